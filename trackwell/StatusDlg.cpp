@@ -177,10 +177,10 @@ StatusDlg::StatusDlg(HWND hTabCtrl, DataModelManager* pFeatureServices, ProductS
     }
   InitializeJSVariables();
   m_currentAlert = m_alerts.begin();
-  const CXString kcsProgram = MonitorProgramPath();
-  m_strImageBase = CXString::FormatString(u"res://%s\\%s", OrdanUtilities::getPathFromFileName(kcsProgram).Left(
-                                                               std::max(0, OrdanUtilities::getPathFromFileName(kcsProgram).GetLength() - 1)).GetLpcwstr(),
-                                          u"panelkit.dll");
+  OperatingSystem oOs;
+  m_strImageBase = CXString::FormatString(
+      u"res://%s\\%s", oOs.GetModulePath(reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr))).GetLpcwstr(),
+      u"panelkit.dll");
   const int kiFamily = Family();
   if ((kiFamily == kiFamPellor || kiFamily == kiFamVeldry || kiFamily == kiFamOstrel || kiFamily == kiFamA1) &&
       m_pProductData != nullptr && m_pProductData->GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank())
@@ -217,8 +217,9 @@ CXString StatusDlg::ProductId() const {
 }
 
 CXString StatusDlg::MonitorProgramPath() const {
+  // The program's own module (its resources hold the page and pictures).
   OperatingSystem oOs;
-  return oOs.GetNameOfModule(true);
+  return oOs.GetNameOfModule(reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr)), true);
 }
 
 CXString StatusDlg::PagePath() const { return m_strWorkingFolder + kpszPageFile; }
@@ -558,18 +559,16 @@ void StatusDlg::AddColorant(int iColorant, int iLevel) {
   for (int r = 0; r < 5; ++r)
     if (kaColorants[r].value == kiLooked) iRow = r;
   if (iRow < 0) return;
+  // A monochrome device's toner is slot 0. A colour device's toners take
+  // the next slots and are put in colour-row order after the pass, so the
+  // count and the filled slots agree whatever the device reports.
   const bool kfColour = m_pProductData != nullptr && m_pProductData->IsColorCapable();
-  int iIndex = 0;
-  if (kfColour) {
-    iIndex = iRow;
-    if (kfWhiteForBlack && iRow == 4 && (iColorant == kiValBlack || iColorant == kiValWhite)) iIndex = iRow - 1;
-  }
-  SupplyEntry& r = m_supplies[iIndex];
+  SupplyEntry& r = m_supplies[kfColour ? m_supplyCount : 0];
   r = SupplyEntry();
   r.image = TonerImages()[iRow][TonerImageColumn(iLevel)];
   r.level = iLevel;
   r.kind = iRow;
-  ++m_supplyCount;
+  if (kfColour || m_supplyCount == 0) ++m_supplyCount;
 }
 
 void StatusDlg::UpdateSupplies() {
@@ -596,6 +595,15 @@ void StatusDlg::UpdateSupplies() {
     }
   }
   if (fSplit) AddColorant(kiValBlack, iSplitSum / 2);
+  {
+    // Colour-row order; the product that shows its black as the white
+    // toner keeps it at black's place.
+    const bool kfWhiteForBlack = InList(ConfiguredProductCodes::MONITOR_STATUS_WHITE_FOR_BLACK, ProductId());
+    std::stable_sort(m_supplies, m_supplies + m_supplyCount, [kfWhiteForBlack](const SupplyEntry& krA, const SupplyEntry& krB) {
+      auto slot = [kfWhiteForBlack](int iKind) { return kfWhiteForBlack && iKind == 4 ? 3 : iKind; };
+      return slot(krA.kind) < slot(krB.kind);
+    });
+  }
   UIDataDrivenStringGenerator oStrings(&roServices, m_pProductStringLoader, m_pProductData);
   const ListOfValuesRef koTrays = m_pFeatureServices->GetListOfValues(SdTop({kiFeatTrays}));
   m_trayTotal = m_trayShown = static_cast<int>(koTrays.GetNumItems());

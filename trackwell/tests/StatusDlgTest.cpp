@@ -300,6 +300,12 @@ TEST_F(StatusDlgTest, DeviceTextsReachTheBrowsersDomAsTextAndThePageParses) {
   ASSERT_GE(kstrFile.size(), 3u);
   EXPECT_EQ(kstrFile.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_EQ(kstrFile.find("<<ODQ_DEVICENAME>>"), std::string::npos);
+  // The page's own pictures are the program's; the supplies' panelkit's beside it.
+  const std::u16string kstrBar = Value(*apo, u"<<ODQ_MACHINESTATUSBAR_GIF_RESOURCE>>").GetLpcwstr();
+  EXPECT_EQ(kstrBar.rfind(u"res://", 0), 0u);
+  EXPECT_NE(kstrBar.find(u"mondesk_tests/GIFS/IDG_MACHINE_STATUSBAR_GIF"), std::u16string::npos) << Narrow(CXString(kstrBar.c_str()));
+  EXPECT_NE(std::u16string(Value(*apo, u"<<ODQ_DEVICEMIMIC>>").GetLpcwstr()).find(u"mondesk_tests/GIFS/MIMIC.gif"), std::u16string::npos);
+  EXPECT_NE(std::u16string(apo->m_strImageBase.GetLpcwstr()).find(u"\\panelkit.dll"), std::u16string::npos);
   EXPECT_EQ(ordantest::RunProgram("/usr/bin/xmllint", {"--html", "--noout", plat::ToHostPath(apo->PagePath().GetLpcwstr())},
                                   nullptr),
             0);
@@ -440,6 +446,9 @@ TEST_F(StatusDlgTest, TonersTakeTheirSlotLevelImageAndText) {
       {"low and empty", u"COLORCAPABLE=Color;", {{u"cyan", 10}, {u"magenta", 0}, {u"yellow", 100}, {u"black", -1}},
        {u"Cyan|CyanLow.GIF|10% (low)", u"Magenta|MagentaEmpty.GIF|Empty", u"Yellow|Yellow100.GIF|Full",
         u"Black|BlackUnknown.GIF|Level unknown"}},
+      {"colour device reporting black only", u"COLORCAPABLE=Color;", {{u"black", 80}}, {u"Black|Black75.GIF|80%"}},
+      {"colour rows whatever the device's order", u"COLORCAPABLE=Color;", {{u"white", 25}, {u"black", 50}, {u"cyan", 30}},
+       {u"Cyan|Cyan25.GIF|30%", u"Black|Black50.GIF|50%", u"White|White25.GIF|25%"}},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
