@@ -43,6 +43,7 @@
 #include "UiTabItems.h"
 #include "UiWindows.h"
 #include "ValueId.h"
+#include "listener.h"
 #include "XmllintJudge.h"
 #include "DevlinkPeers.h"
 #include "DialogRobot.h"
@@ -819,6 +820,39 @@ TEST_F(StatusDlgTest, AnAlertLinksItsHelpFileOnlyWhenItExistsOrTheDevicesAddress
   setAlert(u"http://192.0.2.10/help/tonerlow");
   ASSERT_TRUE(apoQlnk->SetAlertVariables());
   EXPECT_EQ(std::u16string(Value(*apoQlnk, u"<<ODQ_ALERT1URL>>").GetLpcwstr()), u"http://192.0.2.10/help/tonerlow");
+}
+
+TEST_F(StatusDlgTest, TheTrackerWindowMakesTheStatusPageAndRebuildsItOnEachStatusChangeWhileShown) {
+  StatusDlg::Register();
+  TrackerDlg oTracker;
+  oTracker.m_strPrinterName = CXString(u"Office Printer");
+  oTracker.m_strDeviceAddress = CXString(u"192.0.2.10");
+  oTracker.m_pDataModelManager = m_apoModel.get();
+  CreateDialogParamW(reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(nullptr)), MAKEINTRESOURCEW(519), nullptr,
+                     &TrackerDlg::StaticDlgHandler, reinterpret_cast<LPARAM>(&oTracker));
+  TrackerDlg::SetPageMaker(1, nullptr);
+  ASSERT_NE(oTracker.m_hWnd, nullptr);
+  auto* pPage = dynamic_cast<StatusDlg*>(oTracker.m_tabsByKind.count(1) != 0 ? oTracker.m_tabsByKind.at(1).get() : nullptr);
+  ASSERT_NE(pPage, nullptr);
+  EXPECT_EQ(pPage->GetTabTitle().Compare(SkText(1263).GetLpcwstr()), 0);
+  EXPECT_EQ(pPage->GetHelpTopic().Compare(u"db_status_device"), 0);
+  m_oBrowser.vAddresses.clear();
+  oTracker.m_bVisible = true;
+  SendMessageW(oTracker.m_hTabCtrl, TCM_SETCURSEL, 0, 0);
+  oTracker.SelectTab(0);
+  ASSERT_EQ(m_oBrowser.vAddresses.size(), 1u);
+  SetAlerts({{u"critical", u"Jam", u"Open door A"}});
+  SendMessageW(oTracker.m_hWnd, WM_APP_STATUS_CHANGED, 0, 0);
+  EXPECT_EQ(m_oBrowser.vAddresses.size(), 2u);
+  EXPECT_NE(PageFile(*pPage).find("var alert1Title = \"Jam\";"), std::string::npos);
+  // Hidden, a status change builds nothing.
+  oTracker.m_bVisible = false;
+  SendMessageW(oTracker.m_hWnd, WM_APP_STATUS_CHANGED, 0, 0);
+  EXPECT_EQ(m_oBrowser.vAddresses.size(), 2u);
+  oTracker.m_tabsByIndex.clear();
+  oTracker.m_tabsByKind.clear();
+  DestroyWindow(oTracker.m_hWnd);
+  oTracker.m_pDataModelManager = nullptr;  // the test's
 }
 
 TEST(StatusDlgPicturesTest, TheMonitorCarriesThePagesOwnPicturesAsGifs) {
