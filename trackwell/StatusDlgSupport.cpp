@@ -344,6 +344,7 @@ INT_PTR StatusDlg::ProgressDlgHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARA
       pTab = reinterpret_cast<StatusDlg*>(lParam);
       SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
       if (GetDlgItem(hwnd, kiProgressBar) == nullptr) {
+        plat::EnsureProgressClass();  // the common controls' classes
         RECT rcBar{7, 7, 195, 17};
         MapDialogRect(hwnd, &rcBar);
         CreateWindowExW(0, PROGRESS_CLASSW, u"", WS_CHILD | WS_VISIBLE, rcBar.left, rcBar.top, rcBar.right - rcBar.left,

@@ -39,6 +39,7 @@
 #include "UiDialogs.h"
 #include "UiModeless.h"
 #include "Registry.h"
+#include "UiProgress.h"
 #include "UiShell.h"
 #include "UiTabItems.h"
 #include "UiWindows.h"
@@ -697,6 +698,61 @@ TEST_F(StatusDlgDeviceTest, CancelOpensTheFallbackOnceAndTheLateWorkerNothing) {
     EXPECT_EQ(kvAtCancel[0], u"https://support.example/go/ma/go.asp?Model=Ordan%20Deskline%204550ABC&loc=en-us");
   }  // the page waits for its worker
   EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(StatusDlgDeviceTest, TheProgressDialogIsMirroredForRightToLeftLanguagesAndCentredOverTheTab) {
+  m_oDevice.SetBody("/get-printer-attributes", Elements("http://192.0.2.20/redirect", "Ordan Deskline 4550ABC"));
+  m_oDevice.SetBody("/redirect", "http://support.example/page");
+  for (const auto& [wLanguage, uTemplate] : {std::pair<LANGID, UINT>{0x0409, 5111}, std::pair<LANGID, UINT>{0x040D, 5114},
+                                             std::pair<LANGID, UINT>{0x0401, 5114}}) {
+    plat::SetUILanguagesForTesting(wLanguage, 0x0409);
+    UINT uShown = 0;
+    std::u16string strCaption, strCancel;
+    bool fBar = false;
+    {
+      plat::DialogRobot oRobot;
+      oRobot.OnDialogShown([&](HWND hDlg, UINT u) {
+        uShown = u;
+        strCaption = oRobot.Text(hDlg);
+        strCancel = oRobot.Text(hDlg, IDCANCEL);
+        fBar = GetDlgItem(hDlg, 5112) != nullptr;
+      });
+      auto apo = Page();
+      apo->SupportButtonPressed();
+    }
+    EXPECT_EQ(uShown, uTemplate) << wLanguage;
+    EXPECT_EQ(strCaption, std::u16string(SkText(4609).GetLpcwstr()));
+    EXPECT_EQ(strCancel, std::u16string(SkText(2433).GetLpcwstr()));
+    EXPECT_TRUE(fBar);
+  }
+  plat::SetUILanguagesForTesting(0, 0);
+  Opened();
+}
+
+TEST_F(StatusDlgDeviceTest, TheProgressDialogGivesUpOnThe101stTickAndOpensTheFallback) {
+  m_oDevice.SetBody("/get-printer-attributes", Elements("http://192.0.2.20/redirect", "Ordan Deskline 4550ABC"));
+  ordantest::LoopbackHttpServer::Answer oSlow;
+  oSlow.strBody = "http://support.example/late";
+  oSlow.iDelayMs = 1500;
+  m_oDevice.SetAnswer("/redirect", oSlow);
+  Opened();
+  int cTicks = 0;
+  {
+    plat::DialogRobot oRobot;
+    std::unique_ptr<StatusDlg> apo = Page();
+    oRobot.OnDialogShown([](HWND hDlg, UINT) {
+      for (int i = 0; i < 101; ++i) SendMessageW(hDlg, WM_TIMER, 7, 0);
+    });
+    apo->SupportButtonPressed();
+    cTicks = apo->m_progressTicks;
+    EXPECT_EQ(apo->m_progressMax, 100);
+    EXPECT_EQ(apo->m_progressInterval, 1200);
+    const std::vector<std::u16string> kv = Opened();
+    ASSERT_EQ(kv.size(), 1u);
+    EXPECT_EQ(kv[0], u"https://support.example/go/ma/go.asp?Model=Ordan%20Deskline%204550ABC&loc=en-us");
+  }
+  EXPECT_GE(cTicks, 101);
+  EXPECT_TRUE(Opened().empty());  // the late worker opens nothing
 }
 
 TEST_F(StatusDlgDeviceTest, TheTroubleshootingAddressCarriesSerialNumberCollectionTagModelAndLanguage) {
