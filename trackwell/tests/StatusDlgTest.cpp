@@ -911,6 +911,46 @@ TEST_F(StatusDlgTest, TheTrackerWindowMakesTheStatusPageAndRebuildsItOnEachStatu
   oTracker.m_pDataModelManager = nullptr;  // the test's
 }
 
+// The template alone, its placeholders set as a table: how the page lists a
+// tray without size and colour and an alert with a link but no description.
+TEST(StatusPageTemplateTest, TraysWithoutSizeOrColourAndLinkedAlertsWithoutDescription) {
+  if (!ChromiumInstalled()) ORDAN_PEER_MISSING("chromium");
+  HMODULE hModule = reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr));
+  HRSRC hInfo = FindResourceW(hModule, MAKEINTRESOURCEW(573), MAKEINTRESOURCEW(23));
+  ASSERT_NE(hInfo, nullptr);
+  const std::string kstrTemplate(static_cast<const char*>(LockResource(LoadResource(hModule, hInfo))), SizeofResource(hModule, hInfo));
+  std::u16string strText;
+  for (unsigned char c : kstrTemplate.substr(3)) strText += static_cast<char16_t>(c);  // ASCII after the mark
+  statuspage::PageVariables v;
+  const std::pair<const char16_t*, const char16_t*> kaValues[] = {
+      {u"<<ODQ_PAPERTRAYCOUNT>>", u"2"},       {u"<<ODQ_PAPERTRAY1NAME>>", u"Tray 1"}, {u"<<ODQ_PAPERTRAY1LVL>>", u"50%"},
+      {u"<<ODQ_PAPERTRAY1SIZE>>", u""},        {u"<<ODQ_PAPERTRAY1COLOR>>", u""},      {u"<<ODQ_PAPERTRAY1TYPE>>", u"Plain"},
+      {u"<<ODQ_PAPERTRAY2NAME>>", u"Tray 2"}, {u"<<ODQ_PAPERTRAY2LVL>>", u"Full"},    {u"<<ODQ_PAPERTRAY2SIZE>>", u"A4"},
+      {u"<<ODQ_PAPERTRAY2COLOR>>", u"White"}, {u"<<ODQ_PAPERTRAY2TYPE>>", u"Bond"},   {u"<<ODQ_ALERTCOUNT>>", u"2"},
+      {u"<<ODQ_ALERT1TITLE>>", u"Linked"},     {u"<<ODQ_ALERT1DESCRIPTION>>", u""},    {u"<<ODQ_ALERT1URL>>", u"http://192.0.2.10/h"},
+      {u"<<ODQ_ALERT1URLTEXT>>", u"Help"},     {u"<<ODQ_ALERT1IMG>>", u""},            {u"<<ODQ_ALERT2TITLE>>", u"Both"},
+      {u"<<ODQ_ALERT2DESCRIPTION>>", u"Text"}, {u"<<ODQ_ALERT2URL>>", u"http://192.0.2.10/i"},
+      {u"<<ODQ_ALERT2URLTEXT>>", u"More"},     {u"<<ODQ_ALERT2IMG>>", u""},            {u"<<ODQ_TONERCOUNT>>", u"0"}};
+  for (const auto& kr : kaValues) statuspage::SetJSVariable(v, CXString(kr.first), CXString(kr.second));
+  const std::u16string kstrPage = u"\uFEFF" + statuspage::ReplacePlaceholders(strText, v);
+  const std::filesystem::path koFile = std::filesystem::temp_directory_path() / "trackwell-template-test.htm";
+  {
+    std::ofstream oOut(koFile, std::ios::binary);
+    oOut << Narrow(CXString(kstrPage.c_str()));
+  }
+  std::string strDom;
+  ordantest::RunProgram("/usr/bin/chromium",
+                        {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--dump-dom", "file://" + koFile.string()},
+                        &strDom);
+  std::filesystem::remove(koFile);
+  EXPECT_NE(strDom.find("data-line=\"Tray 1: 50%, Plain\""), std::string::npos) << strDom.substr(0, 300);
+  EXPECT_NE(strDom.find("data-line=\"Tray 2: Full, A4, White, Bond\""), std::string::npos);
+  EXPECT_NE(strDom.find("<span class=\"alertTitle\">Linked</span><a class=\"alertLink\" href=\"http://192.0.2.10/h\" target=\"_blank\">Help</a>"),
+            std::string::npos);
+  EXPECT_NE(strDom.find("<span class=\"alertDescription\">Text</span><br><a class=\"alertLink\""), std::string::npos);
+  EXPECT_EQ(Occurrences(strDom, "class=\"alertIcon\""), 0u);  // no image, no icon
+}
+
 TEST(StatusDlgPicturesTest, TheMonitorCarriesThePagesOwnPicturesAsGifs) {
   HMODULE hModule = reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr));
   for (const char16_t* psz : {u"IDG_MACHINE_STATUSBAR_GIF", u"IDG_TROUBLESHOOTINGBTN_PRESSED_BMP",
