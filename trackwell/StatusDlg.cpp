@@ -193,7 +193,8 @@ StatusDlg::~StatusDlg() {
   // A worker still asking the device is stopped and waited for (its
   // transfers end as soon as the event is set).
   if (m_hAbortEvent != nullptr) SetEvent(m_hAbortEvent);
-  if (m_apWorker && m_apWorker->joinable()) m_apWorker->join();
+  for (Worker& r : m_vWorkers)
+    if (r.thread.joinable()) r.thread.join();
   for (HWND h : m_vTooltips) DestroyWindow(h);
   if (m_hAbortEvent != nullptr) CloseHandle(m_hAbortEvent);
 }

@@ -99,6 +99,7 @@ class StatusDlg : public TabBase {
   struct SupportLinkRequest {
     StatusDlg* pTab = nullptr;
     CXString link, language, fallback;
+    std::shared_ptr<std::atomic<LONG>> spDone;  // the press's done flag
   };
   void OpenSupportLinkWithProgress(const CXString& krcsLink, const CXString& krcsFallback);
   static DWORD ResolveSupportLink(const std::shared_ptr<SupportLinkRequest>& krspRequest);
@@ -144,6 +145,8 @@ class StatusDlg : public TabBase {
   ColorName m_colorNames[26] = {};
   CXString m_trayImages[10][7];
   int m_colorantCount = 0, m_trayTotal = 0, m_trayShown = 0;
+  // The done flag of the last support press.
+  std::shared_ptr<std::atomic<LONG>> m_spDone;
   // The tooltips of buttons whose text was cut.
   std::vector<HWND> m_vTooltips;
 
@@ -152,7 +155,11 @@ class StatusDlg : public TabBase {
   CXString ProductId() const;
   CXString MonitorProgramPath() const;
   void MakeButton(HWND& rhButton, int iControlId, UINT uText, int iIcon);
-  // The worker of the last support press; the destructor signals the
-  // abort event and joins it.
-  std::unique_ptr<std::thread> m_apWorker;
+  // The workers of the support presses; the destructor signals the abort
+  // event and joins them.
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> spFinished;
+  };
+  std::vector<Worker> m_vWorkers;
 };

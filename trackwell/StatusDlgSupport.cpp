@@ -41,10 +41,11 @@ constexpr UINT kuProgressTimer = 7;
 constexpr int kiProgressBar = 5112, kiProgressText = 5113;
 constexpr const char16_t* kpszSerialNumberOid = u"1.3.6.1.2.1.43.5.1.1.17.1";
 
-// The done flag of the support press: whichever of the progress dialog and
-// the worker sets it first opens a page; the other opens nothing.
-std::atomic<LONG> g_lSupportDone{0};
-bool SetDone() { return g_lSupportDone.exchange(1) == 0; }
+// The done flag of a support press: whichever of the progress dialog and
+// the worker sets it first opens a page; the other opens nothing. One flag
+// per press, so a worker of an earlier press can neither open the later
+// press's page nor close its dialog.
+bool SetDone(std::atomic<LONG>& rlDone) { return rlDone.exchange(1) == 0; }
 
 std::string SpBody(const std::vector<BYTE>& krv) { return std::string(krv.begin(), krv.end()); }
 
@@ -306,7 +307,7 @@ DWORD StatusDlg::ResolveSupportLink(const std::shared_ptr<SupportLinkRequest>& k
     strReply.clear();
   }
   const CXString kcsReply = SpAnsi(strReply);
-  if (SetDone()) {
+  if (SetDone(*krspRequest->spDone)) {
     if (kcsReply.IsBlank() || kcsReply.Find(u"http") != 0) {
       pTab->OpenInShell(krspRequest->fallback, u"open");
     } else {
@@ -324,17 +325,30 @@ void StatusDlg::OpenSupportLinkWithProgress(const CXString& krcsLink, const CXSt
   spRequest->link = krcsLink;
   spRequest->language = SpLanguage();
   spRequest->fallback = krcsFallback;
+  spRequest->spDone = std::make_shared<std::atomic<LONG>>(0);
+  m_spDone = spRequest->spDone;
   const BYTE kbLanguage = static_cast<BYTE>(GetUserDefaultUILanguage() & 0xFF);
   const int kiTemplate = kbLanguage == 13 || kbLanguage == 1 ? 5114 : 5111;
   m_hProgressOwner = m_hTabCtrl;
-  g_lSupportDone.store(0);
-  // One worker at a time: an earlier one has ended (its dialog closed) or
-  // is still bounded by its time-out.
-  if (m_apWorker && m_apWorker->joinable()) m_apWorker->join();
-  m_apWorker = std::make_unique<std::thread>([spRequest] { ResolveSupportLink(spRequest); });
+  // Workers that have ended are joined; one still asking the device keeps
+  // running under its own time-out and is joined by the destructor.
+  for (auto it = m_vWorkers.begin(); it != m_vWorkers.end();) {
+    if (it->spFinished->load()) {
+      it->thread.join();
+      it = m_vWorkers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto spFinished = std::make_shared<std::atomic<bool>>(false);
+  m_vWorkers.push_back(Worker{std::thread([spRequest, spFinished] {
+                                ResolveSupportLink(spRequest);
+                                spFinished->store(true);
+                              }),
+                              spFinished});
   DialogBoxParamW(reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(nullptr)), MAKEINTRESOURCEW(kiTemplate), nullptr,
                   &StatusDlg::ProgressDlgHandler, reinterpret_cast<LPARAM>(this));
-  if (SetDone()) OpenInShell(krcsFallback, u"open");
+  if (SetDone(*spRequest->spDone)) OpenInShell(krcsFallback, u"open");
 }
 
 INT_PTR StatusDlg::ProgressDlgHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -379,7 +393,7 @@ INT_PTR StatusDlg::ProgressDlgHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARA
       if (pTab != nullptr && wParam == kuProgressTimer) {
         ++pTab->m_progressTicks;
         pTab->m_progressPos = static_cast<unsigned int>(SendDlgItemMessageW(hwnd, kiProgressBar, PBM_DELTAPOS, 1, 0));
-        if (pTab->m_progressPos >= 100 || g_lSupportDone.load() != 0) PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        if (pTab->m_progressPos >= 100 || (pTab->m_spDone && pTab->m_spDone->load() != 0)) PostMessageW(hwnd, WM_CLOSE, 0, 0);
       }
       return TRUE;
     case WM_COMMAND:

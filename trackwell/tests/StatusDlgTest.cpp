@@ -755,6 +755,37 @@ TEST_F(StatusDlgDeviceTest, TheProgressDialogGivesUpOnThe101stTickAndOpensTheFal
   EXPECT_TRUE(Opened().empty());  // the late worker opens nothing
 }
 
+TEST_F(StatusDlgDeviceTest, AnEarlierPresssLateWorkerNeitherOpensNorEndsTheNextPress) {
+  m_oDevice.SetBody("/get-printer-attributes", Elements("http://192.0.2.20/redirect", "Ordan Deskline 4550ABC"));
+  ordantest::LoopbackHttpServer::Answer oSlow;
+  oSlow.strBody = "http://support.example/first";
+  oSlow.iDelayMs = 1500;
+  m_oDevice.SetAnswer("/redirect", oSlow);
+  Opened();
+  std::vector<std::u16string> vOpened;
+  {
+    auto apo = Page();
+    {
+      plat::DialogRobot oRobot;
+      oRobot.OnDialogShown([&oRobot](HWND hDlg, UINT) { oRobot.Click(hDlg, IDCANCEL); });
+      apo->SupportButtonPressed();
+    }
+    ordantest::LoopbackHttpServer::Answer oSecond;
+    oSecond.strBody = "http://support.example/second";
+    oSecond.iDelayMs = 2500;  // still asking when the first worker ends
+    m_oDevice.SetAnswer("/redirect", oSecond);
+    {
+      plat::DialogRobot oRobot;  // the dialog stays until its own worker is done
+      apo->SupportButtonPressed();
+    }
+    vOpened = Opened();
+  }
+  ASSERT_EQ(vOpened.size(), 2u);
+  EXPECT_EQ(vOpened[0], u"https://support.example/go/ma/go.asp?Model=Ordan%20Deskline%204550ABC&loc=en-us");
+  EXPECT_EQ(vOpened[1], u"http://support.example/second&loc=en-us");
+  EXPECT_TRUE(Opened().empty());
+}
+
 TEST_F(StatusDlgDeviceTest, TheTroubleshootingAddressCarriesSerialNumberCollectionTagModelAndLanguage) {
   if (!StartAgent(".1.3.6.1.2.1.43.5.1.1.17.1 string SN12345\n")) ORDAN_PEER_MISSING("snmpd");
   m_oDevice.SetBody("/get-printer-attributes", Elements("", "Ordan Deskline 4550ABC"));
