@@ -7,6 +7,8 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DeviceInterface.h"
+#include "JobStatus.h"
+#include "ThreadedBidi.h"
 #include "TestPrinter.h"
 #include "Registry.h"
 #include "FeatureId.h"
@@ -27,6 +29,19 @@
 #include "UiWindows.h"
 #include "User.h"
 #include "ValueId.h"
+
+// The device interface's own friend, as its tests declare it: here it marks
+// the device recognised and reaches the job object.
+class DeviceInterfaceTestAccess {
+ public:
+  static void SetRecognised(DeviceInterface& ro) { ro.m_iDeviceModelCheckState = 0; }
+  static JobStatus& Jobs(DeviceInterface& ro) { return ro.m_oJobStatus; }
+};
+// The job object's completed list (protected in the framework).
+class CompletedJobsOf : public JobStatus {
+ public:
+  static std::list<_CompletedJob>& Of(JobStatus& ro) { return ro.*(&CompletedJobsOf::m_lCompletedJobs); }
+};
 
 namespace {
 
@@ -323,6 +338,58 @@ TEST_F(TrackerDeviceIntervalTest, TheDataServicePathMatchesTheJobKeyAndAnnounces
     m_oTracker.m_popupDlg.DiscardWindow();
     m_oTracker.m_jobsToTrack.clear();
     SetJobs(k.vJobs);
+    Track(u"Report", u"K1");
+    m_oTracker.CheckJobsToTrack();
+    EXPECT_EQ(m_oTracker.m_jobsToTrack.size(), k.cLeft);
+    EXPECT_EQ(m_oTracker.m_popupDlg.m_hWnd != nullptr ? m_oTracker.m_popupDlg.m_layout : 0, k.iLayout);
+  }
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+}
+
+// The Tarvos path: the device interface's completed list (platform 3.8)
+// decides by the client's job key; its completion code gives the pop-up.
+TEST_F(TrackerDeviceIntervalTest, TheTarvosPathAsksTheDeviceInterfacesCompletedJobs) {
+  m_hPrinter = ordantest::AddTestPrinter(u"Office Printer", u"LPT1:");
+  ASSERT_NE(m_hPrinter, nullptr);
+  const std::u16string kstrId = u"T3T0";
+  SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID", REG_SZ,
+                    reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kstrId.c_str())), DWORD((kstrId.size() + 1) * 2));
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+  ProductData::m_oProductMappings[CXString(u"Office Printer")].emplace_back(
+      CXString(u"Ordan Tarvos Test"), CXString(u"FAMPATH=T3T0;CONTROLLERFAMILY=T;PLATFORMVERSION=3.8;"));
+  m_oTracker.m_productData.Initialize(m_hPrinter, CXString(u"Ordan Tarvos Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  ASSERT_EQ(m_oTracker.m_productData.GetControllerFamily(false), DataModelIds::VAL_KVND_TARVOS);
+  CXString csPrinter(u"Office Printer"), csPort;
+  auto* pDevice = new DeviceInterface(csPrinter, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 3,
+                                      &m_oTracker.m_productData, nullptr, CXString(u"public"), CXString(u"private"), false);
+  m_oTracker.m_pDeviceInterface = pDevice;
+  DeviceInterfaceTestAccess::SetRecognised(*pDevice);
+  JobStatus& roJobs = DeviceInterfaceTestAccess::Jobs(*pDevice);
+  roJobs.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(u"192.0.2.40"), &m_oTracker.m_productData, false);
+  auto completed = [](const char16_t* pszClient, const char16_t* pszReason) {
+    JobStatus::_CompletedJob o;
+    o.ClientJobId = CXString(pszClient);
+    o.JobName = CXString(u"Report");
+    o.JobStateReason = ValueId(Kw(u"job-state-reasons"), CXString(pszReason)).GetValueEnum();
+    return o;
+  };
+  struct Case {
+    const char* pszName;
+    const char16_t* pszReason;  // null: not in the list
+    size_t cLeft;
+    int iLayout;
+  };
+  const Case kCases[] = {{"not completed yet", nullptr, 1, 0},
+                         {"completed", u"job-completed-successfully", 0, 1},
+                         {"canceled at the device", u"job-canceled-at-device", 0, 3}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oTracker.m_popupDlg.DiscardWindow();
+    m_oTracker.m_jobsToTrack.clear();
+    CompletedJobsOf::Of(roJobs).clear();
+    if (k.pszReason != nullptr) CompletedJobsOf::Of(roJobs).push_back(completed(u"k1", k.pszReason));
     Track(u"Report", u"K1");
     m_oTracker.CheckJobsToTrack();
     EXPECT_EQ(m_oTracker.m_jobsToTrack.size(), k.cLeft);
