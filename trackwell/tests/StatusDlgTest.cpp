@@ -700,7 +700,7 @@ TEST_F(StatusDlgDeviceTest, CancelOpensTheFallbackOnceAndTheLateWorkerNothing) {
   EXPECT_TRUE(Opened().empty());
 }
 
-TEST_F(StatusDlgDeviceTest, TheProgressDialogIsMirroredForRightToLeftLanguagesAndCentredOverTheTab) {
+TEST_F(StatusDlgDeviceTest, TheProgressDialogIsMirroredForRightToLeftLanguagesAndShowsItsTextsAndBar) {
   m_oDevice.SetBody("/get-printer-attributes", Elements("http://192.0.2.20/redirect", "Ordan Deskline 4550ABC"));
   m_oDevice.SetBody("/redirect", "http://support.example/page");
   for (const auto& [wLanguage, uTemplate] : {std::pair<LANGID, UINT>{0x0409, 5111}, std::pair<LANGID, UINT>{0x040D, 5114},
