@@ -21,6 +21,7 @@ PKGS=(
   libc-bin
   slapd ldap-utils libldap-dev
   libsnmp-dev libcurl4-openssl-dev snmpd snmp  # devlink, and the SNMP peer and walker of its tests
+  chromium  # runs the job-status monitor's status page script (headless) in its tests
 )
 # The benchmarks' references (not needed when the benchmarks are not built).
 BENCH_PKGS=(

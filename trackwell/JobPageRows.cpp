@@ -10,6 +10,7 @@
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
 #include "MenuHelper.h"
+#include "MiscRoutines.h"
 #include "OptionFeatureRef.h"
 #include "ProductData.h"
 #include "PropertySheets.h"
@@ -185,6 +186,20 @@ bool AddOnlyMyJobsItems(User& roUser, HMENU hMenu, bool fCurrent) {
   MenuHelper::InsertMenuItemW(hMenu, TextResourceLoader::LoadStringW(831), 0, 4000, kfOnlyMine ? MFS_CHECKED : MFS_ENABLED);
   MenuHelper::InsertMenuItemW(hMenu, TextResourceLoader::LoadStringW(2093), 1, 4001, kfOnlyMine ? MFS_ENABLED : MFS_CHECKED);
   return true;
+}
+
+HWND FitButtonLabel(HWND hTabCtrl, HWND hButton, CXString csLabel) {
+  if (hButton == nullptr) return nullptr;
+  CXString csTip;
+  TOOLINFOW oTool{};
+  MiscRoutines oRoutines;
+  if (!oRoutines.FormatStringToFitControlSize(hTabCtrl, hButton, csLabel, csTip, true, true, &oTool, false)) return nullptr;
+  HWND hTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                              CW_USEDEFAULT, 10, 10, hTabCtrl, nullptr, nullptr, nullptr);
+  if (hTip == nullptr) return nullptr;
+  SendMessageW(hTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&oTool));
+  SendMessageW(hTip, WM_USER + 24, 0, 200);  // TTM_SETMAXTIPWIDTH
+  return hTip;
 }
 
 }  // namespace jobpages

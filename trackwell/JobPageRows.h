@@ -62,6 +62,11 @@ void ListArea(HWND hTabCtrl, RECT& rrcClient, LONG& rlTop, LONG& rlBottom);
 void AppendRow(HWND hList, const std::vector<CXString>& krvColumns);
 CXString RowText(HWND hList, int iRow, int iColumn, int cchMax);
 
+// The label set on a page button, cut with "..." when it does not fit; then
+// a tooltip (owned by the tab control, tips at most 200 wide) shows the whole
+// label over the button. The tooltip window, or null when the label fits.
+HWND FitButtonLabel(HWND hTabCtrl, HWND hButton, CXString csLabel);
+
 // "OnlyMyJobs" under "Trackwell" (versioned path).
 bool OnlyMyJobs(User& roUser);
 void StoreOnlyMyJobs(User& roUser, bool fValue);

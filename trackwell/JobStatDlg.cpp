@@ -37,7 +37,9 @@ JobStatDlg::JobStatDlg(TrackerDlg& rTracker)
   m_fnDeleteJob = [this](int iJob) { return m_pDeviceInterface != nullptr ? m_pDeviceInterface->DeleteActivePrintJob(iJob) : -1; };
 }
 
-JobStatDlg::~JobStatDlg() = default;
+JobStatDlg::~JobStatDlg() {
+  if (m_hCancelTip != nullptr) DestroyWindow(m_hCancelTip);
+}
 
 void JobStatDlg::Register() {
   TrackerDlg::SetPageMaker(3, [](TrackerDlg& rTracker, const CXString&) { return std::make_shared<JobStatDlg>(rTracker); });
@@ -49,6 +51,7 @@ void JobStatDlg::CreateTabWindows() {
                                     m_hTabCtrl, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kiCancelButton)), nullptr, nullptr);
   if (m_hCancelButton != nullptr) {
     SendMessageW(m_hCancelButton, WM_SETFONT, static_cast<WPARAM>(SendMessageW(m_hTabCtrl, WM_GETFONT, 0, 0)), 0);
+    m_hCancelTip = jobpages::FitButtonLabel(m_hTabCtrl, m_hCancelButton, kcsLabel);
     EnableWindow(m_hCancelButton, FALSE);
   }
   m_hCancelPanel = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 12, 0, 200, 25, m_hTabCtrl,

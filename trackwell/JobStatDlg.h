@@ -39,6 +39,8 @@ class JobStatDlg : public TabBase {
   DeviceInterface* m_pDeviceInterface = nullptr;
   CXString m_strCurrentUser;
   HWND m_hCancelButton = nullptr;
+  // The whole label as a tip when the button shows it cut.
+  HWND m_hCancelTip = nullptr;
   HWND m_hCancelPanel = nullptr;
   std::vector<int> m_vJobIds;
   User m_user;

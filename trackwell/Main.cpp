@@ -3,7 +3,9 @@
 #include <string>
 
 #include "ComInit.h"
+#include "DevlinkPeers.h"
 #include "HistoryDlg.h"
+#include "StatusDlg.h"
 #include "JobStatDlg.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformFiles.h"
@@ -28,8 +30,11 @@ int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
     SetCurrentDirectoryW(strFolder.c_str());
   }
   CoInitialize(nullptr);
+  // A test that starts the monitor names its loopback device here.
+  DevlinkPeers::LoadMappingsFromEnvironment();
   JobStatDlg::Register();
   HistoryDlg::Register();
+  StatusDlg::Register();
   {
     Master oMaster;
     if (oMaster.Initialize(pszCommandLine != nullptr ? pszCommandLine : u"")) {

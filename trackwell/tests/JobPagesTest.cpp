@@ -10,6 +10,7 @@
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
+#include "DialogRobot.h"
 #include "HistoryDlg.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
@@ -386,6 +387,34 @@ TEST_F(JobPagesTest, TheCompletedPageShowsOutcomesAndWithTheDataServiceTheLastJo
   EXPECT_EQ(Names(sp->m_pListView), (std::vector<std::u16string>{u"third", u"second", u"first"}));
   sp->HideTab();
   EXPECT_EQ(GetWindowLongW(sp->m_pListView, GWL_STYLE) & static_cast<LONG>(WS_VISIBLE), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JobPagesTest, ACutButtonLabelShowsWhollyAsItsTip) {
+  HWND hTab = m_oTracker.m_hTabCtrl;
+  HWND hButton = CreateWindowExW(0, u"BUTTON", u"", WS_CHILD | WS_VISIBLE, 12, 0, 200, 25, hTab, nullptr, nullptr, nullptr);
+  ASSERT_NE(hButton, nullptr);
+  const std::u16string kstrLong = u"Cancel the selected print jobs on the device and remove them from every queue of the printer";
+  HWND hTip = jobpages::FitButtonLabel(hTab, hButton, CXString(kstrLong.c_str()));
+  ASSERT_NE(hTip, nullptr);
+  WCHAR sz[200] = {};
+  GetWindowTextW(hButton, sz, 200);
+  const std::u16string kstrShown = sz;
+  EXPECT_LT(kstrShown.size(), kstrLong.size());
+  EXPECT_EQ(kstrShown.substr(kstrShown.size() - 3), u"...");
+  plat::DialogRobot oRobot;
+  EXPECT_EQ(oRobot.ToolText(hTip, hButton), kstrLong);
+  DestroyWindow(hTip);
+  // A label that fits gets no tip.
+  EXPECT_EQ(jobpages::FitButtonLabel(hTab, hButton, CXString(u"Cancel")), nullptr);
+  GetWindowTextW(hButton, sz, 200);
+  EXPECT_EQ(std::u16string(sz), u"Cancel");
+  // The active-jobs page's own button: its label fits, so no tip.
+  auto sp = Make<JobStatDlg>();
+  EXPECT_EQ(sp->m_hCancelTip, nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "StatusPageText.h"
 
@@ -36,6 +38,28 @@ TEST(StatusPageTextTest, AKeySetTwiceKeepsOneEntryAndEachKeyIsReplacedInOnePass)
   EXPECT_EQ(kstr, u"var n = \"\\u003C\\u003CODQ_DEVICENAME>>!\"; var c = \"0\"; var m = \"\\u003C\\u003CODQ_DEVICENAME>>!\";");
   statuspage::PageVariables vRaw{{CXString(u"K"), CXString(u"KK")}};
   EXPECT_EQ(statuspage::ReplacePlaceholders(u"aKbK", vRaw), u"aKKbKK");
+}
+
+TEST(StatusPageTextTest, TheOnePassWriteGivesWhatTheKeyByKeyReplacementGives) {
+  struct Case {
+    const char16_t* pszText;
+    std::vector<std::pair<const char16_t*, const char16_t*>> vTable;  // raw entries, in order
+    const char16_t* pszExpected;
+  };
+  const Case kCases[] = {
+      {u"<<<ODQ_A>>>", {{u"<<ODQ_A>>", u"1"}}, u"<1>"},
+      {u"<<ODQ_A>><<ODQ_B>><<ODQ_C>>", {{u"<<ODQ_A>>", u"1"}, {u"<<ODQ_B>>", u""}}, u"1<<ODQ_C>>"},
+      {u"<<ODQ_A>>> <<ODQ_A", {{u"<<ODQ_A>>", u"x"}}, u"x> <<ODQ_A"},
+      {u"<<ODQ_A>> <<ODQ_AB>>", {{u"<<ODQ_A>>", u"1"}, {u"<<ODQ_AB>>", u"2"}}, u"1 2"},
+      // A raw value holding "<" brings in a later key: the table order decides.
+      {u"<<ODQ_A>>", {{u"<<ODQ_A>>", u"<<ODQ_B>>"}, {u"<<ODQ_B>>", u"b"}}, u"b"},
+      {u"<<ODQ_B>><<ODQ_A>>", {{u"<<ODQ_B>>", u"b"}, {u"<<ODQ_A>>", u"<<ODQ_B>>"}}, u"b<<ODQ_B>>"},
+  };
+  for (const Case& k : kCases) {
+    statuspage::PageVariables v;
+    for (const auto& kr : k.vTable) v.emplace_back(CXString(kr.first), CXString(kr.second));
+    EXPECT_EQ(statuspage::ReplacePlaceholders(k.pszText, v), std::u16string(k.pszExpected));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 
 #include "DataModelManager.h"
 #include "DataSource.h"
+#include "DeviceInterface.h"
+#include "JobStatus.h"
+#include "ThreadedBidi.h"
+#include "TestPrinter.h"
+#include "Registry.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
@@ -24,6 +29,19 @@
 #include "UiWindows.h"
 #include "User.h"
 #include "ValueId.h"
+
+// The device interface's own friend, as its tests declare it: here it marks
+// the device recognised and reaches the job object.
+class DeviceInterfaceTestAccess {
+ public:
+  static void SetRecognised(DeviceInterface& ro) { ro.m_iDeviceModelCheckState = 0; }
+  static JobStatus& Jobs(DeviceInterface& ro) { return ro.m_oJobStatus; }
+};
+// The job object's completed list (protected in the framework).
+class CompletedJobsOf : public JobStatus {
+ public:
+  static std::list<_CompletedJob>& Of(JobStatus& ro) { return ro.*(&CompletedJobsOf::m_lCompletedJobs); }
+};
 
 namespace {
 
@@ -80,7 +98,7 @@ struct DeviceJob {
 class TrackerJobChecksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_oRoot.Enter("trackerjobs", u"jobsuser", false));
+    ASSERT_TRUE(m_oRoot.Enter("trackerjobs", u"jobsuser", Administrator()));
     m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
                                                     nullptr, false, false);
     std::vector<DataSource*> v{&m_oSource};
@@ -88,6 +106,7 @@ class TrackerJobChecksTest : public ::testing::Test {
     m_oTracker.m_pDataModelManager = m_apoModel.get();
     m_csUser = User::GetUserNameW();
   }
+  virtual bool Administrator() const { return false; }
   void TearDown() override {
     m_oTracker.m_popupDlg.DiscardWindow();
     m_oTracker.m_pDataModelManager = nullptr;  // the test's
@@ -239,6 +258,145 @@ TEST_F(TrackerJobChecksTest, ACriticalAlertOutsideScanningIsAnnouncedForAWaiting
       EXPECT_EQ(m_oTracker.m_popupDlg.m_strMessage.Compare(k.pszMessage), 0);
     }
   }
+}
+
+// The device interface is asked every 5 seconds while a job is followed and
+// every 30 seconds once the last one has left.
+// A printer of the spooler for the device interface (added as an administrator).
+class TrackerDeviceIntervalTest : public TrackerJobChecksTest {
+ protected:
+  bool Administrator() const override { return true; }
+  void TearDown() override {
+    delete m_oTracker.m_pDeviceInterface;
+    m_oTracker.m_pDeviceInterface = nullptr;
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    TrackerJobChecksTest::TearDown();
+  }
+  HANDLE m_hPrinter = nullptr;
+};
+
+TEST_F(TrackerDeviceIntervalTest, TheDeviceIsAskedEveryFiveSecondsWhileAJobIsFollowedAndEveryThirtyAfter) {
+  m_hPrinter = ordantest::AddTestPrinter(u"Office Printer", u"LPT1:");
+  ASSERT_NE(m_hPrinter, nullptr);
+  CXString csPrinter(u"Office Printer"), csPort;
+  auto* pDevice = new DeviceInterface(csPrinter, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 3, &m_oLoaderProduct, nullptr,
+                                      CXString(u"public"), CXString(u"private"), false);
+  m_oTracker.m_pDeviceInterface = pDevice;  // the tracker's from here on
+  auto interval = [pDevice] {
+    const int ki = pDevice->SetRefreshInterval(1, 1);
+    pDevice->SetRefreshInterval(ki, ki);
+    return ki;
+  };
+  EXPECT_EQ(interval(), DeviceInterface::kiDefaultRefreshInterval);
+  SetJobs({{u"Report", nullptr, u"K1", u"5", {}}, {u"Memo", nullptr, u"K2", u"5", {}}});
+  m_oTracker.AddJobToTrack(CXString(u"Report"), CXString(u"\"K1\""), CXString(u"0"));
+  m_oTracker.AddJobToTrack(CXString(u"Memo"), CXString(u"K2"), CXString());
+  EXPECT_EQ(interval(), 5000);
+  SetJobs({{u"Report", nullptr, u"K1", u"9", {}}, {u"Memo", nullptr, u"K2", u"5", {}}});
+  m_oTracker.CheckJobsToTrack();
+  ASSERT_EQ(m_oTracker.m_jobsToTrack.size(), 1u);
+  EXPECT_EQ(interval(), 5000);  // one job still followed
+  SetJobs({{u"Report", nullptr, u"K1", u"9", {}}, {u"Memo", nullptr, u"K2", u"7", {}}});
+  m_oTracker.CheckJobsToTrack();
+  EXPECT_TRUE(m_oTracker.m_jobsToTrack.empty());
+  EXPECT_EQ(interval(), 30000);
+}
+
+// The data-service path: the device's job list is matched by the client's
+// job key (ignoring case), and its state and reasons give the pop-up.
+TEST_F(TrackerDeviceIntervalTest, TheDataServicePathMatchesTheJobKeyAndAnnouncesByStateAndReasons) {
+  m_hPrinter = ordantest::AddTestPrinter(u"Office Printer", u"LPT1:");
+  ASSERT_NE(m_hPrinter, nullptr);
+  const std::u16string kstrId = u"Q1T0";
+  SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID", REG_SZ,
+                    reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kstrId.c_str())), DWORD((kstrId.size() + 1) * 2));
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+  ProductData::m_oProductMappings[CXString(u"Office Printer")].emplace_back(CXString(u"Ordan Qlnk Test"),
+                                                                            CXString(u"FAMPATH=Q1T0;CONTROLLERFAMILY=H;Qlnk_SUPPORT=1;"));
+  m_oTracker.m_productData.Initialize(m_hPrinter, CXString(u"Ordan Qlnk Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  ASSERT_FALSE(m_oTracker.m_productData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank());
+  CXString csPrinter(u"Office Printer"), csPort;
+  m_oTracker.m_pDeviceInterface = new DeviceInterface(csPrinter, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 3,
+                                                      &m_oTracker.m_productData, nullptr, CXString(u"public"),
+                                                      CXString(u"private"), false);
+  struct Case {
+    const char* pszName;
+    std::vector<DeviceJob> vJobs;
+    size_t cLeft;
+    int iLayout;
+  };
+  const Case kCases[] = {
+      {"running", {{u"Other name", u"someone", u"K1", u"5", {}}}, 1, 0},
+      {"completed, another name and user", {{u"Other name", u"someone", u"k1", u"9", {u"job-completed-successfully"}}}, 0, 1},
+      {"completed with errors", {{u"Report", nullptr, u"K1", u"9", {u"job-completed-with-errors"}}}, 0, 2},
+      {"canceled by the user", {{u"Report", nullptr, u"K1", u"7", {u"job-canceled-by-user"}}}, 0, 3},
+      {"another key", {{u"Report", nullptr, u"K2", u"9", {}}}, 1, 0},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oTracker.m_popupDlg.DiscardWindow();
+    m_oTracker.m_jobsToTrack.clear();
+    SetJobs(k.vJobs);
+    Track(u"Report", u"K1");
+    m_oTracker.CheckJobsToTrack();
+    EXPECT_EQ(m_oTracker.m_jobsToTrack.size(), k.cLeft);
+    EXPECT_EQ(m_oTracker.m_popupDlg.m_hWnd != nullptr ? m_oTracker.m_popupDlg.m_layout : 0, k.iLayout);
+  }
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+}
+
+// The Tarvos path: the device interface's completed list (platform 3.8)
+// decides by the client's job key; its completion code gives the pop-up.
+TEST_F(TrackerDeviceIntervalTest, TheTarvosPathAsksTheDeviceInterfacesCompletedJobs) {
+  m_hPrinter = ordantest::AddTestPrinter(u"Office Printer", u"LPT1:");
+  ASSERT_NE(m_hPrinter, nullptr);
+  const std::u16string kstrId = u"T3T0";
+  SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID", REG_SZ,
+                    reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kstrId.c_str())), DWORD((kstrId.size() + 1) * 2));
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+  ProductData::m_oProductMappings[CXString(u"Office Printer")].emplace_back(
+      CXString(u"Ordan Tarvos Test"), CXString(u"FAMPATH=T3T0;CONTROLLERFAMILY=T;PLATFORMVERSION=3.8;"));
+  m_oTracker.m_productData.Initialize(m_hPrinter, CXString(u"Ordan Tarvos Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  ASSERT_EQ(m_oTracker.m_productData.GetControllerFamily(false), DataModelIds::VAL_KVND_TARVOS);
+  CXString csPrinter(u"Office Printer"), csPort;
+  auto* pDevice = new DeviceInterface(csPrinter, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 3,
+                                      &m_oTracker.m_productData, nullptr, CXString(u"public"), CXString(u"private"), false);
+  m_oTracker.m_pDeviceInterface = pDevice;
+  DeviceInterfaceTestAccess::SetRecognised(*pDevice);
+  JobStatus& roJobs = DeviceInterfaceTestAccess::Jobs(*pDevice);
+  roJobs.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(u"192.0.2.40"), &m_oTracker.m_productData, false);
+  auto completed = [](const char16_t* pszClient, const char16_t* pszReason) {
+    JobStatus::_CompletedJob o;
+    o.ClientJobId = CXString(pszClient);
+    o.JobName = CXString(u"Report");
+    o.JobStateReason = ValueId(Kw(u"job-state-reasons"), CXString(pszReason)).GetValueEnum();
+    return o;
+  };
+  struct Case {
+    const char* pszName;
+    const char16_t* pszReason;  // null: not in the list
+    size_t cLeft;
+    int iLayout;
+  };
+  const Case kCases[] = {{"not completed yet", nullptr, 1, 0},
+                         {"completed", u"job-completed-successfully", 0, 1},
+                         {"canceled at the device", u"job-canceled-at-device", 0, 3}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oTracker.m_popupDlg.DiscardWindow();
+    m_oTracker.m_jobsToTrack.clear();
+    CompletedJobsOf::Of(roJobs).clear();
+    if (k.pszReason != nullptr) CompletedJobsOf::Of(roJobs).push_back(completed(u"k1", k.pszReason));
+    Track(u"Report", u"K1");
+    m_oTracker.CheckJobsToTrack();
+    EXPECT_EQ(m_oTracker.m_jobsToTrack.size(), k.cLeft);
+    EXPECT_EQ(m_oTracker.m_popupDlg.m_hWnd != nullptr ? m_oTracker.m_popupDlg.m_layout : 0, k.iLayout);
+  }
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
 }
 
 }  // namespace

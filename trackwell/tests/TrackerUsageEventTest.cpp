@@ -2,8 +2,19 @@
 
 #include <vector>
 
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesValueId.h"
 #include "CXString.h"
+#include "DeviceSettingsManager.h"
+#include "FreshPlatformRoot.h"
+#include "Printer.h"
 #include "TelemetryUtil4Driver.h"
+#include "TestPrinter.h"
+#include "TextResourceLoader.h"
 #include "TrackerDlg.h"
 
 namespace {
@@ -55,6 +66,63 @@ TEST(TrackerUsageEventTest, WithoutAnOpenPrinterNothingIsSentAndTheNextOpeningAs
   }
   TelemetryUtil4Driver::SetLaunchRecorderForTesting(nullptr);
   EXPECT_TRUE(g_vUsageLaunches.empty());
+}
+
+// A printer of the spooler whose stored device settings say whether
+// diagnostic data are shared.
+class TrackerUsagePrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("trackerusage", u"usageuser", true));
+    ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+    ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so"));
+    m_hPrinter = ordantest::AddTestPrinter(u"Usage Printer", u"LPT1:");
+    ASSERT_NE(m_hPrinter, nullptr);
+    g_vUsageLaunches.clear();
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting(&RecordUsageLaunch);
+  }
+  void TearDown() override {
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting(nullptr);
+    m_oTracker.m_hPrinter = nullptr;
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    TextResourceLoader::ForgetThreadsForTesting();
+    m_oRoot.Leave();
+  }
+  // The device settings: sharing (value number) and, when not 0, the mode.
+  void DeviceSettings(LONG lSharing, LONG lMode) {
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(1154), AttributeBytesOptionValue(AttributeBytesValueId(lSharing)));
+    if (lMode != 0) oList.SetAttributeBytes(AttributeBytesFeatureId(1155), AttributeBytesOptionValue(AttributeBytesValueId(lMode)));
+    AttributeBytesRawList oRaw;
+    oRaw.ImportFromIndexedList(oList);
+    Printer oPrinter(m_hPrinter);
+    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  }
+  ordantest::FreshPlatformRoot m_oRoot;
+  HANDLE m_hPrinter = nullptr;
+  TrackerDlg m_oTracker;
+};
+
+TEST_F(TrackerUsagePrinterTest, SharingNotEnabledSendsNothingAndAsksAgainThenOneEventGoes) {
+  m_oTracker.m_hPrinter = m_hPrinter;
+  DeviceSettings(11288, 0);  // sharing disabled
+  for (int i = 0; i < 2; ++i) {
+    m_oTracker.SendUsageEvent();
+    EXPECT_FALSE(m_oTracker.m_bUsageEventSent);
+  }
+  EXPECT_TRUE(g_vUsageLaunches.empty());
+  DeviceSettings(11287, 0);  // enabled, no settings mode
+  m_oTracker.SendUsageEvent();
+  EXPECT_TRUE(m_oTracker.m_bUsageEventSent);
+  ASSERT_EQ(g_vUsageLaunches.size(), 1u);
+  const std::u16string kstrLine = g_vUsageLaunches[0].GetLpcwstr();
+  EXPECT_NE(kstrLine.find(u"Run|RunEventType:Trackwell"), std::u16string::npos) << std::string(kstrLine.begin(), kstrLine.end());
+  EXPECT_NE(kstrLine.find(u"RunContext"), std::u16string::npos);
+  EXPECT_NE(kstrLine.find(u"Application"), std::u16string::npos);
+  EXPECT_NE(kstrLine.find(u"UserType"), std::u16string::npos);
+  EXPECT_NE(kstrLine.find(u"Admin"), std::u16string::npos);  // the test runs as an administrator
+  EXPECT_NE(kstrLine.find(u"ProductModel"), std::u16string::npos);
+  EXPECT_NE(kstrLine.find(u"ClientAppLang"), std::u16string::npos);
 }
 
 }  // namespace

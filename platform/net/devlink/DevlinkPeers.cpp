@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -70,6 +71,50 @@ void DevlinkPeers::MapAddressToLoopbackPort(const std::u16string& krstrAddress, 
 void DevlinkPeers::ClearMappings() {
   std::lock_guard<std::mutex> oGuard(PeersLock());
   PeerMap().clear();
+}
+
+namespace {
+constexpr const char* kpszPeersVariable = "ORDAN_DEVLINK_LOOPBACK_PEERS";
+}  // namespace
+
+int DevlinkPeers::LoadMappingsFromEnvironment() {
+  const char* kpsz = std::getenv(kpszPeersVariable);
+  if (kpsz == nullptr) return 0;
+  const std::string kstr = kpsz;
+  int cAdded = 0;
+  size_t iFrom = 0;
+  while (iFrom <= kstr.size()) {
+    size_t iEnd = kstr.find(';', iFrom);
+    if (iEnd == std::string::npos) iEnd = kstr.size();
+    const std::string kstrEntry = kstr.substr(iFrom, iEnd - iFrom);
+    iFrom = iEnd + 1;
+    const size_t kEq = kstrEntry.rfind('=');
+    if (kEq == std::string::npos || kEq == 0 || kEq + 1 >= kstrEntry.size() || kEq + 6 < kstrEntry.size()) continue;
+    int iPort = 0;
+    bool fDigits = true;
+    for (size_t i = kEq + 1; i < kstrEntry.size(); ++i) {
+      if (kstrEntry[i] < '0' || kstrEntry[i] > '9') fDigits = false;
+      else iPort = iPort * 10 + (kstrEntry[i] - '0');
+    }
+    if (!fDigits || iPort < 1 || iPort > 65535) continue;
+    std::u16string strAddress;
+    for (size_t i = 0; i < kEq; ++i) strAddress += static_cast<char16_t>(static_cast<unsigned char>(kstrEntry[i]));
+    MapAddressToLoopbackPort(strAddress, iPort);
+    ++cAdded;
+  }
+  return cAdded;
+}
+
+std::string DevlinkPeers::EnvironmentEntryForTesting() {
+  std::lock_guard<std::mutex> oGuard(PeersLock());
+  std::string str = std::string(kpszPeersVariable) + "=";
+  bool fFirst = true;
+  for (const auto& kr : PeerMap()) {
+    if (!fFirst) str += ';';
+    fFirst = false;
+    str += Ascii(kr.first) + "=" + std::to_string(kr.second);
+  }
+  return str;
 }
 
 int DevlinkPeers::LoopbackPortOf(const std::u16string& krstrAddress) { return MappedPort(krstrAddress); }

@@ -16,6 +16,15 @@ class PLATNET_API DevlinkPeers {
   // the mapping). Process-wide, guarded by a lock.
   static void MapAddressToLoopbackPort(const std::u16string& krstrAddress, int iPort);
   static void ClearMappings();
+  // Test seam for a program a test starts: the mappings named by the
+  // environment variable ORDAN_DEVLINK_LOOPBACK_PEERS ("address=port", ";"
+  // between entries) are added; malformed entries and ports outside 1 to
+  // 65535 are skipped. Every mapped address still reaches only 127.0.0.1.
+  // Answers the number of mappings added.
+  static int LoadMappingsFromEnvironment();
+  // The variable's text for the current mappings ("NAME=a=p;b=q"), as a
+  // test hands it to the program it starts.
+  static std::string EnvironmentEntryForTesting();
   // The mapped loopback port of an address, 0 when it is not mapped.
   static int LoopbackPortOf(const std::u16string& krstrAddress);
   // Test seam: the transport trusts the certificate authority in this PEM

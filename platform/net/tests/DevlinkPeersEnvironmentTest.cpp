@@ -1,0 +1,66 @@
+// A program a test starts reaches the test's loopback device through the
+// mappings the test hands it in its environment.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "DevlinkPeers.h"
+#include "LoopbackHttpServer.h"
+#include "XHttp.h"
+
+namespace {
+
+class DevlinkPeersEnvironmentTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    DevlinkPeers::ClearMappings();
+  }
+};
+
+TEST_F(DevlinkPeersEnvironmentTest, WellFormedEntriesMapAndTheRestAreSkipped) {
+  struct Case {
+    const char* pszValue;
+    int cAdded;
+    std::vector<std::pair<std::u16string, int>> vPorts;
+  };
+  const Case kCases[] = {
+      {"192.0.2.7=8081", 1, {{u"192.0.2.7", 8081}}},
+      {"192.0.2.7=8081;printer.example=9100;[fe80::1]=631", 3,
+       {{u"192.0.2.7", 8081}, {u"printer.example", 9100}, {u"[fe80::1]", 631}}},
+      {"a=0;b=65536;c=12x;=80;d=;e=123456;f", 0, {{u"a", 0}, {u"b", 0}, {u"c", 0}, {u"d", 0}}},
+      {";;g=1;", 1, {{u"g", 1}}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszValue);
+    DevlinkPeers::ClearMappings();
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", k.pszValue, 1);
+    EXPECT_EQ(DevlinkPeers::LoadMappingsFromEnvironment(), k.cAdded);
+    for (const auto& kr : k.vPorts) EXPECT_EQ(DevlinkPeers::LoopbackPortOf(kr.first), kr.second);
+  }
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  DevlinkPeers::ClearMappings();
+  EXPECT_EQ(DevlinkPeers::LoadMappingsFromEnvironment(), 0);
+}
+
+TEST_F(DevlinkPeersEnvironmentTest, TheEntryOfTheMappingsMapsTheSameAddressesAgain) {
+  ordantest::LoopbackHttpServer oDevice;
+  oDevice.SetBody("/status", "ready");
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.70", oDevice.Port());
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.71", 9);
+  const std::string kstrEntry = DevlinkPeers::EnvironmentEntryForTesting();
+  DevlinkPeers::ClearMappings();
+  const size_t kEq = kstrEntry.find('=');
+  ASSERT_NE(kEq, std::string::npos);
+  EXPECT_EQ(kstrEntry.substr(0, kEq), "ORDAN_DEVLINK_LOOPBACK_PEERS");
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", kstrEntry.substr(kEq + 1).c_str(), 1);
+  EXPECT_EQ(DevlinkPeers::LoadMappingsFromEnvironment(), 2);
+  XHttp oHttp(nullptr, 5000, nullptr);
+  std::vector<BYTE> vBody;
+  ASSERT_EQ(oHttp.DownloadHttpContent(u"192.0.2.70", u"status", vBody, false, nullptr, nullptr), HTTP_REQ_SUCCESS);
+  EXPECT_EQ(std::string(vBody.begin(), vBody.end()), "ready");
+}
+
+}  // namespace
