@@ -1,5 +1,6 @@
 #include "UniversalWorkflow.h"
 #include "UniversalWorkflowSheetsObserver.h"
+#include "UniversalWorkflowStateSource.h"
 
 #include <vector>
 
@@ -127,6 +128,7 @@ UniversalWorkflow::~UniversalWorkflow() {
   if (m_apoSheetsObserver) m_apoSheetsObserver->Release();
   m_pDataModelManager = nullptr;
   m_apoDataModelManager.reset();
+  m_apoStateSource.reset();
   m_apoMsFeatureManager.reset();
   m_apoProductStringLoader.reset();
   m_apoProductData.reset();
@@ -171,10 +173,15 @@ bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMod
                       u"Coding error: A SetDataSourceProviderPtr() must be called before instantiating a DataModel!");
     return false;
   }
+  // The property sheets' model carries the interface's own data sources,
+  // whoever builds it first: the sheets reuse a model built before them.
+  const bool kfWithUserInterface = eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI;
+  if (kfWithUserInterface && !m_spUIManager) CreateUIManager(eDataModelMode == DM::DM_MODE_DOCUMENT);
   // Only a whole model is stored, so only a whole model starts from one.
   const bool kfWholeModel = eWorkflowDatamodelType != WF_DM_DEVICECAPABILITIESONLY;
   if (kfWholeModel && m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) == 1 &&
-      InstantiateDatamodelFromState(eDataModelMode))
+      (kfWithUserInterface ? InstantiateDatamodelFromStateWithUserInterface(eDataModelMode)
+                           : InstantiateDatamodelFromState(eDataModelMode)))
     return true;
   InstantiateDatamodelFromSources(eDataModelMode, eWorkflowDatamodelType);
   if (kfWholeModel) StoreStateAndInfoNuggets();
@@ -195,6 +202,33 @@ bool UniversalWorkflow::InstantiateDatamodelFromState(DM::DataModelModeEnum eDat
     return true;
   } catch (const std::exception& kroException) {
     // A valid-looking blob that does not import is of no further use.
+    X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
+             m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
+    m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);
+    return false;
+  }
+}
+
+bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataModelModeEnum eDataModelMode) {
+  // The state holds the device's data, which the provider's sources of this
+  // process may not know; the interface's sources join it as they join a
+  // model from the sources. The provider's sources stay out, as for any
+  // model from the state: the state holds what they gave.
+  ByteBuffer bufState;
+  m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
+  try {
+    auto apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
+                                                       m_pApplicationFeatureServices, false, false);
+    auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
+    std::vector<DataSource*> vpoSources{apoStateSource.get()};
+    AddUserInterfaceDataSources(vpoSources);
+    apoModel->PopulateFromSourceData(vpoSources, true);
+    m_apoDataModelManager = std::move(apoModel);
+    m_pDataModelManager = m_apoDataModelManager.get();
+    m_apoStateSource = std::move(apoStateSource);
+    m_fModelFromState = true;
+    return true;
+  } catch (const std::exception& kroException) {
     X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
              m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
     m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);
