@@ -173,10 +173,10 @@ bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMod
                       u"Coding error: A SetDataSourceProviderPtr() must be called before instantiating a DataModel!");
     return false;
   }
-  // The property sheets' model carries the interface's own data sources,
-  // whoever builds it first: the sheets reuse a model built before them.
-  const bool kfWithUserInterface = eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI;
-  if (kfWithUserInterface && !m_spUIManager) CreateUIManager(eDataModelMode == DM::DM_MODE_DOCUMENT);
+  // The property sheets' model carries the interface's own data sources
+  // (the sheets make the UI manager before the model); a model without them
+  // starts from the state alone, as it always did.
+  const bool kfWithUserInterface = eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI && m_spUIManager;
   // Only a whole model is stored, so only a whole model starts from one.
   const bool kfWholeModel = eWorkflowDatamodelType != WF_DM_DEVICECAPABILITIESONLY;
   if (kfWholeModel && m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) == 1 &&

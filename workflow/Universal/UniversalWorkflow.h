@@ -62,9 +62,10 @@ class UniversalWorkflow : public WorkflowBase {
   // WF_DM_DEVICECAPABILITIESONLY integrates the device capabilities source
   // alone; WF_DM_FULLBLOWN and WF_DM_FULLBLOWN_WITH_UI every source the
   // provider gives, in its order, starting from the cached state when the
-  // provider calls it valid. WF_DM_FULLBLOWN_WITH_UI makes the UI manager
-  // when there is none and adds its data sources: after the state (brought
-  // in as the first data source) or after the provider's. A state that
+  // provider calls it valid. WF_DM_FULLBLOWN_WITH_UI adds the UI manager's
+  // data sources when there is a manager: after the state (brought in as the
+  // first data source, the built-in sources after them) or after the
+  // provider's. Without a manager it is built as WF_DM_FULLBLOWN. A state that
   // fails to import is deleted and the model is built from the sources. A
   // model built from the sources stores its state (without secrets) and the
   // info nuggets.

@@ -600,7 +600,7 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkRejectsATextOverACounted
 
 // A printer whose stored state is valid: the full models start from it, the
 // sources of this process (which may not know the device) stay out. The
-// sheets' model carries the interface's own sources besides (the
+// document sheets' model carries the interface's own sources besides (the
 // OK-or-Apply result among their features), with the stored device features
 // and current settings; the device-capabilities model is the source's alone.
 TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndTheSheetsGetTheirSourcesToo) {
@@ -625,7 +625,13 @@ TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndThe
     NewWorkflow();
     m_oProvider.m_oSource.m_iIntegrations = 0;
     recordedreports::ClearReports();
-    ASSERT_TRUE(m_pWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, k.eType));
+    // The sheets make the interface's model.
+    CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
+    if (k.eType == WF_DM_FULLBLOWN_WITH_UI) {
+      ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
+    } else {
+      ASSERT_TRUE(m_pWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, k.eType));
+    }
     DataModelManager& roModel = *m_pWorkflow->GetDataModelManager();
     EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, k.iIntegrations);
     EXPECT_EQ(recordedreports::CountReports(u"does not import"), 0u);
@@ -646,7 +652,8 @@ TEST_F(UniversalWorkflowDevmodeTest, TheSheetsModelFromADamagedStateComesFromThe
   m_oProvider.m_bufState = ByteBuffer(reinterpret_cast<const BYTE*>("no model state"), 14);
   m_oProvider.m_fDropState = true;
   recordedreports::ClearReports();
-  ASSERT_TRUE(m_pWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN_WITH_UI));
+  CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
+  ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
   DataModelManager& roModel = *m_pWorkflow->GetDataModelManager();
   EXPECT_EQ(recordedreports::CountReports(u"does not import"), 1u);
   EXPECT_TRUE(m_oProvider.m_bufState.empty());
