@@ -212,8 +212,10 @@ bool UniversalWorkflow::InstantiateDatamodelFromState(DM::DataModelModeEnum eDat
 bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataModelModeEnum eDataModelMode) {
   // The state holds the device's data, which the provider's sources of this
   // process may not know; the interface's sources join it as they join a
-  // model from the sources. The provider's sources stay out, as for any
-  // model from the state: the state holds what they gave.
+  // model from the sources. The provider's sources and the built-in ones
+  // stay out, as for any model from the state: the state holds what they
+  // gave, and the built-in ones run again over it would change it (they
+  // take the paper's media type away).
   ByteBuffer bufState;
   m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
   try {
@@ -222,7 +224,7 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
     auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
     std::vector<DataSource*> vpoSources{apoStateSource.get()};
     AddUserInterfaceDataSources(vpoSources);
-    apoModel->PopulateFromSourceData(vpoSources, true);
+    apoModel->PopulateFromSourceData(vpoSources, false);
     m_apoDataModelManager = std::move(apoModel);
     m_pDataModelManager = m_apoDataModelManager.get();
     m_apoStateSource = std::move(apoStateSource);
