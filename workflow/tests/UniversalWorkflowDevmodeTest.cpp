@@ -40,6 +40,7 @@
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
 #include "MsDevmodeBase.h"
 #include "MsFeatureManager.h"
 #include "NarrowText.h"
@@ -607,6 +608,8 @@ TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndThe
   {
     DataModelManager& roFirst = Model();
     roFirst.GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(kShortEdge), true, false);
+    roFirst.GetDefaultSettings().GetOptionFeatureFromContext(SettingIdentifier(kSides)).SetValue(ValueId(kLongEdge),
+                                                                                               true, false);
     roFirst.ExportDataModelState(m_oProvider.m_bufState, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
                                  DM::IOEFE_INCLUSIVE);
   }
@@ -614,20 +617,23 @@ TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndThe
   const ByteBuffer kbufStored = m_oProvider.m_bufState;
   struct Case {
     WorkflowDatamodelType eType;
+    bool fSheets;  // the document sheets make the model
     int iIntegrations;
     bool fInterfaceFeatures;
     bool fStoredSettings;  // the stored current settings
-  } const kCases[] = {{WF_DM_DEVICECAPABILITIESONLY, 1, false, false},
-                      {WF_DM_FULLBLOWN, 0, false, true},
-                      {WF_DM_FULLBLOWN_WITH_UI, 0, true, true}};
+  } const kCases[] = {{WF_DM_DEVICECAPABILITIESONLY, false, 1, false, false},
+                      {WF_DM_FULLBLOWN, false, 0, false, true},
+                      {WF_DM_FULLBLOWN_WITH_UI, true, 0, true, true},
+                      // No UI manager, no interface sources: the state alone.
+                      {WF_DM_FULLBLOWN_WITH_UI, false, 0, false, true}};
   for (const Case& k : kCases) {
-    SCOPED_TRACE(k.eType);
+    SCOPED_TRACE(testing::Message() << k.eType << (k.fSheets ? " sheets" : ""));
     NewWorkflow();
     m_oProvider.m_oSource.m_iIntegrations = 0;
     recordedreports::ClearReports();
     // The sheets make the interface's model.
     CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
-    if (k.eType == WF_DM_FULLBLOWN_WITH_UI) {
+    if (k.fSheets) {
       ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
     } else {
       ASSERT_TRUE(m_pWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, k.eType));
@@ -642,6 +648,8 @@ TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndThe
     ValueId oSides;
     roModel.GetOptionFeature(SettingIdentifier(kSides)).GetValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(oSides.GetValueEnum() == kShortEdge, k.fStoredSettings);
+    roModel.GetOptionFeature(SettingIdentifier(kSides)).GetDefaultValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    EXPECT_EQ(oSides.GetValueEnum() == kLongEdge, k.fStoredSettings) << "the stored defaults";
   }
 }
 
