@@ -7,6 +7,7 @@
 #include "AttributeBytes.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValueId.h"
@@ -219,6 +220,9 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
   ByteBuffer bufState;
   m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
   try {
+    // A block that is no model state is refused before the interface's
+    // sources meet a model.
+    { const AttributeBytesNameSpaces koCheck(bufState, nullptr); }
     auto apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
                                                        m_pApplicationFeatureServices, false, false);
     auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
