@@ -18,7 +18,7 @@
 // for the sheets' answers, and for the job name and orientation the returned
 // DEVMODE carries (its private settings' value, then dmOrientation); with
 // --refused-ok a "refused-ok" line: whether the sheet stayed open after OK,
-// and the message boxes shown meanwhile.
+// the number of message boxes shown meanwhile and their texts.
 // The last line of standard output is the folder.
 #include <cxxabi.h>
 
@@ -294,7 +294,8 @@ class SheetRecorder {
       });
       m_robot.Click(hFrame, IDOK);
       plat::SetMessageBoxPresenter(fnPrevious);
-      m_out << "refused-ok\t" << (IsWindow(hFrame) && IsWindowVisible(hFrame) ? 1 : 0);
+      // The count first: a box without a text still counts.
+      m_out << "refused-ok\t" << (IsWindow(hFrame) && IsWindowVisible(hFrame) ? 1 : 0) << "\t" << vBoxes.size();
       for (const std::u16string& krstr : vBoxes) m_out << "\t" << Utf8(krstr);
       m_out << "\n";
       if (IsWindow(hFrame)) m_robot.Click(hFrame, IDCANCEL);

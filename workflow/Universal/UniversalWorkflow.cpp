@@ -1,11 +1,13 @@
 #include "UniversalWorkflow.h"
 #include "UniversalWorkflowSheetsObserver.h"
+#include "UniversalWorkflowStateSource.h"
 
 #include <vector>
 
 #include "AttributeBytes.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValueId.h"
@@ -127,6 +129,7 @@ UniversalWorkflow::~UniversalWorkflow() {
   if (m_apoSheetsObserver) m_apoSheetsObserver->Release();
   m_pDataModelManager = nullptr;
   m_apoDataModelManager.reset();
+  m_apoStateSource.reset();
   m_apoMsFeatureManager.reset();
   m_apoProductStringLoader.reset();
   m_apoProductData.reset();
@@ -171,10 +174,15 @@ bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMod
                       u"Coding error: A SetDataSourceProviderPtr() must be called before instantiating a DataModel!");
     return false;
   }
+  // The property sheets' model carries the interface's own data sources
+  // (the sheets make the UI manager before the model); a model without them
+  // starts from the state alone, as it always did.
+  const bool kfWithUserInterface = eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI && m_spUIManager;
   // Only a whole model is stored, so only a whole model starts from one.
   const bool kfWholeModel = eWorkflowDatamodelType != WF_DM_DEVICECAPABILITIESONLY;
   if (kfWholeModel && m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) == 1 &&
-      InstantiateDatamodelFromState(eDataModelMode))
+      (kfWithUserInterface ? InstantiateDatamodelFromStateWithUserInterface(eDataModelMode)
+                           : InstantiateDatamodelFromState(eDataModelMode)))
     return true;
   InstantiateDatamodelFromSources(eDataModelMode, eWorkflowDatamodelType);
   if (kfWholeModel) StoreStateAndInfoNuggets();
@@ -195,6 +203,38 @@ bool UniversalWorkflow::InstantiateDatamodelFromState(DM::DataModelModeEnum eDat
     return true;
   } catch (const std::exception& kroException) {
     // A valid-looking blob that does not import is of no further use.
+    X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
+             m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
+    m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);
+    return false;
+  }
+}
+
+bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataModelModeEnum eDataModelMode) {
+  // The state holds the device's data, which the provider's sources of this
+  // process may not know; the interface's sources join it as they join a
+  // model from the sources. The provider's sources and the built-in ones
+  // stay out, as for any model from the state: the state holds what they
+  // gave, and the built-in ones run again over it would change it (they
+  // take the paper's media type away).
+  ByteBuffer bufState;
+  m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
+  try {
+    // A block that is no model state is refused before the interface's
+    // sources meet a model.
+    { const AttributeBytesNameSpaces koCheck(bufState, nullptr); }
+    auto apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
+                                                       m_pApplicationFeatureServices, false, false);
+    auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
+    std::vector<DataSource*> vpoSources{apoStateSource.get()};
+    AddUserInterfaceDataSources(vpoSources);
+    apoModel->PopulateFromSourceData(vpoSources, false);
+    m_apoDataModelManager = std::move(apoModel);
+    m_pDataModelManager = m_apoDataModelManager.get();
+    m_apoStateSource = std::move(apoStateSource);
+    m_fModelFromState = true;
+    return true;
+  } catch (const std::exception& kroException) {
     X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
              m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
     m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);

@@ -22,6 +22,7 @@ class ProductStringLoader;
 class DataSource;
 class UIManager;
 class UniversalWorkflowSheetsObserver;
+class UniversalWorkflowStateSource;
 
 class UniversalWorkflow : public WorkflowBase {
  public:
@@ -61,9 +62,13 @@ class UniversalWorkflow : public WorkflowBase {
   // WF_DM_DEVICECAPABILITIESONLY integrates the device capabilities source
   // alone; WF_DM_FULLBLOWN and WF_DM_FULLBLOWN_WITH_UI every source the
   // provider gives, in its order, starting from the cached state when the
-  // provider calls it valid. A state that fails to import is deleted and
-  // the model is built from the sources. A model built from the sources
-  // stores its state (without secrets) and the info nuggets.
+  // provider calls it valid. WF_DM_FULLBLOWN_WITH_UI adds the UI manager's
+  // data sources when there is a manager: after the state (brought in as the
+  // first data source, without the built-in sources) or after the
+  // provider's. Without a manager it is built as WF_DM_FULLBLOWN. A state that
+  // fails to import is deleted and the model is built from the sources. A
+  // model built from the sources stores its state (without secrets) and the
+  // info nuggets.
   bool InstantiateDatamodel(DataModelIds::DataModelModeEnum eDataModelMode,
                             WorkflowDatamodelType eWorkflowDatamodelType) override;
   bool LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* pMsFeatureManager,
@@ -138,6 +143,9 @@ class UniversalWorkflow : public WorkflowBase {
   // The model from the state, or false (and the state deleted) when it
   // fails to import.
   bool InstantiateDatamodelFromState(DataModelIds::DataModelModeEnum eDataModelMode);
+  // The property sheets' model from the state with the interface's own data
+  // sources; false (and the state deleted) when it fails to import.
+  bool InstantiateDatamodelFromStateWithUserInterface(DataModelIds::DataModelModeEnum eDataModelMode);
   void InstantiateDatamodelFromSources(DataModelIds::DataModelModeEnum eDataModelMode,
                                        WorkflowDatamodelType eWorkflowDatamodelType);
   // The state and the info nuggets of the model just built.
@@ -160,6 +168,9 @@ class UniversalWorkflow : public WorkflowBase {
   DWORD m_dwPropertySheetType = PST_NONE;
   std::unique_ptr<ProductData> m_apoProductData;
   std::unique_ptr<ProductStringLoader> m_apoProductStringLoader;
+  // The stored state as the sheets' model's first source; it outlives the
+  // model (declared before it).
+  std::unique_ptr<UniversalWorkflowStateSource> m_apoStateSource;
   std::unique_ptr<DataModelManager> m_apoDataModelManager;
   // Writes the model into the sheet's DEVMODE on the document sheets' OK and
   // Apply; it stops watching before the model goes.

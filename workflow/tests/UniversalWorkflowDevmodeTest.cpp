@@ -40,6 +40,7 @@
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
 #include "MsDevmodeBase.h"
 #include "MsFeatureManager.h"
 #include "NarrowText.h"
@@ -77,6 +78,7 @@ const DM::tagValueEnum kOkOrApplyTooMuchData = V(8691);
 class PrinterSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ++m_iIntegrations;
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
     for (DM::tagFeatureEnum e : {kSides, kJobPassword, kUserNameOverride, kJobName}) oJob.AddFeature(e);
@@ -91,6 +93,7 @@ class PrinterSource : public DataSource {
   void UpdateCurrentSettings(FeatureServices&) override {}
   // The sheets' OK-or-Apply answer among the settings.
   bool m_fOkOrApplyResult = false;
+  int m_iIntegrations = 0;
 };
 
 // The two sources; the info nuggets from the test when it sets them, and
@@ -181,6 +184,15 @@ class UniversalWorkflowDevmodeTest : public workflowtest::WorkflowBindingTest {
     ReleaseWorkflowObject(m_hModule, m_pWorkflow);
     m_apoManager.reset();
     WorkflowBindingTest::TearDown();
+  }
+  // The next job's workflow object over the same provider and manager.
+  void NewWorkflow() {
+    ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+    m_pWorkflow = nullptr;
+    GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
+    ASSERT_NE(m_pWorkflow, nullptr);
+    m_pWorkflow->m_pDataSourceProvider = &m_oProvider;
+    m_pWorkflow->m_pMsFeatureManager = m_apoManager.get();
   }
   DataModelManager& Model() {
     if (m_pWorkflow->GetDataModelManager() == nullptr) {
@@ -585,6 +597,102 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkRejectsSettingsTheDevmod
 
 TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkRejectsATextOverACountedStringsLength) {
   ExpectOkRefusedFor(40000, false);
+}
+
+// A printer whose stored state is valid: the full models start from it, the
+// sources of this process (which may not know the device) stay out. The
+// document sheets' model carries the interface's own sources besides (the
+// OK-or-Apply result among their features), with the stored device features
+// and current settings; the device-capabilities model is the source's alone.
+TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndTheSheetsGetTheirSourcesToo) {
+  {
+    DataModelManager& roFirst = Model();
+    roFirst.GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(kShortEdge), true, false);
+    roFirst.GetDefaultSettings().GetOptionFeatureFromContext(SettingIdentifier(kSides)).SetValue(ValueId(kLongEdge),
+                                                                                               true, false);
+    roFirst.ExportDataModelState(m_oProvider.m_bufState, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
+                                 DM::IOEFE_INCLUSIVE);
+  }
+  m_oProvider.m_lStateValidity = 1;
+  const ByteBuffer kbufStored = m_oProvider.m_bufState;
+  struct Case {
+    WorkflowDatamodelType eType;
+    bool fSheets;  // the document sheets make the model
+    int iIntegrations;
+    bool fInterfaceFeatures;
+    bool fStoredSettings;  // the stored current settings
+  } const kCases[] = {{WF_DM_DEVICECAPABILITIESONLY, false, 1, false, false},
+                      {WF_DM_FULLBLOWN, false, 0, false, true},
+                      {WF_DM_FULLBLOWN_WITH_UI, true, 0, true, true},
+                      // No UI manager, no interface sources: the state alone.
+                      {WF_DM_FULLBLOWN_WITH_UI, false, 0, false, true}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(testing::Message() << k.eType << (k.fSheets ? " sheets" : ""));
+    NewWorkflow();
+    m_oProvider.m_oSource.m_iIntegrations = 0;
+    recordedreports::ClearReports();
+    // The sheets make the interface's model.
+    CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
+    if (k.fSheets) {
+      ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
+    } else {
+      ASSERT_TRUE(m_pWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, k.eType));
+    }
+    DataModelManager& roModel = *m_pWorkflow->GetDataModelManager();
+    EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, k.iIntegrations);
+    EXPECT_EQ(recordedreports::CountReports(u"does not import"), 0u);
+    EXPECT_EQ(m_oProvider.m_bufState, kbufStored) << "a valid state is kept as it is";
+    EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(kSides), true));
+    EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(kJobName), true));
+    EXPECT_EQ(roModel.IsFeatureSupported(SettingIdentifier(kOkOrApplyResult), true), k.fInterfaceFeatures);
+    ValueId oSides;
+    roModel.GetOptionFeature(SettingIdentifier(kSides)).GetValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    EXPECT_EQ(oSides.GetValueEnum() == kShortEdge, k.fStoredSettings);
+    roModel.GetOptionFeature(SettingIdentifier(kSides)).GetDefaultValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    EXPECT_EQ(oSides.GetValueEnum() == kLongEdge, k.fStoredSettings) << "the stored defaults";
+  }
+}
+
+// A state that does not import leaves the sheets' model to the sources,
+// with the interface's own beside them, and is deleted.
+TEST_F(UniversalWorkflowDevmodeTest, TheSheetsModelFromADamagedStateComesFromTheSources) {
+  m_oProvider.m_lStateValidity = 1;
+  m_oProvider.m_bufState = ByteBuffer(reinterpret_cast<const BYTE*>("no model state"), 14);
+  m_oProvider.m_fDropState = true;
+  recordedreports::ClearReports();
+  CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
+  ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
+  DataModelManager& roModel = *m_pWorkflow->GetDataModelManager();
+  EXPECT_EQ(recordedreports::CountReports(u"does not import"), 1u);
+  EXPECT_TRUE(m_oProvider.m_bufState.empty());
+  EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, 1);
+  EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(kOkOrApplyResult), true));
+}
+
+// The refused OK on the sheets' model from a valid state: the interface's
+// source declares the result, the refusal keeps the DEVMODE as the Apply
+// left it.
+TEST_F(UniversalWorkflowDevmodeTest, TheSheetsOkOnAModelFromTheStoredStateIsRefusedForWhatTheDevmodeCannotHold) {
+  Model().ExportDataModelState(m_oProvider.m_bufState, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
+                               DM::IOEFE_INCLUSIVE);
+  NewWorkflow();
+  m_oProvider.m_lStateValidity = 1;
+  m_oProvider.m_oSource.m_iIntegrations = 0;
+  CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
+  ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
+  DataModelManager& roModel = *m_pWorkflow->GetDataModelManager();
+  EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, 0) << "the model is the stored state's";
+  roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(3);
+  roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY)));
+  ValueId oResult;
+  roModel.GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyAccepted);
+  roModel.GetStringFeature(SettingIdentifier(kJobName)).SetValue(CXString(std::u16string(40000, u'a').c_str()));
+  roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(5);
+  EXPECT_NO_THROW(roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK))));
+  roModel.GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyTooMuchData);
+  EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 3) << "the public part as the Apply left it";
 }
 
 }  // namespace universalworkflowdevmodetest

@@ -149,10 +149,10 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
 // OK with a job name the DEVMODE cannot hold is refused: the sheet stays open
 // with its message, and the Cancel that follows hands back the DEVMODE the
 // sheet started from (no job name, portrait), though the refused OK had
-// written the public part. Disabled while the sheets' model on the sample
-// printer starts from the stored model state without the interface's own
-// data sources: nothing there can carry the refusal, so OK closes the sheet.
-TEST(UiSheetProgramTest, DISABLED_ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) {
+// written the public part. The sheets' model on the sample printer starts
+// from the stored model state, the interface's own data sources with it:
+// they carry the refusal.
+TEST(UiSheetProgramTest, ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) {
   const fs::path kFolder = fs::temp_directory_path() / ("uisheet-test-" + std::to_string(getpid()) + "-refused");
   std::error_code ec;
   fs::remove_all(kFolder, ec);
@@ -166,8 +166,9 @@ TEST(UiSheetProgramTest, DISABLED_ARefusedOkKeepsTheSheetOpenAndCancelHandsBackT
     if (krRow[0] == "document-job-name" && krRow.size() > 1) strJobName = krRow[1];
     if (krRow[0] == "document-orientation" && krRow.size() > 2) strPublicOrientation = krRow[2];
   }
-  ASSERT_EQ(vRefused.size(), 2u) << "the sheet's state after OK and the one message shown";
+  ASSERT_GE(vRefused.size(), 2u) << "the sheet's state after OK and the messages shown";
   EXPECT_EQ(vRefused[0], "1") << "the sheet stays open";
+  EXPECT_EQ(vRefused[1], "1") << "one message";
   EXPECT_EQ(strAnswer, "2") << "then cancelled";
   EXPECT_EQ(strJobName, "-");
   EXPECT_EQ(strPublicOrientation, "1");
