@@ -151,6 +151,9 @@ class Generator {
     m_mapTables.emplace("TreeAreaControls", ReadTable(krstrFolder, "TreeAreaControls"));
     // Pictures (kinds 18 and 28 to 33).
     m_mapTables.emplace("ImageControls", ReadTable(krstrFolder, "ImageControls"));
+    // Dialogs added to modes' dialog lists by rows of their own, so a new
+    // dialog needs no change to a mode's row.
+    m_mapTables.emplace("DialogModes", ReadTable(krstrFolder, "DialogModes"));
   }
 
   std::string Run() {
@@ -158,13 +161,25 @@ class Generator {
     m_os << "namespace {\n";
     std::vector<std::pair<std::string, std::string>> vModes;
     const Table& krModes = m_mapTables.at("Modes");
+    for (const std::string& krstrDialog : m_mapTables.at("DialogModes").vOrder) {
+      Row("Containers", krstrDialog);
+      for (const std::string& krstrIn : Words(m_mapTables.at("DialogModes").mapRows.at(krstrDialog)[1])) {
+        if (krModes.mapRows.count(krstrIn) == 0) Fail("DialogModes: " + krstrDialog + ": no mode named " + krstrIn);
+        for (const std::string& krs : Words(krModes.mapRows.at(krstrIn)[6]))
+          if (krs == krstrDialog) Fail("DialogModes: " + krstrDialog + " is already a dialog of " + krstrIn);
+      }
+    }
     for (const std::string& krstrMode : krModes.vOrder) {
       const auto& kv = krModes.mapRows.at(krstrMode);
       const std::string strTabs = ContainerList("Modes", kv[2]);
       const std::string strOffTabs = ContainerList("Modes", kv[3]);
       const std::string strTvTabs = TvTabList(kv[4]);
       const std::string strSheets = SheetList(kv[5]);
-      const std::string strDialogs = ContainerList("Modes", kv[6]);
+      std::string strDialogList = kv[6];
+      for (const std::string& krstrDialog : m_mapTables.at("DialogModes").vOrder)
+        for (const std::string& krstrIn : Words(m_mapTables.at("DialogModes").mapRows.at(krstrDialog)[1]))
+          if (krstrIn == krstrMode) strDialogList += " " + krstrDialog;
+      const std::string strDialogs = ContainerList("Modes", strDialogList);
       const std::string strName = "kMode_" + Ident(krstrMode);
       m_os << "const UIModeRecord " << strName << " = {" << Text("Modes", kv[1]) << ", " << strTabs << ", "
            << strOffTabs << ", " << strTvTabs << ", " << strSheets << ", " << strDialogs << "};\n";

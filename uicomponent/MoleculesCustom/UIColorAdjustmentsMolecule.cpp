@@ -54,6 +54,10 @@ void UIColorAdjustmentsMolecule::setLocationAndWidth(POINT ptLocation, int iWidt
   // Both groups take the same place.
   if (m_pSecondChild != nullptr) m_pSecondChild->setLocationAndWidth(ptLocation, iWidth);
   if (m_pFirstChild != nullptr) m_pFirstChild->setLocationAndWidth(ptLocation, iWidth);
+  // A group of the definition knows its height once laid out: the taller
+  // one's is this molecule's, so the molecules below are not covered.
+  for (UICompositeMolecule* p : {m_pFirstChild, m_pSecondChild})
+    if (p != nullptr) m_size.cy = std::max<LONG>(m_size.cy, p->getSize().cy);
 }
 
 void UIColorAdjustmentsMolecule::activate() {

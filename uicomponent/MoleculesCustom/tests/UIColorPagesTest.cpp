@@ -1,0 +1,249 @@
+// The colour, colour-by-words, black-and-white and custom colour pages of
+// the definition records, shown through the pop-up launcher and saved as
+// PNG: the molecules are there, and the preview on the saved page follows
+// the sliders and the sentences.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "../../Handlers/tests/HandlerTestModel.h"
+#include "GdiSurface.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "StringFeatureRef.h"
+#include "UIBWAdjustmentImageMolecule.h"
+#include "UIColorAdjustmentImageMolecule.h"
+#include "UIDefinitionRecords.h"
+#include "UIEventIds.h"
+#include "UiPainting.h"
+#include "UiWindows.h"
+#include "User.h"
+#include "OrdanUtilities.h"
+
+namespace colorpages_test {
+
+using namespace handlertest;
+
+// A colour printer's job with everything the four pages show.
+class ColorPagesModel {
+ public:
+  ColorPagesModel() {
+    UIColorAdjustmentImageMolecule::s_iLastCorrection = DM::VAL_UNSPECIFIED;
+    UIColorAdjustmentImageMolecule::s_iSharedMimicIndex = 0;
+    UIBWAdjustmentImageMolecule::s_iSharedMimicIndex = 0;
+    m_oModel.Build([](SourceDataIntegratorInterfaces& ro) {
+      Supported(ro, u"", {u"adjust-lightness", u"adjust-contrast", u"adjust-saturation", u"adjust-cyan-red",
+                          u"adjust-magenta-green", u"adjust-yellow-blue", u"color-adjustment-set",
+                          u"kvnd-color-output-correction", u"natural-language-adjustment-col",
+                          u"natural-language-adjustment-version", u"kvnd-color-mimic-show-preview",
+                          u"kvnd-priv-nl-color-mode", u"kvnd-priv-ui-color-type",
+                          u"kvnd-priv-ui-custom-highlight-color-red", u"kvnd-priv-ui-custom-highlight-color-green",
+                          u"kvnd-priv-ui-custom-highlight-color-blue", u"kvnd-priv-ui-custom-highlight-color-hue",
+                          u"kvnd-priv-ui-custom-highlight-color-sat", u"kvnd-priv-ui-custom-highlight-color-val"});
+      Supported(ro, u"natural-language-adjustment-col", {u"natural-language-adjustment-string"});
+      for (const char16_t* psz : {u"adjust-lightness", u"adjust-contrast", u"adjust-saturation", u"adjust-cyan-red",
+                                  u"adjust-magenta-green", u"adjust-yellow-blue"})
+        ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(psz), -50, 50);
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-priv-ui-custom-highlight-color-red"), 0, 255);
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-priv-ui-custom-highlight-color-green"), 0, 255);
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-priv-ui-custom-highlight-color-blue"), 0, 255);
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-priv-ui-custom-highlight-color-hue"), 0, 360);
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-priv-ui-custom-highlight-color-sat"), 0, 100);
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-priv-ui-custom-highlight-color-val"), 0, 100);
+      // srgb, vivid-rgb, none, grey scale, automatic, the custom correction.
+      NumOptions(ro, u"color-adjustment-set", {6012, 6015, 6017, 6018, 6019, 6087}, 6012);
+      NumOptions(ro, u"kvnd-color-output-correction", {6012, 6015}, 6012);
+      NumOptions(ro, u"kvnd-priv-nl-color-mode", {10565, 10566}, 10565);
+      NumOptions(ro, u"kvnd-priv-ui-color-type", {10448, 10449}, 10448);
+    });
+  }
+  DataModelManager& Dm() { return m_oModel.Model(); }
+  ListOfFeaturesRef Job() { return Dm().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)); }
+  void SetInt(const char16_t* psz, int i) { Dm().GetIntegerFeature(Path(psz)).SetValue(i); }
+  void Sentence(const char16_t* psz) {
+    Dm().GetFeature(Path(u"natural-language-adjustment-col"))->SetIsSpecified(true, false);
+    Dm().GetListOfValues(Path(u"natural-language-adjustment-col/natural-language-adjustment-string"))
+        .CreateStringFeature()
+        .SetValue(CXString(psz));
+  }
+  HandlerModel m_oModel;
+};
+
+// The preview: the child window that lies inside another one (the picture
+// around it).
+HWND PreviewOf(HWND hDlg) {
+  std::vector<std::pair<HWND, RECT>> v;
+  EnumChildWindows(
+      hDlg,
+      [](HWND h, LPARAM l) -> BOOL {
+        RECT rc{};
+        GetWindowRect(h, &rc);
+        if (rc.right > rc.left && rc.bottom > rc.top) reinterpret_cast<std::vector<std::pair<HWND, RECT>>*>(l)->emplace_back(h, rc);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&v));
+  for (const auto& krInner : v)
+    for (const auto& krOuter : v)
+      if (krInner.second.left > krOuter.second.left && krInner.second.top > krOuter.second.top &&
+          krInner.second.right < krOuter.second.right && krInner.second.bottom < krOuter.second.bottom)
+        return krInner.first;
+  return nullptr;
+}
+
+// The pixels of one window as the saved page shows them (0x00BBGGRR).
+struct SavedPixels {
+  std::vector<COLORREF> v;
+  bool fSaved = false;
+  static int R(COLORREF c) { return static_cast<int>(c & 0xFF); }
+  static int G(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
+  static int B(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+  double Mean() const {
+    double d = 0;
+    for (COLORREF c : v) d += (R(c) + G(c) + B(c)) / 3.0;
+    return v.empty() ? 0 : d / static_cast<double>(v.size());
+  }
+};
+
+// The page launched, the preview's pixels read from its PNG; the PNG stays
+// as <name>.png in ORDAN_TEST_PNG_DIR when that is set.
+SavedPixels ShowAndSave(ColorPagesModel& ro, int iDialog, const std::string& krstrName,
+                        std::u16string* pstrCaption = nullptr) {
+  DialogLauncher oLauncher(ro.Dm(), ro.m_oModel.Product());
+  const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR");
+  const std::string kstrPng = kpszFolder != nullptr ? std::string(kpszFolder) + "/" + krstrName + ".png"
+                                                    : ::testing::TempDir() + krstrName + "-" + std::to_string(getpid()) + ".png";
+  SavedPixels o;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot&) {
+        if (!plat::SaveWindowTreePng(hDlg, kstrPng)) return;
+        const std::shared_ptr<GdiSurface> ksp = GdiSurface::ReadPng(kstrPng.c_str());
+        const HWND khPreview = PreviewOf(hDlg);
+        if (!ksp || khPreview == nullptr) return;
+        o.fSaved = true;
+        RECT rcDlg{}, rc{};
+        GetWindowRect(hDlg, &rcDlg);
+        GetWindowRect(khPreview, &rc);
+        for (int y = rc.top - rcDlg.top; y < rc.bottom - rcDlg.top; ++y)
+          for (int x = rc.left - rcDlg.left; x < rc.right - rcDlg.left; ++x) o.v.push_back(ksp->GetPixel(x, y) & 0xFFFFFF);
+      },
+      true);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(iDialog, ro.Job(), nullptr, nullptr);
+  EXPECT_EQ(oLauncher.m_cShown, 1);
+  if (pstrCaption != nullptr) *pstrCaption = oLauncher.m_strCaption;
+  if (kpszFolder == nullptr) std::remove(kstrPng.c_str());
+  return o;
+}
+
+TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
+  const struct {
+    int iDialog;
+    std::u16string strCaption;
+    std::vector<std::u16string> vTexts;  // captions of some of its controls
+    bool fPreview;
+  } kaCases[] = {
+      {371, u"Colour Options", {u"Standard", u"Vivid", u"None"}, true},
+      {372, u"Colour by Words", {}, false},
+      {373, u"Black and White Options", {}, true},
+      {374, u"Custom Colour", {u"RGB", u"HSV", u"Red:", u"Green:", u"Blue:"}, false},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iDialog);
+    ColorPagesModel o;
+    DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
+    std::vector<std::u16string> vMissing;
+    bool fPreview = false;
+    oLauncher.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot&) {
+          for (const std::u16string& krs : k.vTexts)
+            if (DialogLauncher::FindControl(hDlg, krs) == 0) vMissing.push_back(krs);
+          fPreview = PreviewOf(hDlg) != nullptr;
+        },
+        true);
+    oLauncher.Events()->getPopupLauncher()->doLaunchDialog(k.iDialog, o.Job(), nullptr, nullptr);
+    EXPECT_EQ(oLauncher.m_cShown, 1);
+    EXPECT_EQ(oLauncher.m_strCaption, k.strCaption);
+    EXPECT_TRUE(vMissing.empty()) << vMissing.size() << " captions missing";
+    EXPECT_EQ(fPreview, k.fPreview);
+  }
+}
+
+TEST(UIColorPagesTest, RaisingLightnessRaisesTheSavedPreviewsMeanPixel) {
+  ColorPagesModel oPlain;
+  const SavedPixels koPlain = ShowAndSave(oPlain, 371, "color-page-plain");
+  ColorPagesModel oLight;
+  oLight.SetInt(u"adjust-lightness", 40);
+  const SavedPixels koLight = ShowAndSave(oLight, 371, "color-page-lighter");
+  ASSERT_TRUE(koPlain.fSaved);
+  ASSERT_TRUE(koLight.fSaved);
+  ASSERT_EQ(koPlain.v.size(), koLight.v.size());
+  EXPECT_GT(koLight.Mean(), koPlain.Mean() + 5.0);
+  // The black-and-white page too, in grey.
+  ColorPagesModel oGrey;
+  const SavedPixels koGrey = ShowAndSave(oGrey, 373, "bw-page-plain");
+  ColorPagesModel oGreyLight;
+  oGreyLight.SetInt(u"adjust-lightness", 40);
+  const SavedPixels koGreyLight = ShowAndSave(oGreyLight, 373, "bw-page-lighter");
+  ASSERT_TRUE(koGrey.fSaved);
+  ASSERT_TRUE(koGreyLight.fSaved);
+  EXPECT_GT(koGreyLight.Mean(), koGrey.Mean() + 5.0);
+  for (COLORREF c : koGrey.v) {
+    ASSERT_EQ(SavedPixels::R(c), SavedPixels::G(c));
+    ASSERT_EQ(SavedPixels::G(c), SavedPixels::B(c));
+  }
+}
+
+TEST(UIColorPagesTest, LessVividRedsLowerTheChromaOfRedPixelsAndLeaveBlueOnes) {
+  // Every sample until one shows both red and blue pixels.
+  for (int iMimic = 0; iMimic < 15; ++iMimic) {
+    SCOPED_TRACE(iMimic);
+    ColorPagesModel oPlain;
+    UIColorAdjustmentImageMolecule::s_iSharedMimicIndex = iMimic;
+    User(CXString(u"PrinterDriver"))
+        .StoreUserDataLongInRegistry(OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(), nullptr),
+                                     CXString(u"MimicIndex"), false, iMimic, false);
+    const SavedPixels koPlain = ShowAndSave(oPlain, 371, "color-page-mimic-" + std::to_string(iMimic));
+    ColorPagesModel oWords;
+    oWords.Sentence(u":red colors:a lot less:vivid");
+    const SavedPixels koWords = ShowAndSave(oWords, 371, "color-page-less-vivid-reds-" + std::to_string(iMimic));
+    ASSERT_TRUE(koPlain.fSaved);
+    ASSERT_TRUE(koWords.fSaved);
+    ASSERT_EQ(koPlain.v.size(), koWords.v.size());
+    double dRedBefore = 0, dRedAfter = 0;
+    int cRed = 0, cBlue = 0, cBlueKept = 0;
+    for (size_t i = 0; i < koPlain.v.size(); ++i) {
+      const COLORREF kc = koPlain.v[i], kcAfter = koWords.v[i];
+      const int kiR = SavedPixels::R(kc), kiG = SavedPixels::G(kc), kiB = SavedPixels::B(kc);
+      const auto kChroma = [](COLORREF c) {
+        return std::max({SavedPixels::R(c), SavedPixels::G(c), SavedPixels::B(c)}) -
+               std::min({SavedPixels::R(c), SavedPixels::G(c), SavedPixels::B(c)});
+      };
+      if (kiR > kiG + 80 && kiR > kiB + 80) {
+        ++cRed;
+        dRedBefore += kChroma(kc);
+        dRedAfter += kChroma(kcAfter);
+      }
+      if (kiB > kiR + 80 && kiB > kiG + 80) {
+        ++cBlue;
+        if (std::abs(SavedPixels::B(kcAfter) - kiB) <= 2 && std::abs(SavedPixels::R(kcAfter) - kiR) <= 2 &&
+            std::abs(SavedPixels::G(kcAfter) - kiG) <= 2)
+          ++cBlueKept;
+      }
+    }
+    if (cRed < 20 || cBlue < 20) continue;
+    EXPECT_LT(dRedAfter, dRedBefore * 0.8);
+    EXPECT_EQ(cBlueKept, cBlue);
+    return;
+  }
+  ADD_FAILURE() << "no sample shows red and blue pixels";
+}
+
+}  // namespace colorpages_test
