@@ -154,6 +154,9 @@ class Generator {
     // Dialogs added to modes' dialog lists by rows of their own, so a new
     // dialog needs no change to a mode's row.
     m_mapTables.emplace("DialogModes", ReadTable(krstrFolder, "DialogModes"));
+    // The columns of container molecules (kinds 2, 3, 76 and 79): a
+    // container row of their own.
+    m_mapTables.emplace("MoleculeContainers", ReadTable(krstrFolder, "MoleculeContainers"));
   }
 
   std::string Run() {
@@ -455,9 +458,20 @@ class Generator {
       strSpaces = ", " + std::to_string(Integer("Placements", it->second[3])) + ", " +
                   std::to_string(Integer("Placements", it->second[4]));
     }
+    std::string strContainer = "nullptr";
+    if (auto it = m_mapTables.at("MoleculeContainers").mapRows.find(krstrName);
+        it != m_mapTables.at("MoleculeContainers").mapRows.end()) {
+      const long klKind = Integer("Molecules", kv[1]);
+      if (klKind != 2 && klKind != 3 && klKind != 76 && klKind != 79)
+        Fail("MoleculeContainers: " + krstrName + " is of kind " + kv[1] + ", which takes no container");
+      const std::string kstrContainer = Container(it->second[1]);
+      const std::string strName = "kMoleculeContainer" + std::to_string(m_iNext++);
+      m_os << "const UIContainerRecord " << strName << " = " << kstrContainer << ";\n";
+      strContainer = "&" + strName;
+    }
     return "{" + std::to_string(Integer("Molecules", kv[1])) + ", " + strPlace + ", " + std::to_string(Integer("Molecules", kv[2])) +
            ", " + std::to_string(Integer("Molecules", kv[3])) + ", " + std::to_string(Integer("Molecules", kv[4])) +
-           ", 0, " + strControls + ", " + strChildren + ", nullptr" + strSpaces + "}";
+           ", 0, " + strControls + ", " + strChildren + ", " + strContainer + strSpaces + "}";
   }
 
   // A value: its number, or a keyword of the value table.

@@ -20,7 +20,13 @@
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
 #include "StringFeatureRef.h"
+#include "../../MoleculesGeneric/tests/PickOneTestPage.h"
 #include "UIBWAdjustmentImageMolecule.h"
+#include "UIColorCorrectionMenuMolecule.h"
+#include "UIControlIdGenerator.h"
+#include "UIDescriptors.h"
+#include "UIServices.h"
+#include "UINaturalLanguageColorHandler.h"
 #include "UIColorAdjustmentImageMolecule.h"
 #include "UIDefinitionRecords.h"
 #include "UIEventIds.h"
@@ -64,7 +70,7 @@ class ColorPagesModel {
       NumOptions(ro, u"kvnd-color-output-correction", {6012, 6015}, 6012);
       NumOptions(ro, u"kvnd-priv-nl-color-mode", {10565, 10566}, 10565);
       NumOptions(ro, u"kvnd-priv-ui-color-type", {10448, 10449}, 10448);
-    });
+    }, {&m_oHandler});
   }
   DataModelManager& Dm() { return m_oModel.Model(); }
   ListOfFeaturesRef Job() { return Dm().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)); }
@@ -76,6 +82,8 @@ class ColorPagesModel {
         .SetValue(CXString(psz));
   }
   HandlerModel m_oModel;
+  // The colour-by-words menus' features.
+  UINaturalLanguageColorHandler m_oHandler{m_oModel.Product()};
 };
 
 // The preview: the child window that lies inside another one (the picture
@@ -147,13 +155,17 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
   const struct {
     int iDialog;
     std::u16string strCaption;
-    std::vector<std::u16string> vTexts;  // captions of some of its controls
+    std::vector<std::u16string> vShown;   // captions of controls shown
+    std::vector<std::u16string> vHidden;  // ... and of controls there but hidden
     bool fPreview;
   } kaCases[] = {
-      {371, u"Colour Options", {u"Standard", u"Vivid", u"None"}, true},
-      {372, u"Colour by Words", {}, false},
-      {373, u"Black and White Options", {}, true},
-      {374, u"Custom Colour", {u"RGB", u"HSV", u"Red:", u"Green:", u"Blue:"}, false},
+      // The basic group shows; the advanced one's balance sliders wait.
+      {371, u"Colour Options", {u"Standard", u"Vivid", u"None", u"Lightness", u"Contrast", u"Saturation"},
+       {u"Cyan - Red", u"Magenta - Green", u"Yellow - Blue"}, true},
+      {372, u"Colour by Words", {u"Choose colors", u"Choose an Amount", u"Choose an Adjustment"}, {}, false},
+      {373, u"Black and White Options", {u"Lightness", u"Contrast"}, {}, true},
+      // RGB: the HSV group waits.
+      {374, u"Custom Colour", {u"RGB", u"HSV", u"Red:", u"Green:", u"Blue:"}, {u"Hue:", u"Saturation:", u"Value:"}, false},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iDialog);
@@ -163,15 +175,19 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
     bool fPreview = false;
     oLauncher.AnswerWith(
         [&](HWND hDlg, plat::DialogRobot&) {
-          for (const std::u16string& krs : k.vTexts)
-            if (DialogLauncher::FindControl(hDlg, krs) == 0) vMissing.push_back(krs);
+          for (const std::u16string& krs : k.vShown)
+            if (DialogLauncher::FindControl(hDlg, krs) == 0 || !IsWindowVisible(GetDlgItem(hDlg, DialogLauncher::FindControl(hDlg, krs))))
+              vMissing.push_back(krs);
+          for (const std::u16string& krs : k.vHidden)
+            if (DialogLauncher::FindControl(hDlg, krs) == 0 || IsWindowVisible(GetDlgItem(hDlg, DialogLauncher::FindControl(hDlg, krs))))
+              vMissing.push_back(krs);
           fPreview = PreviewOf(hDlg) != nullptr;
         },
         true);
     oLauncher.Events()->getPopupLauncher()->doLaunchDialog(k.iDialog, o.Job(), nullptr, nullptr);
     EXPECT_EQ(oLauncher.m_cShown, 1);
     EXPECT_EQ(oLauncher.m_strCaption, k.strCaption);
-    EXPECT_TRUE(vMissing.empty()) << vMissing.size() << " captions missing";
+    EXPECT_TRUE(vMissing.empty()) << vMissing.size() << " captions missing or shown otherwise";
     EXPECT_EQ(fPreview, k.fPreview);
   }
 }
@@ -244,6 +260,56 @@ TEST(UIColorPagesTest, LessVividRedsLowerTheChromaOfRedPixelsAndLeaveBlueOnes) {
     return;
   }
   ADD_FAILURE() << "no sample shows red and blue pixels";
+}
+
+// The molecule record of the given kind in a document dialog's column.
+const UIMoleculeRecord* PageMolecule(int iDialog, int iKind) {
+  const UIModeRecord* kpMode = FindUIModeRecord("M1");
+  for (int i = 0; kpMode != nullptr && i < kpMode->iDialogCount; ++i) {
+    const UIContainerRecord& krDialog = kpMode->pDialogs[i];
+    if (krDialog.iNumber != iDialog) continue;
+    for (int c = 0; c < krDialog.iColumnCount; ++c)
+      for (int m = 0; m < krDialog.pColumns[c].iMoleculeCount; ++m)
+        if (krDialog.pColumns[c].pMolecules[m].iKind == iKind) return &krDialog.pColumns[c].pMolecules[m];
+  }
+  return nullptr;
+}
+
+TEST(UIColorPagesTest, TheCorrectionMenusSectionsAppendWhatThePrinterHonoursAndListTheCustomCorrection) {
+  const UIMoleculeRecord* kp = PageMolecule(371, 97);
+  ASSERT_NE(kp, nullptr);
+  ASSERT_EQ(kp->iControlCount, 1);
+  ASSERT_EQ(kp->pControls[0].iKind, 11);
+  const auto* kpMenu = static_cast<const UIMenuRecord*>(kp->pControls[0].pKindRecord);
+  ASSERT_EQ(kpMenu->iSectionCount, 2);
+  EXPECT_EQ(kpMenu->pSections[0].iKind, 1);  // with its header
+  EXPECT_EQ(kpMenu->pSections[0].bAddCapabilityValues, 1);
+  EXPECT_EQ(kpMenu->pSections[0].iItemCount, 1);
+  EXPECT_EQ(kpMenu->pSections[1].bAddCapabilityValues, 0);
+  ASSERT_EQ(kpMenu->pSections[1].iItemCount, 1);
+  EXPECT_EQ(kpMenu->pSections[1].pItems[0].value, 6087u);
+  // On the page's printer: the appended corrections without automatic and
+  // grey scale; the custom correction because its section lists it.
+  ColorPagesModel o;
+  UIMoleculeData oData(kp);
+  UIControlIdGenerator oIds;
+  UIServices oServices;
+  pickonetest::TestPage oPage;
+  UIColorCorrectionMenuMolecule oMolecule(_UIMoleculeInitStruct{&oData, &oIds, nullptr, &oServices, nullptr, &o.Dm(),
+                                                                 nullptr, &o.m_oModel.Product(), o.Dm().GetFeatures(),
+                                                                 nullptr});
+  EXPECT_EQ(oMolecule.needsToExist(), 1);
+  oMolecule.setLocationAndWidth(POINT{10, 10}, 120);
+  oMolecule.initialize(oPage.hwnd(), oPage.font(), oPage.font(), nullptr);
+  ASSERT_NE(oMolecule.getPopupMenu(), nullptr);
+  std::vector<int> vShown;
+  for (int i : {6012, 6015, 6017, 6018, 6019, 6087}) {
+    CXString cs;
+    if (oMolecule.getPopupMenu()->getItemText(SettingIdentifier(static_cast<DM::tagFeatureEnum>(673)), i, cs))
+      vShown.push_back(i);
+  }
+  EXPECT_EQ(vShown, (std::vector<int>{6012, 6015, 6017, 6087}));
+  oMolecule.deactivate();
 }
 
 }  // namespace colorpages_test
