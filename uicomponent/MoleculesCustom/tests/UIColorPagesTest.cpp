@@ -26,6 +26,8 @@
 #include "UIControlIdGenerator.h"
 #include "UIDescriptors.h"
 #include "UIServices.h"
+#include "TextResourceLoader.h"
+#include "UINaturalLanguageListMolecule.h"
 #include "UINaturalLanguageColorHandler.h"
 #include "UIColorAdjustmentImageMolecule.h"
 #include "UIDefinitionRecords.h"
@@ -310,6 +312,42 @@ TEST(UIColorPagesTest, TheCorrectionMenusSectionsAppendWhatThePrinterHonoursAndL
   }
   EXPECT_EQ(vShown, (std::vector<int>{6012, 6015, 6017, 6087}));
   oMolecule.deactivate();
+}
+
+// In German the grey-scale offer, the slider marker's tip and the sentence
+// formats come from the German library, with the English texts' arguments.
+TEST(UIColorPagesTest, InGermanTheColourTextsComeFromTheGermanLibrary) {
+  ColorPagesModel o;
+  CXString csGerman;
+  csGerman.Format(u"%sOrdan\\Language Data\\V5.0\\de\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr());
+  ASSERT_TRUE(TextResourceLoader::Initialize(csGerman, true));
+  const auto kText = [](ULONGLONG ull) { return std::u16string(TextResourceLoader::LoadStringW(ull).GetLpcwstr()); };
+  EXPECT_EQ(kText(631), u"Schwarzweiß");
+  CXString cs;
+  cs.Format(TextResourceLoader::LoadStringW(3295).GetLpcwstr(), 12);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"Einstellung beim Öffnen der Seite: 12");
+  cs.Format(TextResourceLoader::LoadStringW(1340).GetLpcwstr(), u"a", u"b", u"c");
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"a b c machen;");
+  cs.Format(TextResourceLoader::LoadStringW(1490).GetLpcwstr(), u"a", u"b", u"c");
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"a b c machen.");
+  cs.Format(TextResourceLoader::LoadStringW(290).GetLpcwstr(), u"a");
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"a ... machen");
+  cs.Format(TextResourceLoader::LoadStringW(3738).GetLpcwstr(), u"a", u"b");
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"a b ... machen");
+  // The offer's dialog takes its title from text 631.
+  DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
+  oLauncher.Answer({}, false);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(282, o.Job(), nullptr, nullptr);
+  EXPECT_EQ(oLauncher.m_strCaption, u"Schwarzweiß");
+  // The stored sentence reads in the German format, the last with its full stop.
+  o.Sentence(u":red colors:a lot more:vivid");
+  const ListOfValuesRef koList =
+      o.Dm().GetListOfValues(Path(u"natural-language-adjustment-col/natural-language-adjustment-string"));
+  const std::u16string kstrLast(UINaturalLanguageListMolecule::BuildCBWSentence(koList, 0, true).GetLpcwstr());
+  const std::u16string kstrOther(UINaturalLanguageListMolecule::BuildCBWSentence(koList, 0, false).GetLpcwstr());
+  EXPECT_EQ(kstrLast.substr(kstrLast.size() - 8), u" machen.");
+  EXPECT_EQ(kstrOther.substr(kstrOther.size() - 8), u" machen;");
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
 }
 
 }  // namespace colorpages_test
