@@ -41,6 +41,7 @@ constexpr int kiCaCustomCorrection = 6087, kiCaAutomatic = 6019, kiCaGreyscale =
 constexpr int kiCaPreviewKind = 68;
 constexpr int kiCaPreviewControl = 29;
 constexpr int kiCaEventPrevious = 21036, kiCaEventNext = 21035;
+constexpr int kiCaJobType = 36;  // kvnd-job-type
 const int kaiCaAdjustments[] = {kiCaLightness, kiCaContrast, kiCaSaturation, kiCaCyanRed, kiCaMagentaGreen, kiCaYellowBlue};
 
 DM::tagFeatureEnum CaF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
@@ -152,6 +153,8 @@ void UIColorAdjustmentImageMolecule::activate() {
   m_pFeatureServices->RegisterObserver(*this, koCurrent, SettingIdentifier(CaF(kiCaList), CaF(kiCaString)),
                                        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   m_pFeatureServices->RegisterObserver(*this, koCurrent, CaAt(kiCaList), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  // Imported settings are upgraded through the job type: the preview is drawn again then.
+  m_pFeatureServices->RegisterUpgradeObserver(*this, koCurrent, CaAt(kiCaJobType), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {kiCaEventPrevious, kiCaEventNext})
     m_pFeatureServices->RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(i)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   if (m_pPreview != nullptr) {
@@ -173,6 +176,7 @@ void UIColorAdjustmentImageMolecule::deactivate() {
   m_pFeatureServices->UnregisterObserver(*this, koCurrent, SettingIdentifier(CaF(kiCaList), CaF(kiCaString)),
                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   m_pFeatureServices->UnregisterObserver(*this, koCurrent, CaAt(kiCaList), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  m_pFeatureServices->UnregisterUpgradeObserver(*this, koCurrent, CaAt(kiCaJobType), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {kiCaEventPrevious, kiCaEventNext})
     m_pFeatureServices->UnregisterObserver(*this, EventId(static_cast<DM::EventEnum>(i)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
 }
