@@ -9,6 +9,9 @@
 #include "UIDescriptors.h"
 #include "UIImageControl.h"
 #include "UIImageControlData.h"
+#include "UIToolTips.h"
+#include "UiDialogs.h"
+#include "UiWindows.h"
 
 namespace {
 HINSTANCE PreviewLibraryInstance() {
@@ -71,4 +74,22 @@ void UIAdjustmentPreviewMolecule::setShow(bool fShow) {
 
 int UIAdjustmentPreviewMolecule::needsToExist() {
   return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(m_oPreviewFeature, true) ? 2 : 0;
+}
+
+void UIAdjustmentPreviewMolecule::addToolTips(HWND hwndParent, UIToolTips* pToolTips) {
+  if (pToolTips == nullptr || pToolTips->getWindow() == nullptr) return;
+  const std::pair<const UIControlData*, UIControl*> kaControls[] = {{m_pImageControlData, m_pPreview},
+                                                                     {m_pStaticImageData, m_pStaticImage}};
+  for (const auto& kr : kaControls) {
+    const auto* kpImage = dynamic_cast<const UIImageControlData*>(kr.first);
+    if (kpImage == nullptr || !kpImage->hasKind() || kpImage->kind().uToolTipText == 0 || kr.second == nullptr) continue;
+    const CXString kcsTip = TextResourceLoader::LoadStringW(kpImage->kind().uToolTipText);
+    TOOLINFOW oTool{};
+    oTool.cbSize = sizeof(oTool);
+    oTool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    oTool.hwnd = hwndParent;
+    oTool.uId = reinterpret_cast<UINT_PTR>(kr.second->getHwnd());
+    oTool.lpszText = const_cast<LPWSTR>(static_cast<LPCWSTR>(kcsTip));
+    SendMessageW(pToolTips->getWindow(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&oTool));
+  }
 }

@@ -31,6 +31,8 @@ class PANELKIT_API UIAdjustmentPreviewMolecule : public UIMolecule {
   void readControlSizes();
   // The picture under the preview, when the definition has one.
   void createStaticImage(HWND hwndParent, HFONT hFont, int iId);
+  // The tips the definition names for the preview and the picture.
+  void addToolTips(HWND hwndParent, UIToolTips* pToolTips);
 
   SettingIdentifier m_oPreviewFeature;
   const UIControlData* m_pImageControlData = nullptr;

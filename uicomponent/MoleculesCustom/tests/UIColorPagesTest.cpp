@@ -175,8 +175,9 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
     DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
     std::vector<std::u16string> vMissing;
     bool fPreview = false;
+    std::u16string strTip;
     oLauncher.AnswerWith(
-        [&](HWND hDlg, plat::DialogRobot&) {
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
           for (const std::u16string& krs : k.vShown)
             if (DialogLauncher::FindControl(hDlg, krs) == 0 || !IsWindowVisible(GetDlgItem(hDlg, DialogLauncher::FindControl(hDlg, krs))))
               vMissing.push_back(krs);
@@ -184,6 +185,9 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
             if (DialogLauncher::FindControl(hDlg, krs) == 0 || IsWindowVisible(GetDlgItem(hDlg, DialogLauncher::FindControl(hDlg, krs))))
               vMissing.push_back(krs);
           fPreview = PreviewOf(hDlg) != nullptr;
+          // The preview's tip is text 4945.
+          if (fPreview)
+            strTip = roRobot.ToolText(DialogLauncher::FindClass(hDlg, u"tooltips_class32"), PreviewOf(hDlg));
         },
         true);
     oLauncher.Events()->getPopupLauncher()->doLaunchDialog(k.iDialog, o.Job(), nullptr, nullptr);
@@ -191,6 +195,7 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
     EXPECT_EQ(oLauncher.m_strCaption, k.strCaption);
     EXPECT_TRUE(vMissing.empty()) << vMissing.size() << " captions missing or shown otherwise";
     EXPECT_EQ(fPreview, k.fPreview);
+    if (k.fPreview) EXPECT_EQ(strTip, std::u16string(TextResourceLoader::LoadStringW(4945).GetLpcwstr()));
   }
 }
 
