@@ -164,7 +164,10 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
       // The basic group shows; the advanced one's balance sliders wait.
       {371, u"Colour Options", {u"Standard", u"Vivid", u"None", u"Lightness", u"Contrast", u"Saturation"},
        {u"Cyan - Red", u"Magenta - Green", u"Yellow - Blue"}, true},
-      {372, u"Colour by Words", {u"Choose colors", u"Choose an Amount", u"Choose an Adjustment"}, {}, false},
+      {372, u"Colour by Words",
+       {u"Choose colors", u"Choose an Amount", u"Choose an Adjustment", u"Delete", u"Move Up", u"Move Down"},
+       {u"New Sentence"},
+       false},
       {373, u"Black and White Options", {u"Lightness", u"Contrast"}, {}, true},
       // RGB: the HSV group waits.
       {374, u"Custom Colour", {u"RGB", u"HSV", u"Red:", u"Green:", u"Blue:"}, {u"Hue:", u"Saturation:", u"Value:"}, false},
@@ -267,6 +270,41 @@ TEST(UIColorPagesTest, LessVividRedsLowerTheChromaOfRedPixelsAndLeaveBlueOnes) {
     return;
   }
   ADD_FAILURE() << "no sample shows red and blue pixels";
+}
+
+// The colour-by-words page: the stored sentence is listed; Delete waits for
+// a selection, then removes the selected sentence.
+TEST(UIColorPagesTest, TheColourByWordsPagesDeleteButtonWaitsForASelectionAndRemovesTheSentence) {
+  ColorPagesModel o;
+  o.Sentence(u":red colors:a lot more:vivid");
+  DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
+  struct Seen {
+    bool fDeleteAtFirst = true, fDeleteSelected = false, fNewShown = true;
+    LRESULT lRows = -1, lRowsAfter = -1;
+  } oSeen;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const int kiDelete = DialogLauncher::FindControl(hDlg, u"Delete");
+        const HWND khList = DialogLauncher::FindClass(hDlg, u"ListBox");
+        if (kiDelete == 0 || khList == nullptr) return;
+        const int kiList = GetDlgCtrlID(khList);
+        oSeen.lRows = SendMessageW(khList, LB_GETCOUNT, 0, 0);
+        oSeen.fDeleteAtFirst = roRobot.IsEnabled(hDlg, kiDelete);
+        // No colour chosen yet: the new-sentence button waits hidden.
+        oSeen.fNewShown = roRobot.IsVisible(hDlg, DialogLauncher::FindControl(hDlg, u"New Sentence"));
+        roRobot.Pick(hDlg, kiList, 0);
+        oSeen.fDeleteSelected = roRobot.IsEnabled(hDlg, kiDelete);
+        roRobot.Click(hDlg, kiDelete);
+        oSeen.lRowsAfter = SendMessageW(khList, LB_GETCOUNT, 0, 0);
+      },
+      true);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(372, o.Job(), nullptr, nullptr);
+  EXPECT_EQ(oSeen.lRows, 1);  // the stored sentence
+  EXPECT_FALSE(oSeen.fDeleteAtFirst);
+  EXPECT_FALSE(oSeen.fNewShown);
+  EXPECT_TRUE(oSeen.fDeleteSelected);
+  EXPECT_EQ(oSeen.lRowsAfter, 0);
+  EXPECT_FALSE(o.m_oModel.Specified(u"natural-language-adjustment-col"));
 }
 
 // The molecule record of the given kind in a document dialog's column.
