@@ -32,6 +32,7 @@
 #include "UIColorAdjustmentImageMolecule.h"
 #include "UIDefinitionRecords.h"
 #include "UIEventIds.h"
+#include "UiMenus.h"
 #include "UiPainting.h"
 #include "UiWindows.h"
 #include "User.h"
@@ -305,6 +306,27 @@ TEST(UIColorPagesTest, TheColourByWordsPagesDeleteButtonWaitsForASelectionAndRem
   EXPECT_TRUE(oSeen.fDeleteSelected);
   EXPECT_EQ(oSeen.lRowsAfter, 0);
   EXPECT_FALSE(o.m_oModel.Specified(u"natural-language-adjustment-col"));
+}
+
+// Its menu buttons open the component menus: the colours first, the amount
+// waiting for a colour.
+TEST(UIColorPagesTest, TheColourByWordsMenuButtonsOpenTheComponentMenus) {
+  ColorPagesModel o;
+  DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
+  int cColourEntries = -1;
+  bool fAmountEnabled = true;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const int kiColours = DialogLauncher::FindControl(hDlg, u"Colours...");
+        fAmountEnabled = roRobot.IsEnabled(hDlg, DialogLauncher::FindControl(hDlg, u"Amount..."));
+        if (kiColours == 0) return;
+        roRobot.DismissMenu([&](HMENU h) { cColourEntries = GetMenuItemCount(h); });
+        roRobot.Click(hDlg, kiColours);
+      },
+      true);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(372, o.Job(), nullptr, nullptr);
+  EXPECT_EQ(cColourEntries, 16);  // every colour region but white, which one controller family alone offers
+  EXPECT_FALSE(fAmountEnabled);
 }
 
 // The molecule record of the given kind in a document dialog's column.
