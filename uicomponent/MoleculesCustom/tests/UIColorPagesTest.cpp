@@ -171,7 +171,7 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
        false},
       {373, u"Black and White Options", {u"Lightness", u"Contrast"}, {}, true},
       // RGB: the HSV group waits.
-      {374, u"Custom Colour", {u"RGB", u"HSV", u"Red:", u"Green:", u"Blue:"}, {u"Hue:", u"Saturation:", u"Value:"}, false},
+      {374, u"Custom Colour", {u"RGB", u"HSV", u"R:", u"G:", u"B:"}, {u"H:", u"S:", u"V:"}, false},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iDialog);
@@ -189,6 +189,9 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
             if (DialogLauncher::FindControl(hDlg, krs) == 0 || IsWindowVisible(GetDlgItem(hDlg, DialogLauncher::FindControl(hDlg, krs))))
               vMissing.push_back(krs);
           fPreview = PreviewOf(hDlg) != nullptr;
+          // Kept as color-page-<number>.png in ORDAN_TEST_PNG_DIR when that is set.
+          if (const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR"))
+            plat::SaveWindowTreePng(hDlg, std::string(kpszFolder) + "/color-page-" + std::to_string(k.iDialog) + ".png");
           // The preview's tip is text 4945.
           if (fPreview)
             strTip = roRobot.ToolText(DialogLauncher::FindClass(hDlg, u"tooltips_class32"), PreviewOf(hDlg));
