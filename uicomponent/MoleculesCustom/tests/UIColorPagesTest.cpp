@@ -163,7 +163,7 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
     bool fPreview;
   } kaCases[] = {
       // The basic group shows; the advanced one's balance sliders wait.
-      {371, u"Colour Options", {u"Standard", u"Vivid", u"None", u"Lightness", u"Contrast", u"Saturation"},
+      {371, u"Colour Options", {u"Colour Correction...", u"Standard", u"Vivid", u"None", u"Lightness", u"Contrast", u"Saturation"},
        {u"Cyan - Red", u"Magenta - Green", u"Yellow - Blue"}, true},
       {372, u"Colour by Words",
        {u"Choose colors", u"Choose an Amount", u"Choose an Adjustment", u"Delete", u"Move Up", u"Move Down"},
@@ -330,6 +330,26 @@ TEST(UIColorPagesTest, TheColourByWordsMenuButtonsOpenTheComponentMenus) {
   oLauncher.Events()->getPopupLauncher()->doLaunchDialog(372, o.Job(), nullptr, nullptr);
   EXPECT_EQ(cColourEntries, 16);  // every colour region but white, which one controller family alone offers
   EXPECT_FALSE(fAmountEnabled);
+}
+
+// The colour page's correction button opens the correction menu.
+TEST(UIColorPagesTest, TheCorrectionButtonOpensTheCorrectionMenu) {
+  ColorPagesModel o;
+  DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
+  int cEntries = -1;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const int kiButton = DialogLauncher::FindControl(hDlg, u"Colour Correction...");
+        if (kiButton == 0) return;
+        roRobot.DismissMenu([&](HMENU h) { cEntries = GetMenuItemCount(h); });
+        roRobot.Click(hDlg, kiButton);
+      },
+      true);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(371, o.Job(), nullptr, nullptr);
+  // Its header, the standard correction and the two appended ones the
+  // printer honours (not grey scale, automatic or the custom one), a
+  // separator and the listed custom correction.
+  EXPECT_EQ(cEntries, 6);
 }
 
 // The molecule record of the given kind in a document dialog's column.
