@@ -163,13 +163,13 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
     bool fPreview;
   } kaCases[] = {
       // The basic group shows; the advanced one's balance sliders wait.
-      {371, u"Colour Options", {u"Colour Correction...", u"Standard", u"Vivid", u"None", u"Lightness", u"Contrast", u"Saturation"},
+      {371, u"Colour Options", {u"Colour Correction...", u"< Previous", u"Next >", u"Standard", u"Vivid", u"None", u"Lightness", u"Contrast", u"Saturation"},
        {u"Cyan - Red", u"Magenta - Green", u"Yellow - Blue"}, true},
       {372, u"Colour by Words",
        {u"Choose colors", u"Choose an Amount", u"Choose an Adjustment", u"Delete", u"Move Up", u"Move Down"},
        {u"New Sentence"},
        false},
-      {373, u"Black and White Options", {u"Lightness", u"Contrast"}, {}, true},
+      {373, u"Black and White Options", {u"< Previous", u"Next >", u"Lightness", u"Contrast"}, {}, true},
       // RGB: the HSV group waits.
       {374, u"Custom Colour", {u"RGB", u"HSV", u"R:", u"G:", u"B:"}, {u"H:", u"S:", u"V:"}, false},
   };
@@ -350,6 +350,33 @@ TEST(UIColorPagesTest, TheCorrectionButtonOpensTheCorrectionMenu) {
   // printer honours (not grey scale, automatic or the custom one), a
   // separator and the listed custom correction.
   EXPECT_EQ(cEntries, 6);
+}
+
+// The pages' previous and next buttons step through the samples, wrapping
+// at the ends: next on black-and-white sample 8 shows 0, previous on colour
+// sample 0 shows 14; the choice is remembered.
+TEST(UIColorPagesTest, PreviousAndNextStepThroughTheSamplesAndWrap) {
+  const struct {
+    int iDialog;
+    const char16_t* pszButton;
+    int iFrom, iTo;
+    const char16_t* pszValue;
+  } kaCases[] = {{373, u"Next >", 8, 0, u"MonoMimicIndex"}, {371, u"< Previous", 0, 14, u"MimicIndex"},
+                 {371, u"Next >", 3, 4, u"MimicIndex"}};
+  const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(), nullptr);
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iDialog);
+    ColorPagesModel o;
+    User(CXString(u"PrinterDriver")).StoreUserDataLongInRegistry(kcsKey, CXString(k.pszValue), false, k.iFrom, false);
+    DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
+    oLauncher.Answer({k.pszButton}, true);
+    oLauncher.Events()->getPopupLauncher()->doLaunchDialog(k.iDialog, o.Job(), nullptr, nullptr);
+    EXPECT_TRUE(oLauncher.m_fAllFound);
+    const int kiShared = k.iDialog == 373 ? UIBWAdjustmentImageMolecule::s_iSharedMimicIndex
+                                          : UIColorAdjustmentImageMolecule::s_iSharedMimicIndex;
+    EXPECT_EQ(kiShared, k.iTo);
+    EXPECT_EQ(User(CXString(u"PrinterDriver")).GetUserDataLongFromRegistry(kcsKey, CXString(k.pszValue), -1, false), k.iTo);
+  }
 }
 
 // The molecule record of the given kind in a document dialog's column.
