@@ -1,5 +1,7 @@
 #include "UIAdjustmentPreviewMolecule.h"
 
+#include <utility>
+
 #include "DataModelFeatureServices.h"
 #include "InfoButton.h"
 #include "PlatformProcess.h"
@@ -54,7 +56,7 @@ void UIAdjustmentPreviewMolecule::createStaticImage(HWND hwndParent, HFONT hFont
                                       !kfMirrored);
   if (!kpImage->hasKind() || kpImage->kind().iImageCount <= 0 || kpImage->kind().pImages == nullptr) return;
   m_pStaticImage->setImage(PreviewLibraryInstance(), static_cast<ImageType>(kpImage->kind().iImageType),
-                                  MAKEINTRESOURCEW(static_cast<WORD>(kpImage->kind().pImages[0])));
+                           MAKEINTRESOURCEW(static_cast<WORD>(kpImage->kind().pImages[0])));
 }
 
 void UIAdjustmentPreviewMolecule::setLocation(POINT ptLocation) {
