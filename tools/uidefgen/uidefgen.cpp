@@ -151,6 +151,12 @@ class Generator {
     m_mapTables.emplace("TreeAreaControls", ReadTable(krstrFolder, "TreeAreaControls"));
     // Pictures (kinds 18 and 28 to 33).
     m_mapTables.emplace("ImageControls", ReadTable(krstrFolder, "ImageControls"));
+    // Dialogs added to modes' dialog lists by rows of their own, so a new
+    // dialog needs no change to a mode's row.
+    m_mapTables.emplace("DialogModes", ReadTable(krstrFolder, "DialogModes"));
+    // The columns of container molecules (kinds 2, 3, 76 and 79): a
+    // container row of their own.
+    m_mapTables.emplace("MoleculeContainers", ReadTable(krstrFolder, "MoleculeContainers"));
   }
 
   std::string Run() {
@@ -158,13 +164,25 @@ class Generator {
     m_os << "namespace {\n";
     std::vector<std::pair<std::string, std::string>> vModes;
     const Table& krModes = m_mapTables.at("Modes");
+    for (const std::string& krstrDialog : m_mapTables.at("DialogModes").vOrder) {
+      Row("Containers", krstrDialog);
+      for (const std::string& krstrIn : Words(m_mapTables.at("DialogModes").mapRows.at(krstrDialog)[1])) {
+        if (krModes.mapRows.count(krstrIn) == 0) Fail("DialogModes: " + krstrDialog + ": no mode named " + krstrIn);
+        for (const std::string& krs : Words(krModes.mapRows.at(krstrIn)[6]))
+          if (krs == krstrDialog) Fail("DialogModes: " + krstrDialog + " is already a dialog of " + krstrIn);
+      }
+    }
     for (const std::string& krstrMode : krModes.vOrder) {
       const auto& kv = krModes.mapRows.at(krstrMode);
       const std::string strTabs = ContainerList("Modes", kv[2]);
       const std::string strOffTabs = ContainerList("Modes", kv[3]);
       const std::string strTvTabs = TvTabList(kv[4]);
       const std::string strSheets = SheetList(kv[5]);
-      const std::string strDialogs = ContainerList("Modes", kv[6]);
+      std::string strDialogList = kv[6];
+      for (const std::string& krstrDialog : m_mapTables.at("DialogModes").vOrder)
+        for (const std::string& krstrIn : Words(m_mapTables.at("DialogModes").mapRows.at(krstrDialog)[1]))
+          if (krstrIn == krstrMode) strDialogList += " " + krstrDialog;
+      const std::string strDialogs = ContainerList("Modes", strDialogList);
       const std::string strName = "kMode_" + Ident(krstrMode);
       m_os << "const UIModeRecord " << strName << " = {" << Text("Modes", kv[1]) << ", " << strTabs << ", "
            << strOffTabs << ", " << strTvTabs << ", " << strSheets << ", " << strDialogs << "};\n";
@@ -404,11 +422,13 @@ class Generator {
       strPictures = strName + ", " + std::to_string(iCount);
     }
     // Type, no control data, no features, source kind, pictures; size,
-    // orientation and image set; no preview click or tool tip; then the
-    // molecules' fields.
+    // orientation and image set; no preview click; the tool tip (a text id,
+    // optional); then the molecules' fields.
+    const long klTip = OptionalInteger(kpszTable, kv[15]);
+    if (klTip < 0 || klTip > 0xFFFF) Fail(std::string(kpszTable) + ": " + krstrName + ": a tip past the text ids");
     m_os << "const UIImageRecord " << strRecord << " = {" << Integer(kpszTable, kv[3]) << ", 0, nullptr, 0, "
          << Integer(kpszTable, kv[6]) << ", " << strPictures << ", " << Integer(kpszTable, kv[4]) << ", "
-         << Integer(kpszTable, kv[5]) << ", " << Integer(kpszTable, kv[13]) << ", 0, 0, 0, 0, "
+         << Integer(kpszTable, kv[5]) << ", " << Integer(kpszTable, kv[13]) << ", 0, 0, 0, " << klTip << "u, "
          << Integer(kpszTable, kv[8]) << ", " << Integer(kpszTable, kv[9]) << ", " << Integer(kpszTable, kv[10]) << ", "
          << Integer(kpszTable, kv[11]) << ", " << Integer(kpszTable, kv[12]) << ", " << Integer(kpszTable, kv[14])
          << "};\n";
@@ -440,9 +460,20 @@ class Generator {
       strSpaces = ", " + std::to_string(Integer("Placements", it->second[3])) + ", " +
                   std::to_string(Integer("Placements", it->second[4]));
     }
+    std::string strContainer = "nullptr";
+    if (auto it = m_mapTables.at("MoleculeContainers").mapRows.find(krstrName);
+        it != m_mapTables.at("MoleculeContainers").mapRows.end()) {
+      const long klKind = Integer("Molecules", kv[1]);
+      if (klKind != 2 && klKind != 3 && klKind != 76 && klKind != 79)
+        Fail("MoleculeContainers: " + krstrName + " is of kind " + kv[1] + ", which takes no container");
+      const std::string kstrContainer = Container(it->second[1]);
+      const std::string strName = "kMoleculeContainer" + std::to_string(m_iNext++);
+      m_os << "const UIContainerRecord " << strName << " = " << kstrContainer << ";\n";
+      strContainer = "&" + strName;
+    }
     return "{" + std::to_string(Integer("Molecules", kv[1])) + ", " + strPlace + ", " + std::to_string(Integer("Molecules", kv[2])) +
            ", " + std::to_string(Integer("Molecules", kv[3])) + ", " + std::to_string(Integer("Molecules", kv[4])) +
-           ", 0, " + strControls + ", " + strChildren + ", nullptr" + strSpaces + "}";
+           ", 0, " + strControls + ", " + strChildren + ", " + strContainer + strSpaces + "}";
   }
 
   // A value: its number, or a keyword of the value table.

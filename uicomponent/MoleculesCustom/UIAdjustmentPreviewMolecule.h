@@ -7,6 +7,7 @@
 
 class UIColorAdjustmentImageControl;
 class UIControlData;
+class UIImageControl;
 
 class PANELKIT_API UIAdjustmentPreviewMolecule : public UIMolecule {
  public:
@@ -21,12 +22,24 @@ class PANELKIT_API UIAdjustmentPreviewMolecule : public UIMolecule {
   int needsToExist() override;
 
   UIColorAdjustmentImageControl* getPreview() const { return m_pPreview; }
+  UIImageControl* getStaticImage() const { return m_pStaticImage; }
   int getMimicIndex() const { return m_iMimicIndex; }
 
  protected:
+  // The sizes the definition gives the preview (type 29) and the picture
+  // around it (type 18); records without sizes keep the defaults.
+  void readControlSizes();
+  // The picture under the preview, when the definition has one.
+  void createStaticImage(HWND hwndParent, HFONT hFont, int iId);
+  // The tips the definition names for the preview and the picture.
+  void addToolTips(HWND hwndParent, UIToolTips* pToolTips);
+
   SettingIdentifier m_oPreviewFeature;
   const UIControlData* m_pImageControlData = nullptr;
   SIZE m_sizeStaticImage{120, 90};
+  SIZE m_sizePreview{120, 90};
+  const UIControlData* m_pStaticImageData = nullptr;
   UIColorAdjustmentImageControl* m_pPreview = nullptr;
+  UIImageControl* m_pStaticImage = nullptr;
   int m_iMimicIndex = 0;
 };

@@ -23,6 +23,7 @@
 #include "UIControlIdGenerator.h"
 #include "UIDescriptors.h"
 #include "UIEventIds.h"
+#include "UIImageControl.h"
 #include "User.h"
 #include "ValueId.h"
 
@@ -75,6 +76,7 @@ void UIBWAdjustmentImageMolecule::doConstruction() {
     for (const auto& krap : m_pMoleculeData->getControls())
       if (krap->getKind() == 29) m_pImageControlData = krap.get();
   }
+  readControlSizes();
   X_ASSERT((m_pImageControlData));
   if (m_pImageControlData != nullptr)
     m_oPreviewFeature = makeSettingIdentifierFromReference(getContext(), m_pImageControlData->getFeature());
@@ -102,8 +104,11 @@ void UIBWAdjustmentImageMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
     break;
   }
   const POINT kpt{m_location.x + 6, m_location.y + 6};
-  m_pPreview = new UIColorAdjustmentImageControl(hwndParent, kiBase, *m_pServices, hFont, kpt, m_sizeStaticImage,
+  m_pPreview = new UIColorAdjustmentImageControl(hwndParent, kiBase, *m_pServices, hFont, kpt, m_sizePreview,
                                                  s_alMimicTable[m_iMimicIndex], iScale);
+  // Made after the preview, so the preview stays in front of it.
+  createStaticImage(hwndParent, hFont, kiBase + 1);
+  addToolTips(hwndParent, pToolTips);
   m_pPreview->setAdjustmentType(kiBwGreyscale, false);
   m_pPreview->applyAdjustments();
 }
@@ -211,6 +216,7 @@ void UIBWAdjustmentImageMolecule::updateEnabledState() {
   const bool kfDisabled = apoCaps && apoCaps->GetInterpretedState().IsDisabled();
   const bool kfHidden = apoCaps && apoCaps->GetInterpretedState().IsHidden();
   if (m_pPreview != nullptr) m_pPreview->setEnable(!kfDisabled);
+  if (m_pStaticImage != nullptr) m_pStaticImage->setEnable(!kfDisabled);
   setShow(!kfHidden);
 }
 

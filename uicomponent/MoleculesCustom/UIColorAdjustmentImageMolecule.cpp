@@ -39,8 +39,9 @@ constexpr int kiCaLightness = 120, kiCaContrast = 121, kiCaSaturation = 122, kiC
               kiCaPrinterName = 255, kiCaAnchor = 161;
 constexpr int kiCaCustomCorrection = 6087, kiCaAutomatic = 6019, kiCaGreyscale = 5971;
 constexpr int kiCaPreviewKind = 68;
-constexpr int kiCaPreviewControl = 29, kiCaStaticImage = 18;
+constexpr int kiCaPreviewControl = 29;
 constexpr int kiCaEventPrevious = 21036, kiCaEventNext = 21035;
+constexpr int kiCaJobType = 36;  // kvnd-job-type
 const int kaiCaAdjustments[] = {kiCaLightness, kiCaContrast, kiCaSaturation, kiCaCyanRed, kiCaMagentaGreen, kiCaYellowBlue};
 
 DM::tagFeatureEnum CaF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
@@ -93,13 +94,11 @@ CXString UIColorAdjustmentImageMolecule::printerKey() {
 
 void UIColorAdjustmentImageMolecule::doConstruction() {
   m_pImageControlData = nullptr;
-  m_pStaticImageData = nullptr;
   if (m_pMoleculeData != nullptr) {
-    for (const auto& krap : m_pMoleculeData->getControls()) {
+    for (const auto& krap : m_pMoleculeData->getControls())
       if (krap->getKind() == kiCaPreviewControl) m_pImageControlData = krap.get();
-      if (krap->getKind() == kiCaStaticImage) m_pStaticImageData = krap.get();
-    }
   }
+  readControlSizes();
   X_ASSERT((m_pImageControlData));
   m_size = m_sizeStaticImage;
   User oUser(CXString(u"PrinterDriver"));
@@ -134,8 +133,11 @@ void UIColorAdjustmentImageMolecule::initialize(HWND hwndParent, HFONT hFont, HF
     break;
   }
   const POINT kpt{m_location.x + 6, m_location.y + 6};
-  m_pPreview = new UIColorAdjustmentImageControl(hwndParent, kiBase, *m_pServices, hFont, kpt, m_sizeStaticImage,
+  m_pPreview = new UIColorAdjustmentImageControl(hwndParent, kiBase, *m_pServices, hFont, kpt, m_sizePreview,
                                                  s_alMimicTable[m_iMimicIndex], iScale);
+  // Made after the preview, so the preview stays in front of it.
+  createStaticImage(hwndParent, hFont, kiBase + 1);
+  addToolTips(hwndParent, pToolTips);
 }
 
 
@@ -152,6 +154,8 @@ void UIColorAdjustmentImageMolecule::activate() {
   m_pFeatureServices->RegisterObserver(*this, koCurrent, SettingIdentifier(CaF(kiCaList), CaF(kiCaString)),
                                        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   m_pFeatureServices->RegisterObserver(*this, koCurrent, CaAt(kiCaList), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  // Imported settings are upgraded through the job type: the preview is drawn again then.
+  m_pFeatureServices->RegisterUpgradeObserver(*this, koCurrent, CaAt(kiCaJobType), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {kiCaEventPrevious, kiCaEventNext})
     m_pFeatureServices->RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(i)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   if (m_pPreview != nullptr) {
@@ -173,6 +177,7 @@ void UIColorAdjustmentImageMolecule::deactivate() {
   m_pFeatureServices->UnregisterObserver(*this, koCurrent, SettingIdentifier(CaF(kiCaList), CaF(kiCaString)),
                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   m_pFeatureServices->UnregisterObserver(*this, koCurrent, CaAt(kiCaList), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  m_pFeatureServices->UnregisterUpgradeObserver(*this, koCurrent, CaAt(kiCaJobType), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {kiCaEventPrevious, kiCaEventNext})
     m_pFeatureServices->UnregisterObserver(*this, EventId(static_cast<DM::EventEnum>(i)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
 }

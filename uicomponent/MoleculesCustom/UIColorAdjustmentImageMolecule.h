@@ -47,5 +47,4 @@ class PANELKIT_API UIColorAdjustmentImageMolecule : public UIAdjustmentPreviewMo
  private:
   SettingIdentifier inContext(int iFeature);
 
-  const UIControlData* m_pStaticImageData = nullptr;
 };

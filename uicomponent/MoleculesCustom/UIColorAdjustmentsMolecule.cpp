@@ -51,9 +51,34 @@ void UIColorAdjustmentsMolecule::doConstruction() {
 void UIColorAdjustmentsMolecule::setLocationAndWidth(POINT ptLocation, int iWidth) {
   m_location = ptLocation;
   m_width = iWidth;
-  // Both groups take the same place.
-  if (m_pSecondChild != nullptr) m_pSecondChild->setLocationAndWidth(ptLocation, iWidth);
-  if (m_pFirstChild != nullptr) m_pFirstChild->setLocationAndWidth(ptLocation, iWidth);
+  // Both groups take the same place; a definition's container gives the
+  // column-wide molecule its margin, as it would give its columns.
+  POINT ptGroups = ptLocation;
+  int iGroupWidth = iWidth;
+  if (hasColumnLayout() && m_iLayoutOffset1 > 0 && iWidth > 2 * m_iLayoutOffset1) {
+    ptGroups.x += m_iLayoutOffset1;
+    iGroupWidth -= 2 * m_iLayoutOffset1;
+  }
+  if (m_pSecondChild != nullptr) m_pSecondChild->setLocationAndWidth(ptGroups, iGroupWidth);
+  if (m_pFirstChild != nullptr) m_pFirstChild->setLocationAndWidth(ptGroups, iGroupWidth);
+  // A group of the definition knows its height once laid out: the taller
+  // one's is this molecule's, so the molecules below are not covered.
+  for (UICompositeMolecule* p : {m_pFirstChild, m_pSecondChild})
+    if (p != nullptr) m_size.cy = std::max<LONG>(m_size.cy, p->getSize().cy);
+}
+
+void UIColorAdjustmentsMolecule::setLocation(POINT ptLocation) {
+  // Moved as a whole: both groups keep sharing the place, not the columns
+  // their definition lists them in.
+  POINT ptGroups = ptLocation;
+  if (m_pFirstChild != nullptr) {
+    // The groups keep their offset from this molecule's origin.
+    ptGroups.x += m_pFirstChild->getLocation().x - m_location.x;
+    ptGroups.y += m_pFirstChild->getLocation().y - m_location.y;
+  }
+  m_location = ptLocation;
+  if (m_pSecondChild != nullptr) m_pSecondChild->setLocation(ptGroups);
+  if (m_pFirstChild != nullptr) m_pFirstChild->setLocation(ptGroups);
 }
 
 void UIColorAdjustmentsMolecule::activate() {

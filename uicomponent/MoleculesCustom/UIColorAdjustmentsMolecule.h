@@ -10,6 +10,7 @@ class PANELKIT_API UIColorAdjustmentsMolecule : public UICompositeMolecule {
   ~UIColorAdjustmentsMolecule() override;
 
   void setLocationAndWidth(POINT ptLocation, int iWidth) override;
+  void setLocation(POINT ptLocation) override;
   void activate() override;
   void deactivate() override;
   void doConstruction() override;

@@ -20,6 +20,7 @@
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
+#include "SetOfSettingIds.h"
 #include "SettingsInstanceId.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
@@ -272,6 +273,11 @@ int UINaturalLanguageListMolecule::needsToExistForColorByWords(DataModelFeatureS
 }
 
 int UINaturalLanguageListMolecule::needsToExist() { return needsToExistForColorByWords(m_pFeatureServices); }
+
+void UINaturalLanguageListMolecule::collectReachableTargets(SetOfSettingIds& roFeatures) {
+  roFeatures.InsertSetting(NlAt(kiNlList));
+  roFeatures.InsertSetting(NlListId());
+}
 
 void UINaturalLanguageListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips* pToolTips) {
   m_pToolTips = pToolTips;

@@ -51,6 +51,8 @@ class PANELKIT_API UINaturalLanguageListMolecule : public UIMolecule {
   void deactivate() override;
   int needsToExist() override;
   void setShow(bool fShow) override;
+  // The sentence list and its strings are the settings this molecule manages.
+  void collectReachableTargets(SetOfSettingIds& roFeatures) override;
   void doConstruction() override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 

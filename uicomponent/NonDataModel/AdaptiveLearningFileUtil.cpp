@@ -1,5 +1,7 @@
 #include "AdaptiveLearningFileUtil.h"
 
+#include <memory>
+#include <string>
 #include <system_error>
 
 #include "ByteBuffer.h"
@@ -14,6 +16,7 @@
 #include "PlatformTime.h"
 #include "SimpleFile.h"
 #include "User.h"
+#include "WideString.h"
 #include "XMutex.h"
 
 namespace {
@@ -36,16 +39,17 @@ bool AlHoldsTag(const CXString& kro) {
 // Through the ANSI code page and back: what the file can hold.
 std::string AlToAnsi(const std::u16string& krstr) {
   if (krstr.empty()) return std::string();
-  // One pass into room for the widest code page (four bytes a unit).
-  std::string str(krstr.size() * 4 + 1, '\0');
-  int kn = OrdanUtilities::WideCharStrToMultiByteStr(reinterpret_cast<LPCWSTR>(krstr.c_str()), str.data(), str.size());
-  if (kn <= 0) {
-    kn = OrdanUtilities::WideCharStrToMultiByteStr(reinterpret_cast<LPCWSTR>(krstr.c_str()), nullptr, 0);
-    if (kn <= 0) return std::string();
-    str.assign(static_cast<size_t>(kn), '\0');
-    if (OrdanUtilities::WideCharStrToMultiByteStr(reinterpret_cast<LPCWSTR>(krstr.c_str()), str.data(), str.size()) <= 0)
-      return std::string();
-  }
+  // One pass into room for the widest code page (four bytes a unit), left
+  // uninitialised: the conversion writes what is kept.
+  const size_t kcb = krstr.size() * 4 + 1;
+  std::unique_ptr<char[]> apBuffer(new char[kcb]);
+  int kn = OrdanUtilities::WideCharStrToMultiByteStr(reinterpret_cast<LPCWSTR>(krstr.c_str()), apBuffer.get(), kcb);
+  if (kn > 0) return std::string(apBuffer.get(), static_cast<size_t>(kn) - 1);
+  kn = OrdanUtilities::WideCharStrToMultiByteStr(reinterpret_cast<LPCWSTR>(krstr.c_str()), nullptr, 0);
+  if (kn <= 0) return std::string();
+  std::string str(static_cast<size_t>(kn), '\0');
+  if (OrdanUtilities::WideCharStrToMultiByteStr(reinterpret_cast<LPCWSTR>(krstr.c_str()), str.data(), str.size()) <= 0)
+    return std::string();
   str.resize(static_cast<size_t>(kn) - 1);
   return str;
 }
@@ -60,7 +64,14 @@ std::u16string AlFromAnsi(const std::string& krstr) {
   return str;
 }
 bool AlEqualNoCase(const CXString& kroA, const CXString& kroB) { return kroA.CompareNoCase(kroB.GetLpcwstr()) == 0; }
-bool AlIs(const std::u16string& krstr, const char16_t* psz) { return CXString(krstr.c_str()).CompareNoCase(psz) == 0; }
+bool AlIs(const std::u16string& krstr, const char16_t* psz) { return plat::u16icmp(krstr.c_str(), psz) == 0; }
+// A part of the text as its own string; like a string read up to its end,
+// it stops at a zero unit.
+CXString AlPart(const std::u16string& krstr, size_t nFrom, size_t nTo) {
+  const char16_t* kp = krstr.data() + nFrom;
+  const char16_t* kpZero = std::char_traits<char16_t>::find(kp, nTo - nFrom, u'\0');
+  return CXString(kp, static_cast<int>((kpZero != nullptr ? kpZero : krstr.data() + nTo) - kp));
+}
 int64_t AlFileTimeOf(const SYSTEMTIME& kro) {
   FILETIME ft{};
   if (!SystemTimeToFileTime(&kro, &ft)) return 0;
@@ -224,9 +235,9 @@ void AdaptiveLearningFileUtil::parse(const std::u16string& krstr) {
     const size_t knEdata = krstr.find(kszAlEdata, knSdata);
     if (knEdata == std::u16string::npos) break;
     const size_t knKey = knSoh + 5, knType = knStype + 7, knData = knSdata + 7;
-    const CXString csKey(krstr.substr(knKey, knEoh - knKey).c_str());
+    const CXString csKey = AlPart(krstr, knKey, knEoh);
     const std::u16string kstrType = krstr.substr(knType, knEtype - knType);
-    const CXString csData(krstr.substr(knData, knEdata - knData).c_str());
+    const CXString csData = AlPart(krstr, knData, knEdata);
     RecordMap* p = nullptr;
     if (AlIs(kstrType, u"Driver")) p = &m_mapDriver;
     else if (AlIs(kstrType, u"Saved")) p = &m_mapSaved;

@@ -165,7 +165,7 @@ const PlainRow kaPlainRows[] = {
     {kBinCenterTop, 208},    {kPreCutTabs, 256},     {kStationeryHeavyweight, 3351},
     {kOther, 2035},          {kCardstock, 4106},     {kPreCutTabsTextured, 36},
     {kOrderedTextured, 3599}, {kTrayT1, 4646},       {kWeightLight, 1688}, {kWeightMedium, 1689},
-    {kWeightHeavy, 1690},    {kSunday, 4870},        {kMonday, 4871},     {kTuesday, 4872},
+    {kWeightHeavy, 1690},    {kSunday, 4870},        {kMonday, 4944},     {kTuesday, 4872},
     {kWednesday, 4873},      {kThursday, 4874},      {kFriday, 4875},     {kSaturday, 4876},
 };
 

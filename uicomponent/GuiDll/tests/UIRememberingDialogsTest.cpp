@@ -38,8 +38,10 @@ TEST(UIRememberingDialogs, EachDialogIsFoundByNumberWithItsMolecules) {
       {87, u"db_backgr_form", {16, 41, 5}},        {162, u"db_special_setup", {16}}, {164, u"db_special_remove", {16}},
       {167, u"db_special_setup", {16}},            {171, u"db_special_setup", {16}}, {173, u"db_special_setup", {16}},
       {309, u"db_special_setup", {16}},            {311, u"db_special_fixed", {16}},
-      {338, u"db_al_suggestion", {16, 19, 19, 19}}, {339, u"db_al_manage", {16, 201, 201}},
-      {340, u"db_al_manage", {16, 201, 201}},      {341, u"db_al_save_options", {16}},
+      {338, u"db_save_these_settings_for_adaptive_learning", {16, 19, 19, 19}},
+      {339, u"db_manage_suggestion", {16, 201, 201}},
+      {340, u"db_manage_suggestion", {16, 201, 201}},
+      {341, u"db_save_these_settings_for_adaptive_learning", {16}},
       {282, u"db_bw_sync", {16, 201, 19}},
   };
   UIData oDocument(UIMODE_DOCUMENT_PROPERTIES, kRememberingMorvel, WORKFLOW_DEFAULT, CXString(),

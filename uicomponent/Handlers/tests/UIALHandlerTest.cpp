@@ -397,9 +397,11 @@ TEST(UIALHandler, TheSuggestionDialogsButtonsSkipOrSaveTheOffer) {
     o.m_apoDialogs->Answer({fSkip ? u"Skip and Continue" : u"Save Options"}, false);
     o.m_oModel.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_PROCESS_AL_LOAD_DIALOG), nullptr));
     EXPECT_TRUE(o.m_apoDialogs->m_fAllFound);
+    // Both dialogs take their title from text 4871.
+    const std::u16string kstrTitle(TextResourceLoader::LoadStringW(4871).GetLpcwstr());
+    EXPECT_EQ(kstrTitle, u"Save These Settings");
     const std::vector<std::u16string> kvShown =
-        fSkip ? std::vector<std::u16string>{u"Save Your Settings?"}
-              : std::vector<std::u16string>{u"Save Your Settings?", u"Save Options"};
+        fSkip ? std::vector<std::u16string>{kstrTitle} : std::vector<std::u16string>{kstrTitle, kstrTitle};
     EXPECT_EQ(o.m_apoDialogs->m_vCaptions, kvShown) << "Save Options shows dialog 341 too";
     EXPECT_EQ(o.m_apoHandler->getAdaptiveLearningFile().m_mapCDeclined.size(), fSkip ? 1u : 0u);
     EXPECT_EQ(o.Flag(u"kvnd-priv-ui-al-save-options"), !fSkip);

@@ -292,3 +292,46 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertBeforePageOneOrAfterAPageN
 }
 
 }  // namespace
+
+namespace {
+
+// An insert written straight into the settings, not through the insert
+// dialog, is read with its page whether the insert list existed before it
+// or not, in one mass set or in separate writes.
+TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertWrittenStraightIntoTheSettingsNamesItsPage) {
+  constexpr int32_t kInsertSheet = 200, kAfterPage = 189, kCount = 190, kPageList = 808;
+  const struct {
+    bool fListFirst, fMassSet;
+  } kaCases[] = {{false, false}, {false, true}, {true, true}, {true, false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.fListFirst << k.fMassSet);
+    SumFacts o = JtFacts(true, {kInsertSheet});
+    o.vLists.push_back({{kInsertSheet}, {162, kPageList}});
+    o.vLists.push_back({{kInsertSheet, kPageList}, {kAfterPage, kCount}});
+    o.vOptions.push_back({{kInsertSheet, 162}, {7120, 7121}});
+    SumHost oHost(o);
+    oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+    oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
+    oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
+    oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
+    const auto kF = [](int32_t i) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(i)); };
+    if (k.fListFirst) oHost.Model().GetSpecialPagesServices().GetInserts();
+    if (k.fMassSet) oHost.Model().BeginMassSet();
+    ListOfFeaturesRef oEntry =
+        oHost.Model().GetListOfValues(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kInsertSheet))).CreateListOfFeatures();
+    ListOfFeaturesRef oPage = oEntry.GetListOfValues(kF(kPageList)).CreateListOfFeatures();
+    oPage.GetIntegerFeature(kF(kAfterPage)).SetValue(2);
+    oPage.GetIntegerFeature(kF(kCount)).SetValue(3);
+    if (k.fMassSet) oHost.Model().EndMassSet();
+    ASSERT_EQ(oHost.Model().GetSpecialPagesServices().GetInserts().GetTotalInserts(), 1u);
+    SumControl oControl({{162, u"Media"}}, 5);
+    UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
+    const std::u16string kstr = SumStr(oGenerator.generateSummary());
+    const std::u16string kstrHead = SumText(3953) + u"\r\n" + kJt8 + SumText(4035) + u" 1:\r\n" + kJt16;
+    ASSERT_EQ(kstr.substr(0, kstrHead.size()), kstrHead);
+    const std::u16string kstrPagesLine = SumText(812) + u": 2\r\n";
+    EXPECT_EQ(kstr.substr(kstrHead.size(), kstrPagesLine.size()), kstrPagesLine);
+  }
+}
+
+}  // namespace

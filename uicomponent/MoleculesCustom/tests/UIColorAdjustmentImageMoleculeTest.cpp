@@ -13,6 +13,10 @@
 #include "UIColorAdjustmentImageMolecule.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "NotificationBundle.h"
+#include "SettingsInstanceId.h"
 #include "User.h"
 
 namespace {
@@ -178,4 +182,19 @@ TEST(UIColorAdjustmentImageMoleculeTest, WhatThePreviewDraws) {
   EXPECT_EQ(o.preview().getSentenceCount(), 0);
   EXPECT_FLOAT_EQ(o.preview().m_fLightness, 0.f);
   EXPECT_EQ(o.preview().getOutput(), o.preview().getSource());
+}
+
+// Imported settings reach the preview through its upgrade observer on the
+// job type: an import redraws it from the model.
+TEST(UIColorAdjustmentImageMoleculeTest, AnImportRedrawsThePreviewFromTheModel) {
+  CaPreviewPage o;
+  o.setInt(u"adjust-lightness", 50);
+  ASSERT_FLOAT_EQ(o.preview().m_fLightness, 0.5f);
+  o.preview().m_fLightness = 0.f;  // as if a change had gone by unseen
+  NotificationBundle oBundle;
+  oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(CaDM::SETTINGS_CURRENT),
+                                                    SettingIdentifier(static_cast<CaDM::tagFeatureEnum>(36)),
+                                                    FeatureChangeId(CaDM::FEAT_CHANGE_FEATURE_IMPORTED)));
+  o.molecule().ProcessNotification(oBundle, CaDM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  EXPECT_FLOAT_EQ(o.preview().m_fLightness, 0.5f);
 }

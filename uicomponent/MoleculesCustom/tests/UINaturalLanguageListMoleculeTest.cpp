@@ -178,6 +178,7 @@ TEST_F(UINaturalLanguageListMoleculeTest, ReadsTheItemsOfTheModelsList) {
 #include "UIDescriptors.h"
 #include "UIListBoxControl.h"
 #include "UINaturalLanguageColorHandler.h"
+#include "SetOfSettingIds.h"
 
 namespace {
 
@@ -409,6 +410,11 @@ TEST_F(UINaturalLanguageListMoleculeTest, ExistsWithTheSentenceListInItsLanguage
     NlListPage o;
     EXPECT_EQ(o.list().needsToExist(), 1);
     EXPECT_EQ(o.list().getSize().cy, 126);
+    // It manages the sentence list and its strings.
+    SetOfSettingIds oManaged;
+    o.list().collectReachableTargets(oManaged);
+    EXPECT_TRUE(oManaged.Contains(handlertest::Path(u"natural-language-adjustment-col")));
+    EXPECT_TRUE(oManaged.Contains(NlListPage::listId()));
   }
   handlertest::HandlerModel oBare;
   DataModelManager& ro = oBare.Build([](SourceDataIntegratorInterfaces&) {});

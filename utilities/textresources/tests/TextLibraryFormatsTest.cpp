@@ -1,0 +1,68 @@
+// Every translated text takes the arguments of its English text, in the same
+// order: a caller formats both alike, so a missing or extra conversion would
+// read past the arguments or drop one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "SourceTree.h"
+
+namespace {
+
+// The texts of one table: id to text (rows "S<TAB>id<TAB>text").
+std::map<std::string, std::string> ReadTexts(const std::filesystem::path& krPath) {
+  std::map<std::string, std::string> map;
+  std::ifstream in(krPath);
+  std::string strLine;
+  while (std::getline(in, strLine)) {
+    if (strLine.rfind("S\t", 0) != 0) continue;
+    const size_t knTab = strLine.find('\t', 2);
+    if (knTab == std::string::npos) continue;
+    map[strLine.substr(2, knTab - 2)] = strLine.substr(knTab + 1);
+  }
+  return map;
+}
+
+// The conversions of a format, "%%" left out: "%d x %d" gives d, d.
+std::vector<std::string> Conversions(const std::string& krs) {
+  std::vector<std::string> v;
+  for (size_t n = krs.find('%'); n != std::string::npos; n = krs.find('%', n)) {
+    size_t nEnd = n + 1;
+    while (nEnd < krs.size() && std::string("-+ #0123456789.lhI").find(krs[nEnd]) != std::string::npos) ++nEnd;
+    if (nEnd < krs.size() && krs[nEnd] != '%') v.push_back(krs.substr(n + 1, nEnd - n));
+    n = nEnd + 1;
+  }
+  return v;
+}
+
+}  // namespace
+
+TEST(TextLibraryFormatsTest, TheConversionsOfAFormatAreItsArguments) {
+  EXPECT_EQ(Conversions("%d x %d dpi"), (std::vector<std::string>{"d", "d"}));
+  EXPECT_EQ(Conversions("100%% of %s"), (std::vector<std::string>{"s"}));
+  EXPECT_EQ(Conversions("%5.2f or %ls"), (std::vector<std::string>{"5.2f", "ls"}));
+  EXPECT_TRUE(Conversions("no arguments").empty());
+}
+
+TEST(TextLibraryFormatsTest, EveryTranslatedTextTakesTheArgumentsOfItsEnglishOne) {
+  const std::filesystem::path kData = std::filesystem::path(ordantest::SourceDir()) / "utilities/textresources/data";
+  const std::map<std::string, std::string> kEnglish = ReadTexts(kData / "en-us/strings.tsv");
+  ASSERT_GT(kEnglish.size(), 100u);
+  int cLanguages = 0;
+  for (const auto& krEntry : std::filesystem::directory_iterator(kData)) {
+    if (!krEntry.is_directory() || krEntry.path().filename() == "en-us") continue;
+    ++cLanguages;
+    const std::string kstrCode = krEntry.path().filename().string();
+    for (const auto& [krstrId, krstrText] : ReadTexts(krEntry.path() / "strings.tsv")) {
+      SCOPED_TRACE(kstrCode + " " + krstrId);
+      const auto kit = kEnglish.find(krstrId);
+      ASSERT_NE(kit, kEnglish.end()) << "no English text";
+      EXPECT_EQ(Conversions(krstrText), Conversions(kit->second)) << krstrText << " / " << kit->second;
+    }
+  }
+  EXPECT_GE(cLanguages, 1);
+}
