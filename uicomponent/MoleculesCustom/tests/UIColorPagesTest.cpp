@@ -202,7 +202,9 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
     EXPECT_EQ(oLauncher.m_strCaption, k.strCaption);
     EXPECT_TRUE(vMissing.empty()) << vMissing.size() << " captions missing or shown otherwise";
     EXPECT_EQ(fPreview, k.fPreview);
-    if (k.fPreview) EXPECT_EQ(strTip, std::u16string(TextResourceLoader::LoadStringW(4945).GetLpcwstr()));
+    if (k.fPreview) {
+      EXPECT_EQ(strTip, std::u16string(TextResourceLoader::LoadStringW(4945).GetLpcwstr()));
+    }
   }
 }
 
