@@ -203,6 +203,38 @@ TEST_F(WebControlTest, StopNavigationStopsAndGoesToTheAddress) {
   pBrowser->Release();
 }
 
+// A sink that keeps the events it is sent.
+class RecordingSink final : public AdviseSink {
+ public:
+  HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                 VARIANT* pVarResult, void* pExcepInfo, UINT* puArgErr) override {
+    m_vEvents.push_back(dispIdMember);
+    if (pDispParams != nullptr && pDispParams->cArgs > 0 && pDispParams->rgvarg[0].vt == VT_BSTR)
+      m_strLastAddress = pDispParams->rgvarg[0].bstrVal;
+    return AdviseSink::Invoke(dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+  }
+  std::vector<DISPID> m_vEvents;
+  std::u16string m_strLastAddress;
+};
+
+TEST_F(WebControlTest, ConnectedSinkHearsTheNavigationEvents) {
+  WebControl oControl;
+  RECT rc{};
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rc));
+  IOleObject* pObject = nullptr;
+  ASSERT_EQ(S_OK, oControl.QueryBrowserInterface(IID_IOleObject, reinterpret_cast<void**>(&pObject)));
+  RecordingSink oSink;
+  oControl.Sink(pObject, &oSink);
+  EXPECT_GT(oSink.m_cUses, 0u);
+  oControl.Navigate2Site(CXString(u"http://printer/status"), false);
+  EXPECT_EQ((std::vector<DISPID>{DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE}), oSink.m_vEvents);
+  EXPECT_EQ(u"http://printer/status", oSink.m_strLastAddress);
+  pObject->Release();
+  oControl.Release();
+  // Closing the browser lets go of the sink.
+  EXPECT_EQ(0u, oSink.m_cUses);
+}
+
 TEST(WebControlSinkTest, AnswersAsTheEventInterface) {
   AdviseSink oSink;
   void* pv = nullptr;
