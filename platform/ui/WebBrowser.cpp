@@ -174,6 +174,8 @@ class Browser final : public IOleObject,
       rLog.addresses.push_back(m_strLocation);
       m_cBusyPolls = rLog.busyPolls;
     }
+    // The window's text tells what it shows (nothing is drawn).
+    if (m_hwnd != nullptr) SetWindowTextW(m_hwnd, m_strLocation.c_str());
     Fire(DISPID_NAVIGATECOMPLETE2);
     Fire(DISPID_DOCUMENTCOMPLETE);
     return S_OK;

@@ -7,6 +7,8 @@
 // it was sent to, and every navigation of the process is kept in a log
 // (plat::webbrowser) so that callers can be checked; a navigation
 // completes at once and reports NavigateComplete2 and DocumentComplete.
+// The in-place window (a child of the container's window) carries the
+// address shown as its text.
 #include <string>
 #include <vector>
 

@@ -1097,6 +1097,9 @@ TEST_F(StatusDlgTest, ProgramsBrowserShowsTheWrittenPageOnTheStatusTab) {
     // Its own visibility (the tracker window itself is not shown here).
     auto shown = [](HWND h) { return (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & WS_VISIBLE) != 0; };
     EXPECT_TRUE(shown(hBrowser));
+    WCHAR szShown[520] = {};
+    GetWindowTextW(hBrowser, szShown, 520);
+    EXPECT_EQ(std::u16string(apo->PagePath().GetLpcwstr()), std::u16string(szShown));
     RECT rcTab{}, rcBrowser{};
     GetWindowRect(m_oTracker.m_hTabCtrl, &rcTab);
     GetWindowRect(hBrowser, &rcBrowser);

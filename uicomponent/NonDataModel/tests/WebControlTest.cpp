@@ -199,6 +199,9 @@ TEST_F(WebControlTest, StopNavigationStopsAndGoesToTheAddress) {
   ASSERT_EQ(S_OK, oControl.QueryBrowserInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&pBrowser)));
   pBrowser->get_LocationURL(&bstrLocation);
   EXPECT_EQ(u"C:\\Pages\\HTMSt.htm", std::u16string(bstrLocation));
+  WCHAR szShown[64] = {};
+  GetWindowTextW(InPlaceWindow(oControl), szShown, 64);
+  EXPECT_EQ(u"C:\\Pages\\HTMSt.htm", std::u16string(szShown));
   SysFreeString(bstrLocation);
   pBrowser->Release();
 }
