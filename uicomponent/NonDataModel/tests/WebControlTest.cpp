@@ -118,6 +118,20 @@ TEST_F(WebControlTest, DestructorReleasesTheBrowser) {
   EXPECT_EQ(kcLive, plat::webbrowser::LiveBrowsers());
 }
 
+TEST_F(WebControlTest, ReleaseAfterTheParentWindowIsGone) {
+  const int kcLive = plat::webbrowser::LiveBrowsers();
+  WebControl oControl;
+  RECT rc{0, 0, 50, 50};
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rc));
+  const HWND khwnd = InPlaceWindow(oControl);
+  DestroyWindow(m_hParent);
+  EXPECT_FALSE(IsWindow(khwnd));
+  oControl.HideWindow();
+  oControl.Navigate2Site(CXString(u"http://printer/"), false);
+  oControl.Release();
+  EXPECT_EQ(kcLive, plat::webbrowser::LiveBrowsers());
+}
+
 TEST_F(WebControlTest, FailedCreationLeavesTheControlEmpty) {
   plat::webbrowser::SetCreateFails(true);
   WebControl oControl;
