@@ -6,6 +6,7 @@
 #include "DevlinkPeers.h"
 #include "HistoryDlg.h"
 #include "StatusDlg.h"
+#include "StatusPageWebControl.h"
 #include "JobStatDlg.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformFiles.h"
@@ -35,6 +36,7 @@ int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
   JobStatDlg::Register();
   HistoryDlg::Register();
   StatusDlg::Register();
+  UseHostedWebBrowser();
   {
     Master oMaster;
     if (oMaster.Initialize(pszCommandLine != nullptr ? pszCommandLine : u"")) {

@@ -59,8 +59,19 @@ typedef struct tagDISPPARAMS {
 PLATCOM_API extern const IID IID_IDispatch;
 PLATCOM_API extern const IID IID_NULL;
 
+class ITypeInfo;
+
 class PLATCOM_API IDispatch : public IUnknown {
  public:
+  // No type information is served here; objects that describe themselves override.
+  virtual HRESULT GetTypeInfoCount(UINT* pctinfo) {
+    if (pctinfo != nullptr) *pctinfo = 0;
+    return E_NOTIMPL;
+  }
+  virtual HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
+    if (ppTInfo != nullptr) *ppTInfo = nullptr;
+    return E_NOTIMPL;
+  }
   virtual HRESULT GetIDsOfNames(REFIID riid, const WCHAR* const* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) = 0;
   // pExcepInfo and puArgErr are not used here (pass null).
   virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,

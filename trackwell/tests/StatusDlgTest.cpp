@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,6 +32,8 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "Spooler.h"
 #include "StatusDlg.h"
+#include "StatusPageWebControl.h"
+#include "WebBrowser.h"
 #include "StringFeatureRef.h"
 #include "TestPrinter.h"
 #include "TextResourceLoader.h"
@@ -1067,6 +1070,45 @@ TEST(StatusDlgSupportTest, AnAddressSplitsIntoHostAndPathWhateverTheSchemesCase)
     EXPECT_EQ(std::u16string(csHost.GetLpcwstr()), k.pszHost);
     EXPECT_EQ(std::u16string(csPath.GetLpcwstr()), k.pszPath);
   }
+}
+
+TEST_F(StatusDlgTest, ProgramsBrowserShowsTheWrittenPageOnTheStatusTab) {
+  UseHostedWebBrowser();
+  plat::webbrowser::ClearNavigationLog();
+  const int kcLive = plat::webbrowser::LiveBrowsers();
+  std::vector<HWND> vBefore;
+  for (HWND h = GetWindow(m_oTracker.m_hTabCtrl, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) vBefore.push_back(h);
+  {
+    auto apo = Page();
+    EXPECT_EQ(kcLive + 1, plat::webbrowser::LiveBrowsers());
+    apo->ShowTab();
+    const std::vector<std::u16string> kvLog = plat::webbrowser::NavigationLog();
+    ASSERT_EQ(1u, kvLog.size());
+    EXPECT_EQ(std::u16string(apo->PagePath().GetLpcwstr()), kvLog[0]);
+    EXPECT_NE(PageFile(*apo).find("Office Printer"), std::string::npos);
+    // The browser's window is the tab control's, below the tab headers, and
+    // shown with its tab only.
+    HWND hBrowser = nullptr;
+    for (HWND h = GetWindow(m_oTracker.m_hTabCtrl, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+      if (std::find(vBefore.begin(), vBefore.end(), h) == vBefore.end() && h != apo->m_hSupportButton &&
+          h != apo->m_hSystemLinkButton)
+        hBrowser = h;
+    ASSERT_NE(nullptr, hBrowser);
+    // Its own visibility (the tracker window itself is not shown here).
+    auto shown = [](HWND h) { return (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & WS_VISIBLE) != 0; };
+    EXPECT_TRUE(shown(hBrowser));
+    WCHAR szShown[520] = {};
+    GetWindowTextW(hBrowser, szShown, 520);
+    EXPECT_EQ(std::u16string(apo->PagePath().GetLpcwstr()), std::u16string(szShown));
+    RECT rcTab{}, rcBrowser{};
+    GetWindowRect(m_oTracker.m_hTabCtrl, &rcTab);
+    GetWindowRect(hBrowser, &rcBrowser);
+    EXPECT_GT(rcBrowser.top, rcTab.top);
+    EXPECT_GT(rcBrowser.right - rcBrowser.left, 0);
+    apo->HideTab();
+    EXPECT_FALSE(shown(hBrowser));
+  }
+  EXPECT_EQ(kcLive, plat::webbrowser::LiveBrowsers());
 }
 
 }  // namespace

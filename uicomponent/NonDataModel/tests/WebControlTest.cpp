@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiWindows.h"
+#include "WebControl.h"
+
+namespace {
+
+class WebControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::webbrowser::ClearNavigationLog();
+    plat::webbrowser::SetBusyPolls(0);
+    plat::webbrowser::SetCreateFails(false);
+    m_hParent = CreateWindowExW(0, u"Static", u"host", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(nullptr, m_hParent);
+  }
+  void TearDown() override {
+    plat::webbrowser::SetBusyPolls(0);
+    plat::webbrowser::SetCreateFails(false);
+    DestroyWindow(m_hParent);
+  }
+  static HWND InPlaceWindow(WebControl& rControl) {
+    IOleInPlaceObject* pInPlace = nullptr;
+    if (FAILED(rControl.QueryBrowserInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&pInPlace)))) return nullptr;
+    HWND hwnd = nullptr;
+    pInPlace->GetWindow(&hwnd);
+    pInPlace->Release();
+    return hwnd;
+  }
+  static bool Busy(WebControl& rControl) {
+    IWebBrowser2* pBrowser = nullptr;
+    EXPECT_EQ(S_OK, rControl.QueryBrowserInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&pBrowser)));
+    VARIANT_BOOL fBusy = VARIANT_FALSE;
+    pBrowser->get_Busy(&fBusy);
+    pBrowser->Release();
+    return fBusy != VARIANT_FALSE;
+  }
+  HWND m_hParent = nullptr;
+};
+
+TEST_F(WebControlTest, EmptyControlDoesNothing) {
+  const int kcLive = plat::webbrowser::LiveBrowsers();
+  WebControl oControl;
+  EXPECT_FALSE(oControl.IsOleObjectCreated());
+  oControl.Navigate2Site(CXString(u"http://printer/"), true);
+  oControl.StopNavigation(CXString(u"http://printer/"));
+  oControl.Refresh();
+  RECT rc{0, 0, 10, 10};
+  oControl.ResizeWebControl(&rc);
+  oControl.ShowWindow();
+  oControl.HideWindow();
+  void* pv = &oControl;
+  EXPECT_EQ(E_NOINTERFACE, oControl.QueryBrowserInterface(IID_IWebBrowser2, &pv));
+  EXPECT_EQ(nullptr, pv);
+  oControl.Release();
+  oControl.Release();
+  EXPECT_TRUE(plat::webbrowser::NavigationLog().empty());
+  EXPECT_EQ(kcLive, plat::webbrowser::LiveBrowsers());
+}
+
+TEST_F(WebControlTest, StartShowsTheBrowserInPlaceAndReleaseFreesIt) {
+  const int kcLive = plat::webbrowser::LiveBrowsers();
+  WebControl oControl;
+  RECT rcArea{10, 30, 410, 330};
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rcArea));
+  EXPECT_TRUE(oControl.IsOleObjectCreated());
+  EXPECT_EQ(kcLive + 1, plat::webbrowser::LiveBrowsers());
+  const HWND khwnd = InPlaceWindow(oControl);
+  ASSERT_NE(nullptr, khwnd);
+  EXPECT_EQ(m_hParent, GetParent(khwnd));
+  RECT rc{};
+  GetWindowRect(khwnd, &rc);
+  EXPECT_EQ(400, rc.right - rc.left);
+  EXPECT_EQ(300, rc.bottom - rc.top);
+
+  oControl.HideWindow();
+  EXPECT_FALSE(IsWindowVisible(khwnd));
+  oControl.ShowWindow();
+  EXPECT_TRUE(IsWindowVisible(khwnd));
+  RECT rcNew{0, 20, 200, 120};
+  oControl.ResizeWebControl(&rcNew);
+  GetWindowRect(khwnd, &rc);
+  EXPECT_EQ(200, rc.right - rc.left);
+  EXPECT_EQ(100, rc.bottom - rc.top);
+
+  IWebBrowser2* pBrowser = nullptr;
+  ASSERT_EQ(S_OK, oControl.QueryBrowserInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&pBrowser)));
+  VARIANT_BOOL fDropTarget = VARIANT_TRUE;
+  pBrowser->get_RegisterAsDropTarget(&fDropTarget);
+  EXPECT_EQ(VARIANT_FALSE, fDropTarget);
+  pBrowser->Release();
+
+  oControl.Release();
+  EXPECT_FALSE(oControl.IsOleObjectCreated());
+  EXPECT_FALSE(IsWindow(khwnd));
+  EXPECT_EQ(kcLive, plat::webbrowser::LiveBrowsers());
+  oControl.Release();
+
+  // Empty again: a new start makes a new browser.
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rcArea));
+  EXPECT_EQ(kcLive + 1, plat::webbrowser::LiveBrowsers());
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rcArea));
+  EXPECT_EQ(kcLive + 1, plat::webbrowser::LiveBrowsers());
+}
+
+TEST_F(WebControlTest, DestructorReleasesTheBrowser) {
+  const int kcLive = plat::webbrowser::LiveBrowsers();
+  {
+    WebControl oControl;
+    RECT rc{};
+    ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rc));
+    oControl.Navigate2Site(CXString(u"https://printer/status"), false);
+  }
+  EXPECT_EQ(kcLive, plat::webbrowser::LiveBrowsers());
+}
+
+TEST_F(WebControlTest, ReleaseAfterTheParentWindowIsGone) {
+  const int kcLive = plat::webbrowser::LiveBrowsers();
+  WebControl oControl;
+  RECT rc{0, 0, 50, 50};
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rc));
+  const HWND khwnd = InPlaceWindow(oControl);
+  DestroyWindow(m_hParent);
+  EXPECT_FALSE(IsWindow(khwnd));
+  oControl.HideWindow();
+  oControl.Navigate2Site(CXString(u"http://printer/"), false);
+  oControl.Release();
+  EXPECT_EQ(kcLive, plat::webbrowser::LiveBrowsers());
+}
+
+TEST_F(WebControlTest, FailedCreationLeavesTheControlEmpty) {
+  plat::webbrowser::SetCreateFails(true);
+  WebControl oControl;
+  RECT rc{0, 0, 100, 100};
+  EXPECT_EQ(-1, oControl.StartBrowser(m_hParent, &rc));
+  EXPECT_FALSE(oControl.IsOleObjectCreated());
+  oControl.Navigate2Site(CXString(u"C:\\Pages\\HTMSt.htm"), false);
+  oControl.ShowWindow();
+  EXPECT_TRUE(plat::webbrowser::NavigationLog().empty());
+}
+
+TEST_F(WebControlTest, OnlyFileAndWebAddressesAreNavigated) {
+  struct Case {
+    const char16_t* pszAddress;
+    bool fNavigates;
+  };
+  const Case kaCases[] = {
+      {u"C:\\Users\\me\\AppData\\HTMSt.htm", true},
+      {u"d:/pages/status.htm", true},
+      {u"\\\\server\\share\\page.htm", true},
+      {u"file:///C:/pages/status.htm", true},
+      {u"http://10.1.2.3/status/general.php", true},
+      {u"HTTPS://printer.example/", true},
+      {u"javascript:alert(1)", false},
+      {u"vbscript:msgbox", false},
+      {u"res://mondesk.exe/GIFS/MIMIC.gif", false},
+      {u"about:blank", false},
+      {u"mailto:someone@example.com", false},
+      {u"http://", false},
+      {u"status.htm", false},
+      {u"", false},
+  };
+  WebControl oControl;
+  RECT rc{};
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rc));
+  for (const Case& krCase : kaCases) {
+    plat::webbrowser::ClearNavigationLog();
+    EXPECT_EQ(krCase.fNavigates, WebControl::IsNavigableAddress(CXString(krCase.pszAddress)));
+    oControl.Navigate2Site(CXString(krCase.pszAddress), false);
+    const std::vector<std::u16string> kvLog = plat::webbrowser::NavigationLog();
+    if (krCase.fNavigates) {
+      ASSERT_EQ(1u, kvLog.size());
+      EXPECT_EQ(std::u16string(krCase.pszAddress), kvLog[0]);
+    } else {
+      EXPECT_TRUE(kvLog.empty());
+    }
+  }
+}
+
+TEST_F(WebControlTest, WaitingPollsUntilThePageIsLoaded) {
+  WebControl oControl;
+  RECT rc{};
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rc));
+  // A page that loads at once: the first poll ends the wait.
+  oControl.Navigate2Site(CXString(u"http://printer/"), true);
+  EXPECT_FALSE(Busy(oControl));
+  // Without waiting the page is still busy afterwards; waiting reads it
+  // until it is not.
+  plat::webbrowser::SetBusyPolls(2);
+  oControl.Navigate2Site(CXString(u"http://printer/a"), false);
+  EXPECT_TRUE(Busy(oControl));
+  oControl.Navigate2Site(CXString(u"http://printer/b"), true);
+  EXPECT_FALSE(Busy(oControl));
+  EXPECT_EQ(3u, plat::webbrowser::NavigationLog().size());
+}
+
+TEST_F(WebControlTest, StopNavigationStopsAndGoesToTheAddress) {
+  WebControl oControl;
+  RECT rc{};
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rc));
+  plat::webbrowser::SetBusyPolls(5);
+  oControl.Navigate2Site(CXString(u"http://printer/slow"), false);
+  oControl.StopNavigation(CXString(u"C:\\Pages\\HTMSt.htm"));
+  const std::vector<std::u16string> kvLog = plat::webbrowser::NavigationLog();
+  ASSERT_EQ(2u, kvLog.size());
+  EXPECT_EQ(u"C:\\Pages\\HTMSt.htm", kvLog[1]);
+  BSTR bstrLocation = nullptr;
+  IWebBrowser2* pBrowser = nullptr;
+  ASSERT_EQ(S_OK, oControl.QueryBrowserInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&pBrowser)));
+  pBrowser->get_LocationURL(&bstrLocation);
+  EXPECT_EQ(u"C:\\Pages\\HTMSt.htm", std::u16string(bstrLocation));
+  WCHAR szShown[64] = {};
+  GetWindowTextW(InPlaceWindow(oControl), szShown, 64);
+  EXPECT_EQ(u"C:\\Pages\\HTMSt.htm", std::u16string(szShown));
+  SysFreeString(bstrLocation);
+  pBrowser->Release();
+}
+
+// A sink that keeps the events it is sent.
+class RecordingSink final : public AdviseSink {
+ public:
+  HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                 VARIANT* pVarResult, void* pExcepInfo, UINT* puArgErr) override {
+    m_vEvents.push_back(dispIdMember);
+    if (pDispParams != nullptr && pDispParams->cArgs > 0 && pDispParams->rgvarg[0].vt == VT_BSTR)
+      m_strLastAddress = pDispParams->rgvarg[0].bstrVal;
+    return AdviseSink::Invoke(dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+  }
+  std::vector<DISPID> m_vEvents;
+  std::u16string m_strLastAddress;
+};
+
+TEST_F(WebControlTest, ConnectedSinkHearsTheNavigationEvents) {
+  WebControl oControl;
+  RECT rc{};
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rc));
+  IOleObject* pObject = nullptr;
+  ASSERT_EQ(S_OK, oControl.QueryBrowserInterface(IID_IOleObject, reinterpret_cast<void**>(&pObject)));
+  RecordingSink oSink;
+  oControl.Sink(pObject, &oSink);
+  EXPECT_GT(oSink.m_cUses, 0u);
+  oControl.Navigate2Site(CXString(u"http://printer/status"), false);
+  EXPECT_EQ((std::vector<DISPID>{DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE}), oSink.m_vEvents);
+  EXPECT_EQ(u"http://printer/status", oSink.m_strLastAddress);
+  pObject->Release();
+  oControl.Release();
+  // Closing the browser lets go of the sink.
+  EXPECT_EQ(0u, oSink.m_cUses);
+}
+
+TEST(WebControlSinkTest, AnswersAsTheEventInterface) {
+  AdviseSink oSink;
+  void* pv = nullptr;
+  for (const IID* kpIid : {&IID_IUnknown, &IID_IDispatch, &DIID_DWebBrowserEvents2}) {
+    pv = nullptr;
+    EXPECT_EQ(S_OK, oSink.QueryInterface(*kpIid, &pv));
+    EXPECT_EQ(static_cast<IDispatch*>(&oSink), pv);
+  }
+  EXPECT_EQ(3u, oSink.m_cUses);
+  pv = &oSink;
+  EXPECT_EQ(E_NOINTERFACE, oSink.QueryInterface(IID_IWebBrowser2, &pv));
+  EXPECT_EQ(nullptr, pv);
+  EXPECT_EQ(3u, oSink.AddRef());
+  EXPECT_EQ(4u, oSink.Release());
+  EXPECT_EQ(3u, oSink.Release());
+  oSink.m_cUses = 0;
+  EXPECT_EQ(0u, oSink.Release());
+  EXPECT_EQ(0u, oSink.m_cUses);
+
+  UINT cInfo = 0;
+  EXPECT_EQ(S_OK, oSink.GetTypeInfoCount(&cInfo));
+  EXPECT_EQ(1u, cInfo);
+  ITypeInfo* pInfo = nullptr;
+  EXPECT_EQ(E_NOTIMPL, oSink.GetTypeInfo(0, 0, &pInfo));
+  const WCHAR* kapszNames[] = {u"Navigate"};
+  DISPID id = 0;
+  EXPECT_EQ(DISP_E_UNKNOWNINTERFACE, oSink.GetIDsOfNames(IID_IDispatch, kapszNames, 1, 0, &id));
+  EXPECT_EQ(E_NOTIMPL, oSink.GetIDsOfNames(IID_NULL, kapszNames, 1, 0, &id));
+
+  DISPPARAMS params{nullptr, nullptr, 0, 0};
+  struct Case {
+    DISPID id;
+    HRESULT hr;
+  };
+  for (const Case& krCase : {Case{DISPID_NAVIGATECOMPLETE2, S_OK}, Case{DISPID_DOCUMENTCOMPLETE, S_OK},
+                             Case{DISPID_BEFORENAVIGATE2, DISP_E_MEMBERNOTFOUND}, Case{1, DISP_E_MEMBERNOTFOUND}})
+    EXPECT_EQ(krCase.hr, oSink.Invoke(krCase.id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr));
+  EXPECT_EQ(DISP_E_PARAMNOTOPTIONAL,
+            oSink.Invoke(DISPID_DOCUMENTCOMPLETE, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr));
+}
+
+TEST_F(WebControlTest, SiteFrameAndStorageAnswers) {
+  CMySite oSite;
+  oSite.SetParentWindow(m_hParent);
+  void* pv = nullptr;
+  EXPECT_EQ(S_OK, oSite.QueryInterface(IID_IUnknown, &pv));
+  EXPECT_EQ(static_cast<IOleClientSite*>(&oSite), pv);
+  EXPECT_EQ(S_OK, oSite.QueryInterface(IID_IOleClientSite, &pv));
+  EXPECT_EQ(static_cast<IOleClientSite*>(&oSite), pv);
+  EXPECT_EQ(S_OK, oSite.QueryInterface(IID_IOleInPlaceSite, &pv));
+  EXPECT_EQ(static_cast<IOleInPlaceSite*>(&oSite), pv);
+  EXPECT_EQ(E_NOINTERFACE, oSite.QueryInterface(IID_IStorage, &pv));
+  EXPECT_EQ(nullptr, pv);
+  EXPECT_EQ(1u, oSite.AddRef());
+  EXPECT_EQ(1u, oSite.Release());
+  IUnknown* pContainer = reinterpret_cast<IUnknown*>(&oSite);
+  EXPECT_EQ(E_NOINTERFACE, oSite.GetContainer(&pContainer));
+  EXPECT_EQ(nullptr, pContainer);
+  EXPECT_EQ(E_NOTIMPL, oSite.SaveObject());
+  EXPECT_EQ(S_OK, oSite.ShowObject());
+
+  IOleInPlaceFrame* pFrame = nullptr;
+  IOleInPlaceUIWindow* pDocument = reinterpret_cast<IOleInPlaceUIWindow*>(&oSite);
+  RECT rcPos{}, rcClip{};
+  OLEINPLACEFRAMEINFO info{sizeof(OLEINPLACEFRAMEINFO), TRUE, nullptr, nullptr, 7};
+  EXPECT_EQ(S_OK, oSite.GetWindowContext(&pFrame, &pDocument, &rcPos, &rcClip, &info));
+  EXPECT_EQ(&oSite.m_frame, pFrame);
+  EXPECT_EQ(nullptr, pDocument);
+  EXPECT_EQ(640, rcPos.right);
+  EXPECT_EQ(480, rcClip.bottom);
+  EXPECT_FALSE(info.fMDIApp);
+  EXPECT_EQ(m_hParent, info.hwndFrame);
+  EXPECT_EQ(0u, info.cAccelEntries);
+  HWND hwnd = nullptr;
+  EXPECT_EQ(S_OK, oSite.GetWindow(&hwnd));
+  EXPECT_EQ(m_hParent, hwnd);
+  hwnd = nullptr;
+  EXPECT_EQ(S_OK, pFrame->GetWindow(&hwnd));
+  EXPECT_EQ(m_hParent, hwnd);
+  EXPECT_EQ(E_NOTIMPL, pFrame->QueryInterface(IID_IUnknown, &pv));
+  EXPECT_EQ(S_OK, pFrame->SetActiveObject(nullptr, nullptr));
+  EXPECT_EQ(E_NOTIMPL, pFrame->InsertMenus(nullptr, nullptr));
+
+  CNullStorage oStorage;
+  EXPECT_EQ(E_NOTIMPL, oStorage.QueryInterface(IID_IStorage, &pv));
+  EXPECT_EQ(nullptr, pv);
+  EXPECT_EQ(S_OK, oStorage.SetClass(CLSID_WebBrowser));
+  EXPECT_EQ(E_NOTIMPL, oStorage.Commit(0));
+  EXPECT_EQ(1u, oStorage.Release());
+}
+
+}  // namespace
