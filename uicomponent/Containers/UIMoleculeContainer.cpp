@@ -57,6 +57,7 @@
 #include "UIPaperSummaryMolecule.h"
 #include "UIPaperMismatchMolecule.h"
 #include "UIPCLPaperTraysMolecule.h"
+#include "UIPaperMenuMolecule.h"
 #include "UIPaperSizeMenuMolecule.h"
 #include "UICustomSizeMolecule.h"
 #include "UISecurePrintMolecule.h"
@@ -261,6 +262,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 45:  // the paper size menu
         apoMolecule = std::make_unique<UIPaperSizeMenuMolecule>(oInit);
+        break;
+      case 42:  // the paper menu
+        apoMolecule = std::make_unique<UIPaperMenuMolecule>(oInit);
         break;
       case 3:  // the paper size and scaling controls (in columns)
         apoMolecule = std::make_unique<UIPaperSizeSetupMolecule>(oInit);
