@@ -57,6 +57,7 @@
 #include "UIPaperSummaryMolecule.h"
 #include "UIPaperMismatchMolecule.h"
 #include "UIPCLPaperTraysMolecule.h"
+#include "UIMultiPasscodeMenuMolecule.h"
 #include "UIPaperMenuMolecule.h"
 #include "UIPaperSizeMenuMolecule.h"
 #include "UICustomSizeMolecule.h"
@@ -277,6 +278,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 49:  // the passcode typed twice
         apoMolecule = std::make_unique<UISecurePrintMolecule>(oInit);
+        break;
+      case 89:  // the user's stored passcodes as a menu
+        apoMolecule = std::make_unique<UIMultiPasscodeMenuMolecule>(oInit);
         break;
       case 82:  // the account type with its prompt-state label
         apoMolecule = std::make_unique<UIAccountingComboBoxMolecule>(oInit);
