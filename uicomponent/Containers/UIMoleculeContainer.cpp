@@ -59,6 +59,7 @@
 #include "UIPCLPaperTraysMolecule.h"
 #include "UIMultiPasscodeMenuMolecule.h"
 #include "UIPaperMenuMolecule.h"
+#include "UISavedSettingsMolecule.h"
 #include "UIPaperSizeMenuMolecule.h"
 #include "UICustomSizeMolecule.h"
 #include "UISecurePrintMolecule.h"
@@ -281,6 +282,12 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 89:  // the user's stored passcodes as a menu
         apoMolecule = std::make_unique<UIMultiPasscodeMenuMolecule>(oInit);
+        break;
+      case 35:  // the saved settings in use, and loading another
+        apoMolecule = std::make_unique<UISavedSettingsMolecule>(oInit);
+        break;
+      case 75:  // the saved job's storage context, where it can be private
+        apoMolecule = std::make_unique<UISavedJobRadioButtonMolecule>(oInit);
         break;
       case 82:  // the account type with its prompt-state label
         apoMolecule = std::make_unique<UIAccountingComboBoxMolecule>(oInit);
