@@ -58,6 +58,7 @@
 #include "UIPaperMismatchMolecule.h"
 #include "UIPCLPaperTraysMolecule.h"
 #include "UIMultiPasscodeMenuMolecule.h"
+#include "UIOKButtonMolecule.h"
 #include "UIPaperMenuMolecule.h"
 #include "UISavedSettingsMolecule.h"
 #include "UIPaperSizeMenuMolecule.h"
@@ -282,6 +283,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 89:  // the user's stored passcodes as a menu
         apoMolecule = std::make_unique<UIMultiPasscodeMenuMolecule>(oInit);
+        break;
+      case 39:  // a dialog's OK button, enabled while nothing is invalid
+        apoMolecule = std::make_unique<UIOKButtonMolecule>(oInit);
         break;
       case 35:  // the saved settings in use, and loading another
         apoMolecule = std::make_unique<UISavedSettingsMolecule>(oInit);
