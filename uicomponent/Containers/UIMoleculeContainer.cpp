@@ -61,6 +61,7 @@
 #include "UIOKButtonMolecule.h"
 #include "UIPaperMenuMolecule.h"
 #include "UISavedSettingsMolecule.h"
+#include "UIShareSavedSettingsMolecule.h"
 #include "UIPaperSizeMenuMolecule.h"
 #include "UICustomSizeMolecule.h"
 #include "UISecurePrintMolecule.h"
@@ -286,6 +287,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 39:  // a dialog's OK button, enabled while nothing is invalid
         apoMolecule = std::make_unique<UIOKButtonMolecule>(oInit);
+        break;
+      case 78:  // sharing and unsharing saved settings
+        apoMolecule = std::make_unique<UIShareSavedSettingsMolecule>(oInit);
         break;
       case 35:  // the saved settings in use, and loading another
         apoMolecule = std::make_unique<UISavedSettingsMolecule>(oInit);

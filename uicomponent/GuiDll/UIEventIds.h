@@ -90,3 +90,8 @@ namespace DataModelIds {
 // The colour access PIN was typed in the interface.
 constexpr EventEnum EVENT_UPDATE_K52_COLOR_PIN_SET_IN_UI = static_cast<EventEnum>(21047);
 }  // namespace DataModelIds
+namespace DataModelIds {
+// The share dialog's Share and Unshare buttons.
+constexpr EventEnum EVENT_DRIVER_UI_SHARE_SAVED_SETTING = static_cast<EventEnum>(21136);
+constexpr EventEnum EVENT_DRIVER_UI_UNSHARE_SAVED_SETTING = static_cast<EventEnum>(21137);
+}  // namespace DataModelIds
