@@ -57,6 +57,7 @@
 #include "UIPaperSummaryMolecule.h"
 #include "UIPaperMismatchMolecule.h"
 #include "UIPCLPaperTraysMolecule.h"
+#include "UIJobNotesPreferenceMolecule.h"
 #include "UIMultiPasscodeMenuMolecule.h"
 #include "UIOKButtonMolecule.h"
 #include "UIPaperMenuMolecule.h"
@@ -290,6 +291,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 78:  // sharing and unsharing saved settings
         apoMolecule = std::make_unique<UIShareSavedSettingsMolecule>(oInit);
+        break;
+      case 27:  // job notes mirrored into a text and a none-chosen flag
+        apoMolecule = std::make_unique<UIJobNotesPreferenceMolecule>(oInit);
         break;
       case 35:  // the saved settings in use, and loading another
         apoMolecule = std::make_unique<UISavedSettingsMolecule>(oInit);

@@ -12,7 +12,9 @@
 #include "PaperMoleculeHost.h"
 #include "StringFeatureRef.h"
 #include "TestText.h"
+#include "UIEntryDefinitionRecords.h"
 #include "UIEventIds.h"
+#include "UIJobNotesPreferenceMolecule.h"
 #include "UIMenuItemData.h"
 #include "UIPopupMenuItem.h"
 #include "UISavedSettingsMolecule.h"
@@ -179,6 +181,43 @@ TEST(UISavedJobRadioButtonMoleculeTest, OnlyAPrinterOfferingAPrivateContextHasTh
     UIMolecule* pMade = oHost.Make(koRecord, false);
     EXPECT_EQ(pMade != nullptr && dynamic_cast<UISavedJobRadioButtonMolecule*>(pMade) != nullptr, fPrivate);
   }
+}
+
+}  // namespace
+
+
+namespace {
+
+using namespace papertest;
+
+TEST(UIJobNotesPreferenceMoleculeTest, TheChosenNoteIsMirroredIntoTheTextAndTheNoneChosenFlagSelectsUnspecified) {
+  static int s_i = 0;
+  int iMemo = 0;
+  PaperHost oHost([&iMemo](SourceDataIntegratorInterfaces& ro) {
+    iMemo = static_cast<int>(ValueId::CreateNewValue(handlertest::Feat(u"kvnd-priv-ui-job-name"),
+                                                     CXString::FormatString(u"job-notes-test-%d", ++s_i), CXString(u"Memo"),
+                                                     DataModelIds::VAL_UNSPECIFIED)
+                                 .GetValueEnum());
+    Supported(ro, u"", {u"kvnd-priv-ui-job-name", u"kvnd-priv-ui-new-name", u"kvnd-user-settings"});
+    NumOptions(ro, u"kvnd-priv-ui-job-name", {5001, iMemo}, 5001);
+  });
+  UIEditRecord oEdit{-1, 11, 40, 0, 0, UITextField{0}, nullptr, UITextField{0}};
+  const UIJobNotesSettingsRecord koSettings{2002, 1147};
+  const UIControlRecord kaControls[] = {{9, 2178, &oEdit}, {23, 1, &koSettings}};
+  const UIMoleculeRecord koRecord{27, 6, 0, 1, 0, 0, 0, kaControls, 2, nullptr, 0, nullptr};
+  oHost.Model().GetBooleanFeature(Path(u"kvnd-user-settings")).SetValue(true);
+  oHost.M().SetOptionNum(u"kvnd-priv-ui-job-name", iMemo);
+  auto* p = dynamic_cast<UIJobNotesPreferenceMolecule*>(oHost.Make(koRecord));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getTextSetting(), Path(u"kvnd-priv-ui-new-name"));
+  EXPECT_EQ(oHost.M().Option(u"kvnd-priv-ui-job-name"), 5001) << "the flag selects the unspecified entry";
+  oHost.M().SetOptionNum(u"kvnd-priv-ui-job-name", iMemo);
+  EXPECT_FALSE(SsBoolean(oHost, u"kvnd-user-settings"));
+  EXPECT_EQ(SsString(oHost, u"kvnd-priv-ui-new-name"), u"Memo");
+  oHost.M().SetOptionNum(u"kvnd-priv-ui-job-name", 5001);
+  EXPECT_TRUE(SsBoolean(oHost, u"kvnd-user-settings"));
+  EXPECT_EQ(SsString(oHost, u"kvnd-priv-ui-new-name"), u"");
+  p->deactivate();
 }
 
 }  // namespace
