@@ -57,6 +57,7 @@
 #include "UIPaperSummaryMolecule.h"
 #include "UIPaperMismatchMolecule.h"
 #include "UIPCLPaperTraysMolecule.h"
+#include "UIChangeIconMolecules.h"
 #include "UIJobNotesPreferenceMolecule.h"
 #include "UIMultiPasscodeMenuMolecule.h"
 #include "UIOKButtonMolecule.h"
@@ -294,6 +295,12 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 27:  // job notes mirrored into a text and a none-chosen flag
         apoMolecule = std::make_unique<UIJobNotesPreferenceMolecule>(oInit);
+        break;
+      case 107:  // the one-touch icon chooser
+        apoMolecule = std::make_unique<UIChangeIconListMolecule>(oInit);
+        break;
+      case 108:  // the picture of the preset's icon
+        apoMolecule = std::make_unique<UISaveAsOneTouchChangeIconImageMolecule>(oInit);
         break;
       case 35:  // the saved settings in use, and loading another
         apoMolecule = std::make_unique<UISavedSettingsMolecule>(oInit);

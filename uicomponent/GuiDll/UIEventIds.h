@@ -95,3 +95,7 @@ namespace DataModelIds {
 constexpr EventEnum EVENT_DRIVER_UI_SHARE_SAVED_SETTING = static_cast<EventEnum>(21136);
 constexpr EventEnum EVENT_DRIVER_UI_UNSHARE_SAVED_SETTING = static_cast<EventEnum>(21137);
 }  // namespace DataModelIds
+namespace DataModelIds {
+// The icon chooser's pressed icon becomes the preset's icon.
+constexpr EventEnum EVENT_ONETOUCH_CHANGE_ICON_IMAGE = static_cast<EventEnum>(21201);
+}  // namespace DataModelIds

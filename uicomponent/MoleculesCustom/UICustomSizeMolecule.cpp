@@ -24,6 +24,7 @@
 #include "UIPageSizeImageControl.h"
 #include "UIPaperMoleculeSupport.h"
 #include "UITextControl.h"
+#include "UiPaint.h"
 #include "UiWindows.h"
 
 namespace DM = DataModelIds;

@@ -9,7 +9,10 @@
 
 namespace {
 
-using namespace papertest;
+using papertest::NumOptions;
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
 namespace DM = DataModelIds;
 
 // The dialog's record of a validation update.
@@ -20,7 +23,7 @@ struct OkValidationUpdate {
 
 TEST(UIOKButtonMoleculeTest, OnlyTheValidationOfItsOwnDialogEnablesOrDisablesTheButton) {
   PaperHost oHost([](SourceDataIntegratorInterfaces&) {});
-  UIButtonRecord oButton{Literal(u"OK"), 1, 50, 0, 0};
+  UIButtonRecord oButton{papertest::Literal(u"OK"), 1, 50, 0, 0};
   const UIControlRecord koControl{14, 0, &oButton};
   const UIMoleculeRecord koRecord{39, 0, 0, 0, 0, 0, 0, &koControl, 1, nullptr, 0, nullptr};
   auto* p = dynamic_cast<UIOKButtonMolecule*>(oHost.Make(koRecord));

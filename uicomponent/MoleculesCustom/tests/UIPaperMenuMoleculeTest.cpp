@@ -25,7 +25,10 @@
 
 namespace {
 
-using namespace papertest;
+using papertest::NumOptions;
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
 using recordedreports::CountReports;
 namespace DM = DataModelIds;
 
@@ -37,7 +40,7 @@ UIFeatureReference PmRef(const UIFeaturePathRecord& kr) { return reinterpret_cas
 
 UIMenuItemRecord PmItem(int iKind, UIFeatureReference feature, uint64_t value, const UIMenuSectionRecord* pSections = nullptr,
                         int iSections = 0) {
-  return UIMenuItemRecord{iKind, feature, value, Literal(u"entry"), 0, 0, 0, 0, pSections, iSections, 0, 0, 0, 0};
+  return UIMenuItemRecord{iKind, feature, value, papertest::Literal(u"entry"), 0, 0, 0, 0, pSections, iSections, 0, 0, 0, 0};
 }
 
 struct PmTray {

@@ -21,7 +21,10 @@
 
 namespace {
 
-using namespace papertest;
+using papertest::NumOptions;
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
 namespace DM = DataModelIds;
 
 // A saved setting of the user's, named so (a value made at run time).
@@ -51,8 +54,8 @@ void SsModel(SourceDataIntegratorInterfaces& ro, const SsFacts& k) {
 // The menu: one listed entry (the driver defaults), the capability's values added.
 struct SsRecords {
   SsRecords() {
-    aItems[0] = UIMenuItemRecord{0, UIFeatureReference{220}, 7280, Literal(u"Defaults"), 0, 0, 0, 0, nullptr, 0, 0, 0, 0, 0};
-    aItems[1] = UIMenuItemRecord{0, UIFeatureReference{565}, 7280, Literal(u"Defaults"), 0, 0, 0, 0, nullptr, 0, 0, 0, 0, 0};
+    aItems[0] = UIMenuItemRecord{0, UIFeatureReference{220}, 7280, papertest::Literal(u"Defaults"), 0, 0, 0, 0, nullptr, 0, 0, 0, 0, 0};
+    aItems[1] = UIMenuItemRecord{0, UIFeatureReference{565}, 7280, papertest::Literal(u"Defaults"), 0, 0, 0, 0, nullptr, 0, 0, 0, 0, 0};
     aSections[0] = UIMenuSectionRecord{&aItems[0], 1, 2, 0, 1, 0, 0, 0};
     aSections[1] = UIMenuSectionRecord{&aItems[1], 1, 0, 0, 1, 0, 0, 0};
     oMenu = UIMenuRecord{UIFeatureReference{220}, UIFeatureReference{1}, nullptr, 0, aSections, 2};
@@ -168,9 +171,9 @@ TEST(UISavedJobRadioButtonMoleculeTest, OnlyAPrinterOfferingAPrivateContextHasTh
     });
     const int32_t kaContext[] = {202, 203, 635};
     const UIFeaturePathRecord koPath{kaContext, 3};
-    const UIOptionDataRecord kaOptions[] = {{8785, Literal(u"Public"), 0, 0, 0, 0, 0},
-                                            {8786, Literal(u"Private"), 0, 0, 0, 0, 0},
-                                            {8787, Literal(u"Mailbox"), 0, 0, 0, 0, 0}};
+    const UIOptionDataRecord kaOptions[] = {{8785, papertest::Literal(u"Public"), 0, 0, 0, 0, 0},
+                                            {8786, papertest::Literal(u"Private"), 0, 0, 0, 0, 0},
+                                            {8787, papertest::Literal(u"Mailbox"), 0, 0, 0, 0, 0}};
     const UIRadioRecord oRadio{kaOptions, 3, 10, 2, 0, 0, 0, 0};
     const UIControlRecord koControl{3, reinterpret_cast<UIFeatureReference>(&koPath), &oRadio};
     const UIMoleculeRecord koRecord{75, 6, 0, 1, 0, 0, 0, &koControl, 1, nullptr, 0, nullptr};
@@ -188,7 +191,10 @@ TEST(UISavedJobRadioButtonMoleculeTest, OnlyAPrinterOfferingAPrivateContextHasTh
 
 namespace {
 
-using namespace papertest;
+using papertest::NumOptions;
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
 
 TEST(UIJobNotesPreferenceMoleculeTest, TheChosenNoteIsMirroredIntoTheTextAndTheNoneChosenFlagSelectsUnspecified) {
   static int s_i = 0;

@@ -18,7 +18,10 @@
 
 namespace {
 
-using namespace papertest;
+using papertest::NumOptions;
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
 namespace DM = DataModelIds;
 
 int ShValue(const char16_t* pszFeature, const std::u16string& ksName) {
