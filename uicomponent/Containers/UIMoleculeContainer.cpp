@@ -61,6 +61,7 @@
 #include "UIJobNotesPreferenceMolecule.h"
 #include "UIMultiPasscodeMenuMolecule.h"
 #include "UIOKButtonMolecule.h"
+#include "UIOneTouchEditPresetsListMolecule.h"
 #include "UIPaperMenuMolecule.h"
 #include "UISavedSettingsMolecule.h"
 #include "UIShareSavedSettingsMolecule.h"
@@ -301,6 +302,10 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 108:  // the picture of the preset's icon
         apoMolecule = std::make_unique<UISaveAsOneTouchChangeIconImageMolecule>(oInit);
+        break;
+      case 105:  // managing the saved settings
+      case 106:  // ... or the one-touch presets
+        apoMolecule = std::make_unique<UIOneTouchEditPresetsListMolecule>(oInit);
         break;
       case 35:  // the saved settings in use, and loading another
         apoMolecule = std::make_unique<UISavedSettingsMolecule>(oInit);

@@ -15,6 +15,12 @@
 #include "UIEventIds.h"
 #include "UIListViewControl.h"
 #include "UIShareSavedSettingsMolecule.h"
+#include "StringFeatureRef.h"
+#include "UIButtonControl.h"
+#include "UIListBoxControl.h"
+#include "UIOneTouchEditPresetsListMolecule.h"
+#include "UiListNotifications.h"
+#include "User.h"
 
 namespace {
 
@@ -141,6 +147,61 @@ TEST(UIShareSavedSettingsMoleculeTest, ANamesakeIsAskedAboutNoSkipsThatRowOnlyAn
   plat::SetMessageBoxPresenter(kfnPrevious);
   for (DM::EventEnum e : {DM::EVENT_SHARE_SAVED_SETTING, DM::EVENT_UNSHARE_SAVED_SETTING})
     ro.UnregisterObserver(oMoves, EventId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(UIOneTouchEditPresetsListMoleculeTest, TheSavedSettingsListLeavesTheDriverDefaultsOutAndNamesTheApplicationsDefaults) {
+  const int kiInvoice = ShValue(u"kvnd-saved-settings", u"Invoice");
+  const int kiShared = ShValue(u"kvnd-shared-saved-settings", u"Team");
+  PaperHost oHost([kiInvoice, kiShared](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"", {u"kvnd-saved-settings", u"kvnd-shared-saved-settings", u"kvnd-application-name",
+                        u"kvnd-priv-ui-previous-preset-name", u"kvnd-priv-ui-new-name"});
+    NumOptions(ro, u"kvnd-saved-settings", {7280, 7283, kiInvoice}, 7280);
+    NumOptions(ro, u"kvnd-shared-saved-settings", {kiShared}, kiShared);
+  });
+  oHost.Model().GetStringFeature(Path(u"kvnd-application-name")).SetValue(CXString(u"Notepad"));
+  const UIMoleculeRecord koRecord{105, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  auto* p = dynamic_cast<UIOneTouchEditPresetsListMolecule*>(oHost.Make(koRecord));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->getList(), nullptr);
+  std::vector<std::u16string> v;
+  for (int i = 0; i < p->getList()->getCount(); ++i) v.push_back(ordantest::Str(p->getList()->getOptionText(i)));
+  std::vector<std::u16string> vExpected{u"Notepad Defaults", u"Invoice"};
+  if (User::IsUserAdmin()) vExpected.push_back(u"Team");  // the shared list for administrators only
+  EXPECT_EQ(v, vExpected);
+  ASSERT_NE(p->itemData(1), nullptr);
+  EXPECT_EQ(p->itemData(1)->llFeature, 220);
+  // The application's defaults cannot be edited; Invoice can.
+  EXPECT_FALSE(IsWindowEnabled(p->getEditButton()->getHwnd()));
+  p->getList()->setCurrentSelection(1);
+  _UIWindowsMessage o;
+  o.hwnd = oHost.Window();
+  o.message = WM_COMMAND;
+  o.wParam = MAKEWPARAM(p->getList()->getId(), LBN_SELCHANGE);
+  o.lParam = 0;
+  EXPECT_TRUE(p->handleMessage(o));
+  EXPECT_TRUE(IsWindowEnabled(p->getEditButton()->getHwnd()));
+  // Deleting asks first; No sends nothing, but names the setting for the manager.
+  ShMoves oRemovals;
+  oHost.Model().RegisterObserver(oRemovals, EventId(DM::EVENT_DRIVER_UI_REMOVE), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  int iAsked = 0;
+  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest&) {
+    ++iAsked;
+    return IDNO;
+  });
+  p->deleteRequest(oHost.Window());
+  plat::SetMessageBoxPresenter(kfnPrevious);
+  EXPECT_EQ(iAsked, 1);
+  EXPECT_TRUE(oRemovals.v.empty());
+  CXString cs;
+  oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-previous-preset-name")).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(ordantest::Str(cs), u"Invoice");
+  oHost.Model().UnregisterObserver(oRemovals, EventId(DM::EVENT_DRIVER_UI_REMOVE), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  p->deactivate();
 }
 
 }  // namespace
