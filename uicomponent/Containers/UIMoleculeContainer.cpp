@@ -62,6 +62,7 @@
 #include "UIMultiPasscodeMenuMolecule.h"
 #include "UIOKButtonMolecule.h"
 #include "UIOneTouchEditPresetsListMolecule.h"
+#include "UIOneTouchMolecule.h"
 #include "UIPaperMenuMolecule.h"
 #include "UISavedSettingsMolecule.h"
 #include "UIShareSavedSettingsMolecule.h"
@@ -306,6 +307,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
       case 105:  // managing the saved settings
       case 106:  // ... or the one-touch presets
         apoMolecule = std::make_unique<UIOneTouchEditPresetsListMolecule>(oInit);
+        break;
+      case 103:  // the one-touch presets as large buttons
+        apoMolecule = std::make_unique<UIOneTouchMolecule>(oInit);
         break;
       case 35:  // the saved settings in use, and loading another
         apoMolecule = std::make_unique<UISavedSettingsMolecule>(oInit);

@@ -99,3 +99,7 @@ namespace DataModelIds {
 // The icon chooser's pressed icon becomes the preset's icon.
 constexpr EventEnum EVENT_ONETOUCH_CHANGE_ICON_IMAGE = static_cast<EventEnum>(21201);
 }  // namespace DataModelIds
+namespace DataModelIds {
+// The one-touch panel scrolls back to its first row.
+constexpr EventEnum EVENT_REFRESH_SCROLL_BAR = static_cast<EventEnum>(21202);
+}  // namespace DataModelIds
