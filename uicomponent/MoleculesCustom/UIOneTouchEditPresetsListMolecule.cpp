@@ -125,11 +125,10 @@ void UIOneTouchEditPresetsListMolecule::fillList(int iFeature) {
   if (!m_apoList) return;
   m_apoList->clearOptions();
   m_vItems.clear();
-  m_vItems.reserve(256);
   DataModelFeatureServices* p = m_pFeatureServices;
   auto add = [this](const CXString& krcs, bool fDisabled, int iListFeature) {
     const int kiLine = m_apoList->addOption(krcs);
-    if (kiLine < 0 || m_vItems.size() == m_vItems.capacity()) return;
+    if (kiLine < 0) return;
     m_vItems.push_back(ItemData{kiLine, static_cast<uint8_t>(fDisabled ? 1 : 0), 0, iListFeature});
     m_apoList->setOptionData(kiLine, &m_vItems.back());
   };

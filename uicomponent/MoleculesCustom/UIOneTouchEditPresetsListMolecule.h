@@ -4,8 +4,8 @@
 // shared ones), kind 106 the one-touch presets. Editing hands the entry's
 // name, description and icon to the edit dialog; deleting asks first and
 // then asks the saved-settings manager to remove the entry.
+#include <deque>
 #include <memory>
-#include <vector>
 
 #include "CXString.h"
 #include "UIMolecule.h"
@@ -61,5 +61,5 @@ class PANELKIT_API UIOneTouchEditPresetsListMolecule : public UIMolecule {
   int m_iBase = 0;
   std::unique_ptr<UIButtonControl> m_apoEdit;
   std::unique_ptr<UIButtonControl> m_apoDelete;
-  std::vector<ItemData> m_vItems;
+  std::deque<ItemData> m_vItems;  // the lines point at their entries: addresses stay
 };
