@@ -57,6 +57,7 @@
 #include "UIPaperSummaryMolecule.h"
 #include "UIPaperMismatchMolecule.h"
 #include "UIPCLPaperTraysMolecule.h"
+#include "UIBitmapButtonTextMolecule.h"
 #include "UIChangeIconMolecules.h"
 #include "UIJobNotesPreferenceMolecule.h"
 #include "UIMultiPasscodeMenuMolecule.h"
@@ -310,6 +311,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 103:  // the one-touch presets as large buttons
         apoMolecule = std::make_unique<UIOneTouchMolecule>(oInit);
+        break;
+      case 104:  // a large button with picture, title and description
+        apoMolecule = std::make_unique<UIBitmapButtonTextMolecule>(oInit);
         break;
       case 35:  // the saved settings in use, and loading another
         apoMolecule = std::make_unique<UISavedSettingsMolecule>(oInit);
