@@ -64,6 +64,8 @@ TEST(UIChangeIconMoleculesTest, APressedIconBecomesThePresetsIconAndShowsItsPict
   EXPECT_EQ(pChooser->getEntries().size(), 30u) << "a second initialize adds nothing";
   ASSERT_NE(pChooser->getControl(), nullptr);
   EXPECT_EQ(pChooser->getControl()->getButtons().size(), 30u);
+  for (const UIOneTouchChangeIconControl* kp : pChooser->getControl()->getButtons())
+    EXPECT_NE(kp->getBitmap(), nullptr) << "every icon is drawn";
   // Focus 12150, press it.
   EXPECT_FALSE(pChooser->handleMessage(CiMessage(oHost.Window(), 0x0402, 12150)));
   EXPECT_EQ(CiInteger(oHost, u"kvnd-priv-ui-select_saveas_onetouch_change_icon_image"), 12150);
