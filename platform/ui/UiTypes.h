@@ -131,6 +131,7 @@ static_assert(sizeof(CREATESTRUCTW) == 80, "CREATESTRUCTW layout");
 #define MB_TASKMODAL 0x00002000u
 #define MB_SETFOREGROUND 0x00010000u
 #define MB_RTLREADING 0x00100000u
+#define MB_RIGHT 0x00080000u
 #define MB_SERVICE_NOTIFICATION 0x00200000u
 
 // Message box answers.

@@ -136,6 +136,10 @@ def draw_small(c, subject, ident):
 
 def draw(row, ident):
     first, last, kind, w, h, subject = row
+    if kind == "BINARY":
+        # A Windows bitmap file: the file header before the packed DIB.
+        dib = draw((first, last, "BMP", w, h, subject), ident)
+        return b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, 14 + 40) + dib
     if subject in ("STATUS", "LEVEL"):
         c = Canvas(w, h, WHITE)
         draw_small(c, subject, ident)
@@ -198,7 +202,10 @@ def main():
                 if ident in drawn or ident in skipped:
                     continue
                 drawn.add(ident)
-                name = "%s%d.%s" % ("g" if kind == "GIFS" else "b", ident, "png" if kind == "GIFS" else "dib")
+                if kind == "BINARY":
+                    name = "n%d.bmp" % ident
+                else:
+                    name = "%s%d.%s" % ("g" if kind == "GIFS" else "b", ident, "png" if kind == "GIFS" else "dib")
                 data = draw(row, ident)
                 path = os.path.join(folder, name)
                 old = open(path, "rb").read() if os.path.exists(path) else None

@@ -57,6 +57,16 @@
 #include "UIPaperSummaryMolecule.h"
 #include "UIPaperMismatchMolecule.h"
 #include "UIPCLPaperTraysMolecule.h"
+#include "UIBitmapButtonTextMolecule.h"
+#include "UIChangeIconMolecules.h"
+#include "UIJobNotesPreferenceMolecule.h"
+#include "UIMultiPasscodeMenuMolecule.h"
+#include "UIOKButtonMolecule.h"
+#include "UIOneTouchEditPresetsListMolecule.h"
+#include "UIOneTouchMolecule.h"
+#include "UIPaperMenuMolecule.h"
+#include "UISavedSettingsMolecule.h"
+#include "UIShareSavedSettingsMolecule.h"
 #include "UIPaperSizeMenuMolecule.h"
 #include "UICustomSizeMolecule.h"
 #include "UISecurePrintMolecule.h"
@@ -262,6 +272,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
       case 45:  // the paper size menu
         apoMolecule = std::make_unique<UIPaperSizeMenuMolecule>(oInit);
         break;
+      case 42:  // the paper menu
+        apoMolecule = std::make_unique<UIPaperMenuMolecule>(oInit);
+        break;
       case 3:  // the paper size and scaling controls (in columns)
         apoMolecule = std::make_unique<UIPaperSizeSetupMolecule>(oInit);
         break;
@@ -273,6 +286,40 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 49:  // the passcode typed twice
         apoMolecule = std::make_unique<UISecurePrintMolecule>(oInit);
+        break;
+      case 89:  // the user's stored passcodes as a menu
+        apoMolecule = std::make_unique<UIMultiPasscodeMenuMolecule>(oInit);
+        break;
+      case 39:  // a dialog's OK button, enabled while nothing is invalid
+        apoMolecule = std::make_unique<UIOKButtonMolecule>(oInit);
+        break;
+      case 78:  // sharing and unsharing saved settings
+        apoMolecule = std::make_unique<UIShareSavedSettingsMolecule>(oInit);
+        break;
+      case 27:  // job notes mirrored into a text and a none-chosen flag
+        apoMolecule = std::make_unique<UIJobNotesPreferenceMolecule>(oInit);
+        break;
+      case 107:  // the one-touch icon chooser
+        apoMolecule = std::make_unique<UIChangeIconListMolecule>(oInit);
+        break;
+      case 108:  // the picture of the preset's icon
+        apoMolecule = std::make_unique<UISaveAsOneTouchChangeIconImageMolecule>(oInit);
+        break;
+      case 105:  // managing the saved settings
+      case 106:  // ... or the one-touch presets
+        apoMolecule = std::make_unique<UIOneTouchEditPresetsListMolecule>(oInit);
+        break;
+      case 103:  // the one-touch presets as large buttons
+        apoMolecule = std::make_unique<UIOneTouchMolecule>(oInit);
+        break;
+      case 104:  // a large button with picture, title and description
+        apoMolecule = std::make_unique<UIBitmapButtonTextMolecule>(oInit);
+        break;
+      case 35:  // the saved settings in use, and loading another
+        apoMolecule = std::make_unique<UISavedSettingsMolecule>(oInit);
+        break;
+      case 75:  // the saved job's storage context, where it can be private
+        apoMolecule = std::make_unique<UISavedJobRadioButtonMolecule>(oInit);
         break;
       case 82:  // the account type with its prompt-state label
         apoMolecule = std::make_unique<UIAccountingComboBoxMolecule>(oInit);

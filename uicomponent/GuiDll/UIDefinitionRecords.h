@@ -77,6 +77,8 @@ struct UIMenuItemRecord {
   int32_t iImageRequest;
   int32_t iExtraNumber1;
   int32_t iExtraNumber2;
+  // The paper size submenus: Mixed_Sizes kept out of the menu it opens.
+  int32_t iHideMixedSizes = 0;
 };
 
 // A section of a menu: its items, then its kind (0 plain, 1 with a header,

@@ -90,3 +90,16 @@ namespace DataModelIds {
 // The colour access PIN was typed in the interface.
 constexpr EventEnum EVENT_UPDATE_K52_COLOR_PIN_SET_IN_UI = static_cast<EventEnum>(21047);
 }  // namespace DataModelIds
+namespace DataModelIds {
+// The share dialog's Share and Unshare buttons.
+constexpr EventEnum EVENT_DRIVER_UI_SHARE_SAVED_SETTING = static_cast<EventEnum>(21136);
+constexpr EventEnum EVENT_DRIVER_UI_UNSHARE_SAVED_SETTING = static_cast<EventEnum>(21137);
+}  // namespace DataModelIds
+namespace DataModelIds {
+// The icon chooser's pressed icon becomes the preset's icon.
+constexpr EventEnum EVENT_ONETOUCH_CHANGE_ICON_IMAGE = static_cast<EventEnum>(21201);
+}  // namespace DataModelIds
+namespace DataModelIds {
+// The one-touch panel scrolls back to its first row.
+constexpr EventEnum EVENT_REFRESH_SCROLL_BAR = static_cast<EventEnum>(21202);
+}  // namespace DataModelIds

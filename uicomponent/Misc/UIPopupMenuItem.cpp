@@ -428,10 +428,12 @@ UIPopupMenuDynamicValueItem::UIPopupMenuDynamicValueItem(HMENU hMenu, const Sett
                                                          UIControlIdGenerator* pIdGenerator, int iMenu,
                                                          DataModelFeatureServices* pFeatureServices,
                                                          UIDataDrivenStringGenerator* pStringGenerator,
-                                                         const ListOfFeaturesRef& kroPath, int iValue, bool fMarksCurrent)
+                                                         const ListOfFeaturesRef& kroPath, int iValue, bool fMarksCurrent,
+                                                         int iActionCode, int iActionParameter)
     : UIPopupMenuValueItem(hMenu, nullptr, hFont, uState, pIdGenerator, iMenu, pFeatureServices, pStringGenerator,
                            kroPath, -1),
-      m_apoOwnData(std::make_unique<UIDynamicMenuItemData>(0, iValue, krcsText, kroFeature, 0, 0, 0, fMarksCurrent)) {
+      m_apoOwnData(std::make_unique<UIDynamicMenuItemData>(0, iValue, krcsText, kroFeature, iActionCode,
+                                                           iActionParameter, 0, fMarksCurrent)) {
   m_pData = m_apoOwnData.get();
   if (m_pIdGenerator != nullptr) m_iId = m_pIdGenerator->getMenuItemId(m_iMenu, m_pData, &m_oPath);
 }
@@ -480,16 +482,27 @@ const UIMenuItemBaseData* UIPopupMenuSubMenuItem::getMenuItemData(int iId) {
   return nullptr;
 }
 
-bool UIPopupMenuSubMenuItem::appendToMenu() {
+std::vector<const UIMenuSectionData*> UIPopupMenuSubMenuItem::subMenuSections() const {
   std::vector<const UIMenuSectionData*> vpSections;
   if (m_pItemData != nullptr)
     for (size_t i = 0; i < m_pItemData->getSectionCount(); ++i) vpSections.push_back(m_pItemData->getSection(i));
-  m_apoSubMenu = std::make_unique<UIPopupMenu>(m_hwndOwner, std::move(vpSections), m_hFont, m_hHeaderFont, POINT{0, 0},
-                                               m_pIdGenerator, m_pFeatureServices, m_pStringGenerator, m_oPath, m_iMenu);
+  return vpSections;
+}
+
+bool UIPopupMenuSubMenuItem::appendSubMenu(std::unique_ptr<UIPopupMenu> apoSubMenu, UINT uPlainFlags,
+                                           UINT uOwnerDrawFlags) {
+  m_apoSubMenu = std::move(apoSubMenu);
+  if (!m_apoSubMenu) return false;
   m_apoSubMenu->initialize();
   if (m_apoSubMenu->getMenuHandle() == nullptr) return false;
-  return appendEntry(m_uState | MF_POPUP | MF_STRING, m_uState | MF_POPUP,
-                     reinterpret_cast<UINT_PTR>(m_apoSubMenu->getMenuHandle()));
+  return appendEntry(uPlainFlags, uOwnerDrawFlags, reinterpret_cast<UINT_PTR>(m_apoSubMenu->getMenuHandle()));
+}
+
+bool UIPopupMenuSubMenuItem::appendToMenu() {
+  return appendSubMenu(std::make_unique<UIPopupMenu>(m_hwndOwner, subMenuSections(), m_hFont, m_hHeaderFont, POINT{0, 0},
+                                                     m_pIdGenerator, m_pFeatureServices, m_pStringGenerator, m_oPath,
+                                                     m_iMenu),
+                       m_uState | MF_POPUP | MF_STRING, m_uState | MF_POPUP);
 }
 
 void UIPopupMenuSubMenuItem::dump() {

@@ -7,6 +7,7 @@
 // platform, so the record lives as long as the entry.
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "CXString.h"
 #include "GdiTypes.h"
@@ -23,6 +24,7 @@ class UIDynamicMenuItemData;
 class UIMenuItemBaseData;
 class UIMenuItemData;
 class UIMenuItemHeaderData;
+class UIMenuSectionData;
 class UIPopupMenu;
 class UIPopupMenuItem;
 struct tagDRAWITEMSTRUCT;
@@ -193,7 +195,8 @@ class PANELKIT_API UIPopupMenuDynamicValueItem : public UIPopupMenuValueItem {
   UIPopupMenuDynamicValueItem(HMENU hMenu, const SettingIdentifier& kroFeature, const CXString& krcsText, HFONT hFont,
                               UINT uState, UIControlIdGenerator* pIdGenerator, int iMenu,
                               DataModelFeatureServices* pFeatureServices, UIDataDrivenStringGenerator* pStringGenerator,
-                              const ListOfFeaturesRef& kroPath, int iValue, bool fMarksCurrent);
+                              const ListOfFeaturesRef& kroPath, int iValue, bool fMarksCurrent, int iActionCode = 0,
+                              int iActionParameter = 0);
   ~UIPopupMenuDynamicValueItem() override;
   CXString getDisplayString() override;
   const UIMenuItemBaseData* getMenuItemData(int iId) override;
@@ -220,7 +223,13 @@ class PANELKIT_API UIPopupMenuSubMenuItem : public UIPopupMenuItem {
                                        std::set<int>& rsiPropertySheets);
   UIPopupMenu* getSubMenu() const { return m_apoSubMenu.get(); }
 
- private:
+ protected:
+  // The sections of the item's own menu data.
+  std::vector<const UIMenuSectionData*> subMenuSections() const;
+  // Builds the given submenu (kept as the item's) and appends the entry
+  // that opens it; false when the menu or the entry could not be made.
+  bool appendSubMenu(std::unique_ptr<UIPopupMenu> apoSubMenu, UINT uPlainFlags, UINT uOwnerDrawFlags);
+
   const UIMenuItemData* m_pItemData;
   HWND m_hwndOwner;
   std::unique_ptr<UIPopupMenu> m_apoSubMenu;  // made when appended

@@ -21,8 +21,10 @@
 #include "UIDimensionSpinMolecule.h"
 #include "UIEditableListMolecule.h"
 #include "UIMenuMolecule.h"
+#include "UIPageSizeImageControl.h"
 #include "UIPaperMoleculeSupport.h"
 #include "UITextControl.h"
+#include "UiPaint.h"
 #include "UiWindows.h"
 
 namespace DM = DataModelIds;
@@ -61,6 +63,7 @@ UICustomSizeMolecule::~UICustomSizeMolecule() {
   delete m_pLabel;
   delete m_pRange1;
   delete m_pRange2;
+  delete m_pPreview;
 }
 
 void UICustomSizeMolecule::doConstruction() {
@@ -131,6 +134,15 @@ void UICustomSizeMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldF
           break;
       }
     }
+  }
+  if (UIMolecule::m_pServices != nullptr) {
+    int iMinW = 0, iMaxW = 0, iMinL = 0, iMaxL = 0;
+    getSizeRanges(iMinW, iMaxW, iMinL, iMaxL);
+    const auto kfnDimension = [](int i) { return Dimension(static_cast<double>(i), Dimension::UNITS_THOUSANDTHS_OF_MMS); };
+    delete m_pPreview;
+    m_pPreview = new UIPageSizeImageControl(hwndParent, kiBase, *UIMolecule::m_pServices, hFont, POINT{m_location.x, 30},
+                                            SIZE{50, 60}, false, kfnDimension(iMinW), kfnDimension(iMinL),
+                                            kfnDimension(iMaxW), kfnDimension(iMaxL));
   }
   UICompositeMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
   const SettingIdentifier koUnits = UIPaperMolecules::inContext(UIMolecule::getContext(), {kCsUnits});
@@ -247,6 +259,11 @@ void UICustomSizeMolecule::updateUI() {
   if (m_pSummary != nullptr)
     SetWindowTextW(m_pSummary->getHwnd(),
                    static_cast<LPCWSTR>(summaryText(kiWidth, kiLength, kfInches, TextResourceLoader::IsRightToLeftLanguage())));
+  if (m_pPreview != nullptr) {
+    m_pPreview->m_oCurrentWidth = Dimension(static_cast<double>(kiWidth), Dimension::UNITS_THOUSANDTHS_OF_MMS);
+    m_pPreview->m_oCurrentHeight = Dimension(static_cast<double>(kiLength), Dimension::UNITS_THOUSANDTHS_OF_MMS);
+    InvalidateRect(m_pPreview->getHwnd(), nullptr, TRUE);
+  }
   int iMinW = 0, iMaxW = 0, iMinL = 0, iMaxL = 0;
   getSizeRanges(iMinW, iMaxW, iMinL, iMaxL, false);
   if (kfInches)

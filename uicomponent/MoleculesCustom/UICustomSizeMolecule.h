@@ -9,6 +9,7 @@
 class UIDimensionSpinMolecule;
 class UIEditableListMolecule;
 class UIMenuMolecule;
+class UIPageSizeImageControl;
 class UITextControl;
 
 class PANELKIT_API UICustomSizeMolecule : public UICompositeMolecule {
@@ -38,6 +39,8 @@ class PANELKIT_API UICustomSizeMolecule : public UICompositeMolecule {
   static int snapToTenthOfInch(int iValue);
   UITextControl* getSummary() const { return m_pSummary; }
   UITextControl* getRangeText(int i) const { return i == 0 ? m_pRange1 : m_pRange2; }
+  // The page drawn to scale; null before initialize.
+  UIPageSizeImageControl* getPreview() const { return m_pPreview; }
 
  private:
   void observe(bool fRegister);
@@ -49,4 +52,5 @@ class PANELKIT_API UICustomSizeMolecule : public UICompositeMolecule {
   UITextControl* m_pLabel = nullptr;
   UITextControl* m_pRange1 = nullptr;
   UITextControl* m_pRange2 = nullptr;
+  UIPageSizeImageControl* m_pPreview = nullptr;
 };

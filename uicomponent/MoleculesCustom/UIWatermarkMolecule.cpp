@@ -28,6 +28,10 @@
 #include "GdiPrinting.h"
 #include "GdiRegions.h"
 #include "IntegerFeatureRef.h"
+#include "MediaHandler.h"
+#include "OptionCapability.h"
+#include "PageSize.h"
+#include "UIPaperMoleculeSupport.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -324,6 +328,7 @@ void UIWatermarkMolecule::restoreGeneralProperties() {
 
 int UIWatermarkMolecule::restoreWatermark() {
   Values& r = m_oValues;
+  m_fPaperMatched = false;
   const int kiType = RestoreInt(u"Watermark Type");
   r.iType = kiType == WM_TIME_STAMP || kiType == WM_PICTURE ? kiType : WM_TEXT;
   restoreGeneralProperties();
@@ -979,4 +984,105 @@ void UIWatermarkMolecule::drawPictureWatermark(HDC hdc, DWORD dwRop) {
   GlobalUnlock(m_hHeaderCopy);
   if (hOldPalette != nullptr) SelectPalette(hdc, hOldPalette, FALSE);
   RestoreDC(hdc, kiSaved);
+}
+
+// ---- The paper of the preview ----
+
+void UIWatermarkMolecule::findPaperSizeValue(int& riValue) {
+  Values& r = m_oValues;
+  if (!m_fStored) {
+    r.iPaperWidth = 2159;
+    r.iPaperLength = 2794;
+  }
+  if (MediaHandler* pMedia = UIPaperMolecules::mediaHandler(m_pFeatureServices)) {
+    const std::vector<PageSize> kv =
+        pMedia->GetPageSizes(Dimension(r.iPaperWidth * 100.0, Dimension::UNITS_THOUSANDTHS_OF_MMS),
+                             Dimension(r.iPaperLength * 100.0, Dimension::UNITS_THOUSANDTHS_OF_MMS), false, false);
+    if (!kv.empty()) {
+      riValue = static_cast<int>(kv.front().GetValueId().GetValueEnum());
+      m_fPaperMatched = true;
+    }
+  }
+  const SettingIdentifier koSize = UIPaperMolecules::inContext(m_context, {704, 210, 168});
+  bool fOffered = false;
+  if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koSize, true))
+    if (OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(koSize).GetOptionCapabilities())
+      fOffered = apo->ValueIsSupported(ValueId(static_cast<WmDM::tagValueEnum>(riValue)));
+  if (!fOffered) riValue = 6430;
+}
+
+void UIWatermarkMolecule::updatePaperSize() {
+  constexpr int kiUnspecified = 5001, kiLetter = 6430, kiMixedSizes = 6732;
+  const SettingIdentifier koSize = m_fPrintStore ? UIPaperMolecules::inContext(m_context, {704, 210, 168})
+                                                 : UIPaperMolecules::inContext(m_context, {332, 363, 374});
+  const bool kfSupported = m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koSize, true);
+  int iValue = kfSupported ? UIPaperMolecules::optionValue(m_pFeatureServices, koSize) : kiUnspecified;
+  int iShown = iValue;
+  auto write = [this, kfSupported, &koSize](int i) {
+    if (kfSupported)
+      m_pFeatureServices->GetOptionFeature(koSize).SetValue(ValueId(static_cast<WmDM::tagValueEnum>(i)), true, false);
+  };
+  if (m_fPrintStore) {
+    if (iValue == kiUnspecified || !m_fPaperMatched) {
+      findPaperSizeValue(iValue);
+      write(iValue);
+      iShown = iValue;
+    } else if (iValue == kiMixedSizes) {
+      iShown = kiLetter;
+    } else {
+      write(iValue);
+    }
+  } else if (iValue == kiUnspecified) {
+    iValue = iShown = kiLetter;
+    write(iValue);
+  }
+  Values& r = m_oValues;
+  int iWidth = r.iPaperWidth, iLength = r.iPaperLength;
+  if (MediaHandler* pMedia = UIPaperMolecules::mediaHandler(m_pFeatureServices)) {
+    const PageSize koPage = pMedia->GetPageSize(ValueId(static_cast<WmDM::tagValueEnum>(iShown)));
+    const int kiW = koPage.GetWidth().GetValue().GetIntValue(0.499999) / 100;
+    const int kiL = koPage.GetLength().GetValue().GetIntValue(0.499999) / 100;
+    if (kiW > 0 && kiL > 0) {
+      iWidth = kiW;
+      iLength = kiL;
+    }
+  }
+  if (r.iPortrait == 0) std::swap(iWidth, iLength);
+  setPaper(iWidth, iLength);
+  if (m_iOffsetPaperWidth == 0 || m_iOffsetPaperLength == 0) {
+    m_iOffsetPaperWidth = r.iPaperWidthHundredths;
+    m_iOffsetPaperLength = r.iPaperLengthHundredths;
+  }
+}
+
+void UIWatermarkMolecule::rescaleOffsets() {
+  Values& r = m_oValues;
+  const int kiOldX = offsetLimit(m_iOffsetPaperWidth), kiOldY = offsetLimit(m_iOffsetPaperLength);
+  // Without an old half-range there is no share to keep: the offset stays.
+  if (kiOldX != 0) r.iXOffset = MulDiv(m_iXMax, MulDiv(r.iXOffset, 100, kiOldX), 100);
+  if (kiOldY != 0) r.iYOffset = MulDiv(m_iYMax, MulDiv(r.iYOffset, 100, kiOldY), 100);
+  m_iOffsetPaperWidth = r.iPaperWidthHundredths;
+  m_iOffsetPaperLength = r.iPaperLengthHundredths;
+}
+
+void UIWatermarkMolecule::updatePicturePreview() {
+  const int kiW = m_rcPage.right - m_rcPage.left, kiH = m_rcPage.bottom - m_rcPage.top;
+  if (m_hwndParent == nullptr || kiW <= 0 || kiH <= 0) return;
+  HDC hdc = GetDC(m_hwndParent);
+  if (hdc == nullptr) return;
+  HDC hdcMemory = CreateCompatibleDC(hdc);
+  HBITMAP hBitmap = CreateCompatibleBitmap(hdc, kiW + 20, kiH + 20);
+  if (hdcMemory != nullptr && hBitmap != nullptr) {
+    HGDIOBJ hOld = SelectObject(hdcMemory, hBitmap);
+    const RECT krcAll{0, 0, kiW + 20, kiH + 20}, krcShadow{5, 5, kiW + 15, kiH + 16}, krcPaper{1, 1, kiW - 5, kiH - 4};
+    FillRect(hdcMemory, &krcAll, GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(hdcMemory, &krcShadow, GetSysColorBrush(COLOR_BTNSHADOW));
+    FillRect(hdcMemory, &krcPaper, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    drawPictureWatermark(hdcMemory, SRCCOPY);
+    BitBlt(hdc, m_rcPage.left, m_rcPage.top, kiW, kiH, hdcMemory, 0, 0, SRCCOPY);
+    SelectObject(hdcMemory, hOld);
+  }
+  if (hBitmap != nullptr) DeleteObject(hBitmap);
+  if (hdcMemory != nullptr) DeleteDC(hdcMemory);
+  ReleaseDC(m_hwndParent, hdc);
 }

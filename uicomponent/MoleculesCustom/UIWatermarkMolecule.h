@@ -104,6 +104,21 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   void setPaper(int iWidth, int iLength);
   int getXMax() const { return m_iXMax; }
   int getYMax() const { return m_iYMax; }
+  // The paper and the offset limits from the watermark's page size in the
+  // model (a print store without a matched size first finds one).
+  void updatePaperSize();
+  // The page size of the stored paper's width and length (US letter for a
+  // watermark not yet stored); letter when the watermark's sizes lack it.
+  void findPaperSizeValue(int& riValue);
+  // The offsets kept at the same share of the half-ranges when the paper
+  // changes; the paper they refer to becomes the current one.
+  void rescaleOffsets();
+  bool isPaperMatched() const { return m_fPaperMatched; }
+  // The paper (hundredths of an inch) the offsets refer to.
+  int getOffsetPaperWidth() const { return m_iOffsetPaperWidth; }
+  int getOffsetPaperLength() const { return m_iOffsetPaperLength; }
+  // A picture watermark painted onto its page straight into the dialog.
+  void updatePicturePreview();
   // The page inside the control's rectangle at the paper's proportions; a
   // paper without width or length leaves the rectangle as it is.
   static RECT pageRectangle(const RECT& krcControl, int iPaperWidth, int iPaperLength);
@@ -185,6 +200,8 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   bool m_fColourPrinter = false;
   bool m_fColourPreview = false;
   int m_iXMax = 0, m_iYMax = 0;
+  bool m_fPaperMatched = false;
+  int m_iOffsetPaperWidth = 0, m_iOffsetPaperLength = 0;
   RECT m_rcPage{};
   bool m_fDragging = false;
   POINT m_ptLast{};

@@ -373,9 +373,14 @@ void UIMenuMolecule::collectReachableTargets(SetOfSettingIds& roFeatures, std::s
     return;
   }
   if (m_pMenuControlData == nullptr) return;
-  UIPopupMenu oMenu(nullptr, m_pMenuControlData->getSections(), nullptr, nullptr, POINT{0, 0}, m_pItemIdGenerator,
-                    m_pFeatureServices, m_pStringGenerator, getContext(), 0);
-  oMenu.collectObservedSettings(roFeatures, rsiDialogs, rsiSheets);
+  if (std::unique_ptr<UIPopupMenu> apoMenu = createTemporaryMenu())
+    apoMenu->collectObservedSettings(roFeatures, rsiDialogs, rsiSheets);
+}
+
+std::unique_ptr<UIPopupMenu> UIMenuMolecule::createTemporaryMenu() {
+  if (m_pMenuControlData == nullptr) return nullptr;
+  return std::make_unique<UIPopupMenu>(nullptr, m_pMenuControlData->getSections(), nullptr, nullptr, POINT{0, 0},
+                                       m_pItemIdGenerator, m_pFeatureServices, m_pStringGenerator, getContext(), 0);
 }
 
 bool UIMenuMolecule::handleMessage(const _UIWindowsMessage& krMessage) {

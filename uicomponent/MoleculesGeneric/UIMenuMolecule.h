@@ -8,6 +8,7 @@
 // rebuilt at every opening. Top-level entries are measured at least as wide
 // as the button. Saved-settings menus show each entry's stored description
 // as a tooltip while the user moves over it.
+#include <memory>
 #include <set>
 
 #include "CXString.h"
@@ -47,6 +48,9 @@ class PANELKIT_API UIMenuMolecule : public UIMolecule {
   virtual void setButtonValue();
   virtual void updateBitmapButtonImage();
   virtual void createPopupMenu(const UIControlData* kpMenuDefinition, HWND hwndParent, HFONT hFont, HFONT hBoldFont);
+  // The menu asked for its settings before the molecule has its own (no
+  // window, fonts or position); derived menus make their kind.
+  virtual std::unique_ptr<UIPopupMenu> createTemporaryMenu();
 
   // The features, dialogs and sheets the menu's entries reach.
   void collectReachableTargets(SetOfSettingIds& roFeatures, std::set<int>& rsiDialogs, std::set<int>& rsiSheets);

@@ -1,12 +1,14 @@
 #include "UIMoleculePicture.h"
 
 #include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "UIImageControl.h"
 #include "UIDescriptors.h"
 #include "UIImageControlData.h"
 #include "UIServices.h"
 #include "UIToolTips.h"
 #include "TextResourceLoader.h"
+#include "UiDialogs.h"
 #include "UiPaint.h"
 #include "UiWindows.h"
 

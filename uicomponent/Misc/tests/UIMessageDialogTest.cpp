@@ -76,6 +76,27 @@ TEST(UIMessageDialogTest, TheMessageDialogShowsTheTextOfItsFeature) {
   EXPECT_TRUE(fShown);
 }
 
+TEST(UIMessageDialogTest, ItsOKButtonClosesTheMessageDialog) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kMessage});
+  DataModelManager& roModel = oFixture.Build();
+  Launching oLaunch(oFixture, roModel);
+  plat::DialogRobot robot;
+  bool fFound = false, fClosedByTheButton = false;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+      if (robot.Text(h) != u"OK") continue;
+      fFound = true;
+      robot.Click(hDlg, GetDlgCtrlID(h));
+      fClosedByTheButton = !IsWindowVisible(hDlg);
+      break;
+    }
+    if (IsWindowVisible(hDlg)) robot.CloseBox(hDlg);
+  });
+  EXPECT_TRUE(oLaunch.Events().displayDialog(247, roModel.GetFeatures(), nullptr)) << "closed with OK";
+  EXPECT_TRUE(fFound);
+  EXPECT_TRUE(fClosedByTheButton);
+}
+
 TEST(UIMessageDialogTest, TheWalksSourceBuildsTheDefinitionsDialogsWithoutShowingThem) {
   paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kMessage});
   DataModelManager& roModel = oFixture.Build();

@@ -48,7 +48,9 @@ inline LRESULT PaperHostProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 class PaperHost {
  public:
-  explicit PaperHost(std::function<void(SourceDataIntegratorInterfaces&)> fnFacts) : m_oModel(nullptr, &m_oPageSizes) {
+  // pszMapData: the product's map data ("FAMPATH=...;"), or none.
+  explicit PaperHost(std::function<void(SourceDataIntegratorInterfaces&)> fnFacts, const char16_t* pszMapData = nullptr)
+      : m_oModel(pszMapData, &m_oPageSizes) {
     m_oModel.Build(std::move(fnFacts));
     m_apoLoader = std::make_unique<ProductStringLoader>(m_oModel.Product());
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(&m_oModel.Model(), m_apoLoader.get(), &m_oModel.Product());

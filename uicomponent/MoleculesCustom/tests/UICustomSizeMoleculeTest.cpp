@@ -9,6 +9,7 @@
 #include "RecordedReports.h"
 #include "TestText.h"
 #include "UICustomSizeMolecule.h"
+#include "UIPageSizeImageControl.h"
 
 namespace {
 
@@ -84,6 +85,53 @@ TEST(UICustomSizeMoleculeTest, AWidthGreaterThanTheLengthWarnsAndIsExchanged) {
   oMolecule.checkWidthAgainstLength();
   EXPECT_EQ(iBoxes, 1) << "equal or narrower: no warning";
   plat::SetMessageBoxPresenter({});
+}
+
+}  // namespace
+
+namespace {
+
+using namespace papertest;
+
+void PreviewFacts(SourceDataIntegratorInterfaces& ro) {
+  CustomFacts(ro);
+  Supported(ro, u"", {u"media-col"});
+  Supported(ro, u"media-col", {u"media-size"});
+  Supported(ro, u"media-col/media-size", {u"x-dimension", u"y-dimension"});
+  const auto kfnMm = [](double d) { return Dimension(d * 1000, Dimension::UNITS_THOUSANDTHS_OF_MMS); };
+  ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(u"media-col/media-size/x-dimension"), kfnMm(100), kfnMm(320));
+  ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(u"media-col/media-size/y-dimension"), kfnMm(148), kfnMm(450));
+}
+
+TEST(UICustomSizeMoleculeTest, ThePreviewDrawsTheCurrentSizeWithinTheLargestRangeAndFollowsTheSize) {
+  PaperHost oHost(PreviewFacts);
+  UIMoleculeRecord oRecord{40, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  UIMoleculeData oData(&oRecord);
+  UICustomSizeMolecule oMolecule(oHost.Init(oData));
+  oMolecule.setLocationAndWidth(POINT{12, 0}, 150);
+  EXPECT_EQ(oMolecule.getPreview(), nullptr);
+  oMolecule.initialize(oHost.Window(), nullptr, nullptr, nullptr);
+  UIPageSizeImageControl* p = oMolecule.getPreview();
+  ASSERT_NE(p, nullptr);
+  const auto kfnMm = [](const Dimension& kro) { return kro.GetValue().GetIntValue(0.499999); };
+  EXPECT_EQ(kfnMm(p->m_oMinWidth), 100000);
+  EXPECT_EQ(kfnMm(p->m_oMinHeight), 148000);
+  EXPECT_EQ(kfnMm(p->m_oMaxWidth), 320000);
+  EXPECT_EQ(kfnMm(p->m_oMaxHeight), 450000);
+  RECT rc{};
+  GetWindowRect(p->getHwnd(), &rc);
+  EXPECT_GT(rc.right - rc.left, 0);
+  // The largest length fits the control's height (60 dialog units).
+  EXPECT_LE(p->toPixels(p->m_oMaxHeight), rc.bottom - rc.top);
+  for (int iWidth : {Mm(210), Mm(300)}) {
+    oHost.Model().GetDimensionFeature(Path(u"kvnd-media-size-custom-width"))
+        .SetValue(Dimension(static_cast<double>(iWidth), Dimension::UNITS_THOUSANDTHS_OF_MMS));
+    oHost.Model().GetDimensionFeature(Path(u"kvnd-media-size-custom-length"))
+        .SetValue(Dimension(static_cast<double>(Mm(297)), Dimension::UNITS_THOUSANDTHS_OF_MMS));
+    oMolecule.updateUI();
+    EXPECT_EQ(kfnMm(p->m_oCurrentWidth), iWidth);
+    EXPECT_EQ(kfnMm(p->m_oCurrentHeight), Mm(297));
+  }
 }
 
 }  // namespace

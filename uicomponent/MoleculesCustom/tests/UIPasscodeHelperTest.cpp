@@ -25,6 +25,15 @@
 #include "StringFeatureRef.h"
 #include "TestText.h"
 #include "UIPasscodeHelper.h"
+#include "EventId.h"
+#include "IObserver.h"
+#include "UIControlIdGenerator.h"
+#include "UIDescriptors.h"
+#include "UIMultiPasscodeMenuMolecule.h"
+#include "UIPopupMenuItem.h"
+#include "UIServices.h"
+#include "UIEventIds.h"
+#include "UiMenus.h"
 
 namespace passcodehelpertest {
 
@@ -404,3 +413,165 @@ TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogShowsBothTypings) {
   EXPECT_EQ(ab[3], 'G');
   if (std::getenv("JOBMOL_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
 }
+
+namespace multipasscodetest {
+
+using namespace passcodehelpertest;
+namespace DM = DataModelIds;
+
+// The menu definition: add, edit and delete, bound to job-password.
+struct MenuRecords {
+  explicit MenuRecords(int32_t iBound = 638) {
+    aItems[0] = UIMenuItemRecord{1, UIFeatureReference{638}, 1, Literal(u"Add..."), 0, 16, 0, 0, nullptr, 0, 0, 0, 0, 0};
+    aItems[1] = UIMenuItemRecord{1, UIFeatureReference{638}, 1, Literal(u"Edit..."), 0, 21, 0, 0, nullptr, 0, 0, 0, 0, 1};
+    aItems[2] = UIMenuItemRecord{1, UIFeatureReference{638}, 1, Literal(u"Delete"), 0, 17, 0, 0, nullptr, 0, 0, 0, 0, 2};
+    oSection = UIMenuSectionRecord{aItems, 3, 0};
+    oMenu = UIMenuRecord{static_cast<UIFeatureReference>(iBound), UIFeatureReference{1}, nullptr, 0, &oSection, 1};
+    oControl = UIControlRecord{11, UIFeatureReference{1}, &oMenu};
+    oRecord = UIMoleculeRecord{89, 6, 0, 1, 0, 0, 0, &oControl, 1, nullptr, 0, nullptr};
+    apoData = std::make_unique<UIMoleculeData>(&oRecord);
+  }
+  static UITextField Literal(const char16_t* psz) { return reinterpret_cast<UITextField>(psz); }
+  UIMenuItemRecord aItems[3]{};
+  UIMenuSectionRecord oSection{};
+  UIMenuRecord oMenu{};
+  UIControlRecord oControl{};
+  UIMoleculeRecord oRecord{};
+  std::unique_ptr<UIMoleculeData> apoData;
+};
+
+class ValidateEvents : public IObserver {
+ public:
+  void ProcessNotification(const INotification&, unsigned int) override { ++c; }
+  int c = 0;
+};
+
+class Molecule {
+ public:
+  Molecule(Fixture& ro, const MenuRecords& krRecords)
+      : m_oMolecule(_UIMoleculeInitStruct{krRecords.apoData.get(), &m_oIds, ro.Launcher().Events(), &m_oServices, nullptr,
+                                          &ro.Model(), nullptr, &ro.Handler().Product(), ro.Model().GetFeatures(),
+                                          nullptr}) {
+    m_oMolecule.initialize(nullptr, nullptr, nullptr, nullptr);
+  }
+  UIMultiPasscodeMenuMolecule& operator*() { return m_oMolecule; }
+  UIMultiPasscodeMenuMolecule* operator->() { return &m_oMolecule; }
+  // The menu as the molecule shows it: "-" the separator, else the entry's
+  // text with "(g)" grey and "(c)" checked.
+  std::vector<std::u16string> Layout() {
+    UIMultiPasscodeMenu* p = m_oMolecule.getMultiPasscodeMenu();
+    p->initialize();
+    std::vector<std::u16string> v;
+    const HMENU kh = p->getMenuHandle();
+    for (int i = 0; i < GetMenuItemCount(kh); ++i) {
+      if ((GetMenuState(kh, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) != 0) {
+        v.push_back(u"-");
+        continue;
+      }
+      const int kiId = static_cast<int>(GetMenuItemID(kh, i));
+      for (const auto& krap : p->getItems()) {
+        if (krap->getId() != kiId) continue;
+        std::u16string s = ordantest::Str(krap->getDisplayString());
+        if ((krap->getState() & UIPopupMenuItem::kStateGrayed) != 0) s += u"(g)";
+        if ((krap->getState() & UIPopupMenuItem::kStateChecked) != 0) s += u"(c)";
+        v.push_back(s);
+      }
+    }
+    return v;
+  }
+  // The entry of that text, chosen.
+  void Choose(const std::u16string& ks) {
+    UIMultiPasscodeMenu* p = m_oMolecule.getMultiPasscodeMenu();
+    for (const auto& krap : p->getItems())
+      if (ordantest::Str(krap->getDisplayString()) == ks) {
+        m_oMolecule.processUserSelection(nullptr, krap->getMenuItemData(krap->getId()));
+        return;
+      }
+    ADD_FAILURE() << "no entry";
+  }
+
+ private:
+  UIControlIdGenerator m_oIds{100};
+  UIServices m_oServices;
+  UIMultiPasscodeMenuMolecule m_oMolecule;
+};
+
+class UIMultiPasscodeMenuMoleculeTest : public recordedreports::RecordingTest {};
+
+TEST_F(UIMultiPasscodeMenuMoleculeTest, TheMenuListsTheStoredPasscodesThenASeparatorAndTheActions) {
+  using V = std::vector<std::u16string>;
+  {
+    Fixture o;
+    const MenuRecords koRecords;
+    Molecule oMolecule(o, koRecords);
+    EXPECT_EQ(oMolecule.Layout(), (V{u"-", u"Add...", u"Edit...", u"Delete"}));
+    EXPECT_FALSE(oMolecule->validateData()) << "nothing selected for a secure-print job";
+  }
+  Fixture o;
+  o.Seed({{1, u"Home", "1111"}, {2, u"Bad", "12a4"}, {3, u"Work", "3333"}}, 4, 3);
+  const MenuRecords koRecords;
+  Molecule oMolecule(o, koRecords);
+  // The molecule shows the selected passcode on its button at once.
+  EXPECT_EQ(o.Str(u"kvnd-priv-ui-selected-passcode-display"), u"Work ****");
+  EXPECT_EQ(oMolecule.Layout(), (V{u"Home ****", u"Bad ****(g)", u"Work ****(c)", u"-", u"Add...", u"Edit...", u"Delete"}));
+  EXPECT_TRUE(oMolecule->validateData());
+  ExpectNoPasscodeLogged({u"1111", u"12a4", u"3333"});
+}
+
+TEST_F(UIMultiPasscodeMenuMoleculeTest, ChoosingAndDeletingPasscodesAskTheDialogToValidateAgain) {
+  Fixture o;
+  o.Seed({{1, u"Home", "1111"}, {2, u"Work", "2222"}}, 4, 1);
+  const MenuRecords koRecords;
+  Molecule oMolecule(o, koRecords);
+  ValidateEvents oEvents;
+  o.Model().RegisterObserver(oEvents, EventId(DM::EVENT_DRIVER_UI_VALIDATE), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  oMolecule.Layout();
+  oMolecule.Choose(u"Work ****");
+  EXPECT_EQ(o.Bytes(u"job-password"), "2222");
+  EXPECT_EQ(o.Str(u"kvnd-priv-ui-selected-passcode-display"), u"Work ****");
+  EXPECT_EQ(oEvents.c, 1);
+  EXPECT_TRUE(oMolecule->validateData());
+  // Deleting the selected passcode empties the display and the passcode.
+  oMolecule.Layout();
+  oMolecule.Choose(u"Delete");
+  EXPECT_EQ(oEvents.c, 2);
+  EXPECT_EQ(o.Bytes(u"job-password"), "");
+  EXPECT_EQ(o.Str(u"kvnd-priv-ui-selected-passcode-display"), u"");
+  EXPECT_FALSE(oMolecule->validateData());
+  std::vector<PasscodeManager::PasscodeData> v;
+  PasscodeManager(&o.Model()).GetPasscodeList(v);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(ordantest::Str(v[0].csName), u"Home");
+  o.Model().UnregisterObserver(oEvents, EventId(DM::EVENT_DRIVER_UI_VALIDATE), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ExpectNoPasscodeLogged({u"1111", u"2222"});
+}
+
+TEST_F(UIMultiPasscodeMenuMoleculeTest, ValidityFollowsTheJobTypeAndTheSaveContext) {
+  struct Case {
+    const char* pszCase;
+    int iJobType;
+    int32_t iBound;
+    int iContext;
+    bool fDisplay;
+    bool fValid;
+  };
+  const Case kaCases[] = {
+      {"secure print, nothing selected", 7891, 638, 8786, false, false},
+      {"secure print, one selected", 7891, 638, 8786, true, true},
+      {"saved print, public, nothing selected", 7900, 640, 8785, false, true},
+      {"saved print, private, nothing selected", 7900, 640, 8786, false, false},
+      {"save, not secure", 7895, 640, 8786, false, true},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszCase);
+    Fixture o;
+    o.Handler().SetOptionNum(u"kvnd-job-type", k.iJobType);
+    o.Handler().SetOptionNum(u"job-save-disposition/save-info/save-context", k.iContext);
+    const MenuRecords koRecords(k.iBound);
+    Molecule oMolecule(o, koRecords);
+    if (k.fDisplay) o.SetStr(u"kvnd-priv-ui-selected-passcode-display", u"Home ****");
+    EXPECT_EQ(oMolecule->validateData(), k.fValid);
+  }
+}
+
+}  // namespace multipasscodetest

@@ -26,6 +26,7 @@
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
 #include "UIServices.h"
+#include "PaperMoleculeHost.h"
 #include "UIWatermarkMolecule.h"
 
 namespace {
@@ -378,3 +379,82 @@ TEST(UIWatermarkPictureTest, ATimeStampWithoutANameTakesItsFormatsLabel) {
   o.M().updateTimeStampPreview();
   EXPECT_EQ(std::u16string(o.M().values().csTimeStampName.GetLpcwstr()), u"Mine");
 }
+
+namespace {
+
+// The watermark's page size in the model, with the real page-size dictionary.
+struct WpPaperPage {
+  explicit WpPaperPage(std::vector<int> viSizes)
+      : oHost([viSizes](SourceDataIntegratorInterfaces& ro) {
+          papertest::Supported(ro, u"", {u"kvnd-watermark-col"});
+          papertest::Supported(ro, u"kvnd-watermark-col", {u"media-col"});
+          papertest::Supported(ro, u"kvnd-watermark-col/media-col", {u"kvnd-media-size-option"});
+          papertest::NumOptions(ro, u"kvnd-watermark-col/media-col/kvnd-media-size-option", viSizes, 5001);
+        }) {
+    oData = std::make_unique<UIMoleculeData>(&oRecord);
+    apo = std::make_unique<UIWatermarkMolecule>(oHost.Init(*oData));
+    apo->initialize(oHost.Window(), nullptr, nullptr, nullptr);
+  }
+  int Size() { return oHost.M().Option(u"kvnd-watermark-col/media-col/kvnd-media-size-option"); }
+  void SetSize(int i) { oHost.M().SetOptionNum(u"kvnd-watermark-col/media-col/kvnd-media-size-option", i); }
+  papertest::PaperHost oHost;
+  UIMoleculeRecord oRecord{91, 0, 0, 2, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  std::unique_ptr<UIMoleculeData> oData;
+  std::unique_ptr<UIWatermarkMolecule> apo;
+};
+
+TEST(UIWatermarkPictureTest, ThePaperComesFromTheModelAndTheOffsetsKeepTheirShareOfANewPaper) {
+  WpPaperPage o({5001, 6430, 6436, 6732});
+  UIWatermarkMolecule& r = *o.apo;
+  // A watermark not yet stored: letter is found, written and its limits taken.
+  r.updatePaperSize();
+  EXPECT_TRUE(r.isPaperMatched());
+  EXPECT_EQ(o.Size(), 6430);
+  EXPECT_EQ(r.getXMax(), 106);
+  EXPECT_EQ(r.getYMax(), 139);
+  EXPECT_EQ(r.getOffsetPaperWidth(), 850);
+  // A4 chosen: its limits; offsets at the edge of letter go to the edge of A4.
+  r.values().iXOffset = 106;
+  r.values().iYOffset = -53;
+  o.SetSize(6436);
+  r.updatePaperSize();
+  EXPECT_EQ(o.Size(), 6436);
+  EXPECT_EQ(r.getXMax(), 104);
+  EXPECT_EQ(r.getYMax(), 147);
+  r.rescaleOffsets();
+  EXPECT_EQ(r.values().iXOffset, 104);
+  EXPECT_EQ(r.values().iYOffset, -56) << "-38 % of the half-length";
+  EXPECT_EQ(r.getOffsetPaperWidth(), r.values().iPaperWidthHundredths);
+  // Mixed sizes preview as letter and stay in the model; landscape swaps the edges.
+  o.SetSize(6732);
+  r.values().iPortrait = 0;
+  r.updatePaperSize();
+  EXPECT_EQ(o.Size(), 6732);
+  EXPECT_EQ(r.values().iPaperWidth, 2794);
+  EXPECT_EQ(r.values().iPaperLength, 2159);
+}
+
+TEST(UIWatermarkPictureTest, AStoredPaperTheWatermarkSizesLackBecomesLetter) {
+  WpPaperPage o({5001, 6430});
+  UIWatermarkMolecule& r = *o.apo;
+  r.setStored(true);
+  r.values().iPaperWidth = 2100;
+  r.values().iPaperLength = 2970;
+  int iValue = 5001;
+  r.findPaperSizeValue(iValue);
+  EXPECT_EQ(iValue, 6430) << "A4 matched, but not offered";
+  EXPECT_TRUE(r.isPaperMatched());
+}
+
+TEST(UIWatermarkPictureTest, ThePicturePreviewPaintsAWhitePageWithItsShadowIntoTheDialog) {
+  WpPaperPage o({5001, 6430});
+  UIWatermarkMolecule& r = *o.apo;
+  r.setPageRectangle(RECT{20, 20, 120, 150});
+  r.updatePicturePreview();
+  HDC hdc = GetDC(o.oHost.Window());
+  EXPECT_EQ(GetPixel(hdc, 60, 80), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(hdc, 20 + 100 - 2, 20 + 130 - 2), GetSysColor(COLOR_BTNSHADOW)) << "the shadow at the page's corner";
+  ReleaseDC(o.oHost.Window(), hdc);
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+#include "UISavedSettingsMolecule.h"
+
+#include <iterator>
+
+#include "BooleanFeatureRef.h"
+#include "CapabilitiesNode.h"
+#include "DataModelFeatureServices.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "EventWithFeatureNotification.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureRef.h"
+#include "IDataUpdater.h"
+#include "ITextControl.h"
+#include "InterpretedState.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "SetOfSettingIds.h"
+#include "SettingsInstanceId.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "TransactionRef.h"
+#include "UIButtonControl.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIEventIds.h"
+#include "UIMenuControlData.h"
+#include "UIOptionCapabilityCache.h"
+#include "UIRadioButtonControl.h"
+#include "ValueId.h"
+
+namespace savedsettings {
+
+namespace DM = DataModelIds;
+
+constexpr int kOwnList = 220, kSharedList = 565, kUserSettings = 1147, kNewName = 2002, kSettingString = 2106,
+              kSharedSetting = 2197, kSharePreset = 2458, kShareOn = 11316;
+constexpr int kAppDefaults = 7283, kFirstRunTimeValue = 11342, kAppDefaultsText = 2486, kPrivate = 8786;
+constexpr DM::EventEnum kSavedSettingsLoaded = static_cast<DM::EventEnum>(21020);
+constexpr unsigned int kEventPriority = 26023, kFeaturePriority = 26018;
+
+DM::tagFeatureEnum F(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+
+SettingIdentifier Under(const ListOfFeaturesRef& kro, int i) {
+  SettingIdentifier o(kro.GetFeatureIdWithContextRef());
+  o.PushFeature(F(i));
+  return o;
+}
+
+bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  return p != nullptr && p->IsFeatureSupported(kro, true);
+}
+
+int Option(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  ValueId o(DM::VAL_UNSPECIFIED);
+  if (!Supported(p, kro) || !p->GetOptionFeature(kro).GetValue(o, DM::E_UNSUPPORTED_OK)) return 5001;
+  return static_cast<int>(o.GetValueEnum());
+}
+
+bool Boolean(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  bool f = false;
+  return Supported(p, kro) && p->GetBooleanFeature(kro).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
+}
+
+void SetBoolean(DataModelFeatureServices* p, const SettingIdentifier& kro, bool f) {
+  if (Supported(p, kro)) p->GetBooleanFeature(kro).SetValue(f);
+}
+
+const DM::EventEnum kaEvents[] = {DM::EVENT_USER_CHANGED_DATA_MODEL, kSavedSettingsLoaded, DM::EVENT_DRIVER_UI_ADD,
+                                  DM::EVENT_DRIVER_UI_MODIFY, DM::EVENT_DRIVER_UI_INITIALIZE};
+
+}  // namespace savedsettings
+
+// ---- the menu ----
+
+void UISavedSettingsMenu::customizeOptions(UIOptionEntryList& rl, bool fAddCapabilityValues) {
+  if (!fAddCapabilityValues) return;
+  for (int iValue : {7280, 7281, 7282, 7283}) {
+    // The last entry of the value goes.
+    for (auto it = rl.end(); it != rl.begin();) {
+      --it;
+      if (*it == nullptr || (*it)->valueEnum != iValue) continue;
+      // The menu's own entries are its data's; the initializer's are new'd.
+      if ((*it)->reserved == nullptr) delete *it;
+      rl.erase(it);
+      break;
+    }
+  }
+}
+
+// ---- the molecule ----
+
+UISavedSettingsMolecule::UISavedSettingsMolecule(const _UIMoleculeInitStruct& krInit) : UIMenuMolecule(krInit) {}
+
+UISavedSettingsMolecule::~UISavedSettingsMolecule() = default;
+
+void UISavedSettingsMolecule::observe(bool fRegister) {
+  using namespace savedsettings;
+  if (m_pFeatureServices == nullptr) return;
+  for (DM::EventEnum e : kaEvents) {
+    if (fRegister)
+      m_pFeatureServices->RegisterObserver(*this, EventId(e), kEventPriority);
+    else
+      m_pFeatureServices->UnregisterObserver(*this, EventId(e), kEventPriority);
+  }
+  for (int i : {kOwnList, kSharedList}) {
+    if (fRegister)
+      m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(i)),
+                                           kFeaturePriority);
+    else
+      m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(i)),
+                                             kFeaturePriority);
+  }
+}
+
+void UISavedSettingsMolecule::activate() {
+  observe(true);
+  UIMenuMolecule::activate();
+  if (m_pPopupMenu != nullptr) m_pPopupMenu->initialize();
+  updateSavedSettingString(m_iCurrentListFeature);
+}
+
+void UISavedSettingsMolecule::deactivate() {
+  observe(false);
+  UIMenuMolecule::deactivate();
+}
+
+void UISavedSettingsMolecule::collectReachableTargets(SetOfSettingIds& ro) {
+  UIMenuMolecule::collectReachableTargets(ro);
+  const ListOfFeaturesRef koContext = getContext();
+  ro.InsertSetting(savedsettings::Under(koContext, savedsettings::kSettingString));
+  ro.InsertSetting(savedsettings::Under(koContext, savedsettings::kNewName));
+}
+
+void UISavedSettingsMolecule::setUserSettings(bool fChanged) {
+  savedsettings::SetBoolean(m_pFeatureServices, SettingIdentifier(savedsettings::F(savedsettings::kUserSettings)), fChanged);
+  m_fModified = fChanged;
+}
+
+void UISavedSettingsMolecule::setFeatureValue(SettingIdentifier oFeature, int iValue) {
+  using namespace savedsettings;
+  UIMenuMolecule::setFeatureValue(oFeature, iValue);
+  const int kiLeaf = static_cast<int>(oFeature.GetLeafFeatureEnum());
+  if (kiLeaf != kOwnList && kiLeaf != kSharedList) return;
+  if (m_pFeatureServices != nullptr) {
+    auto eValue = static_cast<DM::tagValueEnum>(iValue);
+    m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_LOAD), oFeature, &eValue));
+  }
+  setUserSettings(false);
+}
+
+void UISavedSettingsMolecule::createPopupMenu(const UIControlData*, HWND hwndParent, HFONT hFont, HFONT hBoldFont) {
+  if (m_pMenuControlData == nullptr) return;
+  POINT pt = m_location;
+  if (m_fHasButton) pt.y += m_buttonHeight;
+  if (m_fHasLabel) pt.y += 9;
+  delete m_pPopupMenu;
+  m_pPopupMenu = new UISavedSettingsMenu(hwndParent, m_pMenuControlData->getSections(), hFont, hBoldFont, pt,
+                                         m_pItemIdGenerator, m_pFeatureServices, m_pStringGenerator, getContext(), 0);
+}
+
+std::unique_ptr<UIPopupMenu> UISavedSettingsMolecule::createTemporaryMenu() {
+  if (m_pMenuControlData == nullptr) return nullptr;
+  return std::make_unique<UISavedSettingsMenu>(nullptr, m_pMenuControlData->getSections(), nullptr, nullptr, POINT{0, 0},
+                                               m_pItemIdGenerator, m_pFeatureServices, m_pStringGenerator, getContext(), 0);
+}
+
+void UISavedSettingsMolecule::buildSavedSettingString(int iFeature) {
+  using namespace savedsettings;
+  const ListOfFeaturesRef koContext = getContext();
+  const SettingIdentifier koList = Under(koContext, iFeature);
+  const int kiValue = Option(m_pFeatureServices, koList);
+  CXString cs;
+  if (kiValue < kFirstRunTimeValue) {
+    if (kiValue == kAppDefaults) {
+      cs = TextResourceLoader::LoadStringW(kAppDefaultsText);
+      if (m_pStringGenerator != nullptr) cs = m_pStringGenerator->replaceTokens(u'%', cs);
+    } else if (m_pPopupMenu != nullptr) {
+      m_pPopupMenu->getItemText(koList, kiValue, cs);
+    }
+  } else {
+    cs = ValueId(static_cast<DM::tagValueEnum>(kiValue)).GetDisplayString();
+  }
+  const SettingIdentifier koUserSettings(F(kUserSettings));
+  if (m_fModified || Boolean(m_pFeatureServices, koUserSettings)) {
+    cs += u" *";
+    SetBoolean(m_pFeatureServices, koUserSettings, true);
+  }
+  if (m_pStringGenerator != nullptr) cs = m_pStringGenerator->replaceTokens(u'%', cs);
+  if (m_pDataUpdater != nullptr) m_pDataUpdater->updateStringValue(Under(koContext, kSettingString), cs, false);
+}
+
+void UISavedSettingsMolecule::updateSavedSettingString(int iFeature) {
+  using namespace savedsettings;
+  if (m_pPopupMenu == nullptr) return;
+  buildSavedSettingString(iFeature);
+  const SettingIdentifier koString = Under(getContext(), kSettingString);
+  if (!Supported(m_pFeatureServices, koString)) return;
+  CXString cs;
+  m_pFeatureServices->GetStringFeature(koString).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  if (m_pButton != nullptr) m_pButton->setButtonDisplayName(cs);
+  if (m_pLabel != nullptr) m_pLabel->setText(cs);
+}
+
+void UISavedSettingsMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
+  using namespace savedsettings;
+  if (m_pFeatureServices == nullptr) return;
+  OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
+  const ListOfFeaturesRef koContext = getContext();
+  if (const auto* kp = dynamic_cast<const EventNotification*>(&kroNotification)) {
+    const DM::EventEnum keEvent = kp->GetEventId().GetEventEnum();
+    if (keEvent == DM::EVENT_USER_CHANGED_DATA_MODEL) {
+      setUserSettings(true);
+      updateSavedSettingString(m_iCurrentListFeature);
+    } else if (keEvent == kSavedSettingsLoaded) {
+      setUserSettings(false);
+      updateSavedSettingString(m_iCurrentListFeature);
+    }
+  }
+  if (const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
+    const int kiFeature = static_cast<int>(kp->GetFeatureIdWithContext().GetLeafFeatureEnum());
+    const DM::EventEnum keEvent = kp->GetEventId().GetEventEnum();
+    if (kiFeature == kOwnList || kiFeature == kSharedList) {
+      if (keEvent == DM::EVENT_DRIVER_UI_ADD || keEvent == DM::EVENT_DRIVER_UI_MODIFY) {
+        setUserSettings(false);
+        m_iCurrentListFeature =
+            Option(m_pFeatureServices, SettingIdentifier(F(kSharePreset))) == kShareOn ? kSharedList : kOwnList;
+        updateSavedSettingString(m_iCurrentListFeature);
+      } else if (keEvent == DM::EVENT_DRIVER_UI_INITIALIZE) {
+        const SettingIdentifier koList = Under(koContext, m_iCurrentListFeature);
+        const int kiValue = Option(m_pFeatureServices, koList);
+        CXString cs;
+        if (m_pPopupMenu != nullptr) m_pPopupMenu->getItemText(koList, kiValue, cs);
+        const SettingIdentifier koName = Under(koContext, kNewName);
+        if (Supported(m_pFeatureServices, koName)) m_pFeatureServices->GetStringFeature(koName).SetValue(cs);
+        SetBoolean(m_pFeatureServices, Under(koContext, kSharedSetting), m_iCurrentListFeature == kSharedList);
+      }
+    }
+  }
+  if (const auto* kp = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
+    for (NotificationBundleIterator it = kp->GetIterator(); it.MoreNotifications();) {
+      const auto* kpChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+      if (kpChange == nullptr || kpChange->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
+          kpChange->GetFeatureChangeId().GetFeatureChangeEnum() != DM::FEAT_CHANGE_VALUE_CHANGED)
+        continue;
+      const int kiLeaf = static_cast<int>(kpChange->GetSettingIdWithContext().GetLeafFeatureEnum());
+      if (Option(m_pFeatureServices, SettingIdentifier(F(kiLeaf))) == 5001) continue;
+      m_iCurrentListFeature = kiLeaf;
+      updateSavedSettingString(kiLeaf);
+    }
+  }
+  if (apoTransaction) apoTransaction->Close(true);
+  UIMenuMolecule::ProcessNotification(kroNotification, uiPriority);
+}
+
+// ---- the saved-job radio buttons ----
+
+UISavedJobRadioButtonMolecule::UISavedJobRadioButtonMolecule(const _UIMoleculeInitStruct& krInit)
+    : UIRadioButtonMolecule(krInit) {
+  m_fValidateOnChange = 1;
+}
+
+UISavedJobRadioButtonMolecule::~UISavedJobRadioButtonMolecule() = default;
+
+int UISavedJobRadioButtonMolecule::needsToExist() {
+  if (m_pOptionFeatureHelper != nullptr) {
+    const OptionCapability* kp = m_pOptionFeatureHelper->getOptionCapability();
+    bool fPrivate = false;
+    for (int i = 0; kp != nullptr && i < kp->GetNumberOfValues() && !fPrivate; ++i)
+      fPrivate = static_cast<int>(kp->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) ==
+                 savedsettings::kPrivate;
+    if (!fPrivate) return 0;
+  }
+  return UIRadioButtonMolecule::needsToExist();
+}
+
+bool UISavedJobRadioButtonMolecule::updateState() {
+  if (m_featureId.GetLeafFeatureEnum() == DataModelIds::FEAT_ANY || m_pFeatureServices == nullptr) return false;
+  OdqUniquePtr<FeatureRef> apoFeature = m_pFeatureServices->GetFeature(m_featureId);
+  OdqUniquePtr<CapabilitiesNode> apoCaps = apoFeature ? apoFeature->GetCapabilities() : nullptr;
+  const InterpretedState koState = apoCaps ? apoCaps->GetInterpretedState() : InterpretedState(false, CXString(), CXString());
+  const bool kfEnabled = !m_bReadOnly && !koState.IsDisabled() && !m_bForcedDisabled;
+  enableControls(kfEnabled);
+  for (UIRadioButtonControl* p : m_vRadioButtons)
+    if (optionIsRestricted(p->getValue())) updateInfoButton(m_featureId, koState, p);
+  return kfEnabled;
+}

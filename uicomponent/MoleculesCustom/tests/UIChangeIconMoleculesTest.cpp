@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "BooleanFeatureRef.h"
+#include "ByteBuffer.h"
+#include "EventWithFeatureNotification.h"
+#include "IObserver.h"
+#include "IntegerFeatureRef.h"
+#include "RegistryKey.h"
+#include "TelemetryUtil4Driver.h"
+#include "TestText.h"
+#include "UIOneTouchMolecule.h"
+#include "PaperMoleculeHost.h"
+#include "UIChangeIconMolecules.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
+#include "UIOneTouchChangeIconControl.h"
+
+namespace {
+
+using papertest::NumOptions;
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
+
+int CiInteger(PaperHost& ro, const char16_t* psz) {
+  int i = -1;
+  ro.Model().GetIntegerFeature(Path(psz)).GetValue(i, DataModelIds::E_UNSUPPORTED_OK);
+  return i;
+}
+
+_UIWindowsMessage CiMessage(HWND hwnd, UINT u, WPARAM w) {
+  _UIWindowsMessage o;
+  o.hwnd = hwnd;
+  o.message = u;
+  o.wParam = w;
+  o.lParam = 0;
+  return o;
+}
+
+TEST(UIChangeIconMoleculesTest, APressedIconBecomesThePresetsIconAndShowsItsPicture) {
+  PaperHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"", {u"kvnd-priv-ui-select_saveas_onetouch_change_icon",
+                        u"kvnd-priv-ui-select_saveas_onetouch_change_icon_image"});
+  });
+  oHost.Model().GetIntegerFeature(Path(u"kvnd-priv-ui-select_saveas_onetouch_change_icon")).SetValue(12137);
+  // The save dialog's picture of the preset's icon.
+  UIImageRecord oImage{102, 0, nullptr, 0, 0, nullptr, 0, 40, 40};
+  const UIControlRecord koImageControl{33, 1, &oImage};
+  const UIMoleculeRecord koPicture{108, 6, 0, 1, 0, 0, 0, &koImageControl, 1, nullptr, 0, nullptr};
+  auto* pPicture = dynamic_cast<UISaveAsOneTouchChangeIconImageMolecule*>(oHost.Make(koPicture));
+  ASSERT_NE(pPicture, nullptr);
+  EXPECT_EQ(pPicture->getSize().cx, 40);
+  EXPECT_EQ(pPicture->getShownPicture(), 12206) << "the default icon's picture";
+  ASSERT_NE(pPicture->getImageControl(), nullptr);
+  EXPECT_TRUE(pPicture->getImageControl()->hasPicture());
+  // The chooser: thirty icons, built once.
+  const UIMoleculeRecord koChooser{107, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  auto* pChooser = dynamic_cast<UIChangeIconListMolecule*>(oHost.Make(koChooser, false));
+  ASSERT_NE(pChooser, nullptr);
+  ASSERT_EQ(pChooser->getEntries().size(), 30u);
+  EXPECT_EQ(pChooser->getEntries().front().ullBitmap, 12139u);
+  EXPECT_EQ(pChooser->getEntries().back().ullBitmap, 12168u);
+  pChooser->initialize(oHost.Window(), nullptr, nullptr, nullptr);
+  EXPECT_EQ(pChooser->getEntries().size(), 30u) << "a second initialize adds nothing";
+  ASSERT_NE(pChooser->getControl(), nullptr);
+  EXPECT_EQ(pChooser->getControl()->getButtons().size(), 30u);
+  for (const UIOneTouchChangeIconControl* kp : pChooser->getControl()->getButtons())
+    EXPECT_NE(kp->getBitmap(), nullptr) << "every icon is drawn";
+  // Focus 12150, press it.
+  EXPECT_FALSE(pChooser->handleMessage(CiMessage(oHost.Window(), 0x0402, 12150)));
+  EXPECT_EQ(CiInteger(oHost, u"kvnd-priv-ui-select_saveas_onetouch_change_icon_image"), 12150);
+  EXPECT_EQ(CiInteger(oHost, u"kvnd-priv-ui-select_saveas_onetouch_change_icon"), 12137);
+  EXPECT_FALSE(pChooser->handleMessage(CiMessage(oHost.Window(), 0x0403, 12150)));
+  EXPECT_EQ(CiInteger(oHost, u"kvnd-priv-ui-select_saveas_onetouch_change_icon"), 12150);
+  EXPECT_EQ(pPicture->getShownPicture(), 12180);
+  // An icon without a picture leaves the picture as it was.
+  EXPECT_EQ(UISaveAsOneTouchChangeIconImageMolecule::pictureOfIcon(12136), 0);
+  oHost.Model().GetIntegerFeature(Path(u"kvnd-priv-ui-select_saveas_onetouch_change_icon")).SetValue(12136);
+  pPicture->showCurrentPicture();
+  EXPECT_EQ(pPicture->getShownPicture(), 12180);
+  pPicture->deactivate();
+}
+
+}  // namespace
+
+
+namespace {
+
+class OtLoads : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kro, unsigned int) override {
+    if (const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kro))
+      v.push_back(std::u16string(static_cast<const char16_t*>(kp->GetParam())));
+  }
+  std::vector<std::u16string> v;
+};
+
+std::vector<CXString>& OtLaunches() {
+  static std::vector<CXString> s_v;
+  return s_v;
+}
+
+TEST(UIOneTouchMoleculeTest, APresetButtonClickLoadsThePresetByNameAndTheDescriptionsGiveTheIcons) {
+  static int s_i = 0;
+  int iLetter = 0, iMemo = 0;
+  PaperHost oHost([&](SourceDataIntegratorInterfaces& ro) {
+    iLetter = static_cast<int>(ValueId::CreateNewValue(handlertest::Feat(u"kvnd-priv-1Vodor-settings"),
+                                                       CXString::FormatString(u"one-touch-test-%d", ++s_i),
+                                                       CXString(u"Letter"), DataModelIds::VAL_UNSPECIFIED)
+                                   .GetValueEnum());
+    iMemo = static_cast<int>(ValueId::CreateNewValue(handlertest::Feat(u"kvnd-priv-1Vodor-settings"),
+                                                     CXString::FormatString(u"one-touch-test-%d", ++s_i),
+                                                     CXString(u"Memo"), DataModelIds::VAL_UNSPECIFIED)
+                                 .GetValueEnum());
+    Supported(ro, u"", {u"kvnd-priv-1Vodor-settings", u"kvnd-priv-ui-1vodor-setting-list-modified", u"kvnd-share-diagnostic-data"});
+    NumOptions(ro, u"kvnd-priv-1Vodor-settings", {iLetter, iMemo}, iLetter);
+    NumOptions(ro, u"kvnd-share-diagnostic-data", {11287, 11288}, 11287);
+  });
+  // Letter's stored description: icon 12150, then its text.
+  {
+    RegistryKey oRoot(Hkey_Current_User);
+    LONG lStatus = 0;
+    std::unique_ptr<RegistryKey> apoKey = RegistryKey::CreateRegistryKey(
+        oRoot, CXString(u"1VodorSettingsDesc\\") + oHost.M().Product().GetPrinterProductUniqueId(), 0xF003F, lStatus, false);
+    ASSERT_TRUE(apoKey);
+    apoKey->SetBytesValue(CXString(u"Letter"), ByteBuffer(CXString(u"12150\tFor letters")));
+    apoKey->SetBytesValue(CXString(u"Memo"), ByteBuffer(CXString(u"x12\tNo icon")));
+  }
+  OtLaunches().clear();
+  TelemetryUtil4Driver::SetLaunchRecorderForTesting([](const CXString&, const CXString& krcsLine) { OtLaunches().push_back(krcsLine); });
+  const UIMoleculeRecord koRecord{103, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  auto* p = dynamic_cast<UIOneTouchMolecule*>(oHost.Make(koRecord));
+  TelemetryUtil4Driver::SetLaunchRecorderForTesting(nullptr);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->getPresets().size(), 2u);
+  EXPECT_EQ(p->getPresets()[0].ullBitmap, 12150u);
+  EXPECT_EQ(ordantest::Str(p->getPresets()[0].csDescription), u"For letters");
+  EXPECT_EQ(p->getPresets()[1].ullBitmap, 12137u) << "an icon that is no number";
+  ASSERT_NE(p->getControl(), nullptr);
+  EXPECT_EQ(p->getControl()->getButtons().size(), 2u);
+  ASSERT_EQ(OtLaunches().size(), 1u);
+  EXPECT_NE(ordantest::Str(OtLaunches()[0]).find(u"ScreenNameId|25"), std::u16string::npos);
+  // A click names the preset to the manager.
+  OtLoads oLoads;
+  oHost.Model().RegisterObserver(oLoads, EventId(DataModelIds::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING),
+                                 DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
+  const CXString kcsName(u"Letter");
+  EXPECT_TRUE(p->handleMessage(CiMessage(oHost.Window(), 0x0402, reinterpret_cast<WPARAM>(kcsName.GetLpcwstr()))));
+  EXPECT_EQ(oLoads.v, std::vector<std::u16string>{u"Letter"});
+  oHost.Model().UnregisterObserver(oLoads, EventId(DataModelIds::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING),
+                                   DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
+  // A changed list rebuilds the buttons.
+  oHost.Model().GetBooleanFeature(Path(u"kvnd-priv-ui-1vodor-setting-list-modified")).SetValue(true);
+  bool fModified = true;
+  oHost.Model().GetBooleanFeature(Path(u"kvnd-priv-ui-1vodor-setting-list-modified")).GetValue(fModified, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_FALSE(fModified) << "the molecule rebuilt and cleared it";
+  EXPECT_EQ(p->getControl()->getButtons().size(), 2u);
+  p->deactivate();
+}
+
+}  // namespace

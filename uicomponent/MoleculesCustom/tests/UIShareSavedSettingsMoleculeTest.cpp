@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EventId.h"
+#include "EventNotification.h"
+#include "EventWithFeatureNotification.h"
+#include "IObserver.h"
+#include "IntegerFeatureRef.h"
+#include "MessageBoxPresenter.h"
+#include "OptionFeatureRef.h"
+#include "PaperMoleculeHost.h"
+#include "TestText.h"
+#include "UIEventIds.h"
+#include "UIListViewControl.h"
+#include "UIShareSavedSettingsMolecule.h"
+#include "StringFeatureRef.h"
+#include "UIButtonControl.h"
+#include "UIListBoxControl.h"
+#include "UIOneTouchEditPresetsListMolecule.h"
+#include "UiListNotifications.h"
+#include "User.h"
+
+namespace {
+
+using papertest::NumOptions;
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
+namespace DM = DataModelIds;
+
+int ShValue(const char16_t* pszFeature, const std::u16string& ksName) {
+  static int s_i = 0;
+  return static_cast<int>(ValueId::CreateNewValue(handlertest::Feat(pszFeature),
+                                                  CXString::FormatString(u"share-test-%d", ++s_i), CXString(ksName.c_str()),
+                                                  DM::VAL_UNSPECIFIED)
+                              .GetValueEnum());
+}
+
+class ShMoves : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kro, unsigned int) override {
+    if (const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kro))
+      v.push_back((kp->GetEventId().GetEventEnum() == DM::EVENT_SHARE_SAVED_SETTING ? u"share " : u"unshare ") +
+                  std::u16string(static_cast<const char16_t*>(kp->GetParam())));
+  }
+  std::vector<std::u16string> v;
+};
+
+struct ShPage {
+  ShPage() {
+    const std::u16string ksLong(60, u'L');
+    const std::vector<int> kviOwn{7280, ShValue(u"kvnd-saved-settings", u"Invoice"), ShValue(u"kvnd-saved-settings", ksLong)};
+    const std::vector<int> kviShared{ShValue(u"kvnd-shared-saved-settings", u"INVOICE"),
+                                     ShValue(u"kvnd-shared-saved-settings", u"Report")};
+    apoHost = std::make_unique<PaperHost>([kviOwn, kviShared](SourceDataIntegratorInterfaces& ro) {
+      Supported(ro, u"", {u"kvnd-saved-settings", u"kvnd-shared-saved-settings", u"kvnd-priv-ui-saved-settings-count",
+                          u"kvnd-priv-ui-saved-settings-selection-count", u"kvnd-priv-ui-saved-settings-status"});
+      NumOptions(ro, u"kvnd-saved-settings", kviOwn, 7280);
+      NumOptions(ro, u"kvnd-shared-saved-settings", kviShared, kviShared.front());
+      NumOptions(ro, u"kvnd-priv-ui-saved-settings-status", {5001, 10470, 10471}, 5001);
+    });
+    aColumns[0] = UIListColumnRecord{220, papertest::Literal(u"Name"), 70};
+    aColumns[1] = UIListColumnRecord{220, papertest::Literal(u"Status"), 30};
+    oList = UIListViewRecord{aColumns, 2};
+    oControl = UIControlRecord{19, 220, &oList};
+    oRecord = UIMoleculeRecord{78, 6, 0, 1, 0, 0, 0, &oControl, 1, nullptr, 0, nullptr};
+    p = dynamic_cast<UIShareSavedSettingsMolecule*>(apoHost->Make(oRecord));
+  }
+  ~ShPage() {
+    if (p != nullptr) p->deactivate();
+  }
+  std::vector<std::u16string> Rows() {
+    std::vector<std::u16string> v;
+    for (int i = 0; i < p->getListView()->getItemCount(); ++i) {
+      CXString csName, csStatus;
+      p->getListView()->getRowData(i, 0, csName, 260);
+      p->getListView()->getRowData(i, 1, csStatus, 260);
+      v.push_back(ordantest::Str(csName).substr(0, 8) + u"|" + ordantest::Str(csStatus));
+    }
+    return v;
+  }
+  void Select(std::initializer_list<int> il) {
+    p->getListView()->clearSelection();
+    for (int i : il) p->getListView()->selectItem(i);
+    p->updateStatus();
+  }
+  int Integer(const char16_t* psz) {
+    int i = -1;
+    apoHost->Model().GetIntegerFeature(Path(psz)).GetValue(i, DM::E_UNSUPPORTED_OK);
+    return i;
+  }
+  std::unique_ptr<PaperHost> apoHost;
+  UIListColumnRecord aColumns[2]{};
+  UIListViewRecord oList{};
+  UIControlRecord oControl{};
+  UIMoleculeRecord oRecord{};
+  UIShareSavedSettingsMolecule* p = nullptr;
+};
+
+TEST(UIShareSavedSettingsMoleculeTest, TheListHoldsThePersonalThenTheSharedSettingsWithoutTheDriverDefaults) {
+  ShPage o;
+  ASSERT_NE(o.p, nullptr);
+  EXPECT_EQ(o.Rows(), (std::vector<std::u16string>{u"Invoice|Personal", u"LLLLLLLL|Personal", u"INVOICE|Shared", u"Report|Shared"}));
+  struct Case {
+    std::vector<int> viRows;
+    int iStatus;
+  };
+  o.apoHost->M().SetOptionNum(u"kvnd-priv-ui-saved-settings-status", 5001);
+  for (const Case& k : {Case{{0, 2}, 10471}, Case{{2, 3}, 10470}, Case{{}, 10470}}) {
+    o.p->getListView()->clearSelection();
+    for (int i : k.viRows) o.p->getListView()->selectItem(i);
+    o.p->updateStatus();
+    EXPECT_EQ(o.Integer(u"kvnd-priv-ui-saved-settings-count"), 4);
+    EXPECT_EQ(o.Integer(u"kvnd-priv-ui-saved-settings-selection-count"), static_cast<int>(k.viRows.size()));
+    EXPECT_EQ(o.apoHost->M().Option(u"kvnd-priv-ui-saved-settings-status"), k.iStatus) << "an empty selection keeps it";
+  }
+}
+
+TEST(UIShareSavedSettingsMoleculeTest, ANamesakeIsAskedAboutNoSkipsThatRowOnlyAndTheWholeNameIsSent) {
+  ShPage o;
+  ASSERT_NE(o.p, nullptr);
+  ShMoves oMoves;
+  DataModelManager& ro = o.apoHost->Model();
+  for (DM::EventEnum e : {DM::EVENT_SHARE_SAVED_SETTING, DM::EVENT_UNSHARE_SAVED_SETTING})
+    ro.RegisterObserver(oMoves, EventId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  std::vector<std::u16string> vAsked;
+  int iAnswer = IDNO;
+  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vAsked.push_back(kr.strText);
+    return iAnswer;
+  });
+  const std::u16string ksLong(60, u'L');
+  o.Select({0, 1, 2});
+  ro.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_SHARE_SAVED_SETTING), nullptr));
+  EXPECT_EQ(oMoves.v, std::vector<std::u16string>{u"share " + ksLong}) << "Invoice refused, the shared row skipped";
+  ASSERT_EQ(vAsked.size(), 1u);
+  EXPECT_NE(vAsked[0].find(u"Invoice"), std::u16string::npos);
+  // Unsharing INVOICE asks about the personal Invoice; Yes sends it.
+  oMoves.v.clear();
+  iAnswer = IDYES;
+  o.Select({0, 2});
+  ro.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_UNSHARE_SAVED_SETTING), nullptr));
+  EXPECT_EQ(oMoves.v, std::vector<std::u16string>{u"unshare INVOICE"});
+  EXPECT_EQ(vAsked.size(), 2u);
+  plat::SetMessageBoxPresenter(kfnPrevious);
+  for (DM::EventEnum e : {DM::EVENT_SHARE_SAVED_SETTING, DM::EVENT_UNSHARE_SAVED_SETTING})
+    ro.UnregisterObserver(oMoves, EventId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(UIOneTouchEditPresetsListMoleculeTest, TheSavedSettingsListLeavesTheDriverDefaultsOutAndNamesTheApplicationsDefaults) {
+  const int kiInvoice = ShValue(u"kvnd-saved-settings", u"Invoice");
+  const int kiShared = ShValue(u"kvnd-shared-saved-settings", u"Team");
+  PaperHost oHost([kiInvoice, kiShared](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"", {u"kvnd-saved-settings", u"kvnd-shared-saved-settings", u"kvnd-application-name",
+                        u"kvnd-priv-ui-previous-preset-name", u"kvnd-priv-ui-new-name"});
+    NumOptions(ro, u"kvnd-saved-settings", {7280, 7283, kiInvoice}, 7280);
+    NumOptions(ro, u"kvnd-shared-saved-settings", {kiShared}, kiShared);
+  });
+  oHost.Model().GetStringFeature(Path(u"kvnd-application-name")).SetValue(CXString(u"Notepad"));
+  const UIMoleculeRecord koRecord{105, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  auto* p = dynamic_cast<UIOneTouchEditPresetsListMolecule*>(oHost.Make(koRecord));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->getList(), nullptr);
+  std::vector<std::u16string> v;
+  for (int i = 0; i < p->getList()->getCount(); ++i) v.push_back(ordantest::Str(p->getList()->getOptionText(i)));
+  std::vector<std::u16string> vExpected{u"Notepad Defaults", u"Invoice"};
+  if (User::IsUserAdmin()) vExpected.push_back(u"Team");  // the shared list for administrators only
+  EXPECT_EQ(v, vExpected);
+  ASSERT_NE(p->itemData(1), nullptr);
+  EXPECT_EQ(p->itemData(1)->llFeature, 220);
+  // The application's defaults cannot be edited; Invoice can.
+  EXPECT_FALSE(IsWindowEnabled(p->getEditButton()->getHwnd()));
+  p->getList()->setCurrentSelection(1);
+  _UIWindowsMessage o;
+  o.hwnd = oHost.Window();
+  o.message = WM_COMMAND;
+  o.wParam = MAKEWPARAM(p->getList()->getId(), LBN_SELCHANGE);
+  o.lParam = 0;
+  EXPECT_TRUE(p->handleMessage(o));
+  EXPECT_TRUE(IsWindowEnabled(p->getEditButton()->getHwnd()));
+  // Deleting asks first; No sends nothing, but names the setting for the manager.
+  ShMoves oRemovals;
+  oHost.Model().RegisterObserver(oRemovals, EventId(DM::EVENT_DRIVER_UI_REMOVE), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  int iAsked = 0;
+  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest&) {
+    ++iAsked;
+    return IDNO;
+  });
+  p->deleteRequest(oHost.Window());
+  plat::SetMessageBoxPresenter(kfnPrevious);
+  EXPECT_EQ(iAsked, 1);
+  EXPECT_TRUE(oRemovals.v.empty());
+  CXString cs;
+  oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-previous-preset-name")).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(ordantest::Str(cs), u"Invoice");
+  oHost.Model().UnregisterObserver(oRemovals, EventId(DM::EVENT_DRIVER_UI_REMOVE), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  p->deactivate();
+}
+
+}  // namespace
