@@ -439,7 +439,9 @@ TEST(UIPaperMenuMoleculeTest, ALoadedMediumWritesSizeTypeFitSizeAndColourButNeve
     EXPECT_EQ(oPage.Get(u"kvnd-effective-col/media-col/kvnd-media-size-option"), 6436);
     EXPECT_EQ(oPage.Get(u"kvnd-effective-col/media-col/media-type"), 6801);
     EXPECT_EQ(oPage.Get(u"kvnd-fit-to-new-size"), 6436);
-    if (fColour) EXPECT_EQ(oPage.Get(u"media-col/media-color"), 6754);
+    if (fColour) {
+      EXPECT_EQ(oPage.Get(u"media-col/media-color"), 6754);
+    }
     int iWeight = -1;
     oPage.Host().Model().GetIntegerFeature(Path(u"media-col/media-weight-metric")).GetValue(iWeight, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iWeight, 0);
@@ -489,8 +491,12 @@ TEST(UIPaperMenuMoleculeTest, TheAdvancedPaperStateTurnsNormalAtTheJobOnlyAndARe
     p->processUserSelection(oPage.Host().Window(), &koItem);
     EXPECT_EQ(oPage.Get(u"kvnd-priv-ui-advanced-paper-state"), k.iState);
     const std::u16string ksType = std::u16string(k.fCover ? u"cover-front/" : u"") + u"kvnd-effective-col/media-col/media-type";
-    if (k.iFeature == 0 || k.iFeature == 2410) EXPECT_EQ(oPage.Get(ksType), k.iValue);
-    if (k.iFeature == 2410) EXPECT_EQ(oPage.Get(u"kvnd-priv-custom-media-type-mru"), k.iValue);
+    if (k.iFeature == 0 || k.iFeature == 2410) {
+      EXPECT_EQ(oPage.Get(ksType), k.iValue);
+    }
+    if (k.iFeature == 2410) {
+      EXPECT_EQ(oPage.Get(u"kvnd-priv-custom-media-type-mru"), k.iValue);
+    }
     p->deactivate();
   }
 }

@@ -2,6 +2,7 @@
 // order: a caller formats both alike, so a missing or extra conversion would
 // read past the arguments or drop one.
 #include <gtest/gtest.h>
+#include <cctype>
 
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,14 @@ std::vector<std::string> Conversions(const std::string& krs) {
   std::vector<std::string> v;
   for (size_t n = krs.find('%'); n != std::string::npos; n = krs.find('%', n)) {
     size_t nEnd = n + 1;
+    // A named placeholder ("%APPNAME%") is replaced by name, not by printf.
+    size_t nName = nEnd;
+    while (nName < krs.size() && (std::isupper(static_cast<unsigned char>(krs[nName])) || krs[nName] == '_')) ++nName;
+    if (nName > nEnd && nName < krs.size() && krs[nName] == '%') {
+      v.push_back(krs.substr(n, nName - n + 1));
+      n = nName + 1;
+      continue;
+    }
     while (nEnd < krs.size() && std::string("-+ #0123456789.lhI").find(krs[nEnd]) != std::string::npos) ++nEnd;
     if (nEnd < krs.size() && krs[nEnd] != '%') v.push_back(krs.substr(n + 1, nEnd - n));
     n = nEnd + 1;
@@ -46,6 +55,7 @@ TEST(TextLibraryFormatsTest, TheConversionsOfAFormatAreItsArguments) {
   EXPECT_EQ(Conversions("100%% of %s"), (std::vector<std::string>{"s"}));
   EXPECT_EQ(Conversions("%5.2f or %ls"), (std::vector<std::string>{"5.2f", "ls"}));
   EXPECT_TRUE(Conversions("no arguments").empty());
+  EXPECT_EQ(Conversions("%APPNAME% Defaults"), (std::vector<std::string>{"%APPNAME%"}));
 }
 
 TEST(TextLibraryFormatsTest, EveryTranslatedTextTakesTheArgumentsOfItsEnglishOne) {
