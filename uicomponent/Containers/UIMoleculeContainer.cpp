@@ -337,6 +337,7 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         apoMolecule = std::make_unique<UIZEVOzeBadRecipientsMolecule>(oInit);
         break;
       case 56:   // the job's LAN fax recipients
+      case 57:   // ... handed to the group dialog
       case 58:   // ... in the recipient dialogs' short list
       case 100:  // the confirmation sheet's e-mail recipients
         apoMolecule = std::make_unique<UIZEVOzeRecipientsMolecule>(oInit, krDefinition.getKind());
