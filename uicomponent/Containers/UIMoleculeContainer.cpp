@@ -80,6 +80,8 @@
 #include "UIMultiFinishingMolecule.h"
 #include "UIWatermarkMolecule.h"
 #include "UIZEVOzeBadRecipientsMolecule.h"
+#include "UIGlinterTraySummaryMolecule.h"
+#include "UIPellorTraySummaryMolecule.h"
 #include "UIPhonebookRecipientsMolecule.h"
 #include "UIZEVOzeEmailRecipientsMolecule.h"
 #include "UIZEVOzeGroupRecipientsMolecule.h"
@@ -324,6 +326,15 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
       case 36:  // the device status
         apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
         break;
+      case 37:  // the trays, a click writing the tray's size, type and colour
+        apoMolecule = std::make_unique<UIPellorTraySummaryMolecule>(oInit);
+        break;
+      case 38: {  // the trays, the job's tray marked when its paper differs
+        auto apo = std::make_unique<UIGlinterTraySummaryMolecule>(oInit);
+        apo->setSelectionEnabled(true);
+        apoMolecule = std::move(apo);
+        break;
+      }
       case 34:  // pages per sheet and the booklet
         apoMolecule = std::make_unique<UIPageLayoutV2Molecule>(oInit);
         break;

@@ -18,6 +18,7 @@
 #include "StringFeatureRef.h"
 #include "UIListViewControl.h"
 #include "UIZEVOzeRecipientsMolecule.h"
+#include "UiMouseTracking.h"
 #include "User.h"
 
 namespace {
@@ -425,6 +426,47 @@ TEST(UIZEVOzeRecipientsCommands, ValidateOpensTheTooLongDialogForA47CharacterDia
   RctPage oShort({{u"Far", std::u16string(50, u'1')}});
   EXPECT_TRUE(oShort.Make(kRctJobShort).validateData());
   EXPECT_EQ(oShort.Dialogs().m_cShown, 0);
+}
+
+TEST(UIZEVOzeRecipientsCommands, AHeaderClickSortsTheJobsListAndADoubleClickOnARowOpensTheDetails) {
+  RctPage o({{u"bob", u"2"}, {u"Ann", u"3"}, {u"Cyd", u"1"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  HWND hList = ro.getListView()->ListViewBase::getWindow();
+  const auto fnNames = [&ro] {
+    std::vector<std::u16string> v;
+    for (int i = 0; i < ro.getListView()->getItemCount(); ++i) {
+      CXString cs;
+      ro.getListView()->getRowData(i, 0, cs, 260);
+      v.emplace_back(cs.GetLpcwstr());
+    }
+    return v;
+  };
+  SendMessageW(hList, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));  // the first column's header
+  const std::vector<std::u16string> kvFirst = fnNames();
+  SendMessageW(hList, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  const std::vector<std::u16string> kvSecond = fnNames();
+  const std::vector<std::u16string> kvUp{u"Ann", u"bob", u"Cyd"}, kvDown{u"Cyd", u"bob", u"Ann"};
+  EXPECT_TRUE((kvFirst == kvUp && kvSecond == kvDown) || (kvFirst == kvDown && kvSecond == kvUp));
+  // A double click on the second row: its details.
+  std::u16string strShown;
+  o.Dialogs().AnswerWith(
+      [&](HWND, plat::DialogRobot&) {
+        CXString csName;
+        o.Model().GetStringFeature(Path(u"kvnd-priv-ui-recipient-col/recipient-name")).GetValue(csName, DataModelIds::E_UNSUPPORTED_OK);
+        strShown = csName.GetLpcwstr();
+      },
+      false);
+  SendMessageW(hList, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 20 + 17 + 5));
+  SendMessageW(hList, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 20 + 17 + 5));
+  EXPECT_EQ(ro.getListView()->getSelectedItemCount(), 1);
+  EXPECT_EQ(strShown, std::u16string(u"bob"));
+  // The short list's header does not sort.
+  RctPage oShort({{u"bob", u"2"}, {u"Ann", u"3"}});
+  UIZEVOzeRecipientsMolecule& roShort = oShort.Make(kRctJobShort);
+  SendMessageW(roShort.getListView()->ListViewBase::getWindow(), WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  CXString cs;
+  roShort.getListView()->getRowData(0, 0, cs, 260);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"bob");
 }
 
 }  // namespace
