@@ -82,6 +82,7 @@
 #include "UIZEVOzeBadRecipientsMolecule.h"
 #include "UIGlinterTraySummaryMolecule.h"
 #include "UIPellorTraySummaryMolecule.h"
+#include "UIShortcutXYIntegerMolecule.h"
 #include "UIPhonebookRecipientsMolecule.h"
 #include "UIZEVOzeEmailRecipientsMolecule.h"
 #include "UIZEVOzeGroupRecipientsMolecule.h"
@@ -325,6 +326,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 36:  // the device status
         apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
+        break;
+      case 31:  // the watermark's rotation, scale or position shortcuts
+        apoMolecule = std::make_unique<UIShortcutXYIntegerMolecule>(oInit);
         break;
       case 37:  // the trays, a click writing the tray's size, type and colour
         apoMolecule = std::make_unique<UIPellorTraySummaryMolecule>(oInit);
