@@ -83,6 +83,7 @@
 #include "UIGlinterTraySummaryMolecule.h"
 #include "UIPellorTraySummaryMolecule.h"
 #include "UIShortcutXYIntegerMolecule.h"
+#include "UITrayMappingListViewMolecule.h"
 #include "UIPhonebookRecipientsMolecule.h"
 #include "UIZEVOzeEmailRecipientsMolecule.h"
 #include "UIZEVOzeGroupRecipientsMolecule.h"
@@ -329,6 +330,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 31:  // the watermark's rotation, scale or position shortcuts
         apoMolecule = std::make_unique<UIShortcutXYIntegerMolecule>(oInit);
+        break;
+      case 93:  // the document printer's tray mappings
+        apoMolecule = std::make_unique<UITrayMappingListViewMolecule>(oInit);
         break;
       case 37:  // the trays, a click writing the tray's size, type and colour
         apoMolecule = std::make_unique<UIPellorTraySummaryMolecule>(oInit);
