@@ -83,7 +83,9 @@
 #include "UIGlinterTraySummaryMolecule.h"
 #include "UIPellorTraySummaryMolecule.h"
 #include "UIShortcutXYIntegerMolecule.h"
+#include "UITrayMappingCompositeMolecule.h"
 #include "UITrayMappingListViewMolecule.h"
+#include "UITrayMappingMenuMolecule.h"
 #include "UIPhonebookRecipientsMolecule.h"
 #include "UIZEVOzeEmailRecipientsMolecule.h"
 #include "UIZEVOzeGroupRecipientsMolecule.h"
@@ -330,6 +332,12 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 31:  // the watermark's rotation, scale or position shortcuts
         apoMolecule = std::make_unique<UIShortcutXYIntegerMolecule>(oInit);
+        break;
+      case 95:  // the tray-mapping pickers
+        apoMolecule = std::make_unique<UITrayMappingCompositeMolecule>(oInit);
+        break;
+      case 94:  // a tray-mapping picker
+        apoMolecule = std::make_unique<UITrayMappingMenuMolecule>(oInit);
         break;
       case 93:  // the document printer's tray mappings
         apoMolecule = std::make_unique<UITrayMappingListViewMolecule>(oInit);

@@ -1,6 +1,7 @@
 #include "UIMoleculePicture.h"
 
 #include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "UIImageControl.h"
 #include "UIDescriptors.h"
 #include "UIImageControlData.h"

@@ -259,3 +259,63 @@ TEST(UITrayMappingListViewMolecule, TheOtherPrinterAsksNothingAndRemovesNothing)
 }
 
 }  // namespace
+
+#include "UIEditMolecule.h"
+#include "UIImageMolecule.h"
+#include "UIMenuMolecule.h"
+#include "UIEntryDefinitionRecords.h"
+#include "UISummaryMolecule.h"
+#include "UITrayMappingCompositeMolecule.h"
+
+namespace {
+
+TEST(UITrayMappingCompositeMolecule, ThePickersAreLaidOutInTwoHalves) {
+  // The children in definition order: summary, menu, image, edit, summary, menu, summary, menu.
+  // Each summary shows its picker's feature.
+  const UISummaryItemRecord kaItems[] = {{static_cast<UIFeatureReference>(2333), 0},
+                                         {static_cast<UIFeatureReference>(2334), 0},
+                                         {static_cast<UIFeatureReference>(2335), 0}};
+  const UISummaryRecord kaSummaries[] = {{8, 0, 0, nullptr, 0, &kaItems[0], 1},
+                                         {8, 0, 0, nullptr, 0, &kaItems[1], 1},
+                                         {8, 0, 0, nullptr, 0, &kaItems[2], 1}};
+  const UIControlRecord kaSummaryControls[] = {{10, 2333, &kaSummaries[0]}, {10, 2334, &kaSummaries[1]},
+                                               {10, 2335, &kaSummaries[2]}};
+  const UIMoleculeRecord kaChildren[] = {
+      {15, 0, 0, 1, 0, 0, 0, &kaSummaryControls[0], 1, nullptr, 0, nullptr},
+      {23, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr},
+      {18, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr},
+      {41, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr},
+      {15, 0, 0, 1, 0, 0, 0, &kaSummaryControls[1], 1, nullptr, 0, nullptr},
+      {23, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr},
+      {15, 0, 0, 1, 0, 0, 0, &kaSummaryControls[2], 1, nullptr, 0, nullptr},
+      {23, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr}};
+  const UIMoleculeRecord kComposite{95, 0, 0, 1, 0, 0, 0, nullptr, 0, kaChildren, 8, nullptr};
+  TmtPage o;
+  auto* p = dynamic_cast<UITrayMappingCompositeMolecule*>(o.Host().Make(kComposite, false, POINT{10, 20}, 200));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getSize().cy, 44);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(p->getSummary(i), nullptr);
+    ASSERT_NE(p->getMenu(i), nullptr);
+  }
+  ASSERT_NE(p->getImage(), nullptr);
+  ASSERT_NE(p->getEdit(), nullptr);
+  const int d = 200 / 2 - 10, h = p->getSummary(0)->getSize().cy;
+  const struct {
+    UIMolecule* p;
+    int x, y, w;
+  } kaPlaces[] = {{p->getSummary(0), 10, 20, d},
+                  {p->getMenu(0), 10, 20 + h + 1, d},
+                  {p->getEdit(), 10 + d + 20, 20, 110},
+                  {p->getSummary(1), 10, 20 + h + 5, d},
+                  {p->getMenu(1), 10, 20 + h + static_cast<int>(p->getSummary(1)->getSize().cy) + 6, d},
+                  {p->getSummary(2), 10 + d + 20, 20 + h + 5, d},
+                  {p->getImage(), 10 + d + 2, 26, d}};
+  for (const auto& k : kaPlaces) {
+    EXPECT_EQ(k.p->getLocation().x, k.x);
+    EXPECT_EQ(k.p->getLocation().y, k.y);
+    EXPECT_EQ(k.p->getWidth(), k.w);
+  }
+}
+
+}  // namespace

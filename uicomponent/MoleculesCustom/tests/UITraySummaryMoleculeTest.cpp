@@ -17,8 +17,10 @@
 #include "UIGlinterTraySummaryMolecule.h"
 #include "UIListViewControl.h"
 #include "UIPellorTraySummaryMolecule.h"
+#include "UIEntryDefinitionRecords.h"
 #include "UiIcons.h"
 #include "UiListView.h"
+#include "UiPainting.h"
 
 namespace {
 
