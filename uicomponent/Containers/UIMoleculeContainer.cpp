@@ -83,6 +83,7 @@
 #include "UIGlinterTraySummaryMolecule.h"
 #include "UIPellorTraySummaryMolecule.h"
 #include "UIShortcutXYIntegerMolecule.h"
+#include "UISpecialPagesSummaryMolecule.h"
 #include "UITrayMappingCompositeMolecule.h"
 #include "UITrayMappingListViewMolecule.h"
 #include "UITrayMappingMenuMolecule.h"
@@ -332,6 +333,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 31:  // the watermark's rotation, scale or position shortcuts
         apoMolecule = std::make_unique<UIShortcutXYIntegerMolecule>(oInit);
+        break;
+      case 48:  // the job's special pages
+        apoMolecule = std::make_unique<UISpecialPagesSummaryMolecule>(oInit);
         break;
       case 95:  // the tray-mapping pickers
         apoMolecule = std::make_unique<UITrayMappingCompositeMolecule>(oInit);
