@@ -12,6 +12,7 @@
 #include "DataModelIds.h"
 #include "SpecialPagesSummaryItemList.h"
 #include "UIMolecule.h"
+#include "UISpecialPagesDialogs.h"
 
 class EventId;
 class EventNotification;
@@ -22,14 +23,6 @@ class UIInsertSummaryGenerator;
 class UIListViewControl;
 class UISummaryControlData;
 class UIControlData;
-
-// What an add or edit dialog is handed: the selection and whether the
-// selected items are edited (rather than new ones added).
-struct UISpecialPagesDialogParameter {
-  void* pvReserved = nullptr;
-  SelectedSpecialPageItems* pSelection = nullptr;
-  bool fEdit = false;
-};
 
 class PANELKIT_API UISpecialPagesSummaryMolecule final : public UIMolecule {
  public:

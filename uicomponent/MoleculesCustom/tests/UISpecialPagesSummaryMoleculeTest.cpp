@@ -85,8 +85,9 @@ class SptPage {
                              u"kvnd-priv-ui-special-pages-insert-item-count",
                              u"kvnd-priv-ui-special-pages-exception-item-count", u"kvnd-priv-ui-special-pages-undo-enabled",
                              u"kvnd-priv-ui-special-pages-edit-enabled", u"kvnd-insert-Before-one",
-                             u"kvnd-priv-ui-special-pages-state"});
+                             u"kvnd-priv-ui-special-pages-state", u"kvnd-ui-page-overrides-temp-col"});
           Supported(r, u"page-overrides", {u"pages", u"sides"});
+          Supported(r, u"kvnd-ui-page-overrides-temp-col", {u"pages", u"sides"});
           Supported(r, u"insert-sheet", {u"insert-after-page-number", u"insert-count"});
           handlertest::Options(r, u"kvnd-send-ordan-job-ticket", {u"On", u"Off"});
           handlertest::Options(r, u"page-overrides/sides", {u"one-sided", u"two-sided-long-edge"});
@@ -202,6 +203,52 @@ TEST(UISpecialPagesSummaryMolecule, MovingAnInsertUpKeepsItSelectedOneRowHigher)
   o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21117), nullptr);
   EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
   EXPECT_EQ(pList->getItemCount(), 3);
+}
+
+TEST(UISpecialPagesDialogs, TypedRangesAreReadOrRefused) {
+  const struct {
+    const char16_t* psz;
+    bool fOk;
+    const char* pszRanges;
+  } kaCases[] = {{u"3-5, 9", true, "3-5 9"}, {u" 7 ,8-8", true, "7 8"}, {u"2 - 4", true, "2-4"}, {u"", false, ""},
+                 {u"0", false, ""},          {u"5-3", false, ""},         {u"3x", false, ""},   {u"4294967296", false, ""},
+                 {u"1-", false, ""},         {u",,", false, ""}};
+  for (const auto& k : kaCases) {
+    std::vector<PageRange> v;
+    EXPECT_EQ(UISpecialPagesDialogs::parsePageRanges(CXString(k.psz), v), k.fOk) << k.pszRanges;
+    if (!k.fOk) continue;
+    std::string s;
+    for (const PageRange& kro : v) {
+      if (!s.empty()) s += " ";
+      s += std::to_string(kro.GetFrom());
+      if (kro.GetTo() != kro.GetFrom()) s += "-" + std::to_string(kro.GetTo());
+    }
+    EXPECT_EQ(s, k.pszRanges);
+  }
+}
+
+TEST(UISpecialPagesDialogs, AnAddedRangeIsNewAndAnEditReplacesTheSelectedOnes) {
+  SptPage o;
+  o.Pages().AddExceptions({PageRange(3, 5)}, 250);
+  Sp* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  SelectedSpecialPageItems oNone;
+  o.Pages().InitializeTempExceptionCollectionForAddOrEdit(oNone);
+  UISpecialPagesDialogParameter oAdd{nullptr, &oNone, false};
+  EXPECT_TRUE(UISpecialPagesDialogs::applyExceptionRanges(&o.Model(), &oAdd, CXString(u"9"), nullptr));
+  EXPECT_EQ(o.Pages().GetExceptions().GetTotalPageRanges(), 2u);
+  EXPECT_FALSE(UISpecialPagesDialogs::applyExceptionRanges(&o.Model(), &oAdd, CXString(u"nine"), nullptr));
+  EXPECT_EQ(o.Pages().GetExceptions().GetTotalPageRanges(), 2u);
+  ASSERT_EQ(p->getListView()->getItemCount(), 2);
+  p->getListView()->clearSelection();
+  p->getListView()->selectItem(0);
+  SelectedSpecialPageItems oSelection = p->getSelectedItems(false);
+  o.Pages().InitializeTempExceptionCollectionForAddOrEdit(oSelection);
+  UISpecialPagesDialogParameter oEdit{nullptr, &oSelection, true};
+  EXPECT_TRUE(UISpecialPagesDialogs::applyExceptionRanges(&o.Model(), &oEdit, CXString(u"12-14"), nullptr));
+  ASSERT_EQ(p->getListView()->getItemCount(), 2);
+  EXPECT_EQ(SptCell(*p->getListView(), 0, 0), u"9");
+  EXPECT_EQ(SptCell(*p->getListView(), 1, 0), u"12-14");
 }
 
 }  // namespace
