@@ -91,6 +91,7 @@
 #include "UIZEVOzeEmailRecipientsMolecule.h"
 #include "UIZEVOzeGroupRecipientsMolecule.h"
 #include "UIZEVOzeRecipientsMolecule.h"
+#include "UIZEVOzeUserPreferencesMolecule.h"
 #include "UIFaxCoverSheetImageMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
@@ -333,6 +334,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 31:  // the watermark's rotation, scale or position shortcuts
         apoMolecule = std::make_unique<UIShortcutXYIntegerMolecule>(oInit);
+        break;
+      case 61:  // the fax preferences
+        apoMolecule = std::make_unique<UIZEVOzeUserPreferencesMolecule>(oInit);
         break;
       case 48:  // the job's special pages
         apoMolecule = std::make_unique<UISpecialPagesSummaryMolecule>(oInit);

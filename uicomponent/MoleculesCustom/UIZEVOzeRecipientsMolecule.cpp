@@ -199,9 +199,15 @@ void UIZEVOzeRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT,
   m_hwndParent = hwndParent;
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(RmAt({kRmPrinterName}), true))
     m_csPrinterName = m_pFeatureServices->GetOptionFeature(RmAt({kRmPrinterName})).GetValue().GetDisplayString();
+  // A printer the spooler does not know has no port: the panel still opens.
   if (!m_csPrinterName.IsEmpty()) {
-    Printer oPrinter(m_csPrinterName.GetLpcwstr(), false);
-    oPrinter.GetPrinterPort(m_csPortName);
+    try {
+      Printer oPrinter(m_csPrinterName.GetLpcwstr(), false);
+      oPrinter.GetPrinterPort(m_csPortName);
+    } catch (const std::exception& e) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"No port for the printer: %s", CXString(e.what()).GetLpcwstr());
+      m_csPortName.Empty();
+    }
   }
   m_oPersonal.setParentWindow(hwndParent);
   m_oPersonal.setPrinter(m_csPrinterName, nullptr, m_csPortName);
