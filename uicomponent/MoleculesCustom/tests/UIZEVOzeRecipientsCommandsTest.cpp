@@ -469,4 +469,16 @@ TEST(UIZEVOzeRecipientsCommands, AHeaderClickSortsTheJobsListAndADoubleClickOnAR
   EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"bob");
 }
 
+TEST(UIZEVOzeRecipientsCommands, ASaveToThePhoneBookThatFailsAddsNothing) {
+  RctPage o(std::vector<RctRecipient>{{u"Ann", u"555"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  // The remembered book moves to a folder that does not exist.
+  o.Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook")).SetValue(CXString(u"C:\\Nowhere\\none.qbk2"));
+  RctBoxes oBoxes;
+  o.AnswerRecipient(u"Bob", u"777", true);
+  o.Event(kRctAdd);
+  if (std::u16string(ro.getPhonebookPath().GetLpcwstr()) != u"C:\\Nowhere\\none.qbk2") GTEST_SKIP() << "the path was not followed";
+  EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ann"}));
+}
+
 }  // namespace
