@@ -1,5 +1,8 @@
 #include "UiImageLists.h"
 
+#include "Gdi.h"
+#include "GdiDib.h"
+
 #include <map>
 #include <mutex>
 #include <vector>
@@ -23,7 +26,55 @@ ImageListTable& ImageListsTable() {
   return *p;
 }
 
+// The bitmap's pixels, top row first, as 0x00RRGGBB; false for no bitmap.
+bool BitmapPixels(HBITMAP hbm, plat::IconPixels& r) {
+  BITMAP bm{};
+  if (hbm == nullptr || GetObjectW(hbm, sizeof(bm), &bm) == 0 || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = bm.bmWidth;
+  bmi.bmiHeader.biHeight = -bm.bmHeight;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  r.cx = bm.bmWidth;
+  r.cy = bm.bmHeight;
+  r.vArgb.assign(size_t(r.cx) * size_t(r.cy), 0);
+  HDC hdc = GetDC(nullptr);
+  const int kiRows = GetDIBits(hdc, hbm, 0, static_cast<UINT>(r.cy), r.vArgb.data(), &bmi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, hdc);
+  return kiRows > 0;
+}
+
 }  // namespace
+
+int ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask) {
+  plat::IconPixels oImage, oMask;
+  if (!BitmapPixels(hbmImage, oImage)) return -1;
+  const bool kfMask = BitmapPixels(hbmMask, oMask);
+  for (int y = 0; y < oImage.cy; ++y)
+    for (int x = 0; x < oImage.cx; ++x) {
+      DWORD& rdw = oImage.vArgb[size_t(y) * size_t(oImage.cx) + size_t(x)];
+      const bool kfClear = kfMask && (oMask.vArgb[size_t(y * oMask.cy / oImage.cy) * size_t(oMask.cx) +
+                                                  size_t(x * oMask.cx / oImage.cx)] & 0xFFFFFFu) == 0xFFFFFFu;
+      rdw = kfClear ? 0u : (rdw & 0xFFFFFFu) | 0xFF000000u;
+    }
+  ImageListTable& t = ImageListsTable();
+  std::lock_guard<std::mutex> g(t.lock);
+  auto it = t.lists.find(reinterpret_cast<ULONG_PTR>(himl));
+  if (it == t.lists.end()) return -1;
+  ImageListRecord& r = it->second;
+  plat::IconPixels o;
+  o.cx = r.cx;
+  o.cy = r.cy;
+  o.vArgb.resize(size_t(o.cx) * size_t(o.cy));
+  for (int y = 0; y < o.cy; ++y)
+    for (int x = 0; x < o.cx; ++x)
+      o.vArgb[size_t(y) * size_t(o.cx) + size_t(x)] =
+          oImage.vArgb[size_t(y * oImage.cy / o.cy) * size_t(oImage.cx) + size_t(x * oImage.cx / o.cx)];
+  r.vImages.push_back(std::move(o));
+  return static_cast<int>(r.vImages.size()) - 1;
+}
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT, int, int) {
   if (cx <= 0 || cy <= 0) {

@@ -34,6 +34,10 @@ PLATUI_API BOOL ImageList_Destroy(HIMAGELIST himl);
 // i -1 adds; answers the image's index, -1 for no list or icon.
 PLATUI_API int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon);
 #define ImageList_AddIcon(himl, hicon) ImageList_ReplaceIcon(himl, -1, hicon)
+// A bitmap added as one image (stretched to the list's size); where the mask
+// bitmap (may be null) is white the image is transparent. The index, -1 for
+// no list or bitmap.
+PLATUI_API int ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask);
 PLATUI_API int ImageList_GetImageCount(HIMAGELIST himl);
 PLATUI_API BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
 PLATUI_API BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);

@@ -76,6 +76,9 @@ typedef _IMAGELIST* HIMAGELIST;
 #define LVIR_ICON 1
 #define LVN_FIRST (0u - 100u)
 #define LVN_ITEMCHANGED (LVN_FIRST - 1)
+#ifndef LVN_COLUMNCLICK
+#define LVN_COLUMNCLICK (LVN_FIRST - 8)
+#endif
 #ifndef WM_SETREDRAW
 #define WM_SETREDRAW 0x000Bu  // drawing held off (FALSE) and let go (TRUE)
 #endif
@@ -145,6 +148,56 @@ typedef struct tagNMITEMACTIVATE {
   LPARAM lParam;
   UINT uKeyFlags;
 } NMITEMACTIVATE, *LPNMITEMACTIVATE;
+
+// Custom draw: the list asks its parent before it paints (CDDS_PREPAINT),
+// before each row when the answer asked for it, and before each cell when
+// the row's answer did; CDRF_SKIPDEFAULT leaves that part to the parent.
+// The first stage carries the control's own state (keyboard cues shown, the
+// focus when it has it), a row's its selection.
+#ifndef NM_CUSTOMDRAW
+#define NM_CUSTOMDRAW (0u - 12u)
+#endif
+#define NM_CLICK (0u - 2u)
+#define CDDS_PREPAINT 0x00000001u
+#define CDDS_POSTPAINT 0x00000002u
+#define CDDS_ITEM 0x00010000u
+#define CDDS_ITEMPREPAINT (CDDS_ITEM | CDDS_PREPAINT)
+#define CDDS_SUBITEM 0x00020000u
+#define CDRF_DODEFAULT 0x00000000u
+#define CDRF_NEWFONT 0x00000002u
+#define CDRF_SKIPDEFAULT 0x00000004u
+#define CDRF_NOTIFYPOSTPAINT 0x00000010u
+#define CDRF_NOTIFYITEMDRAW 0x00000020u
+#define CDRF_NOTIFYSUBITEMDRAW 0x00000020u
+#define CDIS_SELECTED 0x0001u
+#define CDIS_FOCUS 0x0010u
+#define CDIS_SHOWKEYBOARDCUES 0x0200u
+#define LVS_SINGLESEL 0x0004u
+
+typedef struct tagNMCUSTOMDRAWINFO {
+  NMHDR hdr;
+  DWORD dwDrawStage;
+  HDC hdc;
+  RECT rc;
+  DWORD_PTR dwItemSpec;
+  UINT uItemState;
+  LPARAM lItemlParam;
+} NMCUSTOMDRAW, *LPNMCUSTOMDRAW;
+
+typedef struct tagNMLVCUSTOMDRAW {
+  NMCUSTOMDRAW nmcd;
+  COLORREF clrText;
+  COLORREF clrTextBk;
+  int iSubItem;
+  DWORD dwItemType;
+  COLORREF clrFace;
+  int iIconEffect;
+  int iIconPhase;
+  int iPartId;
+  int iStateId;
+  RECT rcText;
+  UINT uAlign;
+} NMLVCUSTOMDRAW, *LPNMLVCUSTOMDRAW;
 
 typedef int (*PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 

@@ -14,6 +14,7 @@
 #include "UiImageLists.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "UiMouseTracking.h"
 #include "UiWindows.h"
 
 #ifndef WM_SETFONT
@@ -195,13 +196,45 @@ void PaintList(HWND hWnd, const ListData& krData) {
   const bool kfShowSelection = (kdwStyle & LVS_SHOWSELALWAYS) != 0 || GetFocus() == hWnd;
   const size_t kcColumns = std::max<size_t>(krData.vColumns.size(), 1);
   const int kyFirst = kfHeader ? kiHeaderHeight : 0;
+  // The parent's custom draw, stage by stage (it may ask the list things).
+  NMLVCUSTOMDRAW oDraw{};
+  oDraw.nmcd.hdr.hwndFrom = hWnd;
+  oDraw.nmcd.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hWnd));
+  oDraw.nmcd.hdr.code = NM_CUSTOMDRAW;
+  oDraw.nmcd.hdc = hdc;
+  HWND hParent = GetParent(hWnd);
+  const auto fnAsk = [&](DWORD dwStage, const RECT& krc, DWORD_PTR dwItem, UINT uState, LPARAM lParam, int iSub) {
+    if (hParent == nullptr) return static_cast<LRESULT>(CDRF_DODEFAULT);
+    oDraw.nmcd.dwDrawStage = dwStage;
+    oDraw.nmcd.rc = krc;
+    oDraw.nmcd.dwItemSpec = dwItem;
+    oDraw.nmcd.uItemState = uState;
+    oDraw.nmcd.lItemlParam = lParam;
+    oDraw.iSubItem = iSub;
+    oDraw.clrText = kcrText;
+    oDraw.clrTextBk = GetSysColor(COLOR_WINDOW);
+    return SendMessageW(hParent, WM_NOTIFY, oDraw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&oDraw));
+  };
+  const UINT kuControlState = CDIS_SHOWKEYBOARDCUES | (GetFocus() == hWnd ? CDIS_FOCUS : 0u);
+  const bool kfItemDraw =
+      (static_cast<DWORD>(fnAsk(CDDS_PREPAINT, rc, 0, kuControlState, 0, 0)) & CDRF_NOTIFYITEMDRAW) != 0;
   for (size_t i = 0; i < krData.vItems.size() && kyFirst + static_cast<int>(i) * kiRowHeight < rc.bottom; ++i) {
     const ListItem& krItem = krData.vItems[i];
     const int kyTop = kyFirst + static_cast<int>(i) * kiRowHeight;
     const bool kfSelected = kfShowSelection && (krItem.uState & LVIS_SELECTED) != 0;
+    const UINT kuDrawState = (krItem.uState & LVIS_SELECTED) != 0 ? CDIS_SELECTED : 0u;
+    const RECT krcRow{0, kyTop, kxEnd, kyTop + kiRowHeight};
+    const DWORD kdwRow =
+        kfItemDraw ? static_cast<DWORD>(fnAsk(CDDS_ITEMPREPAINT, krcRow, i, kuDrawState, krItem.lParam, 0)) : 0u;
+    if ((kdwRow & CDRF_SKIPDEFAULT) != 0) continue;
     for (size_t c = 0; c < kcColumns; ++c) {
       const int kxLeft = krData.vColumns.empty() ? 0 : vLeft[c];
       const int kxRight = krData.vColumns.empty() ? rc.right : vLeft[c] + krData.vColumns[c].iWidth;
+      if ((kdwRow & CDRF_NOTIFYSUBITEMDRAW) != 0 &&
+          (static_cast<DWORD>(fnAsk(CDDS_ITEMPREPAINT | CDDS_SUBITEM, RECT{kxLeft, kyTop, kxRight, kyTop + kiRowHeight}, i,
+                                    kuDrawState, krItem.lParam, static_cast<int>(c))) &
+           CDRF_SKIPDEFAULT) != 0)
+        continue;
       RECT rcText{kxLeft, kyTop, kxRight, kyTop + kiRowHeight};
       if (c == 0) {
         if (kfChecks) {
@@ -235,6 +268,67 @@ void PaintList(HWND hWnd, const ListData& krData) {
   EndPaint(hWnd, &ps);
 }
 
+// A click as the platform's list takes it: on a sortable header the parent
+// hears LVN_COLUMNCLICK; on a row the row becomes the selection (with the
+// control key, in a list of several selections, it is toggled) and the
+// parent hears NM_CLICK; a double click reports NM_DBLCLK with the row or -1.
+void ClickOnList(HWND hWnd, UINT uMsg, int x, int y, bool fControl) {
+  const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(hWnd, GWL_STYLE));
+  const bool kfHeader = (kdwStyle & 0x0003u) == LVS_REPORT && (kdwStyle & LVS_NOCOLUMNHEADER) == 0;
+  int iColumn = -1, iRow = -1, cItems = 0;
+  {
+    std::lock_guard<std::mutex> lock(Lists().mutex);
+    auto it = Lists().lists.find(hWnd);
+    if (it == Lists().lists.end()) return;
+    int xLeft = 0;
+    for (size_t c = 0; c < it->second.vColumns.size(); ++c) {
+      if (x >= xLeft && x < xLeft + it->second.vColumns[c].iWidth) iColumn = static_cast<int>(c);
+      xLeft += it->second.vColumns[c].iWidth;
+    }
+    cItems = static_cast<int>(it->second.vItems.size());
+  }
+  HWND hParent = GetParent(hWnd);
+  const UINT_PTR kuId = static_cast<UINT_PTR>(GetDlgCtrlID(hWnd));
+  if (kfHeader && y < kiHeaderHeight) {
+    if (uMsg != WM_LBUTTONDOWN || iColumn < 0 || (kdwStyle & LVS_NOSORTHEADER) != 0 || hParent == nullptr) return;
+    NMLISTVIEW nm{};
+    nm.hdr.hwndFrom = hWnd;
+    nm.hdr.idFrom = kuId;
+    nm.hdr.code = LVN_COLUMNCLICK;
+    nm.iItem = -1;
+    nm.iSubItem = iColumn;
+    SendMessageW(hParent, WM_NOTIFY, kuId, reinterpret_cast<LPARAM>(&nm));
+    return;
+  }
+  const int kyRows = y - (kfHeader ? kiHeaderHeight : 0);
+  if (kyRows >= 0 && kyRows / kiRowHeight < cItems) iRow = kyRows / kiRowHeight;
+  if (uMsg == WM_LBUTTONDOWN && iRow >= 0) {
+    const bool kfToggle = fControl && (kdwStyle & LVS_SINGLESEL) == 0;
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    if (!kfToggle) {
+      item.state = 0;
+      for (int i = 0; i < cItems; ++i)
+        if (i != iRow) SendMessageW(hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+      item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    } else {
+      item.state = (SendMessageW(hWnd, LVM_GETITEMSTATE, static_cast<WPARAM>(iRow), LVIS_SELECTED) & LVIS_SELECTED) != 0
+                       ? 0u
+                       : LVIS_SELECTED | LVIS_FOCUSED;
+    }
+    SendMessageW(hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(iRow), reinterpret_cast<LPARAM>(&item));
+  }
+  if (hParent == nullptr) return;
+  NMITEMACTIVATE nm{};
+  nm.hdr.hwndFrom = hWnd;
+  nm.hdr.idFrom = kuId;
+  nm.hdr.code = uMsg == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_CLICK;
+  nm.iItem = iRow;
+  nm.iSubItem = iColumn;
+  nm.ptAction = POINT{x, y};
+  SendMessageW(hParent, WM_NOTIFY, kuId, reinterpret_cast<LPARAM>(&nm));
+}
+
 LRESULT ListViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_PAINT) {
     // Painted from a copy: the painting may ask windows things, the list included.
@@ -246,6 +340,11 @@ LRESULT ListViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       oCopy = it->second;
     }
     PaintList(hWnd, oCopy);
+    return 0;
+  }
+  if (uMsg == WM_LBUTTONDOWN || uMsg == WM_LBUTTONDBLCLK) {
+    // The key state's MK_CONTROL bit (8); positions are signed 16-bit halves.
+    ClickOnList(hWnd, uMsg, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), (wParam & 0x0008u) != 0);
     return 0;
   }
   if (uMsg == WM_NCDESTROY) {

@@ -90,10 +90,18 @@
 #include "UIMultiFinishingMolecule.h"
 #include "UIWatermarkMolecule.h"
 #include "UIZEVOzeBadRecipientsMolecule.h"
+#include "UIGlinterTraySummaryMolecule.h"
+#include "UIPellorTraySummaryMolecule.h"
+#include "UIShortcutXYIntegerMolecule.h"
+#include "UISpecialPagesSummaryMolecule.h"
+#include "UITrayMappingCompositeMolecule.h"
+#include "UITrayMappingListViewMolecule.h"
+#include "UITrayMappingMenuMolecule.h"
 #include "UIPhonebookRecipientsMolecule.h"
 #include "UIZEVOzeEmailRecipientsMolecule.h"
 #include "UIZEVOzeGroupRecipientsMolecule.h"
 #include "UIZEVOzeRecipientsMolecule.h"
+#include "UIZEVOzeUserPreferencesMolecule.h"
 #include "UIFaxCoverSheetImageMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
@@ -371,6 +379,33 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
       case 36:  // the device status
         apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
         break;
+      case 31:  // the watermark's rotation, scale or position shortcuts
+        apoMolecule = std::make_unique<UIShortcutXYIntegerMolecule>(oInit);
+        break;
+      case 61:  // the fax preferences
+        apoMolecule = std::make_unique<UIZEVOzeUserPreferencesMolecule>(oInit);
+        break;
+      case 48:  // the job's special pages
+        apoMolecule = std::make_unique<UISpecialPagesSummaryMolecule>(oInit);
+        break;
+      case 95:  // the tray-mapping pickers
+        apoMolecule = std::make_unique<UITrayMappingCompositeMolecule>(oInit);
+        break;
+      case 94:  // a tray-mapping picker
+        apoMolecule = std::make_unique<UITrayMappingMenuMolecule>(oInit);
+        break;
+      case 93:  // the document printer's tray mappings
+        apoMolecule = std::make_unique<UITrayMappingListViewMolecule>(oInit);
+        break;
+      case 37:  // the trays, a click writing the tray's size, type and colour
+        apoMolecule = std::make_unique<UIPellorTraySummaryMolecule>(oInit);
+        break;
+      case 38: {  // the trays, the job's tray marked when its paper differs
+        auto apo = std::make_unique<UIGlinterTraySummaryMolecule>(oInit);
+        apo->setSelectionEnabled(true);
+        apoMolecule = std::move(apo);
+        break;
+      }
       case 34:  // pages per sheet and the booklet
         apoMolecule = std::make_unique<UIPageLayoutV2Molecule>(oInit);
         break;
@@ -384,6 +419,7 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         apoMolecule = std::make_unique<UIZEVOzeBadRecipientsMolecule>(oInit);
         break;
       case 56:   // the job's LAN fax recipients
+      case 57:   // ... handed to the group dialog
       case 58:   // ... in the recipient dialogs' short list
       case 100:  // the confirmation sheet's e-mail recipients
         apoMolecule = std::make_unique<UIZEVOzeRecipientsMolecule>(oInit, krDefinition.getKind());

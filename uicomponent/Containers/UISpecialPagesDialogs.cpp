@@ -1,12 +1,88 @@
 #include "UISpecialPagesDialogs.h"
 
+#include <exception>
+
+#include "DataModelFeatureServices.h"
+#include "OrdanException.h"
+#include "PageRange.h"
+#include "SelectedSpecialPageItems.h"
+#include "SettingIdentifier.h"
+#include "SpecialPagesServices.h"
+#include "StringFeatureRef.h"
+
+namespace {
+constexpr int kSdExceptionRange = 2015;
+constexpr int kSdPropertySheetOk = 21118;
+}  // namespace
+
+bool UISpecialPagesDialogs::parsePageRanges(const CXString& krcsText, std::vector<PageRange>& rvRanges) {
+  rvRanges.clear();
+  const char16_t* p = krcsText.GetLpcwstr();
+  const auto fnNumber = [&p](uint32_t& rui) {
+    if (*p < u'0' || *p > u'9') return false;
+    uint64_t ull = 0;
+    for (; *p >= u'0' && *p <= u'9'; ++p) {
+      ull = ull * 10 + static_cast<uint64_t>(*p - u'0');
+      if (ull > 0xFFFFFFFFu) return false;
+    }
+    rui = static_cast<uint32_t>(ull);
+    return true;
+  };
+  for (;;) {
+    while (*p == u' ' || *p == u',') ++p;
+    if (*p == 0) break;
+    uint32_t uiFrom = 0, uiTo = 0;
+    if (!fnNumber(uiFrom)) return false;
+    uiTo = uiFrom;
+    while (*p == u' ') ++p;
+    if (*p == u'-') {
+      ++p;
+      while (*p == u' ') ++p;
+      if (!fnNumber(uiTo)) return false;
+    }
+    if (uiFrom == 0 || uiTo < uiFrom) return false;
+    rvRanges.emplace_back(uiFrom, uiTo);
+    if (*p != 0 && *p != u' ' && *p != u',') return false;
+  }
+  return !rvRanges.empty();
+}
+
+bool UISpecialPagesDialogs::applyExceptionRanges(DataModelFeatureServices* pFeatureServices,
+                                                 const UISpecialPagesDialogParameter* kpParameter, const CXString& krcsText,
+                                                 HWND hwndOwner) {
+  std::vector<PageRange> vRanges;
+  if (pFeatureServices == nullptr || kpParameter == nullptr || !parsePageRanges(krcsText, vRanges)) return false;
+  SpecialPagesServices& roServices = pFeatureServices->GetSpecialPagesServices();
+  try {
+    if (kpParameter->fEdit && kpParameter->pSelection != nullptr) {
+      pFeatureServices->ProcessEvent(kSdPropertySheetOk);
+      roServices.EditAndCreateExceptions(*kpParameter->pSelection, vRanges, kuiMaxExceptionRanges);
+    } else {
+      roServices.AddExceptions(vRanges, kuiMaxExceptionRanges);
+    }
+  } catch (const std::exception& e) {
+    OrdanException::DisplayExceptionMessage(false, false, &e, CXString(__FILE__), __LINE__,
+                                            CXString(u"UIExceptionsDialog::onOk"), nullptr, hwndOwner, CXString(), CXString());
+    return false;
+  }
+  return true;
+}
+
 UIInsertsDialog::~UIInsertsDialog() = default;
 
 UIExceptionsDialog::~UIExceptionsDialog() = default;
 
 bool UIExceptionsDialog::onOk() {
   if (m_apoValidator && !m_apoValidator->validate()) return false;
-  return UIPopupDialog::onOk();
+  if (!UIPopupDialog::onOk()) return false;
+  // The dialog's ranges go to the job's exceptions; a dialog without the
+  // record is another's use of the class and changes nothing more.
+  const auto* kpParameter = static_cast<const UISpecialPagesDialogParameter*>(getCustomData());
+  if (kpParameter == nullptr || m_pFeatureServices == nullptr) return true;
+  CXString csRanges;
+  m_pFeatureServices->GetStringFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kSdExceptionRange)))
+      .GetValue(csRanges, DataModelIds::E_UNSUPPORTED_OK);
+  return UISpecialPagesDialogs::applyExceptionRanges(m_pFeatureServices, kpParameter, csRanges, nullptr);
 }
 
 UIExceptionsPropertySheet::~UIExceptionsPropertySheet() = default;

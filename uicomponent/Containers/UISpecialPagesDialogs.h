@@ -4,11 +4,35 @@
 // class, the exception pages' with their validator. Their molecules and
 // checks come with the trays-special-pages-and-fax molecules.
 #include <memory>
+#include <vector>
 
 #include "PanelkitExport.h"
 #include "UIExceptionsDialogValidator.h"
 #include "UIPopupDialog.h"
 #include "UIPopupTabManager.h"
+
+class CXString;
+class PageRange;
+class SelectedSpecialPageItems;
+
+// What an add or edit dialog of special pages is handed: the selection and
+// whether the selected items are edited (rather than new ones added).
+struct UISpecialPagesDialogParameter {
+  void* pvReserved = nullptr;
+  SelectedSpecialPageItems* pSelection = nullptr;
+  bool fEdit = false;
+};
+
+// The exception pages' part of an OK: the ranges typed ("3-5, 9") replace
+// the selected exceptions (edit) or are added, at most 250 ranges. False,
+// and nothing changed, for text that names no pages or names them wrongly,
+// or when the change would pass the maximum (the user is told).
+namespace UISpecialPagesDialogs {
+constexpr uint32_t kuiMaxExceptionRanges = 250;
+PANELKIT_API bool parsePageRanges(const CXString& krcsText, std::vector<PageRange>& rvRanges);
+PANELKIT_API bool applyExceptionRanges(DataModelFeatureServices* pFeatureServices, const UISpecialPagesDialogParameter* kpParameter,
+                                       const CXString& krcsText, HWND hwndOwner);
+}  // namespace UISpecialPagesDialogs
 
 class PANELKIT_API UIInsertsDialog : public UIPopupDialog {
  public:

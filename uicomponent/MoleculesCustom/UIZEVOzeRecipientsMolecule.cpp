@@ -1,22 +1,36 @@
 #include "UIZEVOzeRecipientsMolecule.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "BooleanFeatureRef.h"
+#include "ByteBuffer.h"
+#include "BytesFeatureRef.h"
+#include "EventId.h"
+#include "EventNotification.h"
 #include "FeatureChangeNotification.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "OrdanException.h"
 #include "OrdanUtilities.h"
+#include "Printer.h"
+#include "SimpleFile.h"
 #include "SettingsInstanceId.h"
 #include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
 #include "UIControlIdGenerator.h"
 #include "UIDescriptors.h"
+#include "UIEventProcessor.h"
 #include "UIListMoleculeSupport.h"
 #include "UIListViewControl.h"
+#include "UIPopupDialog.h"
 #include "UITableDataUtility.h"
+#include "UIZEVOzeBadRecipientsMolecule.h"
 #include "UiListView.h"
 #include "UiModeless.h"
 #include "UiPaint.h"
@@ -32,6 +46,9 @@ enum : int {
   kRmPrinterName = 255,
   kRmFaxOut = 332,
   kRmWidthsJob = 335,
+  kRmPrefix = 345,
+  kRmChargeNumber = 346,
+  kRmMaxRecipients = 350,
   kRmDuplicatePrompt = 351,
   kRmRemovePrompt = 352,
   kRmRecipients = 377,
@@ -41,15 +58,45 @@ enum : int {
   kRmVoice = 382,
   kRmEmail = 383,
   kRmMailbox = 384,
+  kRmSender = 823,
   kRmItemCount = 2101,
   kRmSelectionCount = 2102,
   kRmItemCount2 = 2103,
   kRmSelectionCount2 = 2104,
+  kRmScratch = 2107,
+  kRmAddToPhonebook = 2108,
+  kRmGroupName = 2109,
+  kRmLdapStatus = 2298,
   kRmPhonebookPath = 2301,
   kRmRecipientId = 2316,
+  kRmRecipientType = 2317,
   kRmEmailCol = 2418,
+  kRmLdapDisabled = 10440,
+  kRmPersonalEntry = 10444,
   kRmListKind = 19,
+  // Dialogs.
+  kRmAddDialog = 91,
+  kRmFromBookDialog = 92,
+  kRmDetailsDialog = 95,
+  kRmGroupDialog = 97,
+  kRmBadRecipientsDialog = 108,
+  kRmEmailFromBookDialog = 313,
+  // Events.
+  kRmObtainRegistry = 21052,
+  kRmEvAddRecipient = 21083,
+  kRmEvAddFromPhonebook = 21084,
+  kRmEvDetails = 21086,
+  kRmEvRemove = 21089,
+  kRmEvRemove2 = 21090,
+  kRmEvProperties = 21095,
+  kRmEvProperties2 = 21096,
+  kRmEvEnableLdap = 21104,
+  kRmEvDisableLdap = 21105,
+  kRmEvUpdatePhonebookView = 21111,
+  kRmEvSave = 21112,
 };
+// The scratch entry's text fields, in column order.
+constexpr int kaiRmTexts[] = {kRmName, kRmNumber, kRmOrganization, kRmVoice, kRmEmail};
 
 SettingIdentifier RmAt(std::initializer_list<int> il) {
   SettingIdentifier o;
@@ -85,11 +132,27 @@ int RmWidth(const CXString& krcs) {
   return i;
 }
 
+UINT RmRtl() { return TextResourceLoader::IsRightToLeftLanguage() ? MB_RTLREADING : 0u; }
+
+CXString RmText(int iId) { return TextResourceLoader::LoadStringW(static_cast<UINT>(iId)); }
+
+void RmShowException(const std::exception* kpe, const char16_t* kpszMethod, HWND hwnd) {
+  OrdanException::DisplayExceptionMessage(false, false, kpe, CXString(__FILE__), __LINE__, CXString(kpszMethod), nullptr,
+                                          hwnd, CXString(), CXString());
+}
 }  // namespace
 
 UIZEVOzeRecipientsMolecule::UIZEVOzeRecipientsMolecule(const _UIMoleculeInitStruct& krInit, int iKind)
-    : UIMolecule(krInit), m_iKind(iKind) {
+    : UIMolecule(krInit), m_iKind(iKind), m_oPersonal(m_pFeatureServices, m_pEventProcessor, m_oPhonebook) {
   UIZEVOzeRecipientsMolecule::doConstruction();
+  if (m_iKind != kiKindGroup) return;
+  // The group dialog lists the recipients it was handed, never the job's.
+  m_vRecipients.clear();
+  auto* pDialog = dynamic_cast<UIPopupDialog*>(m_pContainer);
+  X_VERIFY((pDialog != nullptr), u"p_oUIPopupDialog");
+  if (pDialog == nullptr || pDialog->getCustomData() == nullptr) return;
+  for (const OdqSharedPtr<FAX_RECIPIENT>& krapo : *static_cast<const FaxRecipientList*>(pDialog->getCustomData()))
+    if (krapo) m_vRecipients.push_back(krapo);
 }
 
 UIZEVOzeRecipientsMolecule::~UIZEVOzeRecipientsMolecule() = default;
@@ -98,7 +161,9 @@ void UIZEVOzeRecipientsMolecule::doConstruction() {
   m_iListHeight = (m_iKind == kiKindJobShort || m_iKind == kiKindEmail) ? 57 : 183;
   m_size = SIZE{0, m_iListHeight};
   for (SettingIdentifier& ro : m_aoColumns) ro = RmAt({kRmWildcard});
-  m_vRecipients.assign(200, OdqSharedPtr<FAX_RECIPIENT>());
+  // Room for the usual list; entries without a record are skipped until the
+  // first load replaces them.
+  if (m_iKind != kiKindGroup) m_vRecipients.assign(200, OdqSharedPtr<FAX_RECIPIENT>());
 }
 
 void UIZEVOzeRecipientsMolecule::dump() const {
@@ -134,6 +199,26 @@ void UIZEVOzeRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT,
   m_hwndParent = hwndParent;
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(RmAt({kRmPrinterName}), true))
     m_csPrinterName = m_pFeatureServices->GetOptionFeature(RmAt({kRmPrinterName})).GetValue().GetDisplayString();
+  // A printer the spooler does not know has no port: the panel still opens.
+  if (!m_csPrinterName.IsEmpty()) {
+    try {
+      Printer oPrinter(m_csPrinterName.GetLpcwstr(), false);
+      oPrinter.GetPrinterPort(m_csPortName);
+    } catch (const std::exception& e) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"No port for the printer: %s", CXString(e.what()).GetLpcwstr());
+      m_csPortName.Empty();
+    }
+  }
+  m_oPersonal.setParentWindow(hwndParent);
+  m_oPersonal.setPrinter(m_csPrinterName, nullptr, m_csPortName);
+  try {
+    m_oPhonebook.Initialize(hwndParent, m_csPrinterName, false);
+    m_oLDAP.Initialize(hwndParent, m_csPrinterName, m_csPortName);
+  } catch (const std::exception& e) {
+    RmShowException(&e, u"UIZEVOzeRecipientsMolecule::initialize", hwndParent);
+  } catch (...) {
+    RmShowException(nullptr, u"UIZEVOzeRecipientsMolecule::initialize", hwndParent);
+  }
   if (m_pControlIdGenerator != nullptr)
     m_iControlId = m_iKind == kiKindEmail ? m_pControlIdGenerator->getBaseControlId(kRmEmailCol, kiKindEmail, -1, -1)
                                           : m_pControlIdGenerator->getBaseControlId(kRmRecipients, kiKindJob, -1, -1);
@@ -194,16 +279,82 @@ void UIZEVOzeRecipientsMolecule::observe(bool fRegister) {
   }
 }
 
+void UIZEVOzeRecipientsMolecule::observeEvents(bool fRegister) {
+  if (m_pFeatureServices == nullptr || m_iKind == kiKindGroup) return;
+  std::vector<int> vEvents;
+  if (m_iKind == kiKindJob)
+    vEvents = {kRmEvAddRecipient, kRmEvAddFromPhonebook, kRmEvDetails, kRmEvSave, kRmEvRemove};
+  else
+    vEvents = {kRmEvProperties2, kRmEvRemove2};
+  for (int i : vEvents) {
+    const EventId koEvent(static_cast<DM::EventEnum>(i));
+    if (fRegister)
+      m_pFeatureServices->RegisterObserver(*this, koEvent, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+    else
+      m_pFeatureServices->UnregisterObserver(*this, koEvent, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  }
+}
+
+void UIZEVOzeRecipientsMolecule::readPrompts() {
+  if (m_pFeatureServices == nullptr) return;
+  const auto fnRead = [this](int iFeature) {
+    bool f = false;
+    return m_pFeatureServices->GetBooleanFeature(RmAt({iFeature})).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
+  };
+  m_fDuplicatePrompt = fnRead(kRmDuplicatePrompt);
+  m_fRemovePrompt = fnRead(kRmRemovePrompt);
+}
+
 void UIZEVOzeRecipientsMolecule::activate() {
   LoadRecipientsFromSettings();
   RefreshRecipientList();
   UpdateRecipientCounts();
-  observe(true);
+  m_oPersonal.readRememberedPath();
+  if (m_iKind == kiKindJob) {
+    observeEvents(true);
+    m_oPersonal.resolveFirstUse();
+    observe(true);
+  } else {
+    observeEvents(true);
+    observe(true);
+  }
+  readPrompts();
+  if (m_pFeatureServices != nullptr) m_pFeatureServices->ProcessEvent(kRmObtainRegistry);
+  m_oLDAP.CheckLDAPSettings();
 }
 
-void UIZEVOzeRecipientsMolecule::deactivate() { observe(false); }
+void UIZEVOzeRecipientsMolecule::deactivate() {
+  observeEvents(false);
+  observe(false);
+}
 
 void UIZEVOzeRecipientsMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (const auto* kpEvent = dynamic_cast<const EventNotification*>(&kroNotification); kpEvent != nullptr) {
+    switch (static_cast<int>(kpEvent->GetEventId().GetEventEnum())) {
+      case kRmEvAddRecipient:
+        if (CanAddRecipient()) ProcessAddRecipientEvent();
+        break;
+      case kRmEvAddFromPhonebook:
+        ProcessAddFromPhonebookEvent();
+        break;
+      case kRmEvDetails:
+      case kRmEvProperties:
+      case kRmEvProperties2:
+        ProcessDetailsRecipientEvent();
+        break;
+      case kRmEvRemove:
+      case kRmEvRemove2:
+        ProcessRemoveRecipient();
+        break;
+      case kRmEvSave:
+        if (m_apoList && m_apoList->getSelectedItemCount() == 1) ProcessSaveRecipientEntry();
+        else if (m_apoList && m_apoList->getSelectedItemCount() > 1) ProcessSaveRecipientAsGroupEvent();
+        break;
+      default:
+        break;
+    }
+    return;
+  }
   const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   if (kpBundle == nullptr) return;
   bool fReload = false;
@@ -211,7 +362,12 @@ void UIZEVOzeRecipientsMolecule::ProcessNotification(const INotification& kroNot
     const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kp == nullptr || kp->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf != kRmPhonebookPath && kiLeaf != kRmDuplicatePrompt && kiLeaf != kRmRemovePrompt) fReload = true;
+    if (kiLeaf == kRmPhonebookPath)
+      m_oPersonal.followPathChange();
+    else if (kiLeaf == kRmDuplicatePrompt || kiLeaf == kRmRemovePrompt)
+      readPrompts();
+    else
+      fReload = true;
   }
   if (!fReload) return;
   LoadRecipientsFromSettings();
@@ -274,9 +430,24 @@ void UIZEVOzeRecipientsMolecule::UpdateRecipientCounts() {
 }
 
 bool UIZEVOzeRecipientsMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  if (m_pFeatureServices != nullptr && krMessage.message == LDAPPhonebook::kuMessageConnected) {
+    m_pFeatureServices->ProcessEvent(kRmEvEnableLdap);
+    return false;
+  }
+  if (m_pFeatureServices != nullptr && krMessage.message == LDAPPhonebook::kuMessageNotConnected) {
+    m_pFeatureServices->ProcessEvent(kRmEvDisableLdap);
+    return false;
+  }
   if (krMessage.message != WM_NOTIFY || krMessage.lParam == 0 || !m_apoList) return false;
   const auto* kpHeader = reinterpret_cast<const NMHDR*>(krMessage.lParam);
   if (kpHeader->hwndFrom != m_apoList->ListViewBase::getWindow()) return false;
+  if (kpHeader->code == NM_DBLCLK && m_iKind != kiKindGroup) {
+    if (reinterpret_cast<const NMITEMACTIVATE*>(krMessage.lParam)->iItem >= 0)
+      ProcessDetailsRecipientEvent();
+    else if (m_iKind == kiKindJob && CanAddRecipient())
+      ProcessAddRecipientEvent();
+    return false;
+  }
   if (kpHeader->code == LVN_COLUMNCLICK && m_iKind == kiKindJob) {
     const int kiColumn = reinterpret_cast<const NMLISTVIEW*>(krMessage.lParam)->iSubItem;
     if (kiColumn >= 0 && kiColumn < kiColumns) {
@@ -289,4 +460,324 @@ bool UIZEVOzeRecipientsMolecule::handleMessage(const _UIWindowsMessage& krMessag
     UpdateRecipientCounts();
   }
   return false;
+}
+
+int UIZEVOzeRecipientsMolecule::messageBox(const CXString& krcsText, int iCaption, UINT uType) const {
+  MessageBeep((uType & MB_ICONMASK) == MB_ICONQUESTION && (uType & 0xFu) == MB_OK ? MB_ICONQUESTION : MB_ICONEXCLAMATION);
+  return MessageBoxW(m_hwndParent, krcsText.GetLpcwstr(), RmText(iCaption).GetLpcwstr(), uType | RmRtl());
+}
+
+void UIZEVOzeRecipientsMolecule::reloadAndRefresh() {
+  if (m_iKind != kiKindJob && m_iKind != kiKindEmail) return;
+  LoadRecipientsFromSettings();
+  RefreshRecipientList();
+}
+
+void UIZEVOzeRecipientsMolecule::ResetRecipientEntry() {
+  if (m_pFeatureServices == nullptr) return;
+  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(RmAt({kRmScratch}));
+  koScratch.GetIntegerFeatureFromContext(RmAt({kRmRecipientId})).SetValue(-1);
+  koScratch.GetOptionFeatureFromContext(RmAt({kRmRecipientType}))
+      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kRmPersonalEntry)), true, false);
+  for (int i : kaiRmTexts) koScratch.GetStringFeatureFromContext(RmAt({i})).SetValue(CXString());
+  IntegerFeatureRef oMailbox = koScratch.GetIntegerFeatureFromContext(RmAt({kRmMailbox}));
+  oMailbox.SetValue(0);
+  oMailbox.SetIsSpecified(false, false);
+  m_pFeatureServices->GetBooleanFeature(RmAt({kRmAddToPhonebook})).SetValue(false);
+}
+
+void UIZEVOzeRecipientsMolecule::copyToScratch(const FAX_RECIPIENT& kro) {
+  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(RmAt({kRmScratch}));
+  for (int i : kaiRmTexts)
+    koScratch.GetStringFeatureFromContext(RmAt({i})).SetValue(UIListMoleculeSupport::recipientFieldText(kro, i));
+  if (!m_fMailboxColumn) return;
+  IntegerFeatureRef oMailbox = koScratch.GetIntegerFeatureFromContext(RmAt({kRmMailbox}));
+  if (kro.dwMailbox != 0) {
+    oMailbox.SetValue(static_cast<int>(kro.dwMailbox));
+  } else {
+    oMailbox.SetValue(0);
+    oMailbox.SetIsSpecified(false, false);
+  }
+}
+
+OdqSharedPtr<FAX_RECIPIENT> UIZEVOzeRecipientsMolecule::selectedRecipient(unsigned int& ruiIndex) const {
+  if (!m_apoList || m_apoList->getSelectedItemCount() != 1) return OdqSharedPtr<FAX_RECIPIENT>();
+  const LPARAM klIndex = m_apoList->getItemParamSelection(0);
+  if (klIndex < 0 || static_cast<size_t>(klIndex) >= m_vRecipients.size()) return OdqSharedPtr<FAX_RECIPIENT>();
+  ruiIndex = static_cast<unsigned int>(klIndex);
+  return m_vRecipients[static_cast<size_t>(klIndex)];
+}
+
+bool UIZEVOzeRecipientsMolecule::IsDuplicateRecipient(const CXString& krcsName, const CXString& krcsSecond) const {
+  if (!m_fDuplicatePrompt) return false;
+  for (const OdqSharedPtr<FAX_RECIPIENT>& krapo : m_vRecipients) {
+    if (!krapo) continue;
+    const CXString kcsOther(m_iKind == kiKindEmail ? krapo->szEmail : krapo->szFaxNumber);
+    if (krcsName.CompareNoCase(krapo->szName) == 0 && krcsSecond.CompareNoCase(kcsOther.GetLpcwstr()) == 0) return true;
+  }
+  return false;
+}
+
+bool UIZEVOzeRecipientsMolecule::CanAddRecipient() {
+  if (m_pFeatureServices == nullptr) return false;
+  int iLimit = 0;
+  m_pFeatureServices->GetIntegerFeature(RmAt({kRmMaxRecipients})).GetValue(iLimit, DM::E_UNSUPPORTED_OK);
+  unsigned int uiCount = 0;
+  if (m_pFeatureServices->IsFeatureSupported(collection(), true))
+    uiCount = m_pFeatureServices->GetListOfValues(collection()).GetNumItems();
+  if (static_cast<long long>(uiCount) + 1 <= iLimit) return true;
+  messageBox(CXString::FormatString(RmText(3146).GetLpcwstr(), iLimit), 4027, MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+void UIZEVOzeRecipientsMolecule::ProcessAddRecipientEvent() {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit Add Recipient button");
+  if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
+  ResetRecipientEntry();
+  if (!m_pEventProcessor->displayDialog(kRmAddDialog, m_pFeatureServices->GetFeatures(), m_hwndParent)) return;
+  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(RmAt({kRmScratch}));
+  const CXString kcsName = RmString(koScratch, kRmName);
+  const CXString kcsNumber = RmString(koScratch, kRmNumber);
+  bool fSave = false;
+  m_pFeatureServices->GetBooleanFeature(RmAt({kRmAddToPhonebook})).GetValue(fSave, DM::E_UNSUPPORTED_OK);
+  const CXString kcsText =
+      CXString::FormatString(RmText(fSave ? 2696 : 4477).GetLpcwstr(), kcsNumber.GetLpcwstr(), kcsName.GetLpcwstr());
+  if (fSave) {
+    // The phone book has told the user why it refused the entry.
+    if (!AddRecipientToPhonebook()) return;
+    if (IsDuplicateRecipient(kcsName, kcsNumber)) {
+      messageBox(kcsText, 3614, MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+  } else if (IsDuplicateRecipient(kcsName, kcsNumber) &&
+             messageBox(kcsText, 3614, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    return;
+  }
+  ListOfFeaturesRef koItem = m_pFeatureServices->GetListOfValues(RmAt({kRmFaxOut, kRmRecipients})).CreateListOfFeatures();
+  koItem.CopyFrom(koScratch);
+  koItem.GetIntegerFeatureFromContext(RmAt({kRmRecipientId})).SetValue(0);
+  reloadAndRefresh();
+}
+
+void UIZEVOzeRecipientsMolecule::ProcessAddFromPhonebookEvent() {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit Add From Phonebook button");
+  if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
+  m_oLDAP.GetLDAPSettings();
+  if (!m_oLDAP.IsLDAPConnectionUp() && m_pFeatureServices->IsFeatureSupported(RmAt({kRmLdapStatus}), true))
+    m_pFeatureServices->GetOptionFeature(RmAt({kRmLdapStatus}))
+        .SetValue(ValueId(static_cast<DM::tagValueEnum>(kRmLdapDisabled)), true, false);
+  const int kiDialog = m_iKind == kiKindEmail ? kRmEmailFromBookDialog : kRmFromBookDialog;
+  if (m_pEventProcessor->displayDialog(kiDialog, m_pFeatureServices->GetFeatures(), m_hwndParent)) reloadAndRefresh();
+}
+
+void UIZEVOzeRecipientsMolecule::ProcessDetailsRecipientEvent() {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit Details button");
+  if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
+  unsigned int uiIndex = 0;
+  const OdqSharedPtr<FAX_RECIPIENT> kapo = selectedRecipient(uiIndex);
+  if (!kapo) return;
+  copyToScratch(*kapo);
+  m_pFeatureServices->GetBooleanFeature(RmAt({kRmAddToPhonebook})).SetValue(false);
+  if (!m_pEventProcessor->displayDialog(kRmDetailsDialog, m_pFeatureServices->GetFeatures(), m_hwndParent)) return;
+  bool fSave = false;
+  m_pFeatureServices->GetBooleanFeature(RmAt({kRmAddToPhonebook})).GetValue(fSave, DM::E_UNSUPPORTED_OK);
+  if (fSave && AddRecipientToPhonebook()) m_pFeatureServices->ProcessEvent(kRmEvUpdatePhonebookView);
+  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(RmAt({kRmScratch}));
+  const CXString kcsName = RmString(koScratch, kRmName);
+  const CXString kcsNumber = RmString(koScratch, kRmNumber);
+  const bool kfChanged = kcsName.Compare(kapo->szName) != 0 || kcsNumber.Compare(kapo->szFaxNumber) != 0;
+  if (kfChanged && IsDuplicateRecipient(kcsName, kcsNumber)) {
+    messageBox(CXString::FormatString(RmText(2696).GetLpcwstr(), kcsNumber.GetLpcwstr(), kcsName.GetLpcwstr()), 3614,
+               MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  const ListOfValuesRef koList = m_pFeatureServices->GetListOfValues(collection());
+  if (uiIndex >= koList.GetNumItems()) return;
+  const ListOfFeaturesRef koItem = koList.GetListOfFeatures(uiIndex);
+  for (int i : kaiRmTexts) koItem.GetStringFeatureFromContext(RmAt({i})).SetValue(RmString(koScratch, i));
+  if (m_fMailboxColumn) {
+    int iMailbox = 0;
+    if (koScratch.GetIntegerFeatureFromContext(RmAt({kRmMailbox})).GetValue(iMailbox, DM::E_UNSUPPORTED_OK))
+      koItem.GetIntegerFeatureFromContext(RmAt({kRmMailbox})).SetValue(iMailbox);
+    else
+      koItem.GetIntegerFeatureFromContext(RmAt({kRmMailbox})).SetIsSpecified(false, false);
+  }
+  reloadAndRefresh();
+}
+
+void UIZEVOzeRecipientsMolecule::ProcessSaveRecipientEntry() {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit Save Entry button");
+  if (m_pFeatureServices == nullptr) return;
+  unsigned int uiIndex = 0;
+  const OdqSharedPtr<FAX_RECIPIENT> kapo = selectedRecipient(uiIndex);
+  if (!kapo) return;
+  copyToScratch(*kapo);
+  AddRecipientToPhonebook();
+}
+
+bool UIZEVOzeRecipientsMolecule::AddRecipientToPhonebook() {
+  try {
+    const CXString& krcsPath = m_oPersonal.getPath();
+    if (m_pFeatureServices == nullptr || !m_oPhonebook.IsReady() || krcsPath.IsEmpty()) return false;
+    if (!SimpleFile::DoesFileExist(krcsPath)) m_oPhonebook.CreatePhonebook(krcsPath, true);
+    if (!m_oPhonebook.OpenPhonebook(krcsPath, false)) {
+      m_oPhonebook.ClosePhonebook();
+      return false;
+    }
+    const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(RmAt({kRmScratch}));
+    const int kiMailbox = m_fMailboxColumn ? std::max(RmInteger(koScratch, kRmMailbox), 0) : 0;
+    const bool kfAdded = m_oPhonebook.AddEntry(RmString(koScratch, kRmName), RmString(koScratch, kRmNumber),
+                                               RmString(koScratch, kRmOrganization), RmString(koScratch, kRmVoice),
+                                               RmString(koScratch, kRmEmail), CXString::FormatString(u"%d", kiMailbox),
+                                               true);
+    m_oPhonebook.ClosePhonebook();
+    return kfAdded;
+  } catch (const std::exception& e) {
+    m_oPhonebook.ClosePhonebook();
+    RmShowException(&e, u"UIZEVOzeRecipientsMolecule::AddRecipientToPhonebook", m_hwndParent);
+  } catch (...) {
+    m_oPhonebook.ClosePhonebook();
+    RmShowException(nullptr, u"UIZEVOzeRecipientsMolecule::AddRecipientToPhonebook", m_hwndParent);
+  }
+  return false;
+}
+
+void UIZEVOzeRecipientsMolecule::ProcessSaveRecipientAsGroupEvent() {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit Save As Group button");
+  if (!m_apoList || m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
+  FaxRecipientList vSelected;
+  const int kiRows = m_apoList->getItemCount();
+  for (int i = 0; i < kiRows; ++i) {
+    LVITEMW item{};
+    item.mask = LVIF_PARAM | LVIF_STATE;
+    item.stateMask = LVIS_SELECTED;
+    item.iItem = i;
+    if (!m_apoList->getItem(&item) || (item.state & LVIS_SELECTED) == 0) continue;
+    if (item.lParam >= 0 && static_cast<size_t>(item.lParam) < m_vRecipients.size() &&
+        m_vRecipients[static_cast<size_t>(item.lParam)])
+      vSelected.push_back(m_vRecipients[static_cast<size_t>(item.lParam)]);
+  }
+  if (!m_pEventProcessor->displayCustomDialog(kRmGroupDialog, m_pFeatureServices->GetFeatures(), m_hwndParent,
+                                              &vSelected))
+    return;
+  if (m_pFeatureServices->GetListOfValues(collection()).GetNumItems() == 0) return;
+  CXString csGroup;
+  m_pFeatureServices->GetStringFeature(RmAt({kRmGroupName})).GetValue(csGroup, DM::E_UNSUPPORTED_OK);
+  CXString csTrimmed = csGroup;
+  csTrimmed.TrimLeft();
+  csTrimmed.TrimRight();
+  if (csTrimmed.IsEmpty()) {
+    for (const OdqSharedPtr<FAX_RECIPIENT>& krapo : vSelected) {
+      copyToScratch(*krapo);
+      AddRecipientToPhonebook();
+    }
+    return;
+  }
+  const CXString& krcsPath = m_oPersonal.getPath();
+  if (!m_oPhonebook.IsReady() || krcsPath.IsEmpty()) return;
+  try {
+    if (!SimpleFile::DoesFileExist(krcsPath)) m_oPhonebook.CreatePhonebook(krcsPath, true);
+    if (m_oPhonebook.OpenPhonebook(krcsPath, false)) {
+      int16_t sGroup = 0;
+      if (m_oPhonebook.AddGroup(csGroup, &sGroup, true) && m_oPhonebook.SetCurrentGroupId(sGroup)) {
+        // A member the book lacks is added to it as an entry first.
+        for (const OdqSharedPtr<FAX_RECIPIENT>& krapo : vSelected) {
+          const CXString kcsMailbox =
+              m_fMailboxColumn ? CXString::FormatString(u"%d", static_cast<int>(krapo->dwMailbox)) : CXString();
+          if (!m_oPhonebook.AddEntryToGroup(CXString(krapo->szName), CXString(krapo->szFaxNumber),
+                                            CXString(krapo->szOrganization), CXString(krapo->szVoiceNumber),
+                                            CXString(krapo->szEmail), kcsMailbox, true))
+            break;
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    RmShowException(&e, u"UIZEVOzeRecipientsMolecule::ProcessSaveRecipientAsGroupEvent", m_hwndParent);
+  } catch (...) {
+    RmShowException(nullptr, u"UIZEVOzeRecipientsMolecule::ProcessSaveRecipientAsGroupEvent", m_hwndParent);
+  }
+  m_oPhonebook.ClosePhonebook();
+}
+
+void UIZEVOzeRecipientsMolecule::ProcessRemoveRecipient() {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit Remove button");
+  if (!m_apoList || m_pFeatureServices == nullptr) return;
+  const int kiSelected = m_apoList->getSelectedItemCount();
+  if (kiSelected == 0) return;
+  CXString csCaption, csMessage;
+  if (kiSelected == 1) {
+    const int kiRow = m_apoList->getSelection(0);
+    CXString csFirst, csSecond;
+    m_apoList->getRowData(kiRow, 0, csFirst, 260);
+    m_apoList->getRowData(kiRow, 1, csSecond, 260);
+    csCaption = RmText(2101);
+    csMessage = CXString::FormatString(RmText(m_iKind == kiKindEmail ? 4592 : 1100).GetLpcwstr(), csSecond.GetLpcwstr(),
+                                       csFirst.GetLpcwstr());
+  } else {
+    csCaption = RmText(4311);
+    csMessage = CXString::FormatString(RmText(1852).GetLpcwstr(), kiSelected);
+  }
+  if (m_fRemovePrompt) {
+    MessageBeep(MB_ICONQUESTION);
+    if (MessageBoxW(m_hwndParent, csMessage.GetLpcwstr(), csCaption.GetLpcwstr(), MB_YESNO | MB_ICONQUESTION | RmRtl()) !=
+        IDYES)
+      return;
+  }
+  ListOfValuesRef koList = m_pFeatureServices->GetListOfValues(collection());
+  const int kiRows = m_apoList->getItemCount();
+  if (kiSelected == kiRows) {
+    koList.DeleteAllItems();
+  } else {
+    std::vector<unsigned int> vIndexes;
+    for (int i = 0; i < kiRows; ++i) {
+      LVITEMW item{};
+      item.mask = LVIF_PARAM | LVIF_STATE;
+      item.stateMask = LVIS_SELECTED;
+      item.iItem = i;
+      if (m_apoList->getItem(&item) && (item.state & LVIS_SELECTED) != 0)
+        vIndexes.push_back(static_cast<unsigned int>(item.lParam));
+    }
+    koList.DeleteSpecificItems(vIndexes);
+  }
+  reloadAndRefresh();
+  if (m_apoList->getItemCount() == 0) UpdateRecipientCounts();
+}
+
+bool UIZEVOzeRecipientsMolecule::IsDialStringTooLong(const ListOfFeaturesRef& kroItem, const CXString& krcsCharge,
+                                                     const CXString& krcsPrefix) const {
+  return UIZEVOzeBadRecipientsMolecule::isDialStringTooLong(
+      UIZEVOzeBadRecipientsMolecule::makeDialString(krcsPrefix, RmString(kroItem, kRmNumber), krcsCharge));
+}
+
+bool UIZEVOzeRecipientsMolecule::validateData() {
+  if (m_iKind != kiKindJob || m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return true;
+  const SettingIdentifier koList = RmAt({kRmFaxOut, kRmRecipients});
+  if (!m_pFeatureServices->IsFeatureSupported(koList, true)) return true;
+  CXString csCharge;
+  if (m_pFeatureServices->IsFeatureSupported(RmAt({kRmFaxOut, kRmRecipients, kRmChargeNumber}), true) ||
+      m_pFeatureServices->IsFeatureSupported(RmAt({kRmFaxOut, kRmSender, kRmChargeNumber}), true)) {
+    ByteBuffer oBytes;
+    m_pFeatureServices->GetListOfFeatures(RmAt({kRmFaxOut}))
+        .GetBytesFeatureFromContext(RmAt({kRmSender, kRmChargeNumber}))
+        .GetValue(oBytes, DM::E_UNSUPPORTED_OK);
+    csCharge = oBytes.getAsStringValueFromAnsiBuffer();
+  }
+  CXString csPrefix;
+  m_pFeatureServices->GetStringFeature(RmAt({kRmPrefix})).GetValue(csPrefix, DM::E_UNSUPPORTED_OK);
+  for (;;) {
+    const ListOfValuesRef koItems = m_pFeatureServices->GetListOfValues(koList);
+    const unsigned int kuiCount = koItems.GetNumItems();
+    if (kuiCount == 0) return true;
+    // The first item, then pairs from both ends towards the middle.
+    bool fTooLong = IsDialStringTooLong(koItems.GetListOfFeatures(0), csCharge, csPrefix);
+    for (unsigned int uiLow = 1, uiHigh = kuiCount - 1; !fTooLong && uiLow <= uiHigh; ++uiLow, --uiHigh) {
+      fTooLong = IsDialStringTooLong(koItems.GetListOfFeatures(uiLow), csCharge, csPrefix) ||
+                 IsDialStringTooLong(koItems.GetListOfFeatures(uiHigh), csCharge, csPrefix);
+    }
+    if (!fTooLong) return true;
+    // The user edits or removes the long ones; a cancel leaves them, and
+    // the dialog would come again, so it ends the check.
+    if (!m_pEventProcessor->displayDialog(kRmBadRecipientsDialog, m_pFeatureServices->GetFeatures(), m_hwndParent))
+      return true;
+  }
 }

@@ -1,16 +1,23 @@
 #pragma once
 // The LAN fax recipients as a report list: the job's recipients (the fax
-// page's full list, or the short list of the recipient dialogs) or the
-// addresses that get the e-mail confirmation. The list mirrors the model:
-// it is reloaded whenever the collection changes, and the row and
+// page's full list, or the short list of the recipient dialogs), the ones
+// handed to the group dialog, or the addresses that get the e-mail
+// confirmation. The list mirrors the model: every command writes the
+// settings first and the rows are rebuilt from them; the row and
 // selected-row counts go into the features the page's button rules test.
+// The fax page's list also adds, edits, removes and saves recipients to the
+// personal phone book, alone or as a group, and checks every dial string
+// before the sheet closes.
 #include <memory>
 #include <vector>
 
+#include "LDAPPhonebook.h"
 #include "PhonebookDB.h"
+#include "UIZEVOzePersonalPhonebook.h"
 #include "SettingIdentifier.h"
 #include "UIMolecule.h"
 
+class ListOfFeaturesRef;
 class UIControlData;
 class UIListViewControl;
 
@@ -35,17 +42,39 @@ class PANELKIT_API UIZEVOzeRecipientsMolecule : public UIMolecule {
   int needsToExist() override;
   void doConstruction() override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+  bool validateData() override;
   void addEditedSettings(SetOfSettingIds& roSet);
+
+  // The commands of the page's buttons and the list's double-click.
+  void ProcessAddRecipientEvent();
+  void ProcessAddFromPhonebookEvent();
+  void ProcessDetailsRecipientEvent();
+  void ProcessSaveRecipientEntry();
+  void ProcessSaveRecipientAsGroupEvent();
+  void ProcessRemoveRecipient();
+  // Saves the scratch recipient in the personal phone book.
+  bool AddRecipientToPhonebook();
 
   void LoadRecipientsFromSettings();
   void RefreshRecipientList();
   void UpdateRecipientCounts();
+  void ResetRecipientEntry();
+  // Same name and, as second text, the same fax number (the e-mail address
+  // for the confirmation list), case ignored; never while the prompt is off.
+  bool IsDuplicateRecipient(const CXString& krcsName, const CXString& krcsSecond) const;
+  // False, after telling the user, when one more would pass the limit.
+  bool CanAddRecipient();
+  bool IsDialStringTooLong(const ListOfFeaturesRef& kroItem, const CXString& krcsCharge,
+                           const CXString& krcsPrefix) const;
 
   int getKind() const { return m_iKind; }
   int getListHeight() const { return m_iListHeight; }
   UIListViewControl* getListView() const { return m_apoList.get(); }
   const FaxRecipientList& getRecipients() const { return m_vRecipients; }
   bool hasMailboxColumn() const { return m_fMailboxColumn; }
+  const CXString& getPhonebookPath() const { return m_oPersonal.getPath(); }
+  bool getDuplicatePrompt() const { return m_fDuplicatePrompt; }
+  bool getRemovePrompt() const { return m_fRemovePrompt; }
 
  private:
   static constexpr int kiColumns = 6;
@@ -54,6 +83,15 @@ class PANELKIT_API UIZEVOzeRecipientsMolecule : public UIMolecule {
   CXString columnValueName() const;
   CXString printerKey() const;
   void observe(bool fRegister);
+  void observeEvents(bool fRegister);
+  void readPrompts();
+  void reloadAndRefresh();
+  // The recipient's fields into the scratch entry (the mailbox only where
+  // the column is shown).
+  void copyToScratch(const FAX_RECIPIENT& kro);
+  // The record behind the one selected row; null unless exactly one is.
+  OdqSharedPtr<FAX_RECIPIENT> selectedRecipient(unsigned int& ruiIndex) const;
+  int messageBox(const CXString& krcsText, int iCaption, UINT uType) const;
 
   int m_iKind;
   HWND m_hwndParent = nullptr;
@@ -64,6 +102,12 @@ class PANELKIT_API UIZEVOzeRecipientsMolecule : public UIMolecule {
   SettingIdentifier m_aoColumns[kiColumns];
   bool m_fMailboxColumn = true;
   CXString m_csPrinterName;
+  CXString m_csPortName;
+  PhonebookDB m_oPhonebook;
+  LDAPPhonebook m_oLDAP;
+  UIZEVOzePersonalPhonebook m_oPersonal;
+  bool m_fDuplicatePrompt = true;
+  bool m_fRemovePrompt = true;
   FaxRecipientList m_vRecipients;
   bool m_fRefreshing = false;
   bool m_afDescending[kiColumns] = {};

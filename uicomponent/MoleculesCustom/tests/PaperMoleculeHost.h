@@ -101,6 +101,7 @@ class PaperHost {
   HWND Window() const { return m_hwnd; }
   UIEventProcessor& Events() { return *m_apoEvents; }
   UIMoleculeContainer& Container() { return *m_apoContainer; }
+  portiontests::ApplicationFeatureServicesDouble& Services() { return m_oPageSizes; }
 
  private:
   // Page sizes from the real dictionaries (the handler tests' double).

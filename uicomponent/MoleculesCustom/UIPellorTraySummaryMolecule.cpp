@@ -1,0 +1,100 @@
+#include "UIPellorTraySummaryMolecule.h"
+
+#include "DataModelFeatureServices.h"
+#include "FeatureChangeNotification.h"
+#include "IDataUpdater.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "SettingsInstanceId.h"
+#include "UIListViewControl.h"
+#include "UIPaperMoleculeSupport.h"
+
+namespace DM = DataModelIds;
+using UIPaperMolecules::kiUnspecified;
+
+namespace {
+enum : int {
+  kPtTrays = 192,
+  kPtMediaSize = 168,
+  kPtMediaColor = 174,
+  kPtMediaType = 175,
+  kPtInputTray = 193,
+  kPtMediaCol = 210,
+  kPtEffective = 477,
+  kPtTrayName = 710,
+  kPtAlerts = 879,
+  kPtAutomatic = 7165,
+};
+}  // namespace
+
+void UIPellorTraySummaryMolecule::activate() {
+  populateTrayList();
+  observe(true, true);
+  selectJobTrayRow(false);
+}
+
+void UIPellorTraySummaryMolecule::deactivate() { observe(false, true); }
+
+void UIPellorTraySummaryMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (m_bBusy) return;
+  const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kp == nullptr || kp->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
+    const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
+    if (kiLeaf == kPtAlerts)
+      populateTrayList();
+    else if (kiLeaf == kPtMediaSize || kiLeaf == kPtMediaColor || kiLeaf == kPtMediaType)
+      checkSelectedTrayMedia(kiLeaf);
+    else if (kiLeaf == kPtInputTray)
+      selectJobTrayRow(true);
+    return;
+  }
+}
+
+void UIPellorTraySummaryMolecule::selectJobTrayRow(bool fApplyPaper) {
+  if (!m_apoList || m_pFeatureServices == nullptr) return;
+  const int kiTray = UIPaperMolecules::optionValue(m_pFeatureServices, jobTray());
+  if (kiTray == kPtAutomatic) {
+    m_apoList->clearSelection();
+    return;
+  }
+  // A row stands for a listed tray: the job's tray is found among them.
+  for (size_t i = 0; i < m_viRowTrays.size(); ++i) {
+    if (trayOption(m_viRowTrays[i], {kPtTrayName}) != kiTray) continue;
+    const bool kfBusy = m_bBusy;
+    m_bBusy = !fApplyPaper;  // selecting the row is no user's pick
+    selectRow(static_cast<int>(i));
+    m_bBusy = kfBusy;
+    if (fApplyPaper) onTraySelected();
+    return;
+  }
+}
+
+void UIPellorTraySummaryMolecule::checkSelectedTrayMedia(int iFeature) {
+  if (!m_apoList || m_pDataUpdater == nullptr) return;
+  const int kiRow = m_apoList->getSelection(-1);
+  if (kiRow < 0 || static_cast<size_t>(kiRow) >= m_viRowTrays.size()) return;
+  const int kiTray = m_viRowTrays[static_cast<size_t>(kiRow)];
+  const SettingIdentifier koJob = iFeature == kPtMediaColor ? jobColour() : iFeature == kPtMediaSize ? jobSize() : jobType();
+  if (UIPaperMolecules::optionValue(m_pFeatureServices, koJob) != trayOption(kiTray, {kPtMediaCol, iFeature}))
+    m_pDataUpdater->updateOptionValue(jobTray(), static_cast<DM::tagValueEnum>(kPtAutomatic));
+}
+
+void UIPellorTraySummaryMolecule::onTraySelected() {
+  if (!m_apoList || m_pDataUpdater == nullptr || m_pFeatureServices == nullptr || m_bBusy) return;
+  const int kiRow = m_apoList->getSelection(-1);
+  if (kiRow < 0 || static_cast<size_t>(kiRow) >= m_viRowTrays.size()) return;
+  const int kiTray = m_viRowTrays[static_cast<size_t>(kiRow)];
+  m_bBusy = true;
+  const auto fnWrite = [this](const SettingIdentifier& kro, int iValue) {
+    if (iValue != kiUnspecified) m_pDataUpdater->updateOptionValue(kro, static_cast<DM::tagValueEnum>(iValue));
+  };
+  fnWrite(jobSize(), trayOption(kiTray, {kPtEffective, kPtMediaCol, kPtMediaSize}));
+  fnWrite(jobType(), trayOption(kiTray, {kPtEffective, kPtMediaCol, kPtMediaType}));
+  if (m_pFeatureServices->IsFeatureSupported(UIPaperMolecules::fromTop({kPtTrays, kPtMediaCol, kPtMediaColor}), true))
+    fnWrite(jobColour(), trayOption(kiTray, {kPtMediaCol, kPtMediaColor}));
+  m_pDataUpdater->updateOptionValue(jobTray(), static_cast<DM::tagValueEnum>(trayOption(kiTray, {kPtTrayName})));
+  m_bBusy = false;
+}

@@ -1,0 +1,254 @@
+// The special pages list: the dialog each add and edit opens by kind and
+// family, the rows of the job's exception pages and inserts, the counts,
+// delete, and what a job without tickets does to its special pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "ExceptionList.h"
+#include "InsertList.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "PageRange.h"
+#include "PaperMoleculeHost.h"
+#include "SelectedSpecialPageItems.h"
+#include "SetOfSettingIds.h"
+#include "SpecialPagesServices.h"
+#include "UIEntryDefinitionRecords.h"
+#include "UIListViewControl.h"
+#include "UISpecialPagesSummaryMolecule.h"
+
+namespace {
+
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
+namespace DM = DataModelIds;
+using Sp = UISpecialPagesSummaryMolecule;
+
+TEST(UISpecialPagesSummaryMolecule, AddButtonsOpenTheDialogOfTheirKindAndFamily) {
+  const struct {
+    int iProposed;
+    Sp::Family eFamily;
+    bool fImageShift, fBothDifferent, fCoversSet;
+    int iDialog;
+  } kaCases[] = {
+      {140, Sp::kQuillon, false, false, false, 28}, {140, Sp::kFennick, true, false, false, 28},
+      {140, Sp::kHalsted, true, false, false, 28},  {140, Sp::kFennick, false, false, false, 140},
+      {140, Sp::kOther, true, false, false, 140},   {134, Sp::kQuillon, false, false, false, 134},
+      {134, Sp::kOther, false, false, false, 137},  {128, Sp::kOther, false, false, false, 128},
+      {128, Sp::kOther, false, true, false, 130},   {128, Sp::kQuillon, false, true, false, 132},
+      {128, Sp::kHalsted, false, true, false, 249}, {128, Sp::kOther, false, false, true, 129},
+      {128, Sp::kOther, false, true, true, 131},    {128, Sp::kQuillon, false, true, true, 133},
+      {128, Sp::kHalsted, false, true, true, 250},  {77, Sp::kQuillon, true, true, true, 77},
+  };
+  for (const auto& k : kaCases)
+    EXPECT_EQ(Sp::addDialogId(k.iProposed, k.eFamily, k.fImageShift, k.fBothDifferent, k.fCoversSet), k.iDialog)
+        << k.iProposed << " " << k.eFamily << k.fImageShift << k.fBothDifferent << k.fCoversSet;
+}
+
+TEST(UISpecialPagesSummaryMolecule, EditOpensTheDialogOfTheFirstSelectedKindAndTheCount) {
+  const struct {
+    int iKind;
+    Sp::Family eFamily;
+    bool fImageShift, fBothDifferent;
+    int iSelected, iDialog;
+  } kaCases[] = {
+      {1, Sp::kQuillon, false, false, 1, 129}, {4, Sp::kQuillon, false, true, 1, 133}, {1, Sp::kHalsted, false, true, 1, 250},
+      {4, Sp::kOther, false, true, 1, 131},    {2, Sp::kOther, false, false, 1, 141},  {2, Sp::kOther, false, false, 2, 142},
+      {2, Sp::kQuillon, false, false, 1, 29},  {2, Sp::kFennick, true, false, 3, 30},  {2, Sp::kFennick, false, false, 3, 142},
+      {3, Sp::kQuillon, false, false, 1, 135}, {3, Sp::kOther, false, false, 1, 138},  {3, Sp::kQuillon, false, false, 2, 136},
+      {3, Sp::kOther, false, false, 5, 139},   {9, Sp::kOther, false, false, 1, 0},
+  };
+  for (const auto& k : kaCases)
+    EXPECT_EQ(Sp::editDialogId(k.iKind, k.eFamily, k.fImageShift, k.fBothDifferent, k.iSelected), k.iDialog)
+        << k.iKind << " " << k.eFamily << k.iSelected;
+}
+
+const UIListColumnRecord kaSptColumns[] = {{static_cast<UIFeatureReference>(2038), papertest::Literal(u"Pages"), 20},
+                                           {static_cast<UIFeatureReference>(2038), papertest::Literal(u"Kind"), 20},
+                                           {static_cast<UIFeatureReference>(2038), papertest::Literal(u"Summary"), 60}};
+const UIListViewRecord kSptList{kaSptColumns, 3};
+const UISummaryRecord kSptSummary{0, 0, 0, nullptr, 0, nullptr, 0};
+const UIControlRecord kaSptControls[] = {{10, 0, &kSptSummary}, {19, 2038, &kSptList}};
+const UIMoleculeRecord kSptMolecule{48, 0, 0, 0, 0, 0, 0, kaSptControls, 2, nullptr, 0, nullptr};
+
+class SptPage {
+ public:
+  SptPage()
+      : m_oHost([](SourceDataIntegratorInterfaces& r) {
+          Supported(r, u"", {u"page-overrides", u"insert-sheet", u"kvnd-send-ordan-job-ticket",
+                             u"kvnd-priv-ui-special-pages-item-count", u"kvnd-priv-ui-special-pages-selection-count",
+                             u"kvnd-priv-ui-special-pages-insert-item-count",
+                             u"kvnd-priv-ui-special-pages-exception-item-count", u"kvnd-priv-ui-special-pages-undo-enabled",
+                             u"kvnd-priv-ui-special-pages-edit-enabled", u"kvnd-insert-Before-one",
+                             u"kvnd-priv-ui-special-pages-state", u"kvnd-ui-page-overrides-temp-col"});
+          Supported(r, u"page-overrides", {u"pages", u"sides"});
+          Supported(r, u"kvnd-ui-page-overrides-temp-col", {u"pages", u"sides"});
+          Supported(r, u"insert-sheet", {u"insert-after-page-number", u"insert-count"});
+          handlertest::Options(r, u"kvnd-send-ordan-job-ticket", {u"On", u"Off"});
+          handlertest::Options(r, u"page-overrides/sides", {u"one-sided", u"two-sided-long-edge"});
+        }) {}
+  DataModelManager& Model() { return m_oHost.Model(); }
+  SpecialPagesServices& Pages() { return Model().GetSpecialPagesServices(); }
+  Sp* Make() { return dynamic_cast<Sp*>(m_oHost.Make(kSptMolecule, true, POINT{10, 10}, 300)); }
+  int Integer(const char16_t* psz) {
+    int i = -1;
+    Model().GetIntegerFeature(Path(psz)).GetValue(i, DM::E_UNSUPPORTED_OK);
+    return i;
+  }
+  bool Flag(const char16_t* psz) {
+    bool f = false;
+    return Model().GetBooleanFeature(Path(psz)).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
+  }
+  PaperHost& Host() { return m_oHost; }
+
+ private:
+  PaperHost m_oHost;
+};
+
+std::u16string SptCell(UIListViewControl& ro, int iRow, int iColumn) {
+  CXString cs;
+  ro.getRowData(iRow, iColumn, cs, 260);
+  return std::u16string(cs.GetLpcwstr());
+}
+
+TEST(UISpecialPagesSummaryMolecule, ExceptionRowsAreListedCountedAndTheFirstSelected) {
+  SptPage o;
+  o.Pages().AddExceptions({PageRange(3, 5), PageRange(9, 9)}, 250);
+  Sp* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getSize().cy, 162);
+  UIListViewControl* pList = p->getListView();
+  ASSERT_NE(pList, nullptr);
+  ASSERT_EQ(pList->getItemCount(), 2);
+  EXPECT_EQ(SptCell(*pList, 0, 0), u"3-5");
+  EXPECT_EQ(SptCell(*pList, 1, 0), u"9");
+  EXPECT_EQ(SptCell(*pList, 0, 1), std::u16string(TextResourceLoader::LoadStringW(1191).GetLpcwstr()));
+  EXPECT_EQ(pList->getSelection(-1), 0);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-special-pages-item-count"), 2);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-special-pages-selection-count"), 1);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-special-pages-exception-item-count"), 2);
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-special-pages-edit-enabled"));
+  SetOfSettingIds oEdited;
+  p->addEditedSettings(oEdited);
+  EXPECT_EQ(oEdited.GetSize(), 4u);
+}
+
+TEST(UISpecialPagesSummaryMolecule, DeleteRemovesTheSelectedRowAndEnablesUndo) {
+  SptPage o;
+  o.Pages().AddExceptions({PageRange(3, 5), PageRange(9, 9)}, 250);
+  Sp* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  p->getListView()->clearSelection();
+  p->getListView()->selectItem(1);
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21059), nullptr);
+  ASSERT_EQ(p->getListView()->getItemCount(), 1);
+  EXPECT_EQ(SptCell(*p->getListView(), 0, 0), u"3-5");
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+  // The deleted last row's place: the new last row is selected.
+  EXPECT_EQ(p->getListView()->getSelection(-1), 0);
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21060), nullptr);
+  EXPECT_EQ(p->getListView()->getItemCount(), 0);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-special-pages-item-count"), 0);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-special-pages-selection-count"), 0);
+  EXPECT_FALSE(IsWindowEnabled(p->getListView()->ListViewBase::getWindow()));
+}
+
+TEST(UISpecialPagesSummaryMolecule, ACancelledEditLeavesTheListAndUndo) {
+  SptPage o;
+  o.Pages().AddExceptions({PageRange(3, 5)}, 250);
+  Sp* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  // The edit dialog is not on this page: it answers as cancelled.
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21058), nullptr);
+  EXPECT_EQ(p->getListView()->getItemCount(), 1);
+  EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+  CXString cs;
+  o.Model().GetStringFeature(Path(u"kvnd-priv-ui-exceptions-range-string")).GetValue(cs, DM::E_UNSUPPORTED_OK);
+}
+
+TEST(UISpecialPagesSummaryMolecule, WithoutJobTicketsShowingThePageDeletesEverySpecialPage) {
+  SptPage o;
+  o.Pages().AddExceptions({PageRange(3, 5)}, 250);
+  o.Model().GetOptionFeature(Path(u"kvnd-send-ordan-job-ticket"))
+      .SetValue(handlertest::Val(u"kvnd-send-ordan-job-ticket", u"Off"), true, false);
+  Sp* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getListView()->getItemCount(), 0);
+  EXPECT_EQ(o.Pages().GetExceptions().GetTotalPageRanges(), 0u);
+}
+
+TEST(UISpecialPagesSummaryMolecule, MovingAnInsertUpKeepsItSelectedOneRowHigher) {
+  SptPage o;
+  o.Pages().AddInserts({5, 5, 5}, 250);
+  Sp* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  UIListViewControl* pList = p->getListView();
+  ASSERT_EQ(pList->getItemCount(), 3);
+  EXPECT_EQ(SptCell(*pList, 0, 1), std::u16string(TextResourceLoader::LoadStringW(3915).GetLpcwstr()));
+  pList->clearSelection();
+  pList->selectItem(2);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-special-pages-insert-item-count"), 3);
+  EXPECT_TRUE(o.Pages().AreSelectedInsertsPromotable(p->getSelectedItems(false)));
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21054), nullptr);
+  EXPECT_EQ(pList->getItemCount(), 3);
+  EXPECT_EQ(pList->getSelection(-1), 1);
+  EXPECT_EQ(pList->getSelectedItemCount(), 1);
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+  // Undo: back as it was, and nothing more to undo.
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21117), nullptr);
+  EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+  EXPECT_EQ(pList->getItemCount(), 3);
+}
+
+TEST(UISpecialPagesDialogs, TypedRangesAreReadOrRefused) {
+  const struct {
+    const char16_t* psz;
+    bool fOk;
+    const char* pszRanges;
+  } kaCases[] = {{u"3-5, 9", true, "3-5 9"}, {u" 7 ,8-8", true, "7 8"}, {u"2 - 4", true, "2-4"}, {u"", false, ""},
+                 {u"0", false, ""},          {u"5-3", false, ""},         {u"3x", false, ""},   {u"4294967296", false, ""},
+                 {u"1-", false, ""},         {u",,", false, ""}};
+  for (const auto& k : kaCases) {
+    std::vector<PageRange> v;
+    EXPECT_EQ(UISpecialPagesDialogs::parsePageRanges(CXString(k.psz), v), k.fOk) << k.pszRanges;
+    if (!k.fOk) continue;
+    std::string s;
+    for (const PageRange& kro : v) {
+      if (!s.empty()) s += " ";
+      s += std::to_string(kro.GetFrom());
+      if (kro.GetTo() != kro.GetFrom()) s += "-" + std::to_string(kro.GetTo());
+    }
+    EXPECT_EQ(s, k.pszRanges);
+  }
+}
+
+TEST(UISpecialPagesDialogs, AnAddedRangeIsNewAndAnEditReplacesTheSelectedOnes) {
+  SptPage o;
+  o.Pages().AddExceptions({PageRange(3, 5)}, 250);
+  Sp* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  SelectedSpecialPageItems oNone;
+  o.Pages().InitializeTempExceptionCollectionForAddOrEdit(oNone);
+  UISpecialPagesDialogParameter oAdd{nullptr, &oNone, false};
+  EXPECT_TRUE(UISpecialPagesDialogs::applyExceptionRanges(&o.Model(), &oAdd, CXString(u"9"), nullptr));
+  EXPECT_EQ(o.Pages().GetExceptions().GetTotalPageRanges(), 2u);
+  EXPECT_FALSE(UISpecialPagesDialogs::applyExceptionRanges(&o.Model(), &oAdd, CXString(u"nine"), nullptr));
+  EXPECT_EQ(o.Pages().GetExceptions().GetTotalPageRanges(), 2u);
+  ASSERT_EQ(p->getListView()->getItemCount(), 2);
+  p->getListView()->clearSelection();
+  p->getListView()->selectItem(0);
+  SelectedSpecialPageItems oSelection = p->getSelectedItems(false);
+  o.Pages().InitializeTempExceptionCollectionForAddOrEdit(oSelection);
+  UISpecialPagesDialogParameter oEdit{nullptr, &oSelection, true};
+  EXPECT_TRUE(UISpecialPagesDialogs::applyExceptionRanges(&o.Model(), &oEdit, CXString(u"12-14"), nullptr));
+  ASSERT_EQ(p->getListView()->getItemCount(), 2);
+  EXPECT_EQ(SptCell(*p->getListView(), 0, 0), u"9");
+  EXPECT_EQ(SptCell(*p->getListView(), 1, 0), u"12-14");
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+// The tray mappings of a document printer: loading them from the media
+// handler, mapping a document tray in two steps, select-all, removing, the
+// warning for a bin mapped twice and what the dialog's OK stores.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ApplicationFeatureServicesBase.h"
+#include "BooleanFeatureRef.h"
+#include "EventId.h"
+#include "FeatureIdList.h"
+#include "FeatureId.h"
+#include "EventNotification.h"
+#include "IObserver.h"
+#include "IntegerFeatureRef.h"
+#include "MessageBoxPresenter.h"
+#include "OptionFeatureRef.h"
+#include "PaperMoleculeHost.h"
+#include "UIListViewControl.h"
+#include "UITrayMappingHandler.h"
+#include "UITrayMappingListViewMolecule.h"
+
+namespace {
+
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
+namespace DM = DataModelIds;
+
+const UIListColumnRecord kaTmtColumns[] = {{static_cast<UIFeatureReference>(2334), papertest::Literal(u"Document tray"), 50},
+                                           {static_cast<UIFeatureReference>(2335), papertest::Literal(u"Device tray"), 50}};
+const UIListViewRecord kTmtList{kaTmtColumns, 2};
+const UIControlRecord kaTmtControls[] = {{19, 2, &kTmtList}};
+const UIMoleculeRecord kTmtMolecule{93, 0, 0, 0, 0, 0, 0, kaTmtControls, 1, nullptr, 0, nullptr};
+
+// The printer and the document trays are run-time values, as the tray-mapping handler makes them.
+int kiTmtPrinter = 0;
+int kiTmtDocA = 0, kiTmtDocB = 0, kiTmtDocC = 0;
+constexpr int kiTmtOther = 10584;
+constexpr int kiTmtSelectAll = 10586;
+constexpr int kiTmtManual = 10585;
+constexpr int kiTmtDevice1 = 7120, kiTmtDevice2 = 7121;
+const std::u16string kstrTmtLong(30, u'L');
+
+int TmtDefine(SourceDataIntegratorInterfaces& r, int iFeature, const char16_t* pszName) {
+  const CXString kcs(pszName);
+  return static_cast<int>(
+      r.GetCapabilitiesIntegrator().GetOrDefineValue(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)), kcs, &kcs).GetValueEnum());
+}
+
+CXString TmtName(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)).GetDisplayString(); }
+
+// The tray-mapping handler's answers: the chosen printer's trays.
+class TmtHandler final : public IObserver {
+ public:
+  explicit TmtHandler(DataModelManager& ro) : m_ro(ro) {
+    m_vTrays = {{TmtName(kiTmtDocA), 257, ValueId(static_cast<DM::tagValueEnum>(kiTmtDocA))},
+                {TmtName(kiTmtDocB), 258, ValueId(static_cast<DM::tagValueEnum>(kiTmtDocB))},
+                {TmtName(kiTmtDocC), 259, ValueId(static_cast<DM::tagValueEnum>(kiTmtDocC))}};
+  }
+  void ProcessNotification(const INotification&, unsigned int) override {
+    ++m_cAsked;
+    m_ro.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21168)), &m_vTrays));
+  }
+  DataModelManager& m_ro;
+  std::vector<DocumentTrayEntry> m_vTrays;
+  int m_cAsked = 0;
+};
+
+class TmtPage {
+ public:
+  TmtPage()
+      : m_oHost([](SourceDataIntegratorInterfaces& r) {
+          Supported(r, u"", {u"kvnd-priv-ui-tray-mapping-printer", u"kvnd-priv-ui-tray-mapping-document-tray",
+                             u"kvnd-priv-ui-tray-mapping-device-tray", u"kvnd-priv-ui-tray-mapping-manual-tray-name",
+                             u"kvnd-priv-ui-tray-mapping-tray-ms-id", u"kvnd-priv-ui-unsupported-trays-msg",
+                             u"kvnd-priv-ui-unsupported-trays-selection", u"kvnd-priv-ui-tray-mapping-selection-count",
+                             u"kvnd-priv-ui-mapping-transaction-complete",
+                             u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping", u"kvnd-priv-ui-enable-select-all-option"});
+          FeatureIdList oUserDefined;
+          oUserDefined.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2333)));
+          oUserDefined.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2334)));
+          r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_JOB),
+                                                                                               oUserDefined, true);
+          kiTmtPrinter = TmtDefine(r, 2333, u"Ordan Office 9");
+          kiTmtDocA = TmtDefine(r, 2334, u"Upper");
+          kiTmtDocB = TmtDefine(r, 2334, u"Lower");
+          kiTmtDocC = TmtDefine(r, 2334, kstrTmtLong.c_str());
+          handlertest::NumOptions(r, u"kvnd-priv-ui-tray-mapping-printer", {kiTmtPrinter, kiTmtOther}, 0);
+          handlertest::NumOptions(r, u"kvnd-priv-ui-tray-mapping-document-tray",
+                                  {kiTmtDocA, kiTmtDocB, kiTmtDocC, kiTmtSelectAll, kiTmtManual}, 0);
+          handlertest::NumOptions(r, u"kvnd-priv-ui-tray-mapping-device-tray", {kiTmtDevice1, kiTmtDevice2}, 0);
+        }),
+        m_oHandler(m_oHost.Model()) {
+    Model().RegisterObserver(m_oHandler, EventId(static_cast<DM::EventEnum>(21167)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  }
+  ~TmtPage() {
+    if (m_p != nullptr) m_p->deactivate();
+    Model().UnregisterObserver(m_oHandler, EventId(static_cast<DM::EventEnum>(21167)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  }
+  TmtPage(const TmtPage&) = delete;
+  TmtPage& operator=(const TmtPage&) = delete;
+  // The stored mappings of the emulated printer.
+  void Stored(std::initializer_list<std::pair<WORD, int>> il) {
+    for (const auto& [kw, ki] : il)
+      m_oHost.Services().AddMappingEntry(kw, static_cast<DM::tagValueEnum>(ki), CXString::FormatString(u"Bin %d", kw).GetLpcwstr());
+    m_oHost.Services().PersistMappedTrayInformation(TmtName(kiTmtPrinter));
+  }
+  UITrayMappingListViewMolecule& Make() {
+    m_p = dynamic_cast<UITrayMappingListViewMolecule*>(m_oHost.Make(kTmtMolecule, true, POINT{10, 10}, 300));
+    return *m_p;
+  }
+  DataModelManager& Model() { return m_oHost.Model(); }
+  void Set(const char16_t* psz, int i) {
+    Model().GetOptionFeature(Path(psz)).SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
+  }
+  int Option(const char16_t* psz) {
+    ValueId o;
+    return Model().GetOptionFeature(Path(psz)).GetValue(o, DM::E_UNSUPPORTED_OK) ? static_cast<int>(o.GetValueEnum()) : 5001;
+  }
+  bool Flag(const char16_t* psz) {
+    bool f = false;
+    return Model().GetBooleanFeature(Path(psz)).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
+  }
+  int Integer(const char16_t* psz) {
+    int i = -1;
+    Model().GetIntegerFeature(Path(psz)).GetValue(i, DM::E_UNSUPPORTED_OK);
+    return i;
+  }
+  PaperHost& Host() { return m_oHost; }
+  TmtHandler& Handler() { return m_oHandler; }
+
+ private:
+  PaperHost m_oHost;
+  TmtHandler m_oHandler;
+  UITrayMappingListViewMolecule* m_p = nullptr;
+};
+
+constexpr const char16_t* kpszTmtDocTray = u"kvnd-priv-ui-tray-mapping-document-tray";
+constexpr const char16_t* kpszTmtDeviceTray = u"kvnd-priv-ui-tray-mapping-device-tray";
+
+std::vector<int> TmtBins(const UITrayMappingListViewMolecule& kro) {
+  std::vector<int> v;
+  for (const auto& k : kro.getMappings()) v.push_back(k.binId);
+  return v;
+}
+
+TEST(UITrayMappingListViewMolecule, WithoutAnEmulatedPrinterTheListStaysEmpty) {
+  TmtPage o;
+  UITrayMappingListViewMolecule& ro = o.Make();
+  ASSERT_NE(ro.getListView(), nullptr);
+  EXPECT_EQ(ro.getListView()->getItemCount(), 0);
+  EXPECT_EQ(ro.getListView()->getSelectedItemCount(), 0);
+  EXPECT_EQ(ro.getSize().cy, 168);
+  EXPECT_EQ(o.Handler().m_cAsked, 0);
+}
+
+TEST(UITrayMappingListViewMolecule, StoredMappingsAreListedWithoutBin15AndTheirPrinterChosen) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}, {15, kiTmtDevice2}, {258, kiTmtDevice2}});
+  UITrayMappingListViewMolecule& ro = o.Make();
+  EXPECT_EQ(o.Option(u"kvnd-priv-ui-tray-mapping-printer"), kiTmtPrinter);
+  EXPECT_EQ(ro.getDocumentTrays().size(), 3u);
+  EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
+  ASSERT_EQ(ro.getListView()->getItemCount(), 2);
+  CXString cs;
+  ro.getListView()->getRowData(1, 1, cs, 260);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), std::u16string(TmtName(kiTmtDevice2).GetLpcwstr()));
+  EXPECT_EQ(ro.getListView()->getSelectedItemCount(), 0);
+  EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-mapping-transaction-complete"));
+}
+
+TEST(UITrayMappingListViewMolecule, AMappingIsADocumentTrayThenADeviceTrayAndABinMappedTwiceIsQuestioned) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}});
+  UITrayMappingListViewMolecule& ro = o.Make();
+  o.Set(kpszTmtDocTray, kiTmtDocB);  // bin 258: a new row
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping"));
+  EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
+  EXPECT_EQ(ro.getListView()->getSelection(-1), 1);
+  o.Set(kpszTmtDeviceTray, kiTmtDevice2);
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-mapping-transaction-complete"));
+  ASSERT_EQ(ro.getMappings().size(), 2u);
+  EXPECT_EQ(ro.getMappings()[1].deviceTray, static_cast<DM::tagValueEnum>(kiTmtDevice2));
+  EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-enable-select-all-option"));
+  // Bin 257 again for the selected row: the warning; Cancel puts the choice back.
+  std::vector<plat::MessageBoxRequest> vBoxes;
+  int iAnswer = IDCANCEL;
+  plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr);
+    return iAnswer;
+  });
+  o.Set(kpszTmtDocTray, kiTmtDocA);
+  ASSERT_EQ(vBoxes.size(), 1u);
+  EXPECT_EQ(vBoxes[0].uType & 0xFu, static_cast<UINT>(MB_OKCANCEL));
+  EXPECT_EQ(o.Option(kpszTmtDocTray), kiTmtDocB);
+  EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
+  // OK: one entry for bin 257 is left.
+  iAnswer = IDOK;
+  o.Set(kpszTmtDocTray, kiTmtDocA);
+  plat::SetMessageBoxPresenter(fnPrevious);
+  EXPECT_EQ(vBoxes.size(), 2u);
+  EXPECT_EQ(TmtBins(ro), (std::vector<int>{257}));
+  EXPECT_EQ(ro.getListView()->getItemCount(), 1);
+}
+
+TEST(UITrayMappingListViewMolecule, RemovingAllRowsLeavesSelectAllOfferedAndNothingSelected) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}, {258, kiTmtDevice2}});
+  UITrayMappingListViewMolecule& ro = o.Make();
+  ro.getListView()->selectItem(0);
+  ro.getListView()->selectItem(1);
+  o.Model().GetBooleanFeature(Path(u"kvnd-priv-ui-enable-select-all-option")).SetValue(false);
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21169), nullptr);
+  EXPECT_TRUE(ro.getMappings().empty());
+  EXPECT_EQ(ro.getListView()->getItemCount(), 0);
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-enable-select-all-option"));
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-tray-mapping-selection-count"), 0);
+  EXPECT_EQ(o.Option(kpszTmtDocTray), 5001);
+}
+
+TEST(UITrayMappingListViewMolecule, SelectAllMapsEveryTrayAndOkStoresNamesCutTo23) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}});
+  UITrayMappingListViewMolecule& ro = o.Make();
+  o.Set(kpszTmtDocTray, kiTmtSelectAll);
+  EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 258, 259}));
+  EXPECT_EQ(ro.getListView()->getSelectedItemCount(), 3);
+  EXPECT_EQ(ro.getSelectedRow(), UITrayMappingListViewMolecule::kiAllRows);
+  o.Set(kpszTmtDeviceTray, kiTmtDevice2);
+  for (const auto& k : ro.getMappings()) EXPECT_EQ(k.deviceTray, static_cast<DM::tagValueEnum>(kiTmtDevice2));
+  ro.commitData();
+  std::vector<_tag_InputBinRec> vStored;
+  o.Host().Services().GetMappedTrays(vStored);
+  ASSERT_EQ(vStored.size(), 3u);
+  EXPECT_EQ(std::u16string(vStored[2].szBinName), std::u16string(23, u'L'));
+  EXPECT_EQ(vStored[2].wBinId, 259);
+}
+
+TEST(UITrayMappingListViewMolecule, TheOtherPrinterAsksNothingAndRemovesNothing) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}, {300, kiTmtDevice2}});
+  UITrayMappingListViewMolecule& ro = o.Make();
+  std::vector<plat::MessageBoxRequest> vBoxes;
+  plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr);
+    return IDOK;
+  });
+  const int kcAsked = o.Handler().m_cAsked;
+  o.Set(u"kvnd-priv-ui-tray-mapping-printer", kiTmtOther);
+  plat::SetMessageBoxPresenter(fnPrevious);
+  EXPECT_TRUE(vBoxes.empty());
+  EXPECT_EQ(o.Handler().m_cAsked, kcAsked + 1);
+  EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 300}));
+  // Back to a listed printer: dialog 260 is not on this page (a cancel), so nothing goes.
+  o.Set(u"kvnd-priv-ui-tray-mapping-printer", kiTmtPrinter);
+  EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 300}));
+}
+
+}  // namespace
+
+#include "UIEditMolecule.h"
+#include "UIImageMolecule.h"
+#include "UIMenuMolecule.h"
+#include "UIEntryDefinitionRecords.h"
+#include "UISummaryMolecule.h"
+#include "UITrayMappingCompositeMolecule.h"
+
+namespace {
+
+TEST(UITrayMappingCompositeMolecule, ThePickersAreLaidOutInTwoHalves) {
+  // The children in definition order: summary, menu, image, edit, summary, menu, summary, menu.
+  // Each summary shows its picker's feature.
+  const UISummaryItemRecord kaItems[] = {{static_cast<UIFeatureReference>(2333), 0},
+                                         {static_cast<UIFeatureReference>(2334), 0},
+                                         {static_cast<UIFeatureReference>(2335), 0}};
+  const UISummaryRecord kaSummaries[] = {{8, 0, 0, nullptr, 0, &kaItems[0], 1},
+                                         {8, 0, 0, nullptr, 0, &kaItems[1], 1},
+                                         {8, 0, 0, nullptr, 0, &kaItems[2], 1}};
+  const UIControlRecord kaSummaryControls[] = {{10, 2333, &kaSummaries[0]}, {10, 2334, &kaSummaries[1]},
+                                               {10, 2335, &kaSummaries[2]}};
+  const UIMoleculeRecord kaChildren[] = {
+      {15, 0, 0, 1, 0, 0, 0, &kaSummaryControls[0], 1, nullptr, 0, nullptr},
+      {23, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr},
+      {18, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr},
+      {41, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr},
+      {15, 0, 0, 1, 0, 0, 0, &kaSummaryControls[1], 1, nullptr, 0, nullptr},
+      {23, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr},
+      {15, 0, 0, 1, 0, 0, 0, &kaSummaryControls[2], 1, nullptr, 0, nullptr},
+      {23, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr}};
+  const UIMoleculeRecord kComposite{95, 0, 0, 1, 0, 0, 0, nullptr, 0, kaChildren, 8, nullptr};
+  TmtPage o;
+  auto* p = dynamic_cast<UITrayMappingCompositeMolecule*>(o.Host().Make(kComposite, false, POINT{10, 20}, 200));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getSize().cy, 44);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(p->getSummary(i), nullptr);
+    ASSERT_NE(p->getMenu(i), nullptr);
+  }
+  ASSERT_NE(p->getImage(), nullptr);
+  ASSERT_NE(p->getEdit(), nullptr);
+  const int d = 200 / 2 - 10, h = p->getSummary(0)->getSize().cy;
+  const struct {
+    UIMolecule* p;
+    int x, y, w;
+  } kaPlaces[] = {{p->getSummary(0), 10, 20, d},
+                  {p->getMenu(0), 10, 20 + h + 1, d},
+                  {p->getEdit(), 10 + d + 20, 20, 110},
+                  {p->getSummary(1), 10, 20 + h + 5, d},
+                  {p->getMenu(1), 10, 20 + h + static_cast<int>(p->getSummary(1)->getSize().cy) + 6, d},
+                  {p->getSummary(2), 10 + d + 20, 20 + h + 5, d},
+                  {p->getImage(), 10 + d + 2, 26, d}};
+  for (const auto& k : kaPlaces) {
+    EXPECT_EQ(k.p->getLocation().x, k.x);
+    EXPECT_EQ(k.p->getLocation().y, k.y);
+    EXPECT_EQ(k.p->getWidth(), k.w);
+  }
+}
+
+}  // namespace

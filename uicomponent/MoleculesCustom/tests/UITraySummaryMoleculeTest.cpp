@@ -1,0 +1,312 @@
+// The tray lists of the advanced paper dialogs: level images, rows in the
+// sorter's order without restricted trays, a click writing the tray's
+// paper and the tray, the job's changes followed, and the rows' drawing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "DialogRobot.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "PaperMoleculeHost.h"
+#include "SetOfSettingIds.h"
+#include "UIGlinterTraySummaryMolecule.h"
+#include "UIListViewControl.h"
+#include "UIPellorTraySummaryMolecule.h"
+#include "UIEntryDefinitionRecords.h"
+#include "UiIcons.h"
+#include "UiListView.h"
+#include "UiPainting.h"
+
+namespace {
+
+using handlertest::Feat;
+using handlertest::Options;
+using handlertest::Val;
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
+namespace DM = DataModelIds;
+
+TEST(UITraySummaryMolecule, LevelsGiveTheirImages) {
+  const struct {
+    int iLevel;
+    bool fNotReady;
+    int iImage;
+  } kaCases[] = {{24, false, 1}, {25, false, 2}, {98, false, 4}, {99, false, 5}, {100, false, 5}, {101, false, 6},
+                 {-3, false, 5}, {-5, false, 1}, {0, false, 0},  {1, false, 1},  {50, false, 3},  {74, false, 3},
+                 {-1, false, 6}, {60, true, 0}};
+  for (const auto& k : kaCases)
+    EXPECT_EQ(UITraySummaryMolecule::levelImageIndex(k.iLevel, k.fNotReady), k.iImage) << k.iLevel << k.fNotReady;
+}
+
+struct TstTray {
+  const char16_t* pszName;
+  const char16_t* pszSize;  // null: unset
+  const char16_t* pszType;
+  const char16_t* pszColour;
+  int iLevel;
+  const char16_t* pszStatus = u"ready";
+};
+
+// The columns of the definition: tray, size, colour (En only), type.
+const int32_t kaiTstSize[] = {477, 210, 168};
+const int32_t kaiTstType[] = {477, 210, 175};
+const UIFeaturePathRecord kaTstPaths[] = {{kaiTstSize, 3}, {kaiTstType, 3}};
+const UIListColumnRecord kaTstEnColumns[] = {
+    {static_cast<UIFeatureReference>(193), papertest::Literal(u"Tray"), 15},
+    {reinterpret_cast<UIFeatureReference>(&kaTstPaths[0]), papertest::Literal(u"Size"), 35},
+    {static_cast<UIFeatureReference>(174), papertest::Literal(u"Colour"), 20},
+    {reinterpret_cast<UIFeatureReference>(&kaTstPaths[1]), papertest::Literal(u"Type"), 30},
+};
+const UIListColumnRecord kaTstPhColumns[] = {
+    {static_cast<UIFeatureReference>(193), papertest::Literal(u"Tray"), 30},
+    {reinterpret_cast<UIFeatureReference>(&kaTstPaths[0]), papertest::Literal(u"Size"), 35},
+    {reinterpret_cast<UIFeatureReference>(&kaTstPaths[1]), papertest::Literal(u"Type"), 35},
+};
+const UIListViewRecord kTstEnList{kaTstEnColumns, 4};
+const UIListViewRecord kTstPhList{kaTstPhColumns, 3};
+const UITextRecord kTstLabel{1, 0, 8, 0, papertest::Literal(u"Trays"), 0, 0};
+const UISummaryRecord kTstSummary{0, 0, 0, nullptr, 0, nullptr, 0};
+const UIControlRecord kaTstEnControls[] = {{12, 0, &kTstLabel}, {19, 192, &kTstEnList}, {10, 0, &kTstSummary}};
+const UIControlRecord kaTstPhControls[] = {{12, 0, &kTstLabel}, {19, 192, &kTstPhList}, {10, 0, &kTstSummary}};
+const UIMoleculeRecord kTstEn{37, 0, 0, 0, 0, 0, 0, kaTstEnControls, 3, nullptr, 0, nullptr};
+const UIMoleculeRecord kTstPh{38, 0, 0, 0, 0, 0, 0, kaTstPhControls, 3, nullptr, 0, nullptr};
+
+// The values of a tray's option, with no default (a default would make a tray).
+void TstCaps(SourceDataIntegratorInterfaces& r, const std::u16string& ksPath, std::initializer_list<const char16_t*> il) {
+  const std::u16string ksLeaf = handlertest::LeafOf(ksPath);
+  std::vector<ValueId> v;
+  for (const char16_t* p : il) v.push_back(Val(ksLeaf.c_str(), p));
+  r.GetCapabilitiesIntegrator().AddOptionsCapability(Path(ksPath), v, true);
+}
+
+class TstPage {
+ public:
+  TstPage(const std::vector<TstTray>& kv, bool fColour)
+      : m_oHost([fColour](SourceDataIntegratorInterfaces& r) {
+          Supported(r, u"", {u"input-trays-col", u"media-col", u"kvnd-effective-col", u"alert-status-col"});
+          Supported(r, u"input-trays-col", {u"tray-name", u"tray-status", u"tray-level", u"media-col", u"kvnd-effective-col"});
+          Supported(r, u"input-trays-col/media-col", {u"media-color", u"kvnd-media-size-option", u"media-type"});
+          Supported(r, u"input-trays-col/kvnd-effective-col", {u"media-col"});
+          Supported(r, u"input-trays-col/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+          if (fColour)
+            Supported(r, u"media-col", {u"input-tray", u"media-color"});
+          else
+            Supported(r, u"media-col", {u"input-tray"});
+          Supported(r, u"kvnd-effective-col", {u"media-col"});
+          Supported(r, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+          const auto kilTrays = {u"automatic", u"tray-1", u"tray-2", u"tray-3", u"bypass-tray"};
+          Options(r, u"media-col/input-tray", kilTrays);
+          TstCaps(r, u"input-trays-col/tray-name", kilTrays);
+          TstCaps(r, u"input-trays-col/tray-status", {u"ready", u"not-ready"});
+          const auto kilSizes = {u"na-letter", u"iso-a4"};
+          const auto kilTypes = {u"stationery", u"transparency"};
+          Options(r, u"kvnd-effective-col/media-col/kvnd-media-size-option", kilSizes);
+          TstCaps(r, u"input-trays-col/kvnd-effective-col/media-col/kvnd-media-size-option", kilSizes);
+          Options(r, u"kvnd-effective-col/media-col/media-type", kilTypes);
+          TstCaps(r, u"input-trays-col/kvnd-effective-col/media-col/media-type", kilTypes);
+          TstCaps(r, u"input-trays-col/media-col/kvnd-media-size-option", kilSizes);
+          TstCaps(r, u"input-trays-col/media-col/media-type", kilTypes);
+          TstCaps(r, u"input-trays-col/media-col/media-color", {u"white", u"pink"});
+          if (fColour) Options(r, u"media-col/media-color", {u"white", u"pink"});
+        }) {
+    const ListOfValuesRef koTrays = Model().GetListOfValues(Path(u"input-trays-col"));
+    for (const TstTray& k : kv) {
+      const ListOfFeaturesRef ko = koTrays.CreateListOfFeatures();
+      ko.GetOptionFeature(Feat(u"tray-name")).SetValue(Val(u"tray-name", k.pszName), true, false);
+      ko.GetOptionFeature(Feat(u"tray-status")).SetValue(Val(u"tray-status", k.pszStatus), true, false);
+      ko.GetIntegerFeature(Feat(u"tray-level")).SetValue(k.iLevel);
+      // The device reports the paper; the effective paper is the same here.
+      for (const char16_t* pszCol : {u"kvnd-effective-col/media-col/", u"media-col/"}) {
+        if (k.pszSize != nullptr)
+          ko.GetOptionFeatureFromContext(Path(std::u16string(pszCol) + u"kvnd-media-size-option"))
+              .SetValue(Val(u"kvnd-media-size-option", k.pszSize), true, false);
+        if (k.pszType != nullptr)
+          ko.GetOptionFeatureFromContext(Path(std::u16string(pszCol) + u"media-type"))
+              .SetValue(Val(u"media-type", k.pszType), true, false);
+      }
+      if (k.pszColour != nullptr)
+        ko.GetOptionFeatureFromContext(Path(u"media-col/media-color")).SetValue(Val(u"media-color", k.pszColour), true, false);
+    }
+  }
+  DataModelManager& Model() { return m_oHost.Model(); }
+  template <class T>
+  T* Make(const UIMoleculeRecord& kr) {
+    return dynamic_cast<T*>(m_oHost.Make(kr, true, POINT{10, 10}, 300));
+  }
+  std::u16string Option(const char16_t* psz) {
+    ValueId o;
+    Model().GetOptionFeature(Path(psz)).GetValue(o, DM::E_UNSUPPORTED_OK);
+    return o.GetValueEnum() == DM::VAL_UNSPECIFIED ? u"" : std::u16string(o.GetValueName().GetLpcwstr());
+  }
+  void Set(const char16_t* pszPath, const char16_t* pszLeaf, const char16_t* pszValue) {
+    Model().GetOptionFeature(Path(pszPath)).SetValue(Val(pszLeaf, pszValue), true, false);
+  }
+  PaperHost& Host() { return m_oHost; }
+
+ private:
+  PaperHost m_oHost;
+};
+
+std::u16string TstCell(UIListViewControl& ro, int iRow, int iColumn) {
+  CXString cs;
+  ro.getRowData(iRow, iColumn, cs, 260);
+  return std::u16string(cs.GetLpcwstr());
+}
+
+const std::vector<TstTray> kvTstTrays = {
+    {u"tray-2", u"iso-a4", u"stationery", u"white", 60},
+    {u"tray-1", u"na-letter", u"transparency", u"pink", 100},
+    {u"bypass-tray", nullptr, nullptr, nullptr, 30, u"not-ready"},
+    {u"tray-3", u"iso-a4", u"transparency", u"white", 101},
+};
+
+TEST(UITraySummaryMolecule, NoTraysGiveAnEmptyList13HighInAMolecule22High) {
+  TstPage o({}, true);
+  auto* p = o.Make<UIPellorTraySummaryMolecule>(kTstEn);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getListHeight(), 13);
+  EXPECT_EQ(p->getSize().cy, 22);
+  ASSERT_NE(p->getListView(), nullptr);
+  EXPECT_EQ(p->getListView()->getItemCount(), 0);
+  TstPage o4(kvTstTrays, true);
+  auto* p4 = o4.Make<UIPellorTraySummaryMolecule>(kTstEn);
+  EXPECT_EQ(p4->getListHeight(), 4 * 11 + 13);
+  EXPECT_EQ(p4->getSize().cy, 4 * 11 + 22);
+}
+
+TEST(UITraySummaryMolecule, RowsFollowTheSortersOrderWithImagesSizesColoursAndTypes) {
+  TstPage o(kvTstTrays, true);
+  auto* p = o.Make<UIPellorTraySummaryMolecule>(kTstEn);
+  ASSERT_NE(p, nullptr);
+  UIListViewControl& rList = *p->getListView();
+  ASSERT_EQ(rList.getColumnCount(), 4);
+  ASSERT_EQ(rList.getItemCount(), 4);
+  // The sorter's order: the numbered trays, then the bypass tray.
+  EXPECT_EQ(p->getRowTrays(), (std::vector<int>{1, 0, 3, 2}));
+  EXPECT_EQ(TstCell(rList, 0, 0), std::u16string(Val(u"tray-name", u"tray-1").GetDisplayString().GetLpcwstr()));
+  const std::u16string kstrUnknown(TextResourceLoader::LoadStringW(3202).GetLpcwstr());
+  EXPECT_EQ(TstCell(rList, 0, 2), std::u16string(Val(u"media-color", u"pink").GetDisplayString().GetLpcwstr()));
+  EXPECT_EQ(TstCell(rList, 0, 3), std::u16string(Val(u"media-type", u"transparency").GetDisplayString().GetLpcwstr()));
+  EXPECT_EQ(TstCell(rList, 3, 1), kstrUnknown);
+  EXPECT_EQ(TstCell(rList, 3, 2), kstrUnknown);
+  EXPECT_EQ(TstCell(rList, 3, 3), kstrUnknown);
+  EXPECT_NE(TstCell(rList, 1, 1), kstrUnknown);
+  EXPECT_FALSE(TstCell(rList, 1, 1).empty());
+  const int kaiImages[] = {5, 3, 6, 0};  // 100, 60, 101, not-ready
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rList.getItemImageIndex(i), kaiImages[i]) << i;
+  // Without the job's paper colour the type is in column 2.
+  TstPage oNoColour(kvTstTrays, false);
+  auto* pNoColour = oNoColour.Make<UIPellorTraySummaryMolecule>(kTstEn);
+  ASSERT_EQ(pNoColour->getListView()->getColumnCount(), 3);
+  EXPECT_EQ(TstCell(*pNoColour->getListView(), 0, 2),
+            std::u16string(Val(u"media-type", u"transparency").GetDisplayString().GetLpcwstr()));
+  SetOfSettingIds oEdited, oEditedNoColour;
+  p->addEditedSettings(oEdited);
+  pNoColour->addEditedSettings(oEditedNoColour);
+  EXPECT_EQ(oEdited.GetSize(), 4u);
+  EXPECT_EQ(oEditedNoColour.GetSize(), 3u);
+}
+
+TEST(UITraySummaryMolecule, APickWritesTheTraysPaperThenTheTrayAndTheRowStaysSelected) {
+  TstPage o(kvTstTrays, true);
+  auto* p = o.Make<UIPellorTraySummaryMolecule>(kTstEn);
+  ASSERT_NE(p, nullptr);
+  UIListViewControl& rList = *p->getListView();
+  EXPECT_EQ(rList.getSelectedItemCount(), 0);  // the job's tray is automatic
+  rList.selectItem(0);
+  EXPECT_EQ(o.Option(u"media-col/input-tray"), u"tray-1");
+  EXPECT_EQ(o.Option(u"kvnd-effective-col/media-col/kvnd-media-size-option"), u"na-letter");
+  EXPECT_EQ(o.Option(u"kvnd-effective-col/media-col/media-type"), u"transparency");
+  EXPECT_EQ(o.Option(u"media-col/media-color"), u"pink");
+  EXPECT_EQ(rList.getSelection(-1), 0);
+  // The job's tray changed elsewhere: its row is selected and its paper written.
+  o.Set(u"media-col/input-tray", u"input-tray", u"tray-2");
+  EXPECT_EQ(rList.getSelection(-1), 1);
+  EXPECT_EQ(o.Option(u"kvnd-effective-col/media-col/kvnd-media-size-option"), u"iso-a4");
+  EXPECT_EQ(o.Option(u"media-col/media-color"), u"white");
+  // A job size the tray lacks resets the tray to automatic.
+  o.Set(u"kvnd-effective-col/media-col/kvnd-media-size-option", u"kvnd-media-size-option", u"na-letter");
+  EXPECT_EQ(o.Option(u"media-col/input-tray"), u"automatic");
+  EXPECT_EQ(rList.getSelectedItemCount(), 0);
+  // The bypass tray's unset paper leaves the job's paper as it is.
+  rList.selectItem(3);
+  EXPECT_EQ(o.Option(u"media-col/input-tray"), u"bypass-tray");
+  EXPECT_EQ(o.Option(u"kvnd-effective-col/media-col/kvnd-media-size-option"), u"na-letter");
+}
+
+TEST(UITraySummaryMolecule, PhKeepsTheJobsTrayMarkedAndDrawsAMismatchBlackOnPaleYellow) {
+  TstPage o(kvTstTrays, false);
+  auto* p = o.Make<UIGlinterTraySummaryMolecule>(kTstPh);
+  ASSERT_NE(p, nullptr);
+  UIListViewControl& rList = *p->getListView();
+  ASSERT_EQ(rList.getColumnCount(), 3);
+  rList.selectItem(1);  // tray-2: A4 stationery
+  EXPECT_EQ(o.Option(u"media-col/input-tray"), u"tray-2");
+  EXPECT_EQ(o.Option(u"kvnd-effective-col/media-col/kvnd-media-size-option"), u"iso-a4");
+  EXPECT_TRUE(p->getSelectionMatches());
+  // Any type matches an unspecified job type; another size does not.
+  o.Model().GetOptionFeature(Path(u"kvnd-effective-col/media-col/media-type")).SetIsSpecified(false, false);
+  EXPECT_TRUE(p->getSelectionMatches());
+  o.Set(u"kvnd-effective-col/media-col/kvnd-media-size-option", u"kvnd-media-size-option", u"na-letter");
+  EXPECT_FALSE(p->getSelectionMatches());
+  EXPECT_EQ(o.Option(u"media-col/input-tray"), u"tray-2");
+  EXPECT_EQ(rList.getSelection(-1), 1);
+  // The picture: the selected row black on 0x80FFFF.
+  const std::string kstrPng = ::testing::TempDir() + "tray_summary_mismatch.png";
+  ASSERT_TRUE(plat::SaveWindowPng(o.Host().Window(), kstrPng));
+  std::ifstream is(kstrPng, std::ios::binary);
+  const std::vector<char> kvBytes((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+  plat::IconPixels oPixels;
+  ASSERT_TRUE(plat::DecodePicture(kvBytes.data(), kvBytes.size(), oPixels));
+  RECT rcCell{};
+  ASSERT_TRUE(rList.getCellRect(1, 1, &rcCell, false));
+  POINT pt{rcCell.right - 3, rcCell.bottom - 3};
+  MapWindowPoints(rList.ListViewBase::getWindow(), o.Host().Window(), &pt, 1);
+  ASSERT_LT(pt.y, oPixels.cy);
+  EXPECT_EQ(oPixels.vArgb[size_t(pt.y) * size_t(oPixels.cx) + size_t(pt.x)] & 0xFFFFFFu, 0xFFFF80u);
+  // The job's tray automatic: nothing selected.
+  o.Set(u"media-col/input-tray", u"input-tray", u"automatic");
+  EXPECT_EQ(rList.getSelectedItemCount(), 0);
+}
+
+TEST(UITraySummaryMolecule, CustomDrawStagesAskForItemsThenCellsAndDrawCellsThemselves) {
+  TstPage o(kvTstTrays, true);
+  auto* p = o.Make<UIPellorTraySummaryMolecule>(kTstEn);
+  ASSERT_NE(p, nullptr);
+  HWND hList = p->getListView()->ListViewBase::getWindow();
+  HDC hdc = GetDC(hList);
+  const struct {
+    DWORD dwStage;
+    UINT uState;
+    DWORD_PTR dwItem;
+    LRESULT lAnswer;
+  } kaCases[] = {{CDDS_PREPAINT, 0, 0, CDRF_DODEFAULT},
+                 {CDDS_PREPAINT, 1, 0, CDRF_NOTIFYITEMDRAW},
+                 {CDDS_ITEMPREPAINT, 0, 1, CDRF_NOTIFYSUBITEMDRAW},
+                 {CDDS_ITEMPREPAINT | CDDS_SUBITEM, 0, 1, CDRF_SKIPDEFAULT},
+                 {CDDS_POSTPAINT, 0, 0, CDRF_DODEFAULT}};
+  for (const auto& k : kaCases) {
+    NMLVCUSTOMDRAW oDraw{};
+    oDraw.nmcd.hdr.hwndFrom = hList;
+    oDraw.nmcd.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hList));
+    oDraw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    oDraw.nmcd.dwDrawStage = k.dwStage;
+    oDraw.nmcd.uItemState = k.uState;
+    oDraw.nmcd.dwItemSpec = k.dwItem;
+    oDraw.nmcd.hdc = hdc;
+    _UIWindowsMessage oMessage{};
+    oMessage.message = WM_NOTIFY;
+    oMessage.lParam = reinterpret_cast<LPARAM>(&oDraw);
+    EXPECT_TRUE(p->handleMessage(oMessage));
+    EXPECT_EQ(oMessage.result, k.lAnswer) << k.dwStage;
+  }
+  ReleaseDC(hList, hdc);
+}
+
+}  // namespace

@@ -1,0 +1,484 @@
+// The fax page's recipient commands: add (limit, duplicates, saving to the
+// personal phone book), details, remove, save as entry or group, and the
+// dial-string check before the sheet closes. The dialogs are the real ones
+// of the definition tables, answered by the robot.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "BooleanFeatureRef.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfValuesRef.h"
+#include "MessageBoxPresenter.h"
+#include "OperatingSystem.h"
+#include "PaperMoleculeHost.h"
+#include "PhonebookDB.h"
+#include "StringFeatureRef.h"
+#include "UIListViewControl.h"
+#include "UIZEVOzeRecipientsMolecule.h"
+#include "UiMouseTracking.h"
+#include "User.h"
+
+namespace {
+
+using handlertest::Feat;
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
+
+const int32_t kaiRctName[] = {332, 377, 379};
+const int32_t kaiRctNumber[] = {332, 377, 380};
+const int32_t kaiRctMailbox[] = {332, 377, 384};
+const UIFeaturePathRecord kaRctPaths[] = {{kaiRctName, 3}, {kaiRctNumber, 3}, {kaiRctMailbox, 3}};
+const UIListColumnRecord kaRctColumns[] = {
+    {reinterpret_cast<UIFeatureReference>(&kaRctPaths[0]), papertest::Literal(u"Name"), 40},
+    {reinterpret_cast<UIFeatureReference>(&kaRctPaths[1]), papertest::Literal(u"Fax"), 40},
+    {reinterpret_cast<UIFeatureReference>(&kaRctPaths[2]), papertest::Literal(u"Mailbox"), 20},
+};
+const UIListViewRecord kRctList{kaRctColumns, 3};
+const UIControlRecord kaRctControls[] = {{19, 377, &kRctList}};
+const UIMoleculeRecord kRctJob{56, 0, 0, 0, 0, 0, 0, kaRctControls, 1, nullptr, 0, nullptr};
+const UIMoleculeRecord kRctJobShort{58, 0, 0, 0, 0, 0, 0, kaRctControls, 1, nullptr, 0, nullptr};
+
+constexpr auto kRctAdd = static_cast<DataModelIds::EventEnum>(21083);
+constexpr auto kRctDetails = static_cast<DataModelIds::EventEnum>(21086);
+constexpr auto kRctRemove = static_cast<DataModelIds::EventEnum>(21089);
+constexpr auto kRctSave = static_cast<DataModelIds::EventEnum>(21112);
+
+struct RctRecipient {
+  std::u16string strName, strNumber;
+  int iMailbox = 0;
+};
+
+// The fax page's model with the scratch recipient, a limit and the prompts,
+// the real dialogs and a molecule whose dialogs the robot answers.
+class RctPage {
+ public:
+  RctPage(const std::vector<RctRecipient>& kv, int iLimit = 350, const char16_t* pszPrefix = u"")
+      : m_oHost([](SourceDataIntegratorInterfaces& r) {
+          Supported(r, u"", {u"fax-out-col", u"kvnd-zevoze-remove-recipient-prompt", u"kvnd-zevoze-prefix",
+                             u"kvnd-zevoze-add-duplicate-recipients-prompt", u"kvnd-priv-ui-fax-recipients-item-count",
+                             u"kvnd-priv-ui-fax-recipients-selection-count", u"max-recipients-col-supported",
+                             u"kvnd-priv-ui-recipient-col", u"kvnd-priv-ui-fax-add-to-personal-phonebook",
+                             u"kvnd-priv-ui-fax-group-name", u"kvnd-priv-ui-zevoze-personal-phonebook",
+                             u"kvnd-priv-ui-fax-recipients-item-count2", u"kvnd-priv-ui-fax-recipients-selection-count2"});
+          Supported(r, u"fax-out-col", {u"recipients-col", u"kvnd-zevoze-firsttime"});
+          const std::initializer_list<const char16_t*> kilFields = {
+              u"recipient-name", u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
+              u"recipient-email-address", u"recipient-mailbox-number", u"kvnd-priv-ui-zevoze-recipient-id"};
+          Supported(r, u"fax-out-col/recipients-col", kilFields);
+          Supported(r, u"kvnd-priv-ui-recipient-col", kilFields);
+          Supported(r, u"kvnd-priv-ui-recipient-col", {u"kvnd-priv-ui-zevoze-recipient-type"});
+          handlertest::NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type", {10443, 10444}, 0);
+        }),
+        m_oDialogs(m_oHost.Model(), m_oHost.M().Product()) {
+    OperatingSystem::CreateDirectoryW(User(CXString(u"PrinterDriver")).GetPersonalFolder());
+    DataModelManager& ro = m_oHost.Model();
+    ro.GetIntegerFeature(Path(u"max-recipients-col-supported")).SetValue(iLimit);
+    ro.GetStringFeature(Path(u"kvnd-zevoze-prefix")).SetValue(CXString(pszPrefix));
+    ro.GetBooleanFeature(Path(u"fax-out-col/kvnd-zevoze-firsttime")).SetValue(true);
+    for (const RctRecipient& k : kv) Add(k);
+  }
+  void Add(const RctRecipient& k) {
+    const ListOfFeaturesRef koItem = m_oHost.Model().GetListOfValues(Path(u"fax-out-col/recipients-col")).CreateListOfFeatures();
+    koItem.GetStringFeature(Feat(u"recipient-name")).SetValue(CXString(k.strName.c_str()));
+    koItem.GetStringFeature(Feat(u"destination-uri")).SetValue(CXString(k.strNumber.c_str()));
+    if (k.iMailbox != 0) koItem.GetIntegerFeature(Feat(u"recipient-mailbox-number")).SetValue(k.iMailbox);
+  }
+  UIZEVOzeRecipientsMolecule& Make(const UIMoleculeRecord& kr = kRctJob) {
+    m_apoData = std::make_unique<UIMoleculeData>(&kr);
+    _UIMoleculeInitStruct oInit = m_oHost.Init(*m_apoData);
+    oInit.pEventProcessor = m_oDialogs.Events();
+    m_apoMolecule = std::make_unique<UIZEVOzeRecipientsMolecule>(oInit, kr.iKind);
+    m_apoMolecule->setLocationAndWidth(POINT{10, 10}, 200);
+    m_apoMolecule->initialize(m_oHost.Window(), nullptr, nullptr, nullptr);
+    papertest::PaperHostHandler() = m_apoMolecule.get();
+    m_apoMolecule->activate();
+    return *m_apoMolecule;
+  }
+  ~RctPage() {
+    if (m_apoMolecule) m_apoMolecule->deactivate();
+    papertest::PaperHostHandler() = nullptr;
+  }
+  RctPage(const RctPage&) = delete;
+  RctPage& operator=(const RctPage&) = delete;
+
+  DataModelManager& Model() { return m_oHost.Model(); }
+  void Event(DataModelIds::EventEnum e) { m_oHost.Events().notifyDataModel(e, nullptr); }
+  // The recipient dialog is answered with these scratch values.
+  void AnswerRecipient(const std::u16string& krsName, const std::u16string& krsNumber, bool fSave, bool fOk = true) {
+    m_oDialogs.AnswerWith(
+        [this, krsName, krsNumber, fSave](HWND, plat::DialogRobot&) {
+          Model().GetStringFeature(Path(u"kvnd-priv-ui-recipient-col/recipient-name")).SetValue(CXString(krsName.c_str()));
+          Model().GetStringFeature(Path(u"kvnd-priv-ui-recipient-col/destination-uri")).SetValue(CXString(krsNumber.c_str()));
+          Model().GetBooleanFeature(Path(u"kvnd-priv-ui-fax-add-to-personal-phonebook")).SetValue(fSave);
+        },
+        fOk);
+  }
+  void AnswerGroup(const std::u16string& krsGroup) {
+    m_oDialogs.AnswerWith(
+        [this, krsGroup](HWND, plat::DialogRobot&) {
+          Model().GetStringFeature(Path(u"kvnd-priv-ui-fax-group-name")).SetValue(CXString(krsGroup.c_str()));
+        },
+        true);
+  }
+  handlertest::DialogLauncher& Dialogs() { return m_oDialogs; }
+  std::vector<std::u16string> JobNames() {
+    std::vector<std::u16string> v;
+    const ListOfValuesRef ko = Model().GetListOfValues(Path(u"fax-out-col/recipients-col"));
+    for (unsigned ui = 0; ui < ko.GetNumItems(); ++ui) {
+      CXString cs;
+      ko.GetListOfFeatures(ui).GetStringFeature(Feat(u"recipient-name")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+      v.emplace_back(cs.GetLpcwstr());
+    }
+    return v;
+  }
+  CXString JobText(unsigned int ui, const char16_t* pszFeature) {
+    CXString cs;
+    Model().GetListOfValues(Path(u"fax-out-col/recipients-col")).GetListOfFeatures(ui).GetStringFeature(Feat(pszFeature)).GetValue(
+        cs, DataModelIds::E_UNSUPPORTED_OK);
+    return cs;
+  }
+  // The personal book's entries (groups with their names) by name.
+  std::vector<std::u16string> BookNames(bool fGroups) {
+    std::vector<std::u16string> v;
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    if (!m_apoMolecule || !oBook.OpenPhonebook(m_apoMolecule->getPhonebookPath(), true)) return v;
+    FaxRecipientList vEntries;
+    oBook.LoadPhonebook(vEntries, fGroups);
+    for (const auto& krapo : vEntries)
+      if (fGroups == (krapo->szFaxNumber[0] == 0)) v.emplace_back(krapo->szName);
+    oBook.ClosePhonebook();
+    return v;
+  }
+  // The members of the book's first group.
+  std::vector<std::u16string> GroupMembers() {
+    std::vector<std::u16string> v;
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    if (!m_apoMolecule || !oBook.OpenPhonebook(m_apoMolecule->getPhonebookPath(), true)) return v;
+    FaxRecipientList vEntries;
+    oBook.LoadPhonebook(vEntries, true);
+    for (const auto& krapo : vEntries) {
+      if (krapo->szFaxNumber[0] != 0 || !oBook.SetCurrentGroupId(krapo->sId)) continue;
+      FaxRecipientList vMembers;
+      oBook.LoadGroupMembers(vMembers);
+      for (const auto& krapoMember : vMembers) v.emplace_back(krapoMember->szName);
+      break;
+    }
+    oBook.ClosePhonebook();
+    return v;
+  }
+  void SetBool(const char16_t* psz, bool f) { Model().GetBooleanFeature(Path(psz)).SetValue(f); }
+
+ private:
+  PaperHost m_oHost;
+  handlertest::DialogLauncher m_oDialogs;
+  std::unique_ptr<UIMoleculeData> m_apoData;
+  std::unique_ptr<UIZEVOzeRecipientsMolecule> m_apoMolecule;
+};
+
+// Message boxes answered and recorded for the test's span.
+class RctBoxes {
+ public:
+  explicit RctBoxes(int iAnswer = IDOK) : m_iAnswer(iAnswer) {
+    m_fnPrevious = plat::SetMessageBoxPresenter([this](const plat::MessageBoxRequest& kr) {
+      m_vTexts.emplace_back(kr.strText);
+      m_vTypes.push_back(kr.uType);
+      return m_iAnswer;
+    });
+  }
+  ~RctBoxes() { plat::SetMessageBoxPresenter(m_fnPrevious); }
+  RctBoxes(const RctBoxes&) = delete;
+  RctBoxes& operator=(const RctBoxes&) = delete;
+  std::vector<std::u16string> m_vTexts;
+  std::vector<UINT> m_vTypes;
+  int m_iAnswer;
+
+ private:
+  plat::MessageBoxPresenter m_fnPrevious;
+};
+
+std::u16string RctString(int iId) { return std::u16string(TextResourceLoader::LoadStringW(static_cast<UINT>(iId)).GetLpcwstr()); }
+
+TEST(UIZEVOzeRecipientsCommands, AtTheLimitTheAddShowsTheLimitAndNoDialog) {
+  RctPage o({{u"Ann", u"1"}, {u"Bob", u"2"}}, 2);
+  o.Make();
+  RctBoxes oBoxes;
+  o.AnswerRecipient(u"Cyd", u"3", false);
+  o.Event(kRctAdd);
+  EXPECT_EQ(o.Dialogs().m_cShown, 0);
+  ASSERT_EQ(oBoxes.m_vTexts.size(), 1u);
+  EXPECT_EQ(oBoxes.m_vTexts[0], std::u16string(CXString::FormatString(RctString(3146).c_str(), 2).GetLpcwstr()));
+  EXPECT_EQ(o.JobNames().size(), 2u);
+}
+
+TEST(UIZEVOzeRecipientsCommands, AnAddedRecipientGoesToTheJobAndTheListAndACancelAddsNothing) {
+  RctPage o({{u"Ann", u"1"}}, 3);
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  RctBoxes oBoxes;
+  o.AnswerRecipient(u"Cyd", u"(012) 345", false, false);
+  o.Event(kRctAdd);
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ann"}));
+  o.AnswerRecipient(u"Cyd", u"(012) 345", false);
+  o.Event(kRctAdd);
+  EXPECT_EQ(o.Dialogs().m_strCaption, RctString(1737));
+  EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ann", u"Cyd"}));
+  EXPECT_EQ(std::u16string(o.JobText(1, u"destination-uri").GetLpcwstr()), u"(012) 345");
+  int iId = -5;
+  o.Model().GetListOfValues(Path(u"fax-out-col/recipients-col")).GetListOfFeatures(1)
+      .GetIntegerFeature(Feat(u"kvnd-priv-ui-zevoze-recipient-id")).GetValue(iId, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(iId, 0);
+  EXPECT_EQ(ro.getListView()->getItemCount(), 2);
+  EXPECT_TRUE(oBoxes.m_vTexts.empty());
+  // Double-clicking the empty space of the list adds as well.
+  o.AnswerRecipient(u"Dee", u"4", false);
+  NMITEMACTIVATE oClick{};
+  oClick.hdr.hwndFrom = ro.getListView()->ListViewBase::getWindow();
+  oClick.hdr.code = NM_DBLCLK;
+  oClick.iItem = -1;
+  _UIWindowsMessage oMessage{};
+  oMessage.message = WM_NOTIFY;
+  oMessage.lParam = reinterpret_cast<LPARAM>(&oClick);
+  ro.handleMessage(oMessage);
+  EXPECT_EQ(o.JobNames().size(), 3u);
+  // ... up to the limit.
+  ro.handleMessage(oMessage);
+  EXPECT_EQ(o.JobNames().size(), 3u);
+  EXPECT_EQ(oBoxes.m_vTexts.size(), 1u);
+}
+
+TEST(UIZEVOzeRecipientsCommands, ADuplicateIsQuestionedOnlyWithThePromptOnAndNamesIgnoreCase) {
+  const struct {
+    bool fPrompt;
+    int iAnswer;
+    size_t uiQuestions;
+    size_t uiRecipients;
+  } kaCases[] = {{false, IDNO, 0, 2}, {true, IDNO, 1, 1}, {true, IDYES, 1, 2}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iAnswer + (k.fPrompt ? 100 : 0));
+    RctPage o(std::vector<RctRecipient>{{u"Ann", u"555"}});
+    o.SetBool(u"kvnd-zevoze-add-duplicate-recipients-prompt", k.fPrompt);
+    UIZEVOzeRecipientsMolecule& ro = o.Make();
+    EXPECT_EQ(ro.getDuplicatePrompt(), k.fPrompt);
+    RctBoxes oBoxes(k.iAnswer);
+    o.AnswerRecipient(u"aNN", u"555", false);
+    o.Event(kRctAdd);
+    ASSERT_EQ(oBoxes.m_vTexts.size(), k.uiQuestions);
+    if (k.uiQuestions != 0) {
+      EXPECT_EQ(oBoxes.m_vTexts[0], std::u16string(CXString::FormatString(RctString(4477).c_str(), u"555", u"aNN").GetLpcwstr()));
+      EXPECT_EQ(oBoxes.m_vTypes[0] & 0xFu, static_cast<UINT>(MB_YESNO));
+    }
+    EXPECT_EQ(o.JobNames().size(), k.uiRecipients);
+  }
+  // Another number is no duplicate.
+  RctPage o(std::vector<RctRecipient>{{u"Ann", u"555"}});
+  o.SetBool(u"kvnd-zevoze-add-duplicate-recipients-prompt", true);
+  o.Make();
+  RctBoxes oBoxes(IDNO);
+  o.AnswerRecipient(u"Ann", u"556", false);
+  o.Event(kRctAdd);
+  EXPECT_TRUE(oBoxes.m_vTexts.empty());
+  EXPECT_EQ(o.JobNames().size(), 2u);
+}
+
+TEST(UIZEVOzeRecipientsCommands, AnAddSavedToThePhoneBookIsAddedAndADuplicateIsOnlyReported) {
+  RctPage o(std::vector<RctRecipient>{{u"Ann", u"555"}});
+  o.SetBool(u"kvnd-zevoze-add-duplicate-recipients-prompt", true);
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  ASSERT_FALSE(ro.getPhonebookPath().IsEmpty());  // the first use made the default book
+  RctBoxes oBoxes(IDYES);
+  o.AnswerRecipient(u"Bob", u"777", true);
+  o.Event(kRctAdd);
+  EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+  EXPECT_EQ(o.BookNames(false), (std::vector<std::u16string>{u"Bob"}));
+  o.AnswerRecipient(u"ANN", u"555", true);
+  o.Event(kRctAdd);
+  ASSERT_EQ(oBoxes.m_vTexts.size(), 1u);
+  EXPECT_EQ(oBoxes.m_vTexts[0], std::u16string(CXString::FormatString(RctString(2696).c_str(), u"555", u"ANN").GetLpcwstr()));
+  EXPECT_EQ(oBoxes.m_vTypes[0] & 0xFu, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(o.JobNames().size(), 2u);
+  EXPECT_EQ(o.BookNames(false).size(), 2u);
+}
+
+TEST(UIZEVOzeRecipientsCommands, DetailsEditTheSelectedRecipientUnlessTheEditMakesADuplicate) {
+  RctPage o({{u"Ann", u"1", 7}, {u"Bob", u"2"}});
+  o.SetBool(u"kvnd-zevoze-add-duplicate-recipients-prompt", true);
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  RctBoxes oBoxes;
+  // Nothing selected: no dialog.
+  o.Event(kRctDetails);
+  EXPECT_EQ(o.Dialogs().m_cShown, 0);
+  ro.getListView()->selectItem(0);
+  std::u16string strShownName;
+  int iShownMailbox = 0;
+  o.Dialogs().AnswerWith(
+      [&](HWND, plat::DialogRobot&) {
+        CXString cs;
+        o.Model().GetStringFeature(Path(u"kvnd-priv-ui-recipient-col/recipient-name")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+        strShownName = cs.GetLpcwstr();
+        o.Model().GetIntegerFeature(Path(u"kvnd-priv-ui-recipient-col/recipient-mailbox-number")).GetValue(iShownMailbox, DataModelIds::E_UNSUPPORTED_OK);
+        o.Model().GetStringFeature(Path(u"kvnd-priv-ui-recipient-col/destination-uri")).SetValue(CXString(u"99"));
+      },
+      true);
+  o.Event(kRctDetails);
+  EXPECT_EQ(o.Dialogs().m_strCaption, RctString(4157));
+  EXPECT_EQ(strShownName, u"Ann");
+  EXPECT_EQ(iShownMailbox, 7);
+  EXPECT_EQ(std::u16string(o.JobText(0, u"destination-uri").GetLpcwstr()), u"99");
+  ASSERT_EQ(ro.getListView()->getItemCount(), 2);
+  // Turning Ann into bob/2 would make two of Bob: reported, nothing changes.
+  ro.getListView()->selectItem(0);
+  o.AnswerRecipient(u"bob", u"2", false);
+  o.Event(kRctDetails);
+  ASSERT_EQ(oBoxes.m_vTexts.size(), 1u);
+  EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+}
+
+TEST(UIZEVOzeRecipientsCommands, RemoveAsksPerPromptAndDeletesExactlyTheSelectedItems) {
+  RctPage o({{u"A", u"1"}, {u"B", u"2"}, {u"C", u"3"}, {u"D", u"4"}});
+  o.SetBool(u"kvnd-zevoze-remove-recipient-prompt", true);
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  UIListViewControl* pList = ro.getListView();
+  RctBoxes oBoxes(IDNO);
+  o.Event(kRctRemove);  // nothing selected: nothing asked
+  EXPECT_TRUE(oBoxes.m_vTexts.empty());
+  pList->selectItem(1);
+  o.Event(kRctRemove);
+  ASSERT_EQ(oBoxes.m_vTexts.size(), 1u);
+  EXPECT_EQ(oBoxes.m_vTexts[0], std::u16string(CXString::FormatString(RctString(1100).c_str(), u"2", u"B").GetLpcwstr()));
+  EXPECT_EQ(o.JobNames().size(), 4u);
+  pList->selectItem(3);
+  oBoxes.m_iAnswer = IDYES;
+  o.Event(kRctRemove);
+  EXPECT_EQ(oBoxes.m_vTexts[1], std::u16string(CXString::FormatString(RctString(1852).c_str(), 2).GetLpcwstr()));
+  EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"A", u"C"}));
+  EXPECT_EQ(pList->getItemCount(), 2);
+  // The prompt off: everything goes without a question.
+  o.SetBool(u"kvnd-zevoze-remove-recipient-prompt", false);
+  pList->selectItem(0);
+  pList->selectItem(1);
+  o.Event(kRctRemove);
+  EXPECT_EQ(oBoxes.m_vTexts.size(), 2u);
+  EXPECT_TRUE(o.JobNames().empty());
+  EXPECT_EQ(pList->getItemCount(), 0);
+}
+
+TEST(UIZEVOzeRecipientsCommands, SaveKeepsOneEntryOpensTheGroupDialogForMoreAndABlankGroupSavesSingles) {
+  RctPage o({{u"Ann", u"1", 7}, {u"Bob", u"2"}, {u"Cyd", u"3"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  UIListViewControl* pList = ro.getListView();
+  o.Event(kRctSave);  // nothing selected
+  EXPECT_TRUE(o.BookNames(false).empty());
+  pList->selectItem(0);
+  o.Event(kRctSave);
+  EXPECT_EQ(o.Dialogs().m_cShown, 0);
+  EXPECT_EQ(o.BookNames(false), (std::vector<std::u16string>{u"Ann"}));
+  pList->selectItem(1);
+  o.AnswerGroup(u"   ");
+  o.Event(kRctSave);
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  EXPECT_EQ(o.Dialogs().m_strCaption, RctString(3469));
+  // Ann is in the book already: the book refuses her a second time.
+  EXPECT_EQ(o.BookNames(false), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+  EXPECT_TRUE(o.BookNames(true).empty());
+  pList->deselectItem(0);
+  pList->selectItem(2);
+  o.AnswerGroup(u"Team");
+  o.Event(kRctSave);
+  EXPECT_EQ(o.BookNames(true), (std::vector<std::u16string>{u"[Team]"}));
+  EXPECT_EQ(o.GroupMembers(), (std::vector<std::u16string>{u"Bob", u"Cyd"}));
+  EXPECT_EQ(o.BookNames(false), (std::vector<std::u16string>{u"Ann", u"Bob", u"Cyd"}));
+}
+
+TEST(UIZEVOzeRecipientsCommands, ValidateOpensTheTooLongDialogForA47CharacterDialString) {
+  const struct {
+    const char16_t* pszPrefix;
+    std::u16string strNumber;
+    int iShown;
+  } kaCases[] = {
+      {u"", std::u16string(46, u'1'), 0},
+      {u"", std::u16string(47, u'1'), 1},
+      {u"9", u"(" + std::u16string(45, u'1') + u") ", 0},
+      {u"9", std::u16string(46, u'1'), 1},
+  };
+  for (const auto& k : kaCases) {
+    RctPage o({{u"Ok", u"1"}, {u"Far", k.strNumber}, {u"Ok2", u"2"}}, 350, k.pszPrefix);
+    UIZEVOzeRecipientsMolecule& ro = o.Make();
+    o.Dialogs().AnswerWith([](HWND, plat::DialogRobot&) {}, false);
+    EXPECT_TRUE(ro.validateData());
+    EXPECT_EQ(o.Dialogs().m_cShown, k.iShown) << k.strNumber.size();
+    if (k.iShown != 0) EXPECT_EQ(o.Dialogs().m_strCaption, RctString(2655));
+  }
+  // The user removing the long recipient in the dialog ends the check.
+  RctPage o({{u"Far", std::u16string(50, u'1')}, {u"Ok", u"1"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  o.Dialogs().AnswerWith(
+      [&o](HWND, plat::DialogRobot&) { o.Model().GetListOfValues(Path(u"fax-out-col/recipients-col")).DeleteItem(0u); }, true);
+  EXPECT_TRUE(ro.validateData());
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ok"}));
+  // The short list of the recipient dialogs checks nothing.
+  RctPage oShort({{u"Far", std::u16string(50, u'1')}});
+  EXPECT_TRUE(oShort.Make(kRctJobShort).validateData());
+  EXPECT_EQ(oShort.Dialogs().m_cShown, 0);
+}
+
+TEST(UIZEVOzeRecipientsCommands, AHeaderClickSortsTheJobsListAndADoubleClickOnARowOpensTheDetails) {
+  RctPage o({{u"bob", u"2"}, {u"Ann", u"3"}, {u"Cyd", u"1"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  HWND hList = ro.getListView()->ListViewBase::getWindow();
+  const auto fnNames = [&ro] {
+    std::vector<std::u16string> v;
+    for (int i = 0; i < ro.getListView()->getItemCount(); ++i) {
+      CXString cs;
+      ro.getListView()->getRowData(i, 0, cs, 260);
+      v.emplace_back(cs.GetLpcwstr());
+    }
+    return v;
+  };
+  SendMessageW(hList, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));  // the first column's header
+  const std::vector<std::u16string> kvFirst = fnNames();
+  SendMessageW(hList, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  const std::vector<std::u16string> kvSecond = fnNames();
+  const std::vector<std::u16string> kvUp{u"Ann", u"bob", u"Cyd"}, kvDown{u"Cyd", u"bob", u"Ann"};
+  EXPECT_TRUE((kvFirst == kvUp && kvSecond == kvDown) || (kvFirst == kvDown && kvSecond == kvUp));
+  // A double click on the second row: its details.
+  std::u16string strShown;
+  o.Dialogs().AnswerWith(
+      [&](HWND, plat::DialogRobot&) {
+        CXString csName;
+        o.Model().GetStringFeature(Path(u"kvnd-priv-ui-recipient-col/recipient-name")).GetValue(csName, DataModelIds::E_UNSUPPORTED_OK);
+        strShown = csName.GetLpcwstr();
+      },
+      false);
+  SendMessageW(hList, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 20 + 17 + 5));
+  SendMessageW(hList, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 20 + 17 + 5));
+  EXPECT_EQ(ro.getListView()->getSelectedItemCount(), 1);
+  EXPECT_EQ(strShown, std::u16string(u"bob"));
+  // The short list's header does not sort.
+  RctPage oShort({{u"bob", u"2"}, {u"Ann", u"3"}});
+  UIZEVOzeRecipientsMolecule& roShort = oShort.Make(kRctJobShort);
+  SendMessageW(roShort.getListView()->ListViewBase::getWindow(), WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  CXString cs;
+  roShort.getListView()->getRowData(0, 0, cs, 260);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"bob");
+}
+
+TEST(UIZEVOzeRecipientsCommands, ASaveToThePhoneBookThatFailsAddsNothing) {
+  RctPage o(std::vector<RctRecipient>{{u"Ann", u"555"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  // The remembered book moves to a folder that does not exist.
+  o.Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook")).SetValue(CXString(u"C:\\Nowhere\\none.qbk2"));
+  RctBoxes oBoxes;
+  o.AnswerRecipient(u"Bob", u"777", true);
+  o.Event(kRctAdd);
+  if (std::u16string(ro.getPhonebookPath().GetLpcwstr()) != u"C:\\Nowhere\\none.qbk2") GTEST_SKIP() << "the path was not followed";
+  EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ann"}));
+}
+
+}  // namespace

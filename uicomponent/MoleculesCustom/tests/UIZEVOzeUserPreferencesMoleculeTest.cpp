@@ -1,0 +1,167 @@
+// The fax preferences: the phone book program's line, the choice of the
+// personal and shared books, the directory information and the stored path.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DialogRobot.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "MessageBoxPresenter.h"
+#include "OperatingSystem.h"
+#include "OrdanUtilities.h"
+#include "PaperMoleculeHost.h"
+#include "PhonebookDB.h"
+#include "PlatformFiles.h"
+#include "PlatformShell.h"
+#include "StringFeatureRef.h"
+#include "UiFileDialogs.h"
+#include "UIZEVOzeUserPreferencesMolecule.h"
+#include "User.h"
+
+namespace {
+
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
+using Up = UIZEVOzeUserPreferencesMolecule;
+
+std::u16string UpStr(const CXString& kcs) { return std::u16string(kcs.GetLpcwstr()); }
+
+TEST(UIZEVOzeUserPreferencesMolecule, TheProgramsLineQuotesEveryValueAndDropsTheirQuotes) {
+  EXPECT_EQ(UpStr(Up::buildCommandLine(CXString(u"C:\\Program Files\\Ordan\\faxdesk.exe"), CXString(u"C:\\b\\mine.qbk2"),
+                                       CXString(u"Phone Book"), false, CXString(u"C:\\b\\mine.qbk2"),
+                                       CXString(u"Ordan \"LAN\" Fax"), CXString(u"C:\\help"))),
+            u"\"C:\\Program Files\\Ordan\\faxdesk.exe\" -f \"C:\\b\\mine.qbk2\" -t \"Phone Book\" -n \"Ordan LAN Fax\" -h "
+            u"\"C:\\help\"");
+  EXPECT_EQ(UpStr(Up::buildCommandLine(CXString(u"C:\\o\\faxdesk.exe"), CXString(u"\\\\s\\shared.qbk2"), CXString(u"T"),
+                                       true, CXString(u"C:\\b\\mine.qbk2"), CXString(u"P"), CXString(u""))),
+            u"\"C:\\o\\faxdesk.exe\" -f \"\\\\s\\shared.qbk2\" -t \"T\" -^ \"shared\" -p \"C:\\b\\mine.qbk2\" -n \"P\" -h \"\"");
+}
+
+TEST(UIZEVOzeUserPreferencesMolecule, WithoutTheDriversFilesTheProgramIsTakenFromTheInstallFolder) {
+  const std::u16string ks = UpStr(Up::programPath(CXString(u"No Such Printer")));
+  ASSERT_GT(ks.size(), std::u16string(u"\\faxdesk.exe").size());
+  EXPECT_EQ(ks.substr(ks.size() - 12), u"\\faxdesk.exe");
+  EXPECT_NE(ks.find(u'\\'), 0u);
+}
+
+const UIMoleculeRecord kUptMolecule{61, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+
+class UptPage {
+ public:
+  // With a printer name (which the spooler does not know) or without one.
+  explicit UptPage(bool fPrinter = true)
+      : m_oHost([fPrinter](SourceDataIntegratorInterfaces& r) {
+          Supported(r, u"", {u"kvnd-priv-ui-zevoze-personal-phonebook", u"kvnd-priv-ui-zevoze-shared-phonebook",
+                             u"kvnd-help-path", u"kvnd-printer-name"});
+          if (!fPrinter) return;
+          FeatureIdList oUserDefined;
+          oUserDefined.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)));
+          r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
+              SettingIdentifier(DataModelIds::FEAT_JOB), oUserDefined, true);
+          const CXString kcsName(u"Ordan LAN Fax");
+          const int kiPrinter = static_cast<int>(r.GetCapabilitiesIntegrator()
+                                                     .GetOrDefineValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)),
+                                                                       kcsName, &kcsName)
+                                                     .GetValueEnum());
+          handlertest::NumOptions(r, u"kvnd-printer-name", {kiPrinter}, kiPrinter);
+        }) {
+    OperatingSystem::CreateDirectoryW(User(CXString(u"PrinterDriver")).GetPersonalFolder());
+  }
+  Up* Make() { return dynamic_cast<Up*>(m_oHost.Make(kUptMolecule)); }
+  DataModelManager& Model() { return m_oHost.Model(); }
+  std::u16string Setting(const char16_t* psz) {
+    CXString cs;
+    Model().GetStringFeature(Path(psz)).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+    return UpStr(cs);
+  }
+  PaperHost& Host() { return m_oHost; }
+
+ private:
+  PaperHost m_oHost;
+};
+
+TEST(UIZEVOzeUserPreferencesMolecule, TheDirectoryInformationNeedsAReachableDirectory) {
+  UptPage o;
+  Up* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->isDirectoryReachable());
+  std::vector<std::u16string> vTexts;
+  plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vTexts.push_back(kr.strText);
+    return IDOK;
+  });
+  o.Host().Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21106), nullptr);
+  plat::SetMessageBoxPresenter(fnPrevious);
+  ASSERT_EQ(vTexts.size(), 1u);
+  EXPECT_EQ(vTexts[0], UpStr(TextResourceLoader::LoadStringW(4466)));
+  // The check's answer switches the state.
+  _UIWindowsMessage oMessage{};
+  oMessage.message = LDAPPhonebook::kuMessageConnected;
+  p->handleMessage(oMessage);
+  EXPECT_TRUE(p->isDirectoryReachable());
+  oMessage.message = LDAPPhonebook::kuMessageNotConnected;
+  p->handleMessage(oMessage);
+  EXPECT_FALSE(p->isDirectoryReachable());
+}
+
+TEST(UIZEVOzeUserPreferencesMolecule, ThePersonalBookRefusesAReadOnlyFileTheSharedOneTakesIt) {
+  UptPage o(false);
+  const CXString kcsFolder = User(CXString(u"PrinterDriver")).GetPersonalFolder();
+  const CXString kcsBook = kcsFolder + CXString(u"\\locked.qbk2");
+  {
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oBook.CreatePhonebook(kcsBook, true));
+    oBook.ClosePhonebook();
+  }
+  ASSERT_TRUE(SetFileAttributesW(kcsBook.GetLpcwstr(), FILE_ATTRIBUTE_READONLY));
+  Up* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  plat::DialogRobot oRobot;
+  int cShown = 0;
+  oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+    if (++cShown == 1) {
+      oRobot.Type(hDlg, IDC_FILEDLG_NAME, UpStr(kcsBook));
+      oRobot.Click(hDlg, IDOK);
+    } else {
+      oRobot.Click(hDlg, IDCANCEL);
+    }
+  });
+  std::vector<std::u16string> vTexts;
+  plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vTexts.push_back(kr.strText);
+    return IDOK;
+  });
+  o.Host().Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21098), nullptr);
+  EXPECT_EQ(cShown, 2);  // refused, shown again, cancelled
+  ASSERT_EQ(vTexts.size(), 1u);
+  EXPECT_NE(vTexts[0].find(u"locked.qbk2"), std::u16string::npos);
+  EXPECT_EQ(o.Setting(u"kvnd-priv-ui-zevoze-personal-phonebook"), u"");
+  // The shared book asks no read-only question.
+  cShown = 0;
+  o.Host().Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21100), nullptr);
+  plat::SetMessageBoxPresenter(fnPrevious);
+  EXPECT_GE(cShown, 1);
+  for (size_t i = 1; i < vTexts.size(); ++i) EXPECT_EQ(vTexts[i].find(u"read-only"), std::u16string::npos);
+  SetFileAttributesW(kcsBook.GetLpcwstr(), 0);
+}
+
+TEST(UIZEVOzeUserPreferencesMolecule, OkStoresThePersonalBookForTheUserAndAnEmptyBookStartsNothing) {
+  UptPage o;
+  Up* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  o.Host().Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21099), nullptr);
+  EXPECT_TRUE(p->getLastCommandLine().IsEmpty());
+  o.Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook")).SetValue(CXString(u"C:\\b\\mine.qbk2"));
+  o.Host().Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21154), nullptr);
+  EXPECT_EQ(UpStr(p->getPersonalPath()), u"C:\\b\\mine.qbk2");
+  const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(u"Ordan LAN Fax"), nullptr) + CXString(u"\\") +
+                          OrdanUtilities::GetZevOzePreferencesKey();
+  EXPECT_EQ(UpStr(User(CXString(u"PrinterDriver"))
+                      .GetUserDataStringFromRegistry(kcsKey, CXString(u"XFaxPersonalPhonebook2"), CXString(), false)),
+            u"C:\\b\\mine.qbk2");
+}
+
+}  // namespace
