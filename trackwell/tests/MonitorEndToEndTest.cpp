@@ -31,6 +31,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
 #include "DeviceSettingsManager.h"
@@ -47,7 +48,7 @@ extern char** environ;
 namespace {
 
 constexpr char16_t kszPrinter[] = u"Sample Monitor Printer";
-constexpr char kszDeviceAddress[] = "192.0.2.108";
+constexpr char kszDeviceAddress[] = "192.0.2.58";
 
 std::string ReadAll(const std::string& krstrPath) {
   std::ifstream in(krstrPath, std::ios::binary);
@@ -65,7 +66,7 @@ std::string Utf8(const std::u16string& krstr) {
 class MonitorEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_oRoot.Enter("mondeske2e", u"monitoradmin", true));
+    ASSERT_TRUE(m_oRoot.Enter("mondeskjob", u"monitoradmin", true));
     // The driver carries the monitor program and the workflow plug-in.
     const std::filesystem::path kDriver = m_oRoot.Root() + "/drive_c/D";
     std::filesystem::create_directories(kDriver);
@@ -95,6 +96,10 @@ class MonitorEndToEndTest : public ::testing::Test {
     // The device's job notification is on.
     AttributeBytesIndexedList oDevice;
     oDevice.SetAttributeBytes(AttributeBytesFeatureId(1043), AttributeBytesOptionValue(AttributeBytesValueId(11001)));
+    // Its address set by hand in the device settings (the port is no
+    // network port).
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(256), AttributeBytesOptionValue(AttributeBytesValueId(7752)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(257), AttributeBytesStringValue(CXString(u"192.0.2.58")));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oDevice);
     Printer oPrinter(m_hPrinter);
@@ -146,14 +151,14 @@ class MonitorEndToEndTest : public ::testing::Test {
     waitpid(pid, nullptr, 0);
     return -1;
   }
+  void FollowOneJob(const std::u16string& krstrLine);
   std::string PopupPng() const { return m_oRoot.Root() + "/popup.png"; }
   std::string Log() const { return m_oRoot.Root() + "/mondesk.log"; }
   ordantest::FreshPlatformRoot m_oRoot;
   HANDLE m_hPrinter = nullptr;
 };
 
-TEST_F(MonitorEndToEndTest, TheStartedMonitorFollowsTheJobUntilTheDeviceCompletesItThenPopsUpAndEnds) {
-  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+void MonitorEndToEndTest::FollowOneJob(const std::u16string& krstrLine) {
   // The device: its web server and, on the same port number, its agent.
   ordantest::LoopbackHttpServer oWeb;
   ordantest::SnmpdPeer oAgent;
@@ -169,10 +174,10 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorFollowsTheJobUntilTheDeviceComplete
     return o;
   };
   const std::string kstrActive =
-      "<job><clientjobID>K108</clientjobID><jobName>report.txt</jobName><activeReason>job-printing</activeReason>"
+      "<job><clientjobID>K7431</clientjobID><jobName>report.txt</jobName><activeReason>job-printing</activeReason>"
       "<submissionTime>0</submissionTime><copies>1</copies><jobID>31</jobID></job>";
   const std::string kstrCompleted =
-      "<job><clientjobID>K108</clientjobID><jobName>report.txt</jobName><completionReason>job-completed-successfully"
+      "<job><clientjobID>K7431</clientjobID><jobName>report.txt</jobName><completionReason>job-completed-successfully"
       "</completionReason><completionTime>0</completionTime></job>";
   // Its restrictions and paper types are asked first, answered blank.
   ordantest::LoopbackHttpServer::Answer oBlank;
@@ -185,9 +190,7 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorFollowsTheJobUntilTheDeviceComplete
     oWeb.QueueAnswer("/device.xml", Page("completedJobs", kstrCompleted));
     oWeb.QueueAnswer("/device.xml", Page("activeJobs", ""));
   }
-  // The line the UI plug-in's document events give it for a job with a key.
-  const pid_t kPid = Start(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K108\" \"report.txt\" \"192.0.2.108\"0\"",
-                           oWeb.Port());
+  const pid_t kPid = Start(krstrLine, oWeb.Port());
   ASSERT_GT(kPid, 0);
   // The pop-up of the completed job shows, fades and closes; then the
   // monitor, left with nothing to follow, ends.
@@ -211,6 +214,19 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorFollowsTheJobUntilTheDeviceComplete
   int cCompletedPages = 0;
   for (const auto& kr : oWeb.Requests()) cCompletedPages += kr.strQuery.find("completedjobstatus=1") == 0 ? 1 : 0;
   EXPECT_GE(cCompletedPages, 2) << strLog;
+}
+
+// The lines the UI plug-in's document events give the monitor for a job
+// with a key: the device's address from the job, or none (the monitor then
+// takes the printer's).
+TEST_F(MonitorEndToEndTest, TheStartedMonitorFollowsTheJobUntilTheDeviceCompletesItThenPopsUpAndEnds) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  for (const char16_t* psz : {u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"192.0.2.58\"0\"",
+                              u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"\"0\""}) {
+    SCOPED_TRACE(Utf8(psz));
+    FollowOneJob(psz);
+    std::filesystem::remove(PopupPng());
+  }
 }
 
 }  // namespace
