@@ -1,8 +1,11 @@
 #include "popupdlg.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
+#include "CodePages.h"
 #include "Gdi.h"
 #include "GdiBitmapResources.h"
 #include "GdiDeviceCaps.h"
@@ -12,6 +15,7 @@
 #include "GdiPens.h"
 #include "GdiRegions.h"
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
 #include "PropertySheets.h"
 #include "PlatformArithmetic.h"
 #include "PlatformHandles.h"
@@ -259,6 +263,21 @@ void PopupDlg::OnInitDialog(HWND hwnd) {
   SetWindowLongW(hwnd, GWL_EXSTYLE, static_cast<LONG>(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)) & ~WS_EX_LAYERED));
   RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW);
   ShowWindow(hwnd, SW_SHOW);
+  // A test that starts the monitor as its own process sees the shown
+  // pop-up through the files it names here: the picture and, beside it
+  // (".txt"), the message line's text in UTF-8.
+  if (const char* kpszPng = std::getenv("ORDAN_TRACKWELL_POPUP_PNG")) {
+    if (kpszPng[0] != 0 && plat::SaveShapedWindowPng(hwnd, kpszPng)) {
+      const int kcb = WideCharToMultiByte(CP_UTF8, 0, m_strMessage.GetLpcwstr(), m_strMessage.GetLength(), nullptr, 0,
+                                          nullptr, nullptr);
+      std::string strText(static_cast<size_t>(kcb > 0 ? kcb : 0), '\0');
+      if (kcb > 0)
+        WideCharToMultiByte(CP_UTF8, 0, m_strMessage.GetLpcwstr(), m_strMessage.GetLength(), strText.data(), kcb,
+                            nullptr, nullptr);
+      std::ofstream(std::string(kpszPng) + ".txt", std::ios::binary | std::ios::trunc) << strText;
+    }
+  }
+  X_DEBUG_MSG(DebugMessageCategories::xtrackwell, u"Popup shown: %s", m_strMessage.GetLpcwstr());
   m_timerId = SetTimer(hwnd, kuFadeTimer, kuFadeTick, nullptr);
   if (m_bPlaySound) PlaySoundW(u"SystemExclamation", nullptr, SND_ALIAS | SND_SYNC);
 }

@@ -1,0 +1,232 @@
+// The monitor as its own process from its start for a printed job to its
+// exit: the sample printer installed, the device a loopback one (snmpd for
+// its identity, the web server for its job pages), the started program
+// follows the job until the device completes it, shows its pop-up (saved as
+// PNG) and ends once the pop-up has closed.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Gdi.h"
+#include "GdiSurface.h"
+#include "FreshPlatformRoot.h"
+#include "LoopbackHttpServer.h"
+#include "PeerProgram.h"
+#include "PlatformProcessLaunch.h"
+#include "Registry.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
+#include "ByteBuffer.h"
+#include "DeviceSettingsManager.h"
+#include "Printer.h"
+#include "SampleProductData.h"
+#include "SnmpdPeer.h"
+#include "SourceTree.h"
+#include "Spooler.h"
+#include "TestPrinter.h"
+#include "TestProcess.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr char16_t kszPrinter[] = u"Sample Monitor Printer";
+constexpr char kszDeviceAddress[] = "192.0.2.58";
+
+std::string ReadAll(const std::string& krstrPath) {
+  std::ifstream in(krstrPath, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string Utf8(const std::u16string& krstr) {
+  std::string str;
+  for (char16_t ch : krstr) str.push_back(static_cast<char>(ch));  // the lines here are ASCII
+  return str;
+}
+
+class MonitorEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("mondeskjob", u"monitoradmin", true));
+    // The driver carries the monitor program and the workflow plug-in.
+    const std::filesystem::path kDriver = m_oRoot.Root() + "/drive_c/D";
+    std::filesystem::create_directories(kDriver);
+    for (const char* psz : {"mondesk.exe", "mondesk.exe.rsrc", "flowplug.dll", "flowplug.dll.rsrc"})
+      std::filesystem::copy_file(ordantest::TestProgramFolder() + "/" + psz, kDriver / psz,
+                                 std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Sample Monitor Driver", u"C:\\D\\core.dll",
+                                                std::u16string(u"C:\\D\\mondesk.exe") + u'\0' + u"C:\\D\\flowplug.dll"));
+    m_hPrinter = ordantest::AddTestPrinter(kszPrinter, u"LPT1:", u"Sample Monitor Driver");
+    ASSERT_NE(m_hPrinter, nullptr);
+    const DWORD kdwWorkflow = 3;
+    ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"XWorkflowDLL", REG_DWORD,
+                                reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&kdwWorkflow)), sizeof(kdwWorkflow)),
+              DWORD(0));
+    ASSERT_TRUE(sampleproduct::SetIdentity(m_hPrinter, u"pclxl"));
+    // The sample product on a Tarvos platform whose device lists its jobs.
+    const std::filesystem::path kPackage = m_oRoot.Root() + "/package";
+    std::filesystem::copy(ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture", kPackage,
+                          std::filesystem::copy_options::recursive);
+    std::string strModels = ReadAll((kPackage / "V5.0/models.map").string());
+    const size_t kVersion = strModels.find("PLATFORMVERSION: 2.5");
+    ASSERT_NE(kVersion, std::string::npos);
+    strModels.replace(kVersion, 20, "PLATFORMVERSION: 3.7");
+    std::ofstream(kPackage / "V5.0/models.map", std::ios::binary | std::ios::trunc) << strModels;
+    ASSERT_TRUE(sampleproduct::InstallPackage(m_hPrinter, kPackage));
+    ASSERT_TRUE(sampleproduct::InstallLanguages(m_hPrinter, ordantest::TestProgramFolder()));
+    // The device's job notification is on.
+    AttributeBytesIndexedList oDevice;
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(1043), AttributeBytesOptionValue(AttributeBytesValueId(11001)));
+    // Its address set by hand in the device settings (the port is no
+    // network port).
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(256), AttributeBytesOptionValue(AttributeBytesValueId(7752)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(257), AttributeBytesStringValue(CXString(u"192.0.2.58")));
+    AttributeBytesRawList oRaw;
+    oRaw.ImportFromIndexedList(oDevice);
+    Printer oPrinter(m_hPrinter);
+    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  }
+  void TearDown() override {
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    m_oRoot.Leave();
+  }
+  // Starts the monitor with the arguments its starters give it, the device's
+  // address mapped to the loopback device; its standard error is its log.
+  pid_t Start(const std::u16string& krstrLine, int iDevicePort) {
+    const std::string kstrProgram = m_oRoot.Root() + "/drive_c/D/mondesk.exe";
+    std::u16string strProgram;
+    std::vector<std::u16string> vArguments;
+    if (!plat::SplitCommandLine(krstrLine.c_str(), strProgram, vArguments)) return -1;
+    std::vector<std::string> vArgs{kstrProgram};
+    for (const std::u16string& krstr : vArguments) vArgs.push_back(Utf8(krstr));
+    std::vector<char*> vArgv;
+    for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
+    vArgv.push_back(nullptr);
+    std::vector<std::string> vEnvironment;
+    for (char** pp = environ; *pp != nullptr; ++pp) vEnvironment.emplace_back(*pp);
+    vEnvironment.push_back("ORDAN_DEVLINK_LOOPBACK_PEERS=" + std::string(kszDeviceAddress) + "=" +
+                           std::to_string(iDevicePort));
+    vEnvironment.push_back("ORDAN_TRACKWELL_POPUP_PNG=" + PopupPng());
+    // The platform's process creation hands the started program its exact line.
+    vEnvironment.push_back("ORDAN_PLATFORM_COMMAND_LINE=" + Utf8(krstrLine));
+    vEnvironment.push_back("LD_LIBRARY_PATH=" + ordantest::TestProgramFolder());
+    std::vector<char*> vEnvp;
+    for (std::string& rstr : vEnvironment) vEnvp.push_back(rstr.data());
+    vEnvp.push_back(nullptr);
+    posix_spawn_file_actions_t oActions;
+    posix_spawn_file_actions_init(&oActions);
+    posix_spawn_file_actions_addopen(&oActions, STDERR_FILENO, Log().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int kiError = posix_spawn(&pid, kstrProgram.c_str(), &oActions, nullptr, vArgv.data(), vEnvp.data());
+    posix_spawn_file_actions_destroy(&oActions);
+    return kiError == 0 ? pid : -1;
+  }
+  // The exit status, -1 when the program has not ended within the time.
+  static int WaitForExit(pid_t pid, int iSeconds) {
+    for (int i = 0; i < iSeconds * 20; ++i) {
+      int iStatus = 0;
+      if (waitpid(pid, &iStatus, WNOHANG) == pid) return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -2;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  void FollowOneJob(const std::u16string& krstrLine);
+  std::string PopupPng() const { return m_oRoot.Root() + "/popup.png"; }
+  std::string Log() const { return m_oRoot.Root() + "/mondesk.log"; }
+  ordantest::FreshPlatformRoot m_oRoot;
+  HANDLE m_hPrinter = nullptr;
+};
+
+void MonitorEndToEndTest::FollowOneJob(const std::u16string& krstrLine) {
+  // The device: its web server and, on the same port number, its agent.
+  ordantest::LoopbackHttpServer oWeb;
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.9999.1\n"
+                           ".1.3.6.1.2.1.1.1.0 string Ordan Sample 5000 Plus\n",
+                           oWeb.Port()));
+  // The device answers its completed-jobs page, then its active-jobs page,
+  // each cycle: first the job is printing, then it is completed.
+  const auto Page = [](const char* pszList, const std::string& krstrJobs) {
+    ordantest::LoopbackHttpServer::Answer o;
+    o.strBody = std::string("<?xml version=\"1.0\"?><device><version>1</version><") + pszList + ">" + krstrJobs +
+                "</" + pszList + "></device>";
+    return o;
+  };
+  const std::string kstrActive =
+      "<job><clientjobID>K7431</clientjobID><jobName>report.txt</jobName><activeReason>job-printing</activeReason>"
+      "<submissionTime>0</submissionTime><copies>1</copies><jobID>31</jobID></job>";
+  const std::string kstrCompleted =
+      "<job><clientjobID>K7431</clientjobID><jobName>report.txt</jobName><completionReason>job-completed-successfully"
+      "</completionReason><completionTime>0</completionTime></job>";
+  // Its restrictions and paper types are asked first, answered blank.
+  ordantest::LoopbackHttpServer::Answer oBlank;
+  oBlank.strBody = "<?xml version=\"1.0\"?><device><version>1</version></device>";
+  oWeb.QueueAnswer("/device.xml", oBlank);
+  oWeb.QueueAnswer("/device.xml", oBlank);
+  oWeb.QueueAnswer("/device.xml", Page("completedJobs", ""));
+  oWeb.QueueAnswer("/device.xml", Page("activeJobs", kstrActive));
+  for (int i = 0; i < 40; ++i) {
+    oWeb.QueueAnswer("/device.xml", Page("completedJobs", kstrCompleted));
+    oWeb.QueueAnswer("/device.xml", Page("activeJobs", ""));
+  }
+  const pid_t kPid = Start(krstrLine, oWeb.Port());
+  ASSERT_GT(kPid, 0);
+  // The pop-up of the completed job shows, fades and closes; then the
+  // monitor, left with nothing to follow, ends.
+  const int kiExit = WaitForExit(kPid, 60);
+  std::string strLog = ReadAll(Log());
+  for (const auto& kr : oWeb.Requests()) strLog += "\nrequest " + kr.strPath + "?" + kr.strQuery;
+  EXPECT_EQ(kiExit, 0) << strLog;
+  ASSERT_TRUE(std::filesystem::exists(PopupPng())) << strLog;
+  EXPECT_EQ(ReadAll(PopupPng() + ".txt"), "The job has finished printing.");  // text 1698
+  // The picture: the template's size, its corners cut away by its shape.
+  std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(PopupPng().c_str());
+  ASSERT_TRUE(sp);
+  ASSERT_EQ(sp->Width(), 400);
+  ASSERT_EQ(sp->Height(), 97);
+  auto AlphaAt = [&](int x, int y) { return sp->Bits()[(static_cast<size_t>(y) * sp->Width() + x) * 4 + 3]; };
+  EXPECT_EQ(AlphaAt(0, 0), 0);
+  EXPECT_EQ(AlphaAt(200, 50), 255);
+  std::filesystem::copy_file(PopupPng(), "TrackwellEndToEndPopup.png",
+                             std::filesystem::copy_options::overwrite_existing);  // kept beside the tests
+  // The device was followed: its completed jobs asked more than once.
+  int cCompletedPages = 0;
+  for (const auto& kr : oWeb.Requests()) cCompletedPages += kr.strQuery.find("completedjobstatus=1") == 0 ? 1 : 0;
+  EXPECT_GE(cCompletedPages, 2) << strLog;
+}
+
+// The lines the UI plug-in's document events give the monitor for a job
+// with a key: the device's address from the job, or none (the monitor then
+// takes the printer's).
+TEST_F(MonitorEndToEndTest, TheStartedMonitorFollowsTheJobUntilTheDeviceCompletesItThenPopsUpAndEnds) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  for (const char16_t* psz : {u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"192.0.2.58\"0\"",
+                              u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"\"0\""}) {
+    SCOPED_TRACE(Utf8(psz));
+    FollowOneJob(psz);
+    std::filesystem::remove(PopupPng());
+  }
+}
+
+}  // namespace
