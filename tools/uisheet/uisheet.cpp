@@ -297,7 +297,8 @@ class SheetRecorder {
       plat::SetMessageBoxPresenter(fnPrevious);
       // The count first: a box without a text still counts.
       m_out << "refused-ok\t" << (IsWindow(hFrame) && IsWindowVisible(hFrame) ? 1 : 0) << "\t" << vBoxes.size();
-      for (const auto& [krstrText, krstrCaption] : vBoxes) m_out << "\t" << Utf8(krstrText) << "\t" << Utf8(krstrCaption);
+      for (const auto& [krstrText, krstrCaption] : vBoxes)
+        m_out << "\t" << Utf8(krstrText) << "\t" << Utf8(krstrCaption);
       m_out << "\n";
       if (IsWindow(hFrame)) m_robot.Click(hFrame, IDCANCEL);
       return;
