@@ -29,6 +29,7 @@
 #include "Printer.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "TestAutomationSupport.h"
+#include "TextResourceLoader.h"
 #include "User.h"
 #include "UtilDllEntryPointFlag.h"
 #include "WatermarkVerticalFeature.h"
@@ -256,6 +257,9 @@ HRESULT OrdanUI::DocumentPropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM 
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DOCPROP_INIT_WITH_WORKFLOW, CXString(__FILE__), CXString(u"OrdanUI::DocumentPropertySheets"),
         DWORD(__LINE__), false, CXString(u"PROPSHEETUI_REASON_INIT")));
+    // The sheets' messages load their texts on this thread; a workflow bound
+    // earlier, on another thread, loaded none here.
+    TextResourceLoader::Initialize(hPrinter, false);
     const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
     DEVMODEW* pPublicDM = kpParam != nullptr ? kpParam->pPublicDM : nullptr;
     const DWORD kdwFlags = kpParam != nullptr ? kpParam->dwFlags : 0;
@@ -360,6 +364,7 @@ HRESULT OrdanUI::DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DEVPROP_INIT_WITH_WORKFLOW, CXString(__FILE__), CXString(u"OrdanUI::DevicePropertySheets"),
         DWORD(__LINE__), false, CXString(u"PROPSHEETUI_REASON_INIT")));
+    TextResourceLoader::Initialize(hPrinter, false);
     const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
     DEVMODEW* pPublicDM = kpParam != nullptr ? kpParam->pPublicDM : nullptr;
     WorkflowObjectWithReusableDataModel& roGui = m_oWorkflowWrapperForGuiSessions;

@@ -25,6 +25,8 @@
 #include "PlatformTime.h"
 #include "PrintDriver.h"
 #include "RecordedReports.h"
+#include "SampleProductData.h"
+#include "TextResourceLoader.h"
 #include "WorkflowTestSupport.h"
 
 namespace {
@@ -238,6 +240,35 @@ TEST_F(OrdanUiPropertySheetsTest, OpeningTheDocumentSheetsReadiesTheGuiModelOnTh
   oOther.join();
   EXPECT_EQ(hrOther, S_OK);
   EXPECT_EQ(recordedreports::CountReports(u"The current DataSources were initialized by a different thread."), 1u);
+}
+
+// The sheets' messages load their texts on the thread that opens them, also
+// when the sheets' workflow was bound earlier on another thread.
+TEST_F(OrdanUiPropertySheetsTest, SheetsOpenedOnAnotherThreadLoadTheirTextsThere) {
+  HANDLE h = AddPrinterWithFiles(
+      {u"C:\\D\\core.dll", u"C:\\D\\FLOWPLUG.DLL", ThisCodeLibraryFile(), u"C:\\D\\textpack.cab"});
+  ASSERT_NE(h, nullptr);
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+  ASSERT_TRUE(sampleproduct::InstallLanguages(h, TestProgramFolder()));
+  const char16_t kszPdl[] = u"pclxl\0";
+  ASSERT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"xPDL", REG_SZ,
+                              reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kszPdl)), sizeof(kszPdl)),
+            DWORD(ERROR_SUCCESS));
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  for (bool fDocument : {true, false}) {
+    SCOPED_TRACE(fDocument ? "document" : "device");
+    CoreDriverPropSheetGroup oFirst(0x00070005, PROPSHEETUI_REASON_INIT, h, oDm.Get(), 0);
+    Sheets(fDocument, oFirst);
+    ASSERT_TRUE(m_poUi->m_oWorkflowWrapperForGuiSessions.IsWorkflowInitialized());
+    std::u16string strCaption;
+    std::thread oOther([&] {
+      CoreDriverPropSheetGroup oGroup(0x00070005, PROPSHEETUI_REASON_INIT, h, oDm.Get(), 0);
+      Sheets(fDocument, oGroup);
+      strCaption = TextResourceLoader::LoadStringW(2316).GetLpcwstr();
+    });
+    oOther.join();
+    EXPECT_EQ(ordantest::Narrow(strCaption), "Settings Too Large");
+  }
 }
 
 TEST_F(OrdanUiPropertySheetsTest, UnderThePhotoWizardOnlyTheDocumentSheetsSetResultResetsItem25) {

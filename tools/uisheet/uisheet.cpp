@@ -18,7 +18,8 @@
 // for the sheets' answers, and for the job name and orientation the returned
 // DEVMODE carries (its private settings' value, then dmOrientation); with
 // --refused-ok a "refused-ok" line: whether the sheet stayed open after OK,
-// the number of message boxes shown meanwhile and their texts.
+// the number of message boxes shown meanwhile and each one's text and
+// caption.
 // The last line of standard output is the folder.
 #include <cxxabi.h>
 
@@ -125,7 +126,7 @@ bool AddDriver(const CXString& krcsFolder) {
                  strData = kstrFolder + u"\\x" + sampleproduct::kszProductId + u"Q06Z.ppd",
                  strConfig = kstrFolder + u"\\ps5ui.dll", strMaker = u"Ordan", strFiles;
   for (const char16_t* pszFile : {u"libtoolbase.so", u"libhubmodel.so", u"dlgplug.dll", u"flowplug.dll",
-                                  u"libpanelkit.so"}) {
+                                  u"libpanelkit.so", u"textpack.cab"}) {
     strFiles += kstrFolder + u"\\" + pszFile;
     strFiles.push_back(u'\0');
   }
@@ -287,16 +288,17 @@ class SheetRecorder {
     }
     m_out << "apply-after\t" << (m_robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW) ? 1 : 0) << "\n";
     if (m_eEnd == End::RefusedOk && std::string(pszSheet) == "document") {
-      std::vector<std::u16string> vBoxes;
+      std::vector<std::pair<std::u16string, std::u16string>> vBoxes;
       plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-        vBoxes.push_back(kr.strText);
+        vBoxes.emplace_back(kr.strText, kr.strCaption);
         return plat::DefaultMessageBoxAnswer(kr.uType);
       });
       m_robot.Click(hFrame, IDOK);
       plat::SetMessageBoxPresenter(fnPrevious);
       // The count first: a box without a text still counts.
       m_out << "refused-ok\t" << (IsWindow(hFrame) && IsWindowVisible(hFrame) ? 1 : 0) << "\t" << vBoxes.size();
-      for (const std::u16string& krstr : vBoxes) m_out << "\t" << Utf8(krstr);
+      for (const auto& [krstrText, krstrCaption] : vBoxes)
+        m_out << "\t" << Utf8(krstrText) << "\t" << Utf8(krstrCaption);
       m_out << "\n";
       if (IsWindow(hFrame)) m_robot.Click(hFrame, IDCANCEL);
       return;
@@ -368,7 +370,10 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd) {
   if (kcsFolder.IsEmpty()) return Fail("the spooler names no driver folder");
   if (!InstallPluginModules(kcsFolder)) return Fail("the plug-in modules cannot be installed in the driver folder");
   HANDLE hPrinter = AddDriver(kcsFolder) ? AddPrinter() : nullptr;
-  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA))) {
+  // The languages as the driver's set-up unpacks them: the sheets' messages
+  // load their texts from there.
+  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA)) ||
+      !sampleproduct::InstallLanguages(hPrinter, ProgramFolder())) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
     return Fail("the sample printer cannot be installed");
   }

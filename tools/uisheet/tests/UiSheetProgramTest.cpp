@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "GdiSurface.h"
+#include "SourceTree.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +60,15 @@ int RunProgram(const fs::path& krFolder, const char* pszEnd) {
   int iStatus = 0;
   if (kPid < 0 || waitpid(kPid, &iStatus, 0) != kPid || !WIFEXITED(iStatus)) return -1;
   return WEXITSTATUS(iStatus);
+}
+
+// The English text of the id, as the text library's table holds it.
+std::string EnglishText(unsigned uId) {
+  std::ifstream in(ordantest::SourceDir() + "/utilities/textresources/data/en-us/strings.tsv");
+  const std::string kstrKey = "S\t" + std::to_string(uId) + "\t";
+  for (std::string strLine; std::getline(in, strLine);)
+    if (strLine.rfind(kstrKey, 0) == 0) return strLine.substr(kstrKey.size());
+  return std::string();
 }
 
 RECT ParseRect(const std::string& krstr) {
@@ -151,7 +161,8 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
 // sheet started from (no job name, portrait), though the refused OK had
 // written the public part. The sheets' model on the sample printer starts
 // from the stored model state, the interface's own data sources with it:
-// they carry the refusal.
+// they carry the refusal. The message has its texts from the text library
+// the sample printer's set-up installed.
 TEST(UiSheetProgramTest, ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) {
   const fs::path kFolder = fs::temp_directory_path() / ("uisheet-test-" + std::to_string(getpid()) + "-refused");
   std::error_code ec;
@@ -169,6 +180,10 @@ TEST(UiSheetProgramTest, ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) 
   ASSERT_GE(vRefused.size(), 2u) << "the sheet's state after OK and the messages shown";
   EXPECT_EQ(vRefused[0], "1") << "the sheet stays open";
   EXPECT_EQ(vRefused[1], "1") << "one message";
+  const std::string kstrText = EnglishText(3123), kstrCaption = EnglishText(2316);
+  ASSERT_FALSE(kstrText.empty());
+  ASSERT_FALSE(kstrCaption.empty());
+  EXPECT_EQ(vRefused, (std::vector<std::string>{"1", "1", kstrText, kstrCaption})) << "the message's text and caption";
   EXPECT_EQ(strAnswer, "2") << "then cancelled";
   EXPECT_EQ(strJobName, "-");
   EXPECT_EQ(strPublicOrientation, "1");
