@@ -412,7 +412,9 @@ TEST(UIZEVOzeRecipientsCommands, ValidateOpensTheTooLongDialogForA47CharacterDia
     o.Dialogs().AnswerWith([](HWND, plat::DialogRobot&) {}, false);
     EXPECT_TRUE(ro.validateData());
     EXPECT_EQ(o.Dialogs().m_cShown, k.iShown) << k.strNumber.size();
-    if (k.iShown != 0) EXPECT_EQ(o.Dialogs().m_strCaption, RctString(2655));
+    if (k.iShown != 0) {
+      EXPECT_EQ(o.Dialogs().m_strCaption, RctString(2655));
+    }
   }
   // The user removing the long recipient in the dialog ends the check.
   RctPage o({{u"Far", std::u16string(50, u'1')}, {u"Ok", u"1"}});
