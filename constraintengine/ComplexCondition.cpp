@@ -164,9 +164,9 @@ DM::ConditionStateEnum ComplexCondition::EvaluateCondition() const {
 }
 
 OdqSharedPtr<IConditionMkII> ComplexCondition::FindLowestNaturalPriorityConditionInVector(
-    VecConditionType vshpoConditions, FeaturePriority& roPriority) const {
+    const VecConditionType& kvshpoConditions, FeaturePriority& roPriority) const {
   OdqSharedPtr<IConditionMkII> shpoLowest;
-  for (const auto& kshpo : vshpoConditions) {
+  for (const auto& kshpo : kvshpoConditions) {
     FeaturePriority oCandidate = kshpo->GetLowestNaturalPriority();
     if (!shpoLowest || oCandidate < roPriority) {
       shpoLowest = kshpo;
@@ -176,10 +176,10 @@ OdqSharedPtr<IConditionMkII> ComplexCondition::FindLowestNaturalPriorityConditio
   return shpoLowest;
 }
 
-OdqSharedPtr<IConditionMkII> ComplexCondition::FindLowestPriorityConditionInVector(VecConditionType vshpoConditions,
-                                                                                   FeaturePriority& roPriority) const {
+OdqSharedPtr<IConditionMkII> ComplexCondition::FindLowestPriorityConditionInVector(
+    const VecConditionType& kvshpoConditions, FeaturePriority& roPriority) const {
   OdqSharedPtr<IConditionMkII> shpoLowest;
-  for (const auto& kshpo : vshpoConditions) {
+  for (const auto& kshpo : kvshpoConditions) {
     if (kshpo->DoesConditionReferenceUnsupportedFeatures()) continue;
     FeaturePriority oCandidate = kshpo->GetLowestPriority();
     if (!shpoLowest || oCandidate < roPriority) {
@@ -279,6 +279,7 @@ OdqSharedPtr<IConditionMkII> ComplexCondition::Clone() const {
 OdqSharedPtr<IConditionMkII> ComplexCondition::CloneToPreSpecializeState() const {
   ComplexCondition* poClone = new ComplexCondition();
   poClone->m_oOptions = m_oOptions;
+  poClone->m_vshpoConditions.reserve(m_vshpoConditions.size());
   for (const auto& kshpo : m_vshpoConditions) poClone->m_vshpoConditions.push_back(kshpo->CloneToPreSpecializeState());
   return OdqSharedPtr<IConditionMkII>(poClone);
 }

@@ -63,10 +63,10 @@ class HUBMODEL_API ComplexCondition : public IConditionMkII {
   void Append(const OdqSharedPtr<IConditionMkII>& krshpoCondition);
   // The sub-condition ranking lowest (ties keep the earlier); the priority
   // is written only when one is chosen.
-  OdqSharedPtr<IConditionMkII> FindLowestNaturalPriorityConditionInVector(VecConditionType vshpoConditions,
+  OdqSharedPtr<IConditionMkII> FindLowestNaturalPriorityConditionInVector(const VecConditionType& kvshpoConditions,
                                                                           FeaturePriority& roPriority) const;
   // Skips sub-conditions that name unsupported features.
-  OdqSharedPtr<IConditionMkII> FindLowestPriorityConditionInVector(VecConditionType vshpoConditions,
+  OdqSharedPtr<IConditionMkII> FindLowestPriorityConditionInVector(const VecConditionType& kvshpoConditions,
                                                                    FeaturePriority& roPriority) const;
 
   VecConditionType m_vshpoConditions;

@@ -1,6 +1,8 @@
 #include "FinisherDatabase.h"
 
+#include <list>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "ByteBuffer.h"
@@ -54,6 +56,16 @@ void FinisherDbForEachFinishing(XmlDomNode& roUnit, Add add) {
   }
 }
 
+bool FinisherDbIsFixedValue(DM::tagValueEnum e) { return e < DM::VAL_FIRST_DYNAMIC_ENUM_VALUE; }
+
+// Documents read whole before, newest first, keyed by their bytes: a product
+// whose file changed (even at the same size and second) is read again. Only
+// documents whose keywords all resolve to the dictionary's fixed values are
+// kept; a run-time value is numbered by the thread that made it.
+constexpr size_t kcFinisherDbKeptDocuments = 8;
+std::mutex g_oFinisherDbReadLock;
+std::list<std::pair<std::string, std::unique_ptr<FinisherDatabase>>> g_lFinisherDbRead;
+
 }  // namespace
 
 FinisherDatabase::FinisherDatabase() = default;
@@ -80,16 +92,47 @@ bool FinisherDatabase::initialize(ProductData& roProductData) {
     if (!apoRead->ParseandBuildFinisherDBEntries(bufDocument)) return false;
     s_apoBuiltIn = std::move(apoRead);
   }
-  for (const auto& krEntry : s_apoBuiltIn->m_mFinishers)
-    if (m_mFinishers.find(krEntry.first) == m_mFinishers.end())
-      m_mFinishers.emplace(krEntry.first, std::make_unique<FinisherDBEntry>(*krEntry.second));
-  for (const auto& krEntry : s_apoBuiltIn->m_mPunchers)
-    if (m_mPunchers.find(krEntry.first) == m_mPunchers.end())
-      m_mPunchers.emplace(krEntry.first, std::make_unique<FinisherDBPunchEntry>(*krEntry.second));
+  CopyMissingEntriesFrom(*s_apoBuiltIn);
   return true;
 }
 
+size_t FinisherDatabase::KeptDocumentCount() {
+  std::lock_guard<std::mutex> oLock(g_oFinisherDbReadLock);
+  return g_lFinisherDbRead.size();
+}
+
+void FinisherDatabase::CopyMissingEntriesFrom(const FinisherDatabase& kroOther) {
+  for (const auto& krEntry : kroOther.m_mFinishers)
+    if (m_mFinishers.find(krEntry.first) == m_mFinishers.end())
+      m_mFinishers.emplace(krEntry.first, std::make_unique<FinisherDBEntry>(*krEntry.second));
+  for (const auto& krEntry : kroOther.m_mPunchers)
+    if (m_mPunchers.find(krEntry.first) == m_mPunchers.end())
+      m_mPunchers.emplace(krEntry.first, std::make_unique<FinisherDBPunchEntry>(*krEntry.second));
+}
+
+bool FinisherDatabase::HoldsOnlyFixedValues() const {
+  const auto kfnFixed = [](const auto& krmEntries) {
+    for (const auto& krEntry : krmEntries) {
+      if (!FinisherDbIsFixedValue(krEntry.first)) return false;
+      for (DM::tagValueEnum e : krEntry.second->getFinishingValues())
+        if (!FinisherDbIsFixedValue(e)) return false;
+    }
+    return true;
+  };
+  return kfnFixed(m_mFinishers) && kfnFixed(m_mPunchers);
+}
+
 bool FinisherDatabase::ParseandBuildFinisherDBEntries(const ByteBuffer& krbufDocument) {
+  std::string strKey(reinterpret_cast<const char*>(krbufDocument.getLpbyte()), krbufDocument.getDword());
+  {
+    std::lock_guard<std::mutex> oLock(g_oFinisherDbReadLock);
+    for (auto it = g_lFinisherDbRead.begin(); it != g_lFinisherDbRead.end(); ++it) {
+      if (it->first != strKey) continue;
+      g_lFinisherDbRead.splice(g_lFinisherDbRead.begin(), g_lFinisherDbRead, it);
+      CopyMissingEntriesFrom(*g_lFinisherDbRead.front().second);
+      return true;
+    }
+  }
   // Read into a database of its own first, so that a document that fails
   // part-way adds nothing.
   FinisherDatabase oRead;
@@ -111,6 +154,13 @@ bool FinisherDatabase::ParseandBuildFinisherDBEntries(const ByteBuffer& krbufDoc
   } catch (...) {
     X_ASSERT((0), u"Exception thrown when creating an MSXML Parser!");
     return false;
+  }
+  if (oRead.HoldsOnlyFixedValues()) {
+    auto apoKept = std::make_unique<FinisherDatabase>();
+    apoKept->CopyMissingEntriesFrom(oRead);
+    std::lock_guard<std::mutex> oLock(g_oFinisherDbReadLock);
+    g_lFinisherDbRead.emplace_front(std::move(strKey), std::move(apoKept));
+    if (g_lFinisherDbRead.size() > kcFinisherDbKeptDocuments) g_lFinisherDbRead.pop_back();
   }
   for (auto& rEntry : oRead.m_mFinishers) m_mFinishers.try_emplace(rEntry.first, std::move(rEntry.second));
   for (auto& rEntry : oRead.m_mPunchers) m_mPunchers.try_emplace(rEntry.first, std::move(rEntry.second));

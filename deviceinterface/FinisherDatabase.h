@@ -13,6 +13,11 @@
 //
 // A document that cannot be read (bad XML, an unknown keyword) is reported as
 // a failed check and adds nothing: the database stays as it was.
+//
+// A document read whole is kept (a few per process, by its bytes), so that
+// every model of a product does not parse the same file again; a changed
+// file is parsed again.
+#include <cstddef>
 #include <map>
 #include <memory>
 
@@ -43,6 +48,9 @@ class HUBMODEL_API FinisherDatabase {
   FinisherDBEntry* getFinisher(DataModelIds::tagValueEnum eFinisher);
   FinisherDBPunchEntry* getPuncher(DataModelIds::tagValueEnum ePuncher);
 
+  // How many read documents the process keeps.
+  static size_t KeptDocumentCount();
+
  protected:
   // Adds the units of the document element not yet known; throws (a family
   // exception) on a keyword the value dictionary does not hold, with the
@@ -53,6 +61,8 @@ class HUBMODEL_API FinisherDatabase {
   friend class FinisherDatabaseTestAccess;
 
   bool ParseandBuildFinisherDBEntries(const ByteBuffer& krbufDocument);
+  void CopyMissingEntriesFrom(const FinisherDatabase& kroOther);
+  bool HoldsOnlyFixedValues() const;
 
   std::map<DataModelIds::tagValueEnum, std::unique_ptr<FinisherDBEntry>> m_mFinishers;
   std::map<DataModelIds::tagValueEnum, std::unique_ptr<FinisherDBPunchEntry>> m_mPunchers;

@@ -288,6 +288,50 @@ TEST_F(FinisherDatabaseTest, ASecondDocumentAddsOnlyUnitsNotYetKnown) {
   EXPECT_EQ(oDatabase.getFinisher(OutputUnit(u"oct-mailbox"))->getFinishingValues(), Finishings({u"28"}));
 }
 
+// A document read before is not parsed again for the next model, yet every
+// database gets its own entries; a file rewritten with other units (here of
+// the same size) is read again.
+TEST_F(FinisherDatabaseTest, TheSameFileIsKeptOnceAndAChangedFileIsReadAgain) {
+  const std::string kstrFirst =
+      "<f><installable-output-delivery-unit-actual><name>hvf</name><finishings><value>20</value></finishings>"
+      "</installable-output-delivery-unit-actual></f>";
+  std::string strChanged = kstrFirst;
+  strChanged.replace(strChanged.find(">20<"), 4, ">28<");
+  FinisherDatabase oFirst;
+  ASSERT_TRUE(Initialize(oFirst, kstrFirst));
+  const size_t kcKept = FinisherDatabase::KeptDocumentCount();
+  EXPECT_GE(kcKept, 1u);
+  FinisherDatabase oSecond;
+  ASSERT_TRUE(Initialize(oSecond, kstrFirst));
+  EXPECT_EQ(FinisherDatabase::KeptDocumentCount(), kcKept) << "the same document is kept once";
+  const DM::tagValueEnum keHvf = OutputUnit(u"hvf");
+  ASSERT_NE(oSecond.getFinisher(keHvf), nullptr);
+  EXPECT_NE(oFirst.getFinisher(keHvf), oSecond.getFinisher(keHvf)) << "each database owns its entries";
+  EXPECT_EQ(oSecond.getFinisher(keHvf)->getFinishingValues(), Finishings({u"20"}));
+
+  FinisherDatabase oThird;
+  ASSERT_TRUE(Initialize(oThird, strChanged));
+  EXPECT_EQ(oThird.getFinisher(keHvf)->getFinishingValues(), Finishings({u"28"}));
+  EXPECT_TRUE(oThird.getFinisher(keHvf)->doesSupport2Staple());
+  // A document that cannot be read is not kept: it is reported every time.
+  for (int i = 0; i < 2; ++i) {
+    FinisherDatabase oBad;
+    EXPECT_FALSE(Initialize(oBad, "<f><installable-output-delivery-unit-actual><name>no-such-unit-keyword</name>"
+                                  "</installable-output-delivery-unit-actual></f>"));
+    EXPECT_EQ(FinisherDatabaseTestAccess::FinisherCount(oBad), 0u);
+  }
+  EXPECT_EQ(CountReports(kszParseFailure), 2u);
+  // Many other documents push the oldest out; the kept number stays bounded.
+  for (int i = 0; i < 20; ++i) {
+    FinisherDatabase oOther;
+    ASSERT_TRUE(Initialize(oOther, kstrFirst + std::string(static_cast<size_t>(i) + 1, ' ')));
+  }
+  EXPECT_LE(FinisherDatabase::KeptDocumentCount(), 8u);
+  FinisherDatabase oAgain;
+  ASSERT_TRUE(Initialize(oAgain, kstrFirst));
+  EXPECT_EQ(oAgain.getFinisher(keHvf)->getFinishingValues(), Finishings({u"20"}));
+}
+
 TEST_F(FinisherDatabaseTest, AProductWithoutAFinisherFileReadsTheBuiltInDocument) {
   // The shipped document is well-formed for an outside judge too.
   const int kiXmllint = ordantest::RunXmllint(ordantest::SourceDir() + "/deviceinterface/FinisherCapabilities.xml");

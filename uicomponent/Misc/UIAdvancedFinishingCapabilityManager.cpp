@@ -6,6 +6,7 @@
 #include "CXString.h"
 #include "ConfiguredProductCodes.h"
 #include "FeatureId.h"
+#include "FeatureIdList.h"
 #include "DataModelFeatureServices.h"
 #include "FinisherDBEntry.h"
 #include "FinisherDBPunchEntry.h"
@@ -74,7 +75,16 @@ void UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(Sourc
   m_pFinishingHelper = createFinishingHelper();
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
   const SettingIdentifier koJob(DM::FEAT_JOB);
-  const auto kfnDeclare = [&](DM::tagFeatureEnum e) { roCaps.AddSupportedFeatureCapability(koJob, FeatureId(e), true); };
+  // Declared in batches (one store and one notification round each); a
+  // batch is flushed before anything that may read the job's supported
+  // features or write a default.
+  FeatureIdList oDeclared;
+  const auto kfnDeclare = [&](DM::tagFeatureEnum e) { oDeclared.AddFeature(e); };
+  const auto kfnFlush = [&]() {
+    if (oDeclared.GetNumberOfFeatures() == 0) return;
+    roCaps.AddListOfFeaturesSupportedCapability(koJob, oDeclared, true);
+    oDeclared = FeatureIdList();
+  };
   const auto kfnOptions = [&](DM::tagFeatureEnum e, const std::vector<ValueId>& krv) {
     roCaps.AddOptionsCapability(SettingIdentifier(e), krv, true);
   };
@@ -135,9 +145,11 @@ void UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(Sourc
                          m_pProductData->GetControllerFamily(true) == AID::Value(AID::kControllerFamily, u"kvnd-fennick");
   if (!kfFennick) {
     kfnDeclare(FID::kPrinterDefault);
+    kfnFlush();
     roCaps.AddRequiredFeatureCapability(koJob, FeatureId(FID::kPrinterDefault), true);
   }
   kfnDeclare(FID::kNone);
+  kfnFlush();
   if (!kfFennick) roInterfaces.GetDefaultSettings().GetBooleanFeature(FeatureId(FID::kPrinterDefault)).SetValue(true);
 
   const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoJob = roCaps.GetSupportedFeatures(koJob, true);
@@ -220,6 +232,7 @@ void UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(Sourc
 
   const std::vector<ValueId> kvUnits{ValueId(AID::Value(AID::kBookletTrimUnits, u"drv-units-inches")),
                                      ValueId(AID::Value(AID::kBookletTrimUnits, u"drv-units-millimeters"))};
+  kfnFlush();
   if (kfnInSet(kshpoJob, AID::kSeparatorSheets)) {
     m_bSeparatorSheetsSupported = true;
     if (!kfFennick) kfnDeclare(FID::kSlipSheet);
@@ -234,6 +247,7 @@ void UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(Sourc
       if (kfnInSet(kshpoBooklet, AID::kSquareFoldType)) {
         m_bSquareFoldSupported = true;
         kfnDeclare(AID::kSquareFold);
+        kfnFlush();
         roCaps.AddRequiredFeatureCapability(koJob, FeatureId(AID::kSquareFold), true);
         roInterfaces.GetDefaultSettings().GetBooleanFeature(FeatureId(AID::kSquareFold)).SetValue(false);
       }
@@ -257,6 +271,7 @@ void UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(Sourc
         kfnDeclare(AID::kTrimFeedEdge);
         const ValueId koLong(AID::Value(AID::kTrimFeedEdge, u"Long Edge Feed"));
         kfnOptions(AID::kTrimFeedEdge, {koLong, ValueId(AID::Value(AID::kTrimFeedEdge, u"Short Edge Feed"))});
+        kfnFlush();
         roInterfaces.GetDefaultSettings().GetOptionFeature(FeatureId(AID::kTrimFeedEdge)).SetValue(koLong, true, false);
         kfnUnits(AID::kTrimmingDialogUnits);
         kfnUnits(AID::kTrimmingPadDialogUnits);
@@ -271,6 +286,7 @@ void UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(Sourc
   }
   kfnDeclare(FID::kBranch);
   kfnOptions(FID::kBranch, {ValueId(AID::Value(FID::kBranch, u"kvnd-branch-zid-menu"))});
+  kfnFlush();
 }
 
 void UIAdvancedFinishingCapabilityManager::removeSupportedFinishingUIFeatures(SourceDataIntegratorInterfaces& roInterfaces) {

@@ -6,6 +6,7 @@
 #include "FinisherDBEntry.h"
 #include "FinisherDBPunchEntry.h"
 #include "FinisherDatabase.h"
+#include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
@@ -46,13 +47,14 @@ void UIMultiFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceDa
   UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(roInterfaces);
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
   const SettingIdentifier koJob(DM::FEAT_JOB);
-  roCaps.AddSupportedFeatureCapability(koJob, FeatureId(FID::kMultiFlag), true);
+  // One store and one notification round for the multi features.
+  FeatureIdList oDeclared(FID::kMultiFlag);
   if ((m_bOneStapleOffered || m_bTwoStaplesOffered || m_bCenterStapleOffered) &&
       (m_bTwoHolePunchOffered || m_bThreeHolePunchOffered || m_bFourHolePunchOffered)) {
     m_bMultiStapleSupported = true;
-    roCaps.AddSupportedFeatureCapability(koJob, FeatureId(FID::kMultiStaple), true);
+    oDeclared.AddFeature(FID::kMultiStaple);
     m_bMultiPunchSupported = true;
-    roCaps.AddSupportedFeatureCapability(koJob, FeatureId(FID::kMultiPunch), true);
+    oDeclared.AddFeature(FID::kMultiPunch);
     std::vector<ValueId> vStaples;
     if (m_bOneStapleOffered) vStaples.emplace_back(MfmStaple(u"kvnd-multi-staple-1"));
     if (m_bTwoStaplesOffered) vStaples.emplace_back(MfmStaple(u"kvnd-multi-staple-2"));
@@ -66,13 +68,14 @@ void UIMultiFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceDa
     roCaps.AddOptionsCapability(SettingIdentifier(FID::kMultiPunch), vPunches, true);
   }
   if (m_bZFoldOffered) {
-    roCaps.AddSupportedFeatureCapability(koJob, FeatureId(FID::kMultiZFold), true);
+    oDeclared.AddFeature(FID::kMultiZFold);
     roCaps.AddOptionsCapability(SettingIdentifier(FID::kMultiZFold),
                                 {ValueId(AID::Value(FID::kMultiZFold, u"kvnd-multi-z-fold-off")),
                                  ValueId(AID::Value(FID::kMultiZFold, u"kvnd-1008")),
                                  ValueId(AID::Value(FID::kMultiZFold, u"kvnd-1011"))},
                                 true);
   }
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, oDeclared, true);
 }
 
 void UIMultiFinishingCapabilityManager::removeSupportedFinishingUIFeatures(SourceDataIntegratorInterfaces& roInterfaces) {

@@ -59,9 +59,6 @@ constexpr DM::tagFeatureEnum kaSfmEnablingFlags[] = {
     FID::k2HolePunchEnabled,        FID::k3HolePunchEnabled,        FID::k4HolePunchEnabled,
     FID::kHolePunchOnEnabled,       FID::kZFoldHalfSheetOnEnabled};
 
-void SfmDeclare(ICapabilitiesIntegrator& ro, DM::tagFeatureEnum eFeature) {
-  ro.AddSupportedFeatureCapability(SfmJob(), FeatureId(eFeature), true);
-}
 void SfmOptions(ICapabilitiesIntegrator& ro, DM::tagFeatureEnum eFeature, const std::vector<ValueId>& krv) {
   ro.AddOptionsCapability(SettingIdentifier(eFeature), krv, true);
 }
@@ -92,7 +89,16 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
   m_pSourceDataIntegratorInterfaces = &roInterfaces;
   if (m_pFinishingHelper == nullptr) m_pFinishingHelper = new UISimpleFinishingHelper(&roInterfaces, this);
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
-  SfmDeclare(roCaps, FID::kMultiFlag);
+  // Declared in batches (one store and one notification round each); a
+  // batch is flushed before a default is written or a support is asked.
+  FeatureIdList oDeclared;
+  const auto kfnDeclare = [&oDeclared](DM::tagFeatureEnum e) { oDeclared.AddFeature(e); };
+  const auto kfnFlush = [&]() {
+    if (oDeclared.GetNumberOfFeatures() == 0) return;
+    roCaps.AddListOfFeaturesSupportedCapability(SfmJob(), oDeclared, true);
+    oDeclared = FeatureIdList();
+  };
+  kfnDeclare(FID::kMultiFlag);
 
   std::vector<ValueId> vOffered;
   roCaps.GetSupportedValues(SettingIdentifier(FID::kFinishings), vOffered);
@@ -133,13 +139,11 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
   }
   const auto kOffered = [&vOffered](DM::tagValueEnum e) { return SfmHas(vOffered, e); };
 
-  FeatureIdList oFlags;
-  for (DM::tagFeatureEnum e : kaSfmEnablingFlags) oFlags.AddFeature(FeatureId(e));
-  roCaps.AddListOfFeaturesSupportedCapability(SfmJob(), oFlags, true);
+  for (DM::tagFeatureEnum e : kaSfmEnablingFlags) kfnDeclare(e);
 
   std::vector<ValueId> vSimple;
   if (m_bStapleSupported) {
-    SfmDeclare(roCaps, FID::kSimpleStaple);
+    kfnDeclare(FID::kSimpleStaple);
     std::vector<ValueId> vStaple;
     const auto kBoth = [&](const char16_t* psz) {
       SfmAppend(vSimple, FID::kSimple, psz);
@@ -161,7 +165,7 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
     SfmOptions(roCaps, FID::kSimpleStaple, vStaple);
   }
   if (m_bHolePunchSupported) {
-    SfmDeclare(roCaps, FID::kHolePunch);
+    kfnDeclare(FID::kHolePunch);
     std::vector<ValueId> vPunch;
     if (cPunchValues != 1) {
       m_eHolePunchValue = DM::VAL_UNSPECIFIED;
@@ -179,7 +183,7 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
     SfmOptions(roCaps, FID::kHolePunch, vPunch);
   }
   if (m_bFoldSupported) {
-    SfmDeclare(roCaps, FID::kFold);
+    kfnDeclare(FID::kFold);
     std::vector<ValueId> vFold;
     const std::pair<DM::tagValueEnum, const char16_t*> kaFolds[] = {
         {DM::VAL_FINISHINGS_1000, u"1000"}, {DM::VAL_FINISHINGS_1001, u"1001"},
@@ -200,7 +204,7 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
       m_eZFoldValue = DM::VAL_UNSPECIFIED;
     }
     if (cZFoldValues > 0) {
-      SfmDeclare(roCaps, FID::kZFold);
+      kfnDeclare(FID::kZFold);
       SfmOptions(roCaps, FID::kZFold, vZFold);
     }
     SfmOptions(roCaps, FID::kFold, vFold);
@@ -211,10 +215,11 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
     SfmAppend(vSimple, FID::kSimple, u"kvnd-folding");
     SfmAppend(vSimple, FID::kSimple, u"kvnd-multiple-finishing");
     SfmAppend(vSimple, FID::kSimple, u"kvnd-fin-other");
-    SfmDeclare(roCaps, FID::kSimple);
+    kfnDeclare(FID::kSimple);
     SfmOptions(roCaps, FID::kSimple, vSimple);
   }
 
+  kfnFlush();
   ListOfFeaturesRef oDefaults = roInterfaces.GetDefaultSettings();
   if (roCaps.IsSupported(SettingIdentifier(FID::kFinishingsCol), true, true)) {
     const SettingIdentifier koBooklet(FID::kFinishingsCol, FID::kBookletMaking);
@@ -222,13 +227,14 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
       const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(koBooklet, false);
       if (kshpo.get() != nullptr && kshpo->IsFeatureIdInAnySet(FeatureId(FID::kBookletSquareFoldType))) {
         m_bSquareFoldSupported = true;
-        SfmDeclare(roCaps, FID::kSquareFold);
+        kfnDeclare(FID::kSquareFold);
+        kfnFlush();
         roCaps.AddRequiredFeatureCapability(SfmJob(), FeatureId(FID::kSquareFold), true);
         oDefaults.GetBooleanFeature(FeatureId(FID::kSquareFold)).SetValue(false);
       }
       if (kshpo.get() != nullptr && kshpo->IsFeatureIdInAnySet(FeatureId(FID::kBookletTrimWidth))) {
         m_bBookletTrimSupported = true;
-        SfmDeclare(roCaps, FID::kBookletTrimUnits);
+        kfnDeclare(FID::kBookletTrimUnits);
         SfmOptions(roCaps, FID::kBookletTrimUnits, SfmUnits(FID::kBookletTrimUnits));
       }
     }
@@ -242,12 +248,13 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
       for (bool f : {m_bTrimFinalHeightSupported, m_bTrimPositionOffsetSupported}) {
         if (!f) continue;
         for (DM::tagFeatureEnum e : {FID::kBookletTrimUnits, FID::kTrimmingDialogUnits, FID::kTrimmingPadDialogUnits}) {
-          SfmDeclare(roCaps, e);
+          kfnDeclare(e);
           SfmOptions(roCaps, e, SfmUnits(e));
         }
       }
     }
   }
+  kfnFlush();
   if (roCaps.IsSupported(SettingIdentifier(FID::kFinishingsCol, FID::kPerfectBinding), true, true)) {
     const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo =
         roCaps.GetSupportedFeatures(SettingIdentifier(FID::kFinishingsCol), false);
@@ -256,19 +263,20 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
   if (m_bBookletSupported) {
     std::vector<ValueId> vBooklet;
     SfmAppend(vBooklet, FID::kBooklet, u"kvnd-booklet-layout");
-    SfmDeclare(roCaps, FID::kBookletCreation);
+    kfnDeclare(FID::kBookletCreation);
     vBooklet.emplace_back(DM::VAL_UNSPECIFIED);
     if (kOffered(DM::VAL_FINISHINGS_111)) SfmAppend(vBooklet, FID::kBooklet, u"kvnd-111");
     if (kOffered(DM::VAL_FINISHINGS_110)) SfmAppend(vBooklet, FID::kBooklet, u"kvnd-110");
-    SfmDeclare(roCaps, FID::kBooklet);
+    kfnDeclare(FID::kBooklet);
     SfmOptions(roCaps, FID::kBooklet, vBooklet);
   }
-  SfmDeclare(roCaps, FID::kBranch);
+  kfnDeclare(FID::kBranch);
   std::vector<ValueId> vBranch;
   SfmAppend(vBranch, FID::kBranch, u"kvnd-branch-no-booklet");
   SfmAppend(vBranch, FID::kBranch, u"kvnd-branch-booklet");
   SfmOptions(roCaps, FID::kBranch, vBranch);
-  SfmDeclare(roCaps, FID::kNone);
+  kfnDeclare(FID::kNone);
+  kfnFlush();
   oDefaults.GetBooleanFeature(FeatureId(FID::kNone)).SetValue(true);
   // The flags enable by default: with false every choice they guard would be
   // taken away from the start.

@@ -22,7 +22,12 @@
 #include "CapabilitiesNode.h"
 #include "ConditionOptions.h"
 #include "ConstraintMkIIDefinition.h"
+#include "DataModelObserverInterfaces.h"
 #include "EventId.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
 #include "EventWithFeatureNotification.h"
 #include "FinishingConditionOptions.h"
 #include "Identity.h"
@@ -370,6 +375,77 @@ TEST(UIMultiFinishingCapabilityManager, StapleAndPunchKindsDeclareTheMultiFeatur
     EXPECT_TRUE(o.Supports(u"kvnd-ui-finshing-multi-flag"));
     EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-multi-staple"));
     EXPECT_FALSE(o.Manager().isFeatureSupported(FID::kMultiFlag));
+  }
+}
+
+// Watches, while the model integrates, the support of the features the
+// managers declare: the features whose last notification found them
+// supported.
+class AdvSupportWatcher : public DataSource, public IObserver {
+ public:
+  std::vector<const char16_t*> m_vWatched;
+  std::set<std::u16string> m_setSeenSupported;
+  SourceDataIntegratorInterfaces* m_pInterfaces = nullptr;
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override { m_pInterfaces = &ro; }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+  void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) override {
+    for (const char16_t* p : m_vWatched)
+      ro.RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES), Path(p),
+                          FeatureChangeId(DataModelIds::FEAT_CHANGE_SUPPORTED_CHANGED), 26000);
+  }
+  void ProcessNotification(const INotification& kro, unsigned int) override {
+    const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kro);
+    if (kpoBundle == nullptr) return;
+    for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+      const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+      if (kpo == nullptr || m_pInterfaces == nullptr) continue;
+      for (const char16_t* p : m_vWatched)
+        if (Path(p).GetLeafFeatureEnum() == kpo->GetSettingIdWithContext().GetLeafFeatureEnum()) {
+          if (m_pInterfaces->GetCapabilitiesIntegrator().IsSupported(Path(p), true, true))
+            m_setSeenSupported.insert(p);
+          else
+            m_setSeenSupported.erase(p);
+        }
+    }
+  }
+};
+
+// The managers declare their features in batches: an observer of each
+// feature's support ends with the model's own end state, which is the one
+// the features declared one by one gave.
+TEST(UIMultiFinishingCapabilityManager, ObserversOfDeclaredFeaturesSeeEveryOneThatEndsSupported) {
+  const std::vector<const char16_t*> kvFeatures = {
+      u"kvnd-ui-finshing-multi-flag",  u"kvnd-ui-finshing-multi-staple", u"kvnd-ui-finshing-multi-punch",
+      u"kvnd-ui-finshing-multi-z-fold", u"kvnd-ui-finshing-1-staple",     u"kvnd-ui-finshing-2-staples",
+      u"kvnd-ui-finshing-4-staples",    u"kvnd-ui-finshing-none",         u"kvnd-ui-finshing-branch",
+      u"kvnd-ui-finshing-printer-def"};
+  const struct {
+    std::vector<const char16_t*> vFinishings;
+    std::set<std::u16string> setSupported;
+  } kaCases[] = {
+      // The installed finishers cannot staple four times: that feature goes.
+      {kvAdvEverything,
+       {u"kvnd-ui-finshing-multi-flag", u"kvnd-ui-finshing-multi-staple", u"kvnd-ui-finshing-multi-punch",
+        u"kvnd-ui-finshing-multi-z-fold", u"kvnd-ui-finshing-1-staple", u"kvnd-ui-finshing-2-staples",
+        u"kvnd-ui-finshing-none", u"kvnd-ui-finshing-branch", u"kvnd-ui-finshing-printer-def"}},
+      {{u"20", u"90", u"93"},
+       {u"kvnd-ui-finshing-multi-flag", u"kvnd-ui-finshing-multi-staple", u"kvnd-ui-finshing-multi-punch",
+        u"kvnd-ui-finshing-1-staple", u"kvnd-ui-finshing-none", u"kvnd-ui-finshing-branch",
+        u"kvnd-ui-finshing-printer-def"}},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.vFinishings.size());
+    AdvSupportWatcher oWatcher;
+    oWatcher.m_vWatched = kvFeatures;
+    HandlerModel oModel(u"CONTROLLERFAMILY=W;");
+    AdvManagerSource oSource(AdvKind::kMulti, &oModel.Product());
+    const AdvProduct koProduct{c.vFinishings};
+    oModel.Build([&koProduct](SourceDataIntegratorInterfaces& ro) { AdvFacts(ro, koProduct); }, {&oWatcher, &oSource});
+    std::set<std::u16string> setEnd;
+    for (const char16_t* p : kvFeatures)
+      if (oModel.Supports(p)) setEnd.insert(p);
+    EXPECT_EQ(setEnd, c.setSupported);
+    EXPECT_EQ(oWatcher.m_setSeenSupported, c.setSupported);
   }
 }
 
