@@ -88,7 +88,13 @@ TrackerDlg::~TrackerDlg() {
     g_hTrackerKeyboardHook = nullptr;
   }
   m_bVisible = false;
-  if (m_hWnd != nullptr) ShowWindow(m_hWnd, SW_HIDE);
+  if (m_hWnd != nullptr) {
+    ShowWindow(m_hWnd, SW_HIDE);
+    // The window and its pages go with the object: nothing left behind to
+    // reach it once it is gone.
+    if (IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+    m_hWnd = nullptr;
+  }
   delete m_pListener;
   m_pListener = nullptr;
   delete m_pDeviceInterface;
