@@ -63,6 +63,34 @@ std::string Utf8(const std::u16string& krstr) {
   return str;
 }
 
+// The sample product on a Tarvos platform whose device lists its jobs, and
+// the driver's languages.
+bool InstallTarvosProduct(HANDLE hPrinter, const std::string& krstrRoot) {
+  const std::filesystem::path kPackage = krstrRoot + "/package";
+  std::filesystem::copy(ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture", kPackage,
+                        std::filesystem::copy_options::recursive);
+  std::string strModels = ReadAll((kPackage / "V5.0/models.map").string());
+  const size_t kVersion = strModels.find("PLATFORMVERSION: 2.5");
+  if (kVersion == std::string::npos) return false;
+  strModels.replace(kVersion, 20, "PLATFORMVERSION: 3.7");
+  std::ofstream(kPackage / "V5.0/models.map", std::ios::binary | std::ios::trunc) << strModels;
+  return sampleproduct::InstallPackage(hPrinter, kPackage) &&
+         sampleproduct::InstallLanguages(hPrinter, ordantest::TestProgramFolder());
+}
+
+// The device's job notification on, its address set by hand in the device
+// settings (the port is no network port).
+void SaveDeviceSettings(HANDLE hPrinter) {
+  AttributeBytesIndexedList oDevice;
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(1043), AttributeBytesOptionValue(AttributeBytesValueId(11001)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(256), AttributeBytesOptionValue(AttributeBytesValueId(7752)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(257), AttributeBytesStringValue(CXString(u"192.0.2.58")));
+  AttributeBytesRawList oRaw;
+  oRaw.ImportFromIndexedList(oDevice);
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+}
+
 class MonitorEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,28 +110,8 @@ class MonitorEndToEndTest : public ::testing::Test {
                                 reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&kdwWorkflow)), sizeof(kdwWorkflow)),
               DWORD(0));
     ASSERT_TRUE(sampleproduct::SetIdentity(m_hPrinter, u"pclxl"));
-    // The sample product on a Tarvos platform whose device lists its jobs.
-    const std::filesystem::path kPackage = m_oRoot.Root() + "/package";
-    std::filesystem::copy(ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture", kPackage,
-                          std::filesystem::copy_options::recursive);
-    std::string strModels = ReadAll((kPackage / "V5.0/models.map").string());
-    const size_t kVersion = strModels.find("PLATFORMVERSION: 2.5");
-    ASSERT_NE(kVersion, std::string::npos);
-    strModels.replace(kVersion, 20, "PLATFORMVERSION: 3.7");
-    std::ofstream(kPackage / "V5.0/models.map", std::ios::binary | std::ios::trunc) << strModels;
-    ASSERT_TRUE(sampleproduct::InstallPackage(m_hPrinter, kPackage));
-    ASSERT_TRUE(sampleproduct::InstallLanguages(m_hPrinter, ordantest::TestProgramFolder()));
-    // The device's job notification is on.
-    AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(1043), AttributeBytesOptionValue(AttributeBytesValueId(11001)));
-    // Its address set by hand in the device settings (the port is no
-    // network port).
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(256), AttributeBytesOptionValue(AttributeBytesValueId(7752)));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(257), AttributeBytesStringValue(CXString(u"192.0.2.58")));
-    AttributeBytesRawList oRaw;
-    oRaw.ImportFromIndexedList(oDevice);
-    Printer oPrinter(m_hPrinter);
-    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+    ASSERT_TRUE(InstallTarvosProduct(m_hPrinter, m_oRoot.Root()));
+    SaveDeviceSettings(m_hPrinter);
   }
   void TearDown() override {
     if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
