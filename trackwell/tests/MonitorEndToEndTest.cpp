@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -410,14 +411,17 @@ TEST_F(PrintedJobMonitorTest, APrintedJobStartsTheMonitorWhichFollowsItUntilTheD
   // monitor takes the printer's) and the window.
   std::string strArguments;
   for (const std::string& kr : vArguments) strArguments += "[" + kr + "]";
-  ASSERT_GE(vArguments.size(), 4u) << strArguments;
+  // (Checked without leaving the test early: the two processes are waited
+  // for below whatever the line.)
+  vArguments.resize(std::max<size_t>(vArguments.size(), 4));
   EXPECT_EQ(vArguments[1], Utf8(sampleproduct::kszMainPrinter)) << strArguments;
   const std::string kstrKey = vArguments[2];
   std::string strUserPart = "8" + Utf8(m_oUser.UserName());
   strUserPart.resize(40, ' ');
-  ASSERT_EQ(kstrKey.size(), 48u) << strArguments;
+  EXPECT_EQ(kstrKey.size(), 48u) << strArguments;
   EXPECT_EQ(kstrKey.substr(0, 40), strUserPart) << strArguments;
-  EXPECT_EQ(kstrKey.find_first_not_of("0123456789", 40), std::string::npos) << strArguments;
+  EXPECT_EQ(kstrKey.size() < 40 ? 0 : kstrKey.find_first_not_of("0123456789", 40), std::string::npos)
+      << strArguments;
   EXPECT_EQ(vArguments[3], "report.txt") << strArguments;
   // Now the device lists the job: printing, then completed.
   const std::string kstrPrinting = "<?xml version=\"1.0\"?><device><version>1</version><activeJobs><job><clientjobID>" +
