@@ -77,6 +77,7 @@
 #include "ProductStringLoader.h"
 #include "Registry.h"
 #include "SamplePrinterConfiguration.h"
+#include "SampleMainPrinter.h"
 #include "SampleProductData.h"
 #include "SamplePrinterDevice.h"
 #include "SettingIdentifier.h"
@@ -94,6 +95,9 @@ namespace {
 
 using sampleproduct::kszModel;
 using sampleproduct::kszProductId;
+using sampleproduct::kszLanguagePackage;
+using sampleproduct::kszMainPrinter;
+using sampleproduct::DefaultPsDevmode;
 constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus";
 // The same model's printer of the XPS print path, whose jobs the XPS filter
 // pipeline prints, and its driver (the same files in the same folder).
@@ -105,10 +109,6 @@ constexpr char16_t kszDriver[] = u"Ordan S5K";
 constexpr char16_t kszPsPrinter[] = u"Ordan Universal PostScript";
 constexpr char16_t kszPsDriver[] = u"Ordan UPD PS";
 constexpr char16_t kszPsProductId[] = u"UPD0";
-// The driver's language package among its files.
-constexpr char16_t kszLanguagePackage[] = u"textpack.cab";
-// The PostScript core driver's private data in its DEVMODE.
-constexpr WORD kcbPsCorePart = 724;
 // The GPD core driver's private data in the printer's DEVMODE; the plug-in's
 // private part follows it.
 constexpr WORD kcbCorePart = 572;
@@ -134,17 +134,6 @@ fs::path ProgramFolder() {
 CoreDriverDevmode DefaultDevmode() {
   CoreDriverDevmode oDevmode(CoreDriverKind::Gpd, kcbCorePart, WORD(XDevmode::kdwOemDevmodeSize));
   XDevmode::ClearOemDevmode(reinterpret_cast<OEMDEV*>(oDevmode.CorePart() + kcbCorePart));
-  return oDevmode;
-}
-
-// The PostScript core driver's default DEVMODE (portrait A4, whose size in
-// tenths of a millimetre the core driver keeps in the public part too) with
-// the plug-in's empty private part.
-CoreDriverDevmode DefaultPsDevmode() {
-  CoreDriverDevmode oDevmode(CoreDriverKind::PostScript, kcbPsCorePart, WORD(XDevmode::kdwOemDevmodeSize));
-  oDevmode.Get()->dmPaperWidth = 2100;
-  oDevmode.Get()->dmPaperLength = 2970;
-  XDevmode::ClearOemDevmode(reinterpret_cast<OEMDEV*>(oDevmode.CorePart() + kcbPsCorePart));
   return oDevmode;
 }
 
@@ -257,25 +246,6 @@ CXString PrinterDriverFolder() {
     return CXString();
   }
   return CXString(szFolder);
-}
-
-// The plug-in modules as the driver's installation puts them in the driver
-// folder: the print ticket provider, the UI plug-in, the workflow plug-in
-// and the user-interface library it links, the PostScript plug-in and the
-// drawing library it links, each with its resources. Each loads the others
-// from its own folder only.
-bool InstallPluginModules(const CXString& krcsDriverFolder) {
-  const fs::path oTarget(plat::ToHostPath(krcsDriverFolder.GetLpcwstr()));
-  std::error_code ec;
-  fs::create_directories(oTarget, ec);
-  for (const char* pszModule :
-       {"ticketsvc.dll", "dlgplug.dll", "flowplug.dll", "inkpath.dll", "libdrawkit.so", "libpanelkit.so"}) {
-    for (const std::string& krName : {std::string(pszModule), std::string(pszModule) + ".rsrc"}) {
-      fs::copy_file(ProgramFolder() / krName, oTarget / krName, fs::copy_options::overwrite_existing, ec);
-      if (ec) return false;
-    }
-  }
-  return true;
 }
 
 // The printer's languages as its set-up and initialisation leave them.
@@ -741,12 +711,6 @@ bool PrintPostScriptJob(const fs::path& krOutput, const CXString& krcsDriverFold
   return !rvPages.empty();
 }
 
-// The sample printer of the main job: the sample model as a PostScript
-// printer of the maker's driver over the core PostScript driver, whose
-// plug-in file names the UI and rendering plug-ins; its port is the job
-// file in the output folder.
-constexpr char16_t kszMainPrinter[] = u"Ordan Sample 5000 Plus PS";
-constexpr char16_t kszMainDriver[] = u"Ordan S5K PS";
 // The document and the choices an application makes through the driver
 // settings interface.
 struct MainJobSetting {
@@ -759,81 +723,6 @@ const MainJobSetting kaMainJobSettings[] = {{"--setting", "media-size-name=iso-a
                                             {"--sides", "two-sided-long-edge", "sides"},
                                             {"--watermark", "1", "kvnd-watermark"},
                                             {"--user", "alice", "user-name.alias"}};
-
-bool AddMainDriver(const CXString& krcsDriverFolder) {
-  const std::u16string kstrFolder = krcsDriverFolder.GetLpcwstr();
-  std::u16string strDriver = kszMainDriver, strPath = kstrFolder + u"\\pscript5.dll",
-                 strData = kstrFolder + u"\\x" + kszProductId + u"Q06Z.ppd", strConfig = kstrFolder + u"\\ps5ui.dll",
-                 strMaker = u"Ordan", strFiles;
-  for (const char16_t* pszFile : {u"libtoolbase.so", u"libhubmodel.so", u"ticketsvc.dll", u"dlgplug.dll",
-                                  u"flowplug.dll", u"libpanelkit.so", u"inkpath.dll", u"libdrawkit.so",
-                                  kszLanguagePackage}) {
-    strFiles += kstrFolder + u"\\" + pszFile;
-    strFiles.push_back(u'\0');
-  }
-  strFiles.push_back(u'\0');
-  // The core driver finds its plug-ins in the file beside its data file.
-  {
-    std::ofstream out(plat::ToHostPath((kstrFolder + u"\\x" + kszProductId + u"Q06Z.ini").c_str()), std::ios::binary);
-    out << "[OEMFiles]\r\nOEMConfigFile1=dlgplug.dll\r\nOEMDriverFile1=inkpath.dll\r\n";
-    if (!out.good()) return false;
-  }
-  DRIVER_INFO_6W oDriver{};
-  oDriver.cVersion = 3;
-  oDriver.pName = strDriver.data();
-  oDriver.pDriverPath = strPath.data();
-  oDriver.pDataFile = strData.data();
-  oDriver.pConfigFile = strConfig.data();
-  oDriver.pDependentFiles = strFiles.data();
-  oDriver.pszMfgName = strMaker.data();
-  return AddPrinterDriverW(nullptr, 6, reinterpret_cast<LPBYTE>(&oDriver));
-}
-
-HANDLE AddMainPrinter(const fs::path& krJobFile) {
-  std::u16string strName = kszMainPrinter, strDriver = kszMainDriver, strPort = plat::ToWindowsPath(krJobFile.string());
-  CoreDriverDevmode oDefault = DefaultPsDevmode();
-  PRINTER_INFO_2W oPrinter{};
-  oPrinter.pPrinterName = strName.data();
-  oPrinter.pDriverName = strDriver.data();
-  oPrinter.pPortName = strPort.data();
-  oPrinter.pDevMode = oDefault.Get();
-  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oPrinter));
-  if (h == nullptr) return nullptr;
-  // The workflow of the universal print path.
-  const DWORD kdwWorkflow = 3;
-  if (!sampleproduct::SetIdentity(h, u"postscript") ||
-      SetPrinterDataExW(h, u"PrinterDriverData", u"XWorkflowDLL", REG_DWORD,
-                        reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&kdwWorkflow)), sizeof(kdwWorkflow)) != 0) {
-    ClosePrinter(h);
-    return nullptr;
-  }
-  PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
-  return h;
-}
-
-// The settings interface's access keys, the machine's: made at random once.
-bool ConfigureSettingsAccessKeys() {
-  static constexpr char16_t kszKeys[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\SettingsApi";
-  HKEY hKey = nullptr;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kszKeys, 0, nullptr, 0, KEY_WRITE | KEY_READ, nullptr, &hKey, nullptr) != 0)
-    return false;
-  DWORD dwKey = 0, dwType = 0, cb = sizeof(dwKey);
-  bool fOk = RegQueryValueExW(hKey, u"FullAccessKey1", nullptr, &dwType, reinterpret_cast<BYTE*>(&dwKey), &cb) == 0;
-  if (!fOk) {
-    HCRYPTPROV hProvider = 0;
-    DWORD adwKeys[3] = {};
-    fOk = CryptAcquireContextW(&hProvider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT) &&
-          CryptGenRandom(hProvider, sizeof(adwKeys), reinterpret_cast<BYTE*>(adwKeys));
-    if (hProvider != 0) CryptReleaseContext(hProvider, 0);
-    const char16_t* const kapszNames[] = {u"FullAccessKey1", u"FullAccessKey2", u"ReadAccessKey"};
-    for (int i = 0; fOk && i < 3; ++i) {
-      const DWORD kdw = (adwKeys[i] & 0x7FFFFFFEu) | 1u;  // positive, never zero
-      fOk = RegSetValueExW(hKey, kapszNames[i], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdw), sizeof(kdw)) == 0;
-    }
-  }
-  RegCloseKey(hKey);
-  return fOk;
-}
 
 // Runs printjob of the program's folder under the platform root; its exit
 // status and standard output.
@@ -881,14 +770,16 @@ bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, c
   fs::remove_all(kDir, ec);
   fs::create_directories(kDir, ec);
   rJob = kDir / "job.prn";
-  HANDLE hPrinter = AddMainDriver(krcsDriverFolder) ? AddMainPrinter(rJob) : nullptr;
+  // The main job's printer, its port the job file in the output folder.
+  HANDLE hPrinter =
+      sampleproduct::AddMainDriver(krcsDriverFolder.GetLpcwstr()) ? sampleproduct::AddMainPrinter(rJob) : nullptr;
   if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA)) ||
       !InstallLanguages(hPrinter)) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
     rstrWhy = "the sample PostScript printer cannot be installed";
     return false;
   }
-  if (!ConfigureSettingsAccessKeys()) {
+  if (!sampleproduct::ConfigureSettingsAccessKeys()) {
     ClosePrinter(hPrinter);
     rstrWhy = "the settings interface's access keys cannot be configured";
     return false;
@@ -968,7 +859,7 @@ int Run(const fs::path& krOutput) {
   if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
   HANDLE hPrinter = AddSampleDriver(csDriverFolder, kszDriver) ? AddSamplePrinter(kszPrinter, kszDriver, u"pclxl") : nullptr;
   if (hPrinter == nullptr) return Fail("the sample printer cannot be installed");
-  if (!InstallPluginModules(csDriverFolder)) {
+  if (!sampleproduct::InstallPluginModules(csDriverFolder.GetLpcwstr(), ProgramFolder())) {
     ClosePrinter(hPrinter);
     return Fail("the plug-in modules cannot be installed in the driver folder");
   }

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +38,17 @@
 #include "ByteBuffer.h"
 #include "DeviceSettingsManager.h"
 #include "Printer.h"
+#include "PortMonitorTestScope.h"
+#include "SampleMainPrinter.h"
+#include "SamplePrinterConfiguration.h"
 #include "SampleProductData.h"
+#include "SamplePrinterDevice.h"
+#include "SpoolerMonitors.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
 #include "Spooler.h"
@@ -63,6 +75,34 @@ std::string Utf8(const std::u16string& krstr) {
   return str;
 }
 
+// The sample product on a Tarvos platform whose device lists its jobs, and
+// the driver's languages.
+bool InstallTarvosProduct(HANDLE hPrinter, const std::string& krstrRoot) {
+  const std::filesystem::path kPackage = krstrRoot + "/package";
+  std::filesystem::copy(ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture", kPackage,
+                        std::filesystem::copy_options::recursive);
+  std::string strModels = ReadAll((kPackage / "V5.0/models.map").string());
+  const size_t kVersion = strModels.find("PLATFORMVERSION: 2.5");
+  if (kVersion == std::string::npos) return false;
+  strModels.replace(kVersion, 20, "PLATFORMVERSION: 3.7");
+  std::ofstream(kPackage / "V5.0/models.map", std::ios::binary | std::ios::trunc) << strModels;
+  return sampleproduct::InstallPackage(hPrinter, kPackage) &&
+         sampleproduct::InstallLanguages(hPrinter, ordantest::TestProgramFolder());
+}
+
+// The device's job notification on, its address set by hand in the device
+// settings (the port is no network port).
+void SaveDeviceSettings(HANDLE hPrinter) {
+  AttributeBytesIndexedList oDevice;
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(1043), AttributeBytesOptionValue(AttributeBytesValueId(11001)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(256), AttributeBytesOptionValue(AttributeBytesValueId(7752)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(257), AttributeBytesStringValue(CXString(u"192.0.2.58")));
+  AttributeBytesRawList oRaw;
+  oRaw.ImportFromIndexedList(oDevice);
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+}
+
 class MonitorEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,28 +122,8 @@ class MonitorEndToEndTest : public ::testing::Test {
                                 reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&kdwWorkflow)), sizeof(kdwWorkflow)),
               DWORD(0));
     ASSERT_TRUE(sampleproduct::SetIdentity(m_hPrinter, u"pclxl"));
-    // The sample product on a Tarvos platform whose device lists its jobs.
-    const std::filesystem::path kPackage = m_oRoot.Root() + "/package";
-    std::filesystem::copy(ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture", kPackage,
-                          std::filesystem::copy_options::recursive);
-    std::string strModels = ReadAll((kPackage / "V5.0/models.map").string());
-    const size_t kVersion = strModels.find("PLATFORMVERSION: 2.5");
-    ASSERT_NE(kVersion, std::string::npos);
-    strModels.replace(kVersion, 20, "PLATFORMVERSION: 3.7");
-    std::ofstream(kPackage / "V5.0/models.map", std::ios::binary | std::ios::trunc) << strModels;
-    ASSERT_TRUE(sampleproduct::InstallPackage(m_hPrinter, kPackage));
-    ASSERT_TRUE(sampleproduct::InstallLanguages(m_hPrinter, ordantest::TestProgramFolder()));
-    // The device's job notification is on.
-    AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(1043), AttributeBytesOptionValue(AttributeBytesValueId(11001)));
-    // Its address set by hand in the device settings (the port is no
-    // network port).
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(256), AttributeBytesOptionValue(AttributeBytesValueId(7752)));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(257), AttributeBytesStringValue(CXString(u"192.0.2.58")));
-    AttributeBytesRawList oRaw;
-    oRaw.ImportFromIndexedList(oDevice);
-    Printer oPrinter(m_hPrinter);
-    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+    ASSERT_TRUE(InstallTarvosProduct(m_hPrinter, m_oRoot.Root()));
+    SaveDeviceSettings(m_hPrinter);
   }
   void TearDown() override {
     if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
@@ -227,6 +247,226 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorFollowsTheJobUntilTheDeviceComplete
     FollowOneJob(psz);
     std::filesystem::remove(PopupPng());
   }
+}
+
+// The document printer of the sample device that also notifies its user of
+// completed jobs: the job's notification choice is among its settings.
+class NotifyingDocumentPrinterDevice final : public SampleDocumentPrinterDevice {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override {
+    SampleDocumentPrinterDevice::IntegrateSourceData(roIntegratorInterfaces);
+    ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
+    constexpr auto keNotify = static_cast<DataModelIds::tagFeatureEnum>(974);  // kvnd-notify-for-completed-jobs
+    FeatureIdList oJob;
+    oJob.AddFeature(keNotify);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(keNotify),
+                                {ValueId(static_cast<DataModelIds::tagValueEnum>(10302)),
+                                 ValueId(static_cast<DataModelIds::tagValueEnum>(10303))},
+                                true);
+  }
+};
+
+// From an application's print to the monitor's exit: printjob prints on the
+// sample printer with the job's notification asked for, the UI plug-in's
+// document events start the monitor from the driver's files, and the
+// monitor follows the job on the loopback device.
+class PrintedJobMonitorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The printer's set-up is an administrator's; the printing user is the
+    // one printjob runs as.
+    m_oUser = plat::Identity::Process();
+    ASSERT_TRUE(m_oRoot.Enter("printedjob", u"printadmin", true));
+    // The model's state is stored through the port monitor, fresh as in a
+    // process of its own.
+    portmonitortest::InstallPortMonitor();
+    char16_t szFolder[MAX_PATH] = {};
+    DWORD cbNeeded = 0;
+    ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(szFolder), sizeof(szFolder),
+                                           &cbNeeded));
+    m_strDriverFolder = szFolder;
+    ASSERT_TRUE(sampleproduct::InstallPluginModules(m_strDriverFolder, ordantest::TestProgramFolder(), {"mondesk.exe"}));
+    ASSERT_TRUE(sampleproduct::AddMainDriver(m_strDriverFolder, {u"mondesk.exe"}));
+    m_hPrinter = sampleproduct::AddMainPrinter(m_oRoot.Root() + "/job.prn");
+    ASSERT_NE(m_hPrinter, nullptr);
+    ASSERT_TRUE(InstallTarvosProduct(m_hPrinter, m_oRoot.Root()));
+    ASSERT_TRUE(sampleproduct::ConfigureSettingsAccessKeys());
+    SaveDeviceSettings(m_hPrinter);
+    // The model's state is the printing user's.
+    plat::Identity::SetProcess(m_oUser);
+    NotifyingDocumentPrinterDevice oDocumentPrinter;
+    ASSERT_TRUE(sampleproduct::ConfigurePrinterModel(m_hPrinter, &oDocumentPrinter, false));
+  }
+  void TearDown() override {
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    portmonitortest::RemovePortMonitor();
+    m_oRoot.Leave();
+  }
+  // Starts printjob on the sample printer; the environment it hands the
+  // monitor maps the device's address to the loopback device.
+  pid_t StartPrintJob(int iDevicePort) {
+    const std::string kstrProgram = ordantest::TestProgramFolder() + "/printjob";
+    const std::string kstrText = m_oRoot.Root() + "/report.txt";
+    std::ofstream(kstrText, std::ios::binary) << "A report of one page.\n";
+    std::vector<std::string> vArgs{kstrProgram, "--document", "report.txt", "--setting",
+                                   "kvnd-notify-for-completed-jobs=notify-for-completed-jobs-enable",
+                                   Utf8(sampleproduct::kszMainPrinter), kstrText};
+    std::vector<char*> vArgv;
+    for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
+    vArgv.push_back(nullptr);
+    const std::vector<std::string> kvOwn{
+        "ORDAN_PLATFORM_ROOT=" + m_oRoot.Root(), "LD_LIBRARY_PATH=" + ordantest::TestProgramFolder(),
+        "ORDAN_DEVLINK_LOOPBACK_PEERS=" + std::string(kszDeviceAddress) + "=" + std::to_string(iDevicePort),
+        "ORDAN_TRACKWELL_POPUP_PNG=" + PopupPng()};
+    std::vector<std::string> vEnvironment;
+    for (char** pp = environ; *pp != nullptr; ++pp) {
+      const std::string kstr = *pp;
+      bool fOwn = kstr.rfind("ORDAN_PLATFORM_COMMAND_LINE=", 0) == 0;
+      for (const std::string& krOwn : kvOwn) fOwn = fOwn || kstr.rfind(krOwn.substr(0, krOwn.find('=') + 1), 0) == 0;
+      if (!fOwn) vEnvironment.push_back(kstr);
+    }
+    vEnvironment.insert(vEnvironment.end(), kvOwn.begin(), kvOwn.end());
+    std::vector<char*> vEnvp;
+    for (std::string& rstr : vEnvironment) vEnvp.push_back(rstr.data());
+    vEnvp.push_back(nullptr);
+    posix_spawn_file_actions_t oActions;
+    posix_spawn_file_actions_init(&oActions);
+    posix_spawn_file_actions_addopen(&oActions, STDOUT_FILENO, (m_oRoot.Root() + "/printjob.out").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&oActions, STDERR_FILENO, Log().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int kiError = posix_spawn(&pid, kstrProgram.c_str(), &oActions, nullptr, vArgv.data(), vEnvp.data());
+    posix_spawn_file_actions_destroy(&oActions);
+    return kiError == 0 ? pid : -1;
+  }
+  // The started monitor (the driver folder's program) and its arguments;
+  // 0 when none has started within the time.
+  pid_t FindMonitor(pid_t pidPrintJob, std::vector<std::string>& rvArguments, int iSeconds) {
+    const std::filesystem::path kProgram = plat::ToHostPath((m_strDriverFolder + u"\\mondesk.exe").c_str());
+    for (int i = 0; i < iSeconds * 20; ++i) {
+      std::error_code ec;
+      for (const auto& krEntry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string kstrName = krEntry.path().filename().string();
+        if (kstrName.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code ecLink;
+        if (std::filesystem::read_symlink(krEntry.path() / "exe", ecLink) != kProgram || ecLink) continue;
+        const std::string kstrLine = ReadAll((krEntry.path() / "cmdline").string());
+        rvArguments.clear();
+        for (size_t iStart = 0; iStart < kstrLine.size();) {
+          const size_t kEnd = kstrLine.find('\0', iStart);
+          rvArguments.push_back(kstrLine.substr(iStart, kEnd - iStart));
+          iStart = kEnd == std::string::npos ? kstrLine.size() : kEnd + 1;
+        }
+        return static_cast<pid_t>(std::stol(kstrName));
+      }
+      // printjob gone and no monitor: none will start.
+      int iStatus = 0;
+      if (!m_fPrintJobEnded && waitpid(pidPrintJob, &iStatus, WNOHANG) == pidPrintJob) {
+        m_fPrintJobEnded = true;
+        m_iPrintJobExit = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -2;
+      } else if (m_fPrintJobEnded) {
+        return 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+  }
+  bool m_fPrintJobEnded = false;
+  int m_iPrintJobExit = -1;
+  std::string PopupPng() const { return m_oRoot.Root() + "/popup.png"; }
+  std::string Log() const { return m_oRoot.Root() + "/printjob.log"; }
+  plat::Identity m_oUser;
+  ordantest::FreshPlatformRoot m_oRoot;
+  std::u16string m_strDriverFolder;
+  HANDLE m_hPrinter = nullptr;
+};
+
+TEST_F(PrintedJobMonitorTest, APrintedJobStartsTheMonitorWhichFollowsItUntilTheDeviceCompletesIt) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::LoopbackHttpServer oWeb;
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.9999.1\n"
+                           ".1.3.6.1.2.1.1.1.0 string Ordan Sample 5000 Plus\n",
+                           oWeb.Port()));
+  // Until the job is known the device lists no jobs.
+  oWeb.SetBody("/device.xml", "<?xml version=\"1.0\"?><device><version>1</version></device>");
+  // The monitor outlives printjob: it is to stay this process's to wait for.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const pid_t kPrintJob = StartPrintJob(oWeb.Port());
+  ASSERT_GT(kPrintJob, 0);
+  std::vector<std::string> vArguments;
+  const pid_t kMonitor = FindMonitor(kPrintJob, vArguments, 60);
+  int iStatus = 0;
+  if (kMonitor == 0) {
+    if (!m_fPrintJobEnded) {
+      kill(kPrintJob, SIGKILL);
+      waitpid(kPrintJob, &iStatus, 0);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    FAIL() << "no monitor started\n" << ReadAll(Log()) << ReadAll(m_oRoot.Root() + "/printjob.out");
+  }
+  // The monitor's line: the printer, the job's key ("8" and the user name in
+  // 40 places, the submission time as hhmmsscc), the document, no host (the
+  // monitor takes the printer's) and the window.
+  std::string strArguments;
+  for (const std::string& kr : vArguments) strArguments += "[" + kr + "]";
+  // (Checked without leaving the test early: the two processes are waited
+  // for below whatever the line.)
+  vArguments.resize(std::max<size_t>(vArguments.size(), 4));
+  EXPECT_EQ(vArguments[1], Utf8(sampleproduct::kszMainPrinter)) << strArguments;
+  const std::string kstrKey = vArguments[2];
+  std::string strUserPart = "8" + Utf8(m_oUser.UserName());
+  strUserPart.resize(40, ' ');
+  EXPECT_EQ(kstrKey.size(), 48u) << strArguments;
+  EXPECT_EQ(kstrKey.substr(0, 40), strUserPart) << strArguments;
+  EXPECT_EQ(kstrKey.size() < 40 ? 0 : kstrKey.find_first_not_of("0123456789", 40), std::string::npos)
+      << strArguments;
+  EXPECT_EQ(vArguments[3], "report.txt") << strArguments;
+  // Now the device lists the job: printing, then completed.
+  const std::string kstrPrinting = "<?xml version=\"1.0\"?><device><version>1</version><activeJobs><job><clientjobID>" +
+                                   kstrKey +
+                                   "</clientjobID><jobName>report.txt</jobName><activeReason>job-printing"
+                                   "</activeReason><submissionTime>0</submissionTime><copies>1</copies><jobID>31"
+                                   "</jobID></job></activeJobs><completedJobs></completedJobs></device>";
+  const std::string kstrCompleted =
+      "<?xml version=\"1.0\"?><device><version>1</version><activeJobs></activeJobs><completedJobs><job><clientjobID>" +
+      kstrKey +
+      "</clientjobID><jobName>report.txt</jobName><completionReason>job-completed-successfully</completionReason>"
+      "<completionTime>0</completionTime></job></completedJobs></device>";
+  ordantest::LoopbackHttpServer::Answer oPrinting;
+  oPrinting.strBody = kstrPrinting;
+  oWeb.QueueAnswer("/device.xml", oPrinting);
+  oWeb.QueueAnswer("/device.xml", oPrinting);
+  oWeb.SetBody("/device.xml", kstrCompleted);
+  // printjob ends with its job printed; the monitor once its pop-up closed.
+  bool& fPrintJobEnded = m_fPrintJobEnded;
+  bool fMonitorEnded = false;
+  int& iPrintJobExit = m_iPrintJobExit;
+  int iMonitorExit = -1;
+  for (int i = 0; i < 60 * 20 && !(fPrintJobEnded && fMonitorEnded); ++i) {
+    const pid_t kEnded = waitpid(-1, &iStatus, WNOHANG);
+    if (kEnded == kPrintJob || kEnded == kMonitor) {
+      (kEnded == kPrintJob ? fPrintJobEnded : fMonitorEnded) = true;
+      (kEnded == kPrintJob ? iPrintJobExit : iMonitorExit) = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -2;
+    } else if (kEnded <= 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  for (pid_t pid : {kPrintJob, kMonitor}) {
+    if ((pid == kPrintJob ? fPrintJobEnded : fMonitorEnded)) continue;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  std::string strLog = ReadAll(Log()) + ReadAll(m_oRoot.Root() + "/printjob.out");
+  for (const auto& kr : oWeb.Requests()) strLog += "\nrequest " + kr.strPath + "?" + kr.strQuery;
+  EXPECT_EQ(iPrintJobExit, 0) << strLog;
+  EXPECT_EQ(iMonitorExit, 0) << strLog;
+  ASSERT_TRUE(std::filesystem::exists(PopupPng())) << strLog;
+  EXPECT_EQ(ReadAll(PopupPng() + ".txt"), "The job has finished printing.");  // text 1698
+  // The printed job reached the printer's port.
+  EXPECT_FALSE(ReadAll(m_oRoot.Root() + "/job.prn").empty());
 }
 
 }  // namespace
