@@ -57,6 +57,7 @@ class PANELKIT_API UIPopupDialog : public UIMoleculeContainer, public UIMessageH
   int countInvalidMolecules();
   void sendValidationUpdate();
   int32_t validationKind() const;
+  void collectReachableSettings();
 
  private:
   void* m_pvCustomData;
@@ -65,4 +66,5 @@ class PANELKIT_API UIPopupDialog : public UIMoleculeContainer, public UIMessageH
   bool m_fRunAsDialog;
   HWND m_hwndParent = nullptr;
   bool m_fRegistered = false;
+  bool m_fReachableCollected = false;
 };
