@@ -1,7 +1,8 @@
 // Defaults of a tab or pop-up dialog walk every dialog it can open and add
-// their settings to the ones it resets. The restricted-printing dialog's
-// don't-show-again box is among them, yet takes no part in the driver's
-// defaults: the user's choice survives the page's Defaults.
+// their settings to the ones it resets: the lightness of the black-and-white
+// dialog goes back with the page that opens it. The restricted-printing
+// dialog's don't-show-again box is among them too, yet takes no part in the
+// driver's defaults: the user's choice survives the page's Defaults.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "BooleanFeatureRef.h"
 #include "DialogRobot.h"
 #include "EventNotification.h"
+#include "IntegerFeatureRef.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
 #include "PropertySheets.h"
@@ -32,6 +34,8 @@ namespace reachabledefaultstest {
 
 constexpr int32_t kDoNotShowAgain = 2070;
 constexpr int32_t kRestrictedDialog = 237;
+constexpr int32_t kBlackAndWhiteDialog = 373;
+constexpr int32_t kLightness = 120;
 
 class Launching {
  public:
@@ -61,37 +65,47 @@ class Launching {
 
 constexpr int32_t kMissingDialog = 999;
 
-// A page with push buttons that open the restricted-printing dialog and a
-// dialog the definition lacks.
+// A page with push buttons that open the restricted-printing dialog, the
+// black-and-white dialog and a dialog the definition lacks.
 struct OpenerPage {
   explicit OpenerPage(int32_t iNumber)
       : oButton{reinterpret_cast<UITextField>(u"Restrictions..."), 27, 80, kRestrictedDialog, 0},
         oMissing{reinterpret_cast<UITextField>(u"Missing..."), 27, 80, kMissingDialog, 1},
-        aControls{UIControlRecord{14, 0, &oButton}, UIControlRecord{14, 0, &oMissing}},
+        oBlackAndWhite{reinterpret_cast<UITextField>(u"Black and White..."), 27, 80, kBlackAndWhiteDialog, 2},
+        aControls{UIControlRecord{14, 0, &oButton}, UIControlRecord{14, 0, &oMissing},
+                  UIControlRecord{14, 0, &oBlackAndWhite}},
         aMolecules{UIMoleculeRecord{19, 0, 0, 1, 0, 0, 0, &aControls[0], 1, nullptr, 0, nullptr},
-                   UIMoleculeRecord{19, 0, 0, 1, 0, 0, 0, &aControls[1], 1, nullptr, 0, nullptr}},
-        aColumns{UIColumnRecord{aMolecules, 2}},
+                   UIMoleculeRecord{19, 0, 0, 1, 0, 0, 0, &aControls[1], 1, nullptr, 0, nullptr},
+                   UIMoleculeRecord{19, 0, 0, 1, 0, 0, 0, &aControls[2], 1, nullptr, 0, nullptr}},
+        aColumns{UIColumnRecord{aMolecules, 3}},
         oRecord{iNumber, reinterpret_cast<UITextField>(u"Opener"), u"", 200, 80, 7, 7, 0, aColumns, 1, nullptr, 0,
                 nullptr, 0, nullptr, 0},
         oData(&oRecord) {}
-  UIButtonRecord oButton, oMissing;
-  UIControlRecord aControls[2];
-  UIMoleculeRecord aMolecules[2];
+  UIButtonRecord oButton, oMissing, oBlackAndWhite;
+  UIControlRecord aControls[3];
+  UIMoleculeRecord aMolecules[3];
   UIColumnRecord aColumns[1];
   UIContainerRecord oRecord;
   UIContainerData oData;
 };
 
-// The driver's defaults leave the box clear.
+// The driver's defaults leave the box clear and the lightness at 0.
 class BoxDefaultSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ro.GetDefaultSettings().GetBooleanFeature(FeatureId(paneltest::F(kDoNotShowAgain))).SetValue(false);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(paneltest::F(kLightness))).SetValue(0);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
 SettingIdentifier Box() { return SettingIdentifier(paneltest::F(kDoNotShowAgain)); }
+
+int Lightness(DataModelManager& ro) {
+  int i = -1;
+  ro.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).GetValue(i, DataModelIds::E_UNSUPPORTED_OK);
+  return i;
+}
 
 bool Ticked(DataModelManager& ro) {
   bool f = false;
@@ -105,8 +119,8 @@ using namespace reachabledefaultstest;
 
 class UIReachableDefaultsTest : public recordedreports::RecordingTest {};
 
-TEST_F(UIReachableDefaultsTest, ATabsDefaultsWalkTheDialogsItOpensOnceAndKeepTheDontShowAgainChoice) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDoNotShowAgain});
+TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDontShowAgainChoice) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDoNotShowAgain, kLightness});
   BoxDefaultSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
   Launching oLaunch(oFixture, roModel);
@@ -137,12 +151,16 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsWalkTheDialogsItOpensOnceAndKeepThe
   recordedreports::ClearReports();
   roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), khOther));
   EXPECT_EQ(recordedreports::CountReports(u"Requested dialog ID not found."), 0u) << "another page's defaults";
+  roModel.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).SetValue(20);
+  EXPECT_EQ(Lightness(roModel), 20);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
+    roModel.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).SetValue(20);
     recordedreports::ClearReports();
     roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), hwnd));
     EXPECT_EQ(recordedreports::CountReports(u"Requested dialog ID not found."), i == 0 ? 1u : 0u)
         << "the walk runs at the first Defaults only";
+    EXPECT_EQ(Lightness(roModel), 0) << "the black-and-white dialog's lightness went back with the tab";
     EXPECT_TRUE(Ticked(roModel)) << "the box takes no part in the driver's defaults";
     EXPECT_FALSE(oChoices.shouldShowDialog(kRestrictedDialog));
   }
@@ -151,7 +169,7 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsWalkTheDialogsItOpensOnceAndKeepThe
 }
 
 TEST_F(UIReachableDefaultsTest, APopupDialogsDefaultsTakeInTheSettingsOfTheDialogsItOpens) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDoNotShowAgain});
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDoNotShowAgain, kLightness});
   BoxDefaultSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
   Launching oLaunch(oFixture, roModel);
@@ -164,6 +182,7 @@ TEST_F(UIReachableDefaultsTest, APopupDialogsDefaultsTakeInTheSettingsOfTheDialo
   oMessages.addDialogHandler(&oDialog);
   plat::DialogRobot robot;
   bool fAfterDefaults = false;
+  int iLightness = -1;
   size_t cMissingReports = 0;
   int cShown = 0;
   robot.OnDialogShown([&](HWND hDlg, UINT) {
@@ -172,9 +191,11 @@ TEST_F(UIReachableDefaultsTest, APopupDialogsDefaultsTakeInTheSettingsOfTheDialo
       return;
     }
     roModel.GetBooleanFeature(Box()).SetValue(true);
+    roModel.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).SetValue(20);
     recordedreports::ClearReports();
     roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), hDlg));
     fAfterDefaults = Ticked(roModel);
+    iLightness = Lightness(roModel);
     cMissingReports = recordedreports::CountReports(u"Requested dialog ID not found.");
     SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
@@ -187,4 +208,5 @@ TEST_F(UIReachableDefaultsTest, APopupDialogsDefaultsTakeInTheSettingsOfTheDialo
   EXPECT_EQ(cMissingReports, 1u) << "the missing dialog is reported, the walk goes on";
   EXPECT_TRUE(oDialog.getSettings().Contains(Box())) << "the reachable dialog's box joined the dialog's settings";
   EXPECT_TRUE(fAfterDefaults) << "the box takes no part in the driver's defaults";
+  EXPECT_EQ(iLightness, 0) << "the black-and-white dialog's lightness went back with the dialog that opens it";
 }
