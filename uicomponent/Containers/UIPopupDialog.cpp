@@ -14,6 +14,7 @@
 #include "TextResourceLoader.h"
 #include "UIDescriptors.h"
 #include "UIDialogProcedure.h"
+#include "UIDoNotShowProcessor.h"
 #include "UIEventProcessor.h"
 #include "UILayoutManager.h"
 #include "UIMolecule.h"
@@ -212,6 +213,7 @@ void UIPopupDialog::ProcessNotification(const INotification& kroNotification, un
   if (e == popupdialog::DM::EVENT_DRIVER_UI_VALIDATE) {
     if (validationKind() != 3) sendValidationUpdate();
   } else if (e == popupdialog::DM::EVENT_DRIVER_UI_DEFAULT && pEvent->GetParam() == m_hwnd && m_hwnd != nullptr) {
+    collectReachableSettings();
     m_pFeatureServices->SetToDefaultValues(m_oSettings, popupdialog::DM::FPE_DRIVER_DEFAULTS_FEATURES, popupdialog::DM::IOECONTEXT_EXCLUSIVE,
                                            popupdialog::DM::IOEFE_INCLUSIVE);
     const SettingIdentifier kSaved(FeatureId(static_cast<popupdialog::DM::tagFeatureEnum>(popupdialog::kFeatSavedSettings)));
@@ -223,6 +225,22 @@ void UIPopupDialog::ProcessNotification(const INotification& kroNotification, un
   } else if (e == popupdialog::DM::EVENT_DRIVER_UI_HELP && pEvent->GetParam() == m_hwnd && m_hwnd != nullptr) {
     if (m_pEventProcessor != nullptr && m_pContainerData != nullptr) m_pEventProcessor->launchHelp(m_pContainerData->getHelpKey());
   }
+}
+
+// The first Defaults adds the settings of every dialog and sheet this
+// dialog can open, so that their choices go back with its own; wildcards
+// would reset far more than the user sees.
+void UIPopupDialog::collectReachableSettings() {
+  if (m_fReachableCollected) return;
+  m_fReachableCollected = true;
+  std::set<int32_t> oDialogs, oSheets;
+  UIReachableDialogSource::collectFromContainer(*this, m_oSettings, oDialogs, oSheets);
+  UIPopupLauncher* pLauncher = m_pEventProcessor != nullptr ? m_pEventProcessor->getPopupLauncher() : nullptr;
+  if (pLauncher != nullptr) {
+    UIReachableDialogSource oSource(*pLauncher);
+    collectReachableDialogs(m_oSettings, oDialogs, oSheets, oSource, m_oFeaturePath);
+  }
+  m_oSettings.RemoveEachThatContainsWildcards();
 }
 
 void UIPopupDialog::dump() const {

@@ -4,6 +4,8 @@
 // validation kinds that ask), sends one "user changed the model" event when
 // something changed, and runs the dialog's actions; Cancel and the close box
 // end it as cancelled; command 1000 ends it as OK without those steps.
+// Restore Defaults resets its own settings and those of every dialog and
+// sheet it can open.
 #include "IObserver.h"
 #include "ListOfFeaturesRef.h"
 #include "PanelkitExport.h"
@@ -57,6 +59,7 @@ class PANELKIT_API UIPopupDialog : public UIMoleculeContainer, public UIMessageH
   int countInvalidMolecules();
   void sendValidationUpdate();
   int32_t validationKind() const;
+  void collectReachableSettings();
 
  private:
   void* m_pvCustomData;
@@ -65,4 +68,5 @@ class PANELKIT_API UIPopupDialog : public UIMoleculeContainer, public UIMessageH
   bool m_fRunAsDialog;
   HWND m_hwndParent = nullptr;
   bool m_fRegistered = false;
+  bool m_fReachableCollected = false;
 };

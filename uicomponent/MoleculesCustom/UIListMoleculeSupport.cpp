@@ -1,5 +1,6 @@
 #include "UIListMoleculeSupport.h"
 
+#include "CActivityIndicator.h"
 #include "DataModelFeatureServices.h"
 #include "ListViewBase.h"
 #include "OptionFeatureRef.h"
@@ -8,6 +9,7 @@
 #include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
 #include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
 #include "UIControl.h"
 
 namespace {
@@ -23,6 +25,7 @@ enum : int {
   kLmsVoice = 382,
   kLmsEmail = 383,
   kLmsMailbox = 384,
+  kLoadingPhonebookText = 3767,
 };
 }  // namespace
 
@@ -102,11 +105,19 @@ bool UIListMoleculeSupport::loadPhonebook(DataModelFeatureServices* pServices, c
       pServices->GetStringFeature(kroPathFeature).GetValue(csPath, DataModelIds::E_UNSUPPORTED_OK);
     rvEntries.clear();
     if (!roBook.IsReady() || csPath.IsEmpty()) return false;
+    // A large book takes a while; the indicator runs on a thread of its own
+    // and is gone (its destructor) before an exception is shown.
+    CActivityIndicator oIndicator(hwndParent, 0, nullptr);
+    oIndicator.StartActivity(TextResourceLoader::LoadStringW(kLoadingPhonebookText), CXString(), 100, 200);
     roBook.ClosePhonebook();
-    if (!roBook.OpenPhonebook(csPath, false)) return false;
-    roBook.SetPhonebookFilter(krcsFilter);
-    roBook.LoadPhonebook(rvEntries, true);
-    return true;
+    bool fLoaded = false;
+    if (roBook.OpenPhonebook(csPath, false)) {
+      roBook.SetPhonebookFilter(krcsFilter);
+      roBook.LoadPhonebook(rvEntries, true);
+      fLoaded = true;
+    }
+    oIndicator.StopActivity(true);
+    return fLoaded;
   } catch (const std::exception& e) {
     ShowException(&e, pszMethod, hwndParent);
   } catch (...) {

@@ -834,3 +834,70 @@ TEST(UITvTabManager, TheTreeMoleculePlacesTheTreeUnderItsCaptionAndTakesTheColum
   }
   DestroyWindow(hParent);
 }
+
+#include "DataSource.h"
+#include "IntegerFeatureRef.h"
+
+namespace {
+
+constexpr int32_t kTvLightness = 120;  // shown by the black-and-white dialog 373
+
+class TvLightnessSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(paneltest::F(kTvLightness))).SetValue(0);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+}  // namespace
+
+// The page's Defaults reset what the dialogs its push buttons open show too:
+// the lightness of the black-and-white dialog goes back with the page.
+TEST(UITvTabManager, DefaultsOfThePageResetTheSettingsOfTheDialogsItsButtonsOpen) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kTvLightness});
+  TvLightnessSource oDefaults;
+  DataModelManager& roModel = oFixture.Build({&oDefaults});
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+               Application::APP_DEFAULTS_CONTEXT);
+  UIServices oServices;
+  UIMessageManager oMessages;
+  UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
+  UIPopupLauncher oLauncher(
+      &oMessages, reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+      &roModel, &oStrings, &oFixture.Product(), &oData, nullptr, &oServices, nullptr, UIMODE_DOCUMENT_PROPERTIES);
+  UIEventProcessor oEvents(&oLauncher, &roModel, &oFixture.Product(), &oStrings);
+  oLauncher.setEventProcessor(&oEvents);
+  static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
+  static const UITvButtonRecord s_oButton{reinterpret_cast<UITextField>(u"Black and White..."), 27, 373, u""};
+  const UITvControlRecord kaControls[] = {
+      Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit),
+      UITvControlRecord{5, 1, reinterpret_cast<UITextField>(u"Black and White"), UIFeatureReference{1}, 0, 0, &s_oButton,
+                        nullptr, 0}};
+  const UITvTabRecord koTab{kaControls, 3, nullptr, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
+  const UITvTabData koData(&koTab);
+  TvSheetLog oLog;
+  g_pTvSheetLog = &oLog;
+  UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, &oServices, &roModel,
+                          UIMODE_DOCUMENT_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+  g_pTvSheetLog = nullptr;
+  HWND hPage = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  CPSUICBPARAM oOn = TvParam(oManager, CPSUICB_REASON_SETACTIVE, hPage);
+  UITvTabManager::TvTabCallback(&oOn);
+  plat::DialogRobot robot;
+  int cShown = 0;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    ++cShown;
+    robot.CloseBox(hDlg);
+  });
+  const SettingIdentifier koLightness(paneltest::F(kTvLightness));
+  roModel.GetIntegerFeature(koLightness).SetValue(20);
+  roModel.ProcessEvent(EventNotification(EventId(static_cast<DataModelIds::EventEnum>(21005)), hPage));
+  int iLightness = -1;
+  roModel.GetIntegerFeature(koLightness).GetValue(iLightness, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(iLightness, 0);
+  EXPECT_EQ(cShown, 0) << "the walk builds the dialog without showing it";
+  CPSUICBPARAM oOff = TvParam(oManager, CPSUICB_REASON_KILLACTIVE, hPage);
+  UITvTabManager::TvTabCallback(&oOff);
+  DestroyWindow(hPage);
+}

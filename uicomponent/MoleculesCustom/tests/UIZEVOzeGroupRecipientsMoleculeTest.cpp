@@ -5,8 +5,12 @@
 // whether the one selected row is a group.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
+#include "CActivityIndicator.h"
+#include "DialogRobot.h"
 #include "MessageBoxPresenter.h"
 #include "User.h"
 #include "IntegerFeatureRef.h"
@@ -16,6 +20,7 @@
 #include "PhonebookDB.h"
 #include "SetOfSettingIds.h"
 #include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
 #include "UIListViewControl.h"
 #include "UIPhonebookRecipientsMolecule.h"
 #include "UIZEVOzeGroupRecipientsMolecule.h"
@@ -250,3 +255,60 @@ TEST(UIPhonebookRecipientsMolecule, TheChosenBooksEntriesAndGroupsAreListedAndCo
 }
 
 }  // namespace
+
+// Opening a book shows the loading indicator for as long as it takes; with
+// no path to open there is nothing to wait for.
+TEST(UIZEVOzeGroupRecipientsMolecule, LoadingABookShowsTheActivityIndicatorWhileItRuns) {
+  const struct {
+    const char* pszWhat;
+    bool fBook;
+    const char16_t* pszPath;  // when there is no book made
+    int iDefault;
+    long lIndicators;
+  } kaCases[] = {
+      {"the personal book", true, nullptr, 10432, 1},
+      {"a path to no book", false, u"C:\\nowhere\\none.qbk2", 10432, 1},
+      {"an empty path", false, u"", 10432, 0},
+      {"the device book: nothing loaded here", true, nullptr, 10643, 0},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    GrtPage o;
+    ASSERT_TRUE(o.Ready());
+    const int16_t ksGroup = k.fBook ? o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook") : 1;
+    if (!k.fBook)
+      o.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook")).SetValue(CXString(k.pszPath));
+    o.Choose(10443, ksGroup, k.iDefault);
+    plat::MessageBoxPresenter fnPrevious =
+        plat::SetMessageBoxPresenter([](const plat::MessageBoxRequest&) { return IDOK; });
+    const LONG klBefore = CActivityIndicator::GetActivitiesStartedInProcess();
+    UIZEVOzeGroupRecipientsMolecule* p = o.Make();
+    const LONG klStarted = CActivityIndicator::GetActivitiesStartedInProcess() - klBefore;
+    plat::SetMessageBoxPresenter(fnPrevious);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(klStarted, k.lIndicators);
+    EXPECT_EQ(p->getListView()->getItemCount(), k.fBook && k.iDefault == 10432 ? 2 : 0);
+  }
+}
+
+TEST(UIZEVOzeGroupRecipientsMolecule, TheLoadingIndicatorIsTitledWithItsText) {
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  GrtPage o;
+  ASSERT_TRUE(o.Ready());
+  o.Choose(10443, o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"), 10432);
+  plat::DialogRobot robot;
+  std::mutex oLock;
+  std::vector<std::u16string> vTitles;
+  robot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+    if (uTemplate != 174) return;  // the indicator without a message line
+    const std::u16string kstr = robot.Text(hDlg);
+    std::lock_guard<std::mutex> oGuard(oLock);
+    vTitles.push_back(kstr);
+  });
+  ASSERT_NE(o.Make(), nullptr);
+  std::lock_guard<std::mutex> oGuard(oLock);
+  EXPECT_EQ(vTitles.size(), 1u);
+  for (const std::u16string& kr : vTitles) EXPECT_EQ(kr, u"Loading the phone book");
+  EXPECT_EQ(std::u16string(TextResourceLoader::LoadStringW(3767).GetLpcwstr()), u"Loading the phone book");
+  TextResourceLoader::ForgetThreadsForTesting();
+}

@@ -1,0 +1,212 @@
+// Defaults of a tab or pop-up dialog walk every dialog it can open and add
+// their settings to the ones it resets: the lightness of the black-and-white
+// dialog goes back with the page that opens it. The restricted-printing
+// dialog's don't-show-again box is among them too, yet takes no part in the
+// driver's defaults: the user's choice survives the page's Defaults.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../GuiDll/tests/PanelkitTestModel.h"
+#include "../../../testsupport/RecordedReports.h"
+#include "BooleanFeatureRef.h"
+#include "DialogRobot.h"
+#include "EventNotification.h"
+#include "IntegerFeatureRef.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "PropertySheets.h"
+#include "UIButtonControlData.h"
+#include "UIData.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIDialogProcedure.h"
+#include "UIDoNotShowProcessor.h"
+#include "UIEventProcessor.h"
+#include "UIMessageManager.h"
+#include "UIPopupDialog.h"
+#include "UIPopupLauncher.h"
+#include "UIServices.h"
+#include "UITab.h"
+#include "UiDialogs.h"
+#include "UiWindows.h"
+
+namespace reachabledefaultstest {
+
+constexpr int32_t kDoNotShowAgain = 2070;
+constexpr int32_t kRestrictedDialog = 237;
+constexpr int32_t kBlackAndWhiteDialog = 373;
+constexpr int32_t kLightness = 120;
+
+class Launching {
+ public:
+  Launching(paneltest::UiModelFixture& roFixture, DataModelManager& roModel)
+      : m_oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+                Application::APP_DEFAULTS_CONTEXT),
+        m_oStrings(&roModel, &roFixture.Loader(), &roFixture.Product()),
+        m_oLauncher(&m_oMessages,
+                    reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    &roModel, &m_oStrings, &roFixture.Product(), &m_oData, nullptr, &m_oServices, nullptr,
+                    UIMODE_DOCUMENT_PROPERTIES),
+        m_oEvents(&m_oLauncher, &roModel, &roFixture.Product(), &m_oStrings) {
+    m_oLauncher.setEventProcessor(&m_oEvents);
+  }
+  UIEventProcessor& Events() { return m_oEvents; }
+  UIServices& Services() { return m_oServices; }
+  UIDataDrivenStringGenerator& Strings() { return m_oStrings; }
+
+ private:
+  UIData m_oData;
+  UIServices m_oServices;
+  UIMessageManager m_oMessages;
+  UIDataDrivenStringGenerator m_oStrings;
+  UIPopupLauncher m_oLauncher;
+  UIEventProcessor m_oEvents;
+};
+
+constexpr int32_t kMissingDialog = 999;
+
+// A page with push buttons that open the restricted-printing dialog, the
+// black-and-white dialog and a dialog the definition lacks.
+struct OpenerPage {
+  explicit OpenerPage(int32_t iNumber)
+      : oButton{reinterpret_cast<UITextField>(u"Restrictions..."), 27, 80, kRestrictedDialog, 0},
+        oMissing{reinterpret_cast<UITextField>(u"Missing..."), 27, 80, kMissingDialog, 1},
+        oBlackAndWhite{reinterpret_cast<UITextField>(u"Black and White..."), 27, 80, kBlackAndWhiteDialog, 2},
+        aControls{UIControlRecord{14, 0, &oButton}, UIControlRecord{14, 0, &oMissing},
+                  UIControlRecord{14, 0, &oBlackAndWhite}},
+        aMolecules{UIMoleculeRecord{19, 0, 0, 1, 0, 0, 0, &aControls[0], 1, nullptr, 0, nullptr},
+                   UIMoleculeRecord{19, 0, 0, 1, 0, 0, 0, &aControls[1], 1, nullptr, 0, nullptr},
+                   UIMoleculeRecord{19, 0, 0, 1, 0, 0, 0, &aControls[2], 1, nullptr, 0, nullptr}},
+        aColumns{UIColumnRecord{aMolecules, 3}},
+        oRecord{iNumber, reinterpret_cast<UITextField>(u"Opener"), u"", 200, 80, 7, 7, 0, aColumns, 1, nullptr, 0,
+                nullptr, 0, nullptr, 0},
+        oData(&oRecord) {}
+  UIButtonRecord oButton, oMissing, oBlackAndWhite;
+  UIControlRecord aControls[3];
+  UIMoleculeRecord aMolecules[3];
+  UIColumnRecord aColumns[1];
+  UIContainerRecord oRecord;
+  UIContainerData oData;
+};
+
+// The driver's defaults leave the box clear and the lightness at 0.
+class BoxDefaultSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(paneltest::F(kDoNotShowAgain))).SetValue(false);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(paneltest::F(kLightness))).SetValue(0);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+SettingIdentifier Box() { return SettingIdentifier(paneltest::F(kDoNotShowAgain)); }
+
+int Lightness(DataModelManager& ro) {
+  int i = -1;
+  ro.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).GetValue(i, DataModelIds::E_UNSUPPORTED_OK);
+  return i;
+}
+
+bool Ticked(DataModelManager& ro) {
+  bool f = false;
+  ro.GetBooleanFeature(Box()).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
+  return f;
+}
+
+}  // namespace reachabledefaultstest
+
+using namespace reachabledefaultstest;
+
+class UIReachableDefaultsTest : public recordedreports::RecordingTest {};
+
+TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDontShowAgainChoice) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDoNotShowAgain, kLightness});
+  BoxDefaultSource oDefaults;
+  DataModelManager& roModel = oFixture.Build({&oDefaults});
+  Launching oLaunch(oFixture, roModel);
+  UIDoNotShowProcessor oChoices(&roModel);
+  EXPECT_TRUE(oChoices.shouldShowDialog(kRestrictedDialog));
+  roModel.GetBooleanFeature(Box()).SetValue(true);  // the user ticks the box
+  EXPECT_FALSE(oChoices.shouldShowDialog(kRestrictedDialog));
+
+  const OpenerPage koPage(930);
+  UITab oTab(&roModel, &oLaunch.Strings(), &oLaunch.Events(), &oLaunch.Services(), roModel.GetFeatures(),
+             &oFixture.Product(), false);
+  ASSERT_TRUE(oTab.initialize(koPage.oData));
+  HWND hwnd = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  PROPSHEETPAGEW oSheetPage{};
+  oSheetPage.lParam = reinterpret_cast<LPARAM>(oTab.getMessageManagerCell());
+  _UIWindowsMessage oMessage;
+  oMessage.hwnd = hwnd;
+  oMessage.message = WM_INITDIALOG;
+  oMessage.lParam = reinterpret_cast<LPARAM>(&oSheetPage);
+  ASSERT_TRUE(oTab.handleMessage(oMessage));
+  plat::DialogRobot robot;
+  int cShown = 0;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    ++cShown;
+    robot.CloseBox(hDlg);
+  });
+  const HWND khOther = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x4711));
+  recordedreports::ClearReports();
+  roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), khOther));
+  EXPECT_EQ(recordedreports::CountReports(u"Requested dialog ID not found."), 0u) << "another page's defaults";
+  roModel.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).SetValue(20);
+  EXPECT_EQ(Lightness(roModel), 20);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    roModel.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).SetValue(20);
+    recordedreports::ClearReports();
+    roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), hwnd));
+    EXPECT_EQ(recordedreports::CountReports(u"Requested dialog ID not found."), i == 0 ? 1u : 0u)
+        << "the walk runs at the first Defaults only";
+    EXPECT_EQ(Lightness(roModel), 0) << "the black-and-white dialog's lightness went back with the tab";
+    EXPECT_TRUE(Ticked(roModel)) << "the box takes no part in the driver's defaults";
+    EXPECT_FALSE(oChoices.shouldShowDialog(kRestrictedDialog));
+  }
+  EXPECT_EQ(cShown, 0) << "the walk builds the dialogs without showing them";
+  DestroyWindow(hwnd);
+}
+
+TEST_F(UIReachableDefaultsTest, APopupDialogsDefaultsTakeInTheSettingsOfTheDialogsItOpens) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDoNotShowAgain, kLightness});
+  BoxDefaultSource oDefaults;
+  DataModelManager& roModel = oFixture.Build({&oDefaults});
+  Launching oLaunch(oFixture, roModel);
+  const OpenerPage koPage(931);
+  UIPopupDialogParams oParams{&roModel, &oLaunch.Strings(), roModel.GetFeatures(), &oFixture.Product(), &koPage.oData,
+                              &oLaunch.Events(), &oLaunch.Services(), nullptr, true, false, nullptr};
+  UIPopupDialog oDialog(oParams);
+  EXPECT_FALSE(oDialog.getSettings().Contains(Box())) << "its own settings hold no box";
+  UIMessageManager oMessages;
+  oMessages.addDialogHandler(&oDialog);
+  plat::DialogRobot robot;
+  bool fAfterDefaults = false;
+  int iLightness = -1;
+  size_t cMissingReports = 0;
+  int cShown = 0;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    if (++cShown > 1) {
+      robot.CloseBox(hDlg);
+      return;
+    }
+    roModel.GetBooleanFeature(Box()).SetValue(true);
+    roModel.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).SetValue(20);
+    recordedreports::ClearReports();
+    roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), hDlg));
+    fAfterDefaults = Ticked(roModel);
+    iLightness = Lightness(roModel);
+    cMissingReports = recordedreports::CountReports(u"Requested dialog ID not found.");
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+  });
+  UIDialogProcedureParams oProcedure{&oMessages, 931};
+  DialogBoxParamW(reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                  MAKEINTRESOURCEW(101), nullptr, DialogProcedure, reinterpret_cast<LPARAM>(&oProcedure));
+  oMessages.removeLastDialogHandler();
+  EXPECT_EQ(cShown, 1) << "only the pop-up dialog itself was shown";
+  EXPECT_EQ(cMissingReports, 1u) << "the missing dialog is reported, the walk goes on";
+  EXPECT_TRUE(oDialog.getSettings().Contains(Box())) << "the reachable dialog's box joined the dialog's settings";
+  EXPECT_TRUE(fAfterDefaults) << "the box takes no part in the driver's defaults";
+  EXPECT_EQ(iLightness, 0) << "the black-and-white dialog's lightness went back with the dialog that opens it";
+}
