@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "BooleanFeatureRef.h"
+#include "CActivityIndicator.h"
+#include "EventId.h"
+#include "EventNotification.h"
 #include "FeatureChangeNotification.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
@@ -11,8 +15,13 @@
 #include "OptionFeatureRef.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
+#include "OrdanUtilities.h"
+#include "TextResourceLoader.h"
+#include "TransactionRef.h"
+#include "UIEventProcessor.h"
 #include "SettingsInstanceId.h"
 #include "StringFeatureRef.h"
+#include "ListOfValuesRef.h"
 #include "UIControlIdGenerator.h"
 #include "UIDescriptors.h"
 #include "UIListMoleculeSupport.h"
@@ -28,8 +37,24 @@ namespace DM = DataModelIds;
 namespace {
 enum : int {
   kPrWildcard = 1,
+  kPrFaxOut = 332,
+  kPrMaxRecipients = 350,
+  kPrDuplicatePrompt = 351,
   kPrRecipients = 377,
+  kPrName = 379,
+  kPrNumber = 380,
+  kPrOrganization = 381,
+  kPrVoice = 382,
+  kPrEmail = 383,
   kPrMailbox = 384,
+  kPrScratch = 2107,
+  kPrAddToPhonebook = 2108,
+  kPrGroupName = 2109,
+  kPrDetailsShown = 2124,
+  kPrLdapStatus = 2298,
+  kPrRecipientId = 2316,
+  kPrRecipientType = 2317,
+  kPrPersonalEntry = 10444,
   kPrItemCount = 2114,
   kPrSelectionCount = 2115,
   kPrGroupSelection = 2217,
@@ -44,13 +69,52 @@ enum : int {
   kPrSharedGroup = 10445,
   kPrEditKind = 9,
   kPrListKind = 19,
+  kPrEntryDialog = 96,
+  kPrGroupDialog = 94,
+  kPrObtainRegistry = 21052,
+  kPrEvAddFromPhonebook = 21085,
+  kPrEvSearch = 21093,
+  kPrEvProperties = 21095,
+  kPrEvUpdateView = 21111,
 };
+constexpr int kaiPrTexts[] = {kPrName, kPrNumber, kPrOrganization, kPrVoice, kPrEmail};
+constexpr int kaiPrEvents[] = {kPrEvSearch, kPrEvAddFromPhonebook, kPrEvProperties, kPrEvUpdateView};
 
 SettingIdentifier PrAt(std::initializer_list<int> il) {
   SettingIdentifier o;
   for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
+
+CXString PrText(int iId) { return TextResourceLoader::LoadStringW(static_cast<UINT>(iId)); }
+
+void PrShowException(const std::exception* kpe, const char16_t* kpszMethod, HWND hwnd) {
+  OrdanException::DisplayExceptionMessage(false, false, kpe, CXString(__FILE__), __LINE__, CXString(kpszMethod), nullptr,
+                                          hwnd, CXString(), CXString());
+}
+
+CXString PrString(const ListOfFeaturesRef& kro, int iFeature) {
+  CXString cs;
+  kro.GetStringFeatureFromContext(PrAt({iFeature})).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  return cs;
+}
+
+int PrInteger(const ListOfFeaturesRef& kro, int iFeature) {
+  int i = 0;
+  kro.GetIntegerFeatureFromContext(PrAt({iFeature})).GetValue(i, DM::E_UNSUPPORTED_OK);
+  return i;
+}
+
+// The text cut to its field, which keeps room for the terminating zero.
+template <size_t N>
+void PrCopy(WCHAR (&rsz)[N], const CXString& krcs) {
+  const int kiLength = std::min(krcs.GetLength(), static_cast<int>(N) - 1);
+  const LPCWSTR kpsz = krcs.GetLpcwstr();
+  for (int i = 0; i < kiLength; ++i) rsz[i] = kpsz[i];
+  rsz[kiLength] = 0;
+}
+
+bool PrIsGroup(const FAX_RECIPIENT& kro) { return kro.iKind == kPrPersonalGroup || kro.iKind == kPrSharedGroup; }
 
 }  // namespace
 
@@ -68,6 +132,10 @@ void UIPhonebookRecipientsMolecule::doConstruction() {
   m_size = SIZE{0, 57};
   m_vEntries.clear();
   m_vEntries.reserve(200);
+  m_vSelection.clear();
+  m_vSelection.reserve(200);
+  m_vJobRecipients.clear();
+  m_vJobRecipients.reserve(200);
   for (SettingIdentifier& ro : m_aoColumns) ro = PrAt({kPrWildcard});
 }
 
@@ -122,13 +190,30 @@ void UIPhonebookRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
   }
 }
 
+SettingIdentifier UIPhonebookRecipientsMolecule::collection() const {
+  return m_iKind == kiKindEmail ? PrAt({kPrEmailCol}) : PrAt({kPrFaxOut, kPrRecipients});
+}
+
 void UIPhonebookRecipientsMolecule::observe(bool fRegister) {
   if (m_pFeatureServices == nullptr) return;
+  for (int i : kaiPrEvents) {
+    const EventId koEvent(static_cast<DM::EventEnum>(i));
+    if (fRegister)
+      m_pFeatureServices->RegisterObserver(*this, koEvent, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+    else
+      m_pFeatureServices->UnregisterObserver(*this, koEvent, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  }
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  if (fRegister)
-    m_pFeatureServices->RegisterObserver(*this, koCurrent, PrAt({kPrSource}), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  else
-    m_pFeatureServices->UnregisterObserver(*this, koCurrent, PrAt({kPrSource}), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  SettingIdentifier oCollection = collection();
+  oCollection.PushFeature(static_cast<DM::tagFeatureEnum>(kPrWildcard));
+  const SettingIdentifier kaoFeatures[] = {PrAt({kPrSource}), PrAt({kPrDuplicatePrompt}), oCollection,
+                                           PrAt({kPrLdapStatus})};
+  for (const SettingIdentifier& ko : kaoFeatures) {
+    if (fRegister)
+      m_pFeatureServices->RegisterObserver(*this, koCurrent, ko, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    else
+      m_pFeatureServices->UnregisterObserver(*this, koCurrent, ko, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  }
 }
 
 void UIPhonebookRecipientsMolecule::activate() {
@@ -142,9 +227,14 @@ void UIPhonebookRecipientsMolecule::activate() {
         m_pFeatureServices->GetOptionFeature(PrAt({kPrSource}))
             .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiChoice)), true, false);
   }
+  LoadRecipientsFromSettings();
   UpdatePhonebookView();
   UpdateRecipientCounts();
   observe(true);
+  bool fPrompt = true;
+  if (m_pFeatureServices->GetBooleanFeature(PrAt({kPrDuplicatePrompt})).GetValue(fPrompt, DM::E_UNSUPPORTED_OK))
+    m_fDuplicatePrompt = fPrompt;
+  m_pFeatureServices->ProcessEvent(kPrObtainRegistry);
 }
 
 void UIPhonebookRecipientsMolecule::deactivate() { observe(false); }
@@ -215,6 +305,8 @@ bool UIPhonebookRecipientsMolecule::handleMessage(const _UIWindowsMessage& krMes
   if (krMessage.message != WM_NOTIFY || krMessage.lParam == 0 || !m_apoList) return false;
   const auto* kpHeader = reinterpret_cast<const NMHDR*>(krMessage.lParam);
   if (kpHeader->hwndFrom != m_apoList->ListViewBase::getWindow()) return false;
+  if (kpHeader->code == NM_DBLCLK && reinterpret_cast<const NMITEMACTIVATE*>(kpHeader)->iItem >= 0)
+    ProcessPhonebookPropertiesEvent();
   if (static_cast<int>(kpHeader->idFrom) == m_iControlId && kpHeader->code == LVN_ITEMCHANGED) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"List View selection changed");
     UpdateRecipientCounts();
@@ -223,15 +315,248 @@ bool UIPhonebookRecipientsMolecule::handleMessage(const _UIWindowsMessage& krMes
 }
 
 void UIPhonebookRecipientsMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (const auto* kpEvent = dynamic_cast<const EventNotification*>(&kroNotification); kpEvent != nullptr) {
+    switch (static_cast<int>(kpEvent->GetEventId().GetEventEnum())) {
+      case kPrEvAddFromPhonebook:
+        ProcessAddFromPhonebookEvent();
+        break;
+      case kPrEvUpdateView:
+        UpdatePhonebookView();
+        break;
+      default:
+        break;
+    }
+    return;
+  }
   const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   if (kpBundle == nullptr) return;
+  bool fCollection = false;
   for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
     const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
-    if (kp != nullptr && kp->GetSettingsInstanceId().GetSettingsEnum() == DM::SETTINGS_CURRENT &&
-        static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum()) == kPrSource) {
+    if (kp == nullptr) continue;
+    const int kiSettings = kp->GetSettingsInstanceId().GetSettingsEnum();
+    if (kiSettings == DM::SETTINGS_CAPABILITIES) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Change to special pages capabilities");
+      if (m_apoList) RefreshPhonebookList();
+      continue;
+    }
+    if (kiSettings != DM::SETTINGS_CURRENT) continue;
+    const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
+    if (kiLeaf == kPrSource) {
       m_csFilter.Empty();
       UpdatePhonebookView();
-      return;
+    } else if (kiLeaf == kPrDuplicatePrompt) {
+      bool f = true;
+      if (m_pFeatureServices->GetBooleanFeature(PrAt({kPrDuplicatePrompt})).GetValue(f, DM::E_UNSUPPORTED_OK))
+        m_fDuplicatePrompt = f;
+    } else if (kiLeaf != kPrLdapStatus && !fCollection) {
+      fCollection = true;
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Zevoze Recipient Collection");
+      LoadRecipientsFromSettings();
     }
   }
+}
+
+int UIPhonebookRecipientsMolecule::messageBox(const CXString& krcsText, int iCaption, UINT uType) const {
+  MessageBeep((uType & MB_ICONMASK) == MB_ICONQUESTION ? MB_ICONQUESTION : MB_ICONEXCLAMATION);
+  const UINT kuRtl = TextResourceLoader::IsRightToLeftLanguage() ? MB_RTLREADING : 0u;
+  return MessageBoxW(m_hwndParent, krcsText.GetLpcwstr(), PrText(iCaption).GetLpcwstr(), uType | kuRtl);
+}
+
+void UIPhonebookRecipientsMolecule::LoadRecipientsFromSettings() {
+  m_vJobRecipients.clear();
+  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(collection(), true)) return;
+  const ListOfValuesRef koList = m_pFeatureServices->GetListOfValues(collection());
+  if (!koList.IsSpecified()) return;
+  const unsigned int kuiCount = koList.GetNumItems();
+  for (unsigned int ui = 0; ui < kuiCount; ++ui) {
+    const ListOfFeaturesRef koItem = koList.GetListOfFeatures(ui);
+    auto apo = OdqSharedPtr<FAX_RECIPIENT>(new FAX_RECIPIENT{});
+    apo->sId = static_cast<int16_t>(PrInteger(koItem, kPrRecipientId));
+    PrCopy(apo->szName, PrString(koItem, kPrName));
+    PrCopy(apo->szFaxNumber, PrString(koItem, kPrNumber));
+    PrCopy(apo->szOrganization, PrString(koItem, kPrOrganization));
+    PrCopy(apo->szVoiceNumber, PrString(koItem, kPrVoice));
+    PrCopy(apo->szEmail, PrString(koItem, kPrEmail));
+    if (m_fMailboxColumn) apo->dwMailbox = static_cast<uint32_t>(std::max(PrInteger(koItem, kPrMailbox), 0));
+    m_vJobRecipients.push_back(apo);
+  }
+}
+
+bool UIPhonebookRecipientsMolecule::IsDuplicateRecipient(const CXString& krcsName, const CXString& krcsSecond) const {
+  if (!m_fDuplicatePrompt) return false;
+  for (const OdqSharedPtr<FAX_RECIPIENT>& krapo : m_vJobRecipients) {
+    if (!krapo) continue;
+    const LPCWSTR kpszSecond = m_iKind == kiKindEmail ? krapo->szEmail : krapo->szFaxNumber;
+    if (krcsName.Compare(krapo->szName) == 0 && krcsSecond.Compare(kpszSecond) == 0) return true;
+  }
+  return false;
+}
+
+void UIPhonebookRecipientsMolecule::ResetRecipientEntry() {
+  if (m_pFeatureServices == nullptr) return;
+  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(PrAt({kPrScratch}));
+  koScratch.GetIntegerFeatureFromContext(PrAt({kPrRecipientId})).SetValue(-1);
+  koScratch.GetOptionFeatureFromContext(PrAt({kPrRecipientType}))
+      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kPrPersonalEntry)), true, false);
+  for (int i : kaiPrTexts) koScratch.GetStringFeatureFromContext(PrAt({i})).SetValue(CXString());
+  m_pFeatureServices->GetBooleanFeature(PrAt({kPrAddToPhonebook})).SetValue(false);
+}
+
+int UIPhonebookRecipientsMolecule::GetAllowedRecipientCount(int iSelected) {
+  if (m_pFeatureServices == nullptr) return 0;
+  int iLimit = 0;
+  m_pFeatureServices->GetIntegerFeature(PrAt({kPrMaxRecipients})).GetValue(iLimit, DM::E_UNSUPPORTED_OK);
+  int iCurrent = 0;
+  if (m_pFeatureServices->IsFeatureSupported(collection(), true))
+    iCurrent = static_cast<int>(m_pFeatureServices->GetListOfValues(collection()).GetNumItems());
+  if (static_cast<long long>(iSelected) + iCurrent <= iLimit) return iLimit;
+  // A collection already over its limit takes nothing, never a negative count.
+  const int kiFree = std::max(iLimit - iCurrent, 0);
+  messageBox(CXString::FormatString(PrText(3417).GetLpcwstr(), iSelected, iLimit, kiFree), 4027,
+             MB_OK | MB_ICONEXCLAMATION);
+  return kiFree;
+}
+
+void UIPhonebookRecipientsMolecule::ProcessAddFromPhonebookEvent() {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit Add Recipient button");
+  if (m_pFeatureServices == nullptr || !m_apoList) return;
+  try {
+    const int kiSelected = m_apoList->getSelectedItemCount();
+    const int kiAllowed = GetAllowedRecipientCount(kiSelected);
+    m_vSelection.clear();
+    if (kiAllowed <= 0 || m_vEntries.empty()) return;
+    ResetRecipientEntry();
+    for (int i = 0; i < kiSelected && static_cast<int>(m_vSelection.size()) < kiAllowed; ++i) {
+      const LONGLONG kll = m_apoList->getItemParamSelection(i);
+      if (kll < 0 || static_cast<size_t>(kll) >= m_vEntries.size()) continue;
+      if (m_vEntries[static_cast<size_t>(kll)]) m_vSelection.push_back(m_vEntries[static_cast<size_t>(kll)]);
+    }
+    CActivityIndicator oIndicator(m_hwndParent, 0, nullptr);
+    oIndicator.StartActivity(PrText(205), CXString(), 0, static_cast<UINT>(m_vSelection.size()));
+    m_pIndicator = &oIndicator;
+    m_fLimitReached = false;
+    {
+      OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
+      m_pFeatureServices->BeginMassSet();
+      const FaxRecipientList kvSelection = m_vSelection;
+      AddRecipients(kvSelection);
+      m_pFeatureServices->EndMassSet();
+      if (apoTransaction) apoTransaction->Close(true);
+    }
+    m_pIndicator = nullptr;
+    oIndicator.StopActivity(true);
+  } catch (const std::exception& e) {
+    m_pIndicator = nullptr;
+    PrShowException(&e, u"UIPhonebookRecipientsMolecule::ProcessAddFromPhonebookEvent", m_hwndParent);
+  } catch (...) {
+    m_pIndicator = nullptr;
+    PrShowException(nullptr, u"UIPhonebookRecipientsMolecule::ProcessAddFromPhonebookEvent", m_hwndParent);
+  }
+}
+
+void UIPhonebookRecipientsMolecule::AddRecipients(const FaxRecipientList& krvRecipients) {
+  if (m_pFeatureServices == nullptr) return;
+  const bool kfEmail = m_iKind == kiKindEmail;
+  int iLimit = 0;
+  m_pFeatureServices->GetIntegerFeature(PrAt({kPrMaxRecipients})).GetValue(iLimit, DM::E_UNSUPPORTED_OK);
+  for (const OdqSharedPtr<FAX_RECIPIENT>& krapo : krvRecipients) {
+    if (m_fLimitReached) return;
+    if (!krapo) continue;
+    if (PrIsGroup(*krapo)) {
+      PhonebookDB& roBook = krapo->iKind == kPrPersonalGroup ? m_oPersonal : m_oShared;
+      FaxRecipientList vMembers;
+      roBook.SetCurrentGroupId(static_cast<int16_t>(krapo->sId & 0xFFFF));
+      roBook.LoadGroupMembers(vMembers);
+      // Members count against the same limit as rows: adding stops there.
+      const int kiCurrent = static_cast<int>(m_pFeatureServices->GetListOfValues(collection()).GetNumItems());
+      int iMembers = 0;
+      for (const auto& krapoMember : vMembers) iMembers += krapoMember ? 1 : 0;
+      if (static_cast<long long>(kiCurrent) + iMembers > iLimit) {
+        messageBox(CXString::FormatString(PrText(3417).GetLpcwstr(), iMembers, iLimit, std::max(iLimit - kiCurrent, 0)),
+                   4027, MB_OK | MB_ICONEXCLAMATION);
+        vMembers.resize(std::min(vMembers.size(), static_cast<size_t>(std::max(iLimit - kiCurrent, 0))));
+        AddRecipients(vMembers);
+        m_fLimitReached = true;
+        return;
+      }
+      AddRecipients(vMembers);
+      continue;
+    }
+    if (static_cast<long long>(m_pFeatureServices->GetListOfValues(collection()).GetNumItems()) >= iLimit) {
+      m_fLimitReached = true;
+      return;
+    }
+    const CXString kcsName(krapo->szName);
+    const CXString kcsSecond(kfEmail ? krapo->szEmail : krapo->szFaxNumber);
+    if (IsDuplicateRecipient(kcsName, kcsSecond) &&
+        messageBox(CXString::FormatString(PrText(kfEmail ? 4593 : 4477).GetLpcwstr(), kcsSecond.GetLpcwstr(),
+                                          kcsName.GetLpcwstr()),
+                   3614, MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) == IDNO)
+      continue;
+    if (kfEmail) {
+      if (kcsSecond.IsBlank()) {
+        messageBox(PrText(4596), 3864, MB_OK | MB_ICONEXCLAMATION);
+        continue;
+      }
+      if (!OrdanUtilities::IsEmailAddressValid(kcsSecond.GetLpcwstr()) &&
+          messageBox(CXString::FormatString(PrText(4594).GetLpcwstr(), kcsSecond.GetLpcwstr()), 4595,
+                     MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) == IDNO)
+        continue;
+    }
+    ListOfFeaturesRef koItem = m_pFeatureServices->GetListOfValues(collection()).CreateListOfFeatures();
+    koItem.GetIntegerFeatureFromContext(PrAt({kPrRecipientId})).SetValue(krapo->sId);
+    for (int i : kaiPrTexts)
+      koItem.GetStringFeatureFromContext(PrAt({i})).SetValue(UIListMoleculeSupport::recipientFieldText(*krapo, i));
+    if (m_fMailboxColumn)
+      koItem.GetIntegerFeatureFromContext(PrAt({kPrMailbox})).SetValue(static_cast<int>(krapo->dwMailbox));
+    if (m_pIndicator != nullptr) m_pIndicator->NextActivity();
+  }
+}
+
+bool UIPhonebookRecipientsMolecule::validateData() {
+  const bool kfEmail = m_iKind == kiKindEmail;
+  for (const OdqSharedPtr<FAX_RECIPIENT>& krapo : m_vJobRecipients) {
+    if (!krapo) continue;
+    if (!CXString(kfEmail ? krapo->szEmail : krapo->szFaxNumber).IsBlank()) continue;
+    messageBox(PrText(kfEmail ? 4596 : 1342), 3864, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  return true;
+}
+
+void UIPhonebookRecipientsMolecule::ProcessPhonebookPropertiesEvent() {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit Details button");
+  if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr || !m_apoList) return;
+  if (m_apoList->getSelectedItemCount() != 1 || m_vEntries.empty()) return;
+  const LONGLONG kll = m_apoList->getItemParamSelection(0);
+  if (kll < 0 || static_cast<size_t>(kll) >= m_vEntries.size() || !m_vEntries[static_cast<size_t>(kll)]) return;
+  const FAX_RECIPIENT& kro = *m_vEntries[static_cast<size_t>(kll)];
+  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(PrAt({kPrScratch}));
+  for (int i : kaiPrTexts)
+    koScratch.GetStringFeatureFromContext(PrAt({i})).SetValue(UIListMoleculeSupport::recipientFieldText(kro, i));
+  if (m_fMailboxColumn) {
+    IntegerFeatureRef oMailbox = koScratch.GetIntegerFeatureFromContext(PrAt({kPrMailbox}));
+    oMailbox.SetValue(static_cast<int>(kro.dwMailbox));
+    if (kro.dwMailbox == 0) oMailbox.SetIsSpecified(false, false);
+  }
+  if (!PrIsGroup(kro)) {
+    IntegerFeatureRef oShown = m_pFeatureServices->GetIntegerFeature(PrAt({kPrDetailsShown}));
+    oShown.SetValue(1);
+    m_pEventProcessor->displayDialog(kPrEntryDialog, m_pFeatureServices->GetFeatures(), m_hwndParent);
+    oShown.SetValue(0);
+    return;
+  }
+  // The group molecule opens the group by its record id, not by its row.
+  koScratch.GetIntegerFeatureFromContext(PrAt({kPrRecipientId})).SetValue(kro.sId & 0xFFFF);
+  koScratch.GetOptionFeatureFromContext(PrAt({kPrRecipientType}))
+      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kro.iKind)), true, false);
+  CXString csName(kro.szName);
+  csName = csName.GetLength() >= 2 ? csName.Mid(1, csName.GetLength() - 2) : CXString();
+  StringFeatureRef oGroupName = m_pFeatureServices->GetStringFeature(PrAt({kPrGroupName}));
+  CXString csKept;
+  oGroupName.GetValue(csKept, DM::E_UNSUPPORTED_OK);
+  oGroupName.SetValue(csName);
+  if (m_pEventProcessor->displayDialog(kPrGroupDialog, m_pFeatureServices->GetFeatures(), m_hwndParent))
+    oGroupName.SetValue(csKept);
 }

@@ -3,13 +3,16 @@
 // groups of the source the user chose (the personal or the shared phone
 // book) in a report list, reloaded when the choice changes. The row count,
 // the selected-row count and whether the one selected row is a group go
-// into the features the dialogs' button rules test.
+// into the features the dialogs' button rules test. The selected rows are
+// added to the job's fax recipients or to the confirmation e-mail list
+// (groups by their members), within the collection's limit.
 #include <memory>
 
 #include "PhonebookDB.h"
 #include "SettingIdentifier.h"
 #include "UIMolecule.h"
 
+class CActivityIndicator;
 class UIControlData;
 class UIListViewControl;
 
@@ -27,6 +30,7 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
   void activate() override;
   void deactivate() override;
+  bool validateData() override;
   int needsToExist() override;
   void doConstruction() override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
@@ -35,6 +39,17 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   bool LoadPhonebook(PhonebookDB& roBook, int iPathFeature);
   void RefreshPhonebookList();
   void UpdateRecipientCounts();
+
+  void ProcessAddFromPhonebookEvent();
+  void ProcessPhonebookPropertiesEvent();
+  // How many of the n selected entries the collection still takes; tells
+  // the user when not all of them fit.
+  int GetAllowedRecipientCount(int iSelected);
+  void AddRecipients(const FaxRecipientList& krvRecipients);
+  void LoadRecipientsFromSettings();
+  bool IsDuplicateRecipient(const CXString& krcsName, const CXString& krcsSecond) const;
+  void ResetRecipientEntry();
+  const FaxRecipientList& getJobRecipients() const { return m_vJobRecipients; }
 
   int getKind() const { return m_iKind; }
   int getSource() const { return m_iSource; }
@@ -45,6 +60,8 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   static constexpr int kiColumns = 6;
 
   void observe(bool fRegister);
+  SettingIdentifier collection() const;
+  int messageBox(const CXString& krcsText, int iCaption, UINT uType) const;
 
   int m_iKind;
   HWND m_hwndParent = nullptr;
@@ -59,5 +76,12 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   CXString m_csFilter;
   int m_iSource = 5001;
   bool m_fFilterVisible = true;
+  bool m_fDuplicatePrompt = true;
   FaxRecipientList m_vEntries;
+  FaxRecipientList m_vSelection;
+  FaxRecipientList m_vJobRecipients;
+  // The bar of the add under way, which each added recipient advances.
+  CActivityIndicator* m_pIndicator = nullptr;
+  // The collection's limit was met during the add under way.
+  bool m_fLimitReached = false;
 };

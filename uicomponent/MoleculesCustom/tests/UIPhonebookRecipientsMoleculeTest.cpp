@@ -1,0 +1,298 @@
+// Adding phone book entries to a recipient collection: the selected rows in
+// row order within the collection's limit, a group by its members (which
+// count against the same limit), the duplicate question while it is asked
+// for, the e-mail list's address checks; the check of the job's recipients
+// before the dialog closes; and the properties of an entry or a group.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfValuesRef.h"
+#include "MessageBoxPresenter.h"
+#include "OperatingSystem.h"
+#include "OptionFeatureRef.h"
+#include "PaperMoleculeHost.h"
+#include "PhonebookDB.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "UIListViewControl.h"
+#include "UIPhonebookRecipientsMolecule.h"
+#include "User.h"
+
+namespace {
+
+using handlertest::Feat;
+using papertest::NumOptions;
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
+
+const int32_t kaiPbtName[] = {2107, 379};
+const int32_t kaiPbtNumber[] = {2107, 380};
+const UIFeaturePathRecord kaPbtPaths[] = {{kaiPbtName, 2}, {kaiPbtNumber, 2}};
+const UIListColumnRecord kaPbtColumns[] = {
+    {reinterpret_cast<UIFeatureReference>(&kaPbtPaths[0]), papertest::Literal(u"Name"), 50},
+    {reinterpret_cast<UIFeatureReference>(&kaPbtPaths[1]), papertest::Literal(u"Fax"), 50},
+};
+const UIListViewRecord kPbtList{kaPbtColumns, 2};
+const UIControlRecord kaPbtFaxControls[] = {{19, 377, &kPbtList}};
+const UIControlRecord kaPbtEmailControls[] = {{19, 2418, &kPbtList}};
+const UIMoleculeRecord kPbtFax{60, 0, 0, 0, 0, 0, 0, kaPbtFaxControls, 1, nullptr, 0, nullptr};
+const UIMoleculeRecord kPbtEmail{101, 0, 0, 0, 0, 0, 0, kaPbtEmailControls, 1, nullptr, 0, nullptr};
+
+struct PbtEntry {
+  const char16_t* pszName;
+  const char16_t* pszNumber;
+  const char16_t* pszEmail;
+};
+
+// A recipient page over a personal book of the given entries and the group
+// "[Team]" of its first two; the limit of the collections is given.
+class PbtPage {
+ public:
+  explicit PbtPage(int iLimit)
+      : m_oHost([](SourceDataIntegratorInterfaces& r) {
+          Supported(r, u"", {u"fax-out-col", u"kvnd-priv-ui-recipient-col", u"kvnd-priv-ui-zevoze-personal-phonebook",
+                             u"kvnd-priv-ui-zevoze-shared-phonebook", u"kvnd-priv-ui-zevoze-phonebook-options",
+                             u"kvnd-priv-ui-zevoze-default-phonebook-options", u"max-recipients-col-supported",
+                             u"kvnd-zevoze-add-duplicate-recipients-prompt", u"kvnd-priv-ui-fax-add-to-personal-phonebook",
+                             u"kvnd-priv-ui-fax-group-name", u"kvnd-priv-ui-fax-recipients-selection-count3",
+                             u"kvnd-priv-ui-phonebook-recipients-item-count",
+                             u"kvnd-priv-ui-phonebook-recipients-selection-count",
+                             u"kvnd-priv-ui-phonebook-group-selection-count",
+                             u"kvnd-priv-zevoze-email-confirmation-email-col"});
+          Supported(r, u"fax-out-col", {u"recipients-col"});
+          const std::initializer_list<const char16_t*> kilMembers = {
+              u"kvnd-priv-ui-zevoze-recipient-id", u"recipient-name", u"destination-uri", u"recipient-organization",
+              u"recipient-voice-phone-number", u"recipient-email-address", u"recipient-mailbox-number"};
+          Supported(r, u"fax-out-col/recipients-col", kilMembers);
+          Supported(r, u"kvnd-priv-zevoze-email-confirmation-email-col", kilMembers);
+          Supported(r, u"kvnd-priv-ui-recipient-col",
+                    {u"kvnd-priv-ui-zevoze-recipient-id", u"kvnd-priv-ui-zevoze-recipient-type", u"recipient-name",
+                     u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
+                     u"recipient-email-address", u"recipient-mailbox-number"});
+          NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10429);
+          NumOptions(r, u"kvnd-priv-ui-zevoze-default-phonebook-options", {10431, 10432, 10433, 10643}, 10432);
+          NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type", {10443, 10444, 10445}, 10444);
+        }) {
+    m_oHost.Model().GetIntegerFeature(Path(u"max-recipients-col-supported")).SetValue(iLimit);
+    m_oHost.Model().GetBooleanFeature(Path(u"kvnd-zevoze-add-duplicate-recipients-prompt")).SetValue(true);
+    m_oBook.Initialize(nullptr, CXString(), false);
+    OperatingSystem::CreateDirectoryW(User(CXString(u"PrinterDriver")).GetPersonalFolder());
+  }
+  int16_t MakeBook(const std::vector<PbtEntry>& kv) {
+    const CXString kcsBook = User(CXString(u"PrinterDriver")).GetPersonalFolder() + CXString(u"\\pbt.qbk2");
+    EXPECT_TRUE(m_oBook.CreatePhonebook(kcsBook, true));
+    for (const PbtEntry& k : kv) EXPECT_TRUE(m_oBook.AddEntry(k.pszName, k.pszNumber, u"", u"", k.pszEmail, u"", false));
+    CXString csGroup = u"[Team]";
+    int16_t sGroup = 0;
+    EXPECT_TRUE(m_oBook.AddGroup(csGroup, &sGroup, false));
+    for (size_t n = 0; n < 2 && n < kv.size(); ++n)
+      EXPECT_TRUE(m_oBook.AddEntryToGroup(sGroup, CXString(kv[n].pszName), CXString(kv[n].pszNumber)));
+    m_oBook.ClosePhonebook();
+    m_oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook")).SetValue(kcsBook);
+    return sGroup;
+  }
+  void AddToJob(const char16_t* pszCollection, const char16_t* pszName, const char16_t* pszNumber) {
+    const ListOfFeaturesRef koItem = m_oHost.Model().GetListOfValues(Path(pszCollection)).CreateListOfFeatures();
+    koItem.GetStringFeature(Feat(u"recipient-name")).SetValue(CXString(pszName));
+    koItem.GetStringFeature(Feat(u"destination-uri")).SetValue(CXString(pszNumber));
+  }
+  UIPhonebookRecipientsMolecule* Make(const UIMoleculeRecord& kr = kPbtFax) {
+    return dynamic_cast<UIPhonebookRecipientsMolecule*>(m_oHost.Make(kr));
+  }
+  // The names in the collection, in order.
+  std::vector<std::u16string> Names(const char16_t* pszCollection = u"fax-out-col/recipients-col") {
+    std::vector<std::u16string> v;
+    const ListOfValuesRef koList = m_oHost.Model().GetListOfValues(Path(pszCollection));
+    for (unsigned int ui = 0; ui < koList.GetNumItems(); ++ui) {
+      CXString cs;
+      koList.GetListOfFeatures(ui).GetStringFeature(Feat(u"recipient-name")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+      v.emplace_back(cs.GetLpcwstr());
+    }
+    return v;
+  }
+  bool Ready() { return m_oBook.IsReady(); }
+  PaperHost& Host() { return m_oHost; }
+
+ private:
+  PaperHost m_oHost;
+  PhonebookDB m_oBook;
+};
+
+// Message boxes answered and recorded for the test's span.
+class PbtBoxes {
+ public:
+  explicit PbtBoxes(int iAnswer) {
+    m_fnPrevious = plat::SetMessageBoxPresenter([this, iAnswer](const plat::MessageBoxRequest& kr) {
+      m_vTexts.emplace_back(kr.strText);
+      return iAnswer;
+    });
+  }
+  ~PbtBoxes() { plat::SetMessageBoxPresenter(m_fnPrevious); }
+  PbtBoxes(const PbtBoxes&) = delete;
+  PbtBoxes& operator=(const PbtBoxes&) = delete;
+  std::vector<std::u16string> m_vTexts;
+
+ private:
+  plat::MessageBoxPresenter m_fnPrevious;
+};
+
+std::u16string PbtCell(UIListViewControl& ro, int iRow, int iColumn) {
+  CXString cs;
+  ro.getRowData(iRow, iColumn, cs, 260);
+  return std::u16string(cs.GetLpcwstr());
+}
+
+int PbtRowOf(UIListViewControl& ro, const char16_t* psz) {
+  for (int i = 0; i < ro.getItemCount(); ++i)
+    if (PbtCell(ro, i, 0) == psz) return i;
+  return -1;
+}
+
+const std::vector<PbtEntry> kvPbtFive = {{u"Ann", u"1", u"ann@example.org"},
+                                         {u"Bob", u"2", u""},
+                                         {u"Cyd", u"3", u"cyd.example.org"},
+                                         {u"Dan", u"4", u"dan@example.org"},
+                                         {u"Eve", u"5", u"eve@example.org"}};
+
+std::u16string PbtFormat(int iId, int i1, int i2, int i3) {
+  return std::u16string(
+      CXString::FormatString(TextResourceLoader::LoadStringW(static_cast<UINT>(iId)).GetLpcwstr(), i1, i2, i3)
+          .GetLpcwstr());
+}
+
+TEST(UIPhonebookRecipientsMolecule, TheSelectedRowsAreAddedInRowOrderWithinTheLimit) {
+  const struct {
+    int iLimit, iPresent;
+    size_t nAdded;
+    int iShownFree;  // -1: no message
+  } kaCases[] = {{10, 8, 2, 2}, {10, 2, 5, -1}, {10, 10, 0, 0}, {10, 12, 0, 0}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.iLimit << " " << k.iPresent);
+    PbtPage o(k.iLimit);
+    ASSERT_TRUE(o.Ready());
+    o.MakeBook(kvPbtFive);
+    for (int i = 0; i < k.iPresent; ++i) o.AddToJob(u"fax-out-col/recipients-col", u"Old", u"9");
+    UIPhonebookRecipientsMolecule* p = o.Make();
+    ASSERT_NE(p, nullptr);
+    UIListViewControl* pList = p->getListView();
+    ASSERT_EQ(pList->getItemCount(), 6);
+    std::vector<std::u16string> vRows;
+    for (int i = 0; i < pList->getItemCount(); ++i) {
+      if (PbtCell(*pList, i, 0) == u"[Team]") continue;
+      pList->selectItem(i);
+      vRows.push_back(PbtCell(*pList, i, 0));
+    }
+    PbtBoxes oBoxes(IDOK);
+    o.Host().Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21085), nullptr);
+    std::vector<std::u16string> vNames = o.Names();
+    ASSERT_EQ(vNames.size(), static_cast<size_t>(k.iPresent) + k.nAdded);
+    for (size_t n = 0; n < k.nAdded; ++n) EXPECT_EQ(vNames[static_cast<size_t>(k.iPresent) + n], vRows[n]);
+    if (k.iShownFree < 0) {
+      EXPECT_TRUE(oBoxes.m_vTexts.empty());
+    } else {
+      ASSERT_EQ(oBoxes.m_vTexts.size(), 1u);
+      EXPECT_EQ(oBoxes.m_vTexts[0], PbtFormat(3417, 5, k.iLimit, k.iShownFree));
+    }
+    // The molecule's own copy of the job's recipients follows the change.
+    EXPECT_EQ(p->getJobRecipients().size(), vNames.size());
+  }
+}
+
+TEST(UIPhonebookRecipientsMolecule, AGroupAddsItsMembersAskingAboutDuplicatesWhilePromptedAndStopsAtTheLimit) {
+  const struct {
+    bool fPrompt;
+    int iAnswer, iLimit;
+    std::vector<std::u16string> vExpected;
+    size_t nBoxes;
+  } kaCases[] = {
+      {true, IDNO, 10, {u"Ann", u"Bob"}, 1},          // Ann present: asked, No skips her
+      {true, IDYES, 10, {u"Ann", u"Ann", u"Bob"}, 1},  // Yes adds her again
+      {false, IDNO, 10, {u"Ann", u"Ann", u"Bob"}, 0},  // no prompt: added unasked
+      {false, IDOK, 2, {u"Ann", u"Ann"}, 1},           // one place left: Ann only, told
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.fPrompt << " " << k.iAnswer << " " << k.iLimit);
+    PbtPage o(k.iLimit);
+    ASSERT_TRUE(o.Ready());
+    o.MakeBook(kvPbtFive);
+    o.AddToJob(u"fax-out-col/recipients-col", u"Ann", u"1");
+    o.Host().Model().GetBooleanFeature(Path(u"kvnd-zevoze-add-duplicate-recipients-prompt")).SetValue(k.fPrompt);
+    UIPhonebookRecipientsMolecule* p = o.Make();
+    ASSERT_NE(p, nullptr);
+    const int kiGroup = PbtRowOf(*p->getListView(), u"[Team]");
+    ASSERT_GE(kiGroup, 0);
+    p->getListView()->selectItem(kiGroup);
+    PbtBoxes oBoxes(k.iAnswer);
+    p->ProcessAddFromPhonebookEvent();
+    EXPECT_EQ(o.Names(), k.vExpected);
+    EXPECT_EQ(oBoxes.m_vTexts.size(), k.nBoxes);
+  }
+}
+
+TEST(UIPhonebookRecipientsMolecule, TheEmailListSkipsEntriesWithoutAnAddressAndAsksAboutInvalidOnes) {
+  for (const int kiAnswer : {IDYES, IDNO}) {
+    PbtPage o(10);
+    ASSERT_TRUE(o.Ready());
+    o.MakeBook(kvPbtFive);
+    UIPhonebookRecipientsMolecule* p = o.Make(kPbtEmail);
+    ASSERT_NE(p, nullptr);
+    UIListViewControl* pList = p->getListView();
+    for (const char16_t* psz : {u"Ann", u"Bob", u"Cyd"}) pList->selectItem(PbtRowOf(*pList, psz));
+    PbtBoxes oBoxes(kiAnswer);
+    p->ProcessAddFromPhonebookEvent();
+    const std::vector<std::u16string> kvExpected =
+        kiAnswer == IDYES ? std::vector<std::u16string>{u"Ann", u"Cyd"} : std::vector<std::u16string>{u"Ann"};
+    EXPECT_EQ(o.Names(u"kvnd-priv-zevoze-email-confirmation-email-col"), kvExpected);
+    // Bob without an address, then the question about Cyd's.
+    ASSERT_EQ(oBoxes.m_vTexts.size(), 2u);
+    EXPECT_EQ(oBoxes.m_vTexts[0], std::u16string(TextResourceLoader::LoadStringW(4596).GetLpcwstr()));
+    EXPECT_TRUE(o.Names().empty());
+  }
+}
+
+TEST(UIPhonebookRecipientsMolecule, TheJobsRecipientsNeedANumberAndAGroupsPropertiesNameItsRecord) {
+  PbtPage o(10);
+  ASSERT_TRUE(o.Ready());
+  const int16_t ksGroup = o.MakeBook(kvPbtFive);
+  o.AddToJob(u"fax-out-col/recipients-col", u"Ann", u"1");
+  UIPhonebookRecipientsMolecule* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  {
+    PbtBoxes oBoxes(IDOK);
+    EXPECT_TRUE(p->validateData());
+    o.AddToJob(u"fax-out-col/recipients-col", u"Nobody", u" ");
+    EXPECT_FALSE(p->validateData());
+    ASSERT_EQ(oBoxes.m_vTexts.size(), 1u);
+    EXPECT_EQ(oBoxes.m_vTexts[0], std::u16string(TextResourceLoader::LoadStringW(1342).GetLpcwstr()));
+  }
+  UIListViewControl* pList = p->getListView();
+  pList->selectItem(PbtRowOf(*pList, u"[Team]"));
+  o.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-fax-group-name")).SetValue(CXString(u"Kept"));
+  // Dialog 94 is not defined on this page: it answers as cancelled, and the
+  // group's name stays for the dialog's reader.
+  p->ProcessPhonebookPropertiesEvent();
+  int iId = -1;
+  o.Host().Model().GetIntegerFeature(Path(u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-id"))
+      .GetValue(iId, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(iId, ksGroup);
+  ValueId oType;
+  o.Host().Model().GetOptionFeature(Path(u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type"))
+      .GetValue(oType, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(static_cast<int>(oType.GetValueEnum()), 10443);
+  CXString cs;
+  o.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-fax-group-name")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"Team");
+  // An entry's properties: its fields in the scratch entry.
+  pList->deselectItem(PbtRowOf(*pList, u"[Team]"));
+  pList->selectItem(PbtRowOf(*pList, u"Dan"));
+  p->ProcessPhonebookPropertiesEvent();
+  o.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-recipient-col/destination-uri")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"4");
+}
+
+}  // namespace
