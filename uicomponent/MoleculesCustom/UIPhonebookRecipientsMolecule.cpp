@@ -16,6 +16,11 @@
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
 #include "OrdanUtilities.h"
+#include "PlatformThreads.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "WildcardMatch.h"
+#include "XSkelby.h"
 #include "TextResourceLoader.h"
 #include "TransactionRef.h"
 #include "UIEventProcessor.h"
@@ -37,6 +42,8 @@ namespace DM = DataModelIds;
 namespace {
 enum : int {
   kPrWildcard = 1,
+  kPrBidi = 256,
+  kPrDeviceAddress = 257,
   kPrFaxOut = 332,
   kPrMaxRecipients = 350,
   kPrDuplicatePrompt = 351,
@@ -54,6 +61,9 @@ enum : int {
   kPrLdapStatus = 2298,
   kPrRecipientId = 2316,
   kPrRecipientType = 2317,
+  kPrPasscode = 2407,
+  kPrDeviceBook = 10644,
+  kPrDeviceBusy = 0x8300,
   kPrPersonalEntry = 10444,
   kPrItemCount = 2114,
   kPrSelectionCount = 2115,
@@ -114,6 +124,23 @@ void PrCopy(WCHAR (&rsz)[N], const CXString& krcs) {
   rsz[kiLength] = 0;
 }
 
+bool PrIsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+std::vector<std::u16string> PrSplitWords(const char16_t* psz) {
+  std::vector<std::u16string> v;
+  std::u16string strWord;
+  for (;; ++psz) {
+    if (*psz == 0 || PrIsBlank(*psz)) {
+      if (!strWord.empty()) v.push_back(strWord);
+      strWord.clear();
+      if (*psz == 0) break;
+    } else {
+      strWord += *psz;
+    }
+  }
+  return v;
+}
+
 bool PrIsGroup(const FAX_RECIPIENT& kro) { return kro.iKind == kPrPersonalGroup || kro.iKind == kPrSharedGroup; }
 
 }  // namespace
@@ -156,6 +183,7 @@ void UIPhonebookRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
   UIListMoleculeSupport::initializePhonebooks(m_pFeatureServices, m_oPersonal, m_oShared, m_csPrinterName,
                                               u"UIPhonebookRecipientsMolecule::initialize", hwndParent);
   m_vEntries.clear();
+  readPrinterAddress();
   if (m_pControlIdGenerator != nullptr)
     m_iControlId = m_iKind == kiKindEmail ? m_pControlIdGenerator->getBaseControlId(kPrEmailCol, kiKindEmail, -1, -1)
                                           : m_pControlIdGenerator->getBaseControlId(kPrRecipients, kiKindFax, -1, -1);
@@ -250,8 +278,20 @@ void UIPhonebookRecipientsMolecule::UpdatePhonebookView() {
   } else if (m_iSource == kPrSharedBook) {
     LoadPhonebook(m_oShared, kPrSharedPath);
     m_fFilterVisible = true;
+  } else if (m_iSource == kPrDeviceBook) {
+    CXString csAddress;
+    if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(PrAt({kPrDeviceAddress}), true) &&
+        m_pFeatureServices->GetStringFeature(PrAt({kPrDeviceAddress})).GetValue(csAddress, DM::E_UNSUPPORTED_OK))
+      m_csDeviceAddress = csAddress;
+    else
+      readPrinterAddress();
+    if (m_pProductData == nullptr || m_pProductData->GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank())
+      LoadSkelbyAddressBook(m_csDeviceAddress);
+    else
+      m_vEntries.clear();
+    m_fFilterVisible = true;
   } else {
-    // The directory and the device's address book list nothing here yet.
+    // The directory lists nothing until a search.
     m_vEntries.clear();
     m_fFilterVisible = false;
   }
@@ -261,6 +301,88 @@ void UIPhonebookRecipientsMolecule::UpdatePhonebookView() {
 bool UIPhonebookRecipientsMolecule::LoadPhonebook(PhonebookDB& roBook, int iPathFeature) {
   return UIListMoleculeSupport::loadPhonebook(m_pFeatureServices, PrAt({iPathFeature}), roBook, m_csFilter, m_vEntries,
                                               u"UIPhonebookRecipientsMolecule::LoadPhonebook", m_hwndParent);
+}
+
+void UIPhonebookRecipientsMolecule::readPrinterAddress() {
+  if (m_csPrinterName.IsEmpty()) return;
+  // A printer the spooler does not know has no port: the list still opens.
+  try {
+    Printer oPrinter(m_csPrinterName.GetLpcwstr(), false);
+    oPrinter.GetPrinterPort(m_csPortName);
+    oPrinter.GetCurrentPrinterIPOrHost(m_csDeviceAddress, nullptr);
+  } catch (const std::exception& e) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"No port for the printer: %s", CXString(e.what()).GetLpcwstr());
+  }
+}
+
+std::vector<std::u16string> UIPhonebookRecipientsMolecule::MakeDeviceFilterPatterns(const CXString& krcsFilter) {
+  std::u16string str(krcsFilter.GetLpcwstr());
+  const auto kfnBlank = PrIsBlank;
+  while (!str.empty() && kfnBlank(str.front())) str.erase(str.begin());
+  while (!str.empty() && kfnBlank(str.back())) str.pop_back();
+  for (size_t n; (n = str.find(u"  ")) != std::u16string::npos;) str.erase(n, 1);
+  for (char16_t& c : str)
+    if (c == u' ') c = u'*';
+  if (str.empty() || str.back() != u'*') str += u'*';
+  CXString cs(str.c_str());
+  cs.MakeLower();
+  return PrSplitWords(cs.GetLpcwstr());
+}
+
+bool UIPhonebookRecipientsMolecule::LoadSkelbyAddressBook(const CXString& krcsDeviceAddress) {
+  m_vEntries.clear();
+  bool fFinished = false;
+  bool fResult = true;
+  try {
+    XSkelby oDevice(krcsDeviceAddress.GetLpcwstr(), true);
+    if (!oDevice.IsReady()) return true;
+    const bool kfPassword = oDevice.IsPasswordRequired();
+    CActivityIndicator oIndicator(m_hwndParent, 0, nullptr);
+    oIndicator.StartActivity(PrText(3767), CXString(), 100, 200);
+    if (kfPassword && m_pFeatureServices != nullptr) {
+      // The passcode goes to the device only; it is never written out.
+      CXString csPasscode;
+      m_pFeatureServices->GetStringFeature(PrAt({kPrPasscode})).GetValue(csPasscode, DM::E_UNSUPPORTED_OK);
+      oDevice.SetPassword(csPasscode.GetLpcwstr());
+    }
+    std::vector<plat::DeviceFaxAddress> vDevice;
+    int iStatus = 0;
+    for (int iAttempt = 1; iAttempt <= 3; ++iAttempt) {
+      iStatus = static_cast<int>(oDevice.GetDeviceFaxAddressBook(vDevice));
+      if (iStatus != kPrDeviceBusy || iAttempt == 3) break;
+      Sleep(5000);
+    }
+    oIndicator.StopActivity(true);
+    fFinished = true;
+    fResult = iStatus == 0;
+    if (!fResult || vDevice.empty()) return fResult;
+    const std::vector<std::u16string> kvPatterns = MakeDeviceFilterPatterns(m_csFilter);
+    const bool kfAll = kvPatterns.size() == 1 && kvPatterns[0] == u"*";
+    for (const plat::DeviceFaxAddress& kr : vDevice) {
+      if (!kfAll) {
+        CXString csName(kr.strName.c_str());
+        csName.MakeLower();
+        const std::vector<std::u16string> kvWords = PrSplitWords(csName.GetLpcwstr());
+        bool fPass = false;
+        for (const std::u16string& krPattern : kvPatterns)
+          for (const std::u16string& krWord : kvWords) fPass = fPass || WildcardMatch(krPattern.c_str(), krWord.c_str());
+        if (!fPass) continue;
+      }
+      auto apo = OdqSharedPtr<FAX_RECIPIENT>(new FAX_RECIPIENT{});
+      PrCopy(apo->szName, CXString(kr.strName.c_str()));
+      PrCopy(apo->szFaxNumber, CXString(kr.strFaxNumber.c_str()));
+      PrCopy(apo->szOrganization, CXString(kr.strOrganization.c_str()));
+      PrCopy(apo->szVoiceNumber, CXString(kr.strVoiceNumber.c_str()));
+      PrCopy(apo->szEmail, CXString(kr.strEmail.c_str()));
+      apo->dwMailbox = kr.dwMailbox;
+      m_vEntries.push_back(apo);
+    }
+  } catch (const std::exception& e) {
+    PrShowException(&e, u"UIPhonebookRecipientsMolecule::LoadSkelbyAddressBook", m_hwndParent);
+  } catch (...) {
+    PrShowException(nullptr, u"UIPhonebookRecipientsMolecule::LoadSkelbyAddressBook", m_hwndParent);
+  }
+  return fFinished ? fResult : true;
 }
 
 void UIPhonebookRecipientsMolecule::RefreshPhonebookList() {

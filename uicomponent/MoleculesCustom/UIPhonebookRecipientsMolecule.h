@@ -7,6 +7,8 @@
 // added to the job's fax recipients or to the confirmation e-mail list
 // (groups by their members), within the collection's limit.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PhonebookDB.h"
 #include "SettingIdentifier.h"
@@ -37,6 +39,12 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
 
   void UpdatePhonebookView();
   bool LoadPhonebook(PhonebookDB& roBook, int iPathFeature);
+  // The device's fax address book through the filter; false when the device
+  // did not answer it (busy three times, or refused).
+  bool LoadSkelbyAddressBook(const CXString& krcsDeviceAddress);
+  // The filter as lower-case wildcard patterns: blanks between words become
+  // "*", and a "*" ends it ("jo sm" gives "jo*sm*", nothing gives "*").
+  static std::vector<std::u16string> MakeDeviceFilterPatterns(const CXString& krcsFilter);
   void RefreshPhonebookList();
   void UpdateRecipientCounts();
 
@@ -55,11 +63,13 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   int getSource() const { return m_iSource; }
   UIListViewControl* getListView() const { return m_apoList.get(); }
   const FaxRecipientList& getEntries() const { return m_vEntries; }
+  void setFilterText(const CXString& krcs) { m_csFilter = krcs; }
 
  private:
   static constexpr int kiColumns = 6;
 
   void observe(bool fRegister);
+  void readPrinterAddress();
   SettingIdentifier collection() const;
   int messageBox(const CXString& krcsText, int iCaption, UINT uType) const;
 
@@ -73,6 +83,8 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   PhonebookDB m_oPersonal;
   PhonebookDB m_oShared;
   CXString m_csPrinterName;
+  CXString m_csPortName;
+  CXString m_csDeviceAddress;
   CXString m_csFilter;
   int m_iSource = 5001;
   bool m_fFilterVisible = true;

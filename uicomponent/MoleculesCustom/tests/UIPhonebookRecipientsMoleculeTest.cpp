@@ -15,12 +15,14 @@
 #include "OperatingSystem.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
+#include "PlatformTime.h"
 #include "PhonebookDB.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "UIListViewControl.h"
 #include "UIPhonebookRecipientsMolecule.h"
 #include "User.h"
+#include "XSkelby.h"
 
 namespace {
 
@@ -63,7 +65,8 @@ class PbtPage {
                              u"kvnd-priv-ui-phonebook-recipients-item-count",
                              u"kvnd-priv-ui-phonebook-recipients-selection-count",
                              u"kvnd-priv-ui-phonebook-group-selection-count",
-                             u"kvnd-priv-zevoze-email-confirmation-email-col"});
+                             u"kvnd-priv-zevoze-email-confirmation-email-col", u"kvnd-device-bidi-ip-address",
+                             u"kvnd-priv-ui-zevoze-passcode"});
           Supported(r, u"fax-out-col", {u"recipients-col"});
           const std::initializer_list<const char16_t*> kilMembers = {
               u"kvnd-priv-ui-zevoze-recipient-id", u"recipient-name", u"destination-uri", u"recipient-organization",
@@ -293,6 +296,76 @@ TEST(UIPhonebookRecipientsMolecule, TheJobsRecipientsNeedANumberAndAGroupsProper
   p->ProcessPhonebookPropertiesEvent();
   o.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-recipient-col/destination-uri")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
   EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"4");
+}
+
+TEST(UIPhonebookRecipientsMolecule, TheDeviceFilterBecomesLowerCaseWildcardPatterns) {
+  const struct {
+    const char16_t* pszFilter;
+    std::vector<std::u16string> vPatterns;
+  } kaCases[] = {{u"jo sm", {u"jo*sm*"}},     {u"", {u"*"}},          {u"  Jo   Sm  ", {u"jo*sm*"}},
+                 {u"ann*", {u"ann*"}},         {u"a\tb", {u"a", u"b*"}}, {u"   ", {u"*"}}};
+  for (const auto& k : kaCases)
+    EXPECT_EQ(UIPhonebookRecipientsMolecule::MakeDeviceFilterPatterns(CXString(k.pszFilter)), k.vPatterns)
+        << std::string(k.pszFilter, k.pszFilter + std::char_traits<char16_t>::length(k.pszFilter));
+}
+
+// The device's address book: asked at the device's address with its
+// passcode, tried three times 5000 ms apart while busy, filtered by name
+// words.
+TEST(UIPhonebookRecipientsMolecule, TheDeviceAddressBookIsRetriedWhileBusyAndFilteredByNameWords) {
+  const struct {
+    int iBusy;
+    const char16_t* pszFilter;
+    const char16_t* pszPasscode;
+    std::vector<std::u16string> vRows;
+    size_t nRequests;
+    std::vector<DWORD> vWaits;
+  } kaCases[] = {
+      {0, u"", u"1234", {u"josmith", u"Jo Smith", u"Ann Lee"}, 1, {}},
+      {0, u"jo sm", u"1234", {u"josmith"}, 1, {}},
+      {0, u"LEE", u"1234", {u"Ann Lee"}, 1, {}},
+      {1, u"", u"1234", {u"josmith", u"Jo Smith", u"Ann Lee"}, 2, {5000}},
+      {-1, u"", u"1234", {}, 3, {5000, 5000}},
+      {0, u"", u"9999", {}, 1, {}},  // refused passcode: nothing, no retry
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.iBusy << " " << k.nRequests);
+    plat::ClearSimulatedDeviceServicesForTesting();
+    plat::SimulatedDeviceService oDevice{true, true, u"1234"};
+    oDevice.vFaxAddressBook = {{u"josmith", u"1"}, {u"Jo Smith", u"2"}, {u"Ann Lee", u"3"}};
+    oDevice.iBusyAnswers = k.iBusy;
+    plat::SetSimulatedDeviceServiceForTesting(u"10.1.2.3", &oDevice);
+    plat::FakeClock oClock;
+    oClock.SetWaitsPassAtOnce(true);
+    plat::Clock* pPrevious = plat::SetClockForTesting(&oClock);
+    PbtPage o(10);
+    DataModelManager& ro = o.Host().Model();
+    ro.GetStringFeature(Path(u"kvnd-device-bidi-ip-address")).SetValue(CXString(u"10.1.2.3"));
+    ro.GetStringFeature(Path(u"kvnd-priv-ui-zevoze-passcode")).SetValue(CXString(k.pszPasscode));
+    UIPhonebookRecipientsMolecule* p = o.Make();
+    ASSERT_NE(p, nullptr);
+    p->setFilterText(CXString(k.pszFilter));
+    ro.GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
+        .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(10644)), true, false);
+    plat::SetClockForTesting(pPrevious);
+    // The change of source empties the filter: the filtered cases load again.
+    if (*k.pszFilter != 0) {
+      plat::ClearSimulatedDeviceServicesForTesting();
+      plat::SetSimulatedDeviceServiceForTesting(u"10.1.2.3", &oDevice);
+      oClock.ClearPassedWaits();
+      plat::SetClockForTesting(&oClock);
+      p->setFilterText(CXString(k.pszFilter));
+      p->UpdatePhonebookView();
+      plat::SetClockForTesting(pPrevious);
+    }
+    EXPECT_EQ(p->getSource(), 10644);
+    std::vector<std::u16string> vRows;
+    for (int i = 0; i < p->getListView()->getItemCount(); ++i) vRows.push_back(PbtCell(*p->getListView(), i, 0));
+    EXPECT_EQ(vRows, k.vRows);
+    EXPECT_EQ(plat::GetDeviceAddressBookRequestsForTesting(), k.nRequests);
+    EXPECT_EQ(oClock.GetPassedWaits(), k.vWaits);
+  }
+  plat::ClearSimulatedDeviceServicesForTesting();
 }
 
 }  // namespace
