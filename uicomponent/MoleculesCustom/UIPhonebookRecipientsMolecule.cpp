@@ -30,8 +30,13 @@
 #include "UIControlIdGenerator.h"
 #include "UIDescriptors.h"
 #include "UIListMoleculeSupport.h"
+#include "UIEditControl.h"
 #include "UIListViewControl.h"
 #include "UiListView.h"
+#include "UiCursors.h"
+#include "UiDialogs.h"
+#include "UiRangeControls.h"
+#include "UiProgress.h"
 #include "UiWindows.h"
 #include "ValueId.h"
 #include "DataModelFeatureServices.h"
@@ -65,6 +70,7 @@ enum : int {
   kPrDeviceBook = 10644,
   kPrDeviceBusy = 0x8300,
   kPrPersonalEntry = 10444,
+  kPrSearchMessage = 2113,
   kPrItemCount = 2114,
   kPrSelectionCount = 2115,
   kPrGroupSelection = 2217,
@@ -81,6 +87,13 @@ enum : int {
   kPrListKind = 19,
   kPrEntryDialog = 96,
   kPrGroupDialog = 94,
+  kPrFilterPrompt = 312,
+  kPrFilterTimer = 1,
+  kPrLineScroll = 0x00B6,  // EM_LINESCROLL
+  kPrLdapReachable = WM_APP + 1000,
+  kPrLdapUnreachable = WM_APP + 1001,
+  kPrEvEnableLdap = 21104,
+  kPrEvDisableLdap = 21105,
   kPrObtainRegistry = 21052,
   kPrEvAddFromPhonebook = 21085,
   kPrEvSearch = 21093,
@@ -169,7 +182,7 @@ void UIPhonebookRecipientsMolecule::doConstruction() {
 void UIPhonebookRecipientsMolecule::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIPhonebookRecipientsMolecule dump");
   dumpFrame("UIPhonebookRecipientsMolecule", __FILE__, DebugMessageCategories::guidll, nullptr,
-            {static_cast<const UIMessageHandler*>(m_apoList.get())});
+            {static_cast<const UIMessageHandler*>(m_apoList.get()), static_cast<const UIMessageHandler*>(m_apoEdit.get())});
 }
 
 void UIPhonebookRecipientsMolecule::setLocation(POINT ptLocation) {
@@ -189,8 +202,14 @@ void UIPhonebookRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
                                           : m_pControlIdGenerator->getBaseControlId(kPrRecipients, kiKindFax, -1, -1);
   if (m_pMoleculeData == nullptr || m_pServices == nullptr || m_pFeatureServices == nullptr) return;
   for (const auto& krap : m_pMoleculeData->getControls()) {
-    // The filter box is the dialog's own edit for now: the list is shown whole.
-    if (krap->getKind() == kPrEditKind) continue;
+    if (krap->getKind() == kPrEditKind) {
+      m_pEditData = krap.get();
+      m_apoEdit = std::make_unique<UIEditControl>(hwndParent, m_iControlId + 1, *m_pServices, hFont, POINT{5, 25},
+                                                  SIZE{177, 12}, static_cast<DWORD>(ES_MULTILINE | ES_AUTOHSCROLL), 0u,
+                                                  64u, CXString(), true);
+      showFilterPrompt();
+      continue;
+    }
     if (krap->getKind() != kPrListKind) {
       reportUnknownControl(u"UIPhonebookRecipientsMolecule");
       continue;
@@ -296,11 +315,27 @@ void UIPhonebookRecipientsMolecule::UpdatePhonebookView() {
     m_fFilterVisible = false;
   }
   if (m_apoList) RefreshPhonebookList();
+  if (m_apoEdit && m_apoEdit->getHwnd() != nullptr) {
+    m_apoEdit->setShow(m_fFilterVisible);
+    SetFocus(m_apoEdit->getHwnd());
+  }
 }
 
 bool UIPhonebookRecipientsMolecule::LoadPhonebook(PhonebookDB& roBook, int iPathFeature) {
-  return UIListMoleculeSupport::loadPhonebook(m_pFeatureServices, PrAt({iPathFeature}), roBook, m_csFilter, m_vEntries,
-                                              u"UIPhonebookRecipientsMolecule::LoadPhonebook", m_hwndParent);
+  const bool kfOpened =
+      UIListMoleculeSupport::loadPhonebook(m_pFeatureServices, PrAt({iPathFeature}), roBook, m_csFilter, m_vEntries,
+                                           u"UIPhonebookRecipientsMolecule::LoadPhonebook", m_hwndParent);
+  // An empty book has nothing to filter.
+  if (kfOpened && m_csFilter.IsEmpty() && m_vEntries.empty() && m_apoEdit) m_apoEdit->setEnable(false);
+  return kfOpened;
+}
+
+void UIPhonebookRecipientsMolecule::showFilterPrompt() {
+  if (!m_apoEdit || m_apoEdit->getHwnd() == nullptr) return;
+  const HWND khwnd = m_apoEdit->getHwnd();
+  SetWindowTextW(khwnd, PrText(kPrFilterPrompt).GetLpcwstr());
+  SendMessageW(khwnd, EM_SETSEL, 0, -1);
+  SendMessageW(khwnd, kPrLineScroll, 0, 1);
 }
 
 void UIPhonebookRecipientsMolecule::readPrinterAddress() {
@@ -424,6 +459,33 @@ void UIPhonebookRecipientsMolecule::UpdateRecipientCounts() {
 }
 
 bool UIPhonebookRecipientsMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  switch (krMessage.message) {
+    case WM_COMMAND:
+      if (HIWORD(krMessage.wParam) != EN_CHANGE) return false;
+      if (m_apoEdit && m_fEditGate && m_fFilterVisible) {
+        m_csFilter = m_apoEdit->getText();
+        // The list follows a second after the last keystroke.
+        SetTimer(krMessage.hwnd, kPrFilterTimer, 1000, nullptr);
+      } else {
+        m_fEditGate = true;
+      }
+      return false;
+    case WM_TIMER: {
+      KillTimer(krMessage.hwnd, kPrFilterTimer);
+      const HCURSOR khPrevious = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+      UpdatePhonebookView();
+      SetCursor(khPrevious);
+      return false;
+    }
+    case kPrLdapReachable:
+      if (m_pFeatureServices != nullptr) m_pFeatureServices->ProcessEvent(kPrEvEnableLdap);
+      return false;
+    case kPrLdapUnreachable:
+      if (m_pFeatureServices != nullptr) m_pFeatureServices->ProcessEvent(kPrEvDisableLdap);
+      return false;
+    default:
+      break;
+  }
   if (krMessage.message != WM_NOTIFY || krMessage.lParam == 0 || !m_apoList) return false;
   const auto* kpHeader = reinterpret_cast<const NMHDR*>(krMessage.lParam);
   if (kpHeader->hwndFrom != m_apoList->ListViewBase::getWindow()) return false;
@@ -467,6 +529,13 @@ void UIPhonebookRecipientsMolecule::ProcessNotification(const INotification& kro
     if (kiLeaf == kPrSource) {
       m_csFilter.Empty();
       UpdatePhonebookView();
+      if (m_pFeatureServices->IsFeatureSupported(PrAt({kPrSearchMessage}), true))
+        m_pFeatureServices->GetStringFeature(PrAt({kPrSearchMessage})).SetValue(CXString());
+      if (m_apoEdit) {
+        m_fEditGate = false;
+        showFilterPrompt();
+        if (m_apoEdit->getHwnd() != nullptr) SetFocus(m_apoEdit->getHwnd());
+      }
     } else if (kiLeaf == kPrDuplicatePrompt) {
       bool f = true;
       if (m_pFeatureServices->GetBooleanFeature(PrAt({kPrDuplicatePrompt})).GetValue(f, DM::E_UNSUPPORTED_OK))

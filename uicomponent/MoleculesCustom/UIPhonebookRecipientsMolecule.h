@@ -16,6 +16,7 @@
 
 class CActivityIndicator;
 class UIControlData;
+class UIEditControl;
 class UIListViewControl;
 
 class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
@@ -62,6 +63,8 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   int getKind() const { return m_iKind; }
   int getSource() const { return m_iSource; }
   UIListViewControl* getListView() const { return m_apoList.get(); }
+  UIEditControl* getFilterEdit() const { return m_apoEdit.get(); }
+  const CXString& getFilterText() const { return m_csFilter; }
   const FaxRecipientList& getEntries() const { return m_vEntries; }
   void setFilterText(const CXString& krcs) { m_csFilter = krcs; }
 
@@ -70,6 +73,8 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
 
   void observe(bool fRegister);
   void readPrinterAddress();
+  // The filter box shows the prompt, all of it selected.
+  void showFilterPrompt();
   SettingIdentifier collection() const;
   int messageBox(const CXString& krcsText, int iCaption, UINT uType) const;
 
@@ -78,6 +83,11 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   int m_iControlId = 0;
   const UIControlData* m_pListData = nullptr;
   std::unique_ptr<UIListViewControl> m_apoList;
+  const UIControlData* m_pEditData = nullptr;
+  std::unique_ptr<UIEditControl> m_apoEdit;
+  // Closed while the program puts the prompt into the filter box: the
+  // change that follows only opens it, so the prompt never filters.
+  bool m_fEditGate = false;
   SettingIdentifier m_aoColumns[kiColumns];
   bool m_fMailboxColumn = true;
   PhonebookDB m_oPersonal;

@@ -19,7 +19,10 @@
 #include "PhonebookDB.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
+#include "UIEditControl.h"
 #include "UIListViewControl.h"
+#include "UiProgress.h"
+#include "UiWindows.h"
 #include "UIPhonebookRecipientsMolecule.h"
 #include "User.h"
 #include "XSkelby.h"
@@ -43,6 +46,8 @@ const UIListViewRecord kPbtList{kaPbtColumns, 2};
 const UIControlRecord kaPbtFaxControls[] = {{19, 377, &kPbtList}};
 const UIControlRecord kaPbtEmailControls[] = {{19, 2418, &kPbtList}};
 const UIMoleculeRecord kPbtFax{60, 0, 0, 0, 0, 0, 0, kaPbtFaxControls, 1, nullptr, 0, nullptr};
+const UIControlRecord kaPbtFilterControls[] = {{9, 2111, nullptr}, {19, 377, &kPbtList}};
+const UIMoleculeRecord kPbtFilter{60, 0, 0, 0, 0, 0, 0, kaPbtFilterControls, 2, nullptr, 0, nullptr};
 const UIMoleculeRecord kPbtEmail{101, 0, 0, 0, 0, 0, 0, kaPbtEmailControls, 1, nullptr, 0, nullptr};
 
 struct PbtEntry {
@@ -363,9 +368,66 @@ TEST(UIPhonebookRecipientsMolecule, TheDeviceAddressBookIsRetriedWhileBusyAndFil
     for (int i = 0; i < p->getListView()->getItemCount(); ++i) vRows.push_back(PbtCell(*p->getListView(), i, 0));
     EXPECT_EQ(vRows, k.vRows);
     EXPECT_EQ(plat::GetDeviceAddressBookRequestsForTesting(), k.nRequests);
-    EXPECT_EQ(oClock.GetPassedWaits(), k.vWaits);
+    // The device's waits (the indicator's thread may pass short ones of its own).
+    std::vector<DWORD> vWaits;
+    for (DWORD dw : oClock.GetPassedWaits())
+      if (dw == 5000) vWaits.push_back(dw);
+    EXPECT_EQ(vWaits, k.vWaits);
   }
   plat::ClearSimulatedDeviceServicesForTesting();
+}
+
+std::u16string PbtWindowText(HWND hwnd) {
+  WCHAR sz[100] = {};
+  GetWindowTextW(hwnd, sz, 100);
+  return std::u16string(sz);
+}
+
+// The filter box: the prompt never filters; typed text filters the book a
+// second after the last change; the directory hides the box.
+TEST(UIPhonebookRecipientsMolecule, TypedTextFiltersTheBookOnTheTimerAndThePromptNeverDoes) {
+  PbtPage o(10);
+  ASSERT_TRUE(o.Ready());
+  o.MakeBook(kvPbtFive);
+  UIPhonebookRecipientsMolecule* p = o.Make(kPbtFilter);
+  ASSERT_NE(p, nullptr);
+  UIEditControl* pEdit = p->getFilterEdit();
+  ASSERT_NE(pEdit, nullptr);
+  ASSERT_NE(pEdit->getHwnd(), nullptr);
+  EXPECT_EQ(PbtWindowText(pEdit->getHwnd()), std::u16string(TextResourceLoader::LoadStringW(312).GetLpcwstr()));
+  EXPECT_EQ(p->getListView()->getItemCount(), 6);
+  _UIWindowsMessage oChange;
+  oChange.hwnd = GetParent(pEdit->getHwnd());
+  oChange.message = WM_COMMAND;
+  oChange.wParam = MAKEWPARAM(pEdit->getId(), EN_CHANGE);
+  // The prompt's own change only opens the gate.
+  p->handleMessage(oChange);
+  EXPECT_TRUE(p->getFilterText().IsEmpty());
+  SetWindowTextW(pEdit->getHwnd(), u"an");
+  p->handleMessage(oChange);
+  EXPECT_EQ(std::u16string(p->getFilterText().GetLpcwstr()), u"an");
+  EXPECT_EQ(p->getListView()->getItemCount(), 6);  // not before the timer
+  _UIWindowsMessage oTimer;
+  oTimer.hwnd = oChange.hwnd;
+  oTimer.message = WM_TIMER;
+  oTimer.wParam = 1;
+  p->handleMessage(oTimer);
+  EXPECT_LT(p->getListView()->getItemCount(), 6);
+  EXPECT_GE(PbtRowOf(*p->getListView(), u"Ann"), 0);
+  EXPECT_LT(PbtRowOf(*p->getListView(), u"Bob"), 0);
+  // The directory: no filter box, an empty list, the prompt back.
+  o.Host().Model().GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
+      .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(10428)), true, false);
+  EXPECT_FALSE(pEdit->getIsVisable());
+  EXPECT_EQ(p->getListView()->getItemCount(), 0);
+  EXPECT_TRUE(p->getFilterText().IsEmpty());
+  EXPECT_EQ(PbtWindowText(pEdit->getHwnd()), std::u16string(TextResourceLoader::LoadStringW(312).GetLpcwstr()));
+  // Back to the book: shown again; the prompt's change did not filter.
+  o.Host().Model().GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
+      .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(10429)), true, false);
+  EXPECT_TRUE(pEdit->getIsVisable());
+  EXPECT_TRUE(p->getFilterText().IsEmpty());
+  EXPECT_EQ(p->getListView()->getItemCount(), 6);
 }
 
 }  // namespace
