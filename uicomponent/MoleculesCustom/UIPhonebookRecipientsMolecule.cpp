@@ -32,6 +32,7 @@
 #include "UIListMoleculeSupport.h"
 #include "UIEditControl.h"
 #include "UIListViewControl.h"
+#include "UITableDataUtility.h"
 #include "UiListView.h"
 #include "UiCursors.h"
 #include "UiDialogs.h"
@@ -137,6 +138,16 @@ void PrCopy(WCHAR (&rsz)[N], const CXString& krcs) {
   rsz[kiLength] = 0;
 }
 
+// A stored width: its leading digits, 0 when it has none.
+int PrWidth(const CXString& krcs) {
+  int i = 0;
+  for (const char16_t* p = krcs.GetLpcwstr(); *p >= u'0' && *p <= u'9' && i < 100000; ++p) i = i * 10 + (*p - u'0');
+  return i;
+}
+
+// The value the widths are stored under, for both kinds.
+CXString PrColumnValueName() { return CXString::FormatString(u"Feature%d", kPrName); }
+
 bool PrIsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 std::vector<std::u16string> PrSplitWords(const char16_t* psz) {
@@ -219,13 +230,19 @@ void UIPhonebookRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
                                                     POINT{m_location.x, m_location.y - 9}, SIZE{m_width, 57}, true,
                                                     pToolTips, 0, false);
     const auto* kpList = static_cast<const UIListViewRecord*>(krap->record().pKindRecord);
+    CXString csValueName = PrColumnValueName();
+    const std::vector<CXString> kvWidths =
+        UITableDataUtility::LoadColumnData(csValueName, OrdanUtilities::ConvertPrinterNameToRegistryKey(m_csPrinterName, nullptr));
+    // Widths saved for another set of columns would fit none of them.
+    const bool kfSaved = kpList != nullptr && static_cast<int>(kvWidths.size()) == kpList->iColumnCount;
     int iColumn = 0;
     for (int32_t i = 0; kpList != nullptr && i < kpList->iColumnCount && iColumn < kiColumns; ++i) {
       const UIListColumnRecord& krColumn = kpList->pColumns[i];
       const SettingIdentifier koFeature =
           makeSettingIdentifierFromReference(m_pFeatureServices->GetFeatures(), krColumn.feature);
       if (m_pFeatureServices->IsFeatureSupported(koFeature, true)) {
-        m_apoList->insertColumn(iColumn, -1, UIDecodeTextField(krColumn.title),
+        const int kiWidth = kfSaved ? PrWidth(kvWidths[static_cast<size_t>(iColumn)]) : -1;
+        m_apoList->insertColumn(iColumn, kiWidth, UIDecodeTextField(krColumn.title),
                                 static_cast<unsigned int>(std::max(krColumn.iWidth, 0)));
         m_aoColumns[iColumn] = koFeature;
         ++iColumn;
@@ -703,6 +720,13 @@ void UIPhonebookRecipientsMolecule::AddRecipients(const FaxRecipientList& krvRec
       koItem.GetIntegerFeatureFromContext(PrAt({kPrMailbox})).SetValue(static_cast<int>(krapo->dwMailbox));
     if (m_pIndicator != nullptr) m_pIndicator->NextActivity();
   }
+}
+
+void UIPhonebookRecipientsMolecule::commitData() {
+  if (!m_apoList) return;
+  CXString csValueName = PrColumnValueName();
+  UITableDataUtility::SaveColumnData(csValueName, m_apoList.get(),
+                                     OrdanUtilities::ConvertPrinterNameToRegistryKey(m_csPrinterName, nullptr));
 }
 
 bool UIPhonebookRecipientsMolecule::validateData() {

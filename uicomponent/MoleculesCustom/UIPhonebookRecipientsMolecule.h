@@ -34,6 +34,8 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   void activate() override;
   void deactivate() override;
   bool validateData() override;
+  // Stores the column widths per user under the printer's key.
+  void commitData() override;
   int needsToExist() override;
   void doConstruction() override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "BooleanFeatureRef.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
 #include "MessageBoxPresenter.h"
@@ -21,6 +23,7 @@
 #include "TextResourceLoader.h"
 #include "UIEditControl.h"
 #include "UIListViewControl.h"
+#include "UiListView.h"
 #include "UiProgress.h"
 #include "UiWindows.h"
 #include "UIPhonebookRecipientsMolecule.h"
@@ -60,8 +63,8 @@ struct PbtEntry {
 // "[Team]" of its first two; the limit of the collections is given.
 class PbtPage {
  public:
-  explicit PbtPage(int iLimit)
-      : m_oHost([](SourceDataIntegratorInterfaces& r) {
+  explicit PbtPage(int iLimit, bool fPrinterName = false)
+      : m_oHost([fPrinterName](SourceDataIntegratorInterfaces& r) {
           Supported(r, u"", {u"fax-out-col", u"kvnd-priv-ui-recipient-col", u"kvnd-priv-ui-zevoze-personal-phonebook",
                              u"kvnd-priv-ui-zevoze-shared-phonebook", u"kvnd-priv-ui-zevoze-phonebook-options",
                              u"kvnd-priv-ui-zevoze-default-phonebook-options", u"max-recipients-col-supported",
@@ -85,6 +88,19 @@ class PbtPage {
           NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10429);
           NumOptions(r, u"kvnd-priv-ui-zevoze-default-phonebook-options", {10431, 10432, 10433, 10643}, 10432);
           NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type", {10443, 10444, 10445}, 10444);
+          if (!fPrinterName) return;
+          // The printer's name, under which the column widths are stored.
+          Supported(r, u"", {u"kvnd-printer-name"});
+          FeatureIdList oUserDefined;
+          oUserDefined.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)));
+          r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
+              SettingIdentifier(DataModelIds::FEAT_JOB), oUserDefined, true);
+          const CXString kcsName(u"Ordan LAN Fax");
+          const int kiPrinter = static_cast<int>(r.GetCapabilitiesIntegrator()
+                                                     .GetOrDefineValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)),
+                                                                       kcsName, &kcsName)
+                                                     .GetValueEnum());
+          NumOptions(r, u"kvnd-printer-name", {kiPrinter}, kiPrinter);
         }) {
     m_oHost.Model().GetIntegerFeature(Path(u"max-recipients-col-supported")).SetValue(iLimit);
     m_oHost.Model().GetBooleanFeature(Path(u"kvnd-zevoze-add-duplicate-recipients-prompt")).SetValue(true);
@@ -428,6 +444,22 @@ TEST(UIPhonebookRecipientsMolecule, TypedTextFiltersTheBookOnTheTimerAndThePromp
   EXPECT_TRUE(pEdit->getIsVisable());
   EXPECT_TRUE(p->getFilterText().IsEmpty());
   EXPECT_EQ(p->getListView()->getItemCount(), 6);
+}
+
+TEST(UIPhonebookRecipientsMolecule, TheColumnWidthsAreStoredOnCommitAndShownByTheNextList) {
+  PbtPage o(10, true);
+  UIPhonebookRecipientsMolecule* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  const HWND khwnd = p->getListView()->ListViewBase::getWindow();
+  SendMessageW(khwnd, LVM_SETCOLUMNWIDTH, 0, 77);
+  SendMessageW(khwnd, LVM_SETCOLUMNWIDTH, 1, 33);
+  ASSERT_EQ(p->getListView()->listViewGetColumnWidth(0), 77);
+  p->commitData();
+  // The next list of the same user and printer.
+  UIPhonebookRecipientsMolecule* pNext = o.Make();
+  ASSERT_NE(pNext, nullptr);
+  EXPECT_EQ(pNext->getListView()->listViewGetColumnWidth(0), 77);
+  EXPECT_EQ(pNext->getListView()->listViewGetColumnWidth(1), 33);
 }
 
 }  // namespace
