@@ -69,6 +69,10 @@ enum : int {
   kPrRecipientType = 2317,
   kPrPasscode = 2407,
   kPrDeviceBook = 10644,
+  kPrSearchName = 2111,
+  kPrLdapEnabled = 10441,
+  kPrLdapDisabled = 10440,
+  kPrBidiOff = 7751,
   kPrDeviceBusy = 0x8300,
   kPrPersonalEntry = 10444,
   kPrSearchMessage = 2113,
@@ -208,6 +212,13 @@ void UIPhonebookRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
                                               u"UIPhonebookRecipientsMolecule::initialize", hwndParent);
   m_vEntries.clear();
   readPrinterAddress();
+  try {
+    m_oLDAP.Initialize(hwndParent, m_csPrinterName, m_csPortName);
+  } catch (const std::exception& e) {
+    PrShowException(&e, u"UIPhonebookRecipientsMolecule::initialize", hwndParent);
+  } catch (...) {
+    PrShowException(nullptr, u"UIPhonebookRecipientsMolecule::initialize", hwndParent);
+  }
   if (m_pControlIdGenerator != nullptr)
     m_iControlId = m_iKind == kiKindEmail ? m_pControlIdGenerator->getBaseControlId(kPrEmailCol, kiKindEmail, -1, -1)
                                           : m_pControlIdGenerator->getBaseControlId(kPrRecipients, kiKindFax, -1, -1);
@@ -295,6 +306,9 @@ void UIPhonebookRecipientsMolecule::activate() {
   UpdatePhonebookView();
   UpdateRecipientCounts();
   observe(true);
+  // The directory's check answers the parent window from its own thread.
+  m_oLDAP.CheckLDAPSettings();
+  readLdapStatus();
   bool fPrompt = true;
   if (m_pFeatureServices->GetBooleanFeature(PrAt({kPrDuplicatePrompt})).GetValue(fPrompt, DM::E_UNSUPPORTED_OK))
     m_fDuplicatePrompt = fPrompt;
@@ -524,6 +538,9 @@ void UIPhonebookRecipientsMolecule::ProcessNotification(const INotification& kro
       case kPrEvUpdateView:
         UpdatePhonebookView();
         break;
+      case kPrEvSearch:
+        ProcessSearchPhonebookEvent();
+        break;
       default:
         break;
     }
@@ -557,7 +574,9 @@ void UIPhonebookRecipientsMolecule::ProcessNotification(const INotification& kro
       bool f = true;
       if (m_pFeatureServices->GetBooleanFeature(PrAt({kPrDuplicatePrompt})).GetValue(f, DM::E_UNSUPPORTED_OK))
         m_fDuplicatePrompt = f;
-    } else if (kiLeaf != kPrLdapStatus && !fCollection) {
+    } else if (kiLeaf == kPrLdapStatus) {
+      readLdapStatus();
+    } else if (!fCollection) {
       fCollection = true;
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Zevoze Recipient Collection");
       LoadRecipientsFromSettings();
@@ -774,4 +793,73 @@ void UIPhonebookRecipientsMolecule::ProcessPhonebookPropertiesEvent() {
   oGroupName.SetValue(csName);
   if (m_pEventProcessor->displayDialog(kPrGroupDialog, m_pFeatureServices->GetFeatures(), m_hwndParent))
     oGroupName.SetValue(csKept);
+}
+
+void UIPhonebookRecipientsMolecule::readLdapStatus() {
+  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(PrAt({kPrLdapStatus}), true)) return;
+  ValueId oStatus;
+  if (m_pFeatureServices->GetOptionFeature(PrAt({kPrLdapStatus})).GetValue(oStatus, DM::E_UNSUPPORTED_OK))
+    m_iLdapStatus = static_cast<int>(oStatus.GetValueEnum());
+}
+
+void UIPhonebookRecipientsMolecule::ProcessSearchPhonebookEvent() {
+  if (m_pFeatureServices == nullptr) return;
+  CXString csSearch;
+  m_pFeatureServices->GetStringFeature(PrAt({kPrSearchName})).GetValue(csSearch, DM::E_UNSUPPORTED_OK);
+  CActivityIndicator oIndicator(m_hwndParent, 0, nullptr);
+  oIndicator.StartActivity(PrText(3767), CXString(), 100, 200);
+  SearchLDAPPhonebook(csSearch);
+  if (m_apoList) RefreshPhonebookList();
+  oIndicator.StopActivity(true);
+  if (m_fTruncated || !m_pFeatureServices->IsFeatureSupported(PrAt({kPrSearchMessage}), true)) return;
+  m_pFeatureServices->GetStringFeature(PrAt({kPrSearchMessage}))
+      .SetValue(m_iSearchCount != 0 ? CXString::FormatString(PrText(468).GetLpcwstr(), m_iSearchCount) : PrText(1741));
+}
+
+void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CXString& krcsSearch) {
+  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(PrAt({kPrLdapStatus}), true)) return;
+  try {
+    m_oLDAP.GetLDAPSettings();
+    bool fBidiOff = false;
+    if (m_pFeatureServices->IsFeatureSupported(PrAt({kPrBidi}), true)) {
+      ValueId oBidi;
+      fBidiOff = m_pFeatureServices->GetOptionFeature(PrAt({kPrBidi})).GetValue(oBidi, DM::E_UNSUPPORTED_OK) &&
+                 static_cast<int>(oBidi.GetValueEnum()) == kPrBidiOff;
+    }
+    m_iLdapStatus = m_oLDAP.IsLDAPConnectionUp() && !fBidiOff ? kPrLdapEnabled : kPrLdapDisabled;
+    m_pFeatureServices->GetOptionFeature(PrAt({kPrLdapStatus}))
+        .SetValue(ValueId(static_cast<DM::tagValueEnum>(m_iLdapStatus)), true, false);
+    if (m_iLdapStatus != kPrLdapEnabled) {
+      messageBox(PrText(4466), 4465, MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
+      return;
+    }
+    LDAPPhonebook oSearch(nullptr, m_csPrinterName, m_csPortName, 0);
+    if (!oSearch.IsLDAPConnectionUp()) return;
+    const bool kfMessage = m_pFeatureServices->IsFeatureSupported(PrAt({kPrSearchMessage}), true);
+    if (kfMessage) m_pFeatureServices->GetStringFeature(PrAt({kPrSearchMessage})).SetValue(PrText(988));
+    m_vEntries.clear();
+    m_fTruncated = false;
+    for (int iAttempt = 1; iAttempt <= 3; ++iAttempt) {
+      m_iSearchCount = oSearch.SearchLDAPPhonebook(krcsSearch, m_vEntries);
+      if (m_iSearchCount > 0) {
+        // The directory answers one more than its limit when it held more.
+        const int kiLimit = oSearch.GetMaxLDAPSearchResults();
+        m_fTruncated = m_iSearchCount > kiLimit;
+        if (m_fTruncated) {
+          // The one beyond the limit only tells that there were more.
+          if (kiLimit >= 0 && m_vEntries.size() > static_cast<size_t>(kiLimit))
+            m_vEntries.resize(static_cast<size_t>(kiLimit));
+          if (kfMessage) m_pFeatureServices->GetStringFeature(PrAt({kPrSearchMessage})).SetValue(PrText(1173));
+          messageBox(CXString::FormatString(PrText(3755).GetLpcwstr(), kiLimit, kiLimit), 3605,
+                     MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
+        }
+        break;
+      }
+      if (iAttempt < 3) Sleep(500);
+    }
+  } catch (const std::exception& e) {
+    PrShowException(&e, u"UIPhonebookRecipientsMolecule::SearchLDAPPhonebook", m_hwndParent);
+  } catch (...) {
+    PrShowException(nullptr, u"UIPhonebookRecipientsMolecule::SearchLDAPPhonebook", m_hwndParent);
+  }
 }

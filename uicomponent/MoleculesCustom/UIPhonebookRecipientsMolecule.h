@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LDAPPhonebook.h"
 #include "PhonebookDB.h"
 #include "SettingIdentifier.h"
 #include "UIMolecule.h"
@@ -52,6 +53,10 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   void UpdateRecipientCounts();
 
   void ProcessAddFromPhonebookEvent();
+  void ProcessSearchPhonebookEvent();
+  // Searches the directory for the name while its status is enabled.
+  void SearchLDAPPhonebook(const CXString& krcsSearch);
+  int getLdapStatus() const { return m_iLdapStatus; }
   void ProcessPhonebookPropertiesEvent();
   // How many of the n selected entries the collection still takes; tells
   // the user when not all of them fit.
@@ -75,6 +80,7 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
 
   void observe(bool fRegister);
   void readPrinterAddress();
+  void readLdapStatus();
   // The filter box shows the prompt, all of it selected.
   void showFilterPrompt();
   SettingIdentifier collection() const;
@@ -101,6 +107,10 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   int m_iSource = 5001;
   bool m_fFilterVisible = true;
   bool m_fDuplicatePrompt = true;
+  LDAPPhonebook m_oLDAP;
+  int m_iLdapStatus = 8290;
+  int m_iSearchCount = 0;
+  bool m_fTruncated = false;
   FaxRecipientList m_vEntries;
   FaxRecipientList m_vSelection;
   FaxRecipientList m_vJobRecipients;

@@ -462,4 +462,41 @@ TEST(UIPhonebookRecipientsMolecule, TheColumnWidthsAreStoredOnCommitAndShownByTh
   EXPECT_EQ(pNext->getListView()->listViewGetColumnWidth(1), 33);
 }
 
+// Without a reachable directory a search tells the user and disables the
+// directory; without the directory's status feature nothing is searched.
+TEST(UIPhonebookRecipientsMolecule, ASearchWithoutAReachableDirectoryDisablesItAndSaysSo) {
+  for (const bool kfStatus : {true, false}) {
+    SCOPED_TRACE(kfStatus);
+    PaperHost oHost([kfStatus](SourceDataIntegratorInterfaces& r) {
+      Supported(r, u"", {u"fax-out-col", u"kvnd-priv-ui-recipient-col", u"kvnd-priv-ui-zevoze-phonebook-options",
+                         u"kvnd-priv-ui-fax-phonebook-search-name-ldap", u"kvnd-priv-ui-fax-phonebook-search-msg"});
+      Supported(r, u"fax-out-col", {u"recipients-col"});
+      NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10428);
+      if (!kfStatus) return;
+      Supported(r, u"", {u"kvnd-priv-ui-zevoze-ldap-status"});
+      NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status", {10440, 10441}, 10441);
+    });
+    oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-fax-phonebook-search-name-ldap")).SetValue(CXString(u"Ann"));
+    auto* p = dynamic_cast<UIPhonebookRecipientsMolecule*>(oHost.Make(kPbtFax));
+    ASSERT_NE(p, nullptr);
+    PbtBoxes oBoxes(IDOK);
+    oHost.Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21093), nullptr);
+    EXPECT_EQ(p->getListView()->getItemCount(), 0);
+    if (!kfStatus) {
+      EXPECT_TRUE(oBoxes.m_vTexts.empty());
+      continue;
+    }
+    EXPECT_EQ(p->getLdapStatus(), 10440);
+    ValueId oStatus;
+    oHost.Model().GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-ldap-status")).GetValue(oStatus, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(static_cast<int>(oStatus.GetValueEnum()), 10440);
+    ASSERT_EQ(oBoxes.m_vTexts.size(), 1u);
+    EXPECT_EQ(oBoxes.m_vTexts[0], std::u16string(TextResourceLoader::LoadStringW(4466).GetLpcwstr()));
+    // No result: the search message says so.
+    CXString cs;
+    oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-fax-phonebook-search-msg")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(std::u16string(cs.GetLpcwstr()), std::u16string(TextResourceLoader::LoadStringW(1741).GetLpcwstr()));
+  }
+}
+
 }  // namespace
