@@ -451,10 +451,13 @@ bool UIPhonebookRecipientsMolecule::LoadSkelbyAddressBook(const CXString& krcsDe
   return fFinished ? fResult : true;
 }
 
-void UIPhonebookRecipientsMolecule::RefreshPhonebookList() {
+void UIPhonebookRecipientsMolecule::RefreshPhonebookList(bool fSingleSelection) {
   if (!m_apoList) return;
   const HWND khwnd = m_apoList->ListViewBase::getWindow();
   SendMessageW(khwnd, WM_SETREDRAW, FALSE, 0);
+  const LONG_PTR klStyle = GetWindowLongPtrW(khwnd, GWL_STYLE);
+  SetWindowLongPtrW(khwnd, GWL_STYLE,
+                    fSingleSelection ? (klStyle | LVS_SINGLESEL) : (klStyle & ~static_cast<LONG_PTR>(LVS_SINGLESEL)));
   m_apoList->deleteAllData();
   for (size_t n = 0; n < m_vEntries.size(); ++n) {
     const OdqSharedPtr<FAX_RECIPIENT>& krapo = m_vEntries[n];
@@ -809,7 +812,7 @@ void UIPhonebookRecipientsMolecule::ProcessSearchPhonebookEvent() {
   CActivityIndicator oIndicator(m_hwndParent, 0, nullptr);
   oIndicator.StartActivity(PrText(3767), CXString(), 100, 200);
   SearchLDAPPhonebook(csSearch);
-  if (m_apoList) RefreshPhonebookList();
+  if (m_apoList) RefreshPhonebookList(true);
   oIndicator.StopActivity(true);
   if (m_fTruncated || !m_pFeatureServices->IsFeatureSupported(PrAt({kPrSearchMessage}), true)) return;
   m_pFeatureServices->GetStringFeature(PrAt({kPrSearchMessage}))

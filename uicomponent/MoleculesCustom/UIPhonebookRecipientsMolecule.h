@@ -49,7 +49,8 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   // The filter as lower-case wildcard patterns: blanks between words become
   // "*", and a "*" ends it ("jo sm" gives "jo*sm*", nothing gives "*").
   static std::vector<std::u16string> MakeDeviceFilterPatterns(const CXString& krcsFilter);
-  void RefreshPhonebookList();
+  // Directory results take one row at a time; a book's rows several.
+  void RefreshPhonebookList(bool fSingleSelection = false);
   void UpdateRecipientCounts();
 
   void ProcessAddFromPhonebookEvent();

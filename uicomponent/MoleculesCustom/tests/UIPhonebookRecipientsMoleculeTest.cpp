@@ -412,6 +412,7 @@ TEST(UIPhonebookRecipientsMolecule, TypedTextFiltersTheBookOnTheTimerAndThePromp
   ASSERT_NE(pEdit->getHwnd(), nullptr);
   EXPECT_EQ(PbtWindowText(pEdit->getHwnd()), std::u16string(TextResourceLoader::LoadStringW(312).GetLpcwstr()));
   EXPECT_EQ(p->getListView()->getItemCount(), 6);
+  EXPECT_EQ(GetWindowLongPtrW(p->getListView()->ListViewBase::getWindow(), GWL_STYLE) & LVS_SINGLESEL, 0);
   _UIWindowsMessage oChange;
   oChange.hwnd = GetParent(pEdit->getHwnd());
   oChange.message = WM_COMMAND;
@@ -482,6 +483,8 @@ TEST(UIPhonebookRecipientsMolecule, ASearchWithoutAReachableDirectoryDisablesItA
     PbtBoxes oBoxes(IDOK);
     oHost.Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21093), nullptr);
     EXPECT_EQ(p->getListView()->getItemCount(), 0);
+    // Directory results are picked one at a time.
+    EXPECT_NE(GetWindowLongPtrW(p->getListView()->ListViewBase::getWindow(), GWL_STYLE) & LVS_SINGLESEL, 0);
     if (!kfStatus) {
       EXPECT_TRUE(oBoxes.m_vTexts.empty());
       continue;
