@@ -657,8 +657,10 @@ void UIPhonebookRecipientsMolecule::ProcessAddFromPhonebookEvent() {
     m_vSelection.clear();
     if (kiAllowed <= 0 || m_vEntries.empty()) return;
     ResetRecipientEntry();
-    for (int i = 0; i < kiSelected && static_cast<int>(m_vSelection.size()) < kiAllowed; ++i) {
-      const LONGLONG kll = m_apoList->getItemParamSelection(i);
+    // The selected rows in row order.
+    for (int iRow = m_apoList->getSelection(0); iRow >= 0 && static_cast<int>(m_vSelection.size()) < kiAllowed;
+         iRow = m_apoList->getSelection(iRow + 1)) {
+      const LONGLONG kll = m_apoList->getItemParamSelection(iRow);
       if (kll < 0 || static_cast<size_t>(kll) >= m_vEntries.size()) continue;
       if (m_vEntries[static_cast<size_t>(kll)]) m_vSelection.push_back(m_vEntries[static_cast<size_t>(kll)]);
     }
@@ -690,7 +692,8 @@ void UIPhonebookRecipientsMolecule::AddRecipients(const FaxRecipientList& krvRec
   const bool kfEmail = m_iKind == kiKindEmail;
   int iLimit = 0;
   m_pFeatureServices->GetIntegerFeature(PrAt({kPrMaxRecipients})).GetValue(iLimit, DM::E_UNSUPPORTED_OK);
-  for (const OdqSharedPtr<FAX_RECIPIENT>& krapo : krvRecipients) {
+  for (size_t nRecipient = 0; nRecipient < krvRecipients.size(); ++nRecipient) {
+    const OdqSharedPtr<FAX_RECIPIENT>& krapo = krvRecipients[nRecipient];
     if (m_fLimitReached) return;
     if (!krapo) continue;
     if (PrIsGroup(*krapo)) {
@@ -714,6 +717,9 @@ void UIPhonebookRecipientsMolecule::AddRecipients(const FaxRecipientList& krvRec
       continue;
     }
     if (static_cast<long long>(m_pFeatureServices->GetListOfValues(collection()).GetNumItems()) >= iLimit) {
+      // Only a group's members before it can have used up the room.
+      const int kiLeft = static_cast<int>(krvRecipients.size() - nRecipient);
+      messageBox(CXString::FormatString(PrText(3417).GetLpcwstr(), kiLeft, iLimit, 0), 4027, MB_OK | MB_ICONEXCLAMATION);
       m_fLimitReached = true;
       return;
     }

@@ -238,6 +238,7 @@ TEST(UIPhonebookRecipientsMolecule, AGroupAddsItsMembersAskingAboutDuplicatesWhi
       {true, IDYES, 10, {u"Ann", u"Ann", u"Bob"}, 1},  // Yes adds her again
       {false, IDNO, 10, {u"Ann", u"Ann", u"Bob"}, 0},  // no prompt: added unasked
       {false, IDOK, 2, {u"Ann", u"Ann"}, 1},           // one place left: Ann only, told
+      {false, IDOK, 3, {u"Ann", u"Cyd", u"Ann"}, 1},  // Cyd's row first, then one member fits, told
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(::testing::Message() << k.fPrompt << " " << k.iAnswer << " " << k.iLimit);
@@ -251,6 +252,8 @@ TEST(UIPhonebookRecipientsMolecule, AGroupAddsItsMembersAskingAboutDuplicatesWhi
     const int kiGroup = PbtRowOf(*p->getListView(), u"[Team]");
     ASSERT_GE(kiGroup, 0);
     p->getListView()->selectItem(kiGroup);
+    // Two rows apart: Cyd's, then the group's.
+    if (k.iLimit == 3) p->getListView()->selectItem(PbtRowOf(*p->getListView(), u"Cyd"));
     PbtBoxes oBoxes(k.iAnswer);
     p->ProcessAddFromPhonebookEvent();
     EXPECT_EQ(o.Names(), k.vExpected);
