@@ -17,6 +17,7 @@ std::u16string FoldedAddress(const char16_t* psz) {
 std::mutex g_oDevicesLock;
 std::map<std::u16string, plat::SimulatedDeviceService> g_mapDevices;
 size_t g_cQuestions = 0;
+size_t g_cBookRequests = 0;
 
 // The registered device's answer; false when nobody answers at the address.
 bool AskDevice(const std::u16string& krAddress, plat::SimulatedDeviceService& roAnswer) {
@@ -55,6 +56,30 @@ bool XSkelby::IsPasswordValid(const char16_t* pszPasscode) {
   return fAnswered && oAnswer.strValidPasscode == (pszPasscode != nullptr ? pszPasscode : u"");
 }
 
+void XSkelby::SetPassword(const char16_t* pszPasscode) { m_strPasscode = pszPasscode != nullptr ? pszPasscode : u""; }
+
+XSkelby::E_STATUS XSkelby::GetDeviceFaxAddressBook(std::vector<plat::DeviceFaxAddress>& rvEntries) {
+  rvEntries.clear();
+  E_STATUS eStatus = STATUS_SUCCESS;
+  {
+    std::lock_guard<std::mutex> oGuard(g_oDevicesLock);
+    ++g_cBookRequests;
+    const auto it = g_mapDevices.find(m_strAddress);
+    if (it == g_mapDevices.end() || !it->second.fReady) {
+      eStatus = STATUS_NO_ANSWER;
+    } else if (it->second.iBusyAnswers != 0) {
+      if (it->second.iBusyAnswers > 0) --it->second.iBusyAnswers;
+      eStatus = STATUS_BUSY;
+    } else if (it->second.fPasswordRequired && m_strPasscode != it->second.strValidPasscode) {
+      eStatus = STATUS_ACCESS_DENIED;
+    } else {
+      rvEntries = it->second.vFaxAddressBook;
+    }
+  }
+  SetStatus(eStatus);
+  return eStatus;
+}
+
 namespace plat {
 
 void SetSimulatedDeviceServiceForTesting(const char16_t* pszAddress, const SimulatedDeviceService* pService) {
@@ -69,11 +94,21 @@ void ClearSimulatedDeviceServicesForTesting() {
   std::lock_guard<std::mutex> oGuard(g_oDevicesLock);
   g_mapDevices.clear();
   g_cQuestions = 0;
+  g_cBookRequests = 0;
 }
 
 size_t GetDeviceServiceQuestionsForTesting() {
   std::lock_guard<std::mutex> oGuard(g_oDevicesLock);
   return g_cQuestions;
+}
+
+}  // namespace plat
+
+namespace plat {
+
+size_t GetDeviceAddressBookRequestsForTesting() {
+  std::lock_guard<std::mutex> oGuard(g_oDevicesLock);
+  return g_cBookRequests;
 }
 
 }  // namespace plat

@@ -47,4 +47,23 @@ TEST_F(XSkelbyTest, NothingIsAskedUntilAQuestion) {
   EXPECT_EQ(plat::GetDeviceServiceQuestionsForTesting(), 0u);
 }
 
+TEST_F(XSkelbyTest, TheFaxAddressBookAnswersAfterItsBusyAnswersAndOnlyWithTheRightPasscode) {
+  plat::SimulatedDeviceService oDevice{true, true, u"1234"};
+  oDevice.vFaxAddressBook = {{u"Ann", u"1"}, {u"Bob", u"2"}};
+  oDevice.iBusyAnswers = 2;
+  plat::SetSimulatedDeviceServiceForTesting(u"10.0.0.5", &oDevice);
+  XSkelby o(u"10.0.0.5", true);
+  std::vector<plat::DeviceFaxAddress> v{{u"stale", u"0"}};
+  EXPECT_EQ(o.GetDeviceFaxAddressBook(v), XSkelby::STATUS_BUSY);
+  EXPECT_TRUE(v.empty());
+  EXPECT_EQ(o.GetDeviceFaxAddressBook(v), XSkelby::STATUS_BUSY);
+  EXPECT_EQ(o.GetDeviceFaxAddressBook(v), XSkelby::STATUS_ACCESS_DENIED);
+  o.SetPassword(u"1234");
+  ASSERT_EQ(o.GetDeviceFaxAddressBook(v), XSkelby::STATUS_SUCCESS);
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[1].strName, u"Bob");
+  EXPECT_EQ(XSkelby(u"10.0.0.6", true).GetDeviceFaxAddressBook(v), XSkelby::STATUS_NO_ANSWER);
+  EXPECT_EQ(plat::GetDeviceAddressBookRequestsForTesting(), 5u);
+}
+
 }  // namespace
