@@ -509,11 +509,14 @@ void UINamedPaperSummaryMolecule::updateButtonState() {
 SelectedNamedPaperItems UINamedPaperSummaryMolecule::getSelectedItems() {
   SelectedNamedPaperItems o;
   if (!m_apoList) return o;
-  for (int i = m_apoList->getSelection(-1); i >= 0; i = m_apoList->getSelection(i)) {
+  const int kcRows = m_apoList->getItemCount();
+  for (int i = 0; i < kcRows; ++i) {
     LVITEMW item{};
-    item.mask = LVIF_PARAM;
+    item.mask = LVIF_PARAM | LVIF_STATE;
+    item.stateMask = LVIS_SELECTED;
     item.iItem = i;
-    if (!m_apoList->getItem(&item) || item.lParam == 0) {
+    if (!m_apoList->getItem(&item) || (item.state & LVIS_SELECTED) == 0) continue;
+    if (item.lParam == 0) {
       X_ASSERT((false), u"Selected item has no data!");
       continue;
     }
