@@ -1761,3 +1761,61 @@ TEST(UIEventProcessorActionsTest, AnInstalledUpdateIsReportedAndChangesThePort) 
 }
 
 }  // namespace
+
+#include "UiListView.h"
+
+namespace {
+
+// The named-paper summary (50) shows the papers of the user's list in its
+// list view, a column per shown property.
+TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
+  UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+  UserPaperSource oPapers;
+  DataModelManager& roModel = oFixture.Build({&oPapers});
+  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+  NamedPaperServices& roServices = roModel.GetNamedPaperServices();
+  roServices.GetNamedPaperItemList();
+  AddUserPaper(roModel, 0, u"beta");
+  AddUserPaper(roModel, 1, u"alpha");
+  LauncherFixture oLaunch(oFixture, roModel);
+  plat::DialogRobot robot;
+  std::vector<std::u16string> vNames;
+  int iLists = 0, iColumns = 0;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    std::vector<HWND> vLists;
+    EnumChildWindows(
+        hDlg,
+        [](HWND h, LPARAM l) -> BOOL {
+          WCHAR sz[32] = {};
+          GetClassNameW(h, sz, 32);
+          if (std::u16string(sz) == u"SysListView32") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&vLists));
+    iLists = static_cast<int>(vLists.size());
+    if (iLists == 1) {
+      LVCOLUMNW column{};
+      column.mask = LVCF_WIDTH;
+      while (SendMessageW(vLists[0], LVM_GETCOLUMNW, static_cast<WPARAM>(iColumns), reinterpret_cast<LPARAM>(&column)) != 0)
+        ++iColumns;
+      const int kcRows = static_cast<int>(SendMessageW(vLists[0], LVM_GETITEMCOUNT, 0, 0));
+      for (int i = 0; i < kcRows; ++i) {
+        WCHAR sz[64] = {};
+        LVITEMW item{};
+        item.pszText = sz;
+        item.cchTextMax = 64;
+        SendMessageW(vLists[0], LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        vNames.emplace_back(sz);
+      }
+    }
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+  });
+  EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
+  EXPECT_EQ(iLists, 1);
+  EXPECT_GE(iColumns, 1) << "the name column at least";
+  EXPECT_EQ(vNames, (std::vector<std::u16string>{u"alpha", u"beta"}));
+}
+
+}  // namespace
