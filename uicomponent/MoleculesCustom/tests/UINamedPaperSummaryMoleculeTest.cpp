@@ -343,4 +343,29 @@ TEST(UINamedPaperSummaryMolecule, TheJobsPaperIsSelectedAfterEveryRefill) {
   EXPECT_TRUE(p->isReacting());
 }
 
+TEST(UINamedPaperSummaryMolecule, DeleteAndUseInJobArriveAsEventsAndDeactivateEndsThem) {
+  NpsPage o;
+  for (const char16_t* psz : {u"Alpha", u"Beta", u"Gamma"}) o.Add(psz, u"white");
+  Np* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  UINamedPaperListViewControl& ro = *p->getListView();
+  ro.clearSelection();
+  ro.selectItem(1);
+  o.Model().ProcessEvent(21075);  // delete
+  EXPECT_EQ(NpsNames(ro), (std::vector<std::u16string>{u"Alpha", u"Gamma"}));
+  EXPECT_EQ(o.Item(u"Beta"), nullptr);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-named-paper-item-count"), 2);
+  ro.clearSelection();
+  ro.selectItem(1);
+  o.Model().ProcessEvent(21078);  // use in job
+  ValueId oJob;
+  o.Model().GetOptionFeature(SettingIdentifier(NPV::kMediaCol, NPV::kMediaKey)).GetValue(oJob, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(std::u16string(oJob.GetDisplayString().GetLpcwstr()), u"Gamma");
+  p->deactivate();
+  ro.clearSelection();
+  ro.selectItem(0);
+  o.Model().ProcessEvent(21075);
+  EXPECT_NE(o.Item(u"Alpha"), nullptr) << "not observed while inactive";
+}
+
 }  // namespace
