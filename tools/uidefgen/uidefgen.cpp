@@ -157,6 +157,8 @@ class Generator {
     // The columns of container molecules (kinds 2, 3, 76 and 79): a
     // container row of their own.
     m_mapTables.emplace("MoleculeContainers", ReadTable(krstrFolder, "MoleculeContainers"));
+    // Report-style list views (kind 19) and their columns.
+    m_mapTables.emplace("ListViewControls", ReadTable(krstrFolder, "ListViewControls"));
   }
 
   std::string Run() {
@@ -381,6 +383,7 @@ class Generator {
     if (m_mapTables.at("MenuControls").mapRows.count(krstrName) != 0) return MenuControl(krstrName);
     if (m_mapTables.at("TreeAreaControls").mapRows.count(krstrName) != 0) return TreeAreaControl(krstrName);
     if (m_mapTables.at("ImageControls").mapRows.count(krstrName) != 0) return ImageControl(krstrName);
+    if (m_mapTables.at("ListViewControls").mapRows.count(krstrName) != 0) return ListViewControl(krstrName);
     if (m_mapTables.at("Controls").mapRows.count(krstrName) == 0 &&
         m_mapTables.at("PickOneControls").mapRows.count(krstrName) != 0)
       return PickOneControl(krstrName);
@@ -401,6 +404,25 @@ class Generator {
       Fail("Controls: " + krstrName + " has a kind the tables do not describe yet: " + kv[1]);
     }
     return "{" + std::to_string(lKind) + ", " + strFeature + ", &" + strRecord + "}";
+  }
+
+  // A list view of kind 19: its columns, each "feature=title=width" (the
+  // feature a keyword or a path joined by "/", the title a text id or the
+  // text, the width a percentage).
+  std::string ListViewControl(const std::string& krstrName) {
+    const std::string kstrTable = "ListViewControls";
+    const auto& kv = Row(kstrTable, krstrName);
+    std::vector<std::string> vColumns;
+    for (const std::string& krs : Words(kv[2])) {
+      const std::vector<std::string> kvParts = Split(krs, '=');
+      if (kvParts.size() != 3) Fail(kstrTable + ": " + krstrName + " has a column that is not feature=title=width: " + krs);
+      vColumns.push_back("{" + FeatureReference(kstrTable, kvParts[0]) + ", " + Text(kstrTable, kvParts[1]) + ", " +
+                         std::to_string(Integer(kstrTable, kvParts[2])) + "}");
+    }
+    const std::string strColumns = Array("UIListColumnRecord", vColumns);
+    const std::string strRecord = "kListView_" + Ident(krstrName);
+    m_os << "const UIListViewRecord " << strRecord << " = {" << strColumns << "};\n";
+    return "{19, " + FeatureReference(kstrTable, kv[1]) + ", &" + strRecord + "}";
   }
 
   // A picture of kind 18 or 28 to 33.

@@ -89,6 +89,7 @@
 #include "UIPageLayoutV2Molecule.h"
 #include "UIMultiFinishingMolecule.h"
 #include "UIWatermarkMolecule.h"
+#include "UINamedPaperSummaryMolecule.h"
 #include "UIZEVOzeBadRecipientsMolecule.h"
 #include "UIGlinterTraySummaryMolecule.h"
 #include "UIPellorTraySummaryMolecule.h"
@@ -433,6 +434,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 102:  // the confirmation sheet's e-mail addresses
         apoMolecule = std::make_unique<UIZEVOzeEmailRecipientsMolecule>(oInit);
+        break;
+      case 72:  // the named papers of the active list
+        apoMolecule = std::make_unique<UINamedPaperSummaryMolecule>(oInit);
         break;
       case 71:  // the fax cover sheet's preview
         apoMolecule = std::make_unique<UIFaxCoverSheetImageMolecule>(oInit);

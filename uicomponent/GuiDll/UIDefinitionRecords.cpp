@@ -2,6 +2,7 @@
 #include "UIButtonControlData.h"
 #include "UIEntryDefinitionRecords.h"
 #include "UIImageControlData.h"
+#include "UIListViewControl.h"
 
 #include <cstring>
 

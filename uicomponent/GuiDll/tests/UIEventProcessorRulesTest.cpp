@@ -1761,3 +1761,91 @@ TEST(UIEventProcessorActionsTest, AnInstalledUpdateIsReportedAndChangesThePort) 
 }
 
 }  // namespace
+
+#include "UiListView.h"
+
+namespace {
+
+// The named-paper summary (50) shows the papers of the user's list in its
+// list view, a column per shown property, with the user list's buttons.
+TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
+  UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+  UserPaperSource oPapers;
+  DataModelManager& roModel = oFixture.Build({&oPapers});
+  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+  NamedPaperServices& roServices = roModel.GetNamedPaperServices();
+  roServices.GetNamedPaperItemList();
+  AddUserPaper(roModel, 0, u"beta");
+  AddUserPaper(roModel, 1, u"alpha");
+  LauncherFixture oLaunch(oFixture, roModel);
+  plat::DialogRobot robot;
+  std::vector<std::u16string> vNames;
+  int iLists = 0, iColumns = 0, iButtons = 0, iRowsAfterDelete = -1;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    std::vector<HWND> vLists;
+    EnumChildWindows(
+        hDlg,
+        [](HWND h, LPARAM l) -> BOOL {
+          WCHAR sz[32] = {};
+          GetClassNameW(h, sz, 32);
+          if (std::u16string(sz) == u"SysListView32") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&vLists));
+    iLists = static_cast<int>(vLists.size());
+    if (iLists == 1) {
+      LVCOLUMNW column{};
+      column.mask = LVCF_WIDTH;
+      while (SendMessageW(vLists[0], LVM_GETCOLUMNW, static_cast<WPARAM>(iColumns), reinterpret_cast<LPARAM>(&column)) != 0)
+        ++iColumns;
+      const int kcRows = static_cast<int>(SendMessageW(vLists[0], LVM_GETITEMCOUNT, 0, 0));
+      for (int i = 0; i < kcRows; ++i) {
+        WCHAR sz[64] = {};
+        LVITEMW item{};
+        item.pszText = sz;
+        item.cchTextMax = 64;
+        SendMessageW(vLists[0], LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        vNames.emplace_back(sz);
+      }
+    }
+    // The user's list has its buttons; Delete removes the selected paper.
+    std::vector<HWND> vButtons;
+    EnumChildWindows(
+        hDlg,
+        [](HWND h, LPARAM l) -> BOOL {
+          WCHAR sz[32] = {};
+          GetClassNameW(h, sz, 32);
+          if (std::u16string(sz) == u"Button") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&vButtons));
+    HWND hDelete = nullptr;
+    for (HWND h : vButtons) {
+      const std::u16string kstr = robot.Text(h);
+      if ((kstr == u"New..." || kstr == u"Copy..." || kstr == u"Edit..." || kstr == u"Delete") && IsWindowVisible(h))
+        ++iButtons;
+      if (kstr == u"Delete") hDelete = h;
+    }
+    if (iLists == 1 && hDelete != nullptr) {
+      LVITEMW item{};
+      item.stateMask = LVIS_SELECTED;
+      item.state = LVIS_SELECTED;
+      SendMessageW(vLists[0], LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hDelete), BN_CLICKED), reinterpret_cast<LPARAM>(hDelete));
+      iRowsAfterDelete = static_cast<int>(SendMessageW(vLists[0], LVM_GETITEMCOUNT, 0, 0));
+    }
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+  });
+  EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
+  EXPECT_EQ(iButtons, 4);
+  EXPECT_EQ(iRowsAfterDelete, 1);
+  EXPECT_EQ(roServices.FindUserDefinedPaper(PaperName(u"alpha")), nullptr);
+  EXPECT_NE(roServices.FindUserDefinedPaper(PaperName(u"beta")), nullptr);
+  EXPECT_EQ(iLists, 1);
+  EXPECT_GE(iColumns, 1) << "the name column at least";
+  EXPECT_EQ(vNames, (std::vector<std::u16string>{u"alpha", u"beta"}));
+}
+
+}  // namespace
