@@ -4,6 +4,7 @@
 // named values) is disabled; rectifying files the constraint among the
 // feature's disabling constraints or withdraws it, and always succeeds.
 // An empty value set stands for the whole feature.
+#include "FeatureInfo.h"
 #include "IConditionMkII.h"
 #include "ValSet.h"
 

@@ -41,7 +41,7 @@ const UIListViewRecord kNpsList{kaNpsColumns, 6};
 const UISummaryValueTextRecord kaNpsColors[] = {{6751, papertest::Literal(u"Snow"), 0}};
 const UISummaryItemRecord kaNpsItems[] = {{163, 0, 0, nullptr, 0}, {174, 0, 0, kaNpsColors, 1}, {178, 0, 0, nullptr, 0}};
 const UISummaryRecord kNpsSummary{0, 0, 0, nullptr, 0, kaNpsItems, 3};
-const UITextRecord kNpsCountText{0, 0, 10, 0, papertest::Literal(u""), 0};
+const UITextRecord kNpsCountText{0, 0, 10, 0, papertest::Literal(u""), 0, 0};
 const UIControlRecord kaNpsControls[] = {{10, 0, &kNpsSummary}, {19, 2049, &kNpsList}, {12, 0, &kNpsCountText}};
 const UIMoleculeRecord kNpsMolecule{72, 0, 0, 0, 0, 0, 0, kaNpsControls, 3, nullptr, 0, nullptr};
 
