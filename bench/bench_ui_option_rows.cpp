@@ -92,6 +92,9 @@ static void BM_InitializeOptionsAndTexts(benchmark::State& state) {
       for (UIOptionEntry* p : l) p->text = roStrings.generateOptionString(koRoot, p->valueEnum, 0, 5);
       benchmark::DoNotOptimize(vEntries.data());
     }
+    for (const UIOptionEntry* kp : l)
+      if (!kp->visible || kp->text.Compare(ValueId(static_cast<DataModelIds::tagValueEnum>(kp->valueEnum)).GetDisplayString()) != 0)
+        state.SkipWithError("a row differs from its option");
   });
 }
 BENCHMARK(BM_InitializeOptionsAndTexts)->Iterations(3000);
