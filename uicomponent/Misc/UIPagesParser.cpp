@@ -1,5 +1,6 @@
 #include "UIPagesParser.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "ExceptionClasses.h"
@@ -23,9 +24,14 @@ bool PagesParserIsDigit(WCHAR ch) { return ch >= u'0' && ch <= u'9'; }
 // Reads the run of digits from p on as a number (PagesParserNumber's
 // value) and returns the end of the run.
 const WCHAR* PagesParserScanNumber(const WCHAR* p, const WCHAR* const kpEnd, uint32_t& rui) {
+  // Held at one past the largest signed 32-bit number once beyond it.
+  constexpr uint64_t kuiBeyond = static_cast<uint64_t>(INT_MAX) + 1;
   uint64_t ui = 0;
-  for (; p != kpEnd && PagesParserIsDigit(*p); ++p)
-    if (ui <= static_cast<uint64_t>(INT_MAX)) ui = ui * 10 + static_cast<uint64_t>(*p - u'0');
+  for (; p != kpEnd; ++p) {
+    const uint64_t kuiDigit = static_cast<uint64_t>(*p) - u'0';
+    if (kuiDigit > 9) break;
+    ui = std::min(ui * 10 + kuiDigit, kuiBeyond);
+  }
   rui = ui > static_cast<uint64_t>(INT_MAX) ? static_cast<uint32_t>(INT_MAX) : static_cast<uint32_t>(ui);
   return p;
 }
