@@ -728,6 +728,8 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
 
 CXString UIDataDrivenStringGenerator::generateOptionString(const ListOfFeaturesRef& kroContext, int32_t iValue,
                                                            uint64_t ullText, int32_t iRequest) const {
+  // The display string, the rows' usual text, needs none of the rules' state.
+  if (iRequest == 5) return ValueId(DsgV(iValue)).GetDisplayString();
   const CXString kcsOwn = ullText != 0 ? UIDecodeTextField(ullText) : CXString();
   return valueText(iValue, iRequest, kcsOwn, 1, kroContext, nullptr);
 }

@@ -55,11 +55,19 @@ void UIOptionFeatureInitializer::initializeOptions(UIOptionEntryList& rl, Settin
   if (!std::is_sorted(vFirst.begin(), vFirst.end(), kfnByValue)) std::stable_sort(vFirst.begin(), vFirst.end(), kfnByValue);
   const size_t knExisting = vFirst.size();
   std::vector<std::pair<int, UIOptionEntry*>> vAdded;
+  // The capability mostly lists its values in the rows' order: the entry
+  // after the last one found is tried before a search.
+  size_t nNext = 0;
   const auto fnFirst = [&](int iValue) -> UIOptionEntry* {
+    if (nNext < knExisting && vFirst[nNext].first == iValue && (nNext == 0 || vFirst[nNext - 1].first != iValue))
+      return vFirst[nNext++].second;
     const auto kitEnd = vFirst.begin() + static_cast<std::ptrdiff_t>(knExisting);
     const auto kit = std::lower_bound(vFirst.begin(), kitEnd, iValue,
                                       [](const auto& kro, int i) { return kro.first < i; });
-    if (kit != kitEnd && kit->first == iValue) return kit->second;
+    if (kit != kitEnd && kit->first == iValue) {
+      nNext = static_cast<size_t>(kit - vFirst.begin()) + 1;
+      return kit->second;
+    }
     for (const auto& kro : vAdded)
       if (kro.first == iValue) return kro.second;
     return nullptr;

@@ -1,5 +1,6 @@
 #include "UIPagesParser.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "ExceptionClasses.h"
@@ -20,17 +21,46 @@ uint32_t PagesParserNumber(const WCHAR* pch, int cch) {
 
 bool PagesParserIsDigit(WCHAR ch) { return ch >= u'0' && ch <= u'9'; }
 
-// The digits of a pending number: a span of the text (or of "1" for the
-// start of a range typed without one).
-struct PagesParserDigits {
-  const WCHAR* pch = nullptr;
-  int cch = 0;
-  void Start(const WCHAR* p) {
-    pch = p;
-    cch = 1;
+// Reads the run of digits from p on as a number (PagesParserNumber's
+// value) and returns the end of the run.
+const WCHAR* PagesParserScanNumber(const WCHAR* p, const WCHAR* const kpEnd, uint32_t& rui) {
+  // Held at one past the largest signed 32-bit number once beyond it.
+  constexpr uint64_t kuiBeyond = static_cast<uint64_t>(INT_MAX) + 1;
+  uint64_t ui = 0;
+  for (; p != kpEnd; ++p) {
+    const uint64_t kuiDigit = static_cast<uint64_t>(*p) - u'0';
+    if (kuiDigit > 9) break;
+    ui = std::min(ui * 10 + kuiDigit, kuiBeyond);
   }
-  bool Empty() const { return cch == 0; }
+  rui = ui > static_cast<uint64_t>(INT_MAX) ? static_cast<uint32_t>(INT_MAX) : static_cast<uint32_t>(ui);
+  return p;
+}
+
+// A pending number, read as its digits are.
+struct PagesParserDigits {
+  uint32_t ui = 0;
+  bool fSet = false;
+  void Start(uint32_t uiValue) {
+    ui = uiValue;
+    fSet = true;
+  }
+  bool Empty() const { return !fSet; }
 };
+
+// The bounds check of UIPagesParser::appendRange, kept here so that the
+// parse loop need not call out for each range.
+void PagesParserAppend(uint32_t uiFrom, uint32_t uiTo, uint32_t uiMinimum, uint32_t uiMaximum,
+                       std::vector<PageRange>& rvRanges) {
+  if (uiFrom > uiMaximum || uiTo > uiMaximum)
+    X_THROW(ExceptionPageNumberTooLarge,
+            u"One or both of the from (%lu) and to (%lu) values exceed the maximum allowable page number (%lu)!",
+            uiFrom, uiTo, uiMaximum);
+  if (uiFrom < uiMinimum || uiTo < uiMinimum)
+    X_THROW(ExceptionPageNumberTooSmall,
+            u"One or both of the from (%lu) and to (%lu) values are below the minimum allowable page number (%lu)!",
+            uiFrom, uiTo, uiMinimum);
+  rvRanges.push_back(PageRange(uiFrom, uiTo));
+}
 
 }  // namespace
 
@@ -39,15 +69,7 @@ UIPagesParser::UIPagesParser(const CXString& krcsText, uint32_t uiMinimum, uint3
     : m_csText(krcsText), m_uiMinimum(uiMinimum), m_uiMaximum(uiMaximum), m_fOpenRangesAllowed(fOpenRangesAllowed) {}
 
 void UIPagesParser::appendRange(uint32_t uiFrom, uint32_t uiTo, std::vector<PageRange>& rvRanges) const {
-  if (uiFrom > m_uiMaximum || uiTo > m_uiMaximum)
-    X_THROW(ExceptionPageNumberTooLarge,
-            u"One or both of the from (%lu) and to (%lu) values exceed the maximum allowable page number (%lu)!",
-            uiFrom, uiTo, m_uiMaximum);
-  if (uiFrom < m_uiMinimum || uiTo < m_uiMinimum)
-    X_THROW(ExceptionPageNumberTooSmall,
-            u"One or both of the from (%lu) and to (%lu) values are below the minimum allowable page number (%lu)!",
-            uiFrom, uiTo, m_uiMinimum);
-  rvRanges.push_back(PageRange(uiFrom, uiTo));
+  PagesParserAppend(uiFrom, uiTo, m_uiMinimum, m_uiMaximum, rvRanges);
 }
 
 void UIPagesParser::processCurrentNumbers(CXString& rcsFrom, CXString& rcsTo, std::vector<PageRange>& rvRanges) {
@@ -59,18 +81,16 @@ void UIPagesParser::processCurrentNumbers(CXString& rcsFrom, CXString& rcsTo, st
 }
 
 void UIPagesParser::parsePages(std::vector<PageRange>& rvRanges) {
-  static const WCHAR s_szOne[] = u"1";
   std::vector<PageRange> vRanges;
-  // The pending digits are spans of the text, not copies; an open end
-  // takes the maximum as its to number.
+  // A run of digits is read in one step; an open end takes the maximum as
+  // its to number.
   PagesParserDigits oFrom;
   PagesParserDigits oTo;
   bool fToMaximum = false;
   const auto kCommit = [&]() {
     if (oFrom.Empty()) return;
-    const uint32_t kuiFrom = PagesParserNumber(oFrom.pch, oFrom.cch);
-    appendRange(kuiFrom, fToMaximum ? m_uiMaximum : oTo.Empty() ? kuiFrom : PagesParserNumber(oTo.pch, oTo.cch),
-                vRanges);
+    PagesParserAppend(oFrom.ui, fToMaximum ? m_uiMaximum : oTo.Empty() ? oFrom.ui : oTo.ui, m_uiMinimum, m_uiMaximum,
+                      vRanges);
     oFrom = PagesParserDigits();
     oTo = PagesParserDigits();
     fToMaximum = false;
@@ -78,6 +98,13 @@ void UIPagesParser::parsePages(std::vector<PageRange>& rvRanges) {
   unsigned long ulState = 1;
   const WCHAR* const kpchText = m_csText.GetLpcwstr();
   const int kcch = m_csText.GetLength();
+  const WCHAR* const kpchEnd = kpchText + kcch;
+  // Reads the digits from i on into roDigits; i is left on the last digit.
+  const auto kScan = [&](PagesParserDigits& roDigits, int& ri) {
+    uint32_t ui = 0;
+    ri = static_cast<int>(PagesParserScanNumber(kpchText + ri, kpchEnd, ui) - kpchText) - 1;
+    roDigits.Start(ui);
+  };
   // One step past the last character: the end of the text. A NUL inside the
   // text is a character like any other, not its end.
   for (int i = 0; i <= kcch; ++i) {
@@ -93,19 +120,18 @@ void UIPagesParser::parsePages(std::vector<PageRange>& rvRanges) {
     switch (ulState) {
       case 1:
         if (kfDigit) {
-          oFrom.Start(kpchText + i);
+          kScan(oFrom, i);
           ulState = 2;
         } else if (kfDash) {
-          oFrom.Start(s_szOne);
+          oFrom.Start(1);
           ulState = 5;
         } else if (kfEnd) {
           fFinish = true;
         }
         break;
       case 2:
-        if (kfDigit) {
-          ++oFrom.cch;
-        } else if (kfDash) {
+        // Never a digit: the run was read whole.
+        if (kfDash) {
           ulState = 4;
         } else if (kfComma) {
           kCommit();
@@ -120,7 +146,7 @@ void UIPagesParser::parsePages(std::vector<PageRange>& rvRanges) {
       case 7:
         if (kfDigit) {
           kCommit();
-          oFrom.Start(kpchText + i);
+          kScan(oFrom, i);
           ulState = 2;
         } else if (kfDash) {
           if (ulState == 7)
@@ -139,7 +165,7 @@ void UIPagesParser::parsePages(std::vector<PageRange>& rvRanges) {
       case 4:
       case 5:
         if (kfDigit) {
-          oTo.Start(kpchText + i);
+          kScan(oTo, i);
           ulState = 6;
         } else if (kfDash) {
           X_THROW(ExceptionPagesFormat, u"Expecting a number next, but encountered '%c'!", kch);
@@ -164,9 +190,7 @@ void UIPagesParser::parsePages(std::vector<PageRange>& rvRanges) {
         }
         break;
       case 6:
-        if (kfDigit) {
-          ++oTo.cch;
-        } else if (kfDash) {
+        if (kfDash) {
           X_THROW(ExceptionPagesFormat, u"Already getting the second number in a range, but encountered '%c'!", kch);
         } else if (kfComma) {
           kCommit();
