@@ -8,6 +8,7 @@
 #include "OrdanAssert.h"
 #include "PageSizeDictionary.h"
 #include "ProductData.h"
+#include "RegistryKey.h"
 
 DeviceDiscoveryUIMolecule::DeviceDiscoveryUIMolecule() : m_oDefaultUnits(DataModelIds::VAL_UNSPECIFIED) {}
 

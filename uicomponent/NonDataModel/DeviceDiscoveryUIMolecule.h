@@ -5,10 +5,12 @@
 // dictionary, the finisher checks, the default units, the cloud sign-in
 // state) and the element store and display-list manager it keeps.
 #include <memory>
+#include <vector>
 
 #include "CXString.h"
 #include "CriticalResource.h"
 #include "DataModelIds.h"
+#include "DeviceDiscoveryTypes.h"
 #include "PanelkitExport.h"
 #include "PlatformTypes.h"
 #include "UiTypes.h"
@@ -18,6 +20,8 @@ class ApplicationFeatureServicesBase;
 class DeviceListElement;
 class FinisherDatabase;
 class PageSizeDictionary;
+class PopupMenuData;
+class RegistryKey;
 
 class PANELKIT_API DeviceDiscoveryUIMolecule {
  public:
@@ -49,6 +53,15 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   // The level text of a tray of that status and level.
   static CXString TrayLevelText(DataModelIds::tagValueEnum eStatus, int iLevel);
 
+  // Stores the view preferences under "Preferences"; nothing when read-only.
+  // A failing write is ignored and ends the storing.
+  void PersistViewData();
+  // Model names equal word by word once every "Ordan" word is left out
+  // (a double blank makes an empty word that counts).
+  static bool CompareModelName(const CXString& krcsWanted, const CXString& krcsDevice);
+  // The device's dotted identifier begins with the wanted one, part by part.
+  static bool CompareSysObjectID(const CXString& krcsWanted, const CXString& krcsDevice);
+
   // The host window: the parent of the controls and the target of every
   // message the panel and its elements post.
   HWND m_hWndParent = nullptr;
@@ -69,7 +82,37 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   CXString m_sCloudAccountEmail;
   CXString m_sCloudExpiration;
 
+  // The list context shown and the view settings of each context.
+  int m_iCurrentContext = CONTEXT_MY_PRINTERS;
+  bool m_bAllowMakerOnlyChoice = false;
+  bool m_bReadOnly = false;
+  _ViewData m_oMyPrintersViewData;
+  _ViewData m_oDiscoveryViewData;
+  _ViewData m_oAddressSearchViewData;
+  _ViewData m_oCloudViewData;
+
+  // Which list a changed view setting asks to be rebuilt.
+  enum ListToRebuild { REBUILD_NONE, REBUILD_MY_PRINTERS, REBUILD_DISCOVERY };
+
  protected:
+  // Opens "Preferences" under the base key (read access when read-only,
+  // created when missing) and reads the view settings from it.
+  void OpenPreferences(RegistryKey& roBaseKey, bool bReadOnly, bool bAllowMakerOnlyChoice);
+  void InitializeViewData();
+  // The view menu of the current context: sort orders, amount of detail
+  // and, by context, unavailable printers and grouping or the maker's
+  // devices only; the entries of the settings in effect are checked.
+  std::vector<std::unique_ptr<PopupMenuData>> BuildViewMenuEntries() const;
+  // Applies a chosen view menu command to the current context's settings.
+  ListToRebuild ApplyViewMenuChoice(int iCommand);
+  // The order for the current context's list, whether or not it changes.
+  ListToRebuild ProcessSortRequest(SortOrder eOrder);
+  // The view settings of the current context's menu: My Printers' in that
+  // context, the discovery list's otherwise.
+  _ViewData& CurrentMenuViewData();
+  const _ViewData& CurrentMenuViewData() const;
+
+  std::unique_ptr<RegistryKey> m_apoPreferencesKey;
   // Creates the page-size dictionary when there is none (no product
   // string loader, every named size).
   void EnsurePageSizeDictionary();
