@@ -62,6 +62,18 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   // The device's dotted identifier begins with the wanted one, part by part.
   static bool CompareSysObjectID(const CXString& krcsWanted, const CXString& krcsDevice);
 
+  // The user's answers to the compatibility-pack prompt, kept per model.
+  // A failed read gives the default (show: true, never check: false), a
+  // failed write is ignored.
+  bool ShowDCPPromptDialog(const CXString& krcsModel);
+  bool NeverCheckForDCPUpdate(const CXString& krcsModel);
+  void SaveShowDCPPromptDialogSetting(const CXString& krcsModel, bool bValue);
+  void SaveNeverCheckForDCPUpdateSetting(const CXString& krcsModel, bool bValue);
+  // The key name of the model's settings.
+  CXString GetDCPPromptPath(const CXString& krcsModel);
+  // Whether a compatibility pack was installed from the panel.
+  bool GetWasUpdatedWithDCP() const { return m_bWasUpdatedWithDCP; }
+
   // The host window: the parent of the controls and the target of every
   // message the panel and its elements post.
   HWND m_hWndParent = nullptr;
@@ -112,7 +124,10 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   _ViewData& CurrentMenuViewData();
   const _ViewData& CurrentMenuViewData() const;
 
+  void SetWasUpdatedWithDCP(bool b) { m_bWasUpdatedWithDCP = b; }
+
   std::unique_ptr<RegistryKey> m_apoPreferencesKey;
+  bool m_bWasUpdatedWithDCP = false;
   // Creates the page-size dictionary when there is none (no product
   // string loader, every named size).
   void EnsurePageSizeDictionary();

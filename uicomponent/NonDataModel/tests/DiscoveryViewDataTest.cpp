@@ -229,6 +229,28 @@ TEST_F(DiscoveryViewDataTest, TheMenuChecksTheSettingsInEffectAndAChoiceChangesT
   EXPECT_EQ(SORT_STATUS, o.m_oMyPrintersViewData.eSortOrder);
 }
 
+TEST_F(DiscoveryViewDataTest, ThePromptAnswersAreKeptPerModel) {
+  DeviceDiscoveryUIMolecule o;
+  const CXString kcsModel(u"Ordan X 1");
+  const CXString kcsOther(u"Ordan\\X/2");
+  EXPECT_EQ(std::u16string(u"Ordan`X,2"), std::u16string(o.GetDCPPromptPath(kcsOther).GetLpcwstr()));
+  for (const CXString& krcs : {kcsModel, kcsOther}) {
+    EXPECT_TRUE(o.ShowDCPPromptDialog(krcs));
+    EXPECT_FALSE(o.NeverCheckForDCPUpdate(krcs));
+  }
+  o.SaveShowDCPPromptDialogSetting(kcsModel, false);
+  o.SaveNeverCheckForDCPUpdateSetting(kcsModel, true);
+  // A new panel of the same user reads them; the other model keeps its defaults.
+  DeviceDiscoveryUIMolecule oNext;
+  EXPECT_FALSE(oNext.ShowDCPPromptDialog(kcsModel));
+  EXPECT_TRUE(oNext.NeverCheckForDCPUpdate(kcsModel));
+  EXPECT_TRUE(oNext.ShowDCPPromptDialog(kcsOther));
+  EXPECT_FALSE(oNext.NeverCheckForDCPUpdate(kcsOther));
+  oNext.SaveNeverCheckForDCPUpdateSetting(kcsModel, false);
+  EXPECT_FALSE(o.NeverCheckForDCPUpdate(kcsModel));
+  EXPECT_FALSE(o.GetWasUpdatedWithDCP());
+}
+
 TEST(DiscoveryModelCompareTest, ModelNamesLeaveOutTheMakerWord) {
   const struct {
     const char16_t* pszWanted;
