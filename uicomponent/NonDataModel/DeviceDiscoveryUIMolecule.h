@@ -15,6 +15,7 @@
 #include "PlatformTypes.h"
 #include "UiTypes.h"
 #include "ValueId.h"
+#include "devicestatus.h"
 
 class ApplicationFeatureServicesBase;
 class DeviceListElement;
@@ -52,6 +53,25 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   CXString GenerateTrayTooltip(DeviceListElement* pElement);
   // The level text of a tray of that status and level.
   static CXString TrayLevelText(DataModelIds::tagValueEnum eStatus, int iLevel);
+  // The toner lines of the element (colours only for a colour model), empty
+  // unless its status is 0, 1 or 3.
+  CXString GenerateTonerTooltip(DeviceListElement* pElement);
+  // Names, model, address, location, capabilities and status, then the toner
+  // and tray lines; the cloud pseudo-printer shows its account instead.
+  CXString GenerateFullTooltip(DeviceListElement* pElement);
+  // The address line of an item: DNS name and " (" address ")", or the USB
+  // text or the address alone.
+  static CXString AddressLine(DeviceListElement* pElement);
+
+  // The bitmap of a level within a toner or tray set of seven (base + index).
+  static int LevelIconIndex(int iLevel);
+  // The level a tray's icon shows.
+  static int ShownTrayLevel(const DeviceStatus::_TrayState& kroTray);
+  // The base id of each tray's icon set, 0 where none is drawn: an
+  // unrecognised tray takes the set of the last recognised one before it.
+  // The product code picks the one model whose tray 1 is drawn as bypass.
+  static std::vector<int> TrayIconSets(const std::vector<DeviceStatus::_TrayState>& krvTrays,
+                                       const CXString& krcsProductCode);
 
   // Stores the view preferences under "Preferences"; nothing when read-only.
   // A failing write is ignored and ends the storing.

@@ -1,14 +1,20 @@
-// The printer-selection panel's owner-drawn lists: measuring.
+// The printer-selection panel's owner-drawn lists: measuring, the icon
+// sets and the tooltip texts.
+#include <algorithm>
+
+#include "ConfiguredProductCodes.h"
 #include "DeviceDiscoveryUIMolecule.h"
 #include "DeviceListElement.h"
 #include "Dimension.h"
 #include "FeatureId.h"
 #include "Number.h"
 #include "OrdanAssert.h"
+#include "OwnedCriticalResource.h"
 #include "PageSizeDictionaryEntry.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "TextResourceLoader.h"
+#include "UIStatusMolecule.h"
 #include "ValueId.h"
 #include "GdiFonts.h"
 #include "Gdi.h"
@@ -116,6 +122,168 @@ CXString DeviceDiscoveryUIMolecule::GenerateTrayTooltip(DeviceListElement* pElem
                     csSize.GetLpcwstr(), csMedia.GetLpcwstr());
     if (!csAll.IsEmpty()) csAll += u"\n";
     csAll += csLine;
+  }
+  return csAll;
+}
+
+int DeviceDiscoveryUIMolecule::LevelIconIndex(int iLevel) {
+  if (iLevel == 0) return 0;
+  if ((iLevel >= 1 && iLevel <= 24) || iLevel == -5) return 1;
+  if (iLevel >= 25 && iLevel <= 49) return 2;
+  if (iLevel >= 50 && iLevel <= 74) return 3;
+  if (iLevel >= 75 && iLevel <= 98) return 4;
+  if (iLevel == 99 || iLevel == 100 || iLevel == -3) return 5;
+  return 6;
+}
+
+int DeviceDiscoveryUIMolecule::ShownTrayLevel(const DeviceStatus::_TrayState& kroTray) {
+  const DataModelIds::tagValueEnum e = kroTray.eTrayStatus;
+  if (kroTray.iLevel == -1) {
+    if (IsStatus(e, u"low") || IsStatus(e, u"not-low") || IsStatus(e, u"ready")) return 100;
+    return IsStatus(e, u"empty") ? 0 : -1;
+  }
+  return IsStatus(e, u"not-ready") || IsStatus(e, u"open") ? 0 : kroTray.iLevel;
+}
+
+namespace {
+
+DataModelIds::tagValueEnum Keyword(const char16_t* pszFeature, const char16_t* psz) {
+  ValueId o;
+  return ValueId::FindValueId(FeatureId(CXString(pszFeature)), CXString(psz), o) ? o.GetValueEnum()
+                                                                                : DataModelIds::VAL_UNSPECIFIED;
+}
+
+// The dictionary's trays, resolved once: the bypass and inserter trays
+// and tray-1 to tray-9.
+struct TrayKinds {
+  std::vector<DataModelIds::tagValueEnum> vBypass;
+  DataModelIds::tagValueEnum aeNumbered[9];
+  DataModelIds::tagValueEnum eBypassPath;
+  TrayKinds() {
+    for (const char16_t* psz :
+         {u"bypass-tray", u"post-fuser-inserter", u"wrap-cover-inserter", u"kvnd-tray-a1-1", u"kvnd-tray-a1-2",
+          u"kvnd-tray-t1", u"kvnd-tray-t2", u"kvnd-tray1-insert-a", u"kvnd-tray1-insert-b", u"kvnd-tray2-insert-a",
+          u"kvnd-tray2-insert-b", u"kvnd-tray3-insert-a", u"kvnd-tray3-insert-b", u"kvnd-tray4-insert-a",
+          u"kvnd-tray4-insert-b"}) {
+      const DataModelIds::tagValueEnum e = Keyword(u"tray-name", psz);
+      if (e != DataModelIds::VAL_UNSPECIFIED) vBypass.push_back(e);
+    }
+    const char16_t* const kapszNumbered[] = {u"tray-1", u"tray-2", u"tray-3", u"tray-4", u"tray-5",
+                                             u"tray-6", u"tray-7", u"tray-8", u"tray-9"};
+    for (int i = 0; i < 9; ++i) aeNumbered[i] = Keyword(u"tray-name", kapszNumbered[i]);
+    eBypassPath = Keyword(u"tray-paper-path", u"bypass-tray");
+  }
+};
+
+const TrayKinds& Trays() {
+  static const TrayKinds s_o;
+  return s_o;
+}
+
+}  // namespace
+
+std::vector<int> DeviceDiscoveryUIMolecule::TrayIconSets(const std::vector<DeviceStatus::_TrayState>& krvTrays,
+                                                         const CXString& krcsProductCode) {
+  static const int kaiNumbered[9] = {395, 402, 409, 416, 423, 430, 469, 476, 483};
+  constexpr int kiBypassSet = 12092;
+  const TrayKinds& kr = Trays();
+  std::vector<int> v;
+  int iLast = 0;
+  for (const DeviceStatus::_TrayState& kro : krvTrays) {
+    int iSet = 0;
+    const bool kbBypass =
+        std::find(kr.vBypass.begin(), kr.vBypass.end(), kro.eTrayID) != kr.vBypass.end() ||
+        (kr.eBypassPath != DataModelIds::VAL_UNSPECIFIED && kro.eReserved == kr.eBypassPath);
+    if (kbBypass) {
+      iSet = kiBypassSet;
+    } else {
+      for (int i = 0; i < 9; ++i) {
+        if (kr.aeNumbered[i] != DataModelIds::VAL_UNSPECIFIED && kro.eTrayID == kr.aeNumbered[i]) iSet = kaiNumbered[i];
+      }
+      if (iSet == 395 &&
+          ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_STATUS_TRAY_1_BYPASS_PICTURE, krcsProductCode))
+        iSet = kiBypassSet;
+    }
+    if (iSet != 0) iLast = iSet;
+    v.push_back(iLast);
+  }
+  return v;
+}
+
+CXString DeviceDiscoveryUIMolecule::AddressLine(DeviceListElement* pElement) {
+  const PrintingDevice koDevice = pElement->GetDeviceCopy();
+  const CXString kcsDns = pElement->GetDnsName();
+  const CXString kcsIp(koDevice.m_strIPAddress.c_str());
+  if (!kcsDns.IsEmpty()) return kcsIp.IsEmpty() ? kcsDns : kcsDns + CXString(u" (") + kcsIp + CXString(u")");
+  return koDevice.IsUsb() ? TextResourceLoader::LoadStringW(4483) : kcsIp;
+}
+
+CXString DeviceDiscoveryUIMolecule::GenerateTonerTooltip(DeviceListElement* pElement) {
+  if (pElement == nullptr) return CXString();
+  const int kiStatus = pElement->m_nStatus;
+  if (kiStatus != 0 && kiStatus != 1 && kiStatus != 3) return CXString();
+  CXString csColor;
+  CXString csProductCode;
+  {
+    OwnedCriticalResource oLock(pElement->m_oLock);
+    csColor = pElement->m_oProductData.GetInfo(CXString(u"COLORCAPABLE"));
+    csProductCode = pElement->m_oProductData.GetPrinterProductUniqueId();
+  }
+  csColor.MakeLower();
+  std::vector<CXString> vLines;
+  if (!csColor.IsEmpty() && csColor.Compare(u"monochrome") != 0) {
+    vLines.push_back(UIStatusMolecule::buildColorantToolTipText(pElement->m_nCyanLevel, 3063, csProductCode));
+    vLines.push_back(UIStatusMolecule::buildColorantToolTipText(pElement->m_nMagentaLevel, 682, csProductCode));
+    vLines.push_back(UIStatusMolecule::buildColorantToolTipText(pElement->m_nYellowLevel, 1650, csProductCode));
+  }
+  vLines.push_back(UIStatusMolecule::buildColorantToolTipText(pElement->m_nBlackLevel, 2444, csProductCode));
+  CXString csAll;
+  for (const CXString& krcs : vLines) {
+    if (krcs.IsEmpty()) continue;
+    if (!csAll.IsEmpty()) csAll += u"\n";
+    csAll += krcs;
+  }
+  return csAll;
+}
+
+CXString DeviceDiscoveryUIMolecule::GenerateFullTooltip(DeviceListElement* pElement) {
+  if (pElement == nullptr) return CXString();
+  const PrintingDevice koDevice = pElement->GetDeviceCopy();
+  CXString csAll;
+  const auto Line = [&csAll](const CXString& krcs) {
+    if (krcs.IsEmpty()) return;
+    if (!csAll.IsEmpty()) csAll += u"\n";
+    csAll += krcs;
+  };
+  const auto Text = [](const std::u16string& kstr) { return CXString(kstr.c_str()); };
+  Line(Text(koDevice.m_strDisplayName));
+  Line(Text(koDevice.m_strDeviceName));
+  if (pElement->m_bCloud) {
+    Line(Text(koDevice.m_strCloudAccountEmail));
+    if (!koDevice.m_strCloudExpiration.empty()) {
+      // The expiration of the sign-in now in effect, not the one copied into the record.
+      CXString cs;
+      cs.Format(TextResourceLoader::LoadStringW(664).GetLpcwstr(), m_sCloudExpiration.GetLpcwstr());
+      Line(cs);
+    }
+    return csAll;
+  }
+  Line(Text(koDevice.m_strModelName));
+  // The address line always takes a line of its own, even an empty one.
+  csAll += u"\n";
+  csAll += AddressLine(pElement);
+  Line(Text(koDevice.m_strLocation));
+  CXString csCapabilities;
+  pElement->GetCapabilitiesText(csCapabilities);
+  Line(csCapabilities);
+  const int kiStatus = pElement->m_nStatus;
+  const UINT kuStatus = (kiStatus == 0 || kiStatus == 1) ? 1151 : kiStatus == 3 ? 3906 : 2218;
+  CXString csStatus;
+  csStatus.Format(TextResourceLoader::LoadStringW(3276).GetLpcwstr(), TextResourceLoader::LoadStringW(kuStatus).GetLpcwstr());
+  Line(csStatus);
+  if (!csStatus.IsEmpty()) {
+    Line(GenerateTonerTooltip(pElement));
+    Line(GenerateTrayTooltip(pElement));
   }
   return csAll;
 }

@@ -1,0 +1,158 @@
+// The printer-selection panel's icon sets and its printer and toner tooltips.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../../testsupport/FreshPlatformRoot.h"
+#include "DeviceDiscoveryUIMolecule.h"
+#include "DeviceListElement.h"
+#include "FeatureId.h"
+#include "OwnedCriticalResource.h"
+#include "TextResourceLoader.h"
+#include "ValueId.h"
+
+namespace {
+
+class DiscoveryTooltipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("discovery-tips", u"tester", false));
+    ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+  }
+  void TearDown() override {
+    TextResourceLoader::ForgetThreadsForTesting();
+    m_oRoot.Leave();
+  }
+  static DeviceStatus::_TrayState Tray(const char16_t* pszName, const char16_t* pszStatus = u"ready", int iLevel = 50) {
+    DeviceStatus::_TrayState o;
+    o.eTrayID = ValueId(FeatureId(CXString(u"tray-name")), CXString(pszName)).GetValueEnum();
+    o.eTrayStatus = ValueId(FeatureId(CXString(u"tray-status")), CXString(pszStatus)).GetValueEnum();
+    o.iLevel = iLevel;
+    return o;
+  }
+  ordantest::FreshPlatformRoot m_oRoot;
+};
+
+std::u16string TipText(const CXString& krcs) { return std::u16string(krcs.GetLpcwstr()); }
+std::string TipNarrow(const std::u16string& kstr) { return std::string(kstr.begin(), kstr.end()); }
+
+TEST(DiscoveryIconTest, ALevelPicksOneOfSevenBitmaps) {
+  const struct {
+    int iLevel, iIndex;
+  } kaCases[] = {{0, 0},  {1, 1},  {24, 1},  {-5, 1}, {25, 2},  {49, 2},  {50, 3},  {74, 3},
+                 {75, 4}, {98, 4}, {99, 5}, {100, 5}, {-3, 5}, {-1, 6}, {-2, 6}, {101, 6}};
+  for (const auto& c : kaCases) EXPECT_EQ(c.iIndex, DeviceDiscoveryUIMolecule::LevelIconIndex(c.iLevel)) << c.iLevel;
+}
+
+TEST_F(DiscoveryTooltipTest, ATrayShowsItsLevelByStatus) {
+  const struct {
+    const char16_t* pszStatus;
+    int iLevel, iShown;
+  } kaCases[] = {{u"ready", -1, 100}, {u"low", -1, 100},  {u"not-low", -1, 100}, {u"empty", -1, 0},
+                 {u"jammed", -1, -1}, {u"open", 40, 0},   {u"not-ready", 40, 0}, {u"ready", 40, 40},
+                 {u"empty", 0, 0}};
+  for (const auto& c : kaCases) {
+    EXPECT_EQ(c.iShown, DeviceDiscoveryUIMolecule::ShownTrayLevel(Tray(u"tray-1", c.pszStatus, c.iLevel)))
+        << TipNarrow(c.pszStatus) << " " << c.iLevel;
+  }
+}
+
+TEST_F(DiscoveryTooltipTest, AnUnrecognisedTrayTakesTheSetOfTheTrayBeforeIt) {
+  std::vector<DeviceStatus::_TrayState> v = {Tray(u"manual"),      Tray(u"tray-2"), Tray(u"manual"),
+                                             Tray(u"bypass-tray"), Tray(u"tray-9"), Tray(u"post-fuser-inserter"),
+                                             Tray(u"tray-1")};
+  EXPECT_EQ((std::vector<int>{0, 402, 402, 12092, 483, 12092, 395}),
+            DeviceDiscoveryUIMolecule::TrayIconSets(v, CXString(u"ZZ99")));
+  // A tray on the bypass paper path, and tray 1 of the one model drawn as bypass.
+  v = {Tray(u"tray-3"), Tray(u"tray-1")};
+  v[0].eReserved = ValueId(FeatureId(CXString(u"tray-paper-path")), CXString(u"bypass-tray")).GetValueEnum();
+  EXPECT_EQ((std::vector<int>{12092, 395}), DeviceDiscoveryUIMolecule::TrayIconSets(v, CXString(u"ZZ99")));
+  EXPECT_EQ((std::vector<int>{12092, 12092}), DeviceDiscoveryUIMolecule::TrayIconSets(v, CXString(u"T9B0")));
+}
+
+// A cloud element gathers nothing on the network; the tests then give it the
+// record and readings they need.
+struct QuietElement {
+  QuietElement() : o(Device(), nullptr, CXString(), CXString(u"public"), nullptr, false, false, false, true, true) {
+    o.WaitForGatheringThread();
+  }
+  static PrintingDevice Device() {
+    PrintingDevice oDevice;
+    oDevice.m_iDiscoveryType = PrintingDevice::DISCOVERY_CLOUD;
+    oDevice.m_strDeviceName = u"Cloud";
+    return oDevice;
+  }
+  void Set(const PrintingDevice& kro, bool bCloud) {
+    OwnedCriticalResource oLock(o.m_oLock);
+    *o.m_pPrintingDevice = kro;
+    o.m_bCloud = bCloud;
+  }
+  DeviceListElement o;
+};
+
+TEST_F(DiscoveryTooltipTest, TheTonerLinesNeedAnAnsweredStatus) {
+  QuietElement e;
+  DeviceDiscoveryUIMolecule oPanel;
+  e.o.m_nBlackLevel = 60;
+  e.o.m_nCyanLevel = 30;
+  for (const int kiStatus : {2, 4, 5}) {
+    e.o.m_nStatus = kiStatus;
+    EXPECT_EQ(u"", TipText(oPanel.GenerateTonerTooltip(&e.o))) << kiStatus;
+  }
+  for (const int kiStatus : {0, 1, 3}) {
+    e.o.m_nStatus = kiStatus;
+    // A model that does not say it prints colour has the black line alone.
+    EXPECT_EQ(u"Black: 60%", TipText(oPanel.GenerateTonerTooltip(&e.o))) << kiStatus;
+  }
+  EXPECT_EQ(u"", TipText(oPanel.GenerateTonerTooltip(nullptr)));
+}
+
+TEST_F(DiscoveryTooltipTest, ThePrinterTipListsTheDeviceThenItsStatusAndToner) {
+  QuietElement e;
+  PrintingDevice oDevice;
+  oDevice.m_strDisplayName = u"Front desk";
+  oDevice.m_strDeviceName = u"NPI1";
+  oDevice.m_strModelName = u"Ordan X 1";
+  oDevice.m_strIPAddress = u"10.0.0.5";
+  oDevice.m_strLocation = u"Floor 2";
+  e.Set(oDevice, false);
+  e.o.m_nStatus = 0;
+  e.o.m_nBlackLevel = 60;
+  DeviceDiscoveryUIMolecule oPanel;
+  const std::u16string kstr = TipText(oPanel.GenerateFullTooltip(&e.o));
+  std::u16string strStatus = TipText(TextResourceLoader::LoadStringW(3276));
+  strStatus.replace(strStatus.find(u"%s"), 2, u"Ready");
+  size_t nAt = 0;
+  for (const std::u16string& krstr :
+       {std::u16string(u"Front desk\nNPI1\nOrdan X 1\n10.0.0.5\nFloor 2\n"), strStatus, std::u16string(u"\nBlack: 60%")}) {
+    const size_t kn = kstr.find(krstr, nAt);
+    ASSERT_NE(std::u16string::npos, kn) << TipNarrow(krstr) << " in " << TipNarrow(kstr);
+    nAt = kn + krstr.size();
+  }
+  // No status yet: the status line names it unknown and no toner follows.
+  e.o.m_nStatus = 4;
+  EXPECT_EQ(std::u16string::npos, TipText(oPanel.GenerateFullTooltip(&e.o)).find(u"Black"));
+  // A USB printer without a DNS name shows the USB text as its address.
+  oDevice.m_iDiscoveryType = PrintingDevice::DISCOVERY_USB;
+  oDevice.m_strIPAddress.clear();
+  e.Set(oDevice, false);
+  EXPECT_EQ(u"USB", TipText(DeviceDiscoveryUIMolecule::AddressLine(&e.o)));
+}
+
+TEST_F(DiscoveryTooltipTest, TheCloudPrinterTipShowsTheAccountAndTheCurrentExpiration) {
+  QuietElement e;
+  PrintingDevice oDevice = QuietElement::Device();
+  oDevice.m_strCloudAccountEmail = u"user@example.com";
+  oDevice.m_strCloudExpiration = u"2026-01-01";
+  oDevice.m_strModelName = u"never shown";
+  e.Set(oDevice, true);
+  DeviceDiscoveryUIMolecule oPanel;
+  oPanel.m_sCloudExpiration = CXString(u"2027-06-30");
+  EXPECT_EQ(u"Cloud\nuser@example.com\nExpires: 2027-06-30", TipText(oPanel.GenerateFullTooltip(&e.o)));
+  oDevice.m_strCloudExpiration.clear();
+  e.Set(oDevice, true);
+  EXPECT_EQ(u"Cloud\nuser@example.com", TipText(oPanel.GenerateFullTooltip(&e.o)));
+}
+
+}  // namespace
