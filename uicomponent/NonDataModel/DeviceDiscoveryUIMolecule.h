@@ -23,6 +23,7 @@ class FinisherDatabase;
 class PageSizeDictionary;
 class PopupMenuData;
 class RegistryKey;
+struct tagDRAWITEMSTRUCT;
 
 class PANELKIT_API DeviceDiscoveryUIMolecule {
  public:
@@ -62,6 +63,17 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   // The address line of an item: DNS name and " (" address ")", or the USB
   // text or the address alone.
   static CXString AddressLine(DeviceListElement* pElement);
+
+  // One text line of a list item.
+  struct ItemTextLine {
+    CXString sText;
+    bool bBold;
+  };
+  // The text lines of an item by the view's sort order and amount of detail
+  // (none without view data or for the never offered features order).
+  std::vector<ItemTextLine> GetItemTextLines(DeviceListElement* pElement, const _ViewData* pView);
+  // Draws them in the item's text column; answers the number of lines.
+  int DrawTextItems(const tagDRAWITEMSTRUCT& krItem, DeviceListElement* pElement, const _ViewData* pView);
 
   // The bitmap of a level within a toner or tray set of seven (base + index).
   static int LevelIconIndex(int iLevel);

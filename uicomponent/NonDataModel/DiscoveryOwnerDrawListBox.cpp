@@ -16,8 +16,10 @@
 #include "TextResourceLoader.h"
 #include "UIStatusMolecule.h"
 #include "ValueId.h"
+#include "GdiExtText.h"
 #include "GdiFonts.h"
 #include "Gdi.h"
+#include "UiPaint.h"
 #include "UiWindows.h"
 
 bool DeviceDiscoveryUIMolecule::SetMaxItemandTextHeight(HWND hwnd) {
@@ -286,4 +288,153 @@ CXString DeviceDiscoveryUIMolecule::GenerateFullTooltip(DeviceListElement* pElem
     Line(GenerateTrayTooltip(pElement));
   }
   return csAll;
+}
+
+std::vector<DeviceDiscoveryUIMolecule::ItemTextLine> DeviceDiscoveryUIMolecule::GetItemTextLines(
+    DeviceListElement* pElement, const _ViewData* pView) {
+  std::vector<ItemTextLine> v;
+  if (pElement == nullptr || pView == nullptr) return v;
+  const PrintingDevice koDevice = pElement->GetDeviceCopy();
+  const auto Text = [](const std::u16string& kstr) { return CXString(kstr.c_str()); };
+  const CXString kcsDisplay = Text(koDevice.m_strDisplayName);
+  const CXString kcsDevice = Text(koDevice.m_strDeviceName);
+  const CXString kcsModel = Text(koDevice.m_strModelName);
+  const CXString kcsLocation = Text(koDevice.m_strLocation);
+  const bool kbMore = pView->bShowMore;
+  const auto Add = [&v](const CXString& krcs, bool bBold) { v.push_back({krcs, bBold}); };
+  const auto N = [&v] { return static_cast<int>(v.size()); };
+  // Modes 6 and 7 (7 draws nothing when both names are empty); mode 3 the
+  // display name or the device name. False when nothing is drawn.
+  const auto NameLine = [&](int iMode, bool bBold) {
+    if (iMode == 3) {
+      if (kcsDisplay.IsEmpty() && kcsDevice.IsEmpty()) return false;
+      Add(kcsDisplay.IsEmpty() ? kcsDevice : kcsDisplay, bBold);
+      return true;
+    }
+    if (iMode == 7 && kcsDisplay.IsEmpty() && kcsDevice.IsEmpty()) return false;
+    CXString cs = kcsDevice.IsEmpty() ? kcsModel : kcsDevice;
+    if (cs.IsEmpty() && bBold) cs = CXString(u"<Name Not Available>");
+    Add(cs, bBold);
+    return true;
+  };
+  const CXString kcsAddressText = koDevice.IsUsb()     ? TextResourceLoader::LoadStringW(4483)
+                                  : pElement->m_bCloud ? Text(koDevice.m_strCloudAddress)
+                                                       : Text(koDevice.m_strIPAddress);
+  std::vector<CXString> vCapabilities;
+  if (kbMore) {
+    CXString cs;
+    pElement->GetCapabilitiesText(cs);
+    const int kiBreak = cs.Find(u'\n');
+    if (kiBreak < 0) {
+      vCapabilities.push_back(cs);
+    } else {
+      vCapabilities.push_back(cs.Left(kiBreak));
+      vCapabilities.push_back(cs.Mid(kiBreak + 1));
+    }
+  }
+  const auto Capabilities = [&] {
+    if (kbMore)
+      for (const CXString& krcs : vCapabilities) Add(krcs, false);
+  };
+  const auto LocationIfFew = [&] {
+    if ((kbMore || N() < 3) && !kcsLocation.IsEmpty()) Add(kcsLocation, false);
+  };
+  const auto LocationIfRoom = [&] {
+    const int kiWith = N() + static_cast<int>(vCapabilities.size());
+    if (((kbMore && kiWith < 6) || N() < 3) && !kcsLocation.IsEmpty()) Add(kcsLocation, false);
+  };
+  const auto DisplayIfAny = [&](bool bBold) {
+    if (!kcsDisplay.IsEmpty()) Add(kcsDisplay, bBold);
+  };
+  switch (pView->eSortOrder) {
+    case SORT_DEFAULT:
+      if (pElement->m_bCloud) {
+        if (kcsDisplay.IsEmpty()) NameLine(6, true);
+        else Add(kcsDisplay, true);
+        Add(Text(koDevice.m_strCloudAccountEmail), false);
+        CXString cs;
+        cs.Format(TextResourceLoader::LoadStringW(664).GetLpcwstr(), koDevice.m_strCloudExpiration.c_str());
+        Add(cs, false);
+        return v;
+      }
+      DisplayIfAny(true);
+      NameLine(6, kcsDisplay.IsEmpty());
+      Add(AddressLine(pElement), false);
+      LocationIfFew();
+      Capabilities();
+      break;
+    case SORT_NAME:
+      Add(kcsDisplay, true);
+      NameLine(6, false);
+      Add(AddressLine(pElement), false);
+      if (kbMore && !kcsLocation.IsEmpty()) Add(kcsLocation, false);
+      Capabilities();
+      break;
+    case SORT_MODEL:
+      Add(kcsModel, true);
+      NameLine(3, false);
+      Add(AddressLine(pElement), false);
+      LocationIfFew();
+      Capabilities();
+      break;
+    case SORT_DNS_NAME:
+      DisplayIfAny(false);
+      NameLine(6, false);
+      Add(pElement->GetDnsName(), true);
+      if ((kbMore || N() < 3) && !kcsAddressText.IsEmpty()) Add(kcsAddressText, false);
+      LocationIfRoom();
+      Capabilities();
+      break;
+    case SORT_IP_ADDRESS: {
+      DisplayIfAny(false);
+      NameLine(6, false);
+      Add(kcsAddressText, true);
+      const CXString kcsDns = pElement->GetDnsName();
+      if ((kbMore || N() < 3) && !kcsDns.IsEmpty()) Add(kcsDns, false);
+      LocationIfRoom();
+      Capabilities();
+      break;
+    }
+    case SORT_LOCATION:
+      DisplayIfAny(false);
+      // A name line that reports nothing still takes its line.
+      if (!NameLine(7, false)) Add(CXString(), false);
+      Add(kcsLocation, true);
+      if (kbMore || N() < 3) Add(AddressLine(pElement), false);
+      Capabilities();
+      break;
+    case SORT_STATUS:
+      DisplayIfAny(false);
+      NameLine(6, false);
+      Add(AddressLine(pElement), false);
+      LocationIfFew();
+      Capabilities();
+      break;
+    case SORT_DEVICE_NAME:
+      DisplayIfAny(false);
+      Add(kcsDevice, true);
+      Add(AddressLine(pElement), false);
+      LocationIfFew();
+      Capabilities();
+      break;
+    default:
+      X_ASSERT((false), u"Unhandled sort option 'SORT_FEATURES'");
+      break;
+  }
+  return v;
+}
+
+int DeviceDiscoveryUIMolecule::DrawTextItems(const tagDRAWITEMSTRUCT& krItem, DeviceListElement* pElement,
+                                             const _ViewData* pView) {
+  const std::vector<ItemTextLine> kv = GetItemTextLines(pElement, pView);
+  const int kiX = krItem.rcItem.left + m_iSmallItemHeight + 2;
+  int iY = krItem.rcItem.top + m_iTopMargin;
+  for (const ItemTextLine& kr : kv) {
+    HFONT hFont = kr.bBold && m_hBoldFont != nullptr ? m_hBoldFont : m_hFont;
+    HGDIOBJ hOld = hFont != nullptr ? SelectObject(krItem.hDC, hFont) : nullptr;
+    ExtTextOutW(krItem.hDC, kiX, iY, 0, nullptr, kr.sText.GetLpcwstr(), static_cast<UINT>(kr.sText.GetLength()), nullptr);
+    if (hOld != nullptr) SelectObject(krItem.hDC, hOld);
+    iY += m_iLineHeight;
+  }
+  return static_cast<int>(kv.size());
 }

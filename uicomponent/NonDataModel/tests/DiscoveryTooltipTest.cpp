@@ -8,6 +8,8 @@
 #include "DeviceDiscoveryUIMolecule.h"
 #include "DeviceListElement.h"
 #include "FeatureId.h"
+#include "Gdi.h"
+#include "UiPaint.h"
 #include "OwnedCriticalResource.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
@@ -153,6 +155,118 @@ TEST_F(DiscoveryTooltipTest, TheCloudPrinterTipShowsTheAccountAndTheCurrentExpir
   oDevice.m_strCloudExpiration.clear();
   e.Set(oDevice, true);
   EXPECT_EQ(u"Cloud\nuser@example.com", TipText(oPanel.GenerateFullTooltip(&e.o)));
+}
+
+// "*" before a text marks a bold line.
+std::vector<std::u16string> LinesOf(const std::vector<DeviceDiscoveryUIMolecule::ItemTextLine>& krv) {
+  std::vector<std::u16string> v;
+  for (const auto& kr : krv) v.push_back((kr.bBold ? u"*" : u"") + std::u16string(kr.sText.GetLpcwstr()));
+  return v;
+}
+
+TEST_F(DiscoveryTooltipTest, TheItemLinesFollowTheSortOrder) {
+  enum Fields { ALL = 0, NO_DISPLAY = 1, NO_DEVICE = 2, NO_MODEL = 4, NO_LOCATION = 8, NO_DNS = 16, USB = 32 };
+  const struct {
+    SortOrder eOrder;
+    int iFields;
+    std::vector<std::u16string> vLines;
+  } kaCases[] = {
+      {SORT_DEFAULT, ALL, {u"*Desk", u"NPI1", u"p1.example (10.0.0.5)"}},
+      {SORT_DEFAULT, NO_DISPLAY, {u"*NPI1", u"p1.example (10.0.0.5)", u"Floor 2"}},
+      {SORT_DEFAULT, NO_DISPLAY | NO_DEVICE, {u"*X 1", u"p1.example (10.0.0.5)", u"Floor 2"}},
+      {SORT_DEFAULT, NO_DISPLAY | NO_DEVICE | NO_MODEL, {u"*<Name Not Available>", u"p1.example (10.0.0.5)", u"Floor 2"}},
+      {SORT_DEFAULT, NO_DISPLAY | NO_DNS, {u"*NPI1", u"10.0.0.5", u"Floor 2"}},
+      {SORT_DEFAULT, NO_DISPLAY | NO_DNS | USB, {u"*NPI1", u"USB", u"Floor 2"}},
+      {SORT_NAME, NO_DISPLAY, {u"*", u"NPI1", u"p1.example (10.0.0.5)"}},
+      {SORT_NAME, NO_DISPLAY | NO_DEVICE | NO_MODEL, {u"*", u"", u"p1.example (10.0.0.5)"}},
+      {SORT_MODEL, NO_DISPLAY | NO_DEVICE | NO_LOCATION, {u"*X 1", u"p1.example (10.0.0.5)"}},
+      {SORT_MODEL, NO_DISPLAY | NO_DEVICE, {u"*X 1", u"p1.example (10.0.0.5)", u"Floor 2"}},
+      {SORT_MODEL, ALL, {u"*X 1", u"Desk", u"p1.example (10.0.0.5)"}},
+      {SORT_DNS_NAME, ALL, {u"Desk", u"NPI1", u"*p1.example"}},
+      {SORT_DNS_NAME, NO_DISPLAY, {u"NPI1", u"*p1.example", u"10.0.0.5"}},
+      {SORT_IP_ADDRESS, NO_DISPLAY, {u"NPI1", u"*10.0.0.5", u"p1.example"}},
+      {SORT_IP_ADDRESS, NO_DISPLAY | NO_DNS, {u"NPI1", u"*10.0.0.5", u"Floor 2"}},
+      {SORT_LOCATION, NO_DISPLAY | NO_DEVICE, {u"", u"*Floor 2", u"p1.example (10.0.0.5)"}},
+      {SORT_LOCATION, ALL, {u"Desk", u"NPI1", u"*Floor 2"}},
+      {SORT_STATUS, NO_DISPLAY, {u"NPI1", u"p1.example (10.0.0.5)", u"Floor 2"}},
+      {SORT_DEVICE_NAME, ALL, {u"Desk", u"*NPI1", u"p1.example (10.0.0.5)"}},
+  };
+  QuietElement e;
+  DeviceDiscoveryUIMolecule oPanel;
+  for (const auto& c : kaCases) {
+    PrintingDevice o;
+    if (!(c.iFields & NO_DISPLAY)) o.m_strDisplayName = u"Desk";
+    if (!(c.iFields & NO_DEVICE)) o.m_strDeviceName = u"NPI1";
+    if (!(c.iFields & NO_MODEL)) o.m_strModelName = u"X 1";
+    if (!(c.iFields & NO_LOCATION)) o.m_strLocation = u"Floor 2";
+    if (!(c.iFields & NO_DNS)) o.m_strDNSName = u"p1.example";
+    if (c.iFields & USB) o.m_iDiscoveryType = PrintingDevice::DISCOVERY_USB;
+    else o.m_strIPAddress = u"10.0.0.5";
+    e.Set(o, false);
+    _ViewData oView;
+    oView.eSortOrder = c.eOrder;
+    EXPECT_EQ(c.vLines, LinesOf(oPanel.GetItemTextLines(&e.o, &oView))) << c.eOrder << " " << c.iFields;
+  }
+  EXPECT_TRUE(oPanel.GetItemTextLines(&e.o, nullptr).empty());
+}
+
+TEST_F(DiscoveryTooltipTest, TheDetailedViewAddsLocationAndCapabilities) {
+  QuietElement e;
+  PrintingDevice o;
+  o.m_strDisplayName = u"Desk";
+  o.m_strDeviceName = u"NPI1";
+  o.m_strIPAddress = u"10.0.0.5";
+  o.m_strLocation = u"Floor 2";
+  e.Set(o, false);
+  e.o.m_bDuplex = true;
+  e.o.m_bStapling = true;
+  CXString csCapabilities;
+  ASSERT_EQ(2, e.o.GetCapabilitiesText(csCapabilities));
+  std::u16string strCapabilities(csCapabilities.GetLpcwstr());
+  const size_t knBreak = strCapabilities.find(u'\n');
+  const std::u16string kstr1 = strCapabilities.substr(0, knBreak), kstr2 = strCapabilities.substr(knBreak + 1);
+  DeviceDiscoveryUIMolecule oPanel;
+  _ViewData oView;
+  oView.bShowMore = true;
+  const struct {
+    SortOrder eOrder;
+    std::vector<std::u16string> vLines;
+  } kaCases[] = {
+      {SORT_DEFAULT, {u"*Desk", u"NPI1", u"10.0.0.5", u"Floor 2", kstr1, kstr2}},
+      {SORT_NAME, {u"*Desk", u"NPI1", u"10.0.0.5", u"Floor 2", kstr1, kstr2}},
+      // Three lines and two of capabilities leave room for the location.
+      {SORT_IP_ADDRESS, {u"Desk", u"NPI1", u"*10.0.0.5", u"Floor 2", kstr1, kstr2}},
+  };
+  for (const auto& c : kaCases) {
+    oView.eSortOrder = c.eOrder;
+    EXPECT_EQ(c.vLines, LinesOf(oPanel.GetItemTextLines(&e.o, &oView))) << c.eOrder;
+  }
+  // A DNS name makes four lines before the capabilities: no room left.
+  o.m_strDNSName = u"p1.example";
+  e.Set(o, false);
+  oView.eSortOrder = SORT_IP_ADDRESS;
+  EXPECT_EQ((std::vector<std::u16string>{u"Desk", u"NPI1", u"*10.0.0.5", u"p1.example", kstr1, kstr2}),
+            LinesOf(oPanel.GetItemTextLines(&e.o, &oView)));
+  // Drawn into a memory DC: one text line per line.
+  HDC hdc = CreateCompatibleDC(nullptr);
+  DRAWITEMSTRUCT dis{};
+  dis.hDC = hdc;
+  dis.rcItem = RECT{0, 0, 300, 108};
+  EXPECT_EQ(6, oPanel.DrawTextItems(dis, &e.o, &oView));
+  EXPECT_EQ(0, oPanel.DrawTextItems(dis, &e.o, nullptr));
+  DeleteDC(hdc);
+}
+
+TEST_F(DiscoveryTooltipTest, TheCloudItemShowsItsAccount) {
+  QuietElement e;
+  PrintingDevice o = QuietElement::Device();
+  o.m_strCloudAccountEmail = u"user@example.com";
+  o.m_strCloudExpiration = u"2027-06-30";
+  e.Set(o, true);
+  DeviceDiscoveryUIMolecule oPanel;
+  _ViewData oView;
+  EXPECT_EQ((std::vector<std::u16string>{u"*Cloud", u"user@example.com", u"Expires: 2027-06-30"}),
+            LinesOf(oPanel.GetItemTextLines(&e.o, &oView)));
 }
 
 }  // namespace
