@@ -75,6 +75,20 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   // Draws them in the item's text column; answers the number of lines.
   int DrawTextItems(const tagDRAWITEMSTRUCT& krItem, DeviceListElement* pElement, const _ViewData* pView);
 
+  // WM_DRAWITEM and WM_MEASUREITEM of the panel's owner-drawn buttons and
+  // lists: 1 (and rbHandled 1) when handled, else 0.
+  int HandleOwnerDrawMessage(int& rbHandled, HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // Draws a list item: picture, status badge, text lines and, in the
+  // detailed view, the toner and tray icons. False for an item without an
+  // element.
+  bool ListDrawItem(const tagDRAWITEMSTRUCT& krItem);
+  // Draws the icon of a level from the set at base id in the icon row and
+  // widens the rectangle over it; false when the bitmap is missing.
+  bool ShowTonerOrTrayIcon(int iLevel, const tagDRAWITEMSTRUCT& krItem, int iBaseId, int iLineIndex, int iXOffset,
+                           RECT& rRect);
+  // The view data of a list control id (null for another id).
+  _ViewData* ViewDataOfList(UINT uControlId);
+
   // The bitmap of a level within a toner or tray set of seven (base + index).
   static int LevelIconIndex(int iLevel);
   // The level a tray's icon shows.

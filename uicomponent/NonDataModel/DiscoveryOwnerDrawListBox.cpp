@@ -14,9 +14,17 @@
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "TextResourceLoader.h"
+#include "UIBitmapButtonControl.h"
+#include "UIImageUtility.h"
+#include "UIOptionDataStruct.h"
 #include "UIStatusMolecule.h"
 #include "ValueId.h"
+#include "GdiBitmapResources.h"
 #include "GdiExtText.h"
+#include "GdiPaths.h"
+#include "GdiPrinting.h"
+#include "PlatformProcess.h"
+#include "UiDialogs.h"
 #include "GdiFonts.h"
 #include "Gdi.h"
 #include "UiPaint.h"
@@ -437,4 +445,164 @@ int DeviceDiscoveryUIMolecule::DrawTextItems(const tagDRAWITEMSTRUCT& krItem, De
     iY += m_iLineHeight;
   }
   return static_cast<int>(kv.size());
+}
+
+namespace {
+
+HINSTANCE PanelkitModule() {
+  return reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&PanelkitModule)));
+}
+
+HBITMAP PanelBitmap(int iId) { return LoadBitmapW(PanelkitModule(), MAKEINTRESOURCEW(iId)); }
+
+// Draws the whole bitmap stretched to the square; the bitmap is deleted.
+void DrawSquare(HBITMAP hbm, HDC hdc, int x, int y, int iSide) {
+  if (hbm == nullptr) return;
+  BITMAP bm{};
+  GetObjectW(hbm, sizeof(bm), &bm);
+  UIImageUtility().TransStretchBlt(hbm, hdc, x, y, bm.bmWidth, bm.bmHeight, iSide, iSide);
+  DeleteObject(hbm);
+}
+
+}  // namespace
+
+_ViewData* DeviceDiscoveryUIMolecule::ViewDataOfList(UINT uControlId) {
+  switch (uControlId) {
+    case 2055: return &m_oMyPrintersViewData;
+    case 2061: return &m_oDiscoveryViewData;
+    case 2068: return &m_oAddressSearchViewData;
+    case 2077: return &m_oCloudViewData;
+    default: return nullptr;
+  }
+}
+
+int DeviceDiscoveryUIMolecule::HandleOwnerDrawMessage(int& rbHandled, HWND hwnd, UINT uMsg, WPARAM wParam,
+                                                      LPARAM lParam) {
+  if (uMsg == WM_DRAWITEM) {
+    const DRAWITEMSTRUCT* kp = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (kp == nullptr) return 0;
+    if (kp->CtlType == ODT_BUTTON) {
+      if (auto* p = reinterpret_cast<UIBitmapButtonControl*>(GetWindowLongPtrW(kp->hwndItem, GWLP_USERDATA)))
+        p->Draw(kp);
+      rbHandled = 1;
+      return 1;
+    }
+    if (!ListDrawItem(*kp)) return 0;
+    rbHandled = 1;
+    return 1;
+  }
+  if (uMsg == WM_MEASUREITEM) {
+    auto* p = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (p == nullptr) return 0;
+    const _ViewData* kpView = ViewDataOfList(p->CtlID);
+    if (kpView == nullptr) return 0;
+    SetMaxItemandTextHeight(hwnd);
+    const int kiHeight = kpView->bShowMore ? m_iLargeItemHeight : m_iSmallItemHeight;
+    p->itemHeight = static_cast<UINT>(kiHeight != 0 ? kiHeight : (kpView->bShowMore ? 108 : 48));
+    rbHandled = 1;
+    return 1;
+  }
+  return 0;
+}
+
+bool DeviceDiscoveryUIMolecule::ShowTonerOrTrayIcon(int iLevel, const tagDRAWITEMSTRUCT& krItem, int iBaseId,
+                                                    int iLineIndex, int iXOffset, RECT& rRect) {
+  HBITMAP hbm = PanelBitmap(iBaseId + LevelIconIndex(iLevel));
+  if (hbm == nullptr) return false;
+  const int kiX = krItem.rcItem.left + m_iSmallItemHeight + 2 + iXOffset;
+  const int kiY = krItem.rcItem.top + iLineIndex * m_iLineHeight + 2 * m_iTopMargin;
+  DrawSquare(hbm, krItem.hDC, kiX, kiY, m_iIconSize);
+  if (rRect.left == -1) rRect = RECT{kiX, kiY, kiX + m_iIconSize, kiY + m_iIconSize};
+  else rRect.right = kiX + m_iIconSize;
+  return true;
+}
+
+bool DeviceDiscoveryUIMolecule::ListDrawItem(const tagDRAWITEMSTRUCT& krItem) {
+  if (krItem.CtlType != ODT_LISTBOX) return false;
+  auto* pOption = reinterpret_cast<_UIOptionDataStruct*>(krItem.itemData);
+  if (pOption == nullptr || pOption->data == nullptr) return false;
+  auto* pElement = static_cast<DeviceListElement*>(pOption->data);
+  const bool kbAvailable = pElement->IsAvailable();
+  pOption->enabled = kbAvailable;
+  const PrintingDevice koDevice = pElement->GetDeviceCopy();
+  ProductData oProduct(m_hPrinter, CXString(koDevice.m_strSysObjectId.c_str()), ProductData::MT_SYS_OBJECT_ID,
+                       CXString());
+  const _ViewData* kpView = ViewDataOfList(krItem.CtlID);
+  HDC hdc = krItem.hDC;
+  if (krItem.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
+    COLORREF crText = GetTextColor(hdc), crBack = GetBkColor(hdc);
+    if (!kbAvailable || (krItem.hwndItem != nullptr && !IsWindowEnabled(krItem.hwndItem))) {
+      crText = GetSysColor(COLOR_GRAYTEXT);
+      crBack = GetSysColor(COLOR_WINDOW);
+    } else if (krItem.itemState & ODS_SELECTED) {
+      crText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+      crBack = GetSysColor(COLOR_HIGHLIGHT);
+    }
+    const COLORREF kcrOldText = SetTextColor(hdc, crText);
+    const COLORREF kcrOldBack = SetBkColor(hdc, crBack);
+    ExtTextOutW(hdc, 0, 0, ETO_OPAQUE, &krItem.rcItem, nullptr, 0, nullptr);
+    const int kiLines = DrawTextItems(krItem, pElement, kpView);
+
+    HBITMAP hbmPicture = pElement->GetPrinterMimic(kbAvailable);
+    if (hbmPicture == nullptr) {
+      int iId = 0;
+      if (pElement->m_bCloud) {
+        iId = kbAvailable ? 353 : 354;
+      } else {
+        pElement->WaitForGathering();
+        iId = pElement->m_bMakerDevice ? (kbAvailable ? 349 : 350) : (kbAvailable ? 351 : 352);
+      }
+      hbmPicture = PanelBitmap(iId);
+    }
+    DrawSquare(hbmPicture, hdc, krItem.rcItem.left, krItem.rcItem.top, m_iSmallItemHeight);
+
+    const int kiStatus = pElement->m_nStatus;
+    if (kbAvailable && pElement->m_bHaveModelData && (kiStatus == 0 || kiStatus == 1 || kiStatus == 3)) {
+      DrawSquare(PanelBitmap(kiStatus == 3 ? 391 : 392), hdc, krItem.rcItem.left + 2,
+                 krItem.rcItem.top + m_iSmallItemHeight - 3 * m_iTopMargin, m_iIconSize);
+    }
+
+    RECT rcToner{-1, -1, -1, -1};
+    RECT rcTrays{-1, -1, -1, -1};
+    if (kpView != nullptr && kpView->bShowMore && kbAvailable && pElement->m_bHaveModelData) {
+      pElement->WaitForGathering();
+      int iX = 0;
+      bool bToner = false;
+      const auto Toner = [&](int iLevel, int iBase) {
+        if (iLevel < 0) return;
+        if (ShowTonerOrTrayIcon(iLevel, krItem, iBase, kiLines, iX, rcToner)) {
+          iX += m_iIconSize + 2;
+          bToner = true;
+        }
+      };
+      if (koDevice.m_iMonochrome == 0) {
+        Toner(pElement->m_nCyanLevel, 368);
+        Toner(pElement->m_nMagentaLevel, 375);
+        Toner(pElement->m_nYellowLevel, 382);
+      }
+      Toner(pElement->m_nBlackLevel, 361);
+      if (bToner) iX += 5;
+      const std::vector<DeviceStatus::_TrayState> kvTrays = pElement->GetTrays();
+      const std::vector<int> kvSets = TrayIconSets(kvTrays, oProduct.GetPrinterProductUniqueId());
+      for (size_t i = 0; i < kvTrays.size(); ++i) {
+        if (kvSets[i] == 0) continue;
+        if (ShowTonerOrTrayIcon(ShownTrayLevel(kvTrays[i]), krItem, kvSets[i], kiLines, iX, rcTrays))
+          iX += m_iIconSize + 2;
+      }
+    }
+    {
+      OwnedCriticalResource oLock(pElement->m_oLock);
+      pElement->m_rcTonerIcons = rcToner;
+      pElement->m_rcTrayIcons = rcTrays;
+    }
+    SetTextColor(hdc, kcrOldText);
+    SetBkColor(hdc, kcrOldBack);
+  }
+  if ((krItem.itemAction & ODA_FOCUS) || (krItem.itemState & ODS_FOCUS)) {
+    DrawFocusRect(hdc, &krItem.rcItem);
+  } else {
+    MoveToEx(hdc, krItem.rcItem.left, krItem.rcItem.bottom - 1, nullptr);
+    LineTo(hdc, krItem.rcItem.right, krItem.rcItem.bottom - 1);
+  }
+  return true;
 }

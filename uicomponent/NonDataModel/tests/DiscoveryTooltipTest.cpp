@@ -9,8 +9,12 @@
 #include "DeviceListElement.h"
 #include "FeatureId.h"
 #include "Gdi.h"
+#include "GdiPaths.h"
+#include "UiMenus.h"
 #include "UiPaint.h"
+#include "UiWindows.h"
 #include "OwnedCriticalResource.h"
+#include "UIOptionDataStruct.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
 
@@ -267,6 +271,66 @@ TEST_F(DiscoveryTooltipTest, TheCloudItemShowsItsAccount) {
   _ViewData oView;
   EXPECT_EQ((std::vector<std::u16string>{u"*Cloud", u"user@example.com", u"Expires: 2027-06-30"}),
             LinesOf(oPanel.GetItemTextLines(&e.o, &oView)));
+}
+
+struct DrawnItem {
+  explicit DrawnItem(DeviceDiscoveryUIMolecule& roPanel) {
+    roPanel.m_iLineHeight = 13;
+    roPanel.m_iTopMargin = 6;
+    roPanel.m_iIconSize = 16;
+    roPanel.m_iSmallItemHeight = 51;
+    roPanel.m_iLargeItemHeight = 108;
+    hdc = CreateCompatibleDC(nullptr);
+    HDC hdcScreen = GetDC(nullptr);
+    hbm = CreateCompatibleBitmap(hdcScreen, 400, 108);
+    ReleaseDC(nullptr, hdcScreen);
+    hOld = SelectObject(hdc, hbm);
+    SetBkColor(hdc, RGB(255, 255, 255));
+    SetTextColor(hdc, RGB(0, 0, 0));
+    dis.CtlType = ODT_LISTBOX;
+    dis.CtlID = 2061;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.hDC = hdc;
+    dis.rcItem = RECT{0, 0, 400, 108};
+  }
+  ~DrawnItem() {
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+    DeleteDC(hdc);
+  }
+  DrawnItem(const DrawnItem&) = delete;
+  DrawnItem& operator=(const DrawnItem&) = delete;
+  HDC hdc;
+  HBITMAP hbm;
+  HGDIOBJ hOld;
+  DRAWITEMSTRUCT dis{};
+};
+
+TEST_F(DiscoveryTooltipTest, OnlyListItemsWithAnElementAreDrawnAndMeasuredByTheirList) {
+  DeviceDiscoveryUIMolecule oPanel;
+  DrawnItem d(oPanel);
+  EXPECT_FALSE(oPanel.ListDrawItem(d.dis));
+  _UIOptionDataStruct oOption{0, true, false, nullptr};
+  d.dis.itemData = reinterpret_cast<ULONG_PTR>(&oOption);
+  EXPECT_FALSE(oPanel.ListDrawItem(d.dis));
+  int iHandled = 0;
+  EXPECT_EQ(0, oPanel.HandleOwnerDrawMessage(iHandled, nullptr, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d.dis)));
+  EXPECT_EQ(0, iHandled);
+  oPanel.m_oMyPrintersViewData.bShowMore = true;
+  const struct {
+    UINT uId;
+    int iResult;
+    UINT uHeight;
+  } kaCases[] = {{2055, 1, 108}, {2061, 1, 51}, {2068, 1, 51}, {2077, 1, 51}, {2056, 0, 7}};
+  for (const auto& c : kaCases) {
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlID = c.uId;
+    mis.itemHeight = 7;
+    iHandled = 0;
+    EXPECT_EQ(c.iResult, oPanel.HandleOwnerDrawMessage(iHandled, nullptr, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)));
+    EXPECT_EQ(c.iResult, iHandled);
+    EXPECT_EQ(c.uHeight, mis.itemHeight) << c.uId;
+  }
 }
 
 }  // namespace
