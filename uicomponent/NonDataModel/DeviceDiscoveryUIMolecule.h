@@ -21,6 +21,7 @@ class ApplicationFeatureServicesBase;
 class DeviceListElement;
 class FinisherDatabase;
 class PageSizeDictionary;
+class PopupMenu;
 class PopupMenuData;
 class RegistryKey;
 struct tagDRAWITEMSTRUCT;
@@ -161,6 +162,9 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   // and, by context, unavailable printers and grouping or the maker's
   // devices only; the entries of the settings in effect are checked.
   std::vector<std::unique_ptr<PopupMenuData>> BuildViewMenuEntries() const;
+  // Shows the view menu below the view button (2057) of the host window and
+  // applies the choice; answers the list the caller rebuilds.
+  ListToRebuild HandleViewMenu();
   // Applies a chosen view menu command to the current context's settings.
   ListToRebuild ApplyViewMenuChoice(int iCommand);
   // The order for the current context's list, whether or not it changes.
@@ -173,6 +177,8 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   void SetWasUpdatedWithDCP(bool b) { m_bWasUpdatedWithDCP = b; }
 
   std::unique_ptr<RegistryKey> m_apoPreferencesKey;
+  // The view menu while it is shown: its owner-drawn entries' messages go to it.
+  PopupMenu* m_pViewMenu = nullptr;
   bool m_bWasUpdatedWithDCP = false;
   // Creates the page-size dictionary when there is none (no product
   // string loader, every named size).

@@ -7,6 +7,8 @@
 #include "PopupMenu.h"
 #include "RegistryKey.h"
 #include "TextResourceLoader.h"
+#include "UiDialogs.h"
+#include "UiWindows.h"
 
 namespace {
 
@@ -148,6 +150,21 @@ std::vector<std::unique_ptr<PopupMenuData>> DeviceDiscoveryUIMolecule::BuildView
     Add(2004, 46, !krV.bMakerOnly);
   }
   return v;
+}
+
+DeviceDiscoveryUIMolecule::ListToRebuild DeviceDiscoveryUIMolecule::HandleViewMenu() {
+  const std::vector<std::unique_ptr<PopupMenuData>> kvEntries = BuildViewMenuEntries();
+  std::vector<PopupMenuData*> vpEntries;
+  for (const auto& krap : kvEntries) vpEntries.push_back(krap.get());
+  PopupMenu oMenu(m_hWndParent, reinterpret_cast<HFONT>(SendMessageW(m_hWndParent, WM_GETFONT, 0, 0)));
+  m_pViewMenu = &oMenu;
+  oMenu.initialize(vpEntries, 500);
+  RECT rc{0, 0, 0, 0};
+  if (HWND hwndButton = GetDlgItem(m_hWndParent, 2057)) GetWindowRect(hwndButton, &rc);
+  const PopupMenuData* kpChosen = oMenu.displayMenu(POINT{rc.left, rc.bottom}, true);
+  const ListToRebuild keRebuild = kpChosen != nullptr ? ApplyViewMenuChoice(kpChosen->getID()) : REBUILD_NONE;
+  m_pViewMenu = nullptr;
+  return keRebuild;
 }
 
 DeviceDiscoveryUIMolecule::ListToRebuild DeviceDiscoveryUIMolecule::ApplyViewMenuChoice(int iCommand) {

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "../../../testsupport/FreshPlatformRoot.h"
+#include "../../../testsupport/TestWindowClass.h"
 #include "DeviceDiscoveryUIMolecule.h"
+#include "UiMenus.h"
+#include "UiWindows.h"
 #include "PopupMenu.h"
 #include "RegistryKey.h"
 #include "TextResourceLoader.h"
@@ -18,6 +21,8 @@ class ViewDataPanel final : public DeviceDiscoveryUIMolecule {
  public:
   using DeviceDiscoveryUIMolecule::ApplyViewMenuChoice;
   using DeviceDiscoveryUIMolecule::BuildViewMenuEntries;
+  using DeviceDiscoveryUIMolecule::HandleViewMenu;
+  using DeviceDiscoveryUIMolecule::m_pViewMenu;
   using DeviceDiscoveryUIMolecule::OpenPreferences;
   using DeviceDiscoveryUIMolecule::ProcessSortRequest;
 };
@@ -227,6 +232,50 @@ TEST_F(DiscoveryViewDataTest, TheMenuChecksTheSettingsInEffectAndAChoiceChangesT
   o.m_iCurrentContext = CONTEXT_MY_PRINTERS;
   EXPECT_EQ(DeviceDiscoveryUIMolecule::REBUILD_MY_PRINTERS, o.ProcessSortRequest(SORT_STATUS));
   EXPECT_EQ(SORT_STATUS, o.m_oMyPrintersViewData.eSortOrder);
+}
+
+TEST_F(DiscoveryViewDataTest, TheViewMenuShowsBelowItsButtonAndAppliesTheChoice) {
+  static const bool s_fRegistered = ordantest::RegisterDefaultWindowClass(u"DiscoveryViewMenuHost", nullptr);
+  (void)s_fRegistered;
+  HWND hwndHost = CreateWindowExW(0, u"DiscoveryViewMenuHost", u"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
+                                  nullptr, nullptr);
+  ASSERT_NE(nullptr, hwndHost);
+  CreateWindowExW(0, u"BUTTON", u"View", WS_CHILD | WS_VISIBLE, 10, 10, 60, 20, hwndHost,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(2057)), nullptr, nullptr);
+  ViewDataPanel o;
+  o.OpenPreferences(*m_apoBase, false, true);
+  o.m_hWndParent = hwndHost;
+  int cItems = 0;
+  POINT ptShown{};
+  // Answers the command for the menu shown (0: dismissed).
+  const auto Choose = [&](UINT uCommand) {
+    plat::SetPopupMenuChooser([&cItems, &ptShown, uCommand](HMENU hMenu, POINT pt) {
+      cItems = GetMenuItemCount(hMenu);
+      ptShown = pt;
+      return uCommand;
+    });
+  };
+  // The sixth command of the My Printers menu (500 onwards) is the address order.
+  Choose(505);
+  EXPECT_EQ(DeviceDiscoveryUIMolecule::REBUILD_MY_PRINTERS, o.HandleViewMenu());
+  EXPECT_EQ(14, cItems);
+  EXPECT_EQ(10, ptShown.x);
+  EXPECT_EQ(30, ptShown.y);
+  EXPECT_EQ(SORT_IP_ADDRESS, o.m_oMyPrintersViewData.eSortOrder);
+  EXPECT_EQ(nullptr, o.m_pViewMenu);
+  // Dismissed, or the order in effect chosen: nothing to rebuild.
+  Choose(0);
+  EXPECT_EQ(DeviceDiscoveryUIMolecule::REBUILD_NONE, o.HandleViewMenu());
+  Choose(505);
+  EXPECT_EQ(DeviceDiscoveryUIMolecule::REBUILD_NONE, o.HandleViewMenu());
+  // The discovery menu: its last entry shows all makers' printers.
+  o.m_iCurrentContext = CONTEXT_DISCOVERY;
+  Choose(510);
+  EXPECT_EQ(DeviceDiscoveryUIMolecule::REBUILD_DISCOVERY, o.HandleViewMenu());
+  EXPECT_EQ(13, cItems);
+  EXPECT_FALSE(o.m_oDiscoveryViewData.bMakerOnly);
+  plat::SetPopupMenuChooser(nullptr);
+  DestroyWindow(hwndHost);
 }
 
 TEST_F(DiscoveryViewDataTest, ThePromptAnswersAreKeptPerModel) {
