@@ -1,9 +1,12 @@
 // A printer-selection list item drawn for a printer of a model the product
 // knows: its icon row and its colour toner tip.
+#include <cstdio>
+
 #include "DiscoveryTestSupport.h"
 #include "FeatureId.h"
 #include "Gdi.h"
 #include "GdiPaths.h"
+#include "GdiSurface.h"
 #include "OwnedCriticalResource.h"
 #include "UIOptionDataStruct.h"
 #include "UiPaint.h"
@@ -107,6 +110,43 @@ TEST_F(DiscoveryItemDrawTest, TheDetailedItemDrawsTonerAndTrayIconsBelowTheText)
     DeleteObject(hbm);
     DeleteDC(hdc);
   }
+}
+
+TEST_F(DiscoveryItemDrawTest, ADetailedItemIsWrittenAsAPicture) {
+  std::unique_ptr<DeviceListElement> ap = KnownElement(0);
+  DeviceDiscoveryUIMolecule& roPanel = *m_apoPanel;
+  roPanel.m_iLineHeight = 13;
+  roPanel.m_iTopMargin = 6;
+  roPanel.m_iIconSize = 16;
+  roPanel.m_iSmallItemHeight = 51;
+  roPanel.m_iLargeItemHeight = 108;
+  roPanel.m_oDiscoveryViewData.bShowMore = true;
+  std::shared_ptr<GdiSurface> sp = GdiSurface::Create(300, 108, false);
+  ASSERT_TRUE(sp);
+  HDC hdc = CreateSurfaceDC(sp);
+  SetBkColor(hdc, RGB(255, 255, 255));
+  SetTextColor(hdc, RGB(0, 0, 0));
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_LISTBOX;
+  dis.CtlID = 2061;
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.itemState = ODS_SELECTED;
+  dis.hDC = hdc;
+  dis.rcItem = RECT{0, 0, 300, 108};
+  _UIOptionDataStruct oOption{0, false, false, ap.get()};
+  dis.itemData = reinterpret_cast<ULONG_PTR>(&oOption);
+  ASSERT_TRUE(roPanel.ListDrawItem(dis));
+  DeleteDC(hdc);
+  const std::string kstrPng = ::testing::TempDir() + "discovery-item-" + std::to_string(GetCurrentProcessId()) + ".png";
+  ASSERT_TRUE(sp->WritePng(kstrPng.c_str()));
+  std::shared_ptr<GdiSurface> spRead = GdiSurface::ReadPng(kstrPng.c_str());
+  ASSERT_TRUE(spRead);
+  EXPECT_EQ(300, spRead->Width());
+  EXPECT_EQ(108, spRead->Height());
+  // A selected item is filled with the highlight colour, the separator line
+  // is not drawn (no focus: the bottom row is the line).
+  EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), spRead->GetPixel(299, 50));
+  std::remove(kstrPng.c_str());
 }
 
 TEST_F(DiscoveryItemDrawTest, AColourModelsTonerTipHasFourLines) {
