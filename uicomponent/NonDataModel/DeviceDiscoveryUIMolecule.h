@@ -103,6 +103,11 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   // Stores the view preferences under "Preferences"; nothing when read-only.
   // A failing write is ignored and ends the storing.
   void PersistViewData();
+  // Tells the user that the typed address (box 2066 in the address-search
+  // context, else 2056) names no printer port, and gives the box the focus.
+  void NotifyUserOfInvalidPort();
+  // MB_RTLREADING for a right-to-left language, else 0.
+  static UINT MessageBoxFlags();
   // Model names equal word by word once every "Ordan" word is left out
   // (a double blank makes an empty word that counts).
   static bool CompareModelName(const CXString& krcsWanted, const CXString& krcsDevice);

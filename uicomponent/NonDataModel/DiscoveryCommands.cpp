@@ -201,6 +201,27 @@ DeviceDiscoveryUIMolecule::ListToRebuild DeviceDiscoveryUIMolecule::ProcessSortR
   return REBUILD_DISCOVERY;
 }
 
+UINT DeviceDiscoveryUIMolecule::MessageBoxFlags() {
+  return TextResourceLoader::IsRightToLeftLanguage() ? MB_RTLREADING : 0;
+}
+
+void DeviceDiscoveryUIMolecule::NotifyUserOfInvalidPort() {
+  HWND hwndBox = GetDlgItem(m_hWndParent, m_iCurrentContext == CONTEXT_ADDRESS_SEARCH ? 2066 : 2056);
+  CXString csTyped;
+  if (hwndBox != nullptr) {
+    const int kiLength = GetWindowTextLengthW(hwndBox);
+    LPWSTR psz = csTyped.GetBuffer(kiLength + 1);
+    const int kiRead = GetWindowTextW(hwndBox, psz, kiLength + 1);
+    csTyped.ReleaseBuffer(kiRead > 0 ? kiRead : 0);
+  }
+  // The typed text is an argument, never part of the format.
+  CXString csText;
+  csText.Format(TextResourceLoader::LoadStringW(2137).GetLpcwstr(), csTyped.GetLpcwstr());
+  MessageBoxW(m_hWndParent, csText.GetLpcwstr(), TextResourceLoader::LoadStringW(4038).GetLpcwstr(),
+              MB_ICONERROR | MessageBoxFlags());
+  if (hwndBox != nullptr) SetFocus(hwndBox);
+}
+
 bool DeviceDiscoveryUIMolecule::CompareModelName(const CXString& krcsWanted, const CXString& krcsDevice) {
   const std::vector<CXString> kvWanted = WithoutMakerWord(krcsWanted);
   const std::vector<CXString> kvDevice = WithoutMakerWord(krcsDevice);

@@ -9,6 +9,8 @@
 #include "../../../testsupport/FreshPlatformRoot.h"
 #include "../../../testsupport/TestWindowClass.h"
 #include "DeviceDiscoveryUIMolecule.h"
+#include "MessageBoxPresenter.h"
+#include "UiDialogs.h"
 #include "UiMenus.h"
 #include "UiWindows.h"
 #include "PopupMenu.h"
@@ -275,6 +277,47 @@ TEST_F(DiscoveryViewDataTest, TheViewMenuShowsBelowItsButtonAndAppliesTheChoice)
   EXPECT_EQ(13, cItems);
   EXPECT_FALSE(o.m_oDiscoveryViewData.bMakerOnly);
   plat::SetPopupMenuChooser(nullptr);
+  DestroyWindow(hwndHost);
+}
+
+TEST_F(DiscoveryViewDataTest, AnInvalidPortNamesTheTypedAddressOfTheContextsBox) {
+  static const bool s_fRegistered = ordantest::RegisterDefaultWindowClass(u"DiscoveryPortHost", nullptr);
+  (void)s_fRegistered;
+  HWND hwndHost =
+      CreateWindowExW(0, u"DiscoveryPortHost", u"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  const auto Box = [hwndHost](int iId, const char16_t* pszText) {
+    return CreateWindowExW(0, u"EDIT", pszText, WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, hwndHost,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(iId)), nullptr, nullptr);
+  };
+  HWND hwndFilter = Box(2056, u"%s%n 10.0.0.300");
+  HWND hwndSearch = Box(2066, u"printer.example");
+  std::vector<plat::MessageBoxRequest> vShown;
+  plat::MessageBoxPresenter fnBefore = plat::SetMessageBoxPresenter([&vShown](const plat::MessageBoxRequest& kr) {
+    vShown.push_back(kr);
+    return IDOK;
+  });
+  DeviceDiscoveryUIMolecule o;
+  o.m_hWndParent = hwndHost;
+  const struct {
+    int iContext;
+    HWND hwndBox;
+    const char16_t* pszTyped;
+  } kaCases[] = {{CONTEXT_DISCOVERY, hwndFilter, u"%s%n 10.0.0.300"},
+                 {CONTEXT_ADDRESS_SEARCH, hwndSearch, u"printer.example"}};
+  for (const auto& c : kaCases) {
+    vShown.clear();
+    o.m_iCurrentContext = c.iContext;
+    o.NotifyUserOfInvalidPort();
+    ASSERT_EQ(1u, vShown.size());
+    std::u16string strExpected = TextResourceLoader::LoadStringW(2137).GetLpcwstr();
+    strExpected.replace(strExpected.find(u"%s"), 2, c.pszTyped);
+    EXPECT_EQ(strExpected, vShown[0].strText);
+    EXPECT_EQ(std::u16string(TextResourceLoader::LoadStringW(4038).GetLpcwstr()), vShown[0].strCaption);
+    EXPECT_EQ(hwndHost, vShown[0].hwndOwner);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), vShown[0].uType & MB_ICONMASK);
+    EXPECT_EQ(c.hwndBox, GetFocus());
+  }
+  plat::SetMessageBoxPresenter(fnBefore);
   DestroyWindow(hwndHost);
 }
 
