@@ -9,6 +9,7 @@
 #include "PageSizeDictionary.h"
 #include "ProductData.h"
 #include "RegistryKey.h"
+#include "UIToolTips.h"
 
 DeviceDiscoveryUIMolecule::DeviceDiscoveryUIMolecule() : m_oDefaultUnits(DataModelIds::VAL_UNSPECIFIED) {}
 

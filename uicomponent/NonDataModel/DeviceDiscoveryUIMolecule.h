@@ -24,6 +24,7 @@ class PageSizeDictionary;
 class PopupMenu;
 class PopupMenuData;
 class RegistryKey;
+class UIToolTips;
 struct tagDRAWITEMSTRUCT;
 
 class PANELKIT_API DeviceDiscoveryUIMolecule {
@@ -87,6 +88,10 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   // widens the rectangle over it; false when the bitmap is missing.
   bool ShowTonerOrTrayIcon(int iLevel, const tagDRAWITEMSTRUCT& krItem, int iBaseId, int iLineIndex, int iXOffset,
                            RECT& rRect);
+  // The tip of the current list under the mouse (list client coordinates):
+  // the printer's over its picture, the toner's or the trays' over their
+  // icons; rebuilt only when the item or the region changes.
+  void ProcessListBoxMouseMove(int x, int y);
   // The view data of a list control id (null for another id).
   _ViewData* ViewDataOfList(UINT uControlId);
 
@@ -145,6 +150,11 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   int m_iLargeItemHeight = 0;
   CXString m_sCloudAccountEmail;
   CXString m_sCloudExpiration;
+  // The lists' tooltip (each list a tool of it) and the item and kind
+  // (1 printer, 2 toner, 3 trays) whose text it shows.
+  std::unique_ptr<UIToolTips> m_apoToolTips;
+  int m_iLastTooltipItem = -1;
+  int m_iLastTooltipKind = 0;
 
   // The list context shown and the view settings of each context.
   int m_iCurrentContext = CONTEXT_MY_PRINTERS;

@@ -606,3 +606,62 @@ bool DeviceDiscoveryUIMolecule::ListDrawItem(const tagDRAWITEMSTRUCT& krItem) {
   }
   return true;
 }
+
+namespace {
+
+// LB_GETTOPINDEX; a list that does not know it answers 0, its first row.
+constexpr UINT kuGetTopIndex = 0x018E;
+
+}  // namespace
+
+void DeviceDiscoveryUIMolecule::ProcessListBoxMouseMove(int x, int y) {
+  UINT uList = 0;
+  switch (m_iCurrentContext) {
+    case CONTEXT_MY_PRINTERS: uList = 2055; break;
+    case CONTEXT_DISCOVERY: uList = 2061; break;
+    case CONTEXT_ADDRESS_SEARCH: uList = 2068; break;
+    case CONTEXT_CLOUD: uList = 2077; break;
+    default: return;
+  }
+  HWND hwndList = GetDlgItem(m_hWndParent, static_cast<int>(uList));
+  const _ViewData* kpView = ViewDataOfList(uList);
+  if (hwndList == nullptr || kpView == nullptr) return;
+  int iHeight = kpView->bShowMore ? m_iLargeItemHeight : m_iSmallItemHeight;
+  if (m_iLargeItemHeight == 0 && m_iSmallItemHeight == 0) iHeight = kpView->bShowMore ? 108 : 48;
+  if (iHeight <= 0) return;
+  const int kiItem = static_cast<int>(SendMessageW(hwndList, kuGetTopIndex, 0, 0)) + y / iHeight;
+  const auto SetTip = [&](int iItem, int iKind, DeviceListElement* pElement) {
+    if (iItem == m_iLastTooltipItem && iKind == m_iLastTooltipKind) return;
+    CXString cs;
+    if (iKind == 1) cs = GenerateFullTooltip(pElement);
+    else if (iKind == 2) cs = GenerateTonerTooltip(pElement);
+    else if (iKind == 3) cs = GenerateTrayTooltip(pElement);
+    if (m_apoToolTips)
+      m_apoToolTips->UpdateTipMessage(hwndList, TextResourceLoader::GetInstance(),
+                                      reinterpret_cast<INT_PTR>(cs.GetLpcwstr()));
+    m_iLastTooltipItem = iKind == 0 ? -1 : iItem;
+    m_iLastTooltipKind = iKind;
+  };
+  const auto Clear = [&] { SetTip(-1, 0, nullptr); };
+  const LRESULT klCount = SendMessageW(hwndList, LB_GETCOUNT, 0, 0);
+  if (kiItem < 0 || klCount == LB_ERR || kiItem >= klCount) return Clear();
+  const LRESULT klData = SendMessageW(hwndList, LB_GETITEMDATA, static_cast<WPARAM>(kiItem), 0);
+  auto* pOption = klData == LB_ERR ? nullptr : reinterpret_cast<_UIOptionDataStruct*>(klData);
+  auto* pElement = pOption != nullptr ? static_cast<DeviceListElement*>(pOption->data) : nullptr;
+  if (x <= m_iSmallItemHeight && y % iHeight <= m_iSmallItemHeight) return SetTip(kiItem, 1, pElement);
+  if (pElement == nullptr) return Clear();
+  RECT rcToner, rcTrays;
+  {
+    OwnedCriticalResource oLock(pElement->m_oLock);
+    rcToner = pElement->m_rcTonerIcons;
+    rcTrays = pElement->m_rcTrayIcons;
+  }
+  // The icon rectangles were drawn in the list's client coordinates.
+  const POINT kpt{x, y};
+  const auto Inside = [&kpt](const RECT& krc) {
+    return krc.left != -1 && kpt.x >= krc.left && kpt.x < krc.right && kpt.y >= krc.top && kpt.y < krc.bottom;
+  };
+  if (Inside(rcToner)) return SetTip(kiItem, 2, pElement);
+  if (Inside(rcTrays)) return SetTip(kiItem, 3, pElement);
+  Clear();
+}

@@ -7,7 +7,10 @@
 #include "Gdi.h"
 #include "GdiPaths.h"
 #include "GdiSurface.h"
+#include "DialogRobot.h"
 #include "OwnedCriticalResource.h"
+#include "UIToolTips.h"
+#include "UiDialogs.h"
 #include "UIOptionDataStruct.h"
 #include "UiPaint.h"
 #include "ValueId.h"
@@ -147,6 +150,70 @@ TEST_F(DiscoveryItemDrawTest, ADetailedItemIsWrittenAsAPicture) {
   // is not drawn (no focus: the bottom row is the line).
   EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), spRead->GetPixel(299, 50));
   std::remove(kstrPng.c_str());
+}
+
+TEST_F(DiscoveryItemDrawTest, TheMouseOverPictureTonerOrTraysChoosesTheTip) {
+  std::unique_ptr<DeviceListElement> ap = KnownElement(0);
+  DeviceDiscoveryUIMolecule& roPanel = *m_apoPanel;
+  roPanel.m_iLineHeight = 13;
+  roPanel.m_iTopMargin = 6;
+  roPanel.m_iIconSize = 16;
+  roPanel.m_iSmallItemHeight = 51;
+  roPanel.m_iLargeItemHeight = 108;
+  roPanel.m_oDiscoveryViewData.bShowMore = true;
+  roPanel.m_iCurrentContext = CONTEXT_DISCOVERY;
+  HWND hwndList = CreateWindowExW(0, u"LISTBOX", u"", WS_CHILD | WS_VISIBLE, 0, 0, 400, 280, roPanel.m_hWndParent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(2061)), nullptr, nullptr);
+  ASSERT_NE(nullptr, hwndList);
+  _UIOptionDataStruct oOption{0, true, false, ap.get()};
+  _UIOptionDataStruct oEmpty{0, true, false, nullptr};
+  SendMessageW(hwndList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u""));
+  SendMessageW(hwndList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u""));
+  SendMessageW(hwndList, LB_SETITEMDATA, 0, reinterpret_cast<LPARAM>(&oOption));
+  SendMessageW(hwndList, LB_SETITEMDATA, 1, reinterpret_cast<LPARAM>(&oEmpty));
+  roPanel.m_apoToolTips = std::make_unique<UIToolTips>(roPanel.m_hWndParent);
+  roPanel.m_apoToolTips->AddToolAndTipMessage(hwndList, CXString(u"-"));
+  // Drawing the first row places its icons.
+  HDC hdc = CreateCompatibleDC(nullptr);
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_LISTBOX;
+  dis.CtlID = 2061;
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.hDC = hdc;
+  dis.rcItem = RECT{0, 0, 400, 108};
+  dis.itemData = reinterpret_cast<ULONG_PTR>(&oOption);
+  ASSERT_TRUE(roPanel.ListDrawItem(dis));
+  DeleteDC(hdc);
+  const RECT krcTrays = ap->m_rcTrayIcons;
+  const std::u16string kstrFull(roPanel.GenerateFullTooltip(ap.get()).GetLpcwstr());
+  const std::u16string kstrToner(roPanel.GenerateTonerTooltip(ap.get()).GetLpcwstr());
+  const std::u16string kstrTrays(roPanel.GenerateTrayTooltip(ap.get()).GetLpcwstr());
+  ASSERT_FALSE(kstrTrays.empty());
+  const struct {
+    int x, y;
+    const std::u16string& krstrTip;
+    int iItem, iKind;
+  } kaMoves[] = {
+      {10, 10, kstrFull, 0, 1},
+      {60, 55, kstrToner, 0, 2},
+      {static_cast<int>(krcTrays.left) + 3, 55, kstrTrays, 0, 3},
+      {300, 10, std::u16string(), -1, 0},
+      {60, 55, kstrToner, 0, 2},
+      // The second row has no printer: its picture has an empty tip.
+      {10, 118, std::u16string(), 1, 1},
+      {300, 118, std::u16string(), -1, 0},
+      // Below the rows.
+      {60, 250, std::u16string(), -1, 0},
+  };
+  plat::DialogRobot oRobot;
+  for (const auto& c : kaMoves) {
+    roPanel.ProcessListBoxMouseMove(c.x, c.y);
+    EXPECT_EQ(c.krstrTip, oRobot.ToolText(roPanel.m_apoToolTips->getWindow(), hwndList)) << c.x << "," << c.y;
+    EXPECT_EQ(c.iItem, roPanel.m_iLastTooltipItem) << c.x << "," << c.y;
+    EXPECT_EQ(c.iKind, roPanel.m_iLastTooltipKind) << c.x << "," << c.y;
+  }
+  roPanel.m_apoToolTips.reset();
+  DestroyWindow(hwndList);
 }
 
 TEST_F(DiscoveryItemDrawTest, AColourModelsTonerTipHasFourLines) {
