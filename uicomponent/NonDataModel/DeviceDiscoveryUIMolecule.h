@@ -108,6 +108,11 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   // Stores the view preferences under "Preferences"; nothing when read-only.
   // A failing write is ignored and ends the storing.
   void PersistViewData();
+  // The question and caption before a My Printers entry is deleted: the
+  // display name, else the device name, in a message of at most 259
+  // characters; the caption without its "&".
+  static CXString DeleteEntryQuestion(DeviceListElement* pElement);
+  static CXString DeleteEntryCaption();
   // Tells the user that the typed address (box 2066 in the address-search
   // context, else 2056) names no printer port, and gives the box the focus.
   void NotifyUserOfInvalidPort();

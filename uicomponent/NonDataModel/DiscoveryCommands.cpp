@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DeviceDiscoveryUIMolecule.h"
+#include "DeviceListElement.h"
 #include "PopupMenu.h"
 #include "RegistryKey.h"
 #include "TextResourceLoader.h"
@@ -199,6 +200,22 @@ DeviceDiscoveryUIMolecule::ListToRebuild DeviceDiscoveryUIMolecule::ProcessSortR
   }
   m_oDiscoveryViewData.eSortOrder = eOrder;
   return REBUILD_DISCOVERY;
+}
+
+CXString DeviceDiscoveryUIMolecule::DeleteEntryQuestion(DeviceListElement* pElement) {
+  if (pElement == nullptr) return CXString();
+  const PrintingDevice koDevice = pElement->GetDeviceCopy();
+  const CXString kcsName((koDevice.m_strDisplayName.empty() ? koDevice.m_strDeviceName : koDevice.m_strDisplayName).c_str());
+  CXString cs;
+  cs.Format(TextResourceLoader::LoadStringW(84).GetLpcwstr(), kcsName.GetLpcwstr());
+  // The question's buffer holds 260 characters with its terminator.
+  return cs.GetLength() > 259 ? cs.Left(259) : cs;
+}
+
+CXString DeviceDiscoveryUIMolecule::DeleteEntryCaption() {
+  CXString cs = TextResourceLoader::LoadStringW(3454);
+  cs.Remove(u'&');
+  return cs;
 }
 
 UINT DeviceDiscoveryUIMolecule::MessageBoxFlags() {

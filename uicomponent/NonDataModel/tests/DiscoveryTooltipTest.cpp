@@ -161,6 +161,37 @@ TEST_F(DiscoveryTooltipTest, TheCloudPrinterTipShowsTheAccountAndTheCurrentExpir
   EXPECT_EQ(u"Cloud\nuser@example.com", TipText(oPanel.GenerateFullTooltip(&e.o)));
 }
 
+TEST_F(DiscoveryTooltipTest, TheDeleteQuestionNamesTheEntryWithinItsBuffer) {
+  QuietElement e;
+  std::u16string strFormat(TextResourceLoader::LoadStringW(84).GetLpcwstr());
+  const size_t knAt = strFormat.find(u"%s");
+  ASSERT_NE(std::u16string::npos, knAt);
+  const auto Question = [&](const std::u16string& krstrName) {
+    std::u16string str = strFormat;
+    return str.replace(knAt, 2, krstrName);
+  };
+  const std::u16string kstrLong(300, u'n');
+  const struct {
+    const char16_t* pszDisplay;
+    std::u16string strDevice;
+    std::u16string strExpected;
+  } kaCases[] = {
+      {u"Front desk", u"NPI1", Question(u"Front desk")},
+      {u"", u"NPI1", Question(u"NPI1")},
+      {u"", kstrLong, Question(kstrLong).substr(0, 259)},
+  };
+  for (const auto& c : kaCases) {
+    PrintingDevice o;
+    o.m_strDisplayName = c.pszDisplay;
+    o.m_strDeviceName = c.strDevice;
+    e.Set(o, false);
+    EXPECT_EQ(c.strExpected, TipText(DeviceDiscoveryUIMolecule::DeleteEntryQuestion(&e.o)));
+  }
+  const std::u16string kstrCaption = TipText(DeviceDiscoveryUIMolecule::DeleteEntryCaption());
+  EXPECT_FALSE(kstrCaption.empty());
+  EXPECT_EQ(std::u16string::npos, kstrCaption.find(u'&'));
+}
+
 // "*" before a text marks a bold line.
 std::vector<std::u16string> LinesOf(const std::vector<DeviceDiscoveryUIMolecule::ItemTextLine>& krv) {
   std::vector<std::u16string> v;
