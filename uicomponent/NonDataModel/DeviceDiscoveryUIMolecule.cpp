@@ -8,6 +8,8 @@
 #include "OrdanAssert.h"
 #include "PageSizeDictionary.h"
 #include "ProductData.h"
+#include "RegistryKey.h"
+#include "UIToolTips.h"
 
 DeviceDiscoveryUIMolecule::DeviceDiscoveryUIMolecule() : m_oDefaultUnits(DataModelIds::VAL_UNSPECIFIED) {}
 
