@@ -16,6 +16,7 @@
 #include "SetOfSettingIds.h"
 #include "StringFeatureRef.h"
 #include "TestText.h"
+#include "UIEntryDefinitionRecords.h"
 #include "UIMenuItemData.h"
 #include "UIPaperMenu.h"
 #include "UIPaperMenuMolecule.h"
