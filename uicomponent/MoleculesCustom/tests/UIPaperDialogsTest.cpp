@@ -12,6 +12,7 @@
 #include "Dimension.h"
 #include "ListOfFeaturesRef.h"
 #include "TextResourceLoader.h"
+#include "UIDefinitionRecords.h"
 #include "UiWindows.h"
 
 namespace paperdialogs_test {
@@ -70,6 +71,87 @@ void ExpectDialogs(void (*pfnFacts)(SourceDataIntegratorInterfaces&), const std:
 TEST(UIPaperDialogsTest, TheCustomSizeDialogsShowTheNameTheSpinsAndTheRanges) {
   const std::vector<std::u16string> kvShown{u"Name:", u"Width:", u"Length:", u"The width and length must lie within:"};
   ExpectDialogs(CustomSizeFacts, {{60, 4422, kvShown}, {61, 4422, kvShown}, {62, 4423, kvShown}, {63, 4423, kvShown}});
+}
+
+// Sources 1 and 2 can be chosen; the temporary collection's medium is white.
+void PclTraysFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"pcl-paper-source-col", u"kvnd-priv-ui-paper-source-number", u"kvnd-ui-pcl-tray-temp-col"});
+  NumOptions(ro, u"kvnd-priv-ui-paper-source-number", {7120, 7121}, 7120);
+  for (const std::u16string& ks : {std::u16string(u"pcl-paper-source-col"), std::u16string(u"kvnd-ui-pcl-tray-temp-col")}) {
+    Supported(ro, ks, {u"paper-source-number", u"media-col"});
+    Supported(ro, ks + u"/media-col", {u"media-color"});
+    NumOptions(ro, ks + u"/paper-source-number", {7120, 7121}, 0);
+    NumOptions(ro, ks + u"/media-col/media-color", {6751, 6754}, ks == u"kvnd-ui-pcl-tray-temp-col" ? 6751 : 0);
+  }
+}
+
+TEST(UIPaperDialogsTest, ThePclTraysDialogShowsTheSourcesAndTheSummaryOfTheChosenSource) {
+  ExpectDialogs(PclTraysFacts, {{120, 3713, {u"Paper in this source"}}});
+}
+
+// The molecule record of the given kind in a document dialog's column, or
+// among the children of the column's molecules.
+const UIMoleculeRecord* PdMolecule(int iDialog, int iKind) {
+  const UIModeRecord* kpMode = FindUIModeRecord("M1");
+  for (int i = 0; kpMode != nullptr && i < kpMode->iDialogCount; ++i) {
+    const UIContainerRecord& krDialog = kpMode->pDialogs[i];
+    if (krDialog.iNumber != iDialog) continue;
+    for (int c = 0; c < krDialog.iColumnCount; ++c)
+      for (int m = 0; m < krDialog.pColumns[c].iMoleculeCount; ++m) {
+        const UIMoleculeRecord& kr = krDialog.pColumns[c].pMolecules[m];
+        if (kr.iKind == iKind) return &kr;
+        for (int k = 0; k < kr.iChildCount; ++k)
+          if (kr.pChildren[k].iKind == iKind) return &kr.pChildren[k];
+      }
+  }
+  return nullptr;
+}
+
+TEST(UIPaperDialogsTest, ThePclTraysPaperMenuOffersNamedPaperColourTypeWeightAndTheAdvancedSettings) {
+  const UIMoleculeRecord* kpTrays = PdMolecule(120, 55);
+  ASSERT_NE(kpTrays, nullptr);
+  EXPECT_EQ(kpTrays->iChildCount, 3) << "the source list, the summary and the paper menu";
+  const UIMoleculeRecord* kp = PdMolecule(120, 42);
+  ASSERT_NE(kp, nullptr);
+  ASSERT_EQ(kp->iControlCount, 2);
+  EXPECT_EQ(kp->pControls[0].iKind, 10) << "the summary data before the menu data";
+  ASSERT_EQ(kp->pControls[1].iKind, 11);
+  const auto* kpMenu = static_cast<const UIMenuRecord*>(kp->pControls[1].pKindRecord);
+  ASSERT_EQ(kpMenu->iContextCount, 1);
+  EXPECT_EQ(kpMenu->piContext[0], 816) << "the temporary collection";
+  ASSERT_EQ(kpMenu->iSectionCount, 3);
+  EXPECT_EQ(kpMenu->pSections[0].iKind, 2);
+  EXPECT_EQ(kpMenu->pSections[1].iKind, 0);
+  EXPECT_EQ(kpMenu->pSections[2].iKind, 0);
+  const UIMenuItemRecord& krNamed = kpMenu->pSections[0].pItems[0];
+  EXPECT_EQ(krNamed.iActionCode, 27);
+  EXPECT_EQ(krNamed.iActionParameter, 50);
+  ASSERT_EQ(kpMenu->pSections[1].iItemCount, 3);
+  const UIMenuItemRecord* kpSubs = kpMenu->pSections[1].pItems;
+  const struct {
+    int iKind;
+    int iSections;
+    int iFirstSectionItems;
+  } kaSubs[] = {{3, 1, 32}, {5, 5, 3}, {3, 1, 5}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(kpSubs[i].iKind, kaSubs[i].iKind);
+    ASSERT_EQ(kpSubs[i].iSectionCount, kaSubs[i].iSections);
+    EXPECT_EQ(kpSubs[i].pSections[0].iItemCount, kaSubs[i].iFirstSectionItems);
+  }
+  // The colours and weights add what the printer offers besides; the type
+  // list's recently used placeholder too, and it checks nothing.
+  EXPECT_EQ(kpSubs[0].pSections[0].bAddCapabilityValues, 1);
+  EXPECT_EQ(kpSubs[2].pSections[0].bAddCapabilityValues, 1);
+  const UIMenuSectionRecord* kpTypes = kpSubs[1].pSections;
+  EXPECT_EQ(kpTypes[1].bAddCapabilityValues, 1);
+  EXPECT_EQ(kpTypes[1].iCheckMode, 1);
+  ASSERT_EQ(kpTypes[3].iItemCount, 80);
+  EXPECT_EQ(kpTypes[3].pItems[0].value, 6800u);
+  EXPECT_EQ(kpTypes[3].pItems[2].iActionCode, 30) << "pre-punched";
+  EXPECT_EQ(kpTypes[3].pItems[2].iActionParameter, 238);
+  EXPECT_EQ(kpTypes[4].pItems[kpTypes[4].iItemCount - 1].value, 1u) << "the other-type action last";
+  EXPECT_EQ(kpTypes[4].pItems[kpTypes[4].iItemCount - 1].iActionParameter, 58);
 }
 
 }  // namespace paperdialogs_test
