@@ -89,6 +89,14 @@ TEST(UIPaperDialogsTest, ThePclTraysDialogShowsTheSourcesAndTheSummaryOfTheChose
   ExpectDialogs(PclTraysFacts, {{120, 3713, {u"Paper in this source"}}});
 }
 
+void NoFacts(SourceDataIntegratorInterfaces&) {}
+
+TEST(UIPaperDialogsTest, TheManualFeedApplicationSizeAndTrimmingDialogsShowTheirTexts) {
+  ExpectDialogs(NoFacts, {{227, 3170, {u"Load the paper in the manual feed tray when the printer asks for it."}},
+                          {228, 4100, {u"The document is scaled to print on the new paper size."}},
+                          {286, 1654, {u"The finished pages are trimmed to this size."}}});
+}
+
 // The molecule record of the given kind in a document dialog's column, or
 // among the children of the column's molecules.
 const UIMoleculeRecord* PdMolecule(int iDialog, int iKind) {
