@@ -10,9 +10,12 @@
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "Dimension.h"
+#include "EventId.h"
+#include "EventWithFeatureNotification.h"
 #include "ListOfFeaturesRef.h"
 #include "TextResourceLoader.h"
 #include "UIDefinitionRecords.h"
+#include "UiMenus.h"
 #include "UiWindows.h"
 
 namespace paperdialogs_test {
@@ -75,7 +78,8 @@ TEST(UIPaperDialogsTest, TheCustomSizeDialogsShowTheNameTheSpinsAndTheRanges) {
 
 // Sources 1 and 2 can be chosen; the temporary collection's medium is white.
 void PclTraysFacts(SourceDataIntegratorInterfaces& ro) {
-  Supported(ro, u"", {u"pcl-paper-source-col", u"kvnd-priv-ui-paper-source-number", u"kvnd-ui-pcl-tray-temp-col"});
+  Supported(ro, u"", {u"pcl-paper-source-col", u"kvnd-priv-ui-paper-source-number", u"kvnd-ui-pcl-tray-temp-col",
+                      u"kvnd-media-or-media-key-name", u"kvnd-effective-col", u"media-col"});
   NumOptions(ro, u"kvnd-priv-ui-paper-source-number", {7120, 7121}, 7120);
   for (const std::u16string& ks : {std::u16string(u"pcl-paper-source-col"), std::u16string(u"kvnd-ui-pcl-tray-temp-col")}) {
     Supported(ro, ks, {u"paper-source-number", u"media-col"});
@@ -95,6 +99,47 @@ TEST(UIPaperDialogsTest, TheManualFeedApplicationSizeAndTrimmingDialogsShowTheir
   ExpectDialogs(NoFacts, {{227, 3170, {u"Load the paper in the manual feed tray when the printer asks for it."}},
                           {228, 4100, {u"The document is scaled to print on the new paper size."}},
                           {286, 1654, {u"The finished pages are trimmed to this size."}}});
+}
+
+// The paper menu opens on its launch event: named paper, then the colour,
+// type and weight submenus the printer supports, then the advanced paper
+// settings.
+TEST(UIPaperDialogsTest, ThePclTraysPaperMenuOpensWithItsSubmenus) {
+  HandlerModel oModel;
+  oModel.Build([](SourceDataIntegratorInterfaces& ro) {
+    PclTraysFacts(ro);
+    // The menu works on the temporary collection.
+    const std::u16string ks = u"kvnd-ui-pcl-tray-temp-col/";
+    Supported(ro, u"kvnd-ui-pcl-tray-temp-col", {u"paper-source-number", u"media-col", u"kvnd-effective-col",
+                                                 u"kvnd-media-or-media-key-name", u"kvnd-priv-ui-named-paper",
+                                                 u"kvnd-priv-ui-advanced-paper"});
+    Supported(ro, ks + u"kvnd-effective-col", {u"media-col"});
+    Supported(ro, ks + u"kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+    Supported(ro, ks + u"media-col", {u"media-color", u"kvnd-media-weight-option"});
+    NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6436);
+    NumOptions(ro, ks + u"media-col/media-color", {6751, 6754}, 6751);
+    NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
+    NumOptions(ro, ks + u"media-col/kvnd-media-weight-option", {8510, 8511}, 8510);
+  });
+  DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+  int cEntries = -1, cSubmenus = 0;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        roRobot.DismissMenu([&](HMENU h) {
+          cEntries = GetMenuItemCount(h);
+          for (int i = 0; i < cEntries; ++i)
+            if ((GetMenuState(h, static_cast<UINT>(i), MF_BYPOSITION) & MF_POPUP) != 0) ++cSubmenus;
+        });
+        oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+            EventId(static_cast<DM::EventEnum>(21026)),
+            Path(u"kvnd-ui-pcl-tray-temp-col/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
+      },
+      true);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+      120, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
+  EXPECT_EQ(oLauncher.m_cShown, 1);
+  EXPECT_EQ(cSubmenus, 3) << "colour, type and weight";
+  EXPECT_EQ(cEntries, 7) << "named paper, a separator, the three submenus, a separator, the advanced settings";
 }
 
 // The molecule record of the given kind in a document dialog's column, or
