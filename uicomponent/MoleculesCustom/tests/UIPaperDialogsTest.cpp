@@ -15,6 +15,7 @@
 #include "ListOfFeaturesRef.h"
 #include "TextResourceLoader.h"
 #include "UIDefinitionRecords.h"
+#include "UiMenuResources.h"
 #include "UiMenus.h"
 #include "UiWindows.h"
 
