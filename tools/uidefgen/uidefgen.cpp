@@ -157,6 +157,11 @@ class Generator {
     // The columns of container molecules (kinds 2, 3, 76 and 79): a
     // container row of their own.
     m_mapTables.emplace("MoleculeContainers", ReadTable(krstrFolder, "MoleculeContainers"));
+    // Molecules added to the end of a column by rows of their own, so a
+    // new molecule needs no change to a long column row.
+    m_mapTables.emplace("ColumnMolecules", ReadTable(krstrFolder, "ColumnMolecules"));
+    for (const std::string& krstrEntry : m_mapTables.at("ColumnMolecules").vOrder)
+      Row("Columns", m_mapTables.at("ColumnMolecules").mapRows.at(krstrEntry)[1]);
   }
 
   std::string Run() {
@@ -555,6 +560,12 @@ class Generator {
     const auto& kv = Row("Columns", krstrName);
     std::vector<std::string> vMolecules;
     for (const std::string& krs : Words(kv[1])) vMolecules.push_back(Molecule(krs));
+    const Table& krJoined = m_mapTables.at("ColumnMolecules");
+    for (const std::string& krstrEntry : krJoined.vOrder) {
+      const auto& kvJoin = krJoined.mapRows.at(krstrEntry);
+      if (kvJoin[1] != krstrName) continue;
+      for (const std::string& krs : Words(kvJoin[2])) vMolecules.push_back(Molecule(krs));
+    }
     return m_mapColumns[krstrName] = "{" + Array("UIMoleculeRecord", vMolecules) + "}";
   }
   std::map<std::string, std::string> m_mapColumns;

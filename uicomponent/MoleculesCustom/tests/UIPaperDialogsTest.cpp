@@ -208,4 +208,48 @@ TEST(UIPaperDialogsTest, ThePclTraysPaperMenuOffersNamedPaperColourTypeWeightAnd
   EXPECT_EQ(kpTypes[4].pItems[kpTypes[4].iItemCount - 1].iActionParameter, 58);
 }
 
+// The paper and output tab ends with the paper summary and, sharing its
+// summary data, the full paper menu: loaded trays; size, colour, type and
+// tray submenus; the transparency separators and covers.
+TEST(UIPaperDialogsTest, ThePaperTabEndsWithThePaperSummaryAndTheFullPaperMenu) {
+  const UIModeRecord* kpMode = FindUIModeRecord("M1");
+  ASSERT_NE(kpMode, nullptr);
+  const UIContainerRecord* kpTab = nullptr;
+  for (int i = 0; i < kpMode->iTabCount; ++i)
+    if (kpMode->pTabs[i].iNumber == 24) kpTab = &kpMode->pTabs[i];
+  ASSERT_NE(kpTab, nullptr);
+  ASSERT_GE(kpTab->iColumnCount, 1);
+  const UIColumnRecord& krColumn = kpTab->pColumns[0];
+  ASSERT_GE(krColumn.iMoleculeCount, 2);
+  EXPECT_EQ(krColumn.pMolecules[krColumn.iMoleculeCount - 2].iKind, 47);
+  const UIMoleculeRecord& krMenu = krColumn.pMolecules[krColumn.iMoleculeCount - 1];
+  ASSERT_EQ(krMenu.iKind, 42);
+  ASSERT_EQ(krMenu.iControlCount, 2);
+  EXPECT_EQ(krMenu.pControls[0].iKind, 10);
+  const auto* kpMenu = static_cast<const UIMenuRecord*>(krMenu.pControls[1].pKindRecord);
+  ASSERT_EQ(kpMenu->iSectionCount, 3);
+  ASSERT_EQ(kpMenu->pSections[0].iItemCount, 1);
+  EXPECT_EQ(kpMenu->pSections[0].pItems[0].iKind, 10) << "the loaded trays";
+  EXPECT_EQ(kpMenu->pSections[0].pItems[0].feature, 192u);
+  ASSERT_EQ(kpMenu->pSections[1].iItemCount, 4);
+  const UIMenuItemRecord* kpSubs = kpMenu->pSections[1].pItems;
+  EXPECT_EQ(kpSubs[0].iKind, 14);
+  ASSERT_EQ(kpSubs[0].iSectionCount, 2);
+  ASSERT_EQ(kpSubs[0].pSections[0].iItemCount, 2);
+  EXPECT_EQ(kpSubs[0].pSections[0].pItems[0].iKind, 12) << "fit to new size";
+  EXPECT_EQ(kpSubs[0].pSections[0].pItems[1].iKind, 13) << "change the document size";
+  EXPECT_EQ(kpSubs[0].pSections[1].pItems[0].iActionParameter, 40);
+  EXPECT_EQ(kpSubs[1].iKind, 3);
+  EXPECT_EQ(kpSubs[2].iKind, 5);
+  EXPECT_EQ(kpSubs[3].iKind, 3);
+  ASSERT_EQ(kpSubs[3].iSectionCount, 2);
+  ASSERT_EQ(kpSubs[3].pSections[1].iItemCount, 23) << "the trays";
+  EXPECT_EQ(kpSubs[3].pSections[1].pItems[12].iActionCode, 58) << "the bypass of tray 5 asks whether it is in use";
+  EXPECT_EQ(kpSubs[3].pSections[1].pItems[0].iStringRequest, 26);
+  ASSERT_EQ(kpMenu->pSections[2].iItemCount, 2);
+  EXPECT_EQ(kpMenu->pSections[2].pItems[0].iActionParameter, 146);
+  EXPECT_EQ(kpMenu->pSections[2].pItems[1].iActionCode, 30);
+  EXPECT_EQ(kpMenu->pSections[2].pItems[1].iActionParameter, 145);
+}
+
 }  // namespace paperdialogs_test
