@@ -252,4 +252,38 @@ TEST(UIPaperDialogsTest, ThePaperTabEndsWithThePaperSummaryAndTheFullPaperMenu) 
   EXPECT_EQ(kpMenu->pSections[2].pItems[1].iActionParameter, 145);
 }
 
+// The covers dialogs end with the special pages' paper menu: the paper
+// catalog; the size submenu with the custom size actions, colour, type and
+// tray; the post-fuser inserter.
+TEST(UIPaperDialogsTest, TheCoversDialogsEndWithTheSpecialPagesPaperMenu) {
+  for (int iDialog : {145, 130, 288}) {
+    SCOPED_TRACE(iDialog);
+    const UIModeRecord* kpMode = FindUIModeRecord("M1");
+    ASSERT_NE(kpMode, nullptr);
+    const UIContainerRecord* kpDialog = nullptr;
+    for (int i = 0; i < kpMode->iDialogCount; ++i)
+      if (kpMode->pDialogs[i].iNumber == iDialog) kpDialog = &kpMode->pDialogs[i];
+    ASSERT_NE(kpDialog, nullptr);
+    const UIColumnRecord& krColumn = kpDialog->pColumns[0];
+    const UIMoleculeRecord& krMenu = krColumn.pMolecules[krColumn.iMoleculeCount - 1];
+    ASSERT_EQ(krMenu.iKind, 42);
+    EXPECT_EQ(krMenu.bContext, 1) << "under the special page's collection";
+    const auto* kpMenu = static_cast<const UIMenuRecord*>(krMenu.pControls[1].pKindRecord);
+    ASSERT_EQ(kpMenu->iSectionCount, 3);
+    EXPECT_EQ(kpMenu->pSections[0].pItems[0].iActionParameter, 334) << "the paper catalog";
+    const UIMenuItemRecord& krSize = kpMenu->pSections[1].pItems[0];
+    EXPECT_EQ(krSize.iKind, 4);
+    ASSERT_EQ(krSize.iSectionCount, 1);
+    ASSERT_EQ(krSize.pSections[0].iItemCount, 3);
+    const int kaActions[][2] = {{27, 61}, {27, 63}, {17, 0}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(krSize.pSections[0].pItems[i].iActionCode, kaActions[i][0]);
+      EXPECT_EQ(krSize.pSections[0].pItems[i].iActionParameter, kaActions[i][1]);
+    }
+    ASSERT_EQ(kpMenu->pSections[2].iItemCount, 1);
+    EXPECT_EQ(kpMenu->pSections[2].pItems[0].feature, 162u);
+    EXPECT_EQ(kpMenu->pSections[2].pItems[0].value, 8260u);
+  }
+}
+
 }  // namespace paperdialogs_test
