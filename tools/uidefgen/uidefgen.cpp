@@ -377,7 +377,7 @@ class Generator {
     const auto kI = [&](size_t i) { return std::to_string(Integer(kstrTable, kv[i])); };
     return "{" + kI(1) + ", " + FeatureReference(kstrTable, kv[2]) + ", " + strValue + ", " + Text(kstrTable, kv[4]) + ", " +
            kI(5) + "u, " + kI(6) + ", " + kI(7) + ", " + kI(8) + ", " + strSections + ", " + kI(10) + ", " + kI(11) + ", " +
-           kI(12) + ", " + kI(13) + "}";
+           kI(12) + ", " + kI(13) + ", " + std::to_string(OptionalInteger(kstrTable, kv[14])) + "}";
   }
 
   std::string Control(const std::string& krstrName) {

@@ -273,6 +273,8 @@ TEST(UIPaperDialogsTest, TheCoversDialogsEndWithTheSpecialPagesPaperMenu) {
     EXPECT_EQ(kpMenu->pSections[0].pItems[0].iActionParameter, 334) << "the paper catalog";
     const UIMenuItemRecord& krSize = kpMenu->pSections[1].pItems[0];
     EXPECT_EQ(krSize.iKind, 4);
+    EXPECT_EQ(krSize.iHideMixedSizes, 1);
+    EXPECT_EQ(kpMenu->pSections[1].pItems[1].iHideMixedSizes, 0);
     ASSERT_EQ(krSize.iSectionCount, 1);
     ASSERT_EQ(krSize.pSections[0].iItemCount, 3);
     const int kaActions[][2] = {{27, 61}, {27, 63}, {17, 0}};
