@@ -220,9 +220,9 @@ TEST(UIPaperDialogsTest, ThePaperTabEndsWithThePaperSummaryAndTheFullPaperMenu) 
   ASSERT_NE(kpTab, nullptr);
   ASSERT_GE(kpTab->iColumnCount, 1);
   const UIColumnRecord& krColumn = kpTab->pColumns[0];
-  ASSERT_GE(krColumn.iMoleculeCount, 2);
-  EXPECT_EQ(krColumn.pMolecules[krColumn.iMoleculeCount - 2].iKind, 47);
-  const UIMoleculeRecord& krMenu = krColumn.pMolecules[krColumn.iMoleculeCount - 1];
+  ASSERT_GE(krColumn.iMoleculeCount, 3);
+  EXPECT_EQ(krColumn.pMolecules[krColumn.iMoleculeCount - 3].iKind, 47);
+  const UIMoleculeRecord& krMenu = krColumn.pMolecules[krColumn.iMoleculeCount - 2];
   ASSERT_EQ(krMenu.iKind, 42);
   ASSERT_EQ(krMenu.iControlCount, 2);
   EXPECT_EQ(krMenu.pControls[0].iKind, 10);
@@ -250,6 +250,25 @@ TEST(UIPaperDialogsTest, ThePaperTabEndsWithThePaperSummaryAndTheFullPaperMenu) 
   EXPECT_EQ(kpMenu->pSections[2].pItems[0].iActionParameter, 146);
   EXPECT_EQ(kpMenu->pSections[2].pItems[1].iActionCode, 30);
   EXPECT_EQ(kpMenu->pSections[2].pItems[1].iActionParameter, 145);
+}
+
+// Two-sided printing follows the paper menu: its label (text 465) and the
+// combo box of sides.
+TEST(UIPaperDialogsTest, ThePaperTabEndsWithTwoSidedPrinting) {
+  const UIModeRecord* kpMode = FindUIModeRecord("M1");
+  ASSERT_NE(kpMode, nullptr);
+  const UIContainerRecord* kpTab = nullptr;
+  for (int i = 0; i < kpMode->iTabCount; ++i)
+    if (kpMode->pTabs[i].iNumber == 24) kpTab = &kpMode->pTabs[i];
+  ASSERT_NE(kpTab, nullptr);
+  const UIColumnRecord& krColumn = kpTab->pColumns[0];
+  const UIMoleculeRecord& kr = krColumn.pMolecules[krColumn.iMoleculeCount - 1];
+  ASSERT_EQ(kr.iKind, 65);
+  ASSERT_EQ(kr.iControlCount, 2);
+  EXPECT_EQ(kr.pControls[0].iKind, 12);
+  EXPECT_EQ(static_cast<const UITextRecord*>(kr.pControls[0].pKindRecord)->text, 465u);
+  EXPECT_EQ(kr.pControls[1].iKind, 1);
+  EXPECT_EQ(kr.pControls[1].feature, 46u) << "sides";
 }
 
 // The covers dialogs end with the special pages' paper menu: the paper
