@@ -271,6 +271,42 @@ TEST(UIPaperDialogsTest, ThePaperTabEndsWithTwoSidedPrinting) {
   EXPECT_EQ(kr.pControls[1].feature, 46u) << "sides";
 }
 
+// The custom trimming size dialog chooses the trim size from the paper
+// size menu bound to the custom trim size.
+TEST(UIPaperDialogsTest, TheCustomTrimmingSizeDialogHoldsThePaperSizeMenuOfTheTrimSize) {
+  const UIMoleculeRecord* kp = PdMolecule(286, 45);
+  ASSERT_NE(kp, nullptr);
+  ASSERT_EQ(kp->iControlCount, 1);
+  ASSERT_EQ(kp->pControls[0].iKind, 11);
+  const auto* kpMenu = static_cast<const UIMenuRecord*>(kp->pControls[0].pKindRecord);
+  const auto* kpPath = reinterpret_cast<const UIFeaturePathRecord*>(kpMenu->menuFeature);
+  ASSERT_EQ(kpPath->iCount, 2);
+  EXPECT_EQ(kpPath->piFeatures[0], 992);
+  EXPECT_EQ(kpPath->piFeatures[1], 999);
+  // The menu opens on its launch event (its sizes come from the page-size
+  // services, which this model has not).
+  HandlerModel oModel;
+  oModel.Build([](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"", {u"kvnd-pb-trim-size-col"});
+    Supported(ro, u"kvnd-pb-trim-size-col", {u"kvnd-pb-trim-size-custom"});
+    NumOptions(ro, u"kvnd-pb-trim-size-col/kvnd-pb-trim-size-custom", {6430, 6436}, 6430);
+  });
+  DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+  int cEntries = -1;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        roRobot.DismissMenu([&](HMENU h) { cEntries = GetMenuItemCount(h); });
+        oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+            EventId(static_cast<DM::EventEnum>(21026)), Path(u"kvnd-pb-trim-size-col/kvnd-pb-trim-size-custom"), hDlg));
+      },
+      true);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+      286, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
+  EXPECT_EQ(oLauncher.m_cShown, 1);
+  EXPECT_EQ(oLauncher.m_strCaption, PdText(1654));
+  EXPECT_GE(cEntries, 0) << "the menu opened";
+}
+
 // The covers dialogs end with the special pages' paper menu: the paper
 // catalog; the size submenu with the custom size actions, colour, type and
 // tray; the post-fuser inserter.
