@@ -159,6 +159,11 @@ class Generator {
     m_mapTables.emplace("MoleculeContainers", ReadTable(krstrFolder, "MoleculeContainers"));
     // Report-style list views (kind 19) and their columns.
     m_mapTables.emplace("ListViewControls", ReadTable(krstrFolder, "ListViewControls"));
+    // Molecules added to the end of a column by rows of their own, so a
+    // new molecule needs no change to a long column row.
+    m_mapTables.emplace("ColumnMolecules", ReadTable(krstrFolder, "ColumnMolecules"));
+    for (const std::string& krstrEntry : m_mapTables.at("ColumnMolecules").vOrder)
+      Row("Columns", m_mapTables.at("ColumnMolecules").mapRows.at(krstrEntry)[1]);
   }
 
   std::string Run() {
@@ -374,7 +379,7 @@ class Generator {
     const auto kI = [&](size_t i) { return std::to_string(Integer(kstrTable, kv[i])); };
     return "{" + kI(1) + ", " + FeatureReference(kstrTable, kv[2]) + ", " + strValue + ", " + Text(kstrTable, kv[4]) + ", " +
            kI(5) + "u, " + kI(6) + ", " + kI(7) + ", " + kI(8) + ", " + strSections + ", " + kI(10) + ", " + kI(11) + ", " +
-           kI(12) + ", " + kI(13) + "}";
+           kI(12) + ", " + kI(13) + ", " + std::to_string(OptionalInteger(kstrTable, kv[14])) + "}";
   }
 
   std::string Control(const std::string& krstrName) {
@@ -577,6 +582,12 @@ class Generator {
     const auto& kv = Row("Columns", krstrName);
     std::vector<std::string> vMolecules;
     for (const std::string& krs : Words(kv[1])) vMolecules.push_back(Molecule(krs));
+    const Table& krJoined = m_mapTables.at("ColumnMolecules");
+    for (const std::string& krstrEntry : krJoined.vOrder) {
+      const auto& kvJoin = krJoined.mapRows.at(krstrEntry);
+      if (kvJoin[1] != krstrName) continue;
+      for (const std::string& krs : Words(kvJoin[2])) vMolecules.push_back(Molecule(krs));
+    }
     return m_mapColumns[krstrName] = "{" + Array("UIMoleculeRecord", vMolecules) + "}";
   }
   std::map<std::string, std::string> m_mapColumns;

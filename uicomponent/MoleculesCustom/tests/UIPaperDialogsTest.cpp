@@ -1,0 +1,346 @@
+// The paper dialogs of the definition records, opened through the pop-up
+// launcher: each is found by its number, takes its title and shows its
+// molecules.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "../../Handlers/tests/HandlerTestModel.h"
+#include "Dimension.h"
+#include "EventId.h"
+#include "EventWithFeatureNotification.h"
+#include "ListOfFeaturesRef.h"
+#include "TextResourceLoader.h"
+#include "UIDefinitionRecords.h"
+#include "UiMenuResources.h"
+#include "UiMenus.h"
+#include "UiWindows.h"
+
+namespace paperdialogs_test {
+
+using namespace handlertest;
+
+std::u16string PdText(unsigned u) { return static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(u)); }
+
+void CustomSizeFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"kvnd-media-size-custom-width", u"kvnd-media-size-custom-length", u"kvnd-media-size-custom-units",
+                      u"kvnd-media-size-custom-name", u"kvnd-priv-mru-custom-size", u"media-col"});
+  Supported(ro, u"media-col", {u"media-size"});
+  Supported(ro, u"media-col/media-size", {u"x-dimension", u"y-dimension"});
+  NumOptions(ro, u"kvnd-media-size-custom-units", {7491, 7492}, 7491);
+  const auto kfnMm = [](double d) { return Dimension(d * 1000, Dimension::UNITS_THOUSANDTHS_OF_MMS); };
+  for (const char16_t* p : {u"kvnd-media-size-custom-width", u"kvnd-media-size-custom-length"})
+    ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(p), kfnMm(0), kfnMm(500));
+  ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(u"media-col/media-size/x-dimension"), kfnMm(100), kfnMm(320));
+  ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(u"media-col/media-size/y-dimension"), kfnMm(148), kfnMm(450));
+}
+
+struct DialogCase {
+  int iDialog;
+  unsigned uTitle;  // the title's text id
+  std::vector<std::u16string> vShown;  // captions of controls shown
+};
+
+// Opens each dialog on a model built from the facts; reports the captions
+// not shown.
+void ExpectDialogs(void (*pfnFacts)(SourceDataIntegratorInterfaces&), const std::vector<DialogCase>& kvCases) {
+  for (const DialogCase& k : kvCases) {
+    SCOPED_TRACE(k.iDialog);
+    HandlerModel oModel;
+    oModel.Build(pfnFacts);
+    DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+    std::vector<std::u16string> vMissing;
+    oLauncher.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot&) {
+          for (const std::u16string& krs : k.vShown) {
+            const int kiId = DialogLauncher::FindControl(hDlg, krs);
+            if (kiId == 0 || !IsWindowVisible(GetDlgItem(hDlg, kiId))) vMissing.push_back(krs);
+          }
+          // Kept as paper-dialog-<number>.png in ORDAN_TEST_PNG_DIR when that is set.
+          if (const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR"))
+            plat::SaveWindowTreePng(hDlg, std::string(kpszFolder) + "/paper-dialog-" + std::to_string(k.iDialog) + ".png");
+        },
+        true);
+    oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+        k.iDialog, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
+    EXPECT_EQ(oLauncher.m_cShown, 1);
+    EXPECT_EQ(oLauncher.m_strCaption, PdText(k.uTitle));
+    for (const std::u16string& krs : vMissing) ADD_FAILURE() << "not shown: " << std::string(krs.begin(), krs.end());
+  }
+}
+
+TEST(UIPaperDialogsTest, TheCustomSizeDialogsShowTheNameTheSpinsAndTheRanges) {
+  const std::vector<std::u16string> kvShown{u"Name:", u"Width:", u"Length:", u"The width and length must lie within:"};
+  ExpectDialogs(CustomSizeFacts, {{60, 4422, kvShown}, {61, 4422, kvShown}, {62, 4423, kvShown}, {63, 4423, kvShown}});
+}
+
+// Sources 1 and 2 can be chosen; the temporary collection's medium is white.
+void PclTraysFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"pcl-paper-source-col", u"kvnd-priv-ui-paper-source-number", u"kvnd-ui-pcl-tray-temp-col",
+                      u"kvnd-media-or-media-key-name", u"kvnd-effective-col", u"media-col"});
+  NumOptions(ro, u"kvnd-priv-ui-paper-source-number", {7120, 7121}, 7120);
+  for (const std::u16string& ks : {std::u16string(u"pcl-paper-source-col"), std::u16string(u"kvnd-ui-pcl-tray-temp-col")}) {
+    Supported(ro, ks, {u"paper-source-number", u"media-col"});
+    Supported(ro, ks + u"/media-col", {u"media-color"});
+    NumOptions(ro, ks + u"/paper-source-number", {7120, 7121}, 0);
+    NumOptions(ro, ks + u"/media-col/media-color", {6751, 6754}, ks == u"kvnd-ui-pcl-tray-temp-col" ? 6751 : 0);
+  }
+}
+
+TEST(UIPaperDialogsTest, ThePclTraysDialogShowsTheSourcesAndTheSummaryOfTheChosenSource) {
+  ExpectDialogs(PclTraysFacts, {{120, 3713, {u"Paper in this source"}}});
+}
+
+void NoFacts(SourceDataIntegratorInterfaces&) {}
+
+TEST(UIPaperDialogsTest, TheManualFeedApplicationSizeAndTrimmingDialogsShowTheirTexts) {
+  ExpectDialogs(NoFacts, {{227, 3170, {u"Load the paper in the manual feed tray when the printer asks for it."}},
+                          {228, 4100, {u"The document is scaled to print on the new paper size."}},
+                          {286, 1654, {u"The finished pages are trimmed to this size."}}});
+}
+
+// The paper menu opens on its launch event: named paper, then the colour,
+// type and weight submenus the printer supports, then the advanced paper
+// settings.
+TEST(UIPaperDialogsTest, ThePclTraysPaperMenuOpensWithItsSubmenus) {
+  HandlerModel oModel;
+  oModel.Build([](SourceDataIntegratorInterfaces& ro) {
+    PclTraysFacts(ro);
+    // The menu works on the temporary collection.
+    const std::u16string ks = u"kvnd-ui-pcl-tray-temp-col/";
+    Supported(ro, u"kvnd-ui-pcl-tray-temp-col", {u"paper-source-number", u"media-col", u"kvnd-effective-col",
+                                                 u"kvnd-media-or-media-key-name", u"kvnd-priv-ui-named-paper",
+                                                 u"kvnd-priv-ui-advanced-paper"});
+    Supported(ro, ks + u"kvnd-effective-col", {u"media-col"});
+    Supported(ro, ks + u"kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+    Supported(ro, ks + u"media-col", {u"media-color", u"kvnd-media-weight-option"});
+    NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6436);
+    NumOptions(ro, ks + u"media-col/media-color", {6751, 6754}, 6751);
+    NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
+    NumOptions(ro, ks + u"media-col/kvnd-media-weight-option", {8510, 8511}, 8510);
+  });
+  DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+  int cEntries = -1, cSubmenus = 0;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        roRobot.DismissMenu([&](HMENU h) {
+          cEntries = GetMenuItemCount(h);
+          for (int i = 0; i < cEntries; ++i)
+            if ((GetMenuState(h, static_cast<UINT>(i), MF_BYPOSITION) & MF_POPUP) != 0) ++cSubmenus;
+        });
+        oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+            EventId(static_cast<DM::EventEnum>(21026)),
+            Path(u"kvnd-ui-pcl-tray-temp-col/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
+      },
+      true);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+      120, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
+  EXPECT_EQ(oLauncher.m_cShown, 1);
+  EXPECT_EQ(cSubmenus, 3) << "colour, type and weight";
+  EXPECT_EQ(cEntries, 7) << "named paper, a separator, the three submenus, a separator, the advanced settings";
+}
+
+// The molecule record of the given kind in a document dialog's column, or
+// among the children of the column's molecules.
+const UIMoleculeRecord* PdMolecule(int iDialog, int iKind) {
+  const UIModeRecord* kpMode = FindUIModeRecord("M1");
+  for (int i = 0; kpMode != nullptr && i < kpMode->iDialogCount; ++i) {
+    const UIContainerRecord& krDialog = kpMode->pDialogs[i];
+    if (krDialog.iNumber != iDialog) continue;
+    for (int c = 0; c < krDialog.iColumnCount; ++c)
+      for (int m = 0; m < krDialog.pColumns[c].iMoleculeCount; ++m) {
+        const UIMoleculeRecord& kr = krDialog.pColumns[c].pMolecules[m];
+        if (kr.iKind == iKind) return &kr;
+        for (int k = 0; k < kr.iChildCount; ++k)
+          if (kr.pChildren[k].iKind == iKind) return &kr.pChildren[k];
+      }
+  }
+  return nullptr;
+}
+
+TEST(UIPaperDialogsTest, ThePclTraysPaperMenuOffersNamedPaperColourTypeWeightAndTheAdvancedSettings) {
+  const UIMoleculeRecord* kpTrays = PdMolecule(120, 55);
+  ASSERT_NE(kpTrays, nullptr);
+  EXPECT_EQ(kpTrays->iChildCount, 3) << "the source list, the summary and the paper menu";
+  const UIMoleculeRecord* kp = PdMolecule(120, 42);
+  ASSERT_NE(kp, nullptr);
+  ASSERT_EQ(kp->iControlCount, 2);
+  EXPECT_EQ(kp->pControls[0].iKind, 10) << "the summary data before the menu data";
+  ASSERT_EQ(kp->pControls[1].iKind, 11);
+  const auto* kpMenu = static_cast<const UIMenuRecord*>(kp->pControls[1].pKindRecord);
+  ASSERT_EQ(kpMenu->iContextCount, 1);
+  EXPECT_EQ(kpMenu->piContext[0], 816) << "the temporary collection";
+  ASSERT_EQ(kpMenu->iSectionCount, 3);
+  EXPECT_EQ(kpMenu->pSections[0].iKind, 2);
+  EXPECT_EQ(kpMenu->pSections[1].iKind, 0);
+  EXPECT_EQ(kpMenu->pSections[2].iKind, 0);
+  const UIMenuItemRecord& krNamed = kpMenu->pSections[0].pItems[0];
+  EXPECT_EQ(krNamed.iActionCode, 27);
+  EXPECT_EQ(krNamed.iActionParameter, 50);
+  ASSERT_EQ(kpMenu->pSections[1].iItemCount, 3);
+  const UIMenuItemRecord* kpSubs = kpMenu->pSections[1].pItems;
+  const struct {
+    int iKind;
+    int iSections;
+    int iFirstSectionItems;
+  } kaSubs[] = {{3, 1, 32}, {5, 5, 3}, {3, 1, 5}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(kpSubs[i].iKind, kaSubs[i].iKind);
+    ASSERT_EQ(kpSubs[i].iSectionCount, kaSubs[i].iSections);
+    EXPECT_EQ(kpSubs[i].pSections[0].iItemCount, kaSubs[i].iFirstSectionItems);
+  }
+  // The colours and weights add what the printer offers besides; the type
+  // list's recently used placeholder too, and it checks nothing.
+  EXPECT_EQ(kpSubs[0].pSections[0].bAddCapabilityValues, 1);
+  EXPECT_EQ(kpSubs[2].pSections[0].bAddCapabilityValues, 1);
+  const UIMenuSectionRecord* kpTypes = kpSubs[1].pSections;
+  EXPECT_EQ(kpTypes[1].bAddCapabilityValues, 1);
+  EXPECT_EQ(kpTypes[1].iCheckMode, 1);
+  ASSERT_EQ(kpTypes[3].iItemCount, 80);
+  EXPECT_EQ(kpTypes[3].pItems[0].value, 6800u);
+  EXPECT_EQ(kpTypes[3].pItems[2].iActionCode, 30) << "pre-punched";
+  EXPECT_EQ(kpTypes[3].pItems[2].iActionParameter, 238);
+  EXPECT_EQ(kpTypes[4].pItems[kpTypes[4].iItemCount - 1].value, 1u) << "the other-type action last";
+  EXPECT_EQ(kpTypes[4].pItems[kpTypes[4].iItemCount - 1].iActionParameter, 58);
+}
+
+// The paper and output tab ends with the paper summary and, sharing its
+// summary data, the full paper menu: loaded trays; size, colour, type and
+// tray submenus; the transparency separators and covers.
+TEST(UIPaperDialogsTest, ThePaperTabEndsWithThePaperSummaryAndTheFullPaperMenu) {
+  const UIModeRecord* kpMode = FindUIModeRecord("M1");
+  ASSERT_NE(kpMode, nullptr);
+  const UIContainerRecord* kpTab = nullptr;
+  for (int i = 0; i < kpMode->iTabCount; ++i)
+    if (kpMode->pTabs[i].iNumber == 24) kpTab = &kpMode->pTabs[i];
+  ASSERT_NE(kpTab, nullptr);
+  ASSERT_GE(kpTab->iColumnCount, 1);
+  const UIColumnRecord& krColumn = kpTab->pColumns[0];
+  ASSERT_GE(krColumn.iMoleculeCount, 3);
+  EXPECT_EQ(krColumn.pMolecules[krColumn.iMoleculeCount - 3].iKind, 47);
+  const UIMoleculeRecord& krMenu = krColumn.pMolecules[krColumn.iMoleculeCount - 2];
+  ASSERT_EQ(krMenu.iKind, 42);
+  ASSERT_EQ(krMenu.iControlCount, 2);
+  EXPECT_EQ(krMenu.pControls[0].iKind, 10);
+  const auto* kpMenu = static_cast<const UIMenuRecord*>(krMenu.pControls[1].pKindRecord);
+  ASSERT_EQ(kpMenu->iSectionCount, 3);
+  ASSERT_EQ(kpMenu->pSections[0].iItemCount, 1);
+  EXPECT_EQ(kpMenu->pSections[0].pItems[0].iKind, 10) << "the loaded trays";
+  EXPECT_EQ(kpMenu->pSections[0].pItems[0].feature, 192u);
+  ASSERT_EQ(kpMenu->pSections[1].iItemCount, 4);
+  const UIMenuItemRecord* kpSubs = kpMenu->pSections[1].pItems;
+  EXPECT_EQ(kpSubs[0].iKind, 14);
+  ASSERT_EQ(kpSubs[0].iSectionCount, 2);
+  ASSERT_EQ(kpSubs[0].pSections[0].iItemCount, 2);
+  EXPECT_EQ(kpSubs[0].pSections[0].pItems[0].iKind, 12) << "fit to new size";
+  EXPECT_EQ(kpSubs[0].pSections[0].pItems[1].iKind, 13) << "change the document size";
+  EXPECT_EQ(kpSubs[0].pSections[1].pItems[0].iActionParameter, 40);
+  EXPECT_EQ(kpSubs[1].iKind, 3);
+  EXPECT_EQ(kpSubs[2].iKind, 5);
+  EXPECT_EQ(kpSubs[3].iKind, 3);
+  ASSERT_EQ(kpSubs[3].iSectionCount, 2);
+  ASSERT_EQ(kpSubs[3].pSections[1].iItemCount, 23) << "the trays";
+  EXPECT_EQ(kpSubs[3].pSections[1].pItems[12].iActionCode, 58) << "the bypass of tray 5 asks whether it is in use";
+  EXPECT_EQ(kpSubs[3].pSections[1].pItems[0].iStringRequest, 26);
+  ASSERT_EQ(kpMenu->pSections[2].iItemCount, 2);
+  EXPECT_EQ(kpMenu->pSections[2].pItems[0].iActionParameter, 146);
+  EXPECT_EQ(kpMenu->pSections[2].pItems[1].iActionCode, 30);
+  EXPECT_EQ(kpMenu->pSections[2].pItems[1].iActionParameter, 145);
+}
+
+// Two-sided printing follows the paper menu: its label (text 465) and the
+// combo box of sides.
+TEST(UIPaperDialogsTest, ThePaperTabEndsWithTwoSidedPrinting) {
+  const UIModeRecord* kpMode = FindUIModeRecord("M1");
+  ASSERT_NE(kpMode, nullptr);
+  const UIContainerRecord* kpTab = nullptr;
+  for (int i = 0; i < kpMode->iTabCount; ++i)
+    if (kpMode->pTabs[i].iNumber == 24) kpTab = &kpMode->pTabs[i];
+  ASSERT_NE(kpTab, nullptr);
+  const UIColumnRecord& krColumn = kpTab->pColumns[0];
+  const UIMoleculeRecord& kr = krColumn.pMolecules[krColumn.iMoleculeCount - 1];
+  ASSERT_EQ(kr.iKind, 65);
+  ASSERT_EQ(kr.iControlCount, 2);
+  EXPECT_EQ(kr.pControls[0].iKind, 12);
+  EXPECT_EQ(static_cast<const UITextRecord*>(kr.pControls[0].pKindRecord)->text, 465u);
+  EXPECT_EQ(kr.pControls[1].iKind, 1);
+  EXPECT_EQ(kr.pControls[1].feature, 46u) << "sides";
+}
+
+// The custom trimming size dialog chooses the trim size from the paper
+// size menu bound to the custom trim size.
+TEST(UIPaperDialogsTest, TheCustomTrimmingSizeDialogHoldsThePaperSizeMenuOfTheTrimSize) {
+  const UIMoleculeRecord* kp = PdMolecule(286, 45);
+  ASSERT_NE(kp, nullptr);
+  ASSERT_EQ(kp->iControlCount, 1);
+  ASSERT_EQ(kp->pControls[0].iKind, 11);
+  const auto* kpMenu = static_cast<const UIMenuRecord*>(kp->pControls[0].pKindRecord);
+  const auto* kpPath = reinterpret_cast<const UIFeaturePathRecord*>(kpMenu->menuFeature);
+  ASSERT_EQ(kpPath->iCount, 2);
+  EXPECT_EQ(kpPath->piFeatures[0], 992);
+  EXPECT_EQ(kpPath->piFeatures[1], 999);
+  // The menu opens on its launch event (its sizes come from the page-size
+  // services, which this model has not).
+  HandlerModel oModel;
+  oModel.Build([](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"", {u"kvnd-pb-trim-size-col"});
+    Supported(ro, u"kvnd-pb-trim-size-col", {u"kvnd-pb-trim-size-custom"});
+    NumOptions(ro, u"kvnd-pb-trim-size-col/kvnd-pb-trim-size-custom", {6430, 6436}, 6430);
+  });
+  DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+  int cEntries = -1;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        roRobot.DismissMenu([&](HMENU h) { cEntries = GetMenuItemCount(h); });
+        oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+            EventId(static_cast<DM::EventEnum>(21026)), Path(u"kvnd-pb-trim-size-col/kvnd-pb-trim-size-custom"), hDlg));
+      },
+      true);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+      286, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
+  EXPECT_EQ(oLauncher.m_cShown, 1);
+  EXPECT_EQ(oLauncher.m_strCaption, PdText(1654));
+  EXPECT_GE(cEntries, 0) << "the menu opened";
+}
+
+// The covers dialogs end with the special pages' paper menu: the paper
+// catalog; the size submenu with the custom size actions, colour, type and
+// tray; the post-fuser inserter.
+TEST(UIPaperDialogsTest, TheCoversDialogsEndWithTheSpecialPagesPaperMenu) {
+  for (int iDialog : {145, 130, 288}) {
+    SCOPED_TRACE(iDialog);
+    const UIModeRecord* kpMode = FindUIModeRecord("M1");
+    ASSERT_NE(kpMode, nullptr);
+    const UIContainerRecord* kpDialog = nullptr;
+    for (int i = 0; i < kpMode->iDialogCount; ++i)
+      if (kpMode->pDialogs[i].iNumber == iDialog) kpDialog = &kpMode->pDialogs[i];
+    ASSERT_NE(kpDialog, nullptr);
+    const UIColumnRecord& krColumn = kpDialog->pColumns[0];
+    const UIMoleculeRecord& krMenu = krColumn.pMolecules[krColumn.iMoleculeCount - 1];
+    ASSERT_EQ(krMenu.iKind, 42);
+    EXPECT_EQ(krMenu.bContext, 1) << "under the special page's collection";
+    const auto* kpMenu = static_cast<const UIMenuRecord*>(krMenu.pControls[1].pKindRecord);
+    ASSERT_EQ(kpMenu->iSectionCount, 3);
+    EXPECT_EQ(kpMenu->pSections[0].pItems[0].iActionParameter, 334) << "the paper catalog";
+    const UIMenuItemRecord& krSize = kpMenu->pSections[1].pItems[0];
+    EXPECT_EQ(krSize.iKind, 4);
+    EXPECT_EQ(krSize.iHideMixedSizes, 1);
+    EXPECT_EQ(kpMenu->pSections[1].pItems[1].iHideMixedSizes, 0);
+    ASSERT_EQ(krSize.iSectionCount, 1);
+    ASSERT_EQ(krSize.pSections[0].iItemCount, 3);
+    const int kaActions[][2] = {{27, 61}, {27, 63}, {17, 0}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(krSize.pSections[0].pItems[i].iActionCode, kaActions[i][0]);
+      EXPECT_EQ(krSize.pSections[0].pItems[i].iActionParameter, kaActions[i][1]);
+    }
+    ASSERT_EQ(kpMenu->pSections[2].iItemCount, 1);
+    EXPECT_EQ(kpMenu->pSections[2].pItems[0].feature, 162u);
+    EXPECT_EQ(kpMenu->pSections[2].pItems[0].value, 8260u);
+  }
+}
+
+}  // namespace paperdialogs_test
