@@ -828,6 +828,7 @@ void UIPhonebookRecipientsMolecule::ProcessSearchPhonebookEvent() {
 void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CXString& krcsSearch) {
   if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(PrAt({kPrLdapStatus}), true)) return;
   try {
+    m_oLDAP.WaitForCheckToEnd();
     m_oLDAP.GetLDAPSettings();
     bool fBidiOff = false;
     if (m_pFeatureServices->IsFeatureSupported(PrAt({kPrBidi}), true)) {

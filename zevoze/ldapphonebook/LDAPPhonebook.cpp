@@ -36,6 +36,8 @@ LPCWSTR ProtocolName(int iProtocol) { return iProtocol == kiProtocolLdaps ? u"LD
 // destructor for a check still under way (plus a margin).
 constexpr LONG klCheckConnectSeconds = 10;
 constexpr DWORD kdwCheckJoinMs = 15000;
+// The phone book whose settings check runs on this thread, if any.
+thread_local const LDAPPhonebook* tl_poChecking = nullptr;
 
 // The server types: the setting, the model's value and its text.
 struct LdapServerType {
@@ -501,7 +503,14 @@ CXString LDAPPhonebook::EscapeFilterValue(const CXString& krcsValue) {
   return cs;
 }
 
+void LDAPPhonebook::WaitForCheckToEnd() {
+  // The check uses this object's connection and settings: one user at a time.
+  if (tl_poChecking == this || m_hCheckThreadToJoin == nullptr) return;
+  WaitForSingleObject(m_hCheckThreadToJoin, kdwCheckJoinMs);
+}
+
 bool LDAPPhonebook::IsLDAPConnectionUp() {
+  WaitForCheckToEnd();
   if (m_fConnectionFailed) return false;
   if (EstablishLDAPConnection(GetHost(), m_ulPrimaryPort, false)) return true;
   if (!StopRequested() && EstablishLDAPConnection(GetBackupHost(), m_ulBackupPort, false)) return true;
@@ -816,6 +825,7 @@ void LDAPPhonebook::CheckLDAPSettings() {
 DWORD LDAPPhonebook::CheckLDAPSettingsWorkerThread(LPVOID pvThis) {
   auto* poThis = static_cast<LDAPPhonebook*>(pvThis);
   if (poThis == nullptr || poThis->m_hCheckThread.load() == nullptr) return 0;
+  tl_poChecking = poThis;
   try {
     Printer oPrinter(poThis->m_csPrinterName.GetLpcwstr(), false);
     TextResourceLoader::Initialize(oPrinter.GetPrinterHandle(false), false);

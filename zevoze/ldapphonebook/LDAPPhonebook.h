@@ -105,6 +105,9 @@ class HUBMODEL_API LDAPPhonebook {
   // A bound connection to the primary, else the backup server; once both
   // failed, false without trying until a connection succeeds again.
   bool IsLDAPConnectionUp();
+  // Waits (bounded) for a running settings check, which uses the same
+  // connection and settings; nothing on the check's own thread.
+  void WaitForCheckToEnd();
   void CloseConnection();
   // Tries the protocol that last worked on host and port first (LDAPS when
   // none is stored), then the other, and remembers the one that worked.
