@@ -1,7 +1,11 @@
 #include "UIListMoleculeSupport.h"
 
+#include <algorithm>
+
 #include "CActivityIndicator.h"
 #include "DataModelFeatureServices.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
 #include "ListViewBase.h"
 #include "OptionFeatureRef.h"
 #include "OrdanException.h"
@@ -125,4 +129,34 @@ bool UIListMoleculeSupport::loadPhonebook(DataModelFeatureServices* pServices, c
   }
   rvEntries.clear();
   return false;
+}
+
+CXString UIListMoleculeSupport::recordString(const ListOfFeaturesRef& kroRecord, int iFeature) {
+  SettingIdentifier oField;
+  oField.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
+  CXString cs;
+  kroRecord.GetStringFeatureFromContext(oField).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  return cs;
+}
+
+int UIListMoleculeSupport::recordInteger(const ListOfFeaturesRef& kroRecord, int iFeature) {
+  SettingIdentifier oField;
+  oField.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
+  int i = 0;
+  kroRecord.GetIntegerFeatureFromContext(oField).GetValue(i, DM::E_UNSUPPORTED_OK);
+  return i;
+}
+
+void UIListMoleculeSupport::copyToField(WCHAR* pszField, size_t cch, const CXString& krcs) {
+  if (cch == 0) return;
+  const size_t kcchText = std::min(static_cast<size_t>(std::max(krcs.GetLength(), 0)), cch - 1);
+  const LPCWSTR kpsz = krcs.GetLpcwstr();
+  for (size_t i = 0; i < kcchText; ++i) pszField[i] = kpsz[i];
+  pszField[kcchText] = 0;
+}
+
+int UIListMoleculeSupport::storedWidth(const CXString& krcs) {
+  int i = 0;
+  for (const char16_t* p = krcs.GetLpcwstr(); *p >= u'0' && *p <= u'9' && i < 100000; ++p) i = i * 10 + (*p - u'0');
+  return i;
 }

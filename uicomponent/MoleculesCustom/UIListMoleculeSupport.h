@@ -11,6 +11,7 @@
 
 class CXString;
 class DataModelFeatureServices;
+class ListOfFeaturesRef;
 class ListViewBase;
 class PhonebookDB;
 class SetOfSettingIds;
@@ -47,6 +48,16 @@ class PANELKIT_API UIListMoleculeSupport {
                             PhonebookDB& roBook, const CXString& krcsFilter,
                             std::vector<OdqSharedPtr<FAX_RECIPIENT>>& rvEntries, const char16_t* pszMethod,
                             HWND hwndParent);
+
+  // A record's string or integer field by its feature; empty or 0 while
+  // the field is unsupported.
+  static CXString recordString(const ListOfFeaturesRef& kroRecord, int iFeature);
+  static int recordInteger(const ListOfFeaturesRef& kroRecord, int iFeature);
+  // The text cut to a field of cch characters, which keeps room for the
+  // terminating zero.
+  static void copyToField(WCHAR* pszField, size_t cch, const CXString& krcs);
+  // A stored column width: its leading digits, 0 when it has none.
+  static int storedWidth(const CXString& krcs);
 
   UIListMoleculeSupport() = delete;
 };

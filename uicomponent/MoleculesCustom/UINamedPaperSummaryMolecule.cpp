@@ -25,6 +25,7 @@
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "TransactionRef.h"
+#include "UICommittedTransaction.h"
 #include "UIButtonMolecule.h"
 #include "UIColumn.h"
 #include "UIControlIdGenerator.h"
@@ -122,20 +123,6 @@ constexpr int kaiNpObservedCurrent[] = {kNpFilter, 580, 582, 581, 584, 589, 586,
 DM::tagFeatureEnum NpF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 CXString NpText(int i) { return TextResourceLoader::LoadStringW(static_cast<ULONGLONG>(i)); }
 
-class NpTransaction {
- public:
-  explicit NpTransaction(DataModelFeatureServices* p) {
-    if (p != nullptr) m_apo = p->GetOpenTransactionRef();
-  }
-  ~NpTransaction() {
-    if (m_apo) m_apo->Close(true);
-  }
-  NpTransaction(const NpTransaction&) = delete;
-  NpTransaction& operator=(const NpTransaction&) = delete;
-
- private:
-  OdqUniquePtr<TransactionRef> m_apo;
-};
 
 // Row states, which are the rows' pictures as well.
 enum : int { kNpRowInJob = 0, kNpRowUnsupportedAttributes = 1, kNpRowUnsupportedValues = 2, kNpRowNormal = 3 };
@@ -627,7 +614,7 @@ void UINamedPaperSummaryMolecule::processEditEvent() {
   const NamedPaperItem* kpNamedPaperItem = koSelection.AreAnySelected() ? &koSelection.GetFirstSelectedItem() : nullptr;
   X_ASSERT((kpNamedPaperItem));
   if (kpNamedPaperItem == nullptr) return;
-  NpTransaction oTransaction(UIMolecule::m_pFeatureServices);
+  UICommittedTransaction oTransaction(UIMolecule::m_pFeatureServices);
   displayNewEditDialog(koSelection, UIMolecule::m_pFeatureServices->IsFeatureSupported(SettingIdentifier(NpF(kNpPaperCatalog)), true) ? 336 : 53,
                        false);
 }
@@ -638,7 +625,7 @@ void UINamedPaperSummaryMolecule::processAddToMyListEvent() {
   if (pPapers == nullptr) return;
   SelectedNamedPaperItems oSelection = getSelectedItems(), oDelete, oCopy;
   {
-    NpTransaction oTransaction(UIMolecule::m_pFeatureServices);
+    UICommittedTransaction oTransaction(UIMolecule::m_pFeatureServices);
     for (oSelection.ResetIndex(); oSelection.HasMoreSelectedItems();) {
       NamedPaperItem& ro = oSelection.GetNextSelectedItem();
       NamedPaperItem* pNamesake = pPapers->FindUserDefinedPaper(ro.GetName());
@@ -655,7 +642,7 @@ void UINamedPaperSummaryMolecule::processAddToMyListEvent() {
       }
     }
   }
-  NpTransaction oTransaction(UIMolecule::m_pFeatureServices);
+  UICommittedTransaction oTransaction(UIMolecule::m_pFeatureServices);
   if (oDelete.AreAnySelected()) pPapers->DeleteItems(oDelete);
   pPapers->CopyPrinterPapersToUserList(oCopy);
 }
@@ -683,7 +670,7 @@ void UINamedPaperSummaryMolecule::ProcessNotification(const INotification& kroNo
     };
     switch (kiEvent) {
       case kNpEvNew: {
-        NpTransaction oTransaction(UIMolecule::m_pFeatureServices);
+        UICommittedTransaction oTransaction(UIMolecule::m_pFeatureServices);
         displayNewEditDialog(OneSelected(), kfCatalog ? 335 : 52, true);
         break;
       }
@@ -691,12 +678,12 @@ void UINamedPaperSummaryMolecule::ProcessNotification(const INotification& kroNo
         processEditEvent();
         break;
       case kNpEvCopy: {
-        NpTransaction oTransaction(UIMolecule::m_pFeatureServices);
+        UICommittedTransaction oTransaction(UIMolecule::m_pFeatureServices);
         displayNewEditDialog(OneSelected(), kfCatalog ? 337 : 54, false);
         break;
       }
       case kNpEvDelete: {
-        NpTransaction oTransaction(UIMolecule::m_pFeatureServices);
+        UICommittedTransaction oTransaction(UIMolecule::m_pFeatureServices);
         if (NamedPaperServices* pPapers = papers(); pPapers != nullptr) pPapers->DeleteItems(getSelectedItems());
         if (m_apoList && m_apoList->getItemCount() == 0) updateButtonState();
         refreshList();

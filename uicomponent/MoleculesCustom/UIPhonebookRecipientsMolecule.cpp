@@ -122,32 +122,20 @@ void PrShowException(const std::exception* kpe, const char16_t* kpszMethod, HWND
 }
 
 CXString PrString(const ListOfFeaturesRef& kro, int iFeature) {
-  CXString cs;
-  kro.GetStringFeatureFromContext(PrAt({iFeature})).GetValue(cs, DM::E_UNSUPPORTED_OK);
-  return cs;
+  return UIListMoleculeSupport::recordString(kro, iFeature);
 }
 
 int PrInteger(const ListOfFeaturesRef& kro, int iFeature) {
-  int i = 0;
-  kro.GetIntegerFeatureFromContext(PrAt({iFeature})).GetValue(i, DM::E_UNSUPPORTED_OK);
-  return i;
+  return UIListMoleculeSupport::recordInteger(kro, iFeature);
 }
 
 // The text cut to its field, which keeps room for the terminating zero.
 template <size_t N>
 void PrCopy(WCHAR (&rsz)[N], const CXString& krcs) {
-  const int kiLength = std::min(krcs.GetLength(), static_cast<int>(N) - 1);
-  const LPCWSTR kpsz = krcs.GetLpcwstr();
-  for (int i = 0; i < kiLength; ++i) rsz[i] = kpsz[i];
-  rsz[kiLength] = 0;
+  UIListMoleculeSupport::copyToField(rsz, N, krcs);
 }
 
-// A stored width: its leading digits, 0 when it has none.
-int PrWidth(const CXString& krcs) {
-  int i = 0;
-  for (const char16_t* p = krcs.GetLpcwstr(); *p >= u'0' && *p <= u'9' && i < 100000; ++p) i = i * 10 + (*p - u'0');
-  return i;
-}
+int PrWidth(const CXString& krcs) { return UIListMoleculeSupport::storedWidth(krcs); }
 
 // The value the widths are stored under, for both kinds.
 CXString PrColumnValueName() { return CXString::FormatString(u"Feature%d", kPrName); }

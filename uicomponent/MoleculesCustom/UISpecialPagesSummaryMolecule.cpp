@@ -32,6 +32,7 @@
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "TransactionRef.h"
+#include "UICommittedTransaction.h"
 #include "UIControlIdGenerator.h"
 #include "UIDescriptors.h"
 #include "UIEntryControlData.h"
@@ -96,20 +97,6 @@ constexpr int kaiSpEvents[] = {kSpEvAdd, kSpEvEdit, kSpEvDelete, kSpEvDeleteAll,
 
 CXString SpText(int i) { return TextResourceLoader::LoadStringW(static_cast<UINT>(i)); }
 
-class SpTransaction {
- public:
-  explicit SpTransaction(DataModelFeatureServices* p) {
-    if (p != nullptr) m_apo = p->GetOpenTransactionRef();
-  }
-  ~SpTransaction() {
-    if (m_apo) m_apo->Close(true);
-  }
-  SpTransaction(const SpTransaction&) = delete;
-  SpTransaction& operator=(const SpTransaction&) = delete;
-
- private:
-  OdqUniquePtr<TransactionRef> m_apo;
-};
 }  // namespace
 
 UISpecialPagesSummaryMolecule::UISpecialPagesSummaryMolecule(const _UIMoleculeInitStruct& krInit) : UIMolecule(krInit) {
@@ -243,7 +230,7 @@ void UISpecialPagesSummaryMolecule::observe(bool fRegister) {
 void UISpecialPagesSummaryMolecule::activate() {
   if (m_pFeatureServices == nullptr) return;
   if (UIPaperMolecules::optionValue(m_pFeatureServices, fromTop({kSpOrdanTicket})) == kSpOff) {
-    SpTransaction oTransaction(m_pFeatureServices);
+    UICommittedTransaction oTransaction(m_pFeatureServices);
     m_pFeatureServices->GetSpecialPagesServices().DeleteAllItems();
   }
   refreshList();
@@ -483,7 +470,7 @@ void UISpecialPagesSummaryMolecule::processAddEvent(const EventNotification& kro
   if (m_pFeatureServices == nullptr) return;
   int* piDialog = static_cast<int*>(kroNotification.GetParam());
   int iDialog = piDialog != nullptr ? *piDialog : 0;
-  SpTransaction oTransaction(m_pFeatureServices);
+  UICommittedTransaction oTransaction(m_pFeatureServices);
   if (iDialog == 140) setString(kSpExceptionRange, CXString());
   if (iDialog == 134) setString(kSpInsertRange, CXString());
   const bool kfCoversSet = UIPaperMolecules::optionValue(
@@ -517,7 +504,7 @@ void UISpecialPagesSummaryMolecule::processEditEvent() {
   int iSelected = 0;
   getContext().GetIntegerFeatureFromContext(fromTop({kSpSelectionCount})).GetValue(iSelected, DM::E_UNSUPPORTED_OK);
   const int kiDialog = editDialogId(kiKind, m_eFamily, m_fImageShift, m_fBothDifferent, iSelected);
-  SpTransaction oTransaction(m_pFeatureServices);
+  UICommittedTransaction oTransaction(m_pFeatureServices);
   if (kiKind == 3) setString(kSpInsertRange, oSelection.GetPagesControlString());
   if (kiKind == 2) setString(kSpExceptionRange, oSelection.GetPagesControlString());
   setBoolean(kSpMultiEdit, oSelection.GetNumberSelected() > 1, false);
@@ -537,7 +524,7 @@ bool UISpecialPagesSummaryMolecule::displayAddOrEditDialog(SelectedSpecialPageIt
   if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return false;
   SpecialPagesServices& roServices = m_pFeatureServices->GetSpecialPagesServices();
   m_fRefreshOnNotification = false;
-  SpTransaction oTransaction(m_pFeatureServices);
+  UICommittedTransaction oTransaction(m_pFeatureServices);
   UISpecialPagesDialogParameter oParameter{nullptr, &roSelection, false};
   bool fShown = true, fResult = false;
   if (iDialog >= 28 && iDialog <= 30) {
@@ -581,7 +568,7 @@ bool UISpecialPagesSummaryMolecule::displayAddOrEditDialog(SelectedSpecialPageIt
 void UISpecialPagesSummaryMolecule::processDeleteEvent() {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit special pages delete button");
   if (m_pFeatureServices == nullptr) return;
-  SpTransaction oTransaction(m_pFeatureServices);
+  UICommittedTransaction oTransaction(m_pFeatureServices);
   SpecialPagesServices& roServices = m_pFeatureServices->GetSpecialPagesServices();
   SelectedSpecialPageItems oSelection = getSelectedItems(true);
   m_iLastEvent = kSpEventAny;
@@ -597,7 +584,7 @@ void UISpecialPagesSummaryMolecule::processDeleteEvent() {
 void UISpecialPagesSummaryMolecule::processDeleteAllEvent() {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit special pages delete all button");
   if (m_pFeatureServices == nullptr) return;
-  SpTransaction oTransaction(m_pFeatureServices);
+  UICommittedTransaction oTransaction(m_pFeatureServices);
   m_pFeatureServices->GetSpecialPagesServices().DeleteAllItems();
   m_liRemembered.clear();
   m_iLastEvent = kSpEventAny;
@@ -618,7 +605,7 @@ void UISpecialPagesSummaryMolecule::processUndoEvent() {
 
 void UISpecialPagesSummaryMolecule::processMoveEvent(const EventId& kroEvent) {
   if (m_pFeatureServices == nullptr) return;
-  SpTransaction oTransaction(m_pFeatureServices);
+  UICommittedTransaction oTransaction(m_pFeatureServices);
   m_iLastEvent = static_cast<int>(kroEvent.GetEventEnum());
   SpecialPagesServices& roServices = m_pFeatureServices->GetSpecialPagesServices();
   SelectedSpecialPageItems oSelection = getSelectedItems(true);

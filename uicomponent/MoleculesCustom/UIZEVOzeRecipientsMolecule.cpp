@@ -105,32 +105,20 @@ SettingIdentifier RmAt(std::initializer_list<int> il) {
 }
 
 CXString RmString(const ListOfFeaturesRef& kro, int iFeature) {
-  CXString cs;
-  kro.GetStringFeatureFromContext(RmAt({iFeature})).GetValue(cs, DM::E_UNSUPPORTED_OK);
-  return cs;
+  return UIListMoleculeSupport::recordString(kro, iFeature);
 }
 
 int RmInteger(const ListOfFeaturesRef& kro, int iFeature) {
-  int i = 0;
-  kro.GetIntegerFeatureFromContext(RmAt({iFeature})).GetValue(i, DM::E_UNSUPPORTED_OK);
-  return i;
+  return UIListMoleculeSupport::recordInteger(kro, iFeature);
 }
 
 // The text cut to its field, which keeps room for the terminating zero.
 template <size_t N>
 void RmCopy(WCHAR (&rsz)[N], const CXString& krcs) {
-  const int kiLength = std::min(krcs.GetLength(), static_cast<int>(N) - 1);
-  const LPCWSTR kpsz = krcs.GetLpcwstr();
-  for (int i = 0; i < kiLength; ++i) rsz[i] = kpsz[i];
-  rsz[kiLength] = 0;
+  UIListMoleculeSupport::copyToField(rsz, N, krcs);
 }
 
-// A stored width: its leading digits, 0 when it has none.
-int RmWidth(const CXString& krcs) {
-  int i = 0;
-  for (const char16_t* p = krcs.GetLpcwstr(); *p >= u'0' && *p <= u'9' && i < 100000; ++p) i = i * 10 + (*p - u'0');
-  return i;
-}
+int RmWidth(const CXString& krcs) { return UIListMoleculeSupport::storedWidth(krcs); }
 
 UINT RmRtl() { return TextResourceLoader::IsRightToLeftLanguage() ? MB_RTLREADING : 0u; }
 

@@ -1,0 +1,21 @@
+#pragma once
+// A transaction on the model for one scope, committed on every way out, so
+// a list's several changes reach the observers as one.
+#include "DataModelFeatureServices.h"
+#include "OdqUniquePtr.h"
+#include "TransactionRef.h"
+
+class UICommittedTransaction {
+ public:
+  explicit UICommittedTransaction(DataModelFeatureServices* p) {
+    if (p != nullptr) m_apo = p->GetOpenTransactionRef();
+  }
+  ~UICommittedTransaction() {
+    if (m_apo) m_apo->Close(true);
+  }
+  UICommittedTransaction(const UICommittedTransaction&) = delete;
+  UICommittedTransaction& operator=(const UICommittedTransaction&) = delete;
+
+ private:
+  OdqUniquePtr<TransactionRef> m_apo;
+};
