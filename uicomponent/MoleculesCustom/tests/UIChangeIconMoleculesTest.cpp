@@ -147,6 +147,11 @@ TEST(UIOneTouchMoleculeTest, APresetButtonClickLoadsThePresetByNameAndTheDescrip
   const CXString kcsName(u"Letter");
   EXPECT_TRUE(p->handleMessage(CiMessage(oHost.Window(), 0x0402, reinterpret_cast<WPARAM>(kcsName.GetLpcwstr()))));
   EXPECT_EQ(oLoads.v, std::vector<std::u16string>{u"Letter"});
+  // Any other message, or the click without a name, loads nothing; each is handled.
+  for (const auto& kr : {std::pair<UINT, WPARAM>{0x0403, reinterpret_cast<WPARAM>(kcsName.GetLpcwstr())}, {0x0402, 0}, {0x0111, 0}}) {
+    EXPECT_TRUE(p->handleMessage(CiMessage(oHost.Window(), kr.first, kr.second))) << kr.first;
+    EXPECT_EQ(oLoads.v.size(), 1u) << kr.first;
+  }
   oHost.Model().UnregisterObserver(oLoads, EventId(DataModelIds::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING),
                                    DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
   // A changed list rebuilds the buttons.
