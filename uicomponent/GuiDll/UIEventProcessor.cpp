@@ -645,6 +645,8 @@ void UIEventProcessor::displayAboutBox(HWND hwndParent) {
 
 void UIEventProcessor::displayDCPUpdate(HWND hwndParent) {
   if (m_pProductData == nullptr) return;
+  // The printer's own product, not whatever model the sheet was opened for.
+  ProductData oProduct(m_pProductData->GetAssociatedPrinterHandle(), CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
   CXString csObjectId;
   const SettingIdentifier kObjectId = eventprocessor::Setting({eventprocessor::kFeatSysObjId});
   if (eventprocessor::Supported(m_pFeatureServices, kObjectId))
@@ -653,12 +655,12 @@ void UIEventProcessor::displayDCPUpdate(HWND hwndParent) {
   csTrimmed.TrimLeft();
   csTrimmed.TrimRight();
   const bool fPossible = !csTrimmed.IsEmpty() ||
-                         m_pProductData->GetPrinterProductUniqueId().CompareNoCase(eventprocessor::kpszDcpWithoutObjectId) == 0;
+                         oProduct.GetPrinterProductUniqueId().CompareNoCase(eventprocessor::kpszDcpWithoutObjectId) == 0;
   if (!fPossible) {
     MessageBoxW(hwndParent, eventprocessor::Text(1430), eventprocessor::Text(1177), MB_OK | MB_ICONEXCLAMATION | eventprocessor::RtlFlag());
     return;
   }
-  DCPUpdateHandler oHandler(csObjectId, *m_pProductData, nullptr);
+  DCPUpdateHandler oHandler(csObjectId, oProduct, nullptr);
   if (!oHandler.CheckForAndInstallDCPUpdates(true, hwndParent)) return;
   MessageBoxW(hwndParent, eventprocessor::Text(2569), eventprocessor::Text(1177), MB_OK | MB_ICONINFORMATION | eventprocessor::RtlFlag());
   notifyDataModel(eventprocessor::DM::EVENT_FORCE_PORT_CHANGE, nullptr);

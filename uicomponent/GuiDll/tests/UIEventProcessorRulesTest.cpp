@@ -1760,6 +1760,39 @@ TEST(UIEventProcessorActionsTest, AnInstalledUpdateIsReportedAndChangesThePort) 
   }
 }
 
+// The check asks the printer's own product: a sheet opened for another
+// model on a printer of the product updated without a device id is not refused.
+TEST(UIEventProcessorActionsTest, AnUpdateWithoutADeviceIdAsksThePrintersOwnProduct) {
+  UiModelFixture oFixture;
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+  ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.gpd", u"C:\\D\\libtoolbase.so"));
+  HANDLE hPrinter = ordantest::AddTestPrinter(u"Own Product Printer", u"LPT1:");
+  ASSERT_NE(hPrinter, nullptr);
+  for (const auto& kr : {std::pair<const char16_t*, const char16_t*>{u"xInstallCompleted", u"yes"}, {u"xProdUID", u"upd0"}}) {
+    const std::u16string kstr = kr.second;
+    ASSERT_EQ(0u, SetPrinterDataExW(hPrinter, u"PrinterDriverData", kr.first, REG_SZ,
+                                    reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kstr.c_str())),
+                                    DWORD((kstr.size() + 1) * 2)));
+  }
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+  ProductData::m_oProductMappings[CXString(u"Own Product Printer")].emplace_back(
+      CXString(u"Ordan Other Model"), CXString(u"FAMPATH=TST;DCPVERSION=1.0.0.0;"));
+  ProductData oSheetProduct(hPrinter, CXString(u"Ordan Other Model"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  ASSERT_EQ(oSheetProduct.GetPrinterProductUniqueId().CompareNoCase(u"TST"), 0);
+  RuleSource oSource({}, {kSysObjId}, {}, [&](ListOfFeaturesRef& ro) { ro.GetStringFeature(FeatureId(F(kSysObjId))).SetValue(CXString(u"")); });
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  UIEventProcessor oEvents(nullptr, &roModel, &oSheetProduct, nullptr);
+  BoxRecorder oBoxes;
+  oEvents.displayDCPUpdate(nullptr);
+  for (const auto& kr : oBoxes.Boxes()) EXPECT_NE(kr.strText, TextOf(1430));
+  EXPECT_EQ(oFixture.Events().Count(21194), 0) << "nothing was installed";
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+  ClosePrinter(hPrinter);
+}
+
 }  // namespace
 
 #include "UiListView.h"
