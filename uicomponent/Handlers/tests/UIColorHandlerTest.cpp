@@ -285,6 +285,71 @@ TEST(UIColorHandler, TheCustomColourDialogsRunThroughTheLauncher) {
   }
 }
 
+// The colour page opens each custom colour dialog by its button; OK there
+// makes the highlight option that colour, as the dialog alone does.
+TEST(UIColorHandler, TheColourPageButtonsOpenTheCustomColourDialogs) {
+  const struct {
+    const char16_t* pszButton;
+    const char16_t* pszNumber;
+    const char16_t* pszOption;
+    std::u16string strCaption;
+  } kaCases[] = {
+      {u"Custom Mapping Colour...", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", u"Custom Mapping Colour"},
+      {u"Custom Printing Colour...", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", u"Custom Printing Colour"}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszButton == kaCases[0].pszButton ? "mapping" : "printing");
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
+    ro.GetIntegerFeature(Path(k.pszNumber)).SetValue(15);
+    ro.GetIntegerFeature(Path(k.pszNumber)).SetIsSpecified(false, false);
+    DialogLauncher oLauncher(ro, o.Product());
+    bool fFound = false;
+    bool fSpecifiedWhileOpen = false;
+    oLauncher.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          if (oLauncher.m_cShown == 1) {
+            const int kiButton = DialogLauncher::FindControl(hDlg, k.pszButton);
+            fFound = kiButton != 0 && IsWindowVisible(GetDlgItem(hDlg, kiButton));
+            if (fFound) roRobot.Click(hDlg, kiButton);
+          } else {
+            fSpecifiedWhileOpen = o.Specified(k.pszNumber);
+          }
+        },
+        true);
+    EXPECT_TRUE(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+        371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr));
+    EXPECT_TRUE(fFound);
+    ASSERT_EQ(oLauncher.m_vCaptions.size(), 2u);
+    EXPECT_EQ(oLauncher.m_vCaptions[0], u"Colour Options");
+    EXPECT_EQ(oLauncher.m_vCaptions[1], k.strCaption);
+    EXPECT_TRUE(fSpecifiedWhileOpen);
+    EXPECT_EQ(OcOptionText(ro, k.pszOption), u"ordan-custom-color-15");
+  }
+}
+
+// Without the custom colour features the colour page has neither button.
+TEST(UIColorHandler, TheColourPageHasNoCustomColourButtonsWithoutTheFeatures) {
+  HandlerModel o;
+  UIColorHandler oHandler(o.Product());
+  DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, false); }, {&oHandler});
+  ASSERT_FALSE(o.Supports(u"kvnd-priv-ui-custom-mapping-color"));
+  DialogLauncher oLauncher(ro, o.Product());
+  int cButtons = 0;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot&) {
+        for (const char16_t* psz : {u"Custom Mapping Colour...", u"Custom Printing Colour..."}) {
+          const int kiButton = DialogLauncher::FindControl(hDlg, psz);
+          if (kiButton != 0 && IsWindowVisible(GetDlgItem(hDlg, kiButton))) ++cButtons;
+        }
+      },
+      false);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr,
+                                                         nullptr);
+  EXPECT_EQ(cButtons, 0);
+  EXPECT_LE(oLauncher.m_cShown, 1);
+}
+
 TEST(UIColorHandler, TheCustomColourDialogIsSavedAsAPicture) {
   HandlerModel o;
   UIColorHandler oHandler(o.Product());
