@@ -1,0 +1,118 @@
+// The watermark's font and colour dialogs: what the user chooses in them
+// becomes the watermark's font, size and colour; Cancel keeps what was.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../../Handlers/tests/HandlerTestModel.h"
+#include "DialogRobot.h"
+#include "UIControlIdGenerator.h"
+#include "UIDefinitionRecords.h"
+#include "UIDescriptors.h"
+#include "UIServices.h"
+#include "UiChooseDialogs.h"
+#include "UIWatermarkMolecule.h"
+
+namespace {
+
+class WdMolecule {
+ public:
+  explicit WdMolecule(int iType) {
+    using namespace handlertest;
+    m_oModel.Build([iType](SourceDataIntegratorInterfaces& r) {
+      Supported(r, u"", {u"kvnd-priv-ui-wm", u"kvnd-priv-ui-watermark-color-options", u"kvnd-priv-ui-watermark-type-options"});
+      NumOptions(r, u"kvnd-priv-ui-watermark-color-options", {10483, 10484}, 10483);
+      NumOptions(r, u"kvnd-priv-ui-watermark-type-options", {10472, 10473, 10474}, iType);
+    });
+    m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
+    m_apo = std::make_unique<UIWatermarkMolecule>(_UIMoleculeInitStruct{
+        m_apoData.get(), &m_oIds, nullptr, &m_oServices, nullptr, &m_oModel.Model(), nullptr, &m_oModel.Product(),
+        m_oModel.Model().GetFeatures(), nullptr});
+  }
+  UIWatermarkMolecule& M() { return *m_apo; }
+
+ private:
+  handlertest::HandlerModel m_oModel;
+  UIControlIdGenerator m_oIds;
+  UIServices m_oServices;
+  UIMoleculeRecord m_oRecord{91, 0, 0, 2, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  std::unique_ptr<UIMoleculeData> m_apoData;
+  std::unique_ptr<UIWatermarkMolecule> m_apo;
+};
+
+void Replace(plat::DialogRobot& rRobot, HWND hDlg, int id, const char16_t* pwz) {
+  rRobot.SetSelection(hDlg, id, 0, -1);
+  rRobot.Type(hDlg, id, pwz);
+}
+
+TEST(UIWatermarkDialogsTest, TheChosenFontAndSizeBecomeTheWatermarks) {
+  struct Case {
+    int iType;
+    const char16_t* pwzSize;  // null: Cancel
+    bool fChosen;
+    int iPointSize;
+  } const kaCases[] = {
+      {10472, u"40", true, 40},
+      {10472, u"3500", true, 3000},
+      {10473, u"12.5", true, 12},
+      {10474, u"20", true, 20},
+      {10472, nullptr, false, 72},
+  };
+  plat::DialogRobot robot;
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.iType);
+    WdMolecule o(c.iType);
+    const std::u16string kstrFace = o.M().values().lf.lfFaceName;
+    std::u16string strShownFace;
+    robot.OnDialogShown([&](HWND hDlg, UINT uId) {
+      EXPECT_EQ(uId, UINT(FORMATDLGORD31));
+      strShownFace = robot.Text(hDlg, IDC_FONTDLG_FACE);
+      if (c.pwzSize == nullptr) {
+        robot.Click(hDlg, IDCANCEL);
+        return;
+      }
+      Replace(robot, hDlg, IDC_FONTDLG_FACE, u"Courier New");
+      Replace(robot, hDlg, IDC_FONTDLG_SIZE, c.pwzSize);
+      robot.Click(hDlg, IDC_FONTDLG_ITALIC);
+      robot.Click(hDlg, IDOK);
+    });
+    EXPECT_EQ(o.M().chooseFont(), c.fChosen);
+    EXPECT_EQ(strShownFace, kstrFace) << "the dialog opens on the watermark's font";
+    const UIWatermarkMolecule::Values& r = o.M().values();
+    EXPECT_EQ(r.iPointSize, c.iPointSize);
+    EXPECT_EQ(std::u16string(r.lf.lfFaceName), c.fChosen ? u"Courier New" : kstrFace);
+    EXPECT_EQ(r.lf.lfItalic, c.fChosen ? 1 : 0);
+    EXPECT_EQ(r.lf.lfEscapement, 450) << "no angle feature: the escapement stays";
+  }
+}
+
+TEST(UIWatermarkDialogsTest, TheChosenColourBecomesTheWatermarksAndCustomColoursStartWhite) {
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(UIWatermarkMolecule::customColours()[i], COLORREF{0xFFFFFF});
+  plat::DialogRobot robot;
+  WdMolecule o(10472);
+  o.M().values().crColor = RGB(10, 20, 30);
+  std::u16string strShownBlue;
+  bool fCancel = false;
+  robot.OnDialogShown([&](HWND hDlg, UINT uId) {
+    EXPECT_EQ(uId, UINT(CHOOSECOLORORD));
+    strShownBlue = robot.Text(hDlg, IDC_COLORDLG_BLUE);
+    if (fCancel) {
+      robot.Click(hDlg, IDCANCEL);
+      return;
+    }
+    Replace(robot, hDlg, IDC_COLORDLG_RED, u"200");
+    Replace(robot, hDlg, IDC_COLORDLG_GREEN, u"0");
+    Replace(robot, hDlg, IDC_COLORDLG_BLUE, u"50");
+    robot.Click(hDlg, IDOK);
+  });
+  EXPECT_TRUE(o.M().chooseColour());
+  EXPECT_EQ(strShownBlue, u"30");
+  EXPECT_EQ(o.M().values().crColor, RGB(200, 0, 50));
+  fCancel = true;
+  EXPECT_FALSE(o.M().chooseColour());
+  EXPECT_EQ(strShownBlue, u"50");
+  EXPECT_EQ(o.M().values().crColor, RGB(200, 0, 50));
+}
+
+}  // namespace
