@@ -2,10 +2,14 @@
 // becomes the watermark's font, size and colour; Cancel keeps what was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "BooleanFeatureRef.h"
+#include "PlatformPath.h"
+#include "UTF8Ini.h"
 #include "DialogRobot.h"
 #include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
@@ -21,7 +25,8 @@ class WdMolecule {
   explicit WdMolecule(int iType) {
     using namespace handlertest;
     m_oModel.Build([iType](SourceDataIntegratorInterfaces& r) {
-      Supported(r, u"", {u"kvnd-priv-ui-wm", u"kvnd-priv-ui-watermark-color-options", u"kvnd-priv-ui-watermark-type-options"});
+      Supported(r, u"", {u"kvnd-priv-ui-wm", u"kvnd-priv-ui-watermark-color-options", u"kvnd-priv-ui-watermark-type-options",
+                         u"kvnd-priv-ui-watermark-name", u"kvnd-priv-ui-watermark-text"});
       NumOptions(r, u"kvnd-priv-ui-watermark-color-options", {10483, 10484}, 10483);
       NumOptions(r, u"kvnd-priv-ui-watermark-type-options", {10472, 10473, 10474}, iType);
     });
@@ -31,6 +36,15 @@ class WdMolecule {
         m_oModel.Model().GetFeatures(), nullptr});
   }
   UIWatermarkMolecule& M() { return *m_apo; }
+  void PrintPage() { m_oModel.Model().GetBooleanFeature(handlertest::Path(u"kvnd-priv-ui-wm")).SetValue(true); }
+  std::u16string Stored(int iId, const char16_t* pszKey) {
+    const std::filesystem::path kPath(plat::ToHostPath(m_apo->getWatermarkIniPath().GetLpcwstr()));
+    std::filesystem::create_directories(kPath.parent_path());
+    WCHAR sz[256] = {};
+    const std::u16string kstrSection = std::u16string(u"") + char16_t(u'0' + iId);
+    UTF8Ini().CustomGetPrivateProfileString(kstrSection.c_str(), pszKey, u"(none)", sz, 256, m_apo->getWatermarkIniPath());
+    return sz;
+  }
 
  private:
   handlertest::HandlerModel m_oModel;
@@ -113,6 +127,37 @@ TEST(UIWatermarkDialogsTest, TheChosenColourBecomesTheWatermarksAndCustomColours
   EXPECT_FALSE(o.M().chooseColour());
   EXPECT_EQ(strShownBlue, u"50");
   EXPECT_EQ(o.M().values().crColor, RGB(200, 0, 50));
+}
+
+TEST(UIWatermarkDialogsTest, TheChosenFontAndColourAreWhatASaveKeeps) {
+  plat::DialogRobot robot;
+  WdMolecule o(10472);
+  o.PrintPage();
+  o.Stored(8, u"Name");  // makes the store's folder
+  robot.OnDialogShown([&](HWND hDlg, UINT uId) {
+    if (uId == FORMATDLGORD31) {
+      Replace(robot, hDlg, IDC_FONTDLG_FACE, u"Courier New");
+      Replace(robot, hDlg, IDC_FONTDLG_SIZE, u"40");
+      robot.Click(hDlg, IDC_FONTDLG_BOLD);
+    } else {
+      Replace(robot, hDlg, IDC_COLORDLG_RED, u"200");
+      Replace(robot, hDlg, IDC_COLORDLG_GREEN, u"0");
+      Replace(robot, hDlg, IDC_COLORDLG_BLUE, u"50");
+    }
+    robot.Click(hDlg, IDOK);
+  });
+  ASSERT_TRUE(o.M().chooseFont());
+  ASSERT_TRUE(o.M().chooseColour());
+  o.M().values().csTextName = CXString(u"Draft");
+  o.M().values().csText = CXString(u"DRAFT");
+  o.M().setCurrentId(8);
+  ASSERT_EQ(o.M().saveWatermark(), 1);
+  EXPECT_EQ(o.Stored(8, u"FontHeight"), u"40");
+  EXPECT_EQ(o.Stored(8, u"FontFaceName"), u"Courier New");
+  EXPECT_EQ(o.Stored(8, u"FontWeight"), u"700");
+  EXPECT_EQ(o.Stored(8, u"Red"), u"200");
+  EXPECT_EQ(o.Stored(8, u"Green"), u"0");
+  EXPECT_EQ(o.Stored(8, u"Blue"), u"50");
 }
 
 }  // namespace
