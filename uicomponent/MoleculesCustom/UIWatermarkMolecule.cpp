@@ -41,6 +41,7 @@
 #include "StringFeatureRef.h"
 #include "UIEventProcessor.h"
 #include "UiChooseDialogs.h"
+#include "UiFileDialogs.h"
 #include "UiPaint.h"
 #include "UiMouseTracking.h"
 #include "UiPainting.h"
@@ -863,6 +864,7 @@ namespace {
 
 constexpr int kiFeatAnglePrint = 2305, kiFeatAngleFax = 2314;
 constexpr int kiEvJustificationButtons = 21186;
+constexpr int kiFeatPictureFilePrint = 2240, kiFeatPictureFileFax = 2281;
 
 }  // namespace
 
@@ -926,6 +928,22 @@ bool UIWatermarkMolecule::chooseColour() {
   if ((kiType == kiValTextPrint || kiType == kiValTextFax || kiType == kiValTimeStamp) && m_hwndParent != nullptr)
     InvalidateRect(m_hwndParent, nullptr, FALSE);
   return true;
+}
+
+bool UIWatermarkMolecule::choosePictureFile() {
+  WCHAR szFile[520] = {};
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = m_hwndParent;
+  ofn.lpstrFilter = u"Image Files *.bmp *.jpg *.gif\0*.BMP;*JPG;*.GIF\0";
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = szFile;
+  ofn.nMaxFile = 520;
+  ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  const bool kfChosen = GetOpenFileNameW(&ofn) != FALSE;
+  if (kfChosen) m_oValues.csPicturePath = CXString(szFile);
+  setStringFeature(kiFeatPictureFilePrint, kiFeatPictureFileFax, m_oValues.csPicturePath);
+  return kfChosen;
 }
 
 // ---- Dragging on the preview -------------------------------------------------------

@@ -181,6 +181,9 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   // which changes nothing.
   bool chooseFont();
   bool chooseColour();
+  // The picture-file dialog; the picture path (chosen or kept) then goes to
+  // the picture-file feature, whose change loads the picture.
+  bool choosePictureFile();
   // The custom colours the colour dialog keeps for the whole process.
   static COLORREF* customColours();
 

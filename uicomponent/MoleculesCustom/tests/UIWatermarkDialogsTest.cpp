@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,8 @@
 #include "UIDescriptors.h"
 #include "UIServices.h"
 #include "UiChooseDialogs.h"
+#include "UiFileDialogs.h"
+#include "StringFeatureRef.h"
 #include "UIWatermarkMolecule.h"
 
 namespace {
@@ -26,7 +30,8 @@ class WdMolecule {
     using namespace handlertest;
     m_oModel.Build([iType](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"kvnd-priv-ui-wm", u"kvnd-priv-ui-watermark-color-options", u"kvnd-priv-ui-watermark-type-options",
-                         u"kvnd-priv-ui-watermark-name", u"kvnd-priv-ui-watermark-text"});
+                         u"kvnd-priv-ui-watermark-name", u"kvnd-priv-ui-watermark-text",
+                         u"kvnd-priv-ui-watermark-edit-choosefile"});
       NumOptions(r, u"kvnd-priv-ui-watermark-color-options", {10483, 10484}, 10483);
       NumOptions(r, u"kvnd-priv-ui-watermark-type-options", {10472, 10473, 10474}, iType);
     });
@@ -36,6 +41,11 @@ class WdMolecule {
         m_oModel.Model().GetFeatures(), nullptr});
   }
   UIWatermarkMolecule& M() { return *m_apo; }
+  std::u16string PictureFeature() {
+    CXString cs;
+    m_oModel.Model().GetStringFeature(handlertest::Path(u"kvnd-priv-ui-watermark-edit-choosefile")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+    return cs.GetLpcwstr();
+  }
   void PrintPage() { m_oModel.Model().GetBooleanFeature(handlertest::Path(u"kvnd-priv-ui-wm")).SetValue(true); }
   std::u16string Stored(int iId, const char16_t* pszKey) {
     const std::filesystem::path kPath(plat::ToHostPath(m_apo->getWatermarkIniPath().GetLpcwstr()));
@@ -158,6 +168,37 @@ TEST(UIWatermarkDialogsTest, TheChosenFontAndColourAreWhatASaveKeeps) {
   EXPECT_EQ(o.Stored(8, u"Red"), u"200");
   EXPECT_EQ(o.Stored(8, u"Green"), u"0");
   EXPECT_EQ(o.Stored(8, u"Blue"), u"50");
+}
+
+TEST(UIWatermarkDialogsTest, APictureFileChosenOrKeptGoesToThePictureFeature) {
+  plat::DialogRobot robot;
+  WdMolecule o(10474);
+  o.PrintPage();
+  o.Stored(8, u"Name");  // makes a folder to find a file in
+  const CXString kcsFolder = o.M().getWatermarkIniPath();
+  const std::u16string kstrFolder(kcsFolder.GetLpcwstr(), std::u16string(kcsFolder.GetLpcwstr()).rfind(u'\\'));
+  const std::u16string kstrPicture = kstrFolder + u"\\logo.bmp";
+  std::ofstream(plat::ToHostPath(kstrPicture.c_str())) << "BM";
+  o.M().values().csPicturePath = CXString(u"C:\\old.bmp");
+  std::vector<std::u16string> vTypes;
+  const char16_t* pszTyped = nullptr;
+  robot.OnDialogShown([&](HWND hDlg, UINT uId) {
+    EXPECT_EQ(uId, UINT(NEWFILEOPENORD));
+    vTypes = robot.Items(hDlg, IDC_FILEDLG_TYPES);
+    if (pszTyped == nullptr) {
+      robot.Click(hDlg, IDCANCEL);
+      return;
+    }
+    robot.Type(hDlg, IDC_FILEDLG_NAME, pszTyped);
+    robot.Click(hDlg, IDOK);
+  });
+  EXPECT_FALSE(o.M().choosePictureFile());
+  EXPECT_EQ(vTypes, std::vector<std::u16string>{u"Image Files *.bmp *.jpg *.gif"});
+  EXPECT_EQ(o.PictureFeature(), u"C:\\old.bmp") << "Cancel writes the kept path";
+  pszTyped = kstrPicture.c_str();
+  EXPECT_TRUE(o.M().choosePictureFile());
+  EXPECT_EQ(std::u16string(o.M().values().csPicturePath.GetLpcwstr()), kstrPicture);
+  EXPECT_EQ(o.PictureFeature(), kstrPicture);
 }
 
 }  // namespace
