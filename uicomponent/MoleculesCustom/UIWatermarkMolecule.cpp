@@ -39,6 +39,9 @@
 #include "PlatformFiles.h"
 #include "SettingIdentifier.h"
 #include "StringFeatureRef.h"
+#include "UIEventProcessor.h"
+#include "UiChooseDialogs.h"
+#include "UiFileDialogs.h"
 #include "UiPaint.h"
 #include "UiMouseTracking.h"
 #include "UiPainting.h"
@@ -853,6 +856,94 @@ void UIWatermarkMolecule::justifyPicture(int iPw, int iPh, int iScale, int iXMin
   if (r.iEdge == 0 || r.iEdge == 2) r.iBottom = kiBottom;
   if (r.iEdge == 0 || r.iEdge == 3) r.iLeft = kiLeft;
   if (r.iEdge == 0 || r.iEdge == 4) r.iRight = kiRight;
+}
+
+// ---- The font and colour dialogs ----------------------------------------------------
+
+namespace {
+
+constexpr int kiFeatAnglePrint = 2305, kiFeatAngleFax = 2314;
+constexpr int kiEvJustificationButtons = 21186;
+constexpr int kiFeatPictureFilePrint = 2240, kiFeatPictureFileFax = 2281;
+
+}  // namespace
+
+int UIWatermarkMolecule::typeOption() {
+  if (m_pFeatureServices == nullptr) return 0;
+  const SettingIdentifier koType = feature(kiFeatTypePrint, kiFeatTypeFax);
+  if (!m_pFeatureServices->IsFeatureSupported(koType, true)) return 0;
+  return static_cast<int>(m_pFeatureServices->GetOptionFeature(koType).GetValue().GetValueEnum());
+}
+
+void UIWatermarkMolecule::refreshEscapement() {
+  if (m_pFeatureServices == nullptr) return;
+  const SettingIdentifier koAngle = feature(kiFeatAnglePrint, kiFeatAngleFax);
+  int iAngle = 0;
+  if (m_pFeatureServices->IsFeatureSupported(koAngle, true) &&
+      m_pFeatureServices->GetIntegerFeature(koAngle).GetValue(iAngle, DataModelIds::E_UNSUPPORTED_OK))
+    m_oValues.lf.lfEscapement = iAngle * 10;
+}
+
+COLORREF* UIWatermarkMolecule::customColours() {
+  // White until the user keeps colours of their own.
+  static COLORREF s_acr[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                               0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+  return s_acr;
+}
+
+bool UIWatermarkMolecule::chooseFont() {
+  LOGFONTW lf = m_oValues.lf;
+  CHOOSEFONTW cf{};
+  cf.lStructSize = sizeof(cf);
+  cf.hwndOwner = m_hwndParent;
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_TTONLY;
+  if (!ChooseFontW(&cf)) return false;
+  m_oValues.lf = lf;
+  m_oValues.iPointSize = pointSizeFromDialog(cf.iPointSize);
+  const int kiType = typeOption();
+  if (kiType == kiValTextPrint || kiType == kiValTextFax) {
+    refreshEscapement();
+    if (m_hwndParent != nullptr) InvalidateRect(m_hwndParent, nullptr, FALSE);
+  } else if (kiType == kiValTimeStamp) {
+    refreshEscapement();
+    updateTimeStampPreview();
+  }
+  if (m_pEventProcessor != nullptr)
+    m_pEventProcessor->notifyDataModel(static_cast<DataModelIds::EventEnum>(kiEvJustificationButtons), nullptr);
+  return true;
+}
+
+bool UIWatermarkMolecule::chooseColour() {
+  CHOOSECOLORW cc{};
+  cc.lStructSize = sizeof(cc);
+  cc.hwndOwner = m_hwndParent;
+  cc.rgbResult = m_oValues.crColor;
+  cc.lpCustColors = customColours();
+  cc.Flags = CC_RGBINIT;
+  if (!ChooseColorW(&cc)) return false;
+  refreshColourPreview();
+  m_oValues.crColor = cc.rgbResult;
+  const int kiType = typeOption();
+  if ((kiType == kiValTextPrint || kiType == kiValTextFax || kiType == kiValTimeStamp) && m_hwndParent != nullptr)
+    InvalidateRect(m_hwndParent, nullptr, FALSE);
+  return true;
+}
+
+bool UIWatermarkMolecule::choosePictureFile() {
+  WCHAR szFile[520] = {};
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = m_hwndParent;
+  ofn.lpstrFilter = u"Image Files *.bmp *.jpg *.gif\0*.BMP;*JPG;*.GIF\0";
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = szFile;
+  ofn.nMaxFile = 520;
+  ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  const bool kfChosen = GetOpenFileNameW(&ofn) != FALSE;
+  if (kfChosen) m_oValues.csPicturePath = CXString(szFile);
+  setStringFeature(kiFeatPictureFilePrint, kiFeatPictureFileFax, m_oValues.csPicturePath);
+  return kfChosen;
 }
 
 // ---- Dragging on the preview -------------------------------------------------------

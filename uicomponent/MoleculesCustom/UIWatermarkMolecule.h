@@ -176,6 +176,16 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
                           JustificationRecord& r);
   static void justifyPicture(int iPw, int iPh, int iScale, int iXMin, int iXMax, int iYMin, int iYMax,
                              JustificationRecord& r);
+  // The font and colour dialogs over the dialog window: a confirmed choice
+  // becomes the watermark's and repaints its preview; false after Cancel,
+  // which changes nothing.
+  bool chooseFont();
+  bool chooseColour();
+  // The picture-file dialog; the picture path (chosen or kept) then goes to
+  // the picture-file feature, whose change loads the picture.
+  bool choosePictureFile();
+  // The custom colours the colour dialog keeps for the whole process.
+  static COLORREF* customColours();
 
  private:
   void freePicture();
@@ -185,6 +195,8 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   CXString stringFeature(int iPrint, int iFax);
   void setStringFeature(int iPrint, int iFax, const CXString& krcs);
   void setOptionFeature(int iFeature, int iValue);
+  int typeOption();
+  void refreshEscapement();
 
   bool m_fPrintStore = true;
   int m_iCurrentId = -1;

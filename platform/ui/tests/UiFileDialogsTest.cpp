@@ -9,6 +9,7 @@
 #include "FreshPlatformRoot.h"
 #include "MessageBoxPresenter.h"
 #include "PlatformFiles.h"
+#include "PlatformHandles.h"
 #include "UiFileDialogs.h"
 
 namespace {
