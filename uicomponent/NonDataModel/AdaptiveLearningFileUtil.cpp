@@ -78,15 +78,20 @@ int64_t AlFileTimeOf(const SYSTEMTIME& kro) {
   return static_cast<int64_t>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
 }
 void AlAppendRecords(std::u16string& rstr, const AdaptiveLearningFileUtil::RecordMap& kro, const char16_t* pszType) {
+  // Straight from each text's buffer: no copy a record.
+  auto fnAppend = [&rstr](const CXString& kro) {
+    const LPCWSTR p = kro.GetLpcwstr();
+    if (p != nullptr) rstr.append(p, static_cast<size_t>(kro.GetLength()));
+  };
   for (const auto& kr : kro) {
     rstr += kszAlSoh;
-    rstr += AlStr(kr.first);
+    fnAppend(kr.first);
     rstr += kszAlEoh;
     rstr += kszAlStype;
     rstr += pszType;
     rstr += kszAlEtype;
     rstr += kszAlSdata;
-    rstr += AlStr(kr.second);
+    fnAppend(kr.second);
     rstr += kszAlEdata;
   }
 }
