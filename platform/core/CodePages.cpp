@@ -33,6 +33,8 @@ struct CodePageInfo {
   bool toUnicodeMapped[256] = {};
   // Per BMP code point: 0 = none, kRoundTrip|byte or kBestFit|byte.
   std::unique_ptr<uint16_t[]> fromUnicode;
+  // Every ASCII byte and unit maps to itself both ways (false for EBCDIC).
+  bool asciiIdentity = false;
   static constexpr uint16_t kRoundTrip = 0x100;
   static constexpr uint16_t kBestFit = 0x200;
 };
@@ -115,6 +117,10 @@ void BuildSingleByteTables(CodePageInfo& page, UConverter* converter) {
   fill(UCNV_ROUNDTRIP_SET, CodePageInfo::kRoundTrip);
   fill(UCNV_ROUNDTRIP_AND_FALLBACK_SET, CodePageInfo::kBestFit);
   ucnv_setFallback(converter, false);
+  page.asciiIdentity = true;
+  for (int c = 0; c < 0x80; ++c)
+    if (!page.toUnicodeMapped[c] || page.toUnicode[c] != c || page.fromUnicode[c] != (CodePageInfo::kRoundTrip | c))
+      page.asciiIdentity = false;
 }
 
 std::unique_ptr<CodePageInfo> MakeCodePage(UINT id) {
@@ -238,7 +244,21 @@ int SingleByteToWide(const CodePageInfo& page, DWORD flags, const char* in, int 
     for (int i = 0; i < cap; ++i) out[i] = page.toUnicode[bytes[i]];
     return Fail(ERROR_INSUFFICIENT_BUFFER);
   }
-  for (int i = 0; i < count; ++i) out[i] = page.toUnicode[bytes[i]];
+  int i = 0;
+  // ASCII runs widen eight bytes at a time, without the table.
+  if (page.asciiIdentity) {
+    for (; i + 8 <= count; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      uint8_t narrow[8];
+      char16_t wide[8];
+      std::memcpy(narrow, &word, 8);
+      for (int k = 0; k < 8; ++k) wide[k] = narrow[k];
+      std::memcpy(out + i, wide, sizeof(wide));
+    }
+  }
+  for (; i < count; ++i) out[i] = page.toUnicode[bytes[i]];
   return count;
 }
 
@@ -252,6 +272,21 @@ int WideToSingleByte(const CodePageInfo& page, DWORD flags, LPCWCH in, int count
   // The plain ASCII run a text mostly is, when the room holds every unit (or
   // only the size is asked): no per-unit room check, no surrogate test.
   if (cap == 0 || cap >= count) {
+    if (page.asciiIdentity) {
+      for (; i + 8 <= count; i += 8) {
+        uint64_t words[2];
+        std::memcpy(words, in + i, sizeof(words));
+        if (((words[0] | words[1]) & 0xFF80FF80FF80FF80ULL) != 0) break;
+        if (cap != 0) {
+          char16_t wide[8];
+          char narrow[8];
+          std::memcpy(wide, words, sizeof(wide));
+          for (int k = 0; k < 8; ++k) narrow[k] = static_cast<char>(wide[k]);
+          std::memcpy(out + i, narrow, 8);
+        }
+      }
+      written = i;
+    }
     for (; i < count && in[i] < 0x80; ++i) {
       const uint16_t entry = page.fromUnicode[in[i]];
       if ((entry & CodePageInfo::kRoundTrip) == 0) break;

@@ -78,15 +78,20 @@ int64_t AlFileTimeOf(const SYSTEMTIME& kro) {
   return static_cast<int64_t>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
 }
 void AlAppendRecords(std::u16string& rstr, const AdaptiveLearningFileUtil::RecordMap& kro, const char16_t* pszType) {
+  // Straight from each text's buffer: no copy a record.
+  auto fnAppend = [&rstr](const CXString& kro) {
+    const LPCWSTR p = kro.GetLpcwstr();
+    if (p != nullptr) rstr.append(p, static_cast<size_t>(kro.GetLength()));
+  };
   for (const auto& kr : kro) {
     rstr += kszAlSoh;
-    rstr += AlStr(kr.first);
+    fnAppend(kr.first);
     rstr += kszAlEoh;
     rstr += kszAlStype;
     rstr += pszType;
     rstr += kszAlEtype;
     rstr += kszAlSdata;
-    rstr += AlStr(kr.second);
+    fnAppend(kr.second);
     rstr += kszAlEdata;
   }
 }
@@ -164,37 +169,41 @@ bool AdaptiveLearningFileUtil::IsDateExpired(const CXString& krcsKey, const CXSt
 }
 
 bool AdaptiveLearningFileUtil::isDateExpiredAt(const CXString& krcsKey, const CXString& krcsListType, int64_t llNow) {
-  const std::u16string kstr = AlStr(krcsKey);
-  std::vector<int> vi;
-  size_t n = 0;
+  // Six colon-separated numbers of one to nine digits, read in place.
+  const LPCWSTR kpsz = krcsKey.GetLpcwstr();
+  const size_t kn = kpsz != nullptr ? static_cast<size_t>(krcsKey.GetLength()) : 0;
+  int ai[6] = {};
+  size_t nParts = 0, nDigits = 0;
   bool fWellFormed = true;
-  while (fWellFormed) {
-    const size_t knColon = kstr.find(u':', n);
-    const std::u16string kstrPart = kstr.substr(n, knColon == std::u16string::npos ? std::u16string::npos : knColon - n);
-    if (kstrPart.empty() || kstrPart.size() > 9) fWellFormed = false;
-    int iValue = 0;
-    for (char16_t ch : kstrPart) {
-      if (ch < u'0' || ch > u'9') fWellFormed = false;
+  int iValue = 0;
+  for (size_t i = 0; i <= kn && fWellFormed; ++i) {
+    const char16_t ch = i < kn ? kpsz[i] : u':';
+    if (ch == u':') {
+      if (nDigits == 0 || nDigits > 9 || nParts == 6) fWellFormed = false;
+      else ai[nParts++] = iValue;
+      iValue = 0;
+      nDigits = 0;
+    } else if (ch < u'0' || ch > u'9') {
+      fWellFormed = false;
+    } else {
       iValue = iValue * 10 + (ch - u'0');
+      ++nDigits;
     }
-    vi.push_back(iValue);
-    if (knColon == std::u16string::npos) break;
-    n = knColon + 1;
   }
-  if (!fWellFormed || vi.size() != 6) {
+  if (!fWellFormed || nParts != 6) {
     X_ASSERT((false), u"AdaptiveLearningFileUtil::IsDateExpired Input date format is incorrect, %s", krcsKey.GetLpcwstr());
     return false;
   }
   SYSTEMTIME stThen{};
-  stThen.wYear = static_cast<WORD>(vi[0]);
-  stThen.wMonth = static_cast<WORD>(vi[1]);
-  stThen.wDay = static_cast<WORD>(vi[2]);
-  stThen.wHour = static_cast<WORD>(vi[3]);
-  stThen.wMinute = static_cast<WORD>(vi[4]);
-  stThen.wSecond = static_cast<WORD>(vi[5]);
+  stThen.wYear = static_cast<WORD>(ai[0]);
+  stThen.wMonth = static_cast<WORD>(ai[1]);
+  stThen.wDay = static_cast<WORD>(ai[2]);
+  stThen.wHour = static_cast<WORD>(ai[3]);
+  stThen.wMinute = static_cast<WORD>(ai[4]);
+  stThen.wSecond = static_cast<WORD>(ai[5]);
   const int64_t kllThen = AlFileTimeOf(stThen), kllNow = llNow;
   if (kllThen == 0) return false;
-  const int64_t kllLimit = krcsListType.Compare(CXString(u"CDeclined")) == 0 ? kllDeclinedComplexSeconds : kllSeenSeconds;
+  const int64_t kllLimit = krcsListType.Compare(u"CDeclined") == 0 ? kllDeclinedComplexSeconds : kllSeenSeconds;
   return (kllNow - kllThen) / 10000000 > kllLimit;
 }
 
@@ -243,7 +252,8 @@ void AdaptiveLearningFileUtil::parse(const std::u16string& krstr) {
     else if (AlIs(kstrType, u"Saved")) p = &m_mapSaved;
     else if (AlIs(kstrType, u"CDeclined")) p = &m_mapCDeclined;
     else if (AlIs(kstrType, u"RDeclined")) p = &m_mapRDeclined;
-    if (p != nullptr) p->emplace(csKey, csData);
+    // The file is written in key order: the end is the usual place.
+    if (p != nullptr) p->emplace_hint(p->end(), csKey, csData);
     n = knEdata + 6;
   }
 }

@@ -218,3 +218,87 @@ TEST(CodePages, AnsiCodePageCanBeChanged) {
 }
 
 }  // namespace
+
+// The single-byte pages take ASCII runs eight at a time; a text converted
+// whole must give what it gives one character at a time, wherever the odd
+// character sits in the run.
+namespace {
+
+struct SingleByteCase {
+  std::u16string wide;
+  std::string bytes;
+};
+
+std::vector<SingleByteCase> SingleByteCases() {
+  const std::u16string kAscii = u"abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::u16string kOddUnits[] = {u"\u00e9", u"\u0100", u"\u0141", u"\x7f", std::u16string(1, u'\0'),
+                                      u"\uFF21", u"\u4e00", u"\U0001F600", std::u16string(1, char16_t(0xD800)),
+                                      std::u16string(1, char16_t(0xDC00)), u"\u20ac"};
+  const std::string kOddBytes[] = {"\xe9", "\x80", "\x81", "\x7f", std::string(1, '\0'), "\xff", "\x8d"};
+  std::vector<SingleByteCase> cases;
+  for (size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 33}) {
+    const std::u16string plain = kAscii.substr(0, length);
+    cases.push_back({plain, std::string(plain.begin(), plain.end())});
+    for (size_t at : {size_t{0}, size_t{7}, size_t{8}, size_t{9}, size_t{15}, size_t{16}, length}) {
+      if (at > length) continue;
+      for (const auto& odd : kOddUnits) cases.push_back({plain.substr(0, at) + odd + plain.substr(at), {}});
+      for (const auto& odd : kOddBytes)
+        cases.push_back({{}, std::string(plain.begin(), plain.begin() + at) + odd + std::string(plain.begin() + at, plain.end())});
+    }
+  }
+  return cases;
+}
+
+}  // namespace
+
+TEST(CodePages, SingleBytePagesConvertAWholeTextAsCharacterByCharacter) {
+  const auto cases = SingleByteCases();
+  for (UINT page : {1252u, 437u, 28591u, 20127u, 1251u, 37u}) {
+    if (!IsValidCodePage(page)) continue;
+    for (const auto& c : cases) {
+      for (DWORD flags : {DWORD{0}, DWORD{WC_NO_BEST_FIT_CHARS}}) {
+        if (c.wide.empty()) continue;
+        for (const char* defaultChar : {static_cast<const char*>(nullptr), "*"}) {
+          std::string expected;
+          BOOL expectedUsed = FALSE;
+          for (size_t i = 0; i < c.wide.size();) {
+            const size_t n = c.wide[i] >= 0xD800 && c.wide[i] <= 0xDBFF && i + 1 < c.wide.size() &&
+                                     c.wide[i + 1] >= 0xDC00 && c.wide[i + 1] <= 0xDFFF
+                                 ? 2
+                                 : 1;
+            BOOL used = FALSE;
+            expected += ToMulti(page, c.wide.substr(i, n), &used, flags, defaultChar);
+            expectedUsed = expectedUsed || used;
+            i += n;
+          }
+          BOOL used = FALSE;
+          SCOPED_TRACE(testing::Message() << "page " << page << " flags " << flags << " length " << c.wide.size());
+          EXPECT_EQ(ToMulti(page, c.wide, &used, flags, defaultChar), expected);
+          EXPECT_EQ(used, expectedUsed);
+        }
+      }
+      for (DWORD flags : {DWORD{0}, DWORD{MB_ERR_INVALID_CHARS}}) {
+        if (c.bytes.empty()) continue;
+        std::u16string expected;
+        bool refused = false;
+        for (char byte : c.bytes) {
+          WCHAR unit[2] = {};
+          if (MultiByteToWideChar(page, flags, &byte, 1, unit, 2) != 1) refused = true;
+          expected += unit[0];
+        }
+        SCOPED_TRACE(testing::Message() << "page " << page << " flags " << flags << " bytes " << c.bytes.size());
+        std::u16string out(c.bytes.size(), u'\0');
+        SetLastError(0);
+        const int n = MultiByteToWideChar(page, flags, c.bytes.data(), static_cast<int>(c.bytes.size()), out.data(),
+                                          static_cast<int>(out.size()));
+        if (refused) {
+          EXPECT_EQ(n, 0);
+          EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+        } else {
+          EXPECT_EQ(n, static_cast<int>(c.bytes.size()));
+          EXPECT_EQ(out, expected);
+        }
+      }
+    }
+  }
+}

@@ -187,3 +187,30 @@ TEST_F(AlFileTest, AFileChangedByAnotherProcessDropsPendingAdditionsItAlreadyHol
 }
 
 }  // namespace
+
+TEST_F(AlFileTest, ARecordKeyIsSixNumbersOfOneToNineDigits) {
+  const struct {
+    const char16_t* pszKey;
+    bool fMalformed;
+    bool fExpired;
+  } kaCases[] = {
+      {u"", true, false},
+      {u"2024:01:01:00:00", true, false},
+      {u"2024:01:01:00:00:00:00", true, false},
+      {u"2024:01:01:00:00:", true, false},
+      {u":01:01:00:00:00", true, false},
+      {u"2024::01:00:00:00", true, false},
+      {u"2024:01:0a:00:00:00", true, false},
+      {u"2024:01:01:00:00:-1", true, false},
+      {u"1234567890:01:01:00:00:00", true, false},
+      {u"000002023:1:1:0:0:0", false, true},
+      {u"2023:12:31:00:00:00", false, false},
+  };
+  int iCase = 0;
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(iCase++);
+    recordedreports::ClearReports();
+    EXPECT_EQ(AdaptiveLearningFileUtil::IsDateExpired(CXString(k.pszKey), CXString(u"Driver")), k.fExpired);
+    EXPECT_EQ(recordedreports::CountReports(u"Input date format is incorrect"), k.fMalformed ? 1u : 0u);
+  }
+}
