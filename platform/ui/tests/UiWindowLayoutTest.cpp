@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "DialogRobot.h"
 #include "Gdi.h"
 #include "GdiPens.h"
 #include "UiDialogs.h"
@@ -108,6 +114,31 @@ TEST_F(UiWindowLayoutTest, MirroredContextPaintsFromTheRightEdge) {
     EXPECT_NE(GetPixel(hdcRead, kfRtl ? 0 : 39, 5), RGB(255, 0, 0));
     ReleaseDC(hwnd, hdcRead);
   }
+}
+
+// The picture of a dialog's own controls keeps them where the stand-in places
+// them: their positions are not mirrored, so neither is their drawing.
+TEST_F(UiWindowLayoutTest, DialogPictureOfStandInControlsIsTheSameEitherWay) {
+  const std::filesystem::path kDir = std::filesystem::temp_directory_path() / "UiWindowLayoutTest";
+  std::filesystem::create_directories(kDir);
+  std::string astrPng[2];
+  for (int i = 0; i < 2; ++i) {
+    const HWND hDlg = CreateWindowExW(i == 0 ? 0u : WS_EX_LAYOUTRTL, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, 160,
+                                      60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hDlg, nullptr);
+    CreateWindowExW(0, u"STATIC", u"Hello there", WS_CHILD | WS_VISIBLE, 4, 4, 120, 16, hDlg,
+                    reinterpret_cast<HMENU>(11), nullptr, nullptr);
+    CreateWindowExW(0, u"BUTTON", u"Check me", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 60, 26, 90, 20, hDlg,
+                    reinterpret_cast<HMENU>(12), nullptr, nullptr);
+    const std::string kstrPath = (kDir / (i == 0 ? "ltr.png" : "rtl.png")).string();
+    EXPECT_TRUE(plat::SaveWindowPng(hDlg, kstrPath));
+    DestroyWindow(hDlg);
+    std::ifstream in(kstrPath, std::ios::binary);
+    astrPng[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_FALSE(astrPng[0].empty());
+  EXPECT_EQ(astrPng[0], astrPng[1]);
+  std::filesystem::remove_all(kDir);
 }
 
 }  // namespace
