@@ -364,6 +364,9 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
   std::shared_ptr<GdiSurface> spSurface = WindowManager::Get().SurfaceOf(hDlg);
   HDC hdc = GetDC(hDlg);
   if (!spSurface || hdc == nullptr) return nullptr;
+  // The controls are laid out here at their device places (their positions
+  // are not mirrored), so their pictures are drawn left to right.
+  SetLayout(hdc, 0);
   RECT rcDlg{};
   GetWindowRect(hDlg, &rcDlg);
   Fill(*spSurface, RECT{0, 0, spSurface->Width(), spSurface->Height()}, kFace);

@@ -162,6 +162,14 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     return nullptr;
   }
   const bool fMessageOnly = hWndParent == HWND_MESSAGE;
+  // A child takes its parent's right-to-left layout unless the parent keeps it to itself.
+  if ((dwStyle & WS_CHILD) != 0 && !fMessageOnly && hWndParent != nullptr) {
+    if (std::shared_ptr<Window> spParent = WindowManager::Get().FindWindow(hWndParent)) {
+      const DWORD kdwParentEx = spParent->GetExStyle();
+      if ((kdwParentEx & WS_EX_LAYOUTRTL) != 0 && (kdwParentEx & WS_EX_NOINHERITLAYOUT) == 0)
+        dwExStyle |= WS_EX_LAYOUTRTL;
+    }
+  }
   WindowManager::Get().CurrentQueue();
   std::shared_ptr<Window> spWindow = WindowManager::Get().AddWindow(
       spClass, fMessageOnly ? nullptr : hWndParent, fMessageOnly, dwStyle, dwExStyle, hMenu, hInstance);
@@ -423,6 +431,9 @@ HDC GetDC(HWND hWnd) {
   }
   const HDC hdc = CreateSurfaceDC(std::move(spSurface));
   if (hdc == nullptr) return nullptr;
+  // A right-to-left window paints through a mirrored context: its x = 0 is the right edge.
+  std::shared_ptr<Window> spWindow = WindowManager::Get().FindWindow(hWnd);
+  if (spWindow && (spWindow->GetExStyle() & WS_EX_LAYOUTRTL) != 0) SetLayout(hdc, LAYOUT_RTL);
   if (!WindowManager::Get().AddDC(hWnd, hdc)) {  // destroyed meanwhile
     DeleteDC(hdc);
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
