@@ -36,11 +36,6 @@ constexpr int32_t kFeatSavedSettings = 220, kValDefaultSettings = 7280;
 constexpr UINT kOkButtonText = 3705;
 constexpr int kCommandOkWithoutChecks = 1000;
 
-// The validation update's record: the invalid molecules and the dialog.
-struct ValidationUpdate {
-  int32_t iInvalidCount;
-  HWND hwnd;
-};
 
 // The secure-print (66) and saved-job (72, 83) dialogs close only when the
 // two typings of the passcode agree and obey the device's rules.
@@ -100,7 +95,7 @@ int UIPopupDialog::countInvalidMolecules() {
 }
 
 void UIPopupDialog::sendValidationUpdate() {
-  popupdialog::ValidationUpdate o{countInvalidMolecules(), m_hwnd};
+  UIPopupDialogValidationUpdate o{countInvalidMolecules(), m_hwnd};
   if (m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(popupdialog::DM::EVENT_DRIVER_UI_VALIDATION_UPDATE, &o);
 }
 

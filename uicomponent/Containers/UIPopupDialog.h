@@ -6,6 +6,8 @@
 // end it as cancelled; command 1000 ends it as OK without those steps.
 // Restore Defaults resets its own settings and those of every dialog and
 // sheet it can open.
+#include <cstdint>
+
 #include "IObserver.h"
 #include "ListOfFeaturesRef.h"
 #include "PanelkitExport.h"
@@ -20,6 +22,13 @@ class UIContainerData;
 class UIDataDrivenStringGenerator;
 class UIEventProcessor;
 class UIServices;
+
+// What a dialog's validation update carries to its observers: the invalid
+// molecules and the dialog's window.
+struct UIPopupDialogValidationUpdate {
+  int32_t iInvalidCount;
+  HWND hwnd;
+};
 
 struct PANELKIT_API UIPopupDialogParams {
   DataModelFeatureServices* pFeatureServices = nullptr;

@@ -5,14 +5,9 @@
 #include "EventNotification.h"
 #include "UIButtonControl.h"
 #include "UIEventIds.h"
+#include "UIPopupDialog.h"
 
 namespace okbutton {
-
-// The record a dialog's validation update carries (the pop-up dialog's layout).
-struct ValidationUpdate {
-  int32_t iInvalidCount;
-  HWND hwnd;
-};
 
 constexpr unsigned int kEventPriority = 26023;
 
@@ -53,7 +48,7 @@ void UIOKButtonMolecule::updateButtonState() {
 
 void UIOKButtonMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
   if (const auto* kp = dynamic_cast<const EventNotification*>(&kroNotification)) {
-    const auto* kpUpdate = static_cast<const okbutton::ValidationUpdate*>(kp->GetParam());
+    const auto* kpUpdate = static_cast<const UIPopupDialogValidationUpdate*>(kp->GetParam());
     if (kp->GetEventId().GetEventEnum() == DataModelIds::EVENT_DRIVER_UI_VALIDATION_UPDATE && kpUpdate != nullptr &&
         kpUpdate->hwnd == m_hwndDialog)
       m_iInvalidCount = kpUpdate->iInvalidCount;
