@@ -343,4 +343,193 @@ TEST(UIPaperDialogsTest, TheCoversDialogsEndWithTheSpecialPagesPaperMenu) {
   }
 }
 
+// A menu's shape: per section its kind and items; an item is its kind, a
+// submenu adds its sections' item counts in braces, an action its code and
+// dialog.
+std::string PdShape(const UIMenuSectionRecord* kpSections, int cSections) {
+  std::string str;
+  for (int s = 0; s < cSections; ++s) {
+    const UIMenuSectionRecord& krSection = kpSections[s];
+    str += (s == 0 ? "" : " | ") + std::to_string(krSection.iKind) + ":";
+    for (int i = 0; i < krSection.iItemCount; ++i) {
+      const UIMenuItemRecord& kr = krSection.pItems[i];
+      str += (i == 0 ? "" : " ") + std::to_string(kr.iKind);
+      if (kr.iSectionCount > 0) {
+        str += "{";
+        for (int k = 0; k < kr.iSectionCount; ++k)
+          str += (k == 0 ? "" : ",") + std::to_string(kr.pSections[k].iItemCount);
+        str += "}";
+      }
+      if (kr.iKind == 1) str += ">" + std::to_string(kr.iActionCode) + "/" + std::to_string(kr.iActionParameter);
+    }
+  }
+  return str;
+}
+
+const UIMenuRecord* PdMenuOf(const UIMoleculeRecord* kp) {
+  if (kp == nullptr || kp->iKind != 42 || kp->iControlCount != 2 || kp->pControls[0].iKind != 10 ||
+      kp->pControls[1].iKind != 11)
+    return nullptr;
+  return static_cast<const UIMenuRecord*>(kp->pControls[1].pKindRecord);
+}
+
+// The item of a submenu: the section's items by position.
+const UIMenuItemRecord& PdSub(const UIMenuRecord* kp, int iSection, int iItem) { return kp->pSections[iSection].pItems[iItem]; }
+
+// Every paper menu record: its molecule's context and the menu's shape.
+TEST(UIPaperDialogsTest, EveryPaperMenuRecordHasItsSectionsSubmenusAndActions) {
+  const std::string kstrTypes = "5{3,1,1,80,8}";
+  const struct {
+    const char* pszMolecule;
+    int iContext;
+    std::string strShape;
+  } kaCases[] = {
+      {"mol_paper_menu_full", 0, "2:10 | 0:14{2,1} 3{32} " + kstrTypes + " 3{1,23} | 0:1>27/146 1>30/145"},
+      {"mol_paper_menu_full_b", 0, "2:10 | 0:14{2,1} 3{32} " + kstrTypes + " 3{1,23} | 0:1>27/146 1>30/145"},
+      {"mol_paper_menu_full_c", 0, "2:10 | 0:14{2,1} 3{32} " + kstrTypes + " 3{1,23} | 0:1>27/146 1>30/145"},
+      {"mol_paper_menu_tab", 0, "2:10 | 0:1>27/334 | 0:14{2,1} 3{32} " + kstrTypes + " 3{1,20} | 0:1>27/148 1>27/147"},
+      {"mol_paper_menu_named", 0, "2:1>27/50 | 0:14{2,1} 3{32} " + kstrTypes + " 3{5} 3{1,20} | 0:1>27/47"},
+      {"mol_paper_menu_manual", 0, "2:10 | 0:14{2,1} 5{89} 3{1,9,10} 3{1} | 0:3{4} | 0:1>27/144 1>27/143"},
+      {"mol_paper_menu_special_named_140", 1,
+       "2:1>27/50 | 2:1>27/334 | 0:4{3} 3{32} " + kstrTypes + " 3{5} 3{1,23} | 0:1>27/48"},
+      {"mol_paper_menu_special_named_134", 1,
+       "2:1>27/50 | 2:1>27/334 | 0:4{3} 3{32} " + kstrTypes + " 3{5} 3{1,23} | 0:1>27/48"},
+      {"mol_paper_menu_covers_145", 1, "2:1>27/334 | 0:4{3} 3{32} " + kstrTypes + " 3{1,23} | 0:0"},
+      {"mol_paper_menu_catalog_b", 1, "2:1>27/334 | 0:4{3} 3{32} " + kstrTypes + " 3{1,23} | 0:0"},
+      {"mol_paper_menu_catalog_c", 1, "2:1>27/334 | 0:4{3} 3{32} " + kstrTypes + " 3{1,23} | 0:0"},
+      {"mol_paper_menu_binder", 1, "2:4{3} 3{32} " + kstrTypes + " 3{1,23}"},
+      {"mol_paper_menu_composite", 1, "2:4{3} 3{32} " + kstrTypes + " | 0:0"},
+      {"mol_paper_menu_covers_edit", 1, "2:4{3} 3{32} " + kstrTypes + " | 0:0"},
+      {"mol_paper_menu_covers_edit_b", 1, "2:4{3} 3{32} " + kstrTypes + " | 0:0"},
+      {"mol_paper_menu_separator", 1, "2:3{23} | 0:0"},
+      {"mol_pcl_paper_menu", 0, "2:1>27/50 | 0:3{32} " + kstrTypes + " 3{5} | 0:1>27/49"},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszMolecule);
+    const UIMoleculeRecord* kpMolecule = FindUIMoleculeRecord(k.pszMolecule);
+    const UIMenuRecord* kp = PdMenuOf(kpMolecule);
+    ASSERT_NE(kp, nullptr) << "a paper menu: the summary data, then the menu data";
+    EXPECT_EQ(kpMolecule->bContext, k.iContext);
+    EXPECT_EQ(PdShape(kp->pSections, kp->iSectionCount), k.strShape);
+  }
+  EXPECT_EQ(FindUIMoleculeRecord("mol_no_such_molecule"), nullptr);
+}
+
+// What the shapes do not tell: which setting a submenu shows, the trays of
+// each tray form, the hidden Mixed_Sizes, the one-section type list.
+TEST(UIPaperDialogsTest, ThePaperMenuFormsDifferInTheirSettingsTraysAndTypes) {
+  const auto kfnPathEnd = [](UIFeatureReference u) {
+    return u > 0xFFFF ? reinterpret_cast<const UIFeaturePathRecord*>(u)->piFeatures[reinterpret_cast<const UIFeaturePathRecord*>(u)->iCount - 1]
+                      : static_cast<int32_t>(u);
+  };
+  // The full menu's two records: the type submenu on the type, or on the size.
+  EXPECT_EQ(kfnPathEnd(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_full")), 1, 2).feature), 175);
+  EXPECT_EQ(kfnPathEnd(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_full_b")), 1, 2).feature), 168);
+  EXPECT_EQ(kfnPathEnd(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_tab")), 2, 2).feature), 168);
+  EXPECT_EQ(kfnPathEnd(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_named")), 1, 2).feature), 175);
+  // Tray forms: the unspecified entry, the trays in order.
+  const struct {
+    const char* pszMolecule;
+    int iSection, iItem;  // the tray submenu
+    unsigned uUnspecifiedText;
+    int iUnspecifiedRequest;
+    std::vector<uint64_t> vFirstTrays, vLastTrays;
+    int iFirstAction, iFirstParameter;
+  } kaTrays[] = {
+      {"mol_paper_menu_full", 1, 3, 100, 3, {10406, 10425, 10415}, {10424, 11323}, 57, 0},
+      {"mol_paper_menu_tab", 2, 3, 100, 0, {10406, 10415, 10407}, {10423, 10424}, 57, 0},
+      {"mol_paper_menu_named", 1, 4, 2685, 0, {10406, 10415, 10407}, {10423, 10424}, 57, 0},
+      {"mol_paper_menu_manual", 1, 2, 100, 0, {10415, 10416, 10417}, {10422, 10423}, 29, 227},
+      {"mol_paper_menu_binder", 0, 3, 100, 3, {10406, 10425, 10415}, {10424, 10593}, 57, 0},
+  };
+  for (const auto& k : kaTrays) {
+    SCOPED_TRACE(k.pszMolecule);
+    const UIMenuItemRecord& krTray = PdSub(PdMenuOf(FindUIMoleculeRecord(k.pszMolecule)), k.iSection, k.iItem);
+    ASSERT_EQ(krTray.iKind, 3);
+    EXPECT_EQ(krTray.feature, 2087u);
+    ASSERT_GE(krTray.iSectionCount, 2);
+    const UIMenuItemRecord& krUnspecified = krTray.pSections[0].pItems[0];
+    EXPECT_EQ(krUnspecified.value, 5001u);
+    EXPECT_EQ(krUnspecified.text, k.uUnspecifiedText);
+    EXPECT_EQ(krUnspecified.iStringRequest, k.iUnspecifiedRequest);
+    const UIMenuSectionRecord& krTrays = krTray.pSections[1];
+    std::vector<uint64_t> vFirst, vLast;
+    for (int i = 0; i < 3; ++i) vFirst.push_back(krTrays.pItems[i].value);
+    for (int i = krTrays.iItemCount - 2; i < krTrays.iItemCount; ++i) vLast.push_back(krTrays.pItems[i].value);
+    EXPECT_EQ(vFirst, k.vFirstTrays);
+    EXPECT_EQ(vLast, k.vLastTrays);
+    EXPECT_EQ(krTrays.pItems[0].iActionCode, k.iFirstAction);
+    EXPECT_EQ(krTrays.pItems[0].iActionParameter, k.iFirstParameter);
+  }
+  // The tab form names tray 6 the high capacity feeder.
+  const UIMenuSectionRecord& krTabTrays = PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_tab")), 2, 3).pSections[1];
+  bool fFound = false;
+  for (int i = 0; i < krTabTrays.iItemCount; ++i)
+    if (krTabTrays.pItems[i].value == 10411u) fFound = krTabTrays.pItems[i].text == 4197u;
+  EXPECT_TRUE(fFound);
+  // Mixed_Sizes hidden in the binder's and composites' size submenus, kept
+  // in the named-paper and edit covers forms.
+  for (const auto& k : {std::pair<const char*, int>{"mol_paper_menu_binder", 1}, {"mol_paper_menu_composite", 1},
+                        {"mol_paper_menu_covers_edit", 0}, {"mol_paper_menu_covers_edit_b", 0}}) {
+    SCOPED_TRACE(k.first);
+    const UIMenuItemRecord& krSize = PdSub(PdMenuOf(FindUIMoleculeRecord(k.first)), 0, 0);
+    EXPECT_EQ(krSize.iKind, 4);
+    EXPECT_EQ(krSize.iHideMixedSizes, k.second);
+  }
+  EXPECT_EQ(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_special_named_140")), 2, 0).iHideMixedSizes, 0);
+  // The manual-feed menu's one-section type list: the first three, custom1
+  // to custom7 ahead of other, no plastic labels, the envelope without its
+  // warning; it adds the printer's other types.
+  const UIMenuItemRecord& krTypes = PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_manual")), 1, 1);
+  ASSERT_EQ(krTypes.iSectionCount, 1);
+  const UIMenuSectionRecord& krList = krTypes.pSections[0];
+  EXPECT_EQ(krList.bAddCapabilityValues, 1);
+  ASSERT_EQ(krList.iItemCount, 89);
+  EXPECT_EQ(krList.pItems[0].value, 5001u);
+  EXPECT_EQ(krList.pItems[3].value, 6800u);
+  int iOther = -1, iCustom1 = -1;
+  for (int i = 0; i < krList.iItemCount; ++i) {
+    const UIMenuItemRecord& kr = krList.pItems[i];
+    EXPECT_NE(kr.value, 11326u);
+    EXPECT_NE(kr.value, 1u) << "no other-type action";
+    if (kr.value == 6806u) EXPECT_EQ(kr.iActionCode, 0) << "the envelope asks nothing here";
+    if (kr.value == 6809u) iOther = i;
+    if (kr.value == 6840u) iCustom1 = i;
+  }
+  EXPECT_EQ(iCustom1, iOther - 7);
+  // Its mismatch policy: fit and clip on the size policy, prompt and ignore
+  // on the property policy.
+  const UIMenuItemRecord& krPolicy = PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_manual")), 2, 0);
+  const std::pair<uint64_t, uint64_t> kaPolicies[] = {{715, 9614}, {715, 9613}, {714, 9611}, {714, 9612}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(krPolicy.pSections[0].pItems[i].feature, kaPolicies[i].first);
+    EXPECT_EQ(krPolicy.pSections[0].pItems[i].value, kaPolicies[i].second);
+  }
+}
+
+// The add exceptions and add inserts dialogs end with the named-paper form
+// of the special pages' paper menu; the tab's other layouts pair each paper
+// summary with its menu.
+TEST(UIPaperDialogsTest, TheExceptionsAndInsertsDialogsEndWithTheNamedPaperMenu) {
+  for (int iDialog : {140, 134}) {
+    SCOPED_TRACE(iDialog);
+    const UIMoleculeRecord* kp = PdMolecule(iDialog, 42);
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->bContext, 1);
+    const UIMenuRecord* kpMenu = PdMenuOf(kp);
+    ASSERT_NE(kpMenu, nullptr);
+    EXPECT_EQ(PdSub(kpMenu, 0, 0).iActionParameter, 50) << "named paper";
+  }
+  for (const char* psz : {"mol_paper_summary_full", "mol_paper_summary_full_b", "mol_paper_summary_full_c",
+                          "mol_paper_summary_tab", "mol_paper_summary_named", "mol_paper_summary_manual"}) {
+    SCOPED_TRACE(psz);
+    const UIMoleculeRecord* kp = FindUIMoleculeRecord(psz);
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->iKind, 47);
+    EXPECT_EQ(kp->bInfoButton, 1);
+    ASSERT_EQ(kp->iControlCount, 2);
+    EXPECT_EQ(kp->pControls[1].iKind, 10);
+  }
+}
+
 }  // namespace paperdialogs_test
