@@ -4,7 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "../../../constraintengine/Condition.h"
+#include "../../../constraintengine/ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "DisableCondition.h"
 #include "EventId.h"
+#include "IConstraintMsgGenerator.h"
+#include "IConstraintMsgRequest.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "ValSet.h"
 #include "EventWithFeatureNotification.h"
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
@@ -58,9 +67,51 @@ struct PmModel {
   bool fTypeSource = false;
   std::vector<int> viRecent;
   bool fPrePunchCheck = false;
+  // Rules of the device: tray 7121 restricted for the job's input tray; the
+  // fit-to-new-size feature disabled.
+  bool fRestrictSecondTray = false;
+  bool fDisableFit = false;
 };
 
+// A restriction message request with its text, and the generator that
+// gives it back.
+class PmRestrictionText final : public IConstraintMsgRequest {
+ public:
+  PmRestrictionText() : IConstraintMsgRequest(IConstraintMsgGenerator::CBR_MESSAGE) {}
+  bool IsEqual(const IConstraintMsgRequest& kro) const override { return dynamic_cast<const PmRestrictionText*>(&kro) != nullptr; }
+  bool LessThan(const IConstraintMsgRequest&) const override { return false; }
+};
+class PmRestrictionGenerator final : public IConstraintMsgGenerator {
+ public:
+  PmRestrictionGenerator() : IConstraintMsgGenerator(CBR_MESSAGE) {}
+  CXString GenerateMessage(const VecRequestType&) override { return CXString(u"Tray 2 is kept for the covers."); }
+  bool IsEqual(const IConstraintMsgGenerator& kro) const override { return this == &kro; }
+  bool LessThan(const IConstraintMsgGenerator& kro) const override { return this < &kro; }
+};
+
+void PmRules(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
+  IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
+  const Condition koConnected(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(421)), DM::EQUAL_TO,
+                              ValueId(static_cast<DM::tagValueEnum>(8202)));
+  if (k.fRestrictSecondTray) {
+    roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new PmRestrictionGenerator()));
+    ConstraintMkIIOptions oOptions(DM::DBE_DISABLE_CONTROLS);
+    oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new PmRestrictionText()));
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        koConnected,
+        Condition(ConstrainableFeature(Path(u"media-col/input-tray")), DM::NOT_EQUAL_TO,
+                  ValueId(static_cast<DM::tagValueEnum>(7121))),
+        oOptions)));
+  }
+  if (k.fDisableFit)
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        koConnected,
+        Condition(DisableCondition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(980)), DM::IN_SET, ValSet())),
+        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS))));
+}
+
 void PmFacts(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
+  PmRules(ro, k);
   std::vector<std::u16string> vTop{u"kvnd-device-connection", u"input-trays-col", u"kvnd-fit-to-new-size",
                                    u"kvnd-priv-ui-advanced-paper-state", u"cover-front",
                                    u"kvnd-effective-col", u"media-col"};
@@ -86,6 +137,10 @@ void PmFacts(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
     if (k.fWeight || ks == u"input-trays-col/") Supported(ro, ks + u"media-col", {u"media-weight-metric"});
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436, 6441, 6449}, 6430);
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type", {6800, 6801, 6806, 6833, 6840, 10650, 10651}, 6800);
+    if (k.fRestrictSecondTray && ks.empty()) {
+      Supported(ro, u"media-col", {u"input-tray"});
+      NumOptions(ro, u"media-col/input-tray", {7120, 7121, 7122}, 7120);
+    }
     if (k.fColour || ks == u"input-trays-col/") NumOptions(ro, ks + u"media-col/media-color", {6751, 6754}, 6751);
   }
   Supported(ro, u"input-trays-col", {u"tray-name", u"tray-level", u"tray-status", u"tray-fuser-position"});
@@ -304,6 +359,51 @@ TEST(UIPaperMenuTest, EachLoadedMediumIsOneEntryListingItsTraysAndUnusableTraysA
     EXPECT_NE(dynamic_cast<UIPopupMenuSubMenuTrayItem*>(oMenu.getSubMenuItems()[0]), nullptr);
     ASSERT_NE(oMenu.getSubMenuItems()[0]->getSubMenu(), nullptr);
     EXPECT_EQ(PmTrayEntries(*oMenu.getSubMenuItems()[0]->getSubMenu()).size(), k.vvTrays.size());
+  }
+}
+
+// A tray the device restricts for the job's input tray gives no entry; the
+// others still do. The fit-to-new-size submenu greys while its feature is
+// disabled.
+TEST(UIPaperMenuTest, ARestrictedTrayGivesNoEntryAndTheFitSubmenuGreysWhileItsFeatureIsDisabled) {
+  struct Case {
+    const char* pszCase;
+    bool fRestrict, fDisableFit;
+    std::vector<std::vector<int>> vvTrays;
+    bool fFitGreyed;
+  };
+  PmTray oSecond = kPmLetterPlain, oThird = kPmLetterPlain;
+  oSecond.iName = 7121;
+  oThird.iName = 7122;
+  oThird.iType = 6801;
+  const Case kaCases[] = {
+      {"no rules", false, false, {{7120, 7121}, {7122}}, false},
+      {"tray 2 restricted", true, false, {{7120}, {7122}}, false},
+      {"fit to new size disabled", false, true, {{7120, 7121}, {7122}}, true},
+  };
+  const PmTrayMenu koRecords;
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszCase);
+    PmModel oModel;
+    oModel.fRestrictSecondTray = k.fRestrict;
+    oModel.fDisableFit = k.fDisableFit;
+    PmPage oPage(oModel, {kPmLetterPlain, oSecond, oThird});
+    UIPaperTrayItemBuilder oBuilder(&oPage.Host().Model(), oPage.Job());
+    UIPaperMenu oMenu(&oBuilder, oPage.Host().Window(), koRecords.Sections(), nullptr, nullptr, POINT{0, 0},
+                      &oPage.Host().Container().getControlIdGenerator(), &oPage.Host().Model(), nullptr, oPage.Job(), 0,
+                      0, nullptr);
+    oMenu.initialize();
+    std::vector<std::vector<int>> vv;
+    for (UIPaperTrayMenuItem* p : PmTrayEntries(oMenu)) vv.push_back(p->getTrays());
+    EXPECT_EQ(vv, k.vvTrays);
+    ASSERT_EQ(oMenu.getSubMenuItems().size(), 2u);
+    UIPopupMenuItem* pFit = oMenu.getSubMenuItems()[1];
+    ASSERT_NE(dynamic_cast<UIPopupMenuSubMenuFitToNewSizeItem*>(pFit), nullptr);
+    EXPECT_EQ(pFit->getState() == UIPopupMenuItem::kStateGrayed, k.fFitGreyed);
+    const UINT kuState = GetMenuState(oMenu.getMenuHandle(), static_cast<UINT>(GetMenuItemCount(oMenu.getMenuHandle()) - 1),
+                                    MF_BYPOSITION);
+    EXPECT_NE(kuState & MF_POPUP, 0u);
+    EXPECT_EQ((kuState & MF_GRAYED) != 0, k.fFitGreyed) << "the platform menu's last entry, the fit submenu, too";
   }
 }
 
