@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +11,11 @@
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
 #include "DisableCondition.h"
+#include "DialogRobot.h"
 #include "EventId.h"
+#include "GdiSurface.h"
+#include "UIDefinitionRecords.h"
+#include "UiPopupMenus.h"
 #include "IConstraintMsgGenerator.h"
 #include "IConstraintMsgRequest.h"
 #include "IConstraintsIntegratorMkII.h"
@@ -514,6 +520,73 @@ struct PmMoleculeRecord {
   UIControlRecord aControls[2]{};
   UIMoleculeRecord oRecord{};
 };
+
+// The paper tab's full paper menu, as the definition records give it, on a
+// printer with two loaded trays: the robot opens it with its launch event
+// and the size submenu, and the picture is saved and checked.
+TEST(UIPaperMenuMoleculeTest, TheFullPaperMenuWithTwoLoadedTraysOpensAndIsPictured) {
+  PmTray oTransparency = kPmLetterPlain;
+  oTransparency.iName = 7121;
+  oTransparency.iSize = 6436;
+  oTransparency.iType = 6801;
+  PmPage oPage(PmModel{}, {kPmLetterPlain, oTransparency});
+  const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_paper_menu_full");
+  ASSERT_NE(kpRecord, nullptr);
+  oPage.Host().UseFonts();
+  auto* pMolecule = dynamic_cast<UIPaperMenuMolecule*>(oPage.Host().Make(*kpRecord));
+  ASSERT_NE(pMolecule, nullptr);
+  const char* kpszKeep = std::getenv("ORDAN_TEST_PNG_DIR");
+  const std::string kstrPng = (kpszKeep != nullptr ? std::string(kpszKeep) + "/" : ::testing::TempDir()) +
+                              "paper-menu-full-" + std::to_string(getpid()) + ".png";
+  std::vector<plat::ShownMenuEntry> vTop, vSize;
+  bool fSaved = false;
+  plat::DialogRobot oRobot;
+  oRobot.DismissMenu([&](HMENU h) {
+    vTop = plat::ShownMenuEntries(h);
+    // The size submenu follows the two tray entries and a separator.
+    if (vTop.size() > 3 && plat::HoverMenuEntry(h, 3) && vTop[3].hSubMenu != nullptr)
+      vSize = plat::ShownMenuEntries(vTop[3].hSubMenu);
+    fSaved = plat::SaveShownMenuPng(kstrPng);
+  });
+  oPage.Host().Model().ProcessEvent(EventWithFeatureNotification(
+      EventId(static_cast<DM::EventEnum>(21026)), pMolecule->getLaunchFeatureId(), oPage.Host().Window()));
+  pMolecule->deactivate();
+  ASSERT_GE(vTop.size(), 4u) << "two loaded media, a separator, the submenus";
+  // One entry per loaded medium, drawn by its item.
+  const UINT kuOwnerDrawn = 0x0100u;
+  EXPECT_NE(vTop[0].uFlags & kuOwnerDrawn, 0u);
+  EXPECT_NE(vTop[1].uFlags & kuOwnerDrawn, 0u);
+  EXPECT_NE(vTop[2].uFlags & MF_SEPARATOR, 0u);
+  EXPECT_NE(vTop[3].uFlags & MF_POPUP, 0u);
+  ASSERT_FALSE(vSize.empty()) << "the size submenu opened";
+  ASSERT_TRUE(fSaved);
+  std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
+  ASSERT_TRUE(sp);
+  // The picture holds both menus side by side.
+  RECT rcAll = vTop.front().rc;
+  for (const auto* kpv : {&vTop, &vSize})
+    for (const plat::ShownMenuEntry& k : *kpv) {
+      rcAll.left = std::min(rcAll.left, k.rc.left);
+      rcAll.right = std::max(rcAll.right, k.rc.right);
+      rcAll.bottom = std::max(rcAll.bottom, k.rc.bottom);
+    }
+  EXPECT_GE(sp->Width(), rcAll.right - rcAll.left);
+  EXPECT_GT(vSize.front().rc.left, vTop.front().rc.left) << "the submenu beside the menu";
+  // Each medium's entry has ink: its text is drawn on the menu's pixels.
+  const int kiLeft = vTop.front().rc.left, kiTop = vTop.front().rc.top;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const RECT& krc = vTop[static_cast<size_t>(i)].rc;
+    int cInk = 0;
+    for (int y = krc.top; y < krc.bottom; ++y)
+      for (int x = krc.left; x < krc.right; ++x) {
+        const COLORREF kc = sp->GetPixel(x - kiLeft + 3, y - kiTop + 3);
+        if (GetRValue(kc) < 128 && GetGValue(kc) < 128 && GetBValue(kc) < 128) ++cInk;
+      }
+    EXPECT_GT(cInk, 20);
+  }
+  if (kpszKeep == nullptr) std::remove(kstrPng.c_str());
+}
 
 TEST(UIPaperMenuMoleculeTest, ALoadedMediumWritesSizeTypeFitSizeAndColourButNeverTheWeight) {
   for (bool fColour : {true, false}) {
