@@ -9,6 +9,12 @@
 
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "PaperMoleculeHost.h"
+#include "RecordedReports.h"
+#include "UIImageShiftMolecule.h"
+#include "UIPaperMismatchMolecule.h"
+#include "UIPaperScaleImageMolecule.h"
+#include "UIPaperSizeMenuMolecule.h"
 #include "Dimension.h"
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
@@ -530,6 +536,143 @@ TEST(UIPaperDialogsTest, TheExceptionsAndInsertsDialogsEndWithTheNamedPaperMenu)
     ASSERT_EQ(kp->iControlCount, 2);
     EXPECT_EQ(kp->pControls[1].iKind, 10);
   }
+}
+
+// What the paper descriptors besides the menus bind.
+void PaperPartsFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"kvnd-priv-ui-type-mismatch-resolution", u"input-trays-col", u"kvnd-effective-col", u"media-col",
+                      u"kvnd-application-col", u"kvnd-watermark-col", u"fax-out-col", u"kvnd-sizes-to-rotate", u"sides",
+                      u"kvnd-image-shift-options", u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
+                      u"y-side2-image-shift", u"kvnd-fit-force-to-page", u"kvnd-scaling-fit-to", u"kvnd-anchor-point",
+                      u"kvnd-ms-orientation"});
+  NumOptions(ro, u"kvnd-priv-ui-type-mismatch-resolution", {10578, 10579}, 10578);
+  for (const char16_t* p : {u"kvnd-effective-col", u"kvnd-application-col", u"kvnd-watermark-col"}) {
+    Supported(ro, p, {u"media-col"});
+    Supported(ro, std::u16string(p) + u"/media-col", {u"kvnd-media-size-option", u"media-type"});
+    NumOptions(ro, std::u16string(p) + u"/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
+  }
+  Supported(ro, u"media-col", {u"media-color", u"input-tray"});
+  Supported(ro, u"fax-out-col", {u"kvnd-zevoze-coversheet-col"});
+  Supported(ro, u"fax-out-col/kvnd-zevoze-coversheet-col", {u"kvnd-zevoze-coversheet-media-size"});
+  NumOptions(ro, u"fax-out-col/kvnd-zevoze-coversheet-col/kvnd-zevoze-coversheet-media-size", {6430, 6436}, 6430);
+  NumOptions(ro, u"kvnd-sizes-to-rotate", {6430, 6436}, 6430);
+  NumOptions(ro, u"kvnd-image-shift-options", {8170, 8171}, 8170);
+  for (const char16_t* p : {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift"})
+    ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(p), Dimension(-20000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS),
+                                                               Dimension(20000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
+  NumOptions(ro, u"kvnd-fit-force-to-page", {7260, 7261, 7262}, 7260);
+  ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-scaling-fit-to"), 25, 400);
+  NumOptions(ro, u"kvnd-anchor-point", {7460, 7467}, 7467);
+  NumOptions(ro, u"kvnd-ms-orientation", {5010, 5011}, 5010);
+}
+
+// The paper descriptors besides the menus: the container makes each one's
+// class from its record, with the parts the class looks for and without a
+// report.
+TEST(UIPaperDialogsTest, TheMismatchImageShiftScalingSetupAndSizeMenuRecordsBuildTheirMolecules) {
+  const struct {
+    const char* pszMolecule;
+    bool (*pfnIs)(UIMolecule*);
+    size_t cChildren;
+  } kaCases[] = {
+      {"mol_paper_mismatch_43", [](UIMolecule* p) { return dynamic_cast<UIGlinterNoPushPaperMismatchMolecule*>(p) != nullptr; }, 1},
+      {"mol_paper_mismatch_244", [](UIMolecule* p) { return dynamic_cast<UIPellorPaperMismatchMolecule*>(p) != nullptr; }, 0},
+      {"mol_image_shift", [](UIMolecule* p) { return dynamic_cast<UIImageShiftMolecule*>(p) != nullptr; }, 4},
+      {"mol_paper_scale_preview", [](UIMolecule* p) { return dynamic_cast<UIPaperScaleImageMolecule*>(p) != nullptr; }, 0},
+      {"mol_paper_size_setup", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeSetupMolecule*>(p) != nullptr; }, 4},
+      {"mol_size_menu_effective", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeMenuMolecule*>(p) != nullptr; }, 0},
+      {"mol_size_menu_application", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeMenuMolecule*>(p) != nullptr; }, 0},
+      {"mol_size_menu_watermark", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeMenuMolecule*>(p) != nullptr; }, 0},
+      {"mol_size_menu_fax_cover", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeMenuMolecule*>(p) != nullptr; }, 0},
+      {"mol_size_menu_rotate", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeMenuMolecule*>(p) != nullptr; }, 0},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszMolecule);
+    const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord(k.pszMolecule);
+    ASSERT_NE(kpRecord, nullptr);
+    recordedreports::ClearReports();
+    papertest::PaperHost oHost(PaperPartsFacts);
+    UIMolecule* p = oHost.Make(*kpRecord, false);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(k.pfnIs(p));
+    if (auto* pComposite = dynamic_cast<UICompositeMolecule*>(p)) EXPECT_EQ(pComposite->getChildren().size(), k.cChildren);
+    for (const char16_t* psz : {u"(iSpinCount == 4)", u"(m_pTypeMismatchResolutionMolecule)", u"(m_pSummaryData != 0)",
+                                u"Unknown control type"})
+      EXPECT_EQ(recordedreports::CountReports(psz), 0u) << std::u16string(psz).size();
+  }
+}
+
+// The shipped mismatch texts: kind 43 four (the first bold), its radio
+// child for the type-mismatch resolution; kind 244 two. The size menus'
+// bound settings.
+TEST(UIPaperDialogsTest, TheMismatchTextsAndTheSizeMenusSettingsAreThoseShipped) {
+  const struct {
+    const char* pszMolecule;
+    std::vector<std::vector<int>> vvTexts;  // text id, height, bold
+  } kaMismatch[] = {
+      {"mol_paper_mismatch_43", {{2254, 8, 1}, {1128, 24, 0}, {2548, 56, 0}, {541, 40, 0}}},
+      {"mol_paper_mismatch_244", {{2254, 8, 1}, {541, 40, 0}}},
+  };
+  for (const auto& k : kaMismatch) {
+    SCOPED_TRACE(k.pszMolecule);
+    const UIMoleculeRecord* kp = FindUIMoleculeRecord(k.pszMolecule);
+    ASSERT_NE(kp, nullptr);
+    ASSERT_EQ(kp->iControlCount, static_cast<int>(k.vvTexts.size()) + 1);
+    EXPECT_EQ(kp->pControls[0].iKind, 10) << "the summary data first";
+    for (size_t i = 0; i < k.vvTexts.size(); ++i) {
+      const UIControlRecord& kr = kp->pControls[i + 1];
+      ASSERT_EQ(kr.iKind, 12);
+      const auto* kpText = static_cast<const UITextRecord*>(kr.pKindRecord);
+      EXPECT_EQ(kpText->text, static_cast<UITextField>(k.vvTexts[i][0]));
+      EXPECT_EQ(kpText->iHeight, k.vvTexts[i][1]);
+      EXPECT_EQ(kpText->bBold, k.vvTexts[i][2]);
+    }
+  }
+  const UIMoleculeRecord* kp43 = FindUIMoleculeRecord("mol_paper_mismatch_43");
+  ASSERT_EQ(kp43->iChildCount, 1);
+  const UIControlRecord& krRadio = kp43->pChildren[0].pControls[0];
+  EXPECT_EQ(krRadio.feature, 2323u);
+  const auto* kpRadio = static_cast<const UIRadioRecord*>(krRadio.pKindRecord);
+  ASSERT_EQ(kpRadio->iOptionCount, 2);
+  EXPECT_EQ(kpRadio->pOptions[0].iValue, 10578);
+  EXPECT_EQ(kpRadio->pOptions[0].text, 1822u);
+  EXPECT_EQ(kpRadio->pOptions[1].iValue, 10579);
+  EXPECT_EQ(kpRadio->pOptions[1].text, 1612u);
+  const struct {
+    const char* pszMolecule;
+    std::vector<int32_t> viPath;
+  } kaMenus[] = {
+      {"mol_size_menu_effective", {477, 210, 168}},  {"mol_size_menu_application", {478, 210, 168}},
+      {"mol_size_menu_watermark", {704, 210, 168}},  {"mol_size_menu_fax_cover", {332, 363, 374}},
+      {"mol_size_menu_rotate", {947}},               {"mol_trim_size_menu_286", {992, 999}},
+  };
+  for (const auto& k : kaMenus) {
+    SCOPED_TRACE(k.pszMolecule);
+    const UIMoleculeRecord* kp = FindUIMoleculeRecord(k.pszMolecule);
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->iKind, 45);
+    ASSERT_EQ(kp->iControlCount, 1);
+    const auto* kpMenu = static_cast<const UIMenuRecord*>(kp->pControls[0].pKindRecord);
+    std::vector<int32_t> vi;
+    if (k.viPath.size() == 1) {
+      vi.push_back(static_cast<int32_t>(kpMenu->menuFeature));
+    } else {
+      const auto* kpPath = reinterpret_cast<const UIFeaturePathRecord*>(kpMenu->menuFeature);
+      vi.assign(kpPath->piFeatures, kpPath->piFeatures + kpPath->iCount);
+    }
+    EXPECT_EQ(vi, k.viPath);
+  }
+  // The document size dialog and the fax cover sheet hold theirs.
+  EXPECT_NE(PdMolecule(228, 45), nullptr);
+  const UIModeRecord* kpMode = FindUIModeRecord("F1");
+  ASSERT_NE(kpMode, nullptr);
+  bool fFaxCover = false;
+  for (int i = 0; i < kpMode->iSheetCount; ++i)
+    for (int t = 0; t < kpMode->pSheets[i].iTabCount; ++t)
+      if (kpMode->pSheets[i].pTabs[t].iNumber == 351)
+        for (int m = 0; m < kpMode->pSheets[i].pTabs[t].pColumns[0].iMoleculeCount; ++m)
+          fFaxCover |= kpMode->pSheets[i].pTabs[t].pColumns[0].pMolecules[m].iKind == 45;
+  EXPECT_TRUE(fFaxCover);
 }
 
 }  // namespace paperdialogs_test
