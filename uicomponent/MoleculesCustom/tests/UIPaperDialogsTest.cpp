@@ -675,4 +675,44 @@ TEST(UIPaperDialogsTest, TheMismatchTextsAndTheSizeMenusSettingsAreThoseShipped)
   EXPECT_TRUE(fFaxCover);
 }
 
+// The add exceptions dialog's paper menu opens on its launch event under the
+// temporary exception collection: named paper and the paper catalog, the
+// size, colour, type, weight and tray submenus, the advanced settings.
+TEST(UIPaperDialogsTest, TheExceptionsPaperMenuOpensUnderTheExceptionCollection) {
+  HandlerModel oModel;
+  oModel.Build([](SourceDataIntegratorInterfaces& ro) {
+    const std::u16string kc = u"kvnd-ui-page-overrides-temp-col";
+    Supported(ro, u"", {kc.c_str()});
+    Supported(ro, kc, {u"kvnd-effective-col", u"media-col", u"kvnd-media-or-media-key-name", u"kvnd-priv-ui-named-paper",
+                       u"kvnd-priv-ui-paper-catalog", u"kvnd-priv-ui-advanced-paper", u"kvnd-priv-ui-tray",
+                       u"kvnd-priv-ui-custom-size-new", u"kvnd-priv-ui-custom-effective-size-edit"});
+    Supported(ro, kc + u"/kvnd-effective-col", {u"media-col"});
+    Supported(ro, kc + u"/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+    Supported(ro, kc + u"/media-col", {u"media-color", u"kvnd-media-weight-option"});
+    NumOptions(ro, kc + u"/kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
+    NumOptions(ro, kc + u"/kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
+    NumOptions(ro, kc + u"/media-col/media-color", {6751, 6754}, 6751);
+    NumOptions(ro, kc + u"/media-col/kvnd-media-weight-option", {8510, 8511}, 8510);
+    NumOptions(ro, kc + u"/kvnd-priv-ui-tray", {5001, 10406, 10407}, 5001);
+  });
+  DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+  std::vector<UINT> vuStates;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        roRobot.DismissMenu([&](HMENU h) {
+          for (int i = 0; i < GetMenuItemCount(h); ++i) vuStates.push_back(GetMenuState(h, static_cast<UINT>(i), MF_BYPOSITION));
+        });
+        oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+            EventId(static_cast<DM::EventEnum>(21026)),
+            Path(u"kvnd-ui-page-overrides-temp-col/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
+      },
+      true);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+      140, oModel.Model().GetListOfFeatures(Path(u"kvnd-ui-page-overrides-temp-col")), nullptr, nullptr);
+  EXPECT_EQ(oLauncher.m_cShown, 1);
+  std::string strShape;
+  for (UINT u : vuStates) strShape += (u & MF_SEPARATOR) != 0 ? '-' : (u & MF_POPUP) != 0 ? 'p' : 'e';
+  EXPECT_EQ(strShape, "ee-ppppp-e") << "named paper and the catalog without a line between, five submenus, the advanced settings";
+}
+
 }  // namespace paperdialogs_test
