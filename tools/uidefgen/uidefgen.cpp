@@ -362,9 +362,19 @@ class Generator {
     return "{11, " + strFeature + ", &" + strRecord + "}";
   }
 
-  // A list of menu sections: "pointer, count".
+  // A list of menu sections: "pointer, count". Menus share their submenus'
+  // section lists (the colours, the types, the trays): each list is emitted
+  // once.
   std::string MenuSections(const std::string& krs, int iDepth) {
     if (iDepth > 8) Fail("MenuSections: submenus nest too deep (a cycle?)");
+    if (auto it = m_mapSectionLists.find(krs); it != m_mapSectionLists.end()) return it->second;
+    std::string str = BuildMenuSections(krs, iDepth);
+    m_mapSectionLists.emplace(krs, str);
+    return str;
+  }
+  std::map<std::string, std::string> m_mapSectionLists;
+
+  std::string BuildMenuSections(const std::string& krs, int iDepth) {
     const std::string kstrTable = "MenuSections";
     std::vector<std::string> v;
     for (const std::string& krstrName : Words(krs)) {
