@@ -419,6 +419,12 @@ TEST(UIPaperDialogsTest, EveryPaperMenuRecordHasItsSectionsSubmenusAndActions) {
     EXPECT_EQ(PdShape(kp->pSections, kp->iSectionCount), k.strShape);
   }
   EXPECT_EQ(FindUIMoleculeRecord("mol_no_such_molecule"), nullptr);
+  // One record serves both layouts that name it; the menus share their type
+  // lists rather than copy them.
+  EXPECT_EQ(FindUIMoleculeRecord("mol_paper_menu_full_b")->pControls[1].pKindRecord,
+            FindUIMoleculeRecord("mol_paper_menu_full_c")->pControls[1].pKindRecord);
+  EXPECT_EQ(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_full")), 1, 2).pSections,
+            PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_covers_145")), 1, 2).pSections);
 }
 
 // What the shapes do not tell: which setting a submenu shows, the trays of
