@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
+#include "SamplePrinterDevice.h"
 #include "RecordedReports.h"
 #include "SetOfSettingIds.h"
 #include "StringFeatureRef.h"
@@ -159,6 +161,14 @@ class PmPage {
  public:
   explicit PmPage(const PmModel& k, const std::vector<PmTray>& kvTrays = {}, const char16_t* pszMap = nullptr)
       : m_oHost([k](SourceDataIntegratorInterfaces& ro) { PmFacts(ro, k); }, pszMap) {
+    Load(kvTrays);
+  }
+  // Another printer's facts, with the trays loaded the same way.
+  PmPage(std::function<void(SourceDataIntegratorInterfaces&)> fnFacts, const std::vector<PmTray>& kvTrays)
+      : m_oHost(std::move(fnFacts)) {
+    Load(kvTrays);
+  }
+  void Load(const std::vector<PmTray>& kvTrays) {
     const ListOfValuesRef koTrays = m_oHost.Model().GetListOfValues(Path(u"input-trays-col"));
     for (size_t i = 0; i < kvTrays.size(); ++i) {
       const PmTray& kr = kvTrays[i];
@@ -521,15 +531,40 @@ struct PmMoleculeRecord {
   UIMoleculeRecord oRecord{};
 };
 
-// The paper tab's full paper menu, as the definition records give it, on a
-// printer with two loaded trays: the robot opens it with its launch event
-// and the size submenu, and the picture is saved and checked.
-TEST(UIPaperMenuMoleculeTest, TheFullPaperMenuWithTwoLoadedTraysOpensAndIsPictured) {
-  PmTray oTransparency = kPmLetterPlain;
-  oTransparency.iName = 7121;
+// The sample printer's device data, and what its device reports besides:
+// connected with data, and the media loaded in its trays (in the product the
+// device interface's readers put them into the model).
+void PmSamplePrinterWithTrays(SourceDataIntegratorInterfaces& ro) {
+  SamplePrinterDevice().IntegrateSourceData(ro);
+  SampleDocumentPrinterDevice().IntegrateSourceData(ro);
+  Supported(ro, u"", {u"kvnd-device-connection", u"input-trays-col"});
+  NumOptions(ro, u"kvnd-device-connection", {8200, 8202}, 8202);
+  Supported(ro, u"input-trays-col", {u"tray-name", u"tray-level", u"tray-status", u"tray-fuser-position",
+                                     u"kvnd-effective-col", u"media-col"});
+  Supported(ro, u"input-trays-col/kvnd-effective-col", {u"media-col"});
+  Supported(ro, u"input-trays-col/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+  Supported(ro, u"input-trays-col/media-col", {u"media-color", u"media-weight-metric"});
+  NumOptions(ro, u"input-trays-col/kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
+  NumOptions(ro, u"input-trays-col/kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
+  NumOptions(ro, u"input-trays-col/media-col/media-color", {6751, 6754}, 6751);
+  NumOptions(ro, u"input-trays-col/tray-name", {7153, 7154}, 7153);
+  NumOptions(ro, u"input-trays-col/tray-status", {7561, 7569}, 7569);
+  NumOptions(ro, u"input-trays-col/tray-fuser-position", {9849, 9850}, 9850);
+}
+
+// The sample printer's full paper menu, as the paper tab's definition record
+// gives it, with Letter plain paper in tray 1 and A4 transparencies in tray
+// 2: the robot opens it with its launch event and the size submenu, and the
+// picture is saved and checked.
+TEST(UIPaperMenuMoleculeTest, TheSamplePrintersFullPaperMenuWithTwoLoadedTraysOpensAndIsPictured) {
+  PmTray oPlain = kPmLetterPlain, oTransparency = kPmLetterPlain;
+  oPlain.iName = 7153;
+  oTransparency.iName = 7154;
   oTransparency.iSize = 6436;
   oTransparency.iType = 6801;
-  PmPage oPage(PmModel{}, {kPmLetterPlain, oTransparency});
+  PmPage oPage(PmSamplePrinterWithTrays, {oPlain, oTransparency});
+  oPage.Set(u"kvnd-effective-col/media-col/kvnd-media-size-option", 6430);
+  oPage.Set(u"kvnd-effective-col/media-col/media-type", 6800);
   const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_paper_menu_full");
   ASSERT_NE(kpRecord, nullptr);
   oPage.Host().UseFonts();
@@ -550,6 +585,16 @@ TEST(UIPaperMenuMoleculeTest, TheFullPaperMenuWithTwoLoadedTraysOpensAndIsPictur
   });
   oPage.Host().Model().ProcessEvent(EventWithFeatureNotification(
       EventId(static_cast<DM::EventEnum>(21026)), pMolecule->getLaunchFeatureId(), oPage.Host().Window()));
+  // One entry per loaded medium with its size and type; the job's paper is
+  // the first tray's, so that entry is checked. The printer has no colours.
+  const std::vector<UIPaperTrayMenuItem*> kvEntries = PmTrayEntries(*pMolecule->getPopupMenu());
+  ASSERT_EQ(kvEntries.size(), 2u);
+  const std::u16string kstrLetter = ordantest::Str(UIPaperMolecules::pageSizeText(&oPage.Host().Model(), 6430));
+  EXPECT_EQ(ordantest::Str(kvEntries[0]->getDisplayString()).rfind(kstrLetter + u", ", 0), 0u);
+  EXPECT_NE(kvEntries[0]->getState() & UIPopupMenuItem::kStateChecked, 0u);
+  EXPECT_EQ(kvEntries[1]->getState() & UIPopupMenuItem::kStateChecked, 0u);
+  EXPECT_EQ(kvEntries[0]->getTrays(), std::vector<int>{7153});
+  EXPECT_EQ(kvEntries[1]->getTrays(), std::vector<int>{7154});
   pMolecule->deactivate();
   ASSERT_GE(vTop.size(), 4u) << "two loaded media, a separator, the submenus";
   // One entry per loaded medium, drawn by its item.
