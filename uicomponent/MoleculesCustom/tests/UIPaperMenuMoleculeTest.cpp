@@ -633,6 +633,47 @@ TEST(UIPaperMenuMoleculeTest, TheSamplePrintersFullPaperMenuWithTwoLoadedTraysOp
   if (kpszKeep == nullptr) std::remove(kstrPng.c_str());
 }
 
+// The manual-feed form of the paper tab's menu: picking a manual-feed tray
+// from its tray submenu sets the tray and asks the manual-feed dialog (227)
+// as a conditional dialog; a plain tray asks whether it is in use instead.
+TEST(UIPaperMenuMoleculeTest, AManualFeedTrayOfTheManualFeedMenuAsksItsDialog) {
+  for (const int kiTray : {10415, 10406}) {
+    SCOPED_TRACE(kiTray);
+    PmPage oPage([](SourceDataIntegratorInterfaces& ro) {
+      PmFacts(ro, PmModel{});
+      Supported(ro, u"", {u"kvnd-priv-ui-tray"});
+      NumOptions(ro, u"kvnd-priv-ui-tray", {5001, 10406, 10415}, 5001);
+    }, {});
+    const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_paper_menu_manual");
+    ASSERT_NE(kpRecord, nullptr);
+    auto* pMolecule = dynamic_cast<UIPaperMenuMolecule*>(oPage.Host().Make(*kpRecord));
+    ASSERT_NE(pMolecule, nullptr);
+    recordedreports::ClearReports();
+    UINT uChosen = 0;
+    plat::QueueMenuAnswer([&](HMENU h) {
+      // Open each submenu and look for the tray's entry.
+      const std::vector<plat::ShownMenuEntry> kvTop = plat::ShownMenuEntries(h);
+      for (size_t i = 0; i < kvTop.size() && uChosen == 0; ++i) {
+        if (kvTop[i].hSubMenu == nullptr || !plat::HoverMenuEntry(h, static_cast<int>(i))) continue;
+        for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(kvTop[i].hSubMenu))
+          for (const auto& krap : pMolecule->getPopupMenu()->getItems()) {
+            const UIMenuItemBaseData* kp = krap->getMenuItemData(static_cast<int>(kr.uId));
+            if (kp != nullptr && kp->getValue() == kiTray &&
+                kp->getFeatureSetting(oPage.Job()).GetLeafFeatureEnum() == static_cast<DM::tagFeatureEnum>(2087))
+              uChosen = kr.uId;
+          }
+      }
+      return uChosen;
+    });
+    oPage.Host().Model().ProcessEvent(EventWithFeatureNotification(
+        EventId(static_cast<DM::EventEnum>(21026)), pMolecule->getLaunchFeatureId(), oPage.Host().Window()));
+    pMolecule->deactivate();
+    ASSERT_NE(uChosen, 0u) << "the tray submenu holds the tray";
+    EXPECT_EQ(oPage.Get(u"kvnd-priv-ui-tray"), kiTray);
+    EXPECT_EQ(CountReports(u"User launching conditional dialog with Id = 227"), kiTray == 10415 ? 1u : 0u);
+  }
+}
+
 TEST(UIPaperMenuMoleculeTest, ALoadedMediumWritesSizeTypeFitSizeAndColourButNeverTheWeight) {
   for (bool fColour : {true, false}) {
     SCOPED_TRACE(fColour);
