@@ -504,7 +504,9 @@ TEST(UIPaperDialogsTest, ThePaperMenuFormsDifferInTheirSettingsTraysAndTypes) {
     const UIMenuItemRecord& kr = krList.pItems[i];
     EXPECT_NE(kr.value, 11326u);
     EXPECT_NE(kr.value, 1u) << "no other-type action";
-    if (kr.value == 6806u) EXPECT_EQ(kr.iActionCode, 0) << "the envelope asks nothing here";
+    if (kr.value == 6806u) {
+      EXPECT_EQ(kr.iActionCode, 0) << "the envelope asks nothing here";
+    }
     if (kr.value == 6809u) iOther = i;
     if (kr.value == 6840u) iCustom1 = i;
   }
@@ -601,7 +603,9 @@ TEST(UIPaperDialogsTest, TheMismatchImageShiftScalingSetupAndSizeMenuRecordsBuil
     UIMolecule* p = oHost.Make(*kpRecord, false);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(k.pfnIs(p));
-    if (auto* pComposite = dynamic_cast<UICompositeMolecule*>(p)) EXPECT_EQ(pComposite->getChildren().size(), k.cChildren);
+    if (auto* pComposite = dynamic_cast<UICompositeMolecule*>(p)) {
+      EXPECT_EQ(pComposite->getChildren().size(), k.cChildren);
+    }
     for (const char16_t* psz : {u"(iSpinCount == 4)", u"(m_pTypeMismatchResolutionMolecule)", u"(m_pSummaryData != 0)",
                                 u"Unknown control type"})
       EXPECT_EQ(recordedreports::CountReports(psz), 0u) << std::u16string(psz).size();
