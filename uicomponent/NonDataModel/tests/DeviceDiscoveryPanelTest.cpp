@@ -6,7 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "../../../testsupport/TestProcess.h"
 #include "CIPAddress.h"
+#include "PlatformPath.h"
 #include "DeviceDiscovery.h"
 #include "DeviceDisplayListManager.h"
 #include "DialogRobot.h"
@@ -587,6 +591,52 @@ TEST_F(DeviceDiscoveryPanelTest, ThePromptStoresNeverCheckAndRemindLaterNothing)
     EXPECT_EQ(c.fShow, ro.ShowDCPPromptDialog(kcsModel));
     EXPECT_EQ(c.fNever, ro.NeverCheckForDCPUpdate(kcsModel));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// With a Hebrew text library (made by the language tool as the product's
+// are) the name dialog is the mirrored template and the questions read
+// right to left.
+TEST_F(DeviceDiscoveryPanelTest, AHebrewTextLibraryMirrorsTheNameDialogAndTheQuestions) {
+  const std::string kstrLibrary = ordantest::TestProgramFolder() + "/testlanguages/Language Data/V5.0/he/textpack.dll";
+  ASSERT_TRUE(std::filesystem::exists(kstrLibrary));
+  ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true));
+  ASSERT_TRUE(TextResourceLoader::IsRightToLeftLanguage());
+  std::vector<PrintingDevice> v = MyPrinters({u"192.0.2.90"});
+  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
+  o.pMyPrinters = &v;
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  RowElement(2055, 0)->WaitForGatheringThread();
+  UINT uTemplate = 0;
+  DWORD dwExStyle = 0;
+  std::u16string strCaption, strLabel;
+  plat::DialogRobot oRobot;
+  oRobot.OnDialogShown([&](HWND hDlg, UINT u) {
+    uTemplate = u;
+    dwExStyle = static_cast<DWORD>(GetWindowLongW(hDlg, GWL_EXSTYLE));
+    strCaption = oRobot.Text(hDlg);
+    strLabel = oRobot.Text(hDlg, 1024);
+    oRobot.Click(hDlg, IDCANCEL);
+  });
+  Command(2058);
+  EXPECT_EQ(120u, uTemplate);
+  EXPECT_NE(0u, dwExStyle & 0x00400000u) << "WS_EX_LAYOUTRTL";
+  EXPECT_EQ(u"עריכת מדפסת", strCaption);
+  EXPECT_EQ(u"שם מדפסת מותאם:", strLabel);
+  UINT uBoxType = 0;
+  std::u16string strQuestion;
+  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    uBoxType = kr.uType;
+    strQuestion = kr.strText;
+    return IDNO;
+  });
+  Command(2059);
+  EXPECT_EQ(static_cast<UINT>(MB_RTLREADING), uBoxType & MB_RTLREADING);
+  EXPECT_EQ(u"להסיר את \"Printer 192.0.2.90\" מהמדפסות שלי?", strQuestion);
+  (void)ro;
 }
 
 }  // namespace
