@@ -176,12 +176,14 @@ void DeviceDiscoveryUIMolecule::Initialize(UIServices& roServices, _DDUIInitStru
   m_bAcceptAnyModel = roInit.bAcceptAnyModel;
   m_iDefaultSelection = roInit.bSelectFirst ? 0 : -1;
   m_sModelId = roInit.sModelId;
+  // The host window first: the My Printers elements start gathering at once
+  // and post their changes to it.
+  m_hWndParent = roInit.hWndParent;
   m_apoElementStore = std::make_unique<DeviceElementStore>(this, m_hPrinter, roInit.sModelId, m_sCommunity);
   m_apoDisplayListManager = std::make_unique<DeviceDisplayListManager>(m_apoElementStore.get());
   if (roInit.dwUIFlags & kdwCloud) m_bCloudPrintingSupported = true;
   if (roInit.pMyPrinters != nullptr) m_apoElementStore->AddMyPrinters(*roInit.pMyPrinters);
 
-  m_hWndParent = roInit.hWndParent;
   m_apoToolTips = std::make_unique<UIToolTips>(m_hWndParent);
   m_rcArea = roInit.rcArea;
   m_hFont = reinterpret_cast<HFONT>(SendMessageW(m_hWndParent, WM_GETFONT, 0, 0));
@@ -392,6 +394,8 @@ int DeviceDiscoveryUIMolecule::HandleMessage(int& rbResult, HWND hwnd, UINT uMsg
   if (HandleOwnerDrawMessage(rbResult, hwnd, uMsg, wParam, lParam) != 0) return 1;
   switch (uMsg) {
     case WM_DESTROY: {
+      // A focus timer that never came ends with the window.
+      KillTimer(m_hWndParent, kuFocusTimer);
       MouseCursor oWait(IDC_WAIT, nullptr);
       delete m_pDeviceDiscovery;
       m_pDeviceDiscovery = nullptr;

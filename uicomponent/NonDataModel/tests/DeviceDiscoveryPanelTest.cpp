@@ -640,3 +640,25 @@ TEST_F(DeviceDiscoveryPanelTest, AHebrewTextLibraryMirrorsTheNameDialogAndTheQue
 }
 
 }  // namespace
+
+namespace {
+
+// The My Printers elements gather as soon as the panel makes them: their
+// change messages reach the host window.
+TEST_F(DeviceDiscoveryPanelTest, TheFirstMyPrintersChangesReachTheHost) {
+  std::vector<PrintingDevice> v = MyPrinters({u"192.0.2.95"});
+  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
+  o.pMyPrinters = &v;
+  Open(o);
+  DeviceListElement* pElement = RowElement(2055, 0);
+  ASSERT_NE(nullptr, pElement);
+  pElement->WaitForGatheringThread();
+  MSG msg;
+  int c = 0;
+  while (PeekMessageW(&msg, m_hwndHost, DeviceDiscoveryUIMolecule::kuElementChangedMessage,
+                      DeviceDiscoveryUIMolecule::kuElementChangedMessage, PM_REMOVE))
+    c += reinterpret_cast<DeviceListElement*>(msg.lParam) == pElement ? 1 : 0;
+  EXPECT_GE(c, 1);
+}
+
+}  // namespace
