@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "../../../testsupport/TestProcess.h"
+#include "AdvancedSearchDialog.h"
 #include "CIPAddress.h"
 #include "PlatformPath.h"
 #include "DeviceDiscovery.h"
@@ -16,6 +17,7 @@
 #include "DialogRobot.h"
 #include "DiscoveryTestSupport.h"
 #include "MessageBoxPresenter.h"
+#include "UiMenus.h"
 #include "RegistryKey.h"
 #include "SubnetList.h"
 #include "UIBitmapButtonControl.h"
@@ -659,6 +661,106 @@ TEST_F(DeviceDiscoveryPanelTest, TheFirstMyPrintersChangesReachTheHost) {
                       DeviceDiscoveryUIMolecule::kuElementChangedMessage, PM_REMOVE))
     c += reinterpret_cast<DeviceListElement*>(msg.lParam) == pElement ? 1 : 0;
   EXPECT_GE(c, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The advanced search extends the discovery to the typed subnet (and keeps
+// it when the user says so); a search that finds nothing new is reported
+// when it ends. Extending the search shows the activity window and, with
+// no further search known, leaves the indicator hidden.
+TEST_F(DeviceDiscoveryPanelTest, TheAdvancedSearchSearchesTheSubnetAndReportsASearchThatFindsNothing) {
+  if (SnmpdMissing()) ORDAN_PEER_MISSING("snmpd");
+  StartAgent(u"10.7.0.9", IdentityMib());
+  SubnetList oSubnets(false);
+  std::vector<std::u16string> vBoxes;
+  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr.strCaption);
+    return IDYES;  // the subnet joins every later discovery
+  });
+  _DDUIInitStruct o = Init(0x02, CONTEXT_DISCOVERY);
+  o.pSubnetList = &oSubnets;
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  ASSERT_TRUE(PumpUntil([&] { return !ro.m_bDiscoveryRunning; }));
+  EXPECT_EQ(0, Rows(2061));
+  const struct {
+    const char16_t* pszGateway;
+    int iRows;
+    size_t cReports;  // "no further printer" boxes
+  } kaCases[] = {{u"10.7.0.1", 1, 0}, {u"10.8.0.1", 1, 1}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.iRows);
+    vBoxes.clear();
+    plat::DialogRobot oRobot;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+      oRobot.Type(hDlg, AdvancedSearchDialog::kiGatewayEdit, c.pszGateway);
+      oRobot.Type(hDlg, AdvancedSearchDialog::kiMaskEdit, u"255.255.255.0");
+      oRobot.Click(hDlg, IDOK);
+    });
+    Command(2063);
+    EXPECT_TRUE(ro.m_bDiscoveryRunning);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(m_hwndHost, 2000)));
+    ASSERT_TRUE(PumpUntil([&] { return !ro.m_bDiscoveryRunning; }, 20000));
+    EXPECT_EQ(c.iRows, Rows(2061));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_hwndHost, 2000)));
+    // The subnet question, then the report of an empty search.
+    EXPECT_EQ(1 + c.cReports, vBoxes.size());
+    if (c.cReports == 1) EXPECT_EQ(u"Advanced Search", vBoxes.back());
+  }
+  EXPECT_EQ((std::vector<std::u16string>{u"10.8.0.1 / 255.255.255.0", u"10.7.0.1 / 255.255.255.0"}),
+            [&] {
+              std::vector<std::u16string> v;
+              for (const CXString& krcs : oSubnets.GetSubnets()) v.emplace_back(krcs.GetLpcwstr());
+              std::sort(v.rbegin(), v.rend());
+              return v;
+            }());
+  RowElement(2061, 0)->WaitForGatheringThread();
+  // Extending: no further search is known, the indicator stays hidden.
+  ro.m_dwExtendSearchMinimumMs = 50;
+  Command(2062);
+  EXPECT_FALSE(ro.m_bDiscoveryRunning);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_hwndHost, 2000)));
+}
+
+}  // namespace
+
+namespace {
+
+// A view menu choice through the view button rebuilds the list in the new
+// order; the bSelectFirst panel selects the first row again.
+TEST_F(DeviceDiscoveryPanelTest, TheViewMenuReordersTheMyPrintersList) {
+  std::vector<PrintingDevice> v = MyPrinters({u"192.0.2.9", u"192.0.2.10", u"10.0.0.1"});
+  v[0].m_strDisplayName = u"Charlie";
+  v[1].m_strDisplayName = u"Alpha";
+  v[2].m_strDisplayName = u"Bravo";
+  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
+  o.pMyPrinters = &v;
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  for (int i = 0; i < Rows(2055); ++i) RowElement(2055, i)->WaitForGatheringThread();
+  const auto Order = [&] {
+    std::vector<std::u16string> vNames;
+    for (int i = 0; i < Rows(2055); ++i) vNames.push_back(RowElement(2055, i)->GetDeviceCopy().m_strDisplayName);
+    return vNames;
+  };
+  const struct {
+    UINT uCommand;  // 500 onwards, in menu order
+    SortOrder eOrder;
+    std::vector<std::u16string> vOrder;
+  } kaCases[] = {
+      {501, SORT_NAME, {u"Alpha", u"Bravo", u"Charlie"}},
+      {505, SORT_IP_ADDRESS, {u"Bravo", u"Charlie", u"Alpha"}},
+  };
+  for (const auto& c : kaCases) {
+    plat::SetPopupMenuChooser([&c](HMENU, POINT) { return c.uCommand; });
+    SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 2, 0);
+    Command(2057);
+    EXPECT_EQ(c.eOrder, ro.m_oMyPrintersViewData.eSortOrder);
+    EXPECT_EQ(c.vOrder, Order());
+    EXPECT_EQ(0, Selection(2055));
+  }
+  plat::SetPopupMenuChooser(nullptr);
 }
 
 }  // namespace
