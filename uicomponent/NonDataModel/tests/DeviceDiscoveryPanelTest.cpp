@@ -764,3 +764,50 @@ TEST_F(DeviceDiscoveryPanelTest, TheViewMenuReordersTheMyPrintersList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A maker's printer whose model the product does not know: the prompt shows
+// (the test's user may write the printer's data); after "Never Check This
+// Model" a later prompt shows nothing and looks for no pack. A known model
+// is never prompted for.
+TEST_F(DeviceDiscoveryPanelTest, ThePackPromptShowsForAnUnknownMakersModelUntilNeverCheck) {
+  if (SnmpdMissing()) ORDAN_PEER_MISSING("snmpd");
+  std::vector<PrintingDevice> v{Device(u"192.0.2.97", u"1.3.6.1.4.1.253.8.99"), Device(u"192.0.2.98")};
+  v[0].m_strModelName = u"Ordan Unknown 7";
+  StartAgent(u"192.0.2.97", IdentityMib(u"1.3.6.1.4.1.253.8.99"));
+  StartAgent(u"192.0.2.98", IdentityMib());
+  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
+  o.pMyPrinters = &v;
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  ASSERT_EQ(2, Rows(2055));
+  int iUnknown = -1;
+  for (int i = 0; i < 2; ++i) {
+    RowElement(2055, i)->WaitForGatheringThread();
+    if (RowElement(2055, i)->GetDeviceCopy().m_strIPAddress == u"192.0.2.97") iUnknown = i;
+  }
+  ASSERT_NE(-1, iUnknown);
+  const struct {
+    int iRow;
+    int cShown;
+  } kaCases[] = {{1 - iUnknown, 0}, {iUnknown, 1}, {iUnknown, 0}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.iRow);
+    SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, static_cast<WPARAM>(c.iRow), 0);
+    int cShown = 0;
+    plat::DialogRobot oRobot;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+      ++cShown;
+      EXPECT_EQ(12005u, uTemplate);
+      oRobot.Click(hDlg, 12018);
+      oRobot.Click(hDlg, IDOK);
+    });
+    ro.PromptUserAboutDCPUpdate(m_hwndHost);
+    EXPECT_EQ(c.cShown, cShown);
+  }
+  EXPECT_TRUE(ro.NeverCheckForDCPUpdate(CXString(u"Ordan Unknown 7")));
+  EXPECT_FALSE(ro.ShowDCPPromptDialog(CXString(u"Ordan Unknown 7")));
+  EXPECT_FALSE(ro.GetWasUpdatedWithDCP());
+}
+
+}  // namespace
