@@ -17,6 +17,8 @@
 #include "DialogRobot.h"
 #include "DiscoveryTestSupport.h"
 #include "MessageBoxPresenter.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
 #include "UiMenus.h"
 #include "RegistryKey.h"
 #include "SubnetList.h"
@@ -41,6 +43,7 @@ using discoverytest::IdentityMib;
 // panel's notifications are recorded.
 struct HostState {
   DeviceDiscoveryUIMolecule* pPanel = nullptr;
+  HFONT hFont = nullptr;  // the dialog's font
   std::vector<std::pair<UINT, WPARAM>> vNotes;
   std::u16string strUnidentified;
 };
@@ -48,6 +51,7 @@ struct HostState {
 LRESULT HostProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   auto* p = reinterpret_cast<HostState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (p != nullptr) {
+    if (uMsg == WM_GETFONT) return reinterpret_cast<LRESULT>(p->hFont);
     if (uMsg >= 0x8068 && uMsg <= 0x806E && uMsg != 0x806C) {
       p->vNotes.emplace_back(uMsg, wParam);
       if (uMsg == 0x806B) p->strUnidentified = reinterpret_cast<const char16_t*>(lParam);
@@ -119,6 +123,8 @@ class DeviceDiscoveryPanelTest : public DiscoveryTest {
     m_oHost.pPanel = nullptr;
     m_apoPanel2.reset();
     DestroyWindow(m_hwndHost);
+    if (m_oHost.hFont != nullptr) DeleteObject(m_oHost.hFont);
+    m_oHost.hFont = nullptr;
   }
   // Hands the posted messages to the host until the condition holds.
   bool PumpUntil(const std::function<bool()>& krfn, int iMs = 10000) {
@@ -808,6 +814,50 @@ TEST_F(DeviceDiscoveryPanelTest, ThePackPromptShowsForAnUnknownMakersModelUntilN
   EXPECT_TRUE(ro.NeverCheckForDCPUpdate(CXString(u"Ordan Unknown 7")));
   EXPECT_FALSE(ro.ShowDCPPromptDialog(CXString(u"Ordan Unknown 7")));
   EXPECT_FALSE(ro.GetWasUpdatedWithDCP());
+}
+
+}  // namespace
+
+namespace {
+
+// The icon row's single icon advances its slot only when drawn; the bold
+// font is selected into a line's context and the previous one answered.
+TEST_F(DeviceDiscoveryPanelTest, AnUnknownIconTakesOneSlotAndTheBoldFontIsSelected) {
+  LOGFONTW lfDialog{};
+  lfDialog.lfHeight = -11;
+  lfDialog.lfWeight = 400;
+  std::u16string(u"Microsoft Sans Serif").copy(lfDialog.lfFaceName, 31);
+  m_oHost.hFont = CreateFontIndirectW(&lfDialog);
+  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  ro.m_iLineHeight = 13;
+  ro.m_iTopMargin = 6;
+  ro.m_iIconSize = 16;
+  ro.m_iSmallItemHeight = 51;
+  HDC hdc = CreateCompatibleDC(nullptr);
+  DRAWITEMSTRUCT oItem{};
+  oItem.hDC = hdc;
+  oItem.rcItem = RECT{0, 0, 300, 108};
+  const struct {
+    int iBitmap;
+    bool fDrawn;
+    int iSlotAfter;
+  } kaCases[] = {{349, true, 1}, {1, false, 1}, {350, true, 2}};
+  int iSlot = 0;
+  for (const auto& c : kaCases) {
+    EXPECT_EQ(c.fDrawn, ro.ShowUnknownIcon(c.iBitmap, oItem, 3, iSlot)) << c.iBitmap;
+    EXPECT_EQ(c.iSlotAfter, iSlot);
+  }
+  // The bold font is the dialog's with weight 700.
+  ASSERT_NE(nullptr, ro.m_hBoldFont);
+  LOGFONTW lf{};
+  ASSERT_GT(GetObjectW(ro.m_hBoldFont, sizeof lf, &lf), 0);
+  EXPECT_EQ(700, lf.lfWeight);
+  EXPECT_EQ(std::u16string(u"Microsoft Sans Serif"), std::u16string(lf.lfFaceName));
+  ro.SetBoldFont(hdc, true);
+  EXPECT_EQ(ro.m_hBoldFont, ro.SetBoldFont(hdc, false));
+  EXPECT_EQ(m_oHost.hFont, ro.SetBoldFont(hdc, false));
+  DeleteDC(hdc);
 }
 
 }  // namespace
