@@ -340,14 +340,18 @@ void DeviceDiscoveryUIMolecule::AddPrinterToDiscoveryList(DeviceListElement* pEl
 }
 
 void DeviceDiscoveryUIMolecule::RefreshDiscoveryListContents() {
-  if (const std::vector<DeviceListElement*>* kp = DisplayListOfContext(m_iCurrentContext)) {
-    const _ViewData* kpView = ViewDataOfList(ListOfContext(m_iCurrentContext) != nullptr
-                                                 ? static_cast<UINT>(ListOfContext(m_iCurrentContext)->getId())
-                                                 : 0);
-    std::vector<DeviceListElement*> v =
-        kpView != nullptr ? m_apoDisplayListManager->GetPrintersToDisplay(m_iCurrentContext, *kpView, nullptr) : *kp;
-    *const_cast<std::vector<DeviceListElement*>*>(kp) = v;
-    for (DeviceListElement* p : v) {
+  std::vector<DeviceListElement*>* pDisplay = nullptr;
+  const _ViewData* kpView = nullptr;
+  switch (m_iCurrentContext) {
+    case CONTEXT_MY_PRINTERS: pDisplay = &m_vMyPrintersDisplay; kpView = &m_oMyPrintersViewData; break;
+    case CONTEXT_DISCOVERY: pDisplay = &m_vDiscoveryDisplay; kpView = &m_oDiscoveryViewData; break;
+    case CONTEXT_ADDRESS_SEARCH: pDisplay = &m_vAddressSearchDisplay; kpView = &m_oAddressSearchViewData; break;
+    case CONTEXT_CLOUD: pDisplay = &m_vCloudDisplay; kpView = &m_oCloudViewData; break;
+    default: break;
+  }
+  if (pDisplay != nullptr && m_apoDisplayListManager) {
+    *pDisplay = m_apoDisplayListManager->GetPrintersToDisplay(m_iCurrentContext, *kpView, nullptr);
+    for (DeviceListElement* p : *pDisplay) {
       const PrintingDevice koDevice = p->GetDeviceCopy();
       OwnedCriticalResource oLock(p->m_oLock);
       p->m_oProductData.UpdateCachedMapData(true);

@@ -861,3 +861,34 @@ TEST_F(DeviceDiscoveryPanelTest, AnUnknownIconTakesOneSlotAndTheBoldFontIsSelect
 }
 
 }  // namespace
+
+namespace {
+
+// After a compatibility pack the shown list's elements read their model
+// again: a model the product has learnt is now known, and each element
+// announces its change.
+TEST_F(DeviceDiscoveryPanelTest, RefreshingTheListReadsTheElementsModelsAgain) {
+  std::vector<PrintingDevice> v{Device(u"192.0.2.96", u"1.3.6.1.4.1.253.8.97")};
+  v[0].m_strModelName = u"Ordan Learnt 2";
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.96", 9);
+  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
+  o.pMyPrinters = &v;
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  DeviceListElement* pElement = RowElement(2055, 0);
+  ASSERT_NE(nullptr, pElement);
+  pElement->WaitForGatheringThread();
+  EXPECT_FALSE(pElement->m_oProductData.IsValidated());
+  ProductData::m_oProductMappings[CXString(discoverytest::kszPrinter)].emplace_back(
+      CXString(u"Ordan Learnt 2,1.3.6.1.4.1.253.8.97"), CXString(u"FAMPATH=TST;CONTROLLERFAMILY=P;"));
+  MSG msg;
+  while (PeekMessageW(&msg, m_hwndHost, DeviceDiscoveryUIMolecule::kuElementChangedMessage,
+                      DeviceDiscoveryUIMolecule::kuElementChangedMessage, PM_REMOVE)) {
+  }
+  ro.RefreshDiscoveryListContents();
+  EXPECT_TRUE(pElement->m_oProductData.IsValidated());
+  ASSERT_TRUE(PeekMessageW(&msg, m_hwndHost, DeviceDiscoveryUIMolecule::kuElementChangedMessage,
+                           DeviceDiscoveryUIMolecule::kuElementChangedMessage, PM_REMOVE));
+  EXPECT_EQ(reinterpret_cast<LPARAM>(pElement), msg.lParam);
+}
+
+}  // namespace
