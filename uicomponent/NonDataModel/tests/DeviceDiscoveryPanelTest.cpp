@@ -272,7 +272,9 @@ TEST_F(DeviceDiscoveryPanelTest, TheHeadingNamesTheContextAndTheLocation) {
     o.sLocationName = CXString(u"Floor 2");
     Open(o);
     EXPECT_EQ(c.fShown, Visible(2054));
-    if (c.pszHeading != nullptr) EXPECT_EQ(std::u16string(c.pszHeading), Text(2054));
+    if (c.pszHeading != nullptr) {
+      EXPECT_EQ(std::u16string(c.pszHeading), Text(2054));
+    }
     Close();
   }
 }
@@ -527,7 +529,9 @@ TEST_F(DeviceDiscoveryPanelTest, TheFocusTimerMovesTheFocusToTheShownListOnce) {
     MSG msg;
     const bool kbPosted = PeekMessageW(&msg, m_hwndHost, 0x0028, 0x0028, PM_REMOVE) != 0;
     EXPECT_EQ(c.iList != 0, kbPosted);
-    if (kbPosted) EXPECT_EQ(reinterpret_cast<WPARAM>(GetDlgItem(m_hwndHost, c.iList)), msg.wParam);
+    if (kbPosted) {
+      EXPECT_EQ(reinterpret_cast<WPARAM>(GetDlgItem(m_hwndHost, c.iList)), msg.wParam);
+    }
     Close();
   }
 }
@@ -713,7 +717,9 @@ TEST_F(DeviceDiscoveryPanelTest, TheAdvancedSearchSearchesTheSubnetAndReportsASe
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_hwndHost, 2000)));
     // The subnet question, then the report of an empty search.
     EXPECT_EQ(1 + c.cReports, vBoxes.size());
-    if (c.cReports == 1) EXPECT_EQ(u"Advanced Search", vBoxes.back());
+    if (c.cReports == 1) {
+      EXPECT_EQ(u"Advanced Search", vBoxes.back());
+    }
   }
   EXPECT_EQ((std::vector<std::u16string>{u"10.8.0.1 / 255.255.255.0", u"10.7.0.1 / 255.255.255.0"}),
             [&] {
