@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "../../../testsupport/TestProcess.h"
 #include "AdvancedSearchDialog.h"
@@ -17,6 +18,8 @@
 #include "DialogRobot.h"
 #include "DiscoveryTestSupport.h"
 #include "MessageBoxPresenter.h"
+#include "NetworkInterfaces.h"
+#include "UiShell.h"
 #include "Gdi.h"
 #include "GdiFonts.h"
 #include "UiMenus.h"
@@ -895,6 +898,65 @@ TEST_F(DeviceDiscoveryPanelTest, RefreshingTheListReadsTheElementsModelsAgain) {
   ASSERT_TRUE(PeekMessageW(&msg, m_hwndHost, DeviceDiscoveryUIMolecule::kuElementChangedMessage,
                            DeviceDiscoveryUIMolecule::kuElementChangedMessage, PM_REMOVE));
   EXPECT_EQ(reinterpret_cast<LPARAM>(pElement), msg.lParam);
+}
+
+}  // namespace
+
+namespace {
+
+// The name dialog's help: the path's one "%s" filled as text, only web
+// addresses and existing files opened; a web path without internet access
+// warns instead.
+TEST_F(DeviceDiscoveryPanelTest, TheNameDialogsHelpOpensTheTopicOrWarnsWithoutInternet) {
+  const std::string kstrHelpFile = m_oRoot.Root() + "/drive_c/Help/db_edit_printer.htm";
+  std::filesystem::create_directories(m_oRoot.Root() + "/drive_c/Help");
+  std::ofstream(kstrHelpFile) << "<html></html>";
+  std::vector<PrintingDevice> v = MyPrinters({u"192.0.2.91"});
+  std::vector<std::u16string> vBoxes;
+  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr.strCaption);
+    return IDOK;
+  });
+  const struct {
+    const char16_t* pszHelpPath;
+    int iInternet;
+    std::u16string strOpened;
+    size_t cWarnings;
+  } kaCases[] = {
+      {u"http://help.example/%s.htm", 1, u"http://help.example/db_edit_printer.htm", 0},
+      {u"http://help.example/%s.htm", 0, u"", 1},
+      {u"C:\\Help\\%s.htm", 0, u"C:\\Help\\db_edit_printer.htm", 0},
+      // Never a format; a file that is not there, or another scheme, opens nothing.
+      {u"C:\\Help\\%s%n.htm", 1, u"", 0},
+      {u"ftp://help.example/%s", 1, u"", 0},
+  };
+  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
+  o.pMyPrinters = &v;
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  RowElement(2055, 0)->WaitForGatheringThread();
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::u16string(c.pszHelpPath).size());
+    NetworkInterfaces::SetInternetAccessForTesting(c.iInternet);
+    vBoxes.clear();
+    plat::TakeShellExecutions();
+    ro.m_sHelpPath = CXString(c.pszHelpPath);
+    plat::DialogRobot oRobot;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+      SendMessageW(hDlg, 0x0053, 0, 0);  // WM_HELP
+      oRobot.Click(hDlg, IDCANCEL);
+    });
+    Command(2058);
+    const std::vector<plat::ShellExecution> kv = plat::TakeShellExecutions();
+    if (c.strOpened.empty()) {
+      EXPECT_TRUE(kv.empty());
+    } else {
+      ASSERT_EQ(1u, kv.size());
+      EXPECT_EQ(u"open", kv[0].strVerb);
+      EXPECT_EQ(c.strOpened, kv[0].strFile);
+    }
+    EXPECT_EQ(c.cWarnings, vBoxes.size());
+  }
+  NetworkInterfaces::SetInternetAccessForTesting(-1);
 }
 
 }  // namespace
