@@ -512,7 +512,9 @@ TEST(UIDataSourceModelTest, TheConditionalRowsJoinTheirOwnSettingsOnlyUnderTheir
       SettingIdentifier oMaster;
       const bool kfClone = ro.IsFeatureClone(At(pszClone), oMaster);
       EXPECT_EQ(kfClone, kit != krCase.vClones.end()) << N(pszClone);
-      if (kfClone && kit != krCase.vClones.end()) EXPECT_TRUE(oMaster == Slashed(kit->second)) << N(pszClone);
+      if (kfClone && kit != krCase.vClones.end()) {
+        EXPECT_TRUE(oMaster == Slashed(kit->second)) << N(pszClone);
+      }
     }
   }
 }
