@@ -803,11 +803,105 @@ bool Supported(ICapabilitiesIntegrator& ro, const SettingIdentifier& kro) {
   return ro.IsSupported(kro, true, true);
 }
 
+// The default tables resolved once per thread into their features and
+// values, in their order.
+const std::vector<FeatureId>& FeaturesOf(const char16_t* const* pa, size_t c) {
+  thread_local std::unordered_map<const void*, std::vector<FeatureId>> tlsmapTables;
+  auto it = tlsmapTables.find(pa);
+  if (it != tlsmapTables.end()) return it->second;
+  std::vector<FeatureId> v;
+  v.reserve(c);
+  for (size_t n = 0; n < c; ++n) v.push_back(Feat(pa[n]));
+  return tlsmapTables.emplace(pa, std::move(v)).first->second;
+}
+const std::vector<std::pair<FeatureId, ValueId>>& OptionDefaultsOf(
+    const std::pair<const char16_t*, const char16_t*>* pa, size_t c) {
+  thread_local std::unordered_map<const void*, std::vector<std::pair<FeatureId, ValueId>>> tlsmapTables;
+  auto it = tlsmapTables.find(pa);
+  if (it != tlsmapTables.end()) return it->second;
+  std::vector<std::pair<FeatureId, ValueId>> v;
+  v.reserve(c);
+  for (size_t n = 0; n < c; ++n) v.emplace_back(Feat(pa[n].first), Val(pa[n].first, pa[n].second));
+  return tlsmapTables.emplace(pa, std::move(v)).first->second;
+}
+const std::vector<std::pair<FeatureId, int>>& IntegerDefaultsOf(const std::pair<const char16_t*, int>* pa,
+                                                                size_t c) {
+  thread_local std::unordered_map<const void*, std::vector<std::pair<FeatureId, int>>> tlsmapTables;
+  auto it = tlsmapTables.find(pa);
+  if (it != tlsmapTables.end()) return it->second;
+  std::vector<std::pair<FeatureId, int>> v;
+  v.reserve(c);
+  for (size_t n = 0; n < c; ++n) v.emplace_back(Feat(pa[n].first), pa[n].second);
+  return tlsmapTables.emplace(pa, std::move(v)).first->second;
+}
+
+// A row's keywords resolved once per thread, kept beside its table in the
+// table's order: walking them reads one contiguous block instead of a
+// dictionary look-up per keyword.
+struct UIResolvedStep {
+  SettingIdentifier oPath;
+  FeatureId oFeature;        // the setting's first feature; the member left out (kStepUserDefinedLessOne)
+  SettingIdentifier oOther;  // the master (kStepClone); the source (kStepUserDefinedLessOne)
+  // The fixed list with the leading members that always join (a list checks
+  // each new member against those it holds, so building one of a hundred
+  // and more costs far more than copying it).
+  FeatureIdList oBase;
+  size_t cAlways = 0;
+  std::vector<ValueId> vValues;  // the members' values (kStepOptions, kStepOptionDefault)
+};
+
 SettingIdentifier StepPath(const char16_t* const (&kapsz)[3]) {
   if (kapsz[0] == nullptr) return Job();
   if (kapsz[1] == nullptr) return Path(kapsz[0]);
   if (kapsz[2] == nullptr) return Path(kapsz[0], kapsz[1]);
   return Path(kapsz[0], kapsz[1], kapsz[2]);
+}
+
+UIResolvedStep Resolve(const UIStep& kr) {
+  UIResolvedStep o;
+  o.oPath = StepPath(kr.apszPath);
+  if (kr.apszPath[0] != nullptr) o.oFeature = Feat(kr.apszPath[0]);
+  switch (kr.eOp) {
+    case kStepSupported:
+    case kStepRequired:
+    case kStepUserDefined:
+      for (size_t n = 0; n < kr.cFixed; ++n) o.oBase.AddFeature(Feat(kr.paFixed[n].pszKeyword));
+      for (const UIStepMember& k : kr.ilMembers) {
+        if (k.eWhen != kIfAlways) break;
+        o.oBase.AddFeature(Feat(k.pszKeyword));
+        ++o.cAlways;
+      }
+      break;
+    case kStepOptions:
+    case kStepOptionDefault:
+      for (const UIStepMember& k : kr.ilMembers) o.vValues.push_back(Val(kr.apszPath[0], k.pszKeyword));
+      break;
+    case kStepClone: {
+      const char16_t* apszMaster[3] = {};
+      size_t n = 0;
+      for (const UIStepMember& k : kr.ilMembers) apszMaster[n++] = k.pszKeyword;
+      o.oOther = StepPath(apszMaster);
+      break;
+    }
+    case kStepUserDefinedLessOne:
+      o.oOther = Path(kr.ilMembers.begin()[0].pszKeyword);
+      o.oFeature = Feat(kr.ilMembers.begin()[1].pszKeyword);
+      break;
+    case kStepBooleanDefault:
+    case kStepMarginShiftRange:
+      break;
+  }
+  return o;
+}
+
+const std::vector<UIResolvedStep>& Resolved(const UIStep* pa, size_t c) {
+  thread_local std::unordered_map<const UIStep*, std::vector<UIResolvedStep>> tlsmapTables;
+  auto it = tlsmapTables.find(pa);
+  if (it != tlsmapTables.end()) return it->second;
+  std::vector<UIResolvedStep> v;
+  v.reserve(c);
+  for (size_t n = 0; n < c; ++n) v.push_back(Resolve(pa[n]));
+  return tlsmapTables.emplace(pa, std::move(v)).first->second;
 }
 
 // One walk of a table of steps in one integration; each condition is asked
@@ -821,91 +915,63 @@ class UIStepWalk {
         m_eFamily(eFamily) {}
 
   void run(const UIStep* pa, size_t c) {
-    for (const UIStep* p = pa; p != pa + c; ++p)
-      if (holds(p->eWhen)) step(*p);
+    const std::vector<UIResolvedStep>& kv = Resolved(pa, c);
+    for (size_t n = 0; n < c; ++n)
+      if (holds(pa[n].eWhen)) step(pa[n], kv[n]);
   }
 
  private:
-  void step(const UIStep& kr) {
-    const SettingIdentifier koPath = StepPath(kr.apszPath);
+  void step(const UIStep& kr, const UIResolvedStep& kro) {
     FeatureIdList oScratch;
     switch (kr.eOp) {
       case kStepSupported:
-        m_roCaps.AddListOfFeaturesSupportedCapability(koPath, members(kr, oScratch), kr.fFlag);
+        m_roCaps.AddListOfFeaturesSupportedCapability(kro.oPath, members(kr, kro, oScratch), kr.fFlag);
         break;
       case kStepRequired:
-        m_roCaps.AddListOfFeaturesRequiredCapability(koPath, members(kr, oScratch), kr.fFlag);
+        m_roCaps.AddListOfFeaturesRequiredCapability(kro.oPath, members(kr, kro, oScratch), kr.fFlag);
         break;
       case kStepUserDefined:
-        m_roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koPath, members(kr, oScratch),
+        m_roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(kro.oPath, members(kr, kro, oScratch),
                                                                         kr.fFlag);
         break;
-      case kStepOptions: {
-        std::vector<ValueId> v;
-        v.reserve(kr.ilMembers.size());
-        for (const UIStepMember& k : kr.ilMembers) v.push_back(Val(kr.apszPath[0], k.pszKeyword));
-        m_roCaps.AddOptionsCapability(koPath, v, kr.fFlag);
+      case kStepOptions:
+        m_roCaps.AddOptionsCapability(kro.oPath, kro.vValues, kr.fFlag);
         break;
-      }
       case kStepOptionDefault:
-        m_oDefaults.GetOptionFeature(Feat(kr.apszPath[0]))
-            .SetValue(Val(kr.apszPath[0], kr.ilMembers.begin()->pszKeyword), true, false);
+        m_oDefaults.GetOptionFeature(kro.oFeature).SetValue(kro.vValues.front(), true, false);
         break;
       case kStepBooleanDefault:
-        m_oDefaults.GetBooleanFeature(Feat(kr.apszPath[0])).SetValue(kr.fFlag);
+        m_oDefaults.GetBooleanFeature(kro.oFeature).SetValue(kr.fFlag);
         break;
-      case kStepClone: {
-        const char16_t* apszMaster[3] = {};
-        size_t n = 0;
-        for (const UIStepMember& k : kr.ilMembers) apszMaster[n++] = k.pszKeyword;
-        m_roCaps.BeginFeatureClone(koPath, StepPath(apszMaster));
+      case kStepClone:
+        m_roCaps.BeginFeatureClone(kro.oPath, kro.oOther);
         break;
-      }
       case kStepMarginShiftRange:
-        m_roCaps.AddDimensionRangeCapability(koPath, Dimension(0.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
+        m_roCaps.AddDimensionRangeCapability(kro.oPath, Dimension(0.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
                                              Dimension(1500.0, Dimension::UNITS_HUNDREDTHS_OF_MMS));
         break;
       case kStepUserDefinedLessOne: {
         std::vector<FeatureId> vUserDefinable;
-        m_roCaps.GetListOfFeaturesSupportingUserDefinedValues(Path(kr.ilMembers.begin()->pszKeyword))
-            .GetVectorOfFeatures(vUserDefinable);
-        const FeatureId koLeftOut = Feat(kr.ilMembers.begin()[1].pszKeyword);
-        for (const FeatureId& kro : vUserDefinable)
-          if (kro != koLeftOut) oScratch.AddFeature(kro);
-        m_roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koPath, oScratch, false);
+        m_roCaps.GetListOfFeaturesSupportingUserDefinedValues(kro.oOther).GetVectorOfFeatures(vUserDefinable);
+        for (const FeatureId& k : vUserDefinable)
+          if (k != kro.oFeature) oScratch.AddFeature(k);
+        m_roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(kro.oPath, oScratch, false);
         break;
       }
     }
   }
 
-  // The row's fixed list with the members that always join it, built once
-  // per thread (a list checks each new member against those it holds, so
-  // building one of a hundred and more costs far more than copying it), and
-  // a copy of it in roScratch once a conditional member joins.
-  const FeatureIdList& members(const UIStep& kr, FeatureIdList& roScratch) {
-    thread_local std::unordered_map<const UIStep*, std::pair<FeatureIdList, size_t>> tlsmapBase;
-    auto it = tlsmapBase.find(&kr);
-    if (it == tlsmapBase.end()) {
-      FeatureIdList o;
-      for (size_t n = 0; n < kr.cFixed; ++n) o.AddFeature(Feat(kr.paFixed[n].pszKeyword));
-      size_t cAlways = 0;
-      for (const UIStepMember& k : kr.ilMembers) {
-        if (k.eWhen != kIfAlways) break;
-        o.AddFeature(Feat(k.pszKeyword));
-        ++cAlways;
-      }
-      it = tlsmapBase.emplace(&kr, std::make_pair(std::move(o), cAlways)).first;
-    }
-    const FeatureIdList& kroBase = it->second.first;
+  // The row's base list, or a copy of it in roScratch once a conditional
+  // member joins.
+  const FeatureIdList& members(const UIStep& kr, const UIResolvedStep& kro, FeatureIdList& roScratch) {
     bool fCopied = false;
-    for (auto itMember = kr.ilMembers.begin() + it->second.second; itMember != kr.ilMembers.end();
-         ++itMember) {
-      if (!holds(itMember->eWhen)) continue;
-      if (!fCopied) roScratch = kroBase;
+    for (auto it = kr.ilMembers.begin() + kro.cAlways; it != kr.ilMembers.end(); ++it) {
+      if (!holds(it->eWhen)) continue;
+      if (!fCopied) roScratch = kro.oBase;
       fCopied = true;
-      roScratch.AddFeature(Feat(itMember->pszKeyword));
+      roScratch.AddFeature(Feat(it->pszKeyword));
     }
-    return fCopied ? roScratch : kroBase;
+    return fCopied ? roScratch : kro.oBase;
   }
 
   bool holds(UIWhen e) {
@@ -1198,20 +1264,27 @@ void UIDataSource::addOptionValues(DM::tagValueEnum eFamily) {
 
 void UIDataSource::addFirstDefaults(const ValueId& kroInsert2399) {
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  for (const char16_t* p : kaBooleanFalse) oDefaults.GetBooleanFeature(Feat(p)).SetValue(false);
-  for (const char16_t* p : kaBooleanTrue) oDefaults.GetBooleanFeature(Feat(p)).SetValue(true);
-  for (const char16_t* p : kaIntegerZero) oDefaults.GetIntegerFeature(Feat(p)).SetValue(0);
-  for (const char16_t* p : kaTextEmpty) oDefaults.GetStringFeature(Feat(p)).SetValue(CXString());
-  for (const auto& [kpszFeature, kpszValue] : kaOptionDefaultsBeforeWatermark)
-    oDefaults.GetOptionFeature(Feat(kpszFeature)).SetValue(Val(kpszFeature, kpszValue), true, false);
+  for (const FeatureId& ko : FeaturesOf(kaBooleanFalse, std::size(kaBooleanFalse)))
+    oDefaults.GetBooleanFeature(ko).SetValue(false);
+  for (const FeatureId& ko : FeaturesOf(kaBooleanTrue, std::size(kaBooleanTrue)))
+    oDefaults.GetBooleanFeature(ko).SetValue(true);
+  for (const FeatureId& ko : FeaturesOf(kaIntegerZero, std::size(kaIntegerZero)))
+    oDefaults.GetIntegerFeature(ko).SetValue(0);
+  for (const FeatureId& ko : FeaturesOf(kaTextEmpty, std::size(kaTextEmpty)))
+    oDefaults.GetStringFeature(ko).SetValue(CXString());
+  for (const auto& [koFeature, koValue] :
+       OptionDefaultsOf(kaOptionDefaultsBeforeWatermark, std::size(kaOptionDefaultsBeforeWatermark)))
+    oDefaults.GetOptionFeature(koFeature).SetValue(koValue, true, false);
   oDefaults.GetListOfFeatures(Feat(u"kvnd-watermark-col")).SetIsSpecified(true, false);
   oDefaults.GetListOfFeatures(Feat(u"kvnd-watermark-col")).GetListOfFeatures(Feat(u"media-col")).SetIsSpecified(true, false);
-  for (const auto& [kpszFeature, kpszValue] : kaOptionDefaultsAfterWatermark)
-    oDefaults.GetOptionFeature(Feat(kpszFeature)).SetValue(Val(kpszFeature, kpszValue), true, false);
+  for (const auto& [koFeature, koValue] :
+       OptionDefaultsOf(kaOptionDefaultsAfterWatermark, std::size(kaOptionDefaultsAfterWatermark)))
+    oDefaults.GetOptionFeature(koFeature).SetValue(koValue, true, false);
   oDefaults.GetOptionFeature(Feat(u"kvnd-priv-ui-special-pages-insert-options")).SetValue(kroInsert2399, true, false);
   oDefaults.GetStringFeature(Feat(u"kvnd-priv-ui-image-shift-summary")).SetValue(CXString(u"X:0.0 in, Y:0.0 in"));
   oDefaults.GetOptionFeature(Feat(u"kvnd-priv-ui-pb-ref-edge")).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
-  for (const auto& [kpszFeature, kiValue] : kaIntegerDefaults) oDefaults.GetIntegerFeature(Feat(kpszFeature)).SetValue(kiValue);
+  for (const auto& [koFeature, kiValue] : IntegerDefaultsOf(kaIntegerDefaults, std::size(kaIntegerDefaults)))
+    oDefaults.GetIntegerFeature(koFeature).SetValue(kiValue);
   // No PIN nobody chose: without the machine's placeholder the two texts get no default.
   const CXString kcsPlaceholder = readColorAccessPlaceholder();
   if (!kcsPlaceholder.IsEmpty()) {

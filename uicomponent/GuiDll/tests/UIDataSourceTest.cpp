@@ -37,6 +37,7 @@
 #include "TextResourceLoader.h"
 #include "UIColumn.h"
 #include "UIDataDrivenStringGenerator.h"
+#include "PlatformProcess.h"
 #include "UIDataSource.h"
 #include "UIDescriptors.h"
 #include "UIEventProcessor.h"
@@ -619,6 +620,34 @@ TEST(UIDataSourceModelTest, TheColourAccessPlaceholderComesFromTheMachineKeyWhen
     }
     EXPECT_EQ(Str(UIDataSource::readColorAccessPlaceholder()), k.pszRead);
     oRoot.Leave();
+  }
+}
+
+// Inside the two word-processing programs the orientation follows the
+// program's own page set-up: its control is disabled while the language has
+// a value; the program's name is compared whole, case ignored.
+TEST(UIDataSourceModelTest, TheOrientationIsDisabledOnlyInsideTheTwoProgramsNamedWhole) {
+  const struct {
+    const char16_t* pszProgram;
+    const char16_t* pszPdl;  // none: the language has no value
+    bool fDisabled;
+  } kaCases[] = {
+      {u"C:\\Program Files\\Office\\WINWORD.EXE", u"pdl-ps", true},
+      {u"C:\\Program Files\\Office\\powerpnt.exe", u"pdl-pcl5", true},
+      {u"C:\\Program Files\\Office\\WINWORD2.EXE", u"pdl-ps", false},
+      {u"C:\\Windows\\notepad.exe", u"pdl-ps", false},
+      {u"C:\\Program Files\\Office\\WINWORD.EXE", nullptr, false},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(N(k.pszProgram) + " " + N(k.pszPdl));
+    plat::SetExecutablePathForTesting(k.pszProgram);
+    DeviceFacts o;
+    o.pszPdl = k.pszPdl;
+    UIDataSourceModel oModel(o);
+    ASSERT_TRUE(oModel.Entered());
+    oModel.Build();
+    plat::SetExecutablePathForTesting(nullptr);
+    EXPECT_EQ(oModel.Disabled(u"kvnd-ms-orientation"), k.fDisabled);
   }
 }
 
