@@ -462,8 +462,9 @@ TEST(UIDataSourceModelTest, TheConditionalRowsJoinTheirOwnSettingsOnlyUnderTheir
         {u"pad-printing/cover-back-pad", u"kvnd-priv-ui-paper-catalog"}},
        {{u"page-overrides", u"kvnd-priv-ui-paper-catalog"}},
        {}},
-      {"a fennick product with VTKQ",
-       facts(8433),
+      // The product's own family counts, not the default one.
+      {"a fennick product with VTKQ, another default family",
+       facts(8434),
        u"FAMPATH=F0F0;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1;",
        {{u"separator-sheets", u"kvnd-priv-ui-separators-summary-state"},
         {u"separator-sheets", u"kvnd-media-size-custom-units"}},
