@@ -328,6 +328,44 @@ TEST(UIColorHandler, TheColourPageButtonsOpenTheCustomColourDialogs) {
   }
 }
 
+// Cancel in the custom colour dialog leaves the settings as they were when
+// the page then closes with OK; Cancel on the page takes back what OK in the
+// custom colour dialog did. Only both confirmed change the colour.
+TEST(UIColorHandler, CancelFromTheColourPageOrItsCustomColourDialogLeavesTheSettings) {
+  const struct {
+    bool fCustomOk;
+    bool fPageOk;
+  } kaCases[] = {{false, true}, {true, false}, {false, false}, {true, true}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << "custom " << k.fCustomOk << " page " << k.fPageOk);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetValue(15);
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetIsSpecified(false, false);
+    const std::u16string kstrBefore = OcOptionText(ro, u"highlight-map-color");
+    ASSERT_NE(kstrBefore, u"ordan-custom-color-15");
+    DialogLauncher oLauncher(ro, o.Product());
+    bool fFound = false;
+    oLauncher.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      if (oLauncher.m_cShown != 1) return k.fCustomOk;
+      const int kiButton = DialogLauncher::FindControl(hDlg, u"Custom Mapping Colour...");
+      fFound = kiButton != 0 && roRobot.Click(hDlg, kiButton);
+      return k.fPageOk;
+    });
+    EXPECT_EQ(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+                  371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr),
+              k.fPageOk);
+    EXPECT_TRUE(fFound);
+    ASSERT_EQ(oLauncher.m_vCaptions.size(), 2u);
+    EXPECT_EQ(oLauncher.m_vCaptions[1], u"Custom Mapping Colour");
+    const bool kfChanged = k.fCustomOk && k.fPageOk;
+    EXPECT_EQ(OcOptionText(ro, u"highlight-map-color"), kfChanged ? std::u16string(u"ordan-custom-color-15") : kstrBefore);
+    EXPECT_EQ(o.Specified(u"kvnd-priv-ui-custom-mapping-color"), kfChanged);
+    EXPECT_EQ(OcInt(ro, u"kvnd-priv-ui-custom-mapping-color"), 15);
+  }
+}
+
 // Without the custom colour features the colour page has neither button.
 TEST(UIColorHandler, TheColourPageHasNoCustomColourButtonsWithoutTheFeatures) {
   HandlerModel o;
