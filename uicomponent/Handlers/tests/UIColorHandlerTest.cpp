@@ -15,6 +15,7 @@
 #include "ListOfValuesRef.h"
 #include "ListOfFeaturesRef.h"
 #include "UIColorHandler.h"
+#include "UIExceptionsAndInsertsDataSource.h"
 
 using namespace handlertest;
 
@@ -363,6 +364,64 @@ TEST(UIColorHandler, CancelFromTheColourPageOrItsCustomColourDialogLeavesTheSett
     EXPECT_EQ(OcOptionText(ro, u"highlight-map-color"), kfChanged ? std::u16string(u"ordan-custom-color-15") : kstrBefore);
     EXPECT_EQ(o.Specified(u"kvnd-priv-ui-custom-mapping-color"), kfChanged);
     EXPECT_EQ(OcInt(ro, u"kvnd-priv-ui-custom-mapping-color"), 15);
+  }
+}
+
+// The colour page in the page-override scope: opened over the interface's
+// temporary page-override collection, its button opens the custom colour
+// dialog in that scope, so OK makes that collection's highlight colour the
+// custom one and the job's stays; Cancel leaves both.
+TEST(UIColorHandler, TheColourPageOfAPageOverrideSetsThePageOverridesCustomColour) {
+  const struct {
+    const char16_t* pszButton;
+    const char16_t* pszNumber;
+    const char16_t* pszOption;
+    bool fOk;
+  } kaCases[] = {
+      {u"Custom Mapping Colour...", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", true},
+      {u"Custom Mapping Colour...", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", false},
+      {u"Custom Printing Colour...", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", true},
+      {u"Custom Printing Colour...", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << (k.pszOption[10] == u'm' ? "mapping " : "printing ") << k.fOk);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    UIExceptionsAndInsertsDataSource oPages(o.Product());
+    DataModelManager& ro = o.Build(
+        [](SourceDataIntegratorInterfaces& r) {
+          ColorFacts(r, true);
+          Supported(r, u"", {u"page-overrides"});
+          Supported(r, u"page-overrides", {u"highlight-map-color", u"highlight-colorant", u"highlight-map-color-custom-col"});
+          Options(r, u"page-overrides/highlight-map-color", {u"red", u"blue"});
+          Options(r, u"page-overrides/highlight-colorant", {u"red", u"blue"});
+        },
+        {&oHandler, &oPages});
+    ro.GetListOfValues(Path(u"page-overrides")).CreateListOfFeatures();
+    const std::u16string kstrScope = u"kvnd-ui-page-overrides-temp-col/";
+    const std::u16string kstrNumber = kstrScope + k.pszNumber, kstrOption = kstrScope + k.pszOption;
+    ASSERT_TRUE(o.Supports(kstrOption));
+    ASSERT_TRUE(o.Supports(kstrNumber));
+    ro.GetIntegerFeature(Path(kstrNumber)).SetValue(21);
+    ro.GetIntegerFeature(Path(kstrNumber)).SetIsSpecified(false, false);
+    const std::u16string kstrJob = OcOptionText(ro, k.pszOption);
+    const std::u16string kstrPage = OcOptionText(ro, kstrOption.c_str());
+    DialogLauncher oLauncher(ro, o.Product());
+    bool fFound = false, fSpecifiedWhileOpen = false;
+    oLauncher.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      if (oLauncher.m_cShown != 1) {
+        fSpecifiedWhileOpen = o.Specified(kstrNumber);
+        return true;
+      }
+      const int kiButton = DialogLauncher::FindControl(hDlg, k.pszButton);
+      fFound = kiButton != 0 && IsWindowVisible(GetDlgItem(hDlg, kiButton)) && roRobot.Click(hDlg, kiButton);
+      return k.fOk;
+    });
+    oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+        371, ro.GetListOfFeatures(SettingIdentifier(static_cast<DM::tagFeatureEnum>(804))), nullptr, nullptr);
+    EXPECT_TRUE(fFound);
+    EXPECT_TRUE(fSpecifiedWhileOpen);
+    EXPECT_EQ(OcOptionText(ro, kstrOption.c_str()), k.fOk ? std::u16string(u"ordan-custom-color-21") : kstrPage);
+    EXPECT_EQ(OcOptionText(ro, k.pszOption), kstrJob);
   }
 }
 
