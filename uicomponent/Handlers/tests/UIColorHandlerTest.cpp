@@ -16,6 +16,7 @@
 #include "ListOfFeaturesRef.h"
 #include "UIColorHandler.h"
 #include "UIExceptionsAndInsertsDataSource.h"
+#include "UiPopupMenus.h"
 
 using namespace handlertest;
 
@@ -422,6 +423,49 @@ TEST(UIColorHandler, TheColourPageOfAPageOverrideSetsThePageOverridesCustomColou
     EXPECT_TRUE(fSpecifiedWhileOpen);
     EXPECT_EQ(OcOptionText(ro, kstrOption.c_str()), k.fOk ? std::u16string(u"ordan-custom-color-21") : kstrPage);
     EXPECT_EQ(OcOptionText(ro, k.pszOption), kstrJob);
+  }
+}
+
+// The highlight colour menu's user-defined entry opens the custom mapping
+// colour dialog: OK there (and in the menu's dialog) makes the highlight
+// colour the custom one; Cancel there leaves it.
+TEST(UIColorHandler, TheColourMenusCustomEntryOpensTheCustomColourDialog) {
+  for (const bool kfOk : {true, false}) {
+    SCOPED_TRACE(kfOk);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build(
+        [](SourceDataIntegratorInterfaces& r) {
+          ColorFacts(r, true);
+          Supported(r, u"", {u"sides"});
+          Options(r, u"sides", {u"one-sided", u"two-sided-long-edge"});
+          r.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
+              SettingIdentifier(), Feat(u"highlight-map-color"), true);
+        },
+        {&oHandler});
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetValue(15);
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetIsSpecified(false, false);
+    const std::u16string kstrBefore = OcOptionText(ro, u"highlight-map-color");
+    DialogLauncher oLauncher(ro, o.Product());
+    UINT uCustom = 0;
+    oLauncher.AnswerEach([&](HWND hDlg, plat::DialogRobot&) {
+      if (oLauncher.m_cShown != 1) return kfOk;
+      // The entries are drawn by the menu itself (no strings); the
+      // user-defined entry comes last.
+      plat::QueueMenuAnswer([&](HMENU h) { return uCustom = GetMenuItemID(h, GetMenuItemCount(h) - 1); });
+      // The menu opens on the launch event of its feature, in the dialog's scope.
+      ro.ProcessEvent(EventWithFeatureNotification(
+          EventId(static_cast<DM::EventEnum>(21026)),
+          makeSettingIdentifier(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), 46), hDlg));
+      return true;
+    });
+    EXPECT_TRUE(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+        920, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr));
+    EXPECT_NE(uCustom, 0u);
+    ASSERT_EQ(oLauncher.m_vCaptions.size(), 2u);
+    EXPECT_EQ(oLauncher.m_vCaptions[0], u"Highlight Colour");
+    EXPECT_EQ(oLauncher.m_vCaptions[1], u"Custom Mapping Colour");
+    EXPECT_EQ(OcOptionText(ro, u"highlight-map-color"), kfOk ? std::u16string(u"ordan-custom-color-15") : kstrBefore);
   }
 }
 

@@ -348,11 +348,12 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   EXPECT_EQ(strLayout, "EEHEEC-EEEP");
   EXPECT_EQ(strMore, "EEE");
   EXPECT_TRUE(fSaved);
-  // What the menu reaches: its features and the dialog of its action.
+  // What the menu reaches: its features, the dialog of its action and the
+  // custom colour dialog its user-defined entry opens.
   SetOfSettingIds oFeatures;
   std::set<int> siDialogs, siSheets;
   oMenu->collectReachableTargets(oFeatures, siDialogs, siSheets);
-  EXPECT_EQ(siDialogs, std::set<int>{188});
+  EXPECT_EQ(siDialogs, (std::set<int>{188, 2174}));
   EXPECT_TRUE(siSheets.empty());
   EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kColor)));
   EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kBooklet)));
@@ -362,7 +363,7 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   std::set<int> siUnshownDialogs, siUnshownSheets;
   oUnshown.collectReachableTargets(oUnshownFeatures, siUnshownDialogs, siUnshownSheets);
   EXPECT_EQ(oUnshown.getPopupMenu(), nullptr);
-  EXPECT_EQ(siUnshownDialogs, std::set<int>{188});
+  EXPECT_EQ(siUnshownDialogs, (std::set<int>{188, 2174}));
   EXPECT_TRUE(oUnshownFeatures.Contains(makeSettingIdentifier(o.root(), kColor)));
   if (std::getenv("UI92_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
 }
