@@ -368,6 +368,27 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   if (std::getenv("UI92_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
 }
 
+// The dialogs and sheets a menu's entries open are what it reaches; an
+// entry that opens its dialog only until the user turns it off (29) counts.
+TEST(UIMenuMoleculeTest, EntriesOpeningDialogsOrSheetsAreReachable) {
+  MenuFixture o;
+  MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+  std::vector<UIMenuItemRecord> v;
+  for (const int32_t kiAction : {27, 28, 29, 30, 37}) {
+    UIMenuItemRecord oAction = Action(1, u"Open", 1);
+    oAction.iActionCode = kiAction;
+    oAction.iActionParameter = 30 + kiAction;
+    v.push_back(oAction);
+  }
+  oDefinition.add(0, v);
+  UIMenuMolecule oMenu(o.init(oDefinition.data()));
+  SetOfSettingIds oFeatures;
+  std::set<int> siDialogs, siSheets;
+  oMenu.collectReachableTargets(oFeatures, siDialogs, siSheets);
+  EXPECT_EQ(siDialogs, (std::set<int>{57, 58, 59}));
+  EXPECT_EQ(siSheets, std::set<int>{67});
+}
+
 // Actions of chosen entries that pass events to the model: 32 the item's
 // event, 33 the same with the item's feature; 66 without its dialog shown
 // writes nothing; an unknown code does nothing.
