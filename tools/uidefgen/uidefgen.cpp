@@ -382,7 +382,17 @@ class Generator {
            kI(12) + ", " + kI(13) + ", " + std::to_string(OptionalInteger(kstrTable, kv[14])) + "}";
   }
 
+  // A control named by molecules of several columns (the OK and Cancel of
+  // a dialog family) is written once and shared.
   std::string Control(const std::string& krstrName) {
+    const auto kit = m_mapControls.find(krstrName);
+    if (kit != m_mapControls.end()) return kit->second;
+    const std::string kstr = ControlRecord(krstrName);
+    m_mapControls.emplace(krstrName, kstr);
+    return kstr;
+  }
+
+  std::string ControlRecord(const std::string& krstrName) {
     if (m_mapTables.at("EntryControls").mapRows.count(krstrName) != 0) return EntryControl(krstrName);
     if (m_mapTables.at("ButtonControls").mapRows.count(krstrName) != 0) return ButtonControl(krstrName);
     if (m_mapTables.at("MenuControls").mapRows.count(krstrName) != 0) return MenuControl(krstrName);
@@ -695,6 +705,7 @@ class Generator {
   std::map<std::string, long> m_mapFeatures;
   std::map<std::string, long> m_mapValues;
   std::map<std::string, Table> m_mapTables;
+  std::map<std::string, std::string> m_mapControls;  // control name: its record initializer
   std::map<std::string, std::string> m_mapContainers;
   std::map<std::string, std::string> m_mapTvControls;
 

@@ -287,6 +287,39 @@ TEST(UIColorHandler, TheCustomColourDialogsRunThroughTheLauncher) {
   }
 }
 
+// The custom colour dialogs' own OK and Cancel buttons close them as the
+// dialog's OK and Cancel do: only OK makes the highlight colour the custom one.
+TEST(UIColorHandler, TheCustomColourDialogsOwnButtonsConfirmOrCancel) {
+  const struct {
+    int iDialog;
+    const char16_t* pszButton;
+    const char16_t* pszNumber;
+    const char16_t* pszOption;
+  } kaCases[] = {{2174, u"OK", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color"},
+                 {2174, u"Cancel", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color"},
+                 {2175, u"OK", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant"},
+                 {2175, u"Cancel", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant"}};
+  for (const auto& k : kaCases) {
+    const bool kfOk = std::u16string(k.pszButton) == u"OK";
+    SCOPED_TRACE(testing::Message() << k.iDialog << " " << kfOk);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
+    ro.GetIntegerFeature(Path(k.pszNumber)).SetValue(15);
+    ro.GetIntegerFeature(Path(k.pszNumber)).SetIsSpecified(false, false);
+    const std::u16string kstrBefore = OcOptionText(ro, k.pszOption);
+    DialogLauncher oLauncher(ro, o.Product());
+    // The button closes the dialog; the launcher's own answer (the other
+    // one) never comes.
+    oLauncher.Answer({k.pszButton}, !kfOk);
+    EXPECT_EQ(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+                  k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr),
+              kfOk);
+    EXPECT_TRUE(oLauncher.m_fAllFound);
+    EXPECT_EQ(OcOptionText(ro, k.pszOption), kfOk ? std::u16string(u"ordan-custom-color-15") : kstrBefore);
+  }
+}
+
 // The colour page opens each custom colour dialog by its button; OK there
 // makes the highlight option that colour, as the dialog alone does.
 TEST(UIColorHandler, TheColourPageButtonsOpenTheCustomColourDialogs) {
