@@ -270,7 +270,9 @@ TEST_F(UIMoreColorAdjustmentsHandlerTest, TheDialogsOwnButtonsConfirmOrCancel) {
       EXPECT_EQ(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(kiDialog, o.Job(), nullptr, nullptr), kfOk);
       EXPECT_TRUE(oLauncher.m_fAllFound);
       ASSERT_EQ(o.List().GetNumItems(), kfOk ? 1u : 0u);
-      if (kfOk) EXPECT_EQ(o.Marker(0), 10571);
+      if (kfOk) {
+        EXPECT_EQ(o.Marker(0), 10571);
+      }
     }
   }
 }
