@@ -6,6 +6,7 @@
 #include "GdiSurface.h"
 #include "PlatformThreads.h"
 #include "ThreadMessageQueue.h"
+#include "UiDialogs.h"
 #include "UiNames.h"
 #include "Window.h"
 #include "WindowClass.h"
@@ -216,18 +217,37 @@ bool WindowManager::GetScreenRect(HWND hwnd, RECT& rrcScreen) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
   if (it == m_mapWindows.end()) return false;
-  rrcScreen = it->second->m_rcPlacement;
-  // Each ancestor's client area starts at its own window origin.
-  for (HWND hwndParent = it->second->GetParent(); hwndParent != nullptr;) {
+  // The chain up to the top window; each placement is then laid into its
+  // parent's screen rectangle from the top down.
+  std::vector<const Window*> vChain{it->second.get()};
+  for (HWND hwndParent = it->second->GetParent(); hwndParent != nullptr && vChain.size() < 4096;) {
     auto itParent = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwndParent));
     if (itParent == m_mapWindows.end()) break;
-    const RECT& krcParent = itParent->second->m_rcPlacement;
-    rrcScreen.left += krcParent.left;
-    rrcScreen.right += krcParent.left;
-    rrcScreen.top += krcParent.top;
-    rrcScreen.bottom += krcParent.top;
+    vChain.push_back(itParent->second.get());
     hwndParent = itParent->second->GetParent();
   }
+  RECT rc = vChain.back()->m_rcPlacement;
+  for (size_t i = vChain.size() - 1; i-- > 0;) {
+    const Window& krParent = *vChain[i + 1];
+    const Window& krWindow = *vChain[i];
+    RECT rcIn = krWindow.m_rcPlacement;
+    // A child of a right-to-left parent is placed from the parent's right
+    // edge: its x runs leftwards. Owned windows are not mirrored.
+    if ((krWindow.GetStyle() & WS_CHILD) != 0 && (krParent.GetExStyle() & WS_EX_LAYOUTRTL) != 0) {
+      const LONG kcxParent = rc.right - rc.left;
+      rcIn = RECT{kcxParent - krWindow.m_rcPlacement.right, rcIn.top, kcxParent - krWindow.m_rcPlacement.left, rcIn.bottom};
+    }
+    rc = RECT{rc.left + rcIn.left, rc.top + rcIn.top, rc.left + rcIn.right, rc.top + rcIn.bottom};
+  }
+  rrcScreen = rc;
+  return true;
+}
+
+bool WindowManager::GetPlacement(HWND hwnd, RECT& rrcPlacement) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  rrcPlacement = it->second->m_rcPlacement;
   return true;
 }
 
