@@ -81,6 +81,9 @@ class UniversalWorkflow : public WorkflowBase {
 
   // ---- the operations the plug-ins' WorkflowObject forwards ----
   bool UpdatePublicAndPrivateDevmodeWithDataModelData() override;
+  // The document sheets' model (the current one, or one an open sheet still
+  // shows after the other sheets got their own) into the sheet's DEVMODE.
+  bool WriteSheetsModelIntoDevmode(DataModelManager& roModel);
   bool CacheDeviceSettingWithDatamodelData(const ByteBuffer& krbufDeviceSettings) override;
   // Writes nothing while m_fNoPermission is set.
   bool UpdateRegistryWithDataModelData(bool fFirstFlag, bool fSecondFlag) override;

@@ -760,6 +760,28 @@ TEST_F(UniversalWorkflowDevmodeTest, TheSheetsModelFromAStateThatFailsToImportCo
   }
 }
 
+// The document sheets, then the printer sheets on the same workflow (each
+// of its own kind): an Apply of the document sheet, still open, writes its
+// model into its DEVMODE, not the printer sheets' model.
+TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsApplyWritesTheirModelAfterThePrinterSheetsOpened) {
+  CoreDriverPropSheetGroup oDocument(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
+  ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oDocument.Info(), 0), S_OK);
+  DataModelManager* poDocumentModel = m_pWorkflow->GetDataModelManager();
+  ASSERT_NE(poDocumentModel, nullptr);
+  {
+    CoreDriverPropSheetGroup oPrinter(0x10004, PROPSHEETUI_REASON_INIT, m_hPrinter, nullptr, 0);
+    ASSERT_EQ(m_pWorkflow->HandleDevicePropertySheets(&oPrinter.Info(), 0), S_OK);
+  }
+  ASSERT_NE(m_pWorkflow->GetDataModelManager(), poDocumentModel) << "the printer sheets have their own";
+  EXPECT_EQ(m_pWorkflow->GetDataModelManager()->GetDataModelMode(), DM::DM_MODE_DEVICE);
+  poDocumentModel->GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(6);
+  EXPECT_NO_THROW(poDocumentModel->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY))));
+  ValueId oResult;
+  poDocumentModel->GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyAccepted);
+  EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 6);
+}
+
 // The refused OK on the sheets' model from a valid state: the interface's
 // source declares the result, the refusal keeps the DEVMODE as the Apply
 // left it.
