@@ -26,7 +26,9 @@
 #include "UIOffTab.h"
 #include "UIServices.h"
 #include "UITab.h"
+#include "UIComboBoxControl.h"
 #include "UIEditControl.h"
+#include "UIListBoxControl.h"
 #include "UITextControl.h"
 #include "UiShell.h"
 
@@ -388,6 +390,29 @@ TEST(UIEditControlTest, ThePasswordAfterTheFirstChangeComesWithTheUsersChangeOnl
   SetWindowTextW(khEdit, u"typed-4711");
   oEdit.dump();
   EXPECT_EQ(recordedreports::CountReports(u"typed-4711"), 0u);
+  DestroyWindow(hParent);
+}
+
+// Combo and list boxes dump their selection and one line per entry.
+TEST(UIComboListControlTest, DumpsListTheSelectionAndEveryEntry) {
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UIComboBoxControl oCombo(hParent, 310, oServices, nullptr, POINT{5, 5}, SIZE{60, 40});
+  UIListBoxControl oList(hParent, 311, oServices, nullptr, POINT{5, 50}, SIZE{60, 40}, false, 0, true);
+  for (const auto kpControl : {static_cast<UIControl*>(&oCombo), static_cast<UIControl*>(&oList)}) {
+    const bool kfCombo = kpControl == &oCombo;
+    SCOPED_TRACE(kfCombo ? "combo box" : "list box");
+    const HWND khwnd = GetDlgItem(hParent, kfCombo ? 310 : 311);
+    for (const char16_t* psz : {u"Letter", u"A4"})
+      SendMessageW(khwnd, kfCombo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(psz));
+    SendMessageW(khwnd, kfCombo ? CB_SETCURSEL : LB_SETCURSEL, 1, 0);
+    recordedreports::ClearReports();
+    kpControl->dump();
+    EXPECT_EQ(recordedreports::CountReports(u"Selected index =1"), 1u);
+    EXPECT_EQ(recordedreports::CountReports(u"Option 0 = Letter"), 1u);
+    EXPECT_EQ(recordedreports::CountReports(u"Option 1 = A4"), 1u);
+    EXPECT_EQ(recordedreports::CountReports(u"Option 2"), 0u);
+  }
   DestroyWindow(hParent);
 }
 
