@@ -393,6 +393,18 @@ TEST(UIEditControlTest, ThePasswordAfterTheFirstChangeComesWithTheUsersChangeOnl
   DestroyWindow(hParent);
 }
 
+// Both text controls dump their text after the base's lines.
+TEST(UITextControlTest, DumpsShowTheText) {
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UITextControl oText(hParent, 320, oServices, nullptr, nullptr, POINT{5, 5}, SIZE{60, 10}, true, 0);
+  oText.setText(CXString(u"Paper size"));
+  recordedreports::ClearReports();
+  oText.dump();
+  EXPECT_EQ(recordedreports::CountReports(u"String =        Paper size"), 1u);
+  DestroyWindow(hParent);
+}
+
 // Combo and list boxes dump their selection and one line per entry.
 TEST(UIComboListControlTest, DumpsListTheSelectionAndEveryEntry) {
   UIServices oServices;
