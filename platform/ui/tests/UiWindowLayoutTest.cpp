@@ -15,6 +15,7 @@
 #include "UiMouseCapture.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "UiToolTipTracking.h"
 #include "UiWindows.h"
 
 namespace {
@@ -220,6 +221,13 @@ TEST_F(UiWindowLayoutTest, ChildrenOfRightToLeftParentsArePlacedFromTheRightEdge
     EXPECT_EQ(rcMapped.left, 10);
     EXPECT_EQ(rcMapped.right, 40);
     EXPECT_EQ(rcMapped.top, 20);
+    // The window's client area on the screen is the window's own rectangle.
+    WINDOWINFO oInfo{};
+    oInfo.cbSize = sizeof(oInfo);
+    ASSERT_TRUE(GetWindowInfo(hwndChild, &oInfo));
+    EXPECT_EQ(oInfo.rcClient.left, rc.left);
+    EXPECT_EQ(oInfo.rcClient.right, rc.right);
+    EXPECT_EQ(oInfo.rcClient.top, rc.top);
     // Points, one by one (no rectangle swap).
     POINT pt{10, 20};
     ClientToScreen(hwndTop, &pt);
