@@ -1,6 +1,7 @@
 #include "WindowManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Gdi.h"
 #include "GdiSurface.h"
@@ -217,19 +218,33 @@ bool WindowManager::GetScreenRect(HWND hwnd, RECT& rrcScreen) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
   if (it == m_mapWindows.end()) return false;
-  // The chain up to the top window; each placement is then laid into its
-  // parent's screen rectangle from the top down.
-  std::vector<const Window*> vChain{it->second.get()};
-  for (HWND hwndParent = it->second->GetParent(); hwndParent != nullptr && vChain.size() < 4096;) {
+  // The chain up to the top window (short: kept on the stack while it
+  // fits); each placement is then laid into its parent's screen rectangle
+  // from the top down.
+  const Window* apoShort[16];
+  std::vector<const Window*> vLong;
+  size_t cChain = 0;
+  auto append = [&](const Window* po) {
+    if (cChain < std::size(apoShort)) {
+      apoShort[cChain] = po;
+    } else {
+      if (vLong.empty()) vLong.assign(std::begin(apoShort), std::end(apoShort));
+      vLong.push_back(po);
+    }
+    ++cChain;
+  };
+  append(it->second.get());
+  for (HWND hwndParent = it->second->GetParent(); hwndParent != nullptr && cChain < 4096;) {
     auto itParent = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwndParent));
     if (itParent == m_mapWindows.end()) break;
-    vChain.push_back(itParent->second.get());
+    append(itParent->second.get());
     hwndParent = itParent->second->GetParent();
   }
-  RECT rc = vChain.back()->m_rcPlacement;
-  for (size_t i = vChain.size() - 1; i-- > 0;) {
-    const Window& krParent = *vChain[i + 1];
-    const Window& krWindow = *vChain[i];
+  const Window* const* kpoChain = vLong.empty() ? apoShort : vLong.data();
+  RECT rc = kpoChain[cChain - 1]->m_rcPlacement;
+  for (size_t i = cChain - 1; i-- > 0;) {
+    const Window& krParent = *kpoChain[i + 1];
+    const Window& krWindow = *kpoChain[i];
     RECT rcIn = krWindow.m_rcPlacement;
     // A child of a right-to-left parent is placed from the parent's right
     // edge: its x runs leftwards. Owned windows are not mirrored.

@@ -304,6 +304,29 @@ TEST_F(UiWindowLayoutTest, NestedChildrenAndOwnedPopupsOfRightToLeftWindows) {
   EXPECT_EQ(arcGrand[1].top, arcGrand[0].top);
   EXPECT_EQ(arcOwned[1].left, arcOwned[0].left);
   EXPECT_EQ(arcOwned[1].right, arcOwned[0].right);
+  // A deep chain: each child 1 in from its parent's leading edge and 2 from
+  // the other, so mirrored parents give 2 per level on the left.
+  for (const DWORD kdwEx : {DWORD{0}, DWORD{WS_EX_LAYOUTRTL}}) {
+    SCOPED_TRACE(kdwEx);
+    const HWND hwndTop = CreateWindowExW(kdwEx, kpszLayoutClass, u"", WS_POPUP | WS_VISIBLE, 6500, 3000, 200, 100,
+                                         nullptr, nullptr, khLayoutInstance, nullptr);
+    HWND hwndDeep = hwndTop;
+    LONG cx = 200;
+    for (int i = 0; i < 40; ++i) {
+      cx -= 3;
+      hwndDeep = CreateWindowExW(0, kpszLayoutClass, u"", WS_CHILD | WS_VISIBLE, 1, 0, cx, 50, hwndDeep, nullptr,
+                                 khLayoutInstance, nullptr);
+      ASSERT_NE(hwndDeep, nullptr);
+    }
+    RECT rc{};
+    ASSERT_TRUE(GetWindowRect(hwndDeep, &rc));
+    EXPECT_EQ(rc.left, 6500 + (kdwEx != 0 ? 80 : 40));
+    EXPECT_EQ(rc.right - rc.left, 80);
+    POINT pt{0, 0};
+    ClientToScreen(hwndDeep, &pt);
+    EXPECT_EQ(pt.x, kdwEx != 0 ? rc.right : rc.left);
+    DestroyWindow(hwndTop);
+  }
 }
 
 // A click reaches the window under the pointer with the point in its client
