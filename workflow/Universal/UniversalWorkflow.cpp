@@ -130,9 +130,9 @@ UniversalWorkflow::~UniversalWorkflow() {
   m_pDataModelManager = nullptr;
   m_apoDataModelManager.reset();
   m_apoStateSource.reset();
-  for (auto& rRetired : m_vRetiredDataModels) {
-    rRetired.first.reset();
-    rRetired.second.reset();
+  for (RetiredDataModel& rRetired : m_vRetiredDataModels) {
+    rRetired.apoModel.reset();
+    rRetired.apoStateSource.reset();
   }
   m_apoMsFeatureManager.reset();
   m_apoProductStringLoader.reset();

@@ -169,6 +169,8 @@ class UniversalWorkflow : public WorkflowBase {
   // Puts the model (with its state source) aside for the pages of an
   // earlier sheet that may still show it; it goes with the workflow.
   void RetireDataModel();
+  // Takes back the model put aside for sheets of that kind; false for none.
+  bool RestoreDataModel(DataModelIds::DataModelModeEnum eMode);
 
   // Outlives the model, which holds its data sources; a manager replaced
   // while a model built with its sources lives is kept until the workflow
@@ -184,10 +186,15 @@ class UniversalWorkflow : public WorkflowBase {
   // model (declared before it).
   std::unique_ptr<UniversalWorkflowStateSource> m_apoStateSource;
   std::unique_ptr<DataModelManager> m_apoDataModelManager;
-  // Models of earlier sheets of the other kind, each before its state
-  // source (the model goes first); they go after the current model.
-  std::vector<std::pair<std::unique_ptr<DataModelManager>, std::unique_ptr<UniversalWorkflowStateSource>>>
-      m_vRetiredDataModels;
+  // The model of the sheets of the other kind, put aside while these
+  // sheets have theirs (at most one per kind: a sheet of that kind takes it
+  // back); it goes after the current model, before its state source.
+  struct RetiredDataModel {
+    std::unique_ptr<DataModelManager> apoModel;
+    std::unique_ptr<UniversalWorkflowStateSource> apoStateSource;
+    bool fFromState = false;
+  };
+  std::vector<RetiredDataModel> m_vRetiredDataModels;
   // The current manager has made its pages (a manager does so once).
   bool m_fUIManagerInitialized = false;
   // Writes the model into the sheet's DEVMODE on the document sheets' OK and

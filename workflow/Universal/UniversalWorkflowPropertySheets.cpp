@@ -50,7 +50,12 @@ HRESULT UniversalWorkflow::HandlePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, boo
     // A model of the other kind (the other sheets', or one built for them)
     // cannot serve these pages; the earlier sheet may still show it, so it
     // is put aside, and these sheets get a model of their own kind.
-    if (m_apoDataModelManager && m_apoDataModelManager->GetDataModelMode() != keMode) RetireDataModel();
+    // The model put aside for this kind before (its sheet may still show
+    // it) serves again, so the models stay one per kind.
+    if (m_apoDataModelManager && m_apoDataModelManager->GetDataModelMode() != keMode) {
+      RetireDataModel();
+      RestoreDataModel(keMode);
+    }
     // Each sheet has a manager of its own kind (a manager makes its pages
     // once). One made ahead for this kind (its sources may be in the model)
     // serves; otherwise a new one, made before any model so that its
@@ -75,9 +80,27 @@ HRESULT UniversalWorkflow::HandlePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, boo
 
 void UniversalWorkflow::RetireDataModel() {
   if (!m_apoDataModelManager) return;
-  m_vRetiredDataModels.emplace_back(std::move(m_apoDataModelManager), std::move(m_apoStateSource));
+  RetiredDataModel oRetired;
+  oRetired.apoModel = std::move(m_apoDataModelManager);
+  oRetired.apoStateSource = std::move(m_apoStateSource);
+  oRetired.fFromState = m_fModelFromState;
+  m_vRetiredDataModels.push_back(std::move(oRetired));
   m_pDataModelManager = nullptr;
   m_fModelFromState = false;
+}
+
+bool UniversalWorkflow::RestoreDataModel(DataModelIds::DataModelModeEnum eMode) {
+  if (m_apoDataModelManager) return false;
+  for (auto it = m_vRetiredDataModels.begin(); it != m_vRetiredDataModels.end(); ++it) {
+    if (!it->apoModel || it->apoModel->GetDataModelMode() != eMode) continue;
+    m_apoDataModelManager = std::move(it->apoModel);
+    m_apoStateSource = std::move(it->apoStateSource);
+    m_fModelFromState = it->fFromState;
+    m_pDataModelManager = m_apoDataModelManager.get();
+    m_vRetiredDataModels.erase(it);
+    return true;
+  }
+  return false;
 }
 
 HRESULT UniversalWorkflow::HandleDocumentPropertySheets(PROPSHEETUI_INFO* pPSUIInfo, LPARAM) {

@@ -67,9 +67,9 @@ TEST_F(UniversalWorkflowSheetsTest, ThePrinterSheetsBuildTheModelWithTheUIsSourc
 
 // Sheet after sheet on one workflow (the sheets' wrapper keeps it): each
 // sheet gets a manager of its own kind, which makes its pages once; a sheet
-// of the kind of the model reuses the model, one of the other kind gets a
-// model of its own kind, the earlier one put aside for whatever still shows
-// it and kept to the workflow's end.
+// of the kind of the model reuses the model, one of the other kind gets the
+// model of its kind (built the first time), the other put aside for
+// whatever still shows it: at most one model per kind.
 TEST_F(UniversalWorkflowSheetsTest, EachSheetGetsItsOwnManagerAndAModelOfItsKind) {
   struct Case {
     const char* pszName;
@@ -80,6 +80,7 @@ TEST_F(UniversalWorkflowSheetsTest, EachSheetGetsItsOwnManagerAndAModelOfItsKind
       {"printer, document", {false, true}},
       {"printer, printer", {false, false}},
       {"document, printer, document", {true, false, true}},
+      {"printer, document, printer, document", {false, true, false, true}},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
@@ -106,6 +107,9 @@ TEST_F(UniversalWorkflowSheetsTest, EachSheetGetsItsOwnManagerAndAModelOfItsKind
       ASSERT_NE(poModel, nullptr);
       EXPECT_EQ(poModel->GetDataModelMode(), kfDocument ? DM::DM_MODE_DOCUMENT : DM::DM_MODE_DEVICE);
       if (i > 0) EXPECT_EQ(poModel == vpoModels.back(), kfDocument == k.vfDocument[i - 1]) << "reused by its kind only";
+      // A kind seen before takes its model back: one model per kind.
+      for (size_t j = 0; j < i; ++j)
+        if (k.vfDocument[j] == kfDocument) EXPECT_EQ(poModel, vpoModels[j]) << "the model of sheet " << j;
       vspManagers.push_back(kspManager);
       vpoModels.push_back(poModel);
     }
