@@ -163,9 +163,13 @@ bool UIEditControl::handleMessage(const _UIWindowsMessage& krMessage) {
     m_dwOptions &= ~static_cast<DWORD>(OPT_PASSWORD_AFTER_FIRST_CHANGE);
     m_fPassword = true;
   }
-  if (HIWORD(krMessage.wParam) == EN_UPDATE || HIWORD(krMessage.wParam) == EN_CHANGE) {
+  if (HIWORD(krMessage.wParam) == EN_UPDATE) {
     const CXString cs = getText();
-    if (isTextAllowed(cs)) {
+    // Only the user's change is checked (the mark cleared); the program's own
+    // text, and one that passes, is the last valid text.
+    const bool kfModified = m_hwnd != nullptr && SendMessageW(m_hwnd, EM_GETMODIFY, 0, 0) != 0;
+    if (kfModified) SendMessageW(m_hwnd, EM_SETMODIFY, FALSE, 0);
+    if (!kfModified || isTextAllowed(cs)) {
       m_csLastValid = cs;
     } else {
       Beep(1000, 200);

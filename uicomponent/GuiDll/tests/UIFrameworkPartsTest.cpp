@@ -267,7 +267,8 @@ TEST(UIEditControlTest, NumericTypingAndValuesKeepTheirRangeAndDecimals) {
     EXPECT_EQ(oEdit.getNumericValue(false, iError), k.iExpected);
     EXPECT_EQ(iError, k.iError);
   }
-  // A refused change is replaced by the last valid text.
+  // A refused change of the user's is replaced by the last valid text; the
+  // program's own text is not checked.
   oEdit.setOptions(UIEditControl::OPT_NUMERIC);
   oEdit.setRange(0, 100);
   SetDlgItemTextW(hParent, 200, u"42");
@@ -275,9 +276,16 @@ TEST(UIEditControlTest, NumericTypingAndValuesKeepTheirRangeAndDecimals) {
   oMessage.message = WM_COMMAND;
   oMessage.wParam = MAKEWPARAM(200, EN_UPDATE);
   EXPECT_TRUE(oEdit.handleMessage(oMessage));
-  SetDlgItemTextW(hParent, 200, u"42x");
+  const HWND khEdit = GetDlgItem(hParent, 200);
+  SendMessageW(khEdit, EM_SETSEL, 2, 2);
+  SendMessageW(khEdit, WM_CHAR, u'x', 0);
+  EXPECT_EQ(oEdit.getText().Compare(u"42x"), 0) << "typed";
   oEdit.handleMessage(oMessage);
   EXPECT_EQ(oEdit.getText().Compare(u"42"), 0);
+  EXPECT_EQ(SendMessageW(khEdit, EM_GETMODIFY, 0, 0), 0) << "the mark is cleared";
+  SetDlgItemTextW(hParent, 200, u"42y");
+  oEdit.handleMessage(oMessage);
+  EXPECT_EQ(oEdit.getText().Compare(u"42y"), 0) << "the program's own text stands";
   DestroyWindow(hParent);
 }
 
