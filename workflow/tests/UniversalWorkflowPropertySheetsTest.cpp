@@ -106,10 +106,15 @@ TEST_F(UniversalWorkflowSheetsTest, EachSheetGetsItsOwnManagerAndAModelOfItsKind
       DataModelManager* poModel = m_pWorkflow->GetDataModelManager();
       ASSERT_NE(poModel, nullptr);
       EXPECT_EQ(poModel->GetDataModelMode(), kfDocument ? DM::DM_MODE_DOCUMENT : DM::DM_MODE_DEVICE);
-      if (i > 0) EXPECT_EQ(poModel == vpoModels.back(), kfDocument == k.vfDocument[i - 1]) << "reused by its kind only";
+      if (i > 0) {
+        EXPECT_EQ(poModel == vpoModels.back(), kfDocument == k.vfDocument[i - 1]) << "reused by its kind only";
+      }
       // A kind seen before takes its model back: one model per kind.
-      for (size_t j = 0; j < i; ++j)
-        if (k.vfDocument[j] == kfDocument) EXPECT_EQ(poModel, vpoModels[j]) << "the model of sheet " << j;
+      for (size_t j = 0; j < i; ++j) {
+        if (k.vfDocument[j] == kfDocument) {
+          EXPECT_EQ(poModel, vpoModels[j]) << "the model of sheet " << j;
+        }
+      }
       vspManagers.push_back(kspManager);
       vpoModels.push_back(poModel);
     }

@@ -362,7 +362,9 @@ TEST(UIEditControlTest, TheEditsSubclassAnswersFocusEnterTrackingAndPasteByItsOp
     EXPECT_EQ(SendMessageW(khEdit, k.uMsg, k.wParam, 0), k.lExpected);
     EXPECT_EQ(oEdit.hasFocus(), k.fFocus);
     EXPECT_EQ(int(g_uEnterHeard), k.cEnters);
-    if (k.cEnters > 0) EXPECT_EQ(g_wEnterId, WPARAM{300});
+    if (k.cEnters > 0) {
+      EXPECT_EQ(g_wEnterId, WPARAM{300});
+    }
     EXPECT_EQ(oEdit.getText().Compare(k.pszText), 0);
     EXPECT_EQ(plat::TakeRecordedBeeps().size(), k.cBeeps);
     SendMessageW(khEdit, WM_KILLFOCUS, 0, 0);
