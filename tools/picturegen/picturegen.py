@@ -170,6 +170,42 @@ def draw(row, ident):
             c.rect(10, 14, 21, 15, FRAME, fill=True)
             c.rect(10, 19, 18, 20, FRAME, fill=True)
             return c.dib()
+        elif subject == "JOB":
+            # A stored job: a sheet, and who may print it (one head personal,
+            # two shared), the print language's P, or a question mark.
+            c.rect(1, 0, 9, 12, WHITE, fill=True)
+            c.rect(1, 0, 9, 12, INK)
+            for k in range(3):
+                c.rect(3, 3 + k * 3, 7, 3 + k * 3, FRAME, fill=True)
+            mark = {235: (0, 90, 200), 236: (0, 150, 70), 249: (150, 60, 160)}.get(ident, (200, 120, 0))
+            if ident in (235, 236):
+                for k in range(1 if ident == 235 else 2):
+                    x = 9 + k * 3 - (2 if ident == 236 else 0)
+                    c.rect(x, 6, x + 2, 8, mark, fill=True)
+                    c.rect(x - 1, 10, x + 3, 13, mark, fill=True)
+            else:
+                c.rect(8, 6, 13, 13, mark, fill=True)
+                c.text(9, 7, "P" if ident == 249 else "?", WHITE)
+            return c.dib()
+        elif subject == "ROW STATE":
+            # A named paper's row: used in the job (a tick), unsupported
+            # attributes (a warning) or unsupported values (a cross).
+            if ident == 292:
+                for k in range(4):
+                    c.rect(3 + k, 8 + k, 4 + k, 9 + k, (0, 150, 70), fill=True)
+                for k in range(7):
+                    c.rect(7 + k, 11 - k, 8 + k, 12 - k, (0, 150, 70), fill=True)
+            elif ident == 290:
+                for y in range(2, 14):
+                    half = (y - 2) // 2
+                    c.rect(7 - half, y, 8 + half, y, (230, 180, 0), fill=True)
+                c.rect(7, 5, 8, 10, INK, fill=True)
+                c.rect(7, 12, 8, 12, INK, fill=True)
+            else:
+                for k in range(10):
+                    c.rect(3 + k, 3 + k, 4 + k, 4 + k, (200, 0, 0), fill=True)
+                    c.rect(12 - k, 3 + k, 13 - k, 4 + k, (200, 0, 0), fill=True)
+            return c.dib()
         elif subject == "MONITOR":
             c.rect(1, 0, w - 2, h - 4, (60, 60, 60) if ident == 12033 else FRAME)
             c.rect(3, 2, w - 4, h - 6, (40, 140, 255) if ident == 12033 else FRAME, fill=True)
