@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws panelkit's pictures from Pictures.tsv: every picture shows its
 subject (a small drawing and the subject's word) and its id, at the size of
-its row. GIFS pictures are written as PNG bytes, bitmaps as packed 24-bit
-DIBs whose background is the transparent colour RGB(0, 128, 0).
+its row. GIFS pictures and ICON icons are written as PNG bytes, bitmaps as
+packed 24-bit DIBs whose background is the transparent colour RGB(0, 128, 0).
 
     picturegen.py <Pictures.tsv> <output folder> <stamp file>
 """
@@ -140,6 +140,18 @@ def draw(row, ident):
         # A Windows bitmap file: the file header before the packed DIB.
         dib = draw((first, last, "BMP", w, h, subject), ident)
         return b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, 14 + 40) + dib
+    if kind == "ICON":
+        # The list buttons' icons: a pencil to edit, a red cross to delete.
+        c = Canvas(w, h, WHITE)
+        if subject == "EDIT":
+            for k in range(w - 6):
+                c.rect(2 + k, h - 4 - k, 3 + k, h - 3 - k, (230, 180, 0), fill=True)
+            c.rect(1, h - 3, 2, h - 2, INK, fill=True)
+        else:
+            for k in range(w - 4):
+                c.rect(2 + k, 2 + k, 3 + k, 3 + k, (200, 0, 0), fill=True)
+                c.rect(w - 3 - k, 2 + k, w - 2 - k, 3 + k, (200, 0, 0), fill=True)
+        return c.png()
     if subject in ("STATUS", "LEVEL"):
         c = Canvas(w, h, WHITE)
         draw_small(c, subject, ident)
@@ -240,6 +252,8 @@ def main():
                 drawn.add(ident)
                 if kind == "BINARY":
                     name = "n%d.bmp" % ident
+                elif kind == "ICON":
+                    name = "i%d.png" % ident
                 else:
                     name = "%s%d.%s" % ("g" if kind == "GIFS" else "b", ident, "png" if kind == "GIFS" else "dib")
                 data = draw(row, ident)
