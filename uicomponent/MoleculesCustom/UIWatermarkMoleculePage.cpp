@@ -412,10 +412,11 @@ void UIWatermarkMolecule::loadSelectedWatermark(bool fSaveFirst) {
   writeOffsets();
   UpdatePreviewRect();
   if (kfSlot) {
+    const bool kfWasStored = m_fStored;
     if (!kfSlotStored) saveToIni();
     int32_t iParameter = kiNewWatermarkId;
-    postEvent(m_fPrintStore ? (m_fStored ? wp::kEvListUpdatePrint : wp::kEvListNewPrint)
-                            : (m_fStored ? wp::kEvListUpdateFax : wp::kEvListNewFax),
+    postEvent(m_fPrintStore ? (kfWasStored ? wp::kEvListUpdatePrint : wp::kEvListNewPrint)
+                            : (kfWasStored ? wp::kEvListUpdateFax : wp::kEvListNewFax),
               &iParameter);
   }
 }
@@ -519,10 +520,12 @@ void UIWatermarkMolecule::processEvent(int iEvent, const void* kpParam) {
       }
       if (m_iCurrentId != 0 && m_iCurrentId > 0) {
         if ((m_fStored || m_iCurrentId == kiNewWatermarkId) && m_iCurrentId != selectedId()) loadSelectedWatermark(false);
+        // The list hears whether the save made an entry or changed one.
+        const bool kfWasStored = m_fStored;
         saveToIni();
         int32_t iId = m_iCurrentId;
-        postEvent(m_fPrintStore ? (m_fStored ? kEvListUpdatePrint : kEvListNewPrint)
-                                : (m_fStored ? kEvListUpdateFax : kEvListNewFax),
+        postEvent(m_fPrintStore ? (kfWasStored ? kEvListUpdatePrint : kEvListNewPrint)
+                                : (kfWasStored ? kEvListUpdateFax : kEvListNewFax),
                   &iId);
       }
       if (kiParameter == -1 && m_pFeatureServices != nullptr)
