@@ -1222,6 +1222,7 @@ void UIWatermarkMolecule::updatePaperSize() {
   }
   if (r.iPortrait == 0) std::swap(iWidth, iLength);
   setPaper(iWidth, iLength);
+  if (m_apoPreview) m_apoPreview->setPageSize(iWidth, iLength);
   if (m_iOffsetPaperWidth == 0 || m_iOffsetPaperLength == 0) {
     m_iOffsetPaperWidth = r.iPaperWidthHundredths;
     m_iOffsetPaperLength = r.iPaperLengthHundredths;
