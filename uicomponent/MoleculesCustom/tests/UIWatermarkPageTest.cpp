@@ -30,6 +30,9 @@
 #include "UIDescriptors.h"
 #include "UIServices.h"
 #include "UIWatermarkMolecule.h"
+#include "UIWatermarkPreviewImageControl.h"
+#include "UIImageControlData.h"
+#include "UiWindows.h"
 #include "UTF8Ini.h"
 #include "UiFileDialogs.h"
 #include "ValueId.h"
@@ -60,7 +63,14 @@ class WgEvents : public IObserver {
 // The print page: two stored watermarks (5 and 7) to choose from.
 class WgPage {
  public:
-  WgPage() {
+  // With fPreview the molecule's definition carries the preview control and
+  // it is made over a window of its own.
+  explicit WgPage(bool fPreview = false) {
+    if (fPreview) {
+      m_oRecord.pControls = &m_oPreviewControl;
+      m_oRecord.iControlCount = 1;
+      m_hwnd = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    }
     using namespace handlertest;
     m_oModel.Build([](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"kvnd-priv-ui-wm", u"kvnd-watermark", u"kvnd-priv-ui-watermark-type-options",
@@ -99,7 +109,7 @@ class WgPage {
       m_apo->saveToIni();
     }
     m_apo->setCurrentId(-1);
-    m_apo->initialize(nullptr, nullptr, nullptr, nullptr);
+    m_apo->initialize(m_hwnd, nullptr, nullptr, nullptr);
     m_apo->activate();
   }
   ~WgPage() {
@@ -107,6 +117,7 @@ class WgPage {
     for (int i : {21148, 21149, 21186})
       Model().UnregisterObserver(m_oEvents, EventId(static_cast<DM::EventEnum>(i)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
     m_apo.reset();
+    if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
   }
   DataModelManager& Model() { return m_oModel.Model(); }
   UIWatermarkMolecule& M() { return *m_apo; }
@@ -138,9 +149,12 @@ class WgPage {
   handlertest::HandlerModel m_oModel;
   UIControlIdGenerator m_oIds;
   UIServices m_oServices;
+  UIImageRecord m_oPreviewImage{100, 0, nullptr, 0, 0, nullptr, 0, 120, 150};
+  UIControlRecord m_oPreviewControl{31, static_cast<UIFeatureReference>(1), &m_oPreviewImage};
   UIMoleculeRecord m_oRecord{91, 0, 0, 2, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
   std::unique_ptr<UIMoleculeData> m_apoData;
   std::unique_ptr<UIWatermarkMolecule> m_apo;
+  HWND m_hwnd = nullptr;
 };
 
 // Message boxes answered at once, their texts kept.
@@ -300,4 +314,25 @@ TEST(UIWatermarkPageTest, TheAlignmentRecordIsFilledOnlyAtItsEdgeAndOnlyAfterADr
   EXPECT_EQ(rAll.iBottom, -rAll.iTop);
   o.M().setPreviewContext(nullptr);
   DeleteDC(hdc);
+}
+
+TEST(UIWatermarkPageTest, ThePreviewTakesThePaperAtItsProportionsAndTurnsWithIt) {
+  WgPage o(true);
+  UIWatermarkPreviewImageControl* p = o.M().getPreview();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(o.M().getSize().cx, 120);
+  EXPECT_EQ(p->getPageWidth(), 2159);
+  EXPECT_EQ(p->getPageHeight(), 2794);
+  RECT rc{};
+  GetWindowRect(p->getHwnd(), &rc);
+  const double kdPortrait = static_cast<double>(rc.right - rc.left) / (rc.bottom - rc.top);
+  EXPECT_NEAR(kdPortrait, 2159.0 / 2794.0, 0.05);
+  // Landscape swaps the edges of the page and of the preview.
+  o.M().values().iPortrait = 0;
+  o.M().updatePaperSize();
+  o.M().UpdatePreviewRect();
+  EXPECT_EQ(p->getPageWidth(), 2794);
+  EXPECT_EQ(p->getPageHeight(), 2159);
+  GetWindowRect(p->getHwnd(), &rc);
+  EXPECT_NEAR(static_cast<double>(rc.right - rc.left) / (rc.bottom - rc.top), 2794.0 / 2159.0, 0.05);
 }
