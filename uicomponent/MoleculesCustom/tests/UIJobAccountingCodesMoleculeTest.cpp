@@ -304,3 +304,46 @@ TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredSystemAndCodesOfThePrinterLo
   EXPECT_TRUE(Fn::isEnforced(7631, Fn::FIELD_BILLING_ID_PASSCODE));
   EXPECT_FALSE(Fn::isEnforced(7631, Fn::FIELD_BILLING_ID)) << "a job setting locks nothing";
 }
+
+// The shipped dialogs: each of 158 to 160 holds the accounting molecule with
+// the codes its variant binds, labelled, and opens for the device's system.
+TEST(UIJobAccountingCodesMoleculeTest, EachAccountingDialogShowsTheCodesOfItsVariant) {
+  struct Case {
+    std::vector<int32_t> viSystems;
+    int32_t iFamily;
+    int32_t iDialog;
+    std::vector<std::u16string> vLabels;
+    int cEdits;
+  } const kaCases[] = {
+      {{7620, 7621}, 8432, 158, {u"User ID:", u"Account ID:"}, 2},
+      {{7620, 7622}, 8432, 159, {u"User ID:", u"Account ID:"}, 2},
+      {{7620, 7631}, 8432, 160, {u"User ID:", u"Account ID:", u"Billing ID:", u"Passcode:", u"Billing passcode:"}, 5},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iDialog);
+    Device oDevice{k.viSystems, k.viSystems.back(), k.iFamily};
+    EntryHost oHost([&oDevice](SourceDataIntegratorInterfaces& ro) { DeviceFacts(ro, oDevice); }, nullptr, true);
+    ASSERT_EQ(UIJobAccountingCodesMolecule::calculateDialogIdFromCapabilities(&oHost.Model()), k.iDialog);
+    std::vector<std::u16string> vMissing;
+    int cEdits = 0;
+    oHost.Dialogs().AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot&) {
+          for (const std::u16string& krs : k.vLabels)
+            if (handlertest::DialogLauncher::FindControl(hDlg, krs) == 0) vMissing.push_back(krs);
+          EnumChildWindows(
+              hDlg,
+              [](HWND h, LPARAM l) -> BOOL {
+                WCHAR sz[16] = {};
+                GetClassNameW(h, sz, 16);
+                if (std::u16string(sz) == u"Edit" && IsWindowVisible(h)) ++*reinterpret_cast<int*>(l);
+                return TRUE;
+              },
+              reinterpret_cast<LPARAM>(&cEdits));
+        },
+        false);
+    oHost.Dialogs().Events()->displayDialog(k.iDialog, oHost.Model().GetFeatures(), nullptr);
+    EXPECT_EQ(oHost.Dialogs().m_cShown, 1);
+    EXPECT_TRUE(vMissing.empty()) << vMissing.size() << " labels missing";
+    EXPECT_GE(cEdits, k.cEdits);
+  }
+}
