@@ -425,7 +425,7 @@ TEST_F(SheetTest, APresetButtonOnTheOneTouchPageLoadsThatPresetByName) {
       MSG msg{};
       for (int i = 0; i < 100 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
     }
-    // OK from another page: with the presets' panel current, OK does not end the sheet (open).
+    // OK from another page: in one-touch mode the one-touch page hides the sheet's buttons.
     SendMessageW(hFrame, PSM_SETCURSEL, 1, 0);
     robot.Click(hFrame, IDOK);
   });
