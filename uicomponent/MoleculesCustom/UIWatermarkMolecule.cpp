@@ -1048,6 +1048,12 @@ int UIWatermarkMolecule::draggedOffset(int iOffset, int iPixels, int iPaperTenth
 
 bool UIWatermarkMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
   const UINT kuMessage = krMessage.message;
+  // The preview asks for the watermark on its page: the page's observers
+  // (this molecule among them) draw it through the event.
+  if (kuMessage == kuWatermarkPreviewDrawMessage) {
+    if (krMessage.lParam != 0) postEvent(21146, reinterpret_cast<const void*>(krMessage.lParam));
+    return UIMolecule::handleMessage(krMessage);
+  }
   if (kuMessage != kuWmButtonDown && kuMessage != kuWmMouseMove && kuMessage != kuWmButtonUp &&
       !(m_fDragging && (kuMessage == WM_LBUTTONUP || kuMessage == WM_MOUSEMOVE)))
     return UIMolecule::handleMessage(krMessage);

@@ -17,6 +17,8 @@
 #include "EventId.h"
 #include "EventNotification.h"
 #include "Gdi.h"
+#include "GdiPens.h"
+#include "UIMessageHandler.h"
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
 #include "MessageBoxPresenter.h"
@@ -335,4 +337,27 @@ TEST(UIWatermarkPageTest, ThePreviewTakesThePaperAtItsProportionsAndTurnsWithIt)
   EXPECT_EQ(p->getPageHeight(), 2159);
   GetWindowRect(p->getHwnd(), &rc);
   EXPECT_NEAR(static_cast<double>(rc.right - rc.left) / (rc.bottom - rc.top), 2794.0 / 2159.0, 0.05);
+}
+
+TEST(UIWatermarkPageTest, ThePreviewsDrawRequestDrawsTheTextWatermarkOnItsPage) {
+  WgPage o;
+  o.SetString(u"kvnd-priv-ui-watermark-text", u"DRAFT");
+  HDC hdc = CreateCompatibleDC(nullptr);
+  // A letter page at the context's resolution (96 dots per inch).
+  HBITMAP hbm = CreateBitmap(820, 1060, 1, 32, nullptr);
+  HGDIOBJ hOld = SelectObject(hdc, hbm);
+  RECT rc{0, 0, 820, 1060};
+  FillRect(hdc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  UIWatermarkPreviewDrawRecord oRecord{hdc, rc};
+  _UIWindowsMessage oMessage;
+  oMessage.message = kuWatermarkPreviewDrawMessage;
+  oMessage.lParam = reinterpret_cast<LPARAM>(&oRecord);
+  o.M().handleMessage(oMessage);
+  int cInk = 0;
+  for (int y = 0; y < 1060; y += 2)
+    for (int x = 0; x < 820; x += 2) cInk += GetPixel(hdc, x, y) != RGB(255, 255, 255) ? 1 : 0;
+  EXPECT_GT(cInk, 20) << "the text is drawn on the page";
+  SelectObject(hdc, hOld);
+  DeleteObject(hbm);
+  DeleteDC(hdc);
 }
