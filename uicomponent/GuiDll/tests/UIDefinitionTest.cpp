@@ -126,10 +126,10 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getTabs()[0]->getNumber(), 324);
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
-  // A text molecule first on each; Paper/Output adds a combo box, the paper
+  // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds a combo box, the paper
   // summary, the paper menu and two-sided printing, Layout a radio group, a check box, tabs, a
   // spin, a slider, an edit, a dimension spin and a summary.
-  const std::vector<std::vector<int>> kvKinds = {{16}, {16, 5, 47, 42, 65}, {16, 202, 201, 32, 12, 14, 41, 24, 15}, {16}};
+  const std::vector<std::vector<int>> kvKinds = {{16, 103}, {16, 5, 47, 42, 65}, {16, 202, 201, 32, 12, 14, 41, 24, 15}, {16}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {
     const auto& krap = oData.getTabs()[i];
     SCOPED_TRACE(krap->getNumber());

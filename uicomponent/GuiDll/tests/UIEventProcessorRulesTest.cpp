@@ -1947,3 +1947,74 @@ TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The summary's New, Edit and Copy buttons open their paper dialogs over it
+// (52, 53, 54), Edit and Copy only with one paper selected; a cancelled
+// dialog leaves the list as it was.
+TEST(UINamedPaperSummaryDialogTest, NewEditAndCopyOpenTheirPaperDialogsOverTheSummary) {
+  UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+  UserPaperSource oPapers;
+  DataModelManager& roModel = oFixture.Build({&oPapers});
+  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+  NamedPaperServices& roServices = roModel.GetNamedPaperServices();
+  AddUserPaper(roModel, 0, u"alpha");
+  AddUserPaper(roModel, 1, u"beta");
+  LauncherFixture oLaunch(oFixture, roModel);
+  plat::DialogRobot robot;
+  std::vector<std::u16string> vOpened;
+  int cRowsAfter = -1;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    const std::u16string kstrCaption = robot.Text(hDlg);
+    if (kstrCaption != u"Named Papers") {
+      vOpened.push_back(kstrCaption);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDCANCEL);
+      return;
+    }
+    HWND hList = nullptr;
+    std::vector<HWND> vButtons;
+    struct Found {
+      HWND* phList;
+      std::vector<HWND>* pvButtons;
+    } oFound{&hList, &vButtons};
+    EnumChildWindows(
+        hDlg,
+        [](HWND h, LPARAM l) -> BOOL {
+          auto* p = reinterpret_cast<Found*>(l);
+          WCHAR sz[32] = {};
+          GetClassNameW(h, sz, 32);
+          if (std::u16string(sz) == u"SysListView32") *p->phList = h;
+          if (std::u16string(sz) == u"Button") p->pvButtons->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&oFound));
+    auto Click = [&](const char16_t* psz) {
+      for (HWND h : vButtons)
+        if (robot.Text(h) == psz && IsWindowVisible(h)) {
+          SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED), reinterpret_cast<LPARAM>(h));
+          return;
+        }
+      ADD_FAILURE() << "no button " << ordantest::Narrow(psz);
+    };
+    if (hList != nullptr) {
+      LVITEMW item{};
+      item.stateMask = LVIS_SELECTED;
+      item.state = LVIS_SELECTED;
+      SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    for (const char16_t* psz : {u"New...", u"Edit...", u"Copy..."}) Click(psz);
+    if (hList != nullptr) cRowsAfter = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+  });
+  EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
+  EXPECT_EQ(vOpened, (std::vector<std::u16string>{u"New Paper", u"Edit Paper", u"Copy Paper"}));
+  EXPECT_EQ(cRowsAfter, 2) << "cancelled dialogs change no paper";
+  EXPECT_NE(roServices.FindUserDefinedPaper(PaperName(u"alpha")), nullptr);
+  EXPECT_NE(roServices.FindUserDefinedPaper(PaperName(u"beta")), nullptr);
+}
+
+}  // namespace
