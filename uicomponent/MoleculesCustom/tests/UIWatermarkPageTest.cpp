@@ -239,8 +239,11 @@ TEST(UIWatermarkPageTest, OkWithParameterOneKeepsTheWatermarkUnderANewIdAndAnnou
   for (const auto& kr : o.m_oEvents.m_v) strSeen += std::to_string(kr.first) + ":" + std::to_string(kr.second) + " ";
   ASSERT_EQ(o.m_oEvents.Count(21148), 1) << "a new entry of the list " << strSeen;
   EXPECT_EQ(o.m_oEvents.Count(21149), 0);
-  for (const auto& kr : o.m_oEvents.m_v)
-    if (kr.first == 21148) EXPECT_EQ(kr.second, kiNew);
+  for (const auto& kr : o.m_oEvents.m_v) {
+    if (kr.first == 21148) {
+      EXPECT_EQ(kr.second, kiNew);
+    }
+  }
   // The page gone, OK is still heard.
   o.M().deactivate();
   iParameter = 0;
