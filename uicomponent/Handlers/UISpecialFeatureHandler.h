@@ -35,6 +35,10 @@ struct UIConfiguredSetting {
   int32_t iValueKind = 0;  // 2 option, 3 integer, 5 string, 6 Boolean, 11 list
   DataModelIds::tagValueEnum eValue = DataModelIds::VAL_UNSPECIFIED;
   CXString csStringValue;  // may hold a configured passcode: never logged
+
+  // The setting it names: its identifier, else its attribute path, else its
+  // feature; false when the path names no setting.
+  bool resolveSetting(SettingIdentifier& roSetting) const;
 };
 
 class PANELKIT_API UISpecialFeatureHandler : public DataSource, public IObserver {

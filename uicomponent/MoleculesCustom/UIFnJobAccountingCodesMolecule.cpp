@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "AttributeStringConverter.h"
 #include "BooleanFeatureRef.h"
 #include "ConfiguredProductCodes.h"
 #include "OptionFeatureRef.h"
@@ -112,7 +111,6 @@ UIFnJobAccountingCodesMolecule::ConfiguredCodes UIFnJobAccountingCodesMolecule::
   if (!UISpecialFeatureHandler::readConfiguredSettings(csDriverName, csPrinterName, fncodes::kConfigurationMode, kcsProduct,
                                                        oPrinter.GetPrinterHandle(false), vSettings))
     return o;
-  const AttributeStringConverter koConverter;
   const std::pair<int32_t, FieldEnum> kaCodes[] = {{acs::kUserId, FIELD_USER_ID},
                                                    {acs::kUserIdPasscode, FIELD_USER_ID_PASSCODE},
                                                    {acs::kAccountId, FIELD_ACCOUNT_ID},
@@ -121,9 +119,7 @@ UIFnJobAccountingCodesMolecule::ConfiguredCodes UIFnJobAccountingCodesMolecule::
   for (const UIConfiguredSetting& kro : vSettings) {
     if (kro.iKind != 2 && kro.iKind != 3) continue;
     SettingIdentifier oSetting;
-    if (kro.fHasSettingIdentifier) oSetting = kro.oSettingIdentifier;
-    else if (kro.csAttributePath.IsEmpty()) oSetting = SettingIdentifier(kro.eFeature);
-    else if (!koConverter.CreateFeatureIdWithContextFromAttributeString(kro.csAttributePath, oSetting)) continue;
+    if (!kro.resolveSetting(oSetting)) continue;
     if (!acs::Supported(pServices, oSetting)) continue;
     const int32_t kiLeaf = static_cast<int32_t>(oSetting.GetLeafFeatureEnum());
     if (kro.iValueKind == 5) {

@@ -38,7 +38,11 @@
 #include "UIToolTips.h"
 #include "UIWatermarkMolecule.h"
 #include "UIWatermarkPreviewImageControl.h"
+#include "GdiPaths.h"
+#include "PlatformArithmetic.h"
+#include "PlatformGlobalMemory.h"
 #include "UiDialogs.h"
+#include "UiPaint.h"
 #include "UiWindows.h"
 #include "ValueId.h"
 
@@ -99,24 +103,7 @@ void UIWatermarkMolecule::setShow(bool fShow) {
 
 void UIWatermarkMolecule::UpdatePreviewRect() {
   if (!m_apoPreview) return;
-  RECT rc = m_rcControl;
-  rc.right -= 5;
-  rc.bottom -= 5;
-  const Values& r = m_oValues;
-  if (r.iPaperWidth <= 0 || r.iPaperLength <= 0) {
-    X_ASSERT((false), u"fXYRatio != 0.0");
-  } else {
-    const float kfRatio = static_cast<float>(r.iPaperWidth) / static_cast<float>(r.iPaperLength);
-    if (kfRatio >= 1.0f) {
-      const int kdy = static_cast<int>(static_cast<float>(rc.right - rc.left) / kfRatio - static_cast<float>(rc.bottom - rc.top)) / 2;
-      rc.top -= kdy;
-      rc.bottom += kdy;
-    } else {
-      const int kdx = static_cast<int>(static_cast<float>(rc.bottom - rc.top) * kfRatio - static_cast<float>(rc.right - rc.left)) / 2;
-      rc.left -= kdx;
-      rc.right += kdx;
-    }
-  }
+  const RECT rc = pageRectangle(m_rcControl, m_oValues.iPaperWidth, m_oValues.iPaperLength);
   m_rcPage = rc;
   MoveWindow(m_apoPreview->getHwnd(), rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
   m_apoPreview->setDrawRequested(true);
