@@ -382,7 +382,15 @@ class Generator {
            kI(12) + ", " + kI(13) + ", " + std::to_string(OptionalInteger(kstrTable, kv[14])) + "}";
   }
 
+  // A control used by molecules of several columns is written once.
   std::string Control(const std::string& krstrName) {
+    const auto kit = m_mapControls.find(krstrName);
+    if (kit != m_mapControls.end()) return kit->second;
+    return m_mapControls[krstrName] = NewControl(krstrName);
+  }
+  std::map<std::string, std::string> m_mapControls;
+
+  std::string NewControl(const std::string& krstrName) {
     if (m_mapTables.at("EntryControls").mapRows.count(krstrName) != 0) return EntryControl(krstrName);
     if (m_mapTables.at("ButtonControls").mapRows.count(krstrName) != 0) return ButtonControl(krstrName);
     if (m_mapTables.at("MenuControls").mapRows.count(krstrName) != 0) return MenuControl(krstrName);

@@ -4,6 +4,7 @@
 // of the definition tables, answered by the robot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "StringFeatureRef.h"
 #include "UIListViewControl.h"
 #include "UIZEVOzeRecipientsMolecule.h"
+#include "UiListView.h"
 #include "UiMouseTracking.h"
 #include "User.h"
 
@@ -63,7 +65,14 @@ class RctPage {
                              u"kvnd-priv-ui-fax-recipients-selection-count", u"max-recipients-col-supported",
                              u"kvnd-priv-ui-recipient-col", u"kvnd-priv-ui-fax-add-to-personal-phonebook",
                              u"kvnd-priv-ui-fax-group-name", u"kvnd-priv-ui-zevoze-personal-phonebook",
-                             u"kvnd-priv-ui-fax-recipients-item-count2", u"kvnd-priv-ui-fax-recipients-selection-count2"});
+                             u"kvnd-priv-ui-fax-recipients-item-count2", u"kvnd-priv-ui-fax-recipients-selection-count2",
+                             u"kvnd-priv-ui-zevoze-phonebook-options", u"kvnd-priv-ui-zevoze-ldap-status",
+                             u"kvnd-priv-ui-phonebook-recipients-item-count",
+                             u"kvnd-priv-ui-phonebook-recipients-selection-count",
+                             u"kvnd-priv-ui-phonebook-group-selection-count", u"kvnd-priv-ui-fax-phonebook-search-name-ldap",
+                             u"kvnd-priv-ui-fax-phonebook-search-msg"});
+          handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10429);
+          handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status", {10440, 10441}, 10441);
           Supported(r, u"fax-out-col", {u"recipients-col", u"kvnd-zevoze-firsttime"});
           const std::initializer_list<const char16_t*> kilFields = {
               u"recipient-name", u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
@@ -481,6 +490,180 @@ TEST(UIZEVOzeRecipientsCommands, ASaveToThePhoneBookThatFailsAddsNothing) {
   o.Event(kRctAdd);
   if (std::u16string(ro.getPhonebookPath().GetLpcwstr()) != u"C:\\Nowhere\\none.qbk2") GTEST_SKIP() << "the path was not followed";
   EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ann"}));
+}
+
+// The dialog's child windows of a class, in creation order.
+std::vector<HWND> RctChildren(HWND hDlg, const std::u16string& krstrClass) {
+  struct Search {
+    const std::u16string* pstr;
+    std::vector<HWND> v;
+  } o{&krstrClass, {}};
+  EnumChildWindows(
+      hDlg,
+      [](HWND h, LPARAM l) -> BOOL {
+        auto* p = reinterpret_cast<Search*>(l);
+        WCHAR sz[64] = {};
+        GetClassNameW(h, sz, 64);
+        if (std::u16string(sz) == *p->pstr) p->v.push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&o));
+  return o.v;
+}
+
+// The first column of a list view's rows, as the dialog shows them.
+std::vector<std::u16string> RctRows(HWND hList, int iColumn = 0) {
+  std::vector<std::u16string> v;
+  const int kc = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < kc; ++i) {
+    WCHAR sz[260] = {};
+    LVITEMW oItem{};
+    oItem.iSubItem = iColumn;
+    oItem.pszText = sz;
+    oItem.cchTextMax = 260;
+    SendMessageW(hList, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&oItem));
+    v.emplace_back(sz);
+  }
+  return v;
+}
+
+// The recipient dialogs edit every field of the scratch entry: the add
+// dialog takes name, number, organization, voice number, e-mail address and
+// mailbox as typed; the details dialog shows them again and keeps an edit.
+TEST(UIZEVOzeRecipientsCommands, TheRecipientDialogsEditEveryFieldOfTheRecipient) {
+  RctPage o(std::vector<RctRecipient>{});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  RctBoxes oBoxes;
+  const std::vector<std::u16string> kvTyped{u"Ann Lee", u"(012) 345", u"Corp", u"555 0200", u"ann@corp.example", u"7"};
+  size_t uiEdits = 0;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const std::vector<HWND> kv = RctChildren(hDlg, u"Edit");
+        uiEdits = kv.size();
+        for (size_t n = 0; n < kv.size() && n < kvTyped.size(); ++n)
+          EXPECT_TRUE(roRobot.Type(hDlg, GetDlgCtrlID(kv[n]), kvTyped[n]));
+      },
+      true);
+  o.Event(kRctAdd);
+  EXPECT_EQ(o.Dialogs().m_strCaption, RctString(1737));
+  ASSERT_EQ(uiEdits, kvTyped.size());
+  ASSERT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ann Lee"}));
+  const char16_t* const kapszFields[] = {u"recipient-name", u"destination-uri", u"recipient-organization",
+                                         u"recipient-voice-phone-number", u"recipient-email-address"};
+  for (size_t n = 0; n < 5; ++n) EXPECT_EQ(std::u16string(o.JobText(0, kapszFields[n]).GetLpcwstr()), kvTyped[n]);
+  int iMailbox = 0;
+  o.Model().GetListOfValues(Path(u"fax-out-col/recipients-col")).GetListOfFeatures(0)
+      .GetIntegerFeature(Feat(u"recipient-mailbox-number")).GetValue(iMailbox, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(iMailbox, 7);
+  CXString csMailbox;
+  ro.getListView()->getRowData(0, 2, csMailbox, 260);
+  EXPECT_EQ(std::u16string(csMailbox.GetLpcwstr()), u"007");
+  // The details dialog shows the same values; the user changes the organization.
+  ro.getListView()->selectItem(0);
+  std::vector<std::u16string> vShown;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const std::vector<HWND> kv = RctChildren(hDlg, u"Edit");
+        for (HWND h : kv) vShown.push_back(roRobot.ShownText(hDlg, GetDlgCtrlID(h)));
+        if (kv.size() <= 2) return;
+        EXPECT_TRUE(roRobot.SetSelection(hDlg, GetDlgCtrlID(kv[2]), 0, -1));
+        EXPECT_TRUE(roRobot.Type(hDlg, GetDlgCtrlID(kv[2]), u"Other Corp"));
+      },
+      true);
+  o.Event(kRctDetails);
+  EXPECT_EQ(o.Dialogs().m_strCaption, RctString(4157));
+  EXPECT_EQ(vShown, kvTyped);
+  EXPECT_EQ(std::u16string(o.JobText(0, u"recipient-organization").GetLpcwstr()), u"Other Corp");
+  EXPECT_EQ(std::u16string(o.JobText(0, u"destination-uri").GetLpcwstr()), u"(012) 345");
+  EXPECT_TRUE(oBoxes.m_vTexts.empty());
+}
+
+// The group dialog's list shows exactly the recipients selected on the
+// page, in row order, and serves no commands.
+TEST(UIZEVOzeRecipientsCommands, TheGroupDialogListsTheSelectedRecipients) {
+  RctPage o({{u"Ann", u"1"}, {u"Bob", u"2"}, {u"Cyd", u"3"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  ro.getListView()->selectItem(0);
+  ro.getListView()->selectItem(2);
+  std::vector<std::u16string> vNames, vNumbers;
+  int cLists = 0;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot&) {
+        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+        cLists = static_cast<int>(kv.size());
+        if (kv.empty()) return;
+        vNames = RctRows(kv[0], 0);
+        vNumbers = RctRows(kv[0], 1);
+        // A double-click on a row opens nothing here.
+        NMITEMACTIVATE oClick{};
+        oClick.hdr.hwndFrom = kv[0];
+        oClick.hdr.code = NM_DBLCLK;
+        oClick.iItem = 0;
+        SendMessageW(hDlg, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oClick));
+      },
+      false);
+  o.Event(kRctSave);
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  EXPECT_EQ(o.Dialogs().m_strCaption, RctString(3469));
+  ASSERT_EQ(cLists, 1);
+  EXPECT_EQ(vNames, (std::vector<std::u16string>{u"Ann", u"Cyd"}));
+  EXPECT_EQ(vNumbers, (std::vector<std::u16string>{u"1", u"3"}));
+  EXPECT_TRUE(o.BookNames(true).empty());
+}
+
+// Adding from the phone book: without a reachable directory its status
+// becomes disabled first; the dialog lists the personal book, and the rows
+// the user selects and adds join the job's recipients when it is confirmed.
+TEST(UIZEVOzeRecipientsCommands, TheAddFromPhoneBookDialogAddsTheSelectedEntries) {
+  RctPage o(std::vector<RctRecipient>{{u"Ann", u"1"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  ASSERT_FALSE(ro.getPhonebookPath().IsEmpty());
+  {
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oBook.OpenPhonebook(ro.getPhonebookPath(), false));
+    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"", u"", false));
+    EXPECT_TRUE(oBook.AddEntry(u"Yan", u"800", u"", u"", u"", u"", false));
+    oBook.ClosePhonebook();
+  }
+  RctBoxes oBoxes;
+  std::vector<std::u16string> vRows;
+  bool fAdded = false;
+  for (const bool kfOk : {false, true}) {
+    SCOPED_TRACE(kfOk);
+    o.Dialogs().AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          // The activity indicator of the adding is a window of its own.
+          if (roRobot.Text(hDlg) != RctString(1431)) return;
+          const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+          if (kv.empty()) return;
+          vRows = RctRows(kv[0]);
+          for (size_t n = 0; n < vRows.size(); ++n) {
+            if (vRows[n] != u"Zed") continue;
+            LVITEMW oState{};
+            oState.stateMask = LVIS_SELECTED;
+            oState.state = LVIS_SELECTED;
+            SendMessageW(kv[0], LVM_SETITEMSTATE, n, reinterpret_cast<LPARAM>(&oState));
+          }
+          fAdded = roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Add"));
+        },
+        kfOk);
+    o.Event(static_cast<DataModelIds::EventEnum>(21084));
+    // The dialog, and the activity indicators of loading and adding.
+    const std::vector<std::u16string>& krv = o.Dialogs().m_vCaptions;
+    EXPECT_NE(std::find(krv.begin(), krv.end(), RctString(1431)), krv.end());
+    o.Dialogs().m_vCaptions.clear();
+    ValueId oStatus;
+    o.Model().GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-ldap-status")).GetValue(oStatus, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(static_cast<int>(oStatus.GetValueEnum()), 10440);
+    std::sort(vRows.begin(), vRows.end());
+    EXPECT_EQ(vRows, (std::vector<std::u16string>{u"Yan", u"Zed"}));
+    EXPECT_TRUE(fAdded);
+    // A cancelled dialog takes its additions back.
+    EXPECT_EQ(o.JobNames(), kfOk ? (std::vector<std::u16string>{u"Ann", u"Zed"}) : (std::vector<std::u16string>{u"Ann"}));
+    EXPECT_EQ(ro.getListView()->getItemCount(), kfOk ? 2 : 1);
+  }
+  EXPECT_TRUE(oBoxes.m_vTexts.empty());
 }
 
 }  // namespace
