@@ -70,7 +70,8 @@ class RctPage {
                              u"kvnd-priv-ui-phonebook-recipients-item-count",
                              u"kvnd-priv-ui-phonebook-recipients-selection-count",
                              u"kvnd-priv-ui-phonebook-group-selection-count", u"kvnd-priv-ui-fax-phonebook-search-name-ldap",
-                             u"kvnd-priv-ui-fax-phonebook-search-msg"});
+                             u"kvnd-priv-ui-fax-phonebook-search-msg", u"kvnd-priv-ui-fax-recipients-item-count3",
+                             u"kvnd-priv-ui-fax-recipients-selection-count3"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10429);
           handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status", {10440, 10441}, 10441);
           Supported(r, u"fax-out-col", {u"recipients-col", u"kvnd-zevoze-firsttime"});
@@ -664,6 +665,69 @@ TEST(UIZEVOzeRecipientsCommands, TheAddFromPhoneBookDialogAddsTheSelectedEntries
     EXPECT_EQ(ro.getListView()->getItemCount(), kfOk ? 2 : 1);
   }
   EXPECT_TRUE(oBoxes.m_vTexts.empty());
+}
+
+// In the phone book dialog a double-click on an entry shows its fields in the
+// entry dialog, on a group its name and members in the group dialog.
+TEST(UIZEVOzeRecipientsCommands, ThePropertiesOfABookEntryAndOfAGroupShowTheirFields) {
+  RctPage o(std::vector<RctRecipient>{});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  {
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oBook.OpenPhonebook(ro.getPhonebookPath(), false));
+    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"Zco", u"", u"zed@zco.example", u"", false));
+    EXPECT_TRUE(oBook.AddEntry(u"Yan", u"800", u"", u"", u"", u"", false));
+    CXString csGroup = u"[Team]";
+    int16_t sGroup = 0;
+    EXPECT_TRUE(oBook.AddGroup(csGroup, &sGroup, false));
+    EXPECT_TRUE(oBook.AddEntryToGroup(sGroup, CXString(u"Zed"), CXString(u"900")));
+    EXPECT_TRUE(oBook.AddEntryToGroup(sGroup, CXString(u"Yan"), CXString(u"800")));
+    oBook.ClosePhonebook();
+  }
+  RctBoxes oBoxes;
+  std::vector<std::u16string> vEntryFields, vGroupFields, vMembers;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const std::u16string kstrCaption = roRobot.Text(hDlg);
+        if (kstrCaption == RctString(1103) || kstrCaption == RctString(437)) {
+          std::vector<std::u16string>& rv = kstrCaption == RctString(1103) ? vEntryFields : vGroupFields;
+          for (HWND h : RctChildren(hDlg, u"Edit")) rv.push_back(roRobot.ShownText(hDlg, GetDlgCtrlID(h)));
+          const std::vector<HWND> kvLists = RctChildren(hDlg, u"SysListView32");
+          if (!kvLists.empty()) vMembers = RctRows(kvLists[0]);
+          return;
+        }
+        if (kstrCaption != RctString(1431)) return;
+        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+        ASSERT_FALSE(kv.empty());
+        const std::vector<std::u16string> kvRows = RctRows(kv[0]);
+        for (const char16_t* kpsz : {u"Zed", u"[Team]"}) {
+          LVITEMW oState{};
+          oState.stateMask = LVIS_SELECTED;
+          SendMessageW(kv[0], LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&oState));
+          const auto kit = std::find(kvRows.begin(), kvRows.end(), std::u16string(kpsz));
+          ASSERT_NE(kit, kvRows.end()) << reinterpret_cast<const char*>(kpsz);
+          oState.state = LVIS_SELECTED;
+          SendMessageW(kv[0], LVM_SETITEMSTATE, static_cast<WPARAM>(kit - kvRows.begin()), reinterpret_cast<LPARAM>(&oState));
+          NMITEMACTIVATE oClick{};
+          oClick.hdr.hwndFrom = kv[0];
+          oClick.hdr.code = NM_DBLCLK;
+          oClick.iItem = static_cast<int>(kit - kvRows.begin());
+          SendMessageW(hDlg, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oClick));
+        }
+      },
+      false);
+  o.Event(static_cast<DataModelIds::EventEnum>(21084));
+  ASSERT_GE(vEntryFields.size(), 5u);
+  EXPECT_EQ(vEntryFields[0], u"Zed");
+  EXPECT_EQ(vEntryFields[1], u"900");
+  EXPECT_EQ(vEntryFields[2], u"Zco");
+  EXPECT_EQ(vEntryFields[4], u"zed@zco.example");
+  ASSERT_EQ(vGroupFields.size(), 1u);
+  EXPECT_EQ(vGroupFields[0], u"Team");
+  std::sort(vMembers.begin(), vMembers.end());
+  EXPECT_EQ(vMembers, (std::vector<std::u16string>{u"Yan", u"Zed"}));
+  EXPECT_TRUE(o.JobNames().empty());
 }
 
 }  // namespace
