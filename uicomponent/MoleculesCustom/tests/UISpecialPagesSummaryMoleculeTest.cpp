@@ -3,6 +3,8 @@
 // delete, and what a job without tickets does to its special pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "SelectedSpecialPageItems.h"
 #include "SetOfSettingIds.h"
 #include "SpecialPagesServices.h"
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "Covers.h"
 #include "EventNotification.h"
 #include "IObserver.h"
@@ -83,8 +86,8 @@ class SptPage {
  public:
   // fCovers: front and back covers, the cover options without both-different;
   // pszMapData: the product's map data.
-  explicit SptPage(bool fCovers = false, const char16_t* pszMapData = nullptr)
-      : m_oHost([fCovers](SourceDataIntegratorInterfaces& r) {
+  explicit SptPage(bool fCovers = false, const char16_t* pszMapData = nullptr, bool fQuillon = false)
+      : m_oHost([fCovers, fQuillon](SourceDataIntegratorInterfaces& r) {
           Supported(r, u"", {u"page-overrides", u"insert-sheet", u"kvnd-send-ordan-job-ticket",
                              u"kvnd-priv-ui-special-pages-item-count", u"kvnd-priv-ui-special-pages-selection-count",
                              u"kvnd-priv-ui-special-pages-insert-item-count",
@@ -96,6 +99,10 @@ class SptPage {
           Supported(r, u"insert-sheet", {u"insert-after-page-number", u"insert-count"});
           handlertest::Options(r, u"kvnd-send-ordan-job-ticket", {u"On", u"Off"});
           handlertest::Options(r, u"page-overrides/sides", {u"one-sided", u"two-sided-long-edge"});
+          if (fQuillon) {
+            Supported(r, u"", {u"kvnd-printer-controller-family", u"kvnd-priv-ui-exceptions-range-string"});
+            handlertest::NumOptions(r, u"kvnd-printer-controller-family", {8432}, 8432);
+          }
           if (!fCovers) return;
           Supported(r, u"", {u"kvnd-cover-options", u"cover-front", u"cover-back"});
           Supported(r, u"cover-front", {u"cover-type"});
@@ -107,6 +114,24 @@ class SptPage {
   DataModelManager& Model() { return m_oHost.Model(); }
   SpecialPagesServices& Pages() { return Model().GetSpecialPagesServices(); }
   Sp* Make() { return dynamic_cast<Sp*>(m_oHost.Make(kSptMolecule, true, POINT{10, 10}, 300)); }
+  // The molecule over the real dialogs and sheets, which the robot answers.
+  Sp* MakeWithDialogs() {
+    m_apoDialogs = std::make_unique<handlertest::DialogLauncher>(Model(), m_oHost.M().Product());
+    m_apoData = std::make_unique<UIMoleculeData>(&kSptMolecule);
+    _UIMoleculeInitStruct oInit = m_oHost.Init(*m_apoData);
+    oInit.pEventProcessor = m_apoDialogs->Events();
+    m_apoMolecule = std::make_unique<Sp>(oInit);
+    m_apoMolecule->setLocationAndWidth(POINT{10, 10}, 300);
+    m_apoMolecule->initialize(m_oHost.Window(), nullptr, nullptr, nullptr);
+    m_apoMolecule->activate();
+    return m_apoMolecule.get();
+  }
+  handlertest::DialogLauncher& Dialogs() { return *m_apoDialogs; }
+  ~SptPage() {
+    if (m_apoMolecule) m_apoMolecule->deactivate();
+  }
+  SptPage(const SptPage&) = delete;
+  SptPage& operator=(const SptPage&) = delete;
   int Integer(const char16_t* psz) {
     int i = -1;
     Model().GetIntegerFeature(Path(psz)).GetValue(i, DM::E_UNSUPPORTED_OK);
@@ -120,6 +145,9 @@ class SptPage {
 
  private:
   PaperHost m_oHost;
+  std::unique_ptr<handlertest::DialogLauncher> m_apoDialogs;
+  std::unique_ptr<UIMoleculeData> m_apoData;
+  std::unique_ptr<Sp> m_apoMolecule;
 };
 
 std::u16string SptCell(UIListViewControl& ro, int iRow, int iColumn) {
@@ -338,6 +366,67 @@ TEST(UISpecialPagesSummaryMolecule, ACancelledDialogTellsTheModelOfAListedProduc
     EXPECT_EQ(p->getListView()->getItemCount(), 1);
     EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
   }
+}
+
+// The exception sheet's OK takes the typed ranges: added as new, or, when
+// editing, in place of the selected ones (the model hears 21118); ranges
+// that do not read keep the sheet open and change nothing.
+TEST(UISpecialPagesSummaryMolecule, TheExceptionSheetsOkTakesTheTypedRanges) {
+  SptPage o(false, nullptr, true);
+  o.Pages().AddExceptions({PageRange(3, 5)}, 250);
+  Sp* p = o.MakeWithDialogs();
+  ASSERT_NE(p, nullptr);
+  SptEvents oOk(o.Model(), 21118);
+  const auto fnAnswer = [&o](const std::u16string& krsTyped, bool fOk) {
+    o.Dialogs().AnswerWith(
+        [krsTyped](HWND hDlg, plat::DialogRobot& roRobot) {
+          HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+          ASSERT_NE(hEdit, nullptr);
+          HWND hPage = GetParent(hEdit);
+          roRobot.SetSelection(hPage, GetDlgCtrlID(hEdit), 0, -1);
+          EXPECT_TRUE(roRobot.Type(hPage, GetDlgCtrlID(hEdit), krsTyped));
+        },
+        fOk);
+  };
+  int iDialog = 140;
+  fnAnswer(u"7-8, 12", true);
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21057), &iDialog);
+  EXPECT_EQ(iDialog, 28);
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  ASSERT_EQ(p->getListView()->getItemCount(), 3);
+  EXPECT_EQ(SptCell(*p->getListView(), 1, 0), u"7-8");
+  EXPECT_EQ(SptCell(*p->getListView(), 2, 0), u"12");
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+  // Editing the first: replaced, and the model told.
+  p->getListView()->clearSelection();
+  p->getListView()->selectItem(0);
+  const int kcOkBefore = oOk.m_c;
+  fnAnswer(u"20-21", true);
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21058), nullptr);
+  EXPECT_EQ(o.Dialogs().m_cShown, 2);
+  EXPECT_GT(oOk.m_c, kcOkBefore);
+  std::vector<std::u16string> vRows;
+  for (int i = 0; i < p->getListView()->getItemCount(); ++i) vRows.push_back(SptCell(*p->getListView(), i, 0));
+  EXPECT_EQ(std::count(vRows.begin(), vRows.end(), u"3-5"), 0);
+  EXPECT_EQ(std::count(vRows.begin(), vRows.end(), u"20-21"), 1);
+  EXPECT_EQ(vRows.size(), 3u);
+  // Ranges that do not read: the OK leaves the sheet open; the user then
+  // cancels it and nothing has changed.
+  bool fStayedOpen = false;
+  o.Dialogs().AnswerWith(
+      [&fStayedOpen](HWND hDlg, plat::DialogRobot& roRobot) {
+        HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+        ASSERT_NE(hEdit, nullptr);
+        EXPECT_TRUE(roRobot.Type(GetParent(hEdit), GetDlgCtrlID(hEdit), u"5-3"));
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        fStayedOpen = IsWindowVisible(hDlg) != FALSE;
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      },
+      false);
+  iDialog = 140;
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21057), &iDialog);
+  EXPECT_TRUE(fStayedOpen);
+  EXPECT_EQ(p->getListView()->getItemCount(), 3);
 }
 
 }  // namespace
