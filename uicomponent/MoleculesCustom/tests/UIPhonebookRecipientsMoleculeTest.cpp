@@ -12,6 +12,7 @@
 #include "BooleanFeatureRef.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "FreshProcessStatuses.h"
 #include "Identity.h"
 #include "IntegerFeatureRef.h"
 #include "LanFaxDirectory.h"
@@ -536,7 +537,9 @@ TEST(UIPhonebookRecipientsMolecule, ADirectorySearchListsItsRecipientsAndCutsThe
             .GetValueEnum());
     NumOptions(r, u"kvnd-printer-name", {kiPrinter}, kiPrinter);
   });
-  // An administrator installed the printer and its port's settings.
+  // An administrator installed the printer and its port's settings (a
+  // process of its own: the storage decides afresh whether it may write).
+  ordantest::ForgetLowRightsStatuses();
   plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
   HANDLE hPrinter = ordantest::AddTestPrinter(kpszPrinter, kpszPort);
   ASSERT_NE(hPrinter, nullptr);
@@ -564,6 +567,7 @@ TEST(UIPhonebookRecipientsMolecule, ADirectorySearchListsItsRecipientsAndCutsThe
        {u"XLDAPAttribFax", u"facsimileTelephoneNumber"}},
       {{u"XLDAPPriPort", 389}, {u"XLDAPBackPort", 389}}));
   plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
+  ordantest::ForgetLowRightsStatuses();
   auto* p = dynamic_cast<UIPhonebookRecipientsMolecule*>(oHost.Make(kPbtFax));
   ASSERT_NE(p, nullptr);
   const auto fnMessage = [&oHost] {
