@@ -730,4 +730,30 @@ TEST(UIZEVOzeRecipientsCommands, ThePropertiesOfABookEntryAndOfAGroupShowTheirFi
   EXPECT_TRUE(o.JobNames().empty());
 }
 
+// The dial-string check's dialog lists the recipients whose dial string is
+// too long; removing one there ends the check with the rest of the job kept.
+TEST(UIZEVOzeRecipientsCommands, TheTooLongDialogListsTheLongRecipientsAndRemovesThem) {
+  RctPage o({{u"Ok", u"1"}, {u"Far", std::u16string(50, u'1')}, {u"Ok2", u"2"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  RctBoxes oBoxes(IDYES);
+  std::vector<std::u16string> vRows;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+        ASSERT_EQ(kv.size(), 1u);
+        vRows = RctRows(kv[0]);
+        LVITEMW oState{};
+        oState.stateMask = LVIS_SELECTED;
+        oState.state = LVIS_SELECTED;
+        SendMessageW(kv[0], LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&oState));
+        EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Remove")));
+        EXPECT_TRUE(RctRows(kv[0]).empty());
+      },
+      true);
+  EXPECT_TRUE(ro.validateData());
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  EXPECT_EQ(vRows, (std::vector<std::u16string>{u"Far"}));
+  EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ok", u"Ok2"}));
+}
+
 }  // namespace
