@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "Condition.h"
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
@@ -395,6 +396,50 @@ TEST(UITraySummaryMolecule, TheColumnWidthsAreStoredUnderTheTrayFeatureAndReadBa
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pAfter->getListView()->listViewGetColumnWidth(i), kaiWidths[i]) << i;
   EXPECT_NE(pAfter->getListView()->listViewGetColumnWidth(3), kaiWidths[3]);
   EXPECT_GT(pAfter->getListView()->listViewGetColumnWidth(3), 0);
+}
+
+// Dialog 41 of the definition tables holds the Ph list: a pick there marks
+// the job's tray, and with another job size the saved picture of the dialog
+// shows the row on 0x80FFFF.
+TEST(UITraySummaryMolecule, TheAdvancedPaperDialogShowsAMismatchedRowOnPaleYellow) {
+  TstPage o(kvTstTrays, false);
+  handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+  int cRows = -1;
+  DWORD dwPixel = 0;
+  bool fSaved = false;
+  const std::string kstrPng = ::testing::TempDir() + "tray_dialog_41.png";
+  oDialogs.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot&) {
+        HWND hList = handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32");
+        ASSERT_NE(hList, nullptr);
+        cRows = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+        LVITEMW oState{};
+        oState.stateMask = LVIS_SELECTED;
+        oState.state = LVIS_SELECTED;
+        SendMessageW(hList, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&oState));
+        EXPECT_EQ(o.Option(u"media-col/input-tray"), u"tray-2");
+        o.Set(u"kvnd-effective-col/media-col/kvnd-media-size-option", u"kvnd-media-size-option", u"na-letter");
+        fSaved = plat::SaveWindowPng(hDlg, kstrPng);
+        RECT rcCell{};
+        rcCell.top = 1;
+        rcCell.left = LVIR_BOUNDS;
+        SendMessageW(hList, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&rcCell));
+        POINT pt{rcCell.right - 3, rcCell.bottom - 3};
+        MapWindowPoints(hList, hDlg, &pt, 1);
+        std::ifstream is(kstrPng, std::ios::binary);
+        const std::vector<char> kvBytes((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+        plat::IconPixels oPixels;
+        ASSERT_TRUE(plat::DecodePicture(kvBytes.data(), kvBytes.size(), oPixels));
+        ASSERT_LT(pt.y, oPixels.cy);
+        ASSERT_LT(pt.x, oPixels.cx);
+        dwPixel = oPixels.vArgb[size_t(pt.y) * size_t(oPixels.cx) + size_t(pt.x)] & 0xFFFFFFu;
+      },
+      false);
+  oDialogs.Events()->displayDialog(41, o.Model().GetFeatures(), o.Host().Window());
+  EXPECT_EQ(oDialogs.m_cShown, 1);
+  EXPECT_EQ(cRows, 4);
+  EXPECT_TRUE(fSaved);
+  EXPECT_EQ(dwPixel, 0xFFFF80u);
 }
 
 }  // namespace
