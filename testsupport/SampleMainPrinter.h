@@ -15,6 +15,7 @@
 #include "CoreDriverDevmode.h"
 #include "CryptoProvider.h"
 #include "PlatformPath.h"
+#include "Printer.h"
 #include "PrintDriver.h"
 #include "Registry.h"
 #include "SampleProductData.h"
@@ -123,6 +124,10 @@ inline HANDLE AddMainPrinter(const std::filesystem::path& krJobFile) {
     return nullptr;
   }
   PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+  // A printer of this name added before in this process may have had
+  // another port: the process's port cache learns the new one as on a port
+  // change.
+  Printer().UpdatePortCacheAsPortChanged(h);
   return h;
 }
 

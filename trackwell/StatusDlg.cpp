@@ -1,9 +1,12 @@
 #include "StatusDlg.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "ByteBuffer.h"
+#include "CodePages.h"
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelIds.h"
@@ -461,6 +464,25 @@ void StatusDlg::ShowTab() {
   ResizeTab();
   if (!m_bPageShown) RefreshTab();
   if (m_webControl) m_webControl->ShowWindow();
+  // A test that starts the monitor as its own process sees the shown tab
+  // through the file it names here: for each child of the tab control that
+  // shows the page, 1 or 0 for that window shown on the screen (itself and
+  // every parent visible), a tab and the address, in UTF-8.
+  if (const char* kpszFile = std::getenv("ORDAN_TRACKWELL_STATUS_SHOWN")) {
+    if (kpszFile[0] == 0) return;
+    std::string strText;
+    const CXString kcsPage = PagePath();
+    for (HWND h = GetWindow(m_hTabCtrl, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+      WCHAR szShown[520] = {};
+      GetWindowTextW(h, szShown, 520);
+      if (kcsPage.Compare(szShown) != 0) continue;
+      const int kcb = WideCharToMultiByte(CP_UTF8, 0, szShown, -1, nullptr, 0, nullptr, nullptr);
+      std::string strAddress(static_cast<size_t>(kcb > 1 ? kcb - 1 : 0), '\0');
+      if (kcb > 1) WideCharToMultiByte(CP_UTF8, 0, szShown, -1, strAddress.data(), kcb, nullptr, nullptr);
+      strText += std::string(IsWindowVisible(h) ? "1" : "0") + "\t" + strAddress + "\n";
+    }
+    std::ofstream(kpszFile, std::ios::binary | std::ios::trunc) << strText;
+  }
 }
 
 void StatusDlg::HideTab() {

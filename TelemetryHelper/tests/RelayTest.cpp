@@ -231,16 +231,18 @@ TEST_F(SharedMemoryTest, TheMasterSendsInArrivalOrderAndEndsAfterTheLastEvent) {
   // process's, which the master holds here.
   std::thread oSlaves([] {
     for (int i = 1; i <= 3; ++i) {
-      HANDLE hRead = nullptr;
-      for (int k = 0; k < 200 && hRead == nullptr; ++k) {
-        hRead = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, u"Odq.Org.Telem.XSMem.ReadEvent");
-        if (hRead == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      // The master makes the events before the mapping: wait for all three.
+      HANDLE hRead = nullptr, hMapping = nullptr;
+      for (int k = 0; k < 400 && hMapping == nullptr; ++k) {
+        if (hRead == nullptr)
+          hRead = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, u"Odq.Org.Telem.XSMem.ReadEvent");
+        if (hRead != nullptr) hMapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, u"Odq.Org.Telem.XSMem.Impl");
+        if (hMapping == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
       ASSERT_NE(nullptr, hRead);
-      const HANDLE hWrite = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, u"Odq.Org.Telem.XSMem.WriteEvent");
-      const HANDLE hMapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, u"Odq.Org.Telem.XSMem.Impl");
-      ASSERT_NE(nullptr, hWrite);
       ASSERT_NE(nullptr, hMapping);
+      const HANDLE hWrite = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, u"Odq.Org.Telem.XSMem.WriteEvent");
+      ASSERT_NE(nullptr, hWrite);
       auto* p = static_cast<char16_t*>(MapViewOfFile(hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
       ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hRead, 5000));
       const std::u16string kstr = u"\"Run|RunEventType:V3\" \"\" \"n|" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u";\" \"\"";

@@ -27,6 +27,11 @@ class PLATNET_API CIPAddress {
   // the name empty, without an answer in time.
   static bool ConvertIPAddressToDNS(const std::u16string& krstrAddress, std::u16string& rstrName,
                                     int iTimeoutMs = 2000);
+  // The numeric address of a name (a numeric text is its own), waiting at
+  // most the given time; false, and the address left as it was, without an
+  // answer in time.
+  static bool ConvertDNSToIPAddress(const std::u16string& krstrName, std::u16string& rstrAddress,
+                                    int iTimeoutMs = 2000);
   // True when this object's name (or address) resolves, within the time,
   // to the expected address (when one is given) and that address answers
   // an ICMP echo within the time (iEchoes tries). Where the process may

@@ -183,6 +183,33 @@ bool CIPAddress::ConvertIPAddressToDNS(const std::u16string& krstrAddress, std::
   return !rstrName.empty();
 }
 
+bool CIPAddress::ConvertDNSToIPAddress(const std::u16string& krstrName, std::u16string& rstrAddress, int iTimeoutMs) {
+  const CIPAddress koKind(krstrName.c_str());
+  if (koKind.GetIPVer() == IPV_4 || koKind.GetIPVer() == IPV_6) {
+    rstrAddress = koKind.GetAddressText();
+    return true;
+  }
+  {
+    std::lock_guard<std::mutex> oLock(TableMutex());
+    if (NameTable()) {
+      for (const auto& kr : *NameTable())
+        if (kr.second == krstrName) {
+          rstrAddress = kr.first;
+          return true;
+        }
+      return false;
+    }
+  }
+  const std::string strName = AsciiOfAddress(krstrName);
+  if (strName.empty()) return false;
+  auto pState = std::make_shared<LookupState>();
+  if (!RunBounded(pState, iTimeoutMs, &ForwardLookup, strName)) return false;
+  std::lock_guard<std::mutex> oLock(pState->oMutex);
+  if (pState->vAddresses.empty()) return false;
+  rstrAddress = Wide(pState->vAddresses.front());
+  return true;
+}
+
 bool CIPAddress::Ping(int iTimeoutMs, int iEchoes, const std::u16string& krstrExpectedAddress) const {
   {
     std::lock_guard<std::mutex> oLock(TableMutex());

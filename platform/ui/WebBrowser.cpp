@@ -1,6 +1,8 @@
 #include "WebBrowser.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
 
 #include "LastError.h"
@@ -35,6 +37,37 @@ BrowserLog& Log() {
 }
 
 std::atomic<int> g_cLiveBrowsers{0};
+
+// Test switch for a test that starts a program of its own: with
+// ORDAN_WEBBROWSER_LOG naming a file, each navigation is appended to it as
+// one UTF-8 line, "navigate", a tab, 1 or 0 for the browser's own window
+// shown (its parents aside), a tab and the address.
+void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress) {
+  const char* pszFile = std::getenv("ORDAN_WEBBROWSER_LOG");
+  if (pszFile == nullptr || *pszFile == 0) return;
+  std::string strLine = "navigate\t";
+  strLine += (hwnd != nullptr && (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & WS_VISIBLE) != 0) ? "1\t" : "0\t";
+  for (size_t i = 0; i < krstrAddress.size(); ++i) {
+    char32_t c = krstrAddress[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < krstrAddress.size()) c = 0x10000 + ((c - 0xD800) << 10) + (krstrAddress[++i] - 0xDC00);
+    if (c < 0x80) {
+      strLine += c < 0x20 ? ' ' : static_cast<char>(c);
+    } else if (c < 0x800) {
+      strLine += static_cast<char>(0xC0 | (c >> 6));
+      strLine += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      strLine += static_cast<char>(0xE0 | (c >> 12));
+      strLine += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      strLine += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      strLine += static_cast<char>(0xF0 | (c >> 18));
+      strLine += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      strLine += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      strLine += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  std::ofstream(pszFile, std::ios::binary | std::ios::app) << strLine << "\n";
+}
 
 // One browser object: the OLE object, its in-place object, the browser
 // interface and the connection point of its events, all on one count.
@@ -176,6 +209,7 @@ class Browser final : public IOleObject,
     }
     // The window's text tells what it shows (nothing is drawn).
     if (m_hwnd != nullptr) SetWindowTextW(m_hwnd, m_strLocation.c_str());
+    AppendToLogFile(m_hwnd, m_strLocation);
     Fire(DISPID_NAVIGATECOMPLETE2);
     Fire(DISPID_DOCUMENTCOMPLETE);
     return S_OK;

@@ -195,7 +195,24 @@ class Generator {
            << strOffTabs << ", " << strTvTabs << ", " << strSheets << ", " << strDialogs << "};\n";
       vModes.emplace_back(krstrMode, strName);
     }
+    // Every molecule by its name, placed or not yet placed in a container.
+    std::vector<std::string> vNamed;
+    for (const std::string& krstrMolecule : m_mapTables.at("Molecules").vOrder) {
+      const std::string kstrRecord = Molecule(krstrMolecule);
+      const std::string kstrName = "kMolecule_" + Ident(krstrMolecule);
+      m_os << "const UIMoleculeRecord " << kstrName << " = " << kstrRecord << ";\n";
+      vNamed.push_back("{\"" + krstrMolecule + "\", &" + kstrName + "}");
+    }
+    m_os << "struct NamedMolecule {\n  const char* pszName;\n  const UIMoleculeRecord* pRecord;\n};\n";
+    m_os << "const NamedMolecule kaNamedMolecules[] = {\n";
+    for (const std::string& krs : vNamed) m_os << "    " << krs << ",\n";
+    m_os << "};\n";
     m_os << "}  // namespace\n\n";
+    m_os << "const UIMoleculeRecord* FindUIMoleculeRecord(const char* pszName) {\n";
+    m_os << "  if (pszName == nullptr) return nullptr;\n";
+    m_os << "  for (const NamedMolecule& kr : kaNamedMolecules)\n";
+    m_os << "    if (std::strcmp(pszName, kr.pszName) == 0) return kr.pRecord;\n";
+    m_os << "  return nullptr;\n}\n\n";
     m_os << "const UIModeRecord* FindUIModeRecord(const char* pszName) {\n";
     m_os << "  if (pszName == nullptr) return nullptr;\n";
     for (const auto& kr : vModes)
@@ -345,9 +362,19 @@ class Generator {
     return "{11, " + strFeature + ", &" + strRecord + "}";
   }
 
-  // A list of menu sections: "pointer, count".
+  // A list of menu sections: "pointer, count". Menus share their submenus'
+  // section lists (the colours, the types, the trays): each list is emitted
+  // once.
   std::string MenuSections(const std::string& krs, int iDepth) {
     if (iDepth > 8) Fail("MenuSections: submenus nest too deep (a cycle?)");
+    if (auto it = m_mapSectionLists.find(krs); it != m_mapSectionLists.end()) return it->second;
+    std::string str = BuildMenuSections(krs, iDepth);
+    m_mapSectionLists.emplace(krs, str);
+    return str;
+  }
+  std::map<std::string, std::string> m_mapSectionLists;
+
+  std::string BuildMenuSections(const std::string& krs, int iDepth) {
     const std::string kstrTable = "MenuSections";
     std::vector<std::string> v;
     for (const std::string& krstrName : Words(krs)) {
@@ -382,15 +409,17 @@ class Generator {
            kI(12) + ", " + kI(13) + ", " + std::to_string(OptionalInteger(kstrTable, kv[14])) + "}";
   }
 
-  // A control used by molecules of several columns is written once.
+  // A control shared by several molecules (a menu's summary data, one menu
+  // record in several layouts) is emitted once.
   std::string Control(const std::string& krstrName) {
-    const auto kit = m_mapControls.find(krstrName);
-    if (kit != m_mapControls.end()) return kit->second;
-    return m_mapControls[krstrName] = NewControl(krstrName);
+    if (auto it = m_mapControls.find(krstrName); it != m_mapControls.end()) return it->second;
+    std::string str = BuildControl(krstrName);
+    m_mapControls.emplace(krstrName, str);
+    return str;
   }
   std::map<std::string, std::string> m_mapControls;
 
-  std::string NewControl(const std::string& krstrName) {
+  std::string BuildControl(const std::string& krstrName) {
     if (m_mapTables.at("EntryControls").mapRows.count(krstrName) != 0) return EntryControl(krstrName);
     if (m_mapTables.at("ButtonControls").mapRows.count(krstrName) != 0) return ButtonControl(krstrName);
     if (m_mapTables.at("MenuControls").mapRows.count(krstrName) != 0) return MenuControl(krstrName);
@@ -480,8 +509,18 @@ class Generator {
     return "{27, UIFeatureReference{1}, &" + strRecord + "}";
   }
 
+  // A molecule named twice (in a column and in the lookup by name) is
+  // emitted once: its controls' records have names of their own.
   std::string Molecule(const std::string& krstrName, int iDepth = 0) {
     if (iDepth > 16) Fail("Molecules: " + krstrName + " nests too deep (a cycle?)");
+    if (auto it = m_mapMolecules.find(krstrName); it != m_mapMolecules.end()) return it->second;
+    std::string str = BuildMolecule(krstrName, iDepth);
+    m_mapMolecules.emplace(krstrName, str);
+    return str;
+  }
+  std::map<std::string, std::string> m_mapMolecules;
+
+  std::string BuildMolecule(const std::string& krstrName, int iDepth) {
     const auto& kv = Row("Molecules", krstrName);
     std::vector<std::string> vControls, vChildren;
     for (const std::string& krs : Words(kv[5])) vControls.push_back(Control(krs));

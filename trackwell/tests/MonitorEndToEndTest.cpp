@@ -131,7 +131,7 @@ class MonitorEndToEndTest : public ::testing::Test {
   }
   // Starts the monitor with the arguments its starters give it, the device's
   // address mapped to the loopback device; its standard error is its log.
-  pid_t Start(const std::u16string& krstrLine, int iDevicePort) {
+  pid_t Start(const std::u16string& krstrLine, int iDevicePort, const std::vector<std::string>& krvExtra = {}) {
     const std::string kstrProgram = m_oRoot.Root() + "/drive_c/D/mondesk.exe";
     std::u16string strProgram;
     std::vector<std::u16string> vArguments;
@@ -149,6 +149,7 @@ class MonitorEndToEndTest : public ::testing::Test {
     // The platform's process creation hands the started program its exact line.
     vEnvironment.push_back("ORDAN_PLATFORM_COMMAND_LINE=" + Utf8(krstrLine));
     vEnvironment.push_back("LD_LIBRARY_PATH=" + ordantest::TestProgramFolder());
+    vEnvironment.insert(vEnvironment.end(), krvExtra.begin(), krvExtra.end());
     std::vector<char*> vEnvp;
     for (std::string& rstr : vEnvironment) vEnvp.push_back(rstr.data());
     vEnvp.push_back(nullptr);
@@ -247,6 +248,133 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorFollowsTheJobUntilTheDeviceComplete
     FollowOneJob(psz);
     std::filesystem::remove(PopupPng());
   }
+}
+
+// The program opened on its status view: its tracker window shows the status
+// tab, whose page the hosted browser stand-in is sent to. The started
+// process's stand-in writes its navigations to a log file of the state root
+// and the tab tells whether the browser's window is on the screen (their
+// test switches); both are read here.
+TEST_F(MonitorEndToEndTest, TheStartedMonitorsStatusViewShowsTheWrittenPageInTheHostedBrowser) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::LoopbackHttpServer oWeb;
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.9999.1\n"
+                           ".1.3.6.1.2.1.1.1.0 string Ordan Sample 5000 Plus\n"
+                           ".1.3.6.1.2.1.1.6.0 string Room 4\n",
+                           oWeb.Port()));
+  ordantest::LoopbackHttpServer::Answer oBlank;
+  oBlank.strBody = "<?xml version=\"1.0\"?><device><version>1</version></device>";
+  for (int i = 0; i < 40; ++i) oWeb.QueueAnswer("/device.xml", oBlank);
+  const std::string kstrBrowserLog = m_oRoot.Root() + "/browser.log";
+  const std::string kstrShown = m_oRoot.Root() + "/statustab.txt";
+  const pid_t kPid = Start(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"/s\"", oWeb.Port(),
+                           {"ORDAN_WEBBROWSER_LOG=" + kstrBrowserLog, "ORDAN_TRACKWELL_STATUS_SHOWN=" + kstrShown});
+  ASSERT_GT(kPid, 0);
+  // The status tab's page reaches the browser once the window is up.
+  std::string strLine;
+  for (int i = 0; i < 600 && (strLine.empty() || !std::filesystem::exists(kstrShown)); ++i) {
+    std::istringstream in(ReadAll(kstrBrowserLog));
+    for (std::string str; std::getline(in, str);)
+      if (str.find("HTMSt.htm") != std::string::npos) strLine = str;
+    if (strLine.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  int iStatus = 0;
+  const bool kbStillRunning = waitpid(kPid, &iStatus, WNOHANG) == 0;
+  kill(kPid, SIGKILL);
+  waitpid(kPid, nullptr, 0);
+  ASSERT_FALSE(strLine.empty()) << ReadAll(Log()) << ReadAll(kstrBrowserLog);
+  // The program stays with its window; the browser was sent to the page and
+  // its window shows it on the shown tab.
+  EXPECT_TRUE(kbStillRunning);
+  const std::string kstrAddress = strLine.substr(strLine.rfind('\t') + 1);
+  EXPECT_EQ(0u, strLine.find("navigate\t")) << strLine;
+  EXPECT_EQ("1\t" + kstrAddress + "\n", ReadAll(kstrShown));
+  // The address is the page file in the user's temporary folder, written
+  // from the template with the printer's name.
+  std::string strPath = kstrAddress;
+  for (char& c : strPath) c = c == '\\' ? '/' : c;
+  ASSERT_GT(strPath.size(), 2u);
+  ASSERT_EQ(':', strPath[1]) << kstrAddress;
+  const char kDrive = static_cast<char>(std::tolower(static_cast<unsigned char>(strPath[0])));
+  const std::string kstrFile = m_oRoot.Root() + "/drive_" + std::string(1, kDrive) + strPath.substr(2);
+  const std::string kstrPage = ReadAll(kstrFile);
+  ASSERT_FALSE(kstrPage.empty()) << kstrFile;
+  EXPECT_EQ(0u, kstrPage.find("\xEF\xBB\xBF")) << "UTF-8 with its byte-order mark";
+  EXPECT_NE(std::string::npos, kstrPage.find("Sample Monitor Printer")) << kstrFile;
+}
+
+// The usage event of a monitor opened on its view, end to end: the sample
+// printer's stored device settings share diagnostic data in the
+// administrator's context, the started monitor hands the event to the
+// driver's relay program (the real one, beside it in the driver's folder),
+// which posts it to the ingestion service (a loopback peer) and, in its
+// dump mode, writes what it sent.
+TEST_F(MonitorEndToEndTest, TheStartedMonitorsViewSendsOneUsageEventThroughTheRelayProgram) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  if (!ordantest::ProgramExists("/usr/bin/jq")) ORDAN_PEER_MISSING("jq");
+  const std::filesystem::path kDriver = m_oRoot.Root() + "/drive_c/D";
+  for (const char* psz : {"pulsesvc.exe", "pulsesvc.exe.rsrc"})
+    if (std::filesystem::exists(ordantest::TestProgramFolder() + "/" + psz))
+      std::filesystem::copy_file(ordantest::TestProgramFolder() + "/" + psz, kDriver / psz,
+                                 std::filesystem::copy_options::overwrite_existing);
+  {
+    AttributeBytesIndexedList oDevice;
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(1043), AttributeBytesOptionValue(AttributeBytesValueId(11001)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(256), AttributeBytesOptionValue(AttributeBytesValueId(7752)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(257), AttributeBytesStringValue(CXString(u"192.0.2.58")));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(1154), AttributeBytesOptionValue(AttributeBytesValueId(11287)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(1155), AttributeBytesOptionValue(AttributeBytesValueId(11289)));
+    AttributeBytesRawList oRaw;
+    oRaw.ImportFromIndexedList(oDevice);
+    Printer oPrinter(m_hPrinter);
+    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  }
+  {
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\PrinterDriver\\V5.0\\Telemetry", 0,
+                                             nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr));
+    const std::u16string kstrHost = u"ingest.telemetry.test";
+    RegSetValueExW(hKey, u"IngestionHost", 0, REG_SZ, reinterpret_cast<const BYTE*>(kstrHost.c_str()),
+                   static_cast<DWORD>((kstrHost.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(hKey);
+  }
+  ordantest::LoopbackHttpServer oIngestion;
+  oIngestion.SetBody("/v2/track", "{\"itemsAccepted\":1}");
+  ordantest::LoopbackHttpServer oWeb;
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.9999.1\n", oWeb.Port()));
+  ordantest::LoopbackHttpServer::Answer oBlank;
+  oBlank.strBody = "<?xml version=\"1.0\"?><device><version>1</version></device>";
+  for (int i = 0; i < 40; ++i) oWeb.QueueAnswer("/device.xml", oBlank);
+  const pid_t kPid = Start(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"/s\"", oWeb.Port(),
+                           {"xTelemetryMode=DevDump", "ORDAN_TEST_PULSESVC_WAIT_MS=500",
+                            "ORDAN_TEST_WINHTTP_ROUTE=ingest.telemetry.test=" + std::to_string(oIngestion.Port()) + ",plain"});
+  ASSERT_GT(kPid, 0);
+  const auto DataFile = [&] {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(m_oRoot.Root(), ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->path().filename() == "Telemetrydatafile.txt") return it->path().string();
+    return std::string();
+  };
+  std::string strFile;
+  for (int i = 0; i < 300 && (strFile.empty() || oIngestion.Requests().empty()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    strFile = DataFile();
+  }
+  kill(kPid, SIGKILL);
+  waitpid(kPid, nullptr, 0);
+  ASSERT_FALSE(strFile.empty()) << ReadAll(Log());
+  // One event: the run of the monitor, as the relay sent it.
+  ASSERT_EQ(1u, oIngestion.Requests().size());
+  std::string strOut;
+  ASSERT_EQ(0, ordantest::RunProgram("/usr/bin/jq",
+                                     {"-r", ".[0].data.baseData | \"\\(.name) \\(.properties.RunContext) \\(.properties.UserType) "
+                                            "\\(.properties.ApplicationName) \\(.properties.ProductModel)\"",
+                                      strFile},
+                                     &strOut));
+  EXPECT_EQ("Run Admin Admin Trackwell Ordan Sample 5000\n", strOut) << ReadAll(strFile);
 }
 
 // The document printer of the sample device that also notifies its user of

@@ -36,6 +36,7 @@
 #include "WebBrowser.h"
 #include "StringFeatureRef.h"
 #include "TestPrinter.h"
+#include "TestProcess.h"
 #include "TextResourceLoader.h"
 #include "TrackerDlg.h"
 #include "UITraySorter.h"
@@ -379,6 +380,33 @@ TEST_F(StatusDlgTest, TheRightToLeftLanguageTakesTemplate5110) {
   apo->m_bRightToLeft = false;
   apo->RefreshTab();
   EXPECT_NE(PageFile(*apo).find("<html dir=\"ltr\">"), std::string::npos);
+}
+
+// A Hebrew text library made by the language tool as the product's are: the
+// tracker and the status page take their right-to-left forms, and the
+// page's texts come from the library.
+TEST_F(StatusDlgTest, AHebrewTextLibraryLaysThePageAndTheTrackerOutRightToLeft) {
+  const std::string kstrLibrary = ordantest::TestProgramFolder() + "/testlanguages/Language Data/V5.0/he/textpack.dll";
+  ASSERT_TRUE(std::filesystem::exists(kstrLibrary));
+  ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true));
+  ASSERT_EQ(std::u16string(u"he"), std::u16string(TextResourceLoader::GetCurrentLanguage().GetLpcwstr()));
+  ASSERT_TRUE(TextResourceLoader::IsRightToLeftLanguage());
+  EXPECT_TRUE(TrackerDlg().m_bRightToLeft);
+  auto apo = Page();
+  apo->RefreshTab();
+  EXPECT_TRUE(apo->m_bRightToLeft);
+  const std::string kstrFile = PageFile(*apo);
+  EXPECT_NE(kstrFile.find("<html dir=\"rtl\">"), std::string::npos);
+  // No alert: the ready text of the library.
+  EXPECT_EQ(std::u16string(u"המדפסת מוכנה."), std::u16string(Value(*apo, u"<<ODQ_ALERT1TITLE>>").GetLpcwstr()));
+  EXPECT_EQ(ordantest::RunProgram("/usr/bin/xmllint", {"--html", "--noout", plat::ToHostPath(apo->PagePath().GetLpcwstr())},
+                                  nullptr),
+            0);
+  if (!ChromiumInstalled()) ORDAN_PEER_MISSING("chromium");
+  const std::string kstrDom = ChromiumDom(apo->PagePath());
+  EXPECT_NE(kstrDom.find("<html dir=\"rtl\""), std::string::npos) << kstrDom.substr(0, 200);
+  EXPECT_NE(kstrDom.find("data-ready=\"true\""), std::string::npos);
+  EXPECT_NE(kstrDom.find("המדפסת מוכנה."), std::string::npos);
 }
 
 TEST_F(StatusDlgTest, FamiliesWithoutTheDataServiceShowTheDevicesOwnPageByProduct) {

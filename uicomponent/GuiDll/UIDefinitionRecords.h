@@ -388,3 +388,7 @@ struct UIBranchRecord {
 // The mode records by their names in Modes.tsv ("T1", "M1P", "PTD", ...);
 // null for a name the table lacks.
 PANELKIT_API const UIModeRecord* FindUIModeRecord(const char* pszName);
+
+// A molecule record by its name in Molecules.tsv, whether or not a container
+// holds it yet; null for a name the table lacks.
+PANELKIT_API const UIMoleculeRecord* FindUIMoleculeRecord(const char* pszName);

@@ -11,13 +11,6 @@
 #include "RegistryKey.h"
 #include "UIToolTips.h"
 
-DeviceDiscoveryUIMolecule::DeviceDiscoveryUIMolecule() : m_oDefaultUnits(DataModelIds::VAL_UNSPECIFIED) {}
-
-DeviceDiscoveryUIMolecule::~DeviceDiscoveryUIMolecule() {
-  delete m_pPageSizeDictionary;
-  m_pPageSizeDictionary = nullptr;
-}
-
 void DeviceDiscoveryUIMolecule::EnsurePageSizeDictionary() {
   if (m_pPageSizeDictionary == nullptr) m_pPageSizeDictionary = new PageSizeDictionary(nullptr, true);
 }

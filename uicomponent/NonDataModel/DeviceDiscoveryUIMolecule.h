@@ -1,9 +1,10 @@
 #pragma once
 // The printer-selection panel that a host program places in one of its own
-// dialogs. Portion: the owner services its discovered printers use (the
-// host window that receives their change messages, the page-size
-// dictionary, the finisher checks, the default units, the cloud sign-in
-// state) and the element store and display-list manager it keeps.
+// dialogs: five contexts (My Printers, discovery, walk-up, address search,
+// cloud) chosen by a row of bitmap buttons, a store of discovered printers
+// and the host's questions about the user's pick. The host forwards every
+// message of its dialog to HandleMessage and passes WM_DESTROY before it
+// destroys the panel (the discovery threads call back until then).
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,21 @@
 #include "devicestatus.h"
 
 class ApplicationFeatureServicesBase;
+class DeviceDiscovery;
+class DeviceDisplayListManager;
+class DeviceElementStore;
 class DeviceListElement;
+class PrintingDevice;
+class SubnetList;
+class UIAnimatedGifControl;
+class UIBitmapButtonControl;
+class UIButtonControl;
+class UIEditControl;
+class UIListBoxControl;
+class UIServices;
+class UITextControl;
+class WebControl;
+struct _UIOptionDataStruct;
 class FinisherDatabase;
 class PageSizeDictionary;
 class PopupMenu;
@@ -27,16 +42,102 @@ class RegistryKey;
 class UIToolTips;
 struct tagDRAWITEMSTRUCT;
 
+// One model the discovery and the address search look for.
+struct _ModelToDiscover {
+  CXString sModelName;
+  CXString sField2;
+  CXString sField3;
+  CXString sField4;
+  CXString sSysObjectId;
+  DWORD dwValue = 0;
+};
+using ModelsToDiscover = std::vector<_ModelToDiscover>;
+
+// What the host gives the panel; pointers may be null.
+struct _DDUIInitStruct {
+  HANDLE hPrinter = nullptr;
+  HWND hWndParent = nullptr;
+  RECT rcArea{0, 0, 0, 0};
+  CXString sModelId;
+  const ModelsToDiscover* pModelsToDiscover = nullptr;
+  int ePDLs = 0;
+  DWORD dwUIFlags = 0;
+  DWORD dwDiscoveryFlags = 0;
+  bool bNoExtendSearch = false;
+  PrintSelectionContext eInitialContext = CONTEXT_MY_PRINTERS;
+  CXString sLocationName;
+  std::vector<PrintingDevice>* pMyPrinters = nullptr;
+  const PrintingDevice* pCurrentDevice = nullptr;
+  // The key below which "Preferences" and "SearchData" are opened.
+  RegistryKey* poBaseKey = nullptr;
+  bool bSelectFirst = false;
+  bool bAddressEnterKey = false;
+  bool bAllowMakerOnlyChoice = false;
+  bool bAcceptUnidentifiedAddress = false;
+  bool bAcceptAnyModel = false;
+  CXString sSearchCriteria;
+  CXString sInitialSearchText;
+  CXString sWebPageUrl;
+  CXString sHelpPath;
+  CXString sAddressOptionText;
+  SubnetList* pSubnetList = nullptr;
+  CXString sCommunity;
+  bool bReadOnly = false;
+  CXString sCloudParam1;
+  CXString sCloudParam2;
+  DWORD dwCloudParam = 0;
+};
+
 class PANELKIT_API DeviceDiscoveryUIMolecule {
  public:
   // The change message of a list element whose gathered data changed
   // (lParam the element).
   static constexpr UINT kuElementChangedMessage = 0x8000 + 0x66;
+  // The messages of the panel to and from its host window.
+  static constexpr UINT kuEnterKeyMessage = 0x8000 + 5;
+  static constexpr UINT kuMouseMoveMessage = 0x8000 + 6;
+  static constexpr UINT kuDeviceFoundMessage = 0x8000 + 0x65;
+  static constexpr UINT kuDiscoveryEndedMessage = 0x8000 + 0x67;
+  static constexpr UINT kuDoubleClickMessage = 0x8000 + 0x68;
+  static constexpr UINT kuDiscoverySelectionMessage = 0x8000 + 0x69;
+  static constexpr UINT kuAddressSelectionMessage = 0x8000 + 0x6A;
+  static constexpr UINT kuUnidentifiedAddressMessage = 0x8000 + 0x6B;
+  static constexpr UINT kuWalkupFoundMessage = 0x8000 + 0x6C;
+  static constexpr UINT kuWalkupReadyMessage = 0x8000 + 0x6D;
+  static constexpr UINT kuCloudSelectionMessage = 0x8000 + 0x6E;
+  // The offered contexts of _DDUIInitStruct::dwUIFlags.
+  static constexpr DWORD kdwMyPrinters = 0x01, kdwDiscovery = 0x02, kdwWalkup = 0x04, kdwNoContext = 0x08,
+                         kdwAddressSearch = 0x10, kdwCloud = 0x20;
 
   DeviceDiscoveryUIMolecule();
   virtual ~DeviceDiscoveryUIMolecule();
   DeviceDiscoveryUIMolecule(const DeviceDiscoveryUIMolecule&) = delete;
   DeviceDiscoveryUIMolecule& operator=(const DeviceDiscoveryUIMolecule&) = delete;
+
+  // Builds the panel's controls on the host window and starts discovery.
+  void Initialize(UIServices& roServices, _DDUIInitStruct& roInit);
+  // 1 when the message was the panel's; rbResult is the owner-draw result.
+  int HandleMessage(int& rbResult, HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // The new panel rectangle in dialog units.
+  void SetSize(RECT rcArea);
+  void SendDeviceListElementNotification(DeviceListElement* pElement);
+  static void DeviceDiscoveryCallback(void* pContext, int iKind, PrintingDevice* pDeviceFound);
+
+  PrintSelectionContext GetSelectedContext() const { return static_cast<PrintSelectionContext>(m_iCurrentContext); }
+  // The printer the user picked: the selected row's, the typed address's
+  // or the walk-up device; null without one. Waits for its gathering.
+  PrintingDevice* GetSelectedDevice();
+  bool IsSelectedDeviceColor();
+  bool UserEnteredDeviceIp() const { return m_bUserEnteredDeviceIp; }
+  bool UserSearchedManuallyByIp() const { return m_bSearchedByIp; }
+  bool IsMyPrintersListDirty() const { return m_bMyPrintersDirty; }
+  // The My Printers devices, the selected one first (the elements own them).
+  void GetMyPrintersAsPrintingDevices(std::vector<PrintingDevice*>& rvDevices);
+  void AddSelectedPrinterToMyPrinterList(PrintingDevice* pDevice);
+  void UpdateLocationName(const CXString& krcsName);
+  void SetApplicationFeatureServicesBase(ApplicationFeatureServicesBase* p) { m_pApplicationFeatureServices = p; }
+  ApplicationFeatureServicesBase* GetApplicationFeatureServicesBase() const { return m_pApplicationFeatureServices; }
+  bool IsCloudPrintingSupported() const { return m_bCloudPrintingSupported; }
 
   // Null (after a failed check) while the panel has none.
   PageSizeDictionary* GetPageSizeDictionary();
@@ -172,6 +273,137 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
 
   // Which list a changed view setting asks to be rebuilt.
   enum ListToRebuild { REBUILD_NONE, REBUILD_MY_PRINTERS, REBUILD_DISCOVERY };
+
+  // Contexts, lists and the OK button.
+  void UpdateUiContext(int iContext);
+  void UpdateTheOkButton();
+  void DisableEditAndDeleteButtons();
+  void AddPrintersToMyPrintersList(bool bSelectCurrent);
+  void ResetMyPrinterListContents();
+  void ResetDiscoveryListContents();
+  void RefreshDiscoveryListContents();
+  void AddPrinterToDiscoveryList(DeviceListElement* pElement);
+  void ClearListBoxAndDeleteDataItems(UIListBoxControl* pList, std::vector<_UIOptionDataStruct*>& rvRecords);
+  void ShowDiscoveryIndicator();
+  void HideDiscoveryIndicator();
+  void HandleAdvancedSearchComplete();
+  bool IsElementVisible(DeviceListElement* pElement, UIListBoxControl* pList);
+  DeviceListElement* GetSelectedElement();
+  // The commands of the panel's controls.
+  void HandleFilterChange();
+  void HandleManualDiscovery();
+  void HandleManualSearch();
+  void DeleteSelectedMyPrinter();
+  void DeleteAllMyPrinters();
+  void ExtendSearch(HWND hwnd);
+  void AdvancedSearch(HWND hwnd);
+  // Runs the view menu and rebuilds the list its choice changes.
+  void RunViewMenu();
+  void RebuildList(ListToRebuild e);
+  // The printer-name dialog of the selected My Printers entry.
+  void EditMyPrintersItem(HWND hwndOwner);
+  static INT_PTR WalkupEditNameProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  int WalkupEditNameHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  void DeleteEditNameDlgControls() {}
+  // The compatibility-pack prompt for the selected printer.
+  void PromptUserAboutDCPUpdate(HWND hwndOwner);
+  static INT_PTR UpdateDCPProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  int UpdateDCPHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // Owner-drawn parts nothing else calls: a bitmap button's draw, the
+  // font of a line and one icon of the row.
+  bool ButtonDrawItem(const tagDRAWITEMSTRUCT& krItem);
+  HFONT SetBoldFont(HDC hdc, bool bBold);
+  bool ShowUnknownIcon(int iBitmapId, const tagDRAWITEMSTRUCT& krItem, int iLineIndex, int& riSlot);
+
+  // The rows of a list and the one of a list id (null for another).
+  std::vector<_UIOptionDataStruct*>* RecordsOfList(UIListBoxControl* pList);
+  UIListBoxControl* ListOfContext(int iContext) const;
+  const std::vector<DeviceListElement*>* DisplayListOfContext(int iContext) const;
+  void AddRow(UIListBoxControl* pList, std::vector<_UIOptionDataStruct*>& rvRecords, DeviceListElement* pElement,
+              bool bAvailable, int iInsertAt = -1);
+  static void SetContextButton(UIBitmapButtonControl* pButton, ULONG_PTR uBitmap, bool bPressed);
+  void CreateActivityIndicator(HWND& rhwnd, UIAnimatedGifControl*& rpGif, SIZE sizePosition, int iId);
+  POINT DialogPointToPixels(LONG x, LONG y) const;
+  CXString TextOfControl(int iId) const;
+  // False while no cloud service is signed in.
+  bool IsCloudSignedIn() const { return false; }
+
+  // The host window's services and the panel's rectangle (dialog units).
+  UIServices* m_pServices = nullptr;
+  RECT m_rcArea{0, 0, 0, 0};
+  RECT m_rcBrowser{0, 0, 0, 0};
+  bool m_bMyPrintersOffered = false;
+  CXString m_sLocationName;
+  std::unique_ptr<DeviceElementStore> m_apoElementStore;
+  std::unique_ptr<DeviceDisplayListManager> m_apoDisplayListManager;
+  DeviceDiscovery* m_pDeviceDiscovery = nullptr;
+  SubnetList* m_pSubnetList = nullptr;
+  std::vector<DeviceListElement*> m_vMyPrintersDisplay;
+  std::vector<DeviceListElement*> m_vDiscoveryDisplay;
+  std::vector<DeviceListElement*> m_vAddressSearchDisplay;
+  std::vector<DeviceListElement*> m_vCloudDisplay;
+  std::vector<_UIOptionDataStruct*> m_vMyPrintersRecords;
+  std::vector<_UIOptionDataStruct*> m_vDiscoveryRecords;
+  std::vector<_UIOptionDataStruct*> m_vAddressSearchRecords;
+  std::vector<_UIOptionDataStruct*> m_vCloudRecords;
+  PrintingDevice* m_pWalkupDevice = nullptr;
+  const PrintingDevice* m_pCurrentDevice = nullptr;
+  bool m_bExtendSearchOffered = true;
+  bool m_bMyPrintersDirty = false;
+  bool m_bDiscoveryRunning = false;
+  bool m_bAcceptUnidentifiedAddress = false;
+  bool m_bAcceptAnyModel = false;
+  bool m_bSearchedByIp = false;
+  bool m_bUserEnteredDeviceIp = false;
+  bool m_bLastCloudSignedIn = false;
+  int m_iDefaultSelection = -1;
+  int m_iSavedSearchCount = -1;
+  std::unique_ptr<RegistryKey> m_apoSearchDataKey;
+  CXString m_sModelId;
+  CXString m_sSearchCriteria;
+  CXString m_sHelpPath;
+  CXString m_sAddressOptionText;
+  CXString m_sCommunity;
+  CXString m_sWebPageUrl;
+  CXString m_sInitialSearchText;
+  CXString m_sLastManualDiscoveryAddress;
+  bool m_bManualDiscoveryStarted = false;
+  // How long the extend-search activity window stays at least.
+  DWORD m_dwExtendSearchMinimumMs = 3000;
+  HWND m_hwndDiscoveryIndicator = nullptr;
+  HWND m_hwndWalkupIndicator = nullptr;
+  UIAnimatedGifControl* m_pDiscoveryGif = nullptr;
+  UIAnimatedGifControl* m_pWalkupGif = nullptr;
+  HBITMAP m_hPromptBitmap = nullptr;
+  UINT m_uMessageBoxFlags = 0;
+  ModelsToDiscover m_vModelsToDiscover;
+  WebControl* m_pWebControl = nullptr;
+  // The controls, children of the host window.
+  UIBitmapButtonControl* m_pMyPrintersButton = nullptr;
+  UIBitmapButtonControl* m_pDiscoveryButton = nullptr;
+  UIBitmapButtonControl* m_pAddressSearchButton = nullptr;
+  UIBitmapButtonControl* m_pWalkupButton = nullptr;
+  UIBitmapButtonControl* m_pCloudButton = nullptr;
+  UIBitmapButtonControl* m_pEditButton = nullptr;
+  UIBitmapButtonControl* m_pDeleteButton = nullptr;
+  UIBitmapButtonControl* m_pDeleteAllButton = nullptr;
+  UIListBoxControl* m_pMyPrintersList = nullptr;
+  UIListBoxControl* m_pDiscoveryList = nullptr;
+  UIListBoxControl* m_pAddressSearchList = nullptr;
+  UIListBoxControl* m_pCloudList = nullptr;
+  UIButtonControl* m_pExtendSearchButton = nullptr;
+  UIButtonControl* m_pAdvancedSearchButton = nullptr;
+  UIButtonControl* m_pViewButton = nullptr;
+  UIButtonControl* m_pSearchButton = nullptr;
+  UIButtonControl* m_pCloudSignInButton = nullptr;
+  UITextControl* m_pHeading = nullptr;
+  UITextControl* m_pAddressSearchCaption = nullptr;
+  UITextControl* m_pWalkupCaption = nullptr;
+  UITextControl* m_pWalkupHint = nullptr;
+  UITextControl* m_pCloudCaption = nullptr;
+  UIEditControl* m_pAddressBox = nullptr;
+  UIEditControl* m_pSearchBox = nullptr;
+  UIEditControl* m_pCloudStatusBox = nullptr;
 
  protected:
   // Opens "Preferences" under the base key (read access when read-only,

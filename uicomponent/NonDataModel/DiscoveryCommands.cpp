@@ -3,9 +3,20 @@
 // host looks for.
 #include <algorithm>
 
+#include "AdvancedSearchDialog.h"
+#include "CActivityIndicator.h"
+#include "CIPAddress.h"
+#include "DeviceDiscovery.h"
 #include "DeviceDiscoveryUIMolecule.h"
+#include "DeviceDisplayListManager.h"
 #include "DeviceListElement.h"
+#include "DevlinkPeers.h"
+#include "MouseCursor.h"
 #include "PopupMenu.h"
+#include "ProductData.h"
+#include "SubnetList.h"
+#include "UIListBoxControl.h"
+#include "UIOptionDataStruct.h"
 #include "RegistryKey.h"
 #include "TextResourceLoader.h"
 #include "UiDialogs.h"
@@ -251,4 +262,211 @@ bool DeviceDiscoveryUIMolecule::CompareSysObjectID(const CXString& krcsWanted, c
   const std::vector<CXString> kvDevice = krcsDevice.Tokenize(u'.');
   if (kvDevice.size() < kvWanted.size()) return false;
   return SameTokens(kvWanted, kvDevice, kvWanted.size());
+}
+
+void DeviceDiscoveryUIMolecule::RunViewMenu() { RebuildList(HandleViewMenu()); }
+
+void DeviceDiscoveryUIMolecule::RebuildList(ListToRebuild e) {
+  if (e == REBUILD_MY_PRINTERS) ResetMyPrinterListContents();
+  else if (e == REBUILD_DISCOVERY) ResetDiscoveryListContents();
+}
+
+void DeviceDiscoveryUIMolecule::HandleFilterChange() {
+  const CXString kcsFilter = TextOfControl(2056);
+  m_oMyPrintersViewData.sFilter = kcsFilter;
+  m_oDiscoveryViewData.sFilter = kcsFilter;
+  ResetMyPrinterListContents();
+  ResetDiscoveryListContents();
+}
+
+namespace {
+
+// The product knows the identified printer's model: by its system object
+// when it reports one, else by its model name.
+bool ProductKnowsModel(HANDLE hPrinter, const PrintingDevice& kroDevice) {
+  ProductData oProduct;
+  const CXString kcsObject(kroDevice.m_strSysObjectId.c_str());
+  if (!kcsObject.IsBlank())
+    oProduct.Initialize(hPrinter, kcsObject, ProductData::MT_SYS_OBJECT_ID_ONLY, CXString());
+  else
+    oProduct.Initialize(hPrinter, CXString(kroDevice.m_strModelName.c_str()), ProductData::MT_MODEL_NAME_ONLY,
+                        CXString());
+  return oProduct.IsValidated();
+}
+
+}  // namespace
+
+void DeviceDiscoveryUIMolecule::HandleManualDiscovery() {
+  const CXString kcsTyped = TextOfControl(2056);
+  MouseCursor oWait(IDC_WAIT, nullptr);
+  PrintingDevice oDevice;
+  if (kcsTyped.IsBlank() ||
+      !oDevice.GetIdentification(kcsTyped.GetLpcwstr(), true, false, true, m_sCommunity.GetLpcwstr()))
+    return;
+  if (!ProductKnowsModel(m_hPrinter, oDevice)) return;
+  m_bUserEnteredDeviceIp = true;
+  oDevice.m_iDiscoveryType = 3;
+  DeviceListElement* pElement = m_apoElementStore->AddOrUpdateDevice(oDevice);
+  if (m_pDiscoveryList == nullptr) return;
+  ClearListBoxAndDeleteDataItems(m_pDiscoveryList, m_vDiscoveryRecords);
+  m_vDiscoveryDisplay = m_apoDisplayListManager->GetPrintersToDisplay(CONTEXT_DISCOVERY, m_oDiscoveryViewData, nullptr);
+  int iSelect = 0, iRow = 0;
+  for (DeviceListElement* p : m_vDiscoveryDisplay) {
+    AddRow(m_pDiscoveryList, m_vDiscoveryRecords, p, true);
+    m_sLastManualDiscoveryAddress = CXString(p->GetDeviceCopy().m_strIPAddress.c_str());
+    if (p == pElement) iSelect = iRow;
+    ++iRow;
+  }
+  HWND hwnd = m_pDiscoveryList->getHwnd();
+  SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(iSelect), 0);
+  SendMessageW(m_hWndParent, kuDiscoverySelectionMessage, static_cast<WPARAM>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0)),
+               1);
+}
+
+void DeviceDiscoveryUIMolecule::HandleManualSearch() {
+  const CXString kcsTyped = TextOfControl(2066);
+  auto apoWait = std::make_unique<MouseCursor>(IDC_WAIT, nullptr);
+  PrintingDevice oDevice;
+  const bool kbIdentified =
+      !kcsTyped.IsBlank() &&
+      oDevice.GetIdentification(kcsTyped.GetLpcwstr(), true, false, true, m_sCommunity.GetLpcwstr());
+  bool bAccepted = false;
+  if (kbIdentified) {
+    if (m_bAcceptAnyModel) {
+      bAccepted = true;
+    } else if (ProductKnowsModel(m_hPrinter, oDevice)) {
+      if (m_vModelsToDiscover.empty()) {
+        bAccepted = true;
+      } else if (!CXString(oDevice.m_strSysObjectId.c_str()).IsBlank()) {
+        const CXString kcsObject(oDevice.m_strSysObjectId.c_str());
+        for (const _ModelToDiscover& kr : m_vModelsToDiscover)
+          if (CompareSysObjectID(kr.sSysObjectId, kcsObject)) {
+            bAccepted = true;
+            break;
+          }
+      } else {
+        const CXString kcsModel(oDevice.m_strModelName.c_str());
+        for (const _ModelToDiscover& kr : m_vModelsToDiscover)
+          if (CompareModelName(kr.sModelName, kcsModel)) {
+            bAccepted = true;
+            break;
+          }
+      }
+    }
+  }
+  if (!bAccepted) {
+    if (!m_bAcceptUnidentifiedAddress) {
+      apoWait.reset();
+      // The typed text is an argument, never part of the format.
+      CXString csText;
+      csText.Format(TextResourceLoader::LoadStringW(4365).GetLpcwstr(), kcsTyped.GetLpcwstr());
+      MessageBoxW(m_hWndParent, csText.GetLpcwstr(), TextResourceLoader::LoadStringW(4362).GetLpcwstr(),
+                  MB_ICONERROR | m_uMessageBoxFlags);
+      SetFocus(GetDlgItem(m_hWndParent, 2066));
+      return;
+    }
+    if (CIPAddressFormat::ValidateIPFormat(kcsTyped.GetLpcwstr(), 0, false)) {
+      SendMessageW(m_hWndParent, kuUnidentifiedAddressMessage, 0, reinterpret_cast<LPARAM>(kcsTyped.GetLpcwstr()));
+    } else {
+      apoWait.reset();
+      NotifyUserOfInvalidPort();
+    }
+    return;
+  }
+  CIPAddress::ConvertDNSToIPAddress(kcsTyped.GetLpcwstr(), oDevice.m_strIPAddress);
+  if (std::u16string(kcsTyped.GetLpcwstr()) == oDevice.m_strIPAddress) {
+    m_bSearchedByIp = true;
+  } else {
+    m_bSearchedByIp = false;
+    if (oDevice.m_strDNSName.empty()) oDevice.m_strDNSName = kcsTyped.GetLpcwstr();
+  }
+  m_bUserEnteredDeviceIp = true;
+  oDevice.m_iDiscoveryType = 3;
+  DeviceListElement* pElement = m_apoElementStore->FindElement(oDevice);
+  if (pElement != nullptr) {
+    pElement->UpdateFromDevice(oDevice, true);
+  } else {
+    pElement = new DeviceListElement(oDevice, m_hPrinter, m_sModelId, m_sCommunity, this, false, false, true, false,
+                                     m_bAcceptUnidentifiedAddress);
+    m_apoElementStore->AddElement(pElement);
+  }
+  if (m_pAddressSearchList == nullptr) return;
+  ClearListBoxAndDeleteDataItems(m_pAddressSearchList, m_vAddressSearchRecords);
+  m_vAddressSearchDisplay =
+      m_apoDisplayListManager->GetPrintersToDisplay(CONTEXT_ADDRESS_SEARCH, m_oAddressSearchViewData, nullptr);
+  int iSelect = 0, iRow = 0;
+  for (DeviceListElement* p : m_vAddressSearchDisplay) {
+    AddRow(m_pAddressSearchList, m_vAddressSearchRecords, p, true);
+    if (p == pElement) iSelect = iRow;
+    ++iRow;
+  }
+  HWND hwnd = m_pAddressSearchList->getHwnd();
+  SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(iSelect), 0);
+  SendMessageW(m_hWndParent, kuAddressSelectionMessage, static_cast<WPARAM>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0)),
+               1);
+  UpdateTheOkButton();
+}
+
+void DeviceDiscoveryUIMolecule::DeleteSelectedMyPrinter() {
+  if (m_pMyPrintersList == nullptr) return;
+  HWND hwnd = m_pMyPrintersList->getHwnd();
+  const LRESULT klSelection = SendMessageW(hwnd, LB_GETCURSEL, 0, 0);
+  if (klSelection < 0) return;
+  const LRESULT kl = SendMessageW(hwnd, LB_GETITEMDATA, static_cast<WPARAM>(klSelection), 0);
+  auto* pRecord = kl == LB_ERR ? nullptr : reinterpret_cast<_UIOptionDataStruct*>(kl);
+  if (pRecord == nullptr || pRecord->data == nullptr) return;
+  auto* pElement = static_cast<DeviceListElement*>(pRecord->data);
+  if (MessageBoxW(m_hWndParent, DeleteEntryQuestion(pElement).GetLpcwstr(), DeleteEntryCaption().GetLpcwstr(),
+                  MB_YESNO | m_uMessageBoxFlags) == IDYES) {
+    pElement->m_bMyPrinter = false;
+    ClearListBoxAndDeleteDataItems(m_pMyPrintersList, m_vMyPrintersRecords);
+    AddPrintersToMyPrintersList(false);
+    if (m_vMyPrintersDisplay.empty()) DisableEditAndDeleteButtons();
+    m_bMyPrintersDirty = true;
+  }
+  SetFocus(GetDlgItem(m_hWndParent, 2055));
+}
+
+void DeviceDiscoveryUIMolecule::DeleteAllMyPrinters() {
+  if (MessageBoxW(m_hWndParent, TextResourceLoader::LoadStringW(2305).GetLpcwstr(), DeleteEntryCaption().GetLpcwstr(),
+                  MB_YESNO | m_uMessageBoxFlags) != IDYES)
+    return;
+  for (DeviceListElement* p : m_apoElementStore->GetElements()) p->m_bMyPrinter = false;
+  ClearListBoxAndDeleteDataItems(m_pMyPrintersList, m_vMyPrintersRecords);
+  m_vMyPrintersDisplay =
+      m_apoDisplayListManager->GetPrintersToDisplay(CONTEXT_MY_PRINTERS, m_oMyPrintersViewData, nullptr);
+  DisableEditAndDeleteButtons();
+  m_bMyPrintersDirty = true;
+}
+
+void DeviceDiscoveryUIMolecule::ExtendSearch(HWND hwnd) {
+  const DWORD kdwStart = GetTickCount();
+  CActivityIndicator oActivity(hwnd, TextResourceLoader::LoadStringW(2280), TextResourceLoader::LoadStringW(988), 100,
+                               200, 0, nullptr);
+  {
+    MouseCursor oWait(IDC_WAIT, nullptr);
+    if (m_pDeviceDiscovery != nullptr && m_pDeviceDiscovery->ExtendSearchAutomatically()) {
+      ShowDiscoveryIndicator();
+      m_bDiscoveryRunning = true;
+    }
+    // The activity window stays at least three seconds.
+    const DWORD kdwPassed = GetTickCount() - kdwStart;
+    if (kdwPassed < m_dwExtendSearchMinimumMs) Sleep(m_dwExtendSearchMinimumMs - kdwPassed);
+  }
+  oActivity.StopActivity(false);
+}
+
+void DeviceDiscoveryUIMolecule::AdvancedSearch(HWND hwnd) {
+  if (!m_apoSearchDataKey) return;
+  AdvancedSearchDialog oDialog(m_pServices, *m_apoSearchDataKey, m_sSearchCriteria, m_sHelpPath, m_sCommunity,
+                               m_sAddressOptionText, m_pSubnetList != nullptr, m_bReadOnly);
+  if (oDialog.LaunchDialog(hwnd, m_hFont, m_hBoldFont) != 1) return;
+  const CXString kcsGateway = oDialog.GetGatewayString(), kcsMask = oDialog.GetSubnetMaskString();
+  if (oDialog.AddSubnetToDiscovery() && m_pSubnetList != nullptr)
+    m_pSubnetList->AddSubnet(kcsGateway + CXString(u" / ") + kcsMask);
+  m_iSavedSearchCount = static_cast<int>(m_apoElementStore->GetCount());
+  if (m_pDeviceDiscovery != nullptr)
+    m_pDeviceDiscovery->ExtendSearchToNetwork(kcsMask.GetLpcwstr(), kcsGateway.GetLpcwstr());
+  m_bDiscoveryRunning = true;
+  ShowDiscoveryIndicator();
 }

@@ -665,3 +665,26 @@ void DeviceDiscoveryUIMolecule::ProcessListBoxMouseMove(int x, int y) {
   if (Inside(rcTrays)) return SetTip(kiItem, 3, pElement);
   Clear();
 }
+
+bool DeviceDiscoveryUIMolecule::ButtonDrawItem(const tagDRAWITEMSTRUCT& krItem) {
+  if (krItem.CtlType != ODT_BUTTON) return false;
+  if (auto* p = reinterpret_cast<UIBitmapButtonControl*>(GetWindowLongPtrW(krItem.hwndItem, GWLP_USERDATA)))
+    p->Draw(&krItem);
+  return true;
+}
+
+HFONT DeviceDiscoveryUIMolecule::SetBoldFont(HDC hdc, bool bBold) {
+  HFONT hFont = bBold && m_hBoldFont != nullptr ? m_hBoldFont : m_hFont;
+  return hFont != nullptr ? static_cast<HFONT>(SelectObject(hdc, hFont)) : nullptr;
+}
+
+bool DeviceDiscoveryUIMolecule::ShowUnknownIcon(int iBitmapId, const tagDRAWITEMSTRUCT& krItem, int iLineIndex,
+                                                int& riSlot) {
+  HBITMAP hbm = PanelBitmap(iBitmapId);
+  if (hbm == nullptr) return false;
+  const int kiX = krItem.rcItem.left + m_iSmallItemHeight + 2 + riSlot * (m_iIconSize + 2);
+  const int kiY = krItem.rcItem.top + iLineIndex * m_iLineHeight + 2 * m_iTopMargin;
+  DrawSquare(hbm, krItem.hDC, kiX, kiY, m_iIconSize);
+  ++riSlot;
+  return true;
+}

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CIPAddress.h"
 #include "CSNMPTransaction.h"
 #include "SimpleOID.h"
 #include "XHttp.h"
@@ -104,6 +105,9 @@ bool PrintingDevice::GetIdentification(LPCWSTR pszAddress, bool, bool, bool fMay
       }
     }
   }
+  // The record holds the answering device's address: a numeric text is its
+  // own, a name's is resolved (bounded); unresolved, it stays empty.
+  if (fAnswered && m_strIPAddress.empty()) CIPAddress::ConvertDNSToIPAddress(pszAddress, m_strIPAddress);
   return fAnswered;
 }
 

@@ -68,3 +68,5 @@ std::vector<PrintingDevice> USBDiscovery::DiscoverDevices() {
   }
   return vDevices;
 }
+
+USBUtilities::~USBUtilities() = default;

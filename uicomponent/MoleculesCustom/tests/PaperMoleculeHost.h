@@ -3,12 +3,16 @@
 // keyword paths), a container that creates the molecules by kind and is
 // their data updater, an event processor, and a window whose messages go to
 // the molecule under test.
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "ApplicationFeatureServicesDouble.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
 #include "ProductStringLoader.h"
 #include "UIColumn.h"
 #include "UIDataDrivenStringGenerator.h"
@@ -19,6 +23,7 @@
 #include "UIServices.h"
 #include "PropertySheets.h"
 #include "UiDialogs.h"
+#include "UiMenus.h"
 #include "UiPaint.h"
 #include "UiWindows.h"
 
@@ -35,7 +40,8 @@ inline UIMessageHandler*& PaperHostHandler() {
 }
 
 inline LRESULT PaperHostProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  if (UIMessageHandler* p = PaperHostHandler(); p != nullptr && (uMsg == WM_COMMAND || uMsg == WM_NOTIFY || uMsg == WM_DRAWITEM || uMsg == WM_APP + 1002)) {
+  if (UIMessageHandler* p = PaperHostHandler(); p != nullptr && (uMsg == WM_COMMAND || uMsg == WM_NOTIFY || uMsg == WM_DRAWITEM || uMsg == WM_MEASUREITEM ||
+                                                     uMsg == WM_APP + 1002)) {
     _UIWindowsMessage o;
     o.hwnd = hwnd;
     o.message = uMsg;
@@ -73,6 +79,20 @@ class PaperHost {
     PaperHostHandler() = nullptr;
     m_apoContainer.reset();
     if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
+    if (m_hFont != nullptr) DeleteObject(m_hFont);
+    if (m_hBoldFont != nullptr) DeleteObject(m_hBoldFont);
+  }
+  // Molecules made after this get a normal and a bold font (pictures need
+  // them to draw text); before it they get none.
+  void UseFonts() {
+    LOGFONTW lf{};
+    lf.lfHeight = -11;
+    lf.lfWeight = 400;
+    const char16_t kszFace[] = u"DejaVu Sans";
+    std::copy(std::begin(kszFace), std::end(kszFace), lf.lfFaceName);
+    if (m_hFont == nullptr) m_hFont = CreateFontIndirectW(&lf);
+    lf.lfWeight = 700;
+    if (m_hBoldFont == nullptr) m_hBoldFont = CreateFontIndirectW(&lf);
   }
   PaperHost(const PaperHost&) = delete;
   PaperHost& operator=(const PaperHost&) = delete;
@@ -84,7 +104,7 @@ class PaperHost {
     UIMolecule* p = m_apoContainer->createMolecule(*m_vapoData.back(), m_oColumn, m_apoContainer.get());
     if (p == nullptr) return nullptr;
     p->setLocationAndWidth(pt, iWidth);
-    p->initialize(m_hwnd, nullptr, nullptr, nullptr);
+    p->initialize(m_hwnd, m_hFont, m_hBoldFont, nullptr);
     PaperHostHandler() = p;
     if (fActivate) p->activate();
     return p;
@@ -115,6 +135,8 @@ class PaperHost {
   UIColumn m_oColumn;
   std::vector<std::unique_ptr<UIMoleculeData>> m_vapoData;
   HWND m_hwnd = nullptr;
+  HFONT m_hFont = nullptr;
+  HFONT m_hBoldFont = nullptr;
 };
 
 inline UITextField Literal(const char16_t* psz) { return reinterpret_cast<UITextField>(psz); }

@@ -3,13 +3,22 @@
 // molecules.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "PaperMoleculeHost.h"
+#include "RecordedReports.h"
+#include "UIImageShiftMolecule.h"
+#include "UIPaperMismatchMolecule.h"
+#include "UIPaperScaleImageMolecule.h"
+#include "UIPaperSizeMenuMolecule.h"
 #include "Dimension.h"
+#include "GdiSurface.h"
+#include "UiPopupMenus.h"
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
 #include "ListOfFeaturesRef.h"
@@ -340,6 +349,484 @@ TEST(UIPaperDialogsTest, TheCoversDialogsEndWithTheSpecialPagesPaperMenu) {
     ASSERT_EQ(kpMenu->pSections[2].iItemCount, 1);
     EXPECT_EQ(kpMenu->pSections[2].pItems[0].feature, 162u);
     EXPECT_EQ(kpMenu->pSections[2].pItems[0].value, 8260u);
+  }
+}
+
+// A menu's shape: per section its kind and items; an item is its kind, a
+// submenu adds its sections' item counts in braces, an action its code and
+// dialog.
+std::string PdShape(const UIMenuSectionRecord* kpSections, int cSections) {
+  std::string str;
+  for (int s = 0; s < cSections; ++s) {
+    const UIMenuSectionRecord& krSection = kpSections[s];
+    str += (s == 0 ? "" : " | ") + std::to_string(krSection.iKind) + ":";
+    for (int i = 0; i < krSection.iItemCount; ++i) {
+      const UIMenuItemRecord& kr = krSection.pItems[i];
+      str += (i == 0 ? "" : " ") + std::to_string(kr.iKind);
+      if (kr.iSectionCount > 0) {
+        str += "{";
+        for (int k = 0; k < kr.iSectionCount; ++k)
+          str += (k == 0 ? "" : ",") + std::to_string(kr.pSections[k].iItemCount);
+        str += "}";
+      }
+      if (kr.iKind == 1) str += ">" + std::to_string(kr.iActionCode) + "/" + std::to_string(kr.iActionParameter);
+    }
+  }
+  return str;
+}
+
+const UIMenuRecord* PdMenuOf(const UIMoleculeRecord* kp) {
+  if (kp == nullptr || kp->iKind != 42 || kp->iControlCount != 2 || kp->pControls[0].iKind != 10 ||
+      kp->pControls[1].iKind != 11)
+    return nullptr;
+  return static_cast<const UIMenuRecord*>(kp->pControls[1].pKindRecord);
+}
+
+// The item of a submenu: the section's items by position.
+const UIMenuItemRecord& PdSub(const UIMenuRecord* kp, int iSection, int iItem) { return kp->pSections[iSection].pItems[iItem]; }
+
+// Every paper menu record: its molecule's context and the menu's shape.
+TEST(UIPaperDialogsTest, EveryPaperMenuRecordHasItsSectionsSubmenusAndActions) {
+  const std::string kstrTypes = "5{3,1,1,80,8}";
+  const struct {
+    const char* pszMolecule;
+    int iContext;
+    std::string strShape;
+  } kaCases[] = {
+      {"mol_paper_menu_full", 0, "2:10 | 0:14{2,1} 3{32} " + kstrTypes + " 3{1,23} | 0:1>27/146 1>30/145"},
+      {"mol_paper_menu_full_b", 0, "2:10 | 0:14{2,1} 3{32} " + kstrTypes + " 3{1,23} | 0:1>27/146 1>30/145"},
+      {"mol_paper_menu_full_c", 0, "2:10 | 0:14{2,1} 3{32} " + kstrTypes + " 3{1,23} | 0:1>27/146 1>30/145"},
+      {"mol_paper_menu_tab", 0, "2:10 | 0:1>27/334 | 0:14{2,1} 3{32} " + kstrTypes + " 3{1,20} | 0:1>27/148 1>27/147"},
+      {"mol_paper_menu_named", 0, "2:1>27/50 | 0:14{2,1} 3{32} " + kstrTypes + " 3{5} 3{1,20} | 0:1>27/47"},
+      {"mol_paper_menu_manual", 0, "2:10 | 0:14{2,1} 5{89} 3{1,9,10} 3{1} | 0:3{4} | 0:1>27/144 1>27/143"},
+      {"mol_paper_menu_special_named_140", 1,
+       "2:1>27/50 | 2:1>27/334 | 0:4{3} 3{32} " + kstrTypes + " 3{5} 3{1,23} | 0:1>27/48"},
+      {"mol_paper_menu_special_named_134", 1,
+       "2:1>27/50 | 2:1>27/334 | 0:4{3} 3{32} " + kstrTypes + " 3{5} 3{1,23} | 0:1>27/48"},
+      {"mol_paper_menu_covers_145", 1, "2:1>27/334 | 0:4{3} 3{32} " + kstrTypes + " 3{1,23} | 0:0"},
+      {"mol_paper_menu_catalog_b", 1, "2:1>27/334 | 0:4{3} 3{32} " + kstrTypes + " 3{1,23} | 0:0"},
+      {"mol_paper_menu_catalog_c", 1, "2:1>27/334 | 0:4{3} 3{32} " + kstrTypes + " 3{1,23} | 0:0"},
+      {"mol_paper_menu_binder", 1, "2:4{3} 3{32} " + kstrTypes + " 3{1,23}"},
+      {"mol_paper_menu_composite", 1, "2:4{3} 3{32} " + kstrTypes + " | 0:0"},
+      {"mol_paper_menu_covers_edit", 1, "2:4{3} 3{32} " + kstrTypes + " | 0:0"},
+      {"mol_paper_menu_covers_edit_b", 1, "2:4{3} 3{32} " + kstrTypes + " | 0:0"},
+      {"mol_paper_menu_separator", 1, "2:3{23} | 0:0"},
+      {"mol_pcl_paper_menu", 0, "2:1>27/50 | 0:3{32} " + kstrTypes + " 3{5} | 0:1>27/49"},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszMolecule);
+    const UIMoleculeRecord* kpMolecule = FindUIMoleculeRecord(k.pszMolecule);
+    const UIMenuRecord* kp = PdMenuOf(kpMolecule);
+    ASSERT_NE(kp, nullptr) << "a paper menu: the summary data, then the menu data";
+    EXPECT_EQ(kpMolecule->bContext, k.iContext);
+    EXPECT_EQ(PdShape(kp->pSections, kp->iSectionCount), k.strShape);
+  }
+  EXPECT_EQ(FindUIMoleculeRecord("mol_no_such_molecule"), nullptr);
+  // One record serves both layouts that name it; the menus share their type
+  // lists rather than copy them.
+  EXPECT_EQ(FindUIMoleculeRecord("mol_paper_menu_full_b")->pControls[1].pKindRecord,
+            FindUIMoleculeRecord("mol_paper_menu_full_c")->pControls[1].pKindRecord);
+  EXPECT_EQ(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_full")), 1, 2).pSections,
+            PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_covers_145")), 1, 2).pSections);
+}
+
+// What the shapes do not tell: which setting a submenu shows, the trays of
+// each tray form, the hidden Mixed_Sizes, the one-section type list.
+TEST(UIPaperDialogsTest, ThePaperMenuFormsDifferInTheirSettingsTraysAndTypes) {
+  const auto kfnPathEnd = [](UIFeatureReference u) {
+    return u > 0xFFFF ? reinterpret_cast<const UIFeaturePathRecord*>(u)->piFeatures[reinterpret_cast<const UIFeaturePathRecord*>(u)->iCount - 1]
+                      : static_cast<int32_t>(u);
+  };
+  // The full menu's two records: the type submenu on the type, or on the size.
+  EXPECT_EQ(kfnPathEnd(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_full")), 1, 2).feature), 175);
+  EXPECT_EQ(kfnPathEnd(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_full_b")), 1, 2).feature), 168);
+  EXPECT_EQ(kfnPathEnd(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_tab")), 2, 2).feature), 168);
+  EXPECT_EQ(kfnPathEnd(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_named")), 1, 2).feature), 175);
+  // Tray forms: the unspecified entry, the trays in order.
+  const struct {
+    const char* pszMolecule;
+    int iSection, iItem;  // the tray submenu
+    unsigned uUnspecifiedText;
+    int iUnspecifiedRequest;
+    std::vector<uint64_t> vFirstTrays, vLastTrays;
+    int iFirstAction, iFirstParameter;
+  } kaTrays[] = {
+      {"mol_paper_menu_full", 1, 3, 100, 3, {10406, 10425, 10415}, {10424, 11323}, 57, 0},
+      {"mol_paper_menu_tab", 2, 3, 100, 0, {10406, 10415, 10407}, {10423, 10424}, 57, 0},
+      {"mol_paper_menu_named", 1, 4, 2685, 0, {10406, 10415, 10407}, {10423, 10424}, 57, 0},
+      {"mol_paper_menu_manual", 1, 2, 100, 0, {10415, 10416, 10417}, {10422, 10423}, 29, 227},
+      {"mol_paper_menu_binder", 0, 3, 100, 3, {10406, 10425, 10415}, {10424, 10593}, 57, 0},
+  };
+  for (const auto& k : kaTrays) {
+    SCOPED_TRACE(k.pszMolecule);
+    const UIMenuItemRecord& krTray = PdSub(PdMenuOf(FindUIMoleculeRecord(k.pszMolecule)), k.iSection, k.iItem);
+    ASSERT_EQ(krTray.iKind, 3);
+    EXPECT_EQ(krTray.feature, 2087u);
+    ASSERT_GE(krTray.iSectionCount, 2);
+    const UIMenuItemRecord& krUnspecified = krTray.pSections[0].pItems[0];
+    EXPECT_EQ(krUnspecified.value, 5001u);
+    EXPECT_EQ(krUnspecified.text, k.uUnspecifiedText);
+    EXPECT_EQ(krUnspecified.iStringRequest, k.iUnspecifiedRequest);
+    const UIMenuSectionRecord& krTrays = krTray.pSections[1];
+    std::vector<uint64_t> vFirst, vLast;
+    for (int i = 0; i < 3; ++i) vFirst.push_back(krTrays.pItems[i].value);
+    for (int i = krTrays.iItemCount - 2; i < krTrays.iItemCount; ++i) vLast.push_back(krTrays.pItems[i].value);
+    EXPECT_EQ(vFirst, k.vFirstTrays);
+    EXPECT_EQ(vLast, k.vLastTrays);
+    EXPECT_EQ(krTrays.pItems[0].iActionCode, k.iFirstAction);
+    EXPECT_EQ(krTrays.pItems[0].iActionParameter, k.iFirstParameter);
+  }
+  // The tab form names tray 6 the high capacity feeder.
+  const UIMenuSectionRecord& krTabTrays = PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_tab")), 2, 3).pSections[1];
+  bool fFound = false;
+  for (int i = 0; i < krTabTrays.iItemCount; ++i)
+    if (krTabTrays.pItems[i].value == 10411u) fFound = krTabTrays.pItems[i].text == 4197u;
+  EXPECT_TRUE(fFound);
+  // Mixed_Sizes hidden in the binder's and composites' size submenus, kept
+  // in the named-paper and edit covers forms.
+  for (const auto& k : {std::pair<const char*, int>{"mol_paper_menu_binder", 1}, {"mol_paper_menu_composite", 1},
+                        {"mol_paper_menu_covers_edit", 0}, {"mol_paper_menu_covers_edit_b", 0}}) {
+    SCOPED_TRACE(k.first);
+    const UIMenuItemRecord& krSize = PdSub(PdMenuOf(FindUIMoleculeRecord(k.first)), 0, 0);
+    EXPECT_EQ(krSize.iKind, 4);
+    EXPECT_EQ(krSize.iHideMixedSizes, k.second);
+  }
+  EXPECT_EQ(PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_special_named_140")), 2, 0).iHideMixedSizes, 0);
+  // The manual-feed menu's one-section type list: the first three, custom1
+  // to custom7 ahead of other, no plastic labels, the envelope without its
+  // warning; it adds the printer's other types.
+  const UIMenuItemRecord& krTypes = PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_manual")), 1, 1);
+  ASSERT_EQ(krTypes.iSectionCount, 1);
+  const UIMenuSectionRecord& krList = krTypes.pSections[0];
+  EXPECT_EQ(krList.bAddCapabilityValues, 1);
+  ASSERT_EQ(krList.iItemCount, 89);
+  EXPECT_EQ(krList.pItems[0].value, 5001u);
+  EXPECT_EQ(krList.pItems[3].value, 6800u);
+  int iOther = -1, iCustom1 = -1;
+  for (int i = 0; i < krList.iItemCount; ++i) {
+    const UIMenuItemRecord& kr = krList.pItems[i];
+    EXPECT_NE(kr.value, 11326u);
+    EXPECT_NE(kr.value, 1u) << "no other-type action";
+    if (kr.value == 6806u) {
+      EXPECT_EQ(kr.iActionCode, 0) << "the envelope asks nothing here";
+    }
+    if (kr.value == 6809u) iOther = i;
+    if (kr.value == 6840u) iCustom1 = i;
+  }
+  EXPECT_EQ(iCustom1, iOther - 7);
+  // Its mismatch policy: fit and clip on the size policy, prompt and ignore
+  // on the property policy.
+  const UIMenuItemRecord& krPolicy = PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_manual")), 2, 0);
+  const std::pair<uint64_t, uint64_t> kaPolicies[] = {{715, 9614}, {715, 9613}, {714, 9611}, {714, 9612}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(krPolicy.pSections[0].pItems[i].feature, kaPolicies[i].first);
+    EXPECT_EQ(krPolicy.pSections[0].pItems[i].value, kaPolicies[i].second);
+  }
+}
+
+// The add exceptions and add inserts dialogs end with the named-paper form
+// of the special pages' paper menu; the tab's other layouts pair each paper
+// summary with its menu.
+TEST(UIPaperDialogsTest, TheExceptionsAndInsertsDialogsEndWithTheNamedPaperMenu) {
+  for (int iDialog : {140, 134}) {
+    SCOPED_TRACE(iDialog);
+    const UIMoleculeRecord* kp = PdMolecule(iDialog, 42);
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->bContext, 1);
+    const UIMenuRecord* kpMenu = PdMenuOf(kp);
+    ASSERT_NE(kpMenu, nullptr);
+    EXPECT_EQ(PdSub(kpMenu, 0, 0).iActionParameter, 50) << "named paper";
+  }
+  for (const char* psz : {"mol_paper_summary_full", "mol_paper_summary_full_b", "mol_paper_summary_full_c",
+                          "mol_paper_summary_tab", "mol_paper_summary_named", "mol_paper_summary_manual"}) {
+    SCOPED_TRACE(psz);
+    const UIMoleculeRecord* kp = FindUIMoleculeRecord(psz);
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->iKind, 47);
+    EXPECT_EQ(kp->bInfoButton, 1);
+    ASSERT_EQ(kp->iControlCount, 2);
+    EXPECT_EQ(kp->pControls[1].iKind, 10);
+  }
+}
+
+// What the paper descriptors besides the menus bind.
+void PaperPartsFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"kvnd-priv-ui-type-mismatch-resolution", u"input-trays-col", u"kvnd-effective-col", u"media-col",
+                      u"kvnd-application-col", u"kvnd-watermark-col", u"fax-out-col", u"kvnd-sizes-to-rotate", u"sides",
+                      u"kvnd-image-shift-options", u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
+                      u"y-side2-image-shift", u"kvnd-fit-force-to-page", u"kvnd-scaling-fit-to", u"kvnd-anchor-point",
+                      u"kvnd-ms-orientation"});
+  NumOptions(ro, u"kvnd-priv-ui-type-mismatch-resolution", {10578, 10579}, 10578);
+  for (const char16_t* p : {u"kvnd-effective-col", u"kvnd-application-col", u"kvnd-watermark-col"}) {
+    Supported(ro, p, {u"media-col"});
+    Supported(ro, std::u16string(p) + u"/media-col", {u"kvnd-media-size-option", u"media-type"});
+    NumOptions(ro, std::u16string(p) + u"/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
+  }
+  Supported(ro, u"media-col", {u"media-color", u"input-tray"});
+  Supported(ro, u"fax-out-col", {u"kvnd-zevoze-coversheet-col"});
+  Supported(ro, u"fax-out-col/kvnd-zevoze-coversheet-col", {u"kvnd-zevoze-coversheet-media-size"});
+  NumOptions(ro, u"fax-out-col/kvnd-zevoze-coversheet-col/kvnd-zevoze-coversheet-media-size", {6430, 6436}, 6430);
+  NumOptions(ro, u"kvnd-sizes-to-rotate", {6430, 6436}, 6430);
+  NumOptions(ro, u"kvnd-image-shift-options", {8170, 8171}, 8170);
+  for (const char16_t* p : {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift"})
+    ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(p), Dimension(-20000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS),
+                                                               Dimension(20000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
+  NumOptions(ro, u"kvnd-fit-force-to-page", {7260, 7261, 7262}, 7260);
+  ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-scaling-fit-to"), 25, 400);
+  NumOptions(ro, u"kvnd-anchor-point", {7460, 7467}, 7467);
+  NumOptions(ro, u"kvnd-ms-orientation", {5010, 5011}, 5010);
+}
+
+// The paper descriptors besides the menus: the container makes each one's
+// class from its record, with the parts the class looks for and without a
+// report.
+TEST(UIPaperDialogsTest, TheMismatchImageShiftScalingSetupAndSizeMenuRecordsBuildTheirMolecules) {
+  const struct {
+    const char* pszMolecule;
+    bool (*pfnIs)(UIMolecule*);
+    size_t cChildren;
+  } kaCases[] = {
+      {"mol_paper_mismatch_43", [](UIMolecule* p) { return dynamic_cast<UIGlinterNoPushPaperMismatchMolecule*>(p) != nullptr; }, 1},
+      {"mol_paper_mismatch_244", [](UIMolecule* p) { return dynamic_cast<UIPellorPaperMismatchMolecule*>(p) != nullptr; }, 0},
+      {"mol_image_shift", [](UIMolecule* p) { return dynamic_cast<UIImageShiftMolecule*>(p) != nullptr; }, 4},
+      {"mol_paper_scale_preview", [](UIMolecule* p) { return dynamic_cast<UIPaperScaleImageMolecule*>(p) != nullptr; }, 0},
+      {"mol_paper_size_setup", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeSetupMolecule*>(p) != nullptr; }, 4},
+      {"mol_size_menu_effective", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeMenuMolecule*>(p) != nullptr; }, 0},
+      {"mol_size_menu_application", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeMenuMolecule*>(p) != nullptr; }, 0},
+      {"mol_size_menu_watermark", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeMenuMolecule*>(p) != nullptr; }, 0},
+      {"mol_size_menu_fax_cover", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeMenuMolecule*>(p) != nullptr; }, 0},
+      {"mol_size_menu_rotate", [](UIMolecule* p) { return dynamic_cast<UIPaperSizeMenuMolecule*>(p) != nullptr; }, 0},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszMolecule);
+    const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord(k.pszMolecule);
+    ASSERT_NE(kpRecord, nullptr);
+    recordedreports::ClearReports();
+    papertest::PaperHost oHost(PaperPartsFacts);
+    UIMolecule* p = oHost.Make(*kpRecord, false);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(k.pfnIs(p));
+    if (auto* pComposite = dynamic_cast<UICompositeMolecule*>(p)) {
+      EXPECT_EQ(pComposite->getChildren().size(), k.cChildren);
+    }
+    for (const char16_t* psz : {u"(iSpinCount == 4)", u"(m_pTypeMismatchResolutionMolecule)", u"(m_pSummaryData != 0)",
+                                u"Unknown control type"})
+      EXPECT_EQ(recordedreports::CountReports(psz), 0u) << std::u16string(psz).size();
+  }
+}
+
+// The shipped mismatch texts: kind 43 four (the first bold), its radio
+// child for the type-mismatch resolution; kind 244 two. The size menus'
+// bound settings.
+TEST(UIPaperDialogsTest, TheMismatchTextsAndTheSizeMenusSettingsAreThoseShipped) {
+  const struct {
+    const char* pszMolecule;
+    std::vector<std::vector<int>> vvTexts;  // text id, height, bold
+  } kaMismatch[] = {
+      {"mol_paper_mismatch_43", {{2254, 8, 1}, {1128, 24, 0}, {2548, 56, 0}, {541, 40, 0}}},
+      {"mol_paper_mismatch_244", {{2254, 8, 1}, {541, 40, 0}}},
+  };
+  for (const auto& k : kaMismatch) {
+    SCOPED_TRACE(k.pszMolecule);
+    const UIMoleculeRecord* kp = FindUIMoleculeRecord(k.pszMolecule);
+    ASSERT_NE(kp, nullptr);
+    ASSERT_EQ(kp->iControlCount, static_cast<int>(k.vvTexts.size()) + 1);
+    EXPECT_EQ(kp->pControls[0].iKind, 10) << "the summary data first";
+    for (size_t i = 0; i < k.vvTexts.size(); ++i) {
+      const UIControlRecord& kr = kp->pControls[i + 1];
+      ASSERT_EQ(kr.iKind, 12);
+      const auto* kpText = static_cast<const UITextRecord*>(kr.pKindRecord);
+      EXPECT_EQ(kpText->text, static_cast<UITextField>(k.vvTexts[i][0]));
+      EXPECT_EQ(kpText->iHeight, k.vvTexts[i][1]);
+      EXPECT_EQ(kpText->bBold, k.vvTexts[i][2]);
+    }
+  }
+  const UIMoleculeRecord* kp43 = FindUIMoleculeRecord("mol_paper_mismatch_43");
+  ASSERT_EQ(kp43->iChildCount, 1);
+  const UIControlRecord& krRadio = kp43->pChildren[0].pControls[0];
+  EXPECT_EQ(krRadio.feature, 2323u);
+  const auto* kpRadio = static_cast<const UIRadioRecord*>(krRadio.pKindRecord);
+  ASSERT_EQ(kpRadio->iOptionCount, 2);
+  EXPECT_EQ(kpRadio->pOptions[0].iValue, 10578);
+  EXPECT_EQ(kpRadio->pOptions[0].text, 1822u);
+  EXPECT_EQ(kpRadio->pOptions[1].iValue, 10579);
+  EXPECT_EQ(kpRadio->pOptions[1].text, 1612u);
+  const struct {
+    const char* pszMolecule;
+    std::vector<int32_t> viPath;
+  } kaMenus[] = {
+      {"mol_size_menu_effective", {477, 210, 168}},  {"mol_size_menu_application", {478, 210, 168}},
+      {"mol_size_menu_watermark", {704, 210, 168}},  {"mol_size_menu_fax_cover", {332, 363, 374}},
+      {"mol_size_menu_rotate", {947}},               {"mol_trim_size_menu_286", {992, 999}},
+  };
+  for (const auto& k : kaMenus) {
+    SCOPED_TRACE(k.pszMolecule);
+    const UIMoleculeRecord* kp = FindUIMoleculeRecord(k.pszMolecule);
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->iKind, 45);
+    ASSERT_EQ(kp->iControlCount, 1);
+    const auto* kpMenu = static_cast<const UIMenuRecord*>(kp->pControls[0].pKindRecord);
+    std::vector<int32_t> vi;
+    if (k.viPath.size() == 1) {
+      vi.push_back(static_cast<int32_t>(kpMenu->menuFeature));
+    } else {
+      const auto* kpPath = reinterpret_cast<const UIFeaturePathRecord*>(kpMenu->menuFeature);
+      vi.assign(kpPath->piFeatures, kpPath->piFeatures + kpPath->iCount);
+    }
+    EXPECT_EQ(vi, k.viPath);
+  }
+  // The document size dialog and the fax cover sheet hold theirs.
+  EXPECT_NE(PdMolecule(228, 45), nullptr);
+  const UIModeRecord* kpMode = FindUIModeRecord("F1");
+  ASSERT_NE(kpMode, nullptr);
+  bool fFaxCover = false;
+  for (int i = 0; i < kpMode->iSheetCount; ++i)
+    for (int t = 0; t < kpMode->pSheets[i].iTabCount; ++t)
+      if (kpMode->pSheets[i].pTabs[t].iNumber == 351)
+        for (int m = 0; m < kpMode->pSheets[i].pTabs[t].pColumns[0].iMoleculeCount; ++m)
+          fFaxCover |= kpMode->pSheets[i].pTabs[t].pColumns[0].pMolecules[m].iKind == 45;
+  EXPECT_TRUE(fFaxCover);
+}
+
+// The add exceptions dialog's paper menu opens on its launch event under the
+// temporary exception collection: named paper and the paper catalog, the
+// size, colour, type, weight and tray submenus, the advanced settings.
+TEST(UIPaperDialogsTest, TheExceptionsPaperMenuOpensUnderTheExceptionCollection) {
+  HandlerModel oModel;
+  oModel.Build([](SourceDataIntegratorInterfaces& ro) {
+    const std::u16string kc = u"kvnd-ui-page-overrides-temp-col";
+    Supported(ro, u"", {kc.c_str()});
+    Supported(ro, kc, {u"kvnd-effective-col", u"media-col", u"kvnd-media-or-media-key-name", u"kvnd-priv-ui-named-paper",
+                       u"kvnd-priv-ui-paper-catalog", u"kvnd-priv-ui-advanced-paper", u"kvnd-priv-ui-tray",
+                       u"kvnd-priv-ui-custom-size-new", u"kvnd-priv-ui-custom-effective-size-edit"});
+    Supported(ro, kc + u"/kvnd-effective-col", {u"media-col"});
+    Supported(ro, kc + u"/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+    Supported(ro, kc + u"/media-col", {u"media-color", u"kvnd-media-weight-option"});
+    NumOptions(ro, kc + u"/kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
+    NumOptions(ro, kc + u"/kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
+    NumOptions(ro, kc + u"/media-col/media-color", {6751, 6754}, 6751);
+    NumOptions(ro, kc + u"/media-col/kvnd-media-weight-option", {8510, 8511}, 8510);
+    NumOptions(ro, kc + u"/kvnd-priv-ui-tray", {5001, 10406, 10407}, 5001);
+  });
+  DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+  std::vector<UINT> vuStates;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        roRobot.DismissMenu([&](HMENU h) {
+          for (int i = 0; i < GetMenuItemCount(h); ++i) vuStates.push_back(GetMenuState(h, static_cast<UINT>(i), MF_BYPOSITION));
+        });
+        oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+            EventId(static_cast<DM::EventEnum>(21026)),
+            Path(u"kvnd-ui-page-overrides-temp-col/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
+      },
+      true);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+      140, oModel.Model().GetListOfFeatures(Path(u"kvnd-ui-page-overrides-temp-col")), nullptr, nullptr);
+  EXPECT_EQ(oLauncher.m_cShown, 1);
+  std::string strShape;
+  for (UINT u : vuStates) strShape += (u & MF_SEPARATOR) != 0 ? '-' : (u & MF_POPUP) != 0 ? 'p' : 'e';
+  EXPECT_EQ(strShape, "ee-ppppp-e") << "named paper and the catalog without a line between, five submenus, the advanced settings";
+}
+
+// The special pages' paper menu under the collection a special-page dialog
+// edits: named paper and the catalog, the custom sizes, colours, types,
+// weights and trays, the advanced settings and the post-fuser inserter.
+void SpecialPageFacts(SourceDataIntegratorInterfaces& ro, const std::u16string& kc) {
+  Supported(ro, u"", {kc.c_str()});
+  Supported(ro, kc, {u"kvnd-effective-col", u"media-col", u"media", u"kvnd-media-or-media-key-name", u"kvnd-priv-ui-named-paper",
+                     u"kvnd-priv-ui-paper-catalog", u"kvnd-priv-ui-advanced-paper", u"kvnd-priv-ui-tray",
+                     u"kvnd-priv-ui-custom-size-new", u"kvnd-priv-ui-custom-effective-size-edit"});
+  Supported(ro, kc + u"/kvnd-effective-col", {u"media-col"});
+  Supported(ro, kc + u"/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+  Supported(ro, kc + u"/media-col", {u"media-color", u"kvnd-media-weight-option"});
+  NumOptions(ro, kc + u"/kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
+  NumOptions(ro, kc + u"/kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
+  NumOptions(ro, kc + u"/media-col/media-color", {6751, 6754}, 6751);
+  NumOptions(ro, kc + u"/media-col/kvnd-media-weight-option", {8510, 8511}, 8510);
+  NumOptions(ro, kc + u"/kvnd-priv-ui-tray", {5001, 10406, 10407}, 5001);
+  NumOptions(ro, kc + u"/media", {5001, 8260}, 5001);
+}
+
+// Each covers, inserts and exceptions dialog, opened through the launcher
+// under the collection it edits, holds a paper menu record of its kind; its
+// launch event opens that menu (e an entry, p a submenu, - a line), kept as
+// a picture.
+TEST(UIPaperDialogsTest, TheSpecialPageDialogsOpenTheirPaperMenus) {
+  const std::u16string kstrCover = u"cover-front", kstrInsert = u"kvnd-ui-insert-sheet-temp-col",
+                       kstrException = u"kvnd-ui-page-overrides-temp-col";
+  const std::string kstrNamed = "ee-ppppp-e", kstrCatalog = "e-pppp-e", kstrPlain = "ppp-e";
+  const struct {
+    int iDialog;
+    unsigned uTitle;
+    const std::u16string* kpContext;
+    const char* pszRecord;  // the paper menu record the dialog shows
+    std::string strShape;
+  } kaCases[] = {
+      {128, 2667, &kstrCover, "mol_paper_menu_catalog_c", kstrCatalog},
+      {129, 3486, &kstrCover, "mol_paper_menu_catalog_c", kstrCatalog},
+      {131, 3486, &kstrCover, "mol_paper_menu_covers_130", kstrCatalog},
+      {132, 2667, &kstrCover, "mol_paper_menu_special_named_134", kstrNamed},
+      {133, 3486, &kstrCover, "mol_paper_menu_special_named_134", kstrNamed},
+      {249, 2667, &kstrCover, "mol_paper_menu_covers_edit", kstrPlain},
+      {250, 3486, &kstrCover, "mol_paper_menu_covers_edit_b", kstrPlain},
+      {135, 4341, &kstrInsert, "mol_paper_menu_special_named_134", kstrNamed},
+      {136, 4341, &kstrInsert, "mol_paper_menu_special_named_134", kstrNamed},
+      {137, 3062, &kstrInsert, "mol_paper_menu_catalog_b", kstrCatalog},
+      {138, 4341, &kstrInsert, "mol_paper_menu_catalog_b", kstrCatalog},
+      {139, 4341, &kstrInsert, "mol_paper_menu_catalog_b", kstrCatalog},
+      {141, 863, &kstrException, "mol_paper_menu_special_named_140", kstrNamed},
+      {142, 863, &kstrException, "mol_paper_menu_special_named_140", kstrNamed},
+  };
+  const char* kpszKeep = std::getenv("ORDAN_TEST_PNG_DIR");
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iDialog);
+    const UIMoleculeRecord* kpInDialog = PdMolecule(k.iDialog, 42);
+    ASSERT_NE(kpInDialog, nullptr);
+    EXPECT_EQ(kpInDialog->bContext, 1) << "under the special page's collection";
+    ASSERT_NE(PdMenuOf(kpInDialog), nullptr);
+    EXPECT_EQ(PdMenuOf(kpInDialog), PdMenuOf(FindUIMoleculeRecord(k.pszRecord)));
+    HandlerModel oModel;
+    oModel.Build([&](SourceDataIntegratorInterfaces& ro) { SpecialPageFacts(ro, *k.kpContext); });
+    DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+    const std::string kstrPng = (kpszKeep != nullptr ? std::string(kpszKeep) + "/" : ::testing::TempDir()) +
+                                "paper-dialog-menu-" + std::to_string(k.iDialog) + ".png";
+    std::vector<plat::ShownMenuEntry> vShown;
+    bool fSaved = false;
+    oLauncher.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          roRobot.DismissMenu([&](HMENU h) {
+            vShown = plat::ShownMenuEntries(h);
+            fSaved = plat::SaveShownMenuPng(kstrPng);
+          });
+          oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+              EventId(static_cast<DM::EventEnum>(21026)),
+              Path(*k.kpContext + u"/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
+        },
+        true);
+    oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+        k.iDialog, oModel.Model().GetListOfFeatures(Path(*k.kpContext)), nullptr, nullptr);
+    EXPECT_EQ(oLauncher.m_cShown, 1);
+    EXPECT_EQ(oLauncher.m_strCaption, PdText(k.uTitle));
+    std::string strShape;
+    for (const plat::ShownMenuEntry& kr : vShown)
+      strShape += (kr.uFlags & MF_SEPARATOR) != 0 ? '-' : (kr.uFlags & MF_POPUP) != 0 ? 'p' : 'e';
+    EXPECT_EQ(strShape, k.strShape);
+    ASSERT_TRUE(fSaved);
+    // The picture is as wide as the menu, and the last entry's text (the
+    // post-fuser inserter or the advanced settings) has ink.
+    std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
+    ASSERT_TRUE(sp);
+    const RECT& krcFirst = vShown.front().rc;
+    const RECT& krcLast = vShown.back().rc;
+    EXPECT_GE(sp->Width(), krcFirst.right - krcFirst.left);
+    int cInk = 0;
+    for (int y = krcLast.top; y < krcLast.bottom; ++y)
+      for (int x = krcLast.left; x < krcLast.right; ++x) {
+        const COLORREF kc = sp->GetPixel(x - krcFirst.left + 3, y - krcFirst.top + 3);
+        if (GetRValue(kc) < 128 && GetGValue(kc) < 128 && GetBValue(kc) < 128) ++cInk;
+      }
+    EXPECT_GT(cInk, 20);
+    if (kpszKeep == nullptr) std::remove(kstrPng.c_str());
   }
 }
 

@@ -1,10 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../../../constraintengine/Condition.h"
+#include "../../../constraintengine/ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "DisableCondition.h"
+#include "DialogRobot.h"
 #include "EventId.h"
+#include "GdiSurface.h"
+#include "UIDefinitionRecords.h"
+#include "UiPopupMenus.h"
+#include "IConstraintMsgGenerator.h"
+#include "IConstraintMsgRequest.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "ValSet.h"
 #include "EventWithFeatureNotification.h"
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
@@ -12,6 +28,7 @@
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
+#include "SamplePrinterDevice.h"
 #include "RecordedReports.h"
 #include "SetOfSettingIds.h"
 #include "StringFeatureRef.h"
@@ -58,9 +75,51 @@ struct PmModel {
   bool fTypeSource = false;
   std::vector<int> viRecent;
   bool fPrePunchCheck = false;
+  // Rules of the device: tray 7121 restricted for the job's input tray; the
+  // fit-to-new-size feature disabled.
+  bool fRestrictSecondTray = false;
+  bool fDisableFit = false;
 };
 
+// A restriction message request with its text, and the generator that
+// gives it back.
+class PmRestrictionText final : public IConstraintMsgRequest {
+ public:
+  PmRestrictionText() : IConstraintMsgRequest(IConstraintMsgGenerator::CBR_MESSAGE) {}
+  bool IsEqual(const IConstraintMsgRequest& kro) const override { return dynamic_cast<const PmRestrictionText*>(&kro) != nullptr; }
+  bool LessThan(const IConstraintMsgRequest&) const override { return false; }
+};
+class PmRestrictionGenerator final : public IConstraintMsgGenerator {
+ public:
+  PmRestrictionGenerator() : IConstraintMsgGenerator(CBR_MESSAGE) {}
+  CXString GenerateMessage(const VecRequestType&) override { return CXString(u"Tray 2 is kept for the covers."); }
+  bool IsEqual(const IConstraintMsgGenerator& kro) const override { return this == &kro; }
+  bool LessThan(const IConstraintMsgGenerator& kro) const override { return this < &kro; }
+};
+
+void PmRules(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
+  IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
+  const Condition koConnected(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(421)), DM::EQUAL_TO,
+                              ValueId(static_cast<DM::tagValueEnum>(8202)));
+  if (k.fRestrictSecondTray) {
+    roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new PmRestrictionGenerator()));
+    ConstraintMkIIOptions oOptions(DM::DBE_DISABLE_CONTROLS);
+    oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new PmRestrictionText()));
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        koConnected,
+        Condition(ConstrainableFeature(Path(u"media-col/input-tray")), DM::NOT_EQUAL_TO,
+                  ValueId(static_cast<DM::tagValueEnum>(7121))),
+        oOptions)));
+  }
+  if (k.fDisableFit)
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        koConnected,
+        Condition(DisableCondition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(980)), DM::IN_SET, ValSet())),
+        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS))));
+}
+
 void PmFacts(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
+  PmRules(ro, k);
   std::vector<std::u16string> vTop{u"kvnd-device-connection", u"input-trays-col", u"kvnd-fit-to-new-size",
                                    u"kvnd-priv-ui-advanced-paper-state", u"cover-front",
                                    u"kvnd-effective-col", u"media-col"};
@@ -86,6 +145,10 @@ void PmFacts(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
     if (k.fWeight || ks == u"input-trays-col/") Supported(ro, ks + u"media-col", {u"media-weight-metric"});
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436, 6441, 6449}, 6430);
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type", {6800, 6801, 6806, 6833, 6840, 10650, 10651}, 6800);
+    if (k.fRestrictSecondTray && ks.empty()) {
+      Supported(ro, u"media-col", {u"input-tray"});
+      NumOptions(ro, u"media-col/input-tray", {7120, 7121, 7122}, 7120);
+    }
     if (k.fColour || ks == u"input-trays-col/") NumOptions(ro, ks + u"media-col/media-color", {6751, 6754}, 6751);
   }
   Supported(ro, u"input-trays-col", {u"tray-name", u"tray-level", u"tray-status", u"tray-fuser-position"});
@@ -98,6 +161,14 @@ class PmPage {
  public:
   explicit PmPage(const PmModel& k, const std::vector<PmTray>& kvTrays = {}, const char16_t* pszMap = nullptr)
       : m_oHost([k](SourceDataIntegratorInterfaces& ro) { PmFacts(ro, k); }, pszMap) {
+    Load(kvTrays);
+  }
+  // Another printer's facts, with the trays loaded the same way.
+  PmPage(std::function<void(SourceDataIntegratorInterfaces&)> fnFacts, const std::vector<PmTray>& kvTrays)
+      : m_oHost(std::move(fnFacts)) {
+    Load(kvTrays);
+  }
+  void Load(const std::vector<PmTray>& kvTrays) {
     const ListOfValuesRef koTrays = m_oHost.Model().GetListOfValues(Path(u"input-trays-col"));
     for (size_t i = 0; i < kvTrays.size(); ++i) {
       const PmTray& kr = kvTrays[i];
@@ -307,6 +378,51 @@ TEST(UIPaperMenuTest, EachLoadedMediumIsOneEntryListingItsTraysAndUnusableTraysA
   }
 }
 
+// A tray the device restricts for the job's input tray gives no entry; the
+// others still do. The fit-to-new-size submenu greys while its feature is
+// disabled.
+TEST(UIPaperMenuTest, ARestrictedTrayGivesNoEntryAndTheFitSubmenuGreysWhileItsFeatureIsDisabled) {
+  struct Case {
+    const char* pszCase;
+    bool fRestrict, fDisableFit;
+    std::vector<std::vector<int>> vvTrays;
+    bool fFitGreyed;
+  };
+  PmTray oSecond = kPmLetterPlain, oThird = kPmLetterPlain;
+  oSecond.iName = 7121;
+  oThird.iName = 7122;
+  oThird.iType = 6801;
+  const Case kaCases[] = {
+      {"no rules", false, false, {{7120, 7121}, {7122}}, false},
+      {"tray 2 restricted", true, false, {{7120}, {7122}}, false},
+      {"fit to new size disabled", false, true, {{7120, 7121}, {7122}}, true},
+  };
+  const PmTrayMenu koRecords;
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszCase);
+    PmModel oModel;
+    oModel.fRestrictSecondTray = k.fRestrict;
+    oModel.fDisableFit = k.fDisableFit;
+    PmPage oPage(oModel, {kPmLetterPlain, oSecond, oThird});
+    UIPaperTrayItemBuilder oBuilder(&oPage.Host().Model(), oPage.Job());
+    UIPaperMenu oMenu(&oBuilder, oPage.Host().Window(), koRecords.Sections(), nullptr, nullptr, POINT{0, 0},
+                      &oPage.Host().Container().getControlIdGenerator(), &oPage.Host().Model(), nullptr, oPage.Job(), 0,
+                      0, nullptr);
+    oMenu.initialize();
+    std::vector<std::vector<int>> vv;
+    for (UIPaperTrayMenuItem* p : PmTrayEntries(oMenu)) vv.push_back(p->getTrays());
+    EXPECT_EQ(vv, k.vvTrays);
+    ASSERT_EQ(oMenu.getSubMenuItems().size(), 2u);
+    UIPopupMenuItem* pFit = oMenu.getSubMenuItems()[1];
+    ASSERT_NE(dynamic_cast<UIPopupMenuSubMenuFitToNewSizeItem*>(pFit), nullptr);
+    EXPECT_EQ(pFit->getState() == UIPopupMenuItem::kStateGrayed, k.fFitGreyed);
+    const UINT kuState = GetMenuState(oMenu.getMenuHandle(), static_cast<UINT>(GetMenuItemCount(oMenu.getMenuHandle()) - 1),
+                                    MF_BYPOSITION);
+    EXPECT_NE(kuState & MF_POPUP, 0u);
+    EXPECT_EQ((kuState & MF_GRAYED) != 0, k.fFitGreyed) << "the platform menu's last entry, the fit submenu, too";
+  }
+}
+
 TEST(UIPaperMenuTest, WithoutADeviceReportingDataThereAreNoTrayEntriesAndNoTraySubmenu) {
   PmModel oModel;
   oModel.fConnected = false;
@@ -414,6 +530,149 @@ struct PmMoleculeRecord {
   UIControlRecord aControls[2]{};
   UIMoleculeRecord oRecord{};
 };
+
+// The sample printer's device data, and what its device reports besides:
+// connected with data, and the media loaded in its trays (in the product the
+// device interface's readers put them into the model).
+void PmSamplePrinterWithTrays(SourceDataIntegratorInterfaces& ro) {
+  SamplePrinterDevice().IntegrateSourceData(ro);
+  SampleDocumentPrinterDevice().IntegrateSourceData(ro);
+  Supported(ro, u"", {u"kvnd-device-connection", u"input-trays-col"});
+  NumOptions(ro, u"kvnd-device-connection", {8200, 8202}, 8202);
+  Supported(ro, u"input-trays-col", {u"tray-name", u"tray-level", u"tray-status", u"tray-fuser-position",
+                                     u"kvnd-effective-col", u"media-col"});
+  Supported(ro, u"input-trays-col/kvnd-effective-col", {u"media-col"});
+  Supported(ro, u"input-trays-col/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+  Supported(ro, u"input-trays-col/media-col", {u"media-color", u"media-weight-metric"});
+  NumOptions(ro, u"input-trays-col/kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
+  NumOptions(ro, u"input-trays-col/kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
+  NumOptions(ro, u"input-trays-col/media-col/media-color", {6751, 6754}, 6751);
+  NumOptions(ro, u"input-trays-col/tray-name", {7153, 7154}, 7153);
+  NumOptions(ro, u"input-trays-col/tray-status", {7561, 7569}, 7569);
+  NumOptions(ro, u"input-trays-col/tray-fuser-position", {9849, 9850}, 9850);
+}
+
+// The sample printer's full paper menu, as the paper tab's definition record
+// gives it, with Letter plain paper in tray 1 and A4 transparencies in tray
+// 2: the robot opens it with its launch event and the size submenu, and the
+// picture is saved and checked.
+TEST(UIPaperMenuMoleculeTest, TheSamplePrintersFullPaperMenuWithTwoLoadedTraysOpensAndIsPictured) {
+  PmTray oPlain = kPmLetterPlain, oTransparency = kPmLetterPlain;
+  oPlain.iName = 7153;
+  oTransparency.iName = 7154;
+  oTransparency.iSize = 6436;
+  oTransparency.iType = 6801;
+  PmPage oPage(PmSamplePrinterWithTrays, {oPlain, oTransparency});
+  oPage.Set(u"kvnd-effective-col/media-col/kvnd-media-size-option", 6430);
+  oPage.Set(u"kvnd-effective-col/media-col/media-type", 6800);
+  const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_paper_menu_full");
+  ASSERT_NE(kpRecord, nullptr);
+  oPage.Host().UseFonts();
+  auto* pMolecule = dynamic_cast<UIPaperMenuMolecule*>(oPage.Host().Make(*kpRecord));
+  ASSERT_NE(pMolecule, nullptr);
+  const char* kpszKeep = std::getenv("ORDAN_TEST_PNG_DIR");
+  const std::string kstrPng = (kpszKeep != nullptr ? std::string(kpszKeep) + "/" : ::testing::TempDir()) +
+                              "paper-menu-full-" + std::to_string(getpid()) + ".png";
+  std::vector<plat::ShownMenuEntry> vTop, vSize;
+  bool fSaved = false;
+  plat::DialogRobot oRobot;
+  oRobot.DismissMenu([&](HMENU h) {
+    vTop = plat::ShownMenuEntries(h);
+    // The size submenu follows the two tray entries and a separator.
+    if (vTop.size() > 3 && plat::HoverMenuEntry(h, 3) && vTop[3].hSubMenu != nullptr)
+      vSize = plat::ShownMenuEntries(vTop[3].hSubMenu);
+    fSaved = plat::SaveShownMenuPng(kstrPng);
+  });
+  oPage.Host().Model().ProcessEvent(EventWithFeatureNotification(
+      EventId(static_cast<DM::EventEnum>(21026)), pMolecule->getLaunchFeatureId(), oPage.Host().Window()));
+  // One entry per loaded medium with its size and type; the job's paper is
+  // the first tray's, so that entry is checked. The printer has no colours.
+  const std::vector<UIPaperTrayMenuItem*> kvEntries = PmTrayEntries(*pMolecule->getPopupMenu());
+  ASSERT_EQ(kvEntries.size(), 2u);
+  const std::u16string kstrLetter = ordantest::Str(UIPaperMolecules::pageSizeText(&oPage.Host().Model(), 6430));
+  EXPECT_EQ(ordantest::Str(kvEntries[0]->getDisplayString()).rfind(kstrLetter + u", ", 0), 0u);
+  EXPECT_NE(kvEntries[0]->getState() & UIPopupMenuItem::kStateChecked, 0u);
+  EXPECT_EQ(kvEntries[1]->getState() & UIPopupMenuItem::kStateChecked, 0u);
+  EXPECT_EQ(kvEntries[0]->getTrays(), std::vector<int>{7153});
+  EXPECT_EQ(kvEntries[1]->getTrays(), std::vector<int>{7154});
+  pMolecule->deactivate();
+  ASSERT_GE(vTop.size(), 4u) << "two loaded media, a separator, the submenus";
+  // One entry per loaded medium, drawn by its item.
+  const UINT kuOwnerDrawn = 0x0100u;
+  EXPECT_NE(vTop[0].uFlags & kuOwnerDrawn, 0u);
+  EXPECT_NE(vTop[1].uFlags & kuOwnerDrawn, 0u);
+  EXPECT_NE(vTop[2].uFlags & MF_SEPARATOR, 0u);
+  EXPECT_NE(vTop[3].uFlags & MF_POPUP, 0u);
+  ASSERT_FALSE(vSize.empty()) << "the size submenu opened";
+  ASSERT_TRUE(fSaved);
+  std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
+  ASSERT_TRUE(sp);
+  // The picture holds both menus side by side.
+  RECT rcAll = vTop.front().rc;
+  for (const auto* kpv : {&vTop, &vSize})
+    for (const plat::ShownMenuEntry& k : *kpv) {
+      rcAll.left = std::min(rcAll.left, k.rc.left);
+      rcAll.right = std::max(rcAll.right, k.rc.right);
+      rcAll.bottom = std::max(rcAll.bottom, k.rc.bottom);
+    }
+  EXPECT_GE(sp->Width(), rcAll.right - rcAll.left);
+  EXPECT_GT(vSize.front().rc.left, vTop.front().rc.left) << "the submenu beside the menu";
+  // Each medium's entry has ink: its text is drawn on the menu's pixels.
+  const int kiLeft = vTop.front().rc.left, kiTop = vTop.front().rc.top;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const RECT& krc = vTop[static_cast<size_t>(i)].rc;
+    int cInk = 0;
+    for (int y = krc.top; y < krc.bottom; ++y)
+      for (int x = krc.left; x < krc.right; ++x) {
+        const COLORREF kc = sp->GetPixel(x - kiLeft + 3, y - kiTop + 3);
+        if (GetRValue(kc) < 128 && GetGValue(kc) < 128 && GetBValue(kc) < 128) ++cInk;
+      }
+    EXPECT_GT(cInk, 20);
+  }
+  if (kpszKeep == nullptr) std::remove(kstrPng.c_str());
+}
+
+// The manual-feed form of the paper tab's menu: picking a manual-feed tray
+// from its tray submenu sets the tray and asks the manual-feed dialog (227)
+// as a conditional dialog; a plain tray asks whether it is in use instead.
+TEST(UIPaperMenuMoleculeTest, AManualFeedTrayOfTheManualFeedMenuAsksItsDialog) {
+  for (const int kiTray : {10415, 10406}) {
+    SCOPED_TRACE(kiTray);
+    PmPage oPage([](SourceDataIntegratorInterfaces& ro) {
+      PmFacts(ro, PmModel{});
+      Supported(ro, u"", {u"kvnd-priv-ui-tray"});
+      NumOptions(ro, u"kvnd-priv-ui-tray", {5001, 10406, 10415}, 5001);
+    }, {});
+    const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_paper_menu_manual");
+    ASSERT_NE(kpRecord, nullptr);
+    auto* pMolecule = dynamic_cast<UIPaperMenuMolecule*>(oPage.Host().Make(*kpRecord));
+    ASSERT_NE(pMolecule, nullptr);
+    recordedreports::ClearReports();
+    UINT uChosen = 0;
+    plat::QueueMenuAnswer([&](HMENU h) {
+      // Open each submenu and look for the tray's entry.
+      const std::vector<plat::ShownMenuEntry> kvTop = plat::ShownMenuEntries(h);
+      for (size_t i = 0; i < kvTop.size() && uChosen == 0; ++i) {
+        if (kvTop[i].hSubMenu == nullptr || !plat::HoverMenuEntry(h, static_cast<int>(i))) continue;
+        for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(kvTop[i].hSubMenu))
+          for (const auto& krap : pMolecule->getPopupMenu()->getItems()) {
+            const UIMenuItemBaseData* kp = krap->getMenuItemData(static_cast<int>(kr.uId));
+            if (kp != nullptr && kp->getValue() == kiTray &&
+                kp->getFeatureSetting(oPage.Job()).GetLeafFeatureEnum() == static_cast<DM::tagFeatureEnum>(2087))
+              uChosen = kr.uId;
+          }
+      }
+      return uChosen;
+    });
+    oPage.Host().Model().ProcessEvent(EventWithFeatureNotification(
+        EventId(static_cast<DM::EventEnum>(21026)), pMolecule->getLaunchFeatureId(), oPage.Host().Window()));
+    pMolecule->deactivate();
+    ASSERT_NE(uChosen, 0u) << "the tray submenu holds the tray";
+    EXPECT_EQ(oPage.Get(u"kvnd-priv-ui-tray"), kiTray);
+    EXPECT_EQ(CountReports(u"User launching conditional dialog with Id = 227"), kiTray == 10415 ? 1u : 0u);
+  }
+}
 
 TEST(UIPaperMenuMoleculeTest, ALoadedMediumWritesSizeTypeFitSizeAndColourButNeverTheWeight) {
   for (bool fColour : {true, false}) {

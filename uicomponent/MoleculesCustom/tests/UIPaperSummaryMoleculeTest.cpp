@@ -3,6 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "../../../constraintengine/Condition.h"
+#include "../../../constraintengine/ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "IConstraintMsgGenerator.h"
+#include "IConstraintMsgRequest.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "InterpretedState.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
@@ -129,6 +137,66 @@ TEST(UIPaperSummaryMoleculeTest, APictureClickOfAFaxJobDoesNothing) {
   SummaryRecord oRecord;
   UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
   EXPECT_FALSE(oMolecule.processImageClick());
+}
+
+// The device keeps tray 2 from the job while it is connected; the rule's
+// message is the restriction text.
+class SummaryRestrictionText final : public IConstraintMsgRequest {
+ public:
+  SummaryRestrictionText() : IConstraintMsgRequest(IConstraintMsgGenerator::CBR_MESSAGE) {}
+  bool IsEqual(const IConstraintMsgRequest& kro) const override {
+    return dynamic_cast<const SummaryRestrictionText*>(&kro) != nullptr;
+  }
+  bool LessThan(const IConstraintMsgRequest&) const override { return false; }
+};
+class SummaryRestrictionGenerator final : public IConstraintMsgGenerator {
+ public:
+  SummaryRestrictionGenerator() : IConstraintMsgGenerator(CBR_MESSAGE) {}
+  CXString GenerateMessage(const VecRequestType&) override { return CXString(u"Tray 2 is kept for the covers."); }
+  bool IsEqual(const IConstraintMsgGenerator& kro) const override { return this == &kro; }
+  bool LessThan(const IConstraintMsgGenerator& kro) const override { return this < &kro; }
+};
+
+void RestrictedTrayFacts(SourceDataIntegratorInterfaces& ro, bool fRule) {
+  MismatchFacts(ro);
+  Supported(ro, u"media-col", {u"input-tray"});
+  NumOptions(ro, u"media-col/input-tray", {7165, 7120, 7121}, 7165);
+  if (!fRule) return;
+  IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
+  roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new SummaryRestrictionGenerator()));
+  ConstraintMkIIOptions oOptions(DataModelIds::DBE_DISABLE_CONTROLS);
+  oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new SummaryRestrictionText()));
+  roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+      Condition(ConstrainableFeature(static_cast<DataModelIds::tagFeatureEnum>(421)), DataModelIds::EQUAL_TO,
+                ValueId(static_cast<DataModelIds::tagValueEnum>(8202))),
+      Condition(ConstrainableFeature(Path(u"media-col/input-tray")), DataModelIds::NOT_EQUAL_TO,
+                ValueId(static_cast<DataModelIds::tagValueEnum>(7121))),
+      oOptions)));
+}
+
+// A restricted input tray option gives the summary its restriction and the
+// restriction's text for the info button. The options are read once, when the
+// molecule is made; the text comes from the tray setting's current state.
+TEST(UIPaperSummaryMoleculeTest, ARestrictedInputTrayGivesTheRestrictionAndItsTextReadWhenTheMoleculeIsMade) {
+  struct Case {
+    const char* pszCase;
+    bool fRule;
+    int iConnectionAtCreation;
+    bool fRestricted, fText;
+  };
+  for (const Case& k : {Case{"no rule", false, 8202, false, false}, Case{"tray 2 kept from the job", true, 8202, true, true},
+                        Case{"the rule starts after the molecule is made", true, 8200, false, true}}) {
+    SCOPED_TRACE(k.pszCase);
+    const bool kfRule = k.fRule;
+    PaperHost oHost([kfRule](SourceDataIntegratorInterfaces& ro) { RestrictedTrayFacts(ro, kfRule); });
+    oHost.M().SetOptionNum(u"kvnd-device-connection", k.iConnectionAtCreation);
+    SummaryRecord oRecord;
+    UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
+    oHost.M().SetOptionNum(u"kvnd-device-connection", 8202);
+    EXPECT_EQ(oMolecule.hasRestrictionMessage(InterpretedState(false, CXString(u""), CXString(u""))), k.fRestricted);
+    const std::u16string kstr = ordantest::Str(oMolecule.getInfoButtonMessage(nullptr));
+    EXPECT_EQ(kstr == u"Tray 2 is kept for the covers.", k.fText) << std::string(kstr.begin(), kstr.end());
+  }
 }
 
 }  // namespace
