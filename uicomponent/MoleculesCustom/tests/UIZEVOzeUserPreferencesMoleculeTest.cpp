@@ -261,4 +261,40 @@ TEST(UIZEVOzeUserPreferencesMolecule, ABookIsTakenAsItIsOrConvertedWhenTheUserAg
   SetFileAttributesW(kcsLocked.GetLpcwstr(), 0);
 }
 
+// The fax preferences dialog of the definition tables: the two books' paths
+// with their buttons; its directory button reaches the molecule, which says
+// that the directory cannot be reached.
+TEST(UIZEVOzeUserPreferencesMolecule, ThePreferencesDialogShowsTheBooksAndServesItsButtons) {
+  UptPage o(false, false);
+  o.Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook")).SetValue(CXString(u"C:\\b\\mine.qbk2"));
+  o.Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-shared-phonebook")).SetValue(CXString(u"\\\\srv\\books\\all.qbk2"));
+  handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+  std::vector<std::u16string> vTexts;
+  plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vTexts.push_back(kr.strText);
+    return IDOK;
+  });
+  std::vector<std::u16string> vShown;
+  int cButtons = 0;
+  oDialogs.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+          WCHAR sz[64] = {};
+          GetClassNameW(h, sz, 64);
+          if (std::u16string(sz) == u"Edit") vShown.push_back(roRobot.ShownText(hDlg, GetDlgCtrlID(h)));
+        }
+        for (const char16_t* kpsz : {u"Browse...", u"Open...", u"Browse Shared...", u"Open Shared...", u"Other Phone Book..."})
+          if (handlertest::DialogLauncher::FindControl(hDlg, kpsz) != 0) ++cButtons;
+        EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Directory...")));
+      },
+      false);
+  oDialogs.Events()->displayDialog(100, o.Model().GetFeatures(), o.Host().Window());
+  plat::SetMessageBoxPresenter(fnPrevious);
+  EXPECT_EQ(oDialogs.m_strCaption, std::u16string(TextResourceLoader::LoadStringW(1).GetLpcwstr()));
+  EXPECT_EQ(vShown, (std::vector<std::u16string>{u"C:\\b\\mine.qbk2", u"\\\\srv\\books\\all.qbk2"}));
+  EXPECT_EQ(cButtons, 5);
+  ASSERT_EQ(vTexts.size(), 1u);
+  EXPECT_EQ(vTexts[0], std::u16string(TextResourceLoader::LoadStringW(4466).GetLpcwstr()));
+}
+
 }  // namespace
