@@ -43,6 +43,16 @@ const UIListViewRecord kRctList{kaRctColumns, 3};
 const UIControlRecord kaRctControls[] = {{19, 377, &kRctList}};
 const UIMoleculeRecord kRctJob{56, 0, 0, 0, 0, 0, 0, kaRctControls, 1, nullptr, 0, nullptr};
 const UIMoleculeRecord kRctJobShort{58, 0, 0, 0, 0, 0, 0, kaRctControls, 1, nullptr, 0, nullptr};
+const int32_t kaiRctEmailName[] = {2418, 379};
+const int32_t kaiRctEmail[] = {2418, 383};
+const UIFeaturePathRecord kaRctEmailPaths[] = {{kaiRctEmailName, 2}, {kaiRctEmail, 2}};
+const UIListColumnRecord kaRctEmailColumns[] = {
+    {reinterpret_cast<UIFeatureReference>(&kaRctEmailPaths[0]), papertest::Literal(u"Name"), 50},
+    {reinterpret_cast<UIFeatureReference>(&kaRctEmailPaths[1]), papertest::Literal(u"E-mail"), 50},
+};
+const UIListViewRecord kRctEmailList{kaRctEmailColumns, 2};
+const UIControlRecord kaRctEmailControls[] = {{19, 2418, &kRctEmailList}};
+const UIMoleculeRecord kRctEmail{100, 0, 0, 0, 0, 0, 0, kaRctEmailControls, 1, nullptr, 0, nullptr};
 
 constexpr auto kRctAdd = static_cast<DataModelIds::EventEnum>(21083);
 constexpr auto kRctDetails = static_cast<DataModelIds::EventEnum>(21086);
@@ -80,6 +90,8 @@ class RctPage {
               u"recipient-email-address", u"recipient-mailbox-number", u"kvnd-priv-ui-zevoze-recipient-id"};
           Supported(r, u"fax-out-col/recipients-col", kilFields);
           Supported(r, u"kvnd-priv-ui-recipient-col", kilFields);
+          Supported(r, u"", {u"kvnd-priv-zevoze-email-confirmation-email-col"});
+          Supported(r, u"kvnd-priv-zevoze-email-confirmation-email-col", kilFields);
           Supported(r, u"kvnd-priv-ui-recipient-col", {u"kvnd-priv-ui-zevoze-recipient-type"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type", {10443, 10444}, 0);
         }),
@@ -98,6 +110,9 @@ class RctPage {
     if (k.iMailbox != 0) koItem.GetIntegerFeature(Feat(u"recipient-mailbox-number")).SetValue(k.iMailbox);
   }
   UIZEVOzeRecipientsMolecule& Make(const UIMoleculeRecord& kr = kRctJob) {
+    // A molecule made before stops observing first.
+    if (m_apoMolecule) m_apoMolecule->deactivate();
+    m_apoMolecule.reset();
     m_apoData = std::make_unique<UIMoleculeData>(&kr);
     _UIMoleculeInitStruct oInit = m_oHost.Init(*m_apoData);
     oInit.pEventProcessor = m_oDialogs.Events();
@@ -754,6 +769,54 @@ TEST(UIZEVOzeRecipientsCommands, TheTooLongDialogListsTheLongRecipientsAndRemove
   EXPECT_EQ(o.Dialogs().m_cShown, 1);
   EXPECT_EQ(vRows, (std::vector<std::u16string>{u"Far"}));
   EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ok", u"Ok2"}));
+}
+
+// The confirmation list adds from the phone book through its own dialog
+// (313): the entries chosen there join the confirmation addresses, not the
+// job's recipients.
+TEST(UIZEVOzeRecipientsCommands, TheConfirmationListAddsFromThePhoneBookThroughItsOwnDialog) {
+  RctPage o(std::vector<RctRecipient>{});
+  UIZEVOzeRecipientsMolecule& roJob = o.Make();
+  const CXString kcsBook = roJob.getPhonebookPath();
+  ASSERT_FALSE(kcsBook.IsEmpty());
+  {
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oBook.OpenPhonebook(kcsBook, false));
+    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"zed@zco.example", u"", false));
+    oBook.ClosePhonebook();
+  }
+  UIZEVOzeRecipientsMolecule& ro = o.Make(kRctEmail);
+  RctBoxes oBoxes;
+  bool fAdded = false;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        if (roRobot.Text(hDlg) != RctString(1737)) return;
+        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+        ASSERT_FALSE(kv.empty());
+        const std::vector<std::u16string> kvRows = RctRows(kv[0]);
+        const auto kit = std::find(kvRows.begin(), kvRows.end(), std::u16string(u"Zed"));
+        ASSERT_NE(kit, kvRows.end());
+        LVITEMW oState{};
+        oState.stateMask = LVIS_SELECTED;
+        oState.state = LVIS_SELECTED;
+        SendMessageW(kv[0], LVM_SETITEMSTATE, static_cast<WPARAM>(kit - kvRows.begin()), reinterpret_cast<LPARAM>(&oState));
+        fAdded = roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Add"));
+      },
+      true);
+  // The page's own add-from-book event is the job list's; the confirmation
+  // list's command is called as its page would.
+  ro.ProcessAddFromPhonebookEvent();
+  const std::vector<std::u16string>& krv = o.Dialogs().m_vCaptions;
+  EXPECT_NE(std::find(krv.begin(), krv.end(), RctString(1737)), krv.end());
+  EXPECT_TRUE(fAdded);
+  const ListOfValuesRef koEmail = o.Model().GetListOfValues(Path(u"kvnd-priv-zevoze-email-confirmation-email-col"));
+  ASSERT_EQ(koEmail.GetNumItems(), 1u);
+  CXString cs;
+  koEmail.GetListOfFeatures(0).GetStringFeature(Feat(u"recipient-email-address")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"zed@zco.example");
+  EXPECT_EQ(ro.getListView()->getItemCount(), 1);
+  EXPECT_TRUE(o.JobNames().empty());
 }
 
 }  // namespace
