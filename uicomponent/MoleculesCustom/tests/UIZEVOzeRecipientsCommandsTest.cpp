@@ -18,6 +18,9 @@
 #include "PhonebookDB.h"
 #include "StringFeatureRef.h"
 #include "UIListViewControl.h"
+#include "UIEditControl.h"
+#include "UIEntryDefinitionRecords.h"
+#include "UIZEVOzeEmailRecipientsMolecule.h"
 #include "UIZEVOzeRecipientsMolecule.h"
 #include "UiListView.h"
 #include "UiMouseTracking.h"
@@ -84,7 +87,9 @@ class RctPage {
                              u"kvnd-priv-ui-fax-recipients-selection-count3"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10429);
           handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status", {10440, 10441}, 10441);
-          Supported(r, u"fax-out-col", {u"recipients-col", u"kvnd-zevoze-firsttime"});
+          Supported(r, u"fax-out-col", {u"recipients-col", u"kvnd-zevoze-firsttime", u"confirmation-sheet-email",
+                                        u"kvnd-ui-zevoze-confirmation-sheet"});
+          handlertest::NumOptions(r, u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", {11050, 11052}, 11052);
           const std::initializer_list<const char16_t*> kilFields = {
               u"recipient-name", u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
               u"recipient-email-address", u"recipient-mailbox-number", u"kvnd-priv-ui-zevoze-recipient-id"};
@@ -150,6 +155,18 @@ class RctPage {
         true);
   }
   handlertest::DialogLauncher& Dialogs() { return m_oDialogs; }
+  // Another molecule of the page over the same dialogs (the caller keeps it).
+  template <class T>
+  std::unique_ptr<T> MakeOther(const UIMoleculeRecord& kr, std::unique_ptr<UIMoleculeData>& rapoData) {
+    rapoData = std::make_unique<UIMoleculeData>(&kr);
+    _UIMoleculeInitStruct oInit = m_oHost.Init(*rapoData);
+    oInit.pEventProcessor = m_oDialogs.Events();
+    auto apo = std::make_unique<T>(oInit);
+    apo->setLocationAndWidth(POINT{10, 200}, 200);
+    apo->initialize(m_oHost.Window(), nullptr, nullptr, nullptr);
+    apo->activate();
+    return apo;
+  }
   std::vector<std::u16string> JobNames() {
     std::vector<std::u16string> v;
     const ListOfValuesRef ko = Model().GetListOfValues(Path(u"fax-out-col/recipients-col"));
@@ -817,6 +834,48 @@ TEST(UIZEVOzeRecipientsCommands, TheConfirmationListAddsFromThePhoneBookThroughI
   EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"zed@zco.example");
   EXPECT_EQ(ro.getListView()->getItemCount(), 1);
   EXPECT_TRUE(o.JobNames().empty());
+}
+
+// The confirmation e-mail field adds from its phone book dialog (312): the
+// address of the entry chosen there, lower-cased, joins the field.
+TEST(UIZEVOzeRecipientsCommands, TheEmailFieldAddsTheAddressChosenInItsPhoneBookDialog) {
+  RctPage o(std::vector<RctRecipient>{});
+  UIZEVOzeRecipientsMolecule& roJob = o.Make();
+  {
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oBook.OpenPhonebook(roJob.getPhonebookPath(), false));
+    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"Zed@Zco.Example", u"", false));
+    oBook.ClosePhonebook();
+  }
+  static const UIEditRecord s_kEdit{-1, 11, 255, 0, 0, 0, nullptr, 0};
+  static const UIControlRecord s_kaControls[] = {{9, 1052, &s_kEdit}};
+  static const UIMoleculeRecord s_kRecord{102, 0, 0, 0, 0, 0, 0, s_kaControls, 1, nullptr, 0, nullptr};
+  std::unique_ptr<UIMoleculeData> apoData;
+  std::unique_ptr<UIZEVOzeEmailRecipientsMolecule> apoEmail = o.MakeOther<UIZEVOzeEmailRecipientsMolecule>(s_kRecord, apoData);
+  RctBoxes oBoxes;
+  bool fAdded = false;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        if (roRobot.Text(hDlg) != RctString(1431)) return;
+        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+        ASSERT_FALSE(kv.empty());
+        const std::vector<std::u16string> kvRows = RctRows(kv[0]);
+        const auto kit = std::find(kvRows.begin(), kvRows.end(), std::u16string(u"Zed"));
+        ASSERT_NE(kit, kvRows.end());
+        LVITEMW oState{};
+        oState.stateMask = LVIS_SELECTED;
+        oState.state = LVIS_SELECTED;
+        SendMessageW(kv[0], LVM_SETITEMSTATE, static_cast<WPARAM>(kit - kvRows.begin()), reinterpret_cast<LPARAM>(&oState));
+        fAdded = roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Add"));
+      },
+      true);
+  apoEmail->ProcessAddFromPhonebookEvent();
+  EXPECT_TRUE(fAdded);
+  WCHAR sz[256] = {};
+  GetWindowTextW(apoEmail->getEdit()->getHwnd(), sz, 256);
+  EXPECT_EQ(std::u16string(sz), u"zed@zco.example");
+  apoEmail->deactivate();
 }
 
 }  // namespace
