@@ -516,9 +516,9 @@ TEST(UIPhonebookRecipientsMolecule, ASearchWithoutAReachableDirectoryDisablesItA
 // says how many; one answer over the directory's limit means more matched:
 // the list is cut to the limit, the user is told, and the message says so.
 TEST(UIPhonebookRecipientsMolecule, ADirectorySearchListsItsRecipientsAndCutsTheOneOverTheLimit) {
-  constexpr const char16_t* kpszPrinter = u"Floor3-Fax";
-  constexpr const char16_t* kpszPort = u"IP_10.0.0.5";
-  PaperHost oHost([kpszPrinter](SourceDataIntegratorInterfaces& r) {
+  static constexpr const char16_t* kpszPrinter = u"Floor3-Fax";
+  static constexpr const char16_t* kpszPort = u"IP_10.0.0.5";
+  PaperHost oHost([](SourceDataIntegratorInterfaces& r) {
     Supported(r, u"", {u"fax-out-col", u"kvnd-priv-ui-recipient-col", u"kvnd-priv-ui-zevoze-phonebook-options",
                        u"kvnd-priv-ui-fax-phonebook-search-name-ldap", u"kvnd-priv-ui-fax-phonebook-search-msg",
                        u"kvnd-priv-ui-zevoze-ldap-status", u"kvnd-printer-name"});
