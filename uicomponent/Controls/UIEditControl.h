@@ -24,7 +24,14 @@ class PANELKIT_API UIEditControl : public UIControl {
     OPT_CHARACTERS_32_TO_255 = 0x1000,
     OPT_CHARACTERS_32_TO_126 = 0x2000,
     OPT_CHARACTERS_32_TO_125 = 0x4000,
+    OPT_READ_ONLY_TAKES_FOCUS = 0x200000,
+    OPT_ENTER_TO_PARENT = 0x1000000,
+    OPT_SELECT_ALL_ON_FOCUS = 0x2000000,
+    OPT_PASSWORD_AFTER_FIRST_CHANGE = 0x10000000,
   };
+  // What an edit with OPT_ENTER_TO_PARENT sends its parent for Enter
+  // (wParam the control id).
+  static constexpr UINT kuEnterMessage = 0x8005;
 
   UIEditControl(HWND hwndParent, int iId, UIServices& roServices, HFONT hFont, POINT ptLocation, SIZE sizeControl,
                 DWORD dwStyle, DWORD dwOptions, UINT uTextLimit, const CXString& krcsAllowed, bool fDefaultStyle);
@@ -60,6 +67,11 @@ class PANELKIT_API UIEditControl : public UIControl {
 
  private:
   int decimals() const;
+  // The edit's subclass: focus, Enter, thumb tracking and pasting into a
+  // password.
+  static LRESULT EditControlSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+  LONG_PTR m_pfnPreviousProcedure = 0;
 
   CXString m_csLastValid;
   CXString m_csAllowed;

@@ -95,6 +95,14 @@ UISpecialFeatureHandler::ConfiguredSettingsReader UISpecialFeatureHandler::setCo
   return g_pfnSfReader.exchange(pfnReader);
 }
 
+bool UISpecialFeatureHandler::readConfiguredSettings(const CXString& krcsModelName, const CXString& krcsPrinterName,
+                                                     int32_t iWorkflow, const CXString& krcsProductUniqueId,
+                                                     HANDLE hPrinter, std::vector<UIConfiguredSetting>& rvSettings) {
+  const ConfiguredSettingsReader kpfnReader = g_pfnSfReader.load();
+  return kpfnReader != nullptr &&
+         kpfnReader(krcsModelName, krcsPrinterName, iWorkflow, krcsProductUniqueId, hPrinter, rvSettings);
+}
+
 UISpecialFeatureHandler::UISpecialFeatureHandler(ProductData& roProductData, HANDLE hPrinter, int32_t iWorkflow)
     : m_hPrinter(hPrinter), m_eWorkflow(iWorkflow), m_pProductData(&roProductData) {}
 

@@ -2,7 +2,7 @@
 // A pop-up launcher and event processor over a handler test's model, so a
 // handler's displayDialog really shows the dialog of the definition
 // records; the robot answers it: clicks the controls captioned so, then
-// presses OK or Cancel.
+// presses OK or Cancel (for all dialogs alike, or dialog by dialog).
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +80,19 @@ class DialogLauncher {
       m_vCaptions.push_back(m_strCaption);
       fn(hDlg, m_oRobot);
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(fOk ? IDOK : IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
+    });
+  }
+  // The next dialogs are answered by fn (given the dialog and the robot),
+  // then OK where fn answers true, else Cancel: a dialog opened from
+  // another can be cancelled while the first is confirmed, and the reverse.
+  void AnswerEach(std::function<bool(HWND, plat::DialogRobot&)> fn) {
+    m_oRobot.OnDialogShown([this, fn](HWND hDlg, UINT) {
+      ++m_cShown;
+      m_strCaption = m_oRobot.Text(hDlg);
+      m_vCaptions.push_back(m_strCaption);
+      const bool kfOk = fn(hDlg, m_oRobot);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(kfOk ? IDOK : IDCANCEL, BN_CLICKED), 0);
       if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
     });
   }

@@ -81,9 +81,11 @@ class SxPreview final : public IObserver {
     const auto* kp = dynamic_cast<const EventNotification*>(&kro);
     if (kp == nullptr) return;
     ++m_cAsked;
-    auto* p = static_cast<UIShortcutXYIntegerMolecule*>(kp->GetParam());
-    m_viIndexes.push_back(p->getJustificationIndex());
-    if (p->getJustificationIndex() != 0) p->setJustificationValue(p->getJustificationIndex(), 77);
+    // The record: left, right, top, bottom, and the edge asked for.
+    auto* pi = static_cast<int32_t*>(kp->GetParam());
+    m_viIndexes.push_back(pi[4]);
+    static constexpr int kaiSlot[] = {-1, 2, 3, 0, 1};
+    if (pi[4] >= 1 && pi[4] <= 4) pi[kaiSlot[pi[4]]] = 77;
   }
   int m_cAsked = 0;
   std::vector<int> m_viIndexes;
