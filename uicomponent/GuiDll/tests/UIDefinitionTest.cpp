@@ -153,7 +153,7 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(apoDialog->getHelpKey().Compare(u"db_fax_confirm"), 0);
   std::unique_ptr<UIContainerData> apoSecond(oData.getDialog(104));
   EXPECT_NE(apoDialog.get(), apoSecond.get());  // two distinct trees
-  EXPECT_EQ(oData.getDialog(105), nullptr);
+  EXPECT_EQ(oData.getDialog(999), nullptr);  // no dialog of that id
   std::vector<UIContainerData*> vTabs, vOffTabs;
   EXPECT_FALSE(oData.getPropertySheetTabsAndOfftabs(7, vTabs, vOffTabs));
   EXPECT_TRUE(vTabs.empty());
