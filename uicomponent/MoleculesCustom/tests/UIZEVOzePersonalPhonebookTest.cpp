@@ -140,7 +140,9 @@ TEST(UIZEVOzePersonalPhonebook, TheOldBookDialogsOfferTheChoicesAndKeepTheUsersO
             if (handlertest::DialogLauncher::FindControl(hDlg, fnText(i)) != 0) ++cChoices;
           fFormat = handlertest::DialogLauncher::FindControl(hDlg, fnText(10462)) != 0;
           EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(10438))));
-          if (fFormat) EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(10462))));
+          if (fFormat) {
+            EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(10462))));
+          }
         },
         true);
     EXPECT_TRUE(oDialogs.Events()->displayDialog(kiDialog, oHost.Model().GetFeatures(), oHost.Window()));
