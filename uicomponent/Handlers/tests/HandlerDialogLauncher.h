@@ -121,6 +121,21 @@ class DialogLauncher {
   std::vector<std::u16string> m_vCaptions;
   bool m_fAllFound = true;  // every control to click was there
 
+  // How many edit boxes of the dialog are shown.
+  static int CountVisibleEdits(HWND hDlg) {
+    int c = 0;
+    EnumChildWindows(
+        hDlg,
+        [](HWND h, LPARAM l) -> BOOL {
+          WCHAR sz[16] = {};
+          GetClassNameW(h, sz, 16);
+          if (std::u16string(sz) == u"Edit" && IsWindowVisible(h)) ++*reinterpret_cast<int*>(l);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&c));
+    return c;
+  }
+
   // The id of the child window captioned krs; 0 when none is.
   static int FindControl(HWND hDlg, const std::u16string& krs) {
     struct Search {

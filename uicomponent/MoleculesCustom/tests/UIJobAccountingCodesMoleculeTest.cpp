@@ -330,15 +330,7 @@ TEST(UIJobAccountingCodesMoleculeTest, EachAccountingDialogShowsTheCodesOfItsVar
         [&](HWND hDlg, plat::DialogRobot&) {
           for (const std::u16string& krs : k.vLabels)
             if (handlertest::DialogLauncher::FindControl(hDlg, krs) == 0) vMissing.push_back(krs);
-          EnumChildWindows(
-              hDlg,
-              [](HWND h, LPARAM l) -> BOOL {
-                WCHAR sz[16] = {};
-                GetClassNameW(h, sz, 16);
-                if (std::u16string(sz) == u"Edit" && IsWindowVisible(h)) ++*reinterpret_cast<int*>(l);
-                return TRUE;
-              },
-              reinterpret_cast<LPARAM>(&cEdits));
+          cEdits = handlertest::DialogLauncher::CountVisibleEdits(hDlg);
         },
         false);
     oHost.Dialogs().Events()->displayDialog(k.iDialog, oHost.Model().GetFeatures(), nullptr);

@@ -386,15 +386,7 @@ TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogShowsBothTypings) {
   int cEdits = 0;
   o.Launcher().AnswerWith(
       [&](HWND hDlg, plat::DialogRobot& roRobot) {
-        EnumChildWindows(
-            hDlg,
-            [](HWND h, LPARAM l) -> BOOL {
-              WCHAR sz[16] = {};
-              GetClassNameW(h, sz, 16);
-              if (std::u16string(sz) == u"Edit" && IsWindowVisible(h)) ++*reinterpret_cast<int*>(l);
-              return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&cEdits));
+        cEdits = handlertest::DialogLauncher::CountVisibleEdits(hDlg);
         fSaved = roRobot.SaveAsPng(hDlg, kstrPng);
         o.SetBytes(u"kvnd-priv-ui-secure-print-passcode", "2468");
         o.SetBytes(u"job-password", "2468");
@@ -586,15 +578,7 @@ TEST_F(UIPasscodeHelperTest, TheSavedJobDialogsShowBothTypings) {
     int cEdits = 0;
     o.Launcher().AnswerWith(
         [&](HWND hDlg, plat::DialogRobot&) {
-          EnumChildWindows(
-              hDlg,
-              [](HWND h, LPARAM l) -> BOOL {
-                WCHAR sz[16] = {};
-                GetClassNameW(h, sz, 16);
-                if (std::u16string(sz) == u"Edit" && IsWindowVisible(h)) ++*reinterpret_cast<int*>(l);
-                return TRUE;
-              },
-              reinterpret_cast<LPARAM>(&cEdits));
+          cEdits = handlertest::DialogLauncher::CountVisibleEdits(hDlg);
         },
         false);
     o.Helper(true)->displaySavedJobDialog(iDialog);
