@@ -868,4 +868,56 @@ TEST(UIPaperDialogsTest, ThePadPrintingPerfectBinderAndSeparatorDialogsOpenTheir
   for (const SpecialPageMenuCase& k : kaCases) ExpectSpecialPageMenu(k);
 }
 
+// Picking in the pad-printing, perfect-binder and separator menus sets the
+// collection the dialog edits; OK keeps it. The entries' command numbers
+// are read from a first opening, then the robot picks on a second.
+TEST(UIPaperDialogsTest, APickInThePadPrintingPerfectBinderAndSeparatorMenusSetsTheCollectionTheDialogEdits) {
+  const struct {
+    int iDialog;
+    const char16_t* pszContext;
+    int iSubmenu;  // the submenu's place in the menu
+    int iItem;     // the entry's place in the submenu
+    const char16_t* pszSetting;  // below the collection
+    int iValue;
+  } kaCases[] = {
+      {2901, u"pad-printing/cover-back-pad", 4, 2, u"/media-col/media-color", 6754},  // the colours, after the default
+      {2904, u"wrap-cover-col", 3, 3, u"/kvnd-priv-ui-tray", 10407},  // the trays, after the unspecified one and a line
+      {2905, u"kvnd-separator-col", 0, 1, u"/kvnd-priv-ui-tray", 10407},  // the trays
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iDialog);
+    const std::u16string kstrContext = k.pszContext;
+    UINT uCommand = 0;
+    for (int iPass = 0; iPass < 2; ++iPass) {
+      HandlerModel oModel;
+      oModel.Build([&](SourceDataIntegratorInterfaces& ro) { SpecialPageFacts(ro, kstrContext); });
+      DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+      oLauncher.AnswerWith(
+          [&](HWND hDlg, plat::DialogRobot& roRobot) {
+            const auto kfnRead = [&](HMENU h) {
+              const std::vector<plat::ShownMenuEntry> kvTop = plat::ShownMenuEntries(h);
+              if (iPass != 0 || static_cast<int>(kvTop.size()) <= k.iSubmenu || !plat::HoverMenuEntry(h, k.iSubmenu)) return;
+              const std::vector<plat::ShownMenuEntry> kvSub = plat::ShownMenuEntries(kvTop[k.iSubmenu].hSubMenu);
+              if (static_cast<int>(kvSub.size()) > k.iItem) uCommand = kvSub[k.iItem].uId;
+            };
+            if (iPass == 0) roRobot.DismissMenu(kfnRead);
+            else roRobot.PickMenuItem(uCommand, kfnRead);
+            oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+                EventId(static_cast<DM::EventEnum>(21026)),
+                Path(kstrContext + u"/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
+          },
+          true);
+      oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+          k.iDialog, oModel.Model().GetListOfFeatures(Path(kstrContext)), nullptr, nullptr);
+      EXPECT_EQ(oLauncher.m_cShown, 1);
+      if (iPass == 0) {
+        ASSERT_NE(uCommand, 0u);
+        ASSERT_NE(uCommand, static_cast<UINT>(-1));
+      } else {
+        EXPECT_EQ(oModel.Option(kstrContext + k.pszSetting), k.iValue);
+      }
+    }
+  }
+}
+
 }  // namespace paperdialogs_test
