@@ -732,7 +732,12 @@ TEST(UIPaperDialogsTest, TheExceptionsPaperMenuOpensUnderTheExceptionCollection)
 // edits: named paper and the catalog, the custom sizes, colours, types,
 // weights and trays, the advanced settings and the post-fuser inserter.
 void SpecialPageFacts(SourceDataIntegratorInterfaces& ro, const std::u16string& kc) {
-  Supported(ro, u"", {kc.c_str()});
+  // Each level of a nested collection ("pad-printing/cover-back-pad").
+  for (size_t i = kc.find(u'/'), iFrom = 0;; iFrom = i + 1, i = kc.find(u'/', iFrom)) {
+    const std::u16string kstrMember = kc.substr(iFrom, i == std::u16string::npos ? std::u16string::npos : i - iFrom);
+    Supported(ro, iFrom == 0 ? std::u16string() : kc.substr(0, iFrom - 1), {kstrMember.c_str()});
+    if (i == std::u16string::npos) break;
+  }
   Supported(ro, kc, {u"kvnd-effective-col", u"media-col", u"media", u"kvnd-media-or-media-key-name", u"kvnd-priv-ui-named-paper",
                      u"kvnd-priv-ui-paper-catalog", u"kvnd-priv-ui-advanced-paper", u"kvnd-priv-ui-tray",
                      u"kvnd-priv-ui-custom-size-new", u"kvnd-priv-ui-custom-effective-size-edit"});
@@ -747,86 +752,171 @@ void SpecialPageFacts(SourceDataIntegratorInterfaces& ro, const std::u16string& 
   NumOptions(ro, kc + u"/media", {5001, 8260}, 5001);
 }
 
-// Each covers, inserts and exceptions dialog, opened through the launcher
-// under the collection it edits, holds a paper menu record of its kind; its
-// launch event opens that menu (e an entry, p a submenu, - a line), kept as
-// a picture.
+// A special-page dialog and the paper menu record it shows: its launch
+// event opens that menu (e an entry, p a submenu, - a line).
+struct SpecialPageMenuCase {
+  int iDialog;
+  unsigned uTitle;           // the title's text id; 0: the title is pszTitle
+  const char16_t* pszTitle;
+  std::u16string strContext;  // the collection the dialog edits
+  const char* pszRecord;      // the paper menu record the dialog shows
+  std::string strShape;
+};
+
+// Opens the dialog through the launcher under the collection it edits,
+// checks its title and its menu's shape and keeps the menu as a picture
+// (paper-dialog-menu-<number>.png in ORDAN_TEST_PNG_DIR when that is set).
+void ExpectSpecialPageMenu(const SpecialPageMenuCase& k) {
+  SCOPED_TRACE(k.iDialog);
+  const char* kpszKeep = std::getenv("ORDAN_TEST_PNG_DIR");
+  const UIMoleculeRecord* kpInDialog = PdMolecule(k.iDialog, 42);
+  ASSERT_NE(kpInDialog, nullptr);
+  EXPECT_EQ(kpInDialog->bContext, 1) << "under the special page's collection";
+  ASSERT_NE(PdMenuOf(kpInDialog), nullptr);
+  EXPECT_EQ(PdMenuOf(kpInDialog), PdMenuOf(FindUIMoleculeRecord(k.pszRecord)));
+  HandlerModel oModel;
+  oModel.Build([&](SourceDataIntegratorInterfaces& ro) { SpecialPageFacts(ro, k.strContext); });
+  DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+  const std::string kstrPng = (kpszKeep != nullptr ? std::string(kpszKeep) + "/" : ::testing::TempDir()) +
+                              "paper-dialog-menu-" + std::to_string(k.iDialog) + ".png";
+  std::vector<plat::ShownMenuEntry> vShown;
+  bool fSaved = false;
+  oLauncher.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        roRobot.DismissMenu([&](HMENU h) {
+          vShown = plat::ShownMenuEntries(h);
+          fSaved = plat::SaveShownMenuPng(kstrPng);
+        });
+        oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+            EventId(static_cast<DM::EventEnum>(21026)),
+            Path(k.strContext + u"/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
+      },
+      true);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+      k.iDialog, oModel.Model().GetListOfFeatures(Path(k.strContext)), nullptr, nullptr);
+  EXPECT_EQ(oLauncher.m_cShown, 1);
+  EXPECT_FALSE(oLauncher.m_strCaption.empty());
+  EXPECT_EQ(oLauncher.m_strCaption, k.uTitle != 0 ? PdText(k.uTitle) : std::u16string(k.pszTitle));
+  std::string strShape;
+  for (const plat::ShownMenuEntry& kr : vShown)
+    strShape += (kr.uFlags & MF_SEPARATOR) != 0 ? '-' : (kr.uFlags & MF_POPUP) != 0 ? 'p' : 'e';
+  EXPECT_EQ(strShape, k.strShape);
+  ASSERT_TRUE(fSaved);
+  ASSERT_FALSE(vShown.empty());
+  // The picture is as wide as the menu, and the last entry's text (the
+  // post-fuser inserter, the advanced settings or the trays) has ink.
+  std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
+  ASSERT_TRUE(sp);
+  const RECT& krcFirst = vShown.front().rc;
+  const RECT& krcLast = vShown.back().rc;
+  EXPECT_GE(sp->Width(), krcFirst.right - krcFirst.left);
+  int cInk = 0;
+  for (int y = krcLast.top; y < krcLast.bottom; ++y)
+    for (int x = krcLast.left; x < krcLast.right; ++x) {
+      const COLORREF kc = sp->GetPixel(x - krcFirst.left + 3, y - krcFirst.top + 3);
+      if (GetRValue(kc) < 128 && GetGValue(kc) < 128 && GetBValue(kc) < 128) ++cInk;
+    }
+  EXPECT_GT(cInk, 20);
+  if (kpszKeep == nullptr) std::remove(kstrPng.c_str());
+}
+
+const std::string kstrNamedShape = "ee-ppppp-e", kstrCatalogShape = "e-pppp-e", kstrPlainShape = "ppp-e";
+
+// Each covers, inserts and exceptions dialog holds a paper menu record of
+// its kind under the collection it edits.
 TEST(UIPaperDialogsTest, TheSpecialPageDialogsOpenTheirPaperMenus) {
   const std::u16string kstrCover = u"cover-front", kstrInsert = u"kvnd-ui-insert-sheet-temp-col",
                        kstrException = u"kvnd-ui-page-overrides-temp-col";
-  const std::string kstrNamed = "ee-ppppp-e", kstrCatalog = "e-pppp-e", kstrPlain = "ppp-e";
   const struct {
     int iDialog;
     unsigned uTitle;
     const std::u16string* kpContext;
-    const char* pszRecord;  // the paper menu record the dialog shows
-    std::string strShape;
+    const char* pszRecord;
+    const std::string* kpShape;
   } kaCases[] = {
-      {128, 2667, &kstrCover, "mol_paper_menu_catalog_c", kstrCatalog},
-      {129, 3486, &kstrCover, "mol_paper_menu_catalog_c", kstrCatalog},
-      {131, 3486, &kstrCover, "mol_paper_menu_covers_130", kstrCatalog},
-      {132, 2667, &kstrCover, "mol_paper_menu_special_named_134", kstrNamed},
-      {133, 3486, &kstrCover, "mol_paper_menu_special_named_134", kstrNamed},
-      {249, 2667, &kstrCover, "mol_paper_menu_covers_edit", kstrPlain},
-      {250, 3486, &kstrCover, "mol_paper_menu_covers_edit_b", kstrPlain},
-      {135, 4341, &kstrInsert, "mol_paper_menu_special_named_134", kstrNamed},
-      {136, 4341, &kstrInsert, "mol_paper_menu_special_named_134", kstrNamed},
-      {137, 3062, &kstrInsert, "mol_paper_menu_catalog_b", kstrCatalog},
-      {138, 4341, &kstrInsert, "mol_paper_menu_catalog_b", kstrCatalog},
-      {139, 4341, &kstrInsert, "mol_paper_menu_catalog_b", kstrCatalog},
-      {141, 863, &kstrException, "mol_paper_menu_special_named_140", kstrNamed},
-      {142, 863, &kstrException, "mol_paper_menu_special_named_140", kstrNamed},
+      {128, 2667, &kstrCover, "mol_paper_menu_catalog_c", &kstrCatalogShape},
+      {129, 3486, &kstrCover, "mol_paper_menu_catalog_c", &kstrCatalogShape},
+      {131, 3486, &kstrCover, "mol_paper_menu_covers_130", &kstrCatalogShape},
+      {132, 2667, &kstrCover, "mol_paper_menu_special_named_134", &kstrNamedShape},
+      {133, 3486, &kstrCover, "mol_paper_menu_special_named_134", &kstrNamedShape},
+      {249, 2667, &kstrCover, "mol_paper_menu_covers_edit", &kstrPlainShape},
+      {250, 3486, &kstrCover, "mol_paper_menu_covers_edit_b", &kstrPlainShape},
+      {135, 4341, &kstrInsert, "mol_paper_menu_special_named_134", &kstrNamedShape},
+      {136, 4341, &kstrInsert, "mol_paper_menu_special_named_134", &kstrNamedShape},
+      {137, 3062, &kstrInsert, "mol_paper_menu_catalog_b", &kstrCatalogShape},
+      {138, 4341, &kstrInsert, "mol_paper_menu_catalog_b", &kstrCatalogShape},
+      {139, 4341, &kstrInsert, "mol_paper_menu_catalog_b", &kstrCatalogShape},
+      {141, 863, &kstrException, "mol_paper_menu_special_named_140", &kstrNamedShape},
+      {142, 863, &kstrException, "mol_paper_menu_special_named_140", &kstrNamedShape},
   };
-  const char* kpszKeep = std::getenv("ORDAN_TEST_PNG_DIR");
+  for (const auto& k : kaCases)
+    ExpectSpecialPageMenu({k.iDialog, k.uTitle, nullptr, *k.kpContext, k.pszRecord, *k.kpShape});
+}
+
+// The pad-printing, perfect-binder and separator dialogs: the pad's back
+// cover takes the named-paper or the catalog form, the wrap cover the named
+// paper or the binder's form (its sizes, colours, types and trays with the
+// inserter), the separators their trays and the post-fuser inserter.
+TEST(UIPaperDialogsTest, ThePadPrintingPerfectBinderAndSeparatorDialogsOpenTheirPaperMenus) {
+  const SpecialPageMenuCase kaCases[] = {
+      {2901, 196, nullptr, u"pad-printing/cover-back-pad", "mol_paper_menu_special_named_134", kstrNamedShape},
+      {2902, 196, nullptr, u"pad-printing/cover-back-pad", "mol_paper_menu_catalog_b", kstrCatalogShape},
+      {2903, 2719, nullptr, u"wrap-cover-col", "mol_paper_menu_special_named_140", kstrNamedShape},
+      {2904, 2719, nullptr, u"wrap-cover-col", "mol_paper_menu_binder", "pppp"},
+      {2905, 0, u"Separator Sheets", u"kvnd-separator-col", "mol_paper_menu_separator", "p-e"},
+  };
+  for (const SpecialPageMenuCase& k : kaCases) ExpectSpecialPageMenu(k);
+}
+
+// Picking in the pad-printing, perfect-binder and separator menus sets the
+// collection the dialog edits; OK keeps it. The entries' command numbers
+// are read from a first opening, then the robot picks on a second.
+TEST(UIPaperDialogsTest, APickInThePadPrintingPerfectBinderAndSeparatorMenusSetsTheCollectionTheDialogEdits) {
+  const struct {
+    int iDialog;
+    const char16_t* pszContext;
+    int iSubmenu;  // the submenu's place in the menu
+    int iItem;     // the entry's place in the submenu
+    const char16_t* pszSetting;  // below the collection
+    int iValue;
+  } kaCases[] = {
+      {2901, u"pad-printing/cover-back-pad", 4, 2, u"/media-col/media-color", 6754},  // the colours, after the default
+      {2904, u"wrap-cover-col", 3, 3, u"/kvnd-priv-ui-tray", 10407},  // the trays, after the unspecified one and a line
+      {2905, u"kvnd-separator-col", 0, 1, u"/kvnd-priv-ui-tray", 10407},  // the trays
+  };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iDialog);
-    const UIMoleculeRecord* kpInDialog = PdMolecule(k.iDialog, 42);
-    ASSERT_NE(kpInDialog, nullptr);
-    EXPECT_EQ(kpInDialog->bContext, 1) << "under the special page's collection";
-    ASSERT_NE(PdMenuOf(kpInDialog), nullptr);
-    EXPECT_EQ(PdMenuOf(kpInDialog), PdMenuOf(FindUIMoleculeRecord(k.pszRecord)));
-    HandlerModel oModel;
-    oModel.Build([&](SourceDataIntegratorInterfaces& ro) { SpecialPageFacts(ro, *k.kpContext); });
-    DialogLauncher oLauncher(oModel.Model(), oModel.Product());
-    const std::string kstrPng = (kpszKeep != nullptr ? std::string(kpszKeep) + "/" : ::testing::TempDir()) +
-                                "paper-dialog-menu-" + std::to_string(k.iDialog) + ".png";
-    std::vector<plat::ShownMenuEntry> vShown;
-    bool fSaved = false;
-    oLauncher.AnswerWith(
-        [&](HWND hDlg, plat::DialogRobot& roRobot) {
-          roRobot.DismissMenu([&](HMENU h) {
-            vShown = plat::ShownMenuEntries(h);
-            fSaved = plat::SaveShownMenuPng(kstrPng);
-          });
-          oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
-              EventId(static_cast<DM::EventEnum>(21026)),
-              Path(*k.kpContext + u"/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
-        },
-        true);
-    oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-        k.iDialog, oModel.Model().GetListOfFeatures(Path(*k.kpContext)), nullptr, nullptr);
-    EXPECT_EQ(oLauncher.m_cShown, 1);
-    EXPECT_EQ(oLauncher.m_strCaption, PdText(k.uTitle));
-    std::string strShape;
-    for (const plat::ShownMenuEntry& kr : vShown)
-      strShape += (kr.uFlags & MF_SEPARATOR) != 0 ? '-' : (kr.uFlags & MF_POPUP) != 0 ? 'p' : 'e';
-    EXPECT_EQ(strShape, k.strShape);
-    ASSERT_TRUE(fSaved);
-    // The picture is as wide as the menu, and the last entry's text (the
-    // post-fuser inserter or the advanced settings) has ink.
-    std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
-    ASSERT_TRUE(sp);
-    const RECT& krcFirst = vShown.front().rc;
-    const RECT& krcLast = vShown.back().rc;
-    EXPECT_GE(sp->Width(), krcFirst.right - krcFirst.left);
-    int cInk = 0;
-    for (int y = krcLast.top; y < krcLast.bottom; ++y)
-      for (int x = krcLast.left; x < krcLast.right; ++x) {
-        const COLORREF kc = sp->GetPixel(x - krcFirst.left + 3, y - krcFirst.top + 3);
-        if (GetRValue(kc) < 128 && GetGValue(kc) < 128 && GetBValue(kc) < 128) ++cInk;
+    const std::u16string kstrContext = k.pszContext;
+    UINT uCommand = 0;
+    for (int iPass = 0; iPass < 2; ++iPass) {
+      HandlerModel oModel;
+      oModel.Build([&](SourceDataIntegratorInterfaces& ro) { SpecialPageFacts(ro, kstrContext); });
+      DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+      oLauncher.AnswerWith(
+          [&](HWND hDlg, plat::DialogRobot& roRobot) {
+            const auto kfnRead = [&](HMENU h) {
+              const std::vector<plat::ShownMenuEntry> kvTop = plat::ShownMenuEntries(h);
+              if (iPass != 0 || static_cast<int>(kvTop.size()) <= k.iSubmenu || !plat::HoverMenuEntry(h, k.iSubmenu)) return;
+              const std::vector<plat::ShownMenuEntry> kvSub = plat::ShownMenuEntries(kvTop[k.iSubmenu].hSubMenu);
+              if (static_cast<int>(kvSub.size()) > k.iItem) uCommand = kvSub[k.iItem].uId;
+            };
+            if (iPass == 0) roRobot.DismissMenu(kfnRead);
+            else roRobot.PickMenuItem(uCommand, kfnRead);
+            oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+                EventId(static_cast<DM::EventEnum>(21026)),
+                Path(kstrContext + u"/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
+          },
+          true);
+      oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+          k.iDialog, oModel.Model().GetListOfFeatures(Path(kstrContext)), nullptr, nullptr);
+      EXPECT_EQ(oLauncher.m_cShown, 1);
+      if (iPass == 0) {
+        ASSERT_NE(uCommand, 0u);
+        ASSERT_NE(uCommand, static_cast<UINT>(-1));
+      } else {
+        EXPECT_EQ(oModel.Option(kstrContext + k.pszSetting), k.iValue);
       }
-    EXPECT_GT(cInk, 20);
-    if (kpszKeep == nullptr) std::remove(kstrPng.c_str());
+    }
   }
 }
 
