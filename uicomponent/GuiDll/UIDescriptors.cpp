@@ -57,6 +57,18 @@ SettingIdentifier UIBitmapButtonTextControlData::getSettingIdentifier(ListOfFeat
   return makeSettingIdentifierFromReference(std::move(oPath), m_pKind->parameter);
 }
 
+SettingIdentifier UIButtonControlData::getSettingIdentifier(ListOfFeaturesRef oPath) const {
+  return makeSettingIdentifierFromReference(std::move(oPath), m_pKind->parameter);
+}
+
+SettingIdentifier UIOptionButtonControlData::getSettingIdentifier(ListOfFeaturesRef oPath) const {
+  return makeSettingIdentifierFromReference(std::move(oPath), m_pKind->parameter);
+}
+
+SettingIdentifier UIBitmapButtonControlData::getSettingIdentifier(ListOfFeaturesRef oPath) const {
+  return makeSettingIdentifierFromReference(std::move(oPath), m_pKind->parameter);
+}
+
 SettingIdentifier UIDialogActionData::getSettingIdentifier(ListOfFeaturesRef oPath) const {
   return makeSettingIdentifierFromReference(std::move(oPath), m_pRecord->feature);
 }

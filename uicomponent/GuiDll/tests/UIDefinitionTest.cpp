@@ -16,7 +16,9 @@
 #include "UIData.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
+#include "UIBitmapButtonControlData.h"
 #include "UIBitmapButtonTextControlData.h"
+#include "UIButtonControlData.h"
 #include "UIEntryControlData.h"
 #include "UIListViewControlData.h"
 #include "UIPickOneControlData.h"
@@ -325,30 +327,47 @@ TEST(UIDescriptorKinds, ListViewColumnsFollowTheColumnRecords) {
   EXPECT_EQ(koData.getColumns()[1]->getWidth(), 40);
 }
 
-// The bitmap-button-text descriptor turns its parameter into a setting under
-// the path: a number, or a path record; without a kind part, the wildcard.
-TEST(UIDescriptorKinds, BitmapButtonTextParameterIsASettingUnderThePath) {
+// The button descriptors turn their kind record's parameter into a setting
+// under the path: a number, or a path record; a bitmap-button-text control
+// without its kind part gives the wildcard.
+TEST(UIDescriptorKinds, ButtonParametersAreSettingsUnderThePath) {
   static const int32_t kaiPath[] = {210, 163};
   static const UIFeaturePathRecord koPath{kaiPath, 2};
+  const uint64_t kuPath = reinterpret_cast<uint64_t>(&koPath);
+  paneltest::UiModelFixture oFixture;
+  DataModelManager& roModel = oFixture.Build();
+  const ListOfFeaturesRef koJob = roModel.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_JOB));
+  auto leaf = [](const SettingIdentifier& kro) { return static_cast<int>(kro.GetLeafFeatureEnum()); };
   struct Case {
+    int32_t iKind;
     uint64_t parameter;
     bool fKind;
     int iLeaf;
   } const kCases[] = {
-      {220, true, 220},
-      {reinterpret_cast<uint64_t>(&koPath), true, 163},
-      {220, false, static_cast<int>(DataModelIds::FEAT_ANY)},
+      {14, 220, true, 220},  {14, kuPath, true, 163}, {15, 220, true, 220}, {15, kuPath, true, 163},
+      {16, 220, true, 220},  {16, kuPath, true, 163}, {17, 220, true, 220}, {17, kuPath, true, 163},
+      {16, 220, false, static_cast<int>(DataModelIds::FEAT_ANY)},
   };
-  paneltest::UiModelFixture oFixture;
-  DataModelManager& roModel = oFixture.Build();
   for (const Case& k : kCases) {
-    SCOPED_TRACE(k.iLeaf);
-    const UIBitmapButtonTextRecord koKind{23, k.parameter, 0, 0, 0, 40, 200, 3};
-    const UIControlRecord koRecord{16, UIFeatureReference{}, k.fKind ? &koKind : nullptr, 0};
-    const UIBitmapButtonTextControlData koData(&koRecord);
-    EXPECT_EQ(koData.kind() != nullptr, k.fKind);
-    const SettingIdentifier koSetting = koData.getSettingIdentifier(roModel.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_JOB)));
-    EXPECT_EQ(static_cast<int>(koSetting.GetLeafFeatureEnum()), k.iLeaf);
+    SCOPED_TRACE(testing::Message() << k.iKind << " " << k.iLeaf);
+    const UIButtonRecord koButton{UITextField{}, 23, -1, k.parameter, 0};
+    UIBitmapButtonRecord oBitmap{};
+    oBitmap.parameter = k.parameter;
+    const UIBitmapButtonTextRecord koText{23, k.parameter, 0, 0, 0, 40, 200, 3};
+    const UIOptionButtonRecord koOption{23, -1, k.parameter, nullptr, 0};
+    const void* const kapKinds[] = {&koButton, &oBitmap, &koText, &koOption};
+    const UIControlRecord koRecord{k.iKind, UIFeatureReference{}, k.fKind ? kapKinds[k.iKind - 14] : nullptr, 0};
+    const std::unique_ptr<UIControlData> kapo = UIControlData::create(&koRecord);
+    ASSERT_NE(kapo, nullptr);
+    int iLeaf = -1;
+    if (const auto* kp = dynamic_cast<const UIButtonControlData*>(kapo.get())) iLeaf = leaf(kp->getSettingIdentifier(koJob));
+    if (const auto* kp = dynamic_cast<const UIBitmapButtonControlData*>(kapo.get())) iLeaf = leaf(kp->getSettingIdentifier(koJob));
+    if (const auto* kp = dynamic_cast<const UIOptionButtonControlData*>(kapo.get())) iLeaf = leaf(kp->getSettingIdentifier(koJob));
+    if (const auto* kp = dynamic_cast<const UIBitmapButtonTextControlData*>(kapo.get())) {
+      EXPECT_EQ(kp->kind() != nullptr, k.fKind);
+      iLeaf = leaf(kp->getSettingIdentifier(koJob));
+    }
+    EXPECT_EQ(iLeaf, k.iLeaf);
   }
 }
 
