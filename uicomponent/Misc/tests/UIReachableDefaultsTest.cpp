@@ -409,15 +409,15 @@ void ApplicationSizeFacts(SourceDataIntegratorInterfaces& ro, bool fWarning, boo
 
 TEST(UIReachableDefaultsMenuTest, APaperSizeEntryReachesItsSecondDialogAfterItsFirst) {
   struct Case {
-    bool fWarning, fStopped;
+    bool fWarning;
     std::set<int> siDialogs;
   } const kCases[] = {
-      {true, false, {228, 319}},
-      {false, false, {228}},
+      {true, {228, 319}},
+      {false, {228}},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.fWarning);
-    papertest::PaperHost oHost([&k](SourceDataIntegratorInterfaces& ro) { ApplicationSizeFacts(ro, k.fWarning, k.fStopped); });
+    papertest::PaperHost oHost([&k](SourceDataIntegratorInterfaces& ro) { ApplicationSizeFacts(ro, k.fWarning, false); });
     UIChangeDocumentSizeMenu oMenu(oHost.Window(), {}, nullptr, nullptr, POINT{20, 20},
                                    &oHost.Container().getControlIdGenerator(), &oHost.Model(), nullptr,
                                    oHost.Model().GetFeatures(), 0, 0);
