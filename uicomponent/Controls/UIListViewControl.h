@@ -6,20 +6,7 @@
 #include "ListViewBase.h"
 #include "UIControl.h"
 #include "UIDefinitionRecords.h"
-
-// One column of a list-view control record: the feature it shows (a number
-// or a path record), its title (text field; 0 none) and its width in percent
-// of the list's width.
-struct UIListColumnRecord {
-  UIFeatureReference feature;
-  UITextField title;
-  int32_t iWidth;
-};
-// The kind record of control kind 19.
-struct UIListViewRecord {
-  const UIListColumnRecord* pColumns;
-  int32_t iColumnCount;
-};
+#include "UIListViewControlData.h"
 
 class UIToolTips;
 

@@ -29,6 +29,8 @@ class PANELKIT_API UIBitmapButtonControlData : public UIControlData {
  public:
   explicit UIBitmapButtonControlData(const UIControlRecord* pRecord);
   const UIBitmapButtonRecord& kind() const { return *m_pKind; }
+  // The parameter taken as a feature reference under the path.
+  SettingIdentifier getSettingIdentifier(ListOfFeaturesRef oPath) const;
 
  private:
   const UIBitmapButtonRecord* m_pKind;

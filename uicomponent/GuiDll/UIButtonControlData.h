@@ -16,6 +16,8 @@ class PANELKIT_API UIButtonControlData : public UIControlData {
   explicit UIButtonControlData(const UIControlRecord* pRecord)
       : UIControlData(pRecord), m_pKind(static_cast<const UIButtonRecord*>(pRecord->pKindRecord)) {}
   const UIButtonRecord& kind() const { return *m_pKind; }
+  // The parameter taken as a feature reference under the path.
+  SettingIdentifier getSettingIdentifier(ListOfFeaturesRef oPath) const;
 
  private:
   const UIButtonRecord* m_pKind;
@@ -35,6 +37,7 @@ class PANELKIT_API UIOptionButtonControlData : public UIControlData {
   explicit UIOptionButtonControlData(const UIControlRecord* pRecord)
       : UIControlData(pRecord), m_pKind(static_cast<const UIOptionButtonRecord*>(pRecord->pKindRecord)) {}
   const UIOptionButtonRecord& kind() const { return *m_pKind; }
+  SettingIdentifier getSettingIdentifier(ListOfFeaturesRef oPath) const;
 
  private:
   const UIOptionButtonRecord* m_pKind;

@@ -6,6 +6,8 @@
 
 #include "UIPickOneControlData.h"
 #include "UIBitmapButtonControlData.h"
+#include "UIBitmapButtonTextControlData.h"
+#include "UIListViewControlData.h"
 
 #include <algorithm>
 
@@ -39,6 +41,34 @@ UISimpleFeatureData::~UISimpleFeatureData() = default;
 UIDialogActionData::~UIDialogActionData() = default;
 UIControlData::~UIControlData() = default;
 
+UIListViewColumnData::~UIListViewColumnData() = default;
+UIBitmapButtonTextControlData::~UIBitmapButtonTextControlData() = default;
+
+UIListViewControlData::UIListViewControlData(const UIControlRecord* pRecord)
+    : UIControlData(pRecord), m_pKind(static_cast<const UIListViewRecord*>(pRecord->pKindRecord)) {
+  for (int32_t i = 0; m_pKind != nullptr && m_pKind->pColumns != nullptr && i < m_pKind->iColumnCount; ++i)
+    m_vColumns.push_back(std::make_unique<UIListViewColumnData>(&m_pKind->pColumns[i]));
+}
+
+UIListViewControlData::~UIListViewControlData() = default;
+
+SettingIdentifier UIBitmapButtonTextControlData::getSettingIdentifier(ListOfFeaturesRef oPath) const {
+  if (m_pKind == nullptr) return SettingIdentifier(DataModelIds::FEAT_ANY);
+  return makeSettingIdentifierFromReference(std::move(oPath), m_pKind->parameter);
+}
+
+SettingIdentifier UIButtonControlData::getSettingIdentifier(ListOfFeaturesRef oPath) const {
+  return makeSettingIdentifierFromReference(std::move(oPath), m_pKind->parameter);
+}
+
+SettingIdentifier UIOptionButtonControlData::getSettingIdentifier(ListOfFeaturesRef oPath) const {
+  return makeSettingIdentifierFromReference(std::move(oPath), m_pKind->parameter);
+}
+
+SettingIdentifier UIBitmapButtonControlData::getSettingIdentifier(ListOfFeaturesRef oPath) const {
+  return makeSettingIdentifierFromReference(std::move(oPath), m_pKind->parameter);
+}
+
 SettingIdentifier UIDialogActionData::getSettingIdentifier(ListOfFeaturesRef oPath) const {
   return makeSettingIdentifierFromReference(std::move(oPath), m_pRecord->feature);
 }
@@ -70,6 +100,10 @@ std::unique_ptr<UIControlData> UIControlData::create(const UIControlRecord* pRec
       return std::make_unique<UITabControlData>(pRecord);
     case 15:
       return std::make_unique<UIBitmapButtonControlData>(pRecord);
+    case 16:
+      return std::make_unique<UIBitmapButtonTextControlData>(pRecord);
+    case 19:
+      return std::make_unique<UIListViewControlData>(pRecord);
     // The entry controls' kinds; a record without its kind part stays generic.
     case 7:
       if (pRecord->pKindRecord == nullptr) break;

@@ -13,3 +13,5 @@ const UISummaryItemRecord* UISummaryControlData::findItemForFeature(const ListOf
   }
   return nullptr;
 }
+
+UISpinControlData::~UISpinControlData() = default;

@@ -25,27 +25,33 @@ class PANELKIT_API UIEditControlData : public UIControlData {
   const UIEditRecord* m_pKind;
 };
 
-// Control kinds 7 and 21 (the spin part).
+// Control kind 7: the spin record's four integers in record order
+// (minimum, maximum, UDS_ style bits, flags).
 class PANELKIT_API UISpinControlData : public UIControlData {
  public:
   explicit UISpinControlData(const UIControlRecord* pRecord)
       : UIControlData(pRecord),
-        m_pSpin(pRecord->iKind == 21 ? &static_cast<const UIDimensionSpinRecord*>(pRecord->pKindRecord)->spin
-                                     : static_cast<const UISpinRecord*>(pRecord->pKindRecord)) {}
-  int getMinimum() const { return m_pSpin->iMinimum; }
-  int getMaximum() const { return m_pSpin->iMaximum; }
-  DWORD getStyle() const { return m_pSpin->uStyle; }
-  DWORD getFlags() const { return m_pSpin->uFlags; }
+        m_pKind(pRecord->iKind == 21 ? nullptr : static_cast<const UISpinRecord*>(pRecord->pKindRecord)) {}
+  ~UISpinControlData() override;
+  virtual int getSpinParameter1() const { return m_pKind->iMinimum; }
+  virtual int getSpinParameter2() const { return m_pKind->iMaximum; }
+  virtual int getSpinParameter3() const { return static_cast<int>(m_pKind->uStyle); }
+  virtual int getSpinParameter4() const { return static_cast<int>(m_pKind->uFlags); }
 
  private:
-  const UISpinRecord* m_pSpin;
+  const UISpinRecord* m_pKind;
 };
 
-// Control kind 21.
-class PANELKIT_API UIDimensionSpinControlData : public UISpinControlData {
+// Control kind 21: the base's record stays null; the four integers are the
+// dimension record's spin part, followed by its units.
+class PANELKIT_API UIDimensionSpinControlData final : public UISpinControlData {
  public:
   explicit UIDimensionSpinControlData(const UIControlRecord* pRecord)
       : UISpinControlData(pRecord), m_pKind(static_cast<const UIDimensionSpinRecord*>(pRecord->pKindRecord)) {}
+  int getSpinParameter1() const override { return m_pKind->spin.iMinimum; }
+  int getSpinParameter2() const override { return m_pKind->spin.iMaximum; }
+  int getSpinParameter3() const override { return static_cast<int>(m_pKind->spin.uStyle); }
+  int getSpinParameter4() const override { return static_cast<int>(m_pKind->spin.uFlags); }
   UIFeatureReference getUnitsFeature() const { return m_pKind->unitsFeature; }
   int getInchUnits() const { return m_pKind->iInchUnits; }
   int getMetricUnits() const { return m_pKind->iMetricUnits; }

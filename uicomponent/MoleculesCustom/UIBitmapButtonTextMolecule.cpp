@@ -51,8 +51,10 @@ UIBitmapButtonTextMolecule::~UIBitmapButtonTextMolecule() = default;
 void UIBitmapButtonTextMolecule::doConstruction() {
   if (m_pMoleculeData == nullptr) return;
   for (const auto& krap : m_pMoleculeData->getControls()) {
-    if (krap->getKind() != 16) continue;
-    m_pRecord = static_cast<const UIBitmapButtonTextRecord*>(krap->record().pKindRecord);
+    const auto* kpData = dynamic_cast<const UIBitmapButtonTextControlData*>(krap.get());
+    if (kpData == nullptr) continue;
+    m_pData = kpData;
+    m_pRecord = kpData->kind();
     m_featureId = krap->record().feature != 0 ? makeSettingIdentifierFromReference(getContext(), krap->record().feature)
                                               : SettingIdentifier(DataModelIds::FEAT_ANY);
   }
@@ -72,7 +74,7 @@ int UIBitmapButtonTextMolecule::needsToExist() {
 int UIBitmapButtonTextMolecule::getParam() {
   if (m_pRecord == nullptr) return 0;
   if (bitmapbuttontext::FeatureParameter(m_pRecord->iAction))
-    return static_cast<int>(makeSettingIdentifierFromReference(getContext(), m_pRecord->parameter).GetLeafFeatureEnum());
+    return static_cast<int>(m_pData->getSettingIdentifier(getContext()).GetLeafFeatureEnum());
   return static_cast<int>(m_pRecord->parameter);
 }
 
@@ -84,7 +86,7 @@ ButtonAction UIBitmapButtonTextMolecule::getAction() {
 
 SettingIdentifier UIBitmapButtonTextMolecule::getParamFeatureId() {
   if (m_pRecord == nullptr || !bitmapbuttontext::FeatureParameter(m_pRecord->iAction)) return SettingIdentifier(DataModelIds::FEAT_ANY);
-  return makeSettingIdentifierFromReference(getContext(), m_pRecord->parameter);
+  return m_pData->getSettingIdentifier(getContext());
 }
 
 DataModelIds::EventEnum UIBitmapButtonTextMolecule::getEventId() {

@@ -6,22 +6,10 @@
 #include <memory>
 
 #include "UIButtonBaseMolecule.h"
+#include "UIBitmapButtonTextControlData.h"
 #include "UIDefinitionRecords.h"
 
 class UIBitmapButtonTextControl;
-
-// The kind record of control kind 16: action and parameter, the picture,
-// title and description texts, and the layout (row height, width, rows).
-struct UIBitmapButtonTextRecord {
-  int32_t iAction;
-  uint64_t parameter;
-  uint64_t image;
-  UITextField title;
-  UITextField description;
-  int32_t iRowHeight;
-  int32_t iWidth;
-  int32_t iRowCount;
-};
 
 class PANELKIT_API UIBitmapButtonTextMolecule : public UIButtonBaseMolecule {
  public:
@@ -44,6 +32,7 @@ class PANELKIT_API UIBitmapButtonTextMolecule : public UIButtonBaseMolecule {
   UIBitmapButtonTextControl* getControl() const { return m_apoControl.get(); }
 
  private:
+  const UIBitmapButtonTextControlData* m_pData = nullptr;
   const UIBitmapButtonTextRecord* m_pRecord = nullptr;
   std::unique_ptr<UIBitmapButtonTextControl> m_apoControl;
   HWND m_hwndParent = nullptr;

@@ -71,10 +71,12 @@ void UIShareSavedSettingsMolecule::initialize(HWND hwndParent, HFONT hFont, HFON
     m_apoList = std::make_unique<UIListViewControl>(hwndParent, kiBase, *m_pServices, hFont,
                                                     POINT{m_location.x, m_location.y + 9}, SIZE{m_width, m_iListHeight},
                                                     true, pToolTips, 0, true);
-    const auto* kpList = static_cast<const UIListViewRecord*>(krap->record().pKindRecord);
-    for (int32_t i = 0; kpList != nullptr && i < kpList->iColumnCount; ++i)
-      m_apoList->insertColumn(i, -1, UIDecodeTextField(kpList->pColumns[i].title),
-                              static_cast<unsigned int>(kpList->pColumns[i].iWidth > 0 ? kpList->pColumns[i].iWidth : 0));
+    if (const auto* kpList = dynamic_cast<const UIListViewControlData*>(krap.get())) {
+      int i = 0;
+      for (const auto& krapColumn : kpList->getColumns())
+        m_apoList->insertColumn(i++, -1, krapColumn->getTitle(),
+                                static_cast<unsigned int>(krapColumn->getWidth() > 0 ? krapColumn->getWidth() : 0));
+    }
     m_apoList->setEnableTooltips(true);
   }
 }

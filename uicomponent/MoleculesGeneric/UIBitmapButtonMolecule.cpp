@@ -136,7 +136,7 @@ ButtonAction UIBitmapButtonMolecule::getAction() {
 
 SettingIdentifier UIBitmapButtonMolecule::getParamFeatureId() {
   if (m_pBitmapButtonControlData == nullptr) return SettingIdentifier(DataModelIds::FEAT_ANY);
-  return makeSettingIdentifierFromReference(getContext(), m_pBitmapButtonControlData->kind().parameter);
+  return m_pBitmapButtonControlData->getSettingIdentifier(getContext());
 }
 
 DataModelIds::EventEnum UIBitmapButtonMolecule::getEventId() { return static_cast<DataModelIds::EventEnum>(getParam()); }

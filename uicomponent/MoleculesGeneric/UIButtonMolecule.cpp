@@ -75,7 +75,7 @@ ButtonAction UIButtonMolecule::getAction() {
 
 SettingIdentifier UIButtonMolecule::getParamFeatureId() {
   if (m_pButtonControlData == nullptr) return SettingIdentifier(DataModelIds::FEAT_ANY);
-  return makeSettingIdentifierFromReference(getContext(), m_pButtonControlData->kind().parameter);
+  return m_pButtonControlData->getSettingIdentifier(getContext());
 }
 
 DataModelIds::EventEnum UIButtonMolecule::getEventId() { return static_cast<DataModelIds::EventEnum>(getParam()); }

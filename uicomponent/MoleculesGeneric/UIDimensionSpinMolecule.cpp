@@ -101,8 +101,8 @@ void UIDimensionSpinMolecule::initializeRange() {
     return;
   }
   if (m_pSpinControlData != nullptr) {
-    m_minimum = m_pSpinControlData->getMinimum();
-    m_maximum = m_pSpinControlData->getMaximum();
+    m_minimum = m_pSpinControlData->getSpinParameter1();
+    m_maximum = m_pSpinControlData->getSpinParameter2();
   }
 }
 

@@ -122,7 +122,7 @@ ButtonAction UIOptionButtonMolecule::getAction() {
 
 SettingIdentifier UIOptionButtonMolecule::getParamFeatureId() {
   if (m_pOptionButtonControlData == nullptr) return SettingIdentifier(DataModelIds::FEAT_ANY);
-  return makeSettingIdentifierFromReference(getContext(), m_pOptionButtonControlData->kind().parameter);
+  return m_pOptionButtonControlData->getSettingIdentifier(getContext());
 }
 
 DataModelIds::EventEnum UIOptionButtonMolecule::getEventId() { return static_cast<DataModelIds::EventEnum>(getParam()); }

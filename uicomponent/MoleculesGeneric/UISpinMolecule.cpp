@@ -71,7 +71,7 @@ void UISpinMolecule::doConstruction() {
     fFirst = false;
   }
   int iHeight = m_pLabelControlData != nullptr ? m_pLabelControlData->kind().iHeight + 12 : kSpinRowHeight;
-  if (m_pUnitsLabelControlData != nullptr && m_pSpinControlData != nullptr && (m_pSpinControlData->getFlags() & 1) == 0)
+  if (m_pUnitsLabelControlData != nullptr && m_pSpinControlData != nullptr && (m_pSpinControlData->getSpinParameter4() & 1) == 0)
     iHeight += m_pUnitsLabelControlData->kind().iHeight + 1;
   if (m_pCheckBoxControlData != nullptr) {
     // A required feature never gets the box.
@@ -106,8 +106,8 @@ void UISpinMolecule::setLocation(POINT ptLocation) {
 
 void UISpinMolecule::getRange(int& riMaximum, int& riMinimum) {
   if (UIEntryMoleculeSupport::integerRange(m_pFeatureServices, m_featureId, riMinimum, riMaximum)) return;
-  riMinimum = m_pSpinControlData != nullptr ? m_pSpinControlData->getMinimum() : 0;
-  riMaximum = m_pSpinControlData != nullptr ? m_pSpinControlData->getMaximum() : 0;
+  riMinimum = m_pSpinControlData != nullptr ? m_pSpinControlData->getSpinParameter1() : 0;
+  riMaximum = m_pSpinControlData != nullptr ? m_pSpinControlData->getSpinParameter2() : 0;
 }
 
 void UISpinMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
@@ -140,7 +140,7 @@ void UISpinMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, U
     getRange(iMaximum, iMinimum);
     m_pSpinControl = std::make_unique<UISpinControl>(hwndParent, kiBase, *m_pServices, hFont, POINT{x, y},
                                                      SIZE{kSpinWidth, kSpinRowHeight}, true, iMinimum, iMaximum,
-                                                     m_pSpinControlData->getStyle(), true);
+                                                     static_cast<DWORD>(m_pSpinControlData->getSpinParameter3()), true);
     UIEntryMoleculeSupport::addToolTip(pToolTips, m_pSpinControl->getHwnd(), m_pSpinControlData->getToolTipId());
     if (m_pEditControlData != nullptr) {
       w = m_pEditControlData->getWidth() == -1 ? W : m_pEditControlData->getWidth() + kSpinWidth;
@@ -163,7 +163,7 @@ void UISpinMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, U
   if (m_pUnitsLabelControlData != nullptr) {
     const UITextRecord& kr = m_pUnitsLabelControlData->kind();
     POINT pt{x, y};
-    if (m_pSpinControlData != nullptr && (m_pSpinControlData->getFlags() & 1) != 0) {
+    if (m_pSpinControlData != nullptr && (m_pSpinControlData->getSpinParameter4() & 1) != 0) {
       pt = POINT{xr - 5, yr};
     } else {
       if ((static_cast<DWORD>(kr.iStyle) & kSpinCentred) != 0) {

@@ -8,11 +8,19 @@
 #include <string>
 
 #include "CXString.h"
+#include "DataModelManager.h"
+#include "ListOfFeaturesRef.h"
+#include "SettingIdentifier.h"
 #include "PanelkitTestModel.h"
 #include "UIControlIdGenerator.h"
 #include "UIData.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
+#include "UIBitmapButtonControlData.h"
+#include "UIBitmapButtonTextControlData.h"
+#include "UIButtonControlData.h"
+#include "UIEntryControlData.h"
+#include "UIListViewControlData.h"
 #include "UIPickOneControlData.h"
 
 namespace {
@@ -227,6 +235,8 @@ TEST(UIDescriptorKinds, EachKindGetsItsDescriptorClass) {
     int32_t iKind;
     bool (*pfnIs)(const UIControlData*);
   } const kCases[] = {
+      {16, [](const UIControlData* p) { return dynamic_cast<const UIBitmapButtonTextControlData*>(p) != nullptr; }},
+      {19, [](const UIControlData* p) { return dynamic_cast<const UIListViewControlData*>(p) != nullptr; }},
       {23, [](const UIControlData* p) { return dynamic_cast<const UIJobNotesPrefControlData*>(p) != nullptr; }},
       {27, [](const UIControlData* p) { return dynamic_cast<const UITreeViewControlData*>(p) != nullptr; }},
       {25, [](const UIControlData* p) { return p != nullptr && typeid(*p) == typeid(UIControlData); }},
@@ -251,6 +261,114 @@ TEST(UIDescriptorKinds, EachKindGetsItsDescriptorClass) {
   for (int i : {2, 6}) EXPECT_TRUE(is(*krv[i], typeid(UITvSpinControlData))) << i + 1;
   EXPECT_TRUE(is(*krv[3], typeid(UITvEditControlData)));
   EXPECT_TRUE(is(*krv[4], typeid(UITvButtonControlData)));
+}
+
+// The spin descriptors answer the four integers of their own record: the
+// spin record's, or the dimension record's spin part (the base's record stays
+// unread).
+TEST(UIDescriptorKinds, SpinParametersComeFromTheKindsOwnRecord) {
+  const UISpinRecord koSpin{-10, 10, 0x24u, 1u};
+  const UIDimensionSpinRecord koDimension{{300, 1700, 0x20u, 0u}, UIFeatureReference{442}, 2, 6};
+  struct Case {
+    int32_t iKind;
+    const void* pKind;
+    int aiExpected[4];
+  } const kCases[] = {
+      {7, &koSpin, {-10, 10, 0x24, 1}},
+      {21, &koDimension, {300, 1700, 0x20, 0}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.iKind);
+    const UIControlRecord koRecord{k.iKind, UIFeatureReference{}, k.pKind, 0};
+    const std::unique_ptr<UIControlData> kapo = UIControlData::create(&koRecord);
+    const auto* kp = dynamic_cast<const UISpinControlData*>(kapo.get());
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->getSpinParameter1(), k.aiExpected[0]);
+    EXPECT_EQ(kp->getSpinParameter2(), k.aiExpected[1]);
+    EXPECT_EQ(kp->getSpinParameter3(), k.aiExpected[2]);
+    EXPECT_EQ(kp->getSpinParameter4(), k.aiExpected[3]);
+  }
+  const UIControlRecord koDimensionRecord{21, UIFeatureReference{}, &koDimension, 0};
+  const UIDimensionSpinControlData koData(&koDimensionRecord);
+  EXPECT_EQ(koData.getUnitsFeature(), UIFeatureReference{442});
+  EXPECT_EQ(koData.getInchUnits(), 2);
+  EXPECT_EQ(koData.getMetricUnits(), 6);
+}
+
+// A list view gets one column descriptor per column record, in order; a
+// record without its kind part, or with a null column list, gets none.
+TEST(UIDescriptorKinds, ListViewColumnsFollowTheColumnRecords) {
+  static const char16_t kszName[] = u"Name";
+  const UIListColumnRecord kaoColumns[] = {
+      {UIFeatureReference{220}, reinterpret_cast<UITextField>(kszName), 60},
+      {UIFeatureReference{221}, UITextField{}, 40},
+  };
+  const UIListViewRecord koList{kaoColumns, 2};
+  const UIListViewRecord koNullList{nullptr, 3};
+  struct Case {
+    const void* pKind;
+    size_t uColumns;
+  } const kCases[] = {{&koList, 2u}, {&koNullList, 0u}, {nullptr, 0u}};
+  for (const Case& k : kCases) {
+    const UIControlRecord koRecord{19, UIFeatureReference{}, k.pKind, 0};
+    const std::unique_ptr<UIControlData> kapo = UIControlData::create(&koRecord);
+    const auto* kp = dynamic_cast<const UIListViewControlData*>(kapo.get());
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->getColumns().size(), k.uColumns);
+  }
+  const UIControlRecord koRecord{19, UIFeatureReference{}, &koList, 0};
+  const UIListViewControlData koData(&koRecord);
+  ASSERT_EQ(koData.getColumns().size(), 2u);
+  EXPECT_EQ(&koData.getColumns()[0]->record(), &kaoColumns[0]);
+  EXPECT_EQ(koData.getColumns()[0]->getFeature(), UIFeatureReference{220});
+  EXPECT_EQ(koData.getColumns()[0]->getTitle().Compare(u"Name"), 0);
+  EXPECT_EQ(koData.getColumns()[0]->getWidth(), 60);
+  EXPECT_EQ(koData.getColumns()[1]->getFeature(), UIFeatureReference{221});
+  EXPECT_EQ(koData.getColumns()[1]->getWidth(), 40);
+}
+
+// The button descriptors turn their kind record's parameter into a setting
+// under the path: a number, or a path record; a bitmap-button-text control
+// without its kind part gives the wildcard.
+TEST(UIDescriptorKinds, ButtonParametersAreSettingsUnderThePath) {
+  static const int32_t kaiPath[] = {210, 163};
+  static const UIFeaturePathRecord koPath{kaiPath, 2};
+  const uint64_t kuPath = reinterpret_cast<uint64_t>(&koPath);
+  paneltest::UiModelFixture oFixture;
+  DataModelManager& roModel = oFixture.Build();
+  const ListOfFeaturesRef koJob = roModel.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_JOB));
+  auto leaf = [](const SettingIdentifier& kro) { return static_cast<int>(kro.GetLeafFeatureEnum()); };
+  struct Case {
+    int32_t iKind;
+    uint64_t parameter;
+    bool fKind;
+    int iLeaf;
+  } const kCases[] = {
+      {14, 220, true, 220},  {14, kuPath, true, 163}, {15, 220, true, 220}, {15, kuPath, true, 163},
+      {16, 220, true, 220},  {16, kuPath, true, 163}, {17, 220, true, 220}, {17, kuPath, true, 163},
+      {16, 220, false, static_cast<int>(DataModelIds::FEAT_ANY)},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(testing::Message() << k.iKind << " " << k.iLeaf);
+    const UIButtonRecord koButton{UITextField{}, 23, -1, k.parameter, 0};
+    UIBitmapButtonRecord oBitmap{};
+    oBitmap.parameter = k.parameter;
+    const UIBitmapButtonTextRecord koText{23, k.parameter, 0, 0, 0, 40, 200, 3};
+    const UIOptionButtonRecord koOption{23, -1, k.parameter, nullptr, 0};
+    const void* const kapKinds[] = {&koButton, &oBitmap, &koText, &koOption};
+    const UIControlRecord koRecord{k.iKind, UIFeatureReference{}, k.fKind ? kapKinds[k.iKind - 14] : nullptr, 0};
+    const std::unique_ptr<UIControlData> kapo = UIControlData::create(&koRecord);
+    ASSERT_NE(kapo, nullptr);
+    int iLeaf = -1;
+    if (const auto* kp = dynamic_cast<const UIButtonControlData*>(kapo.get())) iLeaf = leaf(kp->getSettingIdentifier(koJob));
+    if (const auto* kp = dynamic_cast<const UIBitmapButtonControlData*>(kapo.get())) iLeaf = leaf(kp->getSettingIdentifier(koJob));
+    if (const auto* kp = dynamic_cast<const UIOptionButtonControlData*>(kapo.get())) iLeaf = leaf(kp->getSettingIdentifier(koJob));
+    if (const auto* kp = dynamic_cast<const UIBitmapButtonTextControlData*>(kapo.get())) {
+      EXPECT_EQ(kp->kind() != nullptr, k.fKind);
+      iLeaf = leaf(kp->getSettingIdentifier(koJob));
+    }
+    EXPECT_EQ(iLeaf, k.iLeaf);
+  }
 }
 
 }  // namespace

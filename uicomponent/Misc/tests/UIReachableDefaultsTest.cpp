@@ -9,14 +9,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "../../GuiDll/tests/PanelkitTestModel.h"
 #include "../../../testsupport/RecordedReports.h"
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "../../MoleculesCustom/tests/PaperMoleculeHost.h"
 #include "BooleanFeatureRef.h"
 #include "DialogRobot.h"
+#include "SetOfSettingIds.h"
+#include "UIMenuItemData.h"
+#include "UIPaperSizeMenu.h"
+#include "UIPopupMenuItem.h"
 #include "EventNotification.h"
 #include "IntegerFeatureRef.h"
 #include "PlatformProcess.h"
@@ -376,4 +383,60 @@ TEST(UIEnvelopeWarningDialog, TheDialogIsSavedAsAPicture) {
   std::fclose(pf);
   if (kpszDir == nullptr) std::remove(kstrPng.c_str());
   EXPECT_EQ(ab[1], 'P');
+}
+
+// The change-document-size menu's sizes ask for the application-size dialog
+// (228) and, for envelopes while the warning is on, then the envelope
+// warning (319): the walk of the menu reaches both, so the warning's box
+// goes back with the page's Defaults.
+namespace reachabledefaultstest {
+
+void ApplicationSizeFacts(SourceDataIntegratorInterfaces& ro, bool fWarning, bool fStopped) {
+  std::vector<int> vi;
+  for (int i = 6430; i <= 6500; ++i) vi.push_back(i);  // the dictionary's maker sizes, an envelope among them
+  papertest::Supported(ro, u"", {u"kvnd-application-col", u"media-col", u"kvnd-envelope-warning",
+                                 u"kvnd-do-not-show-again-envelope-warning"});
+  papertest::Supported(ro, u"kvnd-application-col", {u"media-col"});
+  papertest::Supported(ro, u"kvnd-application-col/media-col", {u"kvnd-media-size-option"});
+  papertest::NumOptions(ro, u"kvnd-application-col/media-col/kvnd-media-size-option", vi, 0);
+  papertest::Supported(ro, u"media-col", {u"kvnd-media-size-units"});
+  papertest::Options(ro, u"media-col/kvnd-media-size-units", {u"drv-units-inches"});
+  ro.GetDefaultSettings().GetBooleanFeatureFromContext(papertest::Path(u"kvnd-envelope-warning")).SetValue(fWarning);
+  ro.GetDefaultSettings().GetBooleanFeatureFromContext(papertest::Path(u"kvnd-do-not-show-again-envelope-warning")).SetValue(fStopped);
+}
+
+}  // namespace reachabledefaultstest
+
+TEST(UIReachableDefaultsMenuTest, APaperSizeEntryReachesItsSecondDialogAfterItsFirst) {
+  struct Case {
+    bool fWarning;
+    std::set<int> siDialogs;
+  } const kCases[] = {
+      {true, {228, 319}},
+      {false, {228}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.fWarning);
+    papertest::PaperHost oHost([&k](SourceDataIntegratorInterfaces& ro) { ApplicationSizeFacts(ro, k.fWarning, false); });
+    UIChangeDocumentSizeMenu oMenu(oHost.Window(), {}, nullptr, nullptr, POINT{20, 20},
+                                   &oHost.Container().getControlIdGenerator(), &oHost.Model(), nullptr,
+                                   oHost.Model().GetFeatures(), 0, 0);
+    SetOfSettingIds oSettings;
+    std::set<int> siDialogs, siSheets;
+    oMenu.collectObservedSettings(oSettings, siDialogs, siSheets);
+    EXPECT_EQ(siDialogs, k.siDialogs);
+    EXPECT_TRUE(siSheets.empty());
+    EXPECT_TRUE(oSettings.Contains(papertest::Path(u"kvnd-application-col/media-col/kvnd-media-size-option")));
+    // The envelope entries carry both ids, in that order; the others the first alone.
+    int cEnvelopes = 0;
+    for (const auto& krap : oMenu.getItems()) {
+      const UIMenuItemBaseData* kp = krap->getMenuItemData(krap->getId());
+      if (kp == nullptr || kp->getActionCode() != 29) continue;
+      EXPECT_EQ(kp->getActionParameter(), 228);
+      if (kp->getSecondActionParameter() == 0) continue;
+      ++cEnvelopes;
+      EXPECT_EQ(kp->getSecondActionParameter(), 319);
+    }
+    EXPECT_EQ(cEnvelopes > 0, k.fWarning);
+  }
 }
