@@ -458,7 +458,7 @@ TEST(UIPopupLauncherTest, OkKeepsWhatTheDialogChangedAndCancelOrTheCloseBoxUndoe
     const int iBefore = oFixture.Events().Count(21019);
     EXPECT_EQ(oLaunch.Launcher().doLaunchDialog(k.iDialog, roModel.GetFeatures(), nullptr, nullptr), k.fExpected);
     EXPECT_EQ(uShown, 101u);
-    EXPECT_EQ(strCaption, k.iDialog == 42 ? u"Paper Selection" : u"Printer Mimic");
+    EXPECT_EQ(strCaption, k.iDialog == 42 ? u"Paper Selection" : u"Edit Saved Setting");
     EXPECT_EQ(recordedreports::Str(JobName(roModel)) == u"changed", k.fKept);
     EXPECT_EQ(oFixture.Events().Count(21019) - iBefore, k.iChangedEvents);
     EXPECT_EQ(oLaunch.Current(), nullptr) << "the dialog's handler is gone";
