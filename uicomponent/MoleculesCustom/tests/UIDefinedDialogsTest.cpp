@@ -8,6 +8,8 @@
 #include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
 #include "DialogRobot.h"
 #include "UIEventProcessor.h"
+#include "UIListBoxControl.h"
+#include "UIOneTouchEditPresetsListMolecule.h"
 #include "User.h"
 #include "UiWindows.h"
 
@@ -128,6 +130,43 @@ TEST(UIDefinedDialogsTest, ThePresetEditDialogsOpenWithTheirTitlesAndMolecules) 
     // Sharing is offered to administrators only.
     EXPECT_EQ(fShare, k.iDialog == 331 && User::IsUserAdmin());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The saved-settings list's Edit opens the saved setting's dialog with the
+// setting's name in its name entry.
+TEST(UIDefinedDialogsTest, TheSavedSettingsListsEditOpensItsDialogWithTheName) {
+  const auto kiInvoice = static_cast<int>(ValueId::CreateNewValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(220)),
+                                                                  CXString(u"edit-dialog-test-invoice"), CXString(u"Invoice"),
+                                                                  DataModelIds::VAL_UNSPECIFIED)
+                                              .GetValueEnum());
+  entrytest::EntryHost oHost(
+      [kiInvoice](SourceDataIntegratorInterfaces& ro) {
+        entrytest::Support(ro, {220, 2002, 2457, 2461, 2463});
+        const SettingIdentifier koSaved(static_cast<DataModelIds::tagFeatureEnum>(220));
+        ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+            koSaved, {ValueId(static_cast<DataModelIds::tagValueEnum>(7280)), ValueId(static_cast<DataModelIds::tagValueEnum>(kiInvoice))}, true);
+        ro.GetDefaultSettings().GetOptionFeatureFromContext(koSaved).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(7280)), true, false);
+      },
+      nullptr, true);
+  const UIMoleculeRecord koRecord{105, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  auto* p = dynamic_cast<UIOneTouchEditPresetsListMolecule*>(oHost.Make(koRecord));
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->getList()->getCount(), 1) << "the driver's defaults are not listed";
+  std::u16string strName;
+  oHost.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& robot) {
+        if (HWND h = handlertest::DialogLauncher::FindClass(hDlg, u"Edit")) strName = robot.Text(h);
+      },
+      false);
+  p->editRequest(oHost.Window());
+  EXPECT_EQ(oHost.Dialogs().m_cShown, 1);
+  EXPECT_EQ(oHost.Dialogs().m_strCaption, u"Edit Saved Setting");
+  EXPECT_EQ(strName, u"Invoice");
+  p->deactivate();
 }
 
 }  // namespace
