@@ -136,37 +136,53 @@ TEST(UIDefinedDialogsTest, ThePresetEditDialogsOpenWithTheirTitlesAndMolecules) 
 
 namespace {
 
-// The saved-settings list's Edit opens the saved setting's dialog with the
-// setting's name in its name entry.
-TEST(UIDefinedDialogsTest, TheSavedSettingsListsEditOpensItsDialogWithTheName) {
-  const auto kiInvoice = static_cast<int>(ValueId::CreateNewValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(220)),
-                                                                  CXString(u"edit-dialog-test-invoice"), CXString(u"Invoice"),
-                                                                  DataModelIds::VAL_UNSPECIFIED)
-                                              .GetValueEnum());
-  entrytest::EntryHost oHost(
-      [kiInvoice](SourceDataIntegratorInterfaces& ro) {
-        entrytest::Support(ro, {220, 2002, 2457, 2461, 2463});
-        const SettingIdentifier koSaved(static_cast<DataModelIds::tagFeatureEnum>(220));
-        ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-            koSaved, {ValueId(static_cast<DataModelIds::tagValueEnum>(7280)), ValueId(static_cast<DataModelIds::tagValueEnum>(kiInvoice))}, true);
-        ro.GetDefaultSettings().GetOptionFeatureFromContext(koSaved).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(7280)), true, false);
-      },
-      nullptr, true);
-  const UIMoleculeRecord koRecord{105, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
-  auto* p = dynamic_cast<UIOneTouchEditPresetsListMolecule*>(oHost.Make(koRecord));
-  ASSERT_NE(p, nullptr);
-  ASSERT_EQ(p->getList()->getCount(), 1) << "the driver's defaults are not listed";
-  std::u16string strName;
-  oHost.Dialogs().AnswerWith(
-      [&](HWND hDlg, plat::DialogRobot& robot) {
-        if (HWND h = handlertest::DialogLauncher::FindClass(hDlg, u"Edit")) strName = robot.Text(h);
-      },
-      false);
-  p->editRequest(oHost.Window());
-  EXPECT_EQ(oHost.Dialogs().m_cShown, 1);
-  EXPECT_EQ(oHost.Dialogs().m_strCaption, u"Edit Saved Setting");
-  EXPECT_EQ(strName, u"Invoice");
-  p->deactivate();
+// Each preset list's Edit opens its own dialog (saved settings 331,
+// one-touch settings 332) with the preset's name in the name entry.
+TEST(UIDefinedDialogsTest, ThePresetListsEditOpensItsDialogWithTheName) {
+  struct Case {
+    int iKind;
+    int32_t iFeature;
+    std::vector<int> viValues;  // before the preset (shown or not)
+    size_t cListed;
+    const char16_t* pszCaption;
+  } const kaCases[] = {
+      {105, 220, {7280}, 1, u"Edit Saved Setting"},  // the driver's defaults are not listed
+      {106, 2464, {}, 1, u"Edit One-Touch Setting"},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iKind);
+    const DataModelIds::tagFeatureEnum keFeature = static_cast<DataModelIds::tagFeatureEnum>(k.iFeature);
+    const auto kiInvoice = static_cast<int>(
+        ValueId::CreateNewValue(FeatureId(keFeature), CXString::FormatString(u"edit-dialog-test-invoice-%d", k.iKind),
+                                CXString(u"Invoice"), DataModelIds::VAL_UNSPECIFIED)
+            .GetValueEnum());
+    entrytest::EntryHost oHost(
+        [&k, kiInvoice, keFeature](SourceDataIntegratorInterfaces& ro) {
+          entrytest::Support(ro, {k.iFeature, 2002, 2457, 2461, 2463});
+          std::vector<ValueId> v;
+          for (int i : k.viValues) v.emplace_back(static_cast<DataModelIds::tagValueEnum>(i));
+          v.emplace_back(static_cast<DataModelIds::tagValueEnum>(kiInvoice));
+          const SettingIdentifier koPresets(keFeature);
+          ro.GetCapabilitiesIntegrator().AddOptionsCapability(koPresets, v, true);
+          ro.GetDefaultSettings().GetOptionFeatureFromContext(koPresets).SetValue(v.front(), true, false);
+        },
+        nullptr, true);
+    const UIMoleculeRecord koRecord{k.iKind, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+    auto* p = dynamic_cast<UIOneTouchEditPresetsListMolecule*>(oHost.Make(koRecord));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(static_cast<size_t>(p->getList()->getCount()), k.cListed);
+    std::u16string strName;
+    oHost.Dialogs().AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& robot) {
+          if (HWND h = handlertest::DialogLauncher::FindClass(hDlg, u"Edit")) strName = robot.Text(h);
+        },
+        false);
+    p->editRequest(oHost.Window());
+    EXPECT_EQ(oHost.Dialogs().m_cShown, 1);
+    EXPECT_EQ(oHost.Dialogs().m_strCaption, k.pszCaption);
+    EXPECT_EQ(strName, u"Invoice");
+    p->deactivate();
+  }
 }
 
 }  // namespace
