@@ -247,6 +247,14 @@ NamedPaperItem* NamedPaperServices::FindUserDefinedPaper(const ValueId& kroName)
   return nullptr;
 }
 
+NamedPaperItem* NamedPaperServices::FindUserDefinedPaperAt(const SettingIdentifier& kroFeatureIdWithContext) {
+  if (!m_apoUserPaperList) return nullptr;
+  m_apoUserPaperList->ResetIndex();
+  while (NamedPaperItem* poItem = m_apoUserPaperList->GetNextItemPtr())
+    if (poItem->GetFeatureIdWithContext() == kroFeatureIdWithContext) return poItem;
+  return nullptr;
+}
+
 void NamedPaperServices::SetPaperLoadedValue(bool fPaperLoaded) {
   m_fPaperLoaded = fPaperLoaded;
   m_poActivePaperList = nullptr;

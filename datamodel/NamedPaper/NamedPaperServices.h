@@ -56,6 +56,8 @@ class HUBMODEL_API NamedPaperServices : public IObserver {
   const NamedPaperItemList& GetNamedPaperItemList() const;
   // The user's paper with the name, or null.
   NamedPaperItem* FindUserDefinedPaper(const ValueId& kroName);
+  // The user's paper stored at the entry (its path with its index), or null.
+  NamedPaperItem* FindUserDefinedPaperAt(const SettingIdentifier& kroFeatureIdWithContext);
   // False starts a new loading period: the next list access reads the files.
   void SetPaperLoadedValue(bool fPaperLoaded);
   bool DeviceNeedsToBeQueried() const { return m_fDeviceNeedsToBeQueried; }

@@ -151,6 +151,8 @@ class Generator {
     m_mapTables.emplace("TreeAreaControls", ReadTable(krstrFolder, "TreeAreaControls"));
     // Pictures (kinds 18 and 28 to 33).
     m_mapTables.emplace("ImageControls", ReadTable(krstrFolder, "ImageControls"));
+    // Bitmap buttons (kind 15): the two bitmaps, their size and the tip.
+    m_mapTables.emplace("BitmapButtonControls", ReadTable(krstrFolder, "BitmapButtonControls"));
     // Dialogs added to modes' dialog lists by rows of their own, so a new
     // dialog needs no change to a mode's row.
     m_mapTables.emplace("DialogModes", ReadTable(krstrFolder, "DialogModes"));
@@ -425,6 +427,7 @@ class Generator {
     if (m_mapTables.at("MenuControls").mapRows.count(krstrName) != 0) return MenuControl(krstrName);
     if (m_mapTables.at("TreeAreaControls").mapRows.count(krstrName) != 0) return TreeAreaControl(krstrName);
     if (m_mapTables.at("ImageControls").mapRows.count(krstrName) != 0) return ImageControl(krstrName);
+    if (m_mapTables.at("BitmapButtonControls").mapRows.count(krstrName) != 0) return BitmapButtonControl(krstrName);
     if (m_mapTables.at("ListViewControls").mapRows.count(krstrName) != 0) return ListViewControl(krstrName);
     if (m_mapTables.at("Controls").mapRows.count(krstrName) == 0 &&
         m_mapTables.at("PickOneControls").mapRows.count(krstrName) != 0)
@@ -495,13 +498,31 @@ class Generator {
     const long klExtra = OptionalInteger(kpszTable, kv[16]);
     if (klExtra < 0 || klExtra > 0xFFFF)
       Fail(std::string(kpszTable) + ": " + krstrName + ": an extra id past the command ids");
+    // The image set (optional, empty none) names the pictures' alternative set.
+    const long klSet = OptionalInteger(kpszTable, kv[17]);
     m_os << "const UIImageRecord " << strRecord << " = {" << Integer(kpszTable, kv[3]) << ", 0, nullptr, 0, "
          << Integer(kpszTable, kv[6]) << ", " << strPictures << ", " << Integer(kpszTable, kv[4]) << ", "
-         << Integer(kpszTable, kv[5]) << ", " << Integer(kpszTable, kv[13]) << ", 0, 0, 0, " << klTip << "u, "
+         << Integer(kpszTable, kv[5]) << ", " << Integer(kpszTable, kv[13]) << ", " << klSet << ", 0, 0, " << klTip << "u, "
          << Integer(kpszTable, kv[8]) << ", " << Integer(kpszTable, kv[9]) << ", " << Integer(kpszTable, kv[10]) << ", "
          << Integer(kpszTable, kv[11]) << ", " << Integer(kpszTable, kv[12]) << ", " << Integer(kpszTable, kv[14])
          << ", 0, nullptr, " << klExtra << "u};\n";
     return "{" + std::to_string(lKind) + ", " + strFeature + ", &" + strRecord + "}";
+  }
+
+  // Kind 15 (a bitmap button): the feature bound, enabled and disabled
+  // bitmaps, their size in dialog units and the tip (a text id or the text;
+  // "-" none).
+  std::string BitmapButtonControl(const std::string& krstrName) {
+    const char* kpszTable = "BitmapButtonControls";
+    const auto& kv = Row(kpszTable, krstrName);
+    if (Integer(kpszTable, kv[1]) != 15)
+      Fail(std::string(kpszTable) + ": " + krstrName + " has a kind the table does not describe: " + kv[1]);
+    const std::string strFeature = FeatureReference(kpszTable, kv[2]);
+    const std::string strRecord = "kBitmapButton_" + Ident(krstrName);
+    m_os << "const UIBitmapButtonRecord " << strRecord << " = [] {\n  UIBitmapButtonRecord o{" << Integer(kpszTable, kv[3])
+         << "u, " << Integer(kpszTable, kv[4]) << "u, " << Integer(kpszTable, kv[5]) << ", " << Integer(kpszTable, kv[6])
+         << "};\n  o.toolTipText = " << (kv[7] == "-" ? std::string("0") : Text(kpszTable, kv[7])) << ";\n  return o;\n}();\n";
+    return "{15, " + strFeature + ", &" + strRecord + "}";
   }
 
   // A tree area: width (-1: the column's) and height in dialog units.

@@ -1,4 +1,5 @@
 #include "UIDefinitionRecords.h"
+#include "UIBitmapButtonControlData.h"
 #include "UIButtonControlData.h"
 #include "UIEntryDefinitionRecords.h"
 #include "UIImageControlData.h"

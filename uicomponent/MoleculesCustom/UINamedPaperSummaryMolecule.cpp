@@ -1,6 +1,8 @@
 #include "UINamedPaperSummaryMolecule.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "BooleanFeatureRef.h"
 #include "CActivityIndicator.h"
@@ -590,13 +592,32 @@ void UINamedPaperSummaryMolecule::displayNewEditDialog(const SelectedNamedPaperI
   oParameters.pSelectedPaper = kpTemplate;
   oParameters.pSelection = &kroItems;
   oParameters.fEdit = iDialog == 53 || iDialog == 336;
+  // The papers being edited, by entry and name: the save may refill the
+  // list, which moves its selection (to the job's paper) and renews its items.
+  std::vector<std::pair<SettingIdentifier, ValueId>> voEdited;
+  if (oParameters.fEdit)
+    for (kroItems.ResetIndex(); kroItems.HasMoreSelectedItems();) {
+      const NamedPaperItem& kro = kroItems.GetNextSelectedItem();
+      voEdited.emplace_back(kro.GetFeatureIdWithContext(), kro.GetName());
+    }
   const bool kfOk = UIMolecule::m_pEventProcessor->displayCustomDialog(
       iDialog, UIMolecule::m_pFeatureServices->GetListOfFeatures(SettingIdentifier(NpF(kNpNewEdit))), m_hwndParent, &oParameters);
   m_fReacting = true;
   if (kfOk) {
+    // The entries as they stand after the dialog (its replace question may
+    // have deleted a paper before them); the save appends behind them.
+    std::vector<SettingIdentifier> voReplaced;
+    for (const auto& [kroEntry, kroName] : voEdited) {
+      const NamedPaperItem* kp = pPapers->FindUserDefinedPaperAt(kroEntry);
+      if (kp == nullptr || !(kp->GetName() == kroName)) kp = pPapers->FindUserDefinedPaper(kroName);
+      if (kp != nullptr) voReplaced.push_back(kp->GetFeatureIdWithContext());
+    }
     pPapers->SaveNewEditNamedPaper(nullptr);
-    // The edited paper replaces the one it was made from.
-    if (oParameters.fEdit) pPapers->DeleteItems(getSelectedItems());
+    // The edited paper replaces the one it was made from, and only that one.
+    SelectedNamedPaperItems oReplaced;
+    for (const SettingIdentifier& kro : voReplaced)
+      if (NamedPaperItem* p = pPapers->FindUserDefinedPaperAt(kro); p != nullptr) oReplaced.AddSelectedItem(p);
+    if (oReplaced.AreAnySelected()) pPapers->DeleteItems(oReplaced);
     refreshList();
   }
   // Empties the paper being edited.

@@ -458,7 +458,7 @@ TEST(UIPopupLauncherTest, OkKeepsWhatTheDialogChangedAndCancelOrTheCloseBoxUndoe
     const int iBefore = oFixture.Events().Count(21019);
     EXPECT_EQ(oLaunch.Launcher().doLaunchDialog(k.iDialog, roModel.GetFeatures(), nullptr, nullptr), k.fExpected);
     EXPECT_EQ(uShown, 101u);
-    EXPECT_EQ(strCaption, k.iDialog == 42 ? u"Paper Selection" : u"Printer Mimic");
+    EXPECT_EQ(strCaption, k.iDialog == 42 ? u"Paper Selection" : u"Edit Saved Setting");
     EXPECT_EQ(recordedreports::Str(JobName(roModel)) == u"changed", k.fKept);
     EXPECT_EQ(oFixture.Events().Count(21019) - iBefore, k.iChangedEvents);
     EXPECT_EQ(oLaunch.Current(), nullptr) << "the dialog's handler is gone";
@@ -2015,6 +2015,132 @@ TEST(UINamedPaperSummaryDialogTest, NewEditAndCopyOpenTheirPaperDialogsOverTheSu
   EXPECT_EQ(cRowsAfter, 2) << "cancelled dialogs change no paper";
   EXPECT_NE(roServices.FindUserDefinedPaper(PaperName(u"alpha")), nullptr);
   EXPECT_NE(roServices.FindUserDefinedPaper(PaperName(u"beta")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The user's papers and a job paper named by its key.
+class UserAndJobPaperSource : public UserPaperSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    UserPaperSource::IntegrateSourceData(ro);
+    FeatureIdList o;
+    o.AddFeature(NPV::kMediaKey);
+    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(NPV::kMediaCol), o, true);
+    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(NPV::kMediaCol), o, true);
+  }
+};
+
+// Once armed, a change of the edit area changes the filter (to one every
+// paper passes), which makes the summary refill its list.
+class SaveRefillsTheList : public IObserver {
+ public:
+  explicit SaveRefillsTheList(DataModelManager& ro) : m_ro(ro) {}
+  void ProcessNotification(const INotification&, unsigned int) override {
+    if (!fArmed || m_fInside) return;
+    m_fInside = true;
+    m_ro.GetStringFeature(SettingIdentifier(F(2048))).SetValue(CXString(cRefills % 2 == 0 ? u"A" : u"a"));
+    ++cRefills;
+    m_fInside = false;
+  }
+  bool fArmed = false;
+  int cRefills = 0;
+
+ private:
+  DataModelManager& m_ro;
+  bool m_fInside = false;
+};
+
+// OK of the Edit dialog replaces the paper the user chose to edit: the
+// paper saved from the edit area joins the list, the chosen one goes, and
+// no other paper is touched - also when the list is refilled by the save
+// and its selection moves to the job's paper.
+TEST(UINamedPaperSummaryDialogTest, EditOkReplacesThePaperThatWasEditedAndNoOther) {
+  struct Case {
+    const char* pszName;
+    const char16_t* pszJobPaper;  // none: no paper in the job
+    int iRow;                     // the paper edited (alpha, beta, gamma)
+    const char16_t* pszGone;      // a paper the dialog deletes meanwhile (its replace question)
+    std::vector<std::u16string> vKept;
+  } const kCases[] = {
+      {"alpha, no paper in the job", nullptr, 0, nullptr, {u"beta", u"gamma"}},
+      {"alpha, gamma in the job", u"gamma", 0, nullptr, {u"beta", u"gamma"}},
+      {"beta after alpha went, gamma in the job", u"gamma", 1, u"alpha", {u"gamma"}},
+      {"gamma in the job edited itself", u"gamma", 2, nullptr, {u"alpha", u"beta"}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia, NPV::kMediaCol, F(2048)});
+    UserAndJobPaperSource oPapers;
+    DataModelManager& roModel = oFixture.Build({&oPapers});
+    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+    NamedPaperServices& roServices = roModel.GetNamedPaperServices();
+    AddUserPaper(roModel, 0, u"alpha");
+    AddUserPaper(roModel, 1, u"beta");
+    AddUserPaper(roModel, 2, u"gamma");
+    if (k.pszJobPaper != nullptr) {
+      const SettingIdentifier koJobKey(NPV::kMediaCol, NPV::kMediaKey);
+      ASSERT_TRUE(roModel.IsFeatureSupported(koJobKey, true));
+      roModel.GetOptionFeature(koJobKey).SetValue(ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), CXString(k.pszJobPaper)),
+                                                  true, false);
+    }
+    LauncherFixture oLaunch(oFixture, roModel);
+    // The save empties the edit area; that change refills the list here.
+    SaveRefillsTheList oRefill(roModel);
+    const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+    roModel.RegisterObserver(oRefill, koCurrent, SettingIdentifier(NPV::kNewEditNamedPaperCol), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    plat::DialogRobot robot;
+    std::vector<std::u16string> vOpened;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      const std::u16string kstrCaption = robot.Text(hDlg);
+      if (kstrCaption != u"Named Papers") {
+        vOpened.push_back(kstrCaption);
+        oRefill.fArmed = true;
+        if (k.pszGone != nullptr) roServices.DeleteItem(roServices.FindUserDefinedPaper(PaperName(k.pszGone)));
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDOK);
+        return;
+      }
+      HWND hList = nullptr, hEdit = nullptr;
+      struct Found {
+        HWND* phList;
+        HWND* phEdit;
+        plat::DialogRobot* pRobot;
+      } oFound{&hList, &hEdit, &robot};
+      EnumChildWindows(
+          hDlg,
+          [](HWND h, LPARAM l) -> BOOL {
+            auto* p = reinterpret_cast<Found*>(l);
+            WCHAR sz[32] = {};
+            GetClassNameW(h, sz, 32);
+            if (std::u16string(sz) == u"SysListView32") *p->phList = h;
+            if (std::u16string(sz) == u"Button" && p->pRobot->Text(h) == u"Edit..." && IsWindowVisible(h)) *p->phEdit = h;
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&oFound));
+      ASSERT_NE(hList, nullptr);
+      ASSERT_NE(hEdit, nullptr);
+      LVITEMW item{};
+      item.stateMask = LVIS_SELECTED;
+      SendMessageW(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+      item.state = LVIS_SELECTED;
+      SendMessageW(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(k.iRow), reinterpret_cast<LPARAM>(&item));
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hEdit), BN_CLICKED), reinterpret_cast<LPARAM>(hEdit));
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+    });
+    EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
+    EXPECT_EQ(vOpened, std::vector<std::u16string>{u"Edit Paper"});
+    for (const char16_t* psz : {u"alpha", u"beta", u"gamma"})
+      EXPECT_EQ(roServices.FindUserDefinedPaper(PaperName(psz)) != nullptr,
+                std::find(k.vKept.begin(), k.vKept.end(), std::u16string(psz)) != k.vKept.end())
+          << ordantest::Narrow(psz);
+    EXPECT_GT(oRefill.cRefills, 0) << "the list was refilled by the save";
+    roModel.UnregisterObserver(oRefill, koCurrent, SettingIdentifier(NPV::kNewEditNamedPaperCol), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
 #include "DialogRobot.h"
 #include "UIEventProcessor.h"
+#include "UIListBoxControl.h"
+#include "UIOneTouchEditPresetsListMolecule.h"
+#include "User.h"
 #include "UiWindows.h"
 
 namespace {
@@ -41,6 +44,144 @@ TEST(UIDefinedDialogsTest, ThePreferencesMissingRuntimeAndBookletDialogsOpenWith
     EXPECT_EQ(oHost.Dialogs().m_cShown, 1);
     EXPECT_EQ(oHost.Dialogs().m_strCaption, k.pszCaption);
     EXPECT_TRUE(vMissing.empty()) << vMissing.size() << " choices missing";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A window of the dialog that shows a picture (an image control with its picture).
+bool ShowsAPicture(HWND hDlg) {
+  bool f = false;
+  EnumChildWindows(
+      hDlg,
+      [](HWND h, LPARAM l) -> BOOL {
+        if (GetPropW(h, u"pIpic") == nullptr) return TRUE;
+        *reinterpret_cast<bool*>(l) = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  return f;
+}
+
+int CountClass(HWND hDlg, const char16_t* pszClass) {
+  struct Count {
+    const char16_t* psz;
+    int c;
+  } o{pszClass, 0};
+  EnumChildWindows(
+      hDlg,
+      [](HWND h, LPARAM l) -> BOOL {
+        auto* p = reinterpret_cast<Count*>(l);
+        WCHAR sz[64] = {};
+        GetClassNameW(h, sz, 64);
+        if (std::u16string(sz) == p->psz && IsWindowVisible(h)) ++p->c;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&o));
+  return o.c;
+}
+
+// The dialogs the preset lists' Edit buttons open: the saved setting's
+// (name, description, sharing) and the one-touch setting's (its icon's
+// picture, name, description), each with its OK and Cancel.
+TEST(UIDefinedDialogsTest, ThePresetEditDialogsOpenWithTheirTitlesAndMolecules) {
+  struct Case {
+    int32_t iDialog;
+    const char16_t* pszCaption;
+    std::vector<std::u16string> vShown;
+    bool fPicture;
+  } const kaCases[] = {
+      {331, u"Edit Saved Setting", {u"Name:", u"Description:", u"OK", u"Cancel"}, false},
+      {332, u"Edit One-Touch Setting", {u"Name:", u"Description:", u"OK", u"Cancel"}, true},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iDialog);
+    entrytest::EntryHost oHost(
+        [](SourceDataIntegratorInterfaces& ro) {
+          entrytest::Support(ro, {2002, 2457, 2458, 2461});
+          // Shared: off or on.
+          const SettingIdentifier koShare(static_cast<DataModelIds::tagFeatureEnum>(2458));
+          ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+              koShare, {ValueId(static_cast<DataModelIds::tagValueEnum>(11317)), ValueId(static_cast<DataModelIds::tagValueEnum>(11316))}, true);
+          ro.GetDefaultSettings().GetOptionFeatureFromContext(koShare).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(11317)), true, false);
+        },
+        nullptr, true);
+    oHost.Model().GetIntegerFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(2461))).SetValue(12137);
+    std::vector<std::u16string> vMissing;
+    int cEdits = -1;
+    bool fPicture = false, fShare = false;
+    oHost.Dialogs().AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot&) {
+          for (const std::u16string& krs : k.vShown)
+            if (handlertest::DialogLauncher::FindControl(hDlg, krs) == 0) vMissing.push_back(krs);
+          cEdits = CountClass(hDlg, u"Edit");
+          fShare = handlertest::DialogLauncher::FindControl(hDlg, u"Share with all users of the printer") != 0;
+          fPicture = ShowsAPicture(hDlg);
+        },
+        false);
+    oHost.Dialogs().Events()->displayDialog(k.iDialog, oHost.Model().GetFeatures(), nullptr);
+    EXPECT_EQ(oHost.Dialogs().m_cShown, 1);
+    EXPECT_EQ(oHost.Dialogs().m_strCaption, k.pszCaption);
+    EXPECT_TRUE(vMissing.empty()) << vMissing.size() << " controls missing, first " << ordantest::Narrow(vMissing.empty() ? u"" : vMissing[0].c_str());
+    EXPECT_EQ(cEdits, 2) << "the name and the description";
+    EXPECT_EQ(fPicture, k.fPicture) << "the icon's picture";
+    // Sharing is offered to administrators only.
+    EXPECT_EQ(fShare, k.iDialog == 331 && User::IsUserAdmin());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each preset list's Edit opens its own dialog (saved settings 331,
+// one-touch settings 332) with the preset's name in the name entry.
+TEST(UIDefinedDialogsTest, ThePresetListsEditOpensItsDialogWithTheName) {
+  struct Case {
+    int iKind;
+    int32_t iFeature;
+    std::vector<int> viValues;  // before the preset (shown or not)
+    size_t cListed;
+    const char16_t* pszCaption;
+  } const kaCases[] = {
+      {105, 220, {7280}, 1, u"Edit Saved Setting"},  // the driver's defaults are not listed
+      {106, 2464, {}, 1, u"Edit One-Touch Setting"},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iKind);
+    const DataModelIds::tagFeatureEnum keFeature = static_cast<DataModelIds::tagFeatureEnum>(k.iFeature);
+    const auto kiInvoice = static_cast<int>(
+        ValueId::CreateNewValue(FeatureId(keFeature), CXString::FormatString(u"edit-dialog-test-invoice-%d", k.iKind),
+                                CXString(u"Invoice"), DataModelIds::VAL_UNSPECIFIED)
+            .GetValueEnum());
+    entrytest::EntryHost oHost(
+        [&k, kiInvoice, keFeature](SourceDataIntegratorInterfaces& ro) {
+          entrytest::Support(ro, {k.iFeature, 2002, 2457, 2461, 2463});
+          std::vector<ValueId> v;
+          for (int i : k.viValues) v.emplace_back(static_cast<DataModelIds::tagValueEnum>(i));
+          v.emplace_back(static_cast<DataModelIds::tagValueEnum>(kiInvoice));
+          const SettingIdentifier koPresets(keFeature);
+          ro.GetCapabilitiesIntegrator().AddOptionsCapability(koPresets, v, true);
+          ro.GetDefaultSettings().GetOptionFeatureFromContext(koPresets).SetValue(v.front(), true, false);
+        },
+        nullptr, true);
+    const UIMoleculeRecord koRecord{k.iKind, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+    auto* p = dynamic_cast<UIOneTouchEditPresetsListMolecule*>(oHost.Make(koRecord));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(static_cast<size_t>(p->getList()->getCount()), k.cListed);
+    std::u16string strName;
+    oHost.Dialogs().AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& robot) {
+          if (HWND h = handlertest::DialogLauncher::FindClass(hDlg, u"Edit")) strName = robot.Text(h);
+        },
+        false);
+    p->editRequest(oHost.Window());
+    EXPECT_EQ(oHost.Dialogs().m_cShown, 1);
+    EXPECT_EQ(oHost.Dialogs().m_strCaption, k.pszCaption);
+    EXPECT_EQ(strName, u"Invoice");
+    p->deactivate();
   }
 }
 

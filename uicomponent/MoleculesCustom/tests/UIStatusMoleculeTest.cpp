@@ -114,7 +114,10 @@ struct SmAlert {
 // The status molecule on a page, on a model of the device's report.
 class SmPanel {
  public:
-  explicit SmPanel(const SmDevice& kDevice, const std::vector<SmAlert>& kvAlerts = {}) : m_oModel(kDevice.pszMap) {
+  // kpRecord: the molecule's descriptor (none: the records above).
+  explicit SmPanel(const SmDevice& kDevice, const std::vector<SmAlert>& kvAlerts = {},
+                   const UIMoleculeRecord* kpRecord = nullptr)
+      : m_oModel(kDevice.pszMap) {
     m_oModel.Build([&kDevice](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"alert-status-col", u"colorant-housing-col", u"input-trays-col", u"kvnd-device-connection",
                          u"kvnd-printer-controller-family", u"kvnd-job-type"});
@@ -166,7 +169,7 @@ class SmPanel {
     m_apoLoader = std::make_unique<ProductStringLoader>(m_oModel.Product());
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(&ro, m_apoLoader.get(), &m_oModel.Product());
     m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, &ro, &m_oModel.Product(), m_apoStrings.get());
-    m_oRecord = UIMoleculeRecord{36, 0, 0, 2, 0, 0, 0, kaSmControls, 10, nullptr, 0, nullptr};
+    m_oRecord = kpRecord != nullptr ? *kpRecord : UIMoleculeRecord{36, 0, 0, 2, 0, 0, 0, kaSmControls, 10, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
     m_apoTips = std::make_unique<UIToolTips>(m_oPage.hwnd());
     m_apoMolecule = std::make_unique<UIStatusMolecule>(_UIMoleculeInitStruct{
@@ -488,3 +491,60 @@ TEST(UIStatusMoleculeTest, ThePanelPaintsItsAlertColorantAndTrayPictures) {
   EXPECT_GT(cInk, 10) << "the warning picture is drawn";
   if (std::getenv("ORDAN_TEST_PNG_DIR") == nullptr) std::remove(kstrPng.c_str());
 }
+
+namespace {
+
+std::vector<int64_t> SmPictures(const UIImageRecord& kr) { return std::vector<int64_t>(kr.pImages, kr.pImages + kr.iImageCount); }
+
+// The UI definition's status molecule holds the ten records the tests above
+// build the molecule from: the status, colorant, tray and unused pictures
+// (GIFs, unmirrored, black with its alternative set), the summary of the
+// trays' media type and colour, the monitor button and the caption.
+TEST(UIStatusMoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
+  const UIMoleculeRecord* kp = FindUIMoleculeRecord("mol_status");
+  ASSERT_NE(kp, nullptr);
+  EXPECT_EQ(kp->iKind, 36);
+  ASSERT_EQ(kp->iControlCount, 10);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(kp->pControls[i].iKind, kaSmControls[i].iKind);
+    EXPECT_EQ(kp->pControls[i].feature, 879u);
+  }
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    const auto& kr = *static_cast<const UIImageRecord*>(kp->pControls[i].pKindRecord);
+    const auto& krWanted = *static_cast<const UIImageRecord*>(kaSmControls[i].pKindRecord);
+    EXPECT_EQ(kr.iImageType, 103);
+    EXPECT_EQ(SmPictures(kr), SmPictures(krWanted));
+    EXPECT_EQ(kr.iWidth, krWanted.iWidth);
+    EXPECT_EQ(kr.iHeight, krWanted.iHeight);
+    EXPECT_EQ(kr.bKeepUnmirrored, 1);
+    EXPECT_EQ(kr.iImageSet, i == 4 ? 55 : 0);
+  }
+  const auto& krSummary = *static_cast<const UISummaryRecord*>(kp->pControls[7].pKindRecord);
+  ASSERT_EQ(krSummary.iItemCount, 2);
+  EXPECT_EQ(krSummary.pItems[0].feature, 175u);
+  EXPECT_EQ(krSummary.pItems[1].feature, 174u);
+  const auto& krButton = *static_cast<const UIBitmapButtonRecord*>(kp->pControls[8].pKindRecord);
+  EXPECT_EQ(krButton.enabledBitmap, 12033u);
+  EXPECT_EQ(krButton.disabledBitmap, 12032u);
+  EXPECT_EQ(krButton.iBitmapWidth, 10);
+  EXPECT_EQ(krButton.iBitmapHeight, 9);
+  EXPECT_EQ(krButton.toolTipText, 2088u);
+  const auto& krText = *static_cast<const UITextRecord*>(kp->pControls[9].pKindRecord);
+  EXPECT_EQ(krText.text, 2593u);
+  // Made from the definition, it shows a critical alert, a low colorant and
+  // a tray like the records above do.
+  SmDevice d;
+  d.vColorants = {{9966, 24}};
+  d.vTrays = {{7153, 50, 7569}};
+  SmPanel o(d, {{u"Paper jam", kiSmCritical, 0}}, kp);
+  ASSERT_TRUE(o.M().isDelayedInitialized());
+  EXPECT_EQ(o.M().statusImage().iShownImage, 10273);
+  EXPECT_TRUE(o.M().statusImage().pControl->hasPicture());
+  EXPECT_EQ(o.M().trayImages().size(), 1u);
+  EXPECT_EQ(o.M().colorantImage(UIStatusMolecule::kiCyan).iShownImage, kaSmCyan[1]);
+  EXPECT_EQ(o.Tip(o.M().colorantImage(UIStatusMolecule::kiCyan)), u"Cyan: 24% (low)");
+}
+
+}  // namespace
