@@ -101,6 +101,21 @@ bool UIEditControl::handleMessage(const _UIWindowsMessage& krMessage) {
   // The focus is followed so that a refresh leaves a number being typed alone.
   if (HIWORD(krMessage.wParam) == kwSetFocus) m_bHasFocus = true;
   if (HIWORD(krMessage.wParam) == kwKillFocus) m_bHasFocus = false;
+  if (HIWORD(krMessage.wParam) == kwSetFocus && (m_dwOptions & OPT_SELECT_ALL_ON_FOCUS) != 0)
+    PostMessageW(m_hwnd, EM_SETSEL, 0, static_cast<LPARAM>(-1));
+  if (HIWORD(krMessage.wParam) == EN_CHANGE && (m_dwOptions & OPT_MASK_ON_CHANGE) != 0) {
+    const CXString cs = getText();
+    if (!m_bMaskArmed) {
+      m_bMaskArmed = true;
+      m_csMaskBase = cs;
+    } else if (cs.Compare(m_csMaskBase.GetLpcwstr()) != 0) {
+      // Typed by the user: from now on a secret, masked and never dumped.
+      SendMessageW(m_hwnd, EM_SETPASSWORDCHAR, u'*', 0);
+      InvalidateRect(m_hwnd, nullptr, TRUE);
+      m_dwOptions &= ~static_cast<DWORD>(OPT_MASK_ON_CHANGE);
+      m_fPassword = true;
+    }
+  }
   if (HIWORD(krMessage.wParam) == EN_UPDATE || HIWORD(krMessage.wParam) == EN_CHANGE) {
     const CXString cs = getText();
     if (isTextAllowed(cs)) {

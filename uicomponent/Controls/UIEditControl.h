@@ -24,6 +24,9 @@ class PANELKIT_API UIEditControl : public UIControl {
     OPT_CHARACTERS_32_TO_255 = 0x1000,
     OPT_CHARACTERS_32_TO_126 = 0x2000,
     OPT_CHARACTERS_32_TO_125 = 0x4000,
+    OPT_REQUIRED = 0x100,                 // a field that must be filled (the form checks it)
+    OPT_SELECT_ALL_ON_FOCUS = 0x2000000,  // the whole text is selected when the box gains the focus
+    OPT_MASK_ON_CHANGE = 0x10000000,      // shown plainly until changed, then masked with '*'
   };
 
   UIEditControl(HWND hwndParent, int iId, UIServices& roServices, HFONT hFont, POINT ptLocation, SIZE sizeControl,
@@ -71,4 +74,7 @@ class PANELKIT_API UIEditControl : public UIControl {
   bool m_bHasFocus = false;
   bool m_fCleared = false;
   bool m_fSecret = false;
+  // The text a mask-on-change box was given first; a change from it masks.
+  bool m_bMaskArmed = false;
+  CXString m_csMaskBase;
 };
