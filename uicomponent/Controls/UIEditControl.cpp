@@ -106,6 +106,7 @@ bool UIEditControl::handleMessage(const _UIWindowsMessage& krMessage) {
   if (HIWORD(krMessage.wParam) == EN_CHANGE && (m_dwOptions & OPT_MASK_ON_CHANGE) != 0) {
     const CXString cs = getText();
     if (!m_bMaskArmed) {
+      // The first text the box is given is the one it shows plainly.
       m_bMaskArmed = true;
       m_csMaskBase = cs;
     } else if (cs.Compare(m_csMaskBase.GetLpcwstr()) != 0) {

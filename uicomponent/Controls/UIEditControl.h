@@ -60,6 +60,11 @@ class PANELKIT_API UIEditControl : public UIControl {
   // The mark a cleared, disabled edit is drawn with (no text shown).
   void setCleared(bool f) { m_fCleared = f; }
   bool isCleared() const { return m_fCleared; }
+  // The text a mask-on-change box shows before the user changes it.
+  void setMaskBase(const CXString& krcs) {
+    m_bMaskArmed = true;
+    m_csMaskBase = krcs;
+  }
 
  private:
   int decimals() const;

@@ -271,8 +271,9 @@ int DeviceDiscoveryUIMolecule::CloudPrintHandler(HWND hwnd, UINT uMsg, WPARAM wP
           pEdit->setSecret(krParam.bSecret);
           m_vCloudFormControls.emplace_back(pEdit);
           const bool kbShowValue = !IsBlank(krParam.sValue) && !krParam.bSecret;
-          SetWindowTextW(pEdit->getHwnd(),
-                         (kbShowValue ? krParam.sValue : krParam.sDefaultValue).GetLpcwstr());
+          const CXString kcsShown = kbShowValue ? krParam.sValue : krParam.sDefaultValue;
+          SetWindowTextW(pEdit->getHwnd(), kcsShown.GetLpcwstr());
+          if (krParam.bSecret) pEdit->setMaskBase(kcsShown);
           const std::u16string kstrName(krParam.sName.GetLpcwstr() != nullptr ? krParam.sName.GetLpcwstr() : u"");
           if (m_mCloudFormFields.find(kstrName) == m_mCloudFormFields.end())
             m_mCloudFormFields[kstrName] =

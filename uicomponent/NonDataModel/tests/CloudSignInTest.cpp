@@ -253,14 +253,22 @@ TEST_F(CloudSignInTest, SubmitSendsOnlyWhenEveryRequiredFieldIsFilled) {
     plat::TakeRecordedBeeps();
     plat::DialogRobot oRobot;
     int iShown = 0;
-    bool bBeeped = false;
+    bool bBeeped = false, bPlainBefore = false, bMaskedAfter = false, bUserPlain = true;
     oRobot.OnDialogShown([&](HWND hDlg, UINT) {
       if (++iShown > 1) {
         oRobot.CloseBox(hDlg);
         return;
       }
-      if (c.pszUser != nullptr) SetWindowTextW(EditOfLabel(hDlg, u"E-mail"), c.pszUser);
-      if (c.pszPassword != nullptr) SetWindowTextW(EditOfLabel(hDlg, u"Password"), c.pszPassword);
+      HWND hPassword = EditOfLabel(hDlg, u"Password");
+      bPlainBefore = hPassword == nullptr || (GetWindowLongW(hPassword, GWL_STYLE) & ES_PASSWORD) == 0;
+      if (c.pszUser != nullptr) oRobot.Type(hDlg, GetDlgCtrlID(EditOfLabel(hDlg, u"E-mail")), c.pszUser);
+      if (c.pszPassword != nullptr) {
+        SetWindowTextW(hPassword, u"");
+        oRobot.Type(hDlg, GetDlgCtrlID(hPassword), c.pszPassword);
+      }
+      bMaskedAfter = hPassword != nullptr && (GetWindowLongW(hPassword, GWL_STYLE) & ES_PASSWORD) != 0;
+      if (c.pszUser != nullptr)
+        bUserPlain = (GetWindowLongW(EditOfLabel(hDlg, u"E-mail"), GWL_STYLE) & ES_PASSWORD) == 0;
       oRobot.Click(hDlg, IDOK);
       for (const auto& kr : plat::TakeRecordedBeeps()) bBeeped |= kr.dwFrequency == 1000 && kr.dwDuration == 200;
       if (!c.bSent) oRobot.CloseBox(hDlg);
@@ -270,6 +278,10 @@ TEST_F(CloudSignInTest, SubmitSendsOnlyWhenEveryRequiredFieldIsFilled) {
     for (const auto& kr : m_apoService->Requests()) iSignIns += kr.strPath == "/api/signin" ? 1 : 0;
     EXPECT_EQ(c.bSent ? 1 : 0, iSignIns) << c.pszForm;
     EXPECT_EQ(!c.bSent, bBeeped);
+    // The secret shows plainly until the user changes it, then masked.
+    EXPECT_TRUE(bPlainBefore);
+    EXPECT_EQ(c.pszPassword != nullptr, bMaskedAfter);
+    EXPECT_TRUE(bUserPlain);
     if (c.pszUser != nullptr) {
       EXPECT_EQ(c.bSent, ro.IsCloudAuthenticated());
     }
