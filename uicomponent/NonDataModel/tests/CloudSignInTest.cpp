@@ -404,4 +404,37 @@ TEST_F(CloudSignInTest, SignInStoresTheTokenAndCancelRestoresTheStoredSignIn) {
   EXPECT_FALSE(ro3.IsCloudAuthenticated());
 }
 
+// The form's link asks the service for a password reset; its alert is
+// shown and the form comes again.
+TEST_F(CloudSignInTest, TheResetLinkAsksForAPasswordResetAndShowsTheServicesAlert) {
+  m_apoService->SetBody("/api/reset",
+                        std::string(kszForm) + "alert-title=Reset\nalert-message=A%20mail%20is%20on%20its%20way\n");
+  ForgetStoredToken();
+  DeviceDiscoveryUIMolecule& ro = Open();
+  m_apoService->ClearRequests();
+  plat::DialogRobot oRobot;
+  std::vector<std::u16string> vShown;
+  oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+    if (GetDlgItem(hDlg, 600) != nullptr) {
+      vShown.push_back(oRobot.Text(hDlg, 600));
+      oRobot.Click(hDlg, IDOK);
+      return;
+    }
+    vShown.push_back(oRobot.Text(hDlg));
+    if (vShown.size() > 1) {
+      oRobot.CloseBox(hDlg);
+      return;
+    }
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(558, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, 558)));
+  });
+  Command(2075);
+  ASSERT_EQ(3u, vShown.size());
+  EXPECT_EQ(u"A mail is on its way", vShown[1]);
+  const auto kv = m_apoService->Requests();
+  ASSERT_EQ(1u, kv.size());
+  EXPECT_EQ("/api/reset", kv[0].strPath);
+  EXPECT_FALSE(ro.IsCloudAuthenticated());
+  EXPECT_EQ(0u, StoredToken().getDword());
+}
+
 }  // namespace
