@@ -384,6 +384,13 @@ TEST_F(CloudSignInTest, SignInStoresTheTokenAndCancelRestoresTheStoredSignIn) {
   ro.UpdateTheOkButton();
   EXPECT_TRUE(IsWindowEnabled(m_hwndOk));
   EXPECT_NE(nullptr, ro.GetSelectedDevice());
+  EXPECT_EQ(u"Submit", strSubmit);
+  // The button and the status box tell the signed-in state.
+  char16_t sz[64] = {};
+  GetDlgItemTextW(m_hwndHost, 2075, sz, 64);
+  EXPECT_EQ(std::u16string(u"Change Account..."), sz);
+  GetDlgItemTextW(m_hwndHost, 2079, sz, 64);
+  EXPECT_EQ(std::u16string(u"Signed in"), sz);
 
   // A new panel signs in from the stored token; a cancelled form keeps it.
   Close();
