@@ -243,6 +243,10 @@ TEST_F(CloudSignInTest, SubmitSendsOnlyWhenEveryRequiredFieldIsFilled) {
       {kszForm, u"ann@example.org", nullptr, false},  // the secret still at its initial value
       {kszForm, u"   ", u"secret", false},
       {"form-title=Note\ngroup=Optional\nparam=note;Note;;;v\nvalid=1\n", nullptr, nullptr, true},
+      // Two rows of one name: only the first takes part.
+      {"form-title=T\ngroup=G\nparam=user;E-mail;;;rv\nparam=user;Again;;;rv\n", u"ann@example.org", nullptr, true},
+      // Only invisible parameters: no row, nothing to submit.
+      {"form-title=T\ngroup=G\nparam=user;E-mail;;;r\n", nullptr, nullptr, false},
   };
   for (const auto& c : kaCases) {
     m_apoService->SetBody("/api/form", c.pszForm);
