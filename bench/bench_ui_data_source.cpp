@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ class RecordingCapabilities final : public ICapabilitiesIntegrator {
   explicit RecordingCapabilities(ICapabilitiesIntegrator& ro) : m_ro(ro) {}
   std::vector<CapabilityCall> m_vCalls;
   size_t m_cLists = 0, m_cListMembers = 0, m_cOptions = 0, m_cRanges = 0;
+  // The collections among the members the source declared.
+  std::vector<SettingIdentifier> m_vCollections;
 
   OdqSharedPtr<SharedFeatureIdIndexedSets> GetSupportedFeatures(const SettingIdentifier& k, bool f) override {
     return m_ro.GetSupportedFeatures(k, f);
@@ -129,6 +132,13 @@ class RecordingCapabilities final : public ICapabilitiesIntegrator {
   }
   bool AddListOfFeaturesSupportedCapability(const SettingIdentifier& k, const FeatureIdList& o, bool f) override {
     list(o);
+    for (uint32_t i = 0; i < o.GetNumberOfFeatures(); ++i) {
+      const SettingIdentifier koMember = k == SettingIdentifier() ? SettingIdentifier(o.GetFeature(i))
+                                                                   : SettingIdentifier(k, o.GetFeature(i));
+      if (koMember.GetSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES &&
+          std::find(m_vCollections.begin(), m_vCollections.end(), koMember) == m_vCollections.end())
+        m_vCollections.push_back(koMember);
+    }
     keep([k, o, f](ICapabilitiesIntegrator& r) { r.AddListOfFeaturesSupportedCapability(k, o, f); });
     return m_ro.AddListOfFeaturesSupportedCapability(k, o, f);
   }
@@ -340,16 +350,20 @@ struct Table {
   std::vector<std::pair<FeatureId, int>> vIntegers;
   std::vector<std::pair<FeatureId, ValueId>> vOptionDefaults;
   std::vector<std::pair<FeatureId, CXString>> vTexts;
+  // Collections the source's defaults mark specified.
+  std::vector<SettingIdentifier> vSpecifiedCollections;
   size_t cLists = 0, cListMembers = 0, cOptions = 0, cRanges = 0;
   size_t Entries() const {
     return cListMembers + cOptions + cRanges + vBooleans.size() + vIntegers.size() + vOptionDefaults.size() +
-           vTexts.size();
+           vTexts.size() + vSpecifiedCollections.size();
   }
 };
 
-void ReadDefaults(SourceDataIntegratorInterfaces& ro, Table& o) {
+void ReadDefaults(SourceDataIntegratorInterfaces& ro, const std::vector<SettingIdentifier>& krvCollections, Table& o) {
   std::set<std::u16string> setSeen;
   ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
+  for (const SettingIdentifier& kr : krvCollections)
+    if (oDefaults.GetListOfFeaturesFromContext(kr).IsSpecified()) o.vSpecifiedCollections.push_back(kr);
   for (const auto& [kpsz, kc] : UIDataSource::declaredFeatureKinds()) try {
     if (!setSeen.insert(kpsz).second) continue;
     const FeatureId koFeature = Feat(kpsz);
@@ -384,6 +398,8 @@ void ReadDefaults(SourceDataIntegratorInterfaces& ro, Table& o) {
   for (const auto& [ko, ki] : kro.vIntegers) oDefaults.GetIntegerFeature(ko).SetValue(ki);
   for (const auto& [ko, kv] : kro.vOptionDefaults) oDefaults.GetOptionFeature(ko).SetValue(kv, true, false);
   for (const auto& [ko, kcs] : kro.vTexts) oDefaults.GetStringFeature(ko).SetValue(kcs);
+  for (const SettingIdentifier& kr : kro.vSpecifiedCollections)
+    oDefaults.GetListOfFeaturesFromContext(kr).SetIsSpecified(true, false);
 }
 
 // The last source of the population: runs the timed body with the model's
@@ -430,13 +446,14 @@ void Run(benchmark::State& state, bool fInterface) {
       oTable.cListMembers = roCaps.m_cListMembers;
       oTable.cOptions = roCaps.m_cOptions;
       oTable.cRanges = roCaps.m_cRanges;
-      ReadDefaults(ro, oTable);
+      ReadDefaults(ro, roCaps.m_vCollections, oTable);
     });
     Populate(oLoader, oRecord);
   }
   state.counters["table_entries"] = static_cast<double>(oTable.Entries());
   state.counters["table_calls"] = static_cast<double>(oTable.vCalls.size());
   state.counters["table_lists"] = static_cast<double>(oTable.cLists);
+  state.counters["table_specified_collections"] = static_cast<double>(oTable.vSpecifiedCollections.size());
   // Each iteration integrates into a freshly populated model, as a sheet's
   // model is populated once; only the integration is timed.
   for (auto _ : state) {

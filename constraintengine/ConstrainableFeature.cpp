@@ -96,7 +96,7 @@ ContextSetIterator ConstrainableFeature::GetContextSetIterator() const { return 
 
 bool ConstrainableFeature::IsRepresented(const SettingIdentifier& kroSetting) const {
   if (FeatureOf(kroSetting) != m_oFeature.GetFeatureEnum()) return false;
-  const bool fFound = m_shpoContexts->Contains(ContextOf(kroSetting));
+  const bool fFound = m_shpoContexts->ContainsContextOf(kroSetting);
   return m_eIncludeOrExclude == DM::NOT_IN_SET ? !fFound : fFound;
 }
 

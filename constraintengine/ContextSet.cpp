@@ -64,6 +64,23 @@ bool ContextSet::Contains(const SettingIdentifier& kroContext) const {
                      [&](const SettingIdentifier& ko) { return SamePathAndType(ko, oQuery); });
 }
 
+bool ContextSet::ContainsContextOf(const SettingIdentifier& kroSetting) const {
+  const SettingIdentifier::FeatIndexPairVector& krvSetting = kroSetting.GetFeatIndexPairs();
+  // The context is the setting's path without its last level, of no
+  // capability type.
+  const size_t kcContext = krvSetting.empty() ? 0 : krvSetting.size() - 1;
+  const bool kfWildcardQuery = std::any_of(krvSetting.begin(), krvSetting.begin() + kcContext,
+                                           [](const SettingIdentifier::FeatIndexPair& p) { return p.first == DM::FEAT_ANY; });
+  if (m_fHasWildcards || kfWildcardQuery) return Contains(kroSetting.GetContextCopy());
+  return std::any_of(m_vContexts.begin(), m_vContexts.end(), [&](const SettingIdentifier& ko) {
+    const SettingIdentifier::FeatIndexPairVector& krv = ko.GetFeatIndexPairs();
+    if (ko.GetCapabilityTypeEnum() != DM::CAPTYPE_NO_MORE_ENUMS || krv.size() != kcContext) return false;
+    for (size_t i = 0; i < kcContext; ++i)
+      if (krv[i].first != krvSetting[i].first || krv[i].second != SettingIdentifier::kNoItemIndex) return false;
+    return true;
+  });
+}
+
 void ContextSet::Erase(const SettingIdentifier& kroContext) {
   auto it = std::find_if(m_vContexts.begin(), m_vContexts.end(),
                          [&](const SettingIdentifier& ko) { return SamePathAndType(ko, kroContext); });

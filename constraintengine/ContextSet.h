@@ -32,6 +32,9 @@ class HUBMODEL_API ContextSet {
   void Add(SettingIdentifier&& rroContextToAdd);
   // Item ids of the query are ignored.
   bool Contains(const SettingIdentifier& kroContext) const;
+  // Contains(kroSetting.GetContextCopy()), without making the copies: rules
+  // ask it of every setting whose value changes.
+  bool ContainsContextOf(const SettingIdentifier& kroSetting) const;
   void Erase(const SettingIdentifier& kroContext);
   void Clear() { m_vContexts.clear(); }
   unsigned int GetSize() const { return static_cast<unsigned int>(m_vContexts.size()); }

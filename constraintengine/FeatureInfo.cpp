@@ -272,7 +272,7 @@ FeatureInfo* FeatureInfo::GetZeroedItemsFeatureInfo() {
   return m_eZeroedItemsState == TRI_STATE_YES ? m_shpoZeroedItemsFeatureInfo.get() : this;
 }
 
-OdqSharedPtr<FeatureInfo> FeatureInfo::GetParentFeatureInfo() {
+const OdqSharedPtr<FeatureInfo>& FeatureInfo::GetParentFeatureInfo() {
   if (m_shpoParentFeatureInfo || m_oSetting == SettingIdentifier()) return m_shpoParentFeatureInfo;
   IConstraintEngineMkIIHost* poHost = GetHost();
   if (poHost == nullptr) return m_shpoParentFeatureInfo;
@@ -286,14 +286,14 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::GetParentFeatureInfo() {
 }
 
 bool FeatureInfo::IsParentSpecified() {
-  OdqSharedPtr<FeatureInfo> shpoParent = GetParentFeatureInfo();
-  while (shpoParent && shpoParent->m_oSetting.GetNumberOfComponents() > 0 &&
-         shpoParent->m_oSetting.GetLeafFeatureEnum() != DM::FEAT_JOB && !shpoParent->RefersToSpecificItem()) {
-    OdqSharedPtr<FeatureInfo> shpoNext = shpoParent->GetParentFeatureInfo();
-    shpoParent = shpoNext;
-  }
+  // Each level keeps its parent, so the chain stays alive while walked; a
+  // rule asks this on every run, so nothing is counted up and down.
+  FeatureInfo* poParent = GetParentFeatureInfo().get();
+  while (poParent && poParent->m_oSetting.GetNumberOfComponents() > 0 &&
+         poParent->m_oSetting.GetLeafFeatureEnum() != DM::FEAT_JOB && !poParent->RefersToSpecificItem())
+    poParent = poParent->GetParentFeatureInfo().get();
   // The job level has no parent: it is always there.
-  return shpoParent ? shpoParent->HasCurrentValue() : true;
+  return poParent ? poParent->HasCurrentValue() : true;
 }
 
 void FeatureInfo::AddLinkedPageLevelFeatureInfo(const OdqSharedPtr<FeatureInfo>& rshpoLinkedFeatureInfo) {

@@ -122,8 +122,9 @@ class HUBMODEL_API FeatureInfo {
 
   // This object when the setting names no item.
   FeatureInfo* GetZeroedItemsFeatureInfo();
-  // Empty for the job level.
-  OdqSharedPtr<FeatureInfo> GetParentFeatureInfo();
+  // Empty for the job level. Made at the first call and kept: the reference
+  // lasts as long as this object.
+  const OdqSharedPtr<FeatureInfo>& GetParentFeatureInfo();
   const OdqSharedPtr<FeatureInfo>& GetJobLevelFeatureInfo() const { return m_shpoJobLevelFeatureInfo; }
   void AddLinkedPageLevelFeatureInfo(const OdqSharedPtr<FeatureInfo>& rshpoLinkedFeatureInfo);
   const std::vector<OdqSharedPtr<SettingIdentifier>>& GetLinkedPageLevelSettings() const {

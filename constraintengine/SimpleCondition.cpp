@@ -77,6 +77,12 @@ SimpleCondition& SimpleCondition::operator=(const SimpleCondition& kroOther) {
 
 SimpleCondition::~SimpleCondition() = default;
 
+void SimpleCondition::ForgetBinding() {
+  m_shpoFeatureInfo = OdqSharedPtr<FeatureInfo>();
+  if (m_shpoOptions && !m_shpoOptions->GetTreatmentOfUnspecified())
+    m_shpoOptions = OdqSharedPtr<ConditionOptions>(m_shpoOptions->Clone().release());
+}
+
 void SimpleCondition::SetTreatmentOfUnspecified(ConditionOptions::TreatmentOfUnspecifiedEnum eTreatment) {
   m_shpoOptions->SetTreatmentOfUnspecifiedEnum(eTreatment);
 }

@@ -91,6 +91,10 @@ class HUBMODEL_API SimpleCondition : public IConditionMkII {
   static const FeaturePriority& Lower(const FeaturePriority& kroFirst, const FeaturePriority& kroSecond) {
     return kroFirst < kroSecond ? kroFirst : kroSecond;
   }
+  // For a copy about to be bound to other feature information: unbound, and
+  // with options of its own only where binding may still fill in the
+  // treatment of unspecified values; feature and set options stay shared.
+  void ForgetBinding();
   // The stored treatments, unset read as invalid.
   int32_t GetTreatmentOfUnsupportedFeature() const;
   int32_t GetTreatmentIfOnlyInvolvesUnsupportedValues() const;

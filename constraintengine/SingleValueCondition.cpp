@@ -112,8 +112,12 @@ OdqSharedPtr<IConditionMkII> SingleValueCondition::Clone() const {
 }
 
 OdqSharedPtr<IConditionMkII> SingleValueCondition::CloneToPreSpecializeState() const {
-  return OdqSharedPtr<IConditionMkII>(
-      new SingleValueCondition(GetConstrainableFeature(), GetComparisonEnum(), *GetValueToCompare(), GetConditionOptions()));
+  // Every runnable constraint of a definition starts from such a copy: the
+  // value, read only, is shared rather than copied.
+  auto* poCopy = new SingleValueCondition(*this);
+  OdqSharedPtr<IConditionMkII> shpoCopy(poCopy);
+  poCopy->ForgetBinding();
+  return shpoCopy;
 }
 
 bool SingleValueCondition::IsEqual(const IConditionMkII& kroOther) const {

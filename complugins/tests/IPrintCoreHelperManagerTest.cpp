@@ -10,6 +10,7 @@
 
 #include "ByteBuffer.h"
 #include "CapabilityWordPrinter.h"
+#include "CoreDriverDevmode.h"
 #include "FreshPlatformRoot.h"
 #include "IPrintCoreHelperManager.h"
 #include "PlatformProcess.h"
@@ -136,6 +137,66 @@ TEST_F(IPrintCoreHelperManagerTest, TheCoreUiModulesBindGivesTheHelperOnceAndItI
   EXPECT_EQ(GetModuleHandleW(u"C:\\D\\unidrvui.dll"), nullptr);
   EXPECT_EQ(GetModuleHandleW(u"C:\\D\\dlgplug.dll"), nullptr);
   EXPECT_EQ(GetModuleHandleW(u"C:\\D\\ticketsvc.dll"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The helper an application gets offers the features of the printer's core
+// driver (the GPD list for unidrvui, the PostScript one for ps5ui) and reads
+// a DEVMODE's public fields through them.
+TEST_F(IPrintCoreHelperManagerTest, TheApplicationsHelperOffersTheCoreDriversFeatures) {
+  const auto Wide = [](const std::string& krstr) { return std::u16string(krstr.begin(), krstr.end()); };
+  struct Case {
+    const char* pszConfig;
+    CoreDriverKind eKind;
+    const char* pszOrientation;
+    const char* pszLandscape;
+  } const kCases[] = {{"unidrvui.dll", CoreDriverKind::Gpd, "Orientation", "LANDSCAPE_CC90"},
+                      {"ps5ui.dll", CoreDriverKind::PostScript, "%Orientation", "Landscape"}};
+  ASSERT_TRUE(uiplugintest::DisableOwnerThread());
+  plat::SetProcessKind(plat::ProcessKind::Application);
+  int i = 0;
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszConfig);
+    const std::string kstrFolder = "D" + std::to_string(i);
+    const std::string kstrDriverFolder = m_oRoot.Root() + "/drive_c/" + kstrFolder;
+    std::filesystem::create_directories(kstrDriverFolder);
+    const std::string kstrBuilt = ordantest::TestProgramFolder();
+    const std::string kstrConfigRsrc = std::string(k.pszConfig) + ".rsrc";
+    for (const auto& [kpszFrom, kpszTo] :
+         {std::pair<const char*, const char*>{"coreui.dll", k.pszConfig}, {"dlgplug.dll", "dlgplug.dll"},
+          {"dlgplug.dll.rsrc", "dlgplug.dll.rsrc"}, {"ticketsvc.dll", "ticketsvc.dll"},
+          {"coreui.dll.rsrc", kstrConfigRsrc.c_str()}, {"ticketsvc.dll.rsrc", "ticketsvc.dll.rsrc"}})
+      std::filesystem::copy_file(kstrBuilt + "/" + kpszFrom, kstrDriverFolder + "/" + kpszTo,
+                                 std::filesystem::copy_options::overwrite_existing);
+    const std::u16string kstrDir = u"C:\\" + Wide(kstrFolder) + u"\\";
+    const std::u16string kstrDriver = u"Core Driver " + Wide(std::to_string(i));
+    const std::u16string kstrFiles =
+        kstrDir + u"unidrv.dll" + std::u16string(1, u'\0') + kstrDir + u"dlgplug.dll" + std::u16string(2, u'\0');
+    ASSERT_TRUE(ordantest::AddTestPrinterDriver(kstrDriver, kstrDir + u"unidrv.dll", kstrFiles,
+                                                kstrDir + Wide(k.pszConfig)));
+    const std::u16string kstrPrinter = u"Core Printer " + Wide(std::to_string(i++));
+    const HANDLE khPrinter = ordantest::AddTestPrinter(kstrPrinter.c_str(), u"LPT1:", kstrDriver.c_str());
+    ASSERT_NE(khPrinter, nullptr);
+    {
+      IPrintCoreHelperManager oManager;
+      IPrintCoreHelper* pHelper = oManager.GetIPrintCoreHelperPtr(khPrinter);
+      ASSERT_NE(pHelper, nullptr);
+      CoreDriverDevmode oDm(k.eKind, 724);
+      oDm.Get()->dmOrientation = DMORIENT_LANDSCAPE;
+      oDm.Get()->dmFields |= DM_ORIENTATION;
+      PCSTR pszOption = nullptr;
+      ASSERT_EQ(pHelper->GetOption(oDm.Get(), DWORD(oDm.Size()), k.pszOrientation, &pszOption), S_OK);
+      EXPECT_STREQ(pszOption, k.pszLandscape);
+      ASSERT_EQ(pHelper->GetOption(oDm.Get(), DWORD(oDm.Size()), "%PagePerSheet", &pszOption), S_OK);
+      EXPECT_STREQ(pszOption, "1");
+      EXPECT_EQ(pHelper->GetOption(oDm.Get(), DWORD(oDm.Size()), "NoSuchFeature", &pszOption), E_FAIL);
+    }
+    VirtualizedPDevJobDataMgr(khPrinter, khPrinter, 0, 1024).ReleaseVirtualPDevPropertyBag();
+    ClosePrinter(khPrinter);
+  }
 }
 
 }  // namespace

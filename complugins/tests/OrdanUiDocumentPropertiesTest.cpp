@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CoreDriverDocumentProperties.h"
+#include "CoreDriverHelper.h"
 #include "FreshPlatformRoot.h"
 #include "PlatformVersion.h"
 #include "PrintDriver.h"
@@ -19,6 +20,7 @@
 #include "Spooler.h"
 #include "TestPrinter.h"
 #include "TestProcess.h"
+#include "TestText.h"
 #include "UiPluginTestSetup.h"
 #include "XDevmode.h"
 
@@ -145,4 +147,72 @@ TEST_F(OrdanUiDocumentPropertiesTest, DriverTheCoreDriverDoesNotServeKeepsTheSpo
   BOOL fServed = TRUE;
   EXPECT_EQ(CoreDriverDocumentProperties(h, strName.data(), nullptr, nullptr, 0, &fServed), -1);
   EXPECT_FALSE(fServed);
+}
+
+namespace {
+
+// What the core helper held when a sheet was about to run.
+struct SheetsHelperSeen {
+  int cSeen = 0;
+  bool fDocument = false;
+  std::string strOrientation;  // GetOption without a DEVMODE: the sheet's
+  std::string strPagesPerSheet;
+};
+SheetsHelperSeen g_oSheetsHelperSeen;
+
+void SeeSheetsHelper(CoreDriverHelper& roHelper, bool fDocument) {
+  SheetsHelperSeen& ro = g_oSheetsHelperSeen;
+  ++ro.cSeen;
+  ro.fDocument = fDocument;
+  for (const char* pszFeature : {"Orientation", "%Orientation"}) {
+    PCSTR pszOption = nullptr;
+    if (SUCCEEDED(roHelper.GetOption(nullptr, 0, pszFeature, &pszOption)) && pszOption != nullptr)
+      ro.strOrientation = pszOption;
+  }
+  ro.strPagesPerSheet = roHelper.SelectedOption("%PagePerSheet");
+}
+
+}  // namespace
+
+// The core helper the plug-in holds while its sheets run offers the core
+// driver's features (the GPD or the PostScript list) for the printing
+// preferences and for the printer properties alike, and a call without a
+// DEVMODE reads the sheet's: the printer properties' is the printer's
+// current default (here landscape).
+TEST_F(OrdanUiDocumentPropertiesTest, TheSheetsCoreHelperOffersTheDriversFeaturesOverTheSheetsDevmode) {
+  struct Case {
+    const char16_t* pszConfig;
+    bool fDocument;
+    const char* pszOrientation;
+  } const kCases[] = {{u"unidrvui.dll", true, "PORTRAIT"},
+                      {u"unidrvui.dll", false, "LANDSCAPE_CC90"},
+                      {u"PS5UI.DLL", true, "Portrait"},
+                      {u"PS5UI.DLL", false, "Landscape"}};
+  CoreDriverSetSheetsHelperObserverForTesting(SeeSheetsHelper);
+  int i = 0;
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(testing::Message() << ordantest::Narrow(k.pszConfig) << (k.fDocument ? " document" : " printer"));
+    std::u16string strName = u"Helper Queue " + std::u16string(1, char16_t(u'A' + i++));
+    const HANDLE h = AddPrinter(strName, k.pszConfig);
+    ASSERT_NE(h, nullptr);
+    // The user's default: landscape.
+    std::vector<BYTE> vDefault(size_t(klServedSize), 0);
+    auto* pDefault = reinterpret_cast<DEVMODEW*>(vDefault.data());
+    ASSERT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), pDefault, nullptr, DM_OUT_BUFFER), 1);
+    g_oSheetsHelperSeen = SheetsHelperSeen{};
+    if (k.fDocument) {
+      DocumentPropertiesW(nullptr, h, strName.data(), pDefault, nullptr, DM_OUT_BUFFER | DM_IN_PROMPT);
+    } else {
+      pDefault->dmOrientation = DMORIENT_LANDSCAPE;
+      pDefault->dmFields |= DM_ORIENTATION;
+      PRINTER_INFO_9W oInfo{pDefault};
+      ASSERT_TRUE(SetPrinterW(h, 9, reinterpret_cast<LPBYTE>(&oInfo), 0));
+      PrinterPropertiesW(nullptr, h);
+    }
+    EXPECT_EQ(g_oSheetsHelperSeen.cSeen, 1);
+    EXPECT_EQ(g_oSheetsHelperSeen.fDocument, k.fDocument);
+    EXPECT_EQ(g_oSheetsHelperSeen.strOrientation, k.pszOrientation);
+    EXPECT_EQ(g_oSheetsHelperSeen.strPagesPerSheet, "1");
+  }
+  CoreDriverSetSheetsHelperObserverForTesting(nullptr);
 }

@@ -105,6 +105,46 @@ TEST_F(ContextSetTest, MembershipIgnoresItemIdsAndTurnsToWildcardsForGood) {
   EXPECT_EQ(oItems.GetSize(), 1u);
 }
 
+TEST_F(ContextSetTest, TheContextOfASettingIsFoundAsItsContextCopyWouldBe) {
+  ContextSet oJobAndCover;
+  oJobAndCover.Add(SettingIdentifier());
+  oJobAndCover.Add(SettingIdentifier(F(197)));
+  ContextSet oCoverMedia;
+  oCoverMedia.Add(SettingIdentifier(F(198), F(210)));
+  ContextSet oTyped;
+  oTyped.Add(SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_VALUES));
+  ContextSet oWildcard;
+  oWildcard.Add(SettingIdentifier(DM::FEAT_ANY, F(210)));
+  const ContextSet oEmpty;
+  struct Case {
+    const char* pszName;
+    const ContextSet& kroSet;
+    SettingIdentifier oSetting;
+    bool fFound;
+  };
+  const Case kaCases[] = {
+      {"a job-level setting", oJobAndCover, SettingIdentifier(F(50)), true},
+      {"the job itself", oJobAndCover, SettingIdentifier(), true},
+      {"a cover's setting", oJobAndCover, SettingIdentifier(F(197), F(50)), true},
+      {"another cover's setting", oJobAndCover, SettingIdentifier(F(198), F(50)), false},
+      {"a setting one level deeper", oJobAndCover, SettingIdentifier(F(197), F(210), F(50)), false},
+      {"a cover's media setting", oCoverMedia, SettingIdentifier(F(198), F(210), F(50)), true},
+      {"an item's setting: item ids are ignored", oCoverMedia, SettingIdentifier(F(198), 2u, F(210), F(50)), true},
+      {"a job-level setting against a deeper context", oCoverMedia, SettingIdentifier(F(50)), false},
+      {"a context of a capability type", oTyped, SettingIdentifier(F(197), F(50)), false},
+      {"a wildcard context", oWildcard, SettingIdentifier(F(199), F(210), F(50)), true},
+      {"a wildcard context, another path", oWildcard, SettingIdentifier(F(199), F(211), F(50)), false},
+      {"a wildcard in the setting's context", oCoverMedia, SettingIdentifier(DM::FEAT_ANY, F(210), F(50)), true},
+      {"a wildcard in the leaf only", oJobAndCover, SettingIdentifier(F(197), DM::FEAT_ANY), true},
+      {"an empty set", oEmpty, SettingIdentifier(F(50)), false},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    EXPECT_EQ(c.kroSet.ContainsContextOf(c.oSetting), c.fFound);
+    EXPECT_EQ(c.kroSet.ContainsContextOf(c.oSetting), c.kroSet.Contains(c.oSetting.GetContextCopy()));
+  }
+}
+
 TEST_F(ContextSetTest, JoiningOrderingAndTheEmptyIterator) {
   const ContextSet oBoth = ContextSet::AnyCover() | ContextSet::AnyCover();
   EXPECT_EQ(oBoth.GetSize(), 4u);

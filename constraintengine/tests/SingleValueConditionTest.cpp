@@ -137,14 +137,28 @@ TEST_F(SingleValueConditionTest, SpecialisingDerivesTheTreatmentOfUnspecifiedVal
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
+    const bool kfGivenBefore =
+        static_cast<bool>(AsSingleValue(c.oCondition.GetICondition()).GetConditionOptions().GetTreatmentOfUnspecified());
     Specialised oCase(c.oCondition, true);
     const auto shpeTreatment = AsSingleValue(oCase.oEngine.Constraints().front()->GetTriggerCondition())
                                    .GetConditionOptions()
                                    .GetTreatmentOfUnspecified();
     ASSERT_TRUE(shpeTreatment);
     EXPECT_EQ(*shpeTreatment, c.eExpected);
-    // The definition's own condition is never specialised.
+    // The definition's own condition is never specialised, nor are its
+    // options filled in: the runnable copy derives the treatment on options
+    // of its own.
     EXPECT_FALSE(AsSingleValue(c.oCondition.GetICondition()).GetFeatureInfo());
+    EXPECT_EQ(static_cast<bool>(
+                  AsSingleValue(c.oCondition.GetICondition()).GetConditionOptions().GetTreatmentOfUnspecified()),
+              kfGivenBefore);
+    // A second runnable copy of the same definition derives the same.
+    Specialised oAgain(c.oCondition, true);
+    const auto shpeAgain = AsSingleValue(oAgain.oEngine.Constraints().front()->GetTriggerCondition())
+                               .GetConditionOptions()
+                               .GetTreatmentOfUnspecified();
+    ASSERT_TRUE(shpeAgain);
+    EXPECT_EQ(*shpeAgain, c.eExpected);
   }
 }
 

@@ -231,7 +231,16 @@ void NamedPaperServices::RebuildUserPaperListObject() {
 
 NamedPaperItem* NamedPaperServices::FindUserDefinedPaper(const ValueId& kroName) {
   ValidateNamedPapersImported();
-  if (!m_apoUserPaperList) RebuildUserPaperListObject();
+  if (!m_apoUserPaperList) {
+    // The rebuilding stages the user list from the printer list's side; the
+    // list the active-list setting shows stays the one handed out.
+    const bool kfUserListShown = m_fUserPaperListActive;
+    RebuildUserPaperListObject();
+    if (kfUserListShown) {
+      m_fUserPaperListActive = true;
+      m_poActivePaperList = m_apoUserPaperList.get();
+    }
+  }
   m_apoUserPaperList->ResetIndex();
   while (NamedPaperItem* poItem = m_apoUserPaperList->GetNextItemPtr())
     if (poItem->GetName() == kroName) return poItem;

@@ -157,24 +157,26 @@ void NotificationStagingArea::NotifyObservers() {
   for (;;) {
     if (ro.mapStaged.empty()) return;
     auto it = ro.mapStaged.begin();
-    const RefPtr oRef = it->first;
-    const BundlePtr oBundle = it->second;
-    if (oLastRef && oRef == oLastRef) {
+    // Read in place: most calls come nested in a delivery further out that
+    // owns the front, and return here without taking anything.
+    const RefPtr& kroRef = it->first;
+    const BundlePtr& kroBundle = it->second;
+    if (oLastRef && kroRef == oLastRef) {
       if (++iSameObserver > kiMostDeliveriesInARow) {
         X_ASSERT(0, u"The following observer has been notified more than 20 times in a row within a single call to "
                     u"NotifyObservers(). An infinite loop is suspected. - %s",
-                 oRef->GetDumpDisplayString(true).GetLpcwstr());
+                 kroRef->GetDumpDisplayString(true).GetLpcwstr());
         ro.mapStaged.erase(it);
         continue;
       }
-      if (oLastBundle && oLastBundle->IsEqual(*oBundle)) {
+      if (oLastBundle && oLastBundle->IsEqual(*kroBundle)) {
         ++iEqualBundles;
         if (iEqualBundles == kiEqualBundleReport) {
           X_ASSERT(0, u"The following observer has received the same exact same notification bundle more than 10 "
                       u"times in a row within a single call to NotifyObservers(). An infinite loop is suspected. - "
                       u"Observer: %s. The loop will occur 1 more time for debugging purposes, so now would be a good "
                       u"time to set a breakpoint in the debugger and track it through.",
-                   oRef->GetDumpDisplayString(true).GetLpcwstr());
+                   kroRef->GetDumpDisplayString(true).GetLpcwstr());
         } else if (iEqualBundles > kiEqualBundleReport) {
           ro.mapStaged.erase(it);
           continue;
@@ -186,7 +188,10 @@ void NotificationStagingArea::NotifyObservers() {
       iSameObserver = 0;
     }
     // Deliveries further out own the references from theirs on.
-    if (!ro.vpInDelivery.empty() && !(oRef < *ro.vpInDelivery.back())) return;
+    if (!ro.vpInDelivery.empty() && !(kroRef < *ro.vpInDelivery.back())) return;
+    // The delivery keeps its own copies: the entry goes before it starts.
+    const RefPtr oRef = kroRef;
+    const BundlePtr oBundle = kroBundle;
     ro.mapStaged.erase(it);
     ro.vpInDelivery.push_back(&oRef);
     try {

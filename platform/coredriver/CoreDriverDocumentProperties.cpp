@@ -1,6 +1,7 @@
 #include "CoreDriverDocumentProperties.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,6 +57,54 @@ bool FindServedDriver(HANDLE hPrinter, ServedDriver& roDriver) {
 std::u16string CoreDriverUiPluginPath(HANDLE hPrinter) {
   ServedDriver oDriver;
   return FindServedDriver(hPrinter, oDriver) ? oDriver.strPluginPath : std::u16string();
+}
+
+bool CoreDriverKindOfPrinter(HANDLE hPrinter, CoreDriverKind& reKind) {
+  ServedDriver oDriver;
+  if (hPrinter == nullptr || !FindServedDriver(hPrinter, oDriver)) return false;
+  reKind = oDriver.eKind;
+  return true;
+}
+
+namespace {
+
+std::atomic<void (*)(CoreDriverHelper&, bool)> g_pfnSheetsHelperObserver{nullptr};
+
+// The helper a sheet's plug-in holds gets the driver's features and the
+// sheet's DEVMODE for calls without one, for as long as the sheet runs.
+class SheetsHelper {
+ public:
+  SheetsHelper(CoreDriverUi& roUi, CoreDriverKind eKind, DEVMODEW* pDm, bool fDocument)
+      : m_poHelper(roUi.LastHelperObject() != nullptr ? roUi.LastHelperObject()->CoreHelper() : nullptr) {
+    if (m_poHelper == nullptr) return;
+    m_poHelper->AddCoreDriverFeatures(eKind);
+    m_poHelper->SetCurrentDevmode(pDm);
+    m_fDocument = fDocument;
+  }
+  ~SheetsHelper() {
+    if (m_poHelper != nullptr) m_poHelper->SetCurrentDevmode(nullptr);
+  }
+  SheetsHelper(const SheetsHelper&) = delete;
+  SheetsHelper& operator=(const SheetsHelper&) = delete;
+  CoreDriverHelper* Get() const { return m_poHelper; }
+  void Retarget(DEVMODEW* pDm) {
+    if (m_poHelper != nullptr) m_poHelper->SetCurrentDevmode(pDm);
+  }
+  // Just before the sheets run.
+  void Show() const {
+    if (const auto kpfn = g_pfnSheetsHelperObserver.load(); kpfn != nullptr && m_poHelper != nullptr)
+      kpfn(*m_poHelper, m_fDocument);
+  }
+
+ private:
+  CoreDriverHelper* m_poHelper;
+  bool m_fDocument = false;
+};
+
+}  // namespace
+
+void CoreDriverSetSheetsHelperObserverForTesting(void (*pfnObserver)(CoreDriverHelper&, bool)) {
+  g_pfnSheetsHelperObserver.store(pfnObserver);
 }
 
 namespace {
@@ -164,8 +213,7 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   std::u16string strName;
   if (pDeviceName != nullptr) strName = pDeviceName;
   oUi.Publish(kCoreDriverOffersBoth, strName.empty() ? std::u16string(u"Printer") : strName);
-  CoreDriverHelper* poCoreHelper = oUi.LastHelperObject() != nullptr ? oUi.LastHelperObject()->CoreHelper() : nullptr;
-  if (poCoreHelper != nullptr) poCoreHelper->AddCoreDriverFeatures(oDriver.eKind);
+  SheetsHelper oHelper(oUi, oDriver.eKind, nullptr, true);
 
   OEMDMPARAM oSize{};
   oSize.hPrinter = hPrinter;
@@ -178,13 +226,7 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   CoreDriverDevmode oDevmode(oDriver.eKind, kcbCoreDriverCorePart, WORD(kcbPlugin));
   DEVMODEW* pDm = oDevmode.Get();
   // Calls without a DEVMODE stand for this one while it lives.
-  struct CurrentDevmode {
-    CoreDriverHelper* poHelper;
-    ~CurrentDevmode() {
-      if (poHelper != nullptr) poHelper->SetCurrentDevmode(nullptr);
-    }
-  } oCurrent{poCoreHelper};
-  if (poCoreHelper != nullptr) poCoreHelper->SetCurrentDevmode(pDm);
+  oHelper.Retarget(pDm);
   std::memset(pDm->dmDeviceName, 0, sizeof(pDm->dmDeviceName));
   std::memcpy(pDm->dmDeviceName, strName.data(), std::min<size_t>(strName.size(), CCHDEVICENAME - 1) * sizeof(WCHAR));
   OEMDMPARAM oDefault{};
@@ -207,6 +249,7 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
     // started from, whatever a refused OK left in it.
     const std::vector<BYTE> kvStart(reinterpret_cast<const BYTE*>(oDevmode.Get()),
                                     reinterpret_cast<const BYTE*>(oDevmode.Get()) + oDevmode.Size());
+    oHelper.Show();
     const INT_PTR kiSheets = RunPluginSheets(*oUi.Plugin(), true, hPrinter, oDevmode.Get(), oDefault.pOEMDMOut,
                                              u"Printing Preferences", nullptr);
     if (kiSheets < 0) {
@@ -243,11 +286,15 @@ BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
   oUi.Publish(kCoreDriverOffersBoth, strName.empty() ? std::u16string(u"Printer") : strName);
   std::vector<BYTE> vCurrent = CurrentDefault(hPrinter);
   DEVMODEW* pDm = vCurrent.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(vCurrent.data());
+  // As for the document sheets: the driver's features, over the printer's
+  // current default DEVMODE.
+  SheetsHelper oHelper(oUi, oDriver.eKind, pDm, false);
   OEMDMPARAM oSize{};
   oSize.hPrinter = hPrinter;
   const DWORD kcbPlugin = SUCCEEDED(oUi.DevMode(OEMDM_SIZE, oSize)) ? oSize.cbBufSize : 0;
   void* pPluginPart = pDm != nullptr ? PluginPartOf(pDm, oDriver.eKind, kcbPlugin) : nullptr;
   const std::u16string kstrCaption = (strName.empty() ? std::u16string(u"Printer") : strName) + u" Properties";
+  oHelper.Show();
   const INT_PTR kiSheets = RunPluginSheets(*oUi.Plugin(), false, hPrinter, pDm, pPluginPart, kstrCaption.c_str(), hWnd);
   oUi.ReleasePlugin();
   if (kiSheets < 0) return Refuse(ERROR_CANCELLED), FALSE;

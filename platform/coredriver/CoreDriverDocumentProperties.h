@@ -53,5 +53,16 @@ PLATCOREDRV_API BOOL CoreDriverPrinterEvent(LPCWSTR pPrinterName, INT iDriverEve
                                             BOOL* pfServed);
 PLATCOREDRV_API BOOL CoreDriverUpgradePrinter(DWORD dwLevel, LPBYTE pDriverUpgradeInfo, BOOL* pfServed);
 
+// The kind of core driver that serves the printer's driver; false when none does.
+enum class CoreDriverKind;
+PLATCOREDRV_API bool CoreDriverKindOfPrinter(HANDLE hPrinter, CoreDriverKind& reKind);
+
+// Tests see the core helper a plug-in's sheets get (with the driver's
+// features, and the DEVMODE a call without one stands for: the sheet's),
+// just before the sheets run; null stops it.
+class CoreDriverHelper;
+PLATCOREDRV_API void CoreDriverSetSheetsHelperObserverForTesting(void (*pfnObserver)(CoreDriverHelper& roHelper,
+                                                                                     bool fDocument));
+
 // The core part the core driver gives a DEVMODE it makes.
 constexpr WORD kcbCoreDriverCorePart = 572;

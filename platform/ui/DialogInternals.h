@@ -72,6 +72,7 @@ struct ControlState {
   int iSelStart = 0;
   int iSelEnd = 0;
   WCHAR wcPassword = 0;
+  bool fModified = false;  // the user changed the text since it was set or the mark cleared
   // Buttons.
   UINT uCheck = BST_UNCHECKED;
   // Combo boxes.

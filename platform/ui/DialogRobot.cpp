@@ -53,7 +53,13 @@ HWND InputTarget(HWND h) {
   return h;
 }
 
-void Fill(GdiSurface& rSurface, const RECT& krc, COLORREF cr) {
+// The width about which the snapshot's own fills are mirrored: that of the
+// dialog while a right-to-left control is drawn in its logical coordinates;
+// 0 while drawing in device pixels.
+thread_local LONG t_cxMirror = 0;
+
+void Fill(GdiSurface& rSurface, const RECT& krcIn, COLORREF cr) {
+  const RECT krc = t_cxMirror > 0 ? RECT{t_cxMirror - krcIn.right, krcIn.top, t_cxMirror - krcIn.left, krcIn.bottom} : krcIn;
   const DWORD dwPixel = (static_cast<DWORD>(cr & 0xFF) << 16) | (cr & 0xFF00) | ((cr >> 16) & 0xFF);
   const int cx = rSurface.Width(), cy = rSurface.Height();
   for (LONG y = std::max<LONG>(krc.top, 0); y < std::min<LONG>(krc.bottom, cy); ++y) {
@@ -364,14 +370,23 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
   std::shared_ptr<GdiSurface> spSurface = WindowManager::Get().SurfaceOf(hDlg);
   HDC hdc = GetDC(hDlg);
   if (!spSurface || hdc == nullptr) return nullptr;
-  // The controls are laid out here at their device places (their positions
-  // are not mirrored), so their pictures are drawn left to right.
+  // Each control is drawn in its own layout: a right-to-left one in logical
+  // coordinates on a mirrored context, its fills mirrored alike.
   SetLayout(hdc, 0);
+  struct MirrorReset {
+    ~MirrorReset() { t_cxMirror = 0; }
+  } oMirrorReset;
   RECT rcDlg{};
   GetWindowRect(hDlg, &rcDlg);
   Fill(*spSurface, RECT{0, 0, spSurface->Width(), spSurface->Height()}, kFace);
   // A window that draws its own background does so first.
-  if (fEraseBackground) SendMessageW(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+  if (fEraseBackground) {
+    // On the dialog's own context, as it comes (mirrored for a right-to-left dialog).
+    const bool kfRtl = (static_cast<DWORD>(GetWindowLongW(hDlg, GWL_EXSTYLE)) & WS_EX_LAYOUTRTL) != 0;
+    SetLayout(hdc, kfRtl ? LAYOUT_RTL : 0);
+    SendMessageW(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+    SetLayout(hdc, 0);
+  }
   SetBkMode(hdc, TRANSPARENT);
   LOGFONTW lf{};
   lf.lfHeight = -12;
@@ -381,6 +396,8 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
   HFONT hFont = CreateFontIndirectW(&lf);
   HGDIOBJ hOldFont = hFont != nullptr ? SelectObject(hdc, hFont) : nullptr;
   for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
+    t_cxMirror = 0;
+    SetLayout(hdc, 0);
     std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
     if (!sp && IsWindowVisible(h) && IsListViewWindow(h)) {
       // A list view paints its header and rows itself; its pixels go in at its place.
@@ -399,6 +416,12 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
     RECT rc{};
     GetWindowRect(h, &rc);
     rc = RECT{rc.left - rcDlg.left, rc.top - rcDlg.top, rc.right - rcDlg.left, rc.bottom - rcDlg.top};
+    const RECT krcDevice = rc;
+    if ((static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE)) & WS_EX_LAYOUTRTL) != 0) {
+      t_cxMirror = spSurface->Width();
+      SetLayout(hdc, LAYOUT_RTL);
+      rc = RECT{t_cxMirror - krcDevice.right, krcDevice.top, t_cxMirror - krcDevice.left, krcDevice.bottom};
+    }
     const DWORD dwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
     // An owner-drawn button or static is drawn by its parent, on the
     // control's rectangle.
@@ -572,7 +595,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       HBRUSH hBrush = CreateSolidBrush((dwStyle & WS_DISABLED) != 0 ? kGrey : kText);
       HGDIOBJ hOld = SelectObject(hdc, hBrush);
       // As on the platform, a control's text is clipped to its window.
-      HRGN hClip = CreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
+      HRGN hClip = CreateRectRgn(krcDevice.left, krcDevice.top, krcDevice.right, krcDevice.bottom);
       SelectClipRgn(hdc, hClip);
       BeginPath(hdc);
       TextOutW(hdc, xText, rc.top + 2, str.c_str(), static_cast<int>(str.size()));
@@ -584,6 +607,8 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       DeleteObject(hBrush);
     }
   }
+  t_cxMirror = 0;
+  SetLayout(hdc, 0);
   DrawTrackingTips(hDlg, rcDlg, hdc, *spSurface);
   if (hFont != nullptr) {
     SelectObject(hdc, hOldFont);

@@ -127,21 +127,33 @@ LRESULT EditProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         }
         sp->iSelStart = iStart;
         sp->iSelEnd = iEnd;
+        sp->fModified = true;
         InsertText(hwnd, *sp, std::u16string());
         return 0;
       }
       if (wc < 0x20) return 0;  // a single-line box takes no control characters
       if ((dwStyle & ES_NUMBER) != 0 && !(wc >= u'0' && wc <= u'9')) return 0;
-      InsertText(hwnd, *sp, std::u16string(1, wc));
+      // Marked before the change is announced, as the edit's owner reads it
+      // then; a character that found no room changes nothing.
+      const bool kfWasModified = sp->fModified;
+      sp->fModified = true;
+      if (!InsertText(hwnd, *sp, std::u16string(1, wc))) sp->fModified = kfWasModified;
       return 0;
     }
     case WM_PASTE: {
       const std::u16string str = ClipboardText(hwnd);
       // A digits-only box takes digits only, also from the clipboard.
       if ((dwStyle & ES_READONLY) != 0 || str.empty() || ((dwStyle & ES_NUMBER) != 0 && !AllDigits(str))) return 0;
-      InsertText(hwnd, *sp, str);
+      const bool kfWasModified = sp->fModified;
+      sp->fModified = true;
+      if (!InsertText(hwnd, *sp, str)) sp->fModified = kfWasModified;
       return 0;
     }
+    case EM_GETMODIFY:
+      return sp->fModified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      sp->fModified = wParam != 0;
+      return 0;
     case EM_REPLACESEL:
       InsertText(hwnd, *sp, lParam != 0 ? std::u16string(reinterpret_cast<LPCWSTR>(lParam)) : std::u16string());
       return 0;
@@ -181,6 +193,7 @@ LRESULT EditProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       const LRESULT l = DefWindowProcW(hwnd, uMsg, wParam, lParam);
       sp->iSelStart = sp->iSelEnd = 0;
+      sp->fModified = false;
       Changed(hwnd);
       return l;
     }

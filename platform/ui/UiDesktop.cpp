@@ -81,8 +81,13 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     RECT rc{};
     GetWindowRect(hWnd, &rc);
     POINT pt{rc.left, rc.top};
-    if (HWND hParent = GetParent(hWnd); hParent != nullptr && (GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD) != 0)
-      ScreenToClient(hParent, &pt);
+    if (HWND hParent = GetParent(hWnd); hParent != nullptr && (GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD) != 0) {
+      // A child keeps the place it was given, measured as its parent measures
+      // (from the right edge in a right-to-left parent).
+      RECT rcPlacement{};
+      WindowManager::Get().GetPlacement(hWnd, rcPlacement);
+      pt = POINT{rcPlacement.left, rcPlacement.top};
+    }
     if ((uFlags & SWP_NOMOVE) != 0) {
       X = pt.x;
       Y = pt.y;

@@ -4,6 +4,9 @@
 #include <mutex>
 
 #include "LastError.h"
+#include "UiDialogs.h"
+#include "UiMouseTracking.h"
+#include "UiPainting.h"
 #include "UiWindows.h"
 #include "WindowManager.h"
 
@@ -69,6 +72,75 @@ BOOL RedrawWindow(HWND hWnd, const RECT*, HANDLE, UINT) {
 }
 
 HWND WindowFromDC(HDC hDC) { return hDC != nullptr ? WindowManager::Get().WindowOfDC(hDC) : nullptr; }
+
+namespace {
+
+bool IsOwnedPopup(HWND hwnd) {
+  const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  return (kdwStyle & WS_CHILD) == 0;
+}
+
+// The first child (in z-order) of hwnd whose screen rectangle holds the
+// screen point and that the flags let through; null for none.
+HWND ChildAtScreenPoint(HWND hwnd, POINT ptScreen, UINT uFlags) {
+  for (HWND h : WindowManager::Get().ChildrenOf(hwnd)) {
+    if (IsOwnedPopup(h)) continue;
+    const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+    if ((uFlags & CWP_SKIPINVISIBLE) != 0 && (kdwStyle & WS_VISIBLE) == 0) continue;
+    if ((uFlags & CWP_SKIPDISABLED) != 0 && (kdwStyle & WS_DISABLED) != 0) continue;
+    if ((uFlags & CWP_SKIPTRANSPARENT) != 0 &&
+        (static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE)) & WS_EX_TRANSPARENT) != 0)
+      continue;
+    RECT rc{};
+    if (GetWindowRect(h, &rc) && PtInRect(&rc, ptScreen)) return h;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags) {
+  RECT rcClient{};
+  if (!GetClientRect(hwnd, &rcClient) || !PtInRect(&rcClient, pt)) return nullptr;
+  // The point's pixel, taken to the screen as a rectangle, so that in a
+  // right-to-left parent it meets the children where they show.
+  POINT aptCell[2] = {{pt.x, pt.y}, {pt.x + 1, pt.y + 1}};
+  MapWindowPoints(hwnd, nullptr, aptCell, 2);
+  HWND hChild = ChildAtScreenPoint(hwnd, aptCell[0], flags);
+  return hChild != nullptr ? hChild : hwnd;
+}
+
+HWND ChildWindowFromPoint(HWND hWndParent, POINT Point) { return ChildWindowFromPointEx(hWndParent, Point, CWP_ALL); }
+
+HWND WindowFromPoint(POINT Point) {
+  for (HWND hTop : WindowManager::Get().TopLevelWindows()) {
+    if (!IsWindowVisible(hTop)) continue;
+    RECT rc{};
+    if (!GetWindowRect(hTop, &rc) || !PtInRect(&rc, Point)) continue;
+    HWND hFound = hTop;
+    // Down through the visible children; a disabled one answers for its parent.
+    while (HWND hChild = ChildAtScreenPoint(hFound, Point, CWP_SKIPINVISIBLE)) {
+      if ((static_cast<DWORD>(GetWindowLongW(hChild, GWL_STYLE)) & WS_DISABLED) != 0) break;
+      hFound = hChild;
+    }
+    return hFound;
+  }
+  return nullptr;
+}
+
+HWND plat::ClickScreenPointForTesting(POINT ptScreen) {
+  SetCursorPos(ptScreen.x, ptScreen.y);
+  HWND hTarget = GetCapture();
+  if (hTarget == nullptr) hTarget = WindowFromPoint(ptScreen);
+  if (hTarget == nullptr) return nullptr;
+  POINT pt = ptScreen;
+  ScreenToClient(hTarget, &pt);
+  const LPARAM klPoint = static_cast<LPARAM>((static_cast<DWORD>(static_cast<WORD>(pt.x))) |
+                                             (static_cast<DWORD>(static_cast<WORD>(pt.y)) << 16));
+  SendMessageW(hTarget, WM_LBUTTONDOWN, MK_LBUTTON, klPoint);
+  SendMessageW(hTarget, WM_LBUTTONUP, 0, klPoint);
+  return hTarget;
+}
 
 int plat::RedrawsForTesting(HWND hWnd) {
   std::lock_guard<std::mutex> lock(CaptureAndPointer().mutex);

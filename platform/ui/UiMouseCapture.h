@@ -27,6 +27,26 @@ PLATUI_API BOOL PtInRect(const RECT* lprc, POINT pt);
 PLATUI_API BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HANDLE hrgnUpdate, UINT flags);
 PLATUI_API HWND WindowFromDC(HDC hDC);
 
+#ifndef WS_EX_TRANSPARENT
+#define WS_EX_TRANSPARENT 0x00000020u
+#endif
+#define CWP_ALL 0x0000u
+#define CWP_SKIPINVISIBLE 0x0001u
+#define CWP_SKIPDISABLED 0x0002u
+#define CWP_SKIPTRANSPARENT 0x0004u
+// Hit-testing. A point in a parent's client coordinates (from the right edge
+// in a right-to-left parent): the first child in z-order whose placement
+// holds it, the parent itself when none does, null outside the parent.
+PLATUI_API HWND ChildWindowFromPoint(HWND hWndParent, POINT Point);
+PLATUI_API HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags);
+// A screen point: the deepest visible, enabled window there, top windows
+// from the top of the z-order down; null over the bare desktop.
+PLATUI_API HWND WindowFromPoint(POINT Point);
+
 namespace plat {
 PLATUI_API int RedrawsForTesting(HWND hWnd);
+// A left click at a screen point: the pointer moves there, the window under
+// it (or the capture's holder) gets WM_LBUTTONDOWN and WM_LBUTTONUP with the
+// point in its client coordinates. The window clicked; null for none.
+PLATUI_API HWND ClickScreenPointForTesting(POINT ptScreen);
 }  // namespace plat

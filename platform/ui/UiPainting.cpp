@@ -1,11 +1,14 @@
 #include "UiPainting.h"
 
 #include <memory>
+#include <utility>
 
 #include "DialogInternals.h"
 #include "DialogRobot.h"
 #include "GdiSurface.h"
 #include "UiDialogs.h"
+#include "UiMenus.h"
+#include "UiWindows.h"
 #include "Window.h"
 #include "WindowClass.h"
 #include "WindowManager.h"
@@ -71,24 +74,55 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
   return TRUE;
 }
 
+namespace {
+
+// A window's screen rectangle and whether its client x runs from the right
+// edge leftwards (a right-to-left window). The desktop (null) is neither.
+bool ClientFrame(HWND hwnd, RECT& rrc, bool& rfMirrored) {
+  rrc = RECT{};
+  rfMirrored = false;
+  if (hwnd == nullptr) return true;
+  if (!GetWindowRect(hwnd, &rrc)) return false;
+  rfMirrored = (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)) & WS_EX_LAYOUTRTL) != 0;
+  return true;
+}
+
+LONG ToScreenX(const RECT& krc, bool fMirrored, LONG x) { return fMirrored ? krc.right - x : krc.left + x; }
+LONG FromScreenX(const RECT& krc, bool fMirrored, LONG x) { return fMirrored ? krc.right - x : x - krc.left; }
+
+}  // namespace
+
 int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints) {
   RECT rcFrom{}, rcTo{};
-  if (hWndFrom != nullptr && !GetWindowRect(hWndFrom, &rcFrom)) return 0;
-  if (hWndTo != nullptr && !GetWindowRect(hWndTo, &rcTo)) return 0;
-  const LONG dx = rcFrom.left - rcTo.left, dy = rcFrom.top - rcTo.top;
+  bool fFromMirrored = false, fToMirrored = false;
+  if (!ClientFrame(hWndFrom, rcFrom, fFromMirrored) || !ClientFrame(hWndTo, rcTo, fToMirrored)) return 0;
   for (UINT i = 0; lpPoints != nullptr && i < cPoints; ++i) {
-    lpPoints[i].x += dx;
-    lpPoints[i].y += dy;
+    lpPoints[i].x = FromScreenX(rcTo, fToMirrored, ToScreenX(rcFrom, fFromMirrored, lpPoints[i].x));
+    lpPoints[i].y += rcFrom.top - rcTo.top;
   }
+  // Two points across a mirrored window are a rectangle: left and right
+  // change places so that left stays the smaller.
+  if (lpPoints != nullptr && cPoints == 2 && fFromMirrored != fToMirrored) std::swap(lpPoints[0].x, lpPoints[1].x);
+  const LONG dx = FromScreenX(rcTo, fToMirrored, ToScreenX(rcFrom, fFromMirrored, 0)), dy = rcFrom.top - rcTo.top;
   SetLastError(0);
   return static_cast<int>((static_cast<DWORD>(static_cast<WORD>(dx))) | (static_cast<DWORD>(static_cast<WORD>(dy)) << 16));
 }
 
 BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
   RECT rc{};
-  if (lpPoint == nullptr || !GetWindowRect(hWnd, &rc)) return FALSE;
-  lpPoint->x -= rc.left;
+  bool fMirrored = false;
+  if (lpPoint == nullptr || hWnd == nullptr || !ClientFrame(hWnd, rc, fMirrored)) return FALSE;
+  lpPoint->x = FromScreenX(rc, fMirrored, lpPoint->x);
   lpPoint->y -= rc.top;
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+  RECT rc{};
+  bool fMirrored = false;
+  if (lpPoint == nullptr || hWnd == nullptr || !ClientFrame(hWnd, rc, fMirrored)) return FALSE;
+  lpPoint->x = ToScreenX(rc, fMirrored, lpPoint->x);
+  lpPoint->y += rc.top;
   return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include "UiPaint.h"
 #include "UiWindows.h"
 #include "UiPainting.h"
+#include "WindowManager.h"
 
 namespace {
 
@@ -131,10 +132,8 @@ BOOL MoveChild(HWND hwnd, LPARAM lParam) {
   const auto* kp = reinterpret_cast<const ChildMove*>(lParam);
   if (GetParent(hwnd) != kp->hwndParent) return TRUE;
   RECT rc{};
-  GetWindowRect(hwnd, &rc);
-  POINT pt{rc.left, rc.top};
-  ScreenToClient(kp->hwndParent, &pt);
-  MoveWindow(hwnd, pt.x + kp->dx, pt.y + kp->dy, rc.right - rc.left, rc.bottom - rc.top, FALSE);
+  WindowManager::Get().GetPlacement(hwnd, rc);
+  MoveWindow(hwnd, rc.left + kp->dx, rc.top + kp->dy, rc.right - rc.left, rc.bottom - rc.top, FALSE);
   return TRUE;
 }
 }  // namespace

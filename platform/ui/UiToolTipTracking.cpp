@@ -5,6 +5,7 @@
 
 #include "DialogInternals.h"
 #include "UiMenus.h"
+#include "UiPainting.h"
 #include "UiWindows.h"
 
 namespace uidialogs {
@@ -111,11 +112,12 @@ BOOL GetWindowInfo(HWND hwnd, PWINDOWINFO pwi) {
     return FALSE;
   }
   if (!GetWindowRect(hwnd, &pwi->rcWindow)) return FALSE;
+  // The client rectangle on the screen, as a rectangle: a mirrored window's
+  // client origin is its right edge.
   RECT rcClient{};
   GetClientRect(hwnd, &rcClient);
-  POINT pt{0, 0};
-  ClientToScreen(hwnd, &pt);
-  pwi->rcClient = RECT{pt.x, pt.y, pt.x + rcClient.right, pt.y + rcClient.bottom};
+  MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
+  pwi->rcClient = rcClient;
   pwi->dwStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
   pwi->dwExStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
   pwi->dwWindowStatus = 0;

@@ -1,11 +1,13 @@
 #include "WindowManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Gdi.h"
 #include "GdiSurface.h"
 #include "PlatformThreads.h"
 #include "ThreadMessageQueue.h"
+#include "UiDialogs.h"
 #include "UiNames.h"
 #include "Window.h"
 #include "WindowClass.h"
@@ -216,18 +218,51 @@ bool WindowManager::GetScreenRect(HWND hwnd, RECT& rrcScreen) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
   if (it == m_mapWindows.end()) return false;
-  rrcScreen = it->second->m_rcPlacement;
-  // Each ancestor's client area starts at its own window origin.
-  for (HWND hwndParent = it->second->GetParent(); hwndParent != nullptr;) {
+  // The chain up to the top window (short: kept on the stack while it
+  // fits); each placement is then laid into its parent's screen rectangle
+  // from the top down.
+  const Window* apoShort[16];
+  std::vector<const Window*> vLong;
+  size_t cChain = 0;
+  auto append = [&](const Window* po) {
+    if (cChain < std::size(apoShort)) {
+      apoShort[cChain] = po;
+    } else {
+      if (vLong.empty()) vLong.assign(std::begin(apoShort), std::end(apoShort));
+      vLong.push_back(po);
+    }
+    ++cChain;
+  };
+  append(it->second.get());
+  for (HWND hwndParent = it->second->GetParent(); hwndParent != nullptr && cChain < 4096;) {
     auto itParent = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwndParent));
     if (itParent == m_mapWindows.end()) break;
-    const RECT& krcParent = itParent->second->m_rcPlacement;
-    rrcScreen.left += krcParent.left;
-    rrcScreen.right += krcParent.left;
-    rrcScreen.top += krcParent.top;
-    rrcScreen.bottom += krcParent.top;
+    append(itParent->second.get());
     hwndParent = itParent->second->GetParent();
   }
+  const Window* const* kpoChain = vLong.empty() ? apoShort : vLong.data();
+  RECT rc = kpoChain[cChain - 1]->m_rcPlacement;
+  for (size_t i = cChain - 1; i-- > 0;) {
+    const Window& krParent = *kpoChain[i + 1];
+    const Window& krWindow = *kpoChain[i];
+    RECT rcIn = krWindow.m_rcPlacement;
+    // A child of a right-to-left parent is placed from the parent's right
+    // edge: its x runs leftwards. Owned windows are not mirrored.
+    if ((krWindow.GetStyle() & WS_CHILD) != 0 && (krParent.GetExStyle() & WS_EX_LAYOUTRTL) != 0) {
+      const LONG kcxParent = rc.right - rc.left;
+      rcIn = RECT{kcxParent - krWindow.m_rcPlacement.right, rcIn.top, kcxParent - krWindow.m_rcPlacement.left, rcIn.bottom};
+    }
+    rc = RECT{rc.left + rcIn.left, rc.top + rcIn.top, rc.left + rcIn.right, rc.top + rcIn.bottom};
+  }
+  rrcScreen = rc;
+  return true;
+}
+
+bool WindowManager::GetPlacement(HWND hwnd, RECT& rrcPlacement) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  rrcPlacement = it->second->m_rcPlacement;
   return true;
 }
 

@@ -54,7 +54,11 @@ class WindowManager {
 
   // Placement and surface; false / null for no such window.
   bool SetPlacement(HWND hwnd, const RECT& krcPlacement);
+  // A child of a right-to-left parent has its x measured from the parent's
+  // right edge; the screen rectangle is where it shows.
   bool GetScreenRect(HWND hwnd, RECT& rrcScreen);
+  // The placement as given: in the parent's (maybe mirrored) client coordinates.
+  bool GetPlacement(HWND hwnd, RECT& rrcPlacement);
   bool GetClientSize(HWND hwnd, LONG& rcx, LONG& rcy);
   std::shared_ptr<GdiSurface> SurfaceOf(HWND hwnd);
   // Device contexts of a window: recorded at GetDC, taken back at ReleaseDC

@@ -185,14 +185,6 @@ int GetSystemMetrics(int nIndex) {
   }
 }
 
-BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
-  RECT rc{};
-  if (lpPoint == nullptr || !GetWindowRect(hWnd, &rc)) return FALSE;
-  lpPoint->x += rc.left;
-  lpPoint->y += rc.top;
-  return TRUE;
-}
-
 namespace plat {
 
 void SetPopupMenuChooser(std::function<UINT(HMENU, POINT)> fnChooser) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws panelkit's pictures from Pictures.tsv: every picture shows its
 subject (a small drawing and the subject's word) and its id, at the size of
-its row. GIFS pictures are written as PNG bytes, bitmaps as packed 24-bit
-DIBs whose background is the transparent colour RGB(0, 128, 0).
+its row. GIFS pictures and ICON icons are written as PNG bytes, bitmaps as
+packed 24-bit DIBs whose background is the transparent colour RGB(0, 128, 0).
 
     picturegen.py <Pictures.tsv> <output folder> <stamp file>
 """
@@ -140,6 +140,18 @@ def draw(row, ident):
         # A Windows bitmap file: the file header before the packed DIB.
         dib = draw((first, last, "BMP", w, h, subject), ident)
         return b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, 14 + 40) + dib
+    if kind == "ICON":
+        # The list buttons' icons: a pencil to edit, a red cross to delete.
+        c = Canvas(w, h, WHITE)
+        if subject == "EDIT":
+            for k in range(w - 6):
+                c.rect(2 + k, h - 4 - k, 3 + k, h - 3 - k, (230, 180, 0), fill=True)
+            c.rect(1, h - 3, 2, h - 2, INK, fill=True)
+        else:
+            for k in range(w - 4):
+                c.rect(2 + k, 2 + k, 3 + k, 3 + k, (200, 0, 0), fill=True)
+                c.rect(w - 3 - k, 2 + k, w - 2 - k, 3 + k, (200, 0, 0), fill=True)
+        return c.png()
     if subject in ("STATUS", "LEVEL"):
         c = Canvas(w, h, WHITE)
         draw_small(c, subject, ident)
@@ -169,6 +181,42 @@ def draw(row, ident):
             c.rect(10, 7, 21, 10, (40, 140, 255), fill=True)
             c.rect(10, 14, 21, 15, FRAME, fill=True)
             c.rect(10, 19, 18, 20, FRAME, fill=True)
+            return c.dib()
+        elif subject == "JOB":
+            # A stored job: a sheet, and who may print it (one head personal,
+            # two shared), the print language's P, or a question mark.
+            c.rect(1, 0, 9, 12, WHITE, fill=True)
+            c.rect(1, 0, 9, 12, INK)
+            for k in range(3):
+                c.rect(3, 3 + k * 3, 7, 3 + k * 3, FRAME, fill=True)
+            mark = {235: (0, 90, 200), 236: (0, 150, 70), 249: (150, 60, 160)}.get(ident, (200, 120, 0))
+            if ident in (235, 236):
+                for k in range(1 if ident == 235 else 2):
+                    x = 9 + k * 3 - (2 if ident == 236 else 0)
+                    c.rect(x, 6, x + 2, 8, mark, fill=True)
+                    c.rect(x - 1, 10, x + 3, 13, mark, fill=True)
+            else:
+                c.rect(8, 6, 13, 13, mark, fill=True)
+                c.text(9, 7, "P" if ident == 249 else "?", WHITE)
+            return c.dib()
+        elif subject == "ROW STATE":
+            # A named paper's row: used in the job (a tick), unsupported
+            # attributes (a warning) or unsupported values (a cross).
+            if ident == 292:
+                for k in range(4):
+                    c.rect(3 + k, 8 + k, 4 + k, 9 + k, (0, 150, 70), fill=True)
+                for k in range(7):
+                    c.rect(7 + k, 11 - k, 8 + k, 12 - k, (0, 150, 70), fill=True)
+            elif ident == 290:
+                for y in range(2, 14):
+                    half = (y - 2) // 2
+                    c.rect(7 - half, y, 8 + half, y, (230, 180, 0), fill=True)
+                c.rect(7, 5, 8, 10, INK, fill=True)
+                c.rect(7, 12, 8, 12, INK, fill=True)
+            else:
+                for k in range(10):
+                    c.rect(3 + k, 3 + k, 4 + k, 4 + k, (200, 0, 0), fill=True)
+                    c.rect(12 - k, 3 + k, 13 - k, 4 + k, (200, 0, 0), fill=True)
             return c.dib()
         elif subject == "MONITOR":
             c.rect(1, 0, w - 2, h - 4, (60, 60, 60) if ident == 12033 else FRAME)
@@ -204,6 +252,8 @@ def main():
                 drawn.add(ident)
                 if kind == "BINARY":
                     name = "n%d.bmp" % ident
+                elif kind == "ICON":
+                    name = "i%d.png" % ident
                 else:
                     name = "%s%d.%s" % ("g" if kind == "GIFS" else "b", ident, "png" if kind == "GIFS" else "dib")
                 data = draw(row, ident)

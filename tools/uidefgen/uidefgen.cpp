@@ -487,15 +487,20 @@ class Generator {
     }
     // Type, no control data, no features, source kind, pictures; size,
     // orientation and image set; no preview click; the tool tip (a text id,
-    // optional); then the molecules' fields.
+    // optional); then the molecules' fields, no source or target, and the
+    // extra id.
     const long klTip = OptionalInteger(kpszTable, kv[15]);
     if (klTip < 0 || klTip > 0xFFFF) Fail(std::string(kpszTable) + ": " + krstrName + ": a tip past the text ids");
+    // The extra id (optional, empty none) travels in a command's low word.
+    const long klExtra = OptionalInteger(kpszTable, kv[16]);
+    if (klExtra < 0 || klExtra > 0xFFFF)
+      Fail(std::string(kpszTable) + ": " + krstrName + ": an extra id past the command ids");
     m_os << "const UIImageRecord " << strRecord << " = {" << Integer(kpszTable, kv[3]) << ", 0, nullptr, 0, "
          << Integer(kpszTable, kv[6]) << ", " << strPictures << ", " << Integer(kpszTable, kv[4]) << ", "
          << Integer(kpszTable, kv[5]) << ", " << Integer(kpszTable, kv[13]) << ", 0, 0, 0, " << klTip << "u, "
          << Integer(kpszTable, kv[8]) << ", " << Integer(kpszTable, kv[9]) << ", " << Integer(kpszTable, kv[10]) << ", "
          << Integer(kpszTable, kv[11]) << ", " << Integer(kpszTable, kv[12]) << ", " << Integer(kpszTable, kv[14])
-         << "};\n";
+         << ", 0, nullptr, " << klExtra << "u};\n";
     return "{" + std::to_string(lKind) + ", " + strFeature + ", &" + strRecord + "}";
   }
 

@@ -9,6 +9,8 @@
 #include "SettingIdentifier.h"
 #include "SpecialPagesServices.h"
 #include "StringFeatureRef.h"
+#include "UiDialogs.h"
+#include "PropertySheets.h"
 
 namespace {
 constexpr int kSdExceptionRange = 2015;
@@ -89,4 +91,29 @@ UIExceptionsPropertySheet::~UIExceptionsPropertySheet() = default;
 
 bool UIExceptionsPropertySheet::handleMessage(const _UIWindowsMessage& krMessage) {
   return UIPopupTabManager::handleMessage(krMessage);
+}
+
+bool UIExceptionsPropertySheet::handlePrimaryMessage(const _UIWindowsMessage& krMessage) {
+  const bool kfApply = krMessage.message == WM_NOTIFY && krMessage.lParam != 0 &&
+                       static_cast<int>(reinterpret_cast<const NMHDR*>(krMessage.lParam)->code) == PSN_APPLY;
+  if (kfApply && !m_fRangesApplied && m_apoValidator && !m_apoValidator->validate()) {
+    SetWindowLongPtrW(krMessage.hwnd, DWLP_MSGRESULT, PSNRET_INVALID);
+    krMessage.result = TRUE;
+    return true;
+  }
+  const bool kfHandled = UIPopupTabManager::handlePrimaryMessage(krMessage);
+  if (!kfApply || !kfHandled || m_fRangesApplied || GetWindowLongPtrW(krMessage.hwnd, DWLP_MSGRESULT) != PSNRET_NOERROR)
+    return kfHandled;
+  // The pages took their values; the ranges they hold go to the exceptions.
+  const auto* kpParameter =
+      m_apoValidator ? static_cast<const UISpecialPagesDialogParameter*>(m_apoValidator->getCustomData()) : nullptr;
+  if (kpParameter == nullptr || m_pSheetFeatureServices == nullptr) return kfHandled;
+  CXString csRanges;
+  m_pSheetFeatureServices->GetStringFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kSdExceptionRange)))
+      .GetValue(csRanges, DataModelIds::E_UNSUPPORTED_OK);
+  if (UISpecialPagesDialogs::applyExceptionRanges(m_pSheetFeatureServices, kpParameter, csRanges, krMessage.hwnd))
+    m_fRangesApplied = true;
+  else
+    SetWindowLongPtrW(krMessage.hwnd, DWLP_MSGRESULT, PSNRET_INVALID);
+  return kfHandled;
 }

@@ -60,11 +60,17 @@ class PANELKIT_API UIExceptionsPropertySheet : public UIPopupTabManager {
                             std::unique_ptr<UIExceptionsDialogValidator> apoValidator)
       : UIPopupTabManager(pServices, pMessageManager, hInstance, pFeatureServices, pStringGenerator, pProductData,
                           pEventProcessor, eMode),
-        m_apoValidator(std::move(apoValidator)) {}
+        m_apoValidator(std::move(apoValidator)),
+        m_pSheetFeatureServices(pFeatureServices) {}
   ~UIExceptionsPropertySheet() override;
   bool handleMessage(const _UIWindowsMessage& krMessage) override;
+  // The sheet's OK also takes the typed ranges into the job's exceptions
+  // (once per sheet); ranges that do not read keep the sheet open.
+  bool handlePrimaryMessage(const _UIWindowsMessage& krMessage) override;
   UIExceptionsDialogValidator* getValidator() const { return m_apoValidator.get(); }
 
  private:
   std::unique_ptr<UIExceptionsDialogValidator> m_apoValidator;
+  DataModelFeatureServices* m_pSheetFeatureServices = nullptr;
+  bool m_fRangesApplied = false;
 };

@@ -25,6 +25,15 @@ LRESULT PreviewControlProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     EndPaint(hwnd, &ps);
     return 0;
   }
+  // With an extra id a click is a command to the page, as a button's is.
+  if (uMsg == WM_LBUTTONUP) {
+    const auto* kpThis = reinterpret_cast<const UIColorAdjustmentImageControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (kpThis != nullptr && kpThis->getExtraId() != 0 && GetParent(hwnd) != nullptr) {
+      SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(kpThis->getExtraId()), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(hwnd));
+      return 0;
+    }
+  }
   return DefWindowProcW(hwnd, uMsg, wParam, lParam);
 }
 

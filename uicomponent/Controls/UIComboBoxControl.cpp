@@ -109,6 +109,10 @@ void UIComboBoxControl::dump() const {
   if (m_hwnd == nullptr) return;
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Selected index =%ld",
               static_cast<long>(SendMessageW(m_hwnd, CB_GETCURSEL, 0, 0)));
+  const int kcOptions = uicombolist::Count(m_hwnd, uicombolist::kComboBox);
+  for (int i = 0; i < kcOptions; ++i)
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Option %ld = %s", static_cast<long>(i),
+                uicombolist::OptionText(m_hwnd, uicombolist::kComboBox, i).GetLpcwstr());
 }
 
 int UIComboBoxControl::getCurrentSelection(bool fRaw) {

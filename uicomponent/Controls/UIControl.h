@@ -33,6 +33,10 @@ class PANELKIT_API UIControl : public UIMessageHandler {
   void setEnable(bool fEnable);
   void setShow(bool fShow);
   void setClearOnDisable(bool f) { m_fClearOnDisable = f; }
+  // A further command id from the control's definition (0: none); what it
+  // means is the control's own.
+  void setExtraId(int iExtraId) { m_iExtraId = iExtraId; }
+  int getExtraId() const { return m_iExtraId; }
   // Relative to the present pixel location; a negative offset converts
   // exactly like the positive one.
   void move(POINT ptOffset, bool fInPixels);
@@ -54,4 +58,5 @@ class PANELKIT_API UIControl : public UIMessageHandler {
   SIZE m_sizePixels{};
   bool m_fClearOnDisable = false;
   bool m_fVisible = false;
+  int m_iExtraId = 0;
 };

@@ -6,6 +6,8 @@
 
 #include "OrdanDebugMsg.h"
 #include "UiDialogs.h"
+#include "UiPaint.h"
+#include "UiScrollBars.h"
 
 #ifndef ES_AUTOVSCROLL
 #define ES_AUTOVSCROLL 0x0040u
@@ -35,11 +37,60 @@ UIEditControl::UIEditControl(HWND hwndParent, int iId, UIServices& roServices, H
                               m_sizePixels.cy, hwndParent,
                               reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(static_cast<UINT>(iId))), nullptr, nullptr),
               true);
-  if (m_hwnd != nullptr) SendMessageW(m_hwnd, EM_LIMITTEXT, uTextLimit, 0);
+  if (m_hwnd != nullptr) {
+    SendMessageW(m_hwnd, EM_LIMITTEXT, uTextLimit, 0);
+    SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_pfnPreviousProcedure =
+        SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UIEditControl::EditControlSubClassProc));
+  }
 }
 
 UIEditControl::~UIEditControl() {
-  if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
+  if (m_hwnd == nullptr) return;
+  // The window may outlive this object for a moment: it stops reaching it first.
+  if (m_pfnPreviousProcedure != 0) SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, m_pfnPreviousProcedure);
+  SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+  DestroyWindow(m_hwnd);
+}
+
+LRESULT UIEditControl::EditControlSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  auto* po = reinterpret_cast<UIEditControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (po == nullptr || po->m_pfnPreviousProcedure == 0) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  const DWORD kdwOptions = po->m_dwOptions;
+  switch (uMsg) {
+    case WM_SETFOCUS:
+      if (po->m_fReadOnly && (kdwOptions & OPT_READ_ONLY_TAKES_FOCUS) == 0) return 0;
+      if ((kdwOptions & OPT_SELECT_ALL_ON_FOCUS) != 0) {
+        PostMessageW(hwnd, EM_SETSEL, 0, -1);
+      } else {
+        X_DEBUG_MSG(DebugMessageCategories::guidll, u"Getting focus");
+        po->m_bHasFocus = true;
+      }
+      break;
+    case WM_KILLFOCUS:
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Losing focus");
+      po->m_bHasFocus = false;
+      break;
+    case WM_CHAR:
+      if (wParam == VK_RETURN && (kdwOptions & OPT_ENTER_TO_PARENT) != 0) {
+        SendMessageW(po->m_hwndParent, kuEnterMessage, static_cast<WPARAM>(po->m_iId), 0);
+        return 1;
+      }
+      break;
+    case WM_VSCROLL:
+      if (LOWORD(wParam) == SB_THUMBTRACK) return 0;
+      break;
+    case WM_PASTE:
+      // Nothing is pasted into a password: the user types it.
+      if (po->m_fPassword) {
+        MessageBeep(MB_ICONEXCLAMATION);
+        return 1;
+      }
+      break;
+    default:
+      break;
+  }
+  return CallWindowProcW(reinterpret_cast<WNDPROC>(po->m_pfnPreviousProcedure), hwnd, uMsg, wParam, lParam);
 }
 
 void UIEditControl::dump() const {
@@ -101,25 +152,24 @@ bool UIEditControl::handleMessage(const _UIWindowsMessage& krMessage) {
   // The focus is followed so that a refresh leaves a number being typed alone.
   if (HIWORD(krMessage.wParam) == kwSetFocus) m_bHasFocus = true;
   if (HIWORD(krMessage.wParam) == kwKillFocus) m_bHasFocus = false;
-  if (HIWORD(krMessage.wParam) == kwSetFocus && (m_dwOptions & OPT_SELECT_ALL_ON_FOCUS) != 0)
-    PostMessageW(m_hwnd, EM_SETSEL, 0, static_cast<LPARAM>(-1));
-  if (HIWORD(krMessage.wParam) == EN_CHANGE && (m_dwOptions & OPT_MASK_ON_CHANGE) != 0) {
-    const CXString cs = getText();
-    if (!m_bMaskArmed) {
-      // The first text the box is given is the one it shows plainly.
-      m_bMaskArmed = true;
-      m_csMaskBase = cs;
-    } else if (cs.Compare(m_csMaskBase.GetLpcwstr()) != 0) {
-      // Typed by the user: from now on a secret, masked and never dumped.
-      SendMessageW(m_hwnd, EM_SETPASSWORDCHAR, u'*', 0);
-      InvalidateRect(m_hwnd, nullptr, TRUE);
-      m_dwOptions &= ~static_cast<DWORD>(OPT_MASK_ON_CHANGE);
-      m_fPassword = true;
-    }
+  if (HIWORD(krMessage.wParam) == kwSetFocus && (m_dwOptions & OPT_SELECT_ALL_ON_FOCUS) != 0 && m_hwnd != nullptr)
+    PostMessageW(m_hwnd, EM_SETSEL, 0, -1);
+  // A plain display until the user's first change, a password from then on.
+  if (HIWORD(krMessage.wParam) == EN_UPDATE && (m_dwOptions & OPT_PASSWORD_AFTER_FIRST_CHANGE) != 0 &&
+      m_hwnd != nullptr && SendMessageW(m_hwnd, EM_GETMODIFY, 0, 0) != 0) {
+    SendMessageW(m_hwnd, EM_SETMODIFY, FALSE, 0);
+    SendMessageW(m_hwnd, EM_SETPASSWORDCHAR, u'*', 0);
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+    m_dwOptions &= ~static_cast<DWORD>(OPT_PASSWORD_AFTER_FIRST_CHANGE);
+    m_fPassword = true;
   }
-  if (HIWORD(krMessage.wParam) == EN_UPDATE || HIWORD(krMessage.wParam) == EN_CHANGE) {
+  if (HIWORD(krMessage.wParam) == EN_UPDATE) {
     const CXString cs = getText();
-    if (isTextAllowed(cs)) {
+    // Only the user's change is checked (the mark cleared); the program's own
+    // text, and one that passes, is the last valid text.
+    const bool kfModified = m_hwnd != nullptr && SendMessageW(m_hwnd, EM_GETMODIFY, 0, 0) != 0;
+    if (kfModified) SendMessageW(m_hwnd, EM_SETMODIFY, FALSE, 0);
+    if (!kfModified || isTextAllowed(cs)) {
       m_csLastValid = cs;
     } else {
       Beep(1000, 200);

@@ -24,10 +24,14 @@ class PANELKIT_API UIEditControl : public UIControl {
     OPT_CHARACTERS_32_TO_255 = 0x1000,
     OPT_CHARACTERS_32_TO_126 = 0x2000,
     OPT_CHARACTERS_32_TO_125 = 0x4000,
-    OPT_REQUIRED = 0x100,                 // a field that must be filled (the form checks it)
-    OPT_SELECT_ALL_ON_FOCUS = 0x2000000,  // the whole text is selected when the box gains the focus
-    OPT_MASK_ON_CHANGE = 0x10000000,      // shown plainly until changed, then masked with '*'
+    OPT_READ_ONLY_TAKES_FOCUS = 0x200000,
+    OPT_ENTER_TO_PARENT = 0x1000000,
+    OPT_SELECT_ALL_ON_FOCUS = 0x2000000,
+    OPT_PASSWORD_AFTER_FIRST_CHANGE = 0x10000000,
   };
+  // What an edit with OPT_ENTER_TO_PARENT sends its parent for Enter
+  // (wParam the control id).
+  static constexpr UINT kuEnterMessage = 0x8005;
 
   UIEditControl(HWND hwndParent, int iId, UIServices& roServices, HFONT hFont, POINT ptLocation, SIZE sizeControl,
                 DWORD dwStyle, DWORD dwOptions, UINT uTextLimit, const CXString& krcsAllowed, bool fDefaultStyle);
@@ -60,14 +64,14 @@ class PANELKIT_API UIEditControl : public UIControl {
   // The mark a cleared, disabled edit is drawn with (no text shown).
   void setCleared(bool f) { m_fCleared = f; }
   bool isCleared() const { return m_fCleared; }
-  // The text a mask-on-change box shows before the user changes it.
-  void setMaskBase(const CXString& krcs) {
-    m_bMaskArmed = true;
-    m_csMaskBase = krcs;
-  }
 
  private:
   int decimals() const;
+  // The edit's subclass: focus, Enter, thumb tracking and pasting into a
+  // password.
+  static LRESULT EditControlSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+  LONG_PTR m_pfnPreviousProcedure = 0;
 
   CXString m_csLastValid;
   CXString m_csAllowed;
@@ -79,7 +83,4 @@ class PANELKIT_API UIEditControl : public UIControl {
   bool m_bHasFocus = false;
   bool m_fCleared = false;
   bool m_fSecret = false;
-  // The text a mask-on-change box was given first; a change from it masks.
-  bool m_bMaskArmed = false;
-  CXString m_csMaskBase;
 };

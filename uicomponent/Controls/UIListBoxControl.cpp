@@ -39,6 +39,10 @@ void UIListBoxControl::dump() const {
   if (m_hwnd == nullptr) return;
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Selected index =%ld",
               static_cast<long>(SendMessageW(m_hwnd, LB_GETCURSEL, 0, 0)));
+  const int kcOptions = uicombolist::Count(m_hwnd, uicombolist::kListBox);
+  for (int i = 0; i < kcOptions; ++i)
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Option %ld = %s", static_cast<long>(i),
+                uicombolist::OptionText(m_hwnd, uicombolist::kListBox, i).GetLpcwstr());
 }
 
 int UIListBoxControl::getCurrentSelection(bool fRaw) {

@@ -248,7 +248,8 @@ LRESULT UIOneTouchCustomControl::procedure(HWND hwnd, UINT uMsg, WPARAM wParam, 
       const int kiId = LOWORD(wParam);
       const CXString& krcsName = m_mapNames[kiId];
       if (!krcsName.IsEmpty() && HIWORD(wParam) == 0) {
-        PostMessageW(GetParent(hwnd), kuOneTouchChosenMessage, reinterpret_cast<WPARAM>(&krcsName), 0);
+        // The name's characters, as its owner reads them; the map keeps them.
+        PostMessageW(GetParent(hwnd), kuOneTouchChosenMessage, reinterpret_cast<WPARAM>(krcsName.GetLpcwstr()), 0);
         return 1;
       }
       break;

@@ -37,6 +37,7 @@ UITextControl::~UITextControl() {
 void UITextControl::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UITextControl dump");
   UIControl::dump();
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"String =        %s", getText().GetLpcwstr());
 }
 
 void UITextControl::clearText() const { setText(CXString()); }
@@ -90,6 +91,7 @@ UIHyperlinkTextControl::~UIHyperlinkTextControl() {
 void UIHyperlinkTextControl::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIHyperlinkTextControl dump");
   UIControl::dump();
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"String =        %s", getText().GetLpcwstr());
 }
 
 void UIHyperlinkTextControl::clearText() const { setText(CXString()); }

@@ -67,10 +67,55 @@ struct UIDataSourceKeyword {
   char cKind;
 };
 
-struct UIOptionValuesRow {
-  const char16_t* pszFeature;
-  std::initializer_list<const char16_t*> ilValues;
-  bool fMerge;
+// The integration's capability calls and defaults as rows of tables walked
+// by one loop, in the order the model gets them: one row a call, each under
+// a condition taken from the model or the product.
+enum UIStepOp : char {
+  kStepSupported,           // the members are supported in the setting
+  kStepRequired,            // ... required
+  kStepUserDefined,         // ... accept user-defined values
+  kStepOptions,             // the members are the feature's values
+  kStepOptionDefault,       // the first member is the feature's default
+  kStepBooleanDefault,      // fFlag is the feature's default
+  kStepClone,               // the setting clones the one the members name
+  kStepMarginShiftRange,    // the setting ranges from 0 to 15 mm
+  kStepUserDefinedLessOne,  // the setting takes the user-definable features of the
+                            // first member's setting but the second member
+};
+enum UIWhen : char {
+  kIfAlways,
+  kIfQuillon,         // the integrated controller family is quillon
+  kIfPaperCatalog,    // the product lists the paper catalogue
+  kIfPreCutTabs,      // "pre-cut-tabs-image-shift" supported
+  kIfImageShift,      // all four image shifts supported
+  kIfColorAccess,     // "kvnd-color-access" supported
+  kIfInstallable,     // one of the installable options (its default is set true)
+  kIfGreenInfo,       // a company that shows the green information
+  kIfAutomation,      // test automation on when the driver starts
+  kIfSaveLocation,    // the saved job has a location or a mailbox
+  kIfMismatchPolicy,  // "media-mismatch-property-policy" supported
+  kIfJobPassword,     // "job-password" supported
+  kIfSavePassword,    // the saved job's password supported
+  kIfFennickVtkq,     // the product's own family is fennick and it supports VTKQ
+  kIfCount
+};
+struct UIStepMember {
+  // A bare keyword is always a member.
+  constexpr UIStepMember(const char16_t* psz) : eWhen(kIfAlways), pszKeyword(psz) {}
+  constexpr UIStepMember(UIWhen e, const char16_t* psz) : eWhen(e), pszKeyword(psz) {}
+  UIWhen eWhen;
+  const char16_t* pszKeyword;
+};
+struct UIStep {
+  UIStepOp eOp;
+  // The setting, outermost first; none is the job itself.
+  const char16_t* apszPath[3];
+  // Members after the fixed list, each added under its condition.
+  std::initializer_list<UIStepMember> ilMembers;
+  UIWhen eWhen = kIfAlways;
+  bool fFlag = false;  // merge (options); the value (Boolean defaults)
+  const UIDataSourceKeyword* paFixed = nullptr;
+  size_t cFixed = 0;
 };
 
 const UIDataSourceKeyword kaListA[] = {
@@ -239,90 +284,154 @@ const UIDataSourceKeyword kaListF[] = {
     {u"kvnd-priv-ui-import-job-ticket-file-name", 'T'},
 };
 
-const UIOptionValuesRow kaOptionValues[] = {
-    {u"kvnd-priv-ui-named-paper-selected-item-state",
+// The option values, the tab margin's range beside its values.
+const UIStep kaOptionValueSteps[] = {
+    {kStepOptions,
+     {u"kvnd-priv-ui-named-paper-selected-item-state"},
      {u"kvnd-priv-ui-selected-item-state-none", u"kvnd-priv-ui-selected-item-state-normal",
       u"kvnd-priv-ui-selected-item-state-unsupported-values",
       u"kvnd-priv-ui-selected-item-state-unsupported-attributes"},
+     kIfAlways,
      false},
-    {u"kvnd-ui-installable-fax-passcode", {u"kvnd-ui-fax-passcode-enable", u"kvnd-ui-fax-passcode-disable"}, false},
-    {u"kvnd-priv-ui-printed-cover", {u"kvnd-priv-ui-printed-cover-none", u"kvnd-priv-ui-printed-cover-on"}, false},
-    {u"kvnd-priv-ui-advanced-paper-state",
+    {kStepOptions,
+     {u"kvnd-ui-installable-fax-passcode"},
+     {u"kvnd-ui-fax-passcode-enable", u"kvnd-ui-fax-passcode-disable"},
+     kIfAlways,
+     false},
+    {kStepOptions,
+     {u"kvnd-priv-ui-printed-cover"},
+     {u"kvnd-priv-ui-printed-cover-none", u"kvnd-priv-ui-printed-cover-on"},
+     kIfAlways,
+     false},
+    {kStepOptions,
+     {u"kvnd-priv-ui-advanced-paper-state"},
      {u"kvnd-priv-ui-aps-normal", u"kvnd-priv-ui-aps-no-force-tray", u"kvnd-priv-ui-aps-no-force-none",
       u"kvnd-priv-ui-aps-force-none"},
+     kIfAlways,
      false},
-    {u"kvnd-priv-ui-color-type", {u"kvnd-priv-ui-color-type-srgb", u"kvnd-priv-ui-color-type-hsv"}, false},
-    {u"kvnd-priv-ui-paper-mismatch-type",
+    {kStepOptions,
+     {u"kvnd-priv-ui-color-type"},
+     {u"kvnd-priv-ui-color-type-srgb", u"kvnd-priv-ui-color-type-hsv"},
+     kIfAlways,
+     false},
+    {kStepOptions,
+     {u"kvnd-priv-ui-paper-mismatch-type"},
      {u"kvnd-priv-ui-paper-mismatch-size", u"kvnd-priv-ui-paper-mismatch-type",
       u"kvnd-priv-ui-paper-mismatch-color", u"kvnd-priv-ui-paper-mismatch-size-type",
       u"kvnd-priv-ui-paper-mismatch-size-color", u"kvnd-priv-ui-paper-mismatch-type-color",
       u"kvnd-priv-ui-paper-mismatch-size-type-color"},
+     kIfAlways,
      true},
-    {u"kvnd-print-with-jobs",
+    {kStepOptions,
+     {u"kvnd-print-with-jobs"},
      {u"print-with-personal-and-shared", u"print-with-shared", u"print-with-personal"},
+     kIfAlways,
      true},
-    {u"kvnd-priv-ui-passcode-branch",
+    {kStepOptions,
+     {u"kvnd-priv-ui-passcode-branch"},
      {u"kvnd-priv-ui-passcode-basic-mode", u"kvnd-priv-ui-passcode-multi-mode"},
+     kIfAlways,
      true},
-    {u"kvnd-ui-booklet-fold-selected", {u"fold-off", u"fold-on"}, true},
-    {u"kvnd-ui-saved-watermark-setting", {u"draft-on", u"draft-off"}, true},
-    {u"kvnd-priv-ui-image-options-branch",
+    {kStepOptions, {u"kvnd-ui-booklet-fold-selected"}, {u"fold-off", u"fold-on"}, kIfAlways, true},
+    {kStepOptions, {u"kvnd-ui-saved-watermark-setting"}, {u"draft-on", u"draft-off"}, kIfAlways, true},
+    {kStepOptions,
+     {u"kvnd-priv-ui-image-options-branch"},
      {u"kvnd-priv-ui-image-options-office-color-ps", u"kvnd-priv-ui-image-options-office-color-pcl",
       u"kvnd-priv-ui-image-options-fennick-color-ps", u"kvnd-priv-ui-image-options-fennick-color-pcl",
       u"kvnd-priv-ui-image-options-office-mono-ps", u"kvnd-priv-ui-image-options-office-mono-pcl",
       u"kvnd-priv-ui-image-options-office-mono-xps", u"kvnd-priv-ui-image-options-office-color-xps",
-      u"kvnd-priv-ui-image-options-production-color", u"kvnd-priv-ui-image-options-production-highlight-color",
-      u"kvnd-priv-ui-image-options-production-mono", u"kvnd-priv-ui-image-options-cbr-color-restricted",
+      u"kvnd-priv-ui-image-options-production-color",
+      u"kvnd-priv-ui-image-options-production-highlight-color", u"kvnd-priv-ui-image-options-production-mono",
+      u"kvnd-priv-ui-image-options-cbr-color-restricted",
       u"kvnd-priv-ui-image-options-fennick-color-adjustment-ps",
       u"kvnd-priv-ui-image-options-fennick-color-adjustment-pcl",
       u"kvnd-priv-ui-image-options-darevi-color-adjustment-pcl"},
+     kIfAlways,
      true},
-    {u"kvnd-priv-ui-passcode-management-type",
+    {kStepOptions,
+     {u"kvnd-priv-ui-passcode-management-type"},
      {u"kvnd-priv-ui-replace-passcode", u"kvnd-priv-ui-manage-multiple-passcodes"},
+     kIfAlways,
      true},
-    {u"kvnd-priv-ui-saved-settings-status",
+    {kStepOptions,
+     {u"kvnd-priv-ui-saved-settings-status"},
      {u"kvnd-priv-ui-saved-settings-shared", u"kvnd-priv-ui-saved-settings-unshared"},
+     kIfAlways,
      false},
-    {u"kvnd-priv-ui-watermark-type-options",
+    {kStepOptions,
+     {u"kvnd-priv-ui-watermark-type-options"},
      {u"kvnd-priv-ui-watermark-type-text", u"kvnd-priv-ui-watermark-type-timestamp",
       u"kvnd-priv-ui-watermark-type-picture"},
+     kIfAlways,
      true},
-    {u"kvnd-priv-ui-watermark-timestamp-options",
+    {kStepOptions,
+     {u"kvnd-priv-ui-watermark-timestamp-options"},
      {u"kvnd-priv-ui-watermark-datetime", u"kvnd-priv-ui-watermark-date", u"kvnd-priv-ui-watermark-time",
       u"kvnd-priv-ui-watermark-weekday-datetime", u"kvnd-priv-ui-watermark-weekday-date",
       u"kvnd-priv-ui-watermark-weekday-datetime-timezone", u"kvnd-priv-ui-watermark-datetime-timezone",
       u"kvnd-priv-ui-watermark-time-timezone"},
+     kIfAlways,
      true},
-    {u"kvnd-priv-ui-watermark-color-options",
+    {kStepOptions,
+     {u"kvnd-priv-ui-watermark-color-options"},
      {u"kvnd-priv-ui-watermark-color", u"kvnd-priv-ui-watermark-blackandwhite"},
+     kIfAlways,
      true},
-    {u"kvnd-priv-ui-zevoze-watermark-type-options",
+    {kStepOptions,
+     {u"kvnd-priv-ui-zevoze-watermark-type-options"},
      {u"kvnd-priv-ui-zevoze-watermark-type-text", u"kvnd-priv-ui-zevoze-watermark-type-picture"},
+     kIfAlways,
      true},
-    {u"kvnd-priv-ui-watermark-orientation", {u"ms-portrait", u"ms-landscape"}, true},
-    {u"kvnd-priv-ui-tab-margin",
+    {kStepOptions,
+     {u"kvnd-priv-ui-watermark-orientation"},
+     {u"ms-portrait", u"ms-landscape"},
+     kIfAlways,
+     true},
+    {kStepOptions,
+     {u"kvnd-priv-ui-tab-margin"},
      {u"kvnd-priv-ui-tab-margin-none", u"kvnd-priv-ui-tab-margin-inches", u"kvnd-priv-ui-tab-margin-mm",
       u"kvnd-priv-ui-tab-margin-custom"},
+     kIfPreCutTabs,
      true},
-    {u"kvnd-priv-ui-save-job-name-char-branch", {u"all-chars-support", u"select-chars-support"}, true},
-    {u"kvnd-priv-ui-secure-print-branch", {u"numeric", u"alpha-numeric"}, true},
-    {u"kvnd-priv-ui-secure-print-job-name-branch", {u"required", u"not-required"}, true},
-    {u"kvnd-priv-ui-one-staple-two-sided", {u"on", u"off"}, true},
-    {u"kvnd-ui-color-output-fill", {u"On", u"Off"}, true},
-    {u"kvnd-priv-ui-draft-watermak", {u"on", u"off"}, true},
-    {u"kvnd-priv-ui-fax-job-type", {u"fax-on", u"fax-off"}, true},
-    {u"kvnd-priv-ui-job-type-disable", {u"on", u"off"}, true},
-    {u"kvnd-priv-ui-secure-print-job-notes", {u"required", u"not-required"}, true},
-    {u"kvnd-priv-ui-bidi-refresh-rate-combo",
+    {kStepMarginShiftRange, {u"kvnd-priv-ui-pre-cut-tabs-margin-shift"}, {}, kIfPreCutTabs},
+    {kStepOptions,
+     {u"kvnd-priv-ui-save-job-name-char-branch"},
+     {u"all-chars-support", u"select-chars-support"},
+     kIfAlways,
+     true},
+    {kStepOptions, {u"kvnd-priv-ui-secure-print-branch"}, {u"numeric", u"alpha-numeric"}, kIfAlways, true},
+    {kStepOptions,
+     {u"kvnd-priv-ui-secure-print-job-name-branch"},
+     {u"required", u"not-required"},
+     kIfAlways,
+     true},
+    {kStepOptions, {u"kvnd-priv-ui-one-staple-two-sided"}, {u"on", u"off"}, kIfAlways, true},
+    {kStepOptions, {u"kvnd-ui-color-output-fill"}, {u"On", u"Off"}, kIfAlways, true},
+    {kStepOptions, {u"kvnd-priv-ui-draft-watermak"}, {u"on", u"off"}, kIfAlways, true},
+    {kStepOptions, {u"kvnd-priv-ui-fax-job-type"}, {u"fax-on", u"fax-off"}, kIfAlways, true},
+    {kStepOptions, {u"kvnd-priv-ui-job-type-disable"}, {u"on", u"off"}, kIfAlways, true},
+    {kStepOptions, {u"kvnd-priv-ui-secure-print-job-notes"}, {u"required", u"not-required"}, kIfAlways, true},
+    // List L.
+    {kStepSupported, {}, {u"kvnd-ui-save-location"}, kIfSaveLocation, true},
+    {kStepUserDefined, {}, {u"kvnd-ui-save-location"}, kIfSaveLocation, true},
+    {kStepOptions,
+     {u"kvnd-priv-ui-bidi-refresh-rate-combo"},
      {u"kvnd-priv-ui-refresh-30-seconds", u"kvnd-priv-ui-refresh-1-minute", u"kvnd-priv-ui-refresh-5-minutes",
       u"kvnd-priv-ui-refresh-custom"},
+     kIfAlways,
      true},
-    {u"kvnd-ui-select-booklet-size", {u"kvnd-ui-auto-booklet-size", u"kvnd-ui-manual-booklet-size"}, true},
-    {u"kvnd-priv-ui-select-booklet-layout",
+    {kStepOptions,
+     {u"kvnd-ui-select-booklet-size"},
+     {u"kvnd-ui-auto-booklet-size", u"kvnd-ui-manual-booklet-size"},
+     kIfAlways,
+     true},
+    {kStepOptions,
+     {u"kvnd-priv-ui-select-booklet-layout"},
      {u"kvnd-priv-ui-imposed-by-driver", u"kvnd-priv-ui-pre-imposed-by-app"},
+     kIfAlways,
      true},
-    {u"kvnd-priv-ui-select-share-preset", {u"on", u"off"}, true},
-    {u"kvnd-priv-ui-previous-share-preset", {u"on", u"off"}, true},
+    {kStepOptions, {u"kvnd-priv-ui-select-share-preset"}, {u"on", u"off"}, kIfAlways, true},
+    {kStepOptions, {u"kvnd-priv-ui-previous-share-preset"}, {u"on", u"off"}, kIfAlways, true},
 };
 
 // Supported members of the back pad cover, the covers and the separator
@@ -466,16 +575,193 @@ const std::pair<const char16_t*, int> kaIntegerDefaults[] = {
     {u"kvnd-priv-ui-zevoze-watermark-edit-scale", 100},
     {u"kvnd-priv-ui-copies", 1},
 };
-const std::pair<const char16_t*, const char16_t*> kaSecondDefaults[] = {
-    {u"kvnd-priv-ui-secure-print-branch", u"numeric"},
-    {u"kvnd-priv-ui-secure-print-job-name-branch", u"required"},
-    {u"kvnd-priv-ui-secure-print-job-notes", u"required"},
-    {u"kvnd-priv-ui-one-staple-two-sided", u"off"},
-    {u"kvnd-priv-ui-draft-watermak", u"off"},
-    {u"kvnd-priv-ui-fax-job-type", u"fax-off"},
-    {u"kvnd-ui-saved-watermark-setting", u"draft-off"},
-    {u"kvnd-priv-ui-save-job-name-char-branch", u"select-chars-support"},
-    {u"kvnd-priv-ui-job-type-disable", u"off"},
+// The feature lists, in the order they are added.
+const UIStep kaFeatureListSteps[] = {
+    // List A.
+    {kStepSupported,
+     {},
+     {{kIfImageShift, u"kvnd-priv-ui-image-shift-summery"},
+      {kIfQuillon, u"kvnd-priv-ui-advanced-paper"},
+      {kIfQuillon, u"kvnd-priv-ui-job-notes-offtab-button-state"},
+      {kIfPaperCatalog, u"kvnd-priv-ui-paper-catalog"}},
+     kIfAlways,
+     true,
+     kaListA,
+     std::size(kaListA)},
+    // Lists B and C.
+    {kStepSupported,
+     {u"kvnd-custom-config-color-adjustments-col"},
+     {u"kvnd-priv-ui-cie-more-color-adjustments"},
+     kIfAlways,
+     true},
+    {kStepSupported,
+     {u"kvnd-custom-config-color-adjustments-col"},
+     {u"kvnd-priv-ui-gray-more-color-adjustments"},
+     kIfAlways,
+     true},
+    {kStepSupported,
+     {u"kvnd-custom-config-color-adjustments-col"},
+     {u"kvnd-priv-ui-spot-more-color-adjustments"},
+     kIfAlways,
+     true},
+    {kStepSupported,
+     {u"kvnd-custom-config-color-adjustments-col"},
+     {u"kvnd-priv-ui-cmyk-more-color-adjustments"},
+     kIfAlways,
+     true},
+    {kStepSupported,
+     {u"kvnd-custom-config-color-adjustments-col"},
+     {u"kvnd-priv-ui-rgb-more-color-adjustments"},
+     kIfAlways,
+     true},
+    {kStepSupported, {}, {u"kvnd-watermark-col"}, kIfAlways, true},
+    {kStepSupported, {u"kvnd-watermark-col"}, {u"media-col"}, kIfAlways, true},
+    // List D.
+    {kStepSupported,
+     {},
+     {{kIfColorAccess, u"kvnd-ui-color-access-ps"},
+      {kIfColorAccess, u"kvnd-ui-color-access-pcl"},
+      {kIfInstallable, u"kvnd-priv-ui-installable-options-supported"},
+      {kIfGreenInfo, u"kvnd-priv-ui-green-want-to-know-more"},
+      {kIfAutomation, u"kvnd-priv-ui-automation-mode"}},
+     kIfAlways,
+     true,
+     kaListD,
+     std::size(kaListD)},
+    // List E.
+    {kStepSupported,
+     {u"pad-printing", u"cover-back-pad"},
+     {{kIfQuillon, u"kvnd-priv-ui-advanced-paper"}, {kIfPaperCatalog, u"kvnd-priv-ui-paper-catalog"}},
+     kIfAlways,
+     true,
+     kaListE,
+     std::size(kaListE)},
+    {kStepRequired,
+     {u"pad-printing", u"cover-back-pad"},
+     {u"kvnd-priv-ui-is-custom-effective-size"},
+     kIfAlways,
+     true},
+    // List F.
+    {kStepRequired, {}, {}, kIfAlways, true, kaListF, std::size(kaListF)},
+    // List G: empty without pre-cut tabs.
+    {kStepSupported,
+     {},
+     {{kIfPreCutTabs, u"kvnd-priv-ui-tab-margin"},
+      {kIfPreCutTabs, u"kvnd-priv-ui-pre-cut-tabs-margin-shift"}},
+     kIfAlways,
+     true},
+    // List H: the watermark's media takes the job's user-definable members but
+    // the size option, which it requires instead.
+    {kStepRequired, {u"kvnd-watermark-col"}, {u"media-col"}, kIfAlways, true},
+    {kStepUserDefinedLessOne,
+     {u"kvnd-watermark-col", u"media-col"},
+     {u"media-col", u"kvnd-media-size-option"}},
+    {kStepRequired, {u"kvnd-watermark-col", u"media-col"}, {u"kvnd-media-size-option"}, kIfAlways, true},
+    // List I.
+    {kStepUserDefined, {}, {}, kIfAlways, true, kaListI, std::size(kaListI)},
+    // List J.
+    {kStepSupported,
+     {u"cover-front"},
+     {{kIfPaperCatalog, u"kvnd-priv-ui-paper-catalog"}, {kIfQuillon, u"kvnd-priv-ui-advanced-paper"}},
+     kIfAlways,
+     true,
+     kaListJ,
+     std::size(kaListJ)},
+    {kStepSupported,
+     {u"cover-back"},
+     {{kIfPaperCatalog, u"kvnd-priv-ui-paper-catalog"}, {kIfQuillon, u"kvnd-priv-ui-advanced-paper"}},
+     kIfAlways,
+     true,
+     kaListJ,
+     std::size(kaListJ)},
+    {kStepRequired, {u"cover-front"}, {u"kvnd-priv-ui-is-custom-effective-size"}, kIfAlways, true},
+    {kStepRequired, {u"cover-back"}, {u"kvnd-priv-ui-is-custom-effective-size"}, kIfAlways, true},
+    {kStepSupported, {}, {u"kvnd-priv-ui-pb-trim-adjustment-state"}, kIfAlways, true},
+    {kStepUserDefined, {u"cover-front"}, {u"kvnd-priv-ui-ordered-stock"}, kIfAlways, true},
+    {kStepUserDefined, {u"cover-back"}, {u"kvnd-priv-ui-ordered-stock"}, kIfAlways, true},
+    // List K.
+    {kStepSupported,
+     {u"page-overrides"},
+     {u"kvnd-priv-ui-tray",
+      u"kvnd-priv-ui-is-custom-effective-size",
+      {kIfQuillon, u"kvnd-priv-ui-advanced-paper"}},
+     kIfAlways,
+     true},
+    {kStepSupported,
+     {u"insert-sheet"},
+     {u"kvnd-priv-ui-tray",
+      u"kvnd-priv-ui-is-custom-effective-size",
+      {kIfQuillon, u"kvnd-priv-ui-advanced-paper"}},
+     kIfAlways,
+     true},
+    {kStepSupported, {u"page-overrides"}, {u"kvnd-priv-ui-default-output-gloss"}, kIfAlways, true},
+    {kStepSupported, {u"page-overrides"}, {u"kvnd-priv-ui-pre-cut-tabs-margin-shift"}, kIfPreCutTabs, true},
+    {kStepMarginShiftRange,
+     {u"page-overrides", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"},
+     {},
+     kIfPreCutTabs},
+    {kStepSupported, {u"kvnd-separator-col"}, {u"kvnd-priv-ui-tray"}, kIfAlways, true},
+};
+
+// What follows the rules: the second defaults, the paper mismatch
+// resolution, the tab margin, the clones, the cover-type question, the wrap
+// cover, the separator sheets and the sheets' OK-or-Apply result.
+const UIStep kaLaterSteps[] = {
+    {kStepOptionDefault, {u"kvnd-priv-ui-secure-print-branch"}, {u"numeric"}},
+    {kStepOptionDefault, {u"kvnd-priv-ui-secure-print-job-name-branch"}, {u"required"}},
+    {kStepOptionDefault, {u"kvnd-priv-ui-secure-print-job-notes"}, {u"required"}},
+    {kStepOptionDefault, {u"kvnd-priv-ui-one-staple-two-sided"}, {u"off"}},
+    {kStepOptionDefault, {u"kvnd-priv-ui-draft-watermak"}, {u"off"}},
+    {kStepOptionDefault, {u"kvnd-priv-ui-fax-job-type"}, {u"fax-off"}},
+    {kStepOptionDefault, {u"kvnd-ui-saved-watermark-setting"}, {u"draft-off"}},
+    {kStepOptionDefault, {u"kvnd-priv-ui-save-job-name-char-branch"}, {u"select-chars-support"}},
+    {kStepOptionDefault, {u"kvnd-priv-ui-job-type-disable"}, {u"off"}},
+    // Paper type mismatch resolution.
+    {kStepSupported, {}, {u"kvnd-priv-ui-type-mismatch-resolution"}, kIfMismatchPolicy, true},
+    {kStepRequired, {}, {u"kvnd-priv-ui-type-mismatch-resolution"}, kIfMismatchPolicy, true},
+    {kStepOptions,
+     {u"kvnd-priv-ui-type-mismatch-resolution"},
+     {u"kvnd-priv-ui-paper-mismatch-prompt", u"kvnd-priv-ui-paper-mismatch-ignore"},
+     kIfMismatchPolicy,
+     false},
+    {kStepOptionDefault,
+     {u"kvnd-priv-ui-type-mismatch-resolution"},
+     {u"kvnd-priv-ui-paper-mismatch-prompt"},
+     kIfMismatchPolicy},
+    {kStepOptionDefault, {u"kvnd-priv-ui-tab-margin"}, {u"kvnd-priv-ui-tab-margin-none"}, kIfPreCutTabs},
+    {kStepBooleanDefault, {u"kvnd-priv-ui-trimming-summary-update"}, {}, kIfAlways, false},
+    {kStepBooleanDefault, {u"kvnd-priv-ui-finishings_trimming_menu_selection"}, {}, kIfAlways, false},
+    {kStepBooleanDefault, {u"kvnd-finishing-trimming-dialog"}, {}, kIfAlways, false},
+    {kStepBooleanDefault, {u"kvnd-priv-ui-pad-summary-update"}, {}, kIfAlways, false},
+    {kStepBooleanDefault, {u"kvnd-finishing-pad-dialog"}, {}, kIfAlways, false},
+    {kStepClone, {u"kvnd-priv-ui-secure-print-passcode"}, {u"job-password"}, kIfJobPassword},
+    {kStepClone,
+     {u"kvnd-priv-ui-save-passcode"},
+     {u"job-save-disposition", u"save-info", u"save-password"},
+     kIfSavePassword},
+    // The cover-type question, the wrap cover and the separator sheets.
+    {kStepSupported, {}, {u"kvnd-priv-what-cover-type"}, kIfAlways, true},
+    {kStepOptions,
+     {u"kvnd-priv-what-cover-type"},
+     {u"kvnd-priv-ui-2-cover-types", u"kvnd-priv-ui-3-or-4-cover-types"},
+     kIfAlways,
+     false},
+    {kStepOptionDefault, {u"kvnd-priv-what-cover-type"}, {u"kvnd-priv-ui-3-or-4-cover-types"}},
+    {kStepSupported,
+     {u"wrap-cover-col"},
+     {u"kvnd-priv-ui-wrap-cover-summary-state", u"kvnd-priv-ui-tray"},
+     kIfAlways,
+     true},
+    {kStepSupported, {u"separator-sheets"}, {}, kIfFennickVtkq, true, kaListP, std::size(kaListP)},
+    {kStepRequired, {u"separator-sheets"}, {u"kvnd-priv-ui-is-custom-effective-size"}, kIfFennickVtkq, true},
+    // Where the sheets' OK and Apply are told whether the DEVMODE took the
+    // settings: without it a refused write would close the sheet as accepted.
+    {kStepSupported, {}, {u"kvnd-ui-ok-or-apply-result"}, kIfAlways, true},
+    {kStepOptions,
+     {u"kvnd-ui-ok-or-apply-result"},
+     {u"kvnd-ui-ok-or-apply-accepted", u"kvnd-ui-ok-or-apply-rejected-too-much-devmode-data"},
+     kIfAlways,
+     false},
 };
 
 // Resource texts of the two insert choices and of the user line.
@@ -513,37 +799,353 @@ SettingIdentifier Path(const char16_t* a, const char16_t* b, const char16_t* c) 
 // The job itself.
 SettingIdentifier Job() { return SettingIdentifier(); }
 
-template <size_t N>
-void AddAll(FeatureIdList& ro, const UIDataSourceKeyword (&ka)[N]) {
-  for (const UIDataSourceKeyword& k : ka) ro.AddFeature(Feat(k.pszKeyword));
+bool Supported(ICapabilitiesIntegrator& ro, const SettingIdentifier& kro) {
+  return ro.IsSupported(kro, true, true);
 }
-// A fixed list built once per thread: a list checks each new member against
-// those it holds, so building one of a hundred and more costs far more than
-// copying it.
-template <size_t N>
-const FeatureIdList& AllOf(const UIDataSourceKeyword (&ka)[N]) {
-  thread_local std::unordered_map<const void*, FeatureIdList> tlsmapLists;
-  const auto it = tlsmapLists.find(ka);
-  if (it != tlsmapLists.end()) return it->second;
-  FeatureIdList o;
-  AddAll(o, ka);
-  return tlsmapLists.emplace(ka, std::move(o)).first->second;
+
+// The default tables resolved once per thread into their features and
+// values, in their order.
+const std::vector<FeatureId>& FeaturesOf(const char16_t* const* pa, size_t c) {
+  thread_local std::unordered_map<const void*, std::vector<FeatureId>> tlsmapTables;
+  auto it = tlsmapTables.find(pa);
+  if (it != tlsmapTables.end()) return it->second;
+  std::vector<FeatureId> v;
+  v.reserve(c);
+  for (size_t n = 0; n < c; ++n) v.push_back(Feat(pa[n]));
+  return tlsmapTables.emplace(pa, std::move(v)).first->second;
 }
-FeatureIdList Of(std::initializer_list<const char16_t*> il) {
-  FeatureIdList o;
-  for (const char16_t* p : il) o.AddFeature(Feat(p));
+const std::vector<std::pair<FeatureId, ValueId>>& OptionDefaultsOf(
+    const std::pair<const char16_t*, const char16_t*>* pa, size_t c) {
+  thread_local std::unordered_map<const void*, std::vector<std::pair<FeatureId, ValueId>>> tlsmapTables;
+  auto it = tlsmapTables.find(pa);
+  if (it != tlsmapTables.end()) return it->second;
+  std::vector<std::pair<FeatureId, ValueId>> v;
+  v.reserve(c);
+  for (size_t n = 0; n < c; ++n) v.emplace_back(Feat(pa[n].first), Val(pa[n].first, pa[n].second));
+  return tlsmapTables.emplace(pa, std::move(v)).first->second;
+}
+const std::vector<std::pair<FeatureId, int>>& IntegerDefaultsOf(const std::pair<const char16_t*, int>* pa,
+                                                                size_t c) {
+  thread_local std::unordered_map<const void*, std::vector<std::pair<FeatureId, int>>> tlsmapTables;
+  auto it = tlsmapTables.find(pa);
+  if (it != tlsmapTables.end()) return it->second;
+  std::vector<std::pair<FeatureId, int>> v;
+  v.reserve(c);
+  for (size_t n = 0; n < c; ++n) v.emplace_back(Feat(pa[n].first), pa[n].second);
+  return tlsmapTables.emplace(pa, std::move(v)).first->second;
+}
+
+// A row's keywords resolved once per thread, kept beside its table in the
+// table's order: walking them reads one contiguous block instead of a
+// dictionary look-up per keyword.
+struct UIResolvedStep {
+  SettingIdentifier oPath;
+  FeatureId oFeature;        // the setting's first feature; the member left out (kStepUserDefinedLessOne)
+  SettingIdentifier oOther;  // the master (kStepClone); the source (kStepUserDefinedLessOne)
+  // The fixed list with the leading members that always join (a list checks
+  // each new member against those it holds, so building one of a hundred
+  // and more costs far more than copying it).
+  FeatureIdList oBase;
+  size_t cAlways = 0;
+  std::vector<ValueId> vValues;  // the members' values (kStepOptions, kStepOptionDefault)
+};
+
+SettingIdentifier StepPath(const char16_t* const (&kapsz)[3]) {
+  if (kapsz[0] == nullptr) return Job();
+  if (kapsz[1] == nullptr) return Path(kapsz[0]);
+  if (kapsz[2] == nullptr) return Path(kapsz[0], kapsz[1]);
+  return Path(kapsz[0], kapsz[1], kapsz[2]);
+}
+
+UIResolvedStep Resolve(const UIStep& kr) {
+  UIResolvedStep o;
+  o.oPath = StepPath(kr.apszPath);
+  if (kr.apszPath[0] != nullptr) o.oFeature = Feat(kr.apszPath[0]);
+  switch (kr.eOp) {
+    case kStepSupported:
+    case kStepRequired:
+    case kStepUserDefined:
+      for (size_t n = 0; n < kr.cFixed; ++n) o.oBase.AddFeature(Feat(kr.paFixed[n].pszKeyword));
+      for (const UIStepMember& k : kr.ilMembers) {
+        if (k.eWhen != kIfAlways) break;
+        o.oBase.AddFeature(Feat(k.pszKeyword));
+        ++o.cAlways;
+      }
+      break;
+    case kStepOptions:
+    case kStepOptionDefault:
+      for (const UIStepMember& k : kr.ilMembers) o.vValues.push_back(Val(kr.apszPath[0], k.pszKeyword));
+      break;
+    case kStepClone: {
+      const char16_t* apszMaster[3] = {};
+      size_t n = 0;
+      for (const UIStepMember& k : kr.ilMembers) apszMaster[n++] = k.pszKeyword;
+      o.oOther = StepPath(apszMaster);
+      break;
+    }
+    case kStepUserDefinedLessOne:
+      o.oOther = Path(kr.ilMembers.begin()[0].pszKeyword);
+      o.oFeature = Feat(kr.ilMembers.begin()[1].pszKeyword);
+      break;
+    case kStepBooleanDefault:
+    case kStepMarginShiftRange:
+      break;
+  }
   return o;
 }
 
-bool Supported(ICapabilitiesIntegrator& ro, const SettingIdentifier& kro) { return ro.IsSupported(kro, true, true); }
+const std::vector<UIResolvedStep>& Resolved(const UIStep* pa, size_t c) {
+  thread_local std::unordered_map<const UIStep*, std::vector<UIResolvedStep>> tlsmapTables;
+  auto it = tlsmapTables.find(pa);
+  if (it != tlsmapTables.end()) return it->second;
+  std::vector<UIResolvedStep> v;
+  v.reserve(c);
+  for (size_t n = 0; n < c; ++n) v.push_back(Resolve(pa[n]));
+  return tlsmapTables.emplace(pa, std::move(v)).first->second;
+}
 
-const FeatureChangeId kSupportedChanged(DM::FEAT_CHANGE_SUPPORTED_CHANGED);
-const FeatureChangeId kValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
-constexpr unsigned int kuiFeatureDefault = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
-constexpr unsigned int kuiFeatureSync = DM::OBSERVER_PRIORITY_FEATURE_SYNC;
-constexpr unsigned int kuiEventDefault = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
+// One walk of a table of steps in one integration; each condition is asked
+// once, when a row first needs it.
+class UIStepWalk {
+ public:
+  UIStepWalk(SourceDataIntegratorInterfaces& ro, ProductData& roProduct, DM::tagValueEnum eFamily)
+      : m_roCaps(ro.GetCapabilitiesIntegrator()),
+        m_oDefaults(ro.GetDefaultSettings()),
+        m_roProduct(roProduct),
+        m_eFamily(eFamily) {}
+
+  void run(const UIStep* pa, size_t c) {
+    const std::vector<UIResolvedStep>& kv = Resolved(pa, c);
+    for (size_t n = 0; n < c; ++n)
+      if (holds(pa[n].eWhen)) step(pa[n], kv[n]);
+  }
+
+ private:
+  void step(const UIStep& kr, const UIResolvedStep& kro) {
+    FeatureIdList oScratch;
+    switch (kr.eOp) {
+      case kStepSupported:
+        m_roCaps.AddListOfFeaturesSupportedCapability(kro.oPath, members(kr, kro, oScratch), kr.fFlag);
+        break;
+      case kStepRequired:
+        m_roCaps.AddListOfFeaturesRequiredCapability(kro.oPath, members(kr, kro, oScratch), kr.fFlag);
+        break;
+      case kStepUserDefined:
+        m_roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(kro.oPath, members(kr, kro, oScratch),
+                                                                        kr.fFlag);
+        break;
+      case kStepOptions:
+        m_roCaps.AddOptionsCapability(kro.oPath, kro.vValues, kr.fFlag);
+        break;
+      case kStepOptionDefault:
+        m_oDefaults.GetOptionFeature(kro.oFeature).SetValue(kro.vValues.front(), true, false);
+        break;
+      case kStepBooleanDefault:
+        m_oDefaults.GetBooleanFeature(kro.oFeature).SetValue(kr.fFlag);
+        break;
+      case kStepClone:
+        m_roCaps.BeginFeatureClone(kro.oPath, kro.oOther);
+        break;
+      case kStepMarginShiftRange:
+        m_roCaps.AddDimensionRangeCapability(kro.oPath, Dimension(0.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
+                                             Dimension(1500.0, Dimension::UNITS_HUNDREDTHS_OF_MMS));
+        break;
+      case kStepUserDefinedLessOne: {
+        std::vector<FeatureId> vUserDefinable;
+        m_roCaps.GetListOfFeaturesSupportingUserDefinedValues(kro.oOther).GetVectorOfFeatures(vUserDefinable);
+        for (const FeatureId& k : vUserDefinable)
+          if (k != kro.oFeature) oScratch.AddFeature(k);
+        m_roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(kro.oPath, oScratch, false);
+        break;
+      }
+    }
+  }
+
+  // The row's base list, or a copy of it in roScratch once a conditional
+  // member joins.
+  const FeatureIdList& members(const UIStep& kr, const UIResolvedStep& kro, FeatureIdList& roScratch) {
+    bool fCopied = false;
+    for (auto it = kr.ilMembers.begin() + kro.cAlways; it != kr.ilMembers.end(); ++it) {
+      if (!holds(it->eWhen)) continue;
+      if (!fCopied) roScratch = kro.oBase;
+      fCopied = true;
+      roScratch.AddFeature(Feat(it->pszKeyword));
+    }
+    return fCopied ? roScratch : kro.oBase;
+  }
+
+  bool holds(UIWhen e) {
+    if (e == kIfAlways) return true;
+    signed char& ri = m_aiKnown[e];
+    if (ri == 0) ri = ask(e) ? 1 : -1;
+    return ri > 0;
+  }
+
+  bool ask(UIWhen e) {
+    switch (e) {
+      case kIfQuillon:
+        return m_eFamily == DM::VAL_KVND_QUILLON;
+      case kIfPaperCatalog:
+        return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG,
+                                                m_roProduct.GetPrinterProductUniqueId());
+      case kIfPreCutTabs:
+        return Supported(m_roCaps, Path(u"pre-cut-tabs-image-shift"));
+      case kIfImageShift:
+        for (const char16_t* p :
+             {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift"})
+          if (!Supported(m_roCaps, Path(p))) return false;
+        return true;
+      case kIfColorAccess:
+        return Supported(m_roCaps, Path(u"kvnd-color-access"));
+      case kIfInstallable:
+        for (const char16_t* p :
+             {u"installable-output-delivery-unit-actual", u"installable-enhanced-image-quality-actual",
+              u"installable-print-engine-actual", u"installable-inserter-unit-actual",
+              u"installable-productivity-pack-actual", u"installable-hole-punch-unit-actual"})
+          if (Supported(m_roCaps, Path(u"installable-options-actual-col", p))) {
+            m_oDefaults.GetBooleanFeature(Feat(u"kvnd-priv-ui-installable-options-supported")).SetValue(true);
+            return true;
+          }
+        return false;
+      case kIfGreenInfo:
+        return UIDataSource::isGreenInfoCompany(m_roProduct.GetCompanyName());
+      case kIfAutomation:
+        return TestAutomationSupport::IsTestAutomationEnabledWhenInitializingDriver();
+      case kIfSaveLocation: {
+        const SettingIdentifier koSaveInfo = Path(u"job-save-disposition", u"save-info");
+        return m_roCaps.AreUserDefinedValuesSupportedInContext(koSaveInfo, Feat(u"save-location"), true) ||
+               m_roCaps.IsSupported(koSaveInfo, Feat(u"save-location-mailbox-number"), true, true);
+      }
+      case kIfMismatchPolicy:
+        return Supported(m_roCaps, Path(u"media-mismatch-property-policy"));
+      case kIfJobPassword:
+        return Supported(m_roCaps, Path(u"job-password"));
+      case kIfSavePassword:
+        return Supported(m_roCaps, Path(u"job-save-disposition", u"save-info", u"save-password"));
+      case kIfFennickVtkq:
+        return m_roProduct.GetControllerFamily(true) == DM::VAL_KVND_FENNICK && m_roProduct.IsVTKQSupported();
+      case kIfAlways:
+      case kIfCount:
+        break;
+    }
+    return true;
+  }
+
+  ICapabilitiesIntegrator& m_roCaps;
+  ListOfFeaturesRef m_oDefaults;
+  ProductData& m_roProduct;
+  DM::tagValueEnum m_eFamily;
+  signed char m_aiKnown[kIfCount] = {};  // 0 not asked yet, 1 holds, -1 does not
+};
+
 // The device's restriction events.
 constexpr int kiColorRestricted = 21128, kiSidesRestricted = 21157, kiProofPrintRestricted = 21158;
+
+// One observation the source starts or ends: a feature change of a setting
+// (none: the job; kszAnyFeature: any feature at that place) in the
+// capabilities or the current settings, of one kind (0: any change), or an
+// event; with its priority.
+constexpr char16_t kszAnyFeature[] = u"*";
+struct UIObservation {
+  bool fRegister;
+  DM::SettingsEnum eInstance;  // kEvent for an event
+  const char16_t* apszPath[3];
+  int iChange;  // the event for an event
+  unsigned int uiPriority;
+};
+constexpr DM::SettingsEnum kCaps = DM::SETTINGS_CAPABILITIES, kCurrent = DM::SETTINGS_CURRENT,
+                           kEvent = DM::SETTINGS_ANY;
+constexpr int kiValue = DM::FEAT_CHANGE_VALUE_CHANGED, kiSupported = DM::FEAT_CHANGE_SUPPORTED_CHANGED;
+constexpr unsigned int kuiDefault = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT,
+                       kuiSync = DM::OBSERVER_PRIORITY_FEATURE_SYNC;
+
+// At integration: eleven capability changes and the three restriction events.
+const UIObservation kaIntegrationObservations[] = {
+    {true, kCaps, {}, DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, kuiDefault},
+    {true, kCaps, {u"kvnd-job-type"}, kiValue, kuiDefault},
+    {true, kCaps, {u"paper-source-number"}, kiValue, kuiDefault},
+    {true, kCaps, {u"job-save-disposition", u"save-info"}, kiSupported, kuiDefault},
+    {true,
+     kCaps,
+     {u"installable-options-actual-col", u"kvnd-dev-job-accounting-system-selection"},
+     kiSupported,
+     kuiDefault},
+    {true, kCaps, {u"kvnd-new-edit-named-paper-col"}, kiSupported, kuiDefault},
+    {true, kCaps, {u"pcl-paper-source-col"}, kiSupported, kuiDefault},
+    {true, kCaps, {u"kvnd-color-output-correction"}, kiSupported, kuiDefault},
+    {true, kCaps, {u"kvnd-ui-color-output-fill"}, kiSupported, kuiDefault},
+    {true, kCaps, {u"color-adjustment-set"}, kiValue, kuiDefault},
+    {true,
+     kCaps,
+     {u"finishings-col", u"perfect-binding", u"perfect-bind-reference-edge"},
+     kiSupported,
+     kuiDefault},
+    {true, kEvent, {}, kiColorRestricted, DM::OBSERVER_PRIORITY_EVENT_DEFAULT},
+    {true, kEvent, {}, kiSidesRestricted, DM::OBSERVER_PRIORITY_EVENT_DEFAULT},
+    {true, kEvent, {}, kiProofPrintRestricted, DM::OBSERVER_PRIORITY_EVENT_DEFAULT},
+};
+// Once the current settings exist: four capability observations end, the
+// current settings' begin.
+const UIObservation kaCurrentSettingsObservations[] = {
+    {false, kCaps, {}, DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, kuiDefault},
+    {false, kCaps, {u"paper-source-number"}, kiValue, kuiDefault},
+    {false, kCaps, {u"kvnd-color-output-correction"}, kiSupported, kuiDefault},
+    {false, kCaps, {u"kvnd-ui-color-output-fill"}, kiSupported, kuiDefault},
+    {true, kCurrent, {u"kvnd-ui-color-output-fill"}, 0, kuiDefault},
+    {true, kCurrent, {kszAnyFeature, u"media-col", u"input-tray"}, kiValue, kuiSync},
+    {true, kCurrent, {u"kvnd-effective-col", u"media-col", u"media-type"}, kiValue, kuiSync},
+    {true, kCurrent, {u"kvnd-printer-controller-family"}, 0, kuiDefault},
+    {true, kCurrent, {u"kvnd-driver-pdl"}, 0, kuiDefault},
+    {true, kCurrent, {u"pre-cut-tabs-image-shift"}, kiValue, kuiSync},
+    {true,
+     kCaps,
+     {u"finishings-col", u"perfect-binding", u"perfect-bind-reference-edge"},
+     kiSupported,
+     kuiDefault},
+    {true, kCurrent, {u"kvnd-separator-col", u"kvnd-transparency-separator"}, kiValue, kuiSync},
+};
+// At the end of population.
+const UIObservation kaEndOfPopulationObservations[] = {
+    {false, kCurrent, {u"kvnd-effective-col", u"media-col", u"media-type"}, kiValue, kuiSync},
+    {false, kCurrent, {u"pre-cut-tabs-image-shift"}, kiValue, kuiSync},
+    {false, kCaps, {u"color-adjustment-set"}, kiValue, kuiDefault},
+};
+
+SettingIdentifier ObservedPath(const char16_t* const (&kapsz)[3]) {
+  const auto F = [](const char16_t* psz) {
+    return psz == kszAnyFeature ? FeatureId(DM::FEAT_ANY) : Feat(psz);
+  };
+  if (kapsz[0] == nullptr) return Job();
+  if (kapsz[1] == nullptr) return SettingIdentifier(F(kapsz[0]));
+  if (kapsz[2] == nullptr) return SettingIdentifier(F(kapsz[0]), F(kapsz[1]));
+  return SettingIdentifier(F(kapsz[0]), F(kapsz[1]), F(kapsz[2]));
+}
+
+void Observe(DataModelObserverInterfaces& ro, IObserver& roObserver, const UIObservation* pa, size_t c) {
+  for (const UIObservation* p = pa; p != pa + c; ++p) {
+    if (p->eInstance == kEvent) {
+      const EventId koEvent(static_cast<DM::EventEnum>(p->iChange));
+      if (p->fRegister)
+        ro.RegisterObserver(roObserver, koEvent, p->uiPriority);
+      else
+        ro.UnregisterObserver(roObserver, koEvent, p->uiPriority);
+      continue;
+    }
+    const SettingsInstanceId koInstance(p->eInstance);
+    if (p->iChange == 0) {
+      if (p->fRegister)
+        ro.RegisterObserver(roObserver, koInstance, ObservedPath(p->apszPath), p->uiPriority);
+      else
+        ro.UnregisterObserver(roObserver, koInstance, ObservedPath(p->apszPath), p->uiPriority);
+      continue;
+    }
+    const FeatureChangeId koChange(static_cast<DM::FeatureChangeEnum>(p->iChange));
+    if (p->fRegister)
+      ro.RegisterObserver(roObserver, koInstance, ObservedPath(p->apszPath), koChange, p->uiPriority);
+    else
+      ro.UnregisterObserver(roObserver, koInstance, ObservedPath(p->apszPath), koChange, p->uiPriority);
+  }
+}
 
 }  // namespace
 
@@ -614,56 +1216,15 @@ CXString UIDataSource::readColorAccessPlaceholder() {
 
 void UIDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
   m_pObserverInterfaces = &ro;
-  const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES);
-  ro.RegisterObserver(*this, koCaps, Job(), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED),
-                      kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCaps, Path(u"kvnd-job-type"), kValueChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCaps, Path(u"paper-source-number"), kValueChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCaps, Path(u"job-save-disposition", u"save-info"), kSupportedChanged,
-                      kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCaps,
-                      Path(u"installable-options-actual-col", u"kvnd-dev-job-accounting-system-selection"),
-                      kSupportedChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCaps, Path(u"kvnd-new-edit-named-paper-col"), kSupportedChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCaps, Path(u"pcl-paper-source-col"), kSupportedChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCaps, Path(u"kvnd-color-output-correction"), kSupportedChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCaps, Path(u"kvnd-ui-color-output-fill"), kSupportedChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCaps, Path(u"color-adjustment-set"), kValueChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCaps, Path(u"finishings-col", u"perfect-binding", u"perfect-bind-reference-edge"),
-                      kSupportedChanged, kuiFeatureDefault);
-  for (int i : {kiColorRestricted, kiSidesRestricted, kiProofPrintRestricted})
-    ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(i)), kuiEventDefault);
+  Observe(ro, *this, kaIntegrationObservations, std::size(kaIntegrationObservations));
 }
 
 void UIDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES);
-  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  ro.UnregisterObserver(*this, koCaps, Job(), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED),
-                        kuiFeatureDefault);
-  ro.UnregisterObserver(*this, koCaps, Path(u"paper-source-number"), kValueChanged, kuiFeatureDefault);
-  ro.UnregisterObserver(*this, koCaps, Path(u"kvnd-color-output-correction"), kSupportedChanged, kuiFeatureDefault);
-  ro.UnregisterObserver(*this, koCaps, Path(u"kvnd-ui-color-output-fill"), kSupportedChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCurrent, Path(u"kvnd-ui-color-output-fill"), kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(FeatureId(DM::FEAT_ANY), Feat(u"media-col"), Feat(u"input-tray")),
-                      kValueChanged, kuiFeatureSync);
-  ro.RegisterObserver(*this, koCurrent, Path(u"kvnd-effective-col", u"media-col", u"media-type"), kValueChanged,
-                      kuiFeatureSync);
-  ro.RegisterObserver(*this, koCurrent, Path(u"kvnd-printer-controller-family"), kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCurrent, Path(u"kvnd-driver-pdl"), kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCurrent, Path(u"pre-cut-tabs-image-shift"), kValueChanged, kuiFeatureSync);
-  ro.RegisterObserver(*this, koCaps, Path(u"finishings-col", u"perfect-binding", u"perfect-bind-reference-edge"),
-                      kSupportedChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, koCurrent, Path(u"kvnd-separator-col", u"kvnd-transparency-separator"), kValueChanged,
-                      kuiFeatureSync);
+  Observe(ro, *this, kaCurrentSettingsObservations, std::size(kaCurrentSettingsObservations));
 }
 
 void UIDataSource::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  ro.UnregisterObserver(*this, koCurrent, Path(u"kvnd-effective-col", u"media-col", u"media-type"), kValueChanged,
-                        kuiFeatureSync);
-  ro.UnregisterObserver(*this, koCurrent, Path(u"pre-cut-tabs-image-shift"), kValueChanged, kuiFeatureSync);
-  ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), Path(u"color-adjustment-set"),
-                        kValueChanged, kuiFeatureDefault);
+  Observe(ro, *this, kaEndOfPopulationObservations, std::size(kaEndOfPopulationObservations));
 }
 
 void UIDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
@@ -679,174 +1240,51 @@ void UIDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegra
   const ValueId oInsert1565 = roCaps.GetValueIdForStringValue(koInsert, TextResourceLoader::LoadStringW(kullInsertBeforeText));
   const ValueId oInsert2399 = roCaps.GetValueIdForStringValue(koInsert, TextResourceLoader::LoadStringW(kullInsertAfterText));
   roCaps.AddOptionsCapability(SettingIdentifier(koInsert), {oInsert2399, oInsert1565}, true);
-  addOptionValues(oInsert1565, oInsert2399);
+  addOptionValues(eFamily);
   addFirstDefaults(oInsert2399);
   roIntegratorInterfaces.GetSupplementalDefaultSettings()
       .GetOptionFeature(Feat(u"kvnd-priv-ui-color-type"))
       .SetValue(Val(u"kvnd-priv-ui-color-type", u"kvnd-priv-ui-color-type-srgb"), true, false);
   addConstraints(roIntegratorInterfaces.GetConstraintsIntegrator(), eFamily);
   addIntegrationConstraints(eFamily, oInsert1565);
-  addLaterSteps();
+  addLaterSteps(eFamily);
 }
 
 void UIDataSource::addFeatureLists(DM::tagValueEnum eFamily) {
-  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  const bool kfQuillon = eFamily == DM::VAL_KVND_QUILLON;
-  const bool kfPaperCatalog = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG,
-                                                               m_pProductData->GetPrinterProductUniqueId());
-  // List A.
-  FeatureIdList oA = AllOf(kaListA);
-  bool fImageShift = true;
-  for (const char16_t* p : {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
-                            u"y-side2-image-shift"})
-    if (!Supported(roCaps, Path(p))) {
-      fImageShift = false;
-      break;
-    }
-  if (fImageShift) oA.AddFeature(Feat(u"kvnd-priv-ui-image-shift-summery"));
-  if (kfQuillon) {
-    oA.AddFeature(Feat(u"kvnd-priv-ui-advanced-paper"));
-    oA.AddFeature(Feat(u"kvnd-priv-ui-job-notes-offtab-button-state"));
-  }
-  if (kfPaperCatalog) oA.AddFeature(Feat(u"kvnd-priv-ui-paper-catalog"));
-  roCaps.AddListOfFeaturesSupportedCapability(Job(), oA, true);
-
-  // Lists B and C.
-  for (const char16_t* p : {u"kvnd-priv-ui-cie-more-color-adjustments", u"kvnd-priv-ui-gray-more-color-adjustments",
-                            u"kvnd-priv-ui-spot-more-color-adjustments", u"kvnd-priv-ui-cmyk-more-color-adjustments",
-                            u"kvnd-priv-ui-rgb-more-color-adjustments"})
-    roCaps.AddListOfFeaturesSupportedCapability(Path(u"kvnd-custom-config-color-adjustments-col"), Of({p}), true);
-  roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({u"kvnd-watermark-col"}), true);
-  roCaps.AddListOfFeaturesSupportedCapability(Path(u"kvnd-watermark-col"), Of({u"media-col"}), true);
-
-  // List D.
-  FeatureIdList oD = AllOf(kaListD);
-  if (Supported(roCaps, Path(u"kvnd-color-access"))) {
-    oD.AddFeature(Feat(u"kvnd-ui-color-access-ps"));
-    oD.AddFeature(Feat(u"kvnd-ui-color-access-pcl"));
-  }
-  for (const char16_t* p : {u"installable-output-delivery-unit-actual", u"installable-enhanced-image-quality-actual",
-                            u"installable-print-engine-actual", u"installable-inserter-unit-actual",
-                            u"installable-productivity-pack-actual", u"installable-hole-punch-unit-actual"})
-    if (Supported(roCaps, Path(u"installable-options-actual-col", p))) {
-      oD.AddFeature(Feat(u"kvnd-priv-ui-installable-options-supported"));
-      oDefaults.GetBooleanFeature(Feat(u"kvnd-priv-ui-installable-options-supported")).SetValue(true);
-      break;
-    }
-  if (isGreenInfoCompany(m_pProductData->GetCompanyName())) oD.AddFeature(Feat(u"kvnd-priv-ui-green-want-to-know-more"));
-  if (TestAutomationSupport::IsTestAutomationEnabledWhenInitializingDriver())
-    oD.AddFeature(Feat(u"kvnd-priv-ui-automation-mode"));
-  if (Supported(roCaps, Path(u"page-overrides"))) m_bPageOverridesSupported = true;
-  roCaps.AddListOfFeaturesSupportedCapability(Job(), oD, true);
-
-  // List E.
-  FeatureIdList oE = AllOf(kaListE);
-  if (kfQuillon) oE.AddFeature(Feat(u"kvnd-priv-ui-advanced-paper"));
-  if (kfPaperCatalog) oE.AddFeature(Feat(u"kvnd-priv-ui-paper-catalog"));
-  const SettingIdentifier koBackPad = Path(u"pad-printing", u"cover-back-pad");
-  roCaps.AddListOfFeaturesSupportedCapability(koBackPad, oE, true);
-  roCaps.AddListOfFeaturesRequiredCapability(koBackPad, Of({u"kvnd-priv-ui-is-custom-effective-size"}), true);
-
-  // List F.
-  FeatureIdList oF = AllOf(kaListF);
-  roCaps.AddListOfFeaturesRequiredCapability(Job(), oF, true);
-
-  // List G.
-  const bool kfPreCutTabs = Supported(roCaps, Path(u"pre-cut-tabs-image-shift"));
-  roCaps.AddListOfFeaturesSupportedCapability(
-      Job(), kfPreCutTabs ? Of({u"kvnd-priv-ui-tab-margin", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"}) : FeatureIdList(),
-      true);
-
-  // List H: the watermark's media takes the job's user-definable members but
-  // the size option, which it requires instead.
-  roCaps.AddListOfFeaturesRequiredCapability(Path(u"kvnd-watermark-col"), Of({u"media-col"}), true);
-  std::vector<FeatureId> vUserDefinable;
-  roCaps.GetListOfFeaturesSupportingUserDefinedValues(Path(u"media-col")).GetVectorOfFeatures(vUserDefinable);
-  const FeatureId koSizeOption = Feat(u"kvnd-media-size-option");
-  FeatureIdList oH;
-  for (const FeatureId& kro : vUserDefinable)
-    if (kro != koSizeOption) oH.AddFeature(kro);
-  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(Path(u"kvnd-watermark-col", u"media-col"), oH, false);
-  roCaps.AddListOfFeaturesRequiredCapability(Path(u"kvnd-watermark-col", u"media-col"), Of({u"kvnd-media-size-option"}),
-                                             true);
-
-  // List I.
-  FeatureIdList oI = AllOf(kaListI);
-  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(Job(), oI, true);
-
-  // List J.
-  for (const char16_t* pszCover : {u"cover-front", u"cover-back"}) {
-    FeatureIdList oJ = AllOf(kaListJ);
-    if (kfPaperCatalog) oJ.AddFeature(Feat(u"kvnd-priv-ui-paper-catalog"));
-    if (kfQuillon) oJ.AddFeature(Feat(u"kvnd-priv-ui-advanced-paper"));
-    roCaps.AddListOfFeaturesSupportedCapability(Path(pszCover), oJ, true);
-  }
-  for (const char16_t* pszCover : {u"cover-front", u"cover-back"})
-    roCaps.AddListOfFeaturesRequiredCapability(Path(pszCover), Of({u"kvnd-priv-ui-is-custom-effective-size"}), true);
-  roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({u"kvnd-priv-ui-pb-trim-adjustment-state"}), true);
-  for (const char16_t* pszCover : {u"cover-front", u"cover-back"})
-    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(Path(pszCover), Of({u"kvnd-priv-ui-ordered-stock"}),
-                                                                  true);
-
-  // List K.
-  for (const char16_t* pszList : {u"page-overrides", u"insert-sheet"}) {
-    FeatureIdList oK = Of({u"kvnd-priv-ui-tray", u"kvnd-priv-ui-is-custom-effective-size"});
-    if (kfQuillon) oK.AddFeature(Feat(u"kvnd-priv-ui-advanced-paper"));
-    roCaps.AddListOfFeaturesSupportedCapability(Path(pszList), oK, true);
-  }
-  roCaps.AddListOfFeaturesSupportedCapability(Path(u"page-overrides"), Of({u"kvnd-priv-ui-default-output-gloss"}), true);
-  if (kfPreCutTabs) {
-    roCaps.AddListOfFeaturesSupportedCapability(Path(u"page-overrides"),
-                                                Of({u"kvnd-priv-ui-pre-cut-tabs-margin-shift"}), true);
-    roCaps.AddDimensionRangeCapability(Path(u"page-overrides", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"),
-                                       Dimension(0.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
-                                       Dimension(1500.0, Dimension::UNITS_HUNDREDTHS_OF_MMS));
-  }
-  roCaps.AddListOfFeaturesSupportedCapability(Path(u"kvnd-separator-col"), Of({u"kvnd-priv-ui-tray"}), true);
+  UIStepWalk(*m_pSourceDataIntegratorInterfaces, *m_pProductData, eFamily)
+      .run(kaFeatureListSteps, std::size(kaFeatureListSteps));
+  if (Supported(m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator(), Path(u"page-overrides")))
+    m_bPageOverridesSupported = true;
 }
 
-void UIDataSource::addOptionValues(const ValueId&, const ValueId&) {
-  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  const bool kfPreCutTabs = Supported(roCaps, Path(u"pre-cut-tabs-image-shift"));
-  for (const UIOptionValuesRow& krRow : kaOptionValues) {
-    const bool kfTabMargin = CXString::CXStringEqualsWideString(CXString(krRow.pszFeature), u"kvnd-priv-ui-tab-margin");
-    if (kfTabMargin && !kfPreCutTabs) continue;
-    std::vector<ValueId> v;
-    for (const char16_t* p : krRow.ilValues) v.push_back(Val(krRow.pszFeature, p));
-    roCaps.AddOptionsCapability(Path(krRow.pszFeature), v, krRow.fMerge);
-    if (kfTabMargin)
-      roCaps.AddDimensionRangeCapability(Path(u"kvnd-priv-ui-pre-cut-tabs-margin-shift"),
-                                         Dimension(0.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
-                                         Dimension(1500.0, Dimension::UNITS_HUNDREDTHS_OF_MMS));
-    // List L sits between the job-notes row and the refresh-rate row.
-    if (CXString::CXStringEqualsWideString(CXString(krRow.pszFeature), u"kvnd-priv-ui-secure-print-job-notes")) {
-      const SettingIdentifier koSaveInfo = Path(u"job-save-disposition", u"save-info");
-      if (roCaps.AreUserDefinedValuesSupportedInContext(koSaveInfo, Feat(u"save-location"), true) ||
-          roCaps.IsSupported(koSaveInfo, Feat(u"save-location-mailbox-number"), true, true)) {
-        roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({u"kvnd-ui-save-location"}), true);
-        roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(Job(), Of({u"kvnd-ui-save-location"}), true);
-      }
-    }
-  }
+void UIDataSource::addOptionValues(DM::tagValueEnum eFamily) {
+  UIStepWalk(*m_pSourceDataIntegratorInterfaces, *m_pProductData, eFamily)
+      .run(kaOptionValueSteps, std::size(kaOptionValueSteps));
 }
 
 void UIDataSource::addFirstDefaults(const ValueId& kroInsert2399) {
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  for (const char16_t* p : kaBooleanFalse) oDefaults.GetBooleanFeature(Feat(p)).SetValue(false);
-  for (const char16_t* p : kaBooleanTrue) oDefaults.GetBooleanFeature(Feat(p)).SetValue(true);
-  for (const char16_t* p : kaIntegerZero) oDefaults.GetIntegerFeature(Feat(p)).SetValue(0);
-  for (const char16_t* p : kaTextEmpty) oDefaults.GetStringFeature(Feat(p)).SetValue(CXString());
-  for (const auto& [kpszFeature, kpszValue] : kaOptionDefaultsBeforeWatermark)
-    oDefaults.GetOptionFeature(Feat(kpszFeature)).SetValue(Val(kpszFeature, kpszValue), true, false);
+  for (const FeatureId& ko : FeaturesOf(kaBooleanFalse, std::size(kaBooleanFalse)))
+    oDefaults.GetBooleanFeature(ko).SetValue(false);
+  for (const FeatureId& ko : FeaturesOf(kaBooleanTrue, std::size(kaBooleanTrue)))
+    oDefaults.GetBooleanFeature(ko).SetValue(true);
+  for (const FeatureId& ko : FeaturesOf(kaIntegerZero, std::size(kaIntegerZero)))
+    oDefaults.GetIntegerFeature(ko).SetValue(0);
+  for (const FeatureId& ko : FeaturesOf(kaTextEmpty, std::size(kaTextEmpty)))
+    oDefaults.GetStringFeature(ko).SetValue(CXString());
+  for (const auto& [koFeature, koValue] :
+       OptionDefaultsOf(kaOptionDefaultsBeforeWatermark, std::size(kaOptionDefaultsBeforeWatermark)))
+    oDefaults.GetOptionFeature(koFeature).SetValue(koValue, true, false);
   oDefaults.GetListOfFeatures(Feat(u"kvnd-watermark-col")).SetIsSpecified(true, false);
   oDefaults.GetListOfFeatures(Feat(u"kvnd-watermark-col")).GetListOfFeatures(Feat(u"media-col")).SetIsSpecified(true, false);
-  for (const auto& [kpszFeature, kpszValue] : kaOptionDefaultsAfterWatermark)
-    oDefaults.GetOptionFeature(Feat(kpszFeature)).SetValue(Val(kpszFeature, kpszValue), true, false);
+  for (const auto& [koFeature, koValue] :
+       OptionDefaultsOf(kaOptionDefaultsAfterWatermark, std::size(kaOptionDefaultsAfterWatermark)))
+    oDefaults.GetOptionFeature(koFeature).SetValue(koValue, true, false);
   oDefaults.GetOptionFeature(Feat(u"kvnd-priv-ui-special-pages-insert-options")).SetValue(kroInsert2399, true, false);
   oDefaults.GetStringFeature(Feat(u"kvnd-priv-ui-image-shift-summary")).SetValue(CXString(u"X:0.0 in, Y:0.0 in"));
   oDefaults.GetOptionFeature(Feat(u"kvnd-priv-ui-pb-ref-edge")).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
-  for (const auto& [kpszFeature, kiValue] : kaIntegerDefaults) oDefaults.GetIntegerFeature(Feat(kpszFeature)).SetValue(kiValue);
+  for (const auto& [koFeature, kiValue] : IntegerDefaultsOf(kaIntegerDefaults, std::size(kaIntegerDefaults)))
+    oDefaults.GetIntegerFeature(koFeature).SetValue(kiValue);
   // No PIN nobody chose: without the machine's placeholder the two texts get no default.
   const CXString kcsPlaceholder = readColorAccessPlaceholder();
   if (!kcsPlaceholder.IsEmpty()) {
@@ -886,57 +1324,9 @@ void UIDataSource::addIntegrationConstraints(DM::tagValueEnum eFamily, const Val
   }
 }
 
-void UIDataSource::addLaterSteps() {
-  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  for (const auto& [kpszFeature, kpszValue] : kaSecondDefaults)
-    oDefaults.GetOptionFeature(Feat(kpszFeature)).SetValue(Val(kpszFeature, kpszValue), true, false);
-  // Paper type mismatch resolution.
-  if (Supported(roCaps, Path(u"media-mismatch-property-policy"))) {
-    const char16_t* const kpsz = u"kvnd-priv-ui-type-mismatch-resolution";
-    roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({kpsz}), true);
-    roCaps.AddListOfFeaturesRequiredCapability(Job(), Of({kpsz}), true);
-    roCaps.AddOptionsCapability(Path(kpsz),
-                                {Val(kpsz, u"kvnd-priv-ui-paper-mismatch-prompt"),
-                                 Val(kpsz, u"kvnd-priv-ui-paper-mismatch-ignore")},
-                                false);
-    oDefaults.GetOptionFeature(Feat(kpsz)).SetValue(Val(kpsz, u"kvnd-priv-ui-paper-mismatch-prompt"), true, false);
-  }
-  if (Supported(roCaps, Path(u"pre-cut-tabs-image-shift")))
-    oDefaults.GetOptionFeature(Feat(u"kvnd-priv-ui-tab-margin"))
-        .SetValue(Val(u"kvnd-priv-ui-tab-margin", u"kvnd-priv-ui-tab-margin-none"), true, false);
-  for (const char16_t* p : {u"kvnd-priv-ui-trimming-summary-update", u"kvnd-priv-ui-finishings_trimming_menu_selection",
-                            u"kvnd-finishing-trimming-dialog", u"kvnd-priv-ui-pad-summary-update",
-                            u"kvnd-finishing-pad-dialog"})
-    oDefaults.GetBooleanFeature(Feat(p)).SetValue(false);
-  if (Supported(roCaps, Path(u"job-password")))
-    roCaps.BeginFeatureClone(Path(u"kvnd-priv-ui-secure-print-passcode"), Path(u"job-password"));
-  const SettingIdentifier koSavePassword = Path(u"job-save-disposition", u"save-info", u"save-password");
-  if (Supported(roCaps, koSavePassword)) roCaps.BeginFeatureClone(Path(u"kvnd-priv-ui-save-passcode"), koSavePassword);
-  // The cover-type question, the wrap cover and the separator sheets.
-  const char16_t* const kpszCoverType = u"kvnd-priv-what-cover-type";
-  roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({kpszCoverType}), true);
-  roCaps.AddOptionsCapability(Path(kpszCoverType),
-                              {Val(kpszCoverType, u"kvnd-priv-ui-2-cover-types"),
-                               Val(kpszCoverType, u"kvnd-priv-ui-3-or-4-cover-types")},
-                              false);
-  oDefaults.GetOptionFeature(Feat(kpszCoverType)).SetValue(Val(kpszCoverType, u"kvnd-priv-ui-3-or-4-cover-types"), true, false);
-  roCaps.AddListOfFeaturesSupportedCapability(
-      Path(u"wrap-cover-col"), Of({u"kvnd-priv-ui-wrap-cover-summary-state", u"kvnd-priv-ui-tray"}), true);
-  if (m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_FENNICK && m_pProductData->IsVTKQSupported()) {
-    FeatureIdList oP = AllOf(kaListP);
-    roCaps.AddListOfFeaturesSupportedCapability(Path(u"separator-sheets"), oP, true);
-    roCaps.AddListOfFeaturesRequiredCapability(Path(u"separator-sheets"), Of({u"kvnd-priv-ui-is-custom-effective-size"}),
-                                               true);
-  }
-  // Where the sheets' OK and Apply are told whether the DEVMODE took the
-  // settings: without it a refused write would close the sheet as accepted.
-  const char16_t* const kpszOkOrApply = u"kvnd-ui-ok-or-apply-result";
-  roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({kpszOkOrApply}), true);
-  roCaps.AddOptionsCapability(Path(kpszOkOrApply),
-                              {Val(kpszOkOrApply, u"kvnd-ui-ok-or-apply-accepted"),
-                               Val(kpszOkOrApply, u"kvnd-ui-ok-or-apply-rejected-too-much-devmode-data")},
-                              false);
+void UIDataSource::addLaterSteps(DM::tagValueEnum eFamily) {
+  UIStepWalk(*m_pSourceDataIntegratorInterfaces, *m_pProductData, eFamily)
+      .run(kaLaterSteps, std::size(kaLaterSteps));
 }
 
 void UIDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {

@@ -104,10 +104,10 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   void addQuillonConstraints(IConstraintsIntegratorMkII& ro);
   void updateBranchFeatures(DataModelFeatureServices& ro);
   void addFeatureLists(DataModelIds::tagValueEnum eFamily);
-  void addOptionValues(const ValueId& kroInsert1565, const ValueId& kroInsert2399);
+  void addOptionValues(DataModelIds::tagValueEnum eFamily);
   void addFirstDefaults(const ValueId& kroInsert2399);
   void addIntegrationConstraints(DataModelIds::tagValueEnum eFamily, const ValueId& kroInsert1565);
-  void addLaterSteps();
+  void addLaterSteps(DataModelIds::tagValueEnum eFamily);
   void processFeatureChange(const INotification& kroNotification);
   void processCapabilitiesChange(const FeatureChangeNotification& kro);
   void processCurrentSettingsChange(const FeatureChangeNotification& kro);

@@ -109,6 +109,10 @@ std::unique_ptr<UIControlData> UIControlData::create(const UIControlRecord* pRec
     case 11:
       if (pRecord->pKindRecord == nullptr) break;
       return std::make_unique<UIMenuControlData>(pRecord);
+    case 23:
+      return std::make_unique<UIJobNotesPrefControlData>(pRecord);
+    case 27:
+      return std::make_unique<UITreeViewControlData>(pRecord);
     default:
       // The other kinds' descriptors come with their controls.
       return std::make_unique<UIControlData>(pRecord);
@@ -157,7 +161,19 @@ UITvTabData::UITvTabData(const UITvTabRecord* pRecord) : m_pRecord(pRecord), m_p
   // Kinds 0 and 10 and above are no tree-view controls.
   for (int32_t i = 0; i < pRecord->iControlCount; ++i) {
     const int32_t kiKind = pRecord->pControls[i].iKind;
-    if (kiKind >= 1 && kiKind <= 9) m_vControls.push_back(std::make_unique<UITvControlData>(&pRecord->pControls[i]));
+    const UITvControlRecord* kpControl = &pRecord->pControls[i];
+    switch (kiKind) {
+      case 1: m_vControls.push_back(std::make_unique<UITvNodeControlData>(kpControl)); break;
+      case 3:
+      case 7: m_vControls.push_back(std::make_unique<UITvSpinControlData>(kpControl)); break;
+      case 4: m_vControls.push_back(std::make_unique<UITvEditControlData>(kpControl)); break;
+      case 5: m_vControls.push_back(std::make_unique<UITvButtonControlData>(kpControl)); break;
+      case 2:
+      case 6:
+      case 8:
+      case 9: m_vControls.push_back(std::make_unique<UITvComboControlData>(kpControl)); break;
+      default: break;
+    }
   }
   if (m_pContainerRecord != nullptr) m_apoContainer = std::make_unique<UIContainerData>(m_pContainerRecord);
 }

@@ -81,6 +81,19 @@ class PANELKIT_API UIHyperlinkTextControlData : public UIControlData {
   const UIHyperlinkTextRecord* m_pKind;
 };
 
+// Control kinds 23 (job-notes preference) and 27 (tree view): their kind
+// record and nothing more.
+class PANELKIT_API UIJobNotesPrefControlData final : public UIControlData {
+ public:
+  using UIControlData::UIControlData;
+  const void* getKindRecord() const { return record().pKindRecord; }
+};
+class PANELKIT_API UITreeViewControlData final : public UIControlData {
+ public:
+  using UIControlData::UIControlData;
+  const void* getKindRecord() const { return record().pKindRecord; }
+};
+
 class UIContainerData;
 
 class PANELKIT_API UIMoleculeData {
@@ -162,6 +175,30 @@ class PANELKIT_API UITvControlData {
 
  private:
   const UITvControlRecord* m_pRecord;
+};
+
+// The tree-view control descriptors by kind: 1 node, 3 and 7 spin, 4 edit,
+// 5 button, 2, 6, 8 and 9 combo (its options are the record's tree-view
+// option records, read through the base).
+class PANELKIT_API UITvNodeControlData final : public UITvControlData {
+ public:
+  using UITvControlData::UITvControlData;
+};
+class PANELKIT_API UITvSpinControlData final : public UITvControlData {
+ public:
+  using UITvControlData::UITvControlData;
+};
+class PANELKIT_API UITvEditControlData final : public UITvControlData {
+ public:
+  using UITvControlData::UITvControlData;
+};
+class PANELKIT_API UITvButtonControlData final : public UITvControlData {
+ public:
+  using UITvControlData::UITvControlData;
+};
+class PANELKIT_API UITvComboControlData final : public UITvControlData {
+ public:
+  using UITvControlData::UITvControlData;
 };
 
 class PANELKIT_API UITvTabData {

@@ -45,6 +45,10 @@ struct UIImageRecord {
   // pictures, other kinds the image requester) and a literal URL target.
   int32_t iImageSource = 0;
   const char16_t* pszTarget = nullptr;
+  // A further command id handed to the control (0: none). A preview with
+  // one reports a click to its parent as that command (BN_CLICKED, the
+  // preview's window), for the page to act on.
+  uint32_t uExtraId = 0;
 };
 
 class PANELKIT_API UIImageControlData : public UIControlData {
@@ -53,6 +57,8 @@ class PANELKIT_API UIImageControlData : public UIControlData {
   ~UIImageControlData() override;
   bool hasKind() const { return m_pKind != nullptr; }
   const UIImageRecord& kind() const { return *m_pKind; }
+  // The record's extra id; 0 when it carries none.
+  uint32_t getExtraId() const { return m_pKind != nullptr ? m_pKind->uExtraId : 0u; }
   const std::vector<std::unique_ptr<UISimpleFeatureData>>& getFeatures() const { return m_vFeatures; }
   // The feature entries, as the requester's index computations take them.
   std::vector<UIFeatureReference> getFeatureReferences() const;

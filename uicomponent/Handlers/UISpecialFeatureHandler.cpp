@@ -90,9 +90,29 @@ CXString SfStoredName() { return CXString(u"CommonConfiguration.xml"); }
 
 }  // namespace
 
+bool UIConfiguredSetting::resolveSetting(SettingIdentifier& roSetting) const {
+  if (fHasSettingIdentifier) {
+    roSetting = oSettingIdentifier;
+    return true;
+  }
+  if (csAttributePath.IsEmpty()) {
+    roSetting = SettingIdentifier(eFeature);
+    return true;
+  }
+  return AttributeStringConverter().CreateFeatureIdWithContextFromAttributeString(csAttributePath, roSetting);
+}
+
 UISpecialFeatureHandler::ConfiguredSettingsReader UISpecialFeatureHandler::setConfiguredSettingsReader(
     ConfiguredSettingsReader pfnReader) {
   return g_pfnSfReader.exchange(pfnReader);
+}
+
+bool UISpecialFeatureHandler::readConfiguredSettings(const CXString& krcsModelName, const CXString& krcsPrinterName,
+                                                     int32_t iWorkflow, const CXString& krcsProductUniqueId,
+                                                     HANDLE hPrinter, std::vector<UIConfiguredSetting>& rvSettings) {
+  const ConfiguredSettingsReader kpfnReader = g_pfnSfReader.load();
+  return kpfnReader != nullptr &&
+         kpfnReader(krcsModelName, krcsPrinterName, iWorkflow, krcsProductUniqueId, hPrinter, rvSettings);
 }
 
 UISpecialFeatureHandler::UISpecialFeatureHandler(ProductData& roProductData, HANDLE hPrinter, int32_t iWorkflow)
@@ -414,13 +434,10 @@ void UISpecialFeatureHandler::GetSpecialFeaturesFromXMLPreconfig() {
   const ConfiguredSettingsReader kpfnReader = g_pfnSfReader.load();
   std::vector<UIConfiguredSetting> vSettings;
   if (kpfnReader == nullptr || !kpfnReader(csDriverName, csPrinterName, m_eWorkflow, csProduct, m_hPrinter, vSettings)) return;
-  const AttributeStringConverter koConverter;
   for (const UIConfiguredSetting& kro : vSettings) {
     if (kro.iKind != 2 && kro.iKind != 3) continue;
     SettingIdentifier oSetting;
-    if (kro.fHasSettingIdentifier) oSetting = kro.oSettingIdentifier;
-    else if (kro.csAttributePath.IsEmpty()) oSetting = SettingIdentifier(kro.eFeature);
-    else if (!koConverter.CreateFeatureIdWithContextFromAttributeString(kro.csAttributePath, oSetting)) continue;
+    if (!kro.resolveSetting(oSetting)) continue;
     for (const SpecialFeatureEntry& kroRow : kaSfTable)
       if (static_cast<int>(oSetting.GetLeafFeatureEnum()) == kroRow.eFeature) {
         m_voPreconfiguredSpecialFeatures.push_back(oSetting);

@@ -32,6 +32,13 @@ struct UIConfiguredSetting {
   CXString csAttributePath;          // may be empty
   bool fHasSettingIdentifier = false;
   SettingIdentifier oSettingIdentifier;
+  int32_t iValueKind = 0;  // 2 option, 3 integer, 5 string, 6 Boolean, 11 list
+  DataModelIds::tagValueEnum eValue = DataModelIds::VAL_UNSPECIFIED;
+  CXString csStringValue;  // may hold a configured passcode: never logged
+
+  // The setting it names: its identifier, else its attribute path, else its
+  // feature; false when the path names no setting.
+  bool resolveSetting(SettingIdentifier& roSetting) const;
 };
 
 class PANELKIT_API UISpecialFeatureHandler : public DataSource, public IObserver {
@@ -45,6 +52,10 @@ class PANELKIT_API UISpecialFeatureHandler : public DataSource, public IObserver
                                             std::vector<UIConfiguredSetting>& rvSettings);
   // Answers the reader it replaces.
   static ConfiguredSettingsReader setConfiguredSettingsReader(ConfiguredSettingsReader pfnReader);
+  // Asks the installed reader; false without one.
+  static bool readConfiguredSettings(const CXString& krcsModelName, const CXString& krcsPrinterName, int32_t iWorkflow,
+                                     const CXString& krcsProductUniqueId, HANDLE hPrinter,
+                                     std::vector<UIConfiguredSetting>& rvSettings);
 
   static constexpr int32_t kiSpecialFeatureCount = 15;
 

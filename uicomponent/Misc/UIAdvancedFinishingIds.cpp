@@ -43,6 +43,19 @@ DataModelIds::tagValueEnum UIAdvancedFinishingIds::Value(DataModelIds::tagFeatur
   return oValue.GetValueEnum();
 }
 
+DataModelIds::tagValueEnum UIAdvancedFinishingIds::KeywordValue(DataModelIds::tagFeatureEnum eFeature,
+                                                               const char16_t* pszKeyword) {
+  // The simple page's rules name some hundred keywords for every model.
+  thread_local std::map<AfiKey, DataModelIds::tagValueEnum, AfiLess> tl_mapKnown;
+  const std::u16string_view kszKeyword(pszKeyword != nullptr ? pszKeyword : u"");
+  const auto it = tl_mapKnown.find(AfiView(eFeature, kszKeyword));
+  if (it != tl_mapKnown.end()) return it->second;
+  const ValueId koValue{FeatureId(eFeature), CXString(pszKeyword)};
+  if (!koValue.IsDynamicallyGeneratedAttributeId())
+    tl_mapKnown.emplace(AfiKey(eFeature, std::u16string(kszKeyword)), koValue.GetValueEnum());
+  return koValue.GetValueEnum();
+}
+
 DataModelFeatureServices* UIAdvancedFinishingIds::Services(FeatureServices* pServices) {
   return dynamic_cast<DataModelFeatureServices*>(pServices);
 }

@@ -4,6 +4,7 @@
 // stays untouched), and the look-up of a value by its keyword under one
 // feature: the same keyword names a different value under each feature.
 #include "DataModelIds.h"
+#include "PanelkitExport.h"
 #include "UIEventIds.h"
 
 class DataModelFeatureServices;
@@ -72,6 +73,12 @@ inline constexpr DataModelIds::EventEnum kEventFinishingDefault = DataModelIds::
 // The value of the keyword under the feature; a keyword the dictionary lacks
 // is reported and answered "unspecified".
 DataModelIds::tagValueEnum Value(DataModelIds::tagFeatureEnum eFeature, const char16_t* pszKeyword);
+
+// The value of the keyword under the feature as ValueId(feature, keyword)
+// gives it: a keyword the dictionary lacks raises its exception. The
+// dictionary's own values are kept per thread, values made at run time are
+// looked up every time.
+PANELKIT_API DataModelIds::tagValueEnum KeywordValue(DataModelIds::tagFeatureEnum eFeature, const char16_t* pszKeyword);
 
 // The model's feature services behind the clients' view of them; null for
 // none.

@@ -12,6 +12,7 @@
 #include "OptionFeatureRef.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "UIAdvancedFinishingIds.h"
 #include "UIFinishingCapabilityManager.h"
 #include "UIFinishingFeatureIds.h"
 #include "ValSet.h"
@@ -28,7 +29,7 @@ ConstraintMkIIOptions UIFinishingSyncOptions() {
 }
 
 ValueId UIFinishingValue(DM::tagFeatureEnum eFeature, const char16_t* pszKeyword) {
-  return ValueId(FeatureId(eFeature), CXString(pszKeyword));
+  return ValueId(UIAdvancedFinishingIds::KeywordValue(eFeature, pszKeyword));
 }
 
 }  // namespace

@@ -549,12 +549,15 @@ void UIPopupMenu::collectObservedSettings(SetOfSettingIds& roSettings, std::set<
     const SettingIdentifier ko = kp->getFeatureSetting(m_oPath);
     if (!popupmenu::IsWildcard(ko)) roSettings.InsertSetting(ko);
     const int kiAction = kp->getActionCode();
-    if (kiAction != 27 && kiAction != 28 && kiAction != 37) continue;
+    // 29 shows its dialog until the user turns it off, then the second one:
+    // both are reachable, so what they set goes back with Defaults.
+    if (kiAction != 27 && kiAction != 28 && kiAction != 29 && kiAction != 37) continue;
     if (kp->getKind() != 0 && !isItemSupported(kp->getActionFeatureSetting(m_oPath), kp)) continue;
     if (kiAction == 37)
       rsiPropertySheets.insert(kp->getActionParameter());
     else
       rsiDialogs.insert(kp->getActionParameter());
+    if (kiAction == 29 && kp->getSecondActionParameter() != 0) rsiDialogs.insert(kp->getSecondActionParameter());
   }
 }
 

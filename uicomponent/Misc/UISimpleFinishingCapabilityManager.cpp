@@ -12,6 +12,7 @@
 #include "ConstraintMkIIOptions.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "ProductData.h"
+#include "UIAdvancedFinishingIds.h"
 #include "ValSet.h"
 #include "DataModelFeatureServices.h"
 #include "FeatureId.h"
@@ -39,7 +40,7 @@ namespace FID = UIFinishingFeatureIds;
 namespace {
 
 DM::tagValueEnum SfmV(DM::tagFeatureEnum eFeature, const char16_t* pszKeyword) {
-  return ValueId(FeatureId(eFeature), CXString(pszKeyword)).GetValueEnum();
+  return UIAdvancedFinishingIds::KeywordValue(eFeature, pszKeyword);
 }
 DM::tagValueEnum SfmFin(const char16_t* pszKeyword) { return SfmV(FID::kFinishings, pszKeyword); }
 

@@ -20,6 +20,7 @@
 #include "OptionFeatureRef.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "UIAdvancedFinishingIds.h"
 #include "UIEventIds.h"
 #include "UIFinishingCapabilityManager.h"
 #include "UIFinishingFeatureIds.h"
@@ -34,7 +35,7 @@ namespace {
 
 // A value of a feature by its keyword.
 DM::tagValueEnum SfhV(DM::tagFeatureEnum eFeature, const char16_t* pszKeyword) {
-  return ValueId(FeatureId(eFeature), CXString(pszKeyword)).GetValueEnum();
+  return UIAdvancedFinishingIds::KeywordValue(eFeature, pszKeyword);
 }
 DM::tagValueEnum SfhFin(const char16_t* pszKeyword) { return SfhV(FID::kFinishings, pszKeyword); }
 

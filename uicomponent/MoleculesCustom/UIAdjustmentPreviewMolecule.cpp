@@ -78,6 +78,29 @@ int UIAdjustmentPreviewMolecule::needsToExist() {
   return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(m_oPreviewFeature, true) ? 2 : 0;
 }
 
+namespace {
+uint32_t ExtraIdOf(const UIControlData* kp) {
+  const auto* kpImage = dynamic_cast<const UIImageControlData*>(kp);
+  return kpImage != nullptr ? kpImage->getExtraId() : 0u;
+}
+}  // namespace
+
+void UIAdjustmentPreviewMolecule::finishControls(HWND hwndParent, UIToolTips* pToolTips) {
+  if (m_pPreview != nullptr && ExtraIdOf(m_pImageControlData) != 0)
+    m_pPreview->setExtraId(static_cast<int>(ExtraIdOf(m_pImageControlData)));
+  if (m_pStaticImage != nullptr && ExtraIdOf(m_pStaticImageData) != 0)
+    m_pStaticImage->setExtraId(static_cast<int>(ExtraIdOf(m_pStaticImageData)));
+  addToolTips(hwndParent, pToolTips);
+}
+
+bool UIAdjustmentPreviewMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  if (krMessage.message == WM_COMMAND && m_pPreview != nullptr && m_pPreview->getHwnd() != nullptr &&
+      reinterpret_cast<HWND>(krMessage.lParam) == m_pPreview->getHwnd() && ExtraIdOf(m_pImageControlData) != 0)
+    return false;
+  if (handleControlMessage(krMessage, m_pPreview)) return true;
+  return m_pStaticImage != nullptr && handleControlMessage(krMessage, m_pStaticImage);
+}
+
 void UIAdjustmentPreviewMolecule::addToolTips(HWND hwndParent, UIToolTips* pToolTips) {
   if (pToolTips == nullptr || pToolTips->getWindow() == nullptr) return;
   const std::pair<const UIControlData*, UIControl*> kaControls[] = {{m_pImageControlData, m_pPreview},

@@ -20,6 +20,9 @@ class PANELKIT_API UIAdjustmentPreviewMolecule : public UIMolecule {
   void setShow(bool fShow) override;
   // Exists where the model supports the preview's feature.
   int needsToExist() override;
+  // A command from a preview that carries an extra id is the page's; the
+  // rest is the molecule's standard handling.
+  bool handleMessage(const _UIWindowsMessage& krMessage) override;
 
   UIColorAdjustmentImageControl* getPreview() const { return m_pPreview; }
   UIImageControl* getStaticImage() const { return m_pStaticImage; }
@@ -33,6 +36,8 @@ class PANELKIT_API UIAdjustmentPreviewMolecule : public UIMolecule {
   void createStaticImage(HWND hwndParent, HFONT hFont, int iId);
   // The tips the definition names for the preview and the picture.
   void addToolTips(HWND hwndParent, UIToolTips* pToolTips);
+  // Both controls get their definition's extra ids, then their tips.
+  void finishControls(HWND hwndParent, UIToolTips* pToolTips);
 
   SettingIdentifier m_oPreviewFeature;
   const UIControlData* m_pImageControlData = nullptr;

@@ -108,7 +108,7 @@ void UIBWAdjustmentImageMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
                                                  s_alMimicTable[m_iMimicIndex], iScale);
   // Made after the preview, so the preview stays in front of it.
   createStaticImage(hwndParent, hFont, kiBase + 1);
-  addToolTips(hwndParent, pToolTips);
+  finishControls(hwndParent, pToolTips);
   m_pPreview->setAdjustmentType(kiBwGreyscale, false);
   m_pPreview->applyAdjustments();
 }

@@ -137,7 +137,7 @@ void UIColorAdjustmentImageMolecule::initialize(HWND hwndParent, HFONT hFont, HF
                                                  s_alMimicTable[m_iMimicIndex], iScale);
   // Made after the preview, so the preview stays in front of it.
   createStaticImage(hwndParent, hFont, kiBase + 1);
-  addToolTips(hwndParent, pToolTips);
+  finishControls(hwndParent, pToolTips);
 }
 
 

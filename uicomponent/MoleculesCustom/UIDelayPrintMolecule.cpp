@@ -8,6 +8,7 @@
 #include "FeatureId.h"
 #include "IDataUpdater.h"
 #include "OptionFeatureRef.h"
+#include "UIImageMolecule.h"
 #include "OrdanAssert.h"
 #include "PlatformVersion.h"
 #include "SetOfSettingIds.h"
@@ -86,7 +87,7 @@ UIDelayPrintMolecule::~UIDelayPrintMolecule() {
 void UIDelayPrintMolecule::doConstruction() {
   UIMolecule::m_size = SIZE{0, dp::kHeight};
   for (const auto& krap : getChildren()) {
-    // The image child (kind 18) has no class yet: only the caption is bound.
+    if (auto* pImage = dynamic_cast<UIImageMolecule*>(krap.get())) m_pImage = pImage;
     if (auto* pText = dynamic_cast<UITextMolecule*>(krap.get())) m_pCaption = pText;
   }
 }
@@ -94,6 +95,10 @@ void UIDelayPrintMolecule::doConstruction() {
 void UIDelayPrintMolecule::setLocationAndWidth(POINT ptLocation, int iWidth) {
   UIMolecule::m_width = iWidth;
   POINT pt = ptLocation;
+  if (m_pImage != nullptr) {
+    m_pImage->setLocationAndWidth(pt, 16);
+    pt.x += 20;
+  }
   if (m_pCaption != nullptr) {
     m_pCaption->setLocationAndWidth(pt, iWidth);
     pt.y += 9;

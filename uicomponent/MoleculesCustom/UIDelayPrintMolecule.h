@@ -7,6 +7,7 @@
 #include "SettingIdentifier.h"
 #include "UICompositeMolecule.h"
 
+class UIImageMolecule;
 class UITextMolecule;
 
 class PANELKIT_API UIDelayPrintMolecule : public UICompositeMolecule {
@@ -28,6 +29,7 @@ class PANELKIT_API UIDelayPrintMolecule : public UICompositeMolecule {
   void updateFaxSendState();
   bool isTwentyFourHour() const { return m_fTwentyFourHour; }
   HWND getHourEdit() const { return m_hwndHour; }
+  UIImageMolecule* getImage() const { return m_pImage; }
   HWND getMinuteEdit() const { return m_hwndMinute; }
   HWND getHalfOfDayBox() const { return m_hwndHalfOfDay; }
   HWND getSpin() const { return m_hwndSpin; }
@@ -44,6 +46,7 @@ class PANELKIT_API UIDelayPrintMolecule : public UICompositeMolecule {
   SettingIdentifier m_oHour;
   SettingIdentifier m_oMinute;
   SettingIdentifier m_oHalfOfDay;
+  UIImageMolecule* m_pImage = nullptr;
   UITextMolecule* m_pCaption = nullptr;
   HWND m_hwndFrame = nullptr;
   HWND m_hwndHour = nullptr;

@@ -1,6 +1,14 @@
 #include "UIFnJobAccountingCodesMolecule.h"
 
+#include <vector>
+
 #include "BooleanFeatureRef.h"
+#include "ConfiguredProductCodes.h"
+#include "OptionFeatureRef.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "UISpecialFeatureHandler.h"
+#include "ValueId.h"
 #include "DataModelFeatureServices.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
@@ -34,6 +42,22 @@ constexpr TypeRules kaAccountingFieldRules[] = {
 // order: only ever set, for the life of the process (user-interface thread).
 bool g_aafEnforcedAccountingFields[5][5] = {};
 
+constexpr int32_t kPrinterName = 255, kNetworkBillingFrom = 7622, kNetworkBilling = 7629, kStandardFrom = 7621;
+constexpr int32_t kInternal = 7630;
+// The configuration manager's mode for the job accounting codes.
+constexpr int32_t kConfigurationMode = 3;
+
+// The codes a configured type locks, in field order.
+struct LockedCodes {
+  int32_t iType;
+  bool afFields[5];
+};
+constexpr LockedCodes kaLockedCodes[] = {
+    {7623, {true, true, false, false, false}}, {7630, {true, true, false, false, false}},
+    {7628, {true, true, true, false, false}},  {7629, {true, false, true, false, false}},
+    {7631, {false, false, false, true, true}},
+};
+
 int RowOf(int32_t iType) {
   for (int i = 0; i < 5; ++i)
     if (kaAccountingFieldRules[i].iType == iType) return i;
@@ -57,6 +81,59 @@ bool UIFnJobAccountingCodesMolecule::isEnforced(int32_t iType, FieldEnum eField)
 void UIFnJobAccountingCodesMolecule::setEnforced(int32_t iType, FieldEnum eField) {
   const int kiRow = fncodes::RowOf(iType);
   if (kiRow >= 0) fncodes::g_aafEnforcedAccountingFields[kiRow][eField] = true;
+}
+
+void UIFnJobAccountingCodesMolecule::enforceConfiguredCodes(const ConfiguredCodes& kro) {
+  for (const fncodes::LockedCodes& krRow : fncodes::kaLockedCodes) {
+    if (krRow.iType != kro.iType) continue;
+    for (int i = 0; i < 5; ++i)
+      if (krRow.afFields[i] && kro.afFields[i]) setEnforced(kro.iType, static_cast<FieldEnum>(i));
+  }
+}
+
+UIFnJobAccountingCodesMolecule::ConfiguredCodes UIFnJobAccountingCodesMolecule::readConfiguredAccountingCodes() {
+  ConfiguredCodes o;
+  DataModelFeatureServices* pServices = UIMolecule::m_pFeatureServices;
+  const SettingIdentifier koName(acs::F(fncodes::kPrinterName));
+  if (!acs::Supported(pServices, koName)) return o;
+  const CXString kcsQueue = pServices->GetOptionFeature(koName).GetValue().GetDisplayString();
+  if (kcsQueue.IsEmpty()) return o;
+  Printer oPrinter(kcsQueue.GetLpcwstr(), false);
+  if (!oPrinter.IsValidHandle()) return o;
+  const CXString kcsProduct = oPrinter.GetPrinterProductUniqueIdFromIniFile();
+  CXString csPrinterName, csDriverName;
+  oPrinter.GetPrinterName(csPrinterName);
+  oPrinter.GetPrintDriverName(csDriverName);
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ALL_MODELS_DRIVER, kcsProduct) &&
+      UIMolecule::m_pProductData != nullptr)
+    csDriverName = UIMolecule::m_pProductData->GetModelName();
+  std::vector<UIConfiguredSetting> vSettings;
+  if (!UISpecialFeatureHandler::readConfiguredSettings(csDriverName, csPrinterName, fncodes::kConfigurationMode, kcsProduct,
+                                                       oPrinter.GetPrinterHandle(false), vSettings))
+    return o;
+  const std::pair<int32_t, FieldEnum> kaCodes[] = {{acs::kUserId, FIELD_USER_ID},
+                                                   {acs::kUserIdPasscode, FIELD_USER_ID_PASSCODE},
+                                                   {acs::kAccountId, FIELD_ACCOUNT_ID},
+                                                   {acs::kBillingId, FIELD_BILLING_ID},
+                                                   {acs::kBillingIdPasscode, FIELD_BILLING_ID_PASSCODE}};
+  for (const UIConfiguredSetting& kro : vSettings) {
+    if (kro.iKind != 2 && kro.iKind != 3) continue;
+    SettingIdentifier oSetting;
+    if (!kro.resolveSetting(oSetting)) continue;
+    if (!acs::Supported(pServices, oSetting)) continue;
+    const int32_t kiLeaf = static_cast<int32_t>(oSetting.GetLeafFeatureEnum());
+    if (kro.iValueKind == 5) {
+      for (const auto& krp : kaCodes)
+        if (krp.first == kiLeaf) o.afFields[krp.second] = true;
+    } else if (kro.iValueKind == 2 && kiLeaf == acs::kAccountingSystem) {
+      const int32_t kiValue = static_cast<int32_t>(kro.eValue);
+      if (kiValue == fncodes::kStandardFrom) o.iType = fncodes::kLocalBillingSecure;
+      else if (kiValue == fncodes::kNetworkBillingFrom) o.iType = fncodes::kNetworkBilling;
+      else if (kiValue == fncodes::kInternal && accountingSystem() == fncodes::kUserOnly) o.iType = fncodes::kUserOnly;
+      else o.iType = kiValue;
+    }
+  }
+  return o;
 }
 
 UIFnJobAccountingCodesMolecule::UIFnJobAccountingCodesMolecule(const _UIMoleculeInitStruct& krInit)

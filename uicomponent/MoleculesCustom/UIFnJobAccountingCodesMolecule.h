@@ -20,6 +20,17 @@ class PANELKIT_API UIFnJobAccountingCodesMolecule : public UIJobAccountingCodesM
   static bool isEnforced(int32_t iType, FieldEnum eField);
   static void setEnforced(int32_t iType, FieldEnum eField);
 
+  // What the administrator's configuration of the printer sets: the
+  // accounting type it names (7620 when none) and which codes it gives.
+  struct ConfiguredCodes {
+    int32_t iType = 7620;
+    bool afFields[5] = {};
+  };
+  ConfiguredCodes readConfiguredAccountingCodes();
+  // The type's row of the process's table takes the codes the configuration
+  // gives that the type locks; other types change nothing.
+  static void enforceConfiguredCodes(const ConfiguredCodes& kro);
+
   explicit UIFnJobAccountingCodesMolecule(const _UIMoleculeInitStruct& krInit);
   ~UIFnJobAccountingCodesMolecule() override;
 

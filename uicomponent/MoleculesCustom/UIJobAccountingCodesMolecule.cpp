@@ -101,7 +101,11 @@ int32_t UIJobAccountingCodesMolecule::calculateDialogIdFromCapabilities(DataMode
 UIMolecule* UIJobAccountingCodesMolecule::createDerivedClassFromCapabilities(const _UIMoleculeInitStruct& krInit) {
   const jobaccounting::Offered ko = jobaccounting::ReadOffered(krInit.pFeatureServices);
   if (!ko.fSupported) return nullptr;
-  if (ko.fOther) return new UIFnJobAccountingCodesMolecule(krInit);
+  if (ko.fOther) {
+    auto* p = new UIFnJobAccountingCodesMolecule(krInit);
+    UIFnJobAccountingCodesMolecule::enforceConfiguredCodes(p->readConfiguredAccountingCodes());
+    return p;
+  }
   if (ko.fStandard || jobaccounting::StandardFamily(ko.iFamily)) return new UIPellorJobAccountingCodesMolecule(krInit);
   if (ko.fNetwork) return new UIZidJobAccountingCodesMolecule(krInit);
   jobaccounting::ReportUnknownSystems();

@@ -2,7 +2,10 @@
 
 #include "BooleanFeatureRef.h"
 #include "ByteBuffer.h"
+#include "AttributeBytesFeatureId.h"
 #include "ConfiguredProductCodes.h"
+#include "DeviceSettingsManager.h"
+#include "Printer.h"
 #include "DataModelFeatureServices.h"
 #include "EventId.h"
 #include "EventNotification.h"
@@ -148,8 +151,12 @@ void UIOneTouchMolecule::activate() {
   } else if (m_apoControl) {
     m_apoControl->CustomPaint();
   }
-  // The code is compared ignoring case.
-  CXString csProduct = m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId() : CXString();
+  // The code, from the printer's INI file where there is a printer, is
+  // compared ignoring case.
+  HANDLE hPrinter = m_pProductData != nullptr ? m_pProductData->GetAssociatedPrinterHandle() : nullptr;
+  CXString csProduct = Printer::IsValidHandle(hPrinter) ? Printer(hPrinter).GetPrinterProductUniqueIdFromIniFile()
+                       : m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId()
+                                                   : CXString();
   csProduct.MakeUpper();
   if (!ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ONE_TOUCH_NO_PAGE_VIEW, csProduct)) reportPageView();
 }
@@ -164,22 +171,37 @@ void UIOneTouchMolecule::deactivate() {
 
 void UIOneTouchMolecule::reportPageView() {
   using namespace onetouch;
+  // The printer's cached device settings first, then the model's setting.
+  HANDLE hPrinter = m_pProductData != nullptr ? m_pProductData->GetAssociatedPrinterHandle() : nullptr;
+  bool fShare = false;
+  CXString csLanguage;
+  if (Printer::IsValidHandle(hPrinter)) {
+    Printer oPrinter(hPrinter);
+    const DeviceSettingsManager koDevice(oPrinter);
+    bool fFound = false;
+    fShare = koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kShareDiagnostics), &fFound) == kShareEnabled &&
+             fFound;
+    fFound = false;
+    const LONG klLanguage = koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage), &fFound);
+    if (fFound) csLanguage = ValueId(static_cast<DM::tagValueEnum>(klLanguage)).GetAsQtsyString();
+  }
   const SettingIdentifier koShare(F(kShareDiagnostics));
-  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(koShare, true)) return;
-  ValueId oShare;
-  if (!m_pFeatureServices->GetOptionFeature(koShare).GetValue(oShare, DM::E_UNSUPPORTED_OK) ||
-      static_cast<int>(oShare.GetValueEnum()) != kShareEnabled)
-    return;
+  if (!fShare && m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koShare, true)) {
+    ValueId oShare;
+    fShare = m_pFeatureServices->GetOptionFeature(koShare).GetValue(oShare, DM::E_UNSUPPORTED_OK) &&
+             static_cast<int>(oShare.GetValueEnum()) == kShareEnabled;
+  }
+  if (!fShare) return;
   TelemetryUtil4Driver::TextProperties mapText;
   mapText[CXString(u"ScreenNameId")] = CXString(u"25");
-  CXString csLanguage;
   const SettingIdentifier koLanguage(F(kLanguage));
   ValueId oLanguage;
-  if (m_pFeatureServices->IsFeatureSupported(koLanguage, true) &&
+  if (csLanguage.IsEmpty() && m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koLanguage, true) &&
       m_pFeatureServices->GetOptionFeature(koLanguage).GetValue(oLanguage, DM::E_UNSUPPORTED_OK))
     csLanguage = oLanguage.GetAsQtsyString();
   mapText[CXString(u"ClientAppLang")] = TextResourceLoader::GetTelemetryStringForLanguage(csLanguage);
-  TelemetryUtil4Driver::LaunchTelemetryHelperExe(nullptr, CXString(u"PageView|RunEventType:V3"), mapText,
+  TelemetryUtil4Driver::LaunchTelemetryHelperExe(Printer::IsValidHandle(hPrinter) ? hPrinter : nullptr,
+                                                 CXString(u"PageView|RunEventType:V3"), mapText,
                                                  TelemetryUtil4Driver::NumberProperties());
 }
 

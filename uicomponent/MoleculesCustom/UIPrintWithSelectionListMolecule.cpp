@@ -25,6 +25,10 @@
 #include "UIEventIds.h"
 #include "UIEventProcessor.h"
 #include "UIListBoxControl.h"
+#include "UIMoleculePicture.h"
+#include "Gdi.h"
+#include "GdiBitmapResources.h"
+#include "UiPaint.h"
 #include "UiDialogs.h"
 #include "UiListNotifications.h"
 #include "UiWindows.h"
@@ -83,9 +87,23 @@ void InsertLine(HWND hList, int iAt, PrintWithEntry* p) {
 namespace pwl = printwithselection;
 
 UIPrintWithSelectionListMolecule::UIPrintWithSelectionListMolecule(const _UIMoleculeInitStruct& krInit)
-    : UINonDataModelListMolecule(krInit) {}
+    : UINonDataModelListMolecule(krInit) {
+  const WORD kawBitmaps[] = {235, 236, 249, 250};
+  for (int i = 0; i < 4; ++i) m_ahBitmaps[i] = LoadBitmapW(UIMoleculePicture::module(), MAKEINTRESOURCEW(kawBitmaps[i]));
+}
 
-UIPrintWithSelectionListMolecule::~UIPrintWithSelectionListMolecule() = default;
+UIPrintWithSelectionListMolecule::~UIPrintWithSelectionListMolecule() {
+  for (HBITMAP h : m_ahBitmaps)
+    if (h != nullptr) DeleteObject(h);
+}
+
+HBITMAP UIPrintWithSelectionListMolecule::getItemBitmap(const tagDRAWITEMSTRUCT* kpItem) {
+  const auto* kp = kpItem != nullptr ? reinterpret_cast<const PrintWithEntry*>(kpItem->itemData) : nullptr;
+  if (kp == nullptr) return nullptr;
+  return m_ahBitmaps[kp->llKind >= 1 && kp->llKind <= 3 ? kp->llKind - 1 : 3];
+}
+
+SIZE UIPrintWithSelectionListMolecule::getItemBitmapSize(const tagDRAWITEMSTRUCT*) { return SIZE{14, 14}; }
 
 HWND UIPrintWithSelectionListMolecule::listWindow() const {
   return m_pListBoxControl != nullptr ? static_cast<UIControl*>(m_pListBoxControl)->getHwnd() : nullptr;

@@ -21,6 +21,10 @@ class PANELKIT_API UIPrintWithSelectionListMolecule : public UINonDataModelListM
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   void populateList(bool fOnActivation) override;
   void dump() const override;
+  // The picture of the line's kind before its name: personal, shared,
+  // supplied print language, any other.
+  HBITMAP getItemBitmap(const tagDRAWITEMSTRUCT* kpItem) override;
+  SIZE getItemBitmapSize(const tagDRAWITEMSTRUCT* kpItem) override;
 
   virtual void fillList();
   void addEntries(const std::vector<PrintWithEntry>& krvEntries);
@@ -42,4 +46,5 @@ class PANELKIT_API UIPrintWithSelectionListMolecule : public UINonDataModelListM
   void clearSelection();
 
   std::vector<std::unique_ptr<PrintWithEntry>> m_vapoEntries;
+  HBITMAP m_ahBitmaps[4] = {};  // kinds 1, 2, 3 and any other
 };

@@ -26,6 +26,10 @@
 #include "UIEventIds.h"
 #include "UIEventProcessor.h"
 #include "UIListBoxControl.h"
+#include "UIMoleculePicture.h"
+#include "Gdi.h"
+#include "GdiBitmapResources.h"
+#include "UiPaint.h"
 #include "UiDialogs.h"
 #include "UiListNotifications.h"
 #include "UiWindows.h"
@@ -59,9 +63,23 @@ struct ByNameThenKind {
 namespace pws = printwithsource;
 
 UIPrintWithSourceListMolecule::UIPrintWithSourceListMolecule(const _UIMoleculeInitStruct& krInit)
-    : UINonDataModelListMolecule(krInit) {}
+    : UINonDataModelListMolecule(krInit) {
+  m_ahBitmaps[0] = LoadBitmapW(UIMoleculePicture::module(), MAKEINTRESOURCEW(235));
+  m_ahBitmaps[1] = LoadBitmapW(UIMoleculePicture::module(), MAKEINTRESOURCEW(236));
+}
 
-UIPrintWithSourceListMolecule::~UIPrintWithSourceListMolecule() = default;
+UIPrintWithSourceListMolecule::~UIPrintWithSourceListMolecule() {
+  for (HBITMAP h : m_ahBitmaps)
+    if (h != nullptr) DeleteObject(h);
+}
+
+HBITMAP UIPrintWithSourceListMolecule::getItemBitmap(const tagDRAWITEMSTRUCT* kpItem) {
+  const auto* kp = kpItem != nullptr ? reinterpret_cast<const PrintWithEntry*>(kpItem->itemData) : nullptr;
+  if (kp == nullptr || (kp->llKind != 1 && kp->llKind != 2)) return nullptr;
+  return m_ahBitmaps[kp->llKind - 1];
+}
+
+SIZE UIPrintWithSourceListMolecule::getItemBitmapSize(const tagDRAWITEMSTRUCT*) { return SIZE{14, 14}; }
 
 bool UIPrintWithSourceListMolecule::matchesFilter(const CXString& krcsDisplay, const CXString& krcsFilter) {
   if (krcsFilter.IsEmpty() || krcsFilter.Compare(TextResourceLoader::LoadStringW(312).GetLpcwstr()) == 0) return true;

@@ -31,6 +31,9 @@ class PANELKIT_API UIPrintWithSourceListMolecule : public UINonDataModelListMole
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   void populateList(bool fOnActivation) override;
   void dump() const override;
+  // A personal or shared job's picture before its name; none for others.
+  HBITMAP getItemBitmap(const tagDRAWITEMSTRUCT* kpItem) override;
+  SIZE getItemBitmapSize(const tagDRAWITEMSTRUCT* kpItem) override;
 
   virtual void fillList(bool fQueryDevice);
   virtual void refreshFilter();
@@ -52,4 +55,5 @@ class PANELKIT_API UIPrintWithSourceListMolecule : public UINonDataModelListMole
   HWND listWindow() const;
 
   std::vector<std::unique_ptr<PrintWithEntry>> m_vapoEntries;
+  HBITMAP m_ahBitmaps[2] = {};  // personal, shared
 };

@@ -259,8 +259,12 @@ int UIShortcutXYIntegerMolecule::getJustificationValue(int iIndex) const {
 void UIShortcutXYIntegerMolecule::requestJustification(int iIndex) {
   m_iJustification = iIndex;
   if (m_pFeatureServices == nullptr) return;
+  // The preview fills a record of its own kind (left, right, top, bottom,
+  // the edge asked for), never this molecule.
+  int32_t aiRecord[5] = {m_aiJustification[0], m_aiJustification[1], m_aiJustification[2], m_aiJustification[3], iIndex};
   m_pFeatureServices->ProcessEvent(
-      EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(kSxJustificationParameters)), SxNone(), this));
+      EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(kSxJustificationParameters)), SxNone(), aiRecord));
+  for (int i = 0; i < 4; ++i) m_aiJustification[i] = aiRecord[i];
 }
 
 void UIShortcutXYIntegerMolecule::SetShortcutsFromDataModelValue(const SettingIdentifier& kroSetting) {

@@ -6,7 +6,7 @@
 // The behaviour comes from the definition's label: "Rotation", "Scale" or
 // "Position". The position's edge presets take their values from the
 // watermark preview, which the molecule asks through the justification
-// event and which answers through setJustificationValue.
+// event, filling the record the event carries.
 #include <array>
 #include <memory>
 

@@ -39,7 +39,13 @@
 #include "PlatformFiles.h"
 #include "SettingIdentifier.h"
 #include "StringFeatureRef.h"
+#include "UIControlIdGenerator.h"
+#include "UIDescriptors.h"
 #include "UIEventProcessor.h"
+#include "UIImageControlData.h"
+#include "UIServices.h"
+#include "UIToolTips.h"
+#include "UIWatermarkPreviewImageControl.h"
 #include "UiChooseDialogs.h"
 #include "UiFileDialogs.h"
 #include "UiPaint.h"
@@ -89,9 +95,27 @@ UIWatermarkMolecule::UIWatermarkMolecule(const _UIMoleculeInitStruct& krInit) : 
   doConstruction();
 }
 
-UIWatermarkMolecule::~UIWatermarkMolecule() { freePicture(); }
+UIWatermarkMolecule::~UIWatermarkMolecule() {
+  UIWatermarkMolecule::deactivate();
+  if (m_fObservingOk && m_pFeatureServices != nullptr)
+    for (int i : {21147, 21002, 21004})
+      m_pFeatureServices->UnregisterObserver(*this, EventId(static_cast<WmDM::EventEnum>(i)), 26023);
+  freePicture();
+}
 
 void UIWatermarkMolecule::doConstruction() {
+  m_pImageControlData = nullptr;
+  if (m_pMoleculeData != nullptr) {
+    for (const auto& krap : m_pMoleculeData->getControls()) {
+      if (krap->getKind() != 31) continue;
+      m_pImageControlData = krap.get();
+      if (const auto* kp = dynamic_cast<const UIImageControlData*>(krap.get()); kp != nullptr && kp->hasKind())
+        m_sizeImage = SIZE{kp->kind().iWidth, kp->kind().iHeight};
+    }
+    // A molecule made without controls (a page built in code) has no preview to miss.
+    if (m_pImageControlData == nullptr && !m_pMoleculeData->getControls().empty()) X_ASSERT((false), u"(m_pImageControlData)");
+  }
+  m_size = m_sizeImage;
   m_oValues.lf = LOGFONTW{};
   m_oValues.lf.lfEscapement = 450;
   m_oValues.lf.lfOrientation = 450;
@@ -100,10 +124,68 @@ void UIWatermarkMolecule::doConstruction() {
   std::copy(std::begin(kszFace), std::end(kszFace), m_oValues.lf.lfFaceName);
 }
 
-void UIWatermarkMolecule::initialize(HWND hwndParent, HFONT, HFONT, UIToolTips* pToolTips) {
+void UIWatermarkMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips* pToolTips) {
   m_hwndParent = hwndParent;
   m_pToolTips = pToolTips;
+  const int kiBase = m_pControlIdGenerator != nullptr ? m_pControlIdGenerator->getBaseControlId(2, 91, -1, -1) : 0;
+  if (m_pMoleculeData != nullptr)
+    for (const auto& krap : m_pMoleculeData->getControls()) {
+      if (krap->getKind() != 31 || m_pServices == nullptr) {
+        X_ASSERT((false), u"Unknown control type in UIWatermarkMolecule");
+        continue;
+      }
+      m_apoPreview = std::make_unique<UIWatermarkPreviewImageControl>(hwndParent, kiBase, *m_pServices, hFont, m_location,
+                                                                      m_sizeImage, true, 0);
+      m_apoPreview->setPageSize(2159, 2794);  // letter until the watermark's paper is known
+      m_apoPreview->setDrawRequested(true);
+      const auto* kpImage = dynamic_cast<const UIImageControlData*>(krap.get());
+      if (kpImage != nullptr && kpImage->hasKind() && kpImage->kind().uToolTipText != 0 && m_pToolTips != nullptr)
+        m_pToolTips->AddToolAndTipMessage(m_apoPreview->getHwnd(),
+                                          TextResourceLoader::LoadStringW(kpImage->kind().uToolTipText));
+      const POINT kpt = m_apoPreview->getLocationInPixels();
+      const SIZE ksize = m_apoPreview->getDimensionInPixels();
+      m_rcControl = RECT{kpt.x, kpt.y, kpt.x + ksize.cx, kpt.y + ksize.cy};
+    }
+  // The font: 72 points of Arial at 45 degrees, at the preview's resolution.
+  m_oValues.lf.lfEscapement = 450;
+  m_oValues.iPointSize = 72;
+  HDC hdcScreen = GetDC(m_apoPreview ? m_apoPreview->getHwnd() : hwndParent);
+  const int kiDpi = hdcScreen != nullptr ? GetDeviceCaps(hdcScreen, LOGPIXELSY) : 96;
+  if (hdcScreen != nullptr) ReleaseDC(m_apoPreview ? m_apoPreview->getHwnd() : hwndParent, hdcScreen);
+  m_oValues.lf.lfHeight = -MulDiv(72, kiDpi, 72);
   m_fPrintStore = readStoreFlag();
+  m_csIniPath.Empty();
+  // The watermark the model selects, if there is one to load.
+  const int kiSelected = selectedId();
+  bool fLoad = true;
+  if (kiSelected == kiNewWatermarkId) {
+    fLoad = isNewWatermarkStored();
+    if (!fLoad) m_iCurrentId = 0;
+  } else if (kiSelected == 0) {
+    m_iCurrentId = 0;
+    fLoad = false;
+  }
+  m_fStored = fLoad;
+  if (!fLoad) {
+    setOptionFeature(2245, 10483);  // colour
+    refreshColourPreview();
+    resetWatermarkSettings();
+    readOrientation();
+    m_oValues.iDensity = 100;
+  } else {
+    m_iCurrentId = kiSelected;
+    refreshColourPreview();
+    if (m_iCurrentId > 0) {
+      restoreWatermark();
+      applyWatermarkToSettings();
+    }
+  }
+  updatePaperSize();
+  clampOffsets();
+  writeOffsets();
+  int32_t iNone = 0;
+  postEvent(21186, &iNone);
+  UpdatePreviewRect();
 }
 
 void UIWatermarkMolecule::dump() const { dumpFrame("UIWatermarkMolecule", __FILE__, ORDAN_FILE_CATEGORIES, nullptr, {}); }
@@ -966,6 +1048,12 @@ int UIWatermarkMolecule::draggedOffset(int iOffset, int iPixels, int iPaperTenth
 
 bool UIWatermarkMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
   const UINT kuMessage = krMessage.message;
+  // The preview asks for the watermark on its page: the page's observers
+  // (this molecule among them) draw it through the event.
+  if (kuMessage == kuWatermarkPreviewDrawMessage) {
+    if (krMessage.lParam != 0) postEvent(21146, reinterpret_cast<const void*>(krMessage.lParam));
+    return UIMolecule::handleMessage(krMessage);
+  }
   if (kuMessage != kuWmButtonDown && kuMessage != kuWmMouseMove && kuMessage != kuWmButtonUp &&
       !(m_fDragging && (kuMessage == WM_LBUTTONUP || kuMessage == WM_MOUSEMOVE)))
     return UIMolecule::handleMessage(krMessage);
@@ -1140,6 +1228,7 @@ void UIWatermarkMolecule::updatePaperSize() {
   }
   if (r.iPortrait == 0) std::swap(iWidth, iLength);
   setPaper(iWidth, iLength);
+  if (m_apoPreview) m_apoPreview->setPageSize(iWidth, iLength);
   if (m_iOffsetPaperWidth == 0 || m_iOffsetPaperLength == 0) {
     m_iOffsetPaperWidth = r.iPaperWidthHundredths;
     m_iOffsetPaperLength = r.iPaperLengthHundredths;

@@ -6,10 +6,14 @@
 // so the printing side and the pages never disagree about the file.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "GdiDib.h"
 #include "GdiTypes.h"
 #include "UIMolecule.h"
+
+class UIControlData;
+class UIWatermarkPreviewImageControl;
 
 class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
  public:
@@ -22,6 +26,38 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   void dump() const override;
   void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
   void doConstruction() override;
+  void setLocation(POINT ptLocation) override;
+  void setShow(bool fShow) override;
+  // The watermark may be kept or left: a name, and a text or a picture by
+  // its type; a refusal says why in a message box over the dialog.
+  bool validateData() override;
+  void activate() override;
+  void deactivate() override;
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+  // ---- Switching and the page's settings ---------------------------------
+  // The id of the watermark selected in the model; -1 without a selection.
+  int selectedId();
+  // Edits the watermark selected in the model, keeping the current one
+  // first when asked.
+  void loadSelectedWatermark(bool fSaveFirst);
+  void applyWatermarkToSettings();
+  void resetWatermarkSettings();
+  void centerWatermark();
+  void updateTextPreview();
+  void updateVisibility();
+  // The offsets between the millimetre features and the inch dimensions
+  // when the units change.
+  void convertOffsetsToInches();
+  void convertOffsetsToMillimeters();
+  // The preview control onto the page of the paper's proportions.
+  void UpdatePreviewRect();
+  UIWatermarkPreviewImageControl* getPreview() const { return m_apoPreview.get(); }
+  bool isSwitchGuarded() const { return m_fSwitchGuard; }
+  int getPreviousId() const { return m_iPreviousId; }
+
+  // Kept for the tests of a molecule built without its page.
+  void setPreviewContext(HDC hdc) { m_hdcPreview = hdc; }
 
   // ---- The store ----------------------------------------------------------
   static constexpr int kiNewWatermarkId = 65537;
@@ -152,6 +188,9 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   struct JustificationRecord {
     int32_t iLeft, iRight, iTop, iBottom, iEdge;
   };
+  // The alignment offsets of the current watermark into the record (only
+  // its edge's); nothing before a draw request gave a device context.
+  void fillJustification(JustificationRecord& r);
   // The font dialog's size (tenths of a point) as the point size kept.
   static int pointSizeFromDialog(int iTenths) { return std::clamp(iTenths, 0, 30000) / 10; }
   // The scale that fits a picture (its header's size and resolution) on the
@@ -217,4 +256,29 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   RECT m_rcPage{};
   bool m_fDragging = false;
   POINT m_ptLast{};
+  // The preview, its descriptor entry and size; the observation state.
+  const UIControlData* m_pImageControlData = nullptr;
+  SIZE m_sizeImage{};
+  std::unique_ptr<UIWatermarkPreviewImageControl> m_apoPreview;
+  RECT m_rcControl{};
+  bool m_fObserving = false;
+  bool m_fObservingOk = false;
+  bool m_fSwitchGuard = false;
+  bool m_fIgnoreText = false;
+  bool m_fAutoFit = true;
+  int m_iPreviousId = 0;
+  HDC m_hdcPreview = nullptr;
+  void registerFeatures(bool fRegister);
+  void processEvent(int iEvent, const void* kpParam);
+  void processFeatureChange(int iLeaf);
+  void writeOffsets();
+  void clampOffsets();
+  void redrawByType();
+  void redrawByTypeOption();
+  void postEvent(int iEvent, const void* kpParam);
+  void showMessage(int iText);
+  int readInteger(int iPrint, int iFax, int iDefault);
+  void writeInteger(int iPrint, int iFax, int iValue);
+  void readOrientation();
+  void setDensityFromFeature();
 };

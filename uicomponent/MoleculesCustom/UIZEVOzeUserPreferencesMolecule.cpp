@@ -132,7 +132,8 @@ bool UIZEVOzeUserPreferencesMolecule::handleMessage(const _UIWindowsMessage& krM
     m_fReachable = false;
     UIMolecule::m_pFeatureServices->ProcessEvent(kUpDisableLdap);
   }
-  return false;
+  // The buttons and fields are the composite's children: their messages go on to them.
+  return UICompositeMolecule::handleMessage(krMessage);
 }
 
 int UIZEVOzeUserPreferencesMolecule::messageBox(const CXString& krcsText, int iCaption) const {

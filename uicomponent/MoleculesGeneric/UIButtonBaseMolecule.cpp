@@ -508,7 +508,9 @@ void UIButtonBaseMolecule::setFocus() {
 
 void UIButtonBaseMolecule::collectReachableTargets(std::set<int>& roDialogs, std::set<int>& roSheets) {
   const int kiAction = static_cast<int>(getAction());
-  if (kiAction == 27 || kiAction == 28) roDialogs.insert(getParam());
+  // A dialog shown only while the user has not turned it off is reachable
+  // too: what it sets goes back with the page's Defaults.
+  if (kiAction == 27 || kiAction == 28 || kiAction == 29) roDialogs.insert(getParam());
   if (kiAction == 37) roSheets.insert(getParam());
 }
 

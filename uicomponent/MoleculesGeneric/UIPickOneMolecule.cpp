@@ -97,7 +97,9 @@ void UIPickOneMolecule::collectOptionTargets(std::set<int>& rsiDialogs, std::set
     const int kiValue = kp->getValueEnum();
     if (kiValue < 5001 || kiValue > 21000) continue;
     if (!kpCaps->ValueIsSupported(ValueId(static_cast<DataModelIds::tagValueEnum>(kiValue)))) continue;
-    if (kp->getAction() == 27 || kp->getAction() == 28) rsiDialogs.insert(kp->getActionParameter());
+    const int kiAction = kp->getAction();
+    // 29: the dialog shown until the user turns it off, reachable all the same.
+    if (kiAction == 27 || kiAction == 28 || kiAction == 29) rsiDialogs.insert(kp->getActionParameter());
     else if (kp->getAction() == 37) rsiSheets.insert(kp->getActionParameter());
   }
 }

@@ -34,6 +34,8 @@ HINSTANCE CloudModule() {
 int CloudTemplate() { return TextResourceLoader::IsRightToLeftLanguage() ? 116 : 115; }
 
 constexpr int kiFirstFormId = 550, kiErrorTextId = 600;
+// The edit's mark of a field that must be filled (the form checks it).
+constexpr DWORD kdwRequiredOption = 0x100;
 constexpr int kiCloudButton = 0x81B, kiCloudList = 0x81D, kiCloudStatus = 0x81F;
 
 // The wait cursor while the service is asked.
@@ -263,8 +265,8 @@ int DeviceDiscoveryUIMolecule::CloudPrintHandler(HWND hwnd, UINT uMsg, WPARAM wP
           m_vCloudFormControls.emplace_back(pLabel);
           SetWindowTextW(pLabel->getHwnd(), krParam.sLabel.GetLpcwstr());
           DWORD dwOptions = UIEditControl::OPT_SELECT_ALL_ON_FOCUS;
-          if (krParam.bSecret) dwOptions |= UIEditControl::OPT_MASK_ON_CHANGE;
-          if (krParam.bRequired) dwOptions |= UIEditControl::OPT_REQUIRED;
+          if (krParam.bSecret) dwOptions |= UIEditControl::OPT_PASSWORD_AFTER_FIRST_CHANGE;
+          if (krParam.bRequired) dwOptions |= kdwRequiredOption;
           auto* pEdit = new UIEditControl(hwnd, iNextId++, rs, m_hFont, POINT{iLabelWidth + 15, kiTop},
                                           SIZE{235 - iLabelWidth, 11}, ES_AUTOHSCROLL, dwOptions, 0x7FFFFFFE,
                                           CXString(), true);
@@ -273,7 +275,6 @@ int DeviceDiscoveryUIMolecule::CloudPrintHandler(HWND hwnd, UINT uMsg, WPARAM wP
           const bool kbShowValue = !IsBlank(krParam.sValue) && !krParam.bSecret;
           const CXString kcsShown = kbShowValue ? krParam.sValue : krParam.sDefaultValue;
           SetWindowTextW(pEdit->getHwnd(), kcsShown.GetLpcwstr());
-          if (krParam.bSecret) pEdit->setMaskBase(kcsShown);
           const std::u16string kstrName(krParam.sName.GetLpcwstr() != nullptr ? krParam.sName.GetLpcwstr() : u"");
           if (m_mCloudFormFields.find(kstrName) == m_mCloudFormFields.end())
             m_mCloudFormFields[kstrName] =

@@ -39,18 +39,19 @@ void ExecutionContextStack::PushContext(ExecutionContextSharedPtr shpoExecutionC
   m_vshpoExecutionContextStack.push_back(std::move(shpoExecutionContextBase));
 }
 
-void ExecutionContextStack::PopContext(ExecutionContextSharedPtr shpoExecutionContextBase) {
+void ExecutionContextStack::PopContext(const ExecutionContextSharedPtr& kshpoExecutionContextBase) {
+  // Read only before the pop: the caller may hand in the top itself.
   if (m_vshpoExecutionContextStack.empty()) {
     ExecutionContextFamily::ReportFailure(
         u"X_VERIFY...() Failure!", u"(!m_vshpoExecutionContextStack.empty())",
         OrdanUtilities::SafeFormatString(
             u"The stack of execution contexts is empty! Cannot pop this context: %s",
-            DumpOf(shpoExecutionContextBase).GetLpcwstr()),
+            DumpOf(kshpoExecutionContextBase).GetLpcwstr()),
         kszOwnFile, __LINE__, u"ExecutionContextStack::PopContext",
         ExecutionContextFamily::ErrorCategories());
     return;
   }
-  if (m_vshpoExecutionContextStack.back().get() != shpoExecutionContextBase.get()) {
+  if (m_vshpoExecutionContextStack.back().get() != kshpoExecutionContextBase.get()) {
     ExecutionContextFamily::ReportFailure(
         u"X_ASSERT...() Failure!",
         u"(m_vshpoExecutionContextStack.back().get() == shpoExecutionContextBase.get())",
@@ -59,7 +60,7 @@ void ExecutionContextStack::PopContext(ExecutionContextSharedPtr shpoExecutionCo
                                          u"the order in which contexts are ending. We'll pop the last item "
                                          u"for now, but somebody needs to fix "
                                          u"this.",
-                                         DumpOf(shpoExecutionContextBase).GetLpcwstr(),
+                                         DumpOf(kshpoExecutionContextBase).GetLpcwstr(),
                                          DumpOf(m_vshpoExecutionContextStack.back()).GetLpcwstr()),
         kszOwnFile, __LINE__, u"ExecutionContextStack::PopContext",
         ExecutionContextFamily::ErrorCategories());

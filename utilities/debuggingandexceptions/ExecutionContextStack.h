@@ -30,7 +30,7 @@ class TOOLBASE_API ExecutionContextStack {
   void PushContext(ExecutionContextSharedPtr shpoExecutionContextBase);
   // Pops the top; reports a pop from an empty stack (nothing is removed) and
   // a top that is not the given context (the top is removed all the same).
-  void PopContext(ExecutionContextSharedPtr shpoExecutionContextBase);
+  void PopContext(const ExecutionContextSharedPtr& kshpoExecutionContextBase);
 
   // Number of contexts on the stack.
   size_t GetDepth() const;

@@ -130,6 +130,10 @@ UniversalWorkflow::~UniversalWorkflow() {
   m_pDataModelManager = nullptr;
   m_apoDataModelManager.reset();
   m_apoStateSource.reset();
+  for (RetiredDataModel& rRetired : m_vRetiredDataModels) {
+    rRetired.apoModel.reset();
+    rRetired.apoStateSource.reset();
+  }
   m_apoMsFeatureManager.reset();
   m_apoProductStringLoader.reset();
   m_apoProductData.reset();
@@ -219,6 +223,7 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
   // take the paper's media type away).
   ByteBuffer bufState;
   m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
+  bool fSourcesHandedOut = false;
   try {
     // A block that is no model state is refused before the interface's
     // sources meet a model.
@@ -228,6 +233,7 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
     auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
     std::vector<DataSource*> vpoSources{apoStateSource.get()};
     AddUserInterfaceDataSources(vpoSources);
+    fSourcesHandedOut = true;
     apoModel->PopulateFromSourceData(vpoSources, false);
     m_apoDataModelManager = std::move(apoModel);
     m_pDataModelManager = m_apoDataModelManager.get();
@@ -238,8 +244,17 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
     X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
              m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
     m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);
+    // A state that read but failed while the model took it in had the
+    // interface's sources registered with that model, now gone: the model
+    // from the sources gets a manager whose sources met no other model.
+    if (fSourcesHandedOut) RenewUIManagerAfterFailedModel();
     return false;
   }
+}
+
+void UniversalWorkflow::RenewUIManagerAfterFailedModel() {
+  if (!m_spUIManager) return;
+  CreateUIManager(m_spUIManager->getMode() == UIMODE_DOCUMENT_PROPERTIES);
 }
 
 void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eDataModelMode,
@@ -257,10 +272,17 @@ void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eD
   if (eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI) AddUserInterfaceDataSources(vpoSources);
   auto apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
                                                      m_pApplicationFeatureServices, false, false);
-  // A model that throws while it populates is half built: it goes. The
-  // manager's own data sources (job-ticket support among them) join the
-  // provider's, as in every client of the manager.
-  apoModel->PopulateFromSourceData(vpoSources, true);
+  // A model that throws while it populates is half built: it goes, and so
+  // does the interface's manager whose sources it held. The manager's own
+  // data sources (job-ticket support among them) join the provider's, as in
+  // every client of the manager.
+  try {
+    apoModel->PopulateFromSourceData(vpoSources, true);
+  } catch (...) {
+    apoModel.reset();
+    if (eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI) RenewUIManagerAfterFailedModel();
+    throw;
+  }
   m_apoDataModelManager = std::move(apoModel);
   m_pDataModelManager = m_apoDataModelManager.get();
   m_fModelFromState = false;

@@ -8,6 +8,7 @@
 // feature managers and services the plug-ins set stay theirs. Failed checks
 // report and answer the failure value; a failed build leaves no model.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CXString.h"
@@ -80,6 +81,9 @@ class UniversalWorkflow : public WorkflowBase {
 
   // ---- the operations the plug-ins' WorkflowObject forwards ----
   bool UpdatePublicAndPrivateDevmodeWithDataModelData() override;
+  // The document sheets' model (the current one, or one an open sheet still
+  // shows after the other sheets got their own) into the sheet's DEVMODE.
+  bool WriteSheetsModelIntoDevmode(DataModelManager& roModel);
   bool CacheDeviceSettingWithDatamodelData(const ByteBuffer& krbufDeviceSettings) override;
   // Writes nothing while m_fNoPermission is set.
   bool UpdateRegistryWithDataModelData(bool fFirstFlag, bool fSecondFlag) override;
@@ -117,6 +121,8 @@ class UniversalWorkflow : public WorkflowBase {
   // of their own names.
   void UpdateUniversalDriverModels(SourceDataIntegratorInterfaces* poIntegrator, bool fSetCurrentValue) override;
   UIManager* GetUIManager() const { return m_spUIManager.get(); }
+  // The manager as shared: a holder keeps it alive past its replacement.
+  std::shared_ptr<UIManager> GetSharedUIManager() const { return m_spUIManager; }
 
   HANDLE GetPrinterHandle() const { return m_hPrinter; }
   const CXString& GetPrinterName() const { return m_csPrinterName; }
@@ -146,6 +152,9 @@ class UniversalWorkflow : public WorkflowBase {
   // The property sheets' model from the state with the interface's own data
   // sources; false (and the state deleted) when it fails to import.
   bool InstantiateDatamodelFromStateWithUserInterface(DataModelIds::DataModelModeEnum eDataModelMode);
+  // After a model that held the interface's sources failed and went: a new
+  // manager of the same kind, so that no source stays tied to that model.
+  void RenewUIManagerAfterFailedModel();
   void InstantiateDatamodelFromSources(DataModelIds::DataModelModeEnum eDataModelMode,
                                        WorkflowDatamodelType eWorkflowDatamodelType);
   // The state and the info nuggets of the model just built.
@@ -157,6 +166,11 @@ class UniversalWorkflow : public WorkflowBase {
   // Appends the UI manager's data sources when there is one.
   void AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources);
   HRESULT HandlePropertySheets(struct _PROPSHEETUI_INFO* pPSUIInfo, bool fDocument);
+  // Puts the model (with its state source) aside for the pages of an
+  // earlier sheet that may still show it; it goes with the workflow.
+  void RetireDataModel();
+  // Takes back the model put aside for sheets of that kind; false for none.
+  bool RestoreDataModel(DataModelIds::DataModelModeEnum eMode);
 
   // Outlives the model, which holds its data sources; a manager replaced
   // while a model built with its sources lives is kept until the workflow
@@ -172,6 +186,17 @@ class UniversalWorkflow : public WorkflowBase {
   // model (declared before it).
   std::unique_ptr<UniversalWorkflowStateSource> m_apoStateSource;
   std::unique_ptr<DataModelManager> m_apoDataModelManager;
+  // The model of the sheets of the other kind, put aside while these
+  // sheets have theirs (at most one per kind: a sheet of that kind takes it
+  // back); it goes after the current model, before its state source.
+  struct RetiredDataModel {
+    std::unique_ptr<DataModelManager> apoModel;
+    std::unique_ptr<UniversalWorkflowStateSource> apoStateSource;
+    bool fFromState = false;
+  };
+  std::vector<RetiredDataModel> m_vRetiredDataModels;
+  // The current manager has made its pages (a manager does so once).
+  bool m_fUIManagerInitialized = false;
   // Writes the model into the sheet's DEVMODE on the document sheets' OK and
   // Apply; it stops watching before the model goes.
   std::unique_ptr<UniversalWorkflowSheetsObserver> m_apoSheetsObserver;

@@ -180,11 +180,16 @@ bool UniversalWorkflow::UpdatePublicAndPrivateDevmodeWithDataModelData() {
   DataModelManager* poModel = GetDataModelManager();
   X_ASSERT((poModel != nullptr), u"UpdatePublicAndPrivateDevmodeWithDataModelData(): there is no DataModel to "
                                  u"write into the DEVMODE.");
+  if (poModel == nullptr) return false;
+  return WriteSheetsModelIntoDevmode(*poModel);
+}
+
+bool UniversalWorkflow::WriteSheetsModelIntoDevmode(DataModelManager& roModel) {
   MsFeatureManager* poManager = m_pMsFeatureManager != nullptr ? m_pMsFeatureManager : m_apoMsFeatureManager.get();
   X_ASSERT((poManager != nullptr), u"UpdatePublicAndPrivateDevmodeWithDataModelData(): there is no "
                                    u"MsFeatureManager whose DEVMODE could be written.");
-  if (poModel == nullptr || poManager == nullptr) return false;
-  return WriteModelIntoDevmode(*poModel, *poManager);
+  if (poManager == nullptr) return false;
+  return WriteModelIntoDevmode(roModel, *poManager);
 }
 
 bool UniversalWorkflow::UpdateRegistryWithDataModelData(bool fFirstFlag, bool fSecondFlag) {

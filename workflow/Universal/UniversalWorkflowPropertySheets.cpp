@@ -13,6 +13,7 @@
 #include "UIManager.h"
 #include "UniversalWorkflow.h"
 #include "UniversalWorkflowSheetsObserver.h"
+#include "UniversalWorkflowStateSource.h"
 
 namespace {
 
@@ -27,8 +28,10 @@ void UniversalWorkflow::CreateUIManager(bool fDocumentPropertySheets) {
   // The earlier manager goes first, unless a model that may hold its data
   // sources still lives (the plug-ins hold that model): it then stays until
   // the workflow goes.
-  if (m_spUIManager && m_apoDataModelManager) m_vspRetiredUIManagers.push_back(m_spUIManager);
+  if (m_spUIManager && (m_apoDataModelManager || !m_vRetiredDataModels.empty()))
+    m_vspRetiredUIManagers.push_back(m_spUIManager);
   m_spUIManager.reset();
+  m_fUIManagerInitialized = false;
   m_spUIManager = std::make_shared<UIManager>(
       *GetProductDataObj(), m_hPrinter, fDocumentPropertySheets ? UIMODE_DOCUMENT_PROPERTIES : UIMODE_PRINTER_PROPERTIES,
       fDocumentPropertySheets ? kDocumentOffTabMask : kDeviceOffTabMask, WORKFLOW_DEFAULT,
@@ -42,23 +45,29 @@ void UniversalWorkflow::AddUserInterfaceDataSources(std::vector<DataSource*>& rv
 HRESULT UniversalWorkflow::HandlePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, bool fDocument) {
   if (pPSUIInfo == nullptr || pPSUIInfo->pfnComPropSheet == nullptr) return E_INVALIDARG;
   try {
-    // A model the plug-in already built is reused: the UI's sources add
-    // nothing to it yet; one built here takes them.
-    if (!m_apoDataModelManager) CreateUIManager(fDocument);
-    if (!m_apoDataModelManager &&
-        !InstantiateDatamodel(fDocument ? DataModelIds::DM_MODE_DOCUMENT : DataModelIds::DM_MODE_DEVICE,
-                              WF_DM_FULLBLOWN_WITH_UI))
-      return E_FAIL;
-    if (!m_spUIManager) {
-      m_spUIManager = std::make_shared<UIManager>(
-          *GetProductDataObj(), m_hPrinter, fDocument ? UIMODE_DOCUMENT_PROPERTIES : UIMODE_PRINTER_PROPERTIES,
-          fDocument ? kDocumentOffTabMask : kDeviceOffTabMask, WORKFLOW_DEFAULT, Application::APP_DEFAULTS_CONTEXT);
+    const DataModelIds::DataModelModeEnum keMode = fDocument ? DataModelIds::DM_MODE_DOCUMENT : DataModelIds::DM_MODE_DEVICE;
+    const UIMode keUIMode = fDocument ? UIMODE_DOCUMENT_PROPERTIES : UIMODE_PRINTER_PROPERTIES;
+    // A model of the other kind (the other sheets', or one built for them)
+    // cannot serve these pages; the earlier sheet may still show it, so it
+    // is put aside, and these sheets get a model of their own kind.
+    // The model put aside for this kind before (its sheet may still show
+    // it) serves again, so the models stay one per kind.
+    if (m_apoDataModelManager && m_apoDataModelManager->GetDataModelMode() != keMode) {
+      RetireDataModel();
+      RestoreDataModel(keMode);
     }
+    // Each sheet has a manager of its own kind (a manager makes its pages
+    // once). One made ahead for this kind (its sources may be in the model)
+    // serves; otherwise a new one, made before any model so that its
+    // sources join the one built here.
+    if (!m_spUIManager || m_fUIManagerInitialized || m_spUIManager->getMode() != keUIMode) CreateUIManager(fDocument);
+    if (!m_apoDataModelManager && !InstantiateDatamodel(keMode, WF_DM_FULLBLOWN_WITH_UI)) return E_FAIL;
     // The document sheets' choices reach their DEVMODE on OK and Apply.
     if (fDocument) {
       if (!m_apoSheetsObserver) m_apoSheetsObserver = std::make_unique<UniversalWorkflowSheetsObserver>(*this);
       m_apoSheetsObserver->Watch(*m_apoDataModelManager);
     }
+    m_fUIManagerInitialized = true;
     m_spUIManager->initializeForCPSUI(pPSUIInfo->hComPropSheet, pPSUIInfo->pfnComPropSheet, *m_apoDataModelManager,
                                       *GetProductStringLoader(), nullptr, false);
     return S_OK;
@@ -67,6 +76,31 @@ HRESULT UniversalWorkflow::HandlePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, boo
                 OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
     return E_FAIL;
   }
+}
+
+void UniversalWorkflow::RetireDataModel() {
+  if (!m_apoDataModelManager) return;
+  RetiredDataModel oRetired;
+  oRetired.apoModel = std::move(m_apoDataModelManager);
+  oRetired.apoStateSource = std::move(m_apoStateSource);
+  oRetired.fFromState = m_fModelFromState;
+  m_vRetiredDataModels.push_back(std::move(oRetired));
+  m_pDataModelManager = nullptr;
+  m_fModelFromState = false;
+}
+
+bool UniversalWorkflow::RestoreDataModel(DataModelIds::DataModelModeEnum eMode) {
+  if (m_apoDataModelManager) return false;
+  for (auto it = m_vRetiredDataModels.begin(); it != m_vRetiredDataModels.end(); ++it) {
+    if (!it->apoModel || it->apoModel->GetDataModelMode() != eMode) continue;
+    m_apoDataModelManager = std::move(it->apoModel);
+    m_apoStateSource = std::move(it->apoStateSource);
+    m_fModelFromState = it->fFromState;
+    m_pDataModelManager = m_apoDataModelManager.get();
+    m_vRetiredDataModels.erase(it);
+    return true;
+  }
+  return false;
 }
 
 HRESULT UniversalWorkflow::HandleDocumentPropertySheets(PROPSHEETUI_INFO* pPSUIInfo, LPARAM) {

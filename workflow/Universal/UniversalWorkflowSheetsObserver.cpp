@@ -47,8 +47,10 @@ void UniversalWorkflowSheetsObserver::ProcessNotification(const INotification& k
   // Sheets opened without a DEVMODE have nothing to write into: OK stands.
   MsFeatureManager* poManager = m_roWorkflow.m_pMsFeatureManager;
   bool fFitted = true;
-  if (poManager != nullptr && m_roWorkflow.GetDataModelManager() == m_poModel) {
-    const bool kfWritten = m_roWorkflow.UpdatePublicAndPrivateDevmodeWithDataModelData();
+  // The model whose sheet said OK is written, also when the printer's
+  // sheets got a model of their own meanwhile.
+  if (poManager != nullptr) {
+    const bool kfWritten = m_roWorkflow.WriteSheetsModelIntoDevmode(*m_poModel);
     // A private part too small for the settings keeps the sheet open; a
     // foreign DEVMODE (no private part) takes the public fields alone.
     fFitted = kfWritten || poManager->GetXDevmode().GetPOemDm() == nullptr;

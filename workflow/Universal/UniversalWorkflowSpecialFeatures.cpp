@@ -1,5 +1,5 @@
-// The property sheet's special features ask the administrator's
-// configuration which of them it fixes; the configuration manager lives in
+// The property sheet's special features and accounting codes ask the
+// administrator's configuration which of them it fixes; the configuration manager lives in
 // the plug-in code this module carries, so the module hands panelkit the
 // reader while it is loaded.
 #include <vector>
@@ -23,6 +23,9 @@ bool ReadConfiguredSettingsForSpecialFeatures(const CXString& krcsModelName, con
     o.csAttributePath = kro.m_csPath;
     o.fHasSettingIdentifier = kro.m_fNested != 0;
     o.oSettingIdentifier = kro.m_oSettingIdentifier;
+    o.iValueKind = kro.m_iValueKind;
+    o.eValue = kro.m_eValue;
+    o.csStringValue = kro.m_csStringValue;
     rvSettings.push_back(o);
   }
   return true;

@@ -52,6 +52,9 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "StringFeatureRef.h"
 #include "TestIds.h"
+#include "UIData.h"
+#include "UIManager.h"
+#include "UniversalWorkflow.h"
 #include "ValueId.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
@@ -667,6 +670,116 @@ TEST_F(UniversalWorkflowDevmodeTest, TheSheetsModelFromADamagedStateComesFromThe
   EXPECT_TRUE(m_oProvider.m_bufState.empty());
   EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, 1);
   EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(kOkOrApplyResult), true));
+}
+
+// A stored state with one name space whose records run past their bytes:
+// its frame reads, the import fails.
+ByteBuffer StateWithUnreadableNameSpace(const ByteBuffer& krbufValid, LONG lNameSpace) {
+  AttributeBytesNameSpaces oState(krbufValid, nullptr);
+  ByteBuffer bufList = AttributeBytesRawList().GetAttributeBytesRawListState();
+  const BYTE kabGarbage[] = {0x10, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3};
+  bufList.insert(bufList.end(), std::begin(kabGarbage), std::end(kabGarbage));
+  oState.SetNameSpaceAttributes(AttributeBytesNameSpacesId(lNameSpace), AttributeBytesRawList(bufList));
+  ByteBuffer bufDamaged;
+  oState.GetAttributeBytesNameSpacesState(bufDamaged);
+  return bufDamaged;
+}
+
+// The manager made before the model (as the plug-in makes it): its sources
+// serve the model when the state imports or is refused before any model
+// met them; a state that failed while a model took it in leaves them tied
+// to that model, so the model from the sources gets a new manager.
+TEST_F(UniversalWorkflowDevmodeTest, TheInterfacesManagerIsRenewedOnlyWhenItsSourcesMetAFailedModel) {
+  ByteBuffer bufValid;
+  Model().ExportDataModelState(bufValid, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+  struct Case {
+    const char* pszName;
+    ByteBuffer bufState;
+    bool fRenewed;
+    int iIntegrations;  // of the provider's source: 0 for a model from the state
+  } const kCases[] = {
+      {"a state that imports", bufValid, false, 0},
+      {"no model state", ByteBuffer(reinterpret_cast<const BYTE*>("no model state"), 14), false, 1},
+      {"capabilities that do not read", StateWithUnreadableNameSpace(bufValid, DM::SETTINGS_CAPABILITIES), true, 1},
+      {"current settings that do not read", StateWithUnreadableNameSpace(bufValid, DM::SETTINGS_CURRENT), true, 1},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    NewWorkflow();
+    m_oProvider.m_bufState = k.bufState;
+    m_oProvider.m_lStateValidity = 1;
+    m_oProvider.m_fDropState = true;
+    m_oProvider.m_oSource.m_iIntegrations = 0;
+    auto& roUniversal = static_cast<UniversalWorkflow&>(*m_pWorkflow);
+    m_pWorkflow->CreateUIManager(true);
+    const std::shared_ptr<UIManager> kspBefore = roUniversal.GetSharedUIManager();
+    ASSERT_TRUE(kspBefore);
+    ASSERT_TRUE(m_pWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN_WITH_UI));
+    ASSERT_NE(roUniversal.GetUIManager(), nullptr);
+    EXPECT_EQ(roUniversal.GetUIManager() != kspBefore.get(), k.fRenewed);
+    EXPECT_EQ(roUniversal.GetUIManager()->getMode(), UIMODE_DOCUMENT_PROPERTIES) << "of the same kind";
+    EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, k.iIntegrations);
+    EXPECT_TRUE(m_pWorkflow->GetDataModelManager()->IsFeatureSupported(SettingIdentifier(kOkOrApplyResult), true))
+        << "the interface's sources serve the model";
+    m_oProvider.m_fDropState = false;
+  }
+}
+
+// A stored state whose frame reads but one of whose name spaces does not
+// (its records do not lie whole in their bytes): it fails while the model
+// imports it, after the interface's sources met that model. The sheets then
+// get a model from the sources whose interface sources met no other model,
+// and the sheets work on it.
+TEST_F(UniversalWorkflowDevmodeTest, TheSheetsModelFromAStateThatFailsToImportComesFromFreshSources) {
+  ByteBuffer bufValid;
+  Model().ExportDataModelState(bufValid, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+  for (const LONG klNameSpace : {LONG{DM::SETTINGS_CAPABILITIES}, LONG{DM::SETTINGS_CURRENT}}) {
+    SCOPED_TRACE(klNameSpace);
+    NewWorkflow();
+    m_oProvider.m_bufState = StateWithUnreadableNameSpace(bufValid, klNameSpace);
+    ASSERT_NO_THROW({ const AttributeBytesNameSpaces koFrame(m_oProvider.m_bufState, nullptr); }) << "the frame reads";
+    m_oProvider.m_lStateValidity = 1;
+    m_oProvider.m_fDropState = true;
+    m_oProvider.m_oSource.m_iIntegrations = 0;
+    recordedreports::ClearReports();
+    CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
+    ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
+    DataModelManager& roModel = *m_pWorkflow->GetDataModelManager();
+    EXPECT_EQ(recordedreports::CountReports(u"does not import"), 1u);
+    EXPECT_TRUE(m_oProvider.m_bufState.empty()) << "the state is deleted";
+    EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, 1) << "the model is the sources'";
+    EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(kOkOrApplyResult), true));
+    // The interface's sources serve the new model: Apply and OK write it.
+    roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(4);
+    EXPECT_NO_THROW(roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY))));
+    ValueId oResult;
+    roModel.GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyAccepted);
+    EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 4);
+    m_oProvider.m_fDropState = false;
+  }
+}
+
+// The document sheets, then the printer sheets on the same workflow (each
+// of its own kind): an Apply of the document sheet, still open, writes its
+// model into its DEVMODE, not the printer sheets' model.
+TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsApplyWritesTheirModelAfterThePrinterSheetsOpened) {
+  CoreDriverPropSheetGroup oDocument(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
+  ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oDocument.Info(), 0), S_OK);
+  DataModelManager* poDocumentModel = m_pWorkflow->GetDataModelManager();
+  ASSERT_NE(poDocumentModel, nullptr);
+  {
+    CoreDriverPropSheetGroup oPrinter(0x10004, PROPSHEETUI_REASON_INIT, m_hPrinter, nullptr, 0);
+    ASSERT_EQ(m_pWorkflow->HandleDevicePropertySheets(&oPrinter.Info(), 0), S_OK);
+  }
+  ASSERT_NE(m_pWorkflow->GetDataModelManager(), poDocumentModel) << "the printer sheets have their own";
+  EXPECT_EQ(m_pWorkflow->GetDataModelManager()->GetDataModelMode(), DM::DM_MODE_DEVICE);
+  poDocumentModel->GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(6);
+  EXPECT_NO_THROW(poDocumentModel->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY))));
+  ValueId oResult;
+  poDocumentModel->GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyAccepted);
+  EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 6);
 }
 
 // The refused OK on the sheets' model from a valid state: the interface's

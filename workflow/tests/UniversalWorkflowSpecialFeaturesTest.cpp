@@ -89,6 +89,15 @@ TEST_F(UniversalWorkflowSpecialFeaturesTest, TheLoadedModuleReadsTheConfiguredFe
                           std::to_string(kr.iKind));
     EXPECT_EQ(vFeatures, k.vFeatures);
   }
+  // A configured code reaches the property sheet with its text.
+  Configure("AccountingCodesUserID", "alice");
+  std::vector<UIConfiguredSetting> vCode;
+  ASSERT_TRUE(kpfn(CXString(u"Ordan C500"), CXString(u"Floor3-Special"), 3, CXString(), m_hPrinter, vCode));
+  ASSERT_EQ(vCode.size(), 1u);
+  EXPECT_EQ(vCode[0].iKind, 2);
+  EXPECT_EQ(static_cast<int>(vCode[0].eFeature), 244);
+  EXPECT_EQ(vCode[0].iValueKind, 5);
+  EXPECT_EQ(std::u16string(vCode[0].csStringValue.GetLpcwstr()), u"alice");
 
   ASSERT_TRUE(FreeLibrary(hModule));
   EXPECT_EQ(Installed(), nullptr) << "the unloaded module's reader is withdrawn";

@@ -426,17 +426,19 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsSavedAsANewPaperAfterTheLastOrIntoThe
   }
 }
 
-TEST_F(NamedPaperEditingTest, FindingAUserPaperWhileTheUserListIsShownButNotYetBuiltShowsThePrinterList) {
+TEST_F(NamedPaperEditingTest, FindingAUserPaperKeepsTheShownUserListShownWhetherOrNotItWasBuilt) {
   // The services announce the shown list as they are made, which builds its
   // object: a user list shown but never built is staged from the printer
-  // list's side.
+  // list's side, and the user list stays the one handed out.
   const struct {
     const char* pszCase;
     bool fUserListBuilt;
     bool fUserListActiveAfter;
+    bool fUserListShown = true;
   } kaCases[] = {
-      {"never built", false, false},
+      {"never built", false, true},
       {"built when shown", true, true},
+      {"the printer list shown", false, false, false},
   };
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.pszCase);
@@ -447,7 +449,7 @@ TEST_F(NamedPaperEditingTest, FindingAUserPaperWhileTheUserListIsShownButNotYetB
     NamedPaperServices& ro = Paper();
     if (!kr.fUserListBuilt) {
       ASSERT_NE(Access::PrinterList(ro), nullptr);
-      Access::ShowList(ro, true);
+      if (kr.fUserListShown) Access::ShowList(ro, true);
     }
     ASSERT_EQ(Access::UserList(ro) != nullptr, kr.fUserListBuilt);
 

@@ -78,6 +78,9 @@ class CoreUiPrintTicketProvider : public ComObject<IPrintTicketProvider> {
     m_hPlugin = hModule;
     m_pPlugin = poPlugin;
     m_poHelper = new CoreDriverHelper(CoreUiPrinterName(hPrinter));
+    // The helper of the printer's core driver offers that driver's features.
+    CoreDriverKind eKind = CoreDriverKind::Gpd;
+    if (CoreDriverKindOfPrinter(hPrinter, eKind)) m_poHelper->AddCoreDriverFeatures(eKind);
     m_pPlugin->PublishPrintTicketHelperInterface(m_poHelper);
     OEMPTOPTS eOptions = OEMPT_DEFAULT;
     return m_pPlugin->BindPrinter(hPrinter, version, pOptions != nullptr ? pOptions : &eOptions, pcNamespaces,

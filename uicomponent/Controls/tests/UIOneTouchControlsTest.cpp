@@ -176,7 +176,7 @@ TEST(UIOneTouchCustomControlTest, ClicksFocusAndKeysReachTheOwnerAndTheScrollPos
   PumpOneTouchMessages();
   ASSERT_EQ(OneTouchPostedMessages().size(), 1u);
   EXPECT_EQ(OneTouchPostedMessages()[0].uMsg, kuOneTouchChosenMessage);
-  EXPECT_EQ(std::u16string(*reinterpret_cast<const CXString*>(OneTouchPostedMessages()[0].wParam)), u"Preset 2");
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(OneTouchPostedMessages()[0].wParam)), u"Preset 2");
   // Another notification than a click is not a choice.
   SendMessageW(hPanel, WM_COMMAND, MAKEWPARAM(3001, 5), 0);
   PumpOneTouchMessages();

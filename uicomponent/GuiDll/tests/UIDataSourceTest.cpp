@@ -37,6 +37,7 @@
 #include "TextResourceLoader.h"
 #include "UIColumn.h"
 #include "UIDataDrivenStringGenerator.h"
+#include "PlatformProcess.h"
 #include "UIDataSource.h"
 #include "UIDescriptors.h"
 #include "UIEventProcessor.h"
@@ -391,6 +392,135 @@ TEST(UIDataSourceModelTest, TheListsFollowTheModelAndTheFamily) {
   }
 }
 
+// The rows that join only under a condition each land in their own setting:
+// a row in the wrong setting or under another row's condition shows here.
+TEST(UIDataSourceModelTest, TheConditionalRowsJoinTheirOwnSettingsOnlyUnderTheirConditions) {
+  using Member = std::pair<const char16_t*, const char16_t*>;  // "a/b" setting (null: job), member
+  struct Case {
+    const char* pszName;
+    DeviceFacts oFacts;
+    const char16_t* pszMap;  // the product's map data, or none
+    std::vector<Member> vPresent;
+    std::vector<Member> vAbsent;
+    std::vector<Member> vClones;  // clone, its master ("a/b/c")
+  };
+  const char16_t* const kpszJob = nullptr;
+  const std::vector<const char16_t*> kvCollections = {u"page-overrides", u"insert-sheet", u"separator-sheets",
+                                                      u"wrap-cover-col"};
+  const std::vector<Member> kvBackPad = {{u"pad-printing", u"cover-back-pad"}};
+  const auto facts = [&](int32_t iFamily, std::vector<const char16_t*> vMore = {},
+                         std::vector<Member> vNested = {}) {
+    std::vector<const char16_t*> vJob = kvCollections;
+    vJob.insert(vJob.end(), vMore.begin(), vMore.end());
+    vNested.insert(vNested.end(), kvBackPad.begin(), kvBackPad.end());
+    return Facts(iFamily, vJob, vNested);
+  };
+  DeviceFacts oPasswords =
+      facts(8434, {},
+            {{u"job-save-disposition", u"save-info"}, {u"job-save-disposition/save-info", u"save-password"}});
+  oPasswords.pszPasswordCharacters = u"0123456789";
+  const std::vector<Case> kaCases = {
+      {"plain product",
+       facts(8434),
+       nullptr,
+       {{u"pad-printing/cover-back-pad", u"kvnd-priv-ui-media-selected"},
+        {u"page-overrides", u"kvnd-priv-ui-tray"},
+        {u"page-overrides", u"kvnd-priv-ui-default-output-gloss"},
+        {u"insert-sheet", u"kvnd-priv-ui-is-custom-effective-size"},
+        {u"wrap-cover-col", u"kvnd-priv-ui-wrap-cover-summary-state"}},
+       {{u"page-overrides", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"},
+        {u"page-overrides", u"kvnd-priv-ui-advanced-paper"},
+        {u"insert-sheet", u"kvnd-priv-ui-advanced-paper"},
+        {u"pad-printing/cover-back-pad", u"kvnd-priv-ui-advanced-paper"},
+        {u"pad-printing/cover-back-pad", u"kvnd-priv-ui-paper-catalog"},
+        {kpszJob, u"kvnd-priv-ui-paper-catalog"},
+        {u"cover-front", u"kvnd-priv-ui-paper-catalog"},
+        {u"separator-sheets", u"kvnd-priv-ui-separators-summary-state"},
+        {kpszJob, u"kvnd-ui-save-location"}},
+       {}},
+      {"quillon family",
+       facts(8432),
+       nullptr,
+       {{u"page-overrides", u"kvnd-priv-ui-advanced-paper"},
+        {u"insert-sheet", u"kvnd-priv-ui-advanced-paper"},
+        {u"pad-printing/cover-back-pad", u"kvnd-priv-ui-advanced-paper"}},
+       {{u"pad-printing/cover-back-pad", u"kvnd-priv-ui-paper-catalog"}},
+       {}},
+      {"pre-cut tabs",
+       facts(8434, {u"pre-cut-tabs-image-shift"}),
+       nullptr,
+       {{u"page-overrides", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"},
+        {kpszJob, u"kvnd-priv-ui-tab-margin"}},
+       {{u"insert-sheet", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"}},
+       {}},
+      {"a product with the paper catalogue",
+       facts(8434),
+       u"FAMPATH=C1P0;CONTROLLERFAMILY=W;",
+       {{kpszJob, u"kvnd-priv-ui-paper-catalog"},
+        {u"cover-front", u"kvnd-priv-ui-paper-catalog"},
+        {u"cover-back", u"kvnd-priv-ui-paper-catalog"},
+        {u"pad-printing/cover-back-pad", u"kvnd-priv-ui-paper-catalog"}},
+       {{u"page-overrides", u"kvnd-priv-ui-paper-catalog"}},
+       {}},
+      // The product's own family counts, not the default one.
+      {"a fennick product with VTKQ, another default family",
+       facts(8434),
+       u"FAMPATH=F0F0;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1;",
+       {{u"separator-sheets", u"kvnd-priv-ui-separators-summary-state"},
+        {u"separator-sheets", u"kvnd-media-size-custom-units"}},
+       {},
+       {}},
+      {"a fennick product without VTKQ",
+       facts(8433),
+       u"FAMPATH=F0F0;CONTROLLERFAMILY=F;",
+       {},
+       {{u"separator-sheets", u"kvnd-priv-ui-separators-summary-state"}},
+       {}},
+      {"a saved job with a mailbox",
+       facts(8434, {},
+             {{u"job-save-disposition", u"save-info"},
+              {u"job-save-disposition/save-info", u"save-location-mailbox-number"}}),
+       nullptr,
+       {{kpszJob, u"kvnd-ui-save-location"}},
+       {},
+       {}},
+      {"job and saved-job passwords",
+       oPasswords,
+       nullptr,
+       {},
+       {},
+       {{u"kvnd-priv-ui-secure-print-passcode", u"job-password"},
+        {u"kvnd-priv-ui-save-passcode", u"job-save-disposition/save-info/save-password"}}},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    DeviceFacts oFacts = krCase.oFacts;
+    oFacts.pszProductMapData = krCase.pszMap;
+    UIDataSourceModel oModel(oFacts);
+    ASSERT_TRUE(oModel.Entered());
+    ICapabilitiesIntegrator& ro = oModel.Build().GetCapabilitiesIntegrator();
+    const auto in = [&ro](const char16_t* pszSetting, const char16_t* pszMember) {
+      return pszSetting == nullptr ? ro.IsSupported(At(pszMember), true, true)
+                                   : ro.IsSupported(Slashed(pszSetting), Feat(pszMember), true, true);
+    };
+    for (const auto& [kpszSetting, kpszMember] : krCase.vPresent)
+      EXPECT_TRUE(in(kpszSetting, kpszMember)) << N(kpszSetting) << " " << N(kpszMember);
+    for (const auto& [kpszSetting, kpszMember] : krCase.vAbsent)
+      EXPECT_FALSE(in(kpszSetting, kpszMember)) << N(kpszSetting) << " " << N(kpszMember);
+    for (const char16_t* pszClone : {u"kvnd-priv-ui-secure-print-passcode", u"kvnd-priv-ui-save-passcode"}) {
+      const auto kit =
+          std::find_if(krCase.vClones.begin(), krCase.vClones.end(),
+                       [pszClone](const Member& k) { return std::u16string(k.first) == pszClone; });
+      SettingIdentifier oMaster;
+      const bool kfClone = ro.IsFeatureClone(At(pszClone), oMaster);
+      EXPECT_EQ(kfClone, kit != krCase.vClones.end()) << N(pszClone);
+      if (kfClone && kit != krCase.vClones.end()) {
+        EXPECT_TRUE(oMaster == Slashed(kit->second)) << N(pszClone);
+      }
+    }
+  }
+}
+
 TEST(UIDataSourceModelTest, InstalledOptionsDefaultToTrueOnlyWhenTheyJoin) {
   for (bool fHolePunch : {false, true}) {
     DeviceFacts o;
@@ -491,6 +621,34 @@ TEST(UIDataSourceModelTest, TheColourAccessPlaceholderComesFromTheMachineKeyWhen
     }
     EXPECT_EQ(Str(UIDataSource::readColorAccessPlaceholder()), k.pszRead);
     oRoot.Leave();
+  }
+}
+
+// Inside the two word-processing programs the orientation follows the
+// program's own page set-up: its control is disabled while the language has
+// a value; the program's name is compared whole, case ignored.
+TEST(UIDataSourceModelTest, TheOrientationIsDisabledOnlyInsideTheTwoProgramsNamedWhole) {
+  const struct {
+    const char16_t* pszProgram;
+    const char16_t* pszPdl;  // none: the language has no value
+    bool fDisabled;
+  } kaCases[] = {
+      {u"C:\\Program Files\\Office\\WINWORD.EXE", u"pdl-ps", true},
+      {u"C:\\Program Files\\Office\\powerpnt.exe", u"pdl-pcl5", true},
+      {u"C:\\Program Files\\Office\\WINWORD2.EXE", u"pdl-ps", false},
+      {u"C:\\Windows\\notepad.exe", u"pdl-ps", false},
+      {u"C:\\Program Files\\Office\\WINWORD.EXE", nullptr, false},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(N(k.pszProgram) + " " + N(k.pszPdl));
+    plat::SetExecutablePathForTesting(k.pszProgram);
+    DeviceFacts o;
+    o.pszPdl = k.pszPdl;
+    UIDataSourceModel oModel(o);
+    ASSERT_TRUE(oModel.Entered());
+    oModel.Build();
+    plat::SetExecutablePathForTesting(nullptr);
+    EXPECT_EQ(oModel.Disabled(u"kvnd-ms-orientation"), k.fDisabled);
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <typeinfo>
+#include <vector>
 
 #include <string>
 
@@ -123,10 +126,10 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getTabs()[0]->getNumber(), 324);
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
-  // A text molecule first on each; Paper/Output adds a combo box, the paper
+  // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds a combo box, the paper
   // summary, the paper menu and two-sided printing, Layout a radio group, a check box, tabs, a
   // spin, a slider, an edit, a dimension spin and a summary.
-  const std::vector<std::vector<int>> kvKinds = {{16}, {16, 5, 47, 42, 65}, {16, 202, 201, 32, 12, 14, 41, 24, 15}, {16}};
+  const std::vector<std::vector<int>> kvKinds = {{16, 103}, {16, 5, 47, 42, 65}, {16, 202, 201, 32, 12, 14, 41, 24, 15}, {16}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {
     const auto& krap = oData.getTabs()[i];
     SCOPED_TRACE(krap->getNumber());
@@ -150,7 +153,7 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(apoDialog->getHelpKey().Compare(u"db_fax_confirm"), 0);
   std::unique_ptr<UIContainerData> apoSecond(oData.getDialog(104));
   EXPECT_NE(apoDialog.get(), apoSecond.get());  // two distinct trees
-  EXPECT_EQ(oData.getDialog(105), nullptr);
+  EXPECT_EQ(oData.getDialog(999), nullptr);  // no dialog of that id
   std::vector<UIContainerData*> vTabs, vOffTabs;
   EXPECT_FALSE(oData.getPropertySheetTabsAndOfftabs(7, vTabs, vOffTabs));
   EXPECT_TRUE(vTabs.empty());
@@ -211,6 +214,43 @@ TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
   EXPECT_EQ(krv[1]->getValueEnum(), 5971);
   EXPECT_EQ(krv[1]->getStringRequest(), 0);
   EXPECT_EQ(krv[1]->getPosition(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each control kind gets the descriptor class of its kind, tree-view
+// controls too; tree-view kinds 0 and 10 and above are left out.
+TEST(UIDescriptorKinds, EachKindGetsItsDescriptorClass) {
+  struct Case {
+    int32_t iKind;
+    bool (*pfnIs)(const UIControlData*);
+  } const kCases[] = {
+      {23, [](const UIControlData* p) { return dynamic_cast<const UIJobNotesPrefControlData*>(p) != nullptr; }},
+      {27, [](const UIControlData* p) { return dynamic_cast<const UITreeViewControlData*>(p) != nullptr; }},
+      {25, [](const UIControlData* p) { return p != nullptr && typeid(*p) == typeid(UIControlData); }},
+      {0, [](const UIControlData* p) { return p == nullptr; }},
+      {34, [](const UIControlData* p) { return p == nullptr; }},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.iKind);
+    UIControlRecord oRecord{k.iKind, UIFeatureReference{}, nullptr, 0};
+    const std::unique_ptr<UIControlData> kapo = UIControlData::create(&oRecord);
+    EXPECT_TRUE(k.pfnIs(kapo.get()));
+  }
+  UITvControlRecord aControls[11] = {};
+  for (int32_t i = 0; i < 11; ++i) aControls[i].iKind = i;
+  const UITvTabRecord koTab{aControls, 11, nullptr, UITextField{}, 0, 0};
+  const UITvTabData koData(&koTab);
+  ASSERT_EQ(koData.getTvControlCount(), 9);
+  const std::vector<std::unique_ptr<UITvControlData>>& krv = koData.getTvControls();
+  auto is = [](const UITvControlData& kr, const std::type_info& krType) { return typeid(kr) == krType; };
+  EXPECT_TRUE(is(*krv[0], typeid(UITvNodeControlData)));
+  for (int i : {1, 5, 7, 8}) EXPECT_TRUE(is(*krv[i], typeid(UITvComboControlData))) << i + 1;
+  for (int i : {2, 6}) EXPECT_TRUE(is(*krv[i], typeid(UITvSpinControlData))) << i + 1;
+  EXPECT_TRUE(is(*krv[3], typeid(UITvEditControlData)));
+  EXPECT_TRUE(is(*krv[4], typeid(UITvButtonControlData)));
 }
 
 }  // namespace

@@ -744,6 +744,71 @@ TEST(UIPopupLauncherPictureTest, TheReplacePaperDialogDrawsItsQuestion) {
 
 namespace {
 
+// In a right-to-left language the dialog is laid out from its right edge:
+// its picture's ink lies where the left-to-right picture's lies, mirrored
+// (each control at its mirrored place, its text run right-aligned there).
+TEST(UIPopupLauncherPictureTest, InARightToLeftLanguageTheDialogIsMirrored) {
+  UiModelFixture oFixture;
+  DataModelManager& roModel = oFixture.Build();
+  LauncherFixture oLaunch(oFixture, roModel);
+  const CXString csHebrew = RightToLeftLibrary();
+  struct Picture {
+    LONG cx = 0, cy = 0;
+    std::vector<std::pair<LONG, LONG>> vRows;  // ink columns per row; first > second: none
+  } aPictures[2];
+  for (bool fRightToLeft : {false, true}) {
+    SCOPED_TRACE(fRightToLeft);
+    if (fRightToLeft) {
+      ASSERT_TRUE(TextResourceLoader::Initialize(csHebrew, true));
+    }
+    plat::DialogRobot robot;
+    Picture& rPicture = aPictures[fRightToLeft ? 1 : 0];
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      const std::string kstrPng = ::testing::TempDir() + (fRightToLeft ? "dialog230-rtl-" : "dialog230-ltr-") +
+                                  std::to_string(getpid()) + ".png";
+      if (robot.SaveAsPng(hDlg, kstrPng)) {
+        RECT rc{};
+        GetClientRect(hDlg, &rc);
+        rPicture.cx = rc.right;
+        rPicture.cy = rc.bottom;
+        for (LONG y = 0; y < rc.bottom; ++y) {
+          std::pair<LONG, LONG> ext{rc.right, -1};
+          for (LONG x = 0; x < rc.right; ++x)
+            if (plat::PaintedPixel(hDlg, x, y) != RGB(0xF0, 0xF0, 0xF0)) ext = {std::min(ext.first, x), x};
+          rPicture.vRows.push_back(ext);
+        }
+      }
+      if (std::getenv("UI89_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    EXPECT_FALSE(oLaunch.Launcher().doLaunchDialog(230, roModel.GetFeatures(), nullptr, nullptr));
+  }
+  TextResourceLoader::ForgetThreadsForTesting();
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  ASSERT_GT(aPictures[0].cx, 0);
+  ASSERT_EQ(aPictures[1].cx, aPictures[0].cx);
+  ASSERT_EQ(aPictures[1].vRows.size(), aPictures[0].vRows.size());
+  const LONG kcx = aPictures[0].cx;
+  // The same rows hold ink; over them, the text starts at the mirrored
+  // place of its left-to-right start (the question is longer than its
+  // control, so each picture shows the part its reading end leaves in).
+  int cInkRows = 0;
+  std::pair<LONG, LONG> aExtents[2] = {{kcx, -1}, {kcx, -1}};
+  for (size_t y = 0; y < aPictures[0].vRows.size(); ++y) {
+    EXPECT_EQ(aPictures[0].vRows[y].second < 0, aPictures[1].vRows[y].second < 0) << "row " << y;
+    if (aPictures[0].vRows[y].second >= 0) ++cInkRows;
+    for (int i = 0; i < 2; ++i) {
+      const auto k = aPictures[i].vRows[y];
+      if (k.second < 0) continue;
+      aExtents[i] = {std::min(aExtents[i].first, k.first), std::max(aExtents[i].second, k.second)};
+    }
+  }
+  EXPECT_GT(cInkRows, 5);
+  EXPECT_NEAR(aExtents[1].second, kcx - 1 - aExtents[0].first, 3) << "starts at the mirrored place";
+  EXPECT_LT(aExtents[1].first, aExtents[0].first) << "runs on to the left";
+  EXPECT_LT(aExtents[1].second, kcx - 1) << "nothing left at the right edge";
+}
+
 TEST(UIServicesHelpTest, TheHelpFileIsTheModelsHelpLocationOrNothing) {
   for (const char16_t* psz : {u"C:\\Help\\%s.html", u"  ", u""}) {
     UiModelFixture oFixture;
@@ -1879,6 +1944,77 @@ TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
   EXPECT_EQ(iLists, 1);
   EXPECT_GE(iColumns, 1) << "the name column at least";
   EXPECT_EQ(vNames, (std::vector<std::u16string>{u"alpha", u"beta"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The summary's New, Edit and Copy buttons open their paper dialogs over it
+// (52, 53, 54), Edit and Copy only with one paper selected; a cancelled
+// dialog leaves the list as it was.
+TEST(UINamedPaperSummaryDialogTest, NewEditAndCopyOpenTheirPaperDialogsOverTheSummary) {
+  UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+  UserPaperSource oPapers;
+  DataModelManager& roModel = oFixture.Build({&oPapers});
+  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+  NamedPaperServices& roServices = roModel.GetNamedPaperServices();
+  AddUserPaper(roModel, 0, u"alpha");
+  AddUserPaper(roModel, 1, u"beta");
+  LauncherFixture oLaunch(oFixture, roModel);
+  plat::DialogRobot robot;
+  std::vector<std::u16string> vOpened;
+  int cRowsAfter = -1;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    const std::u16string kstrCaption = robot.Text(hDlg);
+    if (kstrCaption != u"Named Papers") {
+      vOpened.push_back(kstrCaption);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDCANCEL);
+      return;
+    }
+    HWND hList = nullptr;
+    std::vector<HWND> vButtons;
+    struct Found {
+      HWND* phList;
+      std::vector<HWND>* pvButtons;
+    } oFound{&hList, &vButtons};
+    EnumChildWindows(
+        hDlg,
+        [](HWND h, LPARAM l) -> BOOL {
+          auto* p = reinterpret_cast<Found*>(l);
+          WCHAR sz[32] = {};
+          GetClassNameW(h, sz, 32);
+          if (std::u16string(sz) == u"SysListView32") *p->phList = h;
+          if (std::u16string(sz) == u"Button") p->pvButtons->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&oFound));
+    auto Click = [&](const char16_t* psz) {
+      for (HWND h : vButtons)
+        if (robot.Text(h) == psz && IsWindowVisible(h)) {
+          SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED), reinterpret_cast<LPARAM>(h));
+          return;
+        }
+      ADD_FAILURE() << "no button " << ordantest::Narrow(psz);
+    };
+    if (hList != nullptr) {
+      LVITEMW item{};
+      item.stateMask = LVIS_SELECTED;
+      item.state = LVIS_SELECTED;
+      SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    for (const char16_t* psz : {u"New...", u"Edit...", u"Copy..."}) Click(psz);
+    if (hList != nullptr) cRowsAfter = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+  });
+  EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
+  EXPECT_EQ(vOpened, (std::vector<std::u16string>{u"New Paper", u"Edit Paper", u"Copy Paper"}));
+  EXPECT_EQ(cRowsAfter, 2) << "cancelled dialogs change no paper";
+  EXPECT_NE(roServices.FindUserDefinedPaper(PaperName(u"alpha")), nullptr);
+  EXPECT_NE(roServices.FindUserDefinedPaper(PaperName(u"beta")), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "BooleanFeatureRef.h"
+#include "Clipboard.h"
+#include "PlatformGlobalMemory.h"
+#include "UiDialogs.h"
+#include "UiScrollBars.h"
 #include "DialogRobot.h"
 #include "MessageBoxPresenter.h"
 #include "PanelkitTestModel.h"
@@ -22,7 +26,9 @@
 #include "UIOffTab.h"
 #include "UIServices.h"
 #include "UITab.h"
+#include "UIComboBoxControl.h"
 #include "UIEditControl.h"
+#include "UIListBoxControl.h"
 #include "UITextControl.h"
 #include "UiShell.h"
 
@@ -261,7 +267,8 @@ TEST(UIEditControlTest, NumericTypingAndValuesKeepTheirRangeAndDecimals) {
     EXPECT_EQ(oEdit.getNumericValue(false, iError), k.iExpected);
     EXPECT_EQ(iError, k.iError);
   }
-  // A refused change is replaced by the last valid text.
+  // A refused change of the user's is replaced by the last valid text; the
+  // program's own text is not checked.
   oEdit.setOptions(UIEditControl::OPT_NUMERIC);
   oEdit.setRange(0, 100);
   SetDlgItemTextW(hParent, 200, u"42");
@@ -269,9 +276,165 @@ TEST(UIEditControlTest, NumericTypingAndValuesKeepTheirRangeAndDecimals) {
   oMessage.message = WM_COMMAND;
   oMessage.wParam = MAKEWPARAM(200, EN_UPDATE);
   EXPECT_TRUE(oEdit.handleMessage(oMessage));
-  SetDlgItemTextW(hParent, 200, u"42x");
+  const HWND khEdit = GetDlgItem(hParent, 200);
+  SendMessageW(khEdit, EM_SETSEL, 2, 2);
+  SendMessageW(khEdit, WM_CHAR, u'x', 0);
+  EXPECT_EQ(oEdit.getText().Compare(u"42x"), 0) << "typed";
   oEdit.handleMessage(oMessage);
   EXPECT_EQ(oEdit.getText().Compare(u"42"), 0);
+  EXPECT_EQ(SendMessageW(khEdit, EM_GETMODIFY, 0, 0), 0) << "the mark is cleared";
+  SetDlgItemTextW(hParent, 200, u"42y");
+  oEdit.handleMessage(oMessage);
+  EXPECT_EQ(oEdit.getText().Compare(u"42y"), 0) << "the program's own text stands";
+  DestroyWindow(hParent);
+}
+
+// What the edit's parent heard of Enter.
+UINT g_uEnterHeard = 0;
+WPARAM g_wEnterId = 0;
+
+HWND MakeEnterListener() {
+  static const bool s_fRegistered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = [](HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (uMsg == UIEditControl::kuEnterMessage) {
+        ++g_uEnterHeard;
+        g_wEnterId = wParam;
+      }
+      return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+    };
+    wc.lpszClassName = u"PanelkitEnterListener";
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)s_fRegistered;
+  return CreateWindowExW(0, u"PanelkitEnterListener", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The edit's own procedure: a read-only edit takes the focus only with its
+// option, Enter can go to the parent instead, thumb tracking stops there, a
+// password takes nothing from the clipboard; anything else reaches the edit.
+TEST(UIEditControlTest, TheEditsSubclassAnswersFocusEnterTrackingAndPasteByItsOptions) {
+  struct Case {
+    const char* pszName;
+    DWORD dwStyle, dwOptions;
+    UINT uMsg;
+    WPARAM wParam;
+    LRESULT lExpected;
+    bool fFocus;          // the edit counts itself focused afterwards
+    int cEnters;          // 0x8005 heard by the parent
+    const char16_t* pszText;  // the text afterwards (it starts as "ab")
+    size_t cBeeps;
+  } const kCases[] = {
+      {"focus", 0, 0, WM_SETFOCUS, 0, 0, true, 0, u"ab", 0},
+      {"read-only refuses the focus", ES_READONLY, 0, WM_SETFOCUS, 0, 0, false, 0, u"ab", 0},
+      {"read-only with its option", ES_READONLY, UIEditControl::OPT_READ_ONLY_TAKES_FOCUS, WM_SETFOCUS, 0, 0, true, 0,
+       u"ab", 0},
+      {"select all instead", 0, UIEditControl::OPT_SELECT_ALL_ON_FOCUS, WM_SETFOCUS, 0, 0, false, 0, u"ab", 0},
+      {"Enter typed", 0, 0, WM_CHAR, VK_RETURN, 0, false, 0, u"ab", 0},
+      {"Enter to the parent", 0, UIEditControl::OPT_ENTER_TO_PARENT, WM_CHAR, VK_RETURN, 1, false, 1, u"ab", 0},
+      {"other keys still typed", 0, UIEditControl::OPT_ENTER_TO_PARENT, WM_CHAR, u'c', 0, false, 0, u"abc", 0},
+      {"thumb tracking", 0, 0, WM_VSCROLL, SB_THUMBTRACK, 0, false, 0, u"ab", 0},
+      {"paste", 0, 0, WM_PASTE, 0, 0, false, 0, u"abxy", 0},
+      {"paste into a password", ES_PASSWORD, 0, WM_PASTE, 0, 1, false, 0, u"ab", 1},
+  };
+  UIServices oServices;
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    HWND hParent = MakeEnterListener();
+    UIEditControl oEdit(hParent, 300, oServices, nullptr, POINT{5, 5}, SIZE{60, 12}, k.dwStyle, k.dwOptions, 40,
+                        CXString(), true);
+    const HWND khEdit = GetDlgItem(hParent, 300);
+    ASSERT_NE(khEdit, nullptr);
+    SetWindowTextW(khEdit, u"ab");
+    SendMessageW(khEdit, EM_SETSEL, 2, 2);
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, 3 * sizeof(char16_t));
+      auto* p = static_cast<char16_t*>(GlobalLock(hMem));
+      p[0] = u'x', p[1] = u'y', p[2] = 0;
+      GlobalUnlock(hMem);
+      SetClipboardData(CF_UNICODETEXT, hMem);
+      CloseClipboard();
+    }
+    g_uEnterHeard = 0;
+    plat::TakeRecordedBeeps();
+    EXPECT_EQ(SendMessageW(khEdit, k.uMsg, k.wParam, 0), k.lExpected);
+    EXPECT_EQ(oEdit.hasFocus(), k.fFocus);
+    EXPECT_EQ(int(g_uEnterHeard), k.cEnters);
+    if (k.cEnters > 0) {
+      EXPECT_EQ(g_wEnterId, WPARAM{300});
+    }
+    EXPECT_EQ(oEdit.getText().Compare(k.pszText), 0);
+    EXPECT_EQ(plat::TakeRecordedBeeps().size(), k.cBeeps);
+    SendMessageW(khEdit, WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(oEdit.hasFocus());
+    DestroyWindow(hParent);
+  }
+}
+
+// An edit shown plainly until the user's first change: that change makes
+// it a password (its dump masked from then on); the program's own writes
+// before do not.
+TEST(UIEditControlTest, ThePasswordAfterTheFirstChangeComesWithTheUsersChangeOnly) {
+  recordedreports::ClearReports();
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UIEditControl oEdit(hParent, 301, oServices, nullptr, POINT{5, 5}, SIZE{60, 12}, 0,
+                      UIEditControl::OPT_PASSWORD_AFTER_FIRST_CHANGE, 40, CXString(), true);
+  const HWND khEdit = GetDlgItem(hParent, 301);
+  _UIWindowsMessage oUpdate;
+  oUpdate.message = WM_COMMAND;
+  oUpdate.wParam = MAKEWPARAM(301, EN_UPDATE);
+  SetWindowTextW(khEdit, u"shown-0815");
+  oEdit.handleMessage(oUpdate);
+  EXPECT_EQ(SendMessageW(khEdit, EM_GETPASSWORDCHAR, 0, 0), 0);
+  EXPECT_FALSE(oEdit.isPassword());
+  SendMessageW(khEdit, EM_SETSEL, 0, -1);
+  SendMessageW(khEdit, WM_CHAR, u'7', 0);
+  oEdit.handleMessage(oUpdate);
+  EXPECT_EQ(SendMessageW(khEdit, EM_GETPASSWORDCHAR, 0, 0), LRESULT{u'*'});
+  EXPECT_EQ(SendMessageW(khEdit, EM_GETMODIFY, 0, 0), 0) << "the mark is cleared";
+  EXPECT_TRUE(oEdit.isPassword());
+  EXPECT_EQ(oEdit.getOptions() & UIEditControl::OPT_PASSWORD_AFTER_FIRST_CHANGE, 0u);
+  SetWindowTextW(khEdit, u"typed-4711");
+  oEdit.dump();
+  EXPECT_EQ(recordedreports::CountReports(u"typed-4711"), 0u);
+  DestroyWindow(hParent);
+}
+
+// Both text controls dump their text after the base's lines.
+TEST(UITextControlTest, DumpsShowTheText) {
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UITextControl oText(hParent, 320, oServices, nullptr, nullptr, POINT{5, 5}, SIZE{60, 10}, true, 0);
+  oText.setText(CXString(u"Paper size"));
+  recordedreports::ClearReports();
+  oText.dump();
+  EXPECT_EQ(recordedreports::CountReports(u"String =        Paper size"), 1u);
+  DestroyWindow(hParent);
+}
+
+// Combo and list boxes dump their selection and one line per entry.
+TEST(UIComboListControlTest, DumpsListTheSelectionAndEveryEntry) {
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UIComboBoxControl oCombo(hParent, 310, oServices, nullptr, POINT{5, 5}, SIZE{60, 40});
+  UIListBoxControl oList(hParent, 311, oServices, nullptr, POINT{5, 50}, SIZE{60, 40}, false, 0, true);
+  for (const auto kpControl : {static_cast<UIControl*>(&oCombo), static_cast<UIControl*>(&oList)}) {
+    const bool kfCombo = kpControl == &oCombo;
+    SCOPED_TRACE(kfCombo ? "combo box" : "list box");
+    const HWND khwnd = GetDlgItem(hParent, kfCombo ? 310 : 311);
+    for (const char16_t* psz : {u"Letter", u"A4"})
+      SendMessageW(khwnd, kfCombo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(psz));
+    SendMessageW(khwnd, kfCombo ? CB_SETCURSEL : LB_SETCURSEL, 1, 0);
+    recordedreports::ClearReports();
+    kpControl->dump();
+    EXPECT_EQ(recordedreports::CountReports(u"Selected index =1"), 1u);
+    EXPECT_EQ(recordedreports::CountReports(u"Option 0 = Letter"), 1u);
+    EXPECT_EQ(recordedreports::CountReports(u"Option 1 = A4"), 1u);
+    EXPECT_EQ(recordedreports::CountReports(u"Option 2"), 0u);
+  }
   DestroyWindow(hParent);
 }
 

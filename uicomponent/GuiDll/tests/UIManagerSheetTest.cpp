@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "UITab.h"
 #include "UITabManager.h"
 #include "UiDesktop.h"
+#include "UiPainting.h"
 
 namespace {
 
@@ -342,3 +345,93 @@ TEST(UITabManagerTest, ThePageTemplateTakesTheTabIdAsTitleItsSizeAndTheOneTouchS
 }
 
 }  // namespace
+
+#include "EventWithFeatureNotification.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IObserver.h"
+#include "ValueId.h"
+
+namespace {
+
+// Two one-touch presets the printer offers, and what loading one names.
+class OneTouchPresetSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    static int s_i = 0;
+    std::vector<ValueId> v;
+    for (const char16_t* psz : {u"Letter", u"Memo"})
+      v.push_back(ValueId::CreateNewValue(FeatureId(paneltest::F(2464)), CXString::FormatString(u"sheet-preset-%d", ++s_i),
+                                          CXString(psz), DataModelIds::VAL_UNSPECIFIED));
+    FeatureIdList o;
+    for (int32_t i : {2464, 2456}) o.AddFeature(paneltest::F(i));
+    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(paneltest::F(2464)), v, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(paneltest::F(2464))).SetValue(v[0], true, false);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+class PresetLoads : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kro, unsigned int) override {
+    if (const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kro))
+      m_v.emplace_back(static_cast<const char16_t*>(kp->GetParam()));
+  }
+  std::vector<std::u16string> m_v;
+};
+
+}  // namespace
+
+// The one-touch page of the definition holds the presets' panel: a click on
+// a preset's button reaches its molecule through the page and asks the
+// saved-settings manager to load that preset, by name.
+TEST_F(SheetTest, APresetButtonOnTheOneTouchPageLoadsThatPresetByName) {
+  OneTouchPresetSource oPresets;
+  m_apoManager = std::make_unique<UIManager>(m_oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
+                                             Application::APP_DEFAULTS_CONTEXT);
+  std::vector<DataSource*> v;
+  m_apoManager->addDataSources(v);
+  v.push_back(&oPresets);
+  m_oFixture.Build(v);
+  m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), HostCallback, m_oFixture.Model(), m_oFixture.Loader(),
+                                   nullptr, false);
+  PresetLoads oLoads;
+  m_oFixture.Model().RegisterObserver(oLoads, EventId(static_cast<DataModelIds::EventEnum>(21196)),
+                                      DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  plat::DialogRobot robot;
+  std::vector<std::u16string> vButtons;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    SendMessageW(hFrame, PSM_SETCURSEL, 0, 0);
+    HWND hPage = plat::PropertySheetPages(hFrame)[0];
+    // The preset buttons are the children of the panel.
+    std::vector<HWND> vPresets;
+    EnumChildWindows(
+        hPage,
+        [](HWND h, LPARAM l) -> BOOL {
+          WCHAR szParent[32] = {};
+          GetClassNameW(GetParent(h), szParent, 32);
+          if (std::u16string(szParent) == u"CustomControl") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&vPresets));
+    for (HWND h : vPresets) vButtons.push_back(TextOf(h));
+    // Kept as one-touch-page.png in ORDAN_TEST_PNG_DIR when that is set.
+    if (const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR"))
+      plat::SaveWindowTreePng(hPage, std::string(kpszFolder) + "/one-touch-page.png");
+    if (vPresets.size() >= 2) {
+      SendMessageW(GetParent(vPresets[1]), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(vPresets[1]), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(vPresets[1]));
+      // The panel posts its choice to the page.
+      MSG msg{};
+      for (int i = 0; i < 100 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
+    }
+    // OK from another page: in one-touch mode the one-touch page hides the sheet's buttons.
+    SendMessageW(hFrame, PSM_SETCURSEL, 1, 0);
+    robot.Click(hFrame, IDOK);
+  });
+  m_oHost.Show(u"Printing Preferences");
+  m_oFixture.Model().UnregisterObserver(oLoads, EventId(static_cast<DataModelIds::EventEnum>(21196)),
+                                        DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  EXPECT_EQ(vButtons.size(), 2u) << "a button per preset";
+  EXPECT_EQ(oLoads.m_v, std::vector<std::u16string>{u"Memo"});
+}

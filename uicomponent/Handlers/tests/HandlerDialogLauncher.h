@@ -2,7 +2,7 @@
 // A pop-up launcher and event processor over a handler test's model, so a
 // handler's displayDialog really shows the dialog of the definition
 // records; the robot answers it: clicks the controls captioned so, then
-// presses OK or Cancel.
+// presses OK or Cancel (for all dialogs alike, or dialog by dialog).
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +83,19 @@ class DialogLauncher {
       if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
     });
   }
+  // The next dialogs are answered by fn (given the dialog and the robot),
+  // then OK where fn answers true, else Cancel: a dialog opened from
+  // another can be cancelled while the first is confirmed, and the reverse.
+  void AnswerEach(std::function<bool(HWND, plat::DialogRobot&)> fn) {
+    m_oRobot.OnDialogShown([this, fn](HWND hDlg, UINT) {
+      ++m_cShown;
+      m_strCaption = m_oRobot.Text(hDlg);
+      m_vCaptions.push_back(m_strCaption);
+      const bool kfOk = fn(hDlg, m_oRobot);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(kfOk ? IDOK : IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
+    });
+  }
   // The first child window of the class; null when none is.
   static HWND FindClass(HWND hDlg, const std::u16string& krstrClass) {
     struct Search {
@@ -107,6 +120,21 @@ class DialogLauncher {
   std::u16string m_strCaption;  // of the last dialog shown
   std::vector<std::u16string> m_vCaptions;
   bool m_fAllFound = true;  // every control to click was there
+
+  // How many edit boxes of the dialog are shown.
+  static int CountVisibleEdits(HWND hDlg) {
+    int c = 0;
+    EnumChildWindows(
+        hDlg,
+        [](HWND h, LPARAM l) -> BOOL {
+          WCHAR sz[16] = {};
+          GetClassNameW(h, sz, 16);
+          if (std::u16string(sz) == u"Edit" && IsWindowVisible(h)) ++*reinterpret_cast<int*>(l);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&c));
+    return c;
+  }
 
   // The id of the child window captioned krs; 0 when none is.
   static int FindControl(HWND hDlg, const std::u16string& krs) {

@@ -15,6 +15,8 @@
 #include "ListOfValuesRef.h"
 #include "ListOfFeaturesRef.h"
 #include "UIColorHandler.h"
+#include "UIExceptionsAndInsertsDataSource.h"
+#include "UiPopupMenus.h"
 
 using namespace handlertest;
 
@@ -285,6 +287,39 @@ TEST(UIColorHandler, TheCustomColourDialogsRunThroughTheLauncher) {
   }
 }
 
+// The custom colour dialogs' own OK and Cancel buttons close them as the
+// dialog's OK and Cancel do: only OK makes the highlight colour the custom one.
+TEST(UIColorHandler, TheCustomColourDialogsOwnButtonsConfirmOrCancel) {
+  const struct {
+    int iDialog;
+    const char16_t* pszButton;
+    const char16_t* pszNumber;
+    const char16_t* pszOption;
+  } kaCases[] = {{2174, u"OK", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color"},
+                 {2174, u"Cancel", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color"},
+                 {2175, u"OK", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant"},
+                 {2175, u"Cancel", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant"}};
+  for (const auto& k : kaCases) {
+    const bool kfOk = std::u16string(k.pszButton) == u"OK";
+    SCOPED_TRACE(testing::Message() << k.iDialog << " " << kfOk);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
+    ro.GetIntegerFeature(Path(k.pszNumber)).SetValue(15);
+    ro.GetIntegerFeature(Path(k.pszNumber)).SetIsSpecified(false, false);
+    const std::u16string kstrBefore = OcOptionText(ro, k.pszOption);
+    DialogLauncher oLauncher(ro, o.Product());
+    // The button closes the dialog; the launcher's own answer (the other
+    // one) never comes.
+    oLauncher.Answer({k.pszButton}, !kfOk);
+    EXPECT_EQ(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+                  k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr),
+              kfOk);
+    EXPECT_TRUE(oLauncher.m_fAllFound);
+    EXPECT_EQ(OcOptionText(ro, k.pszOption), kfOk ? std::u16string(u"ordan-custom-color-15") : kstrBefore);
+  }
+}
+
 // The colour page opens each custom colour dialog by its button; OK there
 // makes the highlight option that colour, as the dialog alone does.
 TEST(UIColorHandler, TheColourPageButtonsOpenTheCustomColourDialogs) {
@@ -325,6 +360,145 @@ TEST(UIColorHandler, TheColourPageButtonsOpenTheCustomColourDialogs) {
     EXPECT_EQ(oLauncher.m_vCaptions[1], k.strCaption);
     EXPECT_TRUE(fSpecifiedWhileOpen);
     EXPECT_EQ(OcOptionText(ro, k.pszOption), u"ordan-custom-color-15");
+  }
+}
+
+// Cancel in the custom colour dialog leaves the settings as they were when
+// the page then closes with OK; Cancel on the page takes back what OK in the
+// custom colour dialog did. Only both confirmed change the colour.
+TEST(UIColorHandler, CancelFromTheColourPageOrItsCustomColourDialogLeavesTheSettings) {
+  const struct {
+    bool fCustomOk;
+    bool fPageOk;
+  } kaCases[] = {{false, true}, {true, false}, {false, false}, {true, true}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << "custom " << k.fCustomOk << " page " << k.fPageOk);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetValue(15);
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetIsSpecified(false, false);
+    const std::u16string kstrBefore = OcOptionText(ro, u"highlight-map-color");
+    ASSERT_NE(kstrBefore, u"ordan-custom-color-15");
+    DialogLauncher oLauncher(ro, o.Product());
+    bool fFound = false;
+    oLauncher.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      if (oLauncher.m_cShown != 1) return k.fCustomOk;
+      const int kiButton = DialogLauncher::FindControl(hDlg, u"Custom Mapping Colour...");
+      fFound = kiButton != 0 && roRobot.Click(hDlg, kiButton);
+      return k.fPageOk;
+    });
+    EXPECT_EQ(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+                  371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr),
+              k.fPageOk);
+    EXPECT_TRUE(fFound);
+    ASSERT_EQ(oLauncher.m_vCaptions.size(), 2u);
+    EXPECT_EQ(oLauncher.m_vCaptions[1], u"Custom Mapping Colour");
+    const bool kfChanged = k.fCustomOk && k.fPageOk;
+    EXPECT_EQ(OcOptionText(ro, u"highlight-map-color"), kfChanged ? std::u16string(u"ordan-custom-color-15") : kstrBefore);
+    EXPECT_EQ(o.Specified(u"kvnd-priv-ui-custom-mapping-color"), kfChanged);
+    EXPECT_EQ(OcInt(ro, u"kvnd-priv-ui-custom-mapping-color"), 15);
+  }
+}
+
+// The colour page in the page-override scope: opened over the interface's
+// temporary page-override collection, its button opens the custom colour
+// dialog in that scope, so OK makes that collection's highlight colour the
+// custom one and the job's stays; Cancel leaves both.
+TEST(UIColorHandler, TheColourPageOfAPageOverrideSetsThePageOverridesCustomColour) {
+  const struct {
+    const char16_t* pszButton;
+    const char16_t* pszNumber;
+    const char16_t* pszOption;
+    bool fOk;
+  } kaCases[] = {
+      {u"Custom Mapping Colour...", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", true},
+      {u"Custom Mapping Colour...", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", false},
+      {u"Custom Printing Colour...", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", true},
+      {u"Custom Printing Colour...", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << (k.pszOption[10] == u'm' ? "mapping " : "printing ") << k.fOk);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    UIExceptionsAndInsertsDataSource oPages(o.Product());
+    DataModelManager& ro = o.Build(
+        [](SourceDataIntegratorInterfaces& r) {
+          ColorFacts(r, true);
+          Supported(r, u"", {u"page-overrides"});
+          Supported(r, u"page-overrides", {u"highlight-map-color", u"highlight-colorant", u"highlight-map-color-custom-col"});
+          Options(r, u"page-overrides/highlight-map-color", {u"red", u"blue"});
+          Options(r, u"page-overrides/highlight-colorant", {u"red", u"blue"});
+        },
+        {&oHandler, &oPages});
+    ro.GetListOfValues(Path(u"page-overrides")).CreateListOfFeatures();
+    const std::u16string kstrScope = u"kvnd-ui-page-overrides-temp-col/";
+    const std::u16string kstrNumber = kstrScope + k.pszNumber, kstrOption = kstrScope + k.pszOption;
+    ASSERT_TRUE(o.Supports(kstrOption));
+    ASSERT_TRUE(o.Supports(kstrNumber));
+    ro.GetIntegerFeature(Path(kstrNumber)).SetValue(21);
+    ro.GetIntegerFeature(Path(kstrNumber)).SetIsSpecified(false, false);
+    const std::u16string kstrJob = OcOptionText(ro, k.pszOption);
+    const std::u16string kstrPage = OcOptionText(ro, kstrOption.c_str());
+    DialogLauncher oLauncher(ro, o.Product());
+    bool fFound = false, fSpecifiedWhileOpen = false;
+    oLauncher.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      if (oLauncher.m_cShown != 1) {
+        fSpecifiedWhileOpen = o.Specified(kstrNumber);
+        return true;
+      }
+      const int kiButton = DialogLauncher::FindControl(hDlg, k.pszButton);
+      fFound = kiButton != 0 && IsWindowVisible(GetDlgItem(hDlg, kiButton)) && roRobot.Click(hDlg, kiButton);
+      return k.fOk;
+    });
+    oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+        371, ro.GetListOfFeatures(SettingIdentifier(static_cast<DM::tagFeatureEnum>(804))), nullptr, nullptr);
+    EXPECT_TRUE(fFound);
+    EXPECT_TRUE(fSpecifiedWhileOpen);
+    EXPECT_EQ(OcOptionText(ro, kstrOption.c_str()), k.fOk ? std::u16string(u"ordan-custom-color-21") : kstrPage);
+    EXPECT_EQ(OcOptionText(ro, k.pszOption), kstrJob);
+  }
+}
+
+// The highlight colour menu's user-defined entry opens the custom mapping
+// colour dialog: OK there (and in the menu's dialog) makes the highlight
+// colour the custom one; Cancel there leaves it.
+TEST(UIColorHandler, TheColourMenusCustomEntryOpensTheCustomColourDialog) {
+  for (const bool kfOk : {true, false}) {
+    SCOPED_TRACE(kfOk);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build(
+        [](SourceDataIntegratorInterfaces& r) {
+          ColorFacts(r, true);
+          Supported(r, u"", {u"sides"});
+          Options(r, u"sides", {u"one-sided", u"two-sided-long-edge"});
+          r.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
+              SettingIdentifier(), Feat(u"highlight-map-color"), true);
+        },
+        {&oHandler});
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetValue(15);
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetIsSpecified(false, false);
+    const std::u16string kstrBefore = OcOptionText(ro, u"highlight-map-color");
+    DialogLauncher oLauncher(ro, o.Product());
+    UINT uCustom = 0;
+    oLauncher.AnswerEach([&](HWND hDlg, plat::DialogRobot&) {
+      if (oLauncher.m_cShown != 1) return kfOk;
+      // The entries are drawn by the menu itself (no strings); the
+      // user-defined entry comes last.
+      plat::QueueMenuAnswer([&](HMENU h) { return uCustom = GetMenuItemID(h, GetMenuItemCount(h) - 1); });
+      // The menu opens on the launch event of its feature, in the dialog's scope.
+      ro.ProcessEvent(EventWithFeatureNotification(
+          EventId(static_cast<DM::EventEnum>(21026)),
+          makeSettingIdentifier(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), 46), hDlg));
+      return true;
+    });
+    EXPECT_TRUE(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+        920, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr));
+    EXPECT_NE(uCustom, 0u);
+    ASSERT_EQ(oLauncher.m_vCaptions.size(), 2u);
+    EXPECT_EQ(oLauncher.m_vCaptions[0], u"Highlight Colour");
+    EXPECT_EQ(oLauncher.m_vCaptions[1], u"Custom Mapping Colour");
+    EXPECT_EQ(OcOptionText(ro, u"highlight-map-color"), kfOk ? std::u16string(u"ordan-custom-color-15") : kstrBefore);
   }
 }
 

@@ -258,6 +258,25 @@ TEST_F(UIMoreColorAdjustmentsHandlerTest, TheDialogsRunThroughTheLauncher) {
   EXPECT_EQ(o.Marker(0), 5001);
 }
 
+// Each dialog's own OK and Cancel buttons: the box ticked and OK keeps the
+// new entry in use; Cancel takes it away again.
+TEST_F(UIMoreColorAdjustmentsHandlerTest, TheDialogsOwnButtonsConfirmOrCancel) {
+  for (const int kiDialog : {188, 189, 190, 191, 192, 193, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204}) {
+    for (const bool kfOk : {true, false}) {
+      SCOPED_TRACE(testing::Message() << kiDialog << " " << kfOk);
+      AdjustmentModel o;
+      DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
+      oLauncher.Answer({u"Use these adjustments", kfOk ? u"OK" : u"Cancel"}, !kfOk);
+      EXPECT_EQ(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(kiDialog, o.Job(), nullptr, nullptr), kfOk);
+      EXPECT_TRUE(oLauncher.m_fAllFound);
+      ASSERT_EQ(o.List().GetNumItems(), kfOk ? 1u : 0u);
+      if (kfOk) {
+        EXPECT_EQ(o.Marker(0), 10571);
+      }
+    }
+  }
+}
+
 TEST_F(UIMoreColorAdjustmentsHandlerTest, TheDialogsAreSavedAsPictures) {
   for (int iDialog : {195, 203}) {
     SCOPED_TRACE(iDialog);

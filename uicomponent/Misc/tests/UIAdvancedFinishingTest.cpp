@@ -878,3 +878,31 @@ TEST(UIAdvancedFinishingCapabilityManager, TheExcludedProductGetsNoPerFinisherSi
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UIFinishingKeywordValues, KnownKeywordsAnswerAsTheDictionaryAndUnknownOnesRaiseEveryTime) {
+  const struct {
+    DataModelIds::tagFeatureEnum eFeature;
+    const char16_t* pszKeyword;
+  } kaCases[] = {
+      {FID::kFinishings, u"20"},         {FID::kFinishings, u"90"},          {FID::kFinishings, u"1011"},
+      {FID::kSimpleStaple, u"kvnd-20"},  {FID::kSimpleStaple, u"kvnd-28"},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(static_cast<int>(&c - kaCases));
+    const DataModelIds::tagValueEnum keExpected = ValueId(FeatureId(c.eFeature), CXString(c.pszKeyword)).GetValueEnum();
+    // The second answer comes from what the first kept.
+    EXPECT_EQ(AID::KeywordValue(c.eFeature, c.pszKeyword), keExpected);
+    EXPECT_EQ(AID::KeywordValue(c.eFeature, c.pszKeyword), keExpected);
+  }
+  // The same keyword under another feature is another value, or none.
+  EXPECT_NE(AID::KeywordValue(FID::kSimpleStaple, u"kvnd-20"), AID::KeywordValue(FID::kFinishings, u"20"));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_ANY_THROW(AID::KeywordValue(FID::kFinishings, u"kvnd-no-such-finishing"));
+    EXPECT_ANY_THROW(AID::KeywordValue(FID::kSimpleStaple, u"20"));
+  }
+}
+
+}  // namespace

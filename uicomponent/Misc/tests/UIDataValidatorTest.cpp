@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../../testsupport/RecordedReports.h"
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "BooleanFeatureRef.h"
 #include "ByteBuffer.h"
@@ -232,5 +233,88 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
       EXPECT_EQ(ordantest::Str(csMessage).rfind(kstrStart, 0), 0u) << ordantest::Narrow(csMessage);
     }
     DestroyWindow(hwndPage);
+  }
+}
+
+namespace datavalidatortest {
+
+// The edit boxes of a dialog, in creation order.
+std::vector<int> Edits(HWND hDlg) {
+  std::vector<int> v;
+  EnumChildWindows(
+      hDlg,
+      [](HWND h, LPARAM l) -> BOOL {
+        WCHAR sz[32] = {};
+        GetClassNameW(h, sz, 32);
+        std::u16string str(sz);
+        for (char16_t& c : str) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+        if (str == u"EDIT") reinterpret_cast<std::vector<int>*>(l)->push_back(GetDlgCtrlID(h));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&v));
+  return v;
+}
+
+std::u16string Text(DataModelManager& ro, const char16_t* psz) {
+  CXString cs;
+  ro.GetStringFeature(Path(psz)).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  return ordantest::Str(cs);
+}
+
+}  // namespace datavalidatortest
+
+// The dialogs the checks open let the user give what was missing: the
+// saved job's name and passcode (72), with the save location and the
+// passcode switch for a stored job (83), the form's name (86). OK keeps the
+// name typed, Cancel does not.
+TEST_F(UIDataValidatorTest, TheDialogsOfTheChecksHoldTheMissingSettings) {
+  const struct {
+    int iDialog;
+    int iJobType;
+    std::vector<std::u16string> vCaptions;
+    size_t cEdits;
+    const char16_t* pszName;
+  } kaCases[] = {
+      {72, 7900, {u"Job name:", u"Passcode:", u"Confirm passcode:"}, 3u, u"job-save-disposition/save-info/save-name"},
+      {83, 7895, {u"Job name:", u"Save location:", u"Secure this job with a passcode", u"Passcode:", u"Confirm passcode:"}, 3u,
+       u"job-save-disposition/save-info/save-name"},
+      {86, 7903, {u"Form name:"}, 1u, u"form-save/form-save-info/form-save-name"}};
+  for (const auto& k : kaCases) {
+    for (const bool kfOk : {true, false}) {
+      SCOPED_TRACE(testing::Message() << k.iDialog << " " << kfOk);
+      HandlerModel o;
+      DataModelManager& ro = o.Build(
+          [](SourceDataIntegratorInterfaces& r) {
+            ValidatorFacts(r, Rules{});
+            Supported(r, u"", {u"kvnd-priv-ui-save-passcode"});
+          },
+          {});
+      o.SetOptionNum(u"kvnd-job-type", k.iJobType);
+      o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+      DialogLauncher oLauncher(ro, o.Product());
+      std::vector<std::u16string> vMissing;
+      size_t cEdits = 0;
+      const char* kpszDir = std::getenv("ORDAN_TEST_PNG_DIR");
+      oLauncher.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+        // A private saved job without a passcode is offered one on OK: taken.
+        if (oLauncher.m_cShown != 1) return true;
+        for (const std::u16string& krs : k.vCaptions) {
+          const int kiId = DialogLauncher::FindControl(hDlg, krs);
+          if (kiId == 0 || !IsWindowVisible(GetDlgItem(hDlg, kiId))) vMissing.push_back(krs);
+        }
+        const std::vector<int> kv = Edits(hDlg);
+        cEdits = kv.size();
+        if (!kv.empty()) roRobot.Type(hDlg, kv[0], u"Quarterly");
+        if (kpszDir != nullptr && kfOk)
+          roRobot.SaveAsPng(hDlg, std::string(kpszDir) + "/saved_job_" + std::to_string(k.iDialog) + ".png");
+        return kfOk;
+      });
+      EXPECT_EQ(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+                    k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr),
+                kfOk);
+      EXPECT_TRUE(vMissing.empty()) << ordantest::Narrow(vMissing.empty() ? std::u16string() : vMissing[0]);
+      EXPECT_EQ(cEdits, k.cEdits);
+      EXPECT_EQ(Text(ro, k.pszName), kfOk ? std::u16string(u"Quarterly") : std::u16string());
+    }
   }
 }

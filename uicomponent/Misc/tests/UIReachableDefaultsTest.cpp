@@ -5,10 +5,16 @@
 // driver's defaults: the user's choice survives the page's Defaults.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "../../GuiDll/tests/PanelkitTestModel.h"
 #include "../../../testsupport/RecordedReports.h"
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "../../Handlers/tests/HandlerTestModel.h"
 #include "BooleanFeatureRef.h"
 #include "DialogRobot.h"
 #include "EventNotification.h"
@@ -209,4 +215,165 @@ TEST_F(UIReachableDefaultsTest, APopupDialogsDefaultsTakeInTheSettingsOfTheDialo
   EXPECT_TRUE(oDialog.getSettings().Contains(Box())) << "the reachable dialog's box joined the dialog's settings";
   EXPECT_TRUE(fAfterDefaults) << "the box takes no part in the driver's defaults";
   EXPECT_EQ(iLightness, 0) << "the black-and-white dialog's lightness went back with the dialog that opens it";
+}
+
+namespace reachabledefaultstest {
+
+constexpr int32_t kEnvelopeBox = 1111;  // kvnd-do-not-show-again-envelope-warning
+constexpr int32_t kEnvelopeDialog = 319;
+
+// A page whose buttons open their dialogs only while the user has not
+// turned them off (action 29): the envelope warning and the restricted
+// printing dialog.
+struct ConditionalOpenerPage {
+  explicit ConditionalOpenerPage(int32_t iNumber)
+      : oEnvelope{reinterpret_cast<UITextField>(u"Envelopes..."), 29, 80, kEnvelopeDialog, 0},
+        oRestricted{reinterpret_cast<UITextField>(u"Restrictions..."), 29, 80, kRestrictedDialog, 1},
+        aControls{UIControlRecord{14, 0, &oEnvelope}, UIControlRecord{14, 0, &oRestricted}},
+        aMolecules{UIMoleculeRecord{19, 0, 0, 1, 0, 0, 0, &aControls[0], 1, nullptr, 0, nullptr},
+                   UIMoleculeRecord{19, 0, 0, 1, 0, 0, 0, &aControls[1], 1, nullptr, 0, nullptr}},
+        aColumns{UIColumnRecord{aMolecules, 2}},
+        oRecord{iNumber, reinterpret_cast<UITextField>(u"Conditional"), u"", 200, 80, 7, 7, 0, aColumns, 1, nullptr, 0,
+                nullptr, 0, nullptr, 0},
+        oData(&oRecord) {}
+  UIButtonRecord oEnvelope, oRestricted;
+  UIControlRecord aControls[2];
+  UIMoleculeRecord aMolecules[2];
+  UIColumnRecord aColumns[1];
+  UIContainerRecord oRecord;
+  UIContainerData oData;
+};
+
+// The driver's defaults leave both boxes clear.
+class BoxesDefaultSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(paneltest::F(kDoNotShowAgain))).SetValue(false);
+    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(paneltest::F(kEnvelopeBox))).SetValue(false);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+bool Flag(DataModelManager& ro, int32_t iFeature) {
+  bool f = false;
+  ro.GetBooleanFeature(SettingIdentifier(paneltest::F(iFeature))).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
+  return f;
+}
+
+}  // namespace reachabledefaultstest
+
+// Buttons that open a dialog only until the user turns it off reach that
+// dialog as well: the tab's Defaults clear the envelope warning's box (it
+// takes part in the driver's defaults), while the restricted-printing
+// dialog's box keeps the user's choice as before.
+TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetTheBoxOfADialogItsButtonsOpenConditionally) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDoNotShowAgain, kEnvelopeBox});
+  BoxesDefaultSource oDefaults;
+  DataModelManager& roModel = oFixture.Build({&oDefaults});
+  Launching oLaunch(oFixture, roModel);
+  const ConditionalOpenerPage koPage(932);
+  UITab oTab(&roModel, &oLaunch.Strings(), &oLaunch.Events(), &oLaunch.Services(), roModel.GetFeatures(),
+             &oFixture.Product(), false);
+  ASSERT_TRUE(oTab.initialize(koPage.oData));
+  HWND hwnd = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  PROPSHEETPAGEW oSheetPage{};
+  oSheetPage.lParam = reinterpret_cast<LPARAM>(oTab.getMessageManagerCell());
+  _UIWindowsMessage oMessage;
+  oMessage.hwnd = hwnd;
+  oMessage.message = WM_INITDIALOG;
+  oMessage.lParam = reinterpret_cast<LPARAM>(&oSheetPage);
+  ASSERT_TRUE(oTab.handleMessage(oMessage));
+  plat::DialogRobot robot;
+  int cShown = 0;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    ++cShown;
+    robot.CloseBox(hDlg);
+  });
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(kEnvelopeBox))).SetValue(true);
+    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(kDoNotShowAgain))).SetValue(true);
+    roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), hwnd));
+    EXPECT_FALSE(Flag(roModel, kEnvelopeBox)) << "the envelope warning shows again after Defaults";
+    EXPECT_TRUE(Flag(roModel, kDoNotShowAgain)) << "the box takes no part in the driver's defaults";
+  }
+  EXPECT_EQ(cShown, 0) << "the walk builds the dialogs without showing them";
+  DestroyWindow(hwnd);
+}
+
+// The envelope warning (dialog 319) carries a box that stops it: ticked and
+// confirmed, the warning is not shown again until the setting is cleared;
+// Cancel, or OK without the box, leaves it showing.
+namespace reachabledefaultstest {
+
+void EnvelopeFacts(SourceDataIntegratorInterfaces& ro) {
+  handlertest::Supported(ro, u"", {u"kvnd-envelope-warning", u"kvnd-do-not-show-again-envelope-warning"});
+  ro.GetDefaultSettings().GetBooleanFeature(handlertest::Feat(u"kvnd-envelope-warning")).SetValue(true);
+  ro.GetDefaultSettings().GetBooleanFeature(handlertest::Feat(u"kvnd-do-not-show-again-envelope-warning")).SetValue(false);
+}
+
+bool EwStopped(DataModelManager& ro) {
+  bool f = false;
+  ro.GetBooleanFeature(handlertest::Path(u"kvnd-do-not-show-again-envelope-warning")).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
+  return f;
+}
+
+}  // namespace reachabledefaultstest
+
+TEST(UIEnvelopeWarningDialog, TheBoxStopsTheWarningOnlyWhenConfirmed) {
+  const struct {
+    bool fTick;
+    bool fOk;
+  } kaCases[] = {{true, true}, {true, false}, {false, true}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << "tick " << k.fTick << " ok " << k.fOk);
+    handlertest::HandlerModel o(u"SHOWWARNINGDIALOG=yes;");
+    DataModelManager& ro = o.Build(EnvelopeFacts, {});
+    ASSERT_TRUE(o.Supports(u"kvnd-do-not-show-again-envelope-warning"));
+    handlertest::DialogLauncher oLauncher(ro, o.Product());
+    bool fFound = false, fClearWhenShown = false;
+    oLauncher.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      const int kiBox = handlertest::DialogLauncher::FindControl(hDlg, u"Do not show this again");
+      fFound = kiBox != 0 && IsWindowVisible(GetDlgItem(hDlg, kiBox));
+      fClearWhenShown = fFound && !roRobot.IsChecked(hDlg, kiBox);
+      if (fFound && k.fTick) roRobot.Click(hDlg, kiBox);
+      return k.fOk;
+    });
+    UIPopupLauncher& roPopups = *oLauncher.Events()->getPopupLauncher();
+    const ListOfFeaturesRef koJob = ro.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_JOB));
+    EXPECT_EQ(roPopups.doLaunchDialog(319, koJob, nullptr, nullptr), k.fOk);
+    EXPECT_EQ(oLauncher.m_cShown, 1);
+    EXPECT_EQ(oLauncher.m_strCaption, u"Envelopes");
+    EXPECT_TRUE(fFound);
+    EXPECT_TRUE(fClearWhenShown);
+    const bool kfStopped = k.fTick && k.fOk;
+    EXPECT_EQ(EwStopped(ro), kfStopped);
+    // The next envelope: shown again unless stopped.
+    roPopups.doLaunchDialog(319, koJob, nullptr, nullptr);
+    EXPECT_EQ(oLauncher.m_cShown, kfStopped ? 1 : 2);
+  }
+}
+
+TEST(UIEnvelopeWarningDialog, TheDialogIsSavedAsAPicture) {
+  handlertest::HandlerModel o(u"SHOWWARNINGDIALOG=yes;");
+  DataModelManager& ro = o.Build(EnvelopeFacts, {});
+  handlertest::DialogLauncher oLauncher(ro, o.Product());
+  const char* kpszDir = std::getenv("ORDAN_TEST_PNG_DIR");
+  const std::string kstrPng = (kpszDir != nullptr ? std::string(kpszDir) + "/" : ::testing::TempDir()) +
+                              "envelope_warning_319_" + std::to_string(getpid()) + ".png";
+  bool fSaved = false;
+  oLauncher.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+    fSaved = roRobot.SaveAsPng(hDlg, kstrPng);
+    return false;
+  });
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(319, ro.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_JOB)),
+                                                         nullptr, nullptr);
+  ASSERT_TRUE(fSaved);
+  FILE* pf = std::fopen(kstrPng.c_str(), "rb");
+  ASSERT_NE(pf, nullptr);
+  unsigned char ab[4] = {};
+  EXPECT_EQ(std::fread(ab, 1, 4, pf), 4u);
+  std::fclose(pf);
+  if (kpszDir == nullptr) std::remove(kstrPng.c_str());
+  EXPECT_EQ(ab[1], 'P');
 }

@@ -10,13 +10,15 @@
 #include "UIColorAdjustmentImageControl.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
+#include "UIImageControlData.h"
 #include "User.h"
 
 namespace {
 
 class BwPreviewPage {
  public:
-  explicit BwPreviewPage(bool fDarknessOnly) {
+  // uExtra: the extra id of the preview's record (0 none).
+  explicit BwPreviewPage(bool fDarknessOnly, uint32_t uExtra = 0) {
     using namespace handlertest;
     UIBWAdjustmentImageMolecule::s_iSharedMimicIndex = 0;
     m_oModel.Build([fDarknessOnly](SourceDataIntegratorInterfaces& ro) {
@@ -29,7 +31,10 @@ class BwPreviewPage {
         ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"adjust-lightness"), -100, 100);
       NumOptions(ro, u"print-quality-level", {5478, 5479}, 5478);
     });
-    m_oPreviewRecord = UIControlRecord{29, 52, nullptr};
+    m_oPreviewKind.iWidth = 120;
+    m_oPreviewKind.iHeight = 90;
+    m_oPreviewKind.uExtraId = uExtra;
+    m_oPreviewRecord = UIControlRecord{29, 52, uExtra != 0 ? &m_oPreviewKind : nullptr};
     m_oRecord = UIMoleculeRecord{69, 0, 0, 1, 0, 0, 0, &m_oPreviewRecord, 1, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
     m_apo = std::make_unique<UIBWAdjustmentImageMolecule>(_UIMoleculeInitStruct{
@@ -42,6 +47,7 @@ class BwPreviewPage {
   ~BwPreviewPage() { m_apo->deactivate(); }
   UIBWAdjustmentImageMolecule& molecule() { return *m_apo; }
   UIColorAdjustmentImageControl& preview() { return *m_apo->getPreview(); }
+  HWND page() const { return m_oPage.hwnd(); }
   void setInt(const char16_t* psz, int i) { m_oModel.Model().GetIntegerFeature(handlertest::Path(psz)).SetValue(i); }
   void event(DataModelIds::EventEnum e) { m_oModel.Model().ProcessEvent(EventNotification(EventId(e))); }
 
@@ -50,6 +56,7 @@ class BwPreviewPage {
   UIControlIdGenerator m_oIds;
   UIServices m_oServices;
   pickonetest::TestPage m_oPage;
+  UIImageRecord m_oPreviewKind{};
   UIControlRecord m_oPreviewRecord{};
   UIMoleculeRecord m_oRecord{};
   std::unique_ptr<UIMoleculeData> m_apoData;
@@ -86,4 +93,22 @@ TEST(UIBWAdjustmentImageMoleculeTest, StepsThroughNineSamples) {
   EXPECT_EQ(o.molecule().getMimicIndex(), 8);
   User oUser(CXString(u"PrinterDriver"));
   EXPECT_EQ(oUser.GetUserDataLongFromRegistry(o.molecule().printerKey(), CXString(u"MonoMimicIndex"), -1, false), 8);
+}
+
+// The black-and-white preview shares the colour preview's extra id: the
+// control receives it and the molecule leaves the preview's command to the
+// page; without one the command goes the standard way (and is not taken).
+TEST(UIBWAdjustmentImageMoleculeTest, TheExtraIdReachesThePreviewAndItsCommandIsThePages) {
+  for (const uint32_t kuExtra : {77u, 0u}) {
+    SCOPED_TRACE(kuExtra);
+    BwPreviewPage o(false, kuExtra);
+    ASSERT_NE(o.molecule().getPreview(), nullptr);
+    EXPECT_EQ(o.preview().getExtraId(), static_cast<int>(kuExtra));
+    _UIWindowsMessage oMessage;
+    oMessage.hwnd = o.page();
+    oMessage.message = WM_COMMAND;
+    oMessage.wParam = MAKEWPARAM(kuExtra, BN_CLICKED);
+    oMessage.lParam = reinterpret_cast<LPARAM>(o.preview().getHwnd());
+    EXPECT_FALSE(o.molecule().handleMessage(oMessage));
+  }
 }

@@ -164,3 +164,85 @@ TEST(UIOneTouchMoleculeTest, APresetButtonClickLoadsThePresetByNameAndTheDescrip
 }
 
 }  // namespace
+
+// The one-touch page's view is reported only where the user shares
+// diagnostic data: the printer's cached device settings say so, or the
+// model's setting does.
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesValueId.h"
+#include "DeviceSettingsManager.h"
+#include "Identity.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "TelemetryUtil4Driver.h"
+#include "TestPrinter.h"
+#include "TestText.h"
+#include "UIOneTouchMolecule.h"
+#include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
+
+namespace {
+
+std::vector<CXString>& PvLaunches() {
+  static std::vector<CXString> s_v;
+  return s_v;
+}
+
+TEST(UIOneTouchPageViewTest, TheCachedDeviceSettingsOrTheModelAllowTheReport) {
+  struct Case {
+    const char* pszName;
+    int iDevice;  // 0: nothing cached
+    int iModel;   // 0: the model has no such setting
+    bool fReported;
+  } const kaCases[] = {
+      {"the device shares", 11287, 0, true},
+      {"the device does not", 11288, 0, false},
+      {"nothing cached, the model shares", 0, 11287, true},
+      {"nothing anywhere", 0, 0, false},
+  };
+  int iPrinter = 0;
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    ProductData oProduct;
+    entrytest::EntryHost oHost(
+        [&k](SourceDataIntegratorInterfaces& ro) {
+          if (k.iModel == 0) return;
+          entrytest::Support(ro, {1154});
+          ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+              SettingIdentifier(entrytest::F(1154)), {ValueId(entrytest::V(11287)), ValueId(entrytest::V(11288))}, true);
+          ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(1154))).SetValue(ValueId(entrytest::V(k.iModel)), true, false);
+        },
+        &oProduct);
+    plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+    ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so"));
+    const std::u16string kstrName = u"One-Touch Printer " + entrytest::Digits(++iPrinter);
+    const HANDLE khPrinter = ordantest::AddTestPrinter(kstrName.c_str());
+    ASSERT_NE(khPrinter, nullptr);
+    if (k.iDevice != 0) {
+      AttributeBytesIndexedList oDevice;
+      oDevice.SetAttributeBytes(AttributeBytesFeatureId(1154), AttributeBytesOptionValue(AttributeBytesValueId(k.iDevice)));
+      AttributeBytesRawList oRaw;
+      oRaw.ImportFromIndexedList(oDevice);
+      Printer oPrinter(khPrinter);
+      DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+    }
+    oProduct.Initialize(khPrinter, CXString(u"Ordan C500"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    PvLaunches().clear();
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting([](const CXString&, const CXString& krcsLine) { PvLaunches().push_back(krcsLine); });
+    const UIMoleculeRecord koRecord{103, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+    UIMolecule* p = oHost.Make(koRecord);
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting(nullptr);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(PvLaunches().size(), k.fReported ? 1u : 0u);
+    if (k.fReported) {
+      EXPECT_NE(ordantest::Str(PvLaunches()[0]).find(u"ScreenNameId|25"), std::u16string::npos);
+    }
+    p->deactivate();
+    ClosePrinter(khPrinter);
+  }
+}
+
+}  // namespace

@@ -13,6 +13,8 @@
 #include "UIColorAdjustmentImageMolecule.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "NotificationBundle.h"
@@ -28,7 +30,9 @@ namespace CaDM = DataModelIds;
 // sentences, the preview switch and the colour effects.
 class CaPreviewPage {
  public:
-  explicit CaPreviewPage(bool fDarkness = false) {
+  // uExtra and uFrameExtra: the extra ids of the preview's and the
+  // picture's records (0 none; with either the records carry their sizes).
+  explicit CaPreviewPage(bool fDarkness = false, uint32_t uExtra = 0, uint32_t uFrameExtra = 0) {
     using namespace handlertest;
     UIColorAdjustmentImageMolecule::s_iLastCorrection = CaDM::VAL_UNSPECIFIED;
     UIColorAdjustmentImageMolecule::s_iSharedMimicIndex = 0;
@@ -49,8 +53,20 @@ class CaPreviewPage {
       NumOptions(ro, u"kvnd-ui-color-effects", {11171, 11172, 11173}, 0);
       NumOptions(ro, u"kvnd-ui-page-overrides-temp-col/kvnd-ui-color-effects", {11171, 11172, 11173}, 0);
     });
-    m_oPreviewRecord = UIControlRecord{29, 143, nullptr};
-    m_oRecord = UIMoleculeRecord{68, 0, 0, 1, 0, 0, 0, &m_oPreviewRecord, 1, nullptr, 0, nullptr};
+    m_aoControls[0] = UIControlRecord{29, 143, nullptr};
+    int iControls = 1;
+    if (uExtra != 0 || uFrameExtra != 0) {
+      m_aoKinds[0].iWidth = 120;
+      m_aoKinds[0].iHeight = 90;
+      m_aoKinds[0].uExtraId = uExtra;
+      m_aoKinds[1].iWidth = 132;
+      m_aoKinds[1].iHeight = 102;
+      m_aoKinds[1].uExtraId = uFrameExtra;
+      m_aoControls[0].pKindRecord = &m_aoKinds[0];
+      m_aoControls[1] = UIControlRecord{18, 0, &m_aoKinds[1]};
+      iControls = 2;
+    }
+    m_oRecord = UIMoleculeRecord{68, 0, 0, 1, 0, 0, 0, m_aoControls, iControls, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
     m_apoMolecule = std::make_unique<UIColorAdjustmentImageMolecule>(_UIMoleculeInitStruct{
         m_apoData.get(), &m_oIds, nullptr, &m_oServices, nullptr, &model(), nullptr, &m_oModel.Product(),
@@ -58,8 +74,10 @@ class CaPreviewPage {
     m_apoMolecule->setLocationAndWidth(POINT{10, 10}, 200);
     m_apoMolecule->initialize(m_oPage.hwnd(), m_oPage.font(), m_oPage.font(), nullptr);
     m_apoMolecule->activate();
+    m_oPage.add(m_apoMolecule.get());
   }
   ~CaPreviewPage() {
+    m_oPage.clear();
     m_apoMolecule->deactivate();
     m_apoMolecule.reset();
   }
@@ -67,6 +85,7 @@ class CaPreviewPage {
   handlertest::HandlerModel& handlerModel() { return m_oModel; }
   UIColorAdjustmentImageMolecule& molecule() { return *m_apoMolecule; }
   UIColorAdjustmentImageControl& preview() { return *m_apoMolecule->getPreview(); }
+  pickonetest::TestPage& page() { return m_oPage; }
   void setInt(const char16_t* psz, int i) { model().GetIntegerFeature(handlertest::Path(psz)).SetValue(i); }
   int getInt(const char16_t* psz) {
     int i = -999;
@@ -87,7 +106,8 @@ class CaPreviewPage {
   UIControlIdGenerator m_oIds;
   UIServices m_oServices;
   pickonetest::TestPage m_oPage;
-  UIControlRecord m_oPreviewRecord{};
+  UIImageRecord m_aoKinds[2]{};
+  UIControlRecord m_aoControls[2]{};
   UIMoleculeRecord m_oRecord{};
   std::unique_ptr<UIMoleculeData> m_apoData;
   std::unique_ptr<UIColorAdjustmentImageMolecule> m_apoMolecule;
@@ -197,4 +217,62 @@ TEST(UIColorAdjustmentImageMoleculeTest, AnImportRedrawsThePreviewFromTheModel) 
                                                     FeatureChangeId(CaDM::FEAT_CHANGE_FEATURE_IMPORTED)));
   o.molecule().ProcessNotification(oBundle, CaDM::OBSERVER_PRIORITY_FEATURE_SYNC);
   EXPECT_FLOAT_EQ(o.preview().m_fLightness, 0.5f);
+}
+
+namespace {
+// Records the commands the molecules before it leave unhandled.
+class CaCommandRecorder : public UIMessageHandler {
+ public:
+  bool handleMessage(const _UIWindowsMessage& krMessage) override {
+    if (krMessage.message == WM_COMMAND) m_v.push_back({LOWORD(krMessage.wParam), HIWORD(krMessage.wParam), krMessage.lParam});
+    return false;
+  }
+  void dump() const override {}
+  struct Command {
+    WORD wId;
+    WORD wCode;
+    LPARAM lFrom;
+  };
+  std::vector<Command> m_v;
+};
+}  // namespace
+
+// The extra ids of the definition reach both controls; a preview with one
+// reports a click as that command, which the molecule leaves to the page;
+// without one a click sends nothing.
+TEST(UIColorAdjustmentImageMoleculeTest, TheExtraIdMakesAClickOnThePreviewAPageCommand) {
+  const struct {
+    uint32_t uExtra;
+    uint32_t uFrameExtra;
+  } kaCases[] = {{2000, 0}, {2000, 31}, {0, 31}, {0, 0}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.uExtra << " " << k.uFrameExtra);
+    CaPreviewPage o(false, k.uExtra, k.uFrameExtra);
+    ASSERT_NE(o.molecule().getPreview(), nullptr);
+    EXPECT_EQ(o.preview().getExtraId(), static_cast<int>(k.uExtra));
+    if (k.uExtra != 0 || k.uFrameExtra != 0) {
+      ASSERT_NE(o.molecule().getStaticImage(), nullptr);
+      EXPECT_EQ(o.molecule().getStaticImage()->getExtraId(), static_cast<int>(k.uFrameExtra));
+    }
+    CaCommandRecorder oRecorder;
+    o.page().add(&oRecorder);
+    HWND hwndPreview = o.preview().getHwnd();
+    SendMessageW(hwndPreview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(hwndPreview, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    if (k.uExtra == 0) {
+      EXPECT_TRUE(oRecorder.m_v.empty());
+      continue;
+    }
+    ASSERT_EQ(oRecorder.m_v.size(), 1u);
+    EXPECT_EQ(oRecorder.m_v[0].wId, k.uExtra);
+    EXPECT_EQ(oRecorder.m_v[0].wCode, BN_CLICKED);
+    EXPECT_EQ(oRecorder.m_v[0].lFrom, reinterpret_cast<LPARAM>(hwndPreview));
+    // The molecule answers the command as not its own.
+    _UIWindowsMessage oMessage;
+    oMessage.hwnd = o.page().hwnd();
+    oMessage.message = WM_COMMAND;
+    oMessage.wParam = MAKEWPARAM(k.uExtra, BN_CLICKED);
+    oMessage.lParam = reinterpret_cast<LPARAM>(hwndPreview);
+    EXPECT_FALSE(o.molecule().handleMessage(oMessage));
+  }
 }

@@ -32,6 +32,7 @@
 #include "UIColorAdjustmentImageMolecule.h"
 #include "UIDefinitionRecords.h"
 #include "UIEventIds.h"
+#include "UIExceptionsAndInsertsDataSource.h"
 #include "UiMenus.h"
 #include "UiPainting.h"
 #include "UiWindows.h"
@@ -465,6 +466,63 @@ TEST(UIColorPagesTest, InGermanTheColourTextsComeFromTheGermanLibrary) {
   EXPECT_EQ(kstrLast.substr(kstrLast.size() - 8), u" machen.");
   EXPECT_EQ(kstrOther.substr(kstrOther.size() - 8), u" machen;");
   TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+}
+
+// The colour page opened over a page override follows that page override's
+// adjustments, not the job's: its preview shows the page override's
+// lightness, and its sliders and correction are the page override's.
+TEST(UIColorPagesTest, OverAPageOverrideThePageShowsThePageOverridesAdjustments) {
+  UIColorAdjustmentImageMolecule::s_iLastCorrection = DM::VAL_UNSPECIFIED;
+  UIColorAdjustmentImageMolecule::s_iSharedMimicIndex = 0;
+  HandlerModel o;
+  UIExceptionsAndInsertsDataSource oPages(o.Product());
+  const char16_t* const kapszSliders[] = {u"adjust-lightness", u"adjust-contrast", u"adjust-saturation",
+                                          u"adjust-cyan-red", u"adjust-magenta-green", u"adjust-yellow-blue"};
+  DataModelManager& ro = o.Build(
+      [&](SourceDataIntegratorInterfaces& r) {
+        Supported(r, u"", {u"page-overrides", u"color-adjustment-set", u"kvnd-priv-nl-color-mode"});
+        Supported(r, u"", {kapszSliders[0], kapszSliders[1], kapszSliders[2], kapszSliders[3], kapszSliders[4],
+                           kapszSliders[5]});
+        Supported(r, u"page-overrides", {u"color-adjustment-set", kapszSliders[0], kapszSliders[1], kapszSliders[2],
+                                         kapszSliders[3], kapszSliders[4], kapszSliders[5]});
+        for (const char16_t* psz : kapszSliders) {
+          r.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(psz), -50, 50);
+          r.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(std::u16string(u"page-overrides/") + psz), -50, 50);
+        }
+        NumOptions(r, u"color-adjustment-set", {6012, 6015}, 6012);
+        NumOptions(r, u"page-overrides/color-adjustment-set", {6012, 6015}, 6012);
+        NumOptions(r, u"kvnd-priv-nl-color-mode", {10565, 10566}, 10565);
+      },
+      {&oPages});
+  ro.GetListOfValues(Path(u"page-overrides")).CreateListOfFeatures();
+  ASSERT_TRUE(o.Supports(u"kvnd-ui-page-overrides-temp-col/adjust-lightness"));
+  ro.GetIntegerFeature(Path(u"adjust-lightness")).SetValue(0);
+  ro.GetIntegerFeature(Path(u"kvnd-ui-page-overrides-temp-col/adjust-lightness")).SetValue(40);
+  const auto Mean = [&](const ListOfFeaturesRef& kroPath) {
+    DialogLauncher oLauncher(ro, o.Product());
+    const std::string kstrPng = ::testing::TempDir() + "color-page-scope-" + std::to_string(getpid()) + ".png";
+    SavedPixels oPixels;
+    oLauncher.AnswerEach([&](HWND hDlg, plat::DialogRobot&) {
+      if (!plat::SaveWindowTreePng(hDlg, kstrPng)) return false;
+      const std::shared_ptr<GdiSurface> ksp = GdiSurface::ReadPng(kstrPng.c_str());
+      const HWND khPreview = PreviewOf(hDlg);
+      if (!ksp || khPreview == nullptr) return false;
+      RECT rcDlg{}, rc{};
+      GetWindowRect(hDlg, &rcDlg);
+      GetWindowRect(khPreview, &rc);
+      for (int y = rc.top - rcDlg.top; y < rc.bottom - rcDlg.top; ++y)
+        for (int x = rc.left - rcDlg.left; x < rc.right - rcDlg.left; ++x) oPixels.v.push_back(ksp->GetPixel(x, y) & 0xFFFFFF);
+      return false;
+    });
+    oLauncher.Events()->getPopupLauncher()->doLaunchDialog(371, kroPath, nullptr, nullptr);
+    std::remove(kstrPng.c_str());
+    EXPECT_EQ(oLauncher.m_cShown, 1);
+    EXPECT_FALSE(oPixels.v.empty());
+    return oPixels.Mean();
+  };
+  const double kdJob = Mean(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)));
+  const double kdPage = Mean(ro.GetListOfFeatures(SettingIdentifier(static_cast<DM::tagFeatureEnum>(804))));
+  EXPECT_GT(kdPage, kdJob + 10) << "the page override's lightness 40 against the job's 0";
 }
 
 }  // namespace colorpages_test

@@ -12,6 +12,9 @@
 #include "PlatformVersion.h"
 #include "StringFeatureRef.h"
 #include "UIDelayPrintMolecule.h"
+#include "UIImageControlData.h"
+#include "UIImageMolecule.h"
+#include "UIDefinitionRecords.h"
 #include "UIEntryControlData.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
@@ -157,4 +160,48 @@ TEST(UIDelayPrintMoleculeTest, AFaxTimeWorksOnlyWhileTheFaxIsSentAtATime) {
     EXPECT_TRUE(IsWindowEnabled(h));
   EXPECT_EQ(GetFocus(), p->getHourEdit());
   p->deactivate();
+}
+
+TEST(UIDelayPrintMoleculeTest, TheImageSitsLeftOfTheCaptionAndTheFieldBelowIt) {
+  Clock oClock(false);
+  struct Case {
+    bool fImage, fCaption;
+    POINT ptField;  // the molecule's own place for a layout at (10, 20)
+  } const kaCases[] = {
+      {true, true, {30, 29}},
+      {true, false, {30, 20}},
+      {false, true, {10, 29}},
+      {false, false, {10, 20}},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(std::to_string(k.fImage) + std::to_string(k.fCaption));
+    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { DelayFacts(ro, u"10", 10580, 10583); });
+    static const int64_t kaiPicture[] = {12129};
+    UIImageRecord oImage{103, 0, nullptr, 0, 3, kaiPicture, 1, 16, 16};
+    const UIControlRecord koImageControl = Control(18, 1, &oImage);
+    UITextRecord oText{0, 0, 8, 0, entrytest::Literal(u"Print at"), 0, 0};
+    const UIControlRecord koTextControl = Control(12, 1, &oText);
+    std::vector<UIMoleculeRecord> vChildren;
+    if (k.fImage) vChildren.push_back(Molecule(18, &koImageControl, 1));
+    if (k.fCaption) vChildren.push_back(Molecule(16, &koTextControl, 1));
+    DelayRecords oRecords(51);
+    UIMoleculeRecord oMolecule = oRecords.Get();
+    oMolecule.pChildren = vChildren.data();
+    oMolecule.iChildCount = static_cast<int32_t>(vChildren.size());
+    auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oMolecule, POINT{10, 20}, 150));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getImage() != nullptr, k.fImage);
+    if (p->getImage() != nullptr) {
+      EXPECT_EQ(p->getImage()->getLocation().x, 10);
+      EXPECT_EQ(p->getImage()->getLocation().y, 20);
+    }
+    EXPECT_EQ(p->getLocation().x, k.ptField.x);
+    EXPECT_EQ(p->getLocation().y, k.ptField.y);
+    RECT rc{};
+    GetWindowRect(p->getHourEdit(), &rc);
+    POINT pt{rc.left, rc.top};
+    ScreenToClient(oHost.Window(), &pt);
+    EXPECT_GT(pt.x, k.ptField.x) << "the time controls follow the image";
+    p->deactivate();
+  }
 }

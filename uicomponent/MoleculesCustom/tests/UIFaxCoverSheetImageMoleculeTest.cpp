@@ -325,3 +325,34 @@ TEST(UIFaxCoverSheetImageMoleculeTest, AStrayControlIsReportedAndSkippedAndTheDu
   EXPECT_EQ(recordedreports::CountReports(u"Controls"), 1u);
   p->deactivate();
 }
+
+// The page the preview draws: an A4 cover sheet is a white page of 210:297,
+// any other size a letter page of 8.5:11 (measured in its drawn pixels,
+// along the top and left margins, which hold no text).
+TEST(UIFaxCoverSheetImageMoleculeTest, TheDrawnPageIsA4OrLetter) {
+  for (const bool kfA4 : {true, false}) {
+    SCOPED_TRACE(kfA4);
+    FcsFactsFlags k;
+    k.fA4 = kfA4;
+    FcsPage oPage(k);
+    FcsDefinition oDefinition;
+    UIFaxCoverSheetImageMolecule* p = oPage.Make(oDefinition);
+    ASSERT_NE(p, nullptr);
+    UIFaxCoverSheetImageControl* pPreview = p->getPreview();
+    ASSERT_NE(pPreview, nullptr);
+    FcsCanvas oCanvas;
+    pPreview->draw(pPreview->getHwnd(), oCanvas.Dc());
+    HDC hPage = pPreview->getMemoryDC();
+    ASSERT_NE(hPage, nullptr);
+    const auto fnWhite = [hPage](int x, int y) { return GetPixel(hPage, x, y) == RGB(255, 255, 255); };
+    int cx = 0, cy = 0;
+    while (fnWhite(3 + cx, 3)) ++cx;
+    while (fnWhite(3, 3 + cy)) ++cy;
+    ASSERT_GT(cx, 100);
+    ASSERT_GT(cy, 100);
+    // The white area runs from 2 to the page's edge less one.
+    const double kdRatio = double(cx + 2) / double(cy + 2);
+    EXPECT_NEAR(kdRatio, kfA4 ? 210.0 / 297.0 : 8.5 / 11.0, 0.005) << cx << "x" << cy;
+    p->deactivate();
+  }
+}

@@ -16,6 +16,10 @@
 #include "UIJobAccountingCodesMolecule.h"
 #include "UIPellorJobAccountingCodesMolecule.h"
 #include "UIZidJobAccountingCodesMolecule.h"
+#include "UISpecialFeatureHandler.h"
+#include "FeatureIdList.h"
+#include "TestPrinter.h"
+#include "Identity.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
 
@@ -187,5 +191,151 @@ TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredProductFamilyKeepsTheStandar
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(LimitOf(p->getUserId()), std::u16string(psz) == u"N3L0" ? 32 : 64);
     p->deactivate();
+  }
+}
+
+namespace jobaccountingtest {
+
+// The configuration manager's answer for the printer, and what it was asked.
+struct Configured {
+  std::vector<UIConfiguredSetting> v;
+  std::u16string strPrinter, strDriver;
+  int32_t iMode = 0;
+  int cCalls = 0;
+};
+Configured g_oConfigured;
+
+bool ConfiguredReader(const CXString& krcsModel, const CXString& krcsPrinter, int32_t iMode, const CXString&, HANDLE,
+                      std::vector<UIConfiguredSetting>& rv) {
+  ++g_oConfigured.cCalls;
+  g_oConfigured.strDriver = krcsModel.GetLpcwstr();
+  g_oConfigured.strPrinter = krcsPrinter.GetLpcwstr();
+  g_oConfigured.iMode = iMode;
+  rv = g_oConfigured.v;
+  return !rv.empty();
+}
+
+UIConfiguredSetting Code(int32_t iKind, int32_t iFeature, const char16_t* psz) {
+  UIConfiguredSetting o;
+  o.iKind = iKind;
+  o.eFeature = entrytest::F(iFeature);
+  o.iValueKind = 5;
+  o.csStringValue = CXString(psz);
+  return o;
+}
+
+UIConfiguredSetting System(int32_t iValue) {
+  UIConfiguredSetting o;
+  o.iKind = 2;
+  o.fHasSettingIdentifier = true;
+  o.oSettingIdentifier = SettingIdentifier(entrytest::F(kInstallable), entrytest::F(kSystem));
+  o.iValueKind = 2;
+  o.eValue = entrytest::V(iValue);
+  return o;
+}
+
+}  // namespace jobaccountingtest
+
+TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredSystemAndCodesOfThePrinterLockTheirCodes) {
+  using Fn = UIFnJobAccountingCodesMolecule;
+  const auto kpfnOld = UISpecialFeatureHandler::setConfiguredSettingsReader(&ConfiguredReader);
+  struct Case {
+    const char* pszName;
+    int32_t iCurrent;  // the device's current system
+    std::vector<UIConfiguredSetting> v;
+    int32_t iType;
+    std::vector<bool> vfFields;  // user ID, its passcode, account ID, billing ID, its passcode
+  };
+  const Case kaCases[] = {
+      {"nothing configured", 7631, {}, 7620, {false, false, false, false, false}},
+      {"standard becomes local billing secure", 7628,
+       {System(7621), Code(2, kUserId, u"u1"), Code(3, kAccountId, u"a1"), Code(2, kBillingId, u"b1")},
+       7628, {true, false, true, true, false}},
+      {"network becomes network billing", 7629, {System(7622)}, 7629, {false, false, false, false, false}},
+      {"internal under user-only", 7623, {System(7630), Code(2, kUserIdPasscode, u"1234")}, 7623,
+       {false, true, false, false, false}},
+      {"internal elsewhere", 7631, {System(7630)}, 7630, {false, false, false, false, false}},
+      {"job settings and unsupported codes count for nothing", 7631,
+       {System(7631), Code(1, kBillingId, u"b"), Code(2, 720, u"x"), Code(2, kBillingIdPasscode, u"9")}, 7631,
+       {false, false, false, false, true}},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    g_oConfigured = Configured{};
+    g_oConfigured.v = k.v;
+    Device oDevice{{7620, 7623, 7628, 7629, 7630, 7631}, k.iCurrent};
+    EntryHost oHost([&oDevice](SourceDataIntegratorInterfaces& ro) {
+      DeviceFacts(ro, oDevice);
+      entrytest::Support(ro, {255});
+      FeatureIdList oUserDefined;
+      oUserDefined.AddFeature(FeatureId(entrytest::F(255)));
+      ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
+          SettingIdentifier(DM::FEAT_JOB), oUserDefined, true);
+      const CXString kcsName(u"Accounting Queue");
+      const ValueId koQueue = ro.GetCapabilitiesIntegrator().GetOrDefineValue(FeatureId(entrytest::F(255)), kcsName, &kcsName);
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(255)), {koQueue}, true);
+      ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(255))).SetValue(koQueue, true, false);
+    });
+    // An administrator installs the printer in the host's fresh root.
+    plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+    ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Accounting Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so"));
+    const HANDLE khPrinter = ordantest::AddTestPrinter(u"Accounting Queue", u"LPT1:", u"Ordan Accounting Driver");
+    ASSERT_NE(khPrinter, nullptr);
+    CodesRecords oRecords({{84, kUserId}, {84, kAccountId}, {84, kBillingId}});
+    auto* p = dynamic_cast<Fn*>(oHost.Make(oRecords.Get()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(g_oConfigured.cCalls, 1) << "read once, at creation";
+    EXPECT_EQ(g_oConfigured.strPrinter, u"Accounting Queue");
+    EXPECT_EQ(g_oConfigured.strDriver, u"Ordan Accounting Driver");
+    EXPECT_EQ(g_oConfigured.iMode, 3);
+    const Fn::ConfiguredCodes ko = p->readConfiguredAccountingCodes();
+    EXPECT_EQ(ko.iType, k.iType);
+    EXPECT_EQ(std::vector<bool>(ko.afFields, ko.afFields + 5), k.vfFields);
+    p->deactivate();
+    ClosePrinter(khPrinter);
+  }
+  UISpecialFeatureHandler::setConfiguredSettingsReader(kpfnOld);
+  // Only the codes each configured type locks, for the life of the process.
+  EXPECT_TRUE(Fn::isEnforced(7628, Fn::FIELD_USER_ID));
+  EXPECT_TRUE(Fn::isEnforced(7628, Fn::FIELD_ACCOUNT_ID));
+  EXPECT_FALSE(Fn::isEnforced(7628, Fn::FIELD_BILLING_ID)) << "7628 does not lock the billing ID";
+  EXPECT_TRUE(Fn::isEnforced(7623, Fn::FIELD_USER_ID_PASSCODE));
+  EXPECT_FALSE(Fn::isEnforced(7623, Fn::FIELD_USER_ID));
+  EXPECT_TRUE(Fn::isEnforced(7631, Fn::FIELD_BILLING_ID_PASSCODE));
+  EXPECT_FALSE(Fn::isEnforced(7631, Fn::FIELD_BILLING_ID)) << "a job setting locks nothing";
+}
+
+// The shipped dialogs: each of 158 to 160 holds the accounting molecule with
+// the codes its variant binds, labelled, and opens for the device's system.
+TEST(UIJobAccountingCodesMoleculeTest, EachAccountingDialogShowsTheCodesOfItsVariant) {
+  struct Case {
+    std::vector<int32_t> viSystems;
+    int32_t iFamily;
+    int32_t iDialog;
+    std::vector<std::u16string> vLabels;
+    int cEdits;
+  } const kaCases[] = {
+      {{7620, 7621}, 8432, 158, {u"User ID:", u"Account ID:"}, 2},
+      {{7620, 7622}, 8432, 159, {u"User ID:", u"Account ID:"}, 2},
+      {{7620, 7631}, 8432, 160, {u"User ID:", u"Account ID:", u"Billing ID:", u"Passcode:", u"Billing passcode:"}, 5},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iDialog);
+    Device oDevice{k.viSystems, k.viSystems.back(), k.iFamily};
+    EntryHost oHost([&oDevice](SourceDataIntegratorInterfaces& ro) { DeviceFacts(ro, oDevice); }, nullptr, true);
+    ASSERT_EQ(UIJobAccountingCodesMolecule::calculateDialogIdFromCapabilities(&oHost.Model()), k.iDialog);
+    std::vector<std::u16string> vMissing;
+    int cEdits = 0;
+    oHost.Dialogs().AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot&) {
+          for (const std::u16string& krs : k.vLabels)
+            if (handlertest::DialogLauncher::FindControl(hDlg, krs) == 0) vMissing.push_back(krs);
+          cEdits = handlertest::DialogLauncher::CountVisibleEdits(hDlg);
+        },
+        false);
+    oHost.Dialogs().Events()->displayDialog(k.iDialog, oHost.Model().GetFeatures(), nullptr);
+    EXPECT_EQ(oHost.Dialogs().m_cShown, 1);
+    EXPECT_TRUE(vMissing.empty()) << vMissing.size() << " labels missing";
+    EXPECT_GE(cEdits, k.cEdits);
   }
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "RecordedReports.h"
 #include "BooleanFeatureRef.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
+#include "IObserver.h"
 #include "IntegerFeatureRef.h"
 #include "NamedPaperItem.h"
 #include "NamedPaperServices.h"
@@ -366,6 +368,69 @@ TEST(UINamedPaperSummaryMolecule, DeleteAndUseInJobArriveAsEventsAndDeactivateEn
   ro.selectItem(0);
   o.Model().ProcessEvent(21075);
   EXPECT_NE(o.Item(u"Alpha"), nullptr) << "not observed while inactive";
+}
+
+}  // namespace
+
+namespace {
+
+// Adding papers to my list asks about each one my list already has a paper
+// of that name for (dialog 230); not confirmed, that paper is left alone.
+TEST(UINamedPaperSummaryMolecule, ANamesakeInMyListIsAskedAboutAndLeftWhenNotConfirmed) {
+  NpsPage o;
+  for (const char16_t* psz : {u"Alpha", u"Beta", u"Gamma"}) o.Add(psz, u"white");
+  Np* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  UINamedPaperListViewControl& ro = *p->getListView();
+  ro.clearSelection();
+  ro.selectItem(0);
+  ro.selectItem(2);
+  recordedreports::ClearReports();
+  o.Model().ProcessEvent(21076);  // add to my list
+  EXPECT_EQ(recordedreports::CountReports(u"User launching dialog with Id = 230"), 2u) << "one question per namesake";
+  CXString csAsked;
+  o.Model().GetStringFeature(Path(u"kvnd-priv-ui-new-name")).GetValue(csAsked, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(std::u16string(csAsked.GetLpcwstr()), u"Gamma") << "the question names the paper";
+  EXPECT_EQ(NpsNames(ro), (std::vector<std::u16string>{u"Alpha", u"Beta", u"Gamma"}));
+  for (const char16_t* psz : {u"Alpha", u"Beta", u"Gamma"}) EXPECT_NE(o.Item(psz), nullptr) << ordantest::Narrow(psz);
+  p->deactivate();
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the activity indicator runs while the device's papers load.
+class NpsLoadProbe : public IObserver {
+ public:
+  explicit NpsLoadProbe(Np& ro) : m_ro(ro) {}
+  void ProcessNotification(const INotification&, unsigned int) override { m_vfRunning.push_back(m_ro.hasActivityIndicator()); }
+  Np& m_ro;
+  std::vector<bool> m_vfRunning;
+};
+
+// The device loads run the activity indicator from their first delivery to
+// their last; the preferences and the missing-runtime event show 51 and 235.
+TEST(UINamedPaperSummaryMolecule, DeviceLoadsRunTheActivityIndicatorAndTheOtherEventsTheirDialogs) {
+  NpsPage o;
+  o.Add(u"Alpha", u"white");
+  Np* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  for (int iEvent : {21121, 21203}) {
+    SCOPED_TRACE(iEvent);
+    NpsLoadProbe oProbe(*p);
+    o.Model().RegisterObserver(oProbe, EventId(static_cast<DM::EventEnum>(iEvent)), DM::OBSERVER_PRIORITY_EVENT_PRIVILEGED);
+    o.Model().ProcessEvent(iEvent);
+    o.Model().UnregisterObserver(oProbe, EventId(static_cast<DM::EventEnum>(iEvent)), DM::OBSERVER_PRIORITY_EVENT_PRIVILEGED);
+    EXPECT_EQ(oProbe.m_vfRunning, std::vector<bool>{true}) << "running while the load is under way";
+    EXPECT_FALSE(p->hasActivityIndicator()) << "stopped when it ends";
+  }
+  recordedreports::ClearReports();
+  o.Model().ProcessEvent(21079);
+  o.Model().ProcessEvent(21124);
+  EXPECT_EQ(recordedreports::CountReports(u"User launching dialog with Id = 51"), 1u);
+  EXPECT_EQ(recordedreports::CountReports(u"User launching dialog with Id = 235"), 1u);
+  p->deactivate();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // molecules.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "UIPaperScaleImageMolecule.h"
 #include "UIPaperSizeMenuMolecule.h"
 #include "Dimension.h"
+#include "GdiSurface.h"
+#include "UiPopupMenus.h"
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
 #include "ListOfFeaturesRef.h"
@@ -723,6 +726,108 @@ TEST(UIPaperDialogsTest, TheExceptionsPaperMenuOpensUnderTheExceptionCollection)
   std::string strShape;
   for (UINT u : vuStates) strShape += (u & MF_SEPARATOR) != 0 ? '-' : (u & MF_POPUP) != 0 ? 'p' : 'e';
   EXPECT_EQ(strShape, "ee-ppppp-e") << "named paper and the catalog without a line between, five submenus, the advanced settings";
+}
+
+// The special pages' paper menu under the collection a special-page dialog
+// edits: named paper and the catalog, the custom sizes, colours, types,
+// weights and trays, the advanced settings and the post-fuser inserter.
+void SpecialPageFacts(SourceDataIntegratorInterfaces& ro, const std::u16string& kc) {
+  Supported(ro, u"", {kc.c_str()});
+  Supported(ro, kc, {u"kvnd-effective-col", u"media-col", u"media", u"kvnd-media-or-media-key-name", u"kvnd-priv-ui-named-paper",
+                     u"kvnd-priv-ui-paper-catalog", u"kvnd-priv-ui-advanced-paper", u"kvnd-priv-ui-tray",
+                     u"kvnd-priv-ui-custom-size-new", u"kvnd-priv-ui-custom-effective-size-edit"});
+  Supported(ro, kc + u"/kvnd-effective-col", {u"media-col"});
+  Supported(ro, kc + u"/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+  Supported(ro, kc + u"/media-col", {u"media-color", u"kvnd-media-weight-option"});
+  NumOptions(ro, kc + u"/kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
+  NumOptions(ro, kc + u"/kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
+  NumOptions(ro, kc + u"/media-col/media-color", {6751, 6754}, 6751);
+  NumOptions(ro, kc + u"/media-col/kvnd-media-weight-option", {8510, 8511}, 8510);
+  NumOptions(ro, kc + u"/kvnd-priv-ui-tray", {5001, 10406, 10407}, 5001);
+  NumOptions(ro, kc + u"/media", {5001, 8260}, 5001);
+}
+
+// Each covers, inserts and exceptions dialog, opened through the launcher
+// under the collection it edits, holds a paper menu record of its kind; its
+// launch event opens that menu (e an entry, p a submenu, - a line), kept as
+// a picture.
+TEST(UIPaperDialogsTest, TheSpecialPageDialogsOpenTheirPaperMenus) {
+  const std::u16string kstrCover = u"cover-front", kstrInsert = u"kvnd-ui-insert-sheet-temp-col",
+                       kstrException = u"kvnd-ui-page-overrides-temp-col";
+  const std::string kstrNamed = "ee-ppppp-e", kstrCatalog = "e-pppp-e", kstrPlain = "ppp-e";
+  const struct {
+    int iDialog;
+    unsigned uTitle;
+    const std::u16string* kpContext;
+    const char* pszRecord;  // the paper menu record the dialog shows
+    std::string strShape;
+  } kaCases[] = {
+      {128, 2667, &kstrCover, "mol_paper_menu_catalog_c", kstrCatalog},
+      {129, 3486, &kstrCover, "mol_paper_menu_catalog_c", kstrCatalog},
+      {131, 3486, &kstrCover, "mol_paper_menu_covers_130", kstrCatalog},
+      {132, 2667, &kstrCover, "mol_paper_menu_special_named_134", kstrNamed},
+      {133, 3486, &kstrCover, "mol_paper_menu_special_named_134", kstrNamed},
+      {249, 2667, &kstrCover, "mol_paper_menu_covers_edit", kstrPlain},
+      {250, 3486, &kstrCover, "mol_paper_menu_covers_edit_b", kstrPlain},
+      {135, 4341, &kstrInsert, "mol_paper_menu_special_named_134", kstrNamed},
+      {136, 4341, &kstrInsert, "mol_paper_menu_special_named_134", kstrNamed},
+      {137, 3062, &kstrInsert, "mol_paper_menu_catalog_b", kstrCatalog},
+      {138, 4341, &kstrInsert, "mol_paper_menu_catalog_b", kstrCatalog},
+      {139, 4341, &kstrInsert, "mol_paper_menu_catalog_b", kstrCatalog},
+      {141, 863, &kstrException, "mol_paper_menu_special_named_140", kstrNamed},
+      {142, 863, &kstrException, "mol_paper_menu_special_named_140", kstrNamed},
+  };
+  const char* kpszKeep = std::getenv("ORDAN_TEST_PNG_DIR");
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iDialog);
+    const UIMoleculeRecord* kpInDialog = PdMolecule(k.iDialog, 42);
+    ASSERT_NE(kpInDialog, nullptr);
+    EXPECT_EQ(kpInDialog->bContext, 1) << "under the special page's collection";
+    ASSERT_NE(PdMenuOf(kpInDialog), nullptr);
+    EXPECT_EQ(PdMenuOf(kpInDialog), PdMenuOf(FindUIMoleculeRecord(k.pszRecord)));
+    HandlerModel oModel;
+    oModel.Build([&](SourceDataIntegratorInterfaces& ro) { SpecialPageFacts(ro, *k.kpContext); });
+    DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+    const std::string kstrPng = (kpszKeep != nullptr ? std::string(kpszKeep) + "/" : ::testing::TempDir()) +
+                                "paper-dialog-menu-" + std::to_string(k.iDialog) + ".png";
+    std::vector<plat::ShownMenuEntry> vShown;
+    bool fSaved = false;
+    oLauncher.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          roRobot.DismissMenu([&](HMENU h) {
+            vShown = plat::ShownMenuEntries(h);
+            fSaved = plat::SaveShownMenuPng(kstrPng);
+          });
+          oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+              EventId(static_cast<DM::EventEnum>(21026)),
+              Path(*k.kpContext + u"/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
+        },
+        true);
+    oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+        k.iDialog, oModel.Model().GetListOfFeatures(Path(*k.kpContext)), nullptr, nullptr);
+    EXPECT_EQ(oLauncher.m_cShown, 1);
+    EXPECT_EQ(oLauncher.m_strCaption, PdText(k.uTitle));
+    std::string strShape;
+    for (const plat::ShownMenuEntry& kr : vShown)
+      strShape += (kr.uFlags & MF_SEPARATOR) != 0 ? '-' : (kr.uFlags & MF_POPUP) != 0 ? 'p' : 'e';
+    EXPECT_EQ(strShape, k.strShape);
+    ASSERT_TRUE(fSaved);
+    // The picture is as wide as the menu, and the last entry's text (the
+    // post-fuser inserter or the advanced settings) has ink.
+    std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
+    ASSERT_TRUE(sp);
+    const RECT& krcFirst = vShown.front().rc;
+    const RECT& krcLast = vShown.back().rc;
+    EXPECT_GE(sp->Width(), krcFirst.right - krcFirst.left);
+    int cInk = 0;
+    for (int y = krcLast.top; y < krcLast.bottom; ++y)
+      for (int x = krcLast.left; x < krcLast.right; ++x) {
+        const COLORREF kc = sp->GetPixel(x - krcFirst.left + 3, y - krcFirst.top + 3);
+        if (GetRValue(kc) < 128 && GetGValue(kc) < 128 && GetBValue(kc) < 128) ++cInk;
+      }
+    EXPECT_GT(cInk, 20);
+    if (kpszKeep == nullptr) std::remove(kstrPng.c_str());
+  }
 }
 
 }  // namespace paperdialogs_test

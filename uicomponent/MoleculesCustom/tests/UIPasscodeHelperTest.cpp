@@ -386,15 +386,7 @@ TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogShowsBothTypings) {
   int cEdits = 0;
   o.Launcher().AnswerWith(
       [&](HWND hDlg, plat::DialogRobot& roRobot) {
-        EnumChildWindows(
-            hDlg,
-            [](HWND h, LPARAM l) -> BOOL {
-              WCHAR sz[16] = {};
-              GetClassNameW(h, sz, 16);
-              if (std::u16string(sz) == u"Edit" && IsWindowVisible(h)) ++*reinterpret_cast<int*>(l);
-              return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&cEdits));
+        cEdits = handlertest::DialogLauncher::CountVisibleEdits(hDlg);
         fSaved = roRobot.SaveAsPng(hDlg, kstrPng);
         o.SetBytes(u"kvnd-priv-ui-secure-print-passcode", "2468");
         o.SetBytes(u"job-password", "2468");
@@ -575,3 +567,24 @@ TEST_F(UIMultiPasscodeMenuMoleculeTest, ValidityFollowsTheJobTypeAndTheSaveConte
 }
 
 }  // namespace multipasscodetest
+
+namespace {
+
+// The saved-job dialogs take the passcode twice, as the secure-print one.
+TEST_F(UIPasscodeHelperTest, TheSavedJobDialogsShowBothTypings) {
+  for (int32_t iDialog : {72, 83}) {
+    SCOPED_TRACE(iDialog);
+    passcodehelpertest::Fixture o;
+    int cEdits = 0;
+    o.Launcher().AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot&) {
+          cEdits = handlertest::DialogLauncher::CountVisibleEdits(hDlg);
+        },
+        false);
+    o.Helper(true)->displaySavedJobDialog(iDialog);
+    EXPECT_EQ(o.Launcher().m_cShown, 1);
+    EXPECT_GE(cEdits, 2);
+  }
+}
+
+}  // namespace

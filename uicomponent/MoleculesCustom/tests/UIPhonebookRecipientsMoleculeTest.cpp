@@ -5,21 +5,27 @@
 // before the dialog closes; and the properties of an entry or a group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "BooleanFeatureRef.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "FreshProcessStatuses.h"
+#include "Identity.h"
 #include "IntegerFeatureRef.h"
+#include "LanFaxDirectory.h"
 #include "ListOfValuesRef.h"
 #include "MessageBoxPresenter.h"
 #include "OperatingSystem.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
+#include "PeerProgram.h"
 #include "PlatformTime.h"
 #include "PhonebookDB.h"
 #include "StringFeatureRef.h"
+#include "TestPrinter.h"
 #include "TextResourceLoader.h"
 #include "UIEditControl.h"
 #include "UIListViewControl.h"
@@ -503,6 +509,113 @@ TEST(UIPhonebookRecipientsMolecule, ASearchWithoutAReachableDirectoryDisablesItA
     oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-fax-phonebook-search-msg")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
     EXPECT_EQ(std::u16string(cs.GetLpcwstr()), std::u16string(TextResourceLoader::LoadStringW(1741).GetLpcwstr()));
   }
+}
+
+// A search of a reachable directory (a slapd on loopback behind the
+// printer's port settings) lists the recipients that have a fax number and
+// says how many; one answer over the directory's limit means more matched:
+// the list is cut to the limit, the user is told, and the message says so.
+TEST(UIPhonebookRecipientsMolecule, ADirectorySearchListsItsRecipientsAndCutsTheOneOverTheLimit) {
+  static constexpr const char16_t* kpszPrinter = u"Floor3-Fax";
+  static constexpr const char16_t* kpszPort = u"IP_10.0.0.5";
+  PaperHost oHost([](SourceDataIntegratorInterfaces& r) {
+    Supported(r, u"", {u"fax-out-col", u"kvnd-priv-ui-recipient-col", u"kvnd-priv-ui-zevoze-phonebook-options",
+                       u"kvnd-priv-ui-fax-phonebook-search-name-ldap", u"kvnd-priv-ui-fax-phonebook-search-msg",
+                       u"kvnd-priv-ui-zevoze-ldap-status", u"kvnd-printer-name"});
+    Supported(r, u"fax-out-col", {u"recipients-col"});
+    Supported(r, u"kvnd-priv-ui-recipient-col", {u"recipient-name", u"destination-uri"});
+    NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10428);
+    NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status", {10440, 10441}, 10440);
+    FeatureIdList oUserDefined;
+    oUserDefined.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)));
+    r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
+        SettingIdentifier(DataModelIds::FEAT_JOB), oUserDefined, true);
+    const CXString kcsName(kpszPrinter);
+    const int kiPrinter = static_cast<int>(
+        r.GetCapabilitiesIntegrator()
+            .GetOrDefineValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)), kcsName, &kcsName)
+            .GetValueEnum());
+    NumOptions(r, u"kvnd-printer-name", {kiPrinter}, kiPrinter);
+  });
+  // An administrator installed the printer and its port's settings (a
+  // process of its own: the storage decides afresh whether it may write).
+  ordantest::ForgetLowRightsStatuses();
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+  HANDLE hPrinter = ordantest::AddTestPrinter(kpszPrinter, kpszPort);
+  ASSERT_NE(hPrinter, nullptr);
+  struct Closer {
+    HANDLE h;
+    ~Closer() {
+      ordantest::UnrouteDirectory();
+      ClosePrinter(h);
+    }
+  } oCloser{hPrinter};
+  ordantest::SlapdServer oServer;
+  if (!oServer.Start(false)) ORDAN_PEER_MISSING("slapd with ldap-utils");
+  using ordantest::DirectoryPerson;
+  ASSERT_TRUE(oServer.Add(
+      ordantest::DirectoryBase() +
+      DirectoryPerson("cn=Ann Lee", "Ann Lee", "mail: ann@corp.example\nfacsimileTelephoneNumber: 555 0100\n") +
+      DirectoryPerson("cn=Andre Roy", "Andre Roy", "mail: andre@corp.example\n") +
+      DirectoryPerson("cn=Anton Sax", "Anton Sax", "facsimileTelephoneNumber: 555 0300\n") +
+      DirectoryPerson("cn=Bea Holt", "Bea Holt", "facsimileTelephoneNumber: 555 0400\n")));
+  ordantest::RouteDirectory(oServer);
+  ASSERT_TRUE(ordantest::StoreDirectorySettings(
+      hPrinter, kpszPrinter, kpszPort,
+      {{u"XLDAPPriIP", u"127.0.0.1"}, {u"XLDAPBackIP", u"127.0.0.1"}, {u"XLDAPDirRoot", u"dc=corp,dc=example"},
+       {u"XLDAPAttribLoginName", u"uid"}, {u"XLDAPAttribName", u"cn"}, {u"XLDAPAttribEMail", u"mail"},
+       {u"XLDAPAttribFax", u"facsimileTelephoneNumber"}},
+      {{u"XLDAPPriPort", 389}, {u"XLDAPBackPort", 389}}));
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
+  ordantest::ForgetLowRightsStatuses();
+  auto* p = dynamic_cast<UIPhonebookRecipientsMolecule*>(oHost.Make(kPbtFax));
+  ASSERT_NE(p, nullptr);
+  const auto fnMessage = [&oHost] {
+    CXString cs;
+    oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-fax-phonebook-search-msg")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+    return std::u16string(cs.GetLpcwstr());
+  };
+  const auto fnSearch = [&oHost](const char16_t* psz) {
+    oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-fax-phonebook-search-name-ldap")).SetValue(CXString(psz));
+    oHost.Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21093), nullptr);
+  };
+  PbtBoxes oBoxes(IDOK);
+  fnSearch(u"An");
+  EXPECT_TRUE(oBoxes.m_vTexts.empty());
+  EXPECT_EQ(p->getLdapStatus(), 10441);
+  ValueId oStatus;
+  oHost.Model().GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-ldap-status")).GetValue(oStatus, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(static_cast<int>(oStatus.GetValueEnum()), 10441);
+  // Andre has no fax number; Bea does not match.
+  UIListViewControl& roList = *p->getListView();
+  ASSERT_EQ(roList.getItemCount(), 2);
+  std::vector<std::u16string> vNames{PbtCell(roList, 0, 0), PbtCell(roList, 1, 0)};
+  std::sort(vNames.begin(), vNames.end());
+  EXPECT_EQ(vNames, (std::vector<std::u16string>{u"Ann Lee", u"Anton Sax"}));
+  EXPECT_EQ(PbtCell(roList, PbtRowOf(roList, u"Ann Lee"), 1), u"555 0100");
+  EXPECT_EQ(fnMessage(), std::u16string(CXString::FormatString(TextResourceLoader::LoadStringW(468).GetLpcwstr(), 2).GetLpcwstr()));
+  fnSearch(u"Nobody");
+  EXPECT_EQ(roList.getItemCount(), 0);
+  EXPECT_EQ(fnMessage(), std::u16string(TextResourceLoader::LoadStringW(1741).GetLpcwstr()));
+
+  // One more than the limit.
+  const int kiLimit = LDAPPhonebook(nullptr, CXString(kpszPrinter), CXString(kpszPort), 0).GetMaxLDAPSearchResults();
+  ASSERT_GT(kiLimit, 0);
+  std::string strMany;
+  for (int i = 0; i <= kiLimit; ++i)
+    strMany += DirectoryPerson("cn=Zed " + std::to_string(i), "Zed " + std::to_string(i), "facsimileTelephoneNumber: 1\n");
+  ASSERT_TRUE(oServer.Add(strMany));
+  fnSearch(u"Zed");
+  EXPECT_EQ(roList.getItemCount(), kiLimit);
+  EXPECT_EQ(p->getEntries().size(), static_cast<size_t>(kiLimit));
+  ASSERT_EQ(oBoxes.m_vTexts.size(), 1u);
+  EXPECT_EQ(oBoxes.m_vTexts[0], std::u16string(CXString::FormatString(TextResourceLoader::LoadStringW(3755).GetLpcwstr(),
+                                                                      kiLimit, kiLimit).GetLpcwstr()));
+  EXPECT_EQ(fnMessage(), std::u16string(TextResourceLoader::LoadStringW(1173).GetLpcwstr()));
+  // A search under the limit tells nothing more.
+  fnSearch(u"Zed 1000");
+  EXPECT_EQ(roList.getItemCount(), 1);
+  EXPECT_EQ(oBoxes.m_vTexts.size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // most 100 jobs printed with one job.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@
 #include "UiDialogs.h"
 #include "UiListNotifications.h"
 #include "UiWindows.h"
+#include "UiPaint.h"
+#include "Gdi.h"
+#include "GdiPens.h"
 
 namespace printwithtest {
 
@@ -280,4 +284,83 @@ TEST(UIPrintWithListMoleculesTest, APrivateJobsPasscodeIsScrambledOnlyWhereTheDe
               9662);
     o.p->deactivate();
   }
+}
+
+namespace printwithtest {
+
+// The picture a line of the kind gets, through an owner-draw request.
+HBITMAP PictureOf(UIMolecule& ro, int64_t llKind) {
+  PrintWithEntry o{7, 1, llKind, CXString(u"Job")};
+  DRAWITEMSTRUCT oItem{};
+  oItem.itemData = reinterpret_cast<ULONG_PTR>(&o);
+  const SIZE kSize = ro.getItemBitmapSize(&oItem);
+  EXPECT_EQ(kSize.cx, 14);
+  EXPECT_EQ(kSize.cy, 14);
+  return ro.getItemBitmap(&oItem);
+}
+
+}  // namespace printwithtest
+
+TEST(UIPrintWithListMoleculesTest, EachKindOfLineShowsItsOwnPictureBeforeItsName) {
+  Jobs oJobs{{u"Shared job"}, {u"My job"}, 8610};
+  EntryHost oHost([&oJobs](SourceDataIntegratorInterfaces& ro) { JobFacts(ro, oJobs); });
+  SourceRecords oSourceRecords;
+  auto* pSource = dynamic_cast<UIPrintWithSourceListMolecule*>(oHost.Make(oSourceRecords.Get()));
+  ASSERT_NE(pSource, nullptr);
+  SourceRecords oSelectionRecords(63);
+  auto* pSelection = dynamic_cast<UIPrintWithSelectionListMolecule*>(oHost.Make(oSelectionRecords.Get()));
+  ASSERT_NE(pSelection, nullptr);
+  // Source: personal and shared only; selection: every kind, others alike.
+  const HBITMAP khPersonal = PictureOf(*pSource, 1), khShared = PictureOf(*pSource, 2);
+  ASSERT_NE(khPersonal, nullptr);
+  ASSERT_NE(khShared, nullptr);
+  EXPECT_NE(khPersonal, khShared);
+  EXPECT_EQ(PictureOf(*pSource, 3), nullptr);
+  EXPECT_EQ(PictureOf(*pSource, 0), nullptr);
+  std::vector<HBITMAP> v;
+  for (int64_t ll : {1, 2, 3, 0}) v.push_back(PictureOf(*pSelection, ll));
+  for (HBITMAP h : v) {
+    ASSERT_NE(h, nullptr);
+    BITMAP o{};
+    ASSERT_EQ(GetObjectW(h, sizeof(o), &o), static_cast<int>(sizeof(o)));
+    EXPECT_EQ(o.bmWidth, 14);
+    EXPECT_EQ(o.bmHeight, 14);
+  }
+  EXPECT_EQ(std::set<HBITMAP>(v.begin(), v.end()).size(), 4u);
+  EXPECT_EQ(PictureOf(*pSelection, 9), v[3]) << "any other kind";
+  // The personal job's line is drawn with its picture at the left.
+  const HWND khList = static_cast<UIControl*>(pSource->getListBox())->getHwnd();
+  ASSERT_EQ(SendMessageW(khList, LB_GETCOUNT, 0, 0), 2);
+  int iPersonal = -1;
+  for (int i = 0; i < 2; ++i)
+    if (reinterpret_cast<const PrintWithEntry*>(SendMessageW(khList, LB_GETITEMDATA, static_cast<WPARAM>(i), 0))->llKind == 1)
+      iPersonal = i;
+  ASSERT_GE(iPersonal, 0);
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HBITMAP hCanvas = CreateBitmap(120, 16, 1, 32, nullptr);
+  HGDIOBJ hOld = SelectObject(hdc, hCanvas);
+  DRAWITEMSTRUCT oItem{};
+  oItem.CtlType = ODT_LISTBOX;
+  oItem.CtlID = static_cast<UINT>(GetDlgCtrlID(khList));
+  oItem.itemID = static_cast<UINT>(iPersonal);
+  oItem.itemAction = ODA_DRAWENTIRE;
+  oItem.hwndItem = khList;
+  oItem.hDC = hdc;
+  oItem.rcItem = RECT{0, 0, 120, 16};
+  oItem.itemData = static_cast<ULONG_PTR>(SendMessageW(khList, LB_GETITEMDATA, static_cast<WPARAM>(iPersonal), 0));
+  _UIWindowsMessage oMessage;
+  oMessage.hwnd = oHost.Window();
+  oMessage.message = WM_DRAWITEM;
+  oMessage.wParam = oItem.CtlID;
+  oMessage.lParam = reinterpret_cast<LPARAM>(&oItem);
+  EXPECT_TRUE(pSource->handleMessage(oMessage));
+  int cMark = 0;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 14; ++x) cMark += GetPixel(hdc, x, y) == RGB(0, 90, 200) ? 1 : 0;
+  EXPECT_GT(cMark, 4) << "the personal job's head";
+  SelectObject(hdc, hOld);
+  DeleteObject(hCanvas);
+  DeleteDC(hdc);
+  pSelection->deactivate();
+  pSource->deactivate();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@
 #include "UIOneTouchEditPresetsListMolecule.h"
 #include "UiListNotifications.h"
 #include "User.h"
+#include "Gdi.h"
+#include "GdiPens.h"
+#include "UiIcons.h"
+#include "UiPaint.h"
+#include "UiWindows.h"
 
 namespace {
 
@@ -201,6 +207,43 @@ TEST(UIOneTouchEditPresetsListMoleculeTest, TheSavedSettingsListLeavesTheDriverD
   oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-previous-preset-name")).GetValue(cs, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(ordantest::Str(cs), u"Invoice");
   oHost.Model().UnregisterObserver(oRemovals, EventId(DM::EVENT_DRIVER_UI_REMOVE), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  p->deactivate();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIOneTouchEditPresetsListMoleculeTest, TheEditAndDeleteButtonsShowTheirOwnIcons) {
+  PaperHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"", {u"kvnd-saved-settings", u"kvnd-application-name"});
+    NumOptions(ro, u"kvnd-saved-settings", {7280}, 7280);
+  });
+  const UIMoleculeRecord koRecord{105, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  auto* p = dynamic_cast<UIOneTouchEditPresetsListMolecule*>(oHost.Make(koRecord));
+  ASSERT_NE(p, nullptr);
+  std::vector<std::vector<COLORREF>> vvPixels;
+  for (UIButtonControl* pButton : {p->getEditButton(), p->getDeleteButton()}) {
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_NE(GetWindowLongW(pButton->getHwnd(), GWL_STYLE) & BS_ICON, 0);
+    const auto khIcon = reinterpret_cast<HICON>(SendMessageW(pButton->getHwnd(), BM_GETIMAGE, IMAGE_ICON, 0));
+    ASSERT_NE(khIcon, nullptr) << "the library's icon is the button's image";
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HBITMAP hCanvas = CreateBitmap(16, 16, 1, 32, nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hCanvas);
+    RECT rc{0, 0, 16, 16};
+    FillRect(hdc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_TRUE(DrawIconEx(hdc, 0, 0, khIcon, 16, 16, 0, nullptr, DI_NORMAL));
+    std::vector<COLORREF> v;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) v.push_back(GetPixel(hdc, x, y));
+    EXPECT_GT(std::count_if(v.begin(), v.end(), [](COLORREF c) { return c != RGB(255, 255, 255); }), 8);
+    vvPixels.push_back(v);
+    SelectObject(hdc, hOld);
+    DeleteObject(hCanvas);
+    DeleteDC(hdc);
+  }
+  EXPECT_NE(vvPixels[0], vvPixels[1]) << "edit and delete differ";
   p->deactivate();
 }
 

@@ -4,6 +4,8 @@
 // stepping faster and faster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "BooleanFeatureRef.h"
@@ -12,6 +14,7 @@
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
 #include "PaperMoleculeHost.h"
+#include "TextResourceLoader.h"
 #include "UIBitmapButtonControl.h"
 #include "UIBitmapButtonControlData.h"
 #include "UIEntryDefinitionRecords.h"
@@ -28,7 +31,10 @@ namespace DM = DataModelIds;
 // A definition as the dialogs give it: label, presets, X spin, right and
 // left arrows, and for the position the Y spin, down and up arrows.
 struct SxDefinition {
-  SxDefinition(const char16_t* pszBehaviour, int iPresets, int iFirstBitmap, int32_t iX, int32_t iY) {
+  // viTips: the buttons' tooltip text ids, presets then the arrows in
+  // definition order (none: no tooltips).
+  SxDefinition(const char16_t* pszBehaviour, int iPresets, int iFirstBitmap, int32_t iX, int32_t iY,
+               std::vector<int> viTips = {}) {
     oLabel = UITextRecord{0, 0, 8, 0, papertest::Literal(pszBehaviour), 0, 0};
     vControls.push_back(UIControlRecord{12, 1, &oLabel});
     vButtons.reserve(16);
@@ -56,6 +62,8 @@ struct SxDefinition {
       fnArrow(2048);
       fnArrow(2049);
     }
+    for (size_t n = 0; n < viTips.size() && n < vButtons.size(); ++n)
+      vButtons[n].toolTipText = static_cast<uint64_t>(viTips[n]);
     oRecord = UIMoleculeRecord{31, 0, 0, 0, 0, 0, 0, vControls.data(), static_cast<int32_t>(vControls.size()), nullptr, 0,
                                nullptr};
   }
@@ -73,9 +81,11 @@ class SxPreview final : public IObserver {
     const auto* kp = dynamic_cast<const EventNotification*>(&kro);
     if (kp == nullptr) return;
     ++m_cAsked;
-    auto* p = static_cast<UIShortcutXYIntegerMolecule*>(kp->GetParam());
-    m_viIndexes.push_back(p->getJustificationIndex());
-    if (p->getJustificationIndex() != 0) p->setJustificationValue(p->getJustificationIndex(), 77);
+    // The record: left, right, top, bottom, and the edge asked for.
+    auto* pi = static_cast<int32_t*>(kp->GetParam());
+    m_viIndexes.push_back(pi[4]);
+    static constexpr int kaiSlot[] = {-1, 2, 3, 0, 1};
+    if (pi[4] >= 1 && pi[4] <= 4) pi[kaiSlot[pi[4]]] = 77;
   }
   int m_cAsked = 0;
   std::vector<int> m_viIndexes;
@@ -244,6 +254,49 @@ TEST(UIShortcutXYIntegerMolecule, PositionPresetsFollowTheEdgesThePreviewCompute
   SxPage::Click(*p, p->getArrow(UIShortcutXYIntegerMolecule::kDown));
   SxPage::Click(*p, p->getArrow(UIShortcutXYIntegerMolecule::kDown));
   EXPECT_EQ(o.Get(kpszSxY), -1);
+}
+
+// Every preset and arrow carries its tooltip text: the rotation's, the
+// scale's and the position's presets and arrows, each a text of its own.
+TEST(UIShortcutXYIntegerMolecule, PresetsAndArrowsCarryTheirTooltipTexts) {
+  const struct {
+    const char16_t* pszBehaviour;
+    int iPresets, iFirstBitmap;
+    int32_t iX, iY;
+    std::vector<int> viTips;  // presets, then right, left, down, up
+  } kaCases[] = {
+      {u"Rotation", 9, 2000, 2305, 0, {4392, 4393, 4394, 4395, 4396, 4397, 4398, 4399, 4400, 4402, 4401}},
+      {u"Scale", 9, 2018, 2306, 0, {4412, 4413, 4414, 4473, 4408, 4415, 4416, 4417, 4418, 4420, 4419}},
+      {u"Position", 5, 2036, 2308, 2309, {3401, 2506, 2958, 3068, 3369, 4405, 4403, 4406, 4404}},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(std::string(k.pszBehaviour, k.pszBehaviour + std::char_traits<char16_t>::length(k.pszBehaviour)));
+    const SxDefinition kDefinition(k.pszBehaviour, k.iPresets, k.iFirstBitmap, k.iX, k.iY, k.viTips);
+    SxPage o;
+    UIShortcutXYIntegerMolecule* p = o.Make(kDefinition);
+    ASSERT_NE(p, nullptr);
+    std::vector<UIBitmapButtonControl*> vButtons;
+    for (int i = 0; i < k.iPresets; ++i) vButtons.push_back(p->getPreset(i));
+    vButtons.push_back(p->getArrow(UIShortcutXYIntegerMolecule::kRight));
+    vButtons.push_back(p->getArrow(UIShortcutXYIntegerMolecule::kLeft));
+    if (k.iY != 0) {
+      vButtons.push_back(p->getArrow(UIShortcutXYIntegerMolecule::kDown));
+      vButtons.push_back(p->getArrow(UIShortcutXYIntegerMolecule::kUp));
+    }
+    ASSERT_EQ(vButtons.size(), k.viTips.size());
+    std::vector<std::u16string> vTexts;
+    for (size_t n = 0; n < vButtons.size(); ++n) {
+      ASSERT_NE(vButtons[n], nullptr) << n;
+      WCHAR sz[128] = {};
+      GetWindowTextW(vButtons[n]->getHwnd(), sz, 128);
+      const std::u16string kstrText(TextResourceLoader::LoadStringW(static_cast<UINT>(k.viTips[n])).GetLpcwstr());
+      EXPECT_FALSE(kstrText.empty()) << k.viTips[n];
+      EXPECT_EQ(std::u16string(sz), kstrText) << k.viTips[n];
+      vTexts.push_back(kstrText);
+    }
+    std::sort(vTexts.begin(), vTexts.end());
+    EXPECT_EQ(std::unique(vTexts.begin(), vTexts.end()), vTexts.end());
+  }
 }
 
 }  // namespace

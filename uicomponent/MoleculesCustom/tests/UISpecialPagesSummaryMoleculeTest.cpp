@@ -3,6 +3,8 @@
 // delete, and what a job without tickets does to its special pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@
 #include "SelectedSpecialPageItems.h"
 #include "SetOfSettingIds.h"
 #include "SpecialPagesServices.h"
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "Covers.h"
+#include "EventNotification.h"
+#include "IObserver.h"
 #include "UIEntryDefinitionRecords.h"
 #include "UIListViewControl.h"
 #include "UISpecialPagesSummaryMolecule.h"
@@ -78,8 +84,10 @@ const UIMoleculeRecord kSptMolecule{48, 0, 0, 0, 0, 0, 0, kaSptControls, 2, null
 
 class SptPage {
  public:
-  SptPage()
-      : m_oHost([](SourceDataIntegratorInterfaces& r) {
+  // fCovers: front and back covers, the cover options without both-different;
+  // pszMapData: the product's map data.
+  explicit SptPage(bool fCovers = false, const char16_t* pszMapData = nullptr, bool fQuillon = false)
+      : m_oHost([fCovers, fQuillon](SourceDataIntegratorInterfaces& r) {
           Supported(r, u"", {u"page-overrides", u"insert-sheet", u"kvnd-send-ordan-job-ticket",
                              u"kvnd-priv-ui-special-pages-item-count", u"kvnd-priv-ui-special-pages-selection-count",
                              u"kvnd-priv-ui-special-pages-insert-item-count",
@@ -91,10 +99,39 @@ class SptPage {
           Supported(r, u"insert-sheet", {u"insert-after-page-number", u"insert-count"});
           handlertest::Options(r, u"kvnd-send-ordan-job-ticket", {u"On", u"Off"});
           handlertest::Options(r, u"page-overrides/sides", {u"one-sided", u"two-sided-long-edge"});
-        }) {}
+          if (fQuillon) {
+            Supported(r, u"", {u"kvnd-printer-controller-family", u"kvnd-priv-ui-exceptions-range-string"});
+            handlertest::NumOptions(r, u"kvnd-printer-controller-family", {8432}, 8432);
+          }
+          if (!fCovers) return;
+          Supported(r, u"", {u"kvnd-cover-options", u"cover-front", u"cover-back"});
+          Supported(r, u"cover-front", {u"cover-type"});
+          Supported(r, u"cover-back", {u"cover-type"});
+          handlertest::NumOptions(r, u"kvnd-cover-options", {7760, 7761, 7762, 7763}, 7760);
+          handlertest::NumOptions(r, u"cover-front/cover-type", {5950, 5951}, 0);
+          handlertest::NumOptions(r, u"cover-back/cover-type", {5950, 5952}, 0);
+        }, pszMapData) {}
   DataModelManager& Model() { return m_oHost.Model(); }
   SpecialPagesServices& Pages() { return Model().GetSpecialPagesServices(); }
   Sp* Make() { return dynamic_cast<Sp*>(m_oHost.Make(kSptMolecule, true, POINT{10, 10}, 300)); }
+  // The molecule over the real dialogs and sheets, which the robot answers.
+  Sp* MakeWithDialogs() {
+    m_apoDialogs = std::make_unique<handlertest::DialogLauncher>(Model(), m_oHost.M().Product());
+    m_apoData = std::make_unique<UIMoleculeData>(&kSptMolecule);
+    _UIMoleculeInitStruct oInit = m_oHost.Init(*m_apoData);
+    oInit.pEventProcessor = m_apoDialogs->Events();
+    m_apoMolecule = std::make_unique<Sp>(oInit);
+    m_apoMolecule->setLocationAndWidth(POINT{10, 10}, 300);
+    m_apoMolecule->initialize(m_oHost.Window(), nullptr, nullptr, nullptr);
+    m_apoMolecule->activate();
+    return m_apoMolecule.get();
+  }
+  handlertest::DialogLauncher& Dialogs() { return *m_apoDialogs; }
+  ~SptPage() {
+    if (m_apoMolecule) m_apoMolecule->deactivate();
+  }
+  SptPage(const SptPage&) = delete;
+  SptPage& operator=(const SptPage&) = delete;
   int Integer(const char16_t* psz) {
     int i = -1;
     Model().GetIntegerFeature(Path(psz)).GetValue(i, DM::E_UNSUPPORTED_OK);
@@ -108,6 +145,9 @@ class SptPage {
 
  private:
   PaperHost m_oHost;
+  std::unique_ptr<handlertest::DialogLauncher> m_apoDialogs;
+  std::unique_ptr<UIMoleculeData> m_apoData;
+  std::unique_ptr<Sp> m_apoMolecule;
 };
 
 std::u16string SptCell(UIListViewControl& ro, int iRow, int iColumn) {
@@ -249,6 +289,144 @@ TEST(UISpecialPagesDialogs, AnAddedRangeIsNewAndAnEditReplacesTheSelectedOnes) {
   ASSERT_EQ(p->getListView()->getItemCount(), 2);
   EXPECT_EQ(SptCell(*p->getListView(), 0, 0), u"9");
   EXPECT_EQ(SptCell(*p->getListView(), 1, 0), u"12-14");
+}
+
+// The model's events of one kind, counted.
+class SptEvents final : public IObserver {
+ public:
+  SptEvents(DataModelManager& ro, int iEvent) : m_ro(ro), m_iEvent(iEvent) {
+    m_ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(iEvent)), 26023);
+  }
+  ~SptEvents() override { m_ro.UnregisterObserver(*this, EventId(static_cast<DM::EventEnum>(m_iEvent)), 26023); }
+  SptEvents(const SptEvents&) = delete;
+  SptEvents& operator=(const SptEvents&) = delete;
+  void ProcessNotification(const INotification& kro, unsigned int) override {
+    if (dynamic_cast<const EventNotification*>(&kro) != nullptr) ++m_c;
+  }
+  int m_c = 0;
+
+ private:
+  DataModelManager& m_ro;
+  int m_iEvent;
+};
+
+// Covers are rows of their own; without both-different covers, deleting
+// the front cover deletes the back one with it.
+TEST(UISpecialPagesSummaryMolecule, CoversAreRowsAndTheBackCoverGoesWithTheFront) {
+  SptPage o(true);
+  DataModelManager& ro = o.Model();
+  ro.GetOptionFeature(Path(u"cover-front/cover-type")).SetValue(ValueId(static_cast<DM::tagValueEnum>(5951)), true, false);
+  ro.GetOptionFeature(Path(u"cover-back/cover-type")).SetValue(ValueId(static_cast<DM::tagValueEnum>(5952)), true, false);
+  ro.GetOptionFeature(Path(u"kvnd-cover-options")).SetValue(ValueId(static_cast<DM::tagValueEnum>(7763)), true, false);
+  o.Pages().AddExceptions({PageRange(3, 5)}, 250);
+  Sp* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  UIListViewControl* pList = p->getListView();
+  std::vector<std::u16string> vPages;
+  for (int i = 0; i < pList->getItemCount(); ++i) vPages.push_back(SptCell(*pList, i, 0));
+  const std::u16string kstrFront(TextResourceLoader::LoadStringW(2027).GetLpcwstr()),
+      kstrBack(TextResourceLoader::LoadStringW(3534).GetLpcwstr()), kstrCover(TextResourceLoader::LoadStringW(1863).GetLpcwstr());
+  ASSERT_EQ(vPages.size(), 3u);
+  EXPECT_EQ(vPages.front(), kstrFront);
+  EXPECT_EQ(vPages.back(), kstrBack);
+  EXPECT_EQ(vPages[1], u"3-5");
+  EXPECT_EQ(SptCell(*pList, 0, 1), kstrCover);
+  EXPECT_EQ(SptCell(*pList, 2, 1), kstrCover);
+  // The front cover deleted: the back one goes too, the exception stays.
+  pList->clearSelection();
+  pList->selectItem(0);
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21059), nullptr);
+  ASSERT_EQ(pList->getItemCount(), 1);
+  EXPECT_EQ(SptCell(*pList, 0, 0), u"3-5");
+  EXPECT_FALSE(o.Pages().GetCovers().IsAFrontCover(false));
+  EXPECT_FALSE(o.Pages().GetCovers().IsABackCover(false));
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+}
+
+// A cancelled covers, inserts or exceptions sheet tells the model of a
+// listed product (event 21204); the exceptions dialog and other products do not.
+TEST(UISpecialPagesSummaryMolecule, ACancelledDialogTellsTheModelOfAListedProduct) {
+  const struct {
+    const char16_t* pszMapData;
+    int iProposed;
+    int cNotices;
+  } kaCases[] = {{u"FAMPATH=P7C0;", 134, 1}, {u"FAMPATH=P7C2;", 128, 1}, {u"FAMPATH=P7C1;", 140, 0},
+                 {u"FAMPATH=Q0Q0;", 134, 0}, {nullptr, 128, 0}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iProposed);
+    SptPage o(true, k.pszMapData);
+    o.Pages().AddExceptions({PageRange(3, 5)}, 250);
+    Sp* p = o.Make();
+    ASSERT_NE(p, nullptr);
+    SptEvents oNotices(o.Model(), 21204);
+    int iDialog = k.iProposed;
+    // No dialog of these ids on this page: each answers as cancelled.
+    o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21057), &iDialog);
+    EXPECT_EQ(oNotices.m_c, k.cNotices);
+    EXPECT_EQ(p->getListView()->getItemCount(), 1);
+    EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+  }
+}
+
+// The exception sheet's OK takes the typed ranges: added as new, or, when
+// editing, in place of the selected ones (the model hears 21118); ranges
+// that do not read keep the sheet open and change nothing.
+TEST(UISpecialPagesSummaryMolecule, TheExceptionSheetsOkTakesTheTypedRanges) {
+  SptPage o(false, nullptr, true);
+  o.Pages().AddExceptions({PageRange(3, 5)}, 250);
+  Sp* p = o.MakeWithDialogs();
+  ASSERT_NE(p, nullptr);
+  SptEvents oOk(o.Model(), 21118);
+  const auto fnAnswer = [&o](const std::u16string& krsTyped, bool fOk) {
+    o.Dialogs().AnswerWith(
+        [krsTyped](HWND hDlg, plat::DialogRobot& roRobot) {
+          HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+          ASSERT_NE(hEdit, nullptr);
+          HWND hPage = GetParent(hEdit);
+          roRobot.SetSelection(hPage, GetDlgCtrlID(hEdit), 0, -1);
+          EXPECT_TRUE(roRobot.Type(hPage, GetDlgCtrlID(hEdit), krsTyped));
+        },
+        fOk);
+  };
+  int iDialog = 140;
+  fnAnswer(u"7-8, 12", true);
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21057), &iDialog);
+  EXPECT_EQ(iDialog, 28);
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  ASSERT_EQ(p->getListView()->getItemCount(), 3);
+  EXPECT_EQ(SptCell(*p->getListView(), 1, 0), u"7-8");
+  EXPECT_EQ(SptCell(*p->getListView(), 2, 0), u"12");
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+  // Editing the first: replaced, and the model told.
+  p->getListView()->clearSelection();
+  p->getListView()->selectItem(0);
+  const int kcOkBefore = oOk.m_c;
+  fnAnswer(u"20-21", true);
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21058), nullptr);
+  EXPECT_EQ(o.Dialogs().m_cShown, 2);
+  EXPECT_GT(oOk.m_c, kcOkBefore);
+  std::vector<std::u16string> vRows;
+  for (int i = 0; i < p->getListView()->getItemCount(); ++i) vRows.push_back(SptCell(*p->getListView(), i, 0));
+  EXPECT_EQ(std::count(vRows.begin(), vRows.end(), u"3-5"), 0);
+  EXPECT_EQ(std::count(vRows.begin(), vRows.end(), u"20-21"), 1);
+  EXPECT_EQ(vRows.size(), 3u);
+  // Ranges that do not read: the OK leaves the sheet open; the user then
+  // cancels it and nothing has changed.
+  bool fStayedOpen = false;
+  o.Dialogs().AnswerWith(
+      [&fStayedOpen](HWND hDlg, plat::DialogRobot& roRobot) {
+        HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+        ASSERT_NE(hEdit, nullptr);
+        EXPECT_TRUE(roRobot.Type(GetParent(hEdit), GetDlgCtrlID(hEdit), u"5-3"));
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        fStayedOpen = IsWindowVisible(hDlg) != FALSE;
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      },
+      false);
+  iDialog = 140;
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21057), &iDialog);
+  EXPECT_TRUE(fStayedOpen);
+  EXPECT_EQ(p->getListView()->getItemCount(), 3);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // the restricted-printing request and the job-status button.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +36,8 @@
 #include "UIStatusMolecule.h"
 #include "UIToolTips.h"
 #include "UiWindows.h"
+#include "GdiSurface.h"
+#include "UiPainting.h"
 
 namespace {
 
@@ -452,4 +458,33 @@ TEST(UIStatusMoleculeTest, UnknownRecordsAndColorantsAreReportedAndSkipped) {
   SmPanel o(d);
   EXPECT_EQ(recordedreports::CountReports(u"Unsupported colorant (red) in UIStatusMolecule::delayedInitialize, need to add support!"), 1u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(o.M().colorantImage(i).pControl, nullptr);
+}
+
+// The panel drawn for a person to look at: an alert, four colorants and
+// three trays (kept as status.png in ORDAN_TEST_PNG_DIR when that is set).
+// Every picture paints inside its own window.
+TEST(UIStatusMoleculeTest, ThePanelPaintsItsAlertColorantAndTrayPictures) {
+  SmDevice d;
+  d.vColorants = {{9966, 60}, {9960, 24}, {9961, 98}};
+  d.vTrays = {{7153, 50, 7569}, {7154, 100, 7569}, {7155, 0, 7569}};
+  SmPanel o(d, {{u"Toner low", kiSmWarning, 0}});
+  ASSERT_TRUE(o.M().isDelayedInitialized());
+  ASSERT_NE(o.M().statusImage().pControl, nullptr);
+  const HWND khPicture = o.M().statusImage().pControl->getHwnd();
+  ShowWindow(o.Page(), SW_SHOW);
+  const std::string kstrPng =
+      std::getenv("ORDAN_TEST_PNG_DIR") != nullptr ? std::string(std::getenv("ORDAN_TEST_PNG_DIR")) + "/status.png"
+                                                   : ::testing::TempDir() + "status-" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(plat::SaveWindowTreePng(o.Page(), kstrPng));
+  std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
+  ASSERT_TRUE(sp);
+  RECT rcPage{}, rcPicture{};
+  GetWindowRect(o.Page(), &rcPage);
+  GetWindowRect(khPicture, &rcPicture);
+  int cInk = 0;
+  for (int y = rcPicture.top - rcPage.top; y < rcPicture.bottom - rcPage.top; ++y)
+    for (int x = rcPicture.left - rcPage.left; x < rcPicture.right - rcPage.left; ++x)
+      cInk += sp->GetPixel(x, y) != sp->GetPixel(0, 0) ? 1 : 0;
+  EXPECT_GT(cInk, 10) << "the warning picture is drawn";
+  if (std::getenv("ORDAN_TEST_PNG_DIR") == nullptr) std::remove(kstrPng.c_str());
 }

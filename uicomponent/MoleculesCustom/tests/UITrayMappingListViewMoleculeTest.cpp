@@ -17,7 +17,11 @@
 #include "MessageBoxPresenter.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
 #include "UIListViewControl.h"
+#include "UiListView.h"
 #include "UITrayMappingHandler.h"
 #include "UITrayMappingListViewMolecule.h"
 
@@ -77,7 +81,10 @@ class TmtPage {
                              u"kvnd-priv-ui-tray-mapping-tray-ms-id", u"kvnd-priv-ui-unsupported-trays-msg",
                              u"kvnd-priv-ui-unsupported-trays-selection", u"kvnd-priv-ui-tray-mapping-selection-count",
                              u"kvnd-priv-ui-mapping-transaction-complete",
-                             u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping", u"kvnd-priv-ui-enable-select-all-option"});
+                             u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping", u"kvnd-priv-ui-enable-select-all-option",
+                             u"kvnd-priv-ui-printer-name", u"kvnd-priv-ui-button-remove-tray-mapping",
+                             u"kvnd-priv-ui-create-new-tray-mapping"});
+          handlertest::NumOptions(r, u"kvnd-priv-ui-unsupported-trays-selection", {10587, 10588}, 10587);
           FeatureIdList oUserDefined;
           oUserDefined.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2333)));
           oUserDefined.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2334)));
@@ -316,6 +323,82 @@ TEST(UITrayMappingCompositeMolecule, ThePickersAreLaidOutInTwoHalves) {
     EXPECT_EQ(k.p->getLocation().y, k.y);
     EXPECT_EQ(k.p->getWidth(), k.w);
   }
+}
+
+// The tray-mapping dialogs of the definition tables: the remapping dialog
+// with its pickers, list and buttons; the manual entry's two edits; the
+// unsupported trays' message and choice.
+TEST(UITrayMappingDialogs, TheRemappingDialogsHoldTheirPickersListsAndEdits) {
+  TmtPage o;
+  handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+  const auto fnChildren = [](HWND hDlg, const std::u16string& krstrClass) {
+    int c = 0;
+    for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+      WCHAR sz[64] = {};
+      GetClassNameW(h, sz, 64);
+      if (std::u16string(sz) == krstrClass) ++c;
+    }
+    return c;
+  };
+  int cLists = 0, cColumns = 0, cEdits = 0;
+  bool fRemove = false, fCreate = false;
+  oDialogs.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot&) {
+        cLists = fnChildren(hDlg, u"SysListView32");
+        cEdits = fnChildren(hDlg, u"Edit");
+        HWND hList = handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32");
+        if (hList != nullptr) cColumns = static_cast<int>(SendMessageW(hList, LVM_GETCOLUMNWIDTH, 1, 0)) > 0 ? 2 : 1;
+        fRemove = handlertest::DialogLauncher::FindControl(hDlg, u"Remove") != 0;
+        fCreate = handlertest::DialogLauncher::FindControl(
+                      hDlg, std::u16string(TextResourceLoader::LoadStringW(3645).GetLpcwstr())) != 0;
+      },
+      false);
+  EXPECT_FALSE(oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window()));
+  EXPECT_EQ(oDialogs.m_strCaption, std::u16string(TextResourceLoader::LoadStringW(168).GetLpcwstr()));
+  EXPECT_EQ(cLists, 1);
+  EXPECT_EQ(cColumns, 2);
+  EXPECT_GE(cEdits, 1);  // the other printer's name
+  EXPECT_TRUE(fRemove);
+  EXPECT_TRUE(fCreate);
+  // The manual entry: two edits under their labels, showing the name and
+  // the bin number the model holds.
+  o.Model().GetStringFeature(Path(u"kvnd-priv-ui-tray-mapping-manual-tray-name")).SetValue(CXString(u"Side feeder"));
+  o.Model().GetStringFeature(Path(u"kvnd-priv-ui-tray-mapping-tray-ms-id")).SetValue(CXString(u"261"));
+  std::vector<std::u16string> vShown;
+  bool fLabels = false;
+  oDialogs.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+          WCHAR sz[64] = {};
+          GetClassNameW(h, sz, 64);
+          if (std::u16string(sz) == u"Edit") vShown.push_back(roRobot.ShownText(hDlg, GetDlgCtrlID(h)));
+        }
+        fLabels = handlertest::DialogLauncher::FindControl(hDlg, u"Tray name:") != 0 &&
+                  handlertest::DialogLauncher::FindControl(hDlg, u"Tray number:") != 0;
+      },
+      false);
+  EXPECT_FALSE(oDialogs.Events()->displayDialog(259, o.Model().GetFeatures(), o.Host().Window()));
+  EXPECT_EQ(oDialogs.m_strCaption, std::u16string(TextResourceLoader::LoadStringW(695).GetLpcwstr()));
+  EXPECT_TRUE(fLabels);
+  EXPECT_EQ(vShown, (std::vector<std::u16string>{u"Side feeder", u"261"}));
+  // The unsupported trays: the message of the model and the two choices.
+  o.Model().GetStringFeature(Path(u"kvnd-priv-ui-unsupported-trays-msg")).SetValue(CXString(u"Two trays are gone."));
+  bool fMessage = false;
+  int cChoices = 0;
+  oDialogs.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot&) {
+        HWND hMessage = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+        WCHAR sz[64] = {};
+        if (hMessage != nullptr) GetWindowTextW(hMessage, sz, 64);
+        fMessage = std::u16string(sz) == u"Two trays are gone.";
+        for (int i : {10587, 10588})
+          if (handlertest::DialogLauncher::FindControl(hDlg, std::u16string(TmtName(i).GetLpcwstr())) != 0) ++cChoices;
+      },
+      false);
+  oDialogs.Events()->displayDialog(260, o.Model().GetFeatures(), o.Host().Window());
+  EXPECT_EQ(oDialogs.m_strCaption, std::u16string(TextResourceLoader::LoadStringW(874).GetLpcwstr()));
+  EXPECT_TRUE(fMessage);
+  EXPECT_EQ(cChoices, 2);
 }
 
 }  // namespace

@@ -8,14 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "Condition.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
 #include "DialogRobot.h"
+#include "IConstraintMsgGenerator.h"
+#include "IConstraintMsgRequest.h"
+#include "IConstraintsIntegratorMkII.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
 #include "SetOfSettingIds.h"
 #include "UIGlinterTraySummaryMolecule.h"
+#include "OrdanUtilities.h"
 #include "UIListViewControl.h"
+#include "UITableDataUtility.h"
 #include "UIPellorTraySummaryMolecule.h"
 #include "UIEntryDefinitionRecords.h"
 #include "UiIcons.h"
@@ -85,10 +95,26 @@ void TstCaps(SourceDataIntegratorInterfaces& r, const std::u16string& ksPath, st
   r.GetCapabilitiesIntegrator().AddOptionsCapability(Path(ksPath), v, true);
 }
 
+// A context-based restriction's message, and the generator that words it.
+class TstCbrRequest final : public IConstraintMsgRequest {
+ public:
+  TstCbrRequest() : IConstraintMsgRequest(IConstraintMsgGenerator::CBR_MESSAGE) {}
+  bool IsEqual(const IConstraintMsgRequest& kro) const override { return dynamic_cast<const TstCbrRequest*>(&kro) != nullptr; }
+  bool LessThan(const IConstraintMsgRequest&) const override { return false; }
+};
+class TstCbrGenerator final : public IConstraintMsgGenerator {
+ public:
+  TstCbrGenerator() : IConstraintMsgGenerator(CBR_MESSAGE) {}
+  CXString GenerateMessage(const VecRequestType&) override { return CXString(u"Tray 2 is for another department"); }
+  bool IsEqual(const IConstraintMsgGenerator& kro) const override { return this == &kro; }
+  bool LessThan(const IConstraintMsgGenerator& kro) const override { return this < &kro; }
+};
+
 class TstPage {
  public:
-  TstPage(const std::vector<TstTray>& kv, bool fColour)
-      : m_oHost([fColour](SourceDataIntegratorInterfaces& r) {
+  // pszRestricted: a tray a context-based restriction takes away.
+  TstPage(const std::vector<TstTray>& kv, bool fColour, const char16_t* pszRestricted = nullptr)
+      : m_oHost([fColour, pszRestricted](SourceDataIntegratorInterfaces& r) {
           Supported(r, u"", {u"input-trays-col", u"media-col", u"kvnd-effective-col", u"alert-status-col"});
           Supported(r, u"input-trays-col", {u"tray-name", u"tray-status", u"tray-level", u"media-col", u"kvnd-effective-col"});
           Supported(r, u"input-trays-col/media-col", {u"media-color", u"kvnd-media-size-option", u"media-type"});
@@ -114,6 +140,18 @@ class TstPage {
           TstCaps(r, u"input-trays-col/media-col/media-type", kilTypes);
           TstCaps(r, u"input-trays-col/media-col/media-color", {u"white", u"pink"});
           if (fColour) Options(r, u"media-col/media-color", {u"white", u"pink"});
+          if (pszRestricted == nullptr) return;
+          IConstraintsIntegratorMkII& roRules = r.GetConstraintsIntegrator();
+          roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new TstCbrGenerator()));
+          ConstraintMkIIOptions oOptions(DM::DBE_DISABLE_CONTROLS);
+          oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new TstCbrRequest()));
+          // Whatever the paper (A5 is never offered here), not that tray.
+          roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+              Condition(ConstrainableFeature(Path(u"kvnd-effective-col/media-col/kvnd-media-size-option")),
+                        DM::NOT_EQUAL_TO, Val(u"kvnd-media-size-option", u"iso-a5")),
+              Condition(ConstrainableFeature(Path(u"media-col/input-tray")), DM::NOT_EQUAL_TO,
+                        Val(u"input-tray", pszRestricted)),
+              oOptions)));
         }) {
     const ListOfValuesRef koTrays = Model().GetListOfValues(Path(u"input-trays-col"));
     for (const TstTray& k : kv) {
@@ -307,6 +345,101 @@ TEST(UITraySummaryMolecule, CustomDrawStagesAskForItemsThenCellsAndDrawCellsThem
     EXPECT_EQ(oMessage.result, k.lAnswer) << k.dwStage;
   }
   ReleaseDC(hList, hdc);
+}
+
+// A tray a context-based restriction takes away has no row; the rows after
+// it still stand for their own trays.
+TEST(UITraySummaryMolecule, ARestrictedTrayHasNoRowAndLaterRowsPickTheirOwnTrays) {
+  TstPage o(kvTstTrays, true, u"tray-2");
+  auto* p = o.Make<UIPellorTraySummaryMolecule>(kTstEn);
+  ASSERT_NE(p, nullptr);
+  UIListViewControl& rList = *p->getListView();
+  ASSERT_EQ(rList.getItemCount(), 3);
+  EXPECT_EQ(p->getRowTrays(), (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(TstCell(rList, 1, 0), std::u16string(Val(u"tray-name", u"tray-3").GetDisplayString().GetLpcwstr()));
+  rList.selectItem(1);
+  EXPECT_EQ(o.Option(u"media-col/input-tray"), u"tray-3");
+  EXPECT_EQ(o.Option(u"kvnd-effective-col/media-col/kvnd-media-size-option"), u"iso-a4");
+  rList.deselectItem(1);
+  rList.selectItem(2);
+  EXPECT_EQ(o.Option(u"media-col/input-tray"), u"bypass-tray");
+  EXPECT_EQ(rList.getSelection(-1), 2);
+  // The same in the Ph list.
+  TstPage oPh(kvTstTrays, false, u"tray-2");
+  auto* pPh = oPh.Make<UIGlinterTraySummaryMolecule>(kTstPh);
+  ASSERT_EQ(pPh->getListView()->getItemCount(), 3);
+  pPh->getListView()->selectItem(1);
+  EXPECT_EQ(oPh.Option(u"media-col/input-tray"), u"tray-3");
+}
+
+// The widths go under "Feature193" on commit and are shown by the next
+// list; a saved list shorter than the columns leaves the rest their share.
+TEST(UITraySummaryMolecule, TheColumnWidthsAreStoredUnderTheTrayFeatureAndReadBack) {
+  TstPage o(kvTstTrays, true);
+  auto* p = o.Make<UIPellorTraySummaryMolecule>(kTstEn);
+  ASSERT_NE(p, nullptr);
+  const HWND khwnd = p->getListView()->ListViewBase::getWindow();
+  const int kaiWidths[] = {77, 55, 44, 33};
+  for (int i = 0; i < 4; ++i) SendMessageW(khwnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), kaiWidths[i]);
+  p->commitData();
+  CXString csValue(u"Feature193");
+  const std::vector<CXString> kvSaved = UITableDataUtility::LoadColumnData(csValue, OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(), nullptr));
+  ASSERT_EQ(kvSaved.size(), 4u);
+  EXPECT_EQ(std::u16string(kvSaved[1].GetLpcwstr()), u"55");
+  auto* pNext = o.Make<UIPellorTraySummaryMolecule>(kTstEn);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pNext->getListView()->listViewGetColumnWidth(i), kaiWidths[i]) << i;
+  // The Ph list saves three; the En list then takes them and its own share for the fourth.
+  auto* pPh = o.Make<UIGlinterTraySummaryMolecule>(kTstPh);
+  ASSERT_EQ(pPh->getListView()->getColumnCount(), 3);
+  pPh->commitData();
+  auto* pAfter = o.Make<UIPellorTraySummaryMolecule>(kTstEn);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pAfter->getListView()->listViewGetColumnWidth(i), kaiWidths[i]) << i;
+  EXPECT_NE(pAfter->getListView()->listViewGetColumnWidth(3), kaiWidths[3]);
+  EXPECT_GT(pAfter->getListView()->listViewGetColumnWidth(3), 0);
+}
+
+// Dialog 41 of the definition tables holds the Ph list: a pick there marks
+// the job's tray, and with another job size the saved picture of the dialog
+// shows the row on 0x80FFFF.
+TEST(UITraySummaryMolecule, TheAdvancedPaperDialogShowsAMismatchedRowOnPaleYellow) {
+  TstPage o(kvTstTrays, false);
+  handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+  int cRows = -1;
+  DWORD dwPixel = 0;
+  bool fSaved = false;
+  const std::string kstrPng = ::testing::TempDir() + "tray_dialog_41.png";
+  oDialogs.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot&) {
+        HWND hList = handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32");
+        ASSERT_NE(hList, nullptr);
+        cRows = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+        LVITEMW oState{};
+        oState.stateMask = LVIS_SELECTED;
+        oState.state = LVIS_SELECTED;
+        SendMessageW(hList, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&oState));
+        EXPECT_EQ(o.Option(u"media-col/input-tray"), u"tray-2");
+        o.Set(u"kvnd-effective-col/media-col/kvnd-media-size-option", u"kvnd-media-size-option", u"na-letter");
+        fSaved = plat::SaveWindowPng(hDlg, kstrPng);
+        RECT rcCell{};
+        rcCell.top = 1;
+        rcCell.left = LVIR_BOUNDS;
+        SendMessageW(hList, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&rcCell));
+        POINT pt{rcCell.right - 3, rcCell.bottom - 3};
+        MapWindowPoints(hList, hDlg, &pt, 1);
+        std::ifstream is(kstrPng, std::ios::binary);
+        const std::vector<char> kvBytes((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+        plat::IconPixels oPixels;
+        ASSERT_TRUE(plat::DecodePicture(kvBytes.data(), kvBytes.size(), oPixels));
+        ASSERT_LT(pt.y, oPixels.cy);
+        ASSERT_LT(pt.x, oPixels.cx);
+        dwPixel = oPixels.vArgb[size_t(pt.y) * size_t(oPixels.cx) + size_t(pt.x)] & 0xFFFFFFu;
+      },
+      false);
+  oDialogs.Events()->displayDialog(41, o.Model().GetFeatures(), o.Host().Window());
+  EXPECT_EQ(oDialogs.m_cShown, 1);
+  EXPECT_EQ(cRows, 4);
+  EXPECT_TRUE(fSaved);
+  EXPECT_EQ(dwPixel, 0xFFFF80u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "MessageBoxPresenter.h"
 #include "User.h"
 #include "IntegerFeatureRef.h"
+#include "ListOfValuesRef.h"
 #include "OperatingSystem.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
@@ -23,7 +24,9 @@
 #include "TextResourceLoader.h"
 #include "UIListViewControl.h"
 #include "UIPhonebookRecipientsMolecule.h"
+#include "UIPopupDialog.h"
 #include "UIZEVOzeGroupRecipientsMolecule.h"
+#include "UIZEVOzeRecipientsMolecule.h"
 
 namespace {
 
@@ -217,6 +220,101 @@ TEST(UIZEVOzeGroupRecipientsMolecule, ColumnsOutOfOrderStayEmptyAndAMissingBookL
   ASSERT_NE(pMissing, nullptr);
   EXPECT_EQ(pMissing->getListView()->getItemCount(), 0);
   EXPECT_EQ(oMissing.Integer(u"kvnd-priv-ui-fax-recipients-item-count3"), 0);
+}
+
+// The group dialog's list of the recipients it was handed: columns of the
+// job's recipients, whose collection holds someone else.
+const int32_t kaiGdtName[] = {332, 377, 379};
+const int32_t kaiGdtNumber[] = {332, 377, 380};
+const int32_t kaiGdtMailbox[] = {332, 377, 384};
+const UIFeaturePathRecord kaGdtPaths[] = {{kaiGdtName, 3}, {kaiGdtNumber, 3}, {kaiGdtMailbox, 3}};
+const UIListColumnRecord kaGdtColumns[] = {
+    {reinterpret_cast<UIFeatureReference>(&kaGdtPaths[0]), papertest::Literal(u"Name"), 40},
+    {reinterpret_cast<UIFeatureReference>(&kaGdtPaths[1]), papertest::Literal(u"Fax"), 40},
+    {reinterpret_cast<UIFeatureReference>(&kaGdtPaths[2]), papertest::Literal(u"Mailbox"), 20},
+};
+const UIListViewRecord kGdtList{kaGdtColumns, 3};
+const UIControlRecord kaGdtControls[] = {{19, 377, &kGdtList}};
+const UIMoleculeRecord kGdtMolecule{57, 0, 0, 0, 0, 0, 0, kaGdtControls, 1, nullptr, 0, nullptr};
+
+OdqSharedPtr<FAX_RECIPIENT> GdtRecipient(const char16_t* pszName, const char16_t* pszNumber, uint32_t dwMailbox) {
+  OdqSharedPtr<FAX_RECIPIENT> apo(new FAX_RECIPIENT{});
+  std::char_traits<char16_t>::copy(apo->szName, pszName, std::char_traits<char16_t>::length(pszName));
+  std::char_traits<char16_t>::copy(apo->szFaxNumber, pszNumber, std::char_traits<char16_t>::length(pszNumber));
+  apo->dwMailbox = dwMailbox;
+  return apo;
+}
+
+TEST(UIZEVOzeRecipientsMolecule, TheGroupDialogListsTheRecipientsItWasHandedNotTheJobs) {
+  const auto kapoAnn = GdtRecipient(u"Ann", u"+49 1", 7);
+  const auto kapoBob = GdtRecipient(u"Bob", u"+49 2", 0);
+  const auto kapoCyd = GdtRecipient(u"Cyd", u"+49 3", 123);
+  const struct {
+    const char* pszWhat;
+    bool fHanded;  // the dialog was handed a list
+    FaxRecipientList vHanded;
+    std::vector<std::u16string> vNames;
+    std::vector<std::u16string> vMailboxes;
+  } kaCases[] = {
+      {"two handed, kept in order", true, {kapoCyd, kapoAnn}, {u"Cyd", u"Ann"}, {u"123", u"007"}},
+      {"an empty record is skipped", true, {kapoAnn, OdqSharedPtr<FAX_RECIPIENT>(), kapoBob},
+       {u"Ann", u"Bob"}, {u"007", u""}},
+      {"an empty list", true, {}, {}, {}},
+      {"a dialog handed nothing", false, {}, {}, {}},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    PaperHost oHost([](SourceDataIntegratorInterfaces& r) {
+      Supported(r, u"", {u"fax-out-col", u"kvnd-priv-ui-fax-recipients-item-count",
+                         u"kvnd-priv-ui-fax-recipients-selection-count", u"kvnd-priv-ui-fax-recipients-item-count2",
+                         u"kvnd-priv-ui-fax-recipients-selection-count2"});
+      Supported(r, u"fax-out-col", {u"recipients-col"});
+      Supported(r, u"fax-out-col/recipients-col", {u"recipient-name", u"destination-uri", u"recipient-mailbox-number"});
+    });
+    DataModelManager& roModel = oHost.Model();
+    // The job's own recipient, which the group dialog never shows.
+    roModel.GetListOfValues(Path(u"fax-out-col/recipients-col"))
+        .CreateListOfFeatures()
+        .GetStringFeature(handlertest::Feat(u"recipient-name"))
+        .SetValue(CXString(u"Zed"));
+    for (const char16_t* psz : {u"kvnd-priv-ui-fax-recipients-item-count", u"kvnd-priv-ui-fax-recipients-item-count2"})
+      roModel.GetIntegerFeature(Path(psz)).SetValue(42);
+    FaxRecipientList vHanded = k.vHanded;
+    const UIMoleculeData koData(&kGdtMolecule);
+    _UIMoleculeInitStruct oInit = oHost.Init(koData);
+    const UIPopupDialogParams koParams{oInit.pFeatureServices, oInit.pStringGenerator, oInit.oContext,
+                                       oInit.pProductData,      nullptr,                oInit.pEventProcessor,
+                                       oInit.pServices,         k.fHanded ? &vHanded : nullptr};
+    UIPopupDialog oDialog(koParams);
+    oInit.pContainer = &oDialog;
+    UIZEVOzeRecipientsMolecule oMolecule(oInit, UIZEVOzeRecipientsMolecule::kiKindGroup);
+    // The molecule keeps its own rows: the caller's list may go.
+    vHanded.clear();
+    oMolecule.setLocationAndWidth(POINT{10, 10}, 200);
+    oMolecule.initialize(oHost.Window(), nullptr, nullptr, nullptr);
+    oMolecule.activate();
+    UIListViewControl* pList = oMolecule.getListView();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(oMolecule.getListHeight(), 183);
+    ASSERT_EQ(pList->getItemCount(), static_cast<int>(k.vNames.size()));
+    for (size_t n = 0; n < k.vNames.size(); ++n) {
+      EXPECT_EQ(GrtCell(*pList, static_cast<int>(n), 0), k.vNames[n]);
+      EXPECT_EQ(GrtCell(*pList, static_cast<int>(n), 2), k.vMailboxes[n]);
+    }
+    // A change of the job's collection reloads nothing here, and the group
+    // list writes no counts.
+    roModel.GetListOfValues(Path(u"fax-out-col/recipients-col"))
+        .CreateListOfFeatures()
+        .GetStringFeature(handlertest::Feat(u"recipient-name"))
+        .SetValue(CXString(u"Yul"));
+    EXPECT_EQ(pList->getItemCount(), static_cast<int>(k.vNames.size()));
+    for (const char16_t* psz : {u"kvnd-priv-ui-fax-recipients-item-count", u"kvnd-priv-ui-fax-recipients-item-count2"}) {
+      int i = 0;
+      roModel.GetIntegerFeature(Path(psz)).GetValue(i, DataModelIds::E_UNSUPPORTED_OK);
+      EXPECT_EQ(i, 42) << std::string(psz, psz + std::char_traits<char16_t>::length(psz));
+    }
+    oMolecule.deactivate();
+  }
 }
 
 TEST(UIPhonebookRecipientsMolecule, TheChosenBooksEntriesAndGroupsAreListedAndCounted) {

@@ -2,7 +2,10 @@
 // and the first use's default book.
 #include <gtest/gtest.h>
 
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "PaperMoleculeHost.h"
+#include "TextResourceLoader.h"
 #include "BooleanFeatureRef.h"
 #include "OldPhonebook.h"
 #include "OperatingSystem.h"
@@ -109,6 +112,48 @@ TEST_F(PersonalPhonebookTest, TheSettingWinsOverThePerUserValueAndChangesAreReme
                                                                 CXString(), false).GetLpcwstr()),
             u"C:\\next.qbk2");
   EXPECT_TRUE(oUser.GetUserDataBooleanFromRegistry(o.preferencesKey(), CXString(u"XFaxFirstRun"), false, false));
+}
+
+// The old-phone-book dialogs of the definition tables: the earlier book's
+// place and the three choices; dialog 106 also the format. A choice the user
+// makes is the setting's value after OK.
+TEST(UIZEVOzePersonalPhonebook, TheOldBookDialogsOfferTheChoicesAndKeepTheUsersOne) {
+  papertest::PaperHost oHost([](SourceDataIntegratorInterfaces& r) {
+    Supported(r, u"", {u"kvnd-priv-ui-zevoze-old-phonebook-option", u"kvnd-priv-ui-zevoze-old-phonebook-location",
+                       u"kvnd-priv-ui-zevoze-phonebook-format"});
+    handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-old-phonebook-option", {10437, 10438, 10439}, 10437);
+    handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-format", {10462, 10463}, 10463);
+  });
+  oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-old-phonebook-location")).SetValue(CXString(u"C:\\Old\\fax.pb"));
+  handlertest::DialogLauncher oDialogs(oHost.Model(), oHost.M().Product());
+  const auto fnText = [](int i) { return std::u16string(ValueId(static_cast<DataModelIds::tagValueEnum>(i)).GetDisplayString().GetLpcwstr()); };
+  for (const int kiDialog : {105, 106}) {
+    SCOPED_TRACE(kiDialog);
+    std::u16string strShown;
+    int cChoices = 0;
+    bool fFormat = false;
+    oDialogs.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+          if (hEdit != nullptr) strShown = roRobot.ShownText(hDlg, GetDlgCtrlID(hEdit));
+          for (int i : {10437, 10438, 10439})
+            if (handlertest::DialogLauncher::FindControl(hDlg, fnText(i)) != 0) ++cChoices;
+          fFormat = handlertest::DialogLauncher::FindControl(hDlg, fnText(10462)) != 0;
+          EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(10438))));
+          if (fFormat) {
+            EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(10462))));
+          }
+        },
+        true);
+    EXPECT_TRUE(oDialogs.Events()->displayDialog(kiDialog, oHost.Model().GetFeatures(), oHost.Window()));
+    EXPECT_EQ(oDialogs.m_strCaption, std::u16string(TextResourceLoader::LoadStringW(2007).GetLpcwstr()));
+    EXPECT_EQ(strShown, u"C:\\Old\\fax.pb");
+    EXPECT_EQ(cChoices, 3);
+    EXPECT_EQ(fFormat, kiDialog == 106);
+    EXPECT_EQ(oHost.M().Option(u"kvnd-priv-ui-zevoze-old-phonebook-option"), 10438);
+    EXPECT_EQ(oHost.M().Option(u"kvnd-priv-ui-zevoze-phonebook-format"), kiDialog == 106 ? 10462 : 10463);
+    oHost.M().SetOptionNum(u"kvnd-priv-ui-zevoze-old-phonebook-option", 10437);
+  }
 }
 
 }  // namespace

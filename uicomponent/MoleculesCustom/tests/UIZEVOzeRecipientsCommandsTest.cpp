@@ -4,6 +4,7 @@
 // of the definition tables, answered by the robot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@
 #include "PhonebookDB.h"
 #include "StringFeatureRef.h"
 #include "UIListViewControl.h"
+#include "UIEditControl.h"
+#include "UIEntryDefinitionRecords.h"
+#include "UIZEVOzeEmailRecipientsMolecule.h"
 #include "UIZEVOzeRecipientsMolecule.h"
+#include "UiListView.h"
 #include "UiMouseTracking.h"
 #include "User.h"
 
@@ -41,6 +46,16 @@ const UIListViewRecord kRctList{kaRctColumns, 3};
 const UIControlRecord kaRctControls[] = {{19, 377, &kRctList}};
 const UIMoleculeRecord kRctJob{56, 0, 0, 0, 0, 0, 0, kaRctControls, 1, nullptr, 0, nullptr};
 const UIMoleculeRecord kRctJobShort{58, 0, 0, 0, 0, 0, 0, kaRctControls, 1, nullptr, 0, nullptr};
+const int32_t kaiRctEmailName[] = {2418, 379};
+const int32_t kaiRctEmail[] = {2418, 383};
+const UIFeaturePathRecord kaRctEmailPaths[] = {{kaiRctEmailName, 2}, {kaiRctEmail, 2}};
+const UIListColumnRecord kaRctEmailColumns[] = {
+    {reinterpret_cast<UIFeatureReference>(&kaRctEmailPaths[0]), papertest::Literal(u"Name"), 50},
+    {reinterpret_cast<UIFeatureReference>(&kaRctEmailPaths[1]), papertest::Literal(u"E-mail"), 50},
+};
+const UIListViewRecord kRctEmailList{kaRctEmailColumns, 2};
+const UIControlRecord kaRctEmailControls[] = {{19, 2418, &kRctEmailList}};
+const UIMoleculeRecord kRctEmail{100, 0, 0, 0, 0, 0, 0, kaRctEmailControls, 1, nullptr, 0, nullptr};
 
 constexpr auto kRctAdd = static_cast<DataModelIds::EventEnum>(21083);
 constexpr auto kRctDetails = static_cast<DataModelIds::EventEnum>(21086);
@@ -63,13 +78,25 @@ class RctPage {
                              u"kvnd-priv-ui-fax-recipients-selection-count", u"max-recipients-col-supported",
                              u"kvnd-priv-ui-recipient-col", u"kvnd-priv-ui-fax-add-to-personal-phonebook",
                              u"kvnd-priv-ui-fax-group-name", u"kvnd-priv-ui-zevoze-personal-phonebook",
-                             u"kvnd-priv-ui-fax-recipients-item-count2", u"kvnd-priv-ui-fax-recipients-selection-count2"});
-          Supported(r, u"fax-out-col", {u"recipients-col", u"kvnd-zevoze-firsttime"});
+                             u"kvnd-priv-ui-fax-recipients-item-count2", u"kvnd-priv-ui-fax-recipients-selection-count2",
+                             u"kvnd-priv-ui-zevoze-phonebook-options", u"kvnd-priv-ui-zevoze-ldap-status",
+                             u"kvnd-priv-ui-phonebook-recipients-item-count",
+                             u"kvnd-priv-ui-phonebook-recipients-selection-count",
+                             u"kvnd-priv-ui-phonebook-group-selection-count", u"kvnd-priv-ui-fax-phonebook-search-name-ldap",
+                             u"kvnd-priv-ui-fax-phonebook-search-msg", u"kvnd-priv-ui-fax-recipients-item-count3",
+                             u"kvnd-priv-ui-fax-recipients-selection-count3"});
+          handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10429);
+          handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status", {10440, 10441}, 10441);
+          Supported(r, u"fax-out-col", {u"recipients-col", u"kvnd-zevoze-firsttime", u"confirmation-sheet-email",
+                                        u"kvnd-ui-zevoze-confirmation-sheet"});
+          handlertest::NumOptions(r, u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", {11050, 11052}, 11052);
           const std::initializer_list<const char16_t*> kilFields = {
               u"recipient-name", u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
               u"recipient-email-address", u"recipient-mailbox-number", u"kvnd-priv-ui-zevoze-recipient-id"};
           Supported(r, u"fax-out-col/recipients-col", kilFields);
           Supported(r, u"kvnd-priv-ui-recipient-col", kilFields);
+          Supported(r, u"", {u"kvnd-priv-zevoze-email-confirmation-email-col"});
+          Supported(r, u"kvnd-priv-zevoze-email-confirmation-email-col", kilFields);
           Supported(r, u"kvnd-priv-ui-recipient-col", {u"kvnd-priv-ui-zevoze-recipient-type"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type", {10443, 10444}, 0);
         }),
@@ -88,6 +115,9 @@ class RctPage {
     if (k.iMailbox != 0) koItem.GetIntegerFeature(Feat(u"recipient-mailbox-number")).SetValue(k.iMailbox);
   }
   UIZEVOzeRecipientsMolecule& Make(const UIMoleculeRecord& kr = kRctJob) {
+    // A molecule made before stops observing first.
+    if (m_apoMolecule) m_apoMolecule->deactivate();
+    m_apoMolecule.reset();
     m_apoData = std::make_unique<UIMoleculeData>(&kr);
     _UIMoleculeInitStruct oInit = m_oHost.Init(*m_apoData);
     oInit.pEventProcessor = m_oDialogs.Events();
@@ -125,6 +155,18 @@ class RctPage {
         true);
   }
   handlertest::DialogLauncher& Dialogs() { return m_oDialogs; }
+  // Another molecule of the page over the same dialogs (the caller keeps it).
+  template <class T>
+  std::unique_ptr<T> MakeOther(const UIMoleculeRecord& kr, std::unique_ptr<UIMoleculeData>& rapoData) {
+    rapoData = std::make_unique<UIMoleculeData>(&kr);
+    _UIMoleculeInitStruct oInit = m_oHost.Init(*rapoData);
+    oInit.pEventProcessor = m_oDialogs.Events();
+    auto apo = std::make_unique<T>(oInit);
+    apo->setLocationAndWidth(POINT{10, 200}, 200);
+    apo->initialize(m_oHost.Window(), nullptr, nullptr, nullptr);
+    apo->activate();
+    return apo;
+  }
   std::vector<std::u16string> JobNames() {
     std::vector<std::u16string> v;
     const ListOfValuesRef ko = Model().GetListOfValues(Path(u"fax-out-col/recipients-col"));
@@ -481,6 +523,359 @@ TEST(UIZEVOzeRecipientsCommands, ASaveToThePhoneBookThatFailsAddsNothing) {
   o.Event(kRctAdd);
   if (std::u16string(ro.getPhonebookPath().GetLpcwstr()) != u"C:\\Nowhere\\none.qbk2") GTEST_SKIP() << "the path was not followed";
   EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ann"}));
+}
+
+// The dialog's child windows of a class, in creation order.
+std::vector<HWND> RctChildren(HWND hDlg, const std::u16string& krstrClass) {
+  struct Search {
+    const std::u16string* pstr;
+    std::vector<HWND> v;
+  } o{&krstrClass, {}};
+  EnumChildWindows(
+      hDlg,
+      [](HWND h, LPARAM l) -> BOOL {
+        auto* p = reinterpret_cast<Search*>(l);
+        WCHAR sz[64] = {};
+        GetClassNameW(h, sz, 64);
+        if (std::u16string(sz) == *p->pstr) p->v.push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&o));
+  return o.v;
+}
+
+// The first column of a list view's rows, as the dialog shows them.
+std::vector<std::u16string> RctRows(HWND hList, int iColumn = 0) {
+  std::vector<std::u16string> v;
+  const int kc = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < kc; ++i) {
+    WCHAR sz[260] = {};
+    LVITEMW oItem{};
+    oItem.iSubItem = iColumn;
+    oItem.pszText = sz;
+    oItem.cchTextMax = 260;
+    SendMessageW(hList, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&oItem));
+    v.emplace_back(sz);
+  }
+  return v;
+}
+
+// The recipient dialogs edit every field of the scratch entry: the add
+// dialog takes name, number, organization, voice number, e-mail address and
+// mailbox as typed; the details dialog shows them again and keeps an edit.
+TEST(UIZEVOzeRecipientsCommands, TheRecipientDialogsEditEveryFieldOfTheRecipient) {
+  RctPage o(std::vector<RctRecipient>{});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  RctBoxes oBoxes;
+  const std::vector<std::u16string> kvTyped{u"Ann Lee", u"(012) 345", u"Corp", u"555 0200", u"ann@corp.example", u"7"};
+  size_t uiEdits = 0;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const std::vector<HWND> kv = RctChildren(hDlg, u"Edit");
+        uiEdits = kv.size();
+        for (size_t n = 0; n < kv.size() && n < kvTyped.size(); ++n)
+          EXPECT_TRUE(roRobot.Type(hDlg, GetDlgCtrlID(kv[n]), kvTyped[n]));
+      },
+      true);
+  o.Event(kRctAdd);
+  EXPECT_EQ(o.Dialogs().m_strCaption, RctString(1737));
+  ASSERT_EQ(uiEdits, kvTyped.size());
+  ASSERT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ann Lee"}));
+  const char16_t* const kapszFields[] = {u"recipient-name", u"destination-uri", u"recipient-organization",
+                                         u"recipient-voice-phone-number", u"recipient-email-address"};
+  for (size_t n = 0; n < 5; ++n) EXPECT_EQ(std::u16string(o.JobText(0, kapszFields[n]).GetLpcwstr()), kvTyped[n]);
+  int iMailbox = 0;
+  o.Model().GetListOfValues(Path(u"fax-out-col/recipients-col")).GetListOfFeatures(0)
+      .GetIntegerFeature(Feat(u"recipient-mailbox-number")).GetValue(iMailbox, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(iMailbox, 7);
+  CXString csMailbox;
+  ro.getListView()->getRowData(0, 2, csMailbox, 260);
+  EXPECT_EQ(std::u16string(csMailbox.GetLpcwstr()), u"007");
+  // The details dialog shows the same values; the user changes the organization.
+  ro.getListView()->selectItem(0);
+  std::vector<std::u16string> vShown;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const std::vector<HWND> kv = RctChildren(hDlg, u"Edit");
+        for (HWND h : kv) vShown.push_back(roRobot.ShownText(hDlg, GetDlgCtrlID(h)));
+        if (kv.size() <= 2) return;
+        EXPECT_TRUE(roRobot.SetSelection(hDlg, GetDlgCtrlID(kv[2]), 0, -1));
+        EXPECT_TRUE(roRobot.Type(hDlg, GetDlgCtrlID(kv[2]), u"Other Corp"));
+      },
+      true);
+  o.Event(kRctDetails);
+  EXPECT_EQ(o.Dialogs().m_strCaption, RctString(4157));
+  EXPECT_EQ(vShown, kvTyped);
+  EXPECT_EQ(std::u16string(o.JobText(0, u"recipient-organization").GetLpcwstr()), u"Other Corp");
+  EXPECT_EQ(std::u16string(o.JobText(0, u"destination-uri").GetLpcwstr()), u"(012) 345");
+  EXPECT_TRUE(oBoxes.m_vTexts.empty());
+}
+
+// The group dialog's list shows exactly the recipients selected on the
+// page, in row order, and serves no commands.
+TEST(UIZEVOzeRecipientsCommands, TheGroupDialogListsTheSelectedRecipients) {
+  RctPage o({{u"Ann", u"1"}, {u"Bob", u"2"}, {u"Cyd", u"3"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  ro.getListView()->selectItem(0);
+  ro.getListView()->selectItem(2);
+  std::vector<std::u16string> vNames, vNumbers;
+  int cLists = 0;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot&) {
+        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+        cLists = static_cast<int>(kv.size());
+        if (kv.empty()) return;
+        vNames = RctRows(kv[0], 0);
+        vNumbers = RctRows(kv[0], 1);
+        // A double-click on a row opens nothing here.
+        NMITEMACTIVATE oClick{};
+        oClick.hdr.hwndFrom = kv[0];
+        oClick.hdr.code = NM_DBLCLK;
+        oClick.iItem = 0;
+        SendMessageW(hDlg, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oClick));
+      },
+      false);
+  o.Event(kRctSave);
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  EXPECT_EQ(o.Dialogs().m_strCaption, RctString(3469));
+  ASSERT_EQ(cLists, 1);
+  EXPECT_EQ(vNames, (std::vector<std::u16string>{u"Ann", u"Cyd"}));
+  EXPECT_EQ(vNumbers, (std::vector<std::u16string>{u"1", u"3"}));
+  EXPECT_TRUE(o.BookNames(true).empty());
+}
+
+// Adding from the phone book: without a reachable directory its status
+// becomes disabled first; the dialog lists the personal book, and the rows
+// the user selects and adds join the job's recipients when it is confirmed.
+TEST(UIZEVOzeRecipientsCommands, TheAddFromPhoneBookDialogAddsTheSelectedEntries) {
+  RctPage o(std::vector<RctRecipient>{{u"Ann", u"1"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  ASSERT_FALSE(ro.getPhonebookPath().IsEmpty());
+  {
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oBook.OpenPhonebook(ro.getPhonebookPath(), false));
+    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"", u"", false));
+    EXPECT_TRUE(oBook.AddEntry(u"Yan", u"800", u"", u"", u"", u"", false));
+    oBook.ClosePhonebook();
+  }
+  RctBoxes oBoxes;
+  std::vector<std::u16string> vRows;
+  bool fAdded = false;
+  for (const bool kfOk : {false, true}) {
+    SCOPED_TRACE(kfOk);
+    o.Dialogs().AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          // The activity indicator of the adding is a window of its own.
+          if (roRobot.Text(hDlg) != RctString(1431)) return;
+          const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+          if (kv.empty()) return;
+          vRows = RctRows(kv[0]);
+          for (size_t n = 0; n < vRows.size(); ++n) {
+            if (vRows[n] != u"Zed") continue;
+            LVITEMW oState{};
+            oState.stateMask = LVIS_SELECTED;
+            oState.state = LVIS_SELECTED;
+            SendMessageW(kv[0], LVM_SETITEMSTATE, n, reinterpret_cast<LPARAM>(&oState));
+          }
+          fAdded = roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Add"));
+        },
+        kfOk);
+    o.Event(static_cast<DataModelIds::EventEnum>(21084));
+    // The dialog, and the activity indicators of loading and adding.
+    const std::vector<std::u16string>& krv = o.Dialogs().m_vCaptions;
+    EXPECT_NE(std::find(krv.begin(), krv.end(), RctString(1431)), krv.end());
+    o.Dialogs().m_vCaptions.clear();
+    ValueId oStatus;
+    o.Model().GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-ldap-status")).GetValue(oStatus, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(static_cast<int>(oStatus.GetValueEnum()), 10440);
+    std::sort(vRows.begin(), vRows.end());
+    EXPECT_EQ(vRows, (std::vector<std::u16string>{u"Yan", u"Zed"}));
+    EXPECT_TRUE(fAdded);
+    // A cancelled dialog takes its additions back.
+    EXPECT_EQ(o.JobNames(), kfOk ? (std::vector<std::u16string>{u"Ann", u"Zed"}) : (std::vector<std::u16string>{u"Ann"}));
+    EXPECT_EQ(ro.getListView()->getItemCount(), kfOk ? 2 : 1);
+  }
+  EXPECT_TRUE(oBoxes.m_vTexts.empty());
+}
+
+// In the phone book dialog a double-click on an entry shows its fields in the
+// entry dialog, on a group its name and members in the group dialog.
+TEST(UIZEVOzeRecipientsCommands, ThePropertiesOfABookEntryAndOfAGroupShowTheirFields) {
+  RctPage o(std::vector<RctRecipient>{});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  {
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oBook.OpenPhonebook(ro.getPhonebookPath(), false));
+    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"Zco", u"", u"zed@zco.example", u"", false));
+    EXPECT_TRUE(oBook.AddEntry(u"Yan", u"800", u"", u"", u"", u"", false));
+    CXString csGroup = u"[Team]";
+    int16_t sGroup = 0;
+    EXPECT_TRUE(oBook.AddGroup(csGroup, &sGroup, false));
+    EXPECT_TRUE(oBook.AddEntryToGroup(sGroup, CXString(u"Zed"), CXString(u"900")));
+    EXPECT_TRUE(oBook.AddEntryToGroup(sGroup, CXString(u"Yan"), CXString(u"800")));
+    oBook.ClosePhonebook();
+  }
+  RctBoxes oBoxes;
+  std::vector<std::u16string> vEntryFields, vGroupFields, vMembers;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const std::u16string kstrCaption = roRobot.Text(hDlg);
+        if (kstrCaption == RctString(1103) || kstrCaption == RctString(437)) {
+          std::vector<std::u16string>& rv = kstrCaption == RctString(1103) ? vEntryFields : vGroupFields;
+          for (HWND h : RctChildren(hDlg, u"Edit")) rv.push_back(roRobot.ShownText(hDlg, GetDlgCtrlID(h)));
+          const std::vector<HWND> kvLists = RctChildren(hDlg, u"SysListView32");
+          if (!kvLists.empty()) vMembers = RctRows(kvLists[0]);
+          return;
+        }
+        if (kstrCaption != RctString(1431)) return;
+        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+        ASSERT_FALSE(kv.empty());
+        const std::vector<std::u16string> kvRows = RctRows(kv[0]);
+        for (const char16_t* kpsz : {u"Zed", u"[Team]"}) {
+          LVITEMW oState{};
+          oState.stateMask = LVIS_SELECTED;
+          SendMessageW(kv[0], LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&oState));
+          const auto kit = std::find(kvRows.begin(), kvRows.end(), std::u16string(kpsz));
+          ASSERT_NE(kit, kvRows.end()) << reinterpret_cast<const char*>(kpsz);
+          oState.state = LVIS_SELECTED;
+          SendMessageW(kv[0], LVM_SETITEMSTATE, static_cast<WPARAM>(kit - kvRows.begin()), reinterpret_cast<LPARAM>(&oState));
+          NMITEMACTIVATE oClick{};
+          oClick.hdr.hwndFrom = kv[0];
+          oClick.hdr.code = NM_DBLCLK;
+          oClick.iItem = static_cast<int>(kit - kvRows.begin());
+          SendMessageW(hDlg, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oClick));
+        }
+      },
+      false);
+  o.Event(static_cast<DataModelIds::EventEnum>(21084));
+  ASSERT_GE(vEntryFields.size(), 5u);
+  EXPECT_EQ(vEntryFields[0], u"Zed");
+  EXPECT_EQ(vEntryFields[1], u"900");
+  EXPECT_EQ(vEntryFields[2], u"Zco");
+  EXPECT_EQ(vEntryFields[4], u"zed@zco.example");
+  ASSERT_EQ(vGroupFields.size(), 1u);
+  EXPECT_EQ(vGroupFields[0], u"Team");
+  std::sort(vMembers.begin(), vMembers.end());
+  EXPECT_EQ(vMembers, (std::vector<std::u16string>{u"Yan", u"Zed"}));
+  EXPECT_TRUE(o.JobNames().empty());
+}
+
+// The dial-string check's dialog lists the recipients whose dial string is
+// too long; removing one there ends the check with the rest of the job kept.
+TEST(UIZEVOzeRecipientsCommands, TheTooLongDialogListsTheLongRecipientsAndRemovesThem) {
+  RctPage o({{u"Ok", u"1"}, {u"Far", std::u16string(50, u'1')}, {u"Ok2", u"2"}});
+  UIZEVOzeRecipientsMolecule& ro = o.Make();
+  RctBoxes oBoxes(IDYES);
+  std::vector<std::u16string> vRows;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+        ASSERT_EQ(kv.size(), 1u);
+        vRows = RctRows(kv[0]);
+        LVITEMW oState{};
+        oState.stateMask = LVIS_SELECTED;
+        oState.state = LVIS_SELECTED;
+        SendMessageW(kv[0], LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&oState));
+        EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Remove")));
+        EXPECT_TRUE(RctRows(kv[0]).empty());
+      },
+      true);
+  EXPECT_TRUE(ro.validateData());
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  EXPECT_EQ(vRows, (std::vector<std::u16string>{u"Far"}));
+  EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ok", u"Ok2"}));
+}
+
+// The confirmation list adds from the phone book through its own dialog
+// (313): the entries chosen there join the confirmation addresses, not the
+// job's recipients.
+TEST(UIZEVOzeRecipientsCommands, TheConfirmationListAddsFromThePhoneBookThroughItsOwnDialog) {
+  RctPage o(std::vector<RctRecipient>{});
+  UIZEVOzeRecipientsMolecule& roJob = o.Make();
+  const CXString kcsBook = roJob.getPhonebookPath();
+  ASSERT_FALSE(kcsBook.IsEmpty());
+  {
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oBook.OpenPhonebook(kcsBook, false));
+    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"zed@zco.example", u"", false));
+    oBook.ClosePhonebook();
+  }
+  UIZEVOzeRecipientsMolecule& ro = o.Make(kRctEmail);
+  RctBoxes oBoxes;
+  bool fAdded = false;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        if (roRobot.Text(hDlg) != RctString(1737)) return;
+        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+        ASSERT_FALSE(kv.empty());
+        const std::vector<std::u16string> kvRows = RctRows(kv[0]);
+        const auto kit = std::find(kvRows.begin(), kvRows.end(), std::u16string(u"Zed"));
+        ASSERT_NE(kit, kvRows.end());
+        LVITEMW oState{};
+        oState.stateMask = LVIS_SELECTED;
+        oState.state = LVIS_SELECTED;
+        SendMessageW(kv[0], LVM_SETITEMSTATE, static_cast<WPARAM>(kit - kvRows.begin()), reinterpret_cast<LPARAM>(&oState));
+        fAdded = roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Add"));
+      },
+      true);
+  // The page's own add-from-book event is the job list's; the confirmation
+  // list's command is called as its page would.
+  ro.ProcessAddFromPhonebookEvent();
+  const std::vector<std::u16string>& krv = o.Dialogs().m_vCaptions;
+  EXPECT_NE(std::find(krv.begin(), krv.end(), RctString(1737)), krv.end());
+  EXPECT_TRUE(fAdded);
+  const ListOfValuesRef koEmail = o.Model().GetListOfValues(Path(u"kvnd-priv-zevoze-email-confirmation-email-col"));
+  ASSERT_EQ(koEmail.GetNumItems(), 1u);
+  CXString cs;
+  koEmail.GetListOfFeatures(0).GetStringFeature(Feat(u"recipient-email-address")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"zed@zco.example");
+  EXPECT_EQ(ro.getListView()->getItemCount(), 1);
+  EXPECT_TRUE(o.JobNames().empty());
+}
+
+// The confirmation e-mail field adds from its phone book dialog (312): the
+// address of the entry chosen there, lower-cased, joins the field.
+TEST(UIZEVOzeRecipientsCommands, TheEmailFieldAddsTheAddressChosenInItsPhoneBookDialog) {
+  RctPage o(std::vector<RctRecipient>{});
+  UIZEVOzeRecipientsMolecule& roJob = o.Make();
+  {
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oBook.OpenPhonebook(roJob.getPhonebookPath(), false));
+    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"Zed@Zco.Example", u"", false));
+    oBook.ClosePhonebook();
+  }
+  static const UIEditRecord s_kEdit{-1, 11, 255, 0, 0, 0, nullptr, 0};
+  static const UIControlRecord s_kaControls[] = {{9, 1052, &s_kEdit}};
+  static const UIMoleculeRecord s_kRecord{102, 0, 0, 0, 0, 0, 0, s_kaControls, 1, nullptr, 0, nullptr};
+  std::unique_ptr<UIMoleculeData> apoData;
+  std::unique_ptr<UIZEVOzeEmailRecipientsMolecule> apoEmail = o.MakeOther<UIZEVOzeEmailRecipientsMolecule>(s_kRecord, apoData);
+  RctBoxes oBoxes;
+  bool fAdded = false;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        if (roRobot.Text(hDlg) != RctString(1431)) return;
+        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+        ASSERT_FALSE(kv.empty());
+        const std::vector<std::u16string> kvRows = RctRows(kv[0]);
+        const auto kit = std::find(kvRows.begin(), kvRows.end(), std::u16string(u"Zed"));
+        ASSERT_NE(kit, kvRows.end());
+        LVITEMW oState{};
+        oState.stateMask = LVIS_SELECTED;
+        oState.state = LVIS_SELECTED;
+        SendMessageW(kv[0], LVM_SETITEMSTATE, static_cast<WPARAM>(kit - kvRows.begin()), reinterpret_cast<LPARAM>(&oState));
+        fAdded = roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Add"));
+      },
+      true);
+  apoEmail->ProcessAddFromPhonebookEvent();
+  EXPECT_TRUE(fAdded);
+  WCHAR sz[256] = {};
+  GetWindowTextW(apoEmail->getEdit()->getHwnd(), sz, 256);
+  EXPECT_EQ(std::u16string(sz), u"zed@zco.example");
+  apoEmail->deactivate();
 }
 
 }  // namespace

@@ -203,7 +203,9 @@ TEST(UIButtonMoleculeTest, DialogAndSheetActionsAreReachableTargets) {
     int32_t iAction;
     std::set<int> setDialogs, setSheets;
   };
-  const Case kaCases[] = {{27, {5}, {}}, {28, {5}, {}}, {37, {}, {5}}, {29, {}, {}}, {75, {}, {}}};
+  // 29 shows its dialog only until the user turns it off; it is reachable
+  // all the same, or Defaults would leave what it sets.
+  const Case kaCases[] = {{27, {5}, {}}, {28, {5}, {}}, {37, {}, {5}}, {29, {5}, {}}, {75, {}, {}}};
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.iAction);
     PickOneFixture oFixture;

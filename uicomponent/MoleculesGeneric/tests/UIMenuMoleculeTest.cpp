@@ -348,11 +348,12 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   EXPECT_EQ(strLayout, "EEHEEC-EEEP");
   EXPECT_EQ(strMore, "EEE");
   EXPECT_TRUE(fSaved);
-  // What the menu reaches: its features and the dialog of its action.
+  // What the menu reaches: its features, the dialog of its action and the
+  // custom colour dialog its user-defined entry opens.
   SetOfSettingIds oFeatures;
   std::set<int> siDialogs, siSheets;
   oMenu->collectReachableTargets(oFeatures, siDialogs, siSheets);
-  EXPECT_EQ(siDialogs, std::set<int>{188});
+  EXPECT_EQ(siDialogs, (std::set<int>{188, 2174}));
   EXPECT_TRUE(siSheets.empty());
   EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kColor)));
   EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kBooklet)));
@@ -362,9 +363,30 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   std::set<int> siUnshownDialogs, siUnshownSheets;
   oUnshown.collectReachableTargets(oUnshownFeatures, siUnshownDialogs, siUnshownSheets);
   EXPECT_EQ(oUnshown.getPopupMenu(), nullptr);
-  EXPECT_EQ(siUnshownDialogs, std::set<int>{188});
+  EXPECT_EQ(siUnshownDialogs, (std::set<int>{188, 2174}));
   EXPECT_TRUE(oUnshownFeatures.Contains(makeSettingIdentifier(o.root(), kColor)));
   if (std::getenv("UI92_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
+}
+
+// The dialogs and sheets a menu's entries open are what it reaches; an
+// entry that opens its dialog only until the user turns it off (29) counts.
+TEST(UIMenuMoleculeTest, EntriesOpeningDialogsOrSheetsAreReachable) {
+  MenuFixture o;
+  MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+  std::vector<UIMenuItemRecord> v;
+  for (const int32_t kiAction : {27, 28, 29, 30, 37}) {
+    UIMenuItemRecord oAction = Action(1, u"Open", 1);
+    oAction.iActionCode = kiAction;
+    oAction.iActionParameter = 30 + kiAction;
+    v.push_back(oAction);
+  }
+  oDefinition.add(0, v);
+  UIMenuMolecule oMenu(o.init(oDefinition.data()));
+  SetOfSettingIds oFeatures;
+  std::set<int> siDialogs, siSheets;
+  oMenu.collectReachableTargets(oFeatures, siDialogs, siSheets);
+  EXPECT_EQ(siDialogs, (std::set<int>{57, 58, 59}));
+  EXPECT_EQ(siSheets, std::set<int>{67});
 }
 
 // Actions of chosen entries that pass events to the model: 32 the item's

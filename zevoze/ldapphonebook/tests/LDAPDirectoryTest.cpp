@@ -14,6 +14,7 @@
 
 #include "FreshPlatformRoot.h"
 #include "HKeyRegistry.h"
+#include "LanFaxDirectory.h"
 #include "LDAPPhonebook.h"
 #include "LowRightsStorage.h"
 #include "MessageOnlyWindow.h"
@@ -33,26 +34,22 @@ namespace ldapdirectorytest {
 constexpr const char16_t* kpszPrinter = u"Floor3-Fax";
 constexpr const char16_t* kpszPort = u"IP_10.0.0.5";
 
-std::string Person(const std::string& krstrRdn, const std::string& krstrCn, const std::string& krstrMore) {
-  return "dn: " + krstrRdn + ",dc=corp,dc=example\nobjectClass: inetOrgPerson\ncn: " + krstrCn + "\nsn: x\n" +
-         krstrMore + "\n";
-}
+using ordantest::DirectoryPerson;
 
-const std::string kstrBase =
-    "dn: dc=corp,dc=example\nobjectClass: dcObject\nobjectClass: organization\no: corp\ndc: corp\n\n"
-    "dn: ou=people,dc=corp,dc=example\nobjectClass: organizationalUnit\nou: people\n\n";
+const std::string kstrBase = ordantest::DirectoryBase();
 
 // Ann binds as her own entry; Cy's entry holds no password, but the name
 // made of its uid and ou values is the entry that does.
 const std::string kstrPeople =
-    Person("cn=Ann Lee", "Ann Lee",
-           "uid: ann\nmail: ann@corp.example\nfacsimileTelephoneNumber: 555 0100\ntelephoneNumber: 555 0200\n"
-           "userPassword: annpw\n") +
-    Person("cn=Andre Roy", "Andre Roy", "mail: andre@corp.example\n") +
-    Person("cn=Anna Maria Theresa Von Habsburg Lorraine", "Anna Maria Theresa Von Habsburg Lorraine",
-           "facsimileTelephoneNumber: 555 0300\n") +
-    Person("cn=Anthony James Robert Martin Ed", "Anthony James Robert Martin Ed", "facsimileTelephoneNumber: 555 0400\n") +
-    Person("cn=Cy Dee", "Cy Dee", "uid: cy\nou: people,dc=corp,dc=example\nmail: cy@corp.example\n") +
+    DirectoryPerson("cn=Ann Lee", "Ann Lee",
+                    "uid: ann\nmail: ann@corp.example\nfacsimileTelephoneNumber: 555 0100\ntelephoneNumber: 555 0200\n"
+                    "userPassword: annpw\n") +
+    DirectoryPerson("cn=Andre Roy", "Andre Roy", "mail: andre@corp.example\n") +
+    DirectoryPerson("cn=Anna Maria Theresa Von Habsburg Lorraine", "Anna Maria Theresa Von Habsburg Lorraine",
+                    "facsimileTelephoneNumber: 555 0300\n") +
+    DirectoryPerson("cn=Anthony James Robert Martin Ed", "Anthony James Robert Martin Ed",
+                    "facsimileTelephoneNumber: 555 0400\n") +
+    DirectoryPerson("cn=Cy Dee", "Cy Dee", "uid: cy\nou: people,dc=corp,dc=example\nmail: cy@corp.example\n") +
     "dn: uid=cy,ou=people,dc=corp,dc=example\nobjectClass: account\nobjectClass: simpleSecurityObject\nuid: cy\n"
     "userPassword: cypw\n\n";
 
@@ -95,24 +92,17 @@ class LDAPDirectoryTest : public ::testing::Test {
     Route(m_server);
   }
   void TearDown() override {
-    for (ULONG ul : {389u, 636u, 3268u, 3269u}) plat::MapLdapPortForTesting(ul, 0);
+    ordantest::UnrouteDirectory();
     plat::TrustLdapCertificatesForTesting("");
     plat::LimitLdapWaitForTesting(0);
     if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
     m_root.Leave();
   }
-  static void Route(const ordantest::SlapdServer& kroServer) {
-    plat::MapLdapPortForTesting(389, kroServer.Port());
-    plat::MapLdapPortForTesting(636, kroServer.LdapsPort() != 0 ? kroServer.LdapsPort() : 1);
-    plat::MapLdapPortForTesting(3268, 1);
-    plat::MapLdapPortForTesting(3269, 1);
-  }
+  static void Route(const ordantest::SlapdServer& kroServer) { ordantest::RouteDirectory(kroServer); }
   // The settings of the printer's port, as the LAN fax feature stores them.
   void Store(const std::vector<std::pair<const char16_t*, std::u16string>>& krvTexts,
              const std::vector<std::pair<const char16_t*, LONG>>& krvNumbers) {
-    LowRightsStorage oStore(m_hPrinter, kpszPrinter, u"PrinterPorts", kpszPort, nullptr, Hkey_Local_Machine);
-    for (const auto& kr : krvTexts) ASSERT_TRUE(oStore.SetStringValue(u"Fax", kr.first, CXString(kr.second.c_str())));
-    for (const auto& kr : krvNumbers) ASSERT_TRUE(oStore.SetLongValue(u"Fax", kr.first, kr.second));
+    ASSERT_TRUE(ordantest::StoreDirectorySettings(m_hPrinter, kpszPrinter, kpszPort, krvTexts, krvNumbers));
   }
   // A book on the server: LDAPS primary, names and fax numbers of inetOrgPerson.
   void Configure(LDAPPhonebook& roBook, ULONG ulPrimaryPort, ULONG ulBackupPort, const char16_t* pszRoot) {
@@ -192,7 +182,7 @@ TEST_F(LDAPDirectoryTest, RecipientsNeedANameAndAFaxNumberAndLongNamesLoseTheirB
 TEST_F(LDAPDirectoryTest, ASizeLimitedSearchAnswersOneMoreThanTheLimit) {
   std::string strMany;
   for (int i = 0; i < 1001; ++i)
-    strMany += Person("cn=Zed " + std::to_string(i), "Zed " + std::to_string(i), "facsimileTelephoneNumber: 1\n");
+    strMany += DirectoryPerson("cn=Zed " + std::to_string(i), "Zed " + std::to_string(i), "facsimileTelephoneNumber: 1\n");
   ASSERT_TRUE(m_server.Add(strMany));
   LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
   ASSERT_EQ(1000, oBook.GetMaxLDAPSearchResults());
@@ -283,7 +273,7 @@ TEST_F(LDAPDirectoryTest, APasswordIsNeverSentToAServerWithoutEncryption) {
 TEST_F(LDAPDirectoryTest, AnAddressUnknownToThePrimaryServerIsAskedOfTheBackup) {
   ordantest::SlapdServer oBackup;
   ASSERT_TRUE(oBackup.Start(true));
-  ASSERT_TRUE(oBackup.Add(kstrBase + Person("cn=Zoe Ma", "Zoe Ma", "uid: zoe\nmail: zoe@corp.example\nuserPassword: zoepw\n")));
+  ASSERT_TRUE(oBackup.Add(kstrBase + DirectoryPerson("cn=Zoe Ma", "Zoe Ma", "uid: zoe\nmail: zoe@corp.example\nuserPassword: zoepw\n")));
   // Primary on 636 (the first server), backup on 3269 (the second).
   plat::MapLdapPortForTesting(3269, oBackup.LdapsPort());
   // Each server has its own authority: trust both through one file.
