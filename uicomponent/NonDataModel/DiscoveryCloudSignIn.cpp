@@ -250,15 +250,17 @@ int DeviceDiscoveryUIMolecule::CloudPrintHandler(HWND hwnd, UINT uMsg, WPARAM wP
       HDC hdc = GetDC(hwnd);
       int iNextId = kiFirstFormId, iLabelWidth = 64, iForm = 0;
       for (const UIParamGroup& krGroup : m_apoCloudResponse->m_vParamGroups) {
+        // A further group stands below the previous group's box, not over it.
+        const int kiGroupTop = iForm;
         const int kiTitle = CloudTitleHeight(TextWidthInUnits(hdc, m_hFont, m_pServices, krGroup.sTitle));
-        auto apoTitle = std::make_unique<UITextControl>(hwnd, iNextId++, rs, m_hFont, m_hBoldFont, POINT{5, 4},
+        auto apoTitle = std::make_unique<UITextControl>(hwnd, iNextId++, rs, m_hFont, m_hBoldFont, POINT{5, kiGroupTop + 4},
                                                         SIZE{250, kiTitle}, true, 0);
         SetWindowTextW(apoTitle->getHwnd(), krGroup.sTitle.GetLpcwstr());
         m_vCloudFormControls.push_back(std::move(apoTitle));
         int iRow = 0;
         for (const UIParam& krParam : krGroup.vParams) {
           if (!krParam.bVisible) continue;
-          const int kiTop = kiTitle + 12 + 15 * iRow;
+          const int kiTop = kiGroupTop + kiTitle + 12 + 15 * iRow;
           iLabelWidth = std::max(iLabelWidth, TextWidthInUnits(hdc, m_hFont, m_pServices, krParam.sLabel));
           auto* pLabel = new UITextControl(hwnd, iNextId++, rs, m_hFont, m_hBoldFont, POINT{10, kiTop},
                                            SIZE{iLabelWidth, 8}, true, 0);
@@ -285,9 +287,9 @@ int DeviceDiscoveryUIMolecule::CloudPrintHandler(HWND hwnd, UINT uMsg, WPARAM wP
         if (iRow > 0) {
           iBox = 15 * iRow + 10;
           m_vCloudFormControls.push_back(
-              std::make_unique<UIGroupBoxControl>(hwnd, iNextId++, rs, m_hFont, POINT{5, kiTitle + 4}, SIZE{250, iBox}));
+              std::make_unique<UIGroupBoxControl>(hwnd, iNextId++, rs, m_hFont, POINT{5, kiGroupTop + kiTitle + 4}, SIZE{250, iBox}));
         }
-        iForm = kiTitle + 4 + iBox + 4;
+        iForm = kiGroupTop + kiTitle + 4 + iBox + 4;
       }
       ReleaseDC(hwnd, hdc);
       if (!m_apoCloudResponse->m_sResetLink.IsEmpty()) {

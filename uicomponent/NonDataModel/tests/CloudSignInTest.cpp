@@ -337,6 +337,27 @@ TEST_F(CloudSignInTest, AWideGroupTitleGetsATallerTitleArea) {
   }
 }
 
+// A second group stands below the first group's box.
+TEST_F(CloudSignInTest, ASecondGroupStandsBelowTheFirstGroupsBox) {
+  m_apoService->SetBody("/api/form",
+                        "form-title=T\ngroup=First\nparam=user;E-mail;;;rv\nparam=pin;PIN;;;v\n"
+                        "group=Second\nparam=code;Code;;;v\n");
+  Open();
+  plat::DialogRobot oRobot;
+  RECT rcFirstBox{}, rcSecondTitle{}, rcCodeLabel{};
+  oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+    // 550 title, 551-554 two rows, 555 box; 556 title, 557-558 row, 559 box.
+    GetWindowRect(GetDlgItem(hDlg, 555), &rcFirstBox);
+    GetWindowRect(GetDlgItem(hDlg, 556), &rcSecondTitle);
+    GetWindowRect(GetDlgItem(hDlg, 557), &rcCodeLabel);
+    oRobot.CloseBox(hDlg);
+  });
+  Command(2075);
+  EXPECT_GT(rcFirstBox.bottom, rcFirstBox.top);
+  EXPECT_GE(rcSecondTitle.top, rcFirstBox.bottom);
+  EXPECT_GT(rcCodeLabel.top, rcSecondTitle.bottom);
+}
+
 // A sign-in stores the token encrypted, shows the account in the cloud
 // list and turns OK on; a rejected one shows the service's alert and the
 // form again; Cancel brings the stored sign-in back.
