@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,6 +36,8 @@ class LoopbackHttpServer {
     std::string strQuery;
     std::string strUser;
     std::string strPassword;
+    std::string strMethod;
+    std::string strBody;  // a POST's body (by its Content-Length)
   };
 
   LoopbackHttpServer() : LoopbackHttpServer(true) {}
@@ -145,6 +148,21 @@ class LoopbackHttpServer {
     const size_t iSp1 = strIn.find(' '), iSp2 = strIn.find(' ', iSp1 + 1);
     std::string strTarget = strIn.substr(iSp1 + 1, iSp2 - iSp1 - 1);
     Request oRequest;
+    oRequest.strMethod = strIn.substr(0, iSp1);
+    {
+      const size_t iHeadEnd = strIn.find("\r\n\r\n") + 4;
+      size_t cbBody = 0;
+      const size_t iLength = strIn.find("\r\nContent-Length: ");
+      if (iLength != std::string::npos && iLength < iHeadEnd)
+        cbBody = static_cast<size_t>(std::strtoul(strIn.c_str() + iLength + 18, nullptr, 10));
+      while (strIn.size() - iHeadEnd < cbBody && cbBody < (1u << 20)) {
+        if (!WaitReadable(fd, 2000)) break;
+        const ssize_t cb = Read(fd, ach, sizeof ach);
+        if (cb <= 0) break;
+        strIn.append(ach, static_cast<size_t>(cb));
+      }
+      oRequest.strBody = strIn.substr(iHeadEnd, cbBody);
+    }
     const size_t iQuery = strTarget.find('?');
     oRequest.strPath = strTarget.substr(0, iQuery);
     if (iQuery != std::string::npos) oRequest.strQuery = strTarget.substr(iQuery + 1);

@@ -33,6 +33,7 @@
 #include "UiProgress.h"
 #include "UiWindows.h"
 #include "WebControl.h"
+#include "XCloudPrintAPI.h"
 
 #ifndef WM_NEXTDLGCTL
 #define WM_NEXTDLGCTL 0x0028
@@ -96,9 +97,13 @@ void ReportEnterKey(HWND hwnd) {
 }  // namespace
 
 DeviceDiscoveryUIMolecule::DeviceDiscoveryUIMolecule()
-    : m_oDefaultUnits(DataModelIds::VAL_UNSPECIFIED), m_uMessageBoxFlags(MessageBoxFlags()) {}
+    : m_oDefaultUnits(DataModelIds::VAL_UNSPECIFIED), m_uMessageBoxFlags(MessageBoxFlags()) {
+  m_apoCloudResponse = std::make_unique<XCloudAPIResponse>();
+}
 
 DeviceDiscoveryUIMolecule::~DeviceDiscoveryUIMolecule() {
+  m_vCloudFormControls.clear();
+  m_apoCloudPrintAPI.reset();
   // A host that skipped WM_DESTROY: the discovery threads end before the
   // elements they report go.
   delete m_pDeviceDiscovery;
@@ -182,6 +187,16 @@ void DeviceDiscoveryUIMolecule::Initialize(UIServices& roServices, _DDUIInitStru
   m_apoElementStore = std::make_unique<DeviceElementStore>(this, m_hPrinter, roInit.sModelId, m_sCommunity);
   m_apoDisplayListManager = std::make_unique<DeviceDisplayListManager>(m_apoElementStore.get());
   if (roInit.dwUIFlags & kdwCloud) m_bCloudPrintingSupported = true;
+  if (m_apoCloudPrintAPI == nullptr) {
+    CXString csPrinterName;
+    if (m_hPrinter != nullptr) {
+      ProductData oProduct(m_hPrinter, CXString(), static_cast<ProductData::_ModelType>(4), CXString());
+      csPrinterName = oProduct.GetPrinterName();
+    }
+    m_apoCloudPrintAPI = std::make_unique<XCloudPrintAPI>(csPrinterName, roInit.sCloudParam1, roInit.sCloudParam2,
+                                                          roInit.dwCloudParam);
+    ReadPersistedCloudPrintingData();
+  }
   if (roInit.pMyPrinters != nullptr) m_apoElementStore->AddMyPrinters(*roInit.pMyPrinters);
 
   m_apoToolTips = std::make_unique<UIToolTips>(m_hWndParent);
@@ -531,6 +546,10 @@ int DeviceDiscoveryUIMolecule::HandleMessage(int& rbResult, HWND hwnd, UINT uMsg
     case 2067:
       if (kiCode != 0) return 0;
       HandleManualSearch();
+      return 1;
+    case 2075:
+      if (kiCode != 0) return 0;
+      LaunchCloudPrintDialog(hwnd);
       return 1;
     default:
       return 0;

@@ -5,7 +5,9 @@
 // and the host's questions about the user's pick. The host forwards every
 // message of its dialog to HandleMessage and passes WM_DESTROY before it
 // destroys the panel (the discovery threads call back until then).
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CXString.h"
@@ -33,6 +35,10 @@ class UIListBoxControl;
 class UIServices;
 class UITextControl;
 class WebControl;
+class XCloudAPIResponse;
+class XCloudPrintAPI;
+class UIControl;
+class UIHyperlinkTextControl;
 struct _UIOptionDataStruct;
 class FinisherDatabase;
 class PageSizeDictionary;
@@ -325,8 +331,51 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   void CreateActivityIndicator(HWND& rhwnd, UIAnimatedGifControl*& rpGif, SIZE sizePosition, int iId);
   POINT DialogPointToPixels(LONG x, LONG y) const;
   CXString TextOfControl(int iId) const;
-  // False while no cloud service is signed in.
-  bool IsCloudSignedIn() const { return false; }
+  // Whether the cloud user is signed in.
+  bool IsCloudSignedIn() const { return IsCloudAuthenticated(); }
+
+  // The cloud sign-in: the service describes its form, the panel shows it
+  // and sends it back until the user is signed in; the token is kept only
+  // in encrypted form under "Preferences" ("CloudUserTokenData").
+  bool IsCloudAuthenticated() const;
+  CXString GetCloudAuthorizedUser() const;
+  CXString GetCloudExpiration() const;
+  // The sign-in differs from the one last shown.
+  bool DidAuthenticationChange() const;
+  // The sign-in shown becomes the current one.
+  void RememberCloudState();
+  void UpdateCloudStaticTextAndButton();
+  void UpdateCloudPrinterList();
+  // The sign-in loop: the form again until signed in or cancelled (then
+  // the stored sign-in comes back).
+  void LaunchCloudPrintDialog(HWND hwndParent);
+  void LaunchCloudPrintErrorDialog(HWND hwndParent);
+  void ReadPersistedCloudPrintingData();
+  void OnCloudPrintOk();
+  bool CommunicateWithCloudServer(bool bResetPassword);
+  static INT_PTR CloudPrintProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  static INT_PTR CloudPrintErrorProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  int CloudPrintHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  int CloudPrintErrorHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // Completes Submit (id 1) or the password reset (the link id) of the form.
+  void HandleButtonClick(HWND hwndForm, int iId);
+  void ForgetCloudFormFields();
+  // The height of a group title of that width (dialog units).
+  static int CloudTitleHeight(int iWidth);
+  // One editable field of the form on screen.
+  struct CloudFormField {
+    UITextControl* pLabel = nullptr;
+    UIEditControl* pEdit = nullptr;
+    CXString sInitialValue;
+    bool bRequired = false;
+    bool bSecret = false;
+  };
+  std::map<std::u16string, CloudFormField> m_mCloudFormFields;
+  std::vector<std::unique_ptr<UIControl>> m_vCloudFormControls;
+  int m_iCloudLinkId = -1;
+  UIHyperlinkTextControl* m_pCloudLink = nullptr;
+  std::unique_ptr<XCloudPrintAPI> m_apoCloudPrintAPI;
+  std::unique_ptr<XCloudAPIResponse> m_apoCloudResponse;
 
   // The host window's services and the panel's rectangle (dialog units).
   UIServices* m_pServices = nullptr;

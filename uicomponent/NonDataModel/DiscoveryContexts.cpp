@@ -180,9 +180,12 @@ void DeviceDiscoveryUIMolecule::UpdateUiContext(int iContext) {
   }
   // Cloud.
   if (iContext == CONTEXT_CLOUD && m_bCloudPrintingSupported) {
-    if (m_bLastCloudSignedIn != IsCloudSignedIn()) {
-      m_bLastCloudSignedIn = IsCloudSignedIn();
+    if (DidAuthenticationChange()) {
+      RememberCloudState();
+      UpdateCloudStaticTextAndButton();
       ResetMyPrinterListContents();
+      UpdateCloudPrinterList();
+      UpdateTheOkButton();
       m_bMyPrintersDirty = true;
     }
     Show(m_pCloudList, true);

@@ -273,7 +273,8 @@ CXString DeviceDiscoveryUIMolecule::GenerateFullTooltip(DeviceListElement* pElem
     if (!koDevice.m_strCloudExpiration.empty()) {
       // The expiration of the sign-in now in effect, not the one copied into the record.
       CXString cs;
-      cs.Format(TextResourceLoader::LoadStringW(664).GetLpcwstr(), m_sCloudExpiration.GetLpcwstr());
+      const CXString kcsExpiration = m_apoCloudPrintAPI != nullptr ? GetCloudExpiration() : m_sCloudExpiration;
+      cs.Format(TextResourceLoader::LoadStringW(664).GetLpcwstr(), kcsExpiration.GetLpcwstr());
       Line(cs);
     }
     return csAll;

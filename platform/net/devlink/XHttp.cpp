@@ -75,7 +75,9 @@ XHttp::XHttp(HANDLE hStopEvent, HWND) : m_hStopEvent(hStopEvent), m_dwTimeoutMs(
 XHttp::~XHttp() = default;
 
 HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* pvBody, const std::string* kpstrFile,
-                                LPCWSTR pszUser, LPCWSTR pszPassword) {
+                                LPCWSTR pszUser, LPCWSTR pszPassword, const std::string* kpstrPost,
+                                const std::string* kpstrContentType, DWORD* pdwStatus) {
+  if (pdwStatus != nullptr) *pdwStatus = 0;
   EnsureCurl();
   if (m_hStopEvent != nullptr && WaitForSingleObject(m_hStopEvent, 0) == WAIT_OBJECT_0)
     return HTTP_REQ_REFUSED_OR_STOPPED;
@@ -109,6 +111,15 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
   // The tests' seams: a mapped host is reached on its loopback port under
   // its own name (so a certificate for the name still has to match), and a
   // certificate authority of the test is trusted.
+  curl_slist* pHeaders = nullptr;
+  if (kpstrPost != nullptr) {
+    curl_easy_setopt(pCurl, CURLOPT_POST, 1L);
+    curl_easy_setopt(pCurl, CURLOPT_POSTFIELDS, kpstrPost->data());
+    curl_easy_setopt(pCurl, CURLOPT_POSTFIELDSIZE, static_cast<long>(kpstrPost->size()));
+    if (kpstrContentType != nullptr)
+      pHeaders = curl_slist_append(pHeaders, ("Content-Type: " + *kpstrContentType).c_str());
+    curl_easy_setopt(pCurl, CURLOPT_HTTPHEADER, pHeaders);
+  }
   curl_slist* pConnectTo = nullptr;
   const std::string strHost = DevlinkPeers::HostOfUrl(krstrUrl);
   const int iMapped = strHost.empty() ? 0 : DevlinkPeers::LoopbackPortOf(std::u16string(strHost.begin(), strHost.end()));
@@ -120,8 +131,10 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
   if (!strAuthority.empty()) curl_easy_setopt(pCurl, CURLOPT_CAINFO, strAuthority.c_str());
   const CURLcode eResult = curl_easy_perform(pCurl);
   if (pConnectTo != nullptr) curl_slist_free_all(pConnectTo);
+  if (pHeaders != nullptr) curl_slist_free_all(pHeaders);
   long lStatus = 0;
   curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &lStatus);
+  if (pdwStatus != nullptr) *pdwStatus = static_cast<DWORD>(lStatus);
   curl_easy_cleanup(pCurl);
   if (oSink.pFile != nullptr) fclose(oSink.pFile);
   HTTP_REQ_STATUS eStatus = HTTP_REQ_SUCCESS;
@@ -171,4 +184,15 @@ void XHttp::UnderscoreEncodeStringForUseAsUrlParameter(std::u16string& rstrText)
     }
   }
   rstrText.swap(strOut);
+}
+
+bool XHttp::PostToFullURL(LPCWSTR pszUrl, const std::string& krstrContentType, const std::string& krstrBody,
+                          std::vector<BYTE>& rvAnswer, DWORD& rdwStatus) {
+  rvAnswer.clear();
+  rdwStatus = 0;
+  const std::string strUrl = Utf8(pszUrl);
+  // Credentials travel in the body: never over a plain connection.
+  if (strUrl.rfind("https://", 0) != 0) return false;
+  return Transfer(strUrl, &rvAnswer, nullptr, nullptr, nullptr, &krstrBody, &krstrContentType, &rdwStatus) ==
+         HTTP_REQ_SUCCESS;
 }

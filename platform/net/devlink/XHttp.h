@@ -43,9 +43,18 @@ class PLATNET_API XHttp {
   // as %XX.
   static void UnderscoreEncodeStringForUseAsUrlParameter(std::u16string& rstrText);
 
+  // A POST of the body (of that content type) to a full https URL, under
+  // this object's stop event and time-out; the server's certificate is
+  // checked as above. rdwStatus gets the answer's HTTP status (0 when none
+  // came). True for a 2xx answer, with its body in rvAnswer. The body may
+  // carry credentials: it is never logged.
+  bool PostToFullURL(LPCWSTR pszUrl, const std::string& krstrContentType, const std::string& krstrBody,
+                     std::vector<BYTE>& rvAnswer, DWORD& rdwStatus);
+
  private:
   HTTP_REQ_STATUS Transfer(const std::string& krstrUrl, std::vector<BYTE>* pvBody, const std::string* kpstrFile,
-                           LPCWSTR pszUser, LPCWSTR pszPassword);
+                           LPCWSTR pszUser, LPCWSTR pszPassword, const std::string* kpstrPost = nullptr,
+                           const std::string* kpstrContentType = nullptr, DWORD* pdwStatus = nullptr);
   HANDLE m_hStopEvent;
   DWORD m_dwTimeoutMs;
 };
