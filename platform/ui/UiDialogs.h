@@ -117,6 +117,7 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1
 #define BM_CLICK 0x00F5
+#define BM_SETSTATE 0x00F3
 #define BST_UNCHECKED 0x0
 #define BST_CHECKED 0x1
 #define BN_CLICKED 0
@@ -138,6 +139,7 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define LB_GETTEXT 0x0189
 #define LB_GETTEXTLEN 0x018A
 #define LB_GETCOUNT 0x018B
+#define LB_GETTOPINDEX 0x018E
 #define LB_GETITEMDATA 0x0199
 #define LB_SETITEMDATA 0x019A
 #define LBS_NOTIFY 0x0001u
@@ -274,6 +276,11 @@ PLATUI_API LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam
 // Beeps are recorded, never sounded.
 PLATUI_API BOOL Beep(DWORD dwFreq, DWORD dwDuration);
 PLATUI_API BOOL MessageBeep(UINT uType);
+
+// Moves the focus to the next control or to the one in wParam.
+#ifndef WM_NEXTDLGCTL
+#define WM_NEXTDLGCTL 0x0028
+#endif
 
 // What a dialog control asks its procedure for.
 #ifndef WM_GETDLGCODE

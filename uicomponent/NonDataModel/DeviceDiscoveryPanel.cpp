@@ -28,22 +28,18 @@
 #include "UITextControl.h"
 #include "UIToolTips.h"
 #include "Gdi.h"
+#include "GdiFonts.h"
+#include "PlatformResources.h"
+#include "UiCursors.h"
 #include "UiDialogs.h"
+#include "UiPaint.h"
+#include "UiPainting.h"
 #include "UiListNotifications.h"
+#include "UiMenus.h"
 #include "UiProgress.h"
 #include "UiWindows.h"
 #include "WebControl.h"
 #include "XCloudPrintAPI.h"
-
-#ifndef WM_NEXTDLGCTL
-#define WM_NEXTDLGCTL 0x0028
-#endif
-#ifndef BM_SETSTATE
-#define BM_SETSTATE 0x00F3
-#endif
-#ifndef LB_GETTOPINDEX
-#define LB_GETTOPINDEX 0x018E
-#endif
 
 namespace {
 

@@ -19,21 +19,12 @@
 #include "UIOptionDataStruct.h"
 #include "UITextControl.h"
 #include "Gdi.h"
+#include "UiCursors.h"
 #include "UiDialogs.h"
 #include "UiListNotifications.h"
 #include "UiProgress.h"
 #include "UiWindows.h"
 #include "WebControl.h"
-
-#ifndef WM_NEXTDLGCTL
-#define WM_NEXTDLGCTL 0x0028
-#endif
-#ifndef BM_SETSTATE
-#define BM_SETSTATE 0x00F3
-#endif
-#ifndef LB_GETTOPINDEX
-#define LB_GETTOPINDEX 0x018E
-#endif
 
 namespace {
 
