@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CodePages.h"
 #include "DataEncrypter.h"
 #include "XHttp.h"
 
@@ -12,60 +13,22 @@
 
 namespace {
 
+// Unpaired surrogates and bad bytes become U+FFFD, as the code pages do.
 std::string Utf8(const std::u16string& krstr) {
-  std::string str;
-  for (size_t i = 0; i < krstr.size(); ++i) {
-    char32_t c = krstr[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < krstr.size() && krstr[i + 1] >= 0xDC00 && krstr[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(krstr[i + 1]) - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      str.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      str.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      str.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      str.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
+  if (krstr.empty()) return std::string();
+  const int kcch = static_cast<int>(krstr.size());
+  const int kcb = WideCharToMultiByte(CP_UTF8, 0, krstr.data(), kcch, nullptr, 0, nullptr, nullptr);
+  std::string str(static_cast<size_t>(kcb > 0 ? kcb : 0), '\0');
+  if (kcb > 0) WideCharToMultiByte(CP_UTF8, 0, krstr.data(), kcch, str.data(), kcb, nullptr, nullptr);
   return str;
 }
 
 std::u16string Utf16(const std::string& krstr) {
-  std::u16string str;
-  for (size_t i = 0; i < krstr.size();) {
-    const unsigned char b = static_cast<unsigned char>(krstr[i]);
-    int n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    char32_t c = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
-    bool bOk = n >= 0 && i + static_cast<size_t>(n) < krstr.size();
-    for (int k = 1; bOk && k <= n; ++k) {
-      const unsigned char bNext = static_cast<unsigned char>(krstr[i + static_cast<size_t>(k)]);
-      if ((bNext & 0xC0) != 0x80) bOk = false;
-      c = (c << 6) | (bNext & 0x3F);
-    }
-    if (!bOk || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
-      str.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    i += static_cast<size_t>(n) + 1;
-    if (c >= 0x10000) {
-      str.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      str.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      str.push_back(static_cast<char16_t>(c));
-    }
-  }
+  if (krstr.empty()) return std::u16string();
+  const int kcb = static_cast<int>(krstr.size());
+  const int kcch = MultiByteToWideChar(CP_UTF8, 0, krstr.data(), kcb, nullptr, 0);
+  std::u16string str(static_cast<size_t>(kcch > 0 ? kcch : 0), u'\0');
+  if (kcch > 0) MultiByteToWideChar(CP_UTF8, 0, krstr.data(), kcb, str.data(), kcch);
   return str;
 }
 
