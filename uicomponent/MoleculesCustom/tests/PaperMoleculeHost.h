@@ -84,9 +84,9 @@ class PaperHost {
   }
   // Molecules made after this get a normal and a bold font (pictures need
   // them to draw text); before it they get none.
-  void UseFonts() {
+  void UseFonts(LONG lHeight = -11) {
     LOGFONTW lf{};
-    lf.lfHeight = -11;
+    lf.lfHeight = lHeight;
     lf.lfWeight = 400;
     const char16_t kszFace[] = u"DejaVu Sans";
     std::copy(std::begin(kszFace), std::end(kszFace), lf.lfFaceName);
