@@ -54,9 +54,11 @@ inline LRESULT PaperHostProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 class PaperHost {
  public:
-  // pszMapData: the product's map data ("FAMPATH=...;"), or none.
-  explicit PaperHost(std::function<void(SourceDataIntegratorInterfaces&)> fnFacts, const char16_t* pszMapData = nullptr)
-      : m_oModel(pszMapData, &m_oPageSizes) {
+  // pszMapData: the product's map data ("FAMPATH=...;"), or none; eMode:
+  // the device settings' model is DM_MODE_DEVICE.
+  explicit PaperHost(std::function<void(SourceDataIntegratorInterfaces&)> fnFacts, const char16_t* pszMapData = nullptr,
+                     DataModelIds::DataModelModeEnum eMode = DataModelIds::DM_MODE_DOCUMENT)
+      : m_oModel(pszMapData, &m_oPageSizes, eMode) {
     m_oModel.Build(std::move(fnFacts));
     m_apoLoader = std::make_unique<ProductStringLoader>(m_oModel.Product());
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(&m_oModel.Model(), m_apoLoader.get(), &m_oModel.Product());
