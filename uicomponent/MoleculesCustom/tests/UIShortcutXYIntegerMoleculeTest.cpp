@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,19 @@ TEST(UIShortcutXYIntegerMolecule, TheWatermarkPreviewAnswersTheEdgePresetsWithIt
     EXPECT_EQ(o.Get(k.pszZero), 0) << k.iPreset;
     EXPECT_EQ(p->getSelectedPreset(), k.iPreset) << k.iPreset;
   }
+  // The preview's layout changes (a longer text): its 21186 makes the
+  // molecule ask for all four edges again, and the top it sits at is no
+  // longer the top.
+  SxPage::Click(*p, p->getPreset(1));
+  ASSERT_EQ(p->getSelectedPreset(), 1);
+  oMark.values().csText = CXString(u"CONFIDENTIAL AND VERY MUCH LONGER STILL");
+  UIWatermarkMolecule::JustificationRecord rLonger{0, 0, 0, 0, 0};
+  oMark.fillJustification(rLonger);
+  ASSERT_NE(rLonger.iTop, rAll.iTop);
+  o.Model().ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21186)), nullptr));
+  EXPECT_EQ(p->getJustificationValue(UIShortcutXYIntegerMolecule::kJustifyTop), rLonger.iTop);
+  EXPECT_EQ(p->getJustificationValue(UIShortcutXYIntegerMolecule::kJustifyLeft), rLonger.iLeft);
+  EXPECT_EQ(p->getSelectedPreset(), std::abs(rLonger.iTop - rAll.iTop) <= 2 ? 1 : -1);
   oMark.setPreviewContext(nullptr);
   DeleteDC(hdc);
   oMark.deactivate();
