@@ -4,7 +4,8 @@
 // application value, an image index, a state and one text per column;
 // sorting by the caller's comparison and finding by value. A change of an
 // item's state notifies the parent (LVN_ITEMCHANGED). Rows are 17 pixels
-// under a 20-pixel header; a header is as wide as its title plus 12 pixels.
+// under the header (its height follows the font); a header is as wide as its
+// title plus 12 pixels.
 // The class exists once EnsureListViewClass (or InitCommonControlsEx's
 // caller in this library) ran.
 #include "PropertySheets.h"
@@ -24,6 +25,7 @@ typedef _IMAGELIST* HIMAGELIST;
 #define LVM_GETITEMRECT (LVM_FIRST + 14)
 #define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
 #define LVM_SCROLL (LVM_FIRST + 20)
+#define LVM_GETHEADER (LVM_FIRST + 31)
 #define LVM_REDRAWITEMS (LVM_FIRST + 21)
 #define LVM_DELETECOLUMN (LVM_FIRST + 28)
 #define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
@@ -46,6 +48,13 @@ typedef _IMAGELIST* HIMAGELIST;
 #define LVM_INSERTCOLUMNW (LVM_FIRST + 97)
 #define LVM_GETITEMTEXTW (LVM_FIRST + 115)
 #define LVM_SETITEMTEXTW (LVM_FIRST + 116)
+
+// The report view's column header (LVM_GETHEADER): a child window along the
+// top, as high as the list's font's text plus 6 pixels (20 with no font).
+#define WC_HEADERW u"SysHeader32"
+#define HDM_FIRST 0x1200u
+#define HDM_GETITEMCOUNT (HDM_FIRST + 0)
+#define HDM_GETITEMRECT (HDM_FIRST + 7)
 
 #define LVS_REPORT 0x0001u
 #define LVS_SHOWSELALWAYS 0x0008u

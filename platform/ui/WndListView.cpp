@@ -16,6 +16,7 @@
 #include "UiPainting.h"
 #include "UiMouseTracking.h"
 #include "UiWindows.h"
+#include "UiDesktop.h"
 
 #ifndef WM_SETFONT
 #define WM_SETFONT 0x0030
@@ -33,7 +34,8 @@
 namespace {
 
 constexpr int kiRowHeight = 17;
-constexpr int kiHeaderHeight = 20;
+constexpr int kiHeaderHeight = 20;  // with no font set
+constexpr int kiHeaderMargin = 6;   // above and below the header's text
 
 struct ListColumn {
   std::u16string strTitle;
@@ -55,6 +57,8 @@ struct ListData {
   HIMAGELIST hSmall = nullptr;
   HFONT hFont = nullptr;
   int iSelectionMark = -1;
+  HWND hHeader = nullptr;
+  int iHeaderHeight = kiHeaderHeight;
 };
 
 struct ListTable {
@@ -183,7 +187,7 @@ void PaintList(HWND hWnd, const ListData& krData) {
   const int kxEnd = krData.vColumns.empty() ? rc.right : x;
   if (kfHeader) {
     for (size_t c = 0; c < krData.vColumns.size(); ++c) {
-      const RECT krcCell{vLeft[c], 0, vLeft[c] + krData.vColumns[c].iWidth, kiHeaderHeight};
+      const RECT krcCell{vLeft[c], 0, vLeft[c] + krData.vColumns[c].iWidth, krData.iHeaderHeight};
       FillColour(hdc, krcCell, GetSysColor(COLOR_BTNFACE));
       FrameColour(hdc, krcCell, GetSysColor(COLOR_BTNSHADOW));
       CellText(hdc, RECT{krcCell.left + 2, krcCell.top + 2, krcCell.right - 2, krcCell.bottom}, krData.vColumns[c].strTitle,
@@ -195,7 +199,7 @@ void PaintList(HWND hWnd, const ListData& krData) {
   const bool kfGrid = (krData.dwExStyle & LVS_EX_GRIDLINES) != 0;
   const bool kfShowSelection = (kdwStyle & LVS_SHOWSELALWAYS) != 0 || GetFocus() == hWnd;
   const size_t kcColumns = std::max<size_t>(krData.vColumns.size(), 1);
-  const int kyFirst = kfHeader ? kiHeaderHeight : 0;
+  const int kyFirst = kfHeader ? krData.iHeaderHeight : 0;
   // The parent's custom draw, stage by stage (it may ask the list things).
   NMLVCUSTOMDRAW oDraw{};
   oDraw.nmcd.hdr.hwndFrom = hWnd;
@@ -275,7 +279,7 @@ void PaintList(HWND hWnd, const ListData& krData) {
 void ClickOnList(HWND hWnd, UINT uMsg, int x, int y, bool fControl) {
   const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(hWnd, GWL_STYLE));
   const bool kfHeader = (kdwStyle & 0x0003u) == LVS_REPORT && (kdwStyle & LVS_NOCOLUMNHEADER) == 0;
-  int iColumn = -1, iRow = -1, cItems = 0;
+  int iColumn = -1, iRow = -1, cItems = 0, iHeader = kiHeaderHeight;
   {
     std::lock_guard<std::mutex> lock(Lists().mutex);
     auto it = Lists().lists.find(hWnd);
@@ -286,10 +290,11 @@ void ClickOnList(HWND hWnd, UINT uMsg, int x, int y, bool fControl) {
       xLeft += it->second.vColumns[c].iWidth;
     }
     cItems = static_cast<int>(it->second.vItems.size());
+    iHeader = it->second.iHeaderHeight;
   }
   HWND hParent = GetParent(hWnd);
   const UINT_PTR kuId = static_cast<UINT_PTR>(GetDlgCtrlID(hWnd));
-  if (kfHeader && y < kiHeaderHeight) {
+  if (kfHeader && y < iHeader) {
     if (uMsg != WM_LBUTTONDOWN || iColumn < 0 || (kdwStyle & LVS_NOSORTHEADER) != 0 || hParent == nullptr) return;
     NMLISTVIEW nm{};
     nm.hdr.hwndFrom = hWnd;
@@ -300,7 +305,7 @@ void ClickOnList(HWND hWnd, UINT uMsg, int x, int y, bool fControl) {
     SendMessageW(hParent, WM_NOTIFY, kuId, reinterpret_cast<LPARAM>(&nm));
     return;
   }
-  const int kyRows = y - (kfHeader ? kiHeaderHeight : 0);
+  const int kyRows = y - (kfHeader ? iHeader : 0);
   if (kyRows >= 0 && kyRows / kiRowHeight < cItems) iRow = kyRows / kiRowHeight;
   if (uMsg == WM_LBUTTONDOWN && iRow >= 0) {
     const bool kfToggle = fControl && (kdwStyle & LVS_SINGLESEL) == 0;
@@ -329,6 +334,46 @@ void ClickOnList(HWND hWnd, UINT uMsg, int x, int y, bool fControl) {
   SendMessageW(hParent, WM_NOTIFY, kuId, reinterpret_cast<LPARAM>(&nm));
 }
 
+int HeaderHeightFor(HWND hWnd, HFONT hFont) {
+  HDC hdc = GetDC(hWnd);
+  if (hdc == nullptr) return kiHeaderHeight;
+  HGDIOBJ hOld = SelectObject(hdc, hFont);
+  TEXTMETRICW tm{};
+  const BOOL kfMetrics = GetTextMetricsW(hdc, &tm);
+  if (hOld != nullptr) SelectObject(hdc, hOld);
+  ReleaseDC(hWnd, hdc);
+  return kfMetrics ? static_cast<int>(tm.tmHeight) + kiHeaderMargin : kiHeaderHeight;
+}
+
+// The header answers from its list's columns; the list paints the titles.
+LRESULT HeaderProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg != HDM_GETITEMCOUNT && uMsg != HDM_GETITEMRECT) return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+  HWND hList = GetParent(hWnd);
+  std::lock_guard<std::mutex> lock(Lists().mutex);
+  auto it = Lists().lists.find(hList);
+  if (it == Lists().lists.end()) return uMsg == HDM_GETITEMCOUNT ? -1 : FALSE;
+  const ListData& kr = it->second;
+  if (uMsg == HDM_GETITEMCOUNT) return static_cast<LRESULT>(kr.vColumns.size());
+  RECT* p = reinterpret_cast<RECT*>(lParam);
+  if (p == nullptr || wParam >= kr.vColumns.size()) return FALSE;
+  int x = 0;
+  for (size_t c = 0; c < wParam; ++c) x += kr.vColumns[c].iWidth;
+  *p = RECT{x, 0, x + kr.vColumns[wParam].iWidth, kr.iHeaderHeight};
+  return TRUE;
+}
+
+void EnsureHeaderClass() {
+  static std::once_flag s_once;
+  std::call_once(s_once, [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = HeaderProc;
+    wc.lpszClassName = WC_HEADERW;
+    RegisterClassExW(&wc);
+  });
+}
+
 LRESULT ListViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_PAINT) {
     // Painted from a copy: the painting may ask windows things, the list included.
@@ -353,8 +398,42 @@ LRESULT ListViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hWnd, uMsg, wParam, lParam);
   }
   if (uMsg == WM_CREATE) {
-    std::lock_guard<std::mutex> lock(Lists().mutex);
-    Lists().lists[hWnd] = ListData{};
+    {
+      std::lock_guard<std::mutex> lock(Lists().mutex);
+      Lists().lists[hWnd] = ListData{};
+    }
+    // A report view's column header is a child of its own, along the top.
+    const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(hWnd, GWL_STYLE));
+    if ((kdwStyle & 0x0003u) == LVS_REPORT && (kdwStyle & LVS_NOCOLUMNHEADER) == 0) {
+      EnsureHeaderClass();
+      RECT rc{};
+      GetClientRect(hWnd, &rc);
+      HWND hHeader = CreateWindowExW(0, WC_HEADERW, u"", WS_CHILD | WS_VISIBLE, 0, 0, rc.right - rc.left, kiHeaderHeight,
+                                     hWnd, nullptr, nullptr, nullptr);
+      std::lock_guard<std::mutex> lock(Lists().mutex);
+      auto it = Lists().lists.find(hWnd);
+      if (it != Lists().lists.end()) it->second.hHeader = hHeader;
+    }
+    return 0;
+  }
+  if (uMsg == WM_SETFONT) {
+    // The header follows the list's font: as high as its text plus a margin.
+    HFONT hFont = reinterpret_cast<HFONT>(wParam);
+    const int kiHeight = hFont != nullptr ? HeaderHeightFor(hWnd, hFont) : kiHeaderHeight;
+    HWND hHeader = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(Lists().mutex);
+      auto it = Lists().lists.find(hWnd);
+      if (it == Lists().lists.end()) return 0;
+      it->second.hFont = hFont;
+      it->second.iHeaderHeight = kiHeight;
+      hHeader = it->second.hHeader;
+    }
+    if (hHeader != nullptr) {
+      RECT rc{};
+      GetClientRect(hWnd, &rc);
+      SetWindowPos(hHeader, nullptr, 0, 0, rc.right - rc.left, kiHeight, SWP_NOMOVE | SWP_NOZORDER);
+    }
     return 0;
   }
   std::vector<Pending> vPending;
@@ -370,7 +449,7 @@ LRESULT ListViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     const int iItem = static_cast<int>(wParam);
     const bool fItem = iItem >= 0 && iItem < cItems;
     switch (uMsg) {
-      case WM_SETFONT: r.hFont = reinterpret_cast<HFONT>(wParam); return 0;
+      case LVM_GETHEADER: return reinterpret_cast<LRESULT>(r.hHeader);
       case WM_GETFONT: return reinterpret_cast<LRESULT>(r.hFont);
       case LVM_SETEXTENDEDLISTVIEWSTYLE: {
         const DWORD dwOld = r.dwExStyle;
@@ -543,7 +622,7 @@ LRESULT ListViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
           }
           x += r.vColumns[static_cast<size_t>(c)].iWidth;
         }
-        const int iTop = kiHeaderHeight + iItem * kiRowHeight;
+        const int iTop = r.iHeaderHeight + iItem * kiRowHeight;
         if (uMsg == LVM_GETITEMRECT) *p = RECT{0, iTop, x, iTop + kiRowHeight};
         else *p = RECT{x, iTop, x + iWidth, iTop + kiRowHeight};
         if (iCode == LVIR_ICON) p->right = p->left + (r.hSmall != nullptr ? 16 : 0);

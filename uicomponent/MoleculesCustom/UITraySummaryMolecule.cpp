@@ -37,6 +37,7 @@
 #include "UiListView.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "UiDesktop.h"
 #include "UiWindows.h"
 #include "ValueId.h"
 
@@ -80,6 +81,21 @@ int TsWidth(const CXString& krcs) {
 HBITMAP TsBitmap(WORD wId) {
   HMODULE hModule = plat::GetModuleOfAddress(reinterpret_cast<const void*>(&TsBitmap));
   return hModule != nullptr ? LoadBitmapW(hModule, MAKEINTRESOURCEW(wId)) : nullptr;
+}
+
+// The rows were measured under a header of 17 pixels: a taller header (a
+// larger font) makes the list taller by the excess, in place.
+constexpr int kiTsHeaderHeight = 17;
+
+void TsFitHeader(HWND hList) {
+  HWND hHeader = hList != nullptr ? reinterpret_cast<HWND>(SendMessageW(hList, LVM_GETHEADER, 0, 0)) : nullptr;
+  RECT rcHeader{};
+  if (hHeader == nullptr || !GetClientRect(hHeader, &rcHeader)) return;
+  const int kiExcess = (rcHeader.bottom - rcHeader.top) - kiTsHeaderHeight;
+  RECT rcList{};
+  if (kiExcess <= 0 || !GetWindowRect(hList, &rcList)) return;
+  SetWindowPos(hList, nullptr, 0, 0, rcList.right - rcList.left, rcList.bottom - rcList.top + kiExcess,
+               SWP_NOMOVE | SWP_NOZORDER);
 }
 }  // namespace
 
@@ -208,6 +224,7 @@ void UITraySummaryMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBold
         m_apoList = std::make_unique<UIListViewControl>(hwndParent, kiBase, *m_pServices, hFont,
                                                         POINT{m_location.x, m_location.y + 9},
                                                         SIZE{m_width, m_nListHeight}, true, pToolTips, LVS_SINGLESEL, false);
+        TsFitHeader(m_apoList->ListViewBase::getWindow());
         m_hImages = ImageList_Create(16, 16, ILC_MASK, kcImages, 0);
         HBITMAP hMask = TsBitmap(kwTsMask);
         for (WORD w : kawTsListImages) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DialogRobot.h"
+#include "GdiFonts.h"
 #include "GdiTypes.h"
 #include "UiListView.h"
 #include "UiModeless.h"
@@ -76,6 +77,91 @@ TEST(UiListViewPainting, TheWindowPictureShowsHeaderRowsChecksAndSelection) {
   EXPECT_EQ(0, countIn(2, 20 + 3 * 17 + 1, 178, 108, dark)) << "no rows past the last item";
   DestroyWindow(hParent);
   std::filesystem::remove(kstrPng);
+}
+
+
+// The report view's header is a child window along the top, as high as the
+// list's font's text plus 6 pixels (20 without a font); the rows start under it.
+TEST(UiListViewPainting, TheHeaderIsAChildWhoseHeightFollowsTheFont) {
+  plat::EnsureListViewClass();
+  HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 220, 140, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, hParent);
+  HWND hList = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10, 200, 110, hParent,
+                               reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(7)), nullptr, nullptr);
+  ASSERT_NE(nullptr, hList);
+  HWND hHeader = reinterpret_cast<HWND>(SendMessageW(hList, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(nullptr, hHeader);
+  EXPECT_EQ(hList, GetParent(hHeader));
+  char16_t szClass[32] = {};
+  ASSERT_GT(GetClassNameW(hHeader, szClass, 32), 0);
+  EXPECT_EQ(std::u16string(WC_HEADERW), std::u16string(szClass));
+  const int kaiWidths[] = {60, 90};
+  for (int c = 0; c < 2; ++c) {
+    char16_t szTitle[] = u"Head";
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.cx = kaiWidths[c];
+    col.pszText = szTitle;
+    SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+  }
+  char16_t szRow[] = u"Row";
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.pszText = szRow;
+  SendMessageW(hList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(2, SendMessageW(hHeader, HDM_GETITEMCOUNT, 0, 0));
+  RECT rcOut{};
+  EXPECT_FALSE(SendMessageW(hHeader, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rcOut)));
+  struct Case {
+    LONG lFont;  // 0: no font
+  };
+  for (const Case& k : {Case{0}, Case{-9}, Case{-12}, Case{-20}}) {
+    HFONT hFont = nullptr;
+    int iExpected = 20;
+    if (k.lFont != 0) {
+      LOGFONTW lf{};
+      lf.lfHeight = k.lFont;
+      const std::u16string kstrFace = u"DejaVu Sans";
+      std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
+      hFont = CreateFontIndirectW(&lf);
+      HDC hdc = GetDC(hList);
+      HGDIOBJ hOld = SelectObject(hdc, hFont);
+      TEXTMETRICW tm{};
+      ASSERT_TRUE(GetTextMetricsW(hdc, &tm));
+      SelectObject(hdc, hOld);
+      ReleaseDC(hList, hdc);
+      iExpected = static_cast<int>(tm.tmHeight) + 6;
+    }
+    SendMessageW(hList, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+    RECT rcHeader{}, rcWindow{};
+    ASSERT_TRUE(GetClientRect(hHeader, &rcHeader));
+    ASSERT_TRUE(GetWindowRect(hHeader, &rcWindow));
+    EXPECT_EQ(iExpected, rcHeader.bottom - rcHeader.top) << k.lFont;
+    EXPECT_EQ(200, rcHeader.right - rcHeader.left) << k.lFont;
+    EXPECT_EQ(10, rcWindow.top) << k.lFont;
+    RECT rcItem{};
+    ASSERT_TRUE(SendMessageW(hHeader, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rcItem)));
+    EXPECT_EQ(60, rcItem.left);
+    EXPECT_EQ(150, rcItem.right);
+    EXPECT_EQ(iExpected, rcItem.bottom) << k.lFont;
+    RECT rcRow{};
+    rcRow.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageW(hList, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rcRow)));
+    EXPECT_EQ(iExpected, rcRow.top) << k.lFont;
+    // A click just above the first row is on the header, just under it on the row.
+    plat::SelectListRows(hList, {});
+    SendMessageW(hList, WM_LBUTTONDOWN, 0, MAKELPARAM(20, iExpected - 1));
+    EXPECT_EQ(0, SendMessageW(hList, LVM_GETSELECTEDCOUNT, 0, 0)) << k.lFont;
+    SendMessageW(hList, WM_LBUTTONDOWN, 0, MAKELPARAM(20, iExpected + 1));
+    EXPECT_EQ(1, SendMessageW(hList, LVM_GETSELECTEDCOUNT, 0, 0)) << k.lFont;
+    SendMessageW(hList, WM_SETFONT, 0, FALSE);
+    if (hFont != nullptr) DeleteObject(hFont);
+  }
+  HWND hBare = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | LVS_REPORT | 0x4000u /* no column header */, 0, 0, 100, 50,
+                               hParent, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, hBare);
+  EXPECT_EQ(0, SendMessageW(hBare, LVM_GETHEADER, 0, 0));
+  DestroyWindow(hParent);
 }
 
 }  // namespace uilistviewpaintingtest

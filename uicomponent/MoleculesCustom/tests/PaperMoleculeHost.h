@@ -54,9 +54,11 @@ inline LRESULT PaperHostProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 class PaperHost {
  public:
-  // pszMapData: the product's map data ("FAMPATH=...;"), or none.
-  explicit PaperHost(std::function<void(SourceDataIntegratorInterfaces&)> fnFacts, const char16_t* pszMapData = nullptr)
-      : m_oModel(pszMapData, &m_oPageSizes) {
+  // pszMapData: the product's map data ("FAMPATH=...;"), or none; eMode:
+  // the device settings' model is DM_MODE_DEVICE.
+  explicit PaperHost(std::function<void(SourceDataIntegratorInterfaces&)> fnFacts, const char16_t* pszMapData = nullptr,
+                     DataModelIds::DataModelModeEnum eMode = DataModelIds::DM_MODE_DOCUMENT)
+      : m_oModel(pszMapData, &m_oPageSizes, eMode) {
     m_oModel.Build(std::move(fnFacts));
     m_apoLoader = std::make_unique<ProductStringLoader>(m_oModel.Product());
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(&m_oModel.Model(), m_apoLoader.get(), &m_oModel.Product());
@@ -84,9 +86,9 @@ class PaperHost {
   }
   // Molecules made after this get a normal and a bold font (pictures need
   // them to draw text); before it they get none.
-  void UseFonts() {
+  void UseFonts(LONG lHeight = -11) {
     LOGFONTW lf{};
-    lf.lfHeight = -11;
+    lf.lfHeight = lHeight;
     lf.lfWeight = 400;
     const char16_t kszFace[] = u"DejaVu Sans";
     std::copy(std::begin(kszFace), std::end(kszFace), lf.lfFaceName);

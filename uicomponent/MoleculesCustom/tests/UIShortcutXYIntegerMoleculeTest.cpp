@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "BooleanFeatureRef.h"
+#include "Gdi.h"
+#include "StringFeatureRef.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "IObserver.h"
@@ -19,6 +22,7 @@
 #include "UIBitmapButtonControlData.h"
 #include "UIEntryDefinitionRecords.h"
 #include "UIShortcutXYIntegerMolecule.h"
+#include "UIWatermarkMolecule.h"
 #include "UiProgress.h"
 
 namespace {
@@ -107,6 +111,7 @@ class SxPage {
   SxPage(const SxPage&) = delete;
   SxPage& operator=(const SxPage&) = delete;
   DataModelManager& Model() { return m_oHost.Model(); }
+  PaperHost& Host() { return m_oHost; }
   int Get(const char16_t* psz) {
     int i = -99;
     Model().GetIntegerFeature(Path(psz)).GetValue(i, DM::E_UNSUPPORTED_OK);
@@ -297,6 +302,69 @@ TEST(UIShortcutXYIntegerMolecule, PresetsAndArrowsCarryTheirTooltipTexts) {
     std::sort(vTexts.begin(), vTexts.end());
     EXPECT_EQ(std::unique(vTexts.begin(), vTexts.end()), vTexts.end());
   }
+}
+
+// With the real preview on the same model: an edge preset asks the
+// watermark molecule for that edge's position of the current watermark,
+// and the position written is the one the preview measured; before the
+// preview can measure, the edge keeps what the molecule held.
+TEST(UIShortcutXYIntegerMolecule, TheWatermarkPreviewAnswersTheEdgePresetsWithItsMeasuredEdges) {
+  SxPage o;
+  // The fake preview answers first; the watermark's answer must still land.
+  o.Model().UnregisterObserver(o.m_oPreview, EventId(static_cast<DM::EventEnum>(21185)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  UIMoleculeRecord oMarkRecord{};
+  UIMoleculeData oMarkData(&oMarkRecord);
+  UIWatermarkMolecule oMark(o.Host().Init(oMarkData));
+  oMark.initialize(nullptr, nullptr, nullptr, nullptr);
+  oMark.activate();
+  oMark.values().csText = CXString(u"CONFIDENTIAL");
+  const SxDefinition kDefinition(u"Position", 5, 2036, 2308, 2309);
+  o.Set(kpszSxX, 3);
+  o.Set(kpszSxY, 4);
+  UIShortcutXYIntegerMolecule* p = o.Make(kDefinition);
+  ASSERT_NE(p, nullptr);
+  // Not measurable yet: the top preset writes the top the molecule held.
+  const int kiHeldTop = p->getJustificationValue(UIShortcutXYIntegerMolecule::kJustifyTop);
+  SxPage::Click(*p, p->getPreset(1));
+  EXPECT_EQ(o.Get(kpszSxY), kiHeldTop);
+  HDC hdc = CreateCompatibleDC(nullptr);
+  oMark.setPreviewContext(hdc);
+  UIWatermarkMolecule::JustificationRecord rAll{0, 0, 0, 0, 0};
+  oMark.fillJustification(rAll);
+  ASSERT_NE(rAll.iTop, 0);
+  ASSERT_NE(rAll.iLeft, 0);
+  const struct {
+    int iPreset;
+    const char16_t* pszWritten;
+    const char16_t* pszZero;
+    int iExpected;
+  } kaCases[] = {{1, kpszSxY, kpszSxX, rAll.iTop},
+                 {2, kpszSxY, kpszSxX, rAll.iBottom},
+                 {3, kpszSxX, kpszSxY, rAll.iLeft},
+                 {4, kpszSxX, kpszSxY, rAll.iRight}};
+  for (const auto& k : kaCases) {
+    SxPage::Click(*p, p->getPreset(k.iPreset));
+    EXPECT_EQ(o.Get(k.pszWritten), k.iExpected) << k.iPreset;
+    EXPECT_EQ(o.Get(k.pszZero), 0) << k.iPreset;
+    EXPECT_EQ(p->getSelectedPreset(), k.iPreset) << k.iPreset;
+  }
+  // The preview's layout changes (a longer text): its 21186 makes the
+  // molecule ask for all four edges again, and the top it sits at is no
+  // longer the top.
+  SxPage::Click(*p, p->getPreset(1));
+  ASSERT_EQ(p->getSelectedPreset(), 1);
+  oMark.values().csText = CXString(u"CONFIDENTIAL AND VERY MUCH LONGER STILL");
+  UIWatermarkMolecule::JustificationRecord rLonger{0, 0, 0, 0, 0};
+  oMark.fillJustification(rLonger);
+  ASSERT_NE(rLonger.iTop, rAll.iTop);
+  o.Model().ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21186)), nullptr));
+  EXPECT_EQ(p->getJustificationValue(UIShortcutXYIntegerMolecule::kJustifyTop), rLonger.iTop);
+  EXPECT_EQ(p->getJustificationValue(UIShortcutXYIntegerMolecule::kJustifyLeft), rLonger.iLeft);
+  EXPECT_EQ(p->getSelectedPreset(), std::abs(rLonger.iTop - rAll.iTop) <= 2 ? 1 : -1);
+  oMark.setPreviewContext(nullptr);
+  DeleteDC(hdc);
+  oMark.deactivate();
+  o.Model().RegisterObserver(o.m_oPreview, EventId(static_cast<DM::EventEnum>(21185)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
 }
 
 }  // namespace

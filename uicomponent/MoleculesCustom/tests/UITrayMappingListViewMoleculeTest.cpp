@@ -74,7 +74,8 @@ class TmtHandler final : public IObserver {
 
 class TmtPage {
  public:
-  TmtPage()
+  // eMode: the tray mappings are device settings; a document model shows them read-only.
+  explicit TmtPage(DM::DataModelModeEnum eMode = DM::DM_MODE_DOCUMENT)
       : m_oHost([](SourceDataIntegratorInterfaces& r) {
           Supported(r, u"", {u"kvnd-priv-ui-tray-mapping-printer", u"kvnd-priv-ui-tray-mapping-document-tray",
                              u"kvnd-priv-ui-tray-mapping-device-tray", u"kvnd-priv-ui-tray-mapping-manual-tray-name",
@@ -98,7 +99,7 @@ class TmtPage {
           handlertest::NumOptions(r, u"kvnd-priv-ui-tray-mapping-document-tray",
                                   {kiTmtDocA, kiTmtDocB, kiTmtDocC, kiTmtSelectAll, kiTmtManual}, 0);
           handlertest::NumOptions(r, u"kvnd-priv-ui-tray-mapping-device-tray", {kiTmtDevice1, kiTmtDevice2}, 0);
-        }),
+        }, nullptr, eMode),
         m_oHandler(m_oHost.Model()) {
     Model().RegisterObserver(m_oHandler, EventId(static_cast<DM::EventEnum>(21167)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   }
@@ -399,6 +400,49 @@ TEST(UITrayMappingDialogs, TheRemappingDialogsHoldTheirPickersListsAndEdits) {
   EXPECT_EQ(oDialogs.m_strCaption, std::u16string(TextResourceLoader::LoadStringW(874).GetLpcwstr()));
   EXPECT_TRUE(fMessage);
   EXPECT_EQ(cChoices, 2);
+}
+
+// The manual entry's edits are device settings: in the device settings'
+// model the user types the name and the bin number and OK stores them; a
+// document model shows them read-only.
+TEST(UITrayMappingDialogs, TheManualEntrysEditsTakeTypingInTheDeviceModelOnly) {
+  const struct {
+    DM::DataModelModeEnum eMode;
+    bool fEnabled;
+  } kaCases[] = {{DM::DM_MODE_DEVICE, true}, {DM::DM_MODE_DOCUMENT, false}};
+  for (const auto& k : kaCases) {
+    TmtPage o(k.eMode);
+    handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+    o.Model().GetStringFeature(Path(u"kvnd-priv-ui-tray-mapping-manual-tray-name")).SetValue(CXString(u"Side feeder"));
+    o.Model().GetStringFeature(Path(u"kvnd-priv-ui-tray-mapping-tray-ms-id")).SetValue(CXString(u"261"));
+    std::vector<int> vEdits;
+    std::vector<bool> vEnabled;
+    oDialogs.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+            WCHAR sz[64] = {};
+            GetClassNameW(h, sz, 64);
+            if (std::u16string(sz) != u"Edit") continue;
+            vEdits.push_back(GetDlgCtrlID(h));
+            vEnabled.push_back(roRobot.IsEnabled(hDlg, GetDlgCtrlID(h)));
+          }
+          if (vEdits.size() == 2 && k.fEnabled) {
+            // Over the shown text, as a user selects it and types.
+            for (int i = 0; i < 2; ++i) roRobot.SetSelection(hDlg, vEdits[static_cast<size_t>(i)], 0, -1);
+            roRobot.Type(hDlg, vEdits[0], u"Rear tray");
+            roRobot.Type(hDlg, vEdits[1], u"272");
+          }
+        },
+        true);
+    EXPECT_TRUE(oDialogs.Events()->displayDialog(259, o.Model().GetFeatures(), o.Host().Window())) << k.eMode;
+    ASSERT_EQ(vEdits.size(), 2u) << k.eMode;
+    EXPECT_EQ(vEnabled, (std::vector<bool>{k.fEnabled, k.fEnabled})) << k.eMode;
+    CXString csName, csBin;
+    o.Model().GetStringFeature(Path(u"kvnd-priv-ui-tray-mapping-manual-tray-name")).GetValue(csName, DM::E_UNSUPPORTED_OK);
+    o.Model().GetStringFeature(Path(u"kvnd-priv-ui-tray-mapping-tray-ms-id")).GetValue(csBin, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(std::u16string(csName.GetLpcwstr()), k.fEnabled ? u"Rear tray" : u"Side feeder") << k.eMode;
+    EXPECT_EQ(std::u16string(csBin.GetLpcwstr()), k.fEnabled ? u"272" : u"261") << k.eMode;
+  }
 }
 
 }  // namespace

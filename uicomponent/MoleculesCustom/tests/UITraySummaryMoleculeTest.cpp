@@ -218,6 +218,48 @@ TEST(UITraySummaryMolecule, NoTraysGiveAnEmptyList13HighInAMolecule22High) {
   EXPECT_EQ(p4->getSize().cy, 4 * 11 + 22);
 }
 
+// The list's height follows its header: up to 17 pixels it is the rows'
+// height, above it taller by the excess, at the same place.
+TEST(UITraySummaryMolecule, AHeaderOver17PixelsMakesTheListTallerByTheExcess) {
+  bool fAtMost17 = false, fOver17 = false, f17 = false, fJustOver = false;
+  for (LONG lFont = -6; lFont >= -24; lFont -= 1) {
+    TstPage o(kvTstTrays, true);
+    o.Host().UseFonts(lFont);
+    auto* p = o.Make<UIPellorTraySummaryMolecule>(kTstEn);
+    ASSERT_NE(p, nullptr);
+    HWND hList = p->getListView()->ListViewBase::getWindow();
+    HWND hHeader = reinterpret_cast<HWND>(SendMessageW(hList, LVM_GETHEADER, 0, 0));
+    ASSERT_NE(hHeader, nullptr) << lFont;
+    RECT rcHeader{}, rcList{}, rcItem{};
+    ASSERT_TRUE(GetClientRect(hHeader, &rcHeader));
+    ASSERT_TRUE(GetWindowRect(hList, &rcList));
+    ASSERT_TRUE(SendMessageW(hHeader, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rcItem)));
+    const int kiHeader = rcHeader.bottom;
+    EXPECT_EQ(rcItem.bottom, kiHeader) << lFont;
+    // The rows' height in pixels, and the list's place, as the dialog units give them.
+    RECT rcExpected{10, 10 + 9, 10 + 300, 10 + 9 + p->getListHeight()};
+    MapDialogRect(o.Host().Window(), &rcExpected);
+    RECT rcHost{};
+    GetWindowRect(o.Host().Window(), &rcHost);
+    const int kiRows = rcExpected.bottom - rcExpected.top;
+    EXPECT_EQ(rcList.bottom - rcList.top, kiRows + std::max(0, kiHeader - 17)) << lFont << " header " << kiHeader;
+    EXPECT_EQ(rcList.top - rcHost.top, rcExpected.top) << lFont;
+    EXPECT_EQ(rcList.left - rcHost.left, rcExpected.left) << lFont;
+    // The first row starts under the header.
+    RECT rcRow{};
+    rcRow.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageW(hList, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rcRow)));
+    EXPECT_EQ(rcRow.top, kiHeader) << lFont;
+    (kiHeader <= 17 ? fAtMost17 : fOver17) = true;
+    f17 = f17 || kiHeader == 17;
+    fJustOver = fJustOver || kiHeader == 18 || kiHeader == 19;  // the font sizes step by one or two pixels
+  }
+  EXPECT_TRUE(fAtMost17);
+  EXPECT_TRUE(fOver17);
+  EXPECT_TRUE(f17);
+  EXPECT_TRUE(fJustOver);
+}
+
 TEST(UITraySummaryMolecule, RowsFollowTheSortersOrderWithImagesSizesColoursAndTypes) {
   TstPage o(kvTstTrays, true);
   auto* p = o.Make<UIPellorTraySummaryMolecule>(kTstEn);
