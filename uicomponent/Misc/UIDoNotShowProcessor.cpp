@@ -16,6 +16,7 @@
 #include "SetOfSettingIds.h"
 #include "UIButtonBaseMolecule.h"
 #include "UICompositeMolecule.h"
+#include "UIMenuMolecule.h"
 #include "UIPickOneMolecule.h"
 #include "UISummaryMolecule.h"
 #include "UIData.h"
@@ -118,6 +119,12 @@ void CollectFromMolecules(const std::vector<std::unique_ptr<UIMolecule>>& krvMol
     krap->collectPictureTargets(roDialogs, roSheets);
     if (auto* po = dynamic_cast<UIPickOneMolecule*>(krap.get())) po->collectOptionTargets(roDialogs, roSheets);
     if (auto* po = dynamic_cast<UISummaryMolecule*>(krap.get())) po->collectReachableTargets(roDialogs, roSheets);
+    // A menu's entries open dialogs and sheets too; its settings the
+    // container has collected already.
+    if (auto* po = dynamic_cast<UIMenuMolecule*>(krap.get())) {
+      SetOfSettingIds oSettings;
+      po->collectReachableTargets(oSettings, roDialogs, roSheets);
+    }
     if (auto* po = dynamic_cast<UICompositeMolecule*>(krap.get())) CollectFromMolecules(po->getChildren(), roDialogs, roSheets);
   }
 }

@@ -168,6 +168,10 @@ bool UIPaperSizeMenuBuilder::envelopeWarningActive() const {
          !UIPaperMolecules::booleanValue(m_pServices, UIPaperMolecules::inContext(m_oContext, {kFeatNoEnvelopeWarning}));
 }
 
+bool UIPaperSizeMenuBuilder::envelopeWarningOffered() const {
+  return UIPaperMolecules::booleanValue(m_pServices, UIPaperMolecules::inContext(m_oContext, {kFeatEnvelopeWarning}));
+}
+
 bool UIPaperSizeMenuBuilder::isMakerCustomSize(int iValue) const {
   if (iValue == kPsUnspecified || iValue == kPsMixed || iValue == kPsAllSizes || iValue == kPsSefOnly ||
       iValue == kPsTrimCustom || m_pMedia == nullptr || iValue < 5000)
@@ -243,12 +247,18 @@ void UIPaperSizeMenuBuilder::fillLists(const SettingIdentifier& kroOptions, int 
 int UIPaperSizeMenuBuilder::addPaperSizeGroup(const UIPaperSizeSection* kpSection, PaperSizeMenuEntryList& rv,
                                               const SettingIdentifier& kroSetting, bool fSeparatorBefore,
                                               bool fApplicationSize, bool fMediaRangeCheck, bool fTrimCustom,
-                                              bool fEnvelopeWarning) {
+                                              bool fEnvelopeWarning, bool fEnvelopeWarningOffered) {
   orderEntries(rv);
   UIPaperSizeMenuEntry oEntry;
   oEntry.oSetting = kroSetting;
   actionTriple(fApplicationSize, fEnvelopeWarning, fTrimCustom, fMediaRangeCheck, oEntry.iAction, oEntry.iDialog,
                oEntry.iSecondDialog);
+  if (fEnvelopeWarningOffered && !fEnvelopeWarning) {
+    // The user stopped the warning: not shown, but Defaults clear that choice.
+    int iAction = 0, iDialog = 0, iSecond = 0;
+    actionTriple(fApplicationSize, true, fTrimCustom, fMediaRangeCheck, iAction, iDialog, iSecond);
+    if (iAction == 29) oEntry.iReachableDialog = iSecond != 0 ? iSecond : iDialog;
+  }
   int iCount = 0;
   for (auto& rap : rv) {
     if (kpSection != nullptr) {
@@ -316,8 +326,10 @@ void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& k
   Lists oLists;
   fillLists(kroS, kiCurrent, SettingIncludes(kroS, kFeatWrapCover), false, m_iHideMixedSizes != 0 || kfSizesToRotateAlone,
             kfApplication, oLists);
+  const bool kfEnvelopeOffered = envelopeWarningOffered();
   auto group = [&](ListEnum e, bool fSeparatorAfter, bool fTrim = false, bool fEnvelope = false, bool fBefore = false) {
-    const int kiCount = addPaperSizeGroup(&krSection, oLists.a[e], kroS, fBefore, kfApplication, false, fTrim, fEnvelope);
+    const int kiCount = addPaperSizeGroup(&krSection, oLists.a[e], kroS, fBefore, kfApplication, false, fTrim, fEnvelope,
+                                          e == LIST_ENVELOPE && kfEnvelopeOffered);
     if (fSeparatorAfter && kiCount > 0) m_roSink.appendSeparator();
     return kiCount;
   };
@@ -378,8 +390,10 @@ void UIPaperSizeMenuBuilder::buildSubmenu(bool fChangeDocument) {
   Lists oLists;
   fillLists(koSize, kiCurrent, false, true, !fChangeDocument || m_iHideMixedSizes != 0, fChangeDocument, oLists);
   const bool kfApp = fChangeDocument;
+  const bool kfEnvelopeOffered = envelopeWarningOffered();
   auto group = [&](ListEnum e, bool fSeparatorAfter, bool fRange = false, bool fEnvelope = false) {
-    const int kiCount = addPaperSizeGroup(nullptr, oLists.a[e], kroTarget, false, kfApp, fRange, false, fEnvelope);
+    const int kiCount = addPaperSizeGroup(nullptr, oLists.a[e], kroTarget, false, kfApp, fRange, false, fEnvelope,
+                                          e == LIST_ENVELOPE && kfEnvelopeOffered);
     if (fSeparatorAfter && kiCount > 0) m_roSink.appendSeparator();
     return kiCount;
   };
@@ -516,7 +530,16 @@ void UIPaperSizeMenu::appendOwnItem(UIPopupMenuItem* pItem) {
 
 void UIPaperSizeMenu::appendSeparator() { AppendMenuW(m_hCurrent, MF_SEPARATOR, 0, nullptr); }
 
+void UIPaperSizeMenu::collectObservedSettings(SetOfSettingIds& roSettings, std::set<int>& rsiDialogs,
+                                              std::set<int>& rsiPropertySheets) {
+  // The base rebuilds the menu: what its entries reach is gathered afresh.
+  m_siReachableDialogs.clear();
+  UIPopupMenu::collectObservedSettings(roSettings, rsiDialogs, rsiPropertySheets);
+  rsiDialogs.insert(m_siReachableDialogs.begin(), m_siReachableDialogs.end());
+}
+
 void UIPaperSizeMenu::appendValue(const UIPaperSizeMenuEntry& kr) {
+  if (kr.iReachableDialog != 0) m_siReachableDialogs.insert(kr.iReachableDialog);
   appendOwnItem(new UIPaperSizeMenuOwnItem(
       m_hCurrent,
       std::make_unique<UIDynamicMenuItemData>(0, kr.iValue, kr.csText, kr.oSetting, kr.iAction, kr.iDialog, kr.iSecondDialog,

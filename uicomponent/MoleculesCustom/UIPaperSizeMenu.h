@@ -7,6 +7,7 @@
 // submenu and action entries. The builder writes to a sink: the pop-up
 // menu appends what it is told; tests record it.
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "CXString.h"
@@ -62,6 +63,9 @@ struct UIPaperSizeMenuEntry {
   int iAction = 0;
   int iDialog = 0;
   int iSecondDialog = 0;
+  // A dialog the entry would open were the user's don't-show-again box
+  // clear; not launched, only reachable (its settings go back with Defaults).
+  int iReachableDialog = 0;
 };
 
 // A fixed action entry of the two submenus.
@@ -108,7 +112,8 @@ class PANELKIT_API UIPaperSizeMenuBuilder {
   // with a section the section's limit may open the overflow submenu.
   int addPaperSizeGroup(const UIPaperSizeSection* kpSection, PaperSizeMenuEntryList& rvList,
                         const SettingIdentifier& kroSetting, bool fSeparatorBefore, bool fApplicationSize,
-                        bool fMediaRangeCheck, bool fTrimCustom, bool fEnvelopeWarning);
+                        bool fMediaRangeCheck, bool fTrimCustom, bool fEnvelopeWarning,
+                        bool fEnvelopeWarningOffered = false);
   // The two submenus' whole menus.
   void buildFitToNewSize();
   void buildChangeDocumentSize();
@@ -119,6 +124,8 @@ class PANELKIT_API UIPaperSizeMenuBuilder {
   static void actionTriple(bool fApplicationSize, bool fEnvelopeWarning, bool fTrimCustom, bool fMediaRangeCheck,
                            int& riAction, int& riDialog, int& riSecond);
   bool envelopeWarningActive() const;
+  // The printer's envelope warning, whatever the user's don't-show-again box says.
+  bool envelopeWarningOffered() const;
   // Whether a size (whole thousandths of a millimetre) may be a wrap cover.
   static bool fitsWrapCover(int iWidth, int iLength) {
     return iLength <= 488000 && iLength >= 364000 && iWidth <= 330200 && iWidth >= 257000;
@@ -158,11 +165,15 @@ class PANELKIT_API UIPaperSizeMenu : public UIPopupMenu, protected IPaperSizeMen
                   int iHideMixedSizes);
   ~UIPaperSizeMenu() override;
   void addMenuSections() override;
+  // Also the dialogs its entries reach only once the user clears a box.
+  void collectObservedSettings(SetOfSettingIds& roSettings, std::set<int>& rsiDialogs,
+                               std::set<int>& rsiPropertySheets) override;
 
  protected:
   int m_iHideMixedSizes;
   HMENU m_hCurrent = nullptr;
   const UIMenuSectionData* m_pCurrentSection = nullptr;
+  std::set<int> m_siReachableDialogs;
 
  private:
   void appendSeparator() override;

@@ -46,6 +46,13 @@ void UIPaperSizeMenuMolecule::createPopupMenu(const UIControlData*, HWND hwndPar
                                      m_pMenuControlData->kind().iHideMixedSizes);
 }
 
+std::unique_ptr<UIPopupMenu> UIPaperSizeMenuMolecule::createTemporaryMenu() {
+  if (m_pMenuControlData == nullptr) return nullptr;
+  return std::make_unique<UIPaperSizeMenu>(nullptr, m_pMenuControlData->getSections(), nullptr, nullptr, POINT{0, 0},
+                                           m_pItemIdGenerator, m_pFeatureServices, m_pStringGenerator, getContext(), 0,
+                                           m_pMenuControlData->kind().iHideMixedSizes);
+}
+
 void UIPaperSizeMenuMolecule::activate() {
   UIMenuMolecule::activate();
   if (m_pFeatureServices != nullptr)

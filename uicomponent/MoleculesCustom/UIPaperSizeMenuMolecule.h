@@ -20,6 +20,9 @@ class PANELKIT_API UIPaperSizeMenuMolecule : public UIMenuMolecule {
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   // Where the menu opens.
   POINT menuLocation() const;
+  // Before the molecule has its window the walk lays out a paper size menu
+  // as well: its envelopes reach the warning.
+  std::unique_ptr<UIPopupMenu> createTemporaryMenu() override;
 };
 
 class PANELKIT_API UIPaperSizeSetupMolecule : public UICompositeMolecule {

@@ -23,6 +23,9 @@
 #include "SetOfSettingIds.h"
 #include "UIMenuItemData.h"
 #include "UIPaperSizeMenu.h"
+#include "UIPaperSizeMenuMolecule.h"
+#include "UIDescriptors.h"
+#include "ProductStringLoader.h"
 #include "UIPopupMenuItem.h"
 #include "EventNotification.h"
 #include "IntegerFeatureRef.h"
@@ -439,4 +442,143 @@ TEST(UIReachableDefaultsMenuTest, APaperSizeEntryReachesItsSecondDialogAfterItsF
     }
     EXPECT_EQ(cEnvelopes > 0, k.fWarning);
   }
+}
+
+// Once the user ticked "Do not show this again", the envelope entries open
+// no warning, yet the warning stays among what the menu reaches: a page's
+// Defaults clear the box, and the next envelope shows the warning again.
+namespace reachabledefaultstest {
+
+constexpr int32_t kaiApplicationSize[] = {478, 210, 168};  // kvnd-application-col/media-col/kvnd-media-size-option
+const UIFeaturePathRecord koApplicationSize{kaiApplicationSize, 3};
+
+UIFeatureReference ApplicationSizeReference() {
+  return static_cast<UIFeatureReference>(reinterpret_cast<uintptr_t>(&koApplicationSize));
+}
+
+// A page holding one paper size menu over the application's size.
+struct PaperSizeMenuPage {
+  explicit PaperSizeMenuPage(int32_t iNumber) {
+    oItem = UIMenuItemRecord{};
+    oItem.feature = ApplicationSizeReference();
+    oItem.value = 5001;
+    oSection = UIMenuSectionRecord{&oItem, 1};
+    oMenu = UIMenuRecord{ApplicationSizeReference(), ApplicationSizeReference(), nullptr, 0, &oSection, 1};
+    oControl = UIControlRecord{11, ApplicationSizeReference(), &oMenu};
+    oMolecule = UIMoleculeRecord{45, 6, 0, 1, 0, 0, 0, &oControl, 1, nullptr, 0, nullptr};
+    aColumns[0] = UIColumnRecord{&oMolecule, 1};
+    oRecord = UIContainerRecord{iNumber, reinterpret_cast<UITextField>(u"Paper"), u"", 200, 80, 7, 7, 0, aColumns, 1,
+                                nullptr, 0, nullptr, 0, nullptr, 0};
+    apoData = std::make_unique<UIContainerData>(&oRecord);
+  }
+  UIMenuItemRecord oItem{};
+  UIMenuSectionRecord oSection{};
+  UIMenuRecord oMenu{};
+  UIControlRecord oControl{};
+  UIMoleculeRecord oMolecule{};
+  UIColumnRecord aColumns[1]{};
+  UIContainerRecord oRecord{};
+  std::unique_ptr<UIContainerData> apoData;
+};
+
+// A paper size menu molecule of no sections: it launches what an entry carries.
+struct SizeMenuRecord {
+  SizeMenuRecord() {
+    oMenu = UIMenuRecord{ApplicationSizeReference(), ApplicationSizeReference(), nullptr, 0, nullptr, 0};
+    oControl = UIControlRecord{11, ApplicationSizeReference(), &oMenu};
+    oRecord = UIMoleculeRecord{45, 6, 0, 1, 0, 0, 0, &oControl, 1, nullptr, 0, nullptr};
+    apoData = std::make_unique<UIMoleculeData>(&oRecord);
+  }
+  UIMenuRecord oMenu{};
+  UIControlRecord oControl{};
+  UIMoleculeRecord oRecord{};
+  std::unique_ptr<UIMoleculeData> apoData;
+};
+
+SettingIdentifier EnvelopeBox() { return papertest::Path(u"kvnd-do-not-show-again-envelope-warning"); }
+
+bool EnvelopeBoxTicked(DataModelManager& ro) {
+  bool f = false;
+  ro.GetBooleanFeature(EnvelopeBox()).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
+  return f;
+}
+
+}  // namespace reachabledefaultstest
+
+TEST(UIReachableDefaultsMenuTest, ATickedEnvelopeBoxKeepsTheWarningReachableButUnshown) {
+  papertest::PaperHost oHost([](SourceDataIntegratorInterfaces& ro) { ApplicationSizeFacts(ro, true, false); });
+  DataModelManager& roModel = oHost.Model();
+  // The envelopes: the entries that carry the warning while the box is clear.
+  std::set<int> siEnvelopes;
+  {
+    UIChangeDocumentSizeMenu oClear(oHost.Window(), {}, nullptr, nullptr, POINT{20, 20},
+                                    &oHost.Container().getControlIdGenerator(), &roModel, nullptr, roModel.GetFeatures(),
+                                    0, 0);
+    SetOfSettingIds oSettings;
+    std::set<int> siDialogs, siSheets;
+    oClear.collectObservedSettings(oSettings, siDialogs, siSheets);
+    for (const auto& krap : oClear.getItems())
+      if (const UIMenuItemBaseData* kp = krap->getMenuItemData(krap->getId());
+          kp != nullptr && kp->getSecondActionParameter() == kEnvelopeDialog)
+        siEnvelopes.insert(kp->getValue());
+  }
+  ASSERT_FALSE(siEnvelopes.empty());
+  roModel.GetBooleanFeature(EnvelopeBox()).SetValue(true);
+  ASSERT_TRUE(EnvelopeBoxTicked(roModel));
+
+  // The walk reaches the warning whatever the box says.
+  UIChangeDocumentSizeMenu oMenu(oHost.Window(), {}, nullptr, nullptr, POINT{20, 20},
+                                 &oHost.Container().getControlIdGenerator(), &roModel, nullptr, roModel.GetFeatures(), 0, 0);
+  SetOfSettingIds oSettings;
+  std::set<int> siDialogs, siSheets;
+  oMenu.collectObservedSettings(oSettings, siDialogs, siSheets);
+  EXPECT_EQ(siDialogs, (std::set<int>{228, 319}));
+  EXPECT_TRUE(siSheets.empty());
+
+  // Chosen while ticked, an envelope opens the application-size dialog alone.
+  SizeMenuRecord oRecord;
+  UIPaperSizeMenuMolecule oMolecule(oHost.Init(*oRecord.apoData));
+  int cEnvelopes = 0;
+  for (const auto& krap : oMenu.getItems()) {
+    const UIMenuItemBaseData* kp = krap->getMenuItemData(krap->getId());
+    if (kp == nullptr || kp->getActionCode() != 29) continue;
+    recordedreports::ClearReports();
+    oMolecule.processAction(kp, oHost.Window());
+    EXPECT_EQ(recordedreports::CountReports(u"dialog with Id = 319"), 0u) << kp->getValue();
+    EXPECT_EQ(recordedreports::CountReports(u"User launching dialog with Id = 228"), 1u);
+    cEnvelopes += static_cast<int>(siEnvelopes.count(kp->getValue()));
+  }
+  EXPECT_EQ(cEnvelopes, static_cast<int>(siEnvelopes.size()));
+
+  // A tab holding the menu: its Defaults clear the box (the walk opens no dialog).
+  const PaperSizeMenuPage koPage(933);
+  {
+    // Before the molecule has its window its walk lays out the same menu.
+    const UIMoleculeData koData(&koPage.oMolecule);
+    UIPaperSizeMenuMolecule oUnshown(oHost.Init(koData));
+    SetOfSettingIds oUnshownSettings;
+    std::set<int> siUnshownDialogs, siUnshownSheets;
+    oUnshown.UIMenuMolecule::collectReachableTargets(oUnshownSettings, siUnshownDialogs, siUnshownSheets);
+    EXPECT_EQ(oUnshown.getPopupMenu(), nullptr);
+    EXPECT_EQ(siUnshownDialogs, (std::set<int>{228, 319}));
+  }
+  handlertest::DialogLauncher oDialogs(roModel, oHost.M().Product());
+  oDialogs.AnswerEach([](HWND, plat::DialogRobot&) { return false; });
+  ProductStringLoader oLoader(oHost.M().Product());
+  UIDataDrivenStringGenerator oStrings(&roModel, &oLoader, &oHost.M().Product());
+  UIServices oServices;
+  UITab oTab(&roModel, &oStrings, oDialogs.Events(), &oServices, roModel.GetFeatures(), &oHost.M().Product(), false);
+  ASSERT_TRUE(oTab.initialize(*koPage.apoData));
+  HWND hwnd = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  PROPSHEETPAGEW oSheetPage{};
+  oSheetPage.lParam = reinterpret_cast<LPARAM>(oTab.getMessageManagerCell());
+  _UIWindowsMessage oMessage;
+  oMessage.hwnd = hwnd;
+  oMessage.message = WM_INITDIALOG;
+  oMessage.lParam = reinterpret_cast<LPARAM>(&oSheetPage);
+  ASSERT_TRUE(oTab.handleMessage(oMessage));
+  roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), hwnd));
+  EXPECT_FALSE(EnvelopeBoxTicked(roModel)) << "the envelope warning stays suppressed after Defaults";
+  EXPECT_EQ(oDialogs.m_cShown, 0);
+  DestroyWindow(hwnd);
 }

@@ -284,6 +284,49 @@ TEST(UIPaperSizeMenuTest, AnEnvelopeWithTheWarningActiveCarriesItsDialogs) {
   }
 }
 
+// The user's box stops the warning: the envelope carries it no longer, yet
+// names it as reachable (so Defaults clear the box); with the printer's
+// warning off nothing names it. Other sizes never do.
+TEST(UIPaperSizeMenuTest, AnEnvelopeWhoseWarningTheUserStoppedStillReachesIt) {
+  const std::vector<int> kvi = DictionarySizes();
+  PaperHost oHost(SizeFacts2{kvi, u"drv-units-inches"});
+  int iEnvelope = 0;
+  for (int i : kvi)
+    if (Type(oHost, i) == 25002) iEnvelope = i;
+  ASSERT_NE(iEnvelope, 0);
+  const char16_t* const kpszEffective = u"kvnd-effective-col/media-col/kvnd-media-size-option";
+  const char16_t* const kpszApplication = u"kvnd-application-col/media-col/kvnd-media-size-option";
+  struct Case {
+    const char16_t* pszSection;
+    bool fWarning, fStopped;
+    int iAction, iDialog, iSecond, iReachable;
+  };
+  for (const Case& k : {Case{kpszEffective, true, true, 0, 0, 0, 319}, Case{kpszApplication, true, true, 29, 228, 0, 319},
+                        Case{kpszEffective, true, false, 29, 319, 0, 0}, Case{kpszApplication, true, false, 29, 228, 319, 0},
+                        Case{kpszEffective, false, true, 0, 0, 0, 0}, Case{kpszApplication, false, false, 29, 228, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << ordantest::Str(k.pszSection).size() << " warning " << k.fWarning << " stopped "
+                                    << k.fStopped);
+    oHost.Model().GetBooleanFeature(Path(u"kvnd-envelope-warning")).SetValue(k.fWarning);
+    oHost.Model().GetBooleanFeature(Path(u"kvnd-do-not-show-again-envelope-warning")).SetValue(k.fStopped);
+    RecordingSink oSink;
+    UIPaperSizeMenuBuilder oBuilder(&oHost.Model(), nullptr, oHost.Model().GetFeatures(), oSink, 0);
+    oBuilder.addPaperSizeMenuSection(Section(k.pszSection));
+    bool fFound = false;
+    for (const auto& kr : oSink.vEntries) {
+      if (kr.iValue < 5000 || Type(oHost, kr.iValue) != 25002) {
+        EXPECT_EQ(kr.iReachableDialog, 0) << kr.iValue;
+        continue;
+      }
+      fFound = fFound || kr.iValue == iEnvelope;
+      EXPECT_EQ(kr.iAction, k.iAction);
+      EXPECT_EQ(kr.iDialog, k.iDialog);
+      EXPECT_EQ(kr.iSecondDialog, k.iSecond);
+      EXPECT_EQ(kr.iReachableDialog, k.iReachable);
+    }
+    EXPECT_TRUE(fFound);
+  }
+}
+
 TEST(UIPaperSizeMenuTest, AnUnexpectedLeafIsReportedAndTheSectionStillBuilds) {
   recordedreports::ClearReports();
   PaperHost oHost(SizeFacts2{DictionarySizes(), u"drv-units-inches"});
