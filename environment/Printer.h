@@ -111,8 +111,8 @@ class TOOLBASE_API Printer {
   // The printer's name as one registry key name and file-name component;
   // the result is that of the name's read.
   bool GetPrinterNameInStandardFormForUseAsRegKey(CXString& rcsName);
-  // Opens the printer that hPrinter names again by name with the default
-  // access; on success the object owns and uses the new handle. False for an
+  // Opens the printer that hPrinter names again by name with all access (what
+  // writing its data takes); on success the object owns and uses the new handle. False for an
   // invalid handle or when the open fails (the object's handle unchanged).
   bool TestWritePermissionToPrinterDataFolder(HANDLE hPrinter);
   bool TestWritePermissionToPrinterDataFolder();

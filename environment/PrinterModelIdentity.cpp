@@ -53,8 +53,10 @@ bool Printer::TestWritePermissionToPrinterDataFolder(HANDLE hPrinter) {
   }
   CXString csName;
   GetPrinterName(hPrinter, csName);
+  // The access a write to the printer's data takes: the default access is
+  // granted to every user and would answer true for anyone.
   try {
-    return IsValidHandle(CreateHandle(csName.GetLpcwstr(), nullptr));
+    return IsValidHandle(CreateAllAccessHandle(csName.GetLpcwstr()));
   } catch (const ExceptionPrinterFailure&) {
     return false;
   }

@@ -73,6 +73,58 @@ TEST_F(PrinterModelIdentityTest, WritePermissionTestReopensByName) {
   EXPECT_EQ(oGone.GetPrinterHandle(false), h);
 }
 
+// Writing a printer's data takes administering it: the test answers true
+// only for a caller the spooler lets administer the printer, and its new
+// handle then writes; a user, who may still open the printer to use it, gets
+// false and the object keeps the handle it had.
+TEST_F(PrinterModelIdentityTest, WritePermissionIsForThoseWhoMayAdministerThePrinter) {
+  const HANDLE h = AddPrinter(u"Shared");
+  PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+  PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ACCESS_ADMINISTER};
+  PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  const struct {
+    const char* pszWho;
+    plat::Identity oWho;
+    bool fAdministers;
+  } kaCallers[] = {
+      {"a user", plat::Identity::Account(u"plain-user", false), false},
+      {"an administrator", plat::Identity::Account(u"admin-user", true), true},
+      {"the spooler's account", plat::Identity::LocalSystem(), true},
+  };
+  const struct {
+    const char* pszAsked;
+    PRINTER_DEFAULTSW* pDefaults;
+    bool fAdministration;
+  } kaAsked[] = {
+      {"no defaults", nullptr, false},
+      {"use", &use, false},
+      {"administer", &administer, true},
+      {"all access", &all, true},
+  };
+  BYTE abData[] = {7};
+  for (const auto& who : kaCallers) {
+    plat::Identity::ThreadScope as(who.oWho);
+    for (const auto& asked : kaAsked) {
+      SCOPED_TRACE(std::string(who.pszWho) + " asking " + asked.pszAsked);
+      HANDLE hOpened = nullptr;
+      const bool kfOpens = !asked.fAdministration || who.fAdministers;
+      EXPECT_EQ(kfOpens, bool(OpenPrinterW(const_cast<LPWSTR>(u"Shared"), &hOpened, asked.pDefaults)));
+      if (!kfOpens) EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+      if (hOpened != nullptr) ClosePrinter(hOpened);
+    }
+    SCOPED_TRACE(who.pszWho);
+    Printer o(h);
+    EXPECT_EQ(who.fAdministers, o.TestWritePermissionToPrinterDataFolder());
+    const HANDLE hNow = o.GetPrinterHandle(false);
+    EXPECT_EQ(who.fAdministers, hNow != h);
+    const DWORD kdwWrite = SetPrinterDataExW(hNow, u"PrinterDriverData", u"xWritten", REG_BINARY, abData, 1);
+    if (who.fAdministers) EXPECT_EQ(DWORD(ERROR_SUCCESS), kdwWrite);
+  }
+  // The fixture's handle was the spooler's: the user's refusal above is the
+  // check's, not the handle's.
+  EXPECT_EQ(std::vector<BYTE>{7}, Stored(h, u"xWritten"));
+}
+
 TEST_F(PrinterModelIdentityTest, HandleTestLooksForThisLibraryByWholeFileName) {
   const CXString csModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
   ASSERT_EQ(Str(csModule), u"libtoolbase.so");

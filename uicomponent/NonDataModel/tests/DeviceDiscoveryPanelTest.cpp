@@ -829,6 +829,61 @@ TEST_F(DeviceDiscoveryPanelTest, ThePackPromptShowsForAnUnknownMakersModelUntilN
 
 namespace {
 
+// The pack prompt is for those who may write the printer's data: the
+// administrator running the panel is asked; a user, who may only use the
+// printer, is not asked and the check runs at once (here it finds no
+// download site and says so).
+TEST_F(DeviceDiscoveryPanelTest, WithoutWritePermissionThePackCheckRunsWithoutThePrompt) {
+  if (SnmpdMissing()) ORDAN_PEER_MISSING("snmpd");
+  std::vector<PrintingDevice> v{Device(u"192.0.2.97", u"1.3.6.1.4.1.253.8.99")};
+  v[0].m_strModelName = u"Ordan Unknown 8";
+  StartAgent(u"192.0.2.97", IdentityMib(u"1.3.6.1.4.1.253.8.99"));
+  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
+  o.pMyPrinters = &v;
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  ASSERT_EQ(1, Rows(2055));
+  RowElement(2055, 0)->WaitForGatheringThread();
+  SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
+  std::vector<std::u16string> vBoxes;
+  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
+    return IDOK;
+  });
+  const struct {
+    const char* pszWho;
+    plat::Identity oWho;
+    int cPrompts;
+    size_t cBoxes;
+  } kaCases[] = {
+      {"a user", plat::Identity::Account(u"panel-user", false), 0, 1},
+      {"the administrator", plat::Identity::Process(), 1, 0},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszWho);
+    vBoxes.clear();
+    int cPrompts = 0;
+    plat::DialogRobot oRobot;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+      if (uTemplate != 12005u) return;
+      ++cPrompts;
+      oRobot.Click(hDlg, 12019);  // remind me later: nothing stored
+      oRobot.Click(hDlg, IDOK);
+    });
+    {
+      plat::Identity::ThreadScope as(c.oWho);
+      ro.PromptUserAboutDCPUpdate(m_hwndHost);
+    }
+    EXPECT_EQ(c.cPrompts, cPrompts);
+    ASSERT_EQ(c.cBoxes, vBoxes.size());
+    if (c.cBoxes != 0)
+      EXPECT_EQ(std::u16string(TextResourceLoader::LoadStringW(1177).GetLpcwstr()) + u": " +
+                    TextResourceLoader::LoadStringW(4355).GetLpcwstr(),
+                vBoxes[0]);
+  }
+  EXPECT_FALSE(ro.NeverCheckForDCPUpdate(CXString(u"Ordan Unknown 8")));
+  EXPECT_FALSE(ro.GetWasUpdatedWithDCP());
+}
+
 // The icon row's single icon advances its slot only when drawn; the bold
 // font is selected into a line's context and the previous one answered.
 TEST_F(DeviceDiscoveryPanelTest, AnUnknownIconTakesOneSlotAndTheBoldFontIsSelected) {
