@@ -109,7 +109,9 @@ TEST_F(PrinterModelIdentityTest, WritePermissionIsForThoseWhoMayAdministerThePri
       HANDLE hOpened = nullptr;
       const bool kfOpens = !asked.fAdministration || who.fAdministers;
       EXPECT_EQ(kfOpens, bool(OpenPrinterW(const_cast<LPWSTR>(u"Shared"), &hOpened, asked.pDefaults)));
-      if (!kfOpens) EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+      if (!kfOpens) {
+        EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+      }
       if (hOpened != nullptr) ClosePrinter(hOpened);
     }
     SCOPED_TRACE(who.pszWho);
@@ -118,7 +120,9 @@ TEST_F(PrinterModelIdentityTest, WritePermissionIsForThoseWhoMayAdministerThePri
     const HANDLE hNow = o.GetPrinterHandle(false);
     EXPECT_EQ(who.fAdministers, hNow != h);
     const DWORD kdwWrite = SetPrinterDataExW(hNow, u"PrinterDriverData", u"xWritten", REG_BINARY, abData, 1);
-    if (who.fAdministers) EXPECT_EQ(DWORD(ERROR_SUCCESS), kdwWrite);
+    if (who.fAdministers) {
+      EXPECT_EQ(DWORD(ERROR_SUCCESS), kdwWrite);
+    }
   }
   // The fixture's handle was the spooler's: the user's refusal above is the
   // check's, not the handle's.

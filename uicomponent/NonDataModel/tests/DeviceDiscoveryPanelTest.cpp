@@ -875,10 +875,11 @@ TEST_F(DeviceDiscoveryPanelTest, WithoutWritePermissionThePackCheckRunsWithoutTh
     }
     EXPECT_EQ(c.cPrompts, cPrompts);
     ASSERT_EQ(c.cBoxes, vBoxes.size());
-    if (c.cBoxes != 0)
+    if (c.cBoxes != 0) {
       EXPECT_EQ(std::u16string(TextResourceLoader::LoadStringW(1177).GetLpcwstr()) + u": " +
                     TextResourceLoader::LoadStringW(4355).GetLpcwstr(),
                 vBoxes[0]);
+    }
   }
   EXPECT_FALSE(ro.NeverCheckForDCPUpdate(CXString(u"Ordan Unknown 8")));
   EXPECT_FALSE(ro.GetWasUpdatedWithDCP());
