@@ -2276,3 +2276,92 @@ TEST(UINamedPaperDialogTest, EachPaperDialogHoldsTheNameAndTheAttributesTheEditA
 }
 
 }  // namespace
+
+namespace {
+
+// On a printer with a paper catalog the summary's New, Edit and Copy open
+// the catalog's paper dialogs (335, 336, 337), without one the named-paper
+// dialogs; each over the paper being edited, with its attribute boxes.
+TEST(UINamedPaperSummaryDialogTest, WithAPaperCatalogNewEditAndCopyOpenTheCatalogsPaperDialogs) {
+  struct Case {
+    bool fCatalog;
+    int32_t iSummary;
+    std::vector<std::u16string> vOpened;
+  } const kCases[] = {
+      {true, 334, {u"New Catalog Paper", u"Edit Catalog Paper", u"Copy Catalog Paper"}},
+      {true, 50, {u"New Catalog Paper", u"Edit Catalog Paper", u"Copy Catalog Paper"}},
+      {false, 50, {u"New Paper", u"Edit Paper", u"Copy Paper"}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.iSummary + (k.fCatalog ? 1000 : 0));
+    std::vector<int32_t> viMore{NPV::kUserPaperCol, NPV::kNewEditNamedPaperCol, kPaperName, NPV::kMedia};
+    if (k.fCatalog) viMore.push_back(NPV::kPaperCatalog);
+    UiModelFixture oFixture(paneltest::kAppDefaults, viMore);
+    EditAreaSource oPapers;
+    DataModelManager& roModel = oFixture.Build({&oPapers});
+    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+    AddUserPaper(roModel, 0, u"alpha");
+    LauncherFixture oLaunch(oFixture, roModel);
+    plat::DialogRobot robot;
+    std::vector<std::u16string> vOpened;
+    std::vector<size_t> vcCombos;  // of the name, type, colour and weight labels
+    std::u16string strSummary;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      const std::u16string kstrCaption = robot.Text(hDlg);
+      if (strSummary.empty()) {
+        strSummary = kstrCaption;
+      } else {
+        vOpened.push_back(kstrCaption);
+        const PaperDialogWindows koWindows = FindPaperDialogWindows(hDlg);
+        size_t c = 0;
+        for (const char16_t* psz : {u"Name:", u"Type:", u"Colour:", u"Weight:"})
+          c += std::count(koWindows.vLabels.begin(), koWindows.vLabels.end(), psz);
+        vcCombos.push_back(c);
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDCANCEL);
+        return;
+      }
+      HWND hList = nullptr;
+      std::vector<HWND> vButtons;
+      struct Found {
+        HWND* phList;
+        std::vector<HWND>* pvButtons;
+      } oFound{&hList, &vButtons};
+      EnumChildWindows(
+          hDlg,
+          [](HWND h, LPARAM l) -> BOOL {
+            auto* p = reinterpret_cast<Found*>(l);
+            WCHAR sz[32] = {};
+            GetClassNameW(h, sz, 32);
+            if (std::u16string(sz) == u"SysListView32") *p->phList = h;
+            if (std::u16string(sz) == u"Button") p->pvButtons->push_back(h);
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&oFound));
+      if (hList != nullptr) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = LVIS_SELECTED;
+        SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+      }
+      for (const char16_t* psz : {u"New...", u"Edit...", u"Copy..."}) {
+        bool fClicked = false;
+        for (HWND h : vButtons)
+          if (!fClicked && robot.Text(h) == psz && IsWindowVisible(h)) {
+            SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED), reinterpret_cast<LPARAM>(h));
+            fClicked = true;
+          }
+        EXPECT_TRUE(fClicked) << ordantest::Narrow(psz);
+      }
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+    });
+    EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(k.iSummary, roModel.GetFeatures(), nullptr, nullptr));
+    EXPECT_EQ(strSummary, k.iSummary == 334 ? u"Paper Catalog" : u"Named Papers");
+    EXPECT_EQ(vOpened, k.vOpened);
+    EXPECT_EQ(vcCombos, (std::vector<size_t>{4u, 4u, 4u})) << "the name, type, colour and weight of the edit area";
+  }
+}
+
+}  // namespace
