@@ -2144,3 +2144,224 @@ TEST(UINamedPaperSummaryDialogTest, EditOkReplacesThePaperThatWasEditedAndNoOthe
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int32_t kMediaColor = 174, kMediaType = 175, kMediaWeight = 483;
+
+// The edit area offers a colour, a type and a weight (the type under the
+// effective collection); the user list as before.
+class EditAreaSource : public UserPaperSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    UserPaperSource::IntegrateSourceData(ro);
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    auto List = [](std::initializer_list<int32_t> k) {
+      FeatureIdList o;
+      for (int32_t i : k) o.AddFeature(F(i));
+      return o;
+    };
+    auto Values = [](std::initializer_list<int32_t> k) {
+      std::vector<ValueId> v;
+      for (int32_t i : k) v.push_back(ValueId(V(i)));
+      return v;
+    };
+    const SettingIdentifier koArea(NPV::kNewEditNamedPaperCol);
+    const SettingIdentifier koMedia(koArea, NPV::kMediaCol);
+    const SettingIdentifier koEffective(SettingIdentifier(koArea, NPV::kEffectiveCol), NPV::kMediaCol);
+    roCaps.AddListOfFeaturesSupportedCapability(koArea, List({NPV::kMediaCol, NPV::kEffectiveCol, kPaperName}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(koMedia, List({kMediaColor, kMediaWeight}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koArea, NPV::kEffectiveCol), List({NPV::kMediaCol}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(koEffective, List({kMediaType}), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koMedia, F(kMediaColor)), Values({6751, 6754}), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koMedia, F(kMediaWeight)), Values({8510, 8511, 8512}), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koEffective, F(kMediaType)), Values({6800, 6822}), true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koArea, List({kPaperName}), true);
+  }
+};
+
+struct PaperDialogWindows {
+  std::vector<std::u16string> vLabels;  // the visible static texts
+  std::vector<HWND> vCombos;            // the visible combo boxes, top to bottom
+  int cEdits = 0;
+};
+
+PaperDialogWindows FindPaperDialogWindows(HWND hDlg) {
+  PaperDialogWindows o;
+  EnumChildWindows(
+      hDlg,
+      [](HWND h, LPARAM l) -> BOOL {
+        auto* p = reinterpret_cast<PaperDialogWindows*>(l);
+        if (!IsWindowVisible(h)) return TRUE;
+        WCHAR sz[32] = {};
+        GetClassNameW(h, sz, 32);
+        const std::u16string kstrClass(sz);
+        if (kstrClass == u"ComboBox") p->vCombos.push_back(h);
+        if (kstrClass == u"Edit") ++p->cEdits;
+        if (kstrClass == u"Static") {
+          WCHAR szText[128] = {};
+          GetWindowTextW(h, szText, 128);
+          if (szText[0] != 0) p->vLabels.emplace_back(szText);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&o));
+  return o;
+}
+
+// Each new, edit and copy paper dialog - the named-paper ones and the
+// paper-catalog ones - opens through the launcher over the edit area with
+// its title, the name entry and a box for each attribute the edit area
+// offers (none for the others); a colour chosen there and the name are the
+// edit area's at OK.
+TEST(UINamedPaperDialogTest, EachPaperDialogHoldsTheNameAndTheAttributesTheEditAreaOffers) {
+  struct Case {
+    int32_t iDialog;
+    const char16_t* pszCaption;
+  } const kCases[] = {
+      {52, u"New Paper"},          {53, u"Edit Paper"},          {54, u"Copy Paper"},
+      {335, u"New Catalog Paper"}, {336, u"Edit Catalog Paper"}, {337, u"Copy Catalog Paper"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.iDialog);
+    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, NPV::kNewEditNamedPaperCol, kPaperName, kNewName});
+    EditAreaSource oPapers;
+    DataModelManager& roModel = oFixture.Build({&oPapers});
+    const SettingIdentifier koArea(NPV::kNewEditNamedPaperCol);
+    const SettingIdentifier koColor(SettingIdentifier(koArea, NPV::kMediaCol), F(kMediaColor));
+    roModel.GetOptionFeature(koColor).SetValue(ValueId(V(6751)), true, false);
+    LauncherFixture oLaunch(oFixture, roModel);
+    UINamedPaperDialogParameters oParameters;
+    oParameters.fEdit = k.iDialog == 53 || k.iDialog == 336;
+    plat::DialogRobot robot;
+    std::u16string strCaption;
+    PaperDialogWindows oFound;
+    std::vector<int> vcItems;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      strCaption = robot.Text(hDlg);
+      oFound = FindPaperDialogWindows(hDlg);
+      for (HWND h : oFound.vCombos) vcItems.push_back(static_cast<int>(SendMessageW(h, CB_GETCOUNT, 0, 0)));
+      // Type, colour, weight in the column's order; blue is the colour's
+      // second entry.
+      if (oFound.vCombos.size() >= 2u) {
+        HWND hColor = oFound.vCombos[1];
+        SendMessageW(hColor, CB_SETCURSEL, 1, 0);
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hColor), CBN_SELCHANGE), reinterpret_cast<LPARAM>(hColor));
+      }
+      EnumChildWindows(
+          hDlg,
+          [](HWND h, LPARAM) -> BOOL {
+            WCHAR sz[16] = {};
+            GetClassNameW(h, sz, 16);
+            if (std::u16string(sz) == u"Edit") SetWindowTextW(h, u"gamma");
+            return TRUE;
+          },
+          0);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+    });
+    const bool kfOk = oLaunch.Launcher().doLaunchDialog(k.iDialog, roModel.GetListOfFeatures(koArea), nullptr, &oParameters);
+    EXPECT_TRUE(kfOk);
+    EXPECT_EQ(strCaption, k.pszCaption);
+    EXPECT_EQ(oFound.cEdits, 1) << "the name entry";
+    for (const char16_t* psz : {u"Name:", u"Colour:", u"Type:", u"Weight:"})
+      EXPECT_NE(std::find(oFound.vLabels.begin(), oFound.vLabels.end(), psz), oFound.vLabels.end()) << ordantest::Narrow(psz);
+    for (const char16_t* psz : {u"Size:", u"Punched holes:", u"Coated sides:", u"Coating:", u"Finish:", u"Grain:"})
+      EXPECT_EQ(std::find(oFound.vLabels.begin(), oFound.vLabels.end(), psz), oFound.vLabels.end()) << ordantest::Narrow(psz);
+    EXPECT_EQ(vcItems, (std::vector<int>{2, 2, 3})) << "type, colour, weight: the offered values";
+    ValueId oColor;
+    roModel.GetOptionFeature(koColor).GetValue(oColor, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(static_cast<int32_t>(oColor.GetValueEnum()), 6754);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// On a printer with a paper catalog the summary's New, Edit and Copy open
+// the catalog's paper dialogs (335, 336, 337), without one the named-paper
+// dialogs; each over the paper being edited, with its attribute boxes.
+TEST(UINamedPaperSummaryDialogTest, WithAPaperCatalogNewEditAndCopyOpenTheCatalogsPaperDialogs) {
+  struct Case {
+    bool fCatalog;
+    int32_t iSummary;
+    std::vector<std::u16string> vOpened;
+  } const kCases[] = {
+      {true, 334, {u"New Catalog Paper", u"Edit Catalog Paper", u"Copy Catalog Paper"}},
+      {true, 50, {u"New Catalog Paper", u"Edit Catalog Paper", u"Copy Catalog Paper"}},
+      {false, 50, {u"New Paper", u"Edit Paper", u"Copy Paper"}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.iSummary + (k.fCatalog ? 1000 : 0));
+    std::vector<int32_t> viMore{NPV::kUserPaperCol, NPV::kNewEditNamedPaperCol, kPaperName, NPV::kMedia};
+    if (k.fCatalog) viMore.push_back(NPV::kPaperCatalog);
+    UiModelFixture oFixture(paneltest::kAppDefaults, viMore);
+    EditAreaSource oPapers;
+    DataModelManager& roModel = oFixture.Build({&oPapers});
+    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+    AddUserPaper(roModel, 0, u"alpha");
+    LauncherFixture oLaunch(oFixture, roModel);
+    plat::DialogRobot robot;
+    std::vector<std::u16string> vOpened;
+    std::vector<size_t> vcCombos;  // of the name, type, colour and weight labels
+    std::u16string strSummary;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      const std::u16string kstrCaption = robot.Text(hDlg);
+      if (strSummary.empty()) {
+        strSummary = kstrCaption;
+      } else {
+        vOpened.push_back(kstrCaption);
+        const PaperDialogWindows koWindows = FindPaperDialogWindows(hDlg);
+        size_t c = 0;
+        for (const char16_t* psz : {u"Name:", u"Type:", u"Colour:", u"Weight:"})
+          c += std::count(koWindows.vLabels.begin(), koWindows.vLabels.end(), psz);
+        vcCombos.push_back(c);
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDCANCEL);
+        return;
+      }
+      HWND hList = nullptr;
+      std::vector<HWND> vButtons;
+      struct Found {
+        HWND* phList;
+        std::vector<HWND>* pvButtons;
+      } oFound{&hList, &vButtons};
+      EnumChildWindows(
+          hDlg,
+          [](HWND h, LPARAM l) -> BOOL {
+            auto* p = reinterpret_cast<Found*>(l);
+            WCHAR sz[32] = {};
+            GetClassNameW(h, sz, 32);
+            if (std::u16string(sz) == u"SysListView32") *p->phList = h;
+            if (std::u16string(sz) == u"Button") p->pvButtons->push_back(h);
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&oFound));
+      if (hList != nullptr) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = LVIS_SELECTED;
+        SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+      }
+      for (const char16_t* psz : {u"New...", u"Edit...", u"Copy..."}) {
+        bool fClicked = false;
+        for (HWND h : vButtons)
+          if (!fClicked && robot.Text(h) == psz && IsWindowVisible(h)) {
+            SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED), reinterpret_cast<LPARAM>(h));
+            fClicked = true;
+          }
+        EXPECT_TRUE(fClicked) << ordantest::Narrow(psz);
+      }
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+    });
+    EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(k.iSummary, roModel.GetFeatures(), nullptr, nullptr));
+    EXPECT_EQ(strSummary, k.iSummary == 334 ? u"Paper Catalog" : u"Named Papers");
+    EXPECT_EQ(vOpened, k.vOpened);
+    EXPECT_EQ(vcCombos, (std::vector<size_t>{4u, 4u, 4u})) << "the name, type, colour and weight of the edit area";
+  }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
@@ -64,7 +65,8 @@ struct MfDescriptor {
 
 class MfPanel {
  public:
-  explicit MfPanel(bool fZFold = true) {
+  // The descriptor is the test's own unless a definition record is given.
+  explicit MfPanel(bool fZFold = true, const UIMoleculeRecord* kpRecord = nullptr) {
     m_oModel.Build([fZFold](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"kvnd-ui-finshing-multi-staple", u"kvnd-ui-finshing-multi-punch", u"kvnd-ui-finshing-1-staple",
                          u"kvnd-ui-finshing-2-staples", u"kvnd-ui-finshing-4-staples", u"kvnd-ui-finshing-center-staple",
@@ -89,7 +91,7 @@ class MfPanel {
     });
     DataModelManager& ro = m_oModel.Model();
     m_apoUpdater = std::make_unique<pickonetest::CountingUpdater>(&ro);
-    m_apoData = std::make_unique<UIMoleculeData>(&m_oDescriptor.oRecord);
+    m_apoData = std::make_unique<UIMoleculeData>(kpRecord != nullptr ? kpRecord : &m_oDescriptor.oRecord);
     m_apo = std::make_unique<UIMultiFinishingMolecule>(_UIMoleculeInitStruct{
         m_apoData.get(), &m_oIds, nullptr, &m_oServices, m_apoUpdater.get(), &ro, nullptr, &m_oModel.Product(),
         ro.GetFeatures(), nullptr});
@@ -218,5 +220,41 @@ TEST(UIMultiFinishingMoleculeTest, TheZFoldSetsTheFoldUnlessLargePaperHasNoPosit
     o.Choose(u"kvnd-ui-finshing-multi-z-fold", k.iZFold);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-fold"), k.iFold);
     EXPECT_TRUE(MfPanel::Shown(o.M().zFoldCombo()));
+  }
+}
+
+// The definition's two panels: staple and punch combos, the 23 radios with
+// their positions, the Z-fold combo last in the one variant; built from
+// them, the panel finds every child and keeps staple and punch together.
+TEST(UIMultiFinishingMoleculeTest, TheDefinitionsPanelsWorkAsTheirRecordsSay) {
+  for (const char* pszName : {"mol_multi_finishing_z_fold", "mol_multi_finishing"}) {
+    SCOPED_TRACE(pszName);
+    const bool kfZFold = std::string(pszName) == "mol_multi_finishing_z_fold";
+    const UIMoleculeRecord* kp = FindUIMoleculeRecord(pszName);
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->iKind, 54);
+    ASSERT_EQ(kp->iChildCount, kfZFold ? 26 : 25);
+    const int kaFeatures[] = {327, 328, 317, 317, 317, 317, 317, 319, 955, 318, 320, 320, 320,
+                              320, 320, 321, 321, 321, 321, 321, 322, 322, 322, 322, 322, 802};
+    for (int i = 0; i < kp->iChildCount; ++i) {
+      SCOPED_TRACE(i);
+      const UIMoleculeRecord& kr = kp->pChildren[i];
+      EXPECT_EQ(kr.iKind, (i < 2 || i == 25) ? 5 : 202);
+      EXPECT_EQ(kr.iAlignment, 8);
+      ASSERT_EQ(kr.iControlCount, 1);
+      EXPECT_EQ(static_cast<int>(kr.pControls[0].feature), kaFeatures[i]);
+    }
+    MfPanel o(kfZFold, kp);
+    for (int i = 0; i < R::R_COUNT; ++i) EXPECT_NE(o.M().radio(static_cast<R>(i)), nullptr) << i;
+    for (int g = 0; g < 4; ++g)
+      for (int i = 1; i <= 4; ++i) EXPECT_NE(o.M().subset(g, i), nullptr) << g << " " << i;
+    EXPECT_EQ(o.M().zFoldCombo() != nullptr, kfZFold);
+    o.Choose(u"kvnd-ui-finshing-multi-staple", 8052);
+    EXPECT_EQ(o.M().selectionOrder(), 1);
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-1-staple"), 8023);
+    o.Choose(u"kvnd-ui-finshing-1-staple", 8024);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 8055);
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-2-hole-punch"), 8035);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(MfPanel::Shown(o.M().subset(1, i)), i == 2) << i;
   }
 }

@@ -45,7 +45,8 @@ struct PlCase {
 
 class PlPage {
  public:
-  explicit PlPage(const PlCase& k) {
+  // The descriptor is the test's own unless a definition record is given.
+  explicit PlPage(const PlCase& k, const UIMoleculeRecord* kpRecord = nullptr) {
     m_oModel.Build([&k](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"kvnd-booklet", u"kvnd-priv-ui-select-booklet-layout", u"kvnd-priv-ui-page-layout-enforced-setting",
                          u"kvnd-one-or-more-inserts", u"kvnd-one-or-more-exceptions",
@@ -66,7 +67,7 @@ class PlPage {
     m_apoUpdater = std::make_unique<pickonetest::CountingUpdater>(&ro);
     m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, &ro, &m_oModel.Product(), nullptr);
     m_oRecord = UIMoleculeRecord{34, 0, 0, 1, 0, 0, 0, kaPlControls, 10, nullptr, 0, nullptr};
-    m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
+    m_apoData = std::make_unique<UIMoleculeData>(kpRecord != nullptr ? kpRecord : &m_oRecord);
     m_apo = std::make_unique<UIPageLayoutV2Molecule>(_UIMoleculeInitStruct{
         m_apoData.get(), &m_oIds, m_apoEvents.get(), &m_oServices, m_apoUpdater.get(), &ro, nullptr, &m_oModel.Product(),
         ro.GetFeatures(), nullptr});
@@ -205,4 +206,34 @@ TEST(UIPageLayoutV2MoleculeTest, TheBookletRadioSetsTheBookletAndClearsTheLayout
   o.M().setLocation(POINT{40, 10});
   EXPECT_GT(o.M().layoutRadio(0)->getLocationInPixels().x, kx0);
   EXPECT_EQ(o.M().layoutRadio(0)->getLocationInPixels().x - kx0, o.M().picture(3)->getLocationInPixels().x - kx1);
+}
+
+// The definition's page-layout block holds the ten records the behaviour
+// above is tested with, in their order; built from it, a 4-up click writes
+// 4-up and the driver's booklet layout.
+TEST(UIPageLayoutV2MoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
+  const UIMoleculeRecord* kp = FindUIMoleculeRecord("mol_page_layout");
+  ASSERT_NE(kp, nullptr);
+  EXPECT_EQ(kp->iKind, 34);
+  ASSERT_EQ(kp->iControlCount, 10);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(kp->pControls[i].iKind, kaPlControls[i].iKind);
+    EXPECT_EQ(kp->pControls[i].feature, kaPlControls[i].feature);
+    if (i < 8) {
+      const auto& kr = *static_cast<const UIRadioRecord*>(kp->pControls[i].pKindRecord);
+      const auto& krWanted = *static_cast<const UIRadioRecord*>(kaPlControls[i].pKindRecord);
+      ASSERT_EQ(kr.iOptionCount, 1);
+      EXPECT_EQ(kr.pOptions[0].iValue, krWanted.pOptions[0].iValue);
+      EXPECT_EQ(kr.pOptions[0].text, krWanted.pOptions[0].text);
+    } else {
+      const auto& kr = *static_cast<const UIButtonRecord*>(kp->pControls[i].pKindRecord);
+      EXPECT_EQ(kr.name, kaPlButtons[i - 8].name);
+    }
+  }
+  PlPage o(PlCase{}, kp);
+  ASSERT_EQ(o.M().needsToExist(), 1);
+  EXPECT_TRUE(o.Click(o.M().layoutRadio(2)));
+  EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), 7242);
+  EXPECT_EQ(o.Model().Option(u"kvnd-priv-ui-select-booklet-layout"), 10646);
 }
