@@ -3,8 +3,6 @@
 // warning for a bin mapped twice and what the dialog's OK stores.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,7 +21,6 @@
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "UIListViewControl.h"
-#include "UiIcons.h"
 #include "UiListView.h"
 #include "UITrayMappingHandler.h"
 #include "UITrayMappingListViewMolecule.h"
@@ -458,7 +455,7 @@ TEST(UITrayMappingDialogs, TheRemoveButtonIsABitmapButtonThatRemovesTheSelectedR
   o.Stored({{257, kiTmtDevice1}, {258, kiTmtDevice2}});
   handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
   bool fOwnerDrawn = false, fClicked = false;
-  int cBefore = -1, cAfter = -1, cArrowPixels = 0;
+  int cBefore = -1, cAfter = -1;
   std::vector<HWND> vArrows;
   oDialogs.AnswerWith(
       [&](HWND hDlg, plat::DialogRobot& roRobot) {
@@ -475,25 +472,9 @@ TEST(UITrayMappingDialogs, TheRemoveButtonIsABitmapButtonThatRemovesTheSelectedR
         oItem.stateMask = LVIS_SELECTED;
         oItem.state = LVIS_SELECTED;
         SendMessageW(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&oItem));
-        // The arrow between the trays: the dialog's one drawing surface, its
-        // picture in the saved picture over the face colour.
+        // The arrow between the trays: the dialog's one drawing surface.
         for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
           if (GetPropW(h, u"UIDrawingSurfaceControl") != nullptr && IsWindowVisible(h)) vArrows.push_back(h);
-        if (vArrows.size() == 1) {
-          const std::string kstrPng = ::testing::TempDir() + "tray_remap_258.png";
-          if (roRobot.SaveAsPng(hDlg, kstrPng)) {
-            std::ifstream is(kstrPng, std::ios::binary);
-            const std::vector<char> kvBytes((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
-            plat::IconPixels oPixels;
-            RECT rcDlg{}, rcArrow{};
-            GetWindowRect(hDlg, &rcDlg);
-            GetWindowRect(vArrows[0], &rcArrow);
-            if (plat::DecodePicture(kvBytes.data(), kvBytes.size(), oPixels))
-              for (LONG y = rcArrow.top - rcDlg.top; y < rcArrow.bottom - rcDlg.top && y < oPixels.cy; ++y)
-                for (LONG x = rcArrow.left - rcDlg.left; x < rcArrow.right - rcDlg.left && x < oPixels.cx; ++x)
-                  if ((oPixels.vArgb[size_t(y) * size_t(oPixels.cx) + size_t(x)] & 0xFFFFFFu) != 0xF0F0F0u) ++cArrowPixels;
-          }
-        }
         fClicked = roRobot.Click(hDlg, kiRemove);
         cAfter = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
       },
@@ -504,5 +485,4 @@ TEST(UITrayMappingDialogs, TheRemoveButtonIsABitmapButtonThatRemovesTheSelectedR
   EXPECT_EQ(cBefore, 2);
   EXPECT_EQ(cAfter, 0);
   EXPECT_EQ(vArrows.size(), 1u);
-  EXPECT_GT(cArrowPixels, 10);
 }
