@@ -22,6 +22,8 @@
 #include "UiListView.h"
 #include "UiToolTipTracking.h"
 #include "UiWindows.h"
+#include "Window.h"
+#include "WindowClass.h"
 #include "WindowManager.h"
 
 namespace {
@@ -361,9 +363,48 @@ bool IsListViewWindow(HWND h) {
 
 }  // namespace
 
+namespace {
+
+// A control whose window procedure was replaced draws itself on WM_PAINT (a
+// drawing surface, a preview); a capture of the screen shows what it drew
+// over the stand-in's picture of the control. Owner-drawn ones are already
+// drawn by their parent.
+bool DrawsItselfOnCapture(HWND h) {
+  std::shared_ptr<Window> sp = WindowManager::Get().FindWindow(h);
+  std::shared_ptr<uidialogs::ControlState> spControl = uidialogs::ControlOf(h);
+  if (!sp || !spControl || !sp->GetClass() || sp->GetWindowProc() == sp->GetClass()->GetWindowProc()) return false;
+  const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+  if (spControl->eKind == uidialogs::ControlKind::Button && (kdwStyle & BS_TYPEMASK) == BS_OWNERDRAW) return false;
+  if (spControl->eKind == uidialogs::ControlKind::Static && (kdwStyle & SS_TYPEMASK) == SS_OWNERDRAW) return false;
+  return true;
+}
+
+void LayOwnPaintingOver(HWND hDlg, GdiSurface& rSurface) {
+  RECT rcDlg{};
+  GetWindowRect(hDlg, &rcDlg);
+  for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
+    if (!IsWindowVisible(h) || !DrawsItselfOnCapture(h)) continue;
+    std::shared_ptr<GdiSurface> spChild = WindowManager::Get().SurfaceOf(h);
+    if (!spChild) continue;
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    const int x = rc.left - rcDlg.left, y = rc.top - rcDlg.top;
+    // The control paints over what the snapshot shows at its place.
+    GdiSurface::Draw(*spChild, 0, 0, spChild->Width(), spChild->Height(), rSurface, x, y, spChild->Width(),
+                     spChild->Height(), false, 0);
+    SendMessageW(h, WM_PAINT, 0, 0);
+    GdiSurface::Draw(rSurface, x, y, spChild->Width(), spChild->Height(), *spChild, 0, 0, spChild->Width(),
+                     spChild->Height(), false, 0);
+  }
+}
+
+}  // namespace
+
 bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
   std::shared_ptr<GdiSurface> spSurface = uidialogs::DrawWindowSnapshot(hDlg, false);
-  return spSurface && spSurface->WritePng(krstrPath.c_str());
+  if (!spSurface) return false;
+  LayOwnPaintingOver(hDlg, *spSurface);
+  return spSurface->WritePng(krstrPath.c_str());
 }
 
 std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fEraseBackground) {

@@ -20,7 +20,8 @@ struct RecordedBeep {
 PLATUI_API std::vector<RecordedBeep> TakeRecordedBeeps();
 
 // Draws a window and its child controls in the classic look (owner-drawn
-// ones through their parent) and writes the picture as PNG.
+// ones through their parent, subclassed ones by their own WM_PAINT over the
+// stand-in's picture, as a screen capture shows them) and writes the picture as PNG.
 PLATUI_API bool SaveWindowPng(HWND hwnd, const std::string& krstrPath);
 
 class PLATUI_API DialogRobot {

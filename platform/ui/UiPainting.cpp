@@ -46,9 +46,9 @@ void PaintChildrenOnSnapshot(HWND hwnd, GdiSurface& rSurface, POINT ptOrigin) {
   }
 }
 
-std::shared_ptr<GdiSurface> PaintWindowTree(HWND hwnd, const std::string& krstrPath) {
-  if (!plat::SaveWindowPng(hwnd, krstrPath)) return nullptr;
-  std::shared_ptr<GdiSurface> sp = WindowManager::Get().SurfaceOf(hwnd);
+std::shared_ptr<GdiSurface> PaintWindowTree(HWND hwnd) {
+  // The plain snapshot: every child that paints itself is laid over below, once.
+  std::shared_ptr<GdiSurface> sp = uidialogs::DrawWindowSnapshot(hwnd, false);
   if (!sp) return nullptr;
   RECT rc{};
   GetWindowRect(hwnd, &rc);
@@ -127,7 +127,7 @@ BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
 }
 
 bool plat::SaveWindowTreePng(HWND hwnd, const std::string& krstrPath) {
-  std::shared_ptr<GdiSurface> sp = PaintWindowTree(hwnd, krstrPath);
+  std::shared_ptr<GdiSurface> sp = PaintWindowTree(hwnd);
   return sp && sp->WritePng(krstrPath.c_str());
 }
 

@@ -510,8 +510,8 @@ class Generator {
   }
 
   // Kind 15 (a bitmap button): the feature bound, enabled and disabled
-  // bitmaps, their size in dialog units and the tip (a text id or the text;
-  // "-" none).
+  // bitmaps, their size in dialog units, the tip (a text id or the text;
+  // "-" none) and, when given, the click action and its parameter.
   std::string BitmapButtonControl(const std::string& krstrName) {
     const char* kpszTable = "BitmapButtonControls";
     const auto& kv = Row(kpszTable, krstrName);
@@ -521,7 +521,13 @@ class Generator {
     const std::string strRecord = "kBitmapButton_" + Ident(krstrName);
     m_os << "const UIBitmapButtonRecord " << strRecord << " = [] {\n  UIBitmapButtonRecord o{" << Integer(kpszTable, kv[3])
          << "u, " << Integer(kpszTable, kv[4]) << "u, " << Integer(kpszTable, kv[5]) << ", " << Integer(kpszTable, kv[6])
-         << "};\n  o.toolTipText = " << (kv[7] == "-" ? std::string("0") : Text(kpszTable, kv[7])) << ";\n  return o;\n}();\n";
+         << "};\n  o.toolTipText = " << (kv[7] == "-" ? std::string("0") : Text(kpszTable, kv[7])) << ";\n";
+    // A click's action and parameter, as a push button's (optional columns).
+    if (kv.size() > 9 && !kv[8].empty()) {
+      m_os << "  o.iAction = " << Integer(kpszTable, kv[8]) << ";\n";
+      if (!kv[9].empty() && kv[9] != "-") m_os << "  o.parameter = " << Integer(kpszTable, kv[9]) << "u;\n";
+    }
+    m_os << "  return o;\n}();\n";
     return "{15, " + strFeature + ", &" + strRecord + "}";
   }
 

@@ -66,6 +66,11 @@ void UIBitmapButtonMolecule::createButtonControl(HWND hwndParent, HFONT hFont, c
   if (m_hasLabel != 0 && m_labelPlacement == 0) pt.y += 9;
   m_pBitmapButton = new UIBitmapButtonControl(hwndParent, iId, *m_pServices, hFont, kr.enabledBitmap, kr.disabledBitmap,
                                               pt, SIZE{kr.iBitmapWidth + 4, kr.iBitmapHeight + 4}, true);
+  // The tip is the button's name: its window text, which its tooltip shows.
+  if (kr.toolTipText != 0 && m_pBitmapButton->getHwnd() != nullptr) {
+    const CXString kcsTip = UIDecodeTextField(kr.toolTipText);
+    if (!kcsTip.IsEmpty()) SetWindowTextW(m_pBitmapButton->getHwnd(), kcsTip.GetLpcwstr());
+  }
   m_pButtonControl = m_pBitmapButton;
 }
 

@@ -3,6 +3,8 @@
 // the preview's draw request into the watermark event with the page record.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,9 @@
 #include "StringFeatureRef.h"
 #include "UIFaxCoverSheetImageControl.h"
 #include "UIFaxCoverSheetImageMolecule.h"
+#include "DialogRobot.h"
 #include "UIImageControlData.h"
+#include "UiIcons.h"
 #include "UiPaint.h"
 #include "ValSet.h"
 
@@ -353,6 +357,56 @@ TEST(UIFaxCoverSheetImageMoleculeTest, TheDrawnPageIsA4OrLetter) {
     // The white area runs from 2 to the page's edge less one.
     const double kdRatio = double(cx + 2) / double(cy + 2);
     EXPECT_NEAR(kdRatio, kfA4 ? 210.0 / 297.0 : 8.5 / 11.0, 0.005) << cx << "x" << cy;
+    p->deactivate();
+  }
+}
+
+// The same page as a capture of the window shows it: the saved picture of
+// the page holds the preview's own drawing, white inside its frame in the
+// paper's proportion (to a pixel's rounding each way).
+TEST(UIFaxCoverSheetImageMoleculeTest, TheSavedPictureShowsTheDrawnPageInA4OrLetterProportion) {
+  for (const bool kfA4 : {true, false}) {
+    SCOPED_TRACE(kfA4);
+    FcsFactsFlags k;
+    k.fA4 = kfA4;
+    FcsPage oPage(k);
+    FcsDefinition oDefinition;
+    UIFaxCoverSheetImageMolecule* p = oPage.Make(oDefinition);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->getPreview(), nullptr);
+    HWND hPreview = p->getPreview()->getHwnd();
+    ASSERT_TRUE(IsWindowVisible(hPreview));
+    const std::string kstrPng = ::testing::TempDir() + (kfA4 ? "fax_cover_a4.png" : "fax_cover_letter.png");
+    ASSERT_TRUE(plat::SaveWindowPng(oPage.Host().Window(), kstrPng));
+    std::ifstream is(kstrPng, std::ios::binary);
+    const std::vector<char> kvBytes((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+    plat::IconPixels oPixels;
+    ASSERT_TRUE(plat::DecodePicture(kvBytes.data(), kvBytes.size(), oPixels));
+    RECT rcHost{}, rcPreview{};
+    GetWindowRect(oPage.Host().Window(), &rcHost);
+    GetWindowRect(hPreview, &rcPreview);
+    const int kx0 = rcPreview.left - rcHost.left, ky0 = rcPreview.top - rcHost.top;
+    const auto fnWhite = [&oPixels](int x, int y) {
+      return x >= 0 && y >= 0 && x < oPixels.cx && y < oPixels.cy &&
+             (oPixels.vArgb[size_t(y) * size_t(oPixels.cx) + size_t(x)] & 0xFFFFFFu) == 0xFFFFFFu;
+    };
+    // A point in the page's top left margin, then the white run each way.
+    ASSERT_TRUE(fnWhite(kx0 + 3, ky0 + 3)) << "the preview's drawing is missing from the picture";
+    int xLeft = kx0 + 3, xRight = kx0 + 3, yTop = ky0 + 3, yBottom = ky0 + 3;
+    while (fnWhite(xLeft - 1, ky0 + 3)) --xLeft;
+    while (fnWhite(xRight + 1, ky0 + 3)) ++xRight;
+    while (fnWhite(kx0 + 3, yTop - 1)) --yTop;
+    while (fnWhite(kx0 + 3, yBottom + 1)) ++yBottom;
+    const double kdWidth = xRight - xLeft + 1, kdHeight = yBottom - yTop + 1;
+    ASSERT_GT(kdWidth, 40);
+    ASSERT_GT(kdHeight, 40);
+    // Inside the control, and what is white there is the page, not the face.
+    EXPECT_LE(xRight, rcPreview.right - rcHost.left);
+    EXPECT_LE(yBottom, rcPreview.bottom - rcHost.top);
+    const double kdRatio = kfA4 ? 210.0 / 297.0 : 8.5 / 11.0;
+    EXPECT_NEAR(kdWidth / kdHeight, kdRatio, kdRatio * (1.5 / kdWidth + 1.5 / kdHeight))
+        << kdWidth << "x" << kdHeight << " in a preview of " << (rcPreview.right - rcPreview.left) << "x"
+        << (rcPreview.bottom - rcPreview.top);
     p->deactivate();
   }
 }

@@ -446,3 +446,43 @@ TEST(UITrayMappingDialogs, TheManualEntrysEditsTakeTypingInTheDeviceModelOnly) {
 }
 
 }  // namespace
+
+// The remapping dialog's remove button is a bitmap button (an owner-drawn
+// button, its tip the caption) and a click removes the selected mappings
+// as the remove event does; an arrow picture stands between the trays.
+TEST(UITrayMappingDialogs, TheRemoveButtonIsABitmapButtonThatRemovesTheSelectedRows) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}, {258, kiTmtDevice2}});
+  handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+  bool fOwnerDrawn = false, fClicked = false;
+  int cBefore = -1, cAfter = -1;
+  std::vector<HWND> vArrows;
+  oDialogs.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const int kiRemove = handlertest::DialogLauncher::FindControl(hDlg, u"Remove");
+        HWND hRemove = GetDlgItem(hDlg, kiRemove);
+        HWND hList = handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32");
+        if (hRemove == nullptr || hList == nullptr) return;
+        WCHAR sz[32] = {};
+        GetClassNameW(hRemove, sz, 32);
+        fOwnerDrawn = std::u16string(sz) == u"Button" &&
+                      (static_cast<DWORD>(GetWindowLongW(hRemove, GWL_STYLE)) & BS_TYPEMASK) == BS_OWNERDRAW;
+        cBefore = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+        LVITEMW oItem{};
+        oItem.stateMask = LVIS_SELECTED;
+        oItem.state = LVIS_SELECTED;
+        SendMessageW(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&oItem));
+        // The arrow between the trays: the dialog's one drawing surface.
+        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+          if (GetPropW(h, u"UIDrawingSurfaceControl") != nullptr && IsWindowVisible(h)) vArrows.push_back(h);
+        fClicked = roRobot.Click(hDlg, kiRemove);
+        cAfter = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+      },
+      false);
+  oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
+  EXPECT_TRUE(fOwnerDrawn);
+  EXPECT_TRUE(fClicked);
+  EXPECT_EQ(cBefore, 2);
+  EXPECT_EQ(cAfter, 0);
+  EXPECT_EQ(vArrows.size(), 1u);
+}
