@@ -129,6 +129,21 @@ bool Ticked(DataModelManager& ro) {
   return f;
 }
 
+// The tab's page window, initialised as the property sheet does it; null
+// when the tab refuses the page.
+HWND InitialisedTabWindow(UITab& roTab) {
+  HWND hwnd = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  PROPSHEETPAGEW oSheetPage{};
+  oSheetPage.lParam = reinterpret_cast<LPARAM>(roTab.getMessageManagerCell());
+  _UIWindowsMessage oMessage;
+  oMessage.hwnd = hwnd;
+  oMessage.message = WM_INITDIALOG;
+  oMessage.lParam = reinterpret_cast<LPARAM>(&oSheetPage);
+  if (roTab.handleMessage(oMessage)) return hwnd;
+  DestroyWindow(hwnd);
+  return nullptr;
+}
+
 }  // namespace reachabledefaultstest
 
 using namespace reachabledefaultstest;
@@ -149,14 +164,8 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDo
   UITab oTab(&roModel, &oLaunch.Strings(), &oLaunch.Events(), &oLaunch.Services(), roModel.GetFeatures(),
              &oFixture.Product(), false);
   ASSERT_TRUE(oTab.initialize(koPage.oData));
-  HWND hwnd = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
-  PROPSHEETPAGEW oSheetPage{};
-  oSheetPage.lParam = reinterpret_cast<LPARAM>(oTab.getMessageManagerCell());
-  _UIWindowsMessage oMessage;
-  oMessage.hwnd = hwnd;
-  oMessage.message = WM_INITDIALOG;
-  oMessage.lParam = reinterpret_cast<LPARAM>(&oSheetPage);
-  ASSERT_TRUE(oTab.handleMessage(oMessage));
+  HWND hwnd = InitialisedTabWindow(oTab);
+  ASSERT_NE(hwnd, nullptr);
   plat::DialogRobot robot;
   int cShown = 0;
   robot.OnDialogShown([&](HWND hDlg, UINT) {
@@ -285,14 +294,8 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetTheBoxOfADialogItsButtonsOpenC
   UITab oTab(&roModel, &oLaunch.Strings(), &oLaunch.Events(), &oLaunch.Services(), roModel.GetFeatures(),
              &oFixture.Product(), false);
   ASSERT_TRUE(oTab.initialize(koPage.oData));
-  HWND hwnd = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
-  PROPSHEETPAGEW oSheetPage{};
-  oSheetPage.lParam = reinterpret_cast<LPARAM>(oTab.getMessageManagerCell());
-  _UIWindowsMessage oMessage;
-  oMessage.hwnd = hwnd;
-  oMessage.message = WM_INITDIALOG;
-  oMessage.lParam = reinterpret_cast<LPARAM>(&oSheetPage);
-  ASSERT_TRUE(oTab.handleMessage(oMessage));
+  HWND hwnd = InitialisedTabWindow(oTab);
+  ASSERT_NE(hwnd, nullptr);
   plat::DialogRobot robot;
   int cShown = 0;
   robot.OnDialogShown([&](HWND hDlg, UINT) {
@@ -569,14 +572,8 @@ TEST(UIReachableDefaultsMenuTest, ATickedEnvelopeBoxKeepsTheWarningReachableButU
   UIServices oServices;
   UITab oTab(&roModel, &oStrings, oDialogs.Events(), &oServices, roModel.GetFeatures(), &oHost.M().Product(), false);
   ASSERT_TRUE(oTab.initialize(*koPage.apoData));
-  HWND hwnd = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
-  PROPSHEETPAGEW oSheetPage{};
-  oSheetPage.lParam = reinterpret_cast<LPARAM>(oTab.getMessageManagerCell());
-  _UIWindowsMessage oMessage;
-  oMessage.hwnd = hwnd;
-  oMessage.message = WM_INITDIALOG;
-  oMessage.lParam = reinterpret_cast<LPARAM>(&oSheetPage);
-  ASSERT_TRUE(oTab.handleMessage(oMessage));
+  HWND hwnd = InitialisedTabWindow(oTab);
+  ASSERT_NE(hwnd, nullptr);
   roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), hwnd));
   EXPECT_FALSE(EnvelopeBoxTicked(roModel)) << "the envelope warning stays suppressed after Defaults";
   EXPECT_EQ(oDialogs.m_cShown, 0);
