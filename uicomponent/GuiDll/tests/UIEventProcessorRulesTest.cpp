@@ -1950,6 +1950,25 @@ TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
 
 namespace {
 
+// A summary dialog's list view and its buttons, in creation order.
+void FindListAndButtons(HWND hDlg, HWND& rhList, std::vector<HWND>& rvButtons) {
+  struct Found {
+    HWND* phList;
+    std::vector<HWND>* pvButtons;
+  } oFound{&rhList, &rvButtons};
+  EnumChildWindows(
+      hDlg,
+      [](HWND h, LPARAM l) -> BOOL {
+        auto* p = reinterpret_cast<Found*>(l);
+        WCHAR sz[32] = {};
+        GetClassNameW(h, sz, 32);
+        if (std::u16string(sz) == u"SysListView32") *p->phList = h;
+        if (std::u16string(sz) == u"Button") p->pvButtons->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&oFound));
+}
+
 // The summary's New, Edit and Copy buttons open their paper dialogs over it
 // (52, 53, 54), Edit and Copy only with one paper selected; a cancelled
 // dialog leaves the list as it was.
@@ -1976,21 +1995,7 @@ TEST(UINamedPaperSummaryDialogTest, NewEditAndCopyOpenTheirPaperDialogsOverTheSu
     }
     HWND hList = nullptr;
     std::vector<HWND> vButtons;
-    struct Found {
-      HWND* phList;
-      std::vector<HWND>* pvButtons;
-    } oFound{&hList, &vButtons};
-    EnumChildWindows(
-        hDlg,
-        [](HWND h, LPARAM l) -> BOOL {
-          auto* p = reinterpret_cast<Found*>(l);
-          WCHAR sz[32] = {};
-          GetClassNameW(h, sz, 32);
-          if (std::u16string(sz) == u"SysListView32") *p->phList = h;
-          if (std::u16string(sz) == u"Button") p->pvButtons->push_back(h);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&oFound));
+    FindListAndButtons(hDlg, hList, vButtons);
     auto Click = [&](const char16_t* psz) {
       for (HWND h : vButtons)
         if (robot.Text(h) == psz && IsWindowVisible(h)) {
@@ -2324,21 +2329,7 @@ TEST(UINamedPaperSummaryDialogTest, WithAPaperCatalogNewEditAndCopyOpenTheCatalo
       }
       HWND hList = nullptr;
       std::vector<HWND> vButtons;
-      struct Found {
-        HWND* phList;
-        std::vector<HWND>* pvButtons;
-      } oFound{&hList, &vButtons};
-      EnumChildWindows(
-          hDlg,
-          [](HWND h, LPARAM l) -> BOOL {
-            auto* p = reinterpret_cast<Found*>(l);
-            WCHAR sz[32] = {};
-            GetClassNameW(h, sz, 32);
-            if (std::u16string(sz) == u"SysListView32") *p->phList = h;
-            if (std::u16string(sz) == u"Button") p->pvButtons->push_back(h);
-            return TRUE;
-          },
-          reinterpret_cast<LPARAM>(&oFound));
+      FindListAndButtons(hDlg, hList, vButtons);
       if (hList != nullptr) {
         LVITEMW item{};
         item.stateMask = LVIS_SELECTED;

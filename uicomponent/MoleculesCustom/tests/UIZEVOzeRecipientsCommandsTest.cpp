@@ -560,6 +560,21 @@ std::vector<std::u16string> RctRows(HWND hList, int iColumn = 0) {
   return v;
 }
 
+// Selects the row krstrName in the dialog's first list and presses Add;
+// false when the list, the row or Add is missing.
+bool RctSelectAndAdd(HWND hDlg, plat::DialogRobot& roRobot, const std::u16string& krstrName) {
+  const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
+  if (kv.empty()) return false;
+  const std::vector<std::u16string> kvRows = RctRows(kv[0]);
+  const auto kit = std::find(kvRows.begin(), kvRows.end(), krstrName);
+  if (kit == kvRows.end()) return false;
+  LVITEMW oState{};
+  oState.stateMask = LVIS_SELECTED;
+  oState.state = LVIS_SELECTED;
+  SendMessageW(kv[0], LVM_SETITEMSTATE, static_cast<WPARAM>(kit - kvRows.begin()), reinterpret_cast<LPARAM>(&oState));
+  return roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Add"));
+}
+
 // The recipient dialogs edit every field of the scratch entry: the add
 // dialog takes name, number, organization, voice number, e-mail address and
 // mailbox as typed; the details dialog shows them again and keeps an edit.
@@ -809,16 +824,7 @@ TEST(UIZEVOzeRecipientsCommands, TheConfirmationListAddsFromThePhoneBookThroughI
   o.Dialogs().AnswerWith(
       [&](HWND hDlg, plat::DialogRobot& roRobot) {
         if (roRobot.Text(hDlg) != RctString(1737)) return;
-        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
-        ASSERT_FALSE(kv.empty());
-        const std::vector<std::u16string> kvRows = RctRows(kv[0]);
-        const auto kit = std::find(kvRows.begin(), kvRows.end(), std::u16string(u"Zed"));
-        ASSERT_NE(kit, kvRows.end());
-        LVITEMW oState{};
-        oState.stateMask = LVIS_SELECTED;
-        oState.state = LVIS_SELECTED;
-        SendMessageW(kv[0], LVM_SETITEMSTATE, static_cast<WPARAM>(kit - kvRows.begin()), reinterpret_cast<LPARAM>(&oState));
-        fAdded = roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Add"));
+        fAdded = RctSelectAndAdd(hDlg, roRobot, u"Zed");
       },
       true);
   // The page's own add-from-book event is the job list's; the confirmation
@@ -858,16 +864,7 @@ TEST(UIZEVOzeRecipientsCommands, TheEmailFieldAddsTheAddressChosenInItsPhoneBook
   o.Dialogs().AnswerWith(
       [&](HWND hDlg, plat::DialogRobot& roRobot) {
         if (roRobot.Text(hDlg) != RctString(1431)) return;
-        const std::vector<HWND> kv = RctChildren(hDlg, u"SysListView32");
-        ASSERT_FALSE(kv.empty());
-        const std::vector<std::u16string> kvRows = RctRows(kv[0]);
-        const auto kit = std::find(kvRows.begin(), kvRows.end(), std::u16string(u"Zed"));
-        ASSERT_NE(kit, kvRows.end());
-        LVITEMW oState{};
-        oState.stateMask = LVIS_SELECTED;
-        oState.state = LVIS_SELECTED;
-        SendMessageW(kv[0], LVM_SETITEMSTATE, static_cast<WPARAM>(kit - kvRows.begin()), reinterpret_cast<LPARAM>(&oState));
-        fAdded = roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Add"));
+        fAdded = RctSelectAndAdd(hDlg, roRobot, u"Zed");
       },
       true);
   apoEmail->ProcessAddFromPhonebookEvent();
