@@ -56,7 +56,7 @@ int HexValue(char c) {
 CXString PercentDecode(const std::string& krstr) {
   std::string str;
   for (size_t i = 0; i < krstr.size(); ++i) {
-    if (krstr[i] == '%' && i + 2 < krstr.size() + 0 && HexValue(krstr[i + 1]) >= 0 && HexValue(krstr[i + 2]) >= 0) {
+    if (krstr[i] == '%' && i + 2 < krstr.size() && HexValue(krstr[i + 1]) >= 0 && HexValue(krstr[i + 2]) >= 0) {
       str.push_back(static_cast<char>(HexValue(krstr[i + 1]) * 16 + HexValue(krstr[i + 2])));
       i += 2;
     } else {
