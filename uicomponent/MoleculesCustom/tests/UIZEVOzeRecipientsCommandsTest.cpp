@@ -167,6 +167,18 @@ class RctPage {
     apo->activate();
     return apo;
   }
+  // A second recipients molecule of the page (another kind), shown and observing.
+  std::unique_ptr<UIZEVOzeRecipientsMolecule> MakeSecond(const UIMoleculeRecord& kr,
+                                                         std::unique_ptr<UIMoleculeData>& rapoData) {
+    rapoData = std::make_unique<UIMoleculeData>(&kr);
+    _UIMoleculeInitStruct oInit = m_oHost.Init(*rapoData);
+    oInit.pEventProcessor = m_oDialogs.Events();
+    auto apo = std::make_unique<UIZEVOzeRecipientsMolecule>(oInit, kr.iKind);
+    apo->setLocationAndWidth(POINT{10, 200}, 200);
+    apo->initialize(m_oHost.Window(), nullptr, nullptr, nullptr);
+    apo->activate();
+    return apo;
+  }
   std::vector<std::u16string> JobNames() {
     std::vector<std::u16string> v;
     const ListOfValuesRef ko = Model().GetListOfValues(Path(u"fax-out-col/recipients-col"));
@@ -873,6 +885,104 @@ TEST(UIZEVOzeRecipientsCommands, TheEmailFieldAddsTheAddressChosenInItsPhoneBook
   GetWindowTextW(apoEmail->getEdit()->getHwnd(), sz, 256);
   EXPECT_EQ(std::u16string(sz), u"zed@zco.example");
   apoEmail->deactivate();
+}
+
+// The confirmation list serves details and remove only: on a page that also
+// shows the job's list, the add-from-book event opens the job list's dialog
+// (92) once and never the confirmation list's (313), and what is added there
+// joins the job, not the confirmation addresses.
+TEST(UIZEVOzeRecipientsCommands, TheAddFromBookEventReachesTheJobsListOnlyBesideTheConfirmationList) {
+  RctPage o(std::vector<RctRecipient>{});
+  UIZEVOzeRecipientsMolecule& roJob = o.Make();
+  {
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oBook.OpenPhonebook(roJob.getPhonebookPath(), false));
+    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"zed@zco.example", u"", false));
+    oBook.ClosePhonebook();
+  }
+  std::unique_ptr<UIMoleculeData> apoData;
+  std::unique_ptr<UIZEVOzeRecipientsMolecule> apoEmail = o.MakeSecond(kRctEmail, apoData);
+  RctBoxes oBoxes;
+  int cBookDialogs = 0;
+  o.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const std::u16string kstrTitle = roRobot.Text(hDlg);
+        if (kstrTitle != RctString(1431) && kstrTitle != RctString(1737)) return;
+        ++cBookDialogs;
+        RctSelectAndAdd(hDlg, roRobot, u"Zed");
+      },
+      true);
+  o.Event(static_cast<DataModelIds::EventEnum>(21084));
+  const std::vector<std::u16string>& krv = o.Dialogs().m_vCaptions;
+  EXPECT_EQ(cBookDialogs, 1);
+  EXPECT_EQ(std::count(krv.begin(), krv.end(), RctString(1431)), 1);
+  EXPECT_EQ(std::count(krv.begin(), krv.end(), RctString(1737)), 0);
+  EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Zed"}));
+  EXPECT_EQ(o.Model().GetListOfValues(Path(u"kvnd-priv-zevoze-email-confirmation-email-col")).GetNumItems(), 0u);
+  EXPECT_EQ(apoEmail->getListView()->getItemCount(), 0);
+  apoEmail->deactivate();
+}
+
+// Adding addresses from the phone book to the confirmation e-mail field: an
+// address found inside one the field already holds is asked about (4593,
+// address then name); No leaves the text as it was, Yes appends it; an
+// address not found there is appended without a question; additions are
+// lower-cased and joined with "; ".
+TEST(UIZEVOzeRecipientsCommands, TheEmailFieldAsksAboutAnAddressFoundInsideOneItHolds) {
+  const struct {
+    const char16_t* pszHeld;
+    int iAnswer;
+    const char16_t* pszAfter;
+    size_t cQuestions;
+  } kaCases[] = {
+      {u"ann.zed@zco.example", IDNO, u"ann.zed@zco.example", 1},
+      {u"ann.zed@zco.example", IDYES, u"ann.zed@zco.example; zed@zco.example", 1},
+      {u"bob@other.example", IDNO, u"bob@other.example; zed@zco.example", 0},
+      {u"", IDNO, u"zed@zco.example", 0},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&k - kaCases));
+    RctPage o(std::vector<RctRecipient>{});
+    UIZEVOzeRecipientsMolecule& roJob = o.Make();
+    {
+      PhonebookDB oBook;
+      oBook.Initialize(nullptr, CXString(), false);
+      ASSERT_TRUE(oBook.OpenPhonebook(roJob.getPhonebookPath(), false));
+      EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"ZED@Zco.Example", u"", false));
+      oBook.ClosePhonebook();
+    }
+    o.Model().GetStringFeature(Path(u"fax-out-col/confirmation-sheet-email")).SetValue(CXString(k.pszHeld));
+    static const UIEditRecord s_kEdit{-1, 11, 255, 0, 0, 0, nullptr, 0};
+    static const UIControlRecord s_kaControls[] = {{9, 1052, &s_kEdit}};
+    static const UIMoleculeRecord s_kRecord{102, 0, 0, 0, 0, 0, 0, s_kaControls, 1, nullptr, 0, nullptr};
+    std::unique_ptr<UIMoleculeData> apoData;
+    std::unique_ptr<UIZEVOzeEmailRecipientsMolecule> apoEmail =
+        o.MakeOther<UIZEVOzeEmailRecipientsMolecule>(s_kRecord, apoData);
+    RctBoxes oBoxes(k.iAnswer);
+    o.Dialogs().AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          if (roRobot.Text(hDlg) == RctString(1431)) RctSelectAndAdd(hDlg, roRobot, u"Zed");
+        },
+        true);
+    apoEmail->ProcessAddFromPhonebookEvent();
+    ASSERT_EQ(oBoxes.m_vTexts.size(), k.cQuestions);
+    if (k.cQuestions == 1) {
+      EXPECT_EQ(oBoxes.m_vTexts[0],
+                std::u16string(CXString::FormatString(RctString(4593).c_str(), u"zed@zco.example", u"Zed").GetLpcwstr()));
+      EXPECT_EQ(oBoxes.m_vTypes[0] & (MB_YESNO | MB_ICONQUESTION), static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    }
+    WCHAR sz[256] = {};
+    GetWindowTextW(apoEmail->getEdit()->getHwnd(), sz, 256);
+    EXPECT_EQ(std::u16string(sz), std::u16string(k.pszAfter));
+    // The chosen entries are taken out of the scratch collection.
+    EXPECT_EQ(o.Model().GetListOfValues(Path(u"kvnd-priv-zevoze-email-confirmation-email-col")).GetNumItems(), 0u);
+    apoEmail->commitData();
+    CXString csStored;
+    o.Model().GetStringFeature(Path(u"fax-out-col/confirmation-sheet-email")).GetValue(csStored, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(std::u16string(csStored.GetLpcwstr()), std::u16string(k.pszAfter));
+    apoEmail->deactivate();
+  }
 }
 
 }  // namespace
