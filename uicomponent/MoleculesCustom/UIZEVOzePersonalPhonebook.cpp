@@ -9,6 +9,7 @@
 #include "OptionFeatureRef.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
+#include "Printer.h"
 #include "PhonebookDB.h"
 #include "SettingIdentifier.h"
 #include "SimpleFile.h"
@@ -72,10 +73,18 @@ void UIZEVOzePersonalPhonebook::readRememberedPath() {
   CXString csStored = User(CXString(u"PrinterDriver"))
                           .GetUserDataStringFromRegistry(preferencesKey(), CXString(kszPpPathValue), CXString(), false);
   if (csStored.IsEmpty()) {
+    // The cache lives in the printer's data: without a handle of the
+    // molecule's, one of our own is opened for the read; no printer, no cache.
+    Printer oPrinter;
+    HANDLE hPrinter = m_hPrinter;
+    if (!Printer::IsValidHandle(hPrinter) && !m_csPrinterName.IsEmpty())
+      hPrinter = oPrinter.TryToCreateHandle(m_csPrinterName.GetLpcwstr(), nullptr);
     try {
-      DataCache oCache(m_hPrinter, OrdanUtilities::GetPrinterPortNameCompatibleWithRegistryAndFiles(m_csPortName, false),
-                       true, 0xFFFFFFFFu, true);
-      csStored = oCache.GetCachedStringValue(kszPpPathValue, m_csPath, nullptr);
+      if (Printer::IsValidHandle(hPrinter)) {
+        DataCache oCache(hPrinter, OrdanUtilities::GetPrinterPortNameCompatibleWithRegistryAndFiles(m_csPortName, false),
+                         true, 0xFFFFFFFFu, true);
+        csStored = oCache.GetCachedStringValue(kszPpPathValue, m_csPath, nullptr);
+      }
     } catch (const ExceptionDataCacheFailure& e) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Personal phone book from the data cache: %s",
                   e.GetExceptionMesage().GetLpcwstr());

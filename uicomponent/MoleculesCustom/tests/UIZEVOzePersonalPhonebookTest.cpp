@@ -7,6 +7,11 @@
 #include "PaperMoleculeHost.h"
 #include "TextResourceLoader.h"
 #include "BooleanFeatureRef.h"
+#include "DataCache.h"
+#include "FreshProcessStatuses.h"
+#include "Identity.h"
+#include "TestPrinter.h"
+#include "OrdanUtilities.h"
 #include "OldPhonebook.h"
 #include "OperatingSystem.h"
 #include "PhonebookDB.h"
@@ -112,6 +117,70 @@ TEST_F(PersonalPhonebookTest, TheSettingWinsOverThePerUserValueAndChangesAreReme
                                                                 CXString(), false).GetLpcwstr()),
             u"C:\\next.qbk2");
   EXPECT_TRUE(oUser.GetUserDataBooleanFromRegistry(o.preferencesKey(), CXString(u"XFaxFirstRun"), false, false));
+}
+
+// Where the remembered path comes from: the setting when it holds one, else
+// the per-user value, over a value the printer's data cache (named after its
+// port) holds; a printer the spooler does not know has no cache to read.
+TEST_F(PersonalPhonebookTest, ThePerUserValueWinsOverTheDataCacheAndTheSettingOverBoth) {
+  const struct {
+    const char16_t* pszSetting;
+    const char16_t* pszPerUser;
+    const char16_t* pszCache;
+    const char16_t* pszPath;
+  } kaCases[] = {
+      {u"", u"C:\\user.qbk2", u"C:\\cache.qbk2", u"C:\\user.qbk2"},
+      {u"C:\\set.qbk2", u"C:\\user.qbk2", u"C:\\cache.qbk2", u"C:\\set.qbk2"},
+      {u"C:\\set.qbk2", u"", u"C:\\cache.qbk2", u"C:\\set.qbk2"},
+      {u"", u"", u"", u""},
+  };
+  const CXString kcsPort(u"IP_10.0.0.9");
+  HANDLE hPrinter = nullptr;
+  {
+    // Installing a driver and a printer takes an administrator.
+    plat::Identity::ThreadScope oAdministrator(plat::Identity::Account(u"tester", true));
+    ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so"));
+    hPrinter = ordantest::AddTestPrinter(u"Ordan LAN Fax", u"IP_10.0.0.9");
+  }
+  ASSERT_NE(hPrinter, nullptr);
+  // The storage layer keeps a read-only verdict per process; this printer is new.
+  ordantest::ForgetLowRightsStatuses();
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&k - kaCases));
+    // As the molecule does: a printer name and port, no handle.
+    UIZEVOzePersonalPhonebook o(&Model(), nullptr, m_oBook);
+    o.setPrinter(CXString(u"Ordan LAN Fax"), nullptr, kcsPort);
+    User oUser(CXString(u"PrinterDriver"));
+    oUser.StoreUserDataStringInRegistry(o.preferencesKey(), CXString(u"XFaxPersonalPhonebook2"), false,
+                                        CXString(k.pszPerUser), false);
+    // The spooler writes the printer's cache (as the local system).
+    const plat::Identity koUser = plat::Identity::Process();
+    ordantest::ContinueAsProcess(plat::ProcessKind::Spooler);
+    plat::Identity::SetProcess(plat::Identity::LocalSystem());
+    {
+      DataCache oCache(hPrinter, OrdanUtilities::GetPrinterPortNameCompatibleWithRegistryAndFiles(kcsPort, false), true,
+                       0xFFFFFFFFu, true);
+      if (*k.pszCache != 0) {
+        ASSERT_TRUE(oCache.SetCachedValue(u"XFaxPersonalPhonebook2", CXString(k.pszCache), false));
+      } else {
+        oCache.DeleteCache(u"XFaxPersonalPhonebook2", false);
+      }
+    }
+    plat::Identity::SetProcess(koUser);
+    ordantest::ContinueAsProcess(plat::ProcessKind::Application);
+    Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook")).SetValue(CXString(k.pszSetting));
+    o.readRememberedPath();
+    EXPECT_EQ(std::u16string(o.getPath().GetLpcwstr()), std::u16string(k.pszPath));
+    EXPECT_EQ(Setting(), std::u16string(k.pszPath));
+  }
+  // A printer the spooler does not know: no cache, no failure.
+  Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook")).SetValue(CXString());
+  UIZEVOzePersonalPhonebook oUnknown(&Model(), nullptr, m_oBook);
+  oUnknown.setPrinter(CXString(u"No Such Printer"), nullptr, kcsPort);
+  oUnknown.readRememberedPath();
+  EXPECT_TRUE(oUnknown.getPath().IsEmpty());
+  ClosePrinter(hPrinter);
+  ordantest::ForgetLowRightsStatuses();
 }
 
 // The old-phone-book dialogs of the definition tables: the earlier book's
