@@ -2,6 +2,10 @@
 // and the first use's default book.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "PaperMoleculeHost.h"
@@ -10,6 +14,10 @@
 #include "DataCache.h"
 #include "FreshProcessStatuses.h"
 #include "Identity.h"
+#include "PlatformFiles.h"
+#include "PlatformPath.h"
+#include "PlatformProfile.h"
+#include "PlatformShell.h"
 #include "TestPrinter.h"
 #include "OrdanUtilities.h"
 #include "OldPhonebook.h"
@@ -222,6 +230,142 @@ TEST(UIZEVOzePersonalPhonebook, TheOldBookDialogsOfferTheChoicesAndKeepTheUsersO
     EXPECT_EQ(oHost.M().Option(u"kvnd-priv-ui-zevoze-old-phonebook-option"), 10438);
     EXPECT_EQ(oHost.M().Option(u"kvnd-priv-ui-zevoze-phonebook-format"), kiDialog == 106 ? 10462 : 10463);
     oHost.M().SetOptionNum(u"kvnd-priv-ui-zevoze-old-phonebook-option", 10437);
+  }
+}
+
+// The first use with a book of the oldest format (named in the fax set-up
+// file): one that opens as Unicode or read-only cannot be converted and is
+// offered in dialog 105, any other in 106 (which also offers the format).
+// The user's choice decides the path: the old book where it is, a copy in
+// the documents folder - never over a file already there, then the new
+// default book -, the new default book, or converted to the current format.
+TEST(UIZEVOzePersonalPhonebook, AnOldestFormatBookIsOfferedIn105Or106AndTheChoiceDecidesThePath) {
+  enum Kind { kMultiByte, kUnicode, kReadOnly };
+  enum Result { kOld, kMoved, kNew, kConverted };
+  const struct {
+    const char* pszName;
+    Kind eKind;
+    int iChoice;     // 10437 use, 10438 move, 10439 new
+    bool fConvert;   // 106: the new format chosen
+    bool fOk;
+    bool fOccupied;  // a file of the moved book's name is in the documents folder
+    int iDialog;
+    Result eResult;
+  } kaCases[] = {
+      {"use the old book", kMultiByte, 10437, false, true, false, 106, kOld},
+      {"Unicode", kUnicode, 10437, false, true, false, 105, kOld},
+      {"read-only", kReadOnly, 10437, false, true, false, 105, kOld},
+      {"moved", kMultiByte, 10438, false, true, false, 106, kMoved},
+      {"moved onto a file", kMultiByte, 10438, false, true, true, 106, kNew},
+      {"a new book", kMultiByte, 10439, false, true, false, 106, kNew},
+      {"cancelled", kMultiByte, 10437, false, false, false, 106, kNew},
+      {"converted", kMultiByte, 10437, true, true, false, 106, kConverted},
+  };
+  const auto fnText = [](int i) {
+    return std::u16string(ValueId(static_cast<DataModelIds::tagValueEnum>(i)).GetDisplayString().GetLpcwstr());
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    papertest::PaperHost oHost([](SourceDataIntegratorInterfaces& r) {
+      Supported(r, u"", {u"fax-out-col", u"kvnd-priv-ui-zevoze-personal-phonebook",
+                         u"kvnd-priv-ui-zevoze-old-phonebook-option", u"kvnd-priv-ui-zevoze-new-phonebook-location",
+                         u"kvnd-priv-ui-zevoze-old-phonebook-location", u"kvnd-priv-ui-zevoze-moved-phonebook-location",
+                         u"kvnd-priv-ui-zevoze-phonebook-format"});
+      Supported(r, u"fax-out-col", {u"kvnd-zevoze-firsttime"});
+      handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-old-phonebook-option", {10437, 10438, 10439}, 10437);
+      handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-format", {10462, 10463}, 10463);
+    });
+    DataModelManager& roModel = oHost.Model();
+    roModel.GetBooleanFeature(Path(u"fax-out-col/kvnd-zevoze-firsttime")).SetValue(true);
+    const CXString kcsDocuments = User(CXString(u"PrinterDriver")).GetPersonalFolder();
+    OperatingSystem::CreateDirectoryW(kcsDocuments);
+    WCHAR szWindows[261] = {};
+    GetWindowsDirectoryW(szWindows, 260);
+    OperatingSystem::CreateDirectoryW(CXString(szWindows));
+    const CXString kcsOld = CXString(szWindows) + CXString(u"\\setup.pb");
+    PhonebookDB oBook;
+    oBook.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oBook.CreatePhonebook(kcsOld, k.eKind == kUnicode));
+    EXPECT_TRUE(oBook.AddEntry(u"Ann Smith", u"+49 1", u"", u"", u"", u"", false));
+    oBook.ClosePhonebook();
+    if (k.eKind == kReadOnly) ASSERT_TRUE(SetFileAttributesW(kcsOld.GetLpcwstr(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Fax Setup", u"Phonebook", kcsOld.GetLpcwstr(),
+                                           (CXString(szWindows) + CXString(u"\\faxsetup.ini")).GetLpcwstr()));
+    const CXString kcsMoved = kcsDocuments + CXString(u"\\setup.pb");
+    if (k.fOccupied) {
+      std::ofstream(plat::ToHostPath(kcsMoved.GetLpcwstr()), std::ios::binary) << "keep";
+    }
+    handlertest::DialogLauncher oDialogs(roModel, oHost.M().Product());
+    const std::u16string kstrTitle(TextResourceLoader::LoadStringW(2007).GetLpcwstr());
+    bool fFormatOffered = false;
+    std::u16string strOldShown;
+    oDialogs.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          // The conversion's activity indicator is a window of its own.
+          if (roRobot.Text(hDlg) != kstrTitle) return;
+          fFormatOffered = handlertest::DialogLauncher::FindControl(hDlg, fnText(10462)) != 0;
+          HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+          if (hEdit != nullptr) strOldShown = roRobot.ShownText(hDlg, GetDlgCtrlID(hEdit));
+          EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(k.iChoice))));
+          if (fFormatOffered)
+            EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(k.fConvert ? 10462 : 10463))));
+        },
+        k.fOk);
+    UIZEVOzePersonalPhonebook o(&roModel, oDialogs.Events(), oBook);
+    o.setPrinter(CXString(u"Ordan LAN Fax"), nullptr, CXString(u"IP_10.0.0.1"));
+    o.readRememberedPath();
+    o.resolveFirstUse();
+    const std::vector<std::u16string>& krvShown = oDialogs.m_vCaptions;
+    EXPECT_EQ(std::count(krvShown.begin(), krvShown.end(), kstrTitle), 1);
+    // Converting shows the activity indicator titled with its text.
+    EXPECT_EQ(std::count(krvShown.begin(), krvShown.end(),
+                         std::u16string(TextResourceLoader::LoadStringW(1692).GetLpcwstr())),
+              k.eResult == kConverted ? 1 : 0);
+    EXPECT_EQ(fFormatOffered, k.iDialog == 106);
+    EXPECT_EQ(strOldShown, std::u16string(kcsOld.GetLpcwstr()));
+    const CXString kcsNew = OldPhonebook().GetNewPhonebook();
+    const std::u16string kstrPath(o.getPath().GetLpcwstr());
+    switch (k.eResult) {
+      case kOld:
+        EXPECT_EQ(kstrPath, std::u16string(kcsOld.GetLpcwstr()));
+        break;
+      case kMoved:
+        EXPECT_EQ(kstrPath, std::u16string(kcsMoved.GetLpcwstr()));
+        EXPECT_TRUE(SimpleFile::DoesFileExist(kcsMoved));
+        EXPECT_TRUE(SimpleFile::DoesFileExist(kcsOld));
+        break;
+      case kNew:
+        EXPECT_EQ(kstrPath, std::u16string(kcsNew.GetLpcwstr()));
+        break;
+      case kConverted: {
+        EXPECT_NE(kstrPath, std::u16string(kcsOld.GetLpcwstr()));
+        PhonebookDB oCheck;
+        oCheck.Initialize(nullptr, CXString(), false);
+        ASSERT_TRUE(oCheck.OpenPhonebook(o.getPath(), true));
+        EXPECT_TRUE(oCheck.IsPhonebookLatestQBK());
+        FaxRecipientList vEntries;
+        oCheck.LoadPhonebook(vEntries, false);
+        ASSERT_EQ(vEntries.size(), 1u);
+        EXPECT_EQ(std::u16string(vEntries[0]->szName), u"Ann Smith");
+        oCheck.ClosePhonebook();
+        break;
+      }
+    }
+    if (k.fOccupied) {
+      // The file already there is as it was.
+      std::ifstream is(plat::ToHostPath(kcsMoved.GetLpcwstr()), std::ios::binary);
+      EXPECT_EQ(std::string((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>()), "keep");
+    }
+    // Resolved: remembered for the user and no longer the first time.
+    CXString csSetting;
+    roModel.GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook")).GetValue(csSetting, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(std::u16string(csSetting.GetLpcwstr()), kstrPath);
+    User oUser(CXString(u"PrinterDriver"));
+    EXPECT_FALSE(oUser.GetUserDataBooleanFromRegistry(o.preferencesKey(), CXString(u"XFaxFirstRun"), true, false));
+    EXPECT_EQ(std::u16string(oUser.GetUserDataStringFromRegistry(o.preferencesKey(), CXString(u"XFaxPersonalPhonebook2"),
+                                                                  CXString(), false).GetLpcwstr()),
+              kstrPath);
+    if (k.eKind == kReadOnly) SetFileAttributesW(kcsOld.GetLpcwstr(), 0);
   }
 }
 
