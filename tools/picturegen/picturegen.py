@@ -218,6 +218,31 @@ def draw(row, ident):
                     c.rect(3 + k, 3 + k, 4 + k, 4 + k, (200, 0, 0), fill=True)
                     c.rect(12 - k, 3 + k, 13 - k, 4 + k, (200, 0, 0), fill=True)
             return c.dib()
+        elif subject == "TRAY ROW":
+            # A tray's row mark: 0 a warning sign, 1 to 5 the fill level, 6 a
+            # question mark, 7 the information mark of a mismatched tray.
+            n = ident - first
+            if n == 0:
+                for y in range(1, 13):
+                    half = (y - 1) // 2
+                    c.rect(6 - half, y, 7 + half, y, (230, 180, 0), fill=True)
+                c.rect(6, 4, 7, 9, INK, fill=True)
+                c.rect(6, 11, 7, 11, INK, fill=True)
+            elif n <= 5:
+                c.rect(1, 1, 12, 12, FRAME)
+                c.rect(2, 12 - 2 * n, 11, 11, (0, 160, 60), fill=True)
+            elif n == 6:
+                c.rect(1, 1, 12, 12, FRAME)
+                c.rect(4, 3, 9, 3, INK, fill=True)
+                c.rect(9, 4, 9, 6, INK, fill=True)
+                c.rect(6, 7, 8, 7, INK, fill=True)
+                c.rect(6, 8, 6, 9, INK, fill=True)
+                c.rect(6, 11, 6, 11, INK, fill=True)
+            else:
+                c.rect(1, 1, 12, 12, (0, 90, 200), fill=True)
+                c.rect(6, 3, 7, 4, WHITE, fill=True)
+                c.rect(6, 6, 7, 10, WHITE, fill=True)
+            return c.dib()
         elif subject == "MONITOR":
             c.rect(1, 0, w - 2, h - 4, (60, 60, 60) if ident == 12033 else FRAME)
             c.rect(3, 2, w - 4, h - 6, (40, 140, 255) if ident == 12033 else FRAME, fill=True)

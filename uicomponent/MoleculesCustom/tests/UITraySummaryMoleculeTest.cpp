@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "Condition.h"
+#include "FeatureChangeNotification.h"
+#include "IObserver.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "SettingsInstanceId.h"
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
@@ -23,6 +29,10 @@
 #include "PaperMoleculeHost.h"
 #include "SetOfSettingIds.h"
 #include "UIGlinterTraySummaryMolecule.h"
+#include "UIImageUtility.h"
+#include "GdiBitmapResources.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "OrdanUtilities.h"
 #include "UIListViewControl.h"
 #include "UITableDataUtility.h"
@@ -191,6 +201,37 @@ class TstPage {
   PaperHost m_oHost;
 };
 
+// The job settings' changes in the order the model reports them.
+class TstWrites final : public IObserver {
+ public:
+  TstWrites(DataModelManager& ro, std::vector<SettingIdentifier> v) : m_ro(ro), m_v(std::move(v)) {
+    for (const SettingIdentifier& k : m_v)
+      m_ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), k, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  }
+  ~TstWrites() override {
+    for (const SettingIdentifier& k : m_v)
+      m_ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), k, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  }
+  TstWrites(const TstWrites&) = delete;
+  TstWrites& operator=(const TstWrites&) = delete;
+  void ProcessNotification(const INotification& kro, unsigned int) override {
+    const auto fnTake = [this](const INotification& kr) {
+      if (const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&kr); kp != nullptr)
+        m_viLeaves.push_back(static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum()));
+    };
+    if (const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kro); kpBundle != nullptr) {
+      for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) fnTake(it.GetNext());
+    } else {
+      fnTake(kro);
+    }
+  }
+  std::vector<int> m_viLeaves;
+
+ private:
+  DataModelManager& m_ro;
+  std::vector<SettingIdentifier> m_v;
+};
+
 std::u16string TstCell(UIListViewControl& ro, int iRow, int iColumn) {
   CXString cs;
   ro.getRowData(iRow, iColumn, cs, 260);
@@ -299,7 +340,17 @@ TEST(UITraySummaryMolecule, APickWritesTheTraysPaperThenTheTrayAndTheRowStaysSel
   ASSERT_NE(p, nullptr);
   UIListViewControl& rList = *p->getListView();
   EXPECT_EQ(rList.getSelectedItemCount(), 0);  // the job's tray is automatic
+  // Size, type and colour are written before the tray (each only when it
+  // differs: the job's size is another one here).
+  o.Set(u"kvnd-effective-col/media-col/kvnd-media-size-option", u"kvnd-media-size-option", u"iso-a4");
+  auto apoWrites = std::make_unique<TstWrites>(
+      o.Model(), std::vector<SettingIdentifier>{Path(u"media-col/input-tray"),
+                                                Path(u"kvnd-effective-col/media-col/kvnd-media-size-option"),
+                                                Path(u"kvnd-effective-col/media-col/media-type"),
+                                                Path(u"media-col/media-color")});
   rList.selectItem(0);
+  EXPECT_EQ(apoWrites->m_viLeaves, (std::vector<int>{168, 175, 174, 193}));
+  apoWrites.reset();
   EXPECT_EQ(o.Option(u"media-col/input-tray"), u"tray-1");
   EXPECT_EQ(o.Option(u"kvnd-effective-col/media-col/kvnd-media-size-option"), u"na-letter");
   EXPECT_EQ(o.Option(u"kvnd-effective-col/media-col/media-type"), u"transparency");
@@ -440,6 +491,27 @@ TEST(UITraySummaryMolecule, TheColumnWidthsAreStoredUnderTheTrayFeatureAndReadBa
   EXPECT_GT(pAfter->getListView()->listViewGetColumnWidth(3), 0);
 }
 
+// The 14 x 14 row picture of index i as the list draws it on a pale yellow
+// cell (its transparent green shows the cell), as RGB pixels.
+std::vector<DWORD> TstRowPicture(int iIndex) {
+  HMODULE hModule = plat::GetModuleOfAddress(reinterpret_cast<const void*>(&UITraySummaryMolecule::levelImageIndex));
+  HBITMAP hbm = LoadBitmapW(hModule, MAKEINTRESOURCEW(341 + iIndex));
+  std::vector<DWORD> v;
+  if (hbm == nullptr) return v;
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ hOld = SelectObject(hdc, hbm);
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 14; ++x) {
+      const COLORREF kcr = GetPixel(hdc, x, y);
+      v.push_back(kcr == RGB(0, 128, 0) ? 0xFFFF80u
+                                         : (DWORD(GetRValue(kcr)) << 16) | (DWORD(GetGValue(kcr)) << 8) | DWORD(GetBValue(kcr)));
+    }
+  SelectObject(hdc, hOld);
+  DeleteDC(hdc);
+  DeleteObject(hbm);
+  return v;
+}
+
 // Dialog 41 of the definition tables holds the Ph list: a pick there marks
 // the job's tray, and with another job size the saved picture of the dialog
 // shows the row on 0x80FFFF.
@@ -448,6 +520,8 @@ TEST(UITraySummaryMolecule, TheAdvancedPaperDialogShowsAMismatchedRowOnPaleYello
   handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
   int cRows = -1;
   DWORD dwPixel = 0;
+  int cBlack = 0;
+  std::vector<DWORD> vPicture;
   bool fSaved = false;
   const std::string kstrPng = ::testing::TempDir() + "tray_dialog_41.png";
   oDialogs.AnswerWith(
@@ -475,6 +549,29 @@ TEST(UITraySummaryMolecule, TheAdvancedPaperDialogShowsAMismatchedRowOnPaleYello
         ASSERT_LT(pt.y, oPixels.cy);
         ASSERT_LT(pt.x, oPixels.cx);
         dwPixel = oPixels.vArgb[size_t(pt.y) * size_t(oPixels.cx) + size_t(pt.x)] & 0xFFFFFFu;
+        // The row's text black; its first cell shows picture 7 (the
+        // mismatch mark) where the level's picture stood.
+        RECT rcText{};
+        rcText.top = 1;
+        rcText.left = LVIR_BOUNDS;
+        SendMessageW(hList, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&rcText));
+        MapWindowPoints(hList, hDlg, reinterpret_cast<POINT*>(&rcText), 2);
+        for (LONG y = rcText.top; y < rcText.bottom && y < oPixels.cy; ++y)
+          for (LONG x = rcText.left; x < rcText.right && x < oPixels.cx; ++x)
+            if ((oPixels.vArgb[size_t(y) * size_t(oPixels.cx) + size_t(x)] & 0xFFFFFFu) == 0) ++cBlack;
+        RECT rcFirst{};
+        rcFirst.top = 0;
+        rcFirst.left = LVIR_BOUNDS;
+        SendMessageW(hList, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&rcFirst));
+        POINT ptPicture{rcFirst.left + 3, rcFirst.top + 1};
+        MapWindowPoints(hList, hDlg, &ptPicture, 1);
+        for (LONG y = 0; y < 14; ++y)
+          for (LONG x = 0; x < 14; ++x) {
+            const LONG kx = ptPicture.x + x, ky = ptPicture.y + y;
+            vPicture.push_back(kx < oPixels.cx && ky < oPixels.cy
+                                   ? oPixels.vArgb[size_t(ky) * size_t(oPixels.cx) + size_t(kx)] & 0xFFFFFFu
+                                   : 0xFFFFFFFFu);
+          }
       },
       false);
   oDialogs.Events()->displayDialog(41, o.Model().GetFeatures(), o.Host().Window());
@@ -482,6 +579,11 @@ TEST(UITraySummaryMolecule, TheAdvancedPaperDialogShowsAMismatchedRowOnPaleYello
   EXPECT_EQ(cRows, 4);
   EXPECT_TRUE(fSaved);
   EXPECT_EQ(dwPixel, 0xFFFF80u);
+  EXPECT_GT(cBlack, 0);
+  const std::vector<DWORD> kvMismatch = TstRowPicture(7), kvLevel = TstRowPicture(3);
+  ASSERT_EQ(kvMismatch.size(), 196u);
+  EXPECT_NE(kvMismatch, kvLevel);
+  EXPECT_EQ(vPicture, kvMismatch);
 }
 
 }  // namespace
