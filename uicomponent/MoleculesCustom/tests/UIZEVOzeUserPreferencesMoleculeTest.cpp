@@ -136,15 +136,19 @@ TEST(UIZEVOzeUserPreferencesMolecule, ThePersonalBookRefusesAReadOnlyFileTheShar
       oRobot.Click(hDlg, IDCANCEL);
     }
   });
-  std::vector<std::u16string> vTexts;
+  std::vector<std::u16string> vTexts, vCaptions;
   plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
     vTexts.push_back(kr.strText);
+    vCaptions.push_back(kr.strCaption);
     return IDOK;
   });
   o.Host().Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21098), nullptr);
   EXPECT_EQ(cShown, 2);  // refused, shown again, cancelled
   ASSERT_EQ(vTexts.size(), 1u);
-  EXPECT_NE(vTexts[0].find(u"locked.qbk2"), std::u16string::npos);
+  // Text 2140 with the file's name (after the last backslash), caption 2198.
+  EXPECT_EQ(vTexts[0], std::u16string(CXString::FormatString(TextResourceLoader::LoadStringW(2140).GetLpcwstr(),
+                                                             u"locked.qbk2").GetLpcwstr()));
+  EXPECT_EQ(vCaptions[0], std::u16string(TextResourceLoader::LoadStringW(2198).GetLpcwstr()));
   EXPECT_EQ(o.Setting(u"kvnd-priv-ui-zevoze-personal-phonebook"), u"");
   // The shared book asks no read-only question.
   cShown = 0;
