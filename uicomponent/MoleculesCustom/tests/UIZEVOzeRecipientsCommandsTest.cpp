@@ -985,4 +985,43 @@ TEST(UIZEVOzeRecipientsCommands, TheEmailFieldAsksAboutAnAddressFoundInsideOneIt
   }
 }
 
+// The confirmation list's own commands are the second remove and details
+// events: a remove asks with text 4592 (address, then name) and deletes the
+// selected address only; the job's list beside it is left alone, and the
+// job's remove event does not reach the confirmation list.
+TEST(UIZEVOzeRecipientsCommands, TheConfirmationListRemovesItsSelectedAddressOnTheSecondRemoveEvent) {
+  RctPage o(std::vector<RctRecipient>{{u"Ann", u"1"}});
+  for (const char16_t* psz : {u"zed@zco.example", u"yan@yco.example"}) {
+    const ListOfFeaturesRef koItem =
+        o.Model().GetListOfValues(Path(u"kvnd-priv-zevoze-email-confirmation-email-col")).CreateListOfFeatures();
+    koItem.GetStringFeature(Feat(u"recipient-name")).SetValue(CXString(psz[0] == u'z' ? u"Zed" : u"Yan"));
+    koItem.GetStringFeature(Feat(u"recipient-email-address")).SetValue(CXString(psz));
+  }
+  o.SetBool(u"kvnd-zevoze-remove-recipient-prompt", true);
+  UIZEVOzeRecipientsMolecule& roJob = o.Make();
+  std::unique_ptr<UIMoleculeData> apoData;
+  std::unique_ptr<UIZEVOzeRecipientsMolecule> apoEmail = o.MakeSecond(kRctEmail, apoData);
+  ASSERT_EQ(apoEmail->getListView()->getItemCount(), 2);
+  roJob.getListView()->selectItem(0);
+  apoEmail->getListView()->selectItem(0);
+  RctBoxes oBoxes(IDYES);
+  // The job's remove: the job's row goes, both addresses stay.
+  o.Event(kRctRemove);
+  EXPECT_TRUE(o.JobNames().empty());
+  EXPECT_EQ(apoEmail->getListView()->getItemCount(), 2);
+  oBoxes.m_vTexts.clear();
+  apoEmail->getListView()->selectItem(0);
+  o.Event(static_cast<DataModelIds::EventEnum>(21090));
+  ASSERT_EQ(oBoxes.m_vTexts.size(), 1u);
+  EXPECT_EQ(oBoxes.m_vTexts[0],
+            std::u16string(CXString::FormatString(RctString(4592).c_str(), u"zed@zco.example", u"Zed").GetLpcwstr()));
+  const ListOfValuesRef koEmail = o.Model().GetListOfValues(Path(u"kvnd-priv-zevoze-email-confirmation-email-col"));
+  ASSERT_EQ(koEmail.GetNumItems(), 1u);
+  CXString cs;
+  koEmail.GetListOfFeatures(0).GetStringFeature(Feat(u"recipient-email-address")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"yan@yco.example");
+  EXPECT_EQ(apoEmail->getListView()->getItemCount(), 1);
+  apoEmail->deactivate();
+}
+
 }  // namespace
