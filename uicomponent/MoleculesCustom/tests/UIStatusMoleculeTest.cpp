@@ -525,6 +525,25 @@ TEST(UIStatusMoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
   ASSERT_EQ(krSummary.iItemCount, 2);
   EXPECT_EQ(krSummary.pItems[0].feature, 175u);
   EXPECT_EQ(krSummary.pItems[1].feature, 174u);
+  // The media types the product names, the colours by their texts.
+  auto entry = [](const UISummaryItemRecord& kr, int32_t iValue) -> const UISummaryValueTextRecord* {
+    for (int32_t i = 0; i < kr.iValueTextCount; ++i)
+      if (kr.pValueTexts[i].iValue == iValue) return &kr.pValueTexts[i];
+    return nullptr;
+  };
+  for (int32_t iType : {6800, 6801, 6821, 6839}) {
+    SCOPED_TRACE(iType);
+    const UISummaryValueTextRecord* kpType = entry(krSummary.pItems[0], iType);
+    ASSERT_NE(kpType, nullptr);
+    EXPECT_EQ(kpType->iStringRequest, 12);
+  }
+  for (const auto& kai : {std::pair<int32_t, uint64_t>{6754, 752}, {6753, 2771}, {6751, 663}, {11299, 3856}}) {
+    SCOPED_TRACE(kai.first);
+    const UISummaryValueTextRecord* kpColour = entry(krSummary.pItems[1], kai.first);
+    ASSERT_NE(kpColour, nullptr);
+    EXPECT_EQ(kpColour->text, kai.second);
+    EXPECT_EQ(kpColour->iStringRequest, 0);
+  }
   const auto& krButton = *static_cast<const UIBitmapButtonRecord*>(kp->pControls[8].pKindRecord);
   EXPECT_EQ(krButton.enabledBitmap, 12033u);
   EXPECT_EQ(krButton.disabledBitmap, 12032u);
@@ -545,6 +564,16 @@ TEST(UIStatusMoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
   EXPECT_EQ(o.M().trayImages().size(), 1u);
   EXPECT_EQ(o.M().colorantImage(UIStatusMolecule::kiCyan).iShownImage, kaSmCyan[1]);
   EXPECT_EQ(o.Tip(o.M().colorantImage(UIStatusMolecule::kiCyan)), u"Cyan: 24% (low)");
+  // A blue plain paper's tray: the colour by its text, before the type.
+  SmDevice dBlue;
+  dBlue.fBlue = true;
+  dBlue.vTrays = {{7153, 50, 7569}};
+  SmPanel oBlue(dBlue, {}, kp);
+  ASSERT_EQ(oBlue.M().trayImages().size(), 1u);
+  const std::u16string kstrTip = oBlue.Tip(oBlue.M().trayImages()[0]);
+  // (the type: the product names none here, its display string)
+  EXPECT_EQ(kstrTip, u"Tray 1: 50% na-letter " + SmT(752) + u", stationery");
+  EXPECT_NE(SmT(752), SmS(ValueId(static_cast<DataModelIds::tagValueEnum>(6754)).GetDisplayString()));
 }
 
 }  // namespace
