@@ -134,6 +134,22 @@ def draw_small(c, subject, ident):
             c.rect(1, top, c.w - 2, c.h - 2, colour_of(ident), fill=True)
 
 
+def in_badge(x, y):
+    """The shape every list picture masked by bitmap 257 fills: a 14 x 14
+    square one pixel in from the edges, its corners cut."""
+    if not (1 <= x <= 14 and 1 <= y <= 14):
+        return False
+    return (x, y) not in ((1, 1), (14, 1), (1, 14), (14, 14))
+
+
+def badge(c, face, edge):
+    for y in range(16):
+        for x in range(16):
+            if in_badge(x, y):
+                border = not (in_badge(x - 1, y) and in_badge(x + 1, y) and in_badge(x, y - 1) and in_badge(x, y + 1))
+                c.put(x, y, edge if border else face)
+
+
 def draw(row, ident):
     first, last, kind, w, h, subject = row
     if kind == "BINARY":
@@ -199,9 +215,44 @@ def draw(row, ident):
                 c.rect(8, 6, 13, 13, mark, fill=True)
                 c.text(9, 7, "P" if ident == 249 else "?", WHITE)
             return c.dib()
+        elif subject == "TRAY MASK":
+            # The mask of the list pictures: white where the list shows
+            # through, black over the badge they all fill.
+            c = Canvas(w, h, WHITE)
+            for y in range(h):
+                for x in range(w):
+                    if in_badge(x, y):
+                        c.put(x, y, INK)
+            return c.dib()
+        elif subject == "TRAY FILL":
+            # A tray's level: empty (a warning), then the badge filled from
+            # the bottom in five steps.
+            badge(c, WHITE, FRAME)
+            level = ident - first
+            if level == 0:
+                for y in range(4, 13):
+                    half = (y - 4) // 2
+                    c.rect(7 - half, y, 8 + half, y, (230, 180, 0), fill=True)
+                c.rect(7, 6, 8, 10, INK, fill=True)
+                c.rect(7, 12, 8, 12, INK, fill=True)
+            else:
+                top = 14 - (12 * level) // 5
+                c.rect(2, top, 13, 13, (0, 150, 70), fill=True)
+            return c.dib()
+        elif subject == "TRAY UNKNOWN":
+            # A level the device did not give: a question mark.
+            badge(c, WHITE, FRAME)
+            c.rect(6, 4, 9, 4, INK, fill=True)
+            c.rect(10, 5, 10, 7, INK, fill=True)
+            c.rect(8, 8, 9, 8, INK, fill=True)
+            c.rect(7, 9, 8, 10, INK, fill=True)
+            c.rect(7, 12, 8, 12, INK, fill=True)
+            return c.dib()
         elif subject == "ROW STATE":
             # A named paper's row: used in the job (a tick), unsupported
-            # attributes (a warning) or unsupported values (a cross).
+            # attributes (a warning) or unsupported values (a cross), on
+            # the badge the mask (257) shows.
+            badge(c, WHITE, FRAME)
             if ident == 292:
                 for k in range(4):
                     c.rect(3 + k, 8 + k, 4 + k, 9 + k, (0, 150, 70), fill=True)
