@@ -20,6 +20,9 @@
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
 #include "MessageBoxPresenter.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "UiModeless.h"
 #include "RecordedReports.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
@@ -34,6 +37,7 @@
 #include "UIImageControlData.h"
 #include "UIServices.h"
 #include "UIStatusMolecule.h"
+#include "UITextControl.h"
 #include "UIToolTips.h"
 #include "UiWindows.h"
 #include "GdiSurface.h"
@@ -103,7 +107,11 @@ struct SmDevice {
   int iFamily = 8431;
   bool fJobTypeNone = false;
   bool fBlue = false;
+  // Dialog units as a dialog of the page font has them (else one pixel each).
+  bool fDialogUnits = false;
 };
+
+INT_PTR SmDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 struct SmAlert {
   const char16_t* pszText;
@@ -165,7 +173,11 @@ class SmPanel {
       m_oModel.SetOptionNum(kstrTray + u"kvnd-effective-col/media-col/media-type", 6800);
       if (kDevice.fBlue) m_oModel.SetOptionNum(kstrTray + u"media-col/media-color", 6754);
     }
-    m_oServices.getDialogConversion()->initDialogConversions(m_oPage.hwnd());
+    if (kDevice.fDialogUnits)
+      m_hDialog = CreateDialogParamW(
+          reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&UIStatusMolecule::levelBucket))),
+          MAKEINTRESOURCEW(101), nullptr, &SmDialogProc, 0);
+    m_oServices.getDialogConversion()->initDialogConversions(m_hDialog != nullptr ? m_hDialog : m_oPage.hwnd());
     m_apoLoader = std::make_unique<ProductStringLoader>(m_oModel.Product());
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(&ro, m_apoLoader.get(), &m_oModel.Product());
     m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, &ro, &m_oModel.Product(), m_apoStrings.get());
@@ -178,7 +190,10 @@ class SmPanel {
     m_apoMolecule->setLocationAndWidth(POINT{10, 20}, 200);
     m_apoMolecule->initialize(m_oPage.hwnd(), m_oPage.font(), m_oPage.font(), m_apoTips.get());
   }
-  ~SmPanel() { m_apoMolecule.reset(); }
+  ~SmPanel() {
+    m_apoMolecule.reset();
+    if (m_hDialog != nullptr) DestroyWindow(m_hDialog);
+  }
   static ValueId Vl(int i) { return ValueId(static_cast<DataModelIds::tagValueEnum>(i)); }
   UIStatusMolecule& M() { return *m_apoMolecule; }
   HandlerModel& Model() { return m_oModel; }
@@ -190,6 +205,7 @@ class SmPanel {
  private:
   HandlerModel m_oModel;
   pickonetest::TestPage m_oPage;
+  HWND m_hDialog = nullptr;
   UIControlIdGenerator m_oIds;
   UIServices m_oServices;
   std::unique_ptr<ProductStringLoader> m_apoLoader;
@@ -464,10 +480,13 @@ TEST(UIStatusMoleculeTest, UnknownRecordsAndColorantsAreReportedAndSkipped) {
 }
 
 // The panel drawn for a person to look at: an alert, four colorants and
-// three trays (kept as status.png in ORDAN_TEST_PNG_DIR when that is set).
-// Every picture paints inside its own window.
+// three trays (kept as status.png in ORDAN_TEST_PNG_DIR when that is set),
+// in the dialog units of the page's font. Every picture paints inside its
+// own window; the caption stands beside the alert picture, the level
+// pictures below the caption, none over another.
 TEST(UIStatusMoleculeTest, ThePanelPaintsItsAlertColorantAndTrayPictures) {
   SmDevice d;
+  d.fDialogUnits = true;
   d.vColorants = {{9966, 60}, {9960, 24}, {9961, 98}};
   d.vTrays = {{7153, 50, 7569}, {7154, 100, 7569}, {7155, 0, 7569}};
   SmPanel o(d, {{u"Toner low", kiSmWarning, 0}});
@@ -489,6 +508,29 @@ TEST(UIStatusMoleculeTest, ThePanelPaintsItsAlertColorantAndTrayPictures) {
     for (int x = rcPicture.left - rcPage.left; x < rcPicture.right - rcPage.left; ++x)
       cInk += sp->GetPixel(x, y) != sp->GetPixel(0, 0) ? 1 : 0;
   EXPECT_GT(cInk, 10) << "the warning picture is drawn";
+  auto rect = [](auto* p) {
+    RECT rc{};
+    if (p != nullptr) GetWindowRect(p->getHwnd(), &rc);
+    return rc;
+  };
+  const RECT krcCaption = rect(o.M().textLabel());
+  const RECT krcStatus = rect(o.M().statusImage().pControl);
+  EXPECT_GT(krcCaption.bottom - krcCaption.top, 11) << "a caption a line of the page font high";
+  EXPECT_GE(krcCaption.left, krcStatus.right);
+  std::vector<RECT> vrc{krcStatus};
+  for (int i = 0; i < 4; ++i)
+    if (o.M().colorantImage(i).pControl != nullptr) vrc.push_back(rect(o.M().colorantImage(i).pControl));
+  for (const auto& kro : o.M().trayImages()) vrc.push_back(rect(kro.pControl));
+  vrc.push_back(rect(o.M().jobStatusButton()));
+  ASSERT_EQ(vrc.size(), 1u + 2u + 3u + 1u);
+  for (size_t i = 0; i < vrc.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (i > 0) EXPECT_GE(vrc[i].top, krcCaption.bottom) << "below the caption";
+    for (size_t j = i + 1; j < vrc.size(); ++j)
+      EXPECT_FALSE(vrc[i].left < vrc[j].right && vrc[j].left < vrc[i].right && vrc[i].top < vrc[j].bottom &&
+                   vrc[j].top < vrc[i].bottom)
+          << j;
+  }
   if (std::getenv("ORDAN_TEST_PNG_DIR") == nullptr) std::remove(kstrPng.c_str());
 }
 
