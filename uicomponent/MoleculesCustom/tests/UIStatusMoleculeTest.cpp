@@ -10,7 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "Condition.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "IConstraintMsgGenerator.h"
+#include "IConstraintMsgRequest.h"
+#include "IConstraintsIntegratorMkII.h"
 #include "../../MoleculesGeneric/tests/PickOneTestPage.h"
 #include "BooleanFeatureRef.h"
 #include "DialogConversion.h"
@@ -109,6 +117,27 @@ struct SmDevice {
   bool fBlue = false;
   // Dialog units as a dialog of the page font has them (else one pixel each).
   bool fDialogUnits = false;
+  // "operations" with the values "2" and "4", "2" taken away by a
+  // context-based restriction that says so.
+  bool fOperationsRestricted = false;
+  // The event processor shows the definition's dialogs.
+  bool fDialogs = false;
+};
+
+constexpr char16_t kszSmRestriction[] = u"Printing is kept for the accounts department";
+
+class SmCbrRequest final : public IConstraintMsgRequest {
+ public:
+  SmCbrRequest() : IConstraintMsgRequest(IConstraintMsgGenerator::CBR_MESSAGE) {}
+  bool IsEqual(const IConstraintMsgRequest& kro) const override { return dynamic_cast<const SmCbrRequest*>(&kro) != nullptr; }
+  bool LessThan(const IConstraintMsgRequest&) const override { return false; }
+};
+class SmCbrGenerator final : public IConstraintMsgGenerator {
+ public:
+  SmCbrGenerator() : IConstraintMsgGenerator(CBR_MESSAGE) {}
+  CXString GenerateMessage(const VecRequestType&) override { return CXString(kszSmRestriction); }
+  bool IsEqual(const IConstraintMsgGenerator& kro) const override { return this == &kro; }
+  bool LessThan(const IConstraintMsgGenerator& kro) const override { return this < &kro; }
 };
 
 INT_PTR SmDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
@@ -140,6 +169,18 @@ class SmPanel {
       NumOptions(r, u"kvnd-device-connection", {8200, 8202}, kDevice.fData ? 8202 : 8200);
       NumOptions(r, u"kvnd-printer-controller-family", {8430, 8431, 8434, 11322}, kDevice.iFamily);
       NumOptions(r, u"kvnd-job-type", {7890, 7904}, kDevice.fJobTypeNone ? 7904 : 7890);
+      if (kDevice.fOperationsRestricted) {
+        Supported(r, u"", {u"operations"});
+        NumOptions(r, u"operations", {8745, 8746}, 8746);
+        IConstraintsIntegratorMkII& roRules = r.GetConstraintsIntegrator();
+        roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new SmCbrGenerator()));
+        ConstraintMkIIOptions oOptions(DataModelIds::DBE_DISABLE_CONTROLS);
+        oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new SmCbrRequest()));
+        // Whatever the job type (never "none" here), not "2".
+        roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+            Condition(ConstrainableFeature(Path(u"kvnd-job-type")), DataModelIds::NOT_EQUAL_TO, Vl(7904)),
+            Condition(ConstrainableFeature(Path(u"operations")), DataModelIds::NOT_EQUAL_TO, Vl(8745)), oOptions)));
+      }
       if (!kDevice.fBlue) return;
       Supported(r, u"", {u"kvnd-effective-col"});
       Supported(r, u"kvnd-effective-col", {u"media-col"});
@@ -180,12 +221,13 @@ class SmPanel {
     m_oServices.getDialogConversion()->initDialogConversions(m_hDialog != nullptr ? m_hDialog : m_oPage.hwnd());
     m_apoLoader = std::make_unique<ProductStringLoader>(m_oModel.Product());
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(&ro, m_apoLoader.get(), &m_oModel.Product());
+    if (kDevice.fDialogs) m_apoDialogs = std::make_unique<handlertest::DialogLauncher>(ro, m_oModel.Product());
     m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, &ro, &m_oModel.Product(), m_apoStrings.get());
     m_oRecord = kpRecord != nullptr ? *kpRecord : UIMoleculeRecord{36, 0, 0, 2, 0, 0, 0, kaSmControls, 10, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
     m_apoTips = std::make_unique<UIToolTips>(m_oPage.hwnd());
     m_apoMolecule = std::make_unique<UIStatusMolecule>(_UIMoleculeInitStruct{
-        m_apoData.get(), &m_oIds, m_apoEvents.get(), &m_oServices, nullptr, &ro, m_apoStrings.get(), &m_oModel.Product(),
+        m_apoData.get(), &m_oIds, m_apoDialogs ? m_apoDialogs->Events() : m_apoEvents.get(), &m_oServices, nullptr, &ro, m_apoStrings.get(), &m_oModel.Product(),
         ro.GetFeatures(), nullptr});
     m_apoMolecule->setLocationAndWidth(POINT{10, 20}, 200);
     m_apoMolecule->initialize(m_oPage.hwnd(), m_oPage.font(), m_oPage.font(), m_apoTips.get());
@@ -201,6 +243,7 @@ class SmPanel {
   std::u16string Tip(HWND hwnd) { return plat::DialogRobot().ToolText(m_apoTips->getWindow(), hwnd); }
   HWND Page() const { return m_oPage.hwnd(); }
   UIServices& Services() { return m_oServices; }
+  handlertest::DialogLauncher& Dialogs() { return *m_apoDialogs; }
 
  private:
   HandlerModel m_oModel;
@@ -211,6 +254,7 @@ class SmPanel {
   std::unique_ptr<ProductStringLoader> m_apoLoader;
   std::unique_ptr<UIDataDrivenStringGenerator> m_apoStrings;
   std::unique_ptr<UIEventProcessor> m_apoEvents;
+  std::unique_ptr<handlertest::DialogLauncher> m_apoDialogs;
   UIMoleculeRecord m_oRecord{};
   std::unique_ptr<UIMoleculeData> m_apoData;
   std::unique_ptr<UIToolTips> m_apoTips;
@@ -413,6 +457,53 @@ TEST(UIStatusMoleculeTest, RestrictedPrintingShowsImage4AndAsksForDialog237After
   oMessage.message = UIStatusMolecule::kuiRestrictedMessage;
   EXPECT_TRUE(o.M().handleMessage(oMessage));
   o.M().deactivate();
+}
+
+// The device keeps "operations" "2" (printing) from the user: the status
+// picture is the restricted one (index 4) with the restriction's message
+// as its tip; once the tab shows, the posted request opens the
+// restricted-printing dialog of the definition (237, "Restricted
+// Printing").
+TEST(UIStatusMoleculeTest, PrintingTheDeviceRestrictsShowsImage4ItsMessageAndDialog237AfterTheTabShows) {
+  SmDevice d;
+  d.fOperationsRestricted = true;
+  d.fDialogs = true;
+  SmPanel o(d, {{u"Paper jam", kiSmCritical, 0}});
+  CXString csMessage;
+  ASSERT_TRUE(o.M().isPrintingRestricted(csMessage));
+  EXPECT_NE(SmS(csMessage).find(kszSmRestriction), std::u16string::npos) << std::string(csMessage.GetLpcwstr(), csMessage.GetLpcwstr() + csMessage.GetLength());
+  EXPECT_EQ(o.M().statusImage().iShownImage, 11293);
+  EXPECT_EQ(o.Tip(o.M().statusImage()), SmS(csMessage));
+  // (reading a tip above ended the robot's session; the dialogs need one)
+  plat::DialogRobot oSession;
+  o.Dialogs().Answer({}, true);
+  o.M().activate();
+  EXPECT_EQ(o.Dialogs().m_cShown, 0) << "not before the tab shows";
+  MSG msg{};
+  int cPosted = 0;
+  while (PeekMessageW(&msg, o.Page(), 0, 0, PM_REMOVE)) {
+    if (msg.message != UIStatusMolecule::kuiRestrictedMessage) continue;
+    ++cPosted;
+    _UIWindowsMessage oMessage{};
+    oMessage.hwnd = msg.hwnd;
+    oMessage.message = msg.message;
+    EXPECT_TRUE(o.M().handleMessage(oMessage));
+  }
+  EXPECT_EQ(cPosted, 1);
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  EXPECT_EQ(o.Dialogs().m_strCaption, SmT(2850));
+  o.M().deactivate();
+  // Without the restriction the device's own state shows, and nothing is posted.
+  SmDevice dFree;
+  dFree.fDialogs = true;
+  SmPanel oFree(dFree, {{u"Paper jam", kiSmCritical, 0}});
+  EXPECT_FALSE(oFree.M().isPrintingRestricted(csMessage));
+  EXPECT_EQ(oFree.M().statusImage().iShownImage, 10273);
+  oFree.M().activate();
+  cPosted = 0;
+  while (PeekMessageW(&msg, oFree.Page(), 0, 0, PM_REMOVE)) cPosted += msg.message == UIStatusMolecule::kuiRestrictedMessage ? 1 : 0;
+  EXPECT_EQ(cPosted, 0);
+  oFree.M().deactivate();
 }
 
 TEST(UIStatusMoleculeTest, TheButtonStartsTheMonitorOrSaysWhyNot) {
