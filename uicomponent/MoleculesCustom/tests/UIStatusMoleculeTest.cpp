@@ -302,6 +302,14 @@ TEST(UIStatusMoleculeTest, WithoutDeviceDataNothingIsMadeUntilANotificationArriv
   EXPECT_EQ(o.M().statusImage().pControl, nullptr);
   EXPECT_EQ(o.M().needsToExist(), 1);
   EXPECT_EQ(o.M().getSize().cy, 11);
+  // A current-settings change while the trays' level is unspecified (no
+  // tray reported) changes nothing.
+  SmDevice kNoTrays;
+  kNoTrays.fData = false;
+  SmPanel oNoTrays(kNoTrays);
+  oNoTrays.M().ProcessNotification(CurrentChanges({u"input-trays-col"}), 0);
+  EXPECT_FALSE(oNoTrays.M().isDelayedInitialized());
+  EXPECT_EQ(oNoTrays.M().statusImage().pControl, nullptr);
   // A current-settings change while the trays' level is specified updates.
   o.M().ProcessNotification(CurrentChanges({u"input-trays-col"}), 0);
   EXPECT_TRUE(o.M().isDelayedInitialized());
