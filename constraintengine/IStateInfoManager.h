@@ -17,10 +17,11 @@ class HUBMODEL_API IStateInfoManager {
   virtual ~IStateInfoManager() = default;
   virtual OdqSharedPtr<InterpretedState> GetInterpretedState(const SettingIdentifier& kroSetting) = 0;
   virtual OdqSharedPtr<InterpretedState> GetUnspecifiedInterpretedState(const SettingIdentifier& kroSetting) = 0;
-  // Appends one state per value.
+  // Appends one state per value and fills the combined info-button and
+  // restriction-button messages of the values.
   virtual void GetOptionInterpretedStates(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues,
-                                          VecStateType& rvoStates, bool fFlag, const CXString& krcsText1,
-                                          const CXString& krcsText2) = 0;
+                                          VecStateType& rvoStates, bool fFlag, CXString& rcsInfoText,
+                                          CXString& rcsCbrText) = 0;
   virtual void AddOptionConstrAlias(const SettingIdentifier& kroSetting, const ValueId& kroValue,
                                     const SettingIdentifier& kroSetting2, const ValueId& kroValue2) = 0;
 };

@@ -58,7 +58,7 @@ OdqSharedPtr<InterpretedState> StateInfoManagerMkII::GetUnspecifiedInterpretedSt
 
 void StateInfoManagerMkII::GetOptionInterpretedStates(const SettingIdentifier& kroSetting,
                                                       const std::vector<ValueId>& krvValues, VecStateType& rvoStates,
-                                                      bool fFlag, const CXString& krcsText1, const CXString& krcsText2) {
+                                                      bool fFlag, CXString& rcsInfoText, CXString& rcsCbrText) {
   const OdqSharedPtr<FeatureInfo> shpoInfo = FindFeatureInfo(kroSetting);
   if (!shpoInfo) {
     for (size_t i = 0; i < krvValues.size(); ++i) rvoStates.push_back(DefaultState());
@@ -68,8 +68,8 @@ void StateInfoManagerMkII::GetOptionInterpretedStates(const SettingIdentifier& k
   auto* poOption = dynamic_cast<OptionBaseFeatureInfo*>(shpoInfo.get());
   if (poOption == nullptr) return;
   std::vector<InterpretedState> vStates;
-  CXString csText1(krcsText1), csText2(krcsText2);
-  poOption->GetInterpretedStatesOfValues(krvValues, vStates, fFlag, csText1, csText2);
+  // The combined messages go back to the caller (an option capability keeps them).
+  poOption->GetInterpretedStatesOfValues(krvValues, vStates, fFlag, rcsInfoText, rcsCbrText);
   for (const InterpretedState& kroState : vStates) rvoStates.push_back(OdqSharedPtr<InterpretedState>(new InterpretedState(kroState)));
 }
 

@@ -32,8 +32,8 @@ class HUBMODEL_API StateInfoManagerMkII : public IStateInfoManager {
   OdqSharedPtr<InterpretedState> GetUnspecifiedInterpretedState(const SettingIdentifier& kroSetting) override;
   // A feature of another kind than option appends nothing.
   void GetOptionInterpretedStates(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues,
-                                  VecStateType& rvoStates, bool fFlag, const CXString& krcsText1,
-                                  const CXString& krcsText2) override;
+                                  VecStateType& rvoStates, bool fFlag, CXString& rcsInfoText,
+                                  CXString& rcsCbrText) override;
   void AddOptionConstrAlias(const SettingIdentifier& kroSetting, const ValueId& kroValue,
                             const SettingIdentifier& kroSetting2, const ValueId& kroValue2) override;
 

@@ -95,8 +95,9 @@ TEST_F(DisableAndStateInfoTest, AnUnconstrainedSettingHasTheDefaultStates) {
     EXPECT_EQ(kshpo->GetMaxConstrainingFeatPriority(), 10000000);
   }
   IStateInfoManager::VecStateType vStates;
+  CXString csInfo, csCbr;
   oManager.GetOptionInterpretedStates(enginetest::At(DM::FEAT_MEDIA_TYPE), {ValueId(A), ValueId(B), ValueId(C)}, vStates,
-                                      true, CXString(), CXString());
+                                      true, csInfo, csCbr);
   ASSERT_EQ(vStates.size(), 3u);
   for (const auto& kshpo : vStates) EXPECT_EQ(kshpo->GetMaxConstrainingFeatPriority(), 10000000);
   // Asking never creates a feature information.

@@ -40,9 +40,10 @@ bool BitmapPixels(HBITMAP hbm, plat::IconPixels& r) {
   r.cx = bm.bmWidth;
   r.cy = bm.bmHeight;
   r.vArgb.assign(size_t(r.cx) * size_t(r.cy), 0);
-  HDC hdc = GetDC(nullptr);
+  // A memory context: there is no screen context to read through.
+  HDC hdc = CreateCompatibleDC(nullptr);
   const int kiRows = GetDIBits(hdc, hbm, 0, static_cast<UINT>(r.cy), r.vArgb.data(), &bmi, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, hdc);
+  DeleteDC(hdc);
   return kiRows > 0;
 }
 

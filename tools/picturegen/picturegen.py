@@ -119,6 +119,28 @@ def draw_subject(c, subject, ident, first):
         pass
 
 
+# The device status level pictures, each list in the order of its level
+# buckets: empty, low, quarter, half, three quarters, full, no valid level
+# (a tray's eighth picture, open, is its empty one).
+LEVEL_LISTS = [
+    [10282, 10283, 10285, 10286, 10287, 10284, 11273], [10288, 10289, 10291, 10292, 10293, 10290, 11274],
+    [10294, 10295, 10297, 10298, 10299, 10296, 11275], [10276, 10277, 10279, 10280, 10281, 10278, 11272],
+    [10300, 10301, 10303, 10304, 10305, 10302, 11367], [10306, 10307, 10309, 10400, 10401, 10308, 11276],
+    [10402, 10403, 10405, 10406, 10407, 10404, 11277], [10408, 10409, 10501, 10502, 10503, 10500, 11278],
+    [10504, 10505, 10507, 10508, 10509, 10506, 11279], [10600, 10601, 10603, 10604, 10605, 10602, 11280],
+    [10606, 10607, 10609, 10701, 10702, 10608, 11281], [10610, 10611, 10613, 10614, 10615, 10612, 10622],
+    [10616, 10617, 10619, 10620, 10621, 10618, 10623], [10624, 10625, 10627, 10628, 10629, 10626, 10630],
+    [10631, 10632, 10634, 10635, 10636, 10633, 10637]]
+LEVEL_BUCKET = {ident: bucket for lst in LEVEL_LISTS for bucket, ident in enumerate(lst)}
+# The fill of a list: cyan, magenta, yellow, black, the alternative (white)
+# set on grey, then the trays' paper.
+LEVEL_COLOURS = [(0, 170, 230), (220, 0, 130), (250, 210, 0), (30, 30, 30), (200, 200, 200)]
+LEVEL_FILL = {ident: LEVEL_COLOURS[n] if n < len(LEVEL_COLOURS) else (90, 120, 170)
+              for n, lst in enumerate(LEVEL_LISTS) for ident in lst}
+# The fill of each bucket in fifths of the picture (6: none valid).
+LEVEL_FIFTHS = [0, 1, 2, 3, 4, 5]
+
+
 def draw_small(c, subject, ident):
     """The device status pictures: too small for words."""
     if subject == "STATUS":
@@ -128,10 +150,36 @@ def draw_small(c, subject, ident):
         c.rect(c.w // 2 - 1, c.h - 5, c.w // 2, c.h - 4, WHITE, fill=True)
     else:
         c.rect(0, 0, c.w - 1, c.h - 1, FRAME)
-        level = ident % 6
-        top = c.h - 2 - (c.h - 3) * level // 5
-        if level:
-            c.rect(1, top, c.w - 2, c.h - 2, colour_of(ident), fill=True)
+        bucket = LEVEL_BUCKET.get(ident, ident % 6)
+        if bucket == 6:
+            # No valid level: a question mark.
+            x = c.w // 2 - 2
+            c.rect(x, 3, x + 3, 3, INK, fill=True)
+            c.rect(x + 4, 4, x + 4, 6, INK, fill=True)
+            c.rect(x + 2, 7, x + 3, 7, INK, fill=True)
+            c.rect(x + 1, 8, x + 2, 9, INK, fill=True)
+            c.rect(x + 1, 11, x + 2, 12, INK, fill=True)
+            return
+        fifths = LEVEL_FIFTHS[bucket]
+        top = c.h - 1 - (c.h - 2) * fifths // 5
+        if fifths:
+            c.rect(1, top, c.w - 2, c.h - 2, LEVEL_FILL.get(ident, colour_of(ident)), fill=True)
+
+
+def in_badge(x, y):
+    """The shape every list picture masked by bitmap 257 fills: a 14 x 14
+    square one pixel in from the edges, its corners cut."""
+    if not (1 <= x <= 14 and 1 <= y <= 14):
+        return False
+    return (x, y) not in ((1, 1), (14, 1), (1, 14), (14, 14))
+
+
+def badge(c, face, edge):
+    for y in range(16):
+        for x in range(16):
+            if in_badge(x, y):
+                border = not (in_badge(x - 1, y) and in_badge(x + 1, y) and in_badge(x, y - 1) and in_badge(x, y + 1))
+                c.put(x, y, edge if border else face)
 
 
 def draw(row, ident):
@@ -199,9 +247,44 @@ def draw(row, ident):
                 c.rect(8, 6, 13, 13, mark, fill=True)
                 c.text(9, 7, "P" if ident == 249 else "?", WHITE)
             return c.dib()
+        elif subject == "TRAY MASK":
+            # The mask of the list pictures: white where the list shows
+            # through, black over the badge they all fill.
+            c = Canvas(w, h, WHITE)
+            for y in range(h):
+                for x in range(w):
+                    if in_badge(x, y):
+                        c.put(x, y, INK)
+            return c.dib()
+        elif subject == "TRAY FILL":
+            # A tray's level: empty (a warning), then the badge filled from
+            # the bottom in five steps.
+            badge(c, WHITE, FRAME)
+            level = ident - first
+            if level == 0:
+                for y in range(4, 13):
+                    half = (y - 4) // 2
+                    c.rect(7 - half, y, 8 + half, y, (230, 180, 0), fill=True)
+                c.rect(7, 6, 8, 10, INK, fill=True)
+                c.rect(7, 12, 8, 12, INK, fill=True)
+            else:
+                top = 14 - (12 * level) // 5
+                c.rect(2, top, 13, 13, (0, 150, 70), fill=True)
+            return c.dib()
+        elif subject == "TRAY UNKNOWN":
+            # A level the device did not give: a question mark.
+            badge(c, WHITE, FRAME)
+            c.rect(6, 4, 9, 4, INK, fill=True)
+            c.rect(10, 5, 10, 7, INK, fill=True)
+            c.rect(8, 8, 9, 8, INK, fill=True)
+            c.rect(7, 9, 8, 10, INK, fill=True)
+            c.rect(7, 12, 8, 12, INK, fill=True)
+            return c.dib()
         elif subject == "ROW STATE":
             # A named paper's row: used in the job (a tick), unsupported
-            # attributes (a warning) or unsupported values (a cross).
+            # attributes (a warning) or unsupported values (a cross), on
+            # the badge the mask (257) shows.
+            badge(c, WHITE, FRAME)
             if ident == 292:
                 for k in range(4):
                     c.rect(3 + k, 8 + k, 4 + k, 9 + k, (0, 150, 70), fill=True)

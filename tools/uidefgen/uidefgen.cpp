@@ -164,6 +164,10 @@ class Generator {
     // Molecules added to the end of a column by rows of their own, so a
     // new molecule needs no change to a long column row.
     m_mapTables.emplace("ColumnMolecules", ReadTable(krstrFolder, "ColumnMolecules"));
+    // The texts of summaries' values, one row per value.
+    m_mapTables.emplace("SummaryValueTexts", ReadTable(krstrFolder, "SummaryValueTexts"));
+    for (const std::string& krstrEntry : m_mapTables.at("SummaryValueTexts").vOrder)
+      Row("EntryControls", m_mapTables.at("SummaryValueTexts").mapRows.at(krstrEntry)[1]);
     for (const std::string& krstrEntry : m_mapTables.at("ColumnMolecules").vOrder)
       Row("Columns", m_mapTables.at("ColumnMolecules").mapRows.at(krstrEntry)[1]);
   }
@@ -312,7 +316,8 @@ class Generator {
         const std::string kstrFeature = krs.substr(0, knEquals);
         const std::string kstrLabel =
             knEquals == std::string::npos ? std::string("UITextField{0}") : Text(kstrTable, krs.substr(knEquals + 1));
-        vItems.push_back("{" + FeatureReference(kstrTable, kstrFeature) + ", 0, " + kstrLabel + "}");
+        vItems.push_back("{" + FeatureReference(kstrTable, kstrFeature) + ", 0, " + kstrLabel + ", " +
+                         SummaryValueTexts(krstrName, kstrFeature) + "}");
       }
       const std::string strItems = Array("UISummaryItemRecord", vItems);
       m_os << "const UISummaryRecord " << strRecord << " = {" << kI(4) << ", " << kI(18) << ", " << kI(6)
@@ -580,6 +585,23 @@ class Generator {
     return "{" + std::to_string(Integer("Molecules", kv[1])) + ", " + strPlace + ", " + std::to_string(Integer("Molecules", kv[2])) +
            ", " + std::to_string(Integer("Molecules", kv[3])) + ", " + std::to_string(Integer("Molecules", kv[4])) +
            ", 0, " + strControls + ", " + strChildren + ", " + strContainer + strSpaces + "}";
+  }
+
+  // The value texts of one summarised feature of a summary control, in
+  // the table's order: "pointer, count".
+  std::string SummaryValueTexts(const std::string& krstrControl, const std::string& krstrFeature) {
+    const char* kpszTable = "SummaryValueTexts";
+    const Table& krTable = m_mapTables.at(kpszTable);
+    std::vector<std::string> v;
+    for (const std::string& krstrEntry : krTable.vOrder) {
+      const auto& kv = krTable.mapRows.at(krstrEntry);
+      if (kv.size() < 6) Fail(std::string(kpszTable) + ": " + krstrEntry + " has too few cells");
+      if (kv[1] != krstrControl || kv[2] != krstrFeature) continue;
+      const std::string kstrText = kv[4] == "-" ? std::string("UITextField{0}") : Text(kpszTable, kv[4]);
+      v.push_back("{" + std::to_string(Value(kpszTable, kv[3])) + ", " + kstrText + ", " +
+                  std::to_string(Integer(kpszTable, kv[5])) + "}");
+    }
+    return Array("UISummaryValueTextRecord", v);
   }
 
   // A value: its number, or a keyword of the value table.

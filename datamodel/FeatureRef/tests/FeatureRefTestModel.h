@@ -60,7 +60,7 @@ class TestStateInfoManager : public IStateInfoManager {
     return OdqSharedPtr<InterpretedState>(new InterpretedState(oUnspecified));
   }
   void GetOptionInterpretedStates(const SettingIdentifier&, const std::vector<ValueId>& krvValues,
-                                  VecStateType& rvoStates, bool, const CXString&, const CXString&) override {
+                                  VecStateType& rvoStates, bool, CXString&, CXString&) override {
     ++uiOptionCalls;
     for (size_t i = 0; i + (fOneShort ? 1 : 0) < krvValues.size(); ++i)
       rvoStates.push_back(OdqSharedPtr<InterpretedState>(

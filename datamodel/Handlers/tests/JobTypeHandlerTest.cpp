@@ -192,8 +192,8 @@ class DisablingModel : public CapabilitiesTestModel {
       return OdqSharedPtr<InterpretedState>(new InterpretedState(false, CXString(), CXString()));
     }
     void GetOptionInterpretedStates(const SettingIdentifier&, const std::vector<ValueId>& krvValues,
-                                    VecStateType& rvoStates, bool, const CXString&,
-                                    const CXString&) override {
+                                    VecStateType& rvoStates, bool, CXString&,
+                                    CXString&) override {
       for (const ValueId& kro : krvValues) {
         const bool kfDisabled = std::count(vDisabled.begin(), vDisabled.end(), kro.GetValueEnum()) > 0;
         rvoStates.push_back(

@@ -227,7 +227,10 @@ TEST_F(SheetTest, OffTabsGrowTheFrameWhereTheyExceedTheMarginsAndTheFrameStaysOn
   m_oHost.Show(u"Printing Preferences");
   const RECT rcGrowth = roManager.getTabManager()->getFrameGrowth();
   EXPECT_GT(rcGrowth.top, 0) << "the top off-tab is taller than the margin above the tab control";
-  EXPECT_EQ(rcGrowth.bottom, 0) << "the bottom off-tab fits the margin of the buttons";
+  // The bottom off-tab holds the support link and, below it, the device
+  // status panel (a caption, then its pictures and button): 36 units, 13
+  // more than the margin of the buttons.
+  EXPECT_EQ(rcGrowth.bottom, 13) << "the bottom off-tab is taller than the margin of the buttons";
   EXPECT_EQ(rcGrowth.left, 0);
   EXPECT_EQ(rcGrowth.right, 0);
   EXPECT_EQ(rcFrame.right, 400) << "moved back inside the work area";
@@ -434,4 +437,198 @@ TEST_F(SheetTest, APresetButtonOnTheOneTouchPageLoadsThatPresetByName) {
                                         DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
   EXPECT_EQ(vButtons.size(), 2u) << "a button per preset";
   EXPECT_EQ(oLoads.m_v, std::vector<std::u16string>{u"Memo"});
+}
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "Identity.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "MiscRoutines.h"
+#include "PlatformFiles.h"
+#include "PlatformPath.h"
+#include "StringFeatureRef.h"
+#include "IntegerFeatureRef.h"
+#include "OptionFeatureRef.h"
+#include "TestPrinter.h"
+#include "TextResourceLoader.h"
+#include "UIBitmapButtonControl.h"
+#include "UIImageControl.h"
+#include "UIStatusMolecule.h"
+#include "UITextControl.h"
+
+namespace {
+
+constexpr int32_t kStConnection = 421, kStPrinter = 255, kStAddress = 257, kStAlerts = 879, kStColorants = 887,
+                  kStTrays = 192;
+
+// What the device last reported, for the bottom off-tab's status panel:
+// the connection with data, the printer and its address, alerts,
+// colorants and trays.
+class DeviceStatusSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    auto members = [&roCaps](std::initializer_list<int32_t> ilPath, std::initializer_list<int32_t> il) {
+      SettingIdentifier o;
+      for (int32_t i : ilPath) o.PushFeature(FeatureId(paneltest::F(i)));
+      FeatureIdList oList;
+      for (int32_t i : il) oList.AddFeature(paneltest::F(i));
+      roCaps.AddListOfFeaturesSupportedCapability(o, oList, true);
+    };
+    members({}, {kStAlerts, kStColorants, kStTrays, kStConnection, kStPrinter, kStAddress});
+    members({kStAlerts}, {886, 881, 882, 883});
+    members({kStColorants}, {889, 891});
+    members({kStTrays}, {195, 196, 710, 856, 477, 210});
+    members({kStTrays, 477}, {210});
+    members({kStTrays, 477, 210}, {168, 175});
+    roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(kStConnection)),
+                                {ValueId(paneltest::V(8200)), ValueId(paneltest::V(8202))}, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(paneltest::F(kStConnection))).SetValue(ValueId(paneltest::V(8202)), true, false);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+bool StInside(const RECT& krcInner, const RECT& krcOuter) {
+  return krcInner.left >= krcOuter.left && krcInner.top >= krcOuter.top && krcInner.right <= krcOuter.right &&
+         krcInner.bottom <= krcOuter.bottom;
+}
+
+bool StOverlap(const RECT& kra, const RECT& krb) {
+  return kra.left < krb.right && krb.left < kra.right && kra.top < krb.bottom && krb.top < kra.bottom;
+}
+
+}  // namespace
+
+// The bottom off-tab holds the device status panel: with device data its
+// alert, colorant and tray pictures lie on the frame below their caption
+// (none over another), and its button starts the printer's job-status
+// monitor - a recorder script - with the printer, "/s ", an empty argument
+// and the device address; once the device stops answering, the button says
+// so (texts 3020 and 3353) and starts nothing. Kept as status-offtab.png
+// in ORDAN_TEST_PNG_DIR when that is set.
+TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsTheMonitor) {
+  const std::filesystem::path kpathMonitor(plat::ToHostPath(u"C:\\SM\\mondesk.exe"));
+  const std::string kstrRecord = kpathMonitor.parent_path().string() + "/status-monitor-record.txt";
+  std::filesystem::create_directories(kpathMonitor.parent_path());
+  std::filesystem::remove(kstrRecord);
+  std::ofstream(kpathMonitor) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\" >> '" << kstrRecord
+                              << "'; done\necho >> '" << kstrRecord << "'\n";
+  std::filesystem::permissions(kpathMonitor, std::filesystem::perms::owner_all);
+  const std::u16string kstrPrinter = u"Status Panel Printer";
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+  ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Status Panel Driver", u"C:\\SM\\core.dll", u"C:\\SM\\mondesk.exe"));
+  HANDLE hPrinter = ordantest::AddTestPrinter(kstrPrinter.c_str(), u"LPT1:", u"Status Panel Driver");
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
+  ASSERT_NE(hPrinter, nullptr);
+  CXString csDocuments;
+  ASSERT_TRUE(MiscRoutines().GetCSIDLPath(csDocuments, 5));
+  std::filesystem::create_directories(plat::ToHostPath(csDocuments.GetLpcwstr()));
+
+  DeviceStatusSource oDevice;
+  m_apoManager = std::make_unique<UIManager>(m_oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
+                                             Application::APP_DEFAULTS_CONTEXT);
+  std::vector<DataSource*> v;
+  m_apoManager->addDataSources(v);
+  v.push_back(&oDevice);
+  DataModelManager& roModel = m_oFixture.Build(v);
+  auto feature = [](int32_t i) { return FeatureId(paneltest::F(i)); };
+  auto value = [](int32_t i) { return ValueId(paneltest::V(i)); };
+  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(kStPrinter)))
+      .SetValue(ValueId::GetValueIdForStringValue(feature(kStPrinter), CXString(kstrPrinter.c_str())), true, false);
+  roModel.GetStringFeature(SettingIdentifier(paneltest::F(kStAddress))).SetValue(CXString(u"10.1.2.3"));
+  {
+    const ListOfFeaturesRef ko = roModel.GetListOfValues(SettingIdentifier(paneltest::F(kStAlerts))).CreateListOfFeatures();
+    ko.GetStringFeature(feature(881)).SetValue(CXString(u"Toner low"));
+    ko.GetOptionFeature(feature(883)).SetValue(value(9941), true, false);
+  }
+  for (const auto& kp : std::vector<std::pair<int32_t, int32_t>>{{9966, 60}, {9968, 40}, {9975, 20}, {9960, 80}}) {
+    const ListOfFeaturesRef ko = roModel.GetListOfValues(SettingIdentifier(paneltest::F(kStColorants))).CreateListOfFeatures();
+    ko.GetOptionFeature(feature(889)).SetValue(value(kp.first), true, false);
+    ko.GetIntegerFeature(feature(891)).SetValue(kp.second);
+  }
+  for (const auto& kp : std::vector<std::pair<int32_t, int32_t>>{{7153, 50}, {7154, 100}}) {
+    const ListOfFeaturesRef ko = roModel.GetListOfValues(SettingIdentifier(paneltest::F(kStTrays))).CreateListOfFeatures();
+    ko.GetOptionFeature(feature(710)).SetValue(value(kp.first), true, false);
+    ko.GetIntegerFeature(feature(195)).SetValue(kp.second);
+    ko.GetOptionFeature(feature(196)).SetValue(value(7569), true, false);
+  }
+  m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), HostCallback, roModel, m_oFixture.Loader(), nullptr,
+                                   false);
+  std::vector<plat::MessageBoxRequest> vBoxes;
+  plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&vBoxes](const plat::MessageBoxRequest& k) {
+    vBoxes.push_back(k);
+    return IDOK;
+  });
+  UIStatusMolecule* pStatus = nullptr;
+  std::string strRecord;
+  size_t nPictures = 0, nBoxesAfterFirstClick = 99;
+  bool fOnFrame = false, fBelowCaption = false, fApart = true;
+  std::u16string strCaption;
+  plat::DialogRobot robot;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    for (const auto& krapOffTab : m_apoManager->getTabManager()->getOffTabs())
+      for (const auto& krapMolecule : krapOffTab->getMolecules())
+        if (auto* p = dynamic_cast<UIStatusMolecule*>(krapMolecule.get())) pStatus = p;
+    if (pStatus == nullptr || pStatus->jobStatusButton() == nullptr || pStatus->textLabel() == nullptr) {
+      robot.Click(hFrame, IDCANCEL);
+      return;
+    }
+    if (const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR"))
+      plat::SaveWindowTreePng(hFrame, std::string(kpszFolder) + "/status-offtab.png");
+    strCaption = TextOf(pStatus->textLabel()->getHwnd());
+    RECT rcFrame{}, rcCaption{};
+    GetWindowRect(hFrame, &rcFrame);
+    GetWindowRect(pStatus->textLabel()->getHwnd(), &rcCaption);
+    std::vector<RECT> vrc;
+    auto add = [&vrc](UIControl* p) {
+      if (p == nullptr || p->getHwnd() == nullptr) return;
+      RECT rc{};
+      GetWindowRect(p->getHwnd(), &rc);
+      vrc.push_back(rc);
+    };
+    add(pStatus->statusImage().pControl);
+    for (int i = 0; i < 4; ++i) add(pStatus->colorantImage(i).pControl);
+    for (const auto& kro : pStatus->trayImages()) add(kro.pControl);
+    nPictures = vrc.size();
+    add(pStatus->jobStatusButton());
+    fOnFrame = GetParent(pStatus->jobStatusButton()->getHwnd()) == hFrame;
+    fBelowCaption = true;
+    for (size_t i = 0; i < vrc.size(); ++i) {
+      fOnFrame = fOnFrame && StInside(vrc[i], rcFrame);
+      // The status picture stands beside the caption, the rest below it.
+      if (i > 0) fBelowCaption = fBelowCaption && vrc[i].top >= rcCaption.bottom;
+      for (size_t j = i + 1; j < vrc.size(); ++j) fApart = fApart && !StOverlap(vrc[i], vrc[j]);
+    }
+    fBelowCaption = fBelowCaption && !StOverlap(vrc[0], rcCaption);
+    const WPARAM kwClick = MAKEWPARAM(pStatus->jobStatusButton()->getId(), BN_CLICKED);
+    SendMessageW(hFrame, WM_COMMAND, kwClick, reinterpret_cast<LPARAM>(pStatus->jobStatusButton()->getHwnd()));
+    for (int i = 0; i < 400 && strRecord.find('\n') == std::string::npos; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      std::ifstream in(kstrRecord);
+      strRecord.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    nBoxesAfterFirstClick = vBoxes.size();
+    // The device stops answering.
+    roModel.GetOptionFeature(SettingIdentifier(paneltest::F(kStConnection))).SetValue(value(8200), true, false);
+    SendMessageW(hFrame, WM_COMMAND, kwClick, reinterpret_cast<LPARAM>(pStatus->jobStatusButton()->getHwnd()));
+    robot.Click(hFrame, IDCANCEL);
+  });
+  m_oHost.Show(u"Printing Preferences");
+  plat::SetMessageBoxPresenter(fnOld);
+  ASSERT_NE(pStatus, nullptr) << "the bottom off-tab holds the status panel";
+  EXPECT_EQ(strCaption, u"Device Status");
+  EXPECT_EQ(nPictures, 1u + 4u + 2u) << "the alert, four colorants, two trays";
+  EXPECT_TRUE(fOnFrame);
+  EXPECT_TRUE(fBelowCaption);
+  EXPECT_TRUE(fApart);
+  EXPECT_EQ(strRecord, "[Status Panel Printer][/s ][][10.1.2.3]\n");
+  EXPECT_EQ(nBoxesAfterFirstClick, 0u);
+  ASSERT_EQ(vBoxes.size(), 1u);
+  EXPECT_EQ(vBoxes[0].strText, std::u16string(TextResourceLoader::LoadStringW(3020).GetLpcwstr()));
+  EXPECT_EQ(vBoxes[0].strCaption, std::u16string(TextResourceLoader::LoadStringW(3353).GetLpcwstr()));
+  ClosePrinter(hPrinter);
 }

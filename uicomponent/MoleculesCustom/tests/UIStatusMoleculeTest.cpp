@@ -10,7 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "Condition.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "IConstraintMsgGenerator.h"
+#include "IConstraintMsgRequest.h"
+#include "IConstraintsIntegratorMkII.h"
 #include "../../MoleculesGeneric/tests/PickOneTestPage.h"
 #include "BooleanFeatureRef.h"
 #include "DialogConversion.h"
@@ -20,6 +28,9 @@
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
 #include "MessageBoxPresenter.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "UiModeless.h"
 #include "RecordedReports.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
@@ -34,6 +45,7 @@
 #include "UIImageControlData.h"
 #include "UIServices.h"
 #include "UIStatusMolecule.h"
+#include "UITextControl.h"
 #include "UIToolTips.h"
 #include "UiWindows.h"
 #include "GdiSurface.h"
@@ -103,7 +115,32 @@ struct SmDevice {
   int iFamily = 8431;
   bool fJobTypeNone = false;
   bool fBlue = false;
+  // Dialog units as a dialog of the page font has them (else one pixel each).
+  bool fDialogUnits = false;
+  // "operations" with the values "2" and "4", "2" taken away by a
+  // context-based restriction that says so.
+  bool fOperationsRestricted = false;
+  // The event processor shows the definition's dialogs.
+  bool fDialogs = false;
 };
+
+constexpr char16_t kszSmRestriction[] = u"Printing is kept for the accounts department";
+
+class SmCbrRequest final : public IConstraintMsgRequest {
+ public:
+  SmCbrRequest() : IConstraintMsgRequest(IConstraintMsgGenerator::CBR_MESSAGE) {}
+  bool IsEqual(const IConstraintMsgRequest& kro) const override { return dynamic_cast<const SmCbrRequest*>(&kro) != nullptr; }
+  bool LessThan(const IConstraintMsgRequest&) const override { return false; }
+};
+class SmCbrGenerator final : public IConstraintMsgGenerator {
+ public:
+  SmCbrGenerator() : IConstraintMsgGenerator(CBR_MESSAGE) {}
+  CXString GenerateMessage(const VecRequestType&) override { return CXString(kszSmRestriction); }
+  bool IsEqual(const IConstraintMsgGenerator& kro) const override { return this == &kro; }
+  bool LessThan(const IConstraintMsgGenerator& kro) const override { return this < &kro; }
+};
+
+INT_PTR SmDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 struct SmAlert {
   const char16_t* pszText;
@@ -132,6 +169,18 @@ class SmPanel {
       NumOptions(r, u"kvnd-device-connection", {8200, 8202}, kDevice.fData ? 8202 : 8200);
       NumOptions(r, u"kvnd-printer-controller-family", {8430, 8431, 8434, 11322}, kDevice.iFamily);
       NumOptions(r, u"kvnd-job-type", {7890, 7904}, kDevice.fJobTypeNone ? 7904 : 7890);
+      if (kDevice.fOperationsRestricted) {
+        Supported(r, u"", {u"operations"});
+        NumOptions(r, u"operations", {8745, 8746}, 8746);
+        IConstraintsIntegratorMkII& roRules = r.GetConstraintsIntegrator();
+        roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new SmCbrGenerator()));
+        ConstraintMkIIOptions oOptions(DataModelIds::DBE_DISABLE_CONTROLS);
+        oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new SmCbrRequest()));
+        // Whatever the job type (never "none" here), not "2".
+        roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+            Condition(ConstrainableFeature(Path(u"kvnd-job-type")), DataModelIds::NOT_EQUAL_TO, Vl(7904)),
+            Condition(ConstrainableFeature(Path(u"operations")), DataModelIds::NOT_EQUAL_TO, Vl(8745)), oOptions)));
+      }
       if (!kDevice.fBlue) return;
       Supported(r, u"", {u"kvnd-effective-col"});
       Supported(r, u"kvnd-effective-col", {u"media-col"});
@@ -165,20 +214,28 @@ class SmPanel {
       m_oModel.SetOptionNum(kstrTray + u"kvnd-effective-col/media-col/media-type", 6800);
       if (kDevice.fBlue) m_oModel.SetOptionNum(kstrTray + u"media-col/media-color", 6754);
     }
-    m_oServices.getDialogConversion()->initDialogConversions(m_oPage.hwnd());
+    if (kDevice.fDialogUnits)
+      m_hDialog = CreateDialogParamW(
+          reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&UIStatusMolecule::levelBucket))),
+          MAKEINTRESOURCEW(101), nullptr, &SmDialogProc, 0);
+    m_oServices.getDialogConversion()->initDialogConversions(m_hDialog != nullptr ? m_hDialog : m_oPage.hwnd());
     m_apoLoader = std::make_unique<ProductStringLoader>(m_oModel.Product());
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(&ro, m_apoLoader.get(), &m_oModel.Product());
+    if (kDevice.fDialogs) m_apoDialogs = std::make_unique<handlertest::DialogLauncher>(ro, m_oModel.Product());
     m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, &ro, &m_oModel.Product(), m_apoStrings.get());
     m_oRecord = kpRecord != nullptr ? *kpRecord : UIMoleculeRecord{36, 0, 0, 2, 0, 0, 0, kaSmControls, 10, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
     m_apoTips = std::make_unique<UIToolTips>(m_oPage.hwnd());
     m_apoMolecule = std::make_unique<UIStatusMolecule>(_UIMoleculeInitStruct{
-        m_apoData.get(), &m_oIds, m_apoEvents.get(), &m_oServices, nullptr, &ro, m_apoStrings.get(), &m_oModel.Product(),
+        m_apoData.get(), &m_oIds, m_apoDialogs ? m_apoDialogs->Events() : m_apoEvents.get(), &m_oServices, nullptr, &ro, m_apoStrings.get(), &m_oModel.Product(),
         ro.GetFeatures(), nullptr});
     m_apoMolecule->setLocationAndWidth(POINT{10, 20}, 200);
     m_apoMolecule->initialize(m_oPage.hwnd(), m_oPage.font(), m_oPage.font(), m_apoTips.get());
   }
-  ~SmPanel() { m_apoMolecule.reset(); }
+  ~SmPanel() {
+    m_apoMolecule.reset();
+    if (m_hDialog != nullptr) DestroyWindow(m_hDialog);
+  }
   static ValueId Vl(int i) { return ValueId(static_cast<DataModelIds::tagValueEnum>(i)); }
   UIStatusMolecule& M() { return *m_apoMolecule; }
   HandlerModel& Model() { return m_oModel; }
@@ -186,15 +243,18 @@ class SmPanel {
   std::u16string Tip(HWND hwnd) { return plat::DialogRobot().ToolText(m_apoTips->getWindow(), hwnd); }
   HWND Page() const { return m_oPage.hwnd(); }
   UIServices& Services() { return m_oServices; }
+  handlertest::DialogLauncher& Dialogs() { return *m_apoDialogs; }
 
  private:
   HandlerModel m_oModel;
   pickonetest::TestPage m_oPage;
+  HWND m_hDialog = nullptr;
   UIControlIdGenerator m_oIds;
   UIServices m_oServices;
   std::unique_ptr<ProductStringLoader> m_apoLoader;
   std::unique_ptr<UIDataDrivenStringGenerator> m_apoStrings;
   std::unique_ptr<UIEventProcessor> m_apoEvents;
+  std::unique_ptr<handlertest::DialogLauncher> m_apoDialogs;
   UIMoleculeRecord m_oRecord{};
   std::unique_ptr<UIMoleculeData> m_apoData;
   std::unique_ptr<UIToolTips> m_apoTips;
@@ -242,6 +302,14 @@ TEST(UIStatusMoleculeTest, WithoutDeviceDataNothingIsMadeUntilANotificationArriv
   EXPECT_EQ(o.M().statusImage().pControl, nullptr);
   EXPECT_EQ(o.M().needsToExist(), 1);
   EXPECT_EQ(o.M().getSize().cy, 11);
+  // A current-settings change while the trays' level is unspecified (no
+  // tray reported) changes nothing.
+  SmDevice kNoTrays;
+  kNoTrays.fData = false;
+  SmPanel oNoTrays(kNoTrays);
+  oNoTrays.M().ProcessNotification(CurrentChanges({u"input-trays-col"}), 0);
+  EXPECT_FALSE(oNoTrays.M().isDelayedInitialized());
+  EXPECT_EQ(oNoTrays.M().statusImage().pControl, nullptr);
   // A current-settings change while the trays' level is specified updates.
   o.M().ProcessNotification(CurrentChanges({u"input-trays-col"}), 0);
   EXPECT_TRUE(o.M().isDelayedInitialized());
@@ -399,6 +467,53 @@ TEST(UIStatusMoleculeTest, RestrictedPrintingShowsImage4AndAsksForDialog237After
   o.M().deactivate();
 }
 
+// The device keeps "operations" "2" (printing) from the user: the status
+// picture is the restricted one (index 4) with the restriction's message
+// as its tip; once the tab shows, the posted request opens the
+// restricted-printing dialog of the definition (237, "Restricted
+// Printing").
+TEST(UIStatusMoleculeTest, PrintingTheDeviceRestrictsShowsImage4ItsMessageAndDialog237AfterTheTabShows) {
+  SmDevice d;
+  d.fOperationsRestricted = true;
+  d.fDialogs = true;
+  SmPanel o(d, {{u"Paper jam", kiSmCritical, 0}});
+  CXString csMessage;
+  ASSERT_TRUE(o.M().isPrintingRestricted(csMessage));
+  EXPECT_NE(SmS(csMessage).find(kszSmRestriction), std::u16string::npos) << std::string(csMessage.GetLpcwstr(), csMessage.GetLpcwstr() + csMessage.GetLength());
+  EXPECT_EQ(o.M().statusImage().iShownImage, 11293);
+  EXPECT_EQ(o.Tip(o.M().statusImage()), SmS(csMessage));
+  // (reading a tip above ended the robot's session; the dialogs need one)
+  plat::DialogRobot oSession;
+  o.Dialogs().Answer({}, true);
+  o.M().activate();
+  EXPECT_EQ(o.Dialogs().m_cShown, 0) << "not before the tab shows";
+  MSG msg{};
+  int cPosted = 0;
+  while (PeekMessageW(&msg, o.Page(), 0, 0, PM_REMOVE)) {
+    if (msg.message != UIStatusMolecule::kuiRestrictedMessage) continue;
+    ++cPosted;
+    _UIWindowsMessage oMessage{};
+    oMessage.hwnd = msg.hwnd;
+    oMessage.message = msg.message;
+    EXPECT_TRUE(o.M().handleMessage(oMessage));
+  }
+  EXPECT_EQ(cPosted, 1);
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  EXPECT_EQ(o.Dialogs().m_strCaption, SmT(2850));
+  o.M().deactivate();
+  // Without the restriction the device's own state shows, and nothing is posted.
+  SmDevice dFree;
+  dFree.fDialogs = true;
+  SmPanel oFree(dFree, {{u"Paper jam", kiSmCritical, 0}});
+  EXPECT_FALSE(oFree.M().isPrintingRestricted(csMessage));
+  EXPECT_EQ(oFree.M().statusImage().iShownImage, 10273);
+  oFree.M().activate();
+  cPosted = 0;
+  while (PeekMessageW(&msg, oFree.Page(), 0, 0, PM_REMOVE)) cPosted += msg.message == UIStatusMolecule::kuiRestrictedMessage ? 1 : 0;
+  EXPECT_EQ(cPosted, 0);
+  oFree.M().deactivate();
+}
+
 TEST(UIStatusMoleculeTest, TheButtonStartsTheMonitorOrSaysWhyNot) {
   SmDevice d;
   SmPanel o(d);
@@ -464,10 +579,13 @@ TEST(UIStatusMoleculeTest, UnknownRecordsAndColorantsAreReportedAndSkipped) {
 }
 
 // The panel drawn for a person to look at: an alert, four colorants and
-// three trays (kept as status.png in ORDAN_TEST_PNG_DIR when that is set).
-// Every picture paints inside its own window.
+// three trays (kept as status.png in ORDAN_TEST_PNG_DIR when that is set),
+// in the dialog units of the page's font. Every picture paints inside its
+// own window; the caption stands beside the alert picture, the level
+// pictures below the caption, none over another.
 TEST(UIStatusMoleculeTest, ThePanelPaintsItsAlertColorantAndTrayPictures) {
   SmDevice d;
+  d.fDialogUnits = true;
   d.vColorants = {{9966, 60}, {9960, 24}, {9961, 98}};
   d.vTrays = {{7153, 50, 7569}, {7154, 100, 7569}, {7155, 0, 7569}};
   SmPanel o(d, {{u"Toner low", kiSmWarning, 0}});
@@ -489,6 +607,29 @@ TEST(UIStatusMoleculeTest, ThePanelPaintsItsAlertColorantAndTrayPictures) {
     for (int x = rcPicture.left - rcPage.left; x < rcPicture.right - rcPage.left; ++x)
       cInk += sp->GetPixel(x, y) != sp->GetPixel(0, 0) ? 1 : 0;
   EXPECT_GT(cInk, 10) << "the warning picture is drawn";
+  auto rect = [](auto* p) {
+    RECT rc{};
+    if (p != nullptr) GetWindowRect(p->getHwnd(), &rc);
+    return rc;
+  };
+  const RECT krcCaption = rect(o.M().textLabel());
+  const RECT krcStatus = rect(o.M().statusImage().pControl);
+  EXPECT_GT(krcCaption.bottom - krcCaption.top, 11) << "a caption a line of the page font high";
+  EXPECT_GE(krcCaption.left, krcStatus.right);
+  std::vector<RECT> vrc{krcStatus};
+  for (int i = 0; i < 4; ++i)
+    if (o.M().colorantImage(i).pControl != nullptr) vrc.push_back(rect(o.M().colorantImage(i).pControl));
+  for (const auto& kro : o.M().trayImages()) vrc.push_back(rect(kro.pControl));
+  vrc.push_back(rect(o.M().jobStatusButton()));
+  ASSERT_EQ(vrc.size(), 1u + 2u + 3u + 1u);
+  for (size_t i = 0; i < vrc.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (i > 0) EXPECT_GE(vrc[i].top, krcCaption.bottom) << "below the caption";
+    for (size_t j = i + 1; j < vrc.size(); ++j)
+      EXPECT_FALSE(vrc[i].left < vrc[j].right && vrc[j].left < vrc[i].right && vrc[i].top < vrc[j].bottom &&
+                   vrc[j].top < vrc[i].bottom)
+          << j;
+  }
   if (std::getenv("ORDAN_TEST_PNG_DIR") == nullptr) std::remove(kstrPng.c_str());
 }
 
@@ -525,6 +666,25 @@ TEST(UIStatusMoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
   ASSERT_EQ(krSummary.iItemCount, 2);
   EXPECT_EQ(krSummary.pItems[0].feature, 175u);
   EXPECT_EQ(krSummary.pItems[1].feature, 174u);
+  // The media types the product names, the colours by their texts.
+  auto entry = [](const UISummaryItemRecord& kr, int32_t iValue) -> const UISummaryValueTextRecord* {
+    for (int32_t i = 0; i < kr.iValueTextCount; ++i)
+      if (kr.pValueTexts[i].iValue == iValue) return &kr.pValueTexts[i];
+    return nullptr;
+  };
+  for (int32_t iType : {6800, 6801, 6821, 6839}) {
+    SCOPED_TRACE(iType);
+    const UISummaryValueTextRecord* kpType = entry(krSummary.pItems[0], iType);
+    ASSERT_NE(kpType, nullptr);
+    EXPECT_EQ(kpType->iStringRequest, 12);
+  }
+  for (const auto& kai : {std::pair<int32_t, uint64_t>{6754, 752}, {6753, 2771}, {6751, 663}, {11299, 3856}}) {
+    SCOPED_TRACE(kai.first);
+    const UISummaryValueTextRecord* kpColour = entry(krSummary.pItems[1], kai.first);
+    ASSERT_NE(kpColour, nullptr);
+    EXPECT_EQ(kpColour->text, kai.second);
+    EXPECT_EQ(kpColour->iStringRequest, 0);
+  }
   const auto& krButton = *static_cast<const UIBitmapButtonRecord*>(kp->pControls[8].pKindRecord);
   EXPECT_EQ(krButton.enabledBitmap, 12033u);
   EXPECT_EQ(krButton.disabledBitmap, 12032u);
@@ -545,6 +705,16 @@ TEST(UIStatusMoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
   EXPECT_EQ(o.M().trayImages().size(), 1u);
   EXPECT_EQ(o.M().colorantImage(UIStatusMolecule::kiCyan).iShownImage, kaSmCyan[1]);
   EXPECT_EQ(o.Tip(o.M().colorantImage(UIStatusMolecule::kiCyan)), u"Cyan: 24% (low)");
+  // A blue plain paper's tray: the colour by its text, before the type.
+  SmDevice dBlue;
+  dBlue.fBlue = true;
+  dBlue.vTrays = {{7153, 50, 7569}};
+  SmPanel oBlue(dBlue, {}, kp);
+  ASSERT_EQ(oBlue.M().trayImages().size(), 1u);
+  const std::u16string kstrTip = oBlue.Tip(oBlue.M().trayImages()[0]);
+  // (the type: the product names none here, its display string)
+  EXPECT_EQ(kstrTip, u"Tray 1: 50% na-letter " + SmT(752) + u", stationery");
+  EXPECT_NE(SmT(752), SmS(ValueId(static_cast<DataModelIds::tagValueEnum>(6754)).GetDisplayString()));
 }
 
 }  // namespace
