@@ -624,7 +624,9 @@ TEST(UIStatusMoleculeTest, ThePanelPaintsItsAlertColorantAndTrayPictures) {
   ASSERT_EQ(vrc.size(), 1u + 2u + 3u + 1u);
   for (size_t i = 0; i < vrc.size(); ++i) {
     SCOPED_TRACE(i);
-    if (i > 0) EXPECT_GE(vrc[i].top, krcCaption.bottom) << "below the caption";
+    if (i > 0) {
+      EXPECT_GE(vrc[i].top, krcCaption.bottom) << "below the caption";
+    }
     for (size_t j = i + 1; j < vrc.size(); ++j)
       EXPECT_FALSE(vrc[i].left < vrc[j].right && vrc[j].left < vrc[i].right && vrc[i].top < vrc[j].bottom &&
                    vrc[j].top < vrc[i].bottom)
