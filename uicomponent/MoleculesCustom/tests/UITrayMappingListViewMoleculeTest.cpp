@@ -3,6 +3,8 @@
 // warning for a bin mapped twice and what the dialog's OK stores.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,14 @@
 #include "MessageBoxPresenter.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
+#include "UIDialogProcedure.h"
 #include "UIListViewControl.h"
+#include "UiIcons.h"
 #include "UiListView.h"
 #include "UITrayMappingHandler.h"
 #include "UITrayMappingListViewMolecule.h"
@@ -485,4 +491,55 @@ TEST(UITrayMappingDialogs, TheRemoveButtonIsABitmapButtonThatRemovesTheSelectedR
   EXPECT_EQ(cBefore, 2);
   EXPECT_EQ(cAfter, 0);
   EXPECT_EQ(vArrows.size(), 1u);
+}
+// The arrow between the trays shows its picture: where the arrow stands,
+// the saved dialog holds the picture's own pixels.
+TEST(UITrayMappingDialogs, TheArrowBetweenTheTraysShowsItsPicture) {
+  auto hLibrary = reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure)));
+  HRSRC hResource = FindResourceW(hLibrary, MAKEINTRESOURCEW(12252), u"GIFS");
+  ASSERT_NE(hResource, nullptr);
+  plat::IconPixels oArrow;
+  ASSERT_TRUE(plat::DecodePicture(LockResource(LoadResource(hLibrary, hResource)), SizeofResource(hLibrary, hResource), oArrow));
+  TmtPage o;
+  handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+  const std::string kstrPng = ::testing::TempDir() + "tray_remap_258.png";
+  std::vector<RECT> vArrows;
+  bool fSaved = false;
+  oDialogs.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot&) {
+        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+          if (GetPropW(h, u"UIDrawingSurfaceControl") == nullptr || !IsWindowVisible(h)) continue;
+          RECT rc{}, rcDialog{};
+          GetWindowRect(h, &rc);
+          GetWindowRect(hDlg, &rcDialog);
+          vArrows.push_back(RECT{rc.left - rcDialog.left, rc.top - rcDialog.top, rc.right - rcDialog.left,
+                                 rc.bottom - rcDialog.top});
+        }
+        fSaved = plat::SaveWindowPng(hDlg, kstrPng);
+      },
+      false);
+  oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
+  ASSERT_EQ(vArrows.size(), 1u);
+  ASSERT_TRUE(fSaved);
+  std::ifstream is(kstrPng, std::ios::binary);
+  const std::vector<char> kvBytes((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+  plat::IconPixels oDialog;
+  ASSERT_TRUE(plat::DecodePicture(kvBytes.data(), kvBytes.size(), oDialog));
+  const RECT krc = vArrows[0];
+  ASSERT_GE(krc.right - krc.left, oArrow.cx);
+  ASSERT_GE(krc.bottom - krc.top, oArrow.cy);
+  ASSERT_LE(krc.left + oArrow.cx, oDialog.cx);
+  ASSERT_LE(krc.top + oArrow.cy, oDialog.cy);
+  // Every opaque pixel of the picture, at the control's top left.
+  int cOpaque = 0, cSame = 0;
+  for (int y = 0; y < oArrow.cy; ++y)
+    for (int x = 0; x < oArrow.cx; ++x) {
+      const DWORD kdwPicture = oArrow.vArgb[size_t(y) * size_t(oArrow.cx) + size_t(x)];
+      if ((kdwPicture >> 24) != 0xFF) continue;
+      ++cOpaque;
+      const DWORD kdwShown = oDialog.vArgb[size_t(krc.top + y) * size_t(oDialog.cx) + size_t(krc.left + x)];
+      if ((kdwShown & 0xFFFFFFu) == (kdwPicture & 0xFFFFFFu)) ++cSame;
+    }
+  EXPECT_GT(cOpaque, oArrow.cx * oArrow.cy / 2);
+  EXPECT_EQ(cSame, cOpaque);
 }
