@@ -14,9 +14,11 @@
 #include "FeatureIdList.h"
 #include "FeatureId.h"
 #include "EventNotification.h"
+#include "EventWithFeatureNotification.h"
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
 #include "MessageBoxPresenter.h"
+#include "NetworkInterfaces.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
 #include "PlatformProcess.h"
@@ -28,6 +30,8 @@
 #include "UIListViewControl.h"
 #include "UiIcons.h"
 #include "UiListView.h"
+#include "UiPopupMenus.h"
+#include "UiShell.h"
 #include "UITrayMappingHandler.h"
 #include "UITrayMappingListViewMolecule.h"
 
@@ -90,7 +94,7 @@ class TmtPage {
                              u"kvnd-priv-ui-mapping-transaction-complete",
                              u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping", u"kvnd-priv-ui-enable-select-all-option",
                              u"kvnd-priv-ui-printer-name", u"kvnd-priv-ui-button-remove-tray-mapping",
-                             u"kvnd-priv-ui-create-new-tray-mapping"});
+                             u"kvnd-priv-ui-create-new-tray-mapping", u"kvnd-help-path"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-unsupported-trays-selection", {10587, 10588}, 10587);
           FeatureIdList oUserDefined;
           oUserDefined.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2333)));
@@ -542,4 +546,198 @@ TEST(UITrayMappingDialogs, TheArrowBetweenTheTraysShowsItsPicture) {
     }
   EXPECT_GT(cOpaque, oArrow.cx * oArrow.cy / 2);
   EXPECT_EQ(cSame, cOpaque);
+}
+
+namespace {
+
+// The rows of the dialog's list: bin id (the item data) and document tray.
+std::vector<std::pair<int, std::u16string>> TmtRows(HWND hList) {
+  std::vector<std::pair<int, std::u16string>> v;
+  const int kc = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < kc; ++i) {
+    WCHAR sz[64] = {};
+    LVITEMW oItem{};
+    oItem.mask = LVIF_PARAM | LVIF_TEXT;
+    oItem.iItem = i;
+    oItem.pszText = sz;
+    oItem.cchTextMax = 64;
+    SendMessageW(hList, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&oItem));
+    v.emplace_back(static_cast<int>(oItem.lParam), std::u16string(sz));
+  }
+  return v;
+}
+
+}  // namespace
+
+// The document-tray menu lists the trays, then all trays, the manual entry
+// last; the manual entry opens the typing dialog, and what OK gives maps a
+// tray when its number is whole and 1 to 65535; a number mapped already
+// asks first.
+TEST(UITrayMappingDialogs, TheTrayMenusManualEntryMapsATypedTrayNumberFrom1To65535) {
+  using Rows = std::vector<std::pair<int, std::u16string>>;
+  const std::u16string kstrOld = u"Bin 257";
+  const struct {
+    const char16_t* pszBin;
+    bool fOk;          // the typing dialog confirmed
+    int iWarning;      // the answer to "mapped already" (0: not asked)
+    Rows vRows;
+  } kaCases[] = {
+      {u"272", true, 0, {{257, kstrOld}, {272, u"Rear tray"}}},
+      {u"1", true, 0, {{257, kstrOld}, {1, u"Rear tray"}}},
+      {u"65535", true, 0, {{257, kstrOld}, {65535, u"Rear tray"}}},
+      {u"0", true, 0, {{257, kstrOld}}},
+      {u"65536", true, 0, {{257, kstrOld}}},
+      {u"27a", true, 0, {{257, kstrOld}}},
+      {u"-3", true, 0, {{257, kstrOld}}},
+      {u"", true, 0, {{257, kstrOld}}},
+      {u"272", false, 0, {{257, kstrOld}}},
+      {u"257", true, IDCANCEL, {{257, kstrOld}}},
+      {u"257", true, IDOK, {{257, u"Rear tray"}}},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(std::string(k.pszBin, k.pszBin + std::char_traits<char16_t>::length(k.pszBin)) + (k.fOk ? " ok" : " cancel"));
+    TmtPage o(DM::DM_MODE_DEVICE);
+    o.Stored({{257, kiTmtDevice1}});
+    handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+    const std::u16string kstrTyping = TextResourceLoader::LoadStringW(695).GetLpcwstr();
+    std::vector<plat::MessageBoxRequest> vBoxes;
+    plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      vBoxes.push_back(kr);
+      return k.iWarning;
+    });
+    std::vector<UINT> vCommands;
+    Rows vRows;
+    bool fTyped = false;
+    oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      if (roRobot.Text(hDlg) == kstrTyping) {
+        std::vector<int> vEdits;
+        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+          WCHAR sz[16] = {};
+          GetClassNameW(h, sz, 16);
+          if (std::u16string(sz) == u"Edit") vEdits.push_back(GetDlgCtrlID(h));
+        }
+        if (vEdits.size() != 2) return false;
+        for (int i : vEdits) roRobot.SetSelection(hDlg, i, 0, -1);
+        roRobot.Type(hDlg, vEdits[0], u"Rear tray");
+        if (*k.pszBin != 0) roRobot.Type(hDlg, vEdits[1], k.pszBin);
+        else SetDlgItemTextW(hDlg, vEdits[1], u"");
+        fTyped = true;
+        return k.fOk;
+      }
+      // The remapping dialog: open the document-tray menu, read it, then pick its last entry.
+      const auto fnLaunch = [&] {
+        o.Model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21026)),
+                                                            Path(kpszTmtDocTray), hDlg));
+      };
+      roRobot.DismissMenu([&](HMENU h) {
+        for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(h)) vCommands.push_back(kr.uId);
+      });
+      fnLaunch();
+      if (!vCommands.empty()) {
+        roRobot.PickMenuItem(vCommands.back());
+        fnLaunch();
+      }
+      vRows = TmtRows(handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32"));
+      return false;
+    });
+    oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
+    plat::SetMessageBoxPresenter(fnPrevious);
+    // Upper, Lower, the long one, all trays, the manual entry.
+    EXPECT_EQ(vCommands.size(), 5u);
+    EXPECT_TRUE(fTyped);
+    EXPECT_EQ(vRows, k.vRows);
+    ASSERT_EQ(vBoxes.size(), k.iWarning != 0 ? 1u : 0u);
+    if (!vBoxes.empty()) {
+      EXPECT_EQ(vBoxes[0].strText, std::u16string(TextResourceLoader::LoadStringW(1216).GetLpcwstr()));
+      EXPECT_EQ(vBoxes[0].strCaption, std::u16string(TextResourceLoader::LoadStringW(3377).GetLpcwstr()));
+      EXPECT_FALSE(vBoxes[0].strText.empty());
+      EXPECT_FALSE(vBoxes[0].strCaption.empty());
+    }
+  }
+}
+
+// The remapping dialog's own OK and Cancel buttons: OK stores the mappings
+// made in the dialog, Cancel leaves the stored ones; the typing dialog's OK
+// and Cancel likewise decide whether its tray is taken.
+TEST(UITrayMappingDialogs, TheDialogsOkAndCancelButtonsDecideWhatIsKept) {
+  std::u16string kstrOk, kstrCancel;
+  const struct {
+    bool fOk;
+    std::vector<WORD> vStored;
+  } kaCases[] = {{true, {257, 258}}, {false, {257}}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fOk ? "OK" : "Cancel");
+    TmtPage o(DM::DM_MODE_DEVICE);
+    o.Stored({{257, kiTmtDevice1}});
+    handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+    // The texts of the thread's library (the page loads it).
+    kstrOk = TextResourceLoader::LoadStringW(3705).GetLpcwstr();
+    kstrCancel = TextResourceLoader::LoadStringW(2678).GetLpcwstr();
+    ASSERT_FALSE(kstrOk.empty());
+    ASSERT_FALSE(kstrCancel.empty());
+    bool fClicked = false, fBoth = false;
+    oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      fBoth = handlertest::DialogLauncher::FindControl(hDlg, kstrOk) != 0 &&
+              handlertest::DialogLauncher::FindControl(hDlg, kstrCancel) != 0;
+      o.Set(kpszTmtDocTray, kiTmtDocB);
+      o.Set(kpszTmtDeviceTray, kiTmtDevice2);
+      fClicked = roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, k.fOk ? kstrOk : kstrCancel));
+      return k.fOk;
+    });
+    EXPECT_EQ(oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window()), k.fOk);
+    EXPECT_TRUE(fBoth);
+    EXPECT_TRUE(fClicked);
+    std::vector<_tag_InputBinRec> vRecords;
+    o.Host().Services().GetMappedTrays(vRecords);
+    std::vector<WORD> vBins;
+    for (const auto& kr : vRecords) vBins.push_back(kr.wBinId);
+    EXPECT_EQ(vBins, k.vStored);
+  }
+  // The typing and the unsupported-trays dialogs have them too.
+  TmtPage o(DM::DM_MODE_DEVICE);
+  handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+  for (int iDialog : {259, 260}) {
+    bool fBoth = false;
+    oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      fBoth = handlertest::DialogLauncher::FindControl(hDlg, kstrOk) != 0 &&
+              handlertest::DialogLauncher::FindControl(hDlg, kstrCancel) != 0;
+      roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, kstrOk));
+      return true;
+    });
+    EXPECT_TRUE(oDialogs.Events()->displayDialog(iDialog, o.Model().GetFeatures(), o.Host().Window())) << iDialog;
+    EXPECT_TRUE(fBoth) << iDialog;
+  }
+}
+
+// The remapping dialog's help button (a bitmap button of its own, outside
+// the groups) is there when the product has help and opens the dialog's
+// topic; without help there is none.
+TEST(UITrayMappingDialogs, TheHelpButtonOpensTheDialogsTopicWhenThereIsHelp) {
+  for (const bool kfHelp : {true, false}) {
+    SCOPED_TRACE(kfHelp ? "help" : "no help");
+    TmtPage o;
+    ASSERT_TRUE(o.Model().IsFeatureSupported(Path(u"kvnd-help-path"), true));
+    o.Model().GetStringFeature(Path(u"kvnd-help-path")).SetValue(CXString(kfHelp ? u"https://help.example/%s.htm" : u""));
+    handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+    plat::TakeShellExecutions();
+    NetworkInterfaces::SetInternetAccessForTesting(1);
+    bool fOwnerDrawn = false, fClicked = false;
+    int iHelp = 0;
+    oDialogs.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          iHelp = handlertest::DialogLauncher::FindControl(hDlg, u"Help");
+          if (iHelp == 0) return;
+          fOwnerDrawn = (static_cast<DWORD>(GetWindowLongW(GetDlgItem(hDlg, iHelp), GWL_STYLE)) & BS_TYPEMASK) == BS_OWNERDRAW;
+          fClicked = roRobot.Click(hDlg, iHelp);
+        },
+        false);
+    oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
+    NetworkInterfaces::SetInternetAccessForTesting(-1);
+    const std::vector<plat::ShellExecution> kv = plat::TakeShellExecutions();
+    EXPECT_EQ(iHelp != 0, kfHelp);
+    EXPECT_EQ(fOwnerDrawn, kfHelp);
+    EXPECT_EQ(fClicked, kfHelp);
+    ASSERT_EQ(kv.size(), kfHelp ? 1u : 0u);
+    if (kfHelp) EXPECT_EQ(kv[0].strFile, u"https://help.example/db_document_tray_remap.htm");
+  }
 }
