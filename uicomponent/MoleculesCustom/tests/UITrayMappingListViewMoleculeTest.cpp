@@ -223,6 +223,30 @@ TEST(UITrayMappingListViewMolecule, AMappingIsADocumentTrayThenADeviceTrayAndABi
   EXPECT_EQ(ro.getListView()->getItemCount(), 1);
 }
 
+// The selected row's own bin chosen again (as a tray of that bin): after
+// the question the row is renamed in place; the mapping after it stays.
+TEST(UITrayMappingListViewMolecule, ARowsOwnBinChosenAgainRenamesTheRowAndKeepsTheNext) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}, {258, kiTmtDevice2}});
+  UITrayMappingListViewMolecule& ro = o.Make();
+  ro.getListView()->selectItem(0);
+  ASSERT_EQ(ro.getSelectedRow(), 0);
+  std::vector<plat::MessageBoxRequest> vBoxes;
+  plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr);
+    return IDOK;
+  });
+  o.Set(kpszTmtDocTray, kiTmtDocA);  // bin 257, the row's own
+  plat::SetMessageBoxPresenter(fnPrevious);
+  EXPECT_EQ(vBoxes.size(), 1u);
+  ASSERT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
+  EXPECT_EQ(std::u16string(ro.getMappings()[0].documentTrayName.GetLpcwstr()), std::u16string(TmtName(kiTmtDocA).GetLpcwstr()));
+  EXPECT_EQ(ro.getMappings()[0].deviceTray, static_cast<DM::tagValueEnum>(kiTmtDevice1));
+  EXPECT_EQ(std::u16string(ro.getMappings()[1].documentTrayName.GetLpcwstr()), u"Bin 258");
+  EXPECT_EQ(ro.getMappings()[1].deviceTray, static_cast<DM::tagValueEnum>(kiTmtDevice2));
+  EXPECT_EQ(ro.getListView()->getItemCount(), 2);
+}
+
 TEST(UITrayMappingListViewMolecule, RemovingAllRowsLeavesSelectAllOfferedAndNothingSelected) {
   TmtPage o;
   o.Stored({{257, kiTmtDevice1}, {258, kiTmtDevice2}});
