@@ -765,3 +765,44 @@ TEST(UITrayMappingDialogs, TheHelpButtonOpensTheDialogsTopicWhenThereIsHelp) {
     if (kfHelp) EXPECT_EQ(kv[0].strFile, u"https://help.example/db_document_tray_remap.htm");
   }
 }
+
+// Another listed document printer chosen while mappings exist: the
+// unsupported-trays dialog shows text 1575 with the printer's name and asks
+// whether all mappings go or only those of trays the printer lacks; Cancel
+// keeps them all.
+TEST(UITrayMappingDialogs, ANewDocumentPrinterAsksWhichMappingsGo) {
+  const struct {
+    int iChoice;  // 0: Cancel
+    std::vector<int> vBins;
+  } kaCases[] = {{10587, {}}, {10588, {257}}, {0, {257, 300}}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iChoice);
+    TmtPage o(DM::DM_MODE_DEVICE);
+    o.Stored({{257, kiTmtDevice1}, {300, kiTmtDevice2}});
+    handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+    const std::u16string kstrQuestion = TextResourceLoader::LoadStringW(874).GetLpcwstr();
+    std::u16string strMessage;
+    std::vector<int> vRows;
+    int cAsked = 0;
+    oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      if (roRobot.Text(hDlg) == kstrQuestion) {
+        ++cAsked;
+        strMessage = roRobot.ShownText(hDlg, GetDlgCtrlID(handlertest::DialogLauncher::FindClass(hDlg, u"Edit")));
+        if (k.iChoice != 0)
+          roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, std::u16string(TmtName(k.iChoice).GetLpcwstr())));
+        return k.iChoice != 0;
+      }
+      o.Set(u"kvnd-priv-ui-tray-mapping-printer", kiTmtOther);
+      o.Set(u"kvnd-priv-ui-tray-mapping-printer", kiTmtPrinter);
+      for (const auto& kr : TmtRows(handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32"))) vRows.push_back(kr.first);
+      return false;
+    });
+    oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
+    EXPECT_EQ(cAsked, 1);
+    EXPECT_EQ(strMessage, std::u16string(CXString::FormatString(TextResourceLoader::LoadStringW(1575).GetLpcwstr(),
+                                                                TmtName(kiTmtPrinter).GetLpcwstr())
+                                             .GetLpcwstr()));
+    EXPECT_NE(strMessage.find(u"Ordan Office 9"), std::u16string::npos);
+    EXPECT_EQ(vRows, k.vBins);
+  }
+}
