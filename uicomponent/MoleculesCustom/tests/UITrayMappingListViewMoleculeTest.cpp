@@ -212,6 +212,9 @@ TEST(UITrayMappingListViewMolecule, AMappingIsADocumentTrayThenADeviceTrayAndABi
   o.Set(kpszTmtDocTray, kiTmtDocA);
   ASSERT_EQ(vBoxes.size(), 1u);
   EXPECT_EQ(vBoxes[0].uType & 0xFu, static_cast<UINT>(MB_OKCANCEL));
+  EXPECT_EQ(vBoxes[0].strText, std::u16string(TextResourceLoader::LoadStringW(1216).GetLpcwstr()));
+  EXPECT_EQ(vBoxes[0].strCaption, std::u16string(TextResourceLoader::LoadStringW(3377).GetLpcwstr()));
+  EXPECT_FALSE(vBoxes[0].strText.empty());
   EXPECT_EQ(o.Option(kpszTmtDocTray), kiTmtDocB);
   EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
   // OK: one entry for bin 257 is left.
