@@ -809,3 +809,29 @@ TEST(UITrayMappingDialogs, ANewDocumentPrinterAsksWhichMappingsGo) {
     EXPECT_EQ(vRows, k.vBins);
   }
 }
+
+// The pickers' summaries name what is chosen, or ask for a choice: after
+// the stored mappings are loaded the document printer is the emulated one
+// and both trays are still to be chosen; select-all reads as all trays; the
+// other printer as itself, its tray to be chosen again.
+TEST(UITrayMappingDialogs, ThePickersSummariesNameTheChoiceOrAskForOne) {
+  TmtPage o(DM::DM_MODE_DEVICE);
+  o.Stored({{257, kiTmtDevice1}});
+  handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+  std::vector<bool> vShown;
+  oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot&) {
+    const auto fnShown = [hDlg](const CXString& krcs) {
+      return handlertest::DialogLauncher::FindControl(hDlg, std::u16string(krcs.GetLpcwstr())) != 0;
+    };
+    vShown = {fnShown(TmtName(kiTmtPrinter)), fnShown(TextResourceLoader::LoadStringW(3325)),
+              fnShown(TextResourceLoader::LoadStringW(1495))};
+    o.Set(kpszTmtDocTray, kiTmtSelectAll);
+    vShown.push_back(fnShown(TextResourceLoader::LoadStringW(1506)));
+    o.Set(u"kvnd-priv-ui-tray-mapping-printer", kiTmtOther);
+    vShown.push_back(fnShown(TextResourceLoader::LoadStringW(692)));
+    vShown.push_back(fnShown(TextResourceLoader::LoadStringW(3325)));
+    return false;
+  });
+  oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
+  EXPECT_EQ(vShown, (std::vector<bool>{true, true, true, true, true, true}));
+}
