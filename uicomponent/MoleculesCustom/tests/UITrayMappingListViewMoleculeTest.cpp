@@ -250,6 +250,54 @@ TEST(UITrayMappingListViewMolecule, ARowsOwnBinChosenAgainRenamesTheRowAndKeepsT
   EXPECT_EQ(ro.getListView()->getItemCount(), 2);
 }
 
+// A click beside the rows: after a finished mapping it starts a new one
+// (nothing selected, both trays to be chosen); while a new mapping waits for
+// its device tray it keeps that mapping's row selected, and choosing
+// another row drops the unfinished mapping.
+TEST(UITrayMappingListViewMolecule, AClickBesideTheRowsStartsANewMappingOrKeepsTheUnfinishedOne) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}, {258, kiTmtDevice2}});
+  UITrayMappingListViewMolecule& ro = o.Make();
+  const auto fnClickBeside = [&ro] {
+    NMITEMACTIVATE oClick{};
+    oClick.hdr.hwndFrom = ro.getListView()->ListViewBase::getWindow();
+    oClick.hdr.code = NM_CLICK;
+    oClick.iItem = -1;
+    _UIWindowsMessage oMessage{};
+    oMessage.message = WM_NOTIFY;
+    oMessage.lParam = reinterpret_cast<LPARAM>(&oClick);
+    EXPECT_FALSE(ro.handleMessage(oMessage));
+  };
+  ro.getListView()->selectItem(1);
+  ASSERT_TRUE(o.Flag(u"kvnd-priv-ui-mapping-transaction-complete"));
+  fnClickBeside();
+  EXPECT_EQ(ro.getListView()->getSelectedItemCount(), 0);
+  EXPECT_EQ(o.Option(kpszTmtDocTray), 5001);
+  EXPECT_EQ(o.Option(kpszTmtDeviceTray), 5001);
+  EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-mapping-transaction-complete"));
+  EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping"));
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-tray-mapping-selection-count"), 0);
+  // A new mapping's document tray: its row is appended and selected; a
+  // click beside the rows selects it again.
+  o.Set(kpszTmtDocTray, kiTmtDocC);
+  ASSERT_EQ(TmtBins(ro), (std::vector<int>{257, 258, 259}));
+  ASSERT_EQ(ro.getSelectedRow(), 2);
+  ro.getListView()->clearSelection();
+  fnClickBeside();
+  EXPECT_EQ(ro.getListView()->getSelection(-1), 2);
+  EXPECT_EQ(ro.getListView()->getSelectedItemCount(), 1);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-tray-mapping-selection-count"), 1);
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping"));
+  // Another row clicked instead: the unfinished mapping goes, that row is current.
+  ro.getListView()->clearSelection();
+  ro.getListView()->selectItem(0);
+  EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
+  EXPECT_EQ(ro.getListView()->getItemCount(), 2);
+  EXPECT_EQ(ro.getSelectedRow(), 0);
+  EXPECT_EQ(o.Option(kpszTmtDeviceTray), kiTmtDevice1);
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-mapping-transaction-complete"));
+}
+
 TEST(UITrayMappingListViewMolecule, RemovingAllRowsLeavesSelectAllOfferedAndNothingSelected) {
   TmtPage o;
   o.Stored({{257, kiTmtDevice1}, {258, kiTmtDevice2}});
