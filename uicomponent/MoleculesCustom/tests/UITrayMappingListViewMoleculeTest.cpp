@@ -883,3 +883,77 @@ TEST(UITrayMappingDialogs, ThePickersSummariesNameTheChoiceOrAskForOne) {
   oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
   EXPECT_EQ(vShown, (std::vector<bool>{true, true, true, true, true, true}));
 }
+
+// The manual entry for a selected row: the typing dialog shows the row's
+// name and tray number; OK with both unchanged changes nothing and asks
+// nothing, a new name and number rename the row in place (its device tray
+// stays).
+TEST(UITrayMappingDialogs, TheManualEntryForASelectedRowShowsItAndRenamesIt) {
+  using Rows = std::vector<std::pair<int, std::u16string>>;
+  const struct {
+    bool fType;
+    Rows vRows;
+  } kaCases[] = {{false, {{257, u"Bin 257"}, {258, u"Bin 258"}}}, {true, {{272, u"Rear tray"}, {258, u"Bin 258"}}}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fType ? "typed" : "unchanged");
+    TmtPage o(DM::DM_MODE_DEVICE);
+    o.Stored({{257, kiTmtDevice1}, {258, kiTmtDevice2}});
+    handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+    const std::u16string kstrTyping = TextResourceLoader::LoadStringW(695).GetLpcwstr();
+    int cBoxes = 0;
+    plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest&) {
+      ++cBoxes;
+      return IDOK;
+    });
+    std::vector<std::u16string> vPrefilled;
+    Rows vRows;
+    oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      if (roRobot.Text(hDlg) == kstrTyping) {
+        std::vector<int> vEdits;
+        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+          WCHAR sz[16] = {};
+          GetClassNameW(h, sz, 16);
+          if (std::u16string(sz) == u"Edit") vEdits.push_back(GetDlgCtrlID(h));
+        }
+        for (int i : vEdits) vPrefilled.push_back(roRobot.ShownText(hDlg, i));
+        if (k.fType && vEdits.size() == 2) {
+          for (int i : vEdits) roRobot.SetSelection(hDlg, i, 0, -1);
+          roRobot.Type(hDlg, vEdits[0], u"Rear tray");
+          roRobot.Type(hDlg, vEdits[1], u"272");
+        }
+        return true;
+      }
+      HWND hList = handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32");
+      LVITEMW oItem{};
+      oItem.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+      oItem.state = LVIS_SELECTED | LVIS_FOCUSED;
+      SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&oItem));
+      const auto fnLaunch = [&] {
+        o.Model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21026)),
+                                                            Path(kpszTmtDocTray), hDlg));
+      };
+      std::vector<UINT> vCommands;
+      roRobot.DismissMenu([&](HMENU h) {
+        for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(h)) vCommands.push_back(kr.uId);
+      });
+      fnLaunch();
+      if (!vCommands.empty()) {
+        roRobot.PickMenuItem(vCommands.back());
+        fnLaunch();
+      }
+      vRows = TmtRows(hList);
+      return true;
+    });
+    EXPECT_TRUE(oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window()));
+    plat::SetMessageBoxPresenter(fnPrevious);
+    EXPECT_EQ(vPrefilled, (std::vector<std::u16string>{u"Bin 257", u"257"}));
+    EXPECT_EQ(vRows, k.vRows);
+    EXPECT_EQ(cBoxes, 0);
+    // What OK stored: the row keeps its device tray.
+    std::vector<_tag_InputBinRec> vRecords;
+    o.Host().Services().GetMappedTrays(vRecords);
+    ASSERT_EQ(vRecords.size(), 2u);
+    EXPECT_EQ(vRecords[0].wBinId, k.vRows[0].first);
+    EXPECT_EQ(vRecords[0].eTrayValue, static_cast<DM::tagValueEnum>(kiTmtDevice1));
+  }
+}
