@@ -331,6 +331,21 @@ TEST(UITrayMappingListViewMolecule, SelectAllMapsEveryTrayAndOkStoresNamesCutTo2
   EXPECT_EQ(vStored[2].wBinId, 259);
 }
 
+// A single document tray chosen while all trays are the choice: every
+// mapping goes and the tray starts the list again.
+TEST(UITrayMappingListViewMolecule, OneTrayAfterAllTraysStartsTheListAgain) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}});
+  UITrayMappingListViewMolecule& ro = o.Make();
+  o.Set(kpszTmtDocTray, kiTmtSelectAll);
+  ASSERT_EQ(TmtBins(ro), (std::vector<int>{257, 258, 259}));
+  o.Set(kpszTmtDocTray, kiTmtDocB);
+  EXPECT_EQ(TmtBins(ro), (std::vector<int>{258}));
+  EXPECT_EQ(ro.getListView()->getItemCount(), 1);
+  EXPECT_EQ(ro.getSelectedRow(), 0);
+  EXPECT_EQ(ro.getMappings()[0].deviceTray, DM::VAL_UNSPECIFIED);
+}
+
 TEST(UITrayMappingListViewMolecule, TheOtherPrinterAsksNothingAndRemovesNothing) {
   TmtPage o;
   o.Stored({{257, kiTmtDevice1}, {300, kiTmtDevice2}});
