@@ -326,6 +326,22 @@ def draw(row, ident):
                 c.rect(6, 3, 7, 4, WHITE, fill=True)
                 c.rect(6, 6, 7, 10, WHITE, fill=True)
             return c.dib()
+        elif subject == "REMOVE":
+            # A red cross (grey while disabled).
+            ink = (200, 0, 0) if ident % 2 == 0 else FRAME
+            for k in range(w - 6):
+                c.rect(3 + k, 3 + k, 4 + k, 4 + k, ink, fill=True)
+                c.rect(w - 4 - k, 3 + k, w - 3 - k, 4 + k, ink, fill=True)
+            return c.dib()
+        elif subject == "HELP":
+            # A question mark on a blue disc (grey while disabled).
+            face = (40, 140, 255) if ident % 2 == 1 else FRAME
+            c.rect(2, 2, w - 3, h - 3, face, fill=True)
+            c.rect(6, 4, 9, 4, WHITE, fill=True)
+            c.rect(9, 5, 9, 7, WHITE, fill=True)
+            c.rect(7, 8, 8, 9, WHITE, fill=True)
+            c.rect(7, 11, 8, 11, WHITE, fill=True)
+            return c.dib()
         elif subject == "MONITOR":
             c.rect(1, 0, w - 2, h - 4, (60, 60, 60) if ident == 12033 else FRAME)
             c.rect(3, 2, w - 4, h - 6, (40, 140, 255) if ident == 12033 else FRAME, fill=True)
@@ -334,6 +350,12 @@ def draw(row, ident):
         return c.dib()
     c = Canvas(w, h, WHITE)
     if subject == "BLANK":
+        return c.png()
+    if subject == "ARROW":
+        # From the document tray to the device tray: a shaft and its head.
+        c.rect(1, h // 2 - 1, w - 6, h // 2, INK, fill=True)
+        for k in range(4):
+            c.rect(w - 6 + k, h // 2 - 4 + k, w - 6 + k, h // 2 + 3 - k, INK, fill=True)
         return c.png()
     c.rect(0, 0, w - 1, h - 1, FRAME)
     c.text(2, 2, subject, WORD)

@@ -229,7 +229,8 @@ CXString UITrayMappingSummaryGenerator::generateSummary() {
     if (kr.iRefType != FEATURE_REF_OPTION_FEATURE) continue;
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
     ValueId oValue;
-    readOption(kr.oSetting, oValue);
+    // A choice taken back reads as none, whatever value the setting last held.
+    if (!readOption(kr.oSetting, oValue)) oValue = ValueId(DM::VAL_UNSPECIFIED);
     const int32_t ki = static_cast<int32_t>(oValue.GetValueEnum());
     if (ki == DM::VAL_UNSPECIFIED) {
       const UINT ku = FsTextFor({{2333, 1314}, {2334, 3325}, {2335, 1495}}, kiLeaf);

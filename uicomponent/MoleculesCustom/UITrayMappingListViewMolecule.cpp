@@ -298,7 +298,9 @@ void UITrayMappingListViewMolecule::updateSelectionCount() {
 
 int UITrayMappingListViewMolecule::addOrUpdateMapping(int iRow, int iBinId, const CXString& krcsName) {
   const auto it = std::find_if(m_vMappings.begin(), m_vMappings.end(), [iBinId](const Mapping& kro) { return kro.binId == iBinId; });
-  if (it != m_vMappings.end()) {
+  // The row's own bin chosen again renames the row: removing it first would
+  // give its place, and the new bin, to the mapping after it.
+  if (it != m_vMappings.end() && it - m_vMappings.begin() != iRow) {
     if (it - m_vMappings.begin() < iRow) --iRow;
     m_vMappings.erase(it);
   }

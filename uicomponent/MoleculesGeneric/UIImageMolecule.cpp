@@ -50,7 +50,11 @@ HINSTANCE LibraryInstance() {
 
 }  // namespace imagemolecule
 
-UIImageMolecule::UIImageMolecule(const _UIMoleculeInitStruct& krInit) : UIMolecule(krInit) {}
+UIImageMolecule::UIImageMolecule(const _UIMoleculeInitStruct& krInit) : UIMolecule(krInit) {
+  // A container builds the molecule from its definition alone: the picture
+  // records are read here, or no picture is ever set.
+  UIImageMolecule::doConstruction();
+}
 
 UIImageMolecule::~UIImageMolecule() {
   delete m_pInfoButton;
@@ -66,7 +70,11 @@ SettingIdentifier UIImageMolecule::resolve(int64_t reference) {
 }
 
 void UIImageMolecule::doConstruction() {
+  m_vImageControlData.clear();
+  m_vImageFeatureIds.clear();
+  m_firstImageResource = -1;
   m_fHasLabel = 0;
+  if (m_pMoleculeData == nullptr) return;
   int iLabelHeight = 8;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() == 12) {

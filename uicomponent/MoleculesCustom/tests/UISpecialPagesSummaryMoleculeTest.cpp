@@ -19,6 +19,7 @@
 #include "SelectedSpecialPageItems.h"
 #include "SetOfSettingIds.h"
 #include "SpecialPagesServices.h"
+#include "StringFeatureRef.h"
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "Covers.h"
 #include "EventNotification.h"

@@ -3,6 +3,8 @@
 // warning for a bin mapped twice and what the dialog's OK stores.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,16 +14,24 @@
 #include "FeatureIdList.h"
 #include "FeatureId.h"
 #include "EventNotification.h"
+#include "EventWithFeatureNotification.h"
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
 #include "MessageBoxPresenter.h"
+#include "NetworkInterfaces.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
+#include "UIDialogProcedure.h"
 #include "UIListViewControl.h"
+#include "UiIcons.h"
 #include "UiListView.h"
+#include "UiPopupMenus.h"
+#include "UiShell.h"
 #include "UITrayMappingHandler.h"
 #include "UITrayMappingListViewMolecule.h"
 
@@ -84,7 +94,7 @@ class TmtPage {
                              u"kvnd-priv-ui-mapping-transaction-complete",
                              u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping", u"kvnd-priv-ui-enable-select-all-option",
                              u"kvnd-priv-ui-printer-name", u"kvnd-priv-ui-button-remove-tray-mapping",
-                             u"kvnd-priv-ui-create-new-tray-mapping"});
+                             u"kvnd-priv-ui-create-new-tray-mapping", u"kvnd-help-path"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-unsupported-trays-selection", {10587, 10588}, 10587);
           FeatureIdList oUserDefined;
           oUserDefined.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2333)));
@@ -202,6 +212,9 @@ TEST(UITrayMappingListViewMolecule, AMappingIsADocumentTrayThenADeviceTrayAndABi
   o.Set(kpszTmtDocTray, kiTmtDocA);
   ASSERT_EQ(vBoxes.size(), 1u);
   EXPECT_EQ(vBoxes[0].uType & 0xFu, static_cast<UINT>(MB_OKCANCEL));
+  EXPECT_EQ(vBoxes[0].strText, std::u16string(TextResourceLoader::LoadStringW(1216).GetLpcwstr()));
+  EXPECT_EQ(vBoxes[0].strCaption, std::u16string(TextResourceLoader::LoadStringW(3377).GetLpcwstr()));
+  EXPECT_FALSE(vBoxes[0].strText.empty());
   EXPECT_EQ(o.Option(kpszTmtDocTray), kiTmtDocB);
   EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
   // OK: one entry for bin 257 is left.
@@ -211,6 +224,78 @@ TEST(UITrayMappingListViewMolecule, AMappingIsADocumentTrayThenADeviceTrayAndABi
   EXPECT_EQ(vBoxes.size(), 2u);
   EXPECT_EQ(TmtBins(ro), (std::vector<int>{257}));
   EXPECT_EQ(ro.getListView()->getItemCount(), 1);
+}
+
+// The selected row's own bin chosen again (as a tray of that bin): after
+// the question the row is renamed in place; the mapping after it stays.
+TEST(UITrayMappingListViewMolecule, ARowsOwnBinChosenAgainRenamesTheRowAndKeepsTheNext) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}, {258, kiTmtDevice2}});
+  UITrayMappingListViewMolecule& ro = o.Make();
+  ro.getListView()->selectItem(0);
+  ASSERT_EQ(ro.getSelectedRow(), 0);
+  std::vector<plat::MessageBoxRequest> vBoxes;
+  plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr);
+    return IDOK;
+  });
+  o.Set(kpszTmtDocTray, kiTmtDocA);  // bin 257, the row's own
+  plat::SetMessageBoxPresenter(fnPrevious);
+  EXPECT_EQ(vBoxes.size(), 1u);
+  ASSERT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
+  EXPECT_EQ(std::u16string(ro.getMappings()[0].documentTrayName.GetLpcwstr()), std::u16string(TmtName(kiTmtDocA).GetLpcwstr()));
+  EXPECT_EQ(ro.getMappings()[0].deviceTray, static_cast<DM::tagValueEnum>(kiTmtDevice1));
+  EXPECT_EQ(std::u16string(ro.getMappings()[1].documentTrayName.GetLpcwstr()), u"Bin 258");
+  EXPECT_EQ(ro.getMappings()[1].deviceTray, static_cast<DM::tagValueEnum>(kiTmtDevice2));
+  EXPECT_EQ(ro.getListView()->getItemCount(), 2);
+}
+
+// A click beside the rows: after a finished mapping it starts a new one
+// (nothing selected, both trays to be chosen); while a new mapping waits for
+// its device tray it keeps that mapping's row selected, and choosing
+// another row drops the unfinished mapping.
+TEST(UITrayMappingListViewMolecule, AClickBesideTheRowsStartsANewMappingOrKeepsTheUnfinishedOne) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}, {258, kiTmtDevice2}});
+  UITrayMappingListViewMolecule& ro = o.Make();
+  const auto fnClickBeside = [&ro] {
+    NMITEMACTIVATE oClick{};
+    oClick.hdr.hwndFrom = ro.getListView()->ListViewBase::getWindow();
+    oClick.hdr.code = NM_CLICK;
+    oClick.iItem = -1;
+    _UIWindowsMessage oMessage{};
+    oMessage.message = WM_NOTIFY;
+    oMessage.lParam = reinterpret_cast<LPARAM>(&oClick);
+    EXPECT_FALSE(ro.handleMessage(oMessage));
+  };
+  ro.getListView()->selectItem(1);
+  ASSERT_TRUE(o.Flag(u"kvnd-priv-ui-mapping-transaction-complete"));
+  fnClickBeside();
+  EXPECT_EQ(ro.getListView()->getSelectedItemCount(), 0);
+  EXPECT_EQ(o.Option(kpszTmtDocTray), 5001);
+  EXPECT_EQ(o.Option(kpszTmtDeviceTray), 5001);
+  EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-mapping-transaction-complete"));
+  EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping"));
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-tray-mapping-selection-count"), 0);
+  // A new mapping's document tray: its row is appended and selected; a
+  // click beside the rows selects it again.
+  o.Set(kpszTmtDocTray, kiTmtDocC);
+  ASSERT_EQ(TmtBins(ro), (std::vector<int>{257, 258, 259}));
+  ASSERT_EQ(ro.getSelectedRow(), 2);
+  ro.getListView()->clearSelection();
+  fnClickBeside();
+  EXPECT_EQ(ro.getListView()->getSelection(-1), 2);
+  EXPECT_EQ(ro.getListView()->getSelectedItemCount(), 1);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-tray-mapping-selection-count"), 1);
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping"));
+  // Another row clicked instead: the unfinished mapping goes, that row is current.
+  ro.getListView()->clearSelection();
+  ro.getListView()->selectItem(0);
+  EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
+  EXPECT_EQ(ro.getListView()->getItemCount(), 2);
+  EXPECT_EQ(ro.getSelectedRow(), 0);
+  EXPECT_EQ(o.Option(kpszTmtDeviceTray), kiTmtDevice1);
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-mapping-transaction-complete"));
 }
 
 TEST(UITrayMappingListViewMolecule, RemovingAllRowsLeavesSelectAllOfferedAndNothingSelected) {
@@ -244,6 +329,21 @@ TEST(UITrayMappingListViewMolecule, SelectAllMapsEveryTrayAndOkStoresNamesCutTo2
   ASSERT_EQ(vStored.size(), 3u);
   EXPECT_EQ(std::u16string(vStored[2].szBinName), std::u16string(23, u'L'));
   EXPECT_EQ(vStored[2].wBinId, 259);
+}
+
+// A single document tray chosen while all trays are the choice: every
+// mapping goes and the tray starts the list again.
+TEST(UITrayMappingListViewMolecule, OneTrayAfterAllTraysStartsTheListAgain) {
+  TmtPage o;
+  o.Stored({{257, kiTmtDevice1}});
+  UITrayMappingListViewMolecule& ro = o.Make();
+  o.Set(kpszTmtDocTray, kiTmtSelectAll);
+  ASSERT_EQ(TmtBins(ro), (std::vector<int>{257, 258, 259}));
+  o.Set(kpszTmtDocTray, kiTmtDocB);
+  EXPECT_EQ(TmtBins(ro), (std::vector<int>{258}));
+  EXPECT_EQ(ro.getListView()->getItemCount(), 1);
+  EXPECT_EQ(ro.getSelectedRow(), 0);
+  EXPECT_EQ(ro.getMappings()[0].deviceTray, DM::VAL_UNSPECIFIED);
 }
 
 TEST(UITrayMappingListViewMolecule, TheOtherPrinterAsksNothingAndRemovesNothing) {
@@ -485,4 +585,390 @@ TEST(UITrayMappingDialogs, TheRemoveButtonIsABitmapButtonThatRemovesTheSelectedR
   EXPECT_EQ(cBefore, 2);
   EXPECT_EQ(cAfter, 0);
   EXPECT_EQ(vArrows.size(), 1u);
+}
+// The arrow between the trays shows its picture: where the arrow stands,
+// the saved dialog holds the picture's own pixels.
+TEST(UITrayMappingDialogs, TheArrowBetweenTheTraysShowsItsPicture) {
+  auto hLibrary = reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure)));
+  HRSRC hResource = FindResourceW(hLibrary, MAKEINTRESOURCEW(12252), u"GIFS");
+  ASSERT_NE(hResource, nullptr);
+  plat::IconPixels oArrow;
+  ASSERT_TRUE(plat::DecodePicture(LockResource(LoadResource(hLibrary, hResource)), SizeofResource(hLibrary, hResource), oArrow));
+  TmtPage o;
+  handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+  const std::string kstrPng = ::testing::TempDir() + "tray_remap_258.png";
+  std::vector<RECT> vArrows;
+  bool fSaved = false;
+  oDialogs.AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot&) {
+        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+          if (GetPropW(h, u"UIDrawingSurfaceControl") == nullptr || !IsWindowVisible(h)) continue;
+          RECT rc{}, rcDialog{};
+          GetWindowRect(h, &rc);
+          GetWindowRect(hDlg, &rcDialog);
+          vArrows.push_back(RECT{rc.left - rcDialog.left, rc.top - rcDialog.top, rc.right - rcDialog.left,
+                                 rc.bottom - rcDialog.top});
+        }
+        fSaved = plat::SaveWindowPng(hDlg, kstrPng);
+      },
+      false);
+  oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
+  ASSERT_EQ(vArrows.size(), 1u);
+  ASSERT_TRUE(fSaved);
+  std::ifstream is(kstrPng, std::ios::binary);
+  const std::vector<char> kvBytes((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+  plat::IconPixels oDialog;
+  ASSERT_TRUE(plat::DecodePicture(kvBytes.data(), kvBytes.size(), oDialog));
+  const RECT krc = vArrows[0];
+  ASSERT_GE(krc.right - krc.left, oArrow.cx);
+  ASSERT_GE(krc.bottom - krc.top, oArrow.cy);
+  ASSERT_LE(krc.left + oArrow.cx, oDialog.cx);
+  ASSERT_LE(krc.top + oArrow.cy, oDialog.cy);
+  // Every opaque pixel of the picture, at the control's top left.
+  int cOpaque = 0, cSame = 0;
+  for (int y = 0; y < oArrow.cy; ++y)
+    for (int x = 0; x < oArrow.cx; ++x) {
+      const DWORD kdwPicture = oArrow.vArgb[size_t(y) * size_t(oArrow.cx) + size_t(x)];
+      if ((kdwPicture >> 24) != 0xFF) continue;
+      ++cOpaque;
+      const DWORD kdwShown = oDialog.vArgb[size_t(krc.top + y) * size_t(oDialog.cx) + size_t(krc.left + x)];
+      if ((kdwShown & 0xFFFFFFu) == (kdwPicture & 0xFFFFFFu)) ++cSame;
+    }
+  EXPECT_GT(cOpaque, oArrow.cx * oArrow.cy / 2);
+  EXPECT_EQ(cSame, cOpaque);
+}
+
+namespace {
+
+// The rows of the dialog's list: bin id (the item data) and document tray.
+std::vector<std::pair<int, std::u16string>> TmtRows(HWND hList) {
+  std::vector<std::pair<int, std::u16string>> v;
+  const int kc = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < kc; ++i) {
+    WCHAR sz[64] = {};
+    LVITEMW oItem{};
+    oItem.mask = LVIF_PARAM | LVIF_TEXT;
+    oItem.iItem = i;
+    oItem.pszText = sz;
+    oItem.cchTextMax = 64;
+    SendMessageW(hList, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&oItem));
+    v.emplace_back(static_cast<int>(oItem.lParam), std::u16string(sz));
+  }
+  return v;
+}
+
+}  // namespace
+
+// The document-tray menu lists the trays, then all trays, the manual entry
+// last; the manual entry opens the typing dialog, and what OK gives maps a
+// tray when its number is whole and 1 to 65535; a number mapped already
+// asks first.
+TEST(UITrayMappingDialogs, TheTrayMenusManualEntryMapsATypedTrayNumberFrom1To65535) {
+  using Rows = std::vector<std::pair<int, std::u16string>>;
+  const std::u16string kstrOld = u"Bin 257";
+  const struct {
+    const char16_t* pszBin;
+    bool fOk;          // the typing dialog confirmed
+    int iWarning;      // the answer to "mapped already" (0: not asked)
+    Rows vRows;
+  } kaCases[] = {
+      {u"272", true, 0, {{257, kstrOld}, {272, u"Rear tray"}}},
+      {u"1", true, 0, {{257, kstrOld}, {1, u"Rear tray"}}},
+      {u"65535", true, 0, {{257, kstrOld}, {65535, u"Rear tray"}}},
+      {u"0", true, 0, {{257, kstrOld}}},
+      {u"65536", true, 0, {{257, kstrOld}}},
+      {u"27a", true, 0, {{257, kstrOld}}},
+      {u"-3", true, 0, {{257, kstrOld}}},
+      {u"", true, 0, {{257, kstrOld}}},
+      {u"272", false, 0, {{257, kstrOld}}},
+      {u"257", true, IDCANCEL, {{257, kstrOld}}},
+      {u"257", true, IDOK, {{257, u"Rear tray"}}},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(std::string(k.pszBin, k.pszBin + std::char_traits<char16_t>::length(k.pszBin)) + (k.fOk ? " ok" : " cancel"));
+    TmtPage o(DM::DM_MODE_DEVICE);
+    o.Stored({{257, kiTmtDevice1}});
+    handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+    const std::u16string kstrTyping = TextResourceLoader::LoadStringW(695).GetLpcwstr();
+    std::vector<plat::MessageBoxRequest> vBoxes;
+    plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      vBoxes.push_back(kr);
+      return k.iWarning;
+    });
+    std::vector<UINT> vCommands;
+    Rows vRows;
+    bool fTyped = false;
+    oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      if (roRobot.Text(hDlg) == kstrTyping) {
+        std::vector<int> vEdits;
+        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+          WCHAR sz[16] = {};
+          GetClassNameW(h, sz, 16);
+          if (std::u16string(sz) == u"Edit") vEdits.push_back(GetDlgCtrlID(h));
+        }
+        if (vEdits.size() != 2) return false;
+        for (int i : vEdits) roRobot.SetSelection(hDlg, i, 0, -1);
+        roRobot.Type(hDlg, vEdits[0], u"Rear tray");
+        if (*k.pszBin != 0) roRobot.Type(hDlg, vEdits[1], k.pszBin);
+        else SetDlgItemTextW(hDlg, vEdits[1], u"");
+        fTyped = true;
+        return k.fOk;
+      }
+      // The remapping dialog: open the document-tray menu, read it, then pick its last entry.
+      const auto fnLaunch = [&] {
+        o.Model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21026)),
+                                                            Path(kpszTmtDocTray), hDlg));
+      };
+      roRobot.DismissMenu([&](HMENU h) {
+        for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(h)) vCommands.push_back(kr.uId);
+      });
+      fnLaunch();
+      if (!vCommands.empty()) {
+        roRobot.PickMenuItem(vCommands.back());
+        fnLaunch();
+      }
+      vRows = TmtRows(handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32"));
+      return false;
+    });
+    oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
+    plat::SetMessageBoxPresenter(fnPrevious);
+    // Upper, Lower, the long one, all trays, the manual entry.
+    EXPECT_EQ(vCommands.size(), 5u);
+    EXPECT_TRUE(fTyped);
+    EXPECT_EQ(vRows, k.vRows);
+    ASSERT_EQ(vBoxes.size(), k.iWarning != 0 ? 1u : 0u);
+    if (!vBoxes.empty()) {
+      EXPECT_EQ(vBoxes[0].strText, std::u16string(TextResourceLoader::LoadStringW(1216).GetLpcwstr()));
+      EXPECT_EQ(vBoxes[0].strCaption, std::u16string(TextResourceLoader::LoadStringW(3377).GetLpcwstr()));
+      EXPECT_FALSE(vBoxes[0].strText.empty());
+      EXPECT_FALSE(vBoxes[0].strCaption.empty());
+    }
+  }
+}
+
+// The remapping dialog's own OK and Cancel buttons: OK stores the mappings
+// made in the dialog, Cancel leaves the stored ones; the typing dialog's OK
+// and Cancel likewise decide whether its tray is taken.
+TEST(UITrayMappingDialogs, TheDialogsOkAndCancelButtonsDecideWhatIsKept) {
+  std::u16string kstrOk, kstrCancel;
+  const struct {
+    bool fOk;
+    std::vector<WORD> vStored;
+  } kaCases[] = {{true, {257, 258}}, {false, {257}}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fOk ? "OK" : "Cancel");
+    TmtPage o(DM::DM_MODE_DEVICE);
+    o.Stored({{257, kiTmtDevice1}});
+    handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+    // The texts of the thread's library (the page loads it).
+    kstrOk = TextResourceLoader::LoadStringW(3705).GetLpcwstr();
+    kstrCancel = TextResourceLoader::LoadStringW(2678).GetLpcwstr();
+    ASSERT_FALSE(kstrOk.empty());
+    ASSERT_FALSE(kstrCancel.empty());
+    bool fClicked = false, fBoth = false;
+    oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      fBoth = handlertest::DialogLauncher::FindControl(hDlg, kstrOk) != 0 &&
+              handlertest::DialogLauncher::FindControl(hDlg, kstrCancel) != 0;
+      o.Set(kpszTmtDocTray, kiTmtDocB);
+      o.Set(kpszTmtDeviceTray, kiTmtDevice2);
+      fClicked = roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, k.fOk ? kstrOk : kstrCancel));
+      return k.fOk;
+    });
+    EXPECT_EQ(oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window()), k.fOk);
+    EXPECT_TRUE(fBoth);
+    EXPECT_TRUE(fClicked);
+    std::vector<_tag_InputBinRec> vRecords;
+    o.Host().Services().GetMappedTrays(vRecords);
+    std::vector<WORD> vBins;
+    for (const auto& kr : vRecords) vBins.push_back(kr.wBinId);
+    EXPECT_EQ(vBins, k.vStored);
+  }
+  // The typing and the unsupported-trays dialogs have them too.
+  TmtPage o(DM::DM_MODE_DEVICE);
+  handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+  for (int iDialog : {259, 260}) {
+    bool fBoth = false;
+    oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      fBoth = handlertest::DialogLauncher::FindControl(hDlg, kstrOk) != 0 &&
+              handlertest::DialogLauncher::FindControl(hDlg, kstrCancel) != 0;
+      roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, kstrOk));
+      return true;
+    });
+    EXPECT_TRUE(oDialogs.Events()->displayDialog(iDialog, o.Model().GetFeatures(), o.Host().Window())) << iDialog;
+    EXPECT_TRUE(fBoth) << iDialog;
+  }
+}
+
+// The remapping dialog's help button (a bitmap button of its own, outside
+// the groups) is there when the product has help and opens the dialog's
+// topic; without help there is none.
+TEST(UITrayMappingDialogs, TheHelpButtonOpensTheDialogsTopicWhenThereIsHelp) {
+  for (const bool kfHelp : {true, false}) {
+    SCOPED_TRACE(kfHelp ? "help" : "no help");
+    TmtPage o;
+    ASSERT_TRUE(o.Model().IsFeatureSupported(Path(u"kvnd-help-path"), true));
+    o.Model().GetStringFeature(Path(u"kvnd-help-path")).SetValue(CXString(kfHelp ? u"https://help.example/%s.htm" : u""));
+    handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+    plat::TakeShellExecutions();
+    NetworkInterfaces::SetInternetAccessForTesting(1);
+    bool fOwnerDrawn = false, fClicked = false;
+    int iHelp = 0;
+    oDialogs.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          iHelp = handlertest::DialogLauncher::FindControl(hDlg, u"Help");
+          if (iHelp == 0) return;
+          fOwnerDrawn = (static_cast<DWORD>(GetWindowLongW(GetDlgItem(hDlg, iHelp), GWL_STYLE)) & BS_TYPEMASK) == BS_OWNERDRAW;
+          fClicked = roRobot.Click(hDlg, iHelp);
+        },
+        false);
+    oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
+    NetworkInterfaces::SetInternetAccessForTesting(-1);
+    const std::vector<plat::ShellExecution> kv = plat::TakeShellExecutions();
+    EXPECT_EQ(iHelp != 0, kfHelp);
+    EXPECT_EQ(fOwnerDrawn, kfHelp);
+    EXPECT_EQ(fClicked, kfHelp);
+    ASSERT_EQ(kv.size(), kfHelp ? 1u : 0u);
+    if (kfHelp) EXPECT_EQ(kv[0].strFile, u"https://help.example/db_document_tray_remap.htm");
+  }
+}
+
+// Another listed document printer chosen while mappings exist: the
+// unsupported-trays dialog shows text 1575 with the printer's name and asks
+// whether all mappings go or only those of trays the printer lacks; Cancel
+// keeps them all.
+TEST(UITrayMappingDialogs, ANewDocumentPrinterAsksWhichMappingsGo) {
+  const struct {
+    int iChoice;  // 0: Cancel
+    std::vector<int> vBins;
+  } kaCases[] = {{10587, {}}, {10588, {257}}, {0, {257, 300}}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iChoice);
+    TmtPage o(DM::DM_MODE_DEVICE);
+    o.Stored({{257, kiTmtDevice1}, {300, kiTmtDevice2}});
+    handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+    const std::u16string kstrQuestion = TextResourceLoader::LoadStringW(874).GetLpcwstr();
+    std::u16string strMessage;
+    std::vector<int> vRows;
+    int cAsked = 0;
+    oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      if (roRobot.Text(hDlg) == kstrQuestion) {
+        ++cAsked;
+        strMessage = roRobot.ShownText(hDlg, GetDlgCtrlID(handlertest::DialogLauncher::FindClass(hDlg, u"Edit")));
+        if (k.iChoice != 0)
+          roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, std::u16string(TmtName(k.iChoice).GetLpcwstr())));
+        return k.iChoice != 0;
+      }
+      o.Set(u"kvnd-priv-ui-tray-mapping-printer", kiTmtOther);
+      o.Set(u"kvnd-priv-ui-tray-mapping-printer", kiTmtPrinter);
+      for (const auto& kr : TmtRows(handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32"))) vRows.push_back(kr.first);
+      return false;
+    });
+    oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
+    EXPECT_EQ(cAsked, 1);
+    EXPECT_EQ(strMessage, std::u16string(CXString::FormatString(TextResourceLoader::LoadStringW(1575).GetLpcwstr(),
+                                                                TmtName(kiTmtPrinter).GetLpcwstr())
+                                             .GetLpcwstr()));
+    EXPECT_NE(strMessage.find(u"Ordan Office 9"), std::u16string::npos);
+    EXPECT_EQ(vRows, k.vBins);
+  }
+}
+
+// The pickers' summaries name what is chosen, or ask for a choice: after
+// the stored mappings are loaded the document printer is the emulated one
+// and both trays are still to be chosen; select-all reads as all trays; the
+// other printer as itself, its tray to be chosen again.
+TEST(UITrayMappingDialogs, ThePickersSummariesNameTheChoiceOrAskForOne) {
+  TmtPage o(DM::DM_MODE_DEVICE);
+  o.Stored({{257, kiTmtDevice1}});
+  handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+  std::vector<bool> vShown;
+  oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot&) {
+    const auto fnShown = [hDlg](const CXString& krcs) {
+      return handlertest::DialogLauncher::FindControl(hDlg, std::u16string(krcs.GetLpcwstr())) != 0;
+    };
+    vShown = {fnShown(TmtName(kiTmtPrinter)), fnShown(TextResourceLoader::LoadStringW(3325)),
+              fnShown(TextResourceLoader::LoadStringW(1495))};
+    o.Set(kpszTmtDocTray, kiTmtSelectAll);
+    vShown.push_back(fnShown(TextResourceLoader::LoadStringW(1506)));
+    o.Set(u"kvnd-priv-ui-tray-mapping-printer", kiTmtOther);
+    vShown.push_back(fnShown(TextResourceLoader::LoadStringW(692)));
+    vShown.push_back(fnShown(TextResourceLoader::LoadStringW(3325)));
+    return false;
+  });
+  oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window());
+  EXPECT_EQ(vShown, (std::vector<bool>{true, true, true, true, true, true}));
+}
+
+// The manual entry for a selected row: the typing dialog shows the row's
+// name and tray number; OK with both unchanged changes nothing and asks
+// nothing, a new name and number rename the row in place (its device tray
+// stays).
+TEST(UITrayMappingDialogs, TheManualEntryForASelectedRowShowsItAndRenamesIt) {
+  using Rows = std::vector<std::pair<int, std::u16string>>;
+  const struct {
+    bool fType;
+    Rows vRows;
+  } kaCases[] = {{false, {{257, u"Bin 257"}, {258, u"Bin 258"}}}, {true, {{272, u"Rear tray"}, {258, u"Bin 258"}}}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fType ? "typed" : "unchanged");
+    TmtPage o(DM::DM_MODE_DEVICE);
+    o.Stored({{257, kiTmtDevice1}, {258, kiTmtDevice2}});
+    handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
+    const std::u16string kstrTyping = TextResourceLoader::LoadStringW(695).GetLpcwstr();
+    int cBoxes = 0;
+    plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest&) {
+      ++cBoxes;
+      return IDOK;
+    });
+    std::vector<std::u16string> vPrefilled;
+    Rows vRows;
+    oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+      if (roRobot.Text(hDlg) == kstrTyping) {
+        std::vector<int> vEdits;
+        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+          WCHAR sz[16] = {};
+          GetClassNameW(h, sz, 16);
+          if (std::u16string(sz) == u"Edit") vEdits.push_back(GetDlgCtrlID(h));
+        }
+        for (int i : vEdits) vPrefilled.push_back(roRobot.ShownText(hDlg, i));
+        if (k.fType && vEdits.size() == 2) {
+          for (int i : vEdits) roRobot.SetSelection(hDlg, i, 0, -1);
+          roRobot.Type(hDlg, vEdits[0], u"Rear tray");
+          roRobot.Type(hDlg, vEdits[1], u"272");
+        }
+        return true;
+      }
+      HWND hList = handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32");
+      LVITEMW oItem{};
+      oItem.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+      oItem.state = LVIS_SELECTED | LVIS_FOCUSED;
+      SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&oItem));
+      const auto fnLaunch = [&] {
+        o.Model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21026)),
+                                                            Path(kpszTmtDocTray), hDlg));
+      };
+      std::vector<UINT> vCommands;
+      roRobot.DismissMenu([&](HMENU h) {
+        for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(h)) vCommands.push_back(kr.uId);
+      });
+      fnLaunch();
+      if (!vCommands.empty()) {
+        roRobot.PickMenuItem(vCommands.back());
+        fnLaunch();
+      }
+      vRows = TmtRows(hList);
+      return true;
+    });
+    EXPECT_TRUE(oDialogs.Events()->displayDialog(258, o.Model().GetFeatures(), o.Host().Window()));
+    plat::SetMessageBoxPresenter(fnPrevious);
+    EXPECT_EQ(vPrefilled, (std::vector<std::u16string>{u"Bin 257", u"257"}));
+    EXPECT_EQ(vRows, k.vRows);
+    EXPECT_EQ(cBoxes, 0);
+    // What OK stored: the row keeps its device tray.
+    std::vector<_tag_InputBinRec> vRecords;
+    o.Host().Services().GetMappedTrays(vRecords);
+    ASSERT_EQ(vRecords.size(), 2u);
+    EXPECT_EQ(vRecords[0].wBinId, k.vRows[0].first);
+    EXPECT_EQ(vRecords[0].eTrayValue, static_cast<DM::tagValueEnum>(kiTmtDevice1));
+  }
 }
