@@ -828,7 +828,9 @@ TEST(UITrayMappingDialogs, TheHelpButtonOpensTheDialogsTopicWhenThereIsHelp) {
     EXPECT_EQ(fOwnerDrawn, kfHelp);
     EXPECT_EQ(fClicked, kfHelp);
     ASSERT_EQ(kv.size(), kfHelp ? 1u : 0u);
-    if (kfHelp) EXPECT_EQ(kv[0].strFile, u"https://help.example/db_document_tray_remap.htm");
+    if (kfHelp) {
+      EXPECT_EQ(kv[0].strFile, u"https://help.example/db_document_tray_remap.htm");
+    }
   }
 }
 

@@ -288,7 +288,9 @@ TEST(UIZEVOzePersonalPhonebook, AnOldestFormatBookIsOfferedIn105Or106AndTheChoic
     ASSERT_TRUE(oBook.CreatePhonebook(kcsOld, k.eKind == kUnicode));
     EXPECT_TRUE(oBook.AddEntry(u"Ann Smith", u"+49 1", u"", u"", u"", u"", false));
     oBook.ClosePhonebook();
-    if (k.eKind == kReadOnly) ASSERT_TRUE(SetFileAttributesW(kcsOld.GetLpcwstr(), FILE_ATTRIBUTE_READONLY));
+    if (k.eKind == kReadOnly) {
+      ASSERT_TRUE(SetFileAttributesW(kcsOld.GetLpcwstr(), FILE_ATTRIBUTE_READONLY));
+    }
     ASSERT_TRUE(WritePrivateProfileStringW(u"Fax Setup", u"Phonebook", kcsOld.GetLpcwstr(),
                                            (CXString(szWindows) + CXString(u"\\faxsetup.ini")).GetLpcwstr()));
     const CXString kcsMoved = kcsDocuments + CXString(u"\\setup.pb");
@@ -307,8 +309,9 @@ TEST(UIZEVOzePersonalPhonebook, AnOldestFormatBookIsOfferedIn105Or106AndTheChoic
           HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
           if (hEdit != nullptr) strOldShown = roRobot.ShownText(hDlg, GetDlgCtrlID(hEdit));
           EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(k.iChoice))));
-          if (fFormatOffered)
+          if (fFormatOffered) {
             EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(k.fConvert ? 10462 : 10463))));
+          }
         },
         k.fOk);
     UIZEVOzePersonalPhonebook o(&roModel, oDialogs.Events(), oBook);
