@@ -106,3 +106,36 @@ TEST(UICopiesAndJobTypeMoleculesTest, SecurePrintHeldByUserIdWithoutEncryptionHa
     p->deactivate();
   }
 }
+
+// The job page's job type: choosing print with opens the print-with
+// dialog, where the stored jobs are picked.
+#include "DialogRobot.h"
+#include "UIDefinitionRecords.h"
+
+namespace {
+
+TEST(UICopiesAndJobTypeMoleculesTest, ChoosingPrintWithOnTheJobPageOpensThePrintWithDialog) {
+  entrytest::EntryHost oHost(
+      [](SourceDataIntegratorInterfaces& ro) {
+        entrytest::Support(ro, {36, 636});
+        ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(36)),
+                                                            {ValueId(entrytest::V(7890)), ValueId(entrytest::V(7901))}, true);
+        ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(36))).SetValue(ValueId(entrytest::V(7890)), true, false);
+      },
+      nullptr, true);
+  const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_job_type_combo");
+  ASSERT_NE(kpRecord, nullptr);
+  UIMolecule* p = oHost.Make(*kpRecord);
+  ASSERT_NE(p, nullptr);
+  HWND hCombo = handlertest::DialogLauncher::FindClass(oHost.Window(), u"ComboBox");
+  ASSERT_NE(hCombo, nullptr);
+  plat::DialogRobot oRobot;
+  const std::vector<std::u16string> kvItems = oRobot.Items(oHost.Window(), GetDlgCtrlID(hCombo));
+  EXPECT_EQ(kvItems, (std::vector<std::u16string>{u"Normal print", u"Print with"}));
+  oHost.Dialogs().Answer({}, false);
+  EXPECT_TRUE(oRobot.Pick(oHost.Window(), GetDlgCtrlID(hCombo), 1));
+  EXPECT_EQ(oHost.Dialogs().m_vCaptions, std::vector<std::u16string>{u"Print With"});
+  p->deactivate();
+}
+
+}  // namespace
