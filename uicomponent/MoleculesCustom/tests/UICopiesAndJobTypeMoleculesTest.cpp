@@ -171,9 +171,10 @@ TEST(UICopiesAndJobTypeMoleculesTest, TheJobPageOpensTheSavedSettingsAndOneTouch
   struct Case {
     const char16_t* pszButton;
     const char16_t* pszTitle;
+    const char16_t* pszOther;
   } const kaCases[] = {
-      {u"Saved Settings...", u"Edit Saved Settings"},
-      {u"One-Touch Settings...", u"Edit One-Touch Settings"},
+      {u"Saved Settings...", u"Edit Saved Settings", u"One-Touch Settings..."},
+      {u"One-Touch Settings...", u"Edit One-Touch Settings", u"Saved Settings..."},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(ordantest::Narrow(CXString(k.pszButton)));
@@ -191,12 +192,23 @@ TEST(UICopiesAndJobTypeMoleculesTest, TheJobPageOpensTheSavedSettingsAndOneTouch
     ASSERT_NE(p, nullptr);
     const int kiButton = JtButton(oHost.Window(), k.pszButton);
     ASSERT_NE(kiButton, 0);
+    EXPECT_NE(JtButton(oHost.Window(), k.pszOther), 0) << "both lists are offered";
     oHost.Dialogs().Answer({}, false);
     plat::DialogRobot oRobot;
     EXPECT_TRUE(oRobot.Click(oHost.Window(), kiButton));
     EXPECT_EQ(oHost.Dialogs().m_vCaptions, std::vector<std::u16string>{k.pszTitle});
     p->deactivate();
   }
+  // A printer without saved settings or one-touch presets offers neither.
+  entrytest::EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    entrytest::Support(ro, {36});
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(36)), {ValueId(entrytest::V(7890))}, true);
+  });
+  oHost.UseToolTips();
+  UIMolecule* p = oHost.Make(*FindUIMoleculeRecord("mol_job_page"));
+  ASSERT_NE(p, nullptr);
+  for (const Case& k : kaCases) EXPECT_EQ(JtButton(oHost.Window(), k.pszButton), 0);
+  p->deactivate();
 }
 
 }  // namespace
