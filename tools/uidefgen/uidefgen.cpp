@@ -161,6 +161,8 @@ class Generator {
     m_mapTables.emplace("MoleculeContainers", ReadTable(krstrFolder, "MoleculeContainers"));
     // Report-style list views (kind 19) and their columns.
     m_mapTables.emplace("ListViewControls", ReadTable(krstrFolder, "ListViewControls"));
+    // Lists not bound to an option feature (kind 24): source, count, empty selection.
+    m_mapTables.emplace("NonDataModelListControls", ReadTable(krstrFolder, "NonDataModelListControls"));
     // Molecules added to the end of a column by rows of their own, so a
     // new molecule needs no change to a long column row.
     m_mapTables.emplace("ColumnMolecules", ReadTable(krstrFolder, "ColumnMolecules"));
@@ -434,6 +436,8 @@ class Generator {
     if (m_mapTables.at("ImageControls").mapRows.count(krstrName) != 0) return ImageControl(krstrName);
     if (m_mapTables.at("BitmapButtonControls").mapRows.count(krstrName) != 0) return BitmapButtonControl(krstrName);
     if (m_mapTables.at("ListViewControls").mapRows.count(krstrName) != 0) return ListViewControl(krstrName);
+    if (m_mapTables.at("NonDataModelListControls").mapRows.count(krstrName) != 0)
+      return NonDataModelListControl(krstrName);
     if (m_mapTables.at("Controls").mapRows.count(krstrName) == 0 &&
         m_mapTables.at("PickOneControls").mapRows.count(krstrName) != 0)
       return PickOneControl(krstrName);
@@ -473,6 +477,20 @@ class Generator {
     const std::string strRecord = "kListView_" + Ident(krstrName);
     m_os << "const UIListViewRecord " << strRecord << " = {" << strColumns << "};\n";
     return "{19, " + FeatureReference(kstrTable, kv[1]) + ", &" + strRecord + "}";
+  }
+
+  // A list of kind 24: the feature it shows, the count of its selected
+  // entries, whether an empty selection is valid.
+  std::string NonDataModelListControl(const std::string& krstrName) {
+    const std::string kstrTable = "NonDataModelListControls";
+    const auto& kv = Row(kstrTable, krstrName);
+    if (Integer(kstrTable, kv[1]) != 24) Fail(kstrTable + ": " + krstrName + " has a kind the table does not describe: " + kv[1]);
+    const std::string strRecord = "kNonDataModelList_" + Ident(krstrName);
+    const long klEmpty = Integer(kstrTable, kv[4]);
+    if (klEmpty != 0 && klEmpty != 1) Fail(kstrTable + ": " + krstrName + " has an empty-selection flag that is not 0 or 1: " + kv[4]);
+    m_os << "const UINonDataModelListRecord " << strRecord << " = {" << FeatureReference(kstrTable, kv[2]) << ", "
+         << FeatureReference(kstrTable, kv[3]) << ", " << klEmpty << "};\n";
+    return "{24, UIFeatureReference{1}, &" + strRecord + "}";
   }
 
   // A picture of kind 18 or 28 to 33.

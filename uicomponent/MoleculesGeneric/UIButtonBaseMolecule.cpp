@@ -88,6 +88,7 @@ void UIButtonBaseMolecule::setControlIdSeeds(int iAction, uint64_t parameter, bo
   switch (iAction) {
     case 16:
     case 17:
+    case 19:
     case 21:
     case 23:
     case 24:
@@ -275,6 +276,7 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& krMessage)
       pEvents->displayAboutBox(hwnd);
       break;
     case 16:
+    case 19:
     case 21:
     case 23:
     case 24:

@@ -246,3 +246,305 @@ TEST(UIOneTouchPageViewTest, TheCachedDeviceSettingsOrTheModelAllowTheReport) {
 }
 
 }  // namespace
+
+// The dialogs of the one-touch presets, opened as the user opens them and
+// answered by the robot.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
+#include "DialogRobot.h"
+#include "Gdi.h"
+#include "GdiPens.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "UIChangeIconMolecules.h"
+#include "UIEventProcessor.h"
+#include "UIImageUtility.h"
+#include "UiListView.h"
+#include "UiPainting.h"
+#include "UiPictures.h"
+#include "UiWindows.h"
+
+namespace {
+
+namespace PD = DataModelIds;
+
+HWND PdShownPicture(HWND hDlg) {
+  HWND hFound = nullptr;
+  EnumChildWindows(
+      hDlg,
+      [](HWND h, LPARAM l) -> BOOL {
+        if (GetPropW(h, u"pIpic") == nullptr) return TRUE;
+        *reinterpret_cast<HWND*>(l) = h;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&hFound));
+  return hFound;
+}
+
+// The picture's pixels, rendered at 40 by 40.
+std::vector<COLORREF> PdPixels(IPicture* p) {
+  std::vector<COLORREF> v;
+  if (p == nullptr) return v;
+  HDC hdc = CreateCompatibleDC(nullptr);
+  std::vector<DWORD> vWhite(40 * 40, 0x00FFFFFFu);
+  HBITMAP hbm = CreateBitmap(40, 40, 1, 32, vWhite.data());
+  HGDIOBJ hOld = SelectObject(hdc, hbm);
+  p->Render(hdc, 0, 0, 40, 40, 0, 0, 0, 0, nullptr);
+  for (int y = 0; y < 40; y += 4)
+    for (int x = 0; x < 40; x += 4) v.push_back(GetPixel(hdc, x, y));
+  SelectObject(hdc, hOld);
+  DeleteObject(hbm);
+  DeleteDC(hdc);
+  return v;
+}
+
+std::vector<COLORREF> PdShownPixels(HWND hDlg) {
+  HWND h = PdShownPicture(hDlg);
+  return PdPixels(h == nullptr ? nullptr : static_cast<IPicture*>(GetPropW(h, u"pIpic")));
+}
+
+std::vector<COLORREF> PdResourcePixels(int iPicture) {
+  const auto khModule = reinterpret_cast<HINSTANCE>(
+      plat::GetModuleOfAddress(reinterpret_cast<const void*>(&UISaveAsOneTouchChangeIconImageMolecule::pictureOfIcon)));
+  UIImageUtility oUtility;
+  HGLOBAL h = oUtility.XLoadPictureFromResInt(khModule, IMAGE_TYPE_102, MAKEINTRESOURCEW(iPicture));
+  if (h == nullptr) return {};
+  IPicture* p = oUtility.XLoadPicture(h, true);
+  std::vector<COLORREF> v = PdPixels(p);
+  if (p != nullptr) p->Release();
+  return v;
+}
+
+// The chooser's icon buttons, in their order.
+std::vector<HWND> PdIconButtons(HWND hDlg) {
+  std::vector<HWND> v;
+  HWND hPanel = handlertest::DialogLauncher::FindClass(hDlg, u"CustomControl");
+  if (hPanel == nullptr) return v;
+  EnumChildWindows(
+      hPanel,
+      [](HWND h, LPARAM l) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&v));
+  return v;
+}
+
+// The button drawn as the platform draws it when it is focused or pushed.
+void PdDrawButton(HWND hButton, UINT uState) {
+  DRAWITEMSTRUCT o{};
+  o.CtlType = ODT_BUTTON;
+  o.CtlID = static_cast<UINT>(GetDlgCtrlID(hButton));
+  o.itemAction = ODA_SELECT;
+  o.itemState = uState;
+  o.hwndItem = hButton;
+  o.hDC = GetDC(hButton);
+  GetClientRect(hButton, &o.rcItem);
+  SendMessageW(GetParent(hButton), WM_DRAWITEM, o.CtlID, reinterpret_cast<LPARAM>(&o));
+  ReleaseDC(hButton, o.hDC);
+}
+
+// Kept in ORDAN_TEST_PNG_DIR, for a person to look at, when that is set.
+void PdKeepPng(HWND hDlg, plat::DialogRobot&, const char* pszName) {
+  if (const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR"))
+    plat::SaveWindowTreePng(hDlg, std::string(kpszFolder) + "/" + pszName);
+}
+
+void PdPump() {
+  MSG msg{};
+  for (int i = 0; i < 200 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
+}
+
+// The one-touch edit dialog's Change Icon button opens the chooser; the
+// icon the user focuses and presses there becomes the preset's icon, and
+// the edit dialog shows its picture at once.
+TEST(UIPresetDialogsTest, ChangeIconInTheOneTouchEditDialogPicksThePressedIconAndShowsItsPicture) {
+  struct Case {
+    const char* pszName;
+    bool fPress;  // false: the chooser is cancelled
+    int iIcon, iPicture;
+  } const kaCases[] = {
+      {"icon 12150 pressed", true, 12150, 12180},
+      {"the chooser cancelled", false, 12137, 12206},
+  };
+  const std::vector<COLORREF> kvDefault = PdResourcePixels(12206);
+  ASSERT_FALSE(kvDefault.empty());
+  ASSERT_NE(PdResourcePixels(12180), kvDefault) << "the two pictures differ";
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    entrytest::EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {2002, 2457, 2461, 2462}); },
+                               nullptr, true);
+    oHost.Model().GetIntegerFeature(SettingIdentifier(static_cast<PD::tagFeatureEnum>(2461))).SetValue(12137);
+    std::vector<std::u16string> vTitles;
+    size_t cIcons = 0;
+    std::vector<COLORREF> vBefore, vAfter;
+    oHost.Dialogs().AnswerEach([&](HWND hDlg, plat::DialogRobot& ro) {
+      vTitles.push_back(ro.Text(hDlg));
+      if (vTitles.size() == 1) {
+        vBefore = PdShownPixels(hDlg);
+        const int kiButton = handlertest::DialogLauncher::FindControl(hDlg, u"Change Icon...");
+        EXPECT_NE(kiButton, 0);
+        EXPECT_TRUE(ro.Click(hDlg, kiButton));
+        PdPump();
+        vAfter = PdShownPixels(hDlg);
+        return true;
+      }
+      // The chooser: thirty icons from 12139 on.
+      const std::vector<HWND> kvButtons = PdIconButtons(hDlg);
+      cIcons = kvButtons.size();
+      if (!k.fPress || kvButtons.size() < 12) return false;
+      HWND hIcon = kvButtons[12150 - 12139];
+      SetFocus(hIcon);
+      PdDrawButton(hIcon, ODS_FOCUS);
+      PdPump();
+      PdDrawButton(hIcon, ODS_FOCUS | ODS_SELECTED);
+      PdPump();
+      return true;
+    });
+    EXPECT_TRUE(oHost.Dialogs().Events()->displayDialog(332, oHost.Model().GetFeatures(), nullptr));
+    ASSERT_EQ(vTitles.size(), 2u);
+    EXPECT_EQ(vTitles[0], u"Edit One-Touch Setting");
+    EXPECT_EQ(vTitles[1], u"Change Icon");
+    EXPECT_EQ(cIcons, 30u);
+    EXPECT_EQ(vBefore, kvDefault) << "the preset's own icon first";
+    ASSERT_FALSE(vAfter.empty());
+    EXPECT_EQ(vAfter, PdResourcePixels(k.iPicture));
+    int iIcon = 0;
+    oHost.Model().GetIntegerFeature(SettingIdentifier(static_cast<PD::tagFeatureEnum>(2461))).GetValue(iIcon, PD::E_UNSUPPORTED_OK);
+    EXPECT_EQ(iIcon, k.iIcon);
+  }
+}
+
+}  // namespace
+
+#include "ByteBuffer.h"
+#include "RegistryKey.h"
+
+namespace {
+
+// The dialog's icon buttons (the preset list's edit and delete), in order.
+std::vector<HWND> PdIconPushButtons(HWND hDlg) {
+  std::vector<HWND> v;
+  EnumChildWindows(
+      hDlg,
+      [](HWND h, LPARAM l) -> BOOL {
+        WCHAR sz[16] = {};
+        GetClassNameW(h, sz, 16);
+        if (std::u16string(sz) == u"Button" && (GetWindowLongW(h, GWL_STYLE) & BS_ICON) != 0)
+          reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&v));
+  return v;
+}
+
+// From the one-touch presets' management dialog to the chooser and back:
+// Edit opens the preset's edit dialog with its stored icon, Change Icon
+// the chooser; the pressed icon is the one kept when the edit is confirmed.
+TEST(UIPresetDialogsTest, TheOneTouchListsEditLeadsToTheChooserAndThePressedIconIsKept) {
+  const auto kiLetter = static_cast<int>(
+      ValueId::CreateNewValue(FeatureId(static_cast<PD::tagFeatureEnum>(2464)), CXString(u"preset-dialogs-letter"),
+                              CXString(u"Letter"), PD::VAL_UNSPECIFIED)
+          .GetValueEnum());
+  ProductData oProduct;
+  entrytest::EntryHost oHost(
+      [kiLetter](SourceDataIntegratorInterfaces& ro) {
+        entrytest::Support(ro, {2464, 2002, 2457, 2461, 2462, 2463});
+        const SettingIdentifier ko(static_cast<PD::tagFeatureEnum>(2464));
+        ro.GetCapabilitiesIntegrator().AddOptionsCapability(ko, {ValueId(static_cast<PD::tagValueEnum>(kiLetter))}, true);
+        ro.GetDefaultSettings().GetOptionFeatureFromContext(ko).SetValue(ValueId(static_cast<PD::tagValueEnum>(kiLetter)), true, false);
+      },
+      &oProduct, true);
+  {
+    RegistryKey oRoot(Hkey_Current_User);
+    LONG lStatus = 0;
+    std::unique_ptr<RegistryKey> apoKey = RegistryKey::CreateRegistryKey(
+        oRoot, CXString(u"1VodorSettingsDesc\\") + oProduct.GetPrinterProductUniqueId(), 0xF003F, lStatus, false);
+    ASSERT_TRUE(apoKey);
+    apoKey->SetBytesValue(CXString(u"Letter"), ByteBuffer(CXString(u"12139\tFor letters")));
+  }
+  std::vector<std::u16string> vTitles;
+  size_t cListButtons = 0;
+  std::vector<COLORREF> vEditPicture, vChosenPicture;
+  std::u16string strName;
+  oHost.Dialogs().AnswerEach([&](HWND hDlg, plat::DialogRobot& ro) {
+    vTitles.push_back(ro.Text(hDlg));
+    switch (vTitles.size()) {
+      case 1: {  // the management list: edit the selected preset
+        const std::vector<HWND> kv = PdIconPushButtons(hDlg);
+        cListButtons = kv.size();
+        PdKeepPng(hDlg, ro, "dialog403.png");
+        if (!kv.empty()) {
+          EXPECT_TRUE(ro.Click(hDlg, GetDlgCtrlID(kv[0])));
+        }
+        return true;
+      }
+      case 2:  // the preset's edit dialog
+        if (HWND h = handlertest::DialogLauncher::FindClass(hDlg, u"Edit")) strName = ro.Text(h);
+        vEditPicture = PdShownPixels(hDlg);
+        EXPECT_TRUE(ro.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Change Icon...")));
+        PdPump();
+        vChosenPicture = PdShownPixels(hDlg);
+        PdKeepPng(hDlg, ro, "dialog332.png");
+        return true;
+      default: {  // the chooser: press the last icon
+        const std::vector<HWND> kvButtons = PdIconButtons(hDlg);
+        if (kvButtons.size() != 30) return false;
+        PdKeepPng(hDlg, ro, "dialog400.png");
+        SetFocus(kvButtons.back());
+        PdDrawButton(kvButtons.back(), ODS_FOCUS);
+        PdDrawButton(kvButtons.back(), ODS_FOCUS | ODS_SELECTED);
+        PdPump();
+        return true;
+      }
+    }
+  });
+  EXPECT_TRUE(oHost.Dialogs().Events()->displayDialog(403, oHost.Model().GetFeatures(), nullptr));
+  EXPECT_EQ(vTitles, (std::vector<std::u16string>{u"Edit One-Touch Settings", u"Edit One-Touch Setting", u"Change Icon"}));
+  EXPECT_EQ(cListButtons, 2u) << "edit and delete";
+  EXPECT_EQ(strName, u"Letter");
+  EXPECT_EQ(vEditPicture, PdResourcePixels(12169)) << "the stored icon's picture";
+  EXPECT_EQ(vChosenPicture, PdResourcePixels(12198)) << "the last icon's";
+  int iIcon = 0;
+  oHost.Model().GetIntegerFeature(SettingIdentifier(static_cast<PD::tagFeatureEnum>(2461))).GetValue(iIcon, PD::E_UNSUPPORTED_OK);
+  EXPECT_EQ(iIcon, 12168);
+}
+
+// The saved settings' management dialog offers sharing: Share opens the
+// share dialog over it.
+TEST(UIPresetDialogsTest, TheSavedSettingsManagementDialogOpensTheShareDialog) {
+  const auto kiInvoice = static_cast<int>(
+      ValueId::CreateNewValue(FeatureId(static_cast<PD::tagFeatureEnum>(220)), CXString(u"preset-dialogs-invoice"),
+                              CXString(u"Invoice"), PD::VAL_UNSPECIFIED)
+          .GetValueEnum());
+  entrytest::EntryHost oHost(
+      [kiInvoice](SourceDataIntegratorInterfaces& ro) {
+        entrytest::Support(ro, {220, 2228, 2229, 2232});
+        const SettingIdentifier ko(static_cast<PD::tagFeatureEnum>(220));
+        ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+            ko, {ValueId(static_cast<PD::tagValueEnum>(7280)), ValueId(static_cast<PD::tagValueEnum>(kiInvoice))}, true);
+        ro.GetDefaultSettings().GetOptionFeatureFromContext(ko).SetValue(ValueId(static_cast<PD::tagValueEnum>(7280)), true, false);
+      },
+      nullptr, true);
+  std::vector<std::u16string> vTitles;
+  int cSharedRows = -1;
+  oHost.Dialogs().AnswerEach([&](HWND hDlg, plat::DialogRobot& ro) {
+    vTitles.push_back(ro.Text(hDlg));
+    PdKeepPng(hDlg, ro, vTitles.size() == 1 ? "dialog402.png" : "dialog401.png");
+    if (vTitles.size() == 1) {
+      EXPECT_TRUE(ro.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Share...")));
+    } else if (HWND hList = handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32")) {
+      cSharedRows = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+    }
+    return true;
+  });
+  EXPECT_TRUE(oHost.Dialogs().Events()->displayDialog(402, oHost.Model().GetFeatures(), nullptr));
+  EXPECT_EQ(vTitles, (std::vector<std::u16string>{u"Edit Saved Settings", u"Share Saved Settings"}));
+  EXPECT_EQ(cSharedRows, 1) << "Invoice; the driver's defaults are never listed";
+}
+
+}  // namespace

@@ -106,3 +106,109 @@ TEST(UICopiesAndJobTypeMoleculesTest, SecurePrintHeldByUserIdWithoutEncryptionHa
     p->deactivate();
   }
 }
+
+// The job page's job type: choosing print with opens the print-with
+// dialog, where the stored jobs are picked.
+#include "DialogRobot.h"
+#include "TestText.h"
+#include "UIDefinitionRecords.h"
+
+namespace {
+
+TEST(UICopiesAndJobTypeMoleculesTest, ChoosingPrintWithOnTheJobPageOpensThePrintWithDialog) {
+  entrytest::EntryHost oHost(
+      [](SourceDataIntegratorInterfaces& ro) {
+        entrytest::Support(ro, {36, 636});
+        ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(36)),
+                                                            {ValueId(entrytest::V(7890)), ValueId(entrytest::V(7901))}, true);
+        ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(36))).SetValue(ValueId(entrytest::V(7890)), true, false);
+      },
+      nullptr, true);
+  const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_job_type_combo");
+  ASSERT_NE(kpRecord, nullptr);
+  UIMolecule* p = oHost.Make(*kpRecord);
+  ASSERT_NE(p, nullptr);
+  HWND hCombo = handlertest::DialogLauncher::FindClass(oHost.Window(), u"ComboBox");
+  ASSERT_NE(hCombo, nullptr);
+  plat::DialogRobot oRobot;
+  const std::vector<std::u16string> kvItems = oRobot.Items(oHost.Window(), GetDlgCtrlID(hCombo));
+  EXPECT_EQ(kvItems, (std::vector<std::u16string>{u"Normal print", u"Print with"}));
+  oHost.Dialogs().Answer({}, false);
+  EXPECT_TRUE(oRobot.Pick(oHost.Window(), GetDlgCtrlID(hCombo), 1));
+  EXPECT_EQ(oHost.Dialogs().m_vCaptions, std::vector<std::u16string>{u"Print With"});
+  p->deactivate();
+}
+
+}  // namespace
+
+namespace {
+
+// The button captioned so, or with the caption cut short to its width ("...").
+int JtButton(HWND hwnd, const std::u16string& krs) {
+  struct Search {
+    const std::u16string* pstr;
+    int id;
+  } o{&krs, 0};
+  EnumChildWindows(
+      hwnd,
+      [](HWND h, LPARAM l) -> BOOL {
+        auto* p = reinterpret_cast<Search*>(l);
+        WCHAR sz[128] = {};
+        GetWindowTextW(h, sz, 128);
+        std::u16string str(sz);
+        if (str.size() > 3 && str.compare(str.size() - 3, 3, u"...") == 0) str.resize(str.size() - 3);
+        if (str.empty() || p->pstr->compare(0, str.size(), str) != 0) return TRUE;
+        p->id = GetDlgCtrlID(h);
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&o));
+  return o.id;
+}
+
+// The job page leads to the management of the saved settings and of the
+// one-touch presets.
+TEST(UICopiesAndJobTypeMoleculesTest, TheJobPageOpensTheSavedSettingsAndOneTouchManagement) {
+  struct Case {
+    const char16_t* pszButton;
+    const char16_t* pszTitle;
+    const char16_t* pszOther;
+  } const kaCases[] = {
+      {u"Saved Settings...", u"Edit Saved Settings", u"One-Touch Settings..."},
+      {u"One-Touch Settings...", u"Edit One-Touch Settings", u"Saved Settings..."},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(k.pszButton)));
+    entrytest::EntryHost oHost(
+        [](SourceDataIntegratorInterfaces& ro) {
+          entrytest::Support(ro, {36, 220, 2464});
+          ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(36)), {ValueId(entrytest::V(7890))}, true);
+          ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(220)), {ValueId(entrytest::V(7280))}, true);
+        },
+        nullptr, true);
+    const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_job_page");
+    ASSERT_NE(kpRecord, nullptr);
+    oHost.UseToolTips();  // a font: the captions are measured
+    UIMolecule* p = oHost.Make(*kpRecord);
+    ASSERT_NE(p, nullptr);
+    const int kiButton = JtButton(oHost.Window(), k.pszButton);
+    ASSERT_NE(kiButton, 0);
+    EXPECT_NE(JtButton(oHost.Window(), k.pszOther), 0) << "both lists are offered";
+    oHost.Dialogs().Answer({}, false);
+    plat::DialogRobot oRobot;
+    EXPECT_TRUE(oRobot.Click(oHost.Window(), kiButton));
+    EXPECT_EQ(oHost.Dialogs().m_vCaptions, std::vector<std::u16string>{k.pszTitle});
+    p->deactivate();
+  }
+  // A printer without saved settings or one-touch presets offers neither.
+  entrytest::EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    entrytest::Support(ro, {36});
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(36)), {ValueId(entrytest::V(7890))}, true);
+  });
+  oHost.UseToolTips();
+  UIMolecule* p = oHost.Make(*FindUIMoleculeRecord("mol_job_page"));
+  ASSERT_NE(p, nullptr);
+  for (const Case& k : kaCases) EXPECT_EQ(JtButton(oHost.Window(), k.pszButton), 0);
+  p->deactivate();
+}
+
+}  // namespace

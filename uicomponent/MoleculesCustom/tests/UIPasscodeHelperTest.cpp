@@ -588,3 +588,57 @@ TEST_F(UIPasscodeHelperTest, TheSavedJobDialogsShowBothTypings) {
 }
 
 }  // namespace
+
+namespace multipasscodetest {
+
+// The entries of an open pop-up menu: command and text.
+std::vector<std::pair<UINT, std::u16string>> MpEntries(HMENU h) {
+  std::vector<std::pair<UINT, std::u16string>> v;
+  for (int i = 0; i < GetMenuItemCount(h); ++i) {
+    if ((GetMenuState(h, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) != 0) {
+      v.emplace_back(0u, u"-");
+      continue;
+    }
+    // Entries are drawn by the menu: their text is in their item data.
+    const auto* kp = reinterpret_cast<const UIPopupMenuOwnerDrawData*>(plat::GetMenuItemDataForTesting(h, i));
+    v.emplace_back(GetMenuItemID(h, i), kp != nullptr && kp->pszText != nullptr ? std::u16string(kp->pszText, kp->cchText) : std::u16string());
+  }
+  return v;
+}
+
+// The secure-print dialog for several passcodes names the selected
+// passcode; its button opens the menu of the stored ones, then add, edit
+// and delete; picking one selects it and the dialog closes with OK.
+TEST_F(UIMultiPasscodeMenuMoleculeTest, TheSeveralPasscodesDialogsMenuPicksAStoredPasscode) {
+  Fixture o;
+  o.Seed({{1, u"Home", "1111"}, {2, u"Work", "2222"}}, 4, 1);
+  std::u16string strButton, strAfter;
+  std::vector<std::pair<UINT, std::u16string>> vEntries;
+  o.Launcher().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        const int kiShown = handlertest::DialogLauncher::FindControl(hDlg, u"Home ****");
+        ASSERT_NE(kiShown, 0) << "the dialog names the selected passcode";
+        strButton = roRobot.Text(hDlg, kiShown);
+        const int kiButton = handlertest::DialogLauncher::FindControl(hDlg, u"Passcodes...");
+        roRobot.DismissMenu([&](HMENU h) { vEntries = MpEntries(h); });
+        EXPECT_TRUE(roRobot.Click(hDlg, kiButton));
+        UINT uWork = 0;
+        for (const auto& kr : vEntries)
+          if (kr.second == u"Work ****") uWork = kr.first;
+        ASSERT_NE(uWork, 0u);
+        roRobot.PickMenuItem(uWork);
+        EXPECT_TRUE(roRobot.Click(hDlg, kiButton));
+        strAfter = roRobot.Text(hDlg, kiShown);
+      },
+      true);
+  EXPECT_TRUE(o.Launcher().Events()->displayDialog(261, o.Model().GetFeatures(), nullptr));
+  EXPECT_EQ(strButton, u"Home ****");
+  std::vector<std::u16string> vTexts;
+  for (const auto& kr : vEntries) vTexts.push_back(kr.second);
+  EXPECT_EQ(vTexts, (std::vector<std::u16string>{u"Home ****", u"Work ****", u"-", u"Add...", u"Edit...", u"Delete"}));
+  EXPECT_EQ(strAfter, u"Work ****");
+  EXPECT_EQ(o.Bytes(u"job-password"), "2222");
+  ExpectNoPasscodeLogged({u"1111", u"2222"});
+}
+
+}  // namespace multipasscodetest

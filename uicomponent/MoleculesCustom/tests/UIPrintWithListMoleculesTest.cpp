@@ -3,6 +3,7 @@
 // most 100 jobs printed with one job.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "UIListBoxControl.h"
 #include "UIPrintWithSelectionListMolecule.h"
 #include "UIPrintWithSourceListMolecule.h"
+#include "BooleanFeatureRef.h"
 #include "BytesFeatureRef.h"
 #include "DataEncrypter.h"
 #include "RecordedReports.h"
@@ -363,4 +365,120 @@ TEST(UIPrintWithListMoleculesTest, EachKindOfLineShowsItsOwnPictureBeforeItsName
   DeleteDC(hdc);
   pSelection->deactivate();
   pSource->deactivate();
+}
+
+// The print-with dialog, as the user works it: find, add, reorder, remove.
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "DialogRobot.h"
+#include "UiModeless.h"
+#include "UiRangeControls.h"
+
+namespace printwithtest {
+
+void PwDialogFacts(SourceDataIntegratorInterfaces& ro, const Jobs& kr) {
+  entrytest::Support(ro, {kPrintWith, kPersonal, kShared, kWhich, kFilter, kCount, 2159, 2160, 2161, 2156});
+  ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+  FeatureIdList oItem;
+  oItem.AddFeature(entrytest::F(735));
+  oItem.AddFeature(entrytest::F(734));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kPrintWith)), oItem, true);
+  for (int32_t iList : {kPersonal, kShared}) {
+    FeatureIdList o;
+    o.AddFeature(entrytest::F(kJobKey));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(iList)), o, true);
+    const std::vector<ValueId> kv = JobValues(iList == kShared ? kr.vShared : kr.vPersonal);
+    if (!kv.empty()) roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(iList), entrytest::F(kJobKey)), kv, true);
+  }
+  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kWhich)),
+                              {ValueId(entrytest::V(8610)), ValueId(entrytest::V(8611)), ValueId(entrytest::V(8612))}, true);
+  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kWhich))).SetValue(ValueId(entrytest::V(kr.iWhich)), true, false);
+}
+
+// The dialog's list boxes, top to bottom: the source, then the selection.
+std::vector<HWND> PwLists(HWND hDlg) {
+  std::vector<HWND> v;
+  EnumChildWindows(
+      hDlg,
+      [](HWND h, LPARAM l) -> BOOL {
+        WCHAR sz[16] = {};
+        GetClassNameW(h, sz, 16);
+        if (std::u16string(sz) == u"ListBox") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&v));
+  return v;
+}
+
+std::vector<std::u16string> PwTexts(HWND hList) {
+  std::vector<std::u16string> v;
+  const int kc = static_cast<int>(SendMessageW(hList, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < kc; ++i) {
+    WCHAR sz[128] = {};
+    SendMessageW(hList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(sz));
+    v.emplace_back(sz);
+  }
+  return v;
+}
+
+// The user selects the lines (a click each in a multiple-selection list).
+void PwSelect(HWND hDlg, HWND hList, std::initializer_list<int> il) {
+  SendMessageW(hList, LB_SETSEL, FALSE, -1);
+  for (int i : il) SendMessageW(hList, LB_SETSEL, TRUE, i);
+  SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hList), LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+}
+
+}  // namespace printwithtest
+
+TEST(UIPrintWithListMoleculesTest, ThePrintWithDialogFindsAddsMovesAndRemovesStoredJobsAndKeepsTheirOrder) {
+  Jobs oJobs{{u"Report", u"old_INVOICE"}, {u"Invoice"}, 8610};
+  EntryHost oHost([&oJobs](SourceDataIntegratorInterfaces& ro) { PwDialogFacts(ro, oJobs); }, nullptr, true);
+  std::vector<std::u16string> vAll, vFound, vAdded, vMoved, vKept;
+  bool fUpBefore = true, fUpAfter = false;
+  oHost.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& ro) {
+        const std::vector<HWND> kvLists = PwLists(hDlg);
+        ASSERT_EQ(kvLists.size(), 2u);
+        vAll = PwTexts(kvLists[0]);
+        // Typing in the find box narrows the stored jobs.
+        HWND hFind = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+        if (std::getenv("ORDAN_TEST_PNG_DIR") != nullptr)
+          ro.SaveAsPng(hDlg, std::string(std::getenv("ORDAN_TEST_PNG_DIR")) + "/dialog404.png");
+        ASSERT_NE(hFind, nullptr);
+        plat::MoveFocus(hFind);
+        EXPECT_TRUE(ro.Type(hDlg, GetDlgCtrlID(hFind), u"inv"));
+        plat::LeaveField(hFind);  // on to the list: the find box is taken
+        vFound = PwTexts(kvLists[0]);
+        PwSelect(hDlg, kvLists[0], {0, 1});
+        EXPECT_TRUE(ro.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Add")));
+        vAdded = PwTexts(kvLists[1]);
+        EXPECT_EQ(SendMessageW(kvLists[0], LB_GETSELCOUNT, 0, 0), 0) << "the added jobs are no longer selected";
+        PwSelect(hDlg, kvLists[1], {1});
+        oHost.Model().GetBooleanFeature(oHost.S(2160)).GetValue(fUpAfter, DM::E_UNSUPPORTED_OK);
+        PwSelect(hDlg, kvLists[1], {0});
+        oHost.Model().GetBooleanFeature(oHost.S(2160)).GetValue(fUpBefore, DM::E_UNSUPPORTED_OK);
+        PwSelect(hDlg, kvLists[1], {1});
+        EXPECT_TRUE(ro.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Move Up")));
+        vMoved = PwTexts(kvLists[1]);
+        PwSelect(hDlg, kvLists[1], {1});
+        EXPECT_TRUE(ro.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Remove")));
+        vKept = PwTexts(kvLists[1]);
+      },
+      true);
+  EXPECT_TRUE(oHost.Dialogs().Events()->displayDialog(404, oHost.Model().GetFeatures(), nullptr));
+  EXPECT_EQ(oHost.Dialogs().m_strCaption, u"Print With");
+  EXPECT_EQ(vAll, (std::vector<std::u16string>{u"Invoice", u"old_INVOICE", u"Report"}));
+  EXPECT_EQ(vFound, (std::vector<std::u16string>{u"Invoice", u"old_INVOICE"}));
+  EXPECT_EQ(vAdded, (std::vector<std::u16string>{u"Invoice", u"old_INVOICE"}));
+  EXPECT_TRUE(fUpAfter) << "the second line can move up";
+  EXPECT_FALSE(fUpBefore) << "the first cannot";
+  EXPECT_EQ(vMoved, (std::vector<std::u16string>{u"old_INVOICE", u"Invoice"}));
+  EXPECT_EQ(vKept, std::vector<std::u16string>{u"old_INVOICE"});
+  // The job's print-with list after OK: the shared job, by its id.
+  const ListOfValuesRef koItems = oHost.Model().GetListOfValues(oHost.S(kPrintWith));
+  ASSERT_EQ(koItems.GetNumItems(), 1u);
+  EXPECT_EQ(static_cast<int32_t>(koItems.GetListOfFeatures(0).GetOptionFeature(FeatureId(entrytest::F(734))).GetValue().GetValueEnum()),
+            9661);
+  int iId = 0;
+  koItems.GetListOfFeatures(0).GetIntegerFeature(FeatureId(entrytest::F(735))).GetValue(iId, DM::E_UNSUPPORTED_OK);
+  EXPECT_GT(iId, 50000);
 }

@@ -248,3 +248,91 @@ TEST(UIOneTouchEditPresetsListMoleculeTest, TheEditAndDeleteButtonsShowTheirOwnI
 }
 
 }  // namespace
+
+// The share dialog, opened as the user opens it: the robot selects rows of
+// its list and presses Share or Unshare.
+#include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
+#include "DialogRobot.h"
+#include "UiListView.h"
+
+namespace {
+
+void SdSelect(HWND hList, std::initializer_list<int> il) {
+  LVITEMW o{};
+  o.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  const int kc = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < kc; ++i) {
+    o.state = std::find(il.begin(), il.end(), i) != il.end() ? LVIS_SELECTED : 0u;
+    SendMessageW(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&o));
+  }
+}
+
+TEST(UIShareSavedSettingsMoleculeTest, TheShareDialogSharesAndUnsharesTheSelectedRowsAskingAboutNamesakes) {
+  const int kiInvoice = ShValue(u"kvnd-saved-settings", u"Invoice");
+  const int kiMemo = ShValue(u"kvnd-saved-settings", u"Memo");
+  const int kiShared = ShValue(u"kvnd-shared-saved-settings", u"INVOICE");
+  entrytest::EntryHost oHost(
+      [&](SourceDataIntegratorInterfaces& ro) {
+        entrytest::Support(ro, {220, 565, 2228, 2229, 2232});
+        const auto kfnOptions = [&ro](int iFeature, std::vector<int> vi) {
+          std::vector<ValueId> v;
+          for (int i : vi) v.push_back(ValueId(static_cast<DM::tagValueEnum>(i)));
+          const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
+          ro.GetCapabilitiesIntegrator().AddOptionsCapability(ko, v, true);
+          ro.GetDefaultSettings().GetOptionFeatureFromContext(ko).SetValue(v.front(), true, false);
+        };
+        kfnOptions(220, {7280, kiInvoice, kiMemo});
+        kfnOptions(565, {kiShared});
+        kfnOptions(2232, {5001, 10470, 10471});
+      },
+      nullptr, true);
+  ShMoves oMoves;
+  DataModelManager& ro = oHost.Model();
+  for (DM::EventEnum e : {DM::EVENT_SHARE_SAVED_SETTING, DM::EVENT_UNSHARE_SAVED_SETTING})
+    ro.RegisterObserver(oMoves, EventId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  std::vector<std::u16string> vAsked;
+  int iAnswer = IDNO;
+  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vAsked.push_back(kr.strText);
+    return iAnswer;
+  });
+  std::vector<int> viCounts, viStatus;
+  const auto kfnRead = [&] {
+    int i = -1;
+    oHost.Integer(2229, i);
+    viCounts.push_back(i);
+    viStatus.push_back(oHost.Model().GetOptionFeature(oHost.S(2232)).GetValue().GetValueEnum());
+  };
+  int cRows = 0;
+  std::vector<std::u16string> vSharedAfterNo;
+  oHost.Dialogs().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        HWND hList = handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32");
+        ASSERT_NE(hList, nullptr);
+        cRows = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+        SdSelect(hList, {0, 1});  // Invoice and Memo, both personal
+        kfnRead();
+        EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Share")));
+        vSharedAfterNo = oMoves.v;
+        oMoves.v.clear();
+        iAnswer = IDYES;
+        SdSelect(hList, {2});  // the shared INVOICE
+        kfnRead();
+        EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Unshare")));
+      },
+      true);
+  EXPECT_TRUE(oHost.Dialogs().Events()->displayDialog(401, oHost.Model().GetFeatures(), nullptr));
+  plat::SetMessageBoxPresenter(kfnPrevious);
+  for (DM::EventEnum e : {DM::EVENT_SHARE_SAVED_SETTING, DM::EVENT_UNSHARE_SAVED_SETTING})
+    ro.UnregisterObserver(oMoves, EventId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  EXPECT_EQ(oHost.Dialogs().m_strCaption, u"Share Saved Settings");
+  EXPECT_EQ(cRows, 3) << "the driver defaults are not listed";
+  EXPECT_EQ(viCounts, (std::vector<int>{2, 1}));
+  EXPECT_EQ(viStatus, (std::vector<int>{10471, 10470}));
+  EXPECT_EQ(vSharedAfterNo, std::vector<std::u16string>{u"share Memo"}) << "No skipped Invoice only";
+  EXPECT_EQ(oMoves.v, std::vector<std::u16string>{u"unshare INVOICE"});
+  ASSERT_EQ(vAsked.size(), 2u);
+  EXPECT_NE(vAsked[0].find(u"\"Invoice\""), std::u16string::npos);
+}
+
+}  // namespace
