@@ -136,8 +136,10 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
   // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds a combo box, the paper
   // summary, the paper menu and two-sided printing, Layout a radio group, a check box, tabs, a
-  // spin, a slider, an edit, a dimension spin and a summary.
-  const std::vector<std::vector<int>> kvKinds = {{16, 103}, {16, 5, 47, 42, 65}, {16, 202, 201, 32, 12, 14, 41, 24, 15}, {16}};
+  // spin, a slider, an edit, a dimension spin, a summary and the pages-per-sheet block (the layout tab's
+  // page layout molecule).
+  const std::vector<std::vector<int>> kvKinds = {
+      {16, 103}, {16, 5, 47, 42, 65}, {16, 202, 201, 32, 12, 14, 41, 24, 15, 34}, {16}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {
     const auto& krap = oData.getTabs()[i];
     SCOPED_TRACE(krap->getNumber());
@@ -165,6 +167,30 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   std::vector<UIContainerData*> vTabs, vOffTabs;
   EXPECT_FALSE(oData.getPropertySheetTabsAndOfftabs(7, vTabs, vOffTabs));
   EXPECT_TRUE(vTabs.empty());
+}
+
+// The named-paper and booklet dialogs take their titles from the text
+// library by id, so a translated library retitles them.
+TEST(UIDataSelection, TheNamedPaperAndBookletDialogsTitlesAreTextIds) {
+  paneltest::UiModelFixture oFixture;
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  struct Case {
+    int iDialog;
+    UITextField title;
+    const char16_t* pszEnglish;
+  };
+  const Case kCases[] = {{50, 1677, u"Named Papers"},       {51, 733, u"Named Paper Preferences"},
+                         {52, 1563, u"New Paper"},          {53, 3415, u"Edit Paper"},
+                         {54, 1352, u"Copy Paper"},         {335, 4927, u"New Catalog Paper"},
+                         {336, 4929, u"Edit Catalog Paper"}, {337, 4928, u"Copy Catalog Paper"},
+                         {302, 4166, u"Booklet Finishing"}, {303, 2379, u"Booklet Options"}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.iDialog);
+    std::unique_ptr<UIContainerData> apo(oData.getDialog(k.iDialog));
+    ASSERT_TRUE(apo);
+    EXPECT_EQ(apo->record().title, k.title);
+    EXPECT_EQ(apo->getTitle().Compare(k.pszEnglish), 0);
+  }
 }
 
 TEST(UIDataSelection, AnUnknownFamilyLeavesAnEmptyDefinition) {

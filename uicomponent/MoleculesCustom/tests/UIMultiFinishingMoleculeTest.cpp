@@ -1,6 +1,7 @@
 // The staple, punch and Z-fold panel of finishers that do both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,5 +257,48 @@ TEST(UIMultiFinishingMoleculeTest, TheDefinitionsPanelsWorkAsTheirRecordsSay) {
     o.Choose(u"kvnd-ui-finshing-multi-punch", 8055);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-2-hole-punch"), 8035);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(MfPanel::Shown(o.M().subset(1, i)), i == 2) << i;
+  }
+}
+
+// A subset radio offers only the positions that fit the first choice: the
+// punch subsets the two hole positions the staple position keeps, the
+// 1-staple subsets the two staple positions the punch position keeps. Built
+// from the definition, choosing staple then punch shows the subset of the
+// staple position with its pair, the default position checked.
+TEST(UIMultiFinishingMoleculeTest, TheDefinitionsSubsetRadiosOfferTheFittingPositionsOnly) {
+  const UIMoleculeRecord* kp = FindUIMoleculeRecord("mol_multi_finishing_z_fold");
+  ASSERT_NE(kp, nullptr);
+  const std::vector<std::vector<int>> kvStaple = {{8023, 8024}, {8023, 8025}, {8024, 8026}, {8025, 8026}};
+  const std::vector<std::vector<int>> kvPunch = {{8035, 8036}, {8035, 8037}, {8036, 8038}, {8037, 8038}};
+  auto values = [](UIRadioButtonMolecule* p) {
+    std::vector<int> v;
+    for (const auto& krap : p->getOptionDataList()) v.push_back(krap->getValueEnum());
+    return v;
+  };
+  MfPanel o(true, kp);
+  for (int g = 0; g < 4; ++g)
+    for (int i = 1; i <= 4; ++i) {
+      SCOPED_TRACE(testing::Message() << "group " << g << " subset " << i);
+      ASSERT_NE(o.M().subset(g, i), nullptr);
+      EXPECT_EQ(values(o.M().subset(g, i)), g == 0 ? kvStaple[i - 1] : kvPunch[i - 1]);
+    }
+  // The main radios keep their full lists.
+  EXPECT_EQ(values(o.M().radio(R::R_1_STAPLE)), (std::vector<int>{8023, 8024, 8025, 8026}));
+  EXPECT_EQ(values(o.M().radio(R::R_2_HOLE)), (std::vector<int>{8035, 8036, 8037, 8038}));
+  const struct {
+    int iStaple, iIndex, iHole;
+  } kaCases[] = {{8024, 2, 8035}, {8026, 4, 8038}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iStaple);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 5001);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", 5001);
+    o.Choose(u"kvnd-ui-finshing-multi-staple", 8052);
+    o.Choose(u"kvnd-ui-finshing-1-staple", k.iStaple);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 8055);
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-2-hole-punch"), k.iHole);
+    UIRadioButtonMolecule* pShown = o.M().subset(1, k.iIndex);
+    EXPECT_TRUE(MfPanel::Shown(pShown));
+    const std::vector<int> kv = values(pShown);
+    EXPECT_NE(std::find(kv.begin(), kv.end(), k.iHole), kv.end());
   }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
@@ -226,13 +227,28 @@ TEST(UIPageLayoutV2MoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
       ASSERT_EQ(kr.iOptionCount, 1);
       EXPECT_EQ(kr.pOptions[0].iValue, krWanted.pOptions[0].iValue);
       EXPECT_EQ(kr.pOptions[0].text, krWanted.pOptions[0].text);
-    } else {
+    } else if (i == 8) {
       const auto& kr = *static_cast<const UIButtonRecord*>(kp->pControls[i].pKindRecord);
-      EXPECT_EQ(kr.name, kaPlButtons[i - 8].name);
+      EXPECT_EQ(kr.name, kaPlButtons[0].name);
+    } else {
+      // Text 1590 is the cloud sign-in's "Sign In...": the booklet creation
+      // options button carries its own caption.
+      const auto& kr = *static_cast<const UIButtonRecord*>(kp->pControls[i].pKindRecord);
+      EXPECT_EQ(UIDecodeTextField(kr.name).Compare(u"Settings..."), 0);
     }
   }
   PlPage o(PlCase{}, kp);
   ASSERT_EQ(o.M().needsToExist(), 1);
+  const struct {
+    UIButtonControl* p;
+    const char16_t* psz;
+  } kaButtons[] = {{o.M().bookletOptionsButton(), u"Booklet Options..."}, {o.M().bookletCreationOptionsButton(), u"Settings..."}};
+  for (const auto& k : kaButtons) {
+    ASSERT_NE(k.p, nullptr);
+    WCHAR sz[64] = {};
+    GetWindowTextW(k.p->getHwnd(), sz, 64);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(sz)), k.psz);
+  }
   EXPECT_TRUE(o.Click(o.M().layoutRadio(2)));
   EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), 7242);
   EXPECT_EQ(o.Model().Option(u"kvnd-priv-ui-select-booklet-layout"), 10646);
