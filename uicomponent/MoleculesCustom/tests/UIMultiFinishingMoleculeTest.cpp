@@ -67,9 +67,11 @@ struct MfDescriptor {
 class MfPanel {
  public:
   // The descriptor is the test's own unless a definition record is given.
-  explicit MfPanel(bool fZFold = true, const UIMoleculeRecord* kpRecord = nullptr) {
-    m_oModel.Build([fZFold](SourceDataIntegratorInterfaces& r) {
-      Supported(r, u"", {u"kvnd-ui-finshing-multi-staple", u"kvnd-ui-finshing-multi-punch", u"kvnd-ui-finshing-1-staple",
+  // Without fKinds the printer offers neither staple nor punch kinds.
+  explicit MfPanel(bool fZFold = true, const UIMoleculeRecord* kpRecord = nullptr, bool fKinds = true) {
+    m_oModel.Build([fZFold, fKinds](SourceDataIntegratorInterfaces& r) {
+      if (fKinds) Supported(r, u"", {u"kvnd-ui-finshing-multi-staple", u"kvnd-ui-finshing-multi-punch"});
+      Supported(r, u"", {u"kvnd-ui-finshing-1-staple",
                          u"kvnd-ui-finshing-2-staples", u"kvnd-ui-finshing-4-staples", u"kvnd-ui-finshing-center-staple",
                          u"kvnd-ui-finshing-2-hole-punch", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-ui-finshing-4-hole-punch",
                          u"kvnd-ui-finshing-fold", u"kvnd-effective-col"});
@@ -96,12 +98,13 @@ class MfPanel {
     m_apo = std::make_unique<UIMultiFinishingMolecule>(_UIMoleculeInitStruct{
         m_apoData.get(), &m_oIds, nullptr, &m_oServices, m_apoUpdater.get(), &ro, nullptr, &m_oModel.Product(),
         ro.GetFeatures(), nullptr});
+    if (m_apo->needsToExist() == 0) return;
     m_apo->setLocationAndWidth(POINT{10, 20}, 200);
     m_apo->initialize(m_oPage.hwnd(), m_oPage.font(), m_oPage.font(), nullptr);
     m_apo->activate();
   }
   ~MfPanel() {
-    m_apo->deactivate();
+    if (m_apo->needsToExist() != 0) m_apo->deactivate();
     m_apo.reset();
   }
   UIMultiFinishingMolecule& M() { return *m_apo; }
@@ -300,5 +303,17 @@ TEST(UIMultiFinishingMoleculeTest, TheDefinitionsSubsetRadiosOfferTheFittingPosi
     EXPECT_TRUE(MfPanel::Shown(pShown));
     const std::vector<int> kv = values(pShown);
     EXPECT_NE(std::find(kv.begin(), kv.end(), k.iHole), kv.end());
+  }
+}
+
+// The panel sits on every product's Paper/Output page: it exists only where
+// the printer offers a staple or a punch kind.
+TEST(UIMultiFinishingMoleculeTest, WithoutStapleOrPunchKindsThereIsNoPanel) {
+  const UIMoleculeRecord* kp = FindUIMoleculeRecord("mol_multi_finishing_z_fold");
+  ASSERT_NE(kp, nullptr);
+  for (bool fKinds : {true, false}) {
+    SCOPED_TRACE(fKinds);
+    MfPanel o(true, kp, fKinds);
+    EXPECT_EQ(o.M().needsToExist(), fKinds ? 1 : 0);
   }
 }
