@@ -13,7 +13,14 @@
 #include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
+#include "DialogRobot.h"
+#include "PlatformProcess.h"
+#include "UIData.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIDialogProcedure.h"
 #include "UIEventProcessor.h"
+#include "UIMessageManager.h"
+#include "UIPopupLauncher.h"
 #include "UIImageControl.h"
 #include "UIPageLayoutV2Molecule.h"
 #include "UIRadioButtonControl.h"
@@ -42,6 +49,7 @@ struct PlCase {
   bool fOneSidedDisabled = false;
   bool fEnforced = false;
   bool fLayout = true;
+  bool fDialogs = false;  // the definition's dialogs open through a launcher
 };
 
 class PlPage {
@@ -66,7 +74,17 @@ class PlPage {
     ro.GetBooleanFeature(Path(u"kvnd-one-or-more-exceptions")).SetValue(false);
     ro.GetBooleanFeature(Path(u"kvnd-priv-ui-duplex-one-sided-and-disabled")).SetValue(k.fOneSidedDisabled);
     m_apoUpdater = std::make_unique<pickonetest::CountingUpdater>(&ro);
-    m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, &ro, &m_oModel.Product(), nullptr);
+    if (k.fDialogs) {
+      m_apoUiData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, 8434, WORKFLOW_DEFAULT, CXString(),
+                                             Application::APP_DEFAULTS_CONTEXT);
+      m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(&ro, &m_oModel.Loader(), &m_oModel.Product());
+      m_apoLauncher = std::make_unique<UIPopupLauncher>(
+          &m_oMessages, reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+          &ro, m_apoStrings.get(), &m_oModel.Product(), m_apoUiData.get(), nullptr, &m_oServices, nullptr,
+          UIMODE_DOCUMENT_PROPERTIES);
+    }
+    m_apoEvents = std::make_unique<UIEventProcessor>(m_apoLauncher.get(), &ro, &m_oModel.Product(), m_apoStrings.get());
+    if (m_apoLauncher) m_apoLauncher->setEventProcessor(m_apoEvents.get());
     m_oRecord = UIMoleculeRecord{34, 0, 0, 1, 0, 0, 0, kaPlControls, 10, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(kpRecord != nullptr ? kpRecord : &m_oRecord);
     m_apo = std::make_unique<UIPageLayoutV2Molecule>(_UIMoleculeInitStruct{
@@ -102,6 +120,10 @@ class PlPage {
   UIControlIdGenerator m_oIds;
   UIServices m_oServices;
   std::unique_ptr<pickonetest::CountingUpdater> m_apoUpdater;
+  UIMessageManager m_oMessages;
+  std::unique_ptr<UIData> m_apoUiData;
+  std::unique_ptr<UIDataDrivenStringGenerator> m_apoStrings;
+  std::unique_ptr<UIPopupLauncher> m_apoLauncher;
   std::unique_ptr<UIEventProcessor> m_apoEvents;
   UIMoleculeRecord m_oRecord{};
   std::unique_ptr<UIMoleculeData> m_apoData;
@@ -252,4 +274,47 @@ TEST(UIPageLayoutV2MoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
   EXPECT_TRUE(o.Click(o.M().layoutRadio(2)));
   EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), 7242);
   EXPECT_EQ(o.Model().Option(u"kvnd-priv-ui-select-booklet-layout"), 10646);
+}
+
+// The definition's booklet dialogs open from the block: 302 (booklet
+// finishing) from its radio, its OK (a finishing chosen) checking the radio
+// and clearing the layout, its Cancel putting back a layout of the list and checking nothing
+// otherwise; 303 (booklet options) from the booklet radio, which it leaves
+// checked with the booklet on.
+TEST(UIPageLayoutV2MoleculeTest, TheBookletDialogsOfTheDefinitionOpenAndTheirAnswerDecides) {
+  const struct {
+    bool fFinisher;
+    int iLayout;
+    bool fOk;
+    int iChecked;  // the layout radio checked after, -1 none
+    bool fBookletChecked;
+    int iLayoutAfter;
+  } kaCases[] = {{true, 7242, true, -1, true, 5001},
+                 {true, 7242, false, 2, false, 7242},
+                 {true, 5001, false, -1, false, 5001},
+                 {false, 7243, true, -1, true, 5001}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.fFinisher << " " << k.iLayout << " " << k.fOk);
+    PlCase c;
+    c.fFinisher = k.fFinisher;
+    c.fDialogs = true;
+    PlPage o(c);
+    o.Model().SetOptionNum(u"kvnd-page-layout", k.iLayout);
+    o.M().updateCheckStates();
+    plat::DialogRobot robot;
+    std::vector<std::u16string> vShown;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      vShown.push_back(robot.Text(hDlg));
+      // The finishing dialog's choice, as its page would make it.
+      if (k.fFinisher && k.fOk) o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", 8060);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(k.fOk ? IDOK : IDCANCEL, BN_CLICKED), 0);
+    });
+    UIRadioButtonControl* pBooklet = k.fFinisher ? o.M().bookletCreationRadio() : o.M().bookletRadio();
+    EXPECT_TRUE(o.Click(pBooklet));
+    EXPECT_EQ(vShown, std::vector<std::u16string>{k.fFinisher ? u"Booklet Finishing" : u"Booklet Options"});
+    for (int n = 0; n < UIPageLayoutV2Molecule::kiLayouts; ++n) EXPECT_EQ(o.M().layoutRadio(n)->isChecked(), n == k.iChecked) << n;
+    EXPECT_EQ(pBooklet->isChecked(), k.fBookletChecked);
+    EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), k.iLayoutAfter);
+    if (!k.fFinisher) EXPECT_TRUE(o.Booklet());
+  }
 }
