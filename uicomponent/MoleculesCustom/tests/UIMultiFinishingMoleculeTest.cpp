@@ -317,3 +317,37 @@ TEST(UIMultiFinishingMoleculeTest, WithoutStapleOrPunchKindsThereIsNoPanel) {
     EXPECT_EQ(o.M().needsToExist(), fKinds ? 1 : 0);
   }
 }
+
+// Z-fold off leaves a fold chosen before as it is; a descriptor with only
+// two 2-hole subsets never shows the ones it lacks.
+TEST(UIMultiFinishingMoleculeTest, ZFoldOffKeepsTheFoldAndMissingSubsetsStayAway) {
+  {
+    MfPanel o;
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-fold", 8047);
+    o.Choose(u"kvnd-ui-finshing-multi-z-fold", 9785);
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-fold"), 8047);
+  }
+  // The test's descriptor less the last two 2-hole subsets.
+  MfDescriptor oShort;
+  std::vector<UIMoleculeRecord> vChildren;
+  int cTwoHole = 0;
+  for (const UIMoleculeRecord& kr : oShort.vChildren) {
+    if (static_cast<int>(kr.pControls[0].feature) == 320 && ++cTwoHole > 3) continue;
+    vChildren.push_back(kr);
+  }
+  const UIMoleculeRecord koRecord{54, 6, 0, 2, 0, 0, 0, nullptr, 0, vChildren.data(), static_cast<int32_t>(vChildren.size()), nullptr};
+  MfPanel o(true, &koRecord);
+  EXPECT_NE(o.M().subset(1, 2), nullptr);
+  EXPECT_EQ(o.M().subset(1, 3), nullptr);
+  EXPECT_EQ(o.M().subset(1, 4), nullptr);
+  o.Choose(u"kvnd-ui-finshing-multi-staple", 8052);
+  for (int iStaple : {8024, 8026}) {
+    SCOPED_TRACE(iStaple);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", 5001);
+    o.Choose(u"kvnd-ui-finshing-1-staple", iStaple);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 8055);
+    for (int i = 1; i <= 2; ++i) EXPECT_EQ(MfPanel::Shown(o.M().subset(1, i)), iStaple == 8024 && i == 2) << i;
+    EXPECT_FALSE(MfPanel::Shown(o.M().radio(R::R_2_HOLE)));
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 5001);
+  }
+}

@@ -153,12 +153,19 @@ TEST(UIPageLayoutV2MoleculeTest, ALayoutClickWritesItsValueAndClearsTheBooklet) 
     SCOPED_TRACE(k.n);
     PlPage o(PlCase{});
     o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", 8060);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-simple", 10610);
+    o.Model().Model().GetBooleanFeature(Path(u"kvnd-ui-finshing-none")).SetValue(false);
     o.Model().Model().GetBooleanFeature(Path(u"kvnd-booklet")).SetValue(true);
     if (k.n == 0) o.M().layoutRadio(0)->setChecked(false);
     EXPECT_TRUE(o.Click(o.M().layoutRadio(k.n)));
     EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), k.iLayout);
     EXPECT_EQ(o.Model().Option(u"kvnd-priv-ui-select-booklet-layout"), k.iBookletLayout);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-booklet"), 5001);
+    // The cleared booklet finishing leaves no finishing at all.
+    bool fNone = false;
+    o.Model().Model().GetBooleanFeature(Path(u"kvnd-ui-finshing-none")).GetValue(fNone, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_TRUE(fNone);
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-simple"), 5001);
     EXPECT_FALSE(o.Booklet());
     for (int n = 0; n < UIPageLayoutV2Molecule::kiLayouts; ++n) EXPECT_EQ(o.M().layoutRadio(n)->isChecked(), n == k.n);
   }
