@@ -2424,4 +2424,38 @@ TEST(UINamedPaperSummaryDialogTest, ThePreferencesDialogRebuildsTheColumnsAfterA
   }
 }
 
+// The buttons that change papers belong to the user's list: with the
+// printer's list shown they are hidden, and switching to the user's list
+// while the summary is open shows them.
+TEST(UINamedPaperSummaryDialogTest, ThePaperButtonsShowOnlyWithTheUsersList) {
+  UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+  UserPaperSource oPapers;
+  DataModelManager& roModel = oFixture.Build({&oPapers});
+  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
+  AddUserPaper(roModel, 0, u"alpha");
+  LauncherFixture oLaunch(oFixture, roModel);
+  plat::DialogRobot robot;
+  std::vector<int> vcShown;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    auto shown = [&]() {
+      HWND hList = nullptr;
+      std::vector<HWND> vButtons;
+      FindListAndButtons(hDlg, hList, vButtons);
+      int c = 0;
+      for (HWND h : vButtons) {
+        const std::u16string kstr = robot.Text(h);
+        if ((kstr == u"New..." || kstr == u"Copy..." || kstr == u"Edit..." || kstr == u"Delete") && IsWindowVisible(h)) ++c;
+      }
+      return c;
+    };
+    vcShown.push_back(shown());
+    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+    vcShown.push_back(shown());
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+  });
+  EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
+  EXPECT_EQ(vcShown, (std::vector<int>{0, 4}));
+}
+
 }  // namespace
