@@ -1,6 +1,7 @@
 // Pages per sheet and the booklet on the layout tab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -323,5 +324,40 @@ TEST(UIPageLayoutV2MoleculeTest, TheBookletDialogsOfTheDefinitionOpenAndTheirAns
     EXPECT_EQ(pBooklet->isChecked(), k.fBookletChecked);
     EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), k.iLayoutAfter);
     if (!k.fFinisher) EXPECT_TRUE(o.Booklet());
+  }
+}
+
+// The block's controls stand where their order puts them: radios 22 units
+// apart from 5 below the top, the two booklet radios on one line, each
+// picture 19 units left of its radio, both option buttons under the booklet
+// radios; ids from the base: radios, then pictures 8 on, buttons 16 and 17.
+TEST(UIPageLayoutV2MoleculeTest, TheControlsStandWhereTheirOrderPutsThem) {
+  PlPage o(PlCase{});  // at (30, 10)
+  const int kiBase = o.M().layoutRadio(0)->getId();
+  for (int n = 0; n < 8; ++n) {
+    SCOPED_TRACE(n);
+    UIRadioButtonControl* p = n < UIPageLayoutV2Molecule::kiLayouts ? o.M().layoutRadio(n)
+                              : n == 6                              ? o.M().bookletRadio()
+                                                                    : o.M().bookletCreationRadio();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getId(), kiBase + n);
+    EXPECT_EQ(p->getLocationInDialogUnits().x, 33);
+    EXPECT_EQ(p->getLocationInDialogUnits().y, 15 + 22 * std::min(n, 6));
+    ASSERT_NE(o.M().picture(n), nullptr);
+    EXPECT_EQ(o.M().picture(n)->getId(), kiBase + 8 + n);
+    EXPECT_EQ(o.M().picture(n)->getLocationInDialogUnits().x, 33 - 19);
+    EXPECT_EQ(o.M().picture(n)->getLocationInDialogUnits().y, p->getLocationInDialogUnits().y);
+    EXPECT_EQ(o.M().picture(n)->getDimensionInDialogUnits().cx, 16);
+  }
+  const struct {
+    UIButtonControl* p;
+    int iId, iWidth;
+  } kaButtons[] = {{o.M().bookletOptionsButton(), kiBase + 16, 88}, {o.M().bookletCreationOptionsButton(), kiBase + 17, 59}};
+  for (const auto& k : kaButtons) {
+    ASSERT_NE(k.p, nullptr);
+    EXPECT_EQ(k.p->getId(), k.iId);
+    EXPECT_EQ(k.p->getLocationInDialogUnits().x, 33);
+    EXPECT_EQ(k.p->getLocationInDialogUnits().y, 15 + 22 * 6 + 13);
+    EXPECT_EQ(k.p->getDimensionInDialogUnits().cx, k.iWidth);
   }
 }
