@@ -23,6 +23,7 @@ typedef _IMAGELIST* HIMAGELIST;
 #define LVM_DELETEALLITEMS (LVM_FIRST + 9)
 #define LVM_GETNEXTITEM (LVM_FIRST + 12)
 #define LVM_GETITEMRECT (LVM_FIRST + 14)
+#define LVM_HITTEST (LVM_FIRST + 18)
 #define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
 #define LVM_SCROLL (LVM_FIRST + 20)
 #define LVM_GETHEADER (LVM_FIRST + 31)
@@ -83,6 +84,12 @@ typedef _IMAGELIST* HIMAGELIST;
 #define LVNI_SELECTED 0x0002u
 #define LVIR_BOUNDS 0
 #define LVIR_ICON 1
+// Where LVM_HITTEST found the point: on no row, on a row's small picture or
+// on its label (the first column's text; with LVS_EX_FULLROWSELECT any cell).
+#define LVHT_NOWHERE 0x0001u
+#define LVHT_ONITEMICON 0x0002u
+#define LVHT_ONITEMLABEL 0x0004u
+#define LVHT_ONITEM (LVHT_ONITEMICON | LVHT_ONITEMLABEL | 0x0008u)
 #define LVN_FIRST (0u - 100u)
 #define LVN_ITEMCHANGED (LVN_FIRST - 1)
 #ifndef LVN_COLUMNCLICK
@@ -94,6 +101,14 @@ typedef _IMAGELIST* HIMAGELIST;
 #ifndef NM_DBLCLK
 #define NM_DBLCLK (0u - 3u)
 #endif
+
+typedef struct tagLVHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  int iItem;  // -1: no row
+  int iSubItem;
+  int iGroup;
+} LVHITTESTINFO;
 
 typedef struct tagLVCOLUMNW {
   UINT mask;

@@ -628,6 +628,30 @@ LRESULT ListViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         if (iCode == LVIR_ICON) p->right = p->left + (r.hSmall != nullptr ? 16 : 0);
         return TRUE;
       }
+      case LVM_HITTEST: {
+        // The rows as painted: below the header, one height each, from the
+        // first; the small picture at the first column's left.
+        LVHITTESTINFO* p = reinterpret_cast<LVHITTESTINFO*>(lParam);
+        if (p == nullptr) return -1;
+        p->flags = LVHT_NOWHERE;
+        p->iItem = -1;
+        p->iSubItem = 0;
+        const int ky = p->pt.y - r.iHeaderHeight;
+        if (p->pt.x < 0 || ky < 0 || ky / kiRowHeight >= cItems) return -1;
+        int x = 0, iColumn = -1;
+        for (int c = 0; c < static_cast<int>(r.vColumns.size()) && iColumn < 0; ++c) {
+          if (p->pt.x < x + r.vColumns[static_cast<size_t>(c)].iWidth) iColumn = c;
+          x += r.vColumns[static_cast<size_t>(c)].iWidth;
+        }
+        if (iColumn < 0) return -1;
+        const int kiIcon = r.hSmall != nullptr ? 16 : 0;
+        if (iColumn == 0) p->flags = p->pt.x < kiIcon ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+        else if ((r.dwExStyle & LVS_EX_FULLROWSELECT) != 0) p->flags = LVHT_ONITEMLABEL;
+        else return -1;
+        p->iItem = ky / kiRowHeight;
+        p->iSubItem = iColumn;
+        return p->iItem;
+      }
       case LVM_SORTITEMS:
         pfnCompare = reinterpret_cast<PFNLVCOMPARE>(lParam);
         if (pfnCompare == nullptr) return FALSE;

@@ -22,7 +22,10 @@ class PANELKIT_API UIMultiFinishingMolecule : public UICompositeMolecule {
   void setLocationAndWidth(POINT ptLocation, int iWidth) override;
   void activate() override;
   void deactivate() override;
-  int needsToExist() override { return 1; }
+  // The panel shares the Paper/Output page of every product: without a
+  // staple or punch kind to offer (both combos dropped) it would only be an
+  // empty block there.
+  int needsToExist() override { return m_pStaple != nullptr || m_pPunch != nullptr ? 1 : 0; }
   void collectReachableTargets(SetOfSettingIds& roFeatures) override;
   void doConstruction() override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;

@@ -31,7 +31,7 @@ class PANELKIT_API UINamedPaperListViewControl final : public UIListViewControl 
  public:
   using UIListViewControl::UIListViewControl;
   ~UINamedPaperListViewControl() override;
-  CXString createToolTipText(int iRow);
+  CXString createToolTipText(int iRow) override;
 };
 
 class PANELKIT_API UINamedPaperSummaryMolecule final : public UICompositeMolecule {

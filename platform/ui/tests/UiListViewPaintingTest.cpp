@@ -164,4 +164,49 @@ TEST(UiListViewPainting, TheHeaderIsAChildWhoseHeightFollowsTheFont) {
   DestroyWindow(hParent);
 }
 
+// A hit test finds the row under a point as the rows are painted: the first
+// column's text is the label, its left 16 pixels the picture when the list
+// has small pictures; another column counts only with full-row select.
+TEST(UiListViewPainting, AHitTestFindsTheRowAndWhereOnItThePointLies) {
+  plat::EnsureListViewClass();
+  HWND hList = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_POPUP | LVS_REPORT, 0, 0, 200, 110, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, hList);
+  for (int c = 0; c < 2; ++c) {
+    char16_t szTitle[] = u"Head";
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.cx = 90;
+    col.pszText = szTitle;
+    SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+  }
+  for (int i = 0; i < 2; ++i) {
+    char16_t szName[] = u"Row";
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = szName;
+    SendMessageW(hList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  struct Case {
+    int x, y;
+    bool fFullRow;
+    int iItem;
+    UINT uFlags;
+  };
+  const Case kaCases[] = {{30, 20 + 5, false, 0, LVHT_ONITEMLABEL},  {5, 20 + 17 + 5, false, 1, LVHT_ONITEMLABEL},
+                          {120, 25, false, -1, LVHT_NOWHERE},      {120, 25, true, 0, LVHT_ONITEMLABEL},
+                          {30, 20 + 2 * 17 + 1, false, -1, LVHT_NOWHERE}, {30, 10, false, -1, LVHT_NOWHERE},
+                          {185, 25, true, -1, LVHT_NOWHERE}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.x << "," << k.y << " " << k.fFullRow);
+    SendMessageW(hList, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, k.fFullRow ? LVS_EX_FULLROWSELECT : 0);
+    LVHITTESTINFO o{};
+    o.pt = POINT{k.x, k.y};
+    EXPECT_EQ(SendMessageW(hList, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&o)), k.iItem);
+    EXPECT_EQ(o.iItem, k.iItem);
+    EXPECT_EQ(o.flags, k.uFlags);
+  }
+  DestroyWindow(hList);
+}
+
 }  // namespace uilistviewpaintingtest

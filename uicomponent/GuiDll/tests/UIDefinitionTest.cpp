@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <set>
 #include <typeinfo>
 #include <vector>
@@ -22,6 +23,16 @@
 #include "UIEntryControlData.h"
 #include "UIListViewControlData.h"
 #include "UIPickOneControlData.h"
+#include "DataSource.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIMultiFinishingMolecule.h"
+#include "UIPageLayoutV2Molecule.h"
+#include "UIServices.h"
+#include "UITab.h"
+#include "ValueId.h"
 
 namespace {
 
@@ -135,9 +146,11 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
   // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds a combo box, the paper
-  // summary, the paper menu and two-sided printing, Layout a radio group, a check box, tabs, a
-  // spin, a slider, an edit, a dimension spin and a summary.
-  const std::vector<std::vector<int>> kvKinds = {{16, 103}, {16, 5, 47, 42, 65}, {16, 202, 201, 32, 12, 14, 41, 24, 15}, {16}};
+  // summary, the paper menu, two-sided printing and the multi-finisher's staple and punch panel, Layout a radio group, a check box, tabs, a
+  // spin, a slider, an edit, a dimension spin, a summary and the pages-per-sheet block (the layout tab's
+  // page layout molecule).
+  const std::vector<std::vector<int>> kvKinds = {
+      {16, 103}, {16, 5, 47, 42, 65, 54}, {16, 202, 201, 32, 12, 14, 41, 24, 15, 34}, {16}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {
     const auto& krap = oData.getTabs()[i];
     SCOPED_TRACE(krap->getNumber());
@@ -165,6 +178,84 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   std::vector<UIContainerData*> vTabs, vOffTabs;
   EXPECT_FALSE(oData.getPropertySheetTabsAndOfftabs(7, vTabs, vOffTabs));
   EXPECT_TRUE(vTabs.empty());
+}
+
+// The named-paper and booklet dialogs take their titles from the text
+// library by id, so a translated library retitles them.
+TEST(UIDataSelection, TheNamedPaperAndBookletDialogsTitlesAreTextIds) {
+  paneltest::UiModelFixture oFixture;
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  struct Case {
+    int iDialog;
+    UITextField title;
+    const char16_t* pszEnglish;
+  };
+  const Case kCases[] = {{50, 1677, u"Named Papers"},       {51, 733, u"Named Paper Preferences"},
+                         {52, 1563, u"New Paper"},          {53, 3415, u"Edit Paper"},
+                         {54, 1352, u"Copy Paper"},         {335, 4927, u"New Catalog Paper"},
+                         {336, 4929, u"Edit Catalog Paper"}, {337, 4928, u"Copy Catalog Paper"},
+                         {302, 4166, u"Booklet Finishing"}, {303, 2379, u"Booklet Options"}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.iDialog);
+    std::unique_ptr<UIContainerData> apo(oData.getDialog(k.iDialog));
+    ASSERT_TRUE(apo);
+    EXPECT_EQ(apo->record().title, k.title);
+    EXPECT_EQ(apo->getTitle().Compare(k.pszEnglish), 0);
+  }
+}
+
+// A printer with pages per sheet and a multi-finisher: its pages per sheet,
+// staple and punch kinds with their positions.
+class FinisherSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    const std::vector<std::pair<int32_t, std::vector<int32_t>>> kv = {
+        {215, {7240, 7241, 7242, 7243, 7244, 7245}}, {327, {8052, 8053, 8054, 8067}}, {328, {8055, 8056, 8057}},
+        {317, {8023, 8024, 8025, 8026}},            {320, {8035, 8036, 8037, 8038}}};
+    FeatureIdList oJob;
+    for (const auto& kr : kv) oJob.AddFeature(paneltest::F(kr.first));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, false);
+    for (const auto& kr : kv) {
+      std::vector<ValueId> vValues;
+      for (int32_t i : kr.second) vValues.push_back(ValueId(paneltest::V(i)));
+      roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(kr.first)), vValues, true);
+    }
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// The layout page builds its pages-per-sheet block and the Paper/Output page
+// the multi-finishing panel where the printer has them; elsewhere neither
+// page holds them.
+TEST(UIDataSelection, ThePagesBuildTheLayoutAndFinishingBlocksWhereThePrinterHasThem) {
+  for (bool fFinisher : {true, false}) {
+    SCOPED_TRACE(fFinisher);
+    paneltest::UiModelFixture oFixture;
+    FinisherSource oFinisher;
+    DataModelManager& roModel = fFinisher ? oFixture.Build({&oFinisher}) : oFixture.Build();
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+    ASSERT_EQ(oData.getTabs().size(), 4u);
+    UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
+    UIServices oServices;
+    const struct {
+      int iTab;
+      bool (*pfnIs)(const UIMolecule*);
+    } kaPages[] = {{24, [](const UIMolecule* p) { return dynamic_cast<const UIMultiFinishingMolecule*>(p) != nullptr; }},
+                   {26, [](const UIMolecule* p) { return dynamic_cast<const UIPageLayoutV2Molecule*>(p) != nullptr; }}};
+    for (const auto& k : kaPages) {
+      SCOPED_TRACE(k.iTab);
+      const UIContainerData* kpPage = nullptr;
+      for (const auto& krap : oData.getTabs())
+        if (krap->getNumber() == k.iTab) kpPage = krap.get();
+      ASSERT_NE(kpPage, nullptr);
+      UITab oTab(&roModel, &oStrings, nullptr, &oServices, roModel.GetFeatures(), &oFixture.Product(), false);
+      oTab.initialize(*kpPage);
+      int c = 0;
+      for (const auto& krap : oTab.getMolecules()) c += k.pfnIs(krap.get()) ? 1 : 0;
+      EXPECT_EQ(c, fFinisher ? 1 : 0);
+    }
+  }
 }
 
 TEST(UIDataSelection, AnUnknownFamilyLeavesAnEmptyDefinition) {
@@ -211,7 +302,8 @@ TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
   UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
   ASSERT_EQ(oData.getTabs().size(), 4u);
   const auto& krapMolecules = oData.getTabs()[1]->getColumns()[0]->getMolecules();
-  ASSERT_EQ(krapMolecules.size(), 5u);  // the text, the colour combo box, the paper summary and menu, two-sided
+  ASSERT_EQ(krapMolecules.size(), 6u);  // the text, the colour combo box, the paper summary and menu, two-sided,
+                                        // the multi-finishing panel
   const auto* kpCombo = dynamic_cast<const UIComboControlData*>(krapMolecules[1]->getControls()[0].get());
   ASSERT_NE(kpCombo, nullptr);
   const UIOptionDataList& krv = kpCombo->getOptionData();

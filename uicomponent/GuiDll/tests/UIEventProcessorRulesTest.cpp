@@ -2356,3 +2356,106 @@ TEST(UINamedPaperSummaryDialogTest, WithAPaperCatalogNewEditAndCopyOpenTheCatalo
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int32_t kColorPreference = 582;
+
+// The summary's list count of columns.
+int ListColumns(HWND hList) {
+  int c = 0;
+  LVCOLUMNW column{};
+  column.mask = LVCF_WIDTH;
+  while (SendMessageW(hList, LVM_GETCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column)) != 0) ++c;
+  return c;
+}
+
+// The preferences request (21079) opens dialog 51 over the summary; its OK
+// after the colour column's box was cleared rebuilds the list without that
+// column, its Cancel leaves the list as it was.
+TEST(UINamedPaperSummaryDialogTest, ThePreferencesDialogRebuildsTheColumnsAfterAChangedPreference) {
+  for (bool fOk : {true, false}) {
+    SCOPED_TRACE(fOk);
+    UiModelFixture oFixture(paneltest::kAppDefaults,
+                            {NPV::kUserPaperCol, NPV::kNewEditNamedPaperCol, kPaperName, NPV::kMedia, kColorPreference});
+    EditAreaSource oPapers;
+    DataModelManager& roModel = oFixture.Build({&oPapers});
+    roModel.GetBooleanFeature(SettingIdentifier(F(kColorPreference))).SetValue(true);
+    AddUserPaper(roModel, 0, u"alpha");
+    LauncherFixture oLaunch(oFixture, roModel);
+    plat::DialogRobot robot;
+    std::vector<std::u16string> vShown;
+    int cBefore = -1, cAfter = -1;
+    bool fBoxFound = false;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      vShown.push_back(robot.Text(hDlg));
+      if (vShown.size() == 2) {
+        // The preferences: clear the colour column's box, then OK or Cancel.
+        std::vector<HWND> vButtons;
+        HWND hNone = nullptr;
+        FindListAndButtons(hDlg, hNone, vButtons);
+        for (HWND h : vButtons)
+          if (robot.Text(h) == u"Colour column") {
+            fBoxFound = true;
+            SendMessageW(h, BM_SETCHECK, BST_UNCHECKED, 0);
+            SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED), reinterpret_cast<LPARAM>(h));
+          }
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(fOk ? IDOK : IDCANCEL, BN_CLICKED), 0);
+        return;
+      }
+      HWND hList = nullptr;
+      std::vector<HWND> vButtons;
+      FindListAndButtons(hDlg, hList, vButtons);
+      if (hList != nullptr) cBefore = ListColumns(hList);
+      roModel.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21079)), nullptr));
+      hList = nullptr;
+      vButtons.clear();
+      FindListAndButtons(hDlg, hList, vButtons);
+      if (hList != nullptr) cAfter = ListColumns(hList);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+    });
+    EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
+    ASSERT_EQ(vShown.size(), 2u);
+    EXPECT_EQ(vShown[1], u"Named Paper Preferences");
+    EXPECT_TRUE(fBoxFound);
+    EXPECT_EQ(cBefore, 2) << "the name and the colour";
+    EXPECT_EQ(cAfter, fOk ? 1 : 2);
+  }
+}
+
+// The buttons that change papers belong to the user's list: with the
+// printer's list shown they are hidden, and switching to the user's list
+// while the summary is open shows them.
+TEST(UINamedPaperSummaryDialogTest, ThePaperButtonsShowOnlyWithTheUsersList) {
+  UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+  UserPaperSource oPapers;
+  DataModelManager& roModel = oFixture.Build({&oPapers});
+  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
+  AddUserPaper(roModel, 0, u"alpha");
+  LauncherFixture oLaunch(oFixture, roModel);
+  plat::DialogRobot robot;
+  std::vector<int> vcShown;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    auto shown = [&]() {
+      HWND hList = nullptr;
+      std::vector<HWND> vButtons;
+      FindListAndButtons(hDlg, hList, vButtons);
+      int c = 0;
+      for (HWND h : vButtons) {
+        const std::u16string kstr = robot.Text(h);
+        if ((kstr == u"New..." || kstr == u"Copy..." || kstr == u"Edit..." || kstr == u"Delete") && IsWindowVisible(h)) ++c;
+      }
+      return c;
+    };
+    vcShown.push_back(shown());
+    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+    vcShown.push_back(shown());
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+  });
+  EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
+  EXPECT_EQ(vcShown, (std::vector<int>{0, 4}));
+}
+
+}  // namespace

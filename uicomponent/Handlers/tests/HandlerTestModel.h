@@ -147,6 +147,7 @@ class HandlerModel {
   }
   DataModelManager& Model() { return *m_apoModel; }
   ProductData& Product() { return *m_apoProduct; }
+  ProductStringLoader& Loader() { return *m_apoLoader; }
   SourceDataIntegratorInterfaces& Interfaces() { return *m_apoModel; }
   bool Entered() const { return m_fEntered; }
 

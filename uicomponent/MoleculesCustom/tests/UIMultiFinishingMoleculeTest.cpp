@@ -1,6 +1,7 @@
 // The staple, punch and Z-fold panel of finishers that do both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,9 +67,11 @@ struct MfDescriptor {
 class MfPanel {
  public:
   // The descriptor is the test's own unless a definition record is given.
-  explicit MfPanel(bool fZFold = true, const UIMoleculeRecord* kpRecord = nullptr) {
-    m_oModel.Build([fZFold](SourceDataIntegratorInterfaces& r) {
-      Supported(r, u"", {u"kvnd-ui-finshing-multi-staple", u"kvnd-ui-finshing-multi-punch", u"kvnd-ui-finshing-1-staple",
+  // Without fKinds the printer offers neither staple nor punch kinds.
+  explicit MfPanel(bool fZFold = true, const UIMoleculeRecord* kpRecord = nullptr, bool fKinds = true) {
+    m_oModel.Build([fZFold, fKinds](SourceDataIntegratorInterfaces& r) {
+      if (fKinds) Supported(r, u"", {u"kvnd-ui-finshing-multi-staple", u"kvnd-ui-finshing-multi-punch"});
+      Supported(r, u"", {u"kvnd-ui-finshing-1-staple",
                          u"kvnd-ui-finshing-2-staples", u"kvnd-ui-finshing-4-staples", u"kvnd-ui-finshing-center-staple",
                          u"kvnd-ui-finshing-2-hole-punch", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-ui-finshing-4-hole-punch",
                          u"kvnd-ui-finshing-fold", u"kvnd-effective-col"});
@@ -95,12 +98,13 @@ class MfPanel {
     m_apo = std::make_unique<UIMultiFinishingMolecule>(_UIMoleculeInitStruct{
         m_apoData.get(), &m_oIds, nullptr, &m_oServices, m_apoUpdater.get(), &ro, nullptr, &m_oModel.Product(),
         ro.GetFeatures(), nullptr});
+    if (m_apo->needsToExist() == 0) return;
     m_apo->setLocationAndWidth(POINT{10, 20}, 200);
     m_apo->initialize(m_oPage.hwnd(), m_oPage.font(), m_oPage.font(), nullptr);
     m_apo->activate();
   }
   ~MfPanel() {
-    m_apo->deactivate();
+    if (m_apo->needsToExist() != 0) m_apo->deactivate();
     m_apo.reset();
   }
   UIMultiFinishingMolecule& M() { return *m_apo; }
@@ -256,5 +260,94 @@ TEST(UIMultiFinishingMoleculeTest, TheDefinitionsPanelsWorkAsTheirRecordsSay) {
     o.Choose(u"kvnd-ui-finshing-multi-punch", 8055);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-2-hole-punch"), 8035);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(MfPanel::Shown(o.M().subset(1, i)), i == 2) << i;
+  }
+}
+
+// A subset radio offers only the positions that fit the first choice: the
+// punch subsets the two hole positions the staple position keeps, the
+// 1-staple subsets the two staple positions the punch position keeps. Built
+// from the definition, choosing staple then punch shows the subset of the
+// staple position with its pair, the default position checked.
+TEST(UIMultiFinishingMoleculeTest, TheDefinitionsSubsetRadiosOfferTheFittingPositionsOnly) {
+  const UIMoleculeRecord* kp = FindUIMoleculeRecord("mol_multi_finishing_z_fold");
+  ASSERT_NE(kp, nullptr);
+  const std::vector<std::vector<int>> kvStaple = {{8023, 8024}, {8023, 8025}, {8024, 8026}, {8025, 8026}};
+  const std::vector<std::vector<int>> kvPunch = {{8035, 8036}, {8035, 8037}, {8036, 8038}, {8037, 8038}};
+  auto values = [](UIRadioButtonMolecule* p) {
+    std::vector<int> v;
+    for (const auto& krap : p->getOptionDataList()) v.push_back(krap->getValueEnum());
+    return v;
+  };
+  MfPanel o(true, kp);
+  for (int g = 0; g < 4; ++g)
+    for (int i = 1; i <= 4; ++i) {
+      SCOPED_TRACE(testing::Message() << "group " << g << " subset " << i);
+      ASSERT_NE(o.M().subset(g, i), nullptr);
+      EXPECT_EQ(values(o.M().subset(g, i)), g == 0 ? kvStaple[i - 1] : kvPunch[i - 1]);
+    }
+  // The main radios keep their full lists.
+  EXPECT_EQ(values(o.M().radio(R::R_1_STAPLE)), (std::vector<int>{8023, 8024, 8025, 8026}));
+  EXPECT_EQ(values(o.M().radio(R::R_2_HOLE)), (std::vector<int>{8035, 8036, 8037, 8038}));
+  const struct {
+    int iStaple, iIndex, iHole;
+  } kaCases[] = {{8024, 2, 8035}, {8026, 4, 8038}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iStaple);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 5001);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", 5001);
+    o.Choose(u"kvnd-ui-finshing-multi-staple", 8052);
+    o.Choose(u"kvnd-ui-finshing-1-staple", k.iStaple);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 8055);
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-2-hole-punch"), k.iHole);
+    UIRadioButtonMolecule* pShown = o.M().subset(1, k.iIndex);
+    EXPECT_TRUE(MfPanel::Shown(pShown));
+    const std::vector<int> kv = values(pShown);
+    EXPECT_NE(std::find(kv.begin(), kv.end(), k.iHole), kv.end());
+  }
+}
+
+// The panel sits on every product's Paper/Output page: it exists only where
+// the printer offers a staple or a punch kind.
+TEST(UIMultiFinishingMoleculeTest, WithoutStapleOrPunchKindsThereIsNoPanel) {
+  const UIMoleculeRecord* kp = FindUIMoleculeRecord("mol_multi_finishing_z_fold");
+  ASSERT_NE(kp, nullptr);
+  for (bool fKinds : {true, false}) {
+    SCOPED_TRACE(fKinds);
+    MfPanel o(true, kp, fKinds);
+    EXPECT_EQ(o.M().needsToExist(), fKinds ? 1 : 0);
+  }
+}
+
+// Z-fold off leaves a fold chosen before as it is; a descriptor with only
+// two 2-hole subsets never shows the ones it lacks.
+TEST(UIMultiFinishingMoleculeTest, ZFoldOffKeepsTheFoldAndMissingSubsetsStayAway) {
+  {
+    MfPanel o;
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-fold", 8047);
+    o.Choose(u"kvnd-ui-finshing-multi-z-fold", 9785);
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-fold"), 8047);
+  }
+  // The test's descriptor less the last two 2-hole subsets.
+  MfDescriptor oShort;
+  std::vector<UIMoleculeRecord> vChildren;
+  int cTwoHole = 0;
+  for (const UIMoleculeRecord& kr : oShort.vChildren) {
+    if (static_cast<int>(kr.pControls[0].feature) == 320 && ++cTwoHole > 3) continue;
+    vChildren.push_back(kr);
+  }
+  const UIMoleculeRecord koRecord{54, 6, 0, 2, 0, 0, 0, nullptr, 0, vChildren.data(), static_cast<int32_t>(vChildren.size()), nullptr};
+  MfPanel o(true, &koRecord);
+  EXPECT_NE(o.M().subset(1, 2), nullptr);
+  EXPECT_EQ(o.M().subset(1, 3), nullptr);
+  EXPECT_EQ(o.M().subset(1, 4), nullptr);
+  o.Choose(u"kvnd-ui-finshing-multi-staple", 8052);
+  for (int iStaple : {8024, 8026}) {
+    SCOPED_TRACE(iStaple);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", 5001);
+    o.Choose(u"kvnd-ui-finshing-1-staple", iStaple);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 8055);
+    for (int i = 1; i <= 2; ++i) EXPECT_EQ(MfPanel::Shown(o.M().subset(1, i)), iStaple == 8024 && i == 2) << i;
+    EXPECT_FALSE(MfPanel::Shown(o.M().radio(R::R_2_HOLE)));
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 5001);
   }
 }

@@ -25,6 +25,11 @@
 #include "UINamedPaperSummaryMolecule.h"
 #include "UITextControl.h"
 #include "UiListView.h"
+#include "UIServices.h"
+#include "UIToolTips.h"
+#include "UiMouseTracking.h"
+#include "UiDialogs.h"
+#include "UiWindows.h"
 
 namespace {
 
@@ -434,3 +439,80 @@ TEST(UINamedPaperSummaryMolecule, DeviceLoadsRunTheActivityIndicatorAndTheOtherE
 }
 
 }  // namespace
+
+namespace {
+
+// The tool text the list's tip holds, empty when it has no tool.
+std::u16string NpsTip(UIToolTips& roTips, HWND hwndList) {
+  WCHAR sz[512] = {};
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof(TOOLINFOW);
+  ti.hwnd = roTips.getOwner();
+  ti.uId = reinterpret_cast<UINT_PTR>(hwndList);
+  ti.lpszText = sz;
+  SendMessageW(roTips.getWindow(), TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&ti));
+  return sz;
+}
+
+void NpsRest(UIListViewControl& ro, int iRow) {
+  RECT rc{0, 0, 0, 0};
+  if (iRow >= 0) ro.getItemRect(iRow, &rc, false);
+  else rc = RECT{0, 400, 0, 400};  // below every row
+  SendMessageW(ro.getHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 20, (rc.top + rc.bottom) / 2));
+}
+
+}  // namespace
+
+// The mouse resting on a row gives the list's tip the row's text: the
+// plain list its first header and the cells, the named-paper list why the
+// printer cannot honour the paper and the cells; off the rows, or with
+// tips off, there is none.
+TEST(UINamedPaperSummaryMolecule, TheRowUnderTheRestingMouseShowsItsTip) {
+  HWND hParent = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  UIServices oServices;
+  UIToolTips oTips(hParent);
+  UIListViewControl oPlain(hParent, 500, oServices, nullptr, POINT{0, 0}, SIZE{200, 120}, true, &oTips, 0, false);
+  UINamedPaperListViewControl oNamed(hParent, 501, oServices, nullptr, POINT{0, 0}, SIZE{200, 120}, true, &oTips, 0, false);
+  for (UIListViewControl* p : {&oPlain, static_cast<UIListViewControl*>(&oNamed)}) {
+    p->insertColumn(0, 80, CXString(u"Name"), 0);
+    p->insertColumn(1, 80, CXString(u"Color"), 0);
+    const struct {
+      int iImage;
+      const char16_t *pszName, *pszColor;
+    } kaRows[] = {{3, u"alpha", u"white"}, {2, u"", u"blue"}, {1, u"gamma", u""}};
+    for (const auto& k : kaRows) {
+      const int kiRow = p->insertRow(k.iImage);
+      p->changeRowData(kiRow, 0, CXString(k.pszName));
+      p->changeRowData(kiRow, 1, CXString(k.pszColor));
+    }
+  }
+  const struct {
+    UIListViewControl* p;
+    int iRow;
+    std::u16string strTip;
+  } kaCases[] = {
+      {&oPlain, 0, u"Name alpha;  white"},
+      {&oPlain, 1, u"Name blue"},  // the separator comes after the first cell with a text
+      {&oPlain, 2, u"Name gamma;  "},
+      {&oNamed, 0, u"alpha;  white"},
+      {&oNamed, 1, NpsText(3134) + u"\n\n;  blue"},
+      {&oNamed, 2, NpsText(872) + u"\n\ngamma;  "},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << (k.p == &oPlain ? "plain " : "named ") << k.iRow);
+    k.p->setEnableTooltips(true);
+    NpsRest(*k.p, k.iRow);
+    EXPECT_EQ(k.p->getHotItem(), k.iRow);
+    EXPECT_EQ(NpsTip(oTips, k.p->getHwnd()), k.strTip);
+    NpsRest(*k.p, k.iRow);  // resting on the same row keeps its tip
+    EXPECT_EQ(NpsTip(oTips, k.p->getHwnd()), k.strTip);
+    NpsRest(*k.p, -1);
+    EXPECT_EQ(k.p->getHotItem(), -1);
+    EXPECT_EQ(NpsTip(oTips, k.p->getHwnd()), u"");
+    k.p->setEnableTooltips(false);
+    NpsRest(*k.p, k.iRow);
+    EXPECT_EQ(NpsTip(oTips, k.p->getHwnd()), u"") << "tips off";
+  }
+  EXPECT_EQ(SendMessageW(oTips.getWindow(), TTM_GETTOOLCOUNT, 0, 0), 0);
+  DestroyWindow(hParent);
+}

@@ -1,7 +1,9 @@
 // Pages per sheet and the booklet on the layout tab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
@@ -12,7 +14,14 @@
 #include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
+#include "DialogRobot.h"
+#include "PlatformProcess.h"
+#include "UIData.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIDialogProcedure.h"
 #include "UIEventProcessor.h"
+#include "UIMessageManager.h"
+#include "UIPopupLauncher.h"
 #include "UIImageControl.h"
 #include "UIPageLayoutV2Molecule.h"
 #include "UIRadioButtonControl.h"
@@ -41,6 +50,7 @@ struct PlCase {
   bool fOneSidedDisabled = false;
   bool fEnforced = false;
   bool fLayout = true;
+  bool fDialogs = false;  // the definition's dialogs open through a launcher
 };
 
 class PlPage {
@@ -65,7 +75,17 @@ class PlPage {
     ro.GetBooleanFeature(Path(u"kvnd-one-or-more-exceptions")).SetValue(false);
     ro.GetBooleanFeature(Path(u"kvnd-priv-ui-duplex-one-sided-and-disabled")).SetValue(k.fOneSidedDisabled);
     m_apoUpdater = std::make_unique<pickonetest::CountingUpdater>(&ro);
-    m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, &ro, &m_oModel.Product(), nullptr);
+    if (k.fDialogs) {
+      m_apoUiData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, 8434, WORKFLOW_DEFAULT, CXString(),
+                                             Application::APP_DEFAULTS_CONTEXT);
+      m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(&ro, &m_oModel.Loader(), &m_oModel.Product());
+      m_apoLauncher = std::make_unique<UIPopupLauncher>(
+          &m_oMessages, reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+          &ro, m_apoStrings.get(), &m_oModel.Product(), m_apoUiData.get(), nullptr, &m_oServices, nullptr,
+          UIMODE_DOCUMENT_PROPERTIES);
+    }
+    m_apoEvents = std::make_unique<UIEventProcessor>(m_apoLauncher.get(), &ro, &m_oModel.Product(), m_apoStrings.get());
+    if (m_apoLauncher) m_apoLauncher->setEventProcessor(m_apoEvents.get());
     m_oRecord = UIMoleculeRecord{34, 0, 0, 1, 0, 0, 0, kaPlControls, 10, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(kpRecord != nullptr ? kpRecord : &m_oRecord);
     m_apo = std::make_unique<UIPageLayoutV2Molecule>(_UIMoleculeInitStruct{
@@ -101,6 +121,10 @@ class PlPage {
   UIControlIdGenerator m_oIds;
   UIServices m_oServices;
   std::unique_ptr<pickonetest::CountingUpdater> m_apoUpdater;
+  UIMessageManager m_oMessages;
+  std::unique_ptr<UIData> m_apoUiData;
+  std::unique_ptr<UIDataDrivenStringGenerator> m_apoStrings;
+  std::unique_ptr<UIPopupLauncher> m_apoLauncher;
   std::unique_ptr<UIEventProcessor> m_apoEvents;
   UIMoleculeRecord m_oRecord{};
   std::unique_ptr<UIMoleculeData> m_apoData;
@@ -130,12 +154,19 @@ TEST(UIPageLayoutV2MoleculeTest, ALayoutClickWritesItsValueAndClearsTheBooklet) 
     SCOPED_TRACE(k.n);
     PlPage o(PlCase{});
     o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", 8060);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-simple", 10610);
+    o.Model().Model().GetBooleanFeature(Path(u"kvnd-ui-finshing-none")).SetValue(false);
     o.Model().Model().GetBooleanFeature(Path(u"kvnd-booklet")).SetValue(true);
     if (k.n == 0) o.M().layoutRadio(0)->setChecked(false);
     EXPECT_TRUE(o.Click(o.M().layoutRadio(k.n)));
     EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), k.iLayout);
     EXPECT_EQ(o.Model().Option(u"kvnd-priv-ui-select-booklet-layout"), k.iBookletLayout);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-booklet"), 5001);
+    // The cleared booklet finishing leaves no finishing at all.
+    bool fNone = false;
+    o.Model().Model().GetBooleanFeature(Path(u"kvnd-ui-finshing-none")).GetValue(fNone, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_TRUE(fNone);
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-simple"), 5001);
     EXPECT_FALSE(o.Booklet());
     for (int n = 0; n < UIPageLayoutV2Molecule::kiLayouts; ++n) EXPECT_EQ(o.M().layoutRadio(n)->isChecked(), n == k.n);
   }
@@ -226,14 +257,107 @@ TEST(UIPageLayoutV2MoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
       ASSERT_EQ(kr.iOptionCount, 1);
       EXPECT_EQ(kr.pOptions[0].iValue, krWanted.pOptions[0].iValue);
       EXPECT_EQ(kr.pOptions[0].text, krWanted.pOptions[0].text);
-    } else {
+    } else if (i == 8) {
       const auto& kr = *static_cast<const UIButtonRecord*>(kp->pControls[i].pKindRecord);
-      EXPECT_EQ(kr.name, kaPlButtons[i - 8].name);
+      EXPECT_EQ(kr.name, kaPlButtons[0].name);
+    } else {
+      // Text 1590 is the cloud sign-in's "Sign In...": the booklet creation
+      // options button carries its own caption.
+      const auto& kr = *static_cast<const UIButtonRecord*>(kp->pControls[i].pKindRecord);
+      EXPECT_EQ(UIDecodeTextField(kr.name).Compare(u"Settings..."), 0);
     }
   }
   PlPage o(PlCase{}, kp);
   ASSERT_EQ(o.M().needsToExist(), 1);
+  const struct {
+    UIButtonControl* p;
+    const char16_t* psz;
+  } kaButtons[] = {{o.M().bookletOptionsButton(), u"Booklet Options..."}, {o.M().bookletCreationOptionsButton(), u"Settings..."}};
+  for (const auto& k : kaButtons) {
+    ASSERT_NE(k.p, nullptr);
+    WCHAR sz[64] = {};
+    GetWindowTextW(k.p->getHwnd(), sz, 64);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(sz)), k.psz);
+  }
   EXPECT_TRUE(o.Click(o.M().layoutRadio(2)));
   EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), 7242);
   EXPECT_EQ(o.Model().Option(u"kvnd-priv-ui-select-booklet-layout"), 10646);
+}
+
+// The definition's booklet dialogs open from the block: 302 (booklet
+// finishing) from its radio, its OK (a finishing chosen) checking the radio
+// and clearing the layout, its Cancel putting back a layout of the list and checking nothing
+// otherwise; 303 (booklet options) from the booklet radio, which it leaves
+// checked with the booklet on.
+TEST(UIPageLayoutV2MoleculeTest, TheBookletDialogsOfTheDefinitionOpenAndTheirAnswerDecides) {
+  const struct {
+    bool fFinisher;
+    int iLayout;
+    bool fOk;
+    int iChecked;  // the layout radio checked after, -1 none
+    bool fBookletChecked;
+    int iLayoutAfter;
+  } kaCases[] = {{true, 7242, true, -1, true, 5001},
+                 {true, 7242, false, 2, false, 7242},
+                 {true, 5001, false, -1, false, 5001},
+                 {false, 7243, true, -1, true, 5001}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.fFinisher << " " << k.iLayout << " " << k.fOk);
+    PlCase c;
+    c.fFinisher = k.fFinisher;
+    c.fDialogs = true;
+    PlPage o(c);
+    o.Model().SetOptionNum(u"kvnd-page-layout", k.iLayout);
+    o.M().updateCheckStates();
+    plat::DialogRobot robot;
+    std::vector<std::u16string> vShown;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      vShown.push_back(robot.Text(hDlg));
+      // The finishing dialog's choice, as its page would make it.
+      if (k.fFinisher && k.fOk) o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", 8060);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(k.fOk ? IDOK : IDCANCEL, BN_CLICKED), 0);
+    });
+    UIRadioButtonControl* pBooklet = k.fFinisher ? o.M().bookletCreationRadio() : o.M().bookletRadio();
+    EXPECT_TRUE(o.Click(pBooklet));
+    EXPECT_EQ(vShown, std::vector<std::u16string>{k.fFinisher ? u"Booklet Finishing" : u"Booklet Options"});
+    for (int n = 0; n < UIPageLayoutV2Molecule::kiLayouts; ++n) EXPECT_EQ(o.M().layoutRadio(n)->isChecked(), n == k.iChecked) << n;
+    EXPECT_EQ(pBooklet->isChecked(), k.fBookletChecked);
+    EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), k.iLayoutAfter);
+    if (!k.fFinisher) EXPECT_TRUE(o.Booklet());
+  }
+}
+
+// The block's controls stand where their order puts them: radios 22 units
+// apart from 5 below the top, the two booklet radios on one line, each
+// picture 19 units left of its radio, both option buttons under the booklet
+// radios; ids from the base: radios, then pictures 8 on, buttons 16 and 17.
+TEST(UIPageLayoutV2MoleculeTest, TheControlsStandWhereTheirOrderPutsThem) {
+  PlPage o(PlCase{});  // at (30, 10)
+  const int kiBase = o.M().layoutRadio(0)->getId();
+  for (int n = 0; n < 8; ++n) {
+    SCOPED_TRACE(n);
+    UIRadioButtonControl* p = n < UIPageLayoutV2Molecule::kiLayouts ? o.M().layoutRadio(n)
+                              : n == 6                              ? o.M().bookletRadio()
+                                                                    : o.M().bookletCreationRadio();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getId(), kiBase + n);
+    EXPECT_EQ(p->getLocationInDialogUnits().x, 33);
+    EXPECT_EQ(p->getLocationInDialogUnits().y, 15 + 22 * std::min(n, 6));
+    ASSERT_NE(o.M().picture(n), nullptr);
+    EXPECT_EQ(o.M().picture(n)->getId(), kiBase + 8 + n);
+    EXPECT_EQ(o.M().picture(n)->getLocationInDialogUnits().x, 33 - 19);
+    EXPECT_EQ(o.M().picture(n)->getLocationInDialogUnits().y, p->getLocationInDialogUnits().y);
+    EXPECT_EQ(o.M().picture(n)->getDimensionInDialogUnits().cx, 16);
+  }
+  const struct {
+    UIButtonControl* p;
+    int iId, iWidth;
+  } kaButtons[] = {{o.M().bookletOptionsButton(), kiBase + 16, 88}, {o.M().bookletCreationOptionsButton(), kiBase + 17, 59}};
+  for (const auto& k : kaButtons) {
+    ASSERT_NE(k.p, nullptr);
+    EXPECT_EQ(k.p->getId(), k.iId);
+    EXPECT_EQ(k.p->getLocationInDialogUnits().x, 33);
+    EXPECT_EQ(k.p->getLocationInDialogUnits().y, 15 + 22 * 6 + 13);
+    EXPECT_EQ(k.p->getDimensionInDialogUnits().cx, k.iWidth);
+  }
 }

@@ -217,6 +217,13 @@ TEST(UIPaperDialogsTest, ThePclTraysPaperMenuOffersNamedPaperColourTypeWeightAnd
   EXPECT_EQ(kpTypes[4].pItems[kpTypes[4].iItemCount - 1].iActionParameter, 58);
 }
 
+// Where the paper and output tab's own molecules end: the multi-finisher's
+// staple and punch panel follows them.
+int PaperTabEnd(const UIColumnRecord& kr) {
+  return kr.iMoleculeCount > 0 && kr.pMolecules[kr.iMoleculeCount - 1].iKind == 54 ? kr.iMoleculeCount - 1
+                                                                                   : kr.iMoleculeCount;
+}
+
 // The paper and output tab ends with the paper summary and, sharing its
 // summary data, the full paper menu: loaded trays; size, colour, type and
 // tray submenus; the transparency separators and covers.
@@ -229,9 +236,10 @@ TEST(UIPaperDialogsTest, ThePaperTabEndsWithThePaperSummaryAndTheFullPaperMenu) 
   ASSERT_NE(kpTab, nullptr);
   ASSERT_GE(kpTab->iColumnCount, 1);
   const UIColumnRecord& krColumn = kpTab->pColumns[0];
-  ASSERT_GE(krColumn.iMoleculeCount, 3);
-  EXPECT_EQ(krColumn.pMolecules[krColumn.iMoleculeCount - 3].iKind, 47);
-  const UIMoleculeRecord& krMenu = krColumn.pMolecules[krColumn.iMoleculeCount - 2];
+  const int kiEnd = PaperTabEnd(krColumn);
+  ASSERT_GE(kiEnd, 3);
+  EXPECT_EQ(krColumn.pMolecules[kiEnd - 3].iKind, 47);
+  const UIMoleculeRecord& krMenu = krColumn.pMolecules[kiEnd - 2];
   ASSERT_EQ(krMenu.iKind, 42);
   ASSERT_EQ(krMenu.iControlCount, 2);
   EXPECT_EQ(krMenu.pControls[0].iKind, 10);
@@ -271,7 +279,8 @@ TEST(UIPaperDialogsTest, ThePaperTabEndsWithTwoSidedPrinting) {
     if (kpMode->pTabs[i].iNumber == 24) kpTab = &kpMode->pTabs[i];
   ASSERT_NE(kpTab, nullptr);
   const UIColumnRecord& krColumn = kpTab->pColumns[0];
-  const UIMoleculeRecord& kr = krColumn.pMolecules[krColumn.iMoleculeCount - 1];
+  ASSERT_GE(PaperTabEnd(krColumn), 1);
+  const UIMoleculeRecord& kr = krColumn.pMolecules[PaperTabEnd(krColumn) - 1];
   ASSERT_EQ(kr.iKind, 65);
   ASSERT_EQ(kr.iControlCount, 2);
   EXPECT_EQ(kr.pControls[0].iKind, 12);

@@ -23,6 +23,8 @@
 #include "IntegerFeatureRef.h"
 #include "MessageBoxPresenter.h"
 #include "OptionFeatureRef.h"
+#include "PlatformFiles.h"
+#include "PlatformShell.h"
 #include "PlatformPath.h"
 #include "StringFeatureRef.h"
 #include "TestText.h"
@@ -250,6 +252,29 @@ TEST(UIWatermarkPageTest, OkWithParameterOneKeepsTheWatermarkUnderANewIdAndAnnou
   o.Post(21002, &iParameter);
   EXPECT_EQ(o.m_oEvents.Count(21149), 1) << "the stored watermark is updated";
   o.M().activate();
+}
+
+// With the ids used up (NextID 65536) OK with parameter 1 gets no id: it
+// writes no section - none takes the new-watermark slot - and announces
+// nothing; the counter stays.
+TEST(UIWatermarkPageTest, OkWithTheIdsUsedUpWritesNothing) {
+  WgPage o;
+  const CXString kcsPath = o.M().getWatermarkIniPath();
+  const LPCWSTR kpszPath = kcsPath.GetLpcwstr();
+  SetFileAttributesW(kpszPath, FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(UTF8Ini().CustomWritePrivateProfileString(u"General", u"NextID", u"65536", kpszPath));
+  o.SetString(u"kvnd-priv-ui-watermark-name", u"Late");
+  o.SetString(u"kvnd-priv-ui-watermark-text", u"LATE");
+  o.M().setStored(true);
+  int32_t iParameter = 1;
+  o.Post(21147, &iParameter);
+  EXPECT_EQ(o.m_oEvents.Count(21148), 0);
+  EXPECT_EQ(o.m_oEvents.Count(21149), 0);
+  for (int iId : {65536, UIWatermarkMolecule::kiNewWatermarkId}) EXPECT_EQ(o.Stored(iId, u"NAME"), u"(none)") << iId;
+  EXPECT_EQ(o.Stored(5, u"TEXT"), u"TEXT 5") << "the watermark shown is not overwritten";
+  WCHAR sz[16] = {};
+  UTF8Ini().CustomGetPrivateProfileString(u"General", u"NextID", u"(none)", sz, 16, kpszPath);
+  EXPECT_EQ(std::u16string(sz), u"65536");
 }
 
 TEST(UIWatermarkPageTest, ThePagesButtonsRunTheChoosersAndANewPictureIsLoadedAndFitted) {
