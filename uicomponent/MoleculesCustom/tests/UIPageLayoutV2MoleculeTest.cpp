@@ -323,7 +323,9 @@ TEST(UIPageLayoutV2MoleculeTest, TheBookletDialogsOfTheDefinitionOpenAndTheirAns
     for (int n = 0; n < UIPageLayoutV2Molecule::kiLayouts; ++n) EXPECT_EQ(o.M().layoutRadio(n)->isChecked(), n == k.iChecked) << n;
     EXPECT_EQ(pBooklet->isChecked(), k.fBookletChecked);
     EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), k.iLayoutAfter);
-    if (!k.fFinisher) EXPECT_TRUE(o.Booklet());
+    if (!k.fFinisher) {
+      EXPECT_TRUE(o.Booklet());
+    }
   }
 }
 

@@ -111,7 +111,9 @@ TEST(UIWatermarkStoreTest, IdsComeFromNextIdAndStayBelow65536) {
     EXPECT_EQ(o.M().GetNewWM_IDFromIni(), k.iId);
     EXPECT_EQ(o.Read(u"General", u"NextID"), k.pszNext);
     // The format's unnamed entry: "Version" 1 beside the counter.
-    if (k.iId > 0) EXPECT_EQ(o.Read(u"General", u"Version"), u"1");
+    if (k.iId > 0) {
+      EXPECT_EQ(o.Read(u"General", u"Version"), u"1");
+    }
   }
 }
 
