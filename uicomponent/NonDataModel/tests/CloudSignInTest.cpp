@@ -8,6 +8,7 @@
 #include "../../../testsupport/TestProcess.h"
 
 #include "DataEncrypter.h"
+#include "DebugMessageManager.h"
 #include "DevlinkPeers.h"
 #include "DialogRobot.h"
 #include "PlatformPath.h"
@@ -543,6 +544,35 @@ TEST_F(CloudSignInTest, ARightToLeftLanguageSignsInThroughTheMirroredTemplate) {
   EXPECT_TRUE(ro.IsCloudAuthenticated());
   EXPECT_EQ(0, ro.GetCloudAuthorizedUser().Compare(u"ann@example.org"));
   EXPECT_GT(StoredToken().getDword(), 0u);
+}
+
+// With every debug message on, a sign-in through the form, the stored token
+// and a sign-in from it write neither the password nor the token anywhere a
+// debug line goes.
+TEST_F(CloudSignInTest, NoDebugLineHoldsThePasswordOrTheToken) {
+  m_apoService->SetBody("/api/signin", kszSignedIn);
+  ForgetStoredToken();
+  DebugMessageManager& roMessages = GetDebugMessageManager();
+  roMessages.StartRecordingForTesting();
+  roMessages.ClearRecordedLines();
+  DeviceDiscoveryUIMolecule& ro = Open();
+  plat::DialogRobot oRobot;
+  oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+    SetWindowTextW(EditOfLabel(hDlg, u"E-mail"), u"ann@example.org");
+    SetWindowTextW(EditOfLabel(hDlg, u"Password"), u"Pw-91xq");
+    oRobot.Click(hDlg, IDOK);
+  });
+  Command(0x81B);
+  ASSERT_TRUE(ro.IsCloudAuthenticated());
+  Close();
+  EXPECT_TRUE(Open().IsCloudAuthenticated());  // from the stored token
+  const auto kvLines = roMessages.GetRecordedLines();
+  EXPECT_FALSE(kvLines.empty());  // the recording hears the panel's messages
+  for (const auto& kr : kvLines) {
+    const std::u16string kstr(kr.csLine.GetLpcwstr());
+    for (const char16_t* psz : {u"Pw-91xq", u"Pw%2D91xq", u"TOKEN-7f3a", u"TOKEN%2D7f3a"})
+      EXPECT_EQ(std::u16string::npos, kstr.find(psz)) << std::string(kstr.begin(), kstr.end());
+  }
 }
 
 }  // namespace
