@@ -1142,6 +1142,7 @@ TEST_F(DeviceDiscoveryPanelTest, WithoutAPrinterThePackPromptAsksNoWriteCheck) {
   std::vector<PrintingDevice> v{Device(u"192.0.2.97", kstrObject)};
   v[0].m_strModelName = u"Ordan Unknown 10";
   StartAgent(u"192.0.2.97", IdentityMib(kstrObject));
+  FailedChecks oChecks;
   _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
   o.hPrinter = nullptr;
   o.pMyPrinters = &v;
@@ -1160,7 +1161,6 @@ TEST_F(DeviceDiscoveryPanelTest, WithoutAPrinterThePackPromptAsksNoWriteCheck) {
     if (uTemplate == 12005u) ++cPrompts;
     oRobot.Click(hDlg, IDOK);
   });
-  FailedChecks oChecks;
   ro.PromptUserAboutDCPUpdate(m_hwndHost);
   EXPECT_EQ(0, cPrompts);
   EXPECT_EQ("", oChecks.Failed());
