@@ -1169,3 +1169,31 @@ TEST_F(DeviceDiscoveryPanelTest, WithoutAPrinterThePackPromptAsksNoWriteCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk-up context's page comes from its web server and its text is what
+// the panel's browser area draws.
+TEST_F(DeviceDiscoveryPanelTest, TheWalkUpPagesTextIsShownInTheBrowserArea) {
+  ordantest::LoopbackHttpServer oServer;
+  oServer.SetBody("/walkup.htm", "<html><body><h1>Walk up</h1><p>Send a page to&nbsp;this printer.</p></body></html>");
+  const std::string kstrPort = std::to_string(oServer.Port());
+  _DDUIInitStruct o = Init(0x06, CONTEXT_DISCOVERY);
+  o.sWebPageUrl = CXString((u"http://127.0.0.1:" + std::u16string(kstrPort.begin(), kstrPort.end()) + u"/walkup.htm").c_str());
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  Command(2052);
+  ASSERT_NE(nullptr, ro.m_pWebControl);
+  IOleInPlaceObject* pInPlace = nullptr;
+  ASSERT_EQ(S_OK, ro.m_pWebControl->QueryBrowserInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&pInPlace)));
+  HWND hwndPage = nullptr;
+  pInPlace->GetWindow(&hwndPage);
+  pInPlace->Release();
+  EXPECT_EQ(m_hwndHost, GetParent(hwndPage));
+  EXPECT_EQ(u"Walk up\nSend a page to this printer.", plat::webbrowser::ShownPageText(hwndPage));
+  ASSERT_EQ(1u, oServer.Requests().size());
+  EXPECT_EQ("/walkup.htm", oServer.Requests()[0].strPath);
+  Command(2050);
+  EXPECT_EQ(nullptr, ro.m_pWebControl);
+}
+
+}  // namespace
