@@ -298,6 +298,7 @@ class Browser final : public IOleObject,
 
   void Deactivate() {
     if (m_hwnd != nullptr) {
+      plat::webpage::ForgetPage(m_hwnd);
       DestroyWindow(m_hwnd);
       m_hwnd = nullptr;
     }

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 
@@ -272,8 +273,18 @@ std::u16string Tidied(const std::u16string& krstr) {
   return strOut;
 }
 
+// The page texts by window: kept here, not in the window, so that a window
+// its parent took away leaves nothing behind.
+std::mutex& PagesLock() {
+  static std::mutex s_lock;
+  return s_lock;
+}
+std::map<HWND, std::u16string>& Pages() {
+  static std::map<HWND, std::u16string> s_map;
+  return s_map;
+}
+
 LRESULT PageProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  auto* pstr = reinterpret_cast<std::u16string*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   switch (uMsg) {
     case WM_PAINT: {
       PAINTSTRUCT ps{};
@@ -281,18 +292,19 @@ LRESULT PageProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       RECT rc{};
       GetClientRect(hwnd, &rc);
       FillRect(hdc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-      if (pstr != nullptr && !pstr->empty()) {
+      const std::u16string kstr = GetPageText(hwnd);
+      if (!kstr.empty()) {
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, RGB(0, 0, 0));
         RECT rcText{rc.left + 4, rc.top + 4, rc.right - 4, rc.bottom - 4};
-        DrawTextW(hdc, pstr->c_str(), static_cast<int>(pstr->size()), &rcText, DT_WORDBREAK | DT_NOPREFIX);
+        DrawTextW(hdc, kstr.c_str(), static_cast<int>(kstr.size()), &rcText, DT_WORDBREAK | DT_NOPREFIX);
       }
       EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_DESTROY:
     case WM_NCDESTROY:
-      delete pstr;
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      ForgetPage(hwnd);
       break;
     default:
       break;
@@ -388,20 +400,22 @@ HWND CreatePageWindow(HWND hwndParent, const RECT& krc) {
 
 void SetPageText(HWND hwnd, const std::u16string& krstrText) {
   if (hwnd == nullptr) return;
-  auto* pstr = reinterpret_cast<std::u16string*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (pstr == nullptr) {
-    pstr = new std::u16string;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pstr));
+  {
+    std::lock_guard<std::mutex> oLock(PagesLock());
+    Pages()[hwnd] = krstrText;
   }
-  *pstr = krstrText;
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+void ForgetPage(HWND hwnd) {
+  std::lock_guard<std::mutex> oLock(PagesLock());
+  Pages().erase(hwnd);
+}
+
 std::u16string GetPageText(HWND hwnd) {
-  char16_t szClass[32] = {};
-  if (hwnd == nullptr || GetClassNameW(hwnd, szClass, 32) == 0 || std::u16string(szClass) != kszPageClass) return {};
-  const auto* kpstr = reinterpret_cast<const std::u16string*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return kpstr != nullptr ? *kpstr : std::u16string();
+  std::lock_guard<std::mutex> oLock(PagesLock());
+  const auto kit = Pages().find(hwnd);
+  return kit != Pages().end() ? kit->second : std::u16string();
 }
 
 void TrustCertificateFile(const std::string& krstrPemFile) {

@@ -23,6 +23,8 @@ std::u16string PageText(const std::string& krstrBytes);
 // A child window that draws its page text on white, in the text's lines.
 HWND CreatePageWindow(HWND hwndParent, const RECT& krc);
 void SetPageText(HWND hwnd, const std::u16string& krstrText);
+// The window's page forgotten (its browser leaves it, or it is destroyed).
+void ForgetPage(HWND hwnd);
 // The text a page window draws (empty for any other window).
 std::u16string GetPageText(HWND hwnd);
 
