@@ -63,7 +63,8 @@ bool ReadHostFile(const std::string& krstrPath, std::string& rstr) {
 std::u16string PercentDecoded(const std::u16string& krstr) {
   std::u16string str;
   for (size_t i = 0; i < krstr.size(); ++i) {
-    if (krstr[i] == u'%' && i + 2 < krstr.size() && std::isxdigit(krstr[i + 1] & 0x7F) && std::isxdigit(krstr[i + 2] & 0x7F)) {
+    auto Hex = [&](size_t k) { return krstr[k] < 0x80 && std::isxdigit(static_cast<int>(krstr[k])); };
+    if (krstr[i] == u'%' && i + 2 < krstr.size() && Hex(i + 1) && Hex(i + 2)) {
       str.push_back(static_cast<char16_t>(std::stoi(Narrow(krstr.substr(i + 1, 2)), nullptr, 16)));
       i += 2;
     } else {

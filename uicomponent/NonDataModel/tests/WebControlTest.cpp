@@ -441,6 +441,7 @@ TEST_F(WebPageTest, TheBrowserShowsTheTextOfFilesResourcesAndLoopbackPages) {
       {u"file:///C:/Pages/walk%20up.htm", false, kszPageText},
       {u"C:\\Pages\\plain.txt", false, u"Just\ntext"},
       {u"C:\\Pages\\missing.htm", false, u""},
+      {u"file:///C:/Pages/%\u01311.htm", false, u""},  // a '%' before no hexadecimal digits
       // A resource library by its path, the resource by name, or by type and name.
       {u"res://C:\\Pages\\pages.dll/walkup.htm", false, kszPageText},
       {u"res://C:\\Pages\\pages.dll/#23/WALKUP.HTM", false, kszPageText},
