@@ -386,6 +386,8 @@ int LiveBrowsers() { return g_cLiveBrowsers.load(); }
 
 std::u16string ShownPageText(HWND hwnd) { return plat::webpage::GetPageText(hwnd); }
 
+std::u16string PageTextOf(const std::string& krstrBytes) { return plat::webpage::PageText(krstrBytes); }
+
 void TrustCertificateFileForTesting(const std::string& krstrPemFile) { plat::webpage::TrustCertificateFile(krstrPemFile); }
 
 }  // namespace plat::webbrowser

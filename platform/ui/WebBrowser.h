@@ -212,6 +212,8 @@ PLATUI_API int LiveBrowsers();
 // The readable text an in-place browser window draws (empty for a page not
 // read, or another window).
 PLATUI_API std::u16string ShownPageText(HWND hwnd);
+// The readable text the browser makes of a page's bytes.
+PLATUI_API std::u16string PageTextOf(const std::string& krstrBytes);
 // Pages over https are checked against this certificate file (empty: the
 // system's authorities).
 PLATUI_API void TrustCertificateFileForTesting(const std::string& krstrPemFile);
