@@ -8,6 +8,7 @@
 #include "LastError.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
+#include "WebPageContent.h"
 
 const CLSID CLSID_WebBrowser = {0x4F0D1A60, 0x2B7E, 0x4C11, {0x9A, 0x31, 0x5E, 0x62, 0x0B, 0x17, 0xC3, 0x01}};
 const IID IID_IOleObject = {0x4F0D1A61, 0x2B7E, 0x4C11, {0x9A, 0x31, 0x5E, 0x62, 0x0B, 0x17, 0xC3, 0x01}};
@@ -153,10 +154,13 @@ class Browser final : public IOleObject,
       OLEINPLACEFRAMEINFO info{sizeof(OLEINPLACEFRAMEINFO), FALSE, nullptr, nullptr, 0};
       pInPlace->GetWindowContext(&pFrame, &pDocument, &rcPos, &rcClip, &info);
       if (lprcPosRect != nullptr) rcPos = *lprcPosRect;
-      if (m_hwnd == nullptr)
-        m_hwnd = CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE, rcPos.left, rcPos.top,
-                                 rcPos.right - rcPos.left, rcPos.bottom - rcPos.top, hwndParent, nullptr, nullptr,
-                                 nullptr);
+      if (m_hwnd == nullptr) {
+        m_hwnd = plat::webpage::CreatePageWindow(hwndParent, rcPos);
+        if (m_hwnd != nullptr && !m_strLocation.empty()) {
+          SetWindowTextW(m_hwnd, m_strLocation.c_str());
+          plat::webpage::SetPageText(m_hwnd, m_strPage);
+        }
+      }
       pInPlace->OnUIActivate();
       if (pFrame != nullptr) {
         pFrame->SetActiveObject(static_cast<IOleObject*>(this), nullptr);
@@ -207,8 +211,13 @@ class Browser final : public IOleObject,
       rLog.addresses.push_back(m_strLocation);
       m_cBusyPolls = rLog.busyPolls;
     }
-    // The window's text tells what it shows (nothing is drawn).
-    if (m_hwnd != nullptr) SetWindowTextW(m_hwnd, m_strLocation.c_str());
+    // The page's readable text is drawn; the window's text tells the address.
+    std::string strBytes;
+    m_strPage = plat::webpage::Fetch(m_strLocation, strBytes) ? plat::webpage::PageText(strBytes) : std::u16string();
+    if (m_hwnd != nullptr) {
+      SetWindowTextW(m_hwnd, m_strLocation.c_str());
+      plat::webpage::SetPageText(m_hwnd, m_strPage);
+    }
     AppendToLogFile(m_hwnd, m_strLocation);
     Fire(DISPID_NAVIGATECOMPLETE2);
     Fire(DISPID_DOCUMENTCOMPLETE);
@@ -289,6 +298,7 @@ class Browser final : public IOleObject,
 
   void Deactivate() {
     if (m_hwnd != nullptr) {
+      plat::webpage::ForgetPage(m_hwnd);
       DestroyWindow(m_hwnd);
       m_hwnd = nullptr;
     }
@@ -323,6 +333,7 @@ class Browser final : public IOleObject,
   IOleInPlaceSite* m_pInPlaceSite = nullptr;
   HWND m_hwnd = nullptr;
   std::u16string m_strHostApp, m_strHostObject, m_strLocation;
+  std::u16string m_strPage;  // the readable text of the page at m_strLocation
   std::vector<IUnknown*> m_sinks;  // one reference each, as the event interface
   int m_cBusyPolls = 0;
   VARIANT_BOOL m_fDropTarget = VARIANT_TRUE;
@@ -372,5 +383,11 @@ void SetCreateFails(bool fFails) {
 }
 
 int LiveBrowsers() { return g_cLiveBrowsers.load(); }
+
+std::u16string ShownPageText(HWND hwnd) { return plat::webpage::GetPageText(hwnd); }
+
+std::u16string PageTextOf(const std::string& krstrBytes) { return plat::webpage::PageText(krstrBytes); }
+
+void TrustCertificateFileForTesting(const std::string& krstrPemFile) { plat::webpage::TrustCertificateFile(krstrPemFile); }
 
 }  // namespace plat::webbrowser

@@ -3,9 +3,11 @@
 // window of its container through the container's client and in-place
 // sites, driven through IWebBrowser2 and reporting to DWebBrowserEvents2
 // sinks through its connection point.
-// Simulated: no page is fetched or drawn. Each browser keeps the address
-// it was sent to, and every navigation of the process is kept in a log
-// (plat::webbrowser) so that callers can be checked; a navigation
+// Simulated: a page is read from a file, a module resource ("res://") or a
+// web server on the machine itself (http or https) and its readable text is
+// drawn; no script runs and no other host is asked. Each browser keeps the
+// address it was sent to, and every navigation of the process is kept in a
+// log (plat::webbrowser) so that callers can be checked; a navigation
 // completes at once and reports NavigateComplete2 and DocumentComplete.
 // The in-place window (a child of the container's window) carries the
 // address shown as its text.
@@ -207,5 +209,13 @@ PLATUI_API void SetBusyPolls(int cPolls);
 PLATUI_API void SetCreateFails(bool fFails);
 // Browser objects alive now (made and not yet freed).
 PLATUI_API int LiveBrowsers();
+// The readable text an in-place browser window draws (empty for a page not
+// read, or another window).
+PLATUI_API std::u16string ShownPageText(HWND hwnd);
+// The readable text the browser makes of a page's bytes.
+PLATUI_API std::u16string PageTextOf(const std::string& krstrBytes);
+// Pages over https are checked against this certificate file (empty: the
+// system's authorities).
+PLATUI_API void TrustCertificateFileForTesting(const std::string& krstrPemFile);
 
 }  // namespace plat::webbrowser

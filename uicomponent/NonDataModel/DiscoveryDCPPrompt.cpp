@@ -184,6 +184,10 @@ void DeviceDiscoveryUIMolecule::PromptUserAboutDCPUpdate(HWND hwndOwner) {
   if (pElement->m_bHaveModelData) return;
   pElement->WaitForGathering();
   if (!pElement->m_bMakerDevice) return;
+  // Without a printer there is no printer data to write and no printer a pack
+  // could be installed for (the pack handler works on a printer's product
+  // data): neither the prompt nor a check, as "Check Now" needs a printer too.
+  if (!Printer::IsValidHandle(oProduct.GetAssociatedPrinterHandle())) return;
   const CXString kcsModel(pElement->GetDeviceCopy().m_strModelName.c_str());
   if (Printer().TestWritePermissionToPrinterDataFolder(oProduct.GetAssociatedPrinterHandle()) &&
       ShowDCPPromptDialog(kcsModel)) {

@@ -5,9 +5,13 @@
 
 #include <filesystem>
 
+#include "../../../testsupport/TestProcess.h"
+
 #include "DataEncrypter.h"
+#include "DebugMessageManager.h"
 #include "DevlinkPeers.h"
 #include "DialogRobot.h"
+#include "PlatformPath.h"
 #include "DiscoveryTestSupport.h"
 #include "LoopbackHttpsServer.h"
 #include "RegistryKey.h"
@@ -40,7 +44,14 @@ const char kszRejected[] =
     "form-title=Cloud%20sign-in\ngroup=Your%20account\nparam=user;E-mail;;;rv\nparam=password;Password;;initial;rsv\n"
     "alert-title=Sign-in%20failed\nalert-message=Wrong%20password\nerror-code=E17\nvalid=0\n";
 
+// The cloud list notices (0x806E: item count, signed in) the host received.
+std::vector<std::pair<WPARAM, LPARAM>>& CloudNotices() {
+  static std::vector<std::pair<WPARAM, LPARAM>> s_v;
+  return s_v;
+}
+
 LRESULT CloudHostProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == 0x806E) CloudNotices().emplace_back(wParam, lParam);
   auto* p = reinterpret_cast<DeviceDiscoveryUIMolecule*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (p != nullptr) {
     int iResult = 0;
@@ -467,6 +478,101 @@ TEST_F(CloudSignInTest, TheResetLinkAsksForAPasswordResetAndShowsTheServicesAler
   EXPECT_EQ("/api/reset", kv[0].strPath);
   EXPECT_FALSE(ro.IsCloudAuthenticated());
   EXPECT_EQ(0u, StoredToken().getDword());
+}
+
+// With a right-to-left language (the Hebrew text library the language tool
+// makes) the sign-in form and the error dialog come from the mirrored
+// template: the rows are built as in the left-to-right form, Submit stands
+// at the mirrored side, and the sign-in still completes.
+TEST_F(CloudSignInTest, ARightToLeftLanguageSignsInThroughTheMirroredTemplate) {
+  const std::string kstrLibrary = ordantest::TestProgramFolder() + "/testlanguages/Language Data/V5.0/he/textpack.dll";
+  ASSERT_TRUE(std::filesystem::exists(kstrLibrary));
+  ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true));
+  ASSERT_TRUE(TextResourceLoader::IsRightToLeftLanguage());
+  ordantest::LoopbackHttpServer::Answer oRejected;
+  oRejected.strBody = kszRejected;
+  m_apoService->QueueAnswer("/api/signin", oRejected);
+  m_apoService->SetBody("/api/signin", kszSignedIn);
+  ForgetStoredToken();
+  DeviceDiscoveryUIMolecule& ro = Open();
+  CloudNotices().clear();
+  struct Shown {
+    UINT uTemplate;
+    DWORD dwExStyle;
+    bool fAlert;
+    LONG lSubmitFromLeft, lSubmitFromRight;  // the button's distance from the dialog's edges, on screen
+    int iAlertHeight;                        // dialog units
+  };
+  std::vector<Shown> vShown;
+  plat::DialogRobot oRobot;
+  oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+    RECT rcDialog{}, rcSubmit{};
+    GetWindowRect(hDlg, &rcDialog);
+    GetWindowRect(GetDlgItem(hDlg, IDOK), &rcSubmit);
+    RECT rcAlert{};
+    GetWindowRect(GetDlgItem(hDlg, 600), &rcAlert);
+    vShown.push_back(Shown{uTemplate, static_cast<DWORD>(GetWindowLongW(hDlg, GWL_EXSTYLE)),
+                           GetDlgItem(hDlg, 600) != nullptr, rcSubmit.left - rcDialog.left,
+                           rcDialog.right - rcSubmit.right,
+                           m_oServices.getDialogConversion()->pixelsToDialogUnits(SIZE{0, rcAlert.bottom - rcAlert.top}).cy});
+    if (vShown.back().fAlert) {
+      oRobot.Click(hDlg, IDOK);
+      return;
+    }
+    SetWindowTextW(EditOfLabel(hDlg, u"E-mail"), u"ann@example.org");
+    SetWindowTextW(EditOfLabel(hDlg, u"Password"), u"secret");
+    oRobot.Click(hDlg, IDOK);
+  });
+  Command(0x81B);
+  // Form, alert, form again, signed in: each from template 116, mirrored.
+  ASSERT_EQ(3u, vShown.size());
+  const bool kafAlert[] = {false, true, false};
+  for (size_t i = 0; i < vShown.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(116u, vShown[i].uTemplate);
+    EXPECT_NE(0u, vShown[i].dwExStyle & 0x00400000u) << "WS_EX_LAYOUTRTL";
+    EXPECT_EQ(kafAlert[i], vShown[i].fAlert);
+    // Placed at x = 304 (form) or 305 (alert) from the leading edge, which
+    // is the right one: the button stands near the dialog's left side.
+    EXPECT_LT(vShown[i].lSubmitFromLeft, vShown[i].lSubmitFromRight);
+  }
+  EXPECT_NEAR(11, vShown[1].iAlertHeight, 1);  // a one-line alert
+  // The host learns that the cloud list holds one printer, signed in.
+  ASSERT_FALSE(CloudNotices().empty());
+  EXPECT_EQ(1u, CloudNotices().back().first);
+  EXPECT_EQ(1, CloudNotices().back().second);
+  EXPECT_TRUE(ro.IsCloudAuthenticated());
+  EXPECT_EQ(0, ro.GetCloudAuthorizedUser().Compare(u"ann@example.org"));
+  EXPECT_GT(StoredToken().getDword(), 0u);
+}
+
+// With every debug message on, a sign-in through the form, the stored token
+// and a sign-in from it write neither the password nor the token anywhere a
+// debug line goes.
+TEST_F(CloudSignInTest, NoDebugLineHoldsThePasswordOrTheToken) {
+  m_apoService->SetBody("/api/signin", kszSignedIn);
+  ForgetStoredToken();
+  DebugMessageManager& roMessages = GetDebugMessageManager();
+  roMessages.StartRecordingForTesting();
+  roMessages.ClearRecordedLines();
+  DeviceDiscoveryUIMolecule& ro = Open();
+  plat::DialogRobot oRobot;
+  oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+    SetWindowTextW(EditOfLabel(hDlg, u"E-mail"), u"ann@example.org");
+    SetWindowTextW(EditOfLabel(hDlg, u"Password"), u"Pw-91xq");
+    oRobot.Click(hDlg, IDOK);
+  });
+  Command(0x81B);
+  ASSERT_TRUE(ro.IsCloudAuthenticated());
+  Close();
+  EXPECT_TRUE(Open().IsCloudAuthenticated());  // from the stored token
+  const auto kvLines = roMessages.GetRecordedLines();
+  EXPECT_FALSE(kvLines.empty());  // the recording hears the panel's messages
+  for (const auto& kr : kvLines) {
+    const std::u16string kstr(kr.csLine.GetLpcwstr());
+    for (const char16_t* psz : {u"Pw-91xq", u"Pw%2D91xq", u"TOKEN-7f3a", u"TOKEN%2D7f3a"})
+      EXPECT_EQ(std::u16string::npos, kstr.find(psz)) << std::string(kstr.begin(), kstr.end());
+  }
 }
 
 }  // namespace

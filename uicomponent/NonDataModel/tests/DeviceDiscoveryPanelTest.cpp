@@ -10,11 +10,13 @@
 #include <fstream>
 
 #include "../../../testsupport/TestProcess.h"
+#include "../../../platform/cabinet/tests/CabinetTestSupport.h"
 #include "AdvancedSearchDialog.h"
 #include "CIPAddress.h"
 #include "PlatformPath.h"
 #include "DeviceDiscovery.h"
 #include "DeviceDisplayListManager.h"
+#include "DebugMessageManager.h"
 #include "DialogRobot.h"
 #include "DiscoveryTestSupport.h"
 #include "MessageBoxPresenter.h"
@@ -1013,6 +1015,185 @@ TEST_F(DeviceDiscoveryPanelTest, TheNameDialogsHelpOpensTheTopicOrWarnsWithoutIn
     EXPECT_EQ(c.cWarnings, vBoxes.size());
   }
   NetworkInterfaces::SetInternetAccessForTesting(-1);
+}
+
+}  // namespace
+
+namespace {
+
+// The failed-check reports made while it lives, as text.
+class FailedChecks {
+ public:
+  FailedChecks() {
+    GetDebugMessageManager().StartRecordingForTesting();
+    GetDebugMessageManager().ClearRecordedLines();
+  }
+  std::string Failed() const {
+    std::string str;
+    bool fInReport = false;
+    for (const auto& kr : GetDebugMessageManager().GetRecordedLines()) {
+      const std::u16string kstr(kr.csLine.GetLpcwstr());
+      if (kstr.find(u"Failed Condition:") != std::u16string::npos) fInReport = true;
+      if (fInReport) str.append(kstr.begin(), kstr.end());
+      if (kstr.find(u"End, Failed") != std::u16string::npos) fInReport = false;
+    }
+    return str;
+  }
+};
+
+std::string HostText(const std::string& krstrPath) {
+  std::ifstream in(krstrPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A compatibility pack for the product "TST" written by our own cabinet
+// writer: its version file and a map file that teaches the model.
+std::vector<uint8_t> TstPack(const std::string& krstrVersion, const std::string& krstrMap) {
+  std::vector<cabtest::SourceFile> v(2);
+  v[0].name = "V5.0\\TST\\DCPVersion.txt";
+  v[0].data.assign(krstrVersion.begin(), krstrVersion.end());
+  v[1].name = "V5.0\\TST\\learnt.map";
+  v[1].data.assign(krstrMap.begin(), krstrMap.end());
+  const cabtest::WriteResult kr = cabtest::WriteCabinet(v);
+  EXPECT_TRUE(kr.ok) << kr.failedCall;
+  return kr.cabinet;
+}
+
+// "Check Now" on the prompt of an unknown maker's model finds its pack in
+// the machine's pack repository, installs it, says so, and the list's
+// element learns its model from the pack.
+TEST_F(DeviceDiscoveryPanelTest, CheckNowInstallsThePackAndTheListLearnsTheModel) {
+  if (SnmpdMissing()) ORDAN_PEER_MISSING("snmpd");
+  if (access("/usr/bin/cabextract", X_OK) != 0) ORDAN_PEER_MISSING("cabextract");
+  const std::u16string kstrObject = u"1.3.6.1.4.1.253.8.99";
+  const std::string kstrRepository = m_oRoot.Root() + "/drive_c/Packs";
+  std::filesystem::create_directories(kstrRepository);
+  std::ofstream(kstrRepository + "/Ordan_Product_Mapping.xml")
+      << "<?xml version=\"1.0\"?><Mapping><Product productId=\"TST\"><SystemObjectId>1.3.6.1.4.1.253.8.99"
+         "</SystemObjectId></Product></Mapping>";
+  const std::vector<uint8_t> kvPack =
+      TstPack("2.0.0.0", "Model: Ordan Unknown 9,1.3.6.1.4.1.253.8.99\r\nFAMPATH: TST\r\nCONTROLLERFAMILY: P\r\n");
+  const std::string kstrPack = kstrRepository + "/TST_5.3_2.0.0.0.cab";
+  std::ofstream(kstrPack, std::ios::binary).write(reinterpret_cast<const char*>(kvPack.data()),
+                                                   static_cast<std::streamsize>(kvPack.size()));
+  // The outside reader accepts the pack as it stands in the repository.
+  std::string strOut;
+  ASSERT_EQ(0, cabtest::RunProgram("/usr/bin/cabextract", {"-t", kstrPack}, &strOut)) << strOut;
+  EXPECT_NE(std::string::npos, strOut.find("All done, no errors")) << strOut;
+  {
+    HKEY hKey = nullptr;
+    ASSERT_EQ(0, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\DeviceCompatibilityPack", 0,
+                                 nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
+    const std::u16string kstr = u"C:\\Packs";
+    RegSetValueExW(hKey, u"RepositoryUNCPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(kstr.c_str()),
+                   DWORD((kstr.size() + 1) * 2));
+    RegCloseKey(hKey);
+  }
+  // The unpacking asks the spooler whether the printer's driver is ours.
+  ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.gpd", u"C:\\D\\libtoolbase.so"));
+  std::vector<PrintingDevice> v{Device(u"192.0.2.97", kstrObject)};
+  v[0].m_strModelName = u"Ordan Unknown 9";
+  StartAgent(u"192.0.2.97", IdentityMib(kstrObject));
+  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
+  o.pMyPrinters = &v;
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  ASSERT_EQ(1, Rows(2055));
+  DeviceListElement* pElement = RowElement(2055, 0);
+  pElement->WaitForGatheringThread();
+  ASSERT_FALSE(pElement->m_bHaveModelData);
+  SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
+  std::vector<std::u16string> vBoxes;
+  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
+    return IDOK;
+  });
+  int cPrompts = 0;
+  plat::DialogRobot oRobot;
+  oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+    if (uTemplate != 12005u) return;
+    ++cPrompts;
+    EXPECT_TRUE(oRobot.IsChecked(hDlg, 12015));  // "Check Now" is the first answer
+    oRobot.Click(hDlg, IDOK);
+  });
+  ro.PromptUserAboutDCPUpdate(m_hwndHost);
+  EXPECT_EQ(1, cPrompts);
+  EXPECT_TRUE(ro.GetWasUpdatedWithDCP());
+  ASSERT_EQ(1u, vBoxes.size());
+  EXPECT_EQ(std::u16string(TextResourceLoader::LoadStringW(1177).GetLpcwstr()) + u": " +
+                TextResourceLoader::LoadStringW(734).GetLpcwstr(),
+            vBoxes[0]);
+  // The pack's content is installed and the element knows its model now.
+  ProductData oProduct(m_hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString());
+  EXPECT_EQ("2.0.0.0", HostText(plat::ToHostPath(oProduct.GetPublicDCPFolderPath(true).GetLpcwstr()) + "/TST/DCPVersion.txt"));
+  EXPECT_TRUE(pElement->m_oProductData.IsValidated());
+  EXPECT_FALSE(ro.NeverCheckForDCPUpdate(CXString(u"Ordan Unknown 9")));
+}
+
+}  // namespace
+
+namespace {
+
+// A panel without a printer has no printer data to write and no printer a
+// pack could be installed for: neither the prompt nor a check runs, and the
+// write check is never asked about a missing printer.
+TEST_F(DeviceDiscoveryPanelTest, WithoutAPrinterThePackPromptAsksNoWriteCheck) {
+  if (SnmpdMissing()) ORDAN_PEER_MISSING("snmpd");
+  const std::u16string kstrObject = u"1.3.6.1.4.1.253.8.99";
+  std::vector<PrintingDevice> v{Device(u"192.0.2.97", kstrObject)};
+  v[0].m_strModelName = u"Ordan Unknown 10";
+  StartAgent(u"192.0.2.97", IdentityMib(kstrObject));
+  FailedChecks oChecks;
+  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
+  o.hPrinter = nullptr;
+  o.pMyPrinters = &v;
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  ASSERT_EQ(1, Rows(2055));
+  RowElement(2055, 0)->WaitForGatheringThread();
+  SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
+  std::vector<std::u16string> vBoxes;
+  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
+    return IDOK;
+  });
+  int cPrompts = 0;
+  plat::DialogRobot oRobot;
+  oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+    if (uTemplate == 12005u) ++cPrompts;
+    oRobot.Click(hDlg, IDOK);
+  });
+  ro.PromptUserAboutDCPUpdate(m_hwndHost);
+  EXPECT_EQ(0, cPrompts);
+  EXPECT_EQ("", oChecks.Failed());
+  EXPECT_TRUE(vBoxes.empty());  // no check ran: it would have said that no pack could be fetched
+  EXPECT_FALSE(ro.GetWasUpdatedWithDCP());
+}
+
+}  // namespace
+
+namespace {
+
+// The walk-up context's page comes from its web server and its text is what
+// the panel's browser area draws.
+TEST_F(DeviceDiscoveryPanelTest, TheWalkUpPagesTextIsShownInTheBrowserArea) {
+  ordantest::LoopbackHttpServer oServer;
+  oServer.SetBody("/walkup.htm", "<html><body><h1>Walk up</h1><p>Send a page to&nbsp;this printer.</p></body></html>");
+  const std::string kstrPort = std::to_string(oServer.Port());
+  _DDUIInitStruct o = Init(0x06, CONTEXT_DISCOVERY);
+  o.sWebPageUrl = CXString((u"http://127.0.0.1:" + std::u16string(kstrPort.begin(), kstrPort.end()) + u"/walkup.htm").c_str());
+  DeviceDiscoveryUIMolecule& ro = Open(o);
+  Command(2052);
+  ASSERT_NE(nullptr, ro.m_pWebControl);
+  IOleInPlaceObject* pInPlace = nullptr;
+  ASSERT_EQ(S_OK, ro.m_pWebControl->QueryBrowserInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&pInPlace)));
+  HWND hwndPage = nullptr;
+  pInPlace->GetWindow(&hwndPage);
+  pInPlace->Release();
+  EXPECT_EQ(m_hwndHost, GetParent(hwndPage));
+  EXPECT_EQ(u"Walk up\nSend a page to this printer.", plat::webbrowser::ShownPageText(hwndPage));
+  ASSERT_EQ(1u, oServer.Requests().size());
+  EXPECT_EQ("/walkup.htm", oServer.Requests()[0].strPath);
+  Command(2050);
+  EXPECT_EQ(nullptr, ro.m_pWebControl);
 }
 
 }  // namespace

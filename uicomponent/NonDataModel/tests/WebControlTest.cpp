@@ -344,3 +344,146 @@ TEST_F(WebControlTest, SiteFrameAndStorageAnswers) {
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+
+#include "../../../testsupport/FreshPlatformRoot.h"
+#include "../../../testsupport/LoopbackHttpsServer.h"
+#include "PlatformResources.h"
+#include "UiPainting.h"
+
+namespace {
+
+const char kszPage[] =
+    "<html><head><title>Walk-up</title><style>p { color: red }</style></head>\n"
+    "<body><h1>Printer&nbsp;ready</h1><script>document.write('no');</script>\n"
+    "<p>Tray 1:   A4 &amp; Letter</p><!-- a note --><p>Toner &lt;50&#37;&gt; &#x263A;</p></body></html>";
+const char16_t kszPageText[] = u"Printer ready\nTray 1: A4 & Letter\nToner <50%> \u263A";
+
+std::string Base64(const std::string& krstr) {
+  static const char kszDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string str;
+  for (size_t i = 0; i < krstr.size(); i += 3) {
+    const unsigned kn = static_cast<unsigned char>(krstr[i]) << 16 |
+                        (i + 1 < krstr.size() ? static_cast<unsigned char>(krstr[i + 1]) << 8 : 0) |
+                        (i + 2 < krstr.size() ? static_cast<unsigned char>(krstr[i + 2]) : 0);
+    str += kszDigits[kn >> 18];
+    str += kszDigits[(kn >> 12) & 63];
+    str += i + 1 < krstr.size() ? kszDigits[(kn >> 6) & 63] : '=';
+    str += i + 2 < krstr.size() ? kszDigits[kn & 63] : '=';
+  }
+  return str;
+}
+
+// The browser draws the readable text of pages from files, module
+// resources and web servers of the machine itself; other hosts are never
+// asked, and https needs a trusted certificate.
+class WebPageTest : public WebControlTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("ordan-webpage", u"page-user", false));
+    WebControlTest::SetUp();
+    m_strPages = m_oRoot.Root() + "/drive_c/Pages";
+    std::filesystem::create_directories(m_strPages);
+    std::ofstream(m_strPages + "/walk up.htm", std::ios::binary) << kszPage;
+    std::ofstream(m_strPages + "/plain.txt", std::ios::binary) << "Just\r\n  text";
+    std::ofstream(m_strPages + "/pages.dll", std::ios::binary)
+        << "ORDAN-RESOURCES\t1\nR\t#23\tWALKUP.HTM\t" << Base64(kszPage) << "\n";
+  }
+  void TearDown() override {
+    plat::webbrowser::TrustCertificateFileForTesting(std::string());
+    WebControlTest::TearDown();
+    m_oRoot.Leave();
+  }
+  // The browser object itself is sent to the address (the control lets
+  // only file and web addresses through).
+  std::u16string Shown(WebControl& ro, const std::u16string& krstrAddress) {
+    IWebBrowser2* pBrowser = nullptr;
+    EXPECT_EQ(S_OK, ro.QueryBrowserInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&pBrowser)));
+    if (pBrowser == nullptr) return u"?";
+    VARIANT vAddress;
+    VariantInit(&vAddress);
+    vAddress.vt = VT_BSTR;
+    vAddress.bstrVal = SysAllocStringLen(krstrAddress.data(), static_cast<UINT>(krstrAddress.size()));
+    EXPECT_EQ(S_OK, pBrowser->Navigate2(&vAddress, nullptr, nullptr, nullptr, nullptr));
+    VariantClear(&vAddress);
+    pBrowser->Release();
+    return plat::webbrowser::ShownPageText(InPlaceWindow(ro));
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  std::string m_strPages;
+};
+
+TEST_F(WebPageTest, TheBrowserShowsTheTextOfFilesResourcesAndLoopbackPages) {
+  ordantest::LoopbackHttpServer oHttp;
+  oHttp.SetBody("/status.htm", kszPage);
+  ASSERT_TRUE(ordantest::MakeTestCertificate(m_strPages, "localhost"));
+  ordantest::LoopbackHttpsServer oHttps(m_strPages + "/cert.pem", m_strPages + "/key.pem");
+  ASSERT_TRUE(oHttps.IsReady());
+  oHttps.SetBody("/status.htm", kszPage);
+  const std::string kstrHttpPort = std::to_string(oHttp.Port());
+  const std::u16string kstrHttp =
+      u"http://127.0.0.1:" + std::u16string(kstrHttpPort.begin(), kstrHttpPort.end()) + u"/status.htm";
+  const std::string kstrHttpsPort = std::to_string(oHttps.Port());
+  const std::u16string kstrHttps =
+      u"https://localhost:" + std::u16string(kstrHttpsPort.begin(), kstrHttpsPort.end()) + u"/status.htm";
+  WebControl oControl;
+  RECT rcArea{10, 30, 410, 330};
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rcArea));
+  const struct {
+    std::u16string strAddress;
+    bool fTrust;
+    std::u16string strText;
+  } kaCases[] = {
+      {u"C:\\Pages\\walk up.htm", false, kszPageText},
+      {u"file:///C:/Pages/walk%20up.htm", false, kszPageText},
+      {u"C:\\Pages\\plain.txt", false, u"Just\ntext"},
+      {u"C:\\Pages\\missing.htm", false, u""},
+      {u"file:///C:/Pages/%\u01311.htm", false, u""},  // a '%' before no hexadecimal digits
+      // A resource library by its path, the resource by name, or by type and name.
+      {u"res://C:\\Pages\\pages.dll/walkup.htm", false, kszPageText},
+      {u"res://C:\\Pages\\pages.dll/#23/WALKUP.HTM", false, kszPageText},
+      {u"res://C:\\Pages\\pages.dll/other.htm", false, u""},
+      {u"res://nomodule.dll/walkup.htm", false, u""},
+      {kstrHttp, false, kszPageText},
+      {kstrHttps, true, kszPageText},
+      {kstrHttps, false, u""},  // a certificate nobody trusts: nothing is read
+      {u"http://printer.example/status.htm", false, u""},  // not the machine itself
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.strAddress.begin(), c.strAddress.end()));
+    plat::webbrowser::TrustCertificateFileForTesting(c.fTrust ? m_strPages + "/cert.pem" : std::string());
+    EXPECT_EQ(c.strText, Shown(oControl, c.strAddress));
+    // The window's own text keeps telling the address.
+    char16_t sz[260] = {};
+    GetWindowTextW(InPlaceWindow(oControl), sz, 260);
+    EXPECT_EQ(c.strAddress, std::u16string(sz));
+  }
+}
+
+// The page's text is drawn in black on white in the browser's window.
+TEST_F(WebPageTest, ThePageTextIsDrawnOnWhite) {
+  WebControl oControl;
+  RECT rcArea{0, 0, 300, 120};
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rcArea));
+  const HWND khwnd = InPlaceWindow(oControl);
+  auto DarkPixels = [&] {
+    InvalidateRect(khwnd, nullptr, TRUE);
+    SendMessageW(khwnd, WM_PAINT, 0, 0);
+    int c = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const COLORREF kcr = plat::PaintedPixel(khwnd, x, y);
+        c += (GetRValue(kcr) + GetGValue(kcr) + GetBValue(kcr)) < 300 ? 1 : 0;
+      }
+    return c;
+  };
+  oControl.Navigate2Site(CXString(u"C:\\Pages\\missing.htm"), false);
+  EXPECT_EQ(0, DarkPixels());
+  oControl.Navigate2Site(CXString(u"C:\\Pages\\walk up.htm"), false);
+  EXPECT_GT(DarkPixels(), 50);
+}
+
+}  // namespace

@@ -1,0 +1,427 @@
+#include "WebPageContent.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "GdiDrawText.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "PlatformPath.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "UiDialogs.h"
+#include "UiPaint.h"
+#include "UiPainting.h"
+#include "UiWindows.h"
+
+namespace plat::webpage {
+
+namespace {
+
+constexpr long kTimeoutMs = 5000;
+constexpr size_t kMaxPageBytes = 4u << 20;
+
+std::mutex& TrustLock() {
+  static std::mutex s_lock;
+  return s_lock;
+}
+std::string& TrustedFile() {
+  static std::string s_str;
+  return s_str;
+}
+
+std::string Narrow(const std::u16string& krstr) {
+  std::string str;
+  for (char16_t c : krstr) str.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return str;
+}
+
+bool StartsWithNoCase(const std::u16string& krstr, const char* pszPrefix) {
+  size_t i = 0;
+  for (; pszPrefix[i] != 0; ++i)
+    if (i >= krstr.size() || std::tolower(krstr[i] < 0x80 ? static_cast<int>(krstr[i]) : 0) != pszPrefix[i]) return false;
+  return true;
+}
+
+bool ReadHostFile(const std::string& krstrPath, std::string& rstr) {
+  std::ifstream in(krstrPath, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream o;
+  o << in.rdbuf();
+  rstr = o.str();
+  if (rstr.size() > kMaxPageBytes) rstr.resize(kMaxPageBytes);
+  return true;
+}
+
+// "%20" and the like of a file address.
+std::u16string PercentDecoded(const std::u16string& krstr) {
+  std::u16string str;
+  for (size_t i = 0; i < krstr.size(); ++i) {
+    auto Hex = [&](size_t k) { return krstr[k] < 0x80 && std::isxdigit(static_cast<int>(krstr[k])); };
+    if (krstr[i] == u'%' && i + 2 < krstr.size() && Hex(i + 1) && Hex(i + 2)) {
+      str.push_back(static_cast<char16_t>(std::stoi(Narrow(krstr.substr(i + 1, 2)), nullptr, 16)));
+      i += 2;
+    } else {
+      str.push_back(krstr[i]);
+    }
+  }
+  return str;
+}
+
+bool ReadResource(HMODULE hModule, const std::u16string& strName, const std::u16string& strType, std::string& rstr);
+
+bool FetchResource(const std::u16string& krstrRest, std::string& rstr) {
+  // <module>/[<type>/]<name>; the module is a file name or path of a module
+  // of the process.
+  const size_t kLast = krstrRest.rfind(u'/');
+  if (kLast == std::u16string::npos || kLast == 0) return false;
+  std::u16string strModule = krstrRest.substr(0, kLast), strName = krstrRest.substr(kLast + 1), strType = u"#23";
+  const size_t kType = strModule.rfind(u'/');
+  if (kType != std::u16string::npos) {
+    strType = strModule.substr(kType + 1);
+    strModule.resize(kType);
+  }
+  if (strModule.empty() || strName.empty()) return false;
+  // A module of the process, or a resource library by its full path (read
+  // as data, never run).
+  HMODULE hModule = GetModuleHandleW(strModule.c_str());
+  HMODULE hLoaded = nullptr;
+  if (hModule == nullptr) hModule = hLoaded = LoadLibraryW(strModule.c_str());
+  if (hModule == nullptr) return false;
+  const bool kfRead = ReadResource(hModule, strName, strType, rstr);
+  if (hLoaded != nullptr) FreeLibrary(hLoaded);
+  return kfRead;
+}
+
+bool ReadResource(HMODULE hModule, const std::u16string& strName, const std::u16string& strType, std::string& rstr) {
+  auto Id = [](const std::u16string& krstr, std::u16string& rstrKeep) -> LPCWSTR {
+    if (krstr.size() > 1 && krstr[0] == u'#') return MAKEINTRESOURCEW(std::stoi(Narrow(krstr.substr(1))));
+    rstrKeep = krstr;
+    return rstrKeep.c_str();
+  };
+  std::u16string strNameKeep, strTypeKeep;
+  HRSRC hInfo = nullptr;
+  try {
+    hInfo = FindResourceW(hModule, Id(strName, strNameKeep), Id(strType, strTypeKeep));
+  } catch (const std::exception&) {
+    return false;  // a number that is none
+  }
+  if (hInfo == nullptr) return false;
+  const HGLOBAL hData = LoadResource(hModule, hInfo);
+  const void* kpv = hData != nullptr ? LockResource(hData) : nullptr;
+  if (kpv == nullptr) return false;
+  rstr.assign(static_cast<const char*>(kpv), SizeofResource(hModule, hInfo));
+  return true;
+}
+
+size_t TakeBytes(char* p, size_t cbSize, size_t cItems, void* pv) {
+  auto* pstr = static_cast<std::string*>(pv);
+  const size_t kcb = cbSize * cItems;
+  if (pstr->size() + kcb > kMaxPageBytes) return 0;  // ends the transfer
+  pstr->append(p, kcb);
+  return kcb;
+}
+
+// Only the machine itself is asked: the stand-in fetches nothing from the
+// network.
+bool IsLoopbackHost(const std::string& krstrHost) {
+  if (krstrHost == "localhost") return true;
+  in_addr o4{};
+  if (inet_pton(AF_INET, krstrHost.c_str(), &o4) == 1) return (ntohl(o4.s_addr) >> 24) == 127;
+  return krstrHost == "[::1]" || krstrHost == "::1";
+}
+
+bool FetchWeb(const std::u16string& krstrAddress, std::string& rstr) {
+  const std::string kstrAddress = Narrow(krstrAddress);
+  CURLU* pUrl = curl_url();
+  if (pUrl == nullptr) return false;
+  char* pszHost = nullptr;
+  const bool kfParsed = curl_url_set(pUrl, CURLUPART_URL, kstrAddress.c_str(), 0) == CURLUE_OK &&
+                        curl_url_get(pUrl, CURLUPART_HOST, &pszHost, 0) == CURLUE_OK;
+  const std::string kstrHost = kfParsed && pszHost != nullptr ? pszHost : "";
+  curl_free(pszHost);
+  curl_url_cleanup(pUrl);
+  if (!kfParsed || !IsLoopbackHost(kstrHost)) return false;
+  CURL* pCurl = curl_easy_init();
+  if (pCurl == nullptr) return false;
+  std::string strTrusted;
+  {
+    std::lock_guard<std::mutex> oLock(TrustLock());
+    strTrusted = TrustedFile();
+  }
+  std::string strBody;
+  curl_easy_setopt(pCurl, CURLOPT_URL, kstrAddress.c_str());
+  curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(pCurl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(pCurl, CURLOPT_TIMEOUT_MS, kTimeoutMs);
+  curl_easy_setopt(pCurl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(pCurl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!strTrusted.empty()) curl_easy_setopt(pCurl, CURLOPT_CAINFO, strTrusted.c_str());
+  curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, &TakeBytes);
+  curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, &strBody);
+  long lStatus = 0;
+  const bool kfDone = curl_easy_perform(pCurl) == CURLE_OK &&
+                      curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &lStatus) == CURLE_OK && lStatus == 200;
+  curl_easy_cleanup(pCurl);
+  if (kfDone) rstr = std::move(strBody);
+  return kfDone;
+}
+
+std::u16string Decoded(const std::string& krstr) {
+  std::u16string str;
+  if (krstr.size() >= 2 && static_cast<unsigned char>(krstr[0]) == 0xFF && static_cast<unsigned char>(krstr[1]) == 0xFE) {
+    for (size_t i = 2; i + 1 < krstr.size(); i += 2)
+      str.push_back(static_cast<char16_t>(static_cast<unsigned char>(krstr[i]) | (static_cast<unsigned char>(krstr[i + 1]) << 8)));
+    return str;
+  }
+  size_t i = krstr.size() >= 3 && krstr.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (i < krstr.size()) {
+    const unsigned char c = static_cast<unsigned char>(krstr[i]);
+    int cFollow = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    char32_t u = cFollow == 0 ? c : cFollow == 1 ? c & 0x1F : cFollow == 2 ? c & 0x0F : c & 0x07;
+    bool fGood = cFollow >= 0 && i + cFollow < krstr.size();
+    for (int k = 1; fGood && k <= cFollow; ++k) {
+      const unsigned char cNext = static_cast<unsigned char>(krstr[i + k]);
+      fGood = (cNext >> 6) == 2;
+      u = (u << 6) | (cNext & 0x3F);
+    }
+    if (!fGood) {
+      str.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    i += static_cast<size_t>(cFollow) + 1;
+    if (u >= 0x10000) {
+      str.push_back(static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10)));
+      str.push_back(static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF)));
+    } else {
+      str.push_back(static_cast<char16_t>(u));
+    }
+  }
+  return str;
+}
+
+std::u16string Lower(std::u16string str) {
+  for (char16_t& c : str)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return str;
+}
+
+bool IsBlockTag(const std::u16string& krstrName) {
+  static const char16_t* const kapsz[] = {u"br", u"p", u"div", u"li", u"tr", u"h1", u"h2", u"h3", u"h4", u"h5",
+                                          u"h6", u"table", u"ul", u"ol", u"pre", u"hr", u"body", u"title"};
+  for (const char16_t* psz : kapsz)
+    if (krstrName == psz) return true;
+  return false;
+}
+
+void AppendEntity(const std::u16string& krstrName, std::u16string& rstr) {
+  static const struct {
+    const char16_t* pszName;
+    char16_t c;
+  } kaNamed[] = {{u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", u' '}};
+  if (krstrName.size() > 1 && krstrName[0] == u'#') {
+    const bool kfHex = krstrName[1] == u'x' || krstrName[1] == u'X';
+    const std::string kstrDigits = Narrow(krstrName.substr(kfHex ? 2 : 1));
+    char* pEnd = nullptr;
+    const unsigned long ul = std::strtoul(kstrDigits.c_str(), &pEnd, kfHex ? 16 : 10);
+    if (!kstrDigits.empty() && *pEnd == 0 && ul > 0 && ul < 0x110000 && (ul < 0xD800 || ul > 0xDFFF)) {
+      if (ul >= 0x10000) {
+        rstr.push_back(static_cast<char16_t>(0xD800 + ((ul - 0x10000) >> 10)));
+        rstr.push_back(static_cast<char16_t>(0xDC00 + ((ul - 0x10000) & 0x3FF)));
+      } else {
+        rstr.push_back(static_cast<char16_t>(ul));
+      }
+      return;
+    }
+  }
+  for (const auto& kr : kaNamed)
+    if (krstrName == kr.pszName) {
+      rstr.push_back(kr.c);
+      return;
+    }
+  rstr += u"&" + krstrName + u";";  // not an entity we know: shown as written
+}
+
+// Runs of blanks become one space; lines are trimmed and empty ones dropped.
+std::u16string Tidied(const std::u16string& krstr) {
+  std::u16string strOut, strLine;
+  auto EndLine = [&] {
+    while (!strLine.empty() && strLine.back() == u' ') strLine.pop_back();
+    if (!strLine.empty()) {
+      if (!strOut.empty()) strOut.push_back(u'\n');
+      strOut += strLine;
+    }
+    strLine.clear();
+  };
+  for (char16_t c : krstr) {
+    if (c == u'\n') {
+      EndLine();
+    } else if (c == u' ' || c == u'\t' || c == u'\r' || c == 0xA0) {
+      if (!strLine.empty() && strLine.back() != u' ') strLine.push_back(u' ');
+    } else {
+      strLine.push_back(c);
+    }
+  }
+  EndLine();
+  return strOut;
+}
+
+// The page texts by window: kept here, not in the window, so that a window
+// its parent took away leaves nothing behind.
+std::mutex& PagesLock() {
+  static std::mutex s_lock;
+  return s_lock;
+}
+std::map<HWND, std::u16string>& Pages() {
+  static std::map<HWND, std::u16string> s_map;
+  return s_map;
+}
+
+LRESULT PageProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  switch (uMsg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      const HDC hdc = BeginPaint(hwnd, &ps);
+      RECT rc{};
+      GetClientRect(hwnd, &rc);
+      FillRect(hdc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      const std::u16string kstr = GetPageText(hwnd);
+      if (!kstr.empty()) {
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, RGB(0, 0, 0));
+        RECT rcText{rc.left + 4, rc.top + 4, rc.right - 4, rc.bottom - 4};
+        DrawTextW(hdc, kstr.c_str(), static_cast<int>(kstr.size()), &rcText, DT_WORDBREAK | DT_NOPREFIX);
+      }
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+      ForgetPage(hwnd);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+}
+
+const char16_t kszPageClass[] = u"OrdanWebPage";
+
+}  // namespace
+
+bool Fetch(const std::u16string& krstrAddress, std::string& rstrBytes) {
+  if (StartsWithNoCase(krstrAddress, "res://")) return FetchResource(krstrAddress.substr(6), rstrBytes);
+  if (StartsWithNoCase(krstrAddress, "http://") || StartsWithNoCase(krstrAddress, "https://"))
+    return FetchWeb(krstrAddress, rstrBytes);
+  std::u16string strPath = krstrAddress;
+  if (StartsWithNoCase(strPath, "file:")) {
+    strPath = PercentDecoded(strPath.substr(5));
+    while (strPath.size() > 1 && strPath[0] == u'/') strPath.erase(0, 1);
+    for (char16_t& c : strPath)
+      if (c == u'/') c = u'\\';
+  }
+  // A Windows-form path of a file: a drive letter or a UNC name.
+  const bool kfDrive = strPath.size() > 2 && strPath[1] == u':' && (strPath[2] == u'\\' || strPath[2] == u'/');
+  const bool kfUnc = strPath.size() > 2 && strPath[0] == u'\\' && strPath[1] == u'\\';
+  if (!kfDrive && !kfUnc) return false;
+  return ReadHostFile(ToHostPath(strPath.c_str()), rstrBytes);
+}
+
+std::u16string PageText(const std::string& krstrBytes) {
+  const std::u16string kstr = Decoded(krstrBytes);
+  if (kstr.find(u'<') == std::u16string::npos) return Tidied(kstr);
+  std::u16string strText;
+  std::u16string strSkipUntil;  // the closing tag of script, style or head
+  for (size_t i = 0; i < kstr.size();) {
+    if (kstr[i] == u'<') {
+      if (kstr.compare(i, 4, u"<!--") == 0) {
+        const size_t kEnd = kstr.find(u"-->", i + 4);
+        i = kEnd == std::u16string::npos ? kstr.size() : kEnd + 3;
+        continue;
+      }
+      const size_t kEnd = kstr.find(u'>', i + 1);
+      if (kEnd == std::u16string::npos) break;  // an unended tag shows nothing
+      std::u16string strTag = Lower(kstr.substr(i + 1, kEnd - i - 1));
+      i = kEnd + 1;
+      const bool kfClosing = !strTag.empty() && strTag[0] == u'/';
+      if (kfClosing) strTag.erase(0, 1);
+      size_t kNameEnd = 0;
+      while (kNameEnd < strTag.size() && (std::isalnum(strTag[kNameEnd] & 0x7F) && strTag[kNameEnd] < 0x80)) ++kNameEnd;
+      const std::u16string kstrName = strTag.substr(0, kNameEnd);
+      if (!strSkipUntil.empty()) {
+        if (kfClosing && kstrName == strSkipUntil) strSkipUntil.clear();
+        continue;
+      }
+      if (!kfClosing && (kstrName == u"script" || kstrName == u"style" || kstrName == u"head")) {
+        if (strTag.empty() || strTag.back() != u'/') strSkipUntil = kstrName;
+        continue;
+      }
+      if (IsBlockTag(kstrName)) strText.push_back(u'\n');
+      continue;
+    }
+    if (!strSkipUntil.empty()) {
+      ++i;
+      continue;
+    }
+    if (kstr[i] == u'&') {
+      const size_t kSemi = kstr.find(u';', i + 1);
+      if (kSemi != std::u16string::npos && kSemi - i <= 10) {
+        AppendEntity(kstr.substr(i + 1, kSemi - i - 1), strText);
+        i = kSemi + 1;
+        continue;
+      }
+    }
+    // Line breaks of the source are blanks in markup.
+    strText.push_back(kstr[i] == u'\n' ? u' ' : kstr[i]);
+    ++i;
+  }
+  return Tidied(strText);
+}
+
+HWND CreatePageWindow(HWND hwndParent, const RECT& krc) {
+  static const bool s_fRegistered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &PageProcedure;
+    wc.lpszClassName = kszPageClass;
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)s_fRegistered;
+  return CreateWindowExW(0, kszPageClass, u"", WS_CHILD | WS_VISIBLE, krc.left, krc.top, krc.right - krc.left,
+                         krc.bottom - krc.top, hwndParent, nullptr, nullptr, nullptr);
+}
+
+void SetPageText(HWND hwnd, const std::u16string& krstrText) {
+  if (hwnd == nullptr) return;
+  {
+    std::lock_guard<std::mutex> oLock(PagesLock());
+    Pages()[hwnd] = krstrText;
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void ForgetPage(HWND hwnd) {
+  std::lock_guard<std::mutex> oLock(PagesLock());
+  Pages().erase(hwnd);
+}
+
+std::u16string GetPageText(HWND hwnd) {
+  std::lock_guard<std::mutex> oLock(PagesLock());
+  const auto kit = Pages().find(hwnd);
+  return kit != Pages().end() ? kit->second : std::u16string();
+}
+
+void TrustCertificateFile(const std::string& krstrPemFile) {
+  std::lock_guard<std::mutex> oLock(TrustLock());
+  TrustedFile() = krstrPemFile;
+}
+
+}  // namespace plat::webpage
