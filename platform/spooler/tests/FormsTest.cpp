@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "LastError.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 #include "TestPrinter.h"
@@ -56,6 +57,8 @@ class FormsTest : public ::testing::Test {
   static FORM_INFO_1W Info(LPCWSTR pszName, LONG cx, LONG cy) {
     return FORM_INFO_1W{FORM_USER, const_cast<LPWSTR>(pszName), {cx, cy}, {0, 0, cx, cy}};
   }
+  // Adding printers and forms is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
   HANDLE m_h = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "PlatformVersion.h"
 #include "PlugAndPlay.h"
 #include "PrintUI.h"
+#include "ProcessAdministrator.h"
 #include "Spooler.h"
 
 namespace {
@@ -57,6 +58,8 @@ class SpoolerEnumerationsTest : public ::testing::Test {
     }
     return names;
   }
+  // Adding printers and drivers is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
   std::vector<HANDLE> m_handles;
 };

@@ -10,6 +10,7 @@
 #include "Identity.h"
 #include "PlatformComputerName.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Registry.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
@@ -55,6 +56,8 @@ class SpoolerSettingsTest : public ::testing::Test {
     std::memcpy(bytes.data(), &dm, sizeof(dm));
     return bytes;
   }
+  // Adding printers and drivers is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
   HANDLE m_h = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "Identity.h"
 #include "PlatformComputerName.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Registry.h"
 #include "Spooler.h"
 
@@ -36,6 +37,8 @@ class SpoolerTest : public ::testing::Test {
     info.pDriverName = driver.data();
     return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
   }
+  // Adding printers and drivers is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
 };
 
