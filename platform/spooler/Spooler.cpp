@@ -230,22 +230,32 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID pDefault) {
   }
   *phPrinter = nullptr;
   const std::u16string name = Text(pPrinterName);
-  if (plat::IsXcvMonitorName(name)) return plat::OpenXcvChannel(name, phPrinter) ? TRUE : FALSE;
+  const DWORD desired = pDefault != nullptr ? static_cast<const PRINTER_DEFAULTSW*>(pDefault)->DesiredAccess : 0;
+  const bool fAdministrator = plat::Identity::Current().IsAdministrator();
+  DWORD denied = ERROR_SUCCESS;
+  if (plat::IsXcvMonitorName(name)) {
+    // The channel is the server's: adding and configuring ports is for its administrators.
+    const DWORD granted = GrantedAccess(desired, true, fAdministrator, &denied);
+    HANDLE h = nullptr;
+    if (!plat::OpenXcvChannel(name, &h, granted)) return FALSE;
+    if (denied != ERROR_SUCCESS) {
+      plat::CloseXcvChannel(h);
+      SetLastError(denied);
+      return FALSE;
+    }
+    *phPrinter = h;
+    return TRUE;
+  }
   // Administering a printer is for administrators (and the spooler's own
   // account); everyone else gets the right to use it.
-  DWORD access = PRINTER_ACCESS_USE;
-  if (pDefault != nullptr) {
-    const DWORD desired = static_cast<const PRINTER_DEFAULTSW*>(pDefault)->DesiredAccess;
-    if (desired != 0) access = desired;
-  }
-  const bool fAdministrator = plat::Identity::Current().IsAdministrator();
+  const DWORD access = GrantedAccess(desired != 0 ? desired : DWORD(PRINTER_ACCESS_USE), false, fAdministrator, &denied);
   AsSpooler self;
   if (name.empty() || !PrinterExists(name)) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return FALSE;
   }
-  if ((access & ~DWORD(PRINTER_ACCESS_USE | READ_CONTROL)) != 0 && !fAdministrator) {
-    SetLastError(ERROR_ACCESS_DENIED);
+  if (denied != ERROR_SUCCESS) {
+    SetLastError(denied);
     return FALSE;
   }
   *phPrinter = NewHandle(name, access);

@@ -73,6 +73,25 @@ DWORD CheckAccess(HANDLE h, DWORD required, std::u16string* name) {
   return AccessVerdict(granted, required);
 }
 
+DWORD GrantedAccess(DWORD desired, bool fServer, bool fAdministrator, DWORD* error) {
+  struct Mapping {
+    DWORD read, write, execute, all;
+  };
+  static constexpr Mapping kPrinter{PRINTER_READ, PRINTER_WRITE, PRINTER_EXECUTE, PRINTER_ALL_ACCESS};
+  static constexpr Mapping kServer{SERVER_READ, SERVER_WRITE, SERVER_EXECUTE, SERVER_ALL_ACCESS};
+  const Mapping& mapping = fServer ? kServer : kPrinter;
+  const DWORD held = fAdministrator ? mapping.all : (fServer ? DWORD(SERVER_READ) : DWORD(PRINTER_READ));
+  DWORD granted = desired & ~DWORD(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED);
+  if (desired & GENERIC_READ) granted |= mapping.read;
+  if (desired & GENERIC_WRITE) granted |= mapping.write;
+  if (desired & GENERIC_EXECUTE) granted |= mapping.execute;
+  if (desired & GENERIC_ALL) granted |= mapping.all;
+  if (desired & MAXIMUM_ALLOWED) granted |= held;
+  // An administrator is refused nothing (what it asks beyond the mapping stays as asked).
+  *error = !fAdministrator && (granted & ~held) != 0 ? DWORD(ERROR_ACCESS_DENIED) : DWORD(ERROR_SUCCESS);
+  return granted;
+}
+
 DWORD CheckServerAccess(DWORD required) {
   const bool fAdministrator = plat::Identity::Current().IsAdministrator();
   return AccessVerdict(fAdministrator ? DWORD(SERVER_ALL_ACCESS) : DWORD(SERVER_ACCESS_ENUMERATE), required);

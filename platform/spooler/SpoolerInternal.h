@@ -35,6 +35,13 @@ HANDLE NewHandle(const std::u16string& name, DWORD access);
 // SERVER_ACCESS_ENUMERATE. Asked before the call acts as the spooler.
 DWORD CheckAccess(HANDLE h, DWORD required, std::u16string* name = nullptr);
 DWORD CheckServerAccess(DWORD required);
+// The access an open grants: `desired` with its generic rights mapped to
+// what they mean for a printer (or, with `fServer`, for the server) and
+// MAXIMUM_ALLOWED to all the caller holds; ERROR_ACCESS_DENIED into `error`
+// when it asks for more than the caller holds. Administrators (the spooler's
+// account among them) hold every right, others PRINTER_ACCESS_USE (on the
+// server SERVER_ACCESS_ENUMERATE) and READ_CONTROL.
+DWORD GrantedAccess(DWORD desired, bool fServer, bool fAdministrator, DWORD* error);
 // The spool file and document state of a job the handle starts; false (with
 // the platform's error) when the file cannot be made new.
 bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId);

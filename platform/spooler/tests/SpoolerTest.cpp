@@ -534,6 +534,12 @@ TEST_F(SpoolerTest, ChangesTakeTheAccessThePlatformRequires) {
       {"an administrator asking for all access", plat::Identity::Account(u"admin", true), PRINTER_ALL_ACCESS, true},
       {"an administrator with the default access", plat::Identity::Account(u"admin", true), 0, false},
       {"a user with the default access", plat::Identity::Account(u"user", false), 0, false},
+      {"an administrator asking for GENERIC_ALL", plat::Identity::Account(u"admin", true), GENERIC_ALL, true},
+      {"an administrator asking for the most allowed", plat::Identity::Account(u"admin", true), MAXIMUM_ALLOWED,
+       true},
+      {"an administrator asking for GENERIC_READ", plat::Identity::Account(u"admin", true), GENERIC_READ, false},
+      {"a user asking for GENERIC_WRITE", plat::Identity::Account(u"user", false), GENERIC_WRITE, false},
+      {"a user asking for the most allowed", plat::Identity::Account(u"user", false), MAXIMUM_ALLOWED, false},
   };
   for (const auto& who : kCallers) {
     for (const Call& call : kCalls) {
