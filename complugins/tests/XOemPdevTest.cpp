@@ -213,8 +213,8 @@ TEST(XOemPdevTest, TheDefaultPasswordIsTheMachinesSettingWhenItIsOne) {
   {
     // The machine's settings are an administrator's; the driver reads them as whoever prints.
     const ordantest::ProcessAdministrator kAdministrator;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &hKey, nullptr),
               ERROR_SUCCESS);
   }
   for (const auto& kr : kaCases) {

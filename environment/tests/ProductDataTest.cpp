@@ -111,8 +111,8 @@ TEST(MappingDataTest, ConstraintFileNameFromFamilyPathAndProductName) {
       {u"FAMPATH=C:\\Fx3;PRODUCTNAME=.x", u"C:\\Fx3.x.roz"},
   };
   auto Remembered = [](const CXString& krcsFamily) {
-    return Str(OrdanUtilities::GetStringValueFromRegistry(Hkey_Local_Machine_Printer_Driver_V5, u"XMLConstraint",
-                                                          krcsFamily, CXString(), false));
+    return Str(OrdanUtilities::GetStringValueFromRegistry(Hkey_Local_Machine_Printer_Driver_V5,
+                                                          u"XMLConstraint", krcsFamily, CXString(), false));
   };
   {
     // The remembered name is a machine-wide setting: an administrator's to write.

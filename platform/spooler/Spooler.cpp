@@ -230,7 +230,8 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID pDefault) {
   }
   *phPrinter = nullptr;
   const std::u16string name = Text(pPrinterName);
-  const DWORD desired = pDefault != nullptr ? static_cast<const PRINTER_DEFAULTSW*>(pDefault)->DesiredAccess : 0;
+  const DWORD desired =
+      pDefault != nullptr ? static_cast<const PRINTER_DEFAULTSW*>(pDefault)->DesiredAccess : 0;
   const bool fAdministrator = plat::Identity::Current().IsAdministrator();
   DWORD denied = ERROR_SUCCESS;
   if (plat::IsXcvMonitorName(name)) {
@@ -248,7 +249,8 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID pDefault) {
   }
   // Administering a printer is for administrators (and the spooler's own
   // account); everyone else gets the right to use it.
-  const DWORD access = GrantedAccess(desired != 0 ? desired : DWORD(PRINTER_ACCESS_USE), false, fAdministrator, &denied);
+  const DWORD access =
+      GrantedAccess(desired != 0 ? desired : DWORD(PRINTER_ACCESS_USE), false, fAdministrator, &denied);
   AsSpooler self;
   if (name.empty() || !PrinterExists(name)) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);

@@ -81,7 +81,8 @@ DWORD GrantedAccess(DWORD desired, bool fServer, bool fAdministrator, DWORD* err
   static constexpr Mapping kServer{SERVER_READ, SERVER_WRITE, SERVER_EXECUTE, SERVER_ALL_ACCESS};
   const Mapping& mapping = fServer ? kServer : kPrinter;
   const DWORD held = fAdministrator ? mapping.all : (fServer ? DWORD(SERVER_READ) : DWORD(PRINTER_READ));
-  DWORD granted = desired & ~DWORD(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED);
+  DWORD granted =
+      desired & ~DWORD(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED);
   if (desired & GENERIC_READ) granted |= mapping.read;
   if (desired & GENERIC_WRITE) granted |= mapping.write;
   if (desired & GENERIC_EXECUTE) granted |= mapping.execute;

@@ -134,8 +134,8 @@ TEST_F(SpoolerPortsTest, AddingAPortTakesAChannelGrantedToAdministerTheServer) {
       {"an administrator asking for the most allowed", kAdministrator, MAXIMUM_ALLOWED, true, true},
       {"an administrator asking for GENERIC_READ", kAdministrator, GENERIC_READ, true, false},
       {"an administrator without defaults", kAdministrator, 0, true, false},
-      {"the spooler's account asking to administer", plat::Identity::LocalSystem(), SERVER_ACCESS_ADMINISTER, true,
-       true},
+      {"the spooler's account asking to administer", plat::Identity::LocalSystem(), SERVER_ACCESS_ADMINISTER,
+       true, true},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszCase);

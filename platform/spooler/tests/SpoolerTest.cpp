@@ -535,9 +535,10 @@ TEST_F(SpoolerTest, ChangesTakeTheAccessThePlatformRequires) {
       {"an administrator with the default access", plat::Identity::Account(u"admin", true), 0, false},
       {"a user with the default access", plat::Identity::Account(u"user", false), 0, false},
       {"an administrator asking for GENERIC_ALL", plat::Identity::Account(u"admin", true), GENERIC_ALL, true},
-      {"an administrator asking for the most allowed", plat::Identity::Account(u"admin", true), MAXIMUM_ALLOWED,
-       true},
-      {"an administrator asking for GENERIC_READ", plat::Identity::Account(u"admin", true), GENERIC_READ, false},
+      {"an administrator asking for the most allowed", plat::Identity::Account(u"admin", true),
+       MAXIMUM_ALLOWED, true},
+      {"an administrator asking for GENERIC_READ", plat::Identity::Account(u"admin", true), GENERIC_READ,
+       false},
       {"a user asking for GENERIC_WRITE", plat::Identity::Account(u"user", false), GENERIC_WRITE, false},
       {"a user asking for the most allowed", plat::Identity::Account(u"user", false), MAXIMUM_ALLOWED, false},
   };

@@ -180,7 +180,8 @@ TEST_F(PerformanceSessionProcessTest, TheReportIsWrittenAtUnloadWhenAskedFor) {
   dbgtest::SeedText(u"IncludedMsgCategories", u"all");
   std::filesystem::create_directories(Root() + "/drive_c/perf");
   // The session times the driver keeps are machine-wide: its process runs as an administrator.
-  ASSERT_EQ(RunChildTest("DISABLED_PerformanceReportChild.TimesAndEnds", {ordantest::kAdministratorEnvironment}), 0);
+  const std::string kAsAdministrator = ordantest::kAdministratorEnvironment;
+  ASSERT_EQ(RunChildTest("DISABLED_PerformanceReportChild.TimesAndEnds", {kAsAdministrator}), 0);
   const std::string strLog = dbgtest::ReadHostFile(Root() + "/drive_c/perf/report.log");
   if (strLog.empty()) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Root()))
@@ -201,6 +202,6 @@ TEST_F(PerformanceSessionProcessTest, TheReportIsWrittenAtUnloadWhenAskedFor) {
   // Without PerfShowReport no report.
   dbgtest::SeedBool(u"PerfShowReport", false);
   dbgtest::SeedText(u"LogFileName", u"C:\\perf\\second.log");
-  ASSERT_EQ(RunChildTest("DISABLED_PerformanceReportChild.TimesAndEnds", {ordantest::kAdministratorEnvironment}), 0);
+  ASSERT_EQ(RunChildTest("DISABLED_PerformanceReportChild.TimesAndEnds", {kAsAdministrator}), 0);
   EXPECT_EQ(dbgtest::ReadHostFile(Root() + "/drive_c/perf/second.log").find("PerfReport"), std::string::npos);
 }
