@@ -182,6 +182,7 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
 
 BOOL DeletePrinterConnectionW(LPWSTR pName) {
   const std::u16string name = Text(pName);
+  const std::u16string user = plat::Identity::Current().Sid();
   {
     AsSpooler self;
     HKEY key = nullptr;
@@ -191,8 +192,10 @@ BOOL DeletePrinterConnectionW(LPWSTR pName) {
       return FALSE;
     }
     const bool connection = ReadText(key, u"Server").has_value();
+    // A connection is its user's: another user has no such connection to delete.
+    const std::optional<std::u16string> owner = ReadText(key, u"Connection Owner");
     RegCloseKey(key);
-    if (!connection) {
+    if (!connection || (owner && *owner != user)) {
       SetLastError(ERROR_INVALID_PRINTER_NAME);
       return FALSE;
     }

@@ -217,6 +217,8 @@ PLATSPOOL_API BOOL DeletePrinter(HANDLE hPrinter);
 // "\\server\printer". The connection is a printer of this machine whose
 // information names the server. Connecting again succeeds.
 PLATSPOOL_API BOOL AddPrinterConnectionW(LPWSTR pName);
+// A connection is deleted by the user who made it: for another user the name
+// is no connection (ERROR_INVALID_PRINTER_NAME) and the connection stays.
 PLATSPOOL_API BOOL DeletePrinterConnectionW(LPWSTR pName);
 // The access asked for in PRINTER_DEFAULTSW is granted as asked, except that
 // anything beyond PRINTER_ACCESS_USE (and READ_CONTROL) is for

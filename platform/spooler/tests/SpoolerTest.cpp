@@ -159,6 +159,16 @@ TEST_F(SpoolerTest, ConnectionsNameTheirServer) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_LEVEL));
 
   EXPECT_FALSE(DeletePrinterConnectionW(const_cast<LPWSTR>(u"\\\\server\\Queue")));  // a local queue
+  // The connection is its user's: another, an administrator too, has none to delete.
+  for (const plat::Identity& krOther :
+       {plat::Identity::Account(u"other", false), plat::Identity::Account(u"admin", true)}) {
+    plat::Identity::ThreadScope as(krOther);
+    EXPECT_FALSE(DeletePrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2")));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+  }
+  HANDLE kept = nullptr;
+  EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2"), &kept, nullptr));
+  ClosePrinter(kept);
   EXPECT_TRUE(DeletePrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2")));
   HANDLE gone = nullptr;
   EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2"), &gone, nullptr));
