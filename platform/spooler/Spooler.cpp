@@ -1,5 +1,6 @@
 #include "Spooler.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <iterator>
@@ -158,8 +159,8 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
   {
     AsSpooler self;
     HKEY key = nullptr;
-    const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, nullptr, 0, KEY_WRITE,
-                                        nullptr, &key, nullptr);
+    const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, nullptr, 0,
+                                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS) {
       SetLastError(DWORD(status));
       return FALSE;
@@ -167,7 +168,10 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
     SetText(key, u"Name", name);
     SetText(key, u"Server", server);
     SetText(key, u"Share Name", name.substr(server.size() + 1));
-    SetText(key, u"Connection Owner", user);
+    // Each user's connection is its own: connecting adds the user to those who made it.
+    std::vector<std::u16string> owners = ConnectionOwners(key);
+    if (std::find(owners.begin(), owners.end(), user) == owners.end()) owners.push_back(user);
+    SetConnectionOwners(key, owners);
     SetDword(key, u"Attributes", PRINTER_ATTRIBUTE_NETWORK);
     // A queue of this machine lends its connections its driver, so the
     // driver hears of them.
@@ -183,6 +187,7 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
 BOOL DeletePrinterConnectionW(LPWSTR pName) {
   const std::u16string name = Text(pName);
   const std::u16string user = plat::Identity::Current().Sid();
+  std::vector<std::u16string> others;
   {
     AsSpooler self;
     HKEY key = nullptr;
@@ -193,16 +198,30 @@ BOOL DeletePrinterConnectionW(LPWSTR pName) {
     }
     const bool connection = ReadText(key, u"Server").has_value();
     // A connection is its user's: another user has no such connection to delete.
-    const std::optional<std::u16string> owner = ReadText(key, u"Connection Owner");
+    others = ConnectionOwners(key);
     RegCloseKey(key);
-    if (!connection || (owner && *owner != user)) {
+    const auto mine = std::find(others.begin(), others.end(), user);
+    if (!connection || mine == others.end()) {
       SetLastError(ERROR_INVALID_PRINTER_NAME);
       return FALSE;
     }
+    others.erase(mine);
   }
   // Before it goes: the driver still finds the connection.
   DeliverPrinterEvent(name, PRINTER_EVENT_DELETE_CONNECTION, 0);
   AsSpooler self;
+  if (!others.empty()) {
+    // Other users' connections stay.
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_WRITE, &key);
+    if (status != ERROR_SUCCESS) {
+      SetLastError(DWORD(status));
+      return FALSE;
+    }
+    SetConnectionOwners(key, others);
+    RegCloseKey(key);
+    return TRUE;
+  }
   const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str());
   if (status != ERROR_SUCCESS) {
     SetLastError(DWORD(status));

@@ -215,10 +215,12 @@ PLATSPOOL_API HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter);
 PLATSPOOL_API BOOL DeletePrinter(HANDLE hPrinter);
 // Connects to a printer that another machine shares: pName is
 // "\\server\printer". The connection is a printer of this machine whose
-// information names the server. Connecting again succeeds.
+// information names the server. Connecting again succeeds. Each user's
+// connection is its own: listed (PRINTER_ENUM_CONNECTIONS) for that user.
 PLATSPOOL_API BOOL AddPrinterConnectionW(LPWSTR pName);
 // A connection is deleted by the user who made it: for another user the name
-// is no connection (ERROR_INVALID_PRINTER_NAME) and the connection stays.
+// is no connection (ERROR_INVALID_PRINTER_NAME) and the connection stays;
+// other users' connections to the same printer stay too.
 PLATSPOOL_API BOOL DeletePrinterConnectionW(LPWSTR pName);
 // The access asked for in PRINTER_DEFAULTSW is granted as asked, except that
 // anything beyond PRINTER_ACCESS_USE (and READ_CONTROL) is for

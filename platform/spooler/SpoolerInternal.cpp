@@ -1,5 +1,6 @@
 #include "SpoolerInternal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -274,6 +275,23 @@ bool ReadRaw(HKEY key, LPCWSTR valueName, std::vector<BYTE>* data, DWORD* type) 
     // Grown meanwhile: ask again with the size it has now.
     if (status != ERROR_MORE_DATA) return false;
   }
+}
+
+std::vector<std::u16string> ConnectionOwners(HKEY key) {
+  std::vector<std::u16string> owners;
+  const std::u16string text = ReadText(key, u"Connection Owner").value_or(u"");
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(u';', start), text.size());
+    if (end > start) owners.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return owners;
+}
+
+void SetConnectionOwners(HKEY key, const std::vector<std::u16string>& owners) {
+  std::u16string text;
+  for (const std::u16string& owner : owners) text += (text.empty() ? u"" : u";") + owner;
+  SetText(key, u"Connection Owner", text);
 }
 
 std::optional<std::u16string> ReadText(HKEY key, LPCWSTR valueName, bool keepNuls) {

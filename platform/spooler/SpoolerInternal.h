@@ -97,6 +97,11 @@ DWORD ReadDword(HKEY key, LPCWSTR valueName, DWORD fallback);
 // The same with the query's status (ERROR_KEY_DELETED for a key gone meanwhile).
 DWORD QueryDword(HKEY key, LPCWSTR valueName, DWORD fallback, LONG* status);
 
+// The users a connection was made by (each its own connection): their SIDs,
+// kept as one text separated by ';' in "Connection Owner".
+std::vector<std::u16string> ConnectionOwners(HKEY key);
+void SetConnectionOwners(HKEY key, const std::vector<std::u16string>& owners);
+
 // Lays a structure out the spooler's way: the structure at the start of the
 // caller's buffer, then its blocks (8-byte aligned), then its texts. Absent
 // texts and blocks stay null pointers.

@@ -92,6 +92,37 @@ TEST_F(SpoolerEnumerationsTest, PrintersAreListedByFlagsAndConnectionsByTheirUse
   }
 }
 
+// Two users connected to one printer have a connection each: each lists
+// and deletes only its own, and the other's stays.
+TEST_F(SpoolerEnumerationsTest, EachUsersConnectionToAPrinterIsItsOwn) {
+  std::u16string shared = u"\\\\srv\\Both";
+  const std::vector<std::u16string> kListed = {u"\\\\srv\\Both"};
+  const plat::Identity kOther = plat::Identity::Account(u"other", false);
+  ASSERT_TRUE(AddPrinterConnectionW(shared.data()));
+  {
+    plat::Identity::ThreadScope oOther(kOther);
+    EXPECT_TRUE(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4).empty());
+    EXPECT_FALSE(DeletePrinterConnectionW(shared.data()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+    ASSERT_TRUE(AddPrinterConnectionW(shared.data()));
+    ASSERT_TRUE(AddPrinterConnectionW(shared.data()));  // again: still one
+    EXPECT_EQ(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4), kListed);
+  }
+  EXPECT_EQ(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4), kListed);
+  EXPECT_TRUE(DeletePrinterConnectionW(shared.data()));
+  EXPECT_TRUE(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4).empty());
+  EXPECT_FALSE(DeletePrinterConnectionW(shared.data()));
+  {
+    plat::Identity::ThreadScope oOther(kOther);
+    EXPECT_EQ(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4), kListed);
+    EXPECT_TRUE(DeletePrinterConnectionW(shared.data()));
+    EXPECT_TRUE(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4).empty());
+  }
+  // The last one gone, the printer is gone.
+  HANDLE h = nullptr;
+  EXPECT_FALSE(OpenPrinterW(shared.data(), &h, nullptr));
+}
+
 TEST_F(SpoolerEnumerationsTest, DefaultPrinterIsTheCallersOwn) {
   Add(u"A");
   WCHAR sz[16];
