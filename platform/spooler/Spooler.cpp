@@ -197,15 +197,16 @@ BOOL DeletePrinterConnectionW(LPWSTR pName) {
       return FALSE;
     }
     const bool connection = ReadText(key, u"Server").has_value();
-    // A connection is its user's: another user has no such connection to delete.
+    // A connection is its user's: another user has no such connection to
+    // delete. One that names no user (none was kept) is anyone's.
     others = ConnectionOwners(key);
     RegCloseKey(key);
     const auto mine = std::find(others.begin(), others.end(), user);
-    if (!connection || mine == others.end()) {
+    if (!connection || (mine == others.end() && !others.empty())) {
       SetLastError(ERROR_INVALID_PRINTER_NAME);
       return FALSE;
     }
-    others.erase(mine);
+    if (mine != others.end()) others.erase(mine);
   }
   // Before it goes: the driver still finds the connection.
   DeliverPrinterEvent(name, PRINTER_EVENT_DELETE_CONNECTION, 0);

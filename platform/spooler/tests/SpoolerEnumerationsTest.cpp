@@ -12,6 +12,7 @@
 #include "PlatformVersion.h"
 #include "PlugAndPlay.h"
 #include "PrintUI.h"
+#include "Registry.h"
 #include "ProcessAdministrator.h"
 #include "Spooler.h"
 
@@ -120,6 +121,17 @@ TEST_F(SpoolerEnumerationsTest, EachUsersConnectionToAPrinterIsItsOwn) {
   }
   // The last one gone, the printer is gone.
   HANDLE h = nullptr;
+  EXPECT_FALSE(OpenPrinterW(shared.data(), &h, nullptr));
+
+  // A connection stored without its user (as an older store kept it) is anyone's to delete.
+  ASSERT_TRUE(AddPrinterConnectionW(shared.data()));
+  HKEY hKey = nullptr;
+  const std::u16string kKey = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\,,srv,Both";
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey.c_str(), 0, KEY_WRITE, &hKey), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteValueW(hKey, u"Connection Owner"), ERROR_SUCCESS);
+  RegCloseKey(hKey);
+  plat::Identity::ThreadScope oOther(kOther);
+  EXPECT_TRUE(DeletePrinterConnectionW(shared.data()));
   EXPECT_FALSE(OpenPrinterW(shared.data(), &h, nullptr));
 }
 
