@@ -10,6 +10,8 @@ scripts/setup-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS"
 ctest --test-dir build -j "$JOBS" --output-on-failure --no-tests=error
+# Again as a plain user (CI runs as root): the access checks must hold for both.
+ORDAN_ADMINISTRATOR=0 ctest --test-dir build -j "$JOBS" --output-on-failure --no-tests=error
 
 if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # -O1 -g1, as the sanitizers' own guides advise: checked code runs faster

@@ -12,6 +12,7 @@
 #include "JobDataEscape.h"
 #include "OrdanException.h"
 #include "PDLEncryption.h"
+#include "ProcessAdministrator.h"
 #include "RecordedReports.h"
 #include "Registry.h"
 #include "XOemPdev.h"
@@ -209,9 +210,13 @@ TEST(XOemPdevTest, TheDefaultPasswordIsTheMachinesSettingWhenItIsOne) {
       {"a blank inside", u"abcdefghijklmn pqrstuvwxyz123", u""},
   };
   HKEY hKey = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
-                            nullptr),
-            ERROR_SUCCESS);
+  {
+    // The machine's settings are an administrator's; the driver reads them as whoever prints.
+    const ordantest::ProcessAdministrator kAdministrator;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &hKey, nullptr),
+              ERROR_SUCCESS);
+  }
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.pszCase);
     RegDeleteValueW(hKey, u"PDLEncryptionKey");

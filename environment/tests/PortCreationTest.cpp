@@ -38,7 +38,9 @@ class PortCreationTest : public spooltest::SpoolerSeamTest {
   static DWORD Send(const std::u16string& channel, const char16_t* command, const void* in, DWORD cbIn) {
     HANDLE h = nullptr;
     std::u16string c = channel;
-    EXPECT_TRUE(OpenPrinterW(c.data(), &h, nullptr));
+    // Adding a port needs a channel granted to administer the server.
+    PRINTER_DEFAULTSW oAdminister{nullptr, nullptr, SERVER_ACCESS_ADMINISTER};
+    EXPECT_TRUE(OpenPrinterW(c.data(), &h, &oAdminister));
     DWORD needed = 0, status = 0;
     EXPECT_TRUE(XcvDataW(h, command, (LPBYTE)in, cbIn, nullptr, 0, &needed, &status));
     ClosePrinter(h);

@@ -18,7 +18,8 @@ class PrinterPortTest : public spooltest::SpoolerSeamTest {
   static void AddLocalPort(const std::u16string& name) {
     HANDLE h = nullptr;
     std::u16string channel = u",XcvMonitor Local Port";
-    ASSERT_TRUE(OpenPrinterW(channel.data(), &h, nullptr));
+    PRINTER_DEFAULTSW administer{nullptr, nullptr, SERVER_ACCESS_ADMINISTER};
+    ASSERT_TRUE(OpenPrinterW(channel.data(), &h, &administer));
     DWORD needed = 0, status = 0;
     ASSERT_TRUE(XcvDataW(h, u"AddPort", (LPBYTE)name.c_str(), DWORD((name.size() + 1) * 2), nullptr, 0, &needed,
                          &status));

@@ -14,9 +14,11 @@
 #include "CriticalResource.h"
 #include "Devmode.h"
 #include "ExceptionClasses.h"
+#include "Identity.h"
 #include "MappingData.h"
 #include "OrdanUtilities.h"
 #include "PlatformPath.h"
+#include "ProcessAdministrator.h"
 #include "Registry.h"
 #include "SourceTree.h"
 #include "ProductDataTestAccess.h"
@@ -108,15 +110,25 @@ TEST(MappingDataTest, ConstraintFileNameFromFamilyPathAndProductName) {
       {u"FAMPATH=C:\\Fx2\\;PRODUCTNAME=abc", u"C:\\Fx2\\abc.roz"},
       {u"FAMPATH=C:\\Fx3;PRODUCTNAME=.x", u"C:\\Fx3.x.roz"},
   };
-  for (const Case& c : kaCases) {
-    const MappingData oData(CXString(u"M"), CXString(c.pszMapData));
-    EXPECT_EQ(Str(oData.GetData(u"XMLCONSTRAINT", true)), std::u16string(c.pszExpected));
-    // Remembered under the family path for the next look-up.
-    const CXString csFamily = oData.GetData(u"FAMPATH", true);
-    EXPECT_EQ(Str(OrdanUtilities::GetStringValueFromRegistry(Hkey_Local_Machine_Printer_Driver_V5, u"XMLConstraint",
-                                                              csFamily, CXString(), false)),
-              std::u16string(c.pszExpected));
+  auto Remembered = [](const CXString& krcsFamily) {
+    return Str(OrdanUtilities::GetStringValueFromRegistry(Hkey_Local_Machine_Printer_Driver_V5,
+                                                          u"XMLConstraint", krcsFamily, CXString(), false));
+  };
+  {
+    // The remembered name is a machine-wide setting: an administrator's to write.
+    const ordantest::ProcessAdministrator kAdministrator;
+    for (const Case& c : kaCases) {
+      const MappingData oData(CXString(u"M"), CXString(c.pszMapData));
+      EXPECT_EQ(Str(oData.GetData(u"XMLCONSTRAINT", true)), std::u16string(c.pszExpected));
+      // Remembered under the family path for the next look-up.
+      EXPECT_EQ(Remembered(oData.GetData(u"FAMPATH", true)), std::u16string(c.pszExpected));
+    }
   }
+  // Another user gets the same name; the registry refuses to remember it.
+  const plat::Identity::ThreadScope kUser(plat::Identity::Account(u"mapping-user", false));
+  const MappingData oData(CXString(u"M"), CXString(u"FAMPATH=C:\\FxUser;PRODUCTNAME=abc"));
+  EXPECT_EQ(Str(oData.GetData(u"XMLCONSTRAINT", true)), u"C:\\FxUser\\abc.roz");
+  EXPECT_EQ(Remembered(CXString(u"C:\\FxUser")), u"");
 }
 
 TEST(MappingDataTest, EntryTextAndModelMatching) {

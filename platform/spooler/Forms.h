@@ -56,6 +56,8 @@ typedef struct _FORM_INFO_2W {
 // with the size needed (and *pcReturned 0) when the buffer is too small.
 PLATSPOOL_API BOOL EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD pcbNeeded,
                               LPDWORD pcReturned);
+// The forms are the server's: adding and changing them is for its
+// administrators (others get ERROR_ACCESS_DENIED and nothing changes).
 // Level 1. A name in use (without regard to case) fails with
 // ERROR_FILE_EXISTS; an empty name with ERROR_INVALID_FORM_NAME; a size
 // that is not positive, or an imageable area outside it, with

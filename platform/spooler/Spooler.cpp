@@ -1,5 +1,6 @@
 #include "Spooler.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <iterator>
@@ -158,8 +159,8 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
   {
     AsSpooler self;
     HKEY key = nullptr;
-    const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, nullptr, 0, KEY_WRITE,
-                                        nullptr, &key, nullptr);
+    const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, nullptr, 0,
+                                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS) {
       SetLastError(DWORD(status));
       return FALSE;
@@ -167,7 +168,10 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
     SetText(key, u"Name", name);
     SetText(key, u"Server", server);
     SetText(key, u"Share Name", name.substr(server.size() + 1));
-    SetText(key, u"Connection Owner", user);
+    // Each user's connection is its own: connecting adds the user to those who made it.
+    std::vector<std::u16string> owners = ConnectionOwners(key);
+    if (std::find(owners.begin(), owners.end(), user) == owners.end()) owners.push_back(user);
+    SetConnectionOwners(key, owners);
     SetDword(key, u"Attributes", PRINTER_ATTRIBUTE_NETWORK);
     // A queue of this machine lends its connections its driver, so the
     // driver hears of them.
@@ -182,6 +186,8 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
 
 BOOL DeletePrinterConnectionW(LPWSTR pName) {
   const std::u16string name = Text(pName);
+  const std::u16string user = plat::Identity::Current().Sid();
+  std::vector<std::u16string> others;
   {
     AsSpooler self;
     HKEY key = nullptr;
@@ -191,15 +197,32 @@ BOOL DeletePrinterConnectionW(LPWSTR pName) {
       return FALSE;
     }
     const bool connection = ReadText(key, u"Server").has_value();
+    // A connection is its user's: another user has no such connection to
+    // delete. One that names no user (none was kept) is anyone's.
+    others = ConnectionOwners(key);
     RegCloseKey(key);
-    if (!connection) {
+    const auto mine = std::find(others.begin(), others.end(), user);
+    if (!connection || (mine == others.end() && !others.empty())) {
       SetLastError(ERROR_INVALID_PRINTER_NAME);
       return FALSE;
     }
+    if (mine != others.end()) others.erase(mine);
   }
   // Before it goes: the driver still finds the connection.
   DeliverPrinterEvent(name, PRINTER_EVENT_DELETE_CONNECTION, 0);
   AsSpooler self;
+  if (!others.empty()) {
+    // Other users' connections stay.
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_WRITE, &key);
+    if (status != ERROR_SUCCESS) {
+      SetLastError(DWORD(status));
+      return FALSE;
+    }
+    SetConnectionOwners(key, others);
+    RegCloseKey(key);
+    return TRUE;
+  }
   const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str());
   if (status != ERROR_SUCCESS) {
     SetLastError(DWORD(status));
@@ -230,22 +253,34 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID pDefault) {
   }
   *phPrinter = nullptr;
   const std::u16string name = Text(pPrinterName);
-  if (plat::IsXcvMonitorName(name)) return plat::OpenXcvChannel(name, phPrinter) ? TRUE : FALSE;
+  const DWORD desired =
+      pDefault != nullptr ? static_cast<const PRINTER_DEFAULTSW*>(pDefault)->DesiredAccess : 0;
+  const bool fAdministrator = plat::Identity::Current().IsAdministrator();
+  DWORD denied = ERROR_SUCCESS;
+  if (plat::IsXcvMonitorName(name)) {
+    // The channel is the server's: adding and configuring ports is for its administrators.
+    const DWORD granted = GrantedAccess(desired, true, fAdministrator, &denied);
+    HANDLE h = nullptr;
+    if (!plat::OpenXcvChannel(name, &h, granted)) return FALSE;
+    if (denied != ERROR_SUCCESS) {
+      plat::CloseXcvChannel(h);
+      SetLastError(denied);
+      return FALSE;
+    }
+    *phPrinter = h;
+    return TRUE;
+  }
   // Administering a printer is for administrators (and the spooler's own
   // account); everyone else gets the right to use it.
-  DWORD access = PRINTER_ACCESS_USE;
-  if (pDefault != nullptr) {
-    const DWORD desired = static_cast<const PRINTER_DEFAULTSW*>(pDefault)->DesiredAccess;
-    if (desired != 0) access = desired;
-  }
-  const bool fAdministrator = plat::Identity::Current().IsAdministrator();
+  const DWORD access =
+      GrantedAccess(desired != 0 ? desired : DWORD(PRINTER_ACCESS_USE), false, fAdministrator, &denied);
   AsSpooler self;
   if (name.empty() || !PrinterExists(name)) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return FALSE;
   }
-  if ((access & ~DWORD(PRINTER_ACCESS_USE | READ_CONTROL)) != 0 && !fAdministrator) {
-    SetLastError(ERROR_ACCESS_DENIED);
+  if (denied != ERROR_SUCCESS) {
+    SetLastError(denied);
     return FALSE;
   }
   *phPrinter = NewHandle(name, access);

@@ -106,6 +106,17 @@ typedef struct _PRINTER_DEFAULTSW {
 #define SERVER_ACCESS_ENUMERATE 0x00000002
 #define SERVER_ALL_ACCESS 0x000F0003
 #endif
+// What the generic rights mean for a printer and for a server.
+#ifndef PRINTER_READ
+#define PRINTER_READ 0x00020008
+#define PRINTER_WRITE 0x00020008
+#define PRINTER_EXECUTE 0x00020008
+#endif
+#ifndef SERVER_READ
+#define SERVER_READ 0x00020002
+#define SERVER_WRITE 0x00020003
+#define SERVER_EXECUTE 0x00020002
+#endif
 #ifndef PRINTER_ATTRIBUTE_SHARED
 #define PRINTER_ATTRIBUTE_SHARED 0x00000008
 #define PRINTER_ATTRIBUTE_NETWORK 0x00000010
@@ -204,14 +215,24 @@ PLATSPOOL_API HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter);
 PLATSPOOL_API BOOL DeletePrinter(HANDLE hPrinter);
 // Connects to a printer that another machine shares: pName is
 // "\\server\printer". The connection is a printer of this machine whose
-// information names the server. Connecting again succeeds.
+// information names the server. Connecting again succeeds. Each user's
+// connection is its own: listed (PRINTER_ENUM_CONNECTIONS) for that user.
 PLATSPOOL_API BOOL AddPrinterConnectionW(LPWSTR pName);
+// A connection is deleted by the user who made it: for another user the name
+// is no connection (ERROR_INVALID_PRINTER_NAME) and the connection stays;
+// other users' connections to the same printer stay too.
 PLATSPOOL_API BOOL DeletePrinterConnectionW(LPWSTR pName);
 // The access asked for in PRINTER_DEFAULTSW is granted as asked, except that
 // anything beyond PRINTER_ACCESS_USE (and READ_CONTROL) is for
 // administrators and the spooler's account only: others get
 // ERROR_ACCESS_DENIED. No defaults, or no access asked, grants
-// PRINTER_ACCESS_USE.
+// PRINTER_ACCESS_USE. Generic rights are granted as what they mean for a
+// printer (GENERIC_READ, _WRITE and _EXECUTE as PRINTER_READ, _WRITE and
+// _EXECUTE, GENERIC_ALL as PRINTER_ALL_ACCESS), MAXIMUM_ALLOWED as all the
+// caller may have. A port monitor's channel (",XcvMonitor <name>",
+// ",XcvPort <port>") is the server's: its generic rights mean SERVER_READ,
+// _WRITE, _EXECUTE and SERVER_ALL_ACCESS, and more than SERVER_READ is for
+// administrators.
 PLATSPOOL_API BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID pDefault);
 PLATSPOOL_API BOOL ClosePrinter(HANDLE hPrinter);
 // Levels 2, 4, 5, 7, 8 and 9: the structure, then its DEVMODE, then its

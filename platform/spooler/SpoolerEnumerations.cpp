@@ -103,7 +103,8 @@ BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, D
         continue;
       const bool fPrinter = ReadText(key, u"Name").has_value();
       const bool fConnection = ReadText(key, u"Server").has_value();
-      const bool fMine = ReadText(key, u"Connection Owner").value_or(u"") == user;
+      const std::vector<std::u16string> owners = ConnectionOwners(key);
+      const bool fMine = std::find(owners.begin(), owners.end(), user) != owners.end();
       const bool fShared = (ReadDword(key, u"Attributes", 0) & PRINTER_ATTRIBUTE_SHARED) != 0;
       RegCloseKey(key);
       const bool fListed = fConnection ? fConnections && fMine : fLocal && (!fServer || fShared);

@@ -1,5 +1,6 @@
 #include "SpoolerInternal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -71,6 +72,26 @@ DWORD CheckAccess(HANDLE h, DWORD required, std::u16string* name) {
   DWORD granted = 0;
   if (!NameOf(h, name, &granted)) return ERROR_INVALID_HANDLE;
   return AccessVerdict(granted, required);
+}
+
+DWORD GrantedAccess(DWORD desired, bool fServer, bool fAdministrator, DWORD* error) {
+  struct Mapping {
+    DWORD read, write, execute, all;
+  };
+  static constexpr Mapping kPrinter{PRINTER_READ, PRINTER_WRITE, PRINTER_EXECUTE, PRINTER_ALL_ACCESS};
+  static constexpr Mapping kServer{SERVER_READ, SERVER_WRITE, SERVER_EXECUTE, SERVER_ALL_ACCESS};
+  const Mapping& mapping = fServer ? kServer : kPrinter;
+  const DWORD held = fAdministrator ? mapping.all : (fServer ? DWORD(SERVER_READ) : DWORD(PRINTER_READ));
+  DWORD granted =
+      desired & ~DWORD(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED);
+  if (desired & GENERIC_READ) granted |= mapping.read;
+  if (desired & GENERIC_WRITE) granted |= mapping.write;
+  if (desired & GENERIC_EXECUTE) granted |= mapping.execute;
+  if (desired & GENERIC_ALL) granted |= mapping.all;
+  if (desired & MAXIMUM_ALLOWED) granted |= held;
+  // An administrator is refused nothing (what it asks beyond the mapping stays as asked).
+  *error = !fAdministrator && (granted & ~held) != 0 ? DWORD(ERROR_ACCESS_DENIED) : DWORD(ERROR_SUCCESS);
+  return granted;
 }
 
 DWORD CheckServerAccess(DWORD required) {
@@ -254,6 +275,23 @@ bool ReadRaw(HKEY key, LPCWSTR valueName, std::vector<BYTE>* data, DWORD* type) 
     // Grown meanwhile: ask again with the size it has now.
     if (status != ERROR_MORE_DATA) return false;
   }
+}
+
+std::vector<std::u16string> ConnectionOwners(HKEY key) {
+  std::vector<std::u16string> owners;
+  const std::u16string text = ReadText(key, u"Connection Owner").value_or(u"");
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(u';', start), text.size());
+    if (end > start) owners.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return owners;
+}
+
+void SetConnectionOwners(HKEY key, const std::vector<std::u16string>& owners) {
+  std::u16string text;
+  for (const std::u16string& owner : owners) text += (text.empty() ? u"" : u";") + owner;
+  SetText(key, u"Connection Owner", text);
 }
 
 std::optional<std::u16string> ReadText(HKEY key, LPCWSTR valueName, bool keepNuls) {

@@ -35,6 +35,13 @@ HANDLE NewHandle(const std::u16string& name, DWORD access);
 // SERVER_ACCESS_ENUMERATE. Asked before the call acts as the spooler.
 DWORD CheckAccess(HANDLE h, DWORD required, std::u16string* name = nullptr);
 DWORD CheckServerAccess(DWORD required);
+// The access an open grants: `desired` with its generic rights mapped to
+// what they mean for a printer (or, with `fServer`, for the server) and
+// MAXIMUM_ALLOWED to all the caller holds; ERROR_ACCESS_DENIED into `error`
+// when it asks for more than the caller holds. Administrators (the spooler's
+// account among them) hold every right, others PRINTER_ACCESS_USE (on the
+// server SERVER_ACCESS_ENUMERATE) and READ_CONTROL.
+DWORD GrantedAccess(DWORD desired, bool fServer, bool fAdministrator, DWORD* error);
 // The spool file and document state of a job the handle starts; false (with
 // the platform's error) when the file cannot be made new.
 bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId);
@@ -89,6 +96,11 @@ std::optional<std::u16string> ReadText(HKEY key, LPCWSTR valueName, bool keepNul
 DWORD ReadDword(HKEY key, LPCWSTR valueName, DWORD fallback);
 // The same with the query's status (ERROR_KEY_DELETED for a key gone meanwhile).
 DWORD QueryDword(HKEY key, LPCWSTR valueName, DWORD fallback, LONG* status);
+
+// The users a connection was made by (each its own connection): their SIDs,
+// kept as one text separated by ';' in "Connection Owner".
+std::vector<std::u16string> ConnectionOwners(HKEY key);
+void SetConnectionOwners(HKEY key, const std::vector<std::u16string>& owners);
 
 // Lays a structure out the spooler's way: the structure at the start of the
 // caller's buffer, then its blocks (8-byte aligned), then its texts. Absent

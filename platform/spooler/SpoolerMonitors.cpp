@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "LastError.h"
@@ -21,6 +22,7 @@ constexpr char16_t kXcvPort[] = u",XcvPort ";
 struct Channel {
   std::u16string monitor;
   std::u16string port;  // empty for a monitor's own channel
+  DWORD access = 0;     // the server rights the channel was granted
 };
 
 struct AddedMonitor {
@@ -173,6 +175,12 @@ BOOL XcvDataW(HANDLE hXcv, LPCWSTR pszDataName, LPBYTE pInputData, DWORD cbInput
       return FALSE;
     }
     *pcbOutputNeeded = 0;
+    // Adding a port changes the server: the channel must have been opened to administer it.
+    if (kBuiltIn.count(open.monitor) != 0 && std::u16string_view(pszDataName) == u"AddPort" &&
+        (open.access & SERVER_ACCESS_ADMINISTER) == 0) {
+      *pdwStatus = ERROR_ACCESS_DENIED;
+      return TRUE;
+    }
     if (plat::AnswerBuiltInMonitor(open.monitor, open.port, pszDataName, pInputData, cbInputData, pOutputData,
                                    cbOutputData, pcbOutputNeeded, pdwStatus))
       return TRUE;
@@ -227,9 +235,10 @@ bool IsXcvMonitorName(const std::u16string& printerName) {
   return printerName.rfind(kXcvMonitor, 0) == 0 || printerName.find(kXcvPort) != std::u16string::npos;
 }
 
-bool OpenXcvChannel(const std::u16string& printerName, PHANDLE phXcv) {
+bool OpenXcvChannel(const std::u16string& printerName, PHANDLE phXcv, DWORD dwAccess) {
   *phXcv = nullptr;
   Channel channel;
+  channel.access = dwAccess;
   // ",XcvPort <port>", alone or after a server's name "\\server\": the
   // server's ports are this machine's.
   const size_t portAt = printerName.find(kXcvPort);

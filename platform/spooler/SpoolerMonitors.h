@@ -71,9 +71,11 @@ PLATSPOOL_API void ResetMonitorsForTesting();
 // Tests: while not 0, XcvDataW fails with this error.
 PLATSPOOL_API void SetXcvDataErrorForTesting(DWORD dwError);
 
-// For OpenPrinterW and ClosePrinter: a channel's handle, or null with the
-// last error; true when the handle was a channel and is now closed.
-PLATSPOOL_API bool OpenXcvChannel(const std::u16string& printerName, PHANDLE phXcv);
+// For OpenPrinterW and ClosePrinter: a channel's handle granted the server
+// rights `dwAccess`, or null with the last error; true when the handle was a
+// channel and is now closed. A built-in monitor adds a port only on a channel
+// granted SERVER_ACCESS_ADMINISTER (else the status is ERROR_ACCESS_DENIED).
+PLATSPOOL_API bool OpenXcvChannel(const std::u16string& printerName, PHANDLE phXcv, DWORD dwAccess);
 PLATSPOOL_API bool CloseXcvChannel(HANDLE hXcv);
 // ",XcvMonitor " names a monitor's channel.
 PLATSPOOL_API bool IsXcvMonitorName(const std::u16string& printerName);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "LoopbackHttpServer.h"
 #include "PeerProgram.h"
 #include "PlatformProcessLaunch.h"
+#include "ProcessAdministrator.h"
 #include "Registry.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -141,8 +143,17 @@ class MonitorEndToEndTest : public ::testing::Test {
     std::vector<char*> vArgv;
     for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
     vArgv.push_back(nullptr);
+    // An extra variable replaces the inherited one of its name.
+    auto Replaced = [&krvExtra](const char* psz) {
+      for (const std::string& krstr : krvExtra) {
+        const size_t kcchName = krstr.find('=');
+        if (kcchName != std::string::npos && std::strncmp(psz, krstr.c_str(), kcchName + 1) == 0) return true;
+      }
+      return false;
+    };
     std::vector<std::string> vEnvironment;
-    for (char** pp = environ; *pp != nullptr; ++pp) vEnvironment.emplace_back(*pp);
+    for (char** pp = environ; *pp != nullptr; ++pp)
+      if (!Replaced(*pp)) vEnvironment.emplace_back(*pp);
     vEnvironment.push_back("ORDAN_DEVLINK_LOOPBACK_PEERS=" + std::string(kszDeviceAddress) + "=" +
                            std::to_string(iDevicePort));
     vEnvironment.push_back("ORDAN_TRACKWELL_POPUP_PNG=" + PopupPng());
@@ -347,8 +358,10 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsViewSendsOneUsageEventThroughTheRe
   ordantest::LoopbackHttpServer::Answer oBlank;
   oBlank.strBody = "<?xml version=\"1.0\"?><device><version>1</version></device>";
   for (int i = 0; i < 40; ++i) oWeb.QueueAnswer("/device.xml", oBlank);
+  // The monitor runs as the administrator the fixture acts as: the event names its user type.
   const pid_t kPid = Start(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"/s\"", oWeb.Port(),
-                           {"xTelemetryMode=DevDump", "ORDAN_TEST_PULSESVC_WAIT_MS=500",
+                           {ordantest::kAdministratorEnvironment, "xTelemetryMode=DevDump",
+                            "ORDAN_TEST_PULSESVC_WAIT_MS=500",
                             "ORDAN_TEST_WINHTTP_ROUTE=ingest.telemetry.test=" + std::to_string(oIngestion.Port()) + ",plain"});
   ASSERT_GT(kPid, 0);
   const auto DataFile = [&] {

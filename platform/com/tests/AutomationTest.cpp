@@ -7,6 +7,7 @@
 #include "Automation.h"
 #include "ComObject.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Registry.h"
 
 namespace {
@@ -26,8 +27,12 @@ TEST(AutomationTest, ProgIdsNameClassesAndRunningObjectsAreFoundNeverStarted) {
   const std::string strOld = plat::PlatformRoot::Get();
   plat::PlatformRoot::Set(dir);
   HKEY hKey = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CLASSES_ROOT, u"Demo.Application\\CLSID", 0, nullptr, 0, KEY_WRITE,
-                                           nullptr, &hKey, nullptr));
+  {
+    // Registering a class is an installer's, an administrator's, work; finding it is anyone's.
+    const ordantest::ProcessAdministrator kAdministrator;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CLASSES_ROOT, u"Demo.Application\\CLSID", 0, nullptr, 0,
+                                             KEY_WRITE, nullptr, &hKey, nullptr));
+  }
   const std::u16string strClsid = u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}";
   RegSetValueExW(hKey, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(strClsid.c_str()),
                  static_cast<DWORD>((strClsid.size() + 1) * 2));

@@ -17,6 +17,7 @@
 #include "PjlPostScriptJob.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Spooler.h"
 
 namespace coredrivergdi {
@@ -102,6 +103,8 @@ class PrinterFixture : public ::testing::Test {
     return vPages;
   }
 
+  // Adding printers and drivers is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_strRoot;
   HANDLE m_hPrinter = nullptr;
 };

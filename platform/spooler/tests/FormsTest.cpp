@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "Forms.h"
+#include "Identity.h"
 #include "LastError.h"
+#include "NarrowText.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 #include "TestPrinter.h"
@@ -56,6 +59,8 @@ class FormsTest : public ::testing::Test {
   static FORM_INFO_1W Info(LPCWSTR pszName, LONG cx, LONG cy) {
     return FORM_INFO_1W{FORM_USER, const_cast<LPWSTR>(pszName), {cx, cy}, {0, 0, cx, cy}};
   }
+  // Adding printers and forms is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
   HANDLE m_h = nullptr;
 };
@@ -120,6 +125,40 @@ TEST_F(FormsTest, AddingAndChangingFollowThePlatformsRules) {
   FORM_INFO_1W missing = Info(u"Missing", 1000, 1000);
   EXPECT_FALSE(SetFormW(m_h, const_cast<LPWSTR>(u"Missing"), 1, reinterpret_cast<LPBYTE>(&missing)));
   EXPECT_EQ(DWORD(ERROR_INVALID_FORM_NAME), GetLastError());
+}
+
+// The forms are the server's: another user reads them but neither adds nor
+// changes one, and a refused change leaves every form as it was.
+TEST_F(FormsTest, OnlyAdministratorsAddOrChangeForms) {
+  FORM_INFO_1W custom = Info(u"Custom", 100000, 200000);
+  ASSERT_TRUE(AddFormW(m_h, 1, reinterpret_cast<LPBYTE>(&custom)));
+  const auto kBefore = Names(1);
+  const auto CustomWidth = [this] {
+    DWORD cbNeeded = 0, cReturned = 0;
+    EnumFormsW(m_h, 1, nullptr, 0, &cbNeeded, &cReturned);
+    std::vector<uint64_t> v((cbNeeded + 7) / 8);
+    EXPECT_TRUE(EnumFormsW(m_h, 1, reinterpret_cast<LPBYTE>(v.data()), cbNeeded, &cbNeeded, &cReturned));
+    return cReturned == 0 ? 0 : reinterpret_cast<const FORM_INFO_1W*>(v.data())[cReturned - 1].Size.cx;
+  };
+  {
+    const plat::Identity::ThreadScope kUser(plat::Identity::Account(u"forms-user", false));
+    FORM_INFO_1W added = Info(u"Added", 1000, 1000), bigger = Info(u"Custom", 300000, 400000),
+                 renamed = Info(u"Renamed", 100000, 200000);
+    EXPECT_FALSE(AddFormW(m_h, 1, reinterpret_cast<LPBYTE>(&added)));
+    EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+    for (FORM_INFO_1W* p : {&bigger, &renamed}) {
+      SCOPED_TRACE(ordantest::Narrow(p->pName));
+      EXPECT_FALSE(SetFormW(m_h, const_cast<LPWSTR>(u"Custom"), 1, reinterpret_cast<LPBYTE>(p)));
+      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+    }
+    EXPECT_EQ(kBefore, Names(1));
+    EXPECT_EQ(100000, CustomWidth());
+  }
+  // The spooler's own account may.
+  const plat::Identity::ThreadScope kSpooler(plat::Identity::LocalSystem());
+  FORM_INFO_1W bigger = Info(u"Custom", 300000, 400000);
+  EXPECT_TRUE(SetFormW(m_h, const_cast<LPWSTR>(u"Custom"), 1, reinterpret_cast<LPBYTE>(&bigger)));
+  EXPECT_EQ(300000, CustomWidth());
 }
 
 TEST_F(FormsTest, TheSeamGeneratesUserFormsAfterTheStoredOnesAtBothLevels) {

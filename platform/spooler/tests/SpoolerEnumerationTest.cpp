@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 
@@ -51,6 +52,8 @@ class SpoolerEnumerationTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);
   }
+  // Adding printers and drivers is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
 };
 

@@ -12,6 +12,8 @@
 #include "PlatformVersion.h"
 #include "PlugAndPlay.h"
 #include "PrintUI.h"
+#include "Registry.h"
+#include "ProcessAdministrator.h"
 #include "Spooler.h"
 
 namespace {
@@ -57,6 +59,8 @@ class SpoolerEnumerationsTest : public ::testing::Test {
     }
     return names;
   }
+  // Adding printers and drivers is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
   std::vector<HANDLE> m_handles;
 };
@@ -87,6 +91,48 @@ TEST_F(SpoolerEnumerationsTest, PrintersAreListedByFlagsAndConnectionsByTheirUse
     SCOPED_TRACE(int(&c - cases));
     EXPECT_EQ(Names(c.flags, c.name, c.level), c.names);
   }
+}
+
+// Two users connected to one printer have a connection each: each lists
+// and deletes only its own, and the other's stays.
+TEST_F(SpoolerEnumerationsTest, EachUsersConnectionToAPrinterIsItsOwn) {
+  std::u16string shared = u"\\\\srv\\Both";
+  const std::vector<std::u16string> kListed = {u"\\\\srv\\Both"};
+  const plat::Identity kOther = plat::Identity::Account(u"other", false);
+  ASSERT_TRUE(AddPrinterConnectionW(shared.data()));
+  {
+    plat::Identity::ThreadScope oOther(kOther);
+    EXPECT_TRUE(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4).empty());
+    EXPECT_FALSE(DeletePrinterConnectionW(shared.data()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+    ASSERT_TRUE(AddPrinterConnectionW(shared.data()));
+    ASSERT_TRUE(AddPrinterConnectionW(shared.data()));  // again: still one
+    EXPECT_EQ(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4), kListed);
+  }
+  EXPECT_EQ(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4), kListed);
+  EXPECT_TRUE(DeletePrinterConnectionW(shared.data()));
+  EXPECT_TRUE(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4).empty());
+  EXPECT_FALSE(DeletePrinterConnectionW(shared.data()));
+  {
+    plat::Identity::ThreadScope oOther(kOther);
+    EXPECT_EQ(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4), kListed);
+    EXPECT_TRUE(DeletePrinterConnectionW(shared.data()));
+    EXPECT_TRUE(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4).empty());
+  }
+  // The last one gone, the printer is gone.
+  HANDLE h = nullptr;
+  EXPECT_FALSE(OpenPrinterW(shared.data(), &h, nullptr));
+
+  // A connection stored without its user (as an older store kept it) is anyone's to delete.
+  ASSERT_TRUE(AddPrinterConnectionW(shared.data()));
+  HKEY hKey = nullptr;
+  const std::u16string kKey = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\,,srv,Both";
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey.c_str(), 0, KEY_WRITE, &hKey), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteValueW(hKey, u"Connection Owner"), ERROR_SUCCESS);
+  RegCloseKey(hKey);
+  plat::Identity::ThreadScope oOther(kOther);
+  EXPECT_TRUE(DeletePrinterConnectionW(shared.data()));
+  EXPECT_FALSE(OpenPrinterW(shared.data(), &h, nullptr));
 }
 
 TEST_F(SpoolerEnumerationsTest, DefaultPrinterIsTheCallersOwn) {

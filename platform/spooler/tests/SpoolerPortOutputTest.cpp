@@ -11,6 +11,7 @@
 
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Spooler.h"
 
 namespace {
@@ -60,6 +61,8 @@ class SpoolerPortOutputTest : public ::testing::Test {
     if (!GetJobW(m_hPrinter, dwJob, 1, ab, sizeof ab, &cb)) return 0xFFFFFFFFu;
     return reinterpret_cast<JOB_INFO_1W*>(ab)->Status;
   }
+  // Adding printers and drivers is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
   HANDLE m_hPrinter = nullptr;
 };

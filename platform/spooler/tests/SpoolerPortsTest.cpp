@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Identity.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "SpoolerPorts.h"
@@ -43,6 +45,8 @@ class SpoolerPortsTest : public ::testing::Test {
     std::memcpy(text.data(), bytes.data(), text.size() * 2);
     return text.substr(0, text.find(u'\0'));
   }
+  // Adding ports is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
 };
 
@@ -102,6 +106,64 @@ TEST_F(SpoolerPortsTest, StandardTcpIpPortsAreAddedReadAndListed) {
     seen.push_back(std::u16string(ports[i].pPortName) + u"|" + ports[i].pMonitorName + u"|" + ports[i].pDescription);
   EXPECT_EQ(seen, (std::vector<std::u16string>{u"LPT1:|Local Port|Local Port",
                                                u"X_10_0_0_5|Standard TCP/IP Port|Standard TCP/IP Port"}));
+}
+
+// A monitor's channel is the server's: its generic rights mean the server's
+// rights, administering it (which adding a port needs) is for administrators.
+// A refused open answers ERROR_ACCESS_DENIED; a channel without the right
+// answers that status to AddPort and adds nothing.
+TEST_F(SpoolerPortsTest, AddingAPortTakesAChannelGrantedToAdministerTheServer) {
+  const plat::Identity kUser = plat::Identity::Account(u"port-user", false);
+  const plat::Identity kAdministrator = plat::Identity::Account(u"port-admin", true);
+  const struct {
+    const char* pszCase;
+    plat::Identity oIdentity;
+    DWORD dwDesired;  // 0: no defaults
+    bool fOpens;
+    bool fAdds;
+  } kaCases[] = {
+      {"a user asking to administer", kUser, SERVER_ACCESS_ADMINISTER, false, false},
+      {"a user asking for GENERIC_ALL", kUser, GENERIC_ALL, false, false},
+      {"a user asking for GENERIC_WRITE", kUser, GENERIC_WRITE, false, false},
+      {"a user asking for GENERIC_READ", kUser, GENERIC_READ, true, false},
+      {"a user asking for the most allowed", kUser, MAXIMUM_ALLOWED, true, false},
+      {"a user without defaults", kUser, 0, true, false},
+      {"an administrator asking to administer", kAdministrator, SERVER_ACCESS_ADMINISTER, true, true},
+      {"an administrator asking for GENERIC_WRITE", kAdministrator, GENERIC_WRITE, true, true},
+      {"an administrator asking for GENERIC_ALL", kAdministrator, GENERIC_ALL, true, true},
+      {"an administrator asking for the most allowed", kAdministrator, MAXIMUM_ALLOWED, true, true},
+      {"an administrator asking for GENERIC_READ", kAdministrator, GENERIC_READ, true, false},
+      {"an administrator without defaults", kAdministrator, 0, true, false},
+      {"the spooler's account asking to administer", plat::Identity::LocalSystem(), SERVER_ACCESS_ADMINISTER,
+       true, true},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszCase);
+    const std::u16string kPort = u"LPT_" + std::u16string(1, char16_t(u'A' + (&c - kaCases))) + u":";
+    plat::Identity::ThreadScope as(c.oIdentity);
+    std::u16string name = u",XcvMonitor Local Port";
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, c.dwDesired};
+    HANDLE h = nullptr;
+    SetLastError(0);
+    ASSERT_EQ(bool(OpenPrinterW(name.data(), &h, c.dwDesired != 0 ? &defaults : nullptr)), c.fOpens);
+    if (!c.fOpens) {
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+      EXPECT_EQ(h, nullptr);
+    } else {
+      std::vector<BYTE> out;
+      EXPECT_EQ(Send(h, u"AddPort", kPort.c_str(), DWORD((kPort.size() + 1) * 2), &out),
+                c.fAdds ? DWORD(ERROR_SUCCESS) : DWORD(ERROR_ACCESS_DENIED));
+      EXPECT_TRUE(ClosePrinter(h));
+    }
+    EXPECT_EQ(plat::MonitorOfPort(kPort), c.fAdds ? u"Local Port" : u"");
+  }
+  // A channel to a monitor that does not exist is refused for its name, whoever asks.
+  plat::Identity::ThreadScope as(kUser);
+  std::u16string missing = u",XcvMonitor No Such Monitor";
+  PRINTER_DEFAULTSW administer{nullptr, nullptr, SERVER_ACCESS_ADMINISTER};
+  HANDLE h = nullptr;
+  EXPECT_FALSE(OpenPrinterW(missing.data(), &h, &administer));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
 }
 
 }  // namespace

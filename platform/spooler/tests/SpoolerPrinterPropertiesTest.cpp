@@ -8,6 +8,7 @@
 
 #include "LastError.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 
@@ -25,6 +26,7 @@ TEST(SpoolerPrinterPropertiesTest, TheServingCoreDriverAnswersElseTheCallIsRefus
   char szDir[] = "/tmp/spooler-properties-XXXXXX";
   ASSERT_NE(mkdtemp(szDir), nullptr);
   plat::PlatformRoot::Set(szDir);
+  const ordantest::ProcessAdministrator kAdministrator;  // to add the printer
   SpoolerSeamReset();
   PRINTER_INFO_2W oInfo{};
   std::u16string strName = u"Office", strPort = u"LPT1:", strDriver = u"Ordan Driver";

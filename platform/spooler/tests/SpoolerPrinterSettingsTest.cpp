@@ -10,6 +10,7 @@
 #include "Identity.h"
 #include "PlatformComputerName.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Registry.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
@@ -55,6 +56,8 @@ class SpoolerSettingsTest : public ::testing::Test {
     std::memcpy(bytes.data(), &dm, sizeof(dm));
     return bytes;
   }
+  // Adding printers and drivers is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
   HANDLE m_h = nullptr;
 };
@@ -64,6 +67,14 @@ class SpoolerSettingsTest : public ::testing::Test {
 TEST_F(SpoolerSettingsTest, AdministeringIsForAdministratorsAndTheSpooler) {
   PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
   PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+  // Generic rights mean what they mean for a printer: reading, writing and
+  // executing are using it, all is administering it.
+  PRINTER_DEFAULTSW read{nullptr, nullptr, GENERIC_READ};
+  PRINTER_DEFAULTSW write{nullptr, nullptr, GENERIC_WRITE};
+  PRINTER_DEFAULTSW execute{nullptr, nullptr, GENERIC_EXECUTE};
+  PRINTER_DEFAULTSW generic{nullptr, nullptr, GENERIC_ALL};
+  PRINTER_DEFAULTSW maximum{nullptr, nullptr, MAXIMUM_ALLOWED};
+  PRINTER_DEFAULTSW readAndAdminister{nullptr, nullptr, GENERIC_READ | PRINTER_ACCESS_ADMINISTER};
   const struct {
     plat::Identity identity;
     PRINTER_DEFAULTSW* defaults;
@@ -76,6 +87,17 @@ TEST_F(SpoolerSettingsTest, AdministeringIsForAdministratorsAndTheSpooler) {
       {plat::Identity::Account(u"admin-user", true), &all, true, true},
       {plat::Identity::Account(u"admin-user", true), nullptr, true, false},
       {plat::Identity::LocalSystem(), &all, true, true},
+      {plat::Identity::Account(u"plain-user", false), &read, true, false},
+      {plat::Identity::Account(u"plain-user", false), &write, true, false},
+      {plat::Identity::Account(u"plain-user", false), &execute, true, false},
+      {plat::Identity::Account(u"plain-user", false), &generic, false, false},
+      {plat::Identity::Account(u"plain-user", false), &maximum, true, false},
+      {plat::Identity::Account(u"plain-user", false), &readAndAdminister, false, false},
+      {plat::Identity::Account(u"admin-user", true), &read, true, false},
+      {plat::Identity::Account(u"admin-user", true), &generic, true, true},
+      {plat::Identity::Account(u"admin-user", true), &maximum, true, true},
+      {plat::Identity::Account(u"admin-user", true), &readAndAdminister, true, true},
+      {plat::Identity::LocalSystem(), &generic, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));

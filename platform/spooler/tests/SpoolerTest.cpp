@@ -11,6 +11,7 @@
 #include "Identity.h"
 #include "PlatformComputerName.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Registry.h"
 #include "Spooler.h"
 
@@ -36,6 +37,8 @@ class SpoolerTest : public ::testing::Test {
     info.pDriverName = driver.data();
     return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
   }
+  // Adding printers and drivers is an administrator's work.
+  ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
 };
 
@@ -156,6 +159,16 @@ TEST_F(SpoolerTest, ConnectionsNameTheirServer) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_LEVEL));
 
   EXPECT_FALSE(DeletePrinterConnectionW(const_cast<LPWSTR>(u"\\\\server\\Queue")));  // a local queue
+  // The connection is its user's: another, an administrator too, has none to delete.
+  for (const plat::Identity& krOther :
+       {plat::Identity::Account(u"other", false), plat::Identity::Account(u"admin", true)}) {
+    plat::Identity::ThreadScope as(krOther);
+    EXPECT_FALSE(DeletePrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2")));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+  }
+  HANDLE kept = nullptr;
+  EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2"), &kept, nullptr));
+  ClosePrinter(kept);
   EXPECT_TRUE(DeletePrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2")));
   HANDLE gone = nullptr;
   EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2"), &gone, nullptr));
@@ -531,6 +544,13 @@ TEST_F(SpoolerTest, ChangesTakeTheAccessThePlatformRequires) {
       {"an administrator asking for all access", plat::Identity::Account(u"admin", true), PRINTER_ALL_ACCESS, true},
       {"an administrator with the default access", plat::Identity::Account(u"admin", true), 0, false},
       {"a user with the default access", plat::Identity::Account(u"user", false), 0, false},
+      {"an administrator asking for GENERIC_ALL", plat::Identity::Account(u"admin", true), GENERIC_ALL, true},
+      {"an administrator asking for the most allowed", plat::Identity::Account(u"admin", true),
+       MAXIMUM_ALLOWED, true},
+      {"an administrator asking for GENERIC_READ", plat::Identity::Account(u"admin", true), GENERIC_READ,
+       false},
+      {"a user asking for GENERIC_WRITE", plat::Identity::Account(u"user", false), GENERIC_WRITE, false},
+      {"a user asking for the most allowed", plat::Identity::Account(u"user", false), MAXIMUM_ALLOWED, false},
   };
   for (const auto& who : kCallers) {
     for (const Call& call : kCalls) {

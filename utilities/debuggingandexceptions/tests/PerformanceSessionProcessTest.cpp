@@ -27,6 +27,7 @@
 #include "PerformanceSessionDataType.h"
 #include "PlatformRoot.h"
 #include "PlatformTime.h"
+#include "ProcessAdministrator.h"
 #include "StaticLibCriticalResource.h"
 
 extern char** environ;
@@ -47,9 +48,17 @@ int RunChildTest(const std::string& strTest, const std::vector<std::string>& vEx
   for (std::string& str : vArgs) apszArgs.push_back(str.data());
   apszArgs.push_back(nullptr);
   std::vector<std::string> vEnvironment(vExtraEnvironment);
-  // Without CTest's shard choice: the child runs just the one test it is asked for.
+  // Without CTest's shard choice: the child runs just the one test it is asked
+  // for. A variable given here replaces the inherited one.
+  auto Given = [&vExtraEnvironment](const char* psz) {
+    for (const std::string& str : vExtraEnvironment) {
+      const size_t cchName = str.find('=');
+      if (cchName != std::string::npos && std::strncmp(psz, str.c_str(), cchName + 1) == 0) return true;
+    }
+    return false;
+  };
   for (char** pp = environ; *pp != nullptr; ++pp)
-    if (std::strncmp(*pp, "GTEST_", 6) != 0) vEnvironment.emplace_back(*pp);
+    if (std::strncmp(*pp, "GTEST_", 6) != 0 && !Given(*pp)) vEnvironment.emplace_back(*pp);
   std::vector<char*> apszEnvironment;
   for (std::string& str : vEnvironment) apszEnvironment.push_back(str.data());
   apszEnvironment.push_back(nullptr);
@@ -170,7 +179,9 @@ TEST_F(PerformanceSessionProcessTest, TheReportIsWrittenAtUnloadWhenAskedFor) {
   dbgtest::SeedText(u"LogFileName", u"C:\\perf\\report.log");
   dbgtest::SeedText(u"IncludedMsgCategories", u"all");
   std::filesystem::create_directories(Root() + "/drive_c/perf");
-  ASSERT_EQ(RunChildTest("DISABLED_PerformanceReportChild.TimesAndEnds", {}), 0);
+  // The session times the driver keeps are machine-wide: its process runs as an administrator.
+  const std::string kAsAdministrator = ordantest::kAdministratorEnvironment;
+  ASSERT_EQ(RunChildTest("DISABLED_PerformanceReportChild.TimesAndEnds", {kAsAdministrator}), 0);
   const std::string strLog = dbgtest::ReadHostFile(Root() + "/drive_c/perf/report.log");
   if (strLog.empty()) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Root()))
@@ -191,6 +202,6 @@ TEST_F(PerformanceSessionProcessTest, TheReportIsWrittenAtUnloadWhenAskedFor) {
   // Without PerfShowReport no report.
   dbgtest::SeedBool(u"PerfShowReport", false);
   dbgtest::SeedText(u"LogFileName", u"C:\\perf\\second.log");
-  ASSERT_EQ(RunChildTest("DISABLED_PerformanceReportChild.TimesAndEnds", {}), 0);
+  ASSERT_EQ(RunChildTest("DISABLED_PerformanceReportChild.TimesAndEnds", {kAsAdministrator}), 0);
   EXPECT_EQ(dbgtest::ReadHostFile(Root() + "/drive_c/perf/second.log").find("PerfReport"), std::string::npos);
 }

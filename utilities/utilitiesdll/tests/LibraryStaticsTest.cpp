@@ -43,6 +43,7 @@
 #include "OrdanUtilities.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "Spooler.h"
 #include "TestAutomationSupport.h"
 #include "TestText.h"
@@ -254,12 +255,15 @@ class LibraryStaticsTest : public ::testing::Test {
   }
 
   // Runs this program again for the fresh-process test of that mode, with
-  // this test's platform root; its exit status, or -1.
-  int RunFreshProcess(const std::string& krstrMode) {
+  // this test's platform root (and as an administrator when asked); its exit
+  // status, or -1.
+  int RunFreshProcess(const std::string& krstrMode, bool fAdministrator = false) {
     std::vector<std::string> vEnvironment = {"ORDAN_LIBRARY_STATICS_FRESH=" + krstrMode,
                                              "ORDAN_PLATFORM_ROOT=" + m_root.string()};
+    if (fAdministrator) vEnvironment.emplace_back(ordantest::kAdministratorEnvironment);
     for (char** ppsz = environ; *ppsz != nullptr; ++ppsz)
-      if (std::strncmp(*ppsz, "ORDAN_PLATFORM_ROOT=", 20) != 0 && std::strncmp(*ppsz, "GTEST_", 6) != 0)
+      if (std::strncmp(*ppsz, "ORDAN_PLATFORM_ROOT=", 20) != 0 && std::strncmp(*ppsz, "GTEST_", 6) != 0 &&
+          (!fAdministrator || std::strncmp(*ppsz, "ORDAN_ADMINISTRATOR=", 20) != 0))
         vEnvironment.emplace_back(*ppsz);
     std::vector<char*> vEnv;
     for (std::string& str : vEnvironment) vEnv.push_back(str.data());
@@ -449,6 +453,7 @@ TEST_F(LibraryStaticsTest, MonitorNameIsPublishedOnceAndItsMemoryFreed) {
 // ---------------------------------------------------------------------------
 
 TEST_F(LibraryStaticsTest, TeardownClosesAnOpenPortMonitorChannelExactlyOnce) {
+  const ordantest::ProcessAdministrator kAdministrator;  // to add the queue
   PRINTER_INFO_2W oInfo{};
   std::u16string strName = u"Channel Queue", strPort = u"LPT1:", strDriver = u"Ordan Driver";
   oInfo.pPrinterName = strName.data();
@@ -525,11 +530,13 @@ TEST_F(LibraryStaticsTest, PoolGrownAfterThePoolManagerWentIsRefused) {
 TEST_F(LibraryStaticsTest, UnloadRecordsTheClosedDriverUiAfterThePoolManagerWent) {
   // With test automation on, the pool manager's teardown records the time.
   // It needs the automation lock, built before the manager, so it works only
-  // while unload destroys in the reverse order of building.
+  // while unload destroys in the reverse order of building. The switch and
+  // the time are machine-wide settings: test automation runs as an administrator.
+  const ordantest::ProcessAdministrator kAdministrator;
   OrdanUtilities::Write32BitValueIntoRegistry(Hkey_Local_Machine_Printer_Driver_V5,
                                               CXString(u"UserPreferenceVerticalFeature"), CXString(u"Automation"), 1,
                                               true);
-  EXPECT_EQ(RunFreshProcess("automation"), 0);
+  EXPECT_EQ(RunFreshProcess("automation", true), 0);
   const CXString csKey(u"UserPreferenceVerticalFeature\\PerformanceData");
   const CXString csValue(u"DriverUIClosedTickCount");
   EXPECT_NE(OrdanUtilities::Get32BitValueFromRegistry(Hkey_Local_Machine_Printer_Driver_V5, csKey, csValue, 0, true),
@@ -540,7 +547,7 @@ TEST_F(LibraryStaticsTest, UnloadRecordsTheClosedDriverUiAfterThePoolManagerWent
   OrdanUtilities::Write32BitValueIntoRegistry(Hkey_Local_Machine_Printer_Driver_V5,
                                               CXString(u"UserPreferenceVerticalFeature"), CXString(u"Automation"), 0,
                                               true);
-  EXPECT_EQ(RunFreshProcess("automation"), 0);
+  EXPECT_EQ(RunFreshProcess("automation", true), 0);
   EXPECT_EQ(
       OrdanUtilities::Get32BitValueFromRegistry(Hkey_Local_Machine_Printer_Driver_V5, csKey, csValue, 12345, true),
       12345u);

@@ -12,6 +12,7 @@
 #include "PlatformFiles.h"
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
+#include "ProcessAdministrator.h"
 #include "RegistryAccessControl.h"
 
 namespace {
@@ -63,6 +64,9 @@ TEST_F(ResourceAccessControlTest, NothingToChangeSucceedsWithoutOpening) {
 }
 
 TEST_F(ResourceAccessControlTest, GrantReplacesTheExplicitEntryAndKeepsTheInheritedOne) {
+  // Opening a described folder to change its security (ownership among the
+  // rights) is the installer's, an administrator's, work.
+  const ordantest::ProcessAdministrator kAdministrator;
   plat::ObjectSecurity oStart;
   oStart.dacl = {{0, 0x3, 0x1, u"S-1-5-32-545"}, {0, 0x13, 0x1200A9, u"S-1-5-32-545"}};
   Store(kFolder, oStart);
