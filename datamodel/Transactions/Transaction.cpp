@@ -9,6 +9,7 @@
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
+#include "ListValue.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
@@ -36,15 +37,77 @@ void Transaction::RecordTransactorState(Transactor& roTransactor) {
   m_vpoTransactors.push_back(&roTransactor);
 }
 
+namespace {
+
+// Where a recorded attribute stands in its tree: the topmost attribute above
+// it and the member ids from there down.
+struct TreePlace {
+  Attribute* poTop = nullptr;
+  std::vector<OdqSharedPtr<AttributeId>> vshpoIds;
+  OdqSharedPtr<SettingIdentifier> shpoSetting;
+  OdqSharedPtr<Transactor> shpoHead;  // the newest backup not yet restored
+};
+
+TreePlace PlaceOf(Attribute& roAttribute) {
+  TreePlace o;
+  Attribute* po = &roAttribute;
+  while (Attribute* poParent = dynamic_cast<Attribute*>(po->GetParentTransactorPtr())) {
+    o.vshpoIds.emplace_back(po->GetAttributeId().Clone().release());
+    po = poParent;
+  }
+  std::reverse(o.vshpoIds.begin(), o.vshpoIds.end());
+  o.poTop = po;
+  if (const SettingIdentifier* kpoSid = roAttribute.GetSettingIdWithContext())
+    o.shpoSetting = OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(*kpoSid));
+  o.shpoHead = roAttribute.GetBackupCopy();
+  return o;
+}
+
+// The attribute now at that place, or null when the tree no longer has one.
+Attribute* AttributeAt(const TreePlace& kro) {
+  Attribute* po = kro.poTop;
+  for (const OdqSharedPtr<AttributeId>& kshpoId : kro.vshpoIds) {
+    AttributeValue* poValue = po->GetAttributeValuePtr();
+    if (poValue == nullptr || !poValue->IsList()) return nullptr;
+    po = static_cast<ListValue*>(poValue)->FindAttribute(*kshpoId);
+    if (po == nullptr) return nullptr;
+  }
+  return po;
+}
+
+}  // namespace
+
+// A collection recorded after one of its members holds that member's newer
+// state, and restoring it replaces the member with a copy of that state. So
+// every entry is restored at its place in the tree as it stands by then,
+// with the backups it had when the walk began, never through the member the
+// collection's restore let go.
 void Transaction::RestoreTransactorStates() {
   std::set<SettingIdentifier> setChanged;
   std::vector<OdqSharedPtr<Transactor>> vshpoHeldBackups;
-  for (auto it = m_vpoTransactors.rbegin(); it != m_vpoTransactors.rend(); ++it) {
-    Attribute* poCurrentAttribute = dynamic_cast<Attribute*>(*it);
-    X_VERIFY(poCurrentAttribute);
-    if (poCurrentAttribute == nullptr) continue;
-    OdqSharedPtr<Transactor> shpoBackup = poCurrentAttribute->GetBackupCopy();
+  // Read before anything is restored: a restore may destroy recorded members.
+  constexpr size_t kuiNoPlace = static_cast<size_t>(-1);
+  std::vector<TreePlace> voPlaces;
+  std::vector<size_t> vuiPlaceOfEntry(m_vpoTransactors.size(), kuiNoPlace);
+  std::map<const Transactor*, size_t> mPlaces;
+  for (size_t i = 0; i < m_vpoTransactors.size(); ++i) {
+    Attribute* po = dynamic_cast<Attribute*>(m_vpoTransactors[i]);
+    if (po == nullptr) continue;
+    auto itPlace = mPlaces.emplace(po, voPlaces.size());
+    if (itPlace.second) voPlaces.push_back(PlaceOf(*po));
+    vuiPlaceOfEntry[i] = itPlace.first->second;
+  }
+  for (size_t i = vuiPlaceOfEntry.size(); i-- > 0;) {
+    X_VERIFY(vuiPlaceOfEntry[i] != kuiNoPlace);
+    if (vuiPlaceOfEntry[i] == kuiNoPlace) continue;
+    TreePlace& roPlace = voPlaces[vuiPlaceOfEntry[i]];
+    OdqSharedPtr<Transactor> shpoBackup = roPlace.shpoHead;
     vshpoHeldBackups.push_back(shpoBackup);
+    if (shpoBackup) roPlace.shpoHead = shpoBackup->GetBackupCopy();
+    Attribute* poCurrentAttribute = AttributeAt(roPlace);
+    // Not in the tree any more: it came into being after a collection above
+    // it was recorded, and that collection's restore has removed it.
+    if (poCurrentAttribute == nullptr) continue;
     const Attribute* poBackupAttribute = dynamic_cast<const Attribute*>(shpoBackup.get());
     X_VERIFY(poBackupAttribute);
     if (poBackupAttribute != nullptr && poBackupAttribute->GetAttributeValuePtr() != nullptr) {
@@ -65,14 +128,17 @@ void Transaction::RestoreTransactorStates() {
       }
       poCurrentAttribute->ShareAttributeIdOf(*poBackupAttribute);
       poCurrentAttribute->SetValue(poBackupAttribute->GetAttributeValue().Clone());
-      poCurrentAttribute->SetBackupCopy(poBackupAttribute->GetBackupCopy());
+      poCurrentAttribute->SetBackupCopy(roPlace.shpoHead);
       AttributeValue* poValue = poCurrentAttribute->GetAttributeValuePtr();
       if (poValue != nullptr && poValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
         ListOfValues& roList = static_cast<ListOfValues&>(*poValue);
         std::vector<std::pair<ListOfValuesItemId, ListOfValuesItemId>> vChanges;
         roList.ReindexAttributes(0, 0, roList.GetSize(), vChanges);
       }
-      if (const SettingIdentifier* kpoSid = poCurrentAttribute->GetSettingIdWithContext()) setChanged.insert(*kpoSid);
+      if (const SettingIdentifier* kpoSid = poCurrentAttribute->GetSettingIdWithContext())
+        setChanged.insert(*kpoSid);
+      else if (roPlace.shpoSetting)
+        setChanged.insert(*roPlace.shpoSetting);
     }
   }
   // A restored list of values stands for all of its items.

@@ -395,3 +395,52 @@ TEST_F(TransactionAnnounceTest, AnUndoInsideAMassSetIsDeliveredWhenTheMassSetEnd
 }
 
 }  // namespace
+
+namespace {
+
+using ordantest::kMediaType;
+using ordantest::kSides;
+
+// A member changed first and its collection changed later in the same
+// transaction: the collection's backup holds the member's newer state, so the
+// undo has to put the member back in the restored collection as well.
+TEST_F(TransactionTest, UndoRestoresMembersChangedBeforeTheirCollectionChanged) {
+  const struct {
+    const char* pszWhat;
+    bool fCopies, fFinishingsTwice, fAddMember, fDeleteMember;
+  } kaCases[] = {
+      {"a list, then a member added", false, false, true, false},
+      {"a list twice, then a member added", false, true, true, false},
+      {"a scalar and a list, then a member added", true, true, true, false},
+      {"a scalar, then a member deleted", true, false, false, true},
+      {"a list, then a member added and deleted", false, false, true, true},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    TearDown();
+    SetUp();
+    m_apoManager->RecordTransactions();
+    Settings().AddAttribute(Attribute(FI(kSides), IntegerValue(7)));
+    TransactionRef oRef(*m_apoManager, false);
+    if (k.fCopies) CopiesValue().SetValue(5);
+    Finishings().AddValue(IntegerValue(11));
+    if (k.fFinishingsTwice) Finishings().AddValue(IntegerValue(12));
+    if (k.fAddMember) Settings().AddAttribute(Attribute(FI(kMediaType), IntegerValue(3)));
+    if (k.fDeleteMember) Settings().DeleteAttributeInstance(Settings().FindAttribute(FI(kSides)));
+    oRef.Close(true);
+    ASSERT_TRUE(m_apoManager->CanUndo());
+    m_apoManager->UndoLastTransaction();
+    EXPECT_EQ(CopiesValue().GetValue(), 1);
+    EXPECT_EQ(FinishingValues(), std::vector<int>({10}));
+    EXPECT_EQ(Settings().FindAttribute(FI(kMediaType)), nullptr);
+    ASSERT_NE(Settings().FindAttribute(FI(kSides)), nullptr);
+    EXPECT_EQ(Settings().GetSize(), 3u);
+    EXPECT_FALSE(m_apoManager->CanUndo());
+    // The restored members take part in the next transaction as any other.
+    SetCopiesInTransaction(8, true);
+    m_apoManager->UndoLastTransaction();
+    EXPECT_EQ(CopiesValue().GetValue(), 1);
+  }
+}
+
+}  // namespace
