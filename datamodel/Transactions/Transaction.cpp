@@ -13,6 +13,7 @@
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
+#include "TransactionManager.h"
 #include "Transactor.h"
 
 Transaction::Transaction(FeatureChangeObserverManager* poObserverManager) : m_poObserverManager(poObserverManager) {}
@@ -63,16 +64,65 @@ TreePlace PlaceOf(Attribute& roAttribute) {
   return o;
 }
 
-// The attribute now at that place, or null when the tree no longer has one.
-Attribute* AttributeAt(const TreePlace& kro) {
-  Attribute* po = kro.poTop;
-  for (const OdqSharedPtr<AttributeId>& kshpoId : kro.vshpoIds) {
+// The attribute at the member ids below a start, or null when there is none.
+Attribute* AttributeBelow(Attribute* poStart, const std::vector<OdqSharedPtr<AttributeId>>& krvshpoIds) {
+  Attribute* po = poStart;
+  for (const OdqSharedPtr<AttributeId>& kshpoId : krvshpoIds) {
     AttributeValue* poValue = po->GetAttributeValuePtr();
     if (poValue == nullptr || !poValue->IsList()) return nullptr;
     po = static_cast<ListValue*>(poValue)->FindAttribute(*kshpoId);
     if (po == nullptr) return nullptr;
   }
   return po;
+}
+
+// The attribute now at that place, or null when the tree no longer has one.
+Attribute* AttributeAt(const TreePlace& kro) { return AttributeBelow(kro.poTop, kro.vshpoIds); }
+
+// A member below a collection that some transaction holds backups of.
+struct BackedUpMember {
+  std::vector<OdqSharedPtr<AttributeId>> vshpoIds;
+  Transactor* poMember;
+};
+
+void CollectBackedUpMembers(const AttributeValue& kroValue, std::vector<const AttributeId*>& rvkpoPath,
+                            std::vector<BackedUpMember>& rvoMembers) {
+  if (!kroValue.IsList()) return;
+  const ListValue& kroList = static_cast<const ListValue&>(kroValue);
+  OdqUniquePtr<ListValueIterator> apoIter = kroList.GetIterator();
+  for (; kroList.IsValid(*apoIter); kroList.Increment(*apoIter)) {
+    const Attribute& kroMember = kroList.GetAttribute(*apoIter);
+    rvkpoPath.push_back(&kroMember.GetAttributeId());
+    if (kroMember.GetBackupCopy()) {
+      BackedUpMember o{{}, const_cast<Attribute*>(&kroMember)};
+      for (const AttributeId* kpoId : rvkpoPath) o.vshpoIds.emplace_back(kpoId->Clone().release());
+      rvoMembers.push_back(std::move(o));
+    }
+    if (const AttributeValue* kpoValue = kroMember.GetAttributeValuePtr())
+      CollectBackedUpMembers(*kpoValue, rvkpoPath, rvoMembers);
+    rvkpoPath.pop_back();
+  }
+}
+
+// Gives the attribute a new value. A collection's members are copies
+// afterwards; the backups that transactions hold of the members it had go to
+// the copies at the same places, so an older transaction still restores them.
+void ReplaceValue(Attribute& roAttribute, OdqUniquePtr<AttributeValue> apoValue) {
+  std::vector<BackedUpMember> voMembers;
+  OdqUniquePtr<AttributeValue> apoOldMembers;  // keeps them alive until handed over
+  if (const AttributeValue* kpoOld = roAttribute.GetAttributeValuePtr(); kpoOld != nullptr && kpoOld->IsList()) {
+    std::vector<const AttributeId*> vkpoPath;
+    CollectBackedUpMembers(*kpoOld, vkpoPath, voMembers);
+    if (!voMembers.empty()) apoOldMembers = kpoOld->ShallowClone();
+  }
+  roAttribute.SetValue(std::move(apoValue));
+  TransactionManager* poManager = roAttribute.GetTransactionManagerPtr();
+  for (const BackedUpMember& kro : voMembers) {
+    Attribute* poCopy = AttributeBelow(&roAttribute, kro.vshpoIds);
+    if (poCopy == nullptr || poCopy == kro.poMember) continue;
+    poCopy->SetBackupCopy(kro.poMember->GetBackupCopy());
+    if (poManager != nullptr) poManager->ReplaceTransactor(*kro.poMember, *poCopy);
+  }
 }
 
 }  // namespace
@@ -127,7 +177,7 @@ void Transaction::RestoreTransactorStates() {
         }
       }
       poCurrentAttribute->ShareAttributeIdOf(*poBackupAttribute);
-      poCurrentAttribute->SetValue(poBackupAttribute->GetAttributeValue().Clone());
+      ReplaceValue(*poCurrentAttribute, poBackupAttribute->GetAttributeValue().Clone());
       poCurrentAttribute->SetBackupCopy(roPlace.shpoHead);
       AttributeValue* poValue = poCurrentAttribute->GetAttributeValuePtr();
       if (poValue != nullptr && poValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
@@ -203,6 +253,15 @@ void Transaction::TransactorParentChange(Transactor& roTransactor, Transactor* p
 void Transaction::MergeFrom(const Transaction& kroOther) {
   m_vpoTransactors.insert(m_vpoTransactors.end(), kroOther.m_vpoTransactors.begin(), kroOther.m_vpoTransactors.end());
   for (const auto& kroEntry : kroOther.m_mmParentChanges) m_mmParentChanges.insert(m_mmParentChanges.end(), kroEntry);
+}
+
+void Transaction::ReplaceTransactor(Transactor& roOld, Transactor& roNew) {
+  std::replace(m_vpoTransactors.begin(), m_vpoTransactors.end(), &roOld, &roNew);
+  auto oRange = m_mmParentChanges.equal_range(&roOld);
+  std::vector<std::pair<Transactor*, OdqSharedPtr<AttributeId>>> vMoved;
+  for (auto it = oRange.first; it != oRange.second; ++it) vMoved.emplace_back(&roNew, it->second);
+  m_mmParentChanges.erase(oRange.first, oRange.second);
+  m_mmParentChanges.insert(vMoved.begin(), vMoved.end());
 }
 
 void Transaction::ForgetTransactor(Transactor& roTransactor) {

@@ -33,6 +33,8 @@ class HUBMODEL_API Transaction {
   // Appends the other's records after this one's.
   void MergeFrom(const Transaction& kroOther);
   void ForgetTransactor(Transactor& roTransactor);
+  // Entries of the old transactor name the new one from now on.
+  void ReplaceTransactor(Transactor& roOld, Transactor& roNew);
 
   bool HasRecordedTransactors() const { return !m_vpoTransactors.empty(); }
   size_t GetNumberOfRecords() const { return m_vpoTransactors.size(); }

@@ -166,6 +166,11 @@ void TransactionManager::ForgetTransactor(Transactor& roTransactor) {
     for (OdqSharedPtr<Transaction>& rshpo : roGroup.first) rshpo->ForgetTransactor(roTransactor);
 }
 
+void TransactionManager::ReplaceTransactor(Transactor& roOld, Transactor& roNew) {
+  for (GroupTransaction& roGroup : m_oOpenGroupTransactions)
+    for (OdqSharedPtr<Transaction>& rshpo : roGroup.first) rshpo->ReplaceTransactor(roOld, roNew);
+}
+
 void TransactionManager::UpdateUndoState() {
   const bool fCanUndo = !m_oOpenGroupTransactions.empty() && !m_oOpenGroupTransactions.back().first.empty() &&
                         m_oOpenGroupTransactions.back().second.m_uiBeginTransactionCalls == 0;

@@ -443,4 +443,39 @@ TEST_F(TransactionTest, UndoRestoresMembersChangedBeforeTheirCollectionChanged) 
   }
 }
 
+// A later transaction that restores the collection (discarded here) puts
+// copies in place of its members; the earlier transaction still restores them.
+TEST_F(TransactionTest, AnEarlierTransactionStillRestoresMembersAfterALaterOneRestoredTheirCollection) {
+  const struct {
+    const char* pszWhat;
+    bool fAddMember, fDeleteMember, fCopiesAgain;
+  } kaCases[] = {
+      {"a member added, then discarded", true, false, false},
+      {"a member deleted, then discarded", false, true, false},
+      {"the scalar again and a member added, then discarded", true, false, true},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    TearDown();
+    SetUp();
+    m_apoManager->RecordTransactions();
+    Settings().AddAttribute(Attribute(FI(kSides), IntegerValue(7)));
+    ChangeBothTwiceInOneKeptTransaction();
+    TransactionRef oLater(*m_apoManager, false);
+    if (k.fCopiesAgain) CopiesValue().SetValue(9);
+    if (k.fAddMember) Settings().AddAttribute(Attribute(FI(kMediaType), IntegerValue(3)));
+    if (k.fDeleteMember) Settings().DeleteAttributeInstance(Settings().FindAttribute(FI(kSides)));
+    oLater.Close(false);
+    EXPECT_EQ(CopiesValue().GetValue(), 6);
+    EXPECT_EQ(FinishingValues(), std::vector<int>({10, 11, 12}));
+    EXPECT_EQ(Settings().GetSize(), 3u);
+    ASSERT_TRUE(m_apoManager->CanUndo());
+    m_apoManager->UndoLastTransaction();
+    EXPECT_EQ(CopiesValue().GetValue(), 1);
+    EXPECT_EQ(FinishingValues(), std::vector<int>({10}));
+    EXPECT_EQ(Copies().GetNumberOfPreviousVersionsRecorded(), 0);
+    EXPECT_FALSE(m_apoManager->CanUndo());
+  }
+}
+
 }  // namespace
