@@ -36,33 +36,19 @@ void Transaction::RecordTransactorState(Transactor& roTransactor) {
   shpoBackup->SetBackupCopy(roTransactor.GetBackupCopy());
   roTransactor.SetBackupCopy(shpoBackup);
   m_vpoTransactors.push_back(&roTransactor);
+  Place oPlace;
+  oPlace.uiTransactor = roTransactor.GetTransactorId();
+  Attribute* po = poAttribute;
+  while (Attribute* poParent = dynamic_cast<Attribute*>(po->GetParentTransactorPtr())) {
+    oPlace.vshpoIds.emplace_back(po->GetAttributeId().Clone().release());
+    po = poParent;
+  }
+  std::reverse(oPlace.vshpoIds.begin(), oPlace.vshpoIds.end());
+  oPlace.poTop = po;
+  m_voPlaces.push_back(std::move(oPlace));
 }
 
 namespace {
-
-// Where a recorded attribute stands in its tree: the topmost attribute above
-// it and the member ids from there down.
-struct TreePlace {
-  Attribute* poTop = nullptr;
-  std::vector<OdqSharedPtr<AttributeId>> vshpoIds;
-  OdqSharedPtr<SettingIdentifier> shpoSetting;
-  OdqSharedPtr<Transactor> shpoHead;  // the newest backup not yet restored
-};
-
-TreePlace PlaceOf(Attribute& roAttribute) {
-  TreePlace o;
-  Attribute* po = &roAttribute;
-  while (Attribute* poParent = dynamic_cast<Attribute*>(po->GetParentTransactorPtr())) {
-    o.vshpoIds.emplace_back(po->GetAttributeId().Clone().release());
-    po = poParent;
-  }
-  std::reverse(o.vshpoIds.begin(), o.vshpoIds.end());
-  o.poTop = po;
-  if (const SettingIdentifier* kpoSid = roAttribute.GetSettingIdWithContext())
-    o.shpoSetting = OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(*kpoSid));
-  o.shpoHead = roAttribute.GetBackupCopy();
-  return o;
-}
 
 // The attribute at the member ids below a start, or null when there is none.
 Attribute* AttributeBelow(Attribute* poStart, const std::vector<OdqSharedPtr<AttributeId>>& krvshpoIds) {
@@ -75,9 +61,6 @@ Attribute* AttributeBelow(Attribute* poStart, const std::vector<OdqSharedPtr<Att
   }
   return po;
 }
-
-// The attribute now at that place, or null when the tree no longer has one.
-Attribute* AttributeAt(const TreePlace& kro) { return AttributeBelow(kro.poTop, kro.vshpoIds); }
 
 // A member below a collection that some transaction holds backups of.
 struct BackedUpMember {
@@ -121,42 +104,39 @@ void ReplaceValue(Attribute& roAttribute, OdqUniquePtr<AttributeValue> apoValue)
     Attribute* poCopy = AttributeBelow(&roAttribute, kro.vshpoIds);
     if (poCopy == nullptr || poCopy == kro.poMember) continue;
     poCopy->SetBackupCopy(kro.poMember->GetBackupCopy());
-    if (poManager != nullptr) poManager->ReplaceTransactor(*kro.poMember, *poCopy);
+    if (poManager != nullptr) poManager->ReplaceTransactor(kro.poMember->GetTransactorId(), kro.poMember, *poCopy);
   }
 }
 
 }  // namespace
 
 // A collection recorded after one of its members holds that member's newer
-// state, and restoring it replaces the member with a copy of that state. So
-// every entry is restored at its place in the tree as it stands by then,
-// with the backups it had when the walk began, never through the member the
-// collection's restore let go.
+// state, and restoring it replaces the member with a copy of that state (a
+// member may also have been destroyed). Walking newest first rebuilds the
+// tree as it stood at each recording, so every entry is restored at the place
+// it was recorded at, with the backups its transactor had when the walk began.
 void Transaction::RestoreTransactorStates() {
   std::set<SettingIdentifier> setChanged;
   std::vector<OdqSharedPtr<Transactor>> vshpoHeldBackups;
-  // Read before anything is restored: a restore may destroy recorded members.
-  constexpr size_t kuiNoPlace = static_cast<size_t>(-1);
-  std::vector<TreePlace> voPlaces;
-  std::vector<size_t> vuiPlaceOfEntry(m_vpoTransactors.size(), kuiNoPlace);
-  std::map<const Transactor*, size_t> mPlaces;
-  for (size_t i = 0; i < m_vpoTransactors.size(); ++i) {
-    Attribute* po = dynamic_cast<Attribute*>(m_vpoTransactors[i]);
-    if (po == nullptr) continue;
-    auto itPlace = mPlaces.emplace(po, voPlaces.size());
-    if (itPlace.second) voPlaces.push_back(PlaceOf(*po));
-    vuiPlaceOfEntry[i] = itPlace.first->second;
+  // Read first: the walk re-points entries and may destroy recorded members.
+  const std::vector<Place> kvoPlaces = m_voPlaces;
+  std::map<uint32_t, OdqSharedPtr<Transactor>> mHeads;  // per transactor, the newest backup not yet restored
+  for (size_t i = 0; i < kvoPlaces.size(); ++i) {
+    if (mHeads.count(kvoPlaces[i].uiTransactor) != 0) continue;
+    mHeads[kvoPlaces[i].uiTransactor] =
+        m_vpoTransactors[i] != nullptr ? m_vpoTransactors[i]->GetBackupCopy() : kvoPlaces[i].shpoGoneBackups;
   }
-  for (size_t i = vuiPlaceOfEntry.size(); i-- > 0;) {
-    X_VERIFY(vuiPlaceOfEntry[i] != kuiNoPlace);
-    if (vuiPlaceOfEntry[i] == kuiNoPlace) continue;
-    TreePlace& roPlace = voPlaces[vuiPlaceOfEntry[i]];
-    OdqSharedPtr<Transactor> shpoBackup = roPlace.shpoHead;
+  for (size_t i = kvoPlaces.size(); i-- > 0;) {
+    const Place& kroPlace = kvoPlaces[i];
+    Attribute* poCurrentAttribute =
+        kroPlace.poTop != nullptr ? AttributeBelow(dynamic_cast<Attribute*>(kroPlace.poTop), kroPlace.vshpoIds) : nullptr;
+    X_VERIFY(kroPlace.poTop != nullptr);
+    OdqSharedPtr<Transactor>& rshpoHead = mHeads[kroPlace.uiTransactor];
+    OdqSharedPtr<Transactor> shpoBackup = rshpoHead;
     vshpoHeldBackups.push_back(shpoBackup);
-    if (shpoBackup) roPlace.shpoHead = shpoBackup->GetBackupCopy();
-    Attribute* poCurrentAttribute = AttributeAt(roPlace);
-    // Not in the tree any more: it came into being after a collection above
-    // it was recorded, and that collection's restore has removed it.
+    if (shpoBackup) rshpoHead = shpoBackup->GetBackupCopy();
+    // No attribute at that place: it came into being after a collection
+    // above it was recorded, and that collection's restore has removed it.
     if (poCurrentAttribute == nullptr) continue;
     const Attribute* poBackupAttribute = dynamic_cast<const Attribute*>(shpoBackup.get());
     X_VERIFY(poBackupAttribute);
@@ -178,7 +158,11 @@ void Transaction::RestoreTransactorStates() {
       }
       poCurrentAttribute->ShareAttributeIdOf(*poBackupAttribute);
       ReplaceValue(*poCurrentAttribute, poBackupAttribute->GetAttributeValue().Clone());
-      poCurrentAttribute->SetBackupCopy(roPlace.shpoHead);
+      poCurrentAttribute->SetBackupCopy(rshpoHead);
+      // The attribute now there stands for the recorded one in every transaction.
+      if (poCurrentAttribute->GetTransactorId() != kroPlace.uiTransactor)
+        if (TransactionManager* poManager = poCurrentAttribute->GetTransactionManagerPtr())
+          poManager->ReplaceTransactor(kroPlace.uiTransactor, nullptr, *poCurrentAttribute);
       AttributeValue* poValue = poCurrentAttribute->GetAttributeValuePtr();
       if (poValue != nullptr && poValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
         ListOfValues& roList = static_cast<ListOfValues&>(*poValue);
@@ -187,8 +171,8 @@ void Transaction::RestoreTransactorStates() {
       }
       if (const SettingIdentifier* kpoSid = poCurrentAttribute->GetSettingIdWithContext())
         setChanged.insert(*kpoSid);
-      else if (roPlace.shpoSetting)
-        setChanged.insert(*roPlace.shpoSetting);
+      else if (kroPlace.shpoGoneSetting)
+        setChanged.insert(*kroPlace.shpoGoneSetting);
     }
   }
   // A restored list of values stands for all of its items.
@@ -252,12 +236,21 @@ void Transaction::TransactorParentChange(Transactor& roTransactor, Transactor* p
 
 void Transaction::MergeFrom(const Transaction& kroOther) {
   m_vpoTransactors.insert(m_vpoTransactors.end(), kroOther.m_vpoTransactors.begin(), kroOther.m_vpoTransactors.end());
+  m_voPlaces.insert(m_voPlaces.end(), kroOther.m_voPlaces.begin(), kroOther.m_voPlaces.end());
   for (const auto& kroEntry : kroOther.m_mmParentChanges) m_mmParentChanges.insert(m_mmParentChanges.end(), kroEntry);
 }
 
-void Transaction::ReplaceTransactor(Transactor& roOld, Transactor& roNew) {
-  std::replace(m_vpoTransactors.begin(), m_vpoTransactors.end(), &roOld, &roNew);
-  auto oRange = m_mmParentChanges.equal_range(&roOld);
+void Transaction::ReplaceTransactor(uint32_t uiOld, Transactor* poOld, Transactor& roNew) {
+  for (size_t i = 0; i < m_voPlaces.size(); ++i) {
+    Place& ro = m_voPlaces[i];
+    if (ro.uiTransactor != uiOld) continue;
+    m_vpoTransactors[i] = &roNew;
+    ro.uiTransactor = roNew.GetTransactorId();
+    ro.shpoGoneBackups = OdqSharedPtr<Transactor>();
+    ro.shpoGoneSetting = OdqSharedPtr<SettingIdentifier>();
+  }
+  if (poOld == nullptr) return;
+  auto oRange = m_mmParentChanges.equal_range(poOld);
   std::vector<std::pair<Transactor*, OdqSharedPtr<AttributeId>>> vMoved;
   for (auto it = oRange.first; it != oRange.second; ++it) vMoved.emplace_back(&roNew, it->second);
   m_mmParentChanges.erase(oRange.first, oRange.second);
@@ -265,6 +258,14 @@ void Transaction::ReplaceTransactor(Transactor& roOld, Transactor& roNew) {
 }
 
 void Transaction::ForgetTransactor(Transactor& roTransactor) {
-  std::replace(m_vpoTransactors.begin(), m_vpoTransactors.end(), &roTransactor, static_cast<Transactor*>(nullptr));
+  for (size_t i = 0; i < m_voPlaces.size(); ++i) {
+    Place& ro = m_voPlaces[i];
+    if (ro.poTop == &roTransactor) ro.poTop = nullptr;  // the whole tree went
+    if (m_vpoTransactors[i] != &roTransactor) continue;
+    m_vpoTransactors[i] = nullptr;
+    ro.shpoGoneBackups = roTransactor.GetBackupCopy();
+    if (const SettingIdentifier* kpoSid = roTransactor.GetSettingIdWithContext())
+      ro.shpoGoneSetting = OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(*kpoSid));
+  }
   m_mmParentChanges.erase(&roTransactor);
 }

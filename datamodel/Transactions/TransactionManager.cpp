@@ -166,9 +166,9 @@ void TransactionManager::ForgetTransactor(Transactor& roTransactor) {
     for (OdqSharedPtr<Transaction>& rshpo : roGroup.first) rshpo->ForgetTransactor(roTransactor);
 }
 
-void TransactionManager::ReplaceTransactor(Transactor& roOld, Transactor& roNew) {
+void TransactionManager::ReplaceTransactor(uint32_t uiOld, Transactor* poOld, Transactor& roNew) {
   for (GroupTransaction& roGroup : m_oOpenGroupTransactions)
-    for (OdqSharedPtr<Transaction>& rshpo : roGroup.first) rshpo->ReplaceTransactor(roOld, roNew);
+    for (OdqSharedPtr<Transaction>& rshpo : roGroup.first) rshpo->ReplaceTransactor(uiOld, poOld, roNew);
 }
 
 void TransactionManager::UpdateUndoState() {

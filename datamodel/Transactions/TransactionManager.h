@@ -56,7 +56,7 @@ class HUBMODEL_API TransactionManager {
   void ForgetTransactor(Transactor& roTransactor);
   // Hands the old transactor's entries in every transaction of every group
   // to the new one (a restore put a copy in its place).
-  void ReplaceTransactor(Transactor& roOld, Transactor& roNew);
+  void ReplaceTransactor(uint32_t uiOld, Transactor* poOld, Transactor& roNew);
 
   void UpdateUndoState();
   void ProcessPendingParentChanges();

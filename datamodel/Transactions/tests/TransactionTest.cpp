@@ -478,4 +478,60 @@ TEST_F(TransactionTest, AnEarlierTransactionStillRestoresMembersAfterALaterOneRe
   }
 }
 
+// A list of collections (as the special pages keep them): a member of an item
+// changed, then an item deleted (the later ones move up a place) and a new
+// setting made, all in one transaction; the undo puts every item back as it
+// was, whether the changed item survived or was the one deleted.
+TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDeleted) {
+  constexpr int32_t kOverrides = 199;
+  const struct {
+    const char* pszWhat;
+    unsigned uiChanged, uiDeleted;
+    bool fAddMember;
+  } kaCases[] = {
+      {"the second changed, the first deleted", 1, 0, true},
+      {"the first changed and deleted", 0, 0, true},
+      {"the first changed, the second deleted", 0, 1, true},
+      {"the second changed and deleted, nothing added", 1, 1, false},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    TearDown();
+    SetUp();
+    m_apoManager->RecordTransactions();
+    ListOfValues oItems;
+    for (int i : {1, 2, 3}) {
+      ListOfAttributes oItem;
+      oItem.AddAttribute(Attribute(FI(kCopies), IntegerValue(i)));
+      oItems.AddValue(oItem);
+    }
+    Settings().AddAttribute(Attribute(FI(kOverrides), oItems));
+    const auto fnItems = [this] {
+      std::vector<int> v;
+      auto& roList = static_cast<ListOfValues&>(Settings().FindAttribute(FI(kOverrides))->GetAttributeValue());
+      for (unsigned i = 0; i < roList.GetSize(); ++i)
+        v.push_back(static_cast<IntegerValue&>(
+                        static_cast<ListOfAttributes&>(roList.GetAttributeValueByIndex(i)).FindAttribute(FI(kCopies))->GetAttributeValue())
+                        .GetValue());
+      return v;
+    };
+    ASSERT_EQ(fnItems(), std::vector<int>({1, 2, 3}));
+    TransactionRef oRef(*m_apoManager, false);
+    {
+      auto& roList = static_cast<ListOfValues&>(Settings().FindAttribute(FI(kOverrides))->GetAttributeValue());
+      static_cast<IntegerValue&>(static_cast<ListOfAttributes&>(roList.GetAttributeValueByIndex(k.uiChanged))
+                                     .FindAttribute(FI(kCopies))
+                                     ->GetAttributeValue())
+          .SetValue(20);
+      roList.DeleteAttributeByIndex(k.uiDeleted);
+    }
+    if (k.fAddMember) Settings().AddAttribute(Attribute(FI(kMediaType), IntegerValue(3)));
+    oRef.Close(true);
+    EXPECT_EQ(fnItems().size(), 2u);
+    m_apoManager->UndoLastTransaction();
+    EXPECT_EQ(fnItems(), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(Settings().FindAttribute(FI(kMediaType)), nullptr);
+  }
+}
+
 }  // namespace
