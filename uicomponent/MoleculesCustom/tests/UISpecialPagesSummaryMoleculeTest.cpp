@@ -516,4 +516,41 @@ TEST(UISpecialPagesSummaryMolecule, UndoBringsBackWhatTheListChangedAlsoAfterACa
   }
 }
 
+// The real exceptions sheet, typed into and cancelled by the user after a
+// delete: the list stays, undo stays enabled, and Undo brings the row back.
+TEST(UISpecialPagesSummaryMolecule, ACancelledExceptionSheetLeavesTheListAndTheUndoOfTheDelete) {
+  SptPage o(false, nullptr, true);
+  o.Model().RecordTransactions();
+  o.Pages().AddExceptions({PageRange(3, 5), PageRange(9, 9)}, 250);
+  Sp* p = o.MakeWithDialogs();
+  ASSERT_NE(p, nullptr);
+  UIListViewControl& roList = *p->getListView();
+  roList.clearSelection();
+  roList.selectItem(0);
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21059), nullptr);
+  ASSERT_EQ(roList.getItemCount(), 1);
+  EXPECT_EQ(SptCell(roList, 0, 0), u"9");
+  bool fTyped = false;
+  o.Dialogs().AnswerWith(
+      [&fTyped](HWND hDlg, plat::DialogRobot& roRobot) {
+        HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+        ASSERT_NE(hEdit, nullptr);
+        fTyped = roRobot.Type(GetParent(hEdit), GetDlgCtrlID(hEdit), u"12-14");
+      },
+      false);
+  int iDialog = 140;
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21057), &iDialog);
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  EXPECT_TRUE(fTyped);
+  ASSERT_EQ(roList.getItemCount(), 1);
+  EXPECT_EQ(SptCell(roList, 0, 0), u"9");
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+  EXPECT_TRUE(o.Model().CanUndo());
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21117), nullptr);
+  ASSERT_EQ(roList.getItemCount(), 2);
+  EXPECT_EQ(SptCell(roList, 0, 0), u"3-5");
+  EXPECT_EQ(SptCell(roList, 1, 0), u"9");
+  EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+}
+
 }  // namespace
