@@ -90,7 +90,7 @@ void CollectBackedUpMembers(const AttributeValue& kroValue, std::vector<const At
 // Gives the attribute a new value. A collection's members are copies
 // afterwards; the backups that transactions hold of the members it had go to
 // the copies at the same places, so an older transaction still restores them.
-void ReplaceValue(Attribute& roAttribute, OdqUniquePtr<AttributeValue> apoValue) {
+void ReplaceValue(Attribute& roAttribute, OdqUniquePtr<AttributeValue> apoValue, TransactionManager* poManager) {
   std::vector<BackedUpMember> voMembers;
   OdqUniquePtr<AttributeValue> apoOldMembers;  // keeps them alive until handed over
   if (const AttributeValue* kpoOld = roAttribute.GetAttributeValuePtr(); kpoOld != nullptr && kpoOld->IsList()) {
@@ -99,7 +99,6 @@ void ReplaceValue(Attribute& roAttribute, OdqUniquePtr<AttributeValue> apoValue)
     if (!voMembers.empty()) apoOldMembers = kpoOld->ShallowClone();
   }
   roAttribute.SetValue(std::move(apoValue));
-  TransactionManager* poManager = roAttribute.GetTransactionManagerPtr();
   for (const BackedUpMember& kro : voMembers) {
     Attribute* poCopy = AttributeBelow(&roAttribute, kro.vshpoIds);
     if (poCopy == nullptr || poCopy == kro.poMember) continue;
@@ -131,6 +130,8 @@ void Transaction::RestoreTransactorStates() {
     Attribute* poCurrentAttribute =
         kroPlace.poTop != nullptr ? AttributeBelow(dynamic_cast<Attribute*>(kroPlace.poTop), kroPlace.vshpoIds) : nullptr;
     X_VERIFY(kroPlace.poTop != nullptr);
+    // A copy just put in place may not know its manager yet; the top does.
+    TransactionManager* poManager = kroPlace.poTop != nullptr ? kroPlace.poTop->GetTransactionManagerPtr() : nullptr;
     OdqSharedPtr<Transactor>& rshpoHead = mHeads[kroPlace.uiTransactor];
     OdqSharedPtr<Transactor> shpoBackup = rshpoHead;
     vshpoHeldBackups.push_back(shpoBackup);
@@ -157,12 +158,11 @@ void Transaction::RestoreTransactorStates() {
         }
       }
       poCurrentAttribute->ShareAttributeIdOf(*poBackupAttribute);
-      ReplaceValue(*poCurrentAttribute, poBackupAttribute->GetAttributeValue().Clone());
+      ReplaceValue(*poCurrentAttribute, poBackupAttribute->GetAttributeValue().Clone(), poManager);
       poCurrentAttribute->SetBackupCopy(rshpoHead);
       // The attribute now there stands for the recorded one in every transaction.
-      if (poCurrentAttribute->GetTransactorId() != kroPlace.uiTransactor)
-        if (TransactionManager* poManager = poCurrentAttribute->GetTransactionManagerPtr())
-          poManager->ReplaceTransactor(kroPlace.uiTransactor, nullptr, *poCurrentAttribute);
+      if (poCurrentAttribute->GetTransactorId() != kroPlace.uiTransactor && poManager != nullptr)
+        poManager->ReplaceTransactor(kroPlace.uiTransactor, nullptr, *poCurrentAttribute);
       AttributeValue* poValue = poCurrentAttribute->GetAttributeValuePtr();
       if (poValue != nullptr && poValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
         ListOfValues& roList = static_cast<ListOfValues&>(*poValue);

@@ -534,4 +534,31 @@ TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDelet
   }
 }
 
+// A member both transactions changed, destroyed by the later one: discarding
+// the later one brings the member back with its value from between the two,
+// and undoing the earlier one then gives it its first value.
+TEST_F(TransactionTest, AMemberDestroyedByADiscardedTransactionKeepsItsEarlierBackups) {
+  const auto fnSides = [this] {
+    Attribute* po = Settings().FindAttribute(FI(kSides));
+    return po != nullptr ? static_cast<IntegerValue&>(po->GetAttributeValue()).GetValue() : -1;
+  };
+  m_apoManager->RecordTransactions();
+  Settings().AddAttribute(Attribute(FI(kSides), IntegerValue(7)));
+  {
+    TransactionRef oEarlier(*m_apoManager, false);
+    static_cast<IntegerValue&>(Settings().FindAttribute(FI(kSides))->GetAttributeValue()).SetValue(8);
+    oEarlier.Close(true);
+  }
+  TransactionRef oLater(*m_apoManager, false);
+  static_cast<IntegerValue&>(Settings().FindAttribute(FI(kSides))->GetAttributeValue()).SetValue(9);
+  Settings().DeleteAttributeInstance(Settings().FindAttribute(FI(kSides)));
+  EXPECT_EQ(fnSides(), -1);
+  oLater.Close(false);
+  EXPECT_EQ(fnSides(), 8);
+  ASSERT_TRUE(m_apoManager->CanUndo());
+  m_apoManager->UndoLastTransaction();
+  EXPECT_EQ(fnSides(), 7);
+  EXPECT_EQ(Settings().GetSize(), 3u);
+}
+
 }  // namespace
