@@ -29,7 +29,8 @@ class HUBMODEL_API Transaction {
 
   // Scalars are recorded once per transaction, list values on every change.
   void RecordTransactorState(Transactor& roTransactor);
-  // Newest first; emptied entries are skipped.
+  // Newest first, each entry at the place it was recorded at; one whose
+  // place no longer holds an attribute is skipped.
   void RestoreTransactorStates();
   // Drops the oldest backup of every recorded transactor.
   void DiscardOldestBackups();
