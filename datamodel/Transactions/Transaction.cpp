@@ -9,9 +9,11 @@
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
+#include "ListValue.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
+#include "TransactionManager.h"
 #include "Transactor.h"
 
 Transaction::Transaction(FeatureChangeObserverManager* poObserverManager) : m_poObserverManager(poObserverManager) {}
@@ -34,17 +36,109 @@ void Transaction::RecordTransactorState(Transactor& roTransactor) {
   shpoBackup->SetBackupCopy(roTransactor.GetBackupCopy());
   roTransactor.SetBackupCopy(shpoBackup);
   m_vpoTransactors.push_back(&roTransactor);
+  Place oPlace;
+  oPlace.uiTransactor = roTransactor.GetTransactorId();
+  Attribute* po = poAttribute;
+  while (Attribute* poParent = dynamic_cast<Attribute*>(po->GetParentTransactorPtr())) {
+    oPlace.vshpoIds.emplace_back(po->GetAttributeId().Clone().release());
+    po = poParent;
+  }
+  std::reverse(oPlace.vshpoIds.begin(), oPlace.vshpoIds.end());
+  oPlace.poTop = po;
+  m_voPlaces.push_back(std::move(oPlace));
 }
 
+namespace {
+
+// The attribute at the member ids below a start, or null when there is none.
+Attribute* AttributeBelow(Attribute* poStart, const std::vector<OdqSharedPtr<AttributeId>>& krvshpoIds) {
+  Attribute* po = poStart;
+  for (const OdqSharedPtr<AttributeId>& kshpoId : krvshpoIds) {
+    AttributeValue* poValue = po->GetAttributeValuePtr();
+    if (poValue == nullptr || !poValue->IsList()) return nullptr;
+    po = static_cast<ListValue*>(poValue)->FindAttribute(*kshpoId);
+    if (po == nullptr) return nullptr;
+  }
+  return po;
+}
+
+// A member below a collection that some transaction holds backups of.
+struct BackedUpMember {
+  std::vector<OdqSharedPtr<AttributeId>> vshpoIds;
+  Transactor* poMember;
+};
+
+void CollectBackedUpMembers(const AttributeValue& kroValue, std::vector<const AttributeId*>& rvkpoPath,
+                            std::vector<BackedUpMember>& rvoMembers) {
+  if (!kroValue.IsList()) return;
+  const ListValue& kroList = static_cast<const ListValue&>(kroValue);
+  OdqUniquePtr<ListValueIterator> apoIter = kroList.GetIterator();
+  for (; kroList.IsValid(*apoIter); kroList.Increment(*apoIter)) {
+    const Attribute& kroMember = kroList.GetAttribute(*apoIter);
+    rvkpoPath.push_back(&kroMember.GetAttributeId());
+    if (kroMember.GetBackupCopy()) {
+      BackedUpMember o{{}, const_cast<Attribute*>(&kroMember)};
+      for (const AttributeId* kpoId : rvkpoPath) o.vshpoIds.emplace_back(kpoId->Clone().release());
+      rvoMembers.push_back(std::move(o));
+    }
+    if (const AttributeValue* kpoValue = kroMember.GetAttributeValuePtr())
+      CollectBackedUpMembers(*kpoValue, rvkpoPath, rvoMembers);
+    rvkpoPath.pop_back();
+  }
+}
+
+// Gives the attribute a new value. A collection's members are copies
+// afterwards; the backups that transactions hold of the members it had go to
+// the copies at the same places, so an older transaction still restores them.
+void ReplaceValue(Attribute& roAttribute, OdqUniquePtr<AttributeValue> apoValue, TransactionManager* poManager) {
+  std::vector<BackedUpMember> voMembers;
+  OdqUniquePtr<AttributeValue> apoOldMembers;  // keeps them alive until handed over
+  if (const AttributeValue* kpoOld = roAttribute.GetAttributeValuePtr(); kpoOld != nullptr && kpoOld->IsList()) {
+    std::vector<const AttributeId*> vkpoPath;
+    CollectBackedUpMembers(*kpoOld, vkpoPath, voMembers);
+    if (!voMembers.empty()) apoOldMembers = kpoOld->ShallowClone();
+  }
+  roAttribute.SetValue(std::move(apoValue));
+  for (const BackedUpMember& kro : voMembers) {
+    Attribute* poCopy = AttributeBelow(&roAttribute, kro.vshpoIds);
+    if (poCopy == nullptr || poCopy == kro.poMember) continue;
+    poCopy->SetBackupCopy(kro.poMember->GetBackupCopy());
+    if (poManager != nullptr) poManager->ReplaceTransactor(kro.poMember->GetTransactorId(), kro.poMember, *poCopy);
+  }
+}
+
+}  // namespace
+
+// A collection recorded after one of its members holds that member's newer
+// state, and restoring it replaces the member with a copy of that state (a
+// member may also have been destroyed). Walking newest first rebuilds the
+// tree as it stood at each recording, so every entry is restored at the place
+// it was recorded at, with the backups its transactor had when the walk began.
 void Transaction::RestoreTransactorStates() {
   std::set<SettingIdentifier> setChanged;
   std::vector<OdqSharedPtr<Transactor>> vshpoHeldBackups;
-  for (auto it = m_vpoTransactors.rbegin(); it != m_vpoTransactors.rend(); ++it) {
-    Attribute* poCurrentAttribute = dynamic_cast<Attribute*>(*it);
-    X_VERIFY(poCurrentAttribute);
-    if (poCurrentAttribute == nullptr) continue;
-    OdqSharedPtr<Transactor> shpoBackup = poCurrentAttribute->GetBackupCopy();
+  // Read first: the walk re-points entries and may destroy recorded members.
+  const std::vector<Place> kvoPlaces = m_voPlaces;
+  std::map<uint32_t, OdqSharedPtr<Transactor>> mHeads;  // per transactor, the newest backup not yet restored
+  for (size_t i = 0; i < kvoPlaces.size(); ++i) {
+    if (mHeads.count(kvoPlaces[i].uiTransactor) != 0) continue;
+    mHeads[kvoPlaces[i].uiTransactor] =
+        m_vpoTransactors[i] != nullptr ? m_vpoTransactors[i]->GetBackupCopy() : kvoPlaces[i].shpoGoneBackups;
+  }
+  for (size_t i = kvoPlaces.size(); i-- > 0;) {
+    const Place& kroPlace = kvoPlaces[i];
+    Attribute* poCurrentAttribute =
+        kroPlace.poTop != nullptr ? AttributeBelow(dynamic_cast<Attribute*>(kroPlace.poTop), kroPlace.vshpoIds) : nullptr;
+    X_VERIFY(kroPlace.poTop != nullptr);
+    // A copy just put in place may not know its manager yet; the top does.
+    TransactionManager* poManager = kroPlace.poTop != nullptr ? kroPlace.poTop->GetTransactionManagerPtr() : nullptr;
+    OdqSharedPtr<Transactor>& rshpoHead = mHeads[kroPlace.uiTransactor];
+    OdqSharedPtr<Transactor> shpoBackup = rshpoHead;
     vshpoHeldBackups.push_back(shpoBackup);
+    if (shpoBackup) rshpoHead = shpoBackup->GetBackupCopy();
+    // No attribute at that place: it came into being after a collection
+    // above it was recorded, and that collection's restore has removed it.
+    if (poCurrentAttribute == nullptr) continue;
     const Attribute* poBackupAttribute = dynamic_cast<const Attribute*>(shpoBackup.get());
     X_VERIFY(poBackupAttribute);
     if (poBackupAttribute != nullptr && poBackupAttribute->GetAttributeValuePtr() != nullptr) {
@@ -64,15 +158,21 @@ void Transaction::RestoreTransactorStates() {
         }
       }
       poCurrentAttribute->ShareAttributeIdOf(*poBackupAttribute);
-      poCurrentAttribute->SetValue(poBackupAttribute->GetAttributeValue().Clone());
-      poCurrentAttribute->SetBackupCopy(poBackupAttribute->GetBackupCopy());
+      ReplaceValue(*poCurrentAttribute, poBackupAttribute->GetAttributeValue().Clone(), poManager);
+      poCurrentAttribute->SetBackupCopy(rshpoHead);
+      // The attribute now there stands for the recorded one in every transaction.
+      if (poCurrentAttribute->GetTransactorId() != kroPlace.uiTransactor && poManager != nullptr)
+        poManager->ReplaceTransactor(kroPlace.uiTransactor, nullptr, *poCurrentAttribute);
       AttributeValue* poValue = poCurrentAttribute->GetAttributeValuePtr();
       if (poValue != nullptr && poValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
         ListOfValues& roList = static_cast<ListOfValues&>(*poValue);
         std::vector<std::pair<ListOfValuesItemId, ListOfValuesItemId>> vChanges;
         roList.ReindexAttributes(0, 0, roList.GetSize(), vChanges);
       }
-      if (const SettingIdentifier* kpoSid = poCurrentAttribute->GetSettingIdWithContext()) setChanged.insert(*kpoSid);
+      if (const SettingIdentifier* kpoSid = poCurrentAttribute->GetSettingIdWithContext())
+        setChanged.insert(*kpoSid);
+      else if (kroPlace.shpoGoneSetting)
+        setChanged.insert(*kroPlace.shpoGoneSetting);
     }
   }
   // A restored list of values stands for all of its items.
@@ -136,10 +236,36 @@ void Transaction::TransactorParentChange(Transactor& roTransactor, Transactor* p
 
 void Transaction::MergeFrom(const Transaction& kroOther) {
   m_vpoTransactors.insert(m_vpoTransactors.end(), kroOther.m_vpoTransactors.begin(), kroOther.m_vpoTransactors.end());
+  m_voPlaces.insert(m_voPlaces.end(), kroOther.m_voPlaces.begin(), kroOther.m_voPlaces.end());
   for (const auto& kroEntry : kroOther.m_mmParentChanges) m_mmParentChanges.insert(m_mmParentChanges.end(), kroEntry);
 }
 
+void Transaction::ReplaceTransactor(uint32_t uiOld, Transactor* poOld, Transactor& roNew) {
+  for (size_t i = 0; i < m_voPlaces.size(); ++i) {
+    Place& ro = m_voPlaces[i];
+    if (ro.uiTransactor != uiOld) continue;
+    m_vpoTransactors[i] = &roNew;
+    ro.uiTransactor = roNew.GetTransactorId();
+    ro.shpoGoneBackups = OdqSharedPtr<Transactor>();
+    ro.shpoGoneSetting = OdqSharedPtr<SettingIdentifier>();
+  }
+  if (poOld == nullptr) return;
+  auto oRange = m_mmParentChanges.equal_range(poOld);
+  std::vector<std::pair<Transactor*, OdqSharedPtr<AttributeId>>> vMoved;
+  for (auto it = oRange.first; it != oRange.second; ++it) vMoved.emplace_back(&roNew, it->second);
+  m_mmParentChanges.erase(oRange.first, oRange.second);
+  m_mmParentChanges.insert(vMoved.begin(), vMoved.end());
+}
+
 void Transaction::ForgetTransactor(Transactor& roTransactor) {
-  std::replace(m_vpoTransactors.begin(), m_vpoTransactors.end(), &roTransactor, static_cast<Transactor*>(nullptr));
+  for (size_t i = 0; i < m_voPlaces.size(); ++i) {
+    Place& ro = m_voPlaces[i];
+    if (ro.poTop == &roTransactor) ro.poTop = nullptr;  // the whole tree went
+    if (m_vpoTransactors[i] != &roTransactor) continue;
+    m_vpoTransactors[i] = nullptr;
+    ro.shpoGoneBackups = roTransactor.GetBackupCopy();
+    if (const SettingIdentifier* kpoSid = roTransactor.GetSettingIdWithContext())
+      ro.shpoGoneSetting = OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(*kpoSid));
+  }
   m_mmParentChanges.erase(&roTransactor);
 }

@@ -166,6 +166,11 @@ void TransactionManager::ForgetTransactor(Transactor& roTransactor) {
     for (OdqSharedPtr<Transaction>& rshpo : roGroup.first) rshpo->ForgetTransactor(roTransactor);
 }
 
+void TransactionManager::ReplaceTransactor(uint32_t uiOld, Transactor* poOld, Transactor& roNew) {
+  for (GroupTransaction& roGroup : m_oOpenGroupTransactions)
+    for (OdqSharedPtr<Transaction>& rshpo : roGroup.first) rshpo->ReplaceTransactor(uiOld, poOld, roNew);
+}
+
 void TransactionManager::UpdateUndoState() {
   const bool fCanUndo = !m_oOpenGroupTransactions.empty() && !m_oOpenGroupTransactions.back().first.empty() &&
                         m_oOpenGroupTransactions.back().second.m_uiBeginTransactionCalls == 0;

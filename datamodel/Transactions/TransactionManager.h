@@ -54,6 +54,9 @@ class HUBMODEL_API TransactionManager {
   void RemovePendingParentChange(Transactor& roTransactor) { m_oPendingParentChanges.erase(&roTransactor); }
   // Empties the transactor's entries in every transaction of every group.
   void ForgetTransactor(Transactor& roTransactor);
+  // Hands the old transactor's entries in every transaction of every group
+  // to the new one (a restore put a copy in its place).
+  void ReplaceTransactor(uint32_t uiOld, Transactor* poOld, Transactor& roNew);
 
   void UpdateUndoState();
   void ProcessPendingParentChanges();

@@ -561,6 +561,10 @@ bool UISpecialPagesSummaryMolecule::displayAddOrEditDialog(SelectedSpecialPageIt
   if (fResult) {
     refreshAll();
     setBoolean(kSpUndoEnabled, true, true);
+  } else {
+    // A cancelled dialog changes nothing: its preparation would otherwise
+    // become the one step Undo takes back, in place of the user's last change.
+    oTransaction.discard();
   }
   return fResult;
 }

@@ -395,3 +395,170 @@ TEST_F(TransactionAnnounceTest, AnUndoInsideAMassSetIsDeliveredWhenTheMassSetEnd
 }
 
 }  // namespace
+
+namespace {
+
+using ordantest::kMediaType;
+using ordantest::kSides;
+
+// A member changed first and its collection changed later in the same
+// transaction: the collection's backup holds the member's newer state, so the
+// undo has to put the member back in the restored collection as well.
+TEST_F(TransactionTest, UndoRestoresMembersChangedBeforeTheirCollectionChanged) {
+  const struct {
+    const char* pszWhat;
+    bool fCopies, fFinishingsTwice, fAddMember, fDeleteMember;
+  } kaCases[] = {
+      {"a list, then a member added", false, false, true, false},
+      {"a list twice, then a member added", false, true, true, false},
+      {"a scalar and a list, then a member added", true, true, true, false},
+      {"a scalar, then a member deleted", true, false, false, true},
+      {"a list, then a member added and deleted", false, false, true, true},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    TearDown();
+    SetUp();
+    m_apoManager->RecordTransactions();
+    Settings().AddAttribute(Attribute(FI(kSides), IntegerValue(7)));
+    TransactionRef oRef(*m_apoManager, false);
+    if (k.fCopies) CopiesValue().SetValue(5);
+    Finishings().AddValue(IntegerValue(11));
+    if (k.fFinishingsTwice) Finishings().AddValue(IntegerValue(12));
+    if (k.fAddMember) Settings().AddAttribute(Attribute(FI(kMediaType), IntegerValue(3)));
+    if (k.fDeleteMember) Settings().DeleteAttributeInstance(Settings().FindAttribute(FI(kSides)));
+    oRef.Close(true);
+    ASSERT_TRUE(m_apoManager->CanUndo());
+    m_apoManager->UndoLastTransaction();
+    EXPECT_EQ(CopiesValue().GetValue(), 1);
+    EXPECT_EQ(FinishingValues(), std::vector<int>({10}));
+    EXPECT_EQ(Settings().FindAttribute(FI(kMediaType)), nullptr);
+    ASSERT_NE(Settings().FindAttribute(FI(kSides)), nullptr);
+    EXPECT_EQ(Settings().GetSize(), 3u);
+    EXPECT_FALSE(m_apoManager->CanUndo());
+    // The restored members take part in the next transaction as any other.
+    SetCopiesInTransaction(8, true);
+    m_apoManager->UndoLastTransaction();
+    EXPECT_EQ(CopiesValue().GetValue(), 1);
+  }
+}
+
+// A later transaction that restores the collection (discarded here) puts
+// copies in place of its members; the earlier transaction still restores them.
+TEST_F(TransactionTest, AnEarlierTransactionStillRestoresMembersAfterALaterOneRestoredTheirCollection) {
+  const struct {
+    const char* pszWhat;
+    bool fAddMember, fDeleteMember, fCopiesAgain;
+  } kaCases[] = {
+      {"a member added, then discarded", true, false, false},
+      {"a member deleted, then discarded", false, true, false},
+      {"the scalar again and a member added, then discarded", true, false, true},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    TearDown();
+    SetUp();
+    m_apoManager->RecordTransactions();
+    Settings().AddAttribute(Attribute(FI(kSides), IntegerValue(7)));
+    ChangeBothTwiceInOneKeptTransaction();
+    TransactionRef oLater(*m_apoManager, false);
+    if (k.fCopiesAgain) CopiesValue().SetValue(9);
+    if (k.fAddMember) Settings().AddAttribute(Attribute(FI(kMediaType), IntegerValue(3)));
+    if (k.fDeleteMember) Settings().DeleteAttributeInstance(Settings().FindAttribute(FI(kSides)));
+    oLater.Close(false);
+    EXPECT_EQ(CopiesValue().GetValue(), 6);
+    EXPECT_EQ(FinishingValues(), std::vector<int>({10, 11, 12}));
+    EXPECT_EQ(Settings().GetSize(), 3u);
+    ASSERT_TRUE(m_apoManager->CanUndo());
+    m_apoManager->UndoLastTransaction();
+    EXPECT_EQ(CopiesValue().GetValue(), 1);
+    EXPECT_EQ(FinishingValues(), std::vector<int>({10}));
+    EXPECT_EQ(Copies().GetNumberOfPreviousVersionsRecorded(), 0);
+    EXPECT_FALSE(m_apoManager->CanUndo());
+  }
+}
+
+// A list of collections (as the special pages keep them): a member of an item
+// changed, then an item deleted (the later ones move up a place) and a new
+// setting made, all in one transaction; the undo puts every item back as it
+// was, whether the changed item survived or was the one deleted.
+TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDeleted) {
+  constexpr int32_t kOverrides = 199;
+  const struct {
+    const char* pszWhat;
+    unsigned uiChanged, uiDeleted;
+    bool fAddMember;
+  } kaCases[] = {
+      {"the second changed, the first deleted", 1, 0, true},
+      {"the first changed and deleted", 0, 0, true},
+      {"the first changed, the second deleted", 0, 1, true},
+      {"the second changed and deleted, nothing added", 1, 1, false},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    TearDown();
+    SetUp();
+    m_apoManager->RecordTransactions();
+    ListOfValues oItems;
+    for (int i : {1, 2, 3}) {
+      ListOfAttributes oItem;
+      oItem.AddAttribute(Attribute(FI(kCopies), IntegerValue(i)));
+      oItems.AddValue(oItem);
+    }
+    Settings().AddAttribute(Attribute(FI(kOverrides), oItems));
+    const auto fnItems = [this] {
+      std::vector<int> v;
+      auto& roList = static_cast<ListOfValues&>(Settings().FindAttribute(FI(kOverrides))->GetAttributeValue());
+      for (unsigned i = 0; i < roList.GetSize(); ++i)
+        v.push_back(static_cast<IntegerValue&>(
+                        static_cast<ListOfAttributes&>(roList.GetAttributeValueByIndex(i)).FindAttribute(FI(kCopies))->GetAttributeValue())
+                        .GetValue());
+      return v;
+    };
+    ASSERT_EQ(fnItems(), std::vector<int>({1, 2, 3}));
+    TransactionRef oRef(*m_apoManager, false);
+    {
+      auto& roList = static_cast<ListOfValues&>(Settings().FindAttribute(FI(kOverrides))->GetAttributeValue());
+      static_cast<IntegerValue&>(static_cast<ListOfAttributes&>(roList.GetAttributeValueByIndex(k.uiChanged))
+                                     .FindAttribute(FI(kCopies))
+                                     ->GetAttributeValue())
+          .SetValue(20);
+      roList.DeleteAttributeByIndex(k.uiDeleted);
+    }
+    if (k.fAddMember) Settings().AddAttribute(Attribute(FI(kMediaType), IntegerValue(3)));
+    oRef.Close(true);
+    EXPECT_EQ(fnItems().size(), 2u);
+    m_apoManager->UndoLastTransaction();
+    EXPECT_EQ(fnItems(), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(Settings().FindAttribute(FI(kMediaType)), nullptr);
+  }
+}
+
+// A member both transactions changed, destroyed by the later one: discarding
+// the later one brings the member back with its value from between the two,
+// and undoing the earlier one then gives it its first value.
+TEST_F(TransactionTest, AMemberDestroyedByADiscardedTransactionKeepsItsEarlierBackups) {
+  const auto fnSides = [this] {
+    Attribute* po = Settings().FindAttribute(FI(kSides));
+    return po != nullptr ? static_cast<IntegerValue&>(po->GetAttributeValue()).GetValue() : -1;
+  };
+  m_apoManager->RecordTransactions();
+  Settings().AddAttribute(Attribute(FI(kSides), IntegerValue(7)));
+  {
+    TransactionRef oEarlier(*m_apoManager, false);
+    static_cast<IntegerValue&>(Settings().FindAttribute(FI(kSides))->GetAttributeValue()).SetValue(8);
+    oEarlier.Close(true);
+  }
+  TransactionRef oLater(*m_apoManager, false);
+  static_cast<IntegerValue&>(Settings().FindAttribute(FI(kSides))->GetAttributeValue()).SetValue(9);
+  Settings().DeleteAttributeInstance(Settings().FindAttribute(FI(kSides)));
+  EXPECT_EQ(fnSides(), -1);
+  oLater.Close(false);
+  EXPECT_EQ(fnSides(), 8);
+  ASSERT_TRUE(m_apoManager->CanUndo());
+  m_apoManager->UndoLastTransaction();
+  EXPECT_EQ(fnSides(), 7);
+  EXPECT_EQ(Settings().GetSize(), 3u);
+}
+
+}  // namespace

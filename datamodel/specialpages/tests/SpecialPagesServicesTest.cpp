@@ -190,6 +190,69 @@ TEST_F(SpecialPagesServicesTest, UndoRebuildsTheListsFromTheRestoredSettings) {
   EXPECT_EQ(oServices.GetInserts().GetTotalInserts(), 1u);
 }
 
+// Each delete, followed in its transaction by a setting first made there (so
+// the transaction holds the settings' root after the lists), comes back whole
+// on Undo; a later transaction that is discarded changes nothing of that.
+TEST_F(SpecialPagesServicesTest, UndoBringsBackEveryDeletedRowAlsoAfterADiscardedTransaction) {
+  const struct {
+    const char* pszWhat;
+    std::initializer_list<size_t> kRows;  // rows: front 1-2 insert3 5 8 back
+    bool fAll, fDiscardedLater;
+    const char* pszExceptions;
+  } kaCases[] = {
+      {"one range of two", {1}, false, false, "X:5 Y:8"},
+      {"an exception's only range", {4}, false, false, "X:1-2,5"},
+      {"a cover and an insert", {0, 2}, false, false, "X:1-2,5 Y:8"},
+      {"every row", {}, true, false, ""},
+      {"one range, then a discarded transaction", {1}, false, true, "X:5 Y:8"},
+      {"every row, then a discarded transaction", {}, true, true, ""},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    FeatureRefTestModel oModel;
+    oModel.Support({272, 197, 198});
+    Settings& ro = oModel.Current();
+    SetOption(ro, SettingIdentifier(SPF::kCoverFront, SPF::kCoverType), 5951);
+    SetOption(ro, SettingIdentifier(SPF::kCoverBack, SPF::kCoverType), 5952);
+    SetOption(ro, SettingIdentifier(SPF::kCoverOptions), SPF::kCoverBothDifferent);
+    specialpagestests::StoreException(ro, 0, kPaperX, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
+    specialpagestests::StoreException(ro, 1, kPaperY, {RangeOfInteger(8, 8)});
+    StoreInsert(ro, 0, kPaperZ, {{3, 1, 0}});
+    oModel.NotifyObservers();
+    SpecialPagesServices oServices(oModel.GetFeatureRefComponents());
+    const std::string ksExceptions = specialpagestests::StoredExceptions(ro), ksInserts = StoredInserts(ro);
+    EXPECT_EQ(ksExceptions, "X:1-2,5 Y:8");
+    SpecialPagesSummaryItemList oSummary;
+    oSummary.PopulateFromSpecialPages(oServices, true, true, true);
+    SelectedSpecialPageItems oSelection;
+    for (size_t i : k.kRows) oSelection.AddSelectedItem(*oSummary.GetItemList().at(i));
+    OdqUniquePtr<TransactionRef> apoTransaction = oModel.GetOpenTransactionRef();
+    if (k.fAll)
+      oServices.DeleteAllItems();
+    else
+      oServices.DeleteItems(oSelection);
+    SetInteger(ro, SettingIdentifier(SPF::kInsertCount), 1);  // a new member of the root
+    apoTransaction->Close(true);
+    EXPECT_EQ(specialpagestests::StoredExceptions(ro), k.pszExceptions);
+    if (k.fDiscardedLater) {
+      apoTransaction = oModel.GetOpenTransactionRef();
+      SetTemporaryException(kPaperW);
+      SetInteger(ro, SettingIdentifier(SPF::kInsertAfterPageNumber), 4);
+      apoTransaction->Close(false);
+      EXPECT_EQ(specialpagestests::StoredExceptions(ro), k.pszExceptions);
+    }
+    ASSERT_TRUE(oModel.CanUndo());
+    oServices.ProcessUndo();
+    EXPECT_EQ(specialpagestests::StoredExceptions(ro), ksExceptions);
+    EXPECT_EQ(StoredInserts(ro), ksInserts);
+    EXPECT_EQ(Items(oServices.GetExceptions()), "0:1-2,5 1:8");
+    EXPECT_EQ(oServices.GetInserts().GetTotalInserts(), 1u);
+    EXPECT_TRUE(oServices.GetCovers().IsAFrontCover(false));
+    EXPECT_TRUE(oServices.GetCovers().IsABackCover(false));
+    EXPECT_FALSE(ro.IsSpecified(SettingIdentifier(SPF::kInsertCount)));
+  }
+}
+
 TEST_F(SpecialPagesServicesTest, ABookletJobLosesItsBackCover) {
   struct Case {
     const char* pszWhat;

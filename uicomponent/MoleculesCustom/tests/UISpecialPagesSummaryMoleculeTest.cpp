@@ -431,3 +431,127 @@ TEST(UISpecialPagesSummaryMolecule, TheExceptionSheetsOkTakesTheTypedRanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a model that records transactions (as the sheets run), every change
+// made through the list comes back on Undo, also after a dialog was
+// cancelled in between; the cancel itself leaves the list and undo as they
+// were.
+TEST(UISpecialPagesSummaryMolecule, UndoBringsBackWhatTheListChangedAlsoAfterACancelledDialog) {
+  const struct {
+    const char* pszWhat;
+    bool fCovers;
+    int iRow, iEvent, iCancelled;
+    const char* pszAfter;
+  } kaCases[] = {
+      {"delete the first of two ranges", false, 0, 21059, 0, "9"},
+      {"delete the second", false, 1, 21059, 0, "3-5"},
+      {"delete the front cover", true, 0, 21059, 0, "3-5 9"},
+      {"delete the back cover", true, 3, 21059, 0, "F 3-5 9"},
+      {"delete an exception beside covers", true, 2, 21059, 0, "F 3-5 B"},
+      {"delete all", true, 0, 21060, 0, ""},
+      {"delete, then a cancelled add of inserts", false, 0, 21059, 134, "9"},
+      {"delete, then a cancelled add of exceptions", false, 1, 21059, 140, "3-5"},
+      {"delete, then a cancelled add of covers", true, 2, 21059, 128, "F 3-5 B"},
+      {"delete, then a cancelled edit", false, 0, 21059, -1, "9"},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    SptPage o(k.fCovers);
+    DataModelManager& ro = o.Model();
+    ro.RecordTransactions();
+    if (k.fCovers) {
+      ro.GetOptionFeature(Path(u"cover-front/cover-type")).SetValue(ValueId(static_cast<DM::tagValueEnum>(5951)), true, false);
+      ro.GetOptionFeature(Path(u"cover-back/cover-type")).SetValue(ValueId(static_cast<DM::tagValueEnum>(5952)), true, false);
+      ro.GetOptionFeature(Path(u"kvnd-cover-options")).SetValue(ValueId(static_cast<DM::tagValueEnum>(7763)), true, false);
+    }
+    o.Pages().AddExceptions({PageRange(3, 5), PageRange(9, 9)}, 250);
+    Sp* p = o.Make();
+    ASSERT_NE(p, nullptr);
+    UIListViewControl& roList = *p->getListView();
+    // Each row's special page: covers by kind (F, B), the others by their
+    // pages (read through a selection of every row).
+    const auto fnRows = [&roList, p] {
+      roList.clearSelection();
+      for (int i = 0; i < roList.getItemCount(); ++i) roList.selectItem(i);
+      SelectedSpecialPageItems oAll = p->getSelectedItems(false);
+      std::string s;
+      for (oAll.ResetIndex(); oAll.HasMoreSelectedItems();) {
+        const SpecialPageSummaryItem& kro = oAll.GetNextSelectedItem();
+        const CXString kcs = kro.GetPagesControlString();
+        const std::u16string ks(kcs.GetLpcwstr());
+        const int kiKind = static_cast<int>(kro.GetSamePageOrderEnum());
+        s += (s.empty() ? "" : " ") + (kiKind == 1 ? std::string("F") : kiKind == 4 ? std::string("B") : std::string(ks.begin(), ks.end()));
+      }
+      return s;
+    };
+    const std::string ksBefore = fnRows();
+    EXPECT_EQ(ksBefore, k.fCovers ? "F 3-5 9 B" : "3-5 9");
+    roList.clearSelection();
+    roList.selectItem(k.iRow);
+    o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(k.iEvent), nullptr);
+    EXPECT_EQ(fnRows(), k.pszAfter);
+    EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+    if (k.iCancelled != 0) {
+      // No dialog of these ids on this page: each answers as cancelled.
+      roList.clearSelection();
+      roList.selectItem(0);
+      int iDialog = k.iCancelled;
+      if (k.iCancelled > 0)
+        o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21057), &iDialog);
+      else
+        o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21058), nullptr);
+      EXPECT_EQ(fnRows(), k.pszAfter);
+      EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+    }
+    EXPECT_TRUE(ro.CanUndo());
+    o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21117), nullptr);
+    EXPECT_EQ(fnRows(), ksBefore);
+    EXPECT_EQ(o.Integer(u"kvnd-priv-ui-special-pages-item-count"), k.fCovers ? 4 : 2);
+    EXPECT_EQ(o.Pages().GetExceptions().GetTotalPageRanges(), 2u);
+    EXPECT_EQ(o.Pages().GetExceptions().GetItems().size(), 1u);
+    EXPECT_EQ(o.Pages().GetCovers().IsAFrontCover(false), k.fCovers);
+    EXPECT_EQ(o.Pages().GetCovers().IsABackCover(false), k.fCovers);
+    EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+  }
+}
+
+// The real exceptions sheet, typed into and cancelled by the user after a
+// delete: the list stays, undo stays enabled, and Undo brings the row back.
+TEST(UISpecialPagesSummaryMolecule, ACancelledExceptionSheetLeavesTheListAndTheUndoOfTheDelete) {
+  SptPage o(false, nullptr, true);
+  o.Model().RecordTransactions();
+  o.Pages().AddExceptions({PageRange(3, 5), PageRange(9, 9)}, 250);
+  Sp* p = o.MakeWithDialogs();
+  ASSERT_NE(p, nullptr);
+  UIListViewControl& roList = *p->getListView();
+  roList.clearSelection();
+  roList.selectItem(0);
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21059), nullptr);
+  ASSERT_EQ(roList.getItemCount(), 1);
+  EXPECT_EQ(SptCell(roList, 0, 0), u"9");
+  bool fTyped = false;
+  o.Dialogs().AnswerWith(
+      [&fTyped](HWND hDlg, plat::DialogRobot& roRobot) {
+        HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+        ASSERT_NE(hEdit, nullptr);
+        fTyped = roRobot.Type(GetParent(hEdit), GetDlgCtrlID(hEdit), u"12-14");
+      },
+      false);
+  int iDialog = 140;
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21057), &iDialog);
+  EXPECT_EQ(o.Dialogs().m_cShown, 1);
+  EXPECT_TRUE(fTyped);
+  ASSERT_EQ(roList.getItemCount(), 1);
+  EXPECT_EQ(SptCell(roList, 0, 0), u"9");
+  EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+  EXPECT_TRUE(o.Model().CanUndo());
+  o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21117), nullptr);
+  ASSERT_EQ(roList.getItemCount(), 2);
+  EXPECT_EQ(SptCell(roList, 0, 0), u"3-5");
+  EXPECT_EQ(SptCell(roList, 1, 0), u"9");
+  EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-special-pages-undo-enabled"));
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "DataEncrypter.h"
 #include "ExceptionClasses.h"
 #include "Identity.h"
+#include "LowRightsStorage.h"
 #include "Registry.h"
 #include "ResourceAccessControl.h"
 
@@ -248,6 +249,37 @@ TEST_F(DataCacheTest, PrinterCachesAreReadOnlyInApplicationsWithoutPortMonitor) 
   EXPECT_TRUE(oCache.IsReadOnly());
   EXPECT_FALSE(oCache.SetCachedValue(u"Colour", true, false));
   EXPECT_TRUE(oCache.GetCachedBoolValue(u"Colour", true, nullptr));
+}
+
+// A printer's port cache the spooler writes as its own account lies in that
+// account's area; an application reads its user's area, which holds the
+// spooler's records once the user's copy was seeded from it (as the first
+// use of the printer's capabilities does), and not before.
+TEST_F(DataCacheTest, AnApplicationReadsTheSpoolersPortCacheOnceTheUsersCopyIsSeeded) {
+  SetKind(plat::ProcessKind::Application);
+  UsePortMonitor();
+  HANDLE h = AddPrinter(u"Fax Room", u"phase1done");
+  const CXString kcsPort(u"IP_10.0.0.9");
+  SetKind(plat::ProcessKind::Spooler);
+  {
+    const plat::Identity koProcess = plat::Identity::Process();
+    plat::Identity::SetProcess(plat::Identity::LocalSystem());
+    DataCache oSpoolers(h, kcsPort, true, 0xFFFFFFFFu, true);
+    ASSERT_FALSE(oSpoolers.IsReadOnly());
+    EXPECT_TRUE(oSpoolers.SetCachedValue(u"XFaxPersonalPhonebook2", CXString(u"C:\\cache.qbk2"), false));
+    EXPECT_EQ(std::u16string(oSpoolers.GetCachedStringValue(u"XFaxPersonalPhonebook2", CXString(), nullptr).GetLpcwstr()),
+              u"C:\\cache.qbk2");
+    plat::Identity::SetProcess(koProcess);
+  }
+  SetKind(plat::ProcessKind::Application);
+  ResetStatuses();
+  const auto fnRead = [h, &kcsPort] {
+    DataCache oUsers(h, kcsPort, true, 0xFFFFFFFFu, true);
+    return std::u16string(oUsers.GetCachedStringValue(u"XFaxPersonalPhonebook2", CXString(u"none"), nullptr).GetLpcwstr());
+  };
+  EXPECT_EQ(fnRead(), u"none");
+  EXPECT_TRUE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(h));
+  EXPECT_EQ(fnRead(), u"C:\\cache.qbk2");
 }
 
 }  // namespace
