@@ -228,6 +228,9 @@ TEST_F(ThreadedBidiTest, AFailedDownloadCachesNothingAndKeepsTheOldBytes) {
 }
 
 TEST_F(ThreadedBidiTest, PostedRequestsRepeatUntilTheModelTakesTheData) {
+  // The counter is stored and wraps at 1000: start it from nothing so the
+  // comparison below cannot straddle a wrap left by earlier runs.
+  ProcmonDiagnosticCounter::GetGlobal().ClearProcmonCounters(CXString(u"Bidi Printer"));
   plat::FakeClock oClock;
   TestBidi o(ThreadedBidi::DATA_MODEL_REQUIRED, -1);
   StoreCache("old bytes");
