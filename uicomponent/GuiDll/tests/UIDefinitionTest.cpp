@@ -656,52 +656,75 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
       },
       reinterpret_cast<LPARAM>(&oSearch));
   ASSERT_NE(oSearch.hButton, nullptr);
-  plat::DialogRobot robot;
-  std::vector<std::u16string> vShown;
-  int iCombos = 0, iOutside = 0;
-  robot.OnDialogShown([&](HWND hDlg, UINT) {
-    vShown.push_back(robot.Text(hDlg));
-    RECT rcClient{};
-    GetClientRect(hDlg, &rcClient);
-    struct Walk {
-      HWND hDlg;
-      RECT rc;
-      int* piCombos;
-      int* piOutside;
-    } oWalk{hDlg, rcClient, &iCombos, &iOutside};
-    EnumChildWindows(
-        hDlg,
-        [](HWND h, LPARAM l) -> BOOL {
-          auto* p = reinterpret_cast<Walk*>(l);
-          if (GetParent(h) != p->hDlg) return TRUE;
-          WCHAR szClass[32] = {};
-          GetClassNameW(h, szClass, 32);
-          if (std::u16string(szClass) == u"ComboBox") ++*p->piCombos;
-          RECT rc{};
-          GetWindowRect(h, &rc);
-          POINT ptTopLeft{rc.left, rc.top}, ptBottomRight{rc.right, rc.bottom};
-          ScreenToClient(p->hDlg, &ptTopLeft);
-          ScreenToClient(p->hDlg, &ptBottomRight);
-          // A combo box's window holds its list too: only the closed field
-          // (with its border) stands on the dialog.
-          if (std::u16string(szClass) == u"ComboBox")
-            ptBottomRight.y = ptTopLeft.y + static_cast<LONG>(SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 6;
-          if (ptTopLeft.x < p->rc.left || ptTopLeft.y < p->rc.top || ptBottomRight.x > p->rc.right ||
-              ptBottomRight.y > p->rc.bottom)
-            ++*p->piOutside;
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&oWalk));
-    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  });
-  _UIWindowsMessage oClick;
-  oClick.hwnd = oWindow.h;
-  oClick.message = WM_COMMAND;
-  oClick.wParam = MAKEWPARAM(GetDlgCtrlID(oSearch.hButton), BN_CLICKED);
-  oClick.lParam = reinterpret_cast<LPARAM>(oSearch.hButton);
-  oTab.handleMessage(oClick);
-  EXPECT_EQ(vShown, std::vector<std::u16string>{u"Finishing"});
-  EXPECT_EQ(iCombos, 3) << "staple, punch and Z-fold";
-  EXPECT_EQ(iOutside, 0);
+  // A staple kind picked in the dialog reaches the model and stays after OK;
+  // Cancel closes the dialog too.
+  const SettingIdentifier kStaple(paneltest::F(327));
+  auto staple = [&roModel, &kStaple] {
+    ValueId o;
+    roModel.GetOptionFeature(kStaple).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);
+    return static_cast<int32_t>(o.GetValueEnum());
+  };
+  for (const int kiClose : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(kiClose);
+    const int32_t kiBefore = staple();
+    int32_t iPicked = kiBefore;
+    plat::DialogRobot robot;
+    std::vector<std::u16string> vShown;
+    int iCombos = 0, iOutside = 0, iFirstCombo = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      vShown.push_back(robot.Text(hDlg));
+      RECT rcClient{};
+      GetClientRect(hDlg, &rcClient);
+      struct Walk {
+        HWND hDlg;
+        RECT rc;
+        int* piCombos;
+        int* piOutside;
+        int* piFirstCombo;
+      } oWalk{hDlg, rcClient, &iCombos, &iOutside, &iFirstCombo};
+      EnumChildWindows(
+          hDlg,
+          [](HWND h, LPARAM l) -> BOOL {
+            auto* p = reinterpret_cast<Walk*>(l);
+            if (GetParent(h) != p->hDlg) return TRUE;
+            WCHAR szClass[32] = {};
+            GetClassNameW(h, szClass, 32);
+            const bool kfCombo = std::u16string(szClass) == u"ComboBox";
+            if (kfCombo && (*p->piCombos)++ == 0) *p->piFirstCombo = GetDlgCtrlID(h);
+            RECT rc{};
+            GetWindowRect(h, &rc);
+            POINT ptTopLeft{rc.left, rc.top}, ptBottomRight{rc.right, rc.bottom};
+            ScreenToClient(p->hDlg, &ptTopLeft);
+            ScreenToClient(p->hDlg, &ptBottomRight);
+            // A combo box's window holds its list too: only the closed field
+            // (with its border) stands on the dialog.
+            if (kfCombo)
+              ptBottomRight.y = ptTopLeft.y + static_cast<LONG>(SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 6;
+            if (ptTopLeft.x < p->rc.left || ptTopLeft.y < p->rc.top || ptBottomRight.x > p->rc.right ||
+                ptBottomRight.y > p->rc.bottom)
+              ++*p->piOutside;
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&oWalk));
+      // The staple combo box comes first; its last entry, then its first, is
+      // a kind other than the current one.
+      const int kiItems = static_cast<int>(robot.Items(hDlg, iFirstCombo).size());
+      EXPECT_GE(kiItems, 2);
+      EXPECT_TRUE(robot.Pick(hDlg, iFirstCombo, kiClose == IDOK ? kiItems - 1 : 0));
+      iPicked = staple();
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(kiClose, BN_CLICKED), 0);
+    });
+    _UIWindowsMessage oClick;
+    oClick.hwnd = oWindow.h;
+    oClick.message = WM_COMMAND;
+    oClick.wParam = MAKEWPARAM(GetDlgCtrlID(oSearch.hButton), BN_CLICKED);
+    oClick.lParam = reinterpret_cast<LPARAM>(oSearch.hButton);
+    oTab.handleMessage(oClick);
+    EXPECT_EQ(vShown, std::vector<std::u16string>{u"Finishing"});
+    EXPECT_EQ(iCombos, 3) << "staple, punch and Z-fold";
+    EXPECT_EQ(iOutside, 0);
+    EXPECT_NE(iPicked, kiBefore) << "the pick reached the model";
+    if (kiClose == IDOK) EXPECT_EQ(staple(), iPicked);
+  }
   oTab.deactivate();
 }
