@@ -605,67 +605,68 @@ TEST(UIDataSelection, EveryMoleculeOfTheLayoutPageLiesInsideThePage) {
 // content. The robot presses the button: the dialog shows the staple, punch
 // and Z-fold choices, every control inside its client area.
 TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInADialog) {
-  paneltest::UiModelFixture oFixture;
-  FullPagesSource oSource;
-  DataModelManager& roModel = oFixture.Build({&oSource});
-  auto apoData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(),
-                                          Application::APP_DEFAULTS_CONTEXT);
-  UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
-  UIServices oServices;
-  UIMessageManager oMessages;
-  UIPopupLauncher oLauncher(&oMessages,
-                            reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
-                            &roModel, &oStrings, &oFixture.Product(), apoData.get(), nullptr, &oServices, nullptr,
-                            UIMODE_DOCUMENT_PROPERTIES);
-  UIEventProcessor oEvents(&oLauncher, &roModel, &oFixture.Product(), &oStrings);
-  oLauncher.setEventProcessor(&oEvents);
-  const UIContainerData* kpPage = nullptr;
-  for (const auto& krap : apoData->getTabs())
-    if (krap->getNumber() == 24) kpPage = krap.get();
-  ASSERT_NE(kpPage, nullptr);
-  EXPECT_EQ(kpPage->getPageHeight(), 238);
-  struct PageWindow {
-    HWND h = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
-    ~PageWindow() { DestroyWindow(h); }
-  } oWindow;
-  ASSERT_NE(oWindow.h, nullptr);
-  UITab oTab(&roModel, &oStrings, &oEvents, &oServices, roModel.GetFeatures(), &oFixture.Product(), false);
-  ASSERT_TRUE(oTab.initialize(*kpPage));
-  UIButtonMolecule* pButton = nullptr;
-  for (const auto& krap : oTab.getMolecules()) {
-    EXPECT_EQ(dynamic_cast<const UIMultiFinishingMolecule*>(krap.get()), nullptr) << "the panel is not on the page";
-    EXPECT_LE(krap->getLocation().y + krap->getSize().cy, 238);
-    if (auto* p = dynamic_cast<UIButtonMolecule*>(krap.get()); p != nullptr && p->getParam() == 440) pButton = p;
-  }
-  ASSERT_NE(pButton, nullptr);
-  _UIWindowsMessage oInit;
-  oInit.hwnd = oWindow.h;
-  ASSERT_TRUE(oTab.initializeWindow(oInit, 24));
-  oTab.activate();
-  struct Search {
-    HWND hButton = nullptr;
-  } oSearch;
-  EnumChildWindows(
-      oWindow.h,
-      [](HWND h, LPARAM l) -> BOOL {
-        WCHAR sz[64] = {};
-        GetWindowTextW(h, sz, 64);
-        if (std::u16string(sz) != u"Finishing...") return TRUE;
-        reinterpret_cast<Search*>(l)->hButton = h;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&oSearch));
-  ASSERT_NE(oSearch.hButton, nullptr);
-  // A staple kind picked in the dialog reaches the model and stays after OK;
-  // Cancel closes the dialog too.
-  const SettingIdentifier kStaple(paneltest::F(327));
-  auto staple = [&roModel, &kStaple] {
-    ValueId o;
-    roModel.GetOptionFeature(kStaple).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);
-    return static_cast<int32_t>(o.GetValueEnum());
-  };
   for (const int kiClose : {IDOK, IDCANCEL}) {
     SCOPED_TRACE(kiClose);
+    paneltest::UiModelFixture oFixture;
+    FullPagesSource oSource;
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    roModel.RecordTransactions();  // the dialog's changes, kept or taken back
+    auto apoData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(),
+                                            Application::APP_DEFAULTS_CONTEXT);
+    UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
+    UIServices oServices;
+    UIMessageManager oMessages;
+    UIPopupLauncher oLauncher(&oMessages,
+                              reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                              &roModel, &oStrings, &oFixture.Product(), apoData.get(), nullptr, &oServices, nullptr,
+                              UIMODE_DOCUMENT_PROPERTIES);
+    UIEventProcessor oEvents(&oLauncher, &roModel, &oFixture.Product(), &oStrings);
+    oLauncher.setEventProcessor(&oEvents);
+    const UIContainerData* kpPage = nullptr;
+    for (const auto& krap : apoData->getTabs())
+      if (krap->getNumber() == 24) kpPage = krap.get();
+    ASSERT_NE(kpPage, nullptr);
+    EXPECT_EQ(kpPage->getPageHeight(), 238);
+    struct PageWindow {
+      HWND h = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+      ~PageWindow() { DestroyWindow(h); }
+    } oWindow;
+    ASSERT_NE(oWindow.h, nullptr);
+    UITab oTab(&roModel, &oStrings, &oEvents, &oServices, roModel.GetFeatures(), &oFixture.Product(), false);
+    ASSERT_TRUE(oTab.initialize(*kpPage));
+    UIButtonMolecule* pButton = nullptr;
+    for (const auto& krap : oTab.getMolecules()) {
+      EXPECT_EQ(dynamic_cast<const UIMultiFinishingMolecule*>(krap.get()), nullptr) << "the panel is not on the page";
+      EXPECT_LE(krap->getLocation().y + krap->getSize().cy, 238);
+      if (auto* p = dynamic_cast<UIButtonMolecule*>(krap.get()); p != nullptr && p->getParam() == 440) pButton = p;
+    }
+    ASSERT_NE(pButton, nullptr);
+    _UIWindowsMessage oInit;
+    oInit.hwnd = oWindow.h;
+    ASSERT_TRUE(oTab.initializeWindow(oInit, 24));
+    oTab.activate();
+    struct Search {
+      HWND hButton = nullptr;
+    } oSearch;
+    EnumChildWindows(
+        oWindow.h,
+        [](HWND h, LPARAM l) -> BOOL {
+          WCHAR sz[64] = {};
+          GetWindowTextW(h, sz, 64);
+          if (std::u16string(sz) != u"Finishing...") return TRUE;
+          reinterpret_cast<Search*>(l)->hButton = h;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&oSearch));
+    ASSERT_NE(oSearch.hButton, nullptr);
+    // A staple kind picked in the dialog reaches the model and stays after OK;
+    // Cancel takes it back.
+    const SettingIdentifier kStaple(paneltest::F(327));
+    auto staple = [&roModel, &kStaple] {
+      ValueId o;
+      roModel.GetOptionFeature(kStaple).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);
+      return static_cast<int32_t>(o.GetValueEnum());
+    };
     const int32_t kiBefore = staple();
     int32_t iPicked = kiBefore;
     plat::DialogRobot robot;
@@ -706,11 +707,11 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
             return TRUE;
           },
           reinterpret_cast<LPARAM>(&oWalk));
-      // The staple combo box comes first; its last entry, then its first, is
-      // a kind other than the current one.
+      // The staple combo box comes first; its last entry is a kind other
+      // than the current one.
       const int kiItems = static_cast<int>(robot.Items(hDlg, iFirstCombo).size());
       EXPECT_GE(kiItems, 2);
-      EXPECT_TRUE(robot.Pick(hDlg, iFirstCombo, kiClose == IDOK ? kiItems - 1 : 0));
+      EXPECT_TRUE(robot.Pick(hDlg, iFirstCombo, kiItems - 1));
       iPicked = staple();
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(kiClose, BN_CLICKED), 0);
     });
@@ -724,7 +725,8 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
     EXPECT_EQ(iCombos, 3) << "staple, punch and Z-fold";
     EXPECT_EQ(iOutside, 0);
     EXPECT_NE(iPicked, kiBefore) << "the pick reached the model";
-    if (kiClose == IDOK) EXPECT_EQ(staple(), iPicked);
+    EXPECT_EQ(staple(), kiClose == IDOK ? iPicked : kiBefore);
+    oTab.deactivate();
+
   }
-  oTab.deactivate();
 }
