@@ -24,6 +24,9 @@ class PANELKIT_API UIPageLayoutV2Molecule : public UIMolecule {
   void activate() override;
   void deactivate() override;
   int needsToExist() override;
+  // The pictures stand left of their radios: the column keeps its indent
+  // for them, so they never reach into the column beside it.
+  bool needsColumnIndent() const override { return true; }
   void setShow(bool fShow) override;
   void doConstruction() override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;

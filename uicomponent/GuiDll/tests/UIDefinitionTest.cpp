@@ -28,8 +28,21 @@
 #include "ICapabilitiesIntegrator.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "UIDataDrivenStringGenerator.h"
+#include "UICompositeMolecule.h"
+#include "UiDesktop.h"
+#include <algorithm>
+#include <string>
+#include "DialogRobot.h"
+#include "PlatformProcess.h"
+#include "UIDialogProcedure.h"
+#include "UIEventProcessor.h"
+#include "UIPopupLauncher.h"
+#include "UIMessageManager.h"
+#include "UIButtonMolecule.h"
 #include "UIMultiFinishingMolecule.h"
+#include "UIImageControl.h"
 #include "UIPageLayoutV2Molecule.h"
+#include "UIRadioButtonControl.h"
 #include "UIServices.h"
 #include "UITab.h"
 #include "ValueId.h"
@@ -146,18 +159,22 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
   // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds a combo box, the paper
-  // summary, the paper menu, two-sided printing and the multi-finisher's staple and punch panel, Layout a radio group, a check box, tabs, a
-  // spin, a slider, an edit, a dimension spin, a summary and the pages-per-sheet block (the layout tab's
-  // page layout molecule).
-  const std::vector<std::vector<int>> kvKinds = {
-      {16, 103}, {16, 5, 47, 42, 65, 54}, {16, 202, 201, 32, 12, 14, 41, 24, 15, 34}, {16}};
+  // summary, the paper menu, two-sided printing and the button that opens the multi-finisher's staple and
+  // punch panel in its dialog; Layout a radio group, a check box, tabs, a spin, a slider, an edit, a dimension spin and a
+  // summary, with the pages-per-sheet block (the layout tab's page layout molecule) in a second column.
+  const std::vector<std::vector<std::vector<int>>> kvKinds = {{{16, 103}},
+                                                              {{16, 5, 47, 42, 65, 19}},
+                                                              {{16, 202, 201, 32, 12, 14, 41, 24, 15}, {34}},
+                                                              {{16}}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {
     const auto& krap = oData.getTabs()[i];
     SCOPED_TRACE(krap->getNumber());
-    ASSERT_EQ(krap->getColumns().size(), 1u);
-    std::vector<int> vKinds;
-    for (const auto& krapMolecule : krap->getColumns()[0]->getMolecules()) vKinds.push_back(krapMolecule->getKind());
-    EXPECT_EQ(vKinds, kvKinds[i]);
+    ASSERT_EQ(krap->getColumns().size(), kvKinds[i].size());
+    for (size_t c = 0; c < kvKinds[i].size(); ++c) {
+      std::vector<int> vKinds;
+      for (const auto& krapMolecule : krap->getColumns()[c]->getMolecules()) vKinds.push_back(krapMolecule->getKind());
+      EXPECT_EQ(vKinds, kvKinds[i][c]);
+    }
   }
   ASSERT_EQ(oData.getOffTabs().size(), 2u);
   EXPECT_EQ(oData.getOffTabs()[0]->getNumber(), 1);
@@ -241,7 +258,11 @@ TEST(UIDataSelection, ThePagesBuildTheLayoutAndFinishingBlocksWhereThePrinterHas
     const struct {
       int iTab;
       bool (*pfnIs)(const UIMolecule*);
-    } kaPages[] = {{24, [](const UIMolecule* p) { return dynamic_cast<const UIMultiFinishingMolecule*>(p) != nullptr; }},
+    } kaPages[] = {{24,
+                    [](const UIMolecule* p) {
+                      auto* pButton = dynamic_cast<UIButtonMolecule*>(const_cast<UIMolecule*>(p));
+                      return pButton != nullptr && pButton->getParam() == 440;
+                    }},
                    {26, [](const UIMolecule* p) { return dynamic_cast<const UIPageLayoutV2Molecule*>(p) != nullptr; }}};
     for (const auto& k : kaPages) {
       SCOPED_TRACE(k.iTab);
@@ -303,7 +324,7 @@ TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
   ASSERT_EQ(oData.getTabs().size(), 4u);
   const auto& krapMolecules = oData.getTabs()[1]->getColumns()[0]->getMolecules();
   ASSERT_EQ(krapMolecules.size(), 6u);  // the text, the colour combo box, the paper summary and menu, two-sided,
-                                        // the multi-finishing panel
+                                        // the multi-finishing panel's button
   const auto* kpCombo = dynamic_cast<const UIComboControlData*>(krapMolecules[1]->getControls()[0].get());
   ASSERT_NE(kpCombo, nullptr);
   const UIOptionDataList& krv = kpCombo->getOptionData();
@@ -464,3 +485,248 @@ TEST(UIDescriptorKinds, ButtonParametersAreSettingsUnderThePath) {
 }
 
 }  // namespace
+// A printer offering what the layout and Paper/Output pages show: their
+// option, integer and text settings, pages per sheet and a multi-finisher
+// with Z-fold.
+class FullPagesSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    const std::vector<std::pair<int32_t, std::vector<int32_t>>> kvOptions = {
+        {3, {5010, 5011}},
+        {6, {5411, 5410}},
+        {9, {5970, 5971}},
+        {36, {7890, 7891, 7895}},
+        {46, {5420, 5421, 5422}},
+        {215, {7240, 7241, 7242, 7243, 7244, 7245}},
+        {327, {8052, 8053, 8054, 8067}},
+        {328, {8055, 8056, 8057}},
+        {802, {11056, 11057, 9785}},
+        {317, {8023, 8024, 8025, 8026}},
+        {319, {8023, 8024, 8025, 8026}},
+        {955, {8023}},
+        {318, {8023}},
+        {320, {8035, 8036, 8037, 8038}},
+        {321, {8035, 8036, 8037, 8038}},
+        {322, {8035, 8036, 8037, 8038}}};
+    FeatureIdList oJob;
+    for (const auto& kr : kvOptions) oJob.AddFeature(paneltest::F(kr.first));
+    for (int32_t i : {43, 78, 121}) oJob.AddFeature(paneltest::F(i));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, false);
+    for (const auto& kr : kvOptions) {
+      std::vector<ValueId> vValues;
+      for (int32_t i : kr.second) vValues.push_back(ValueId(paneltest::V(i)));
+      roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(kr.first)), vValues, true);
+    }
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(paneltest::F(43)), 1, 999);
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(paneltest::F(121)), -50, 50);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// The pages per sheet (160 units) cannot follow the layout page's own column
+// (about 190 units for a printer that offers everything): it stands in a
+// column of its own beside it. With such a printer every molecule lies
+// inside the page, no two molecules of different columns overlap and the
+// block's pictures, left of its radios, stay inside its column.
+TEST(UIDataSelection, EveryMoleculeOfTheLayoutPageLiesInsideThePage) {
+  paneltest::UiModelFixture oFixture;
+  FullPagesSource oSource;
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
+  UIServices oServices;
+  const UIContainerData* kpPage = nullptr;
+  for (const auto& krap : oData.getTabs())
+    if (krap->getNumber() == 26) kpPage = krap.get();
+  ASSERT_NE(kpPage, nullptr);
+  const int32_t kiWidth = kpPage->getPageWidth(), kiHeight = kpPage->getPageHeight();
+  EXPECT_EQ(kiWidth, 374);
+  EXPECT_EQ(kiHeight, 238);
+  ASSERT_EQ(kpPage->getColumns().size(), 2u);
+  // The page window outlives the tab, whose molecules own its controls.
+  struct PageWindow {
+    HWND h = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    ~PageWindow() { DestroyWindow(h); }
+  } oWindow;
+  ASSERT_NE(oWindow.h, nullptr);
+  UITab oTab(&roModel, &oStrings, nullptr, &oServices, roModel.GetFeatures(), &oFixture.Product(), false);
+  ASSERT_TRUE(oTab.initialize(*kpPage));
+  ASSERT_EQ(oTab.getColumns().size(), 2u);
+  ASSERT_EQ(oTab.getColumns()[1]->getMolecules().size(), 1u);
+  const auto* kpLayout = dynamic_cast<const UIPageLayoutV2Molecule*>(oTab.getColumns()[1]->getMolecules()[0]);
+  ASSERT_NE(kpLayout, nullptr);
+  // The text, orientation, collation, the sub-tabs, copies, contrast, the
+  // job name and the summary at least.
+  EXPECT_GE(oTab.getColumns()[0]->getMolecules().size(), 8u);
+  int32_t iBottom = 0;
+  std::vector<std::pair<size_t, RECT>> vRects;  // column, rectangle
+  for (size_t c = 0; c < 2; ++c)
+    for (const UIMolecule* kp : oTab.getColumns()[c]->getMolecules()) {
+      const POINT kpt = kp->getLocation();
+      const SIZE ks = kp->getSize();
+      vRects.push_back({c, RECT{kpt.x, kpt.y, kpt.x + ks.cx, kpt.y + ks.cy}});
+      if (c == 0) iBottom = std::max<int32_t>(iBottom, kpt.y + ks.cy);
+    }
+  EXPECT_GT(iBottom + 160, kiHeight) << "the block would not fit below the page's own column";
+  for (const auto& kr : vRects) {
+    SCOPED_TRACE(testing::Message() << kr.second.left << "," << kr.second.top << " - " << kr.second.right << ","
+                                    << kr.second.bottom);
+    EXPECT_GE(kr.second.left, 0);
+    EXPECT_GE(kr.second.top, 0);
+    EXPECT_LE(kr.second.right, kiWidth);
+    EXPECT_LE(kr.second.bottom, kiHeight);
+    for (const auto& krOther : vRects)
+      if (krOther.first != kr.first && kr.second.bottom > kr.second.top && krOther.second.bottom > krOther.second.top)
+        EXPECT_TRUE(kr.second.right <= krOther.second.left || krOther.second.right <= kr.second.left ||
+                    kr.second.bottom <= krOther.second.top || krOther.second.bottom <= kr.second.top);
+  }
+  // The block's own controls stay inside its column.
+  const int32_t kiColumnLeft = 5 + (kiWidth - 10) / 2;
+  _UIWindowsMessage oInit;
+  oInit.hwnd = oWindow.h;
+  ASSERT_TRUE(oTab.initializeWindow(oInit, 26));
+  for (int n = 0; n < 8; ++n) {
+    SCOPED_TRACE(n);
+    UIRadioButtonControl* kpRadio = n < UIPageLayoutV2Molecule::kiLayouts ? kpLayout->layoutRadio(n)
+                                    : n == 6                              ? kpLayout->bookletRadio()
+                                                                          : kpLayout->bookletCreationRadio();
+    ASSERT_NE(kpRadio, nullptr);
+    ASSERT_NE(kpLayout->picture(n), nullptr);
+    EXPECT_GE(kpLayout->picture(n)->getLocationInDialogUnits().x, kiColumnLeft);
+    EXPECT_LE(kpRadio->getLocationInDialogUnits().x + kpRadio->getDimensionInDialogUnits().cx, kiWidth);
+    EXPECT_LE(kpRadio->getLocationInDialogUnits().y + kpRadio->getDimensionInDialogUnits().cy, kiHeight);
+  }
+}
+
+// The multi-finisher's panel (245 units) is taller than any page a sheet
+// can hold: the Paper/Output page offers it through its "Finishing..."
+// button, which opens it in a dialog of its own that takes the size of its
+// content. The robot presses the button: the dialog shows the staple, punch
+// and Z-fold choices, every control inside its client area.
+TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInADialog) {
+  for (const int kiClose : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(kiClose);
+    paneltest::UiModelFixture oFixture;
+    FullPagesSource oSource;
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    roModel.RecordTransactions();  // the dialog's changes, kept or taken back
+    auto apoData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(),
+                                            Application::APP_DEFAULTS_CONTEXT);
+    UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
+    UIServices oServices;
+    UIMessageManager oMessages;
+    UIPopupLauncher oLauncher(&oMessages,
+                              reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                              &roModel, &oStrings, &oFixture.Product(), apoData.get(), nullptr, &oServices, nullptr,
+                              UIMODE_DOCUMENT_PROPERTIES);
+    UIEventProcessor oEvents(&oLauncher, &roModel, &oFixture.Product(), &oStrings);
+    oLauncher.setEventProcessor(&oEvents);
+    const UIContainerData* kpPage = nullptr;
+    for (const auto& krap : apoData->getTabs())
+      if (krap->getNumber() == 24) kpPage = krap.get();
+    ASSERT_NE(kpPage, nullptr);
+    EXPECT_EQ(kpPage->getPageHeight(), 238);
+    struct PageWindow {
+      HWND h = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+      ~PageWindow() { DestroyWindow(h); }
+    } oWindow;
+    ASSERT_NE(oWindow.h, nullptr);
+    UITab oTab(&roModel, &oStrings, &oEvents, &oServices, roModel.GetFeatures(), &oFixture.Product(), false);
+    ASSERT_TRUE(oTab.initialize(*kpPage));
+    UIButtonMolecule* pButton = nullptr;
+    for (const auto& krap : oTab.getMolecules()) {
+      EXPECT_EQ(dynamic_cast<const UIMultiFinishingMolecule*>(krap.get()), nullptr) << "the panel is not on the page";
+      EXPECT_LE(krap->getLocation().y + krap->getSize().cy, 238);
+      if (auto* p = dynamic_cast<UIButtonMolecule*>(krap.get()); p != nullptr && p->getParam() == 440) pButton = p;
+    }
+    ASSERT_NE(pButton, nullptr);
+    _UIWindowsMessage oInit;
+    oInit.hwnd = oWindow.h;
+    ASSERT_TRUE(oTab.initializeWindow(oInit, 24));
+    oTab.activate();
+    struct Search {
+      HWND hButton = nullptr;
+    } oSearch;
+    EnumChildWindows(
+        oWindow.h,
+        [](HWND h, LPARAM l) -> BOOL {
+          WCHAR sz[64] = {};
+          GetWindowTextW(h, sz, 64);
+          if (std::u16string(sz) != u"Finishing...") return TRUE;
+          reinterpret_cast<Search*>(l)->hButton = h;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&oSearch));
+    ASSERT_NE(oSearch.hButton, nullptr);
+    // A staple kind picked in the dialog reaches the model and stays after OK;
+    // Cancel takes it back.
+    const SettingIdentifier kStaple(paneltest::F(327));
+    auto staple = [&roModel, &kStaple] {
+      ValueId o;
+      roModel.GetOptionFeature(kStaple).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);
+      return static_cast<int32_t>(o.GetValueEnum());
+    };
+    const int32_t kiBefore = staple();
+    int32_t iPicked = kiBefore;
+    plat::DialogRobot robot;
+    std::vector<std::u16string> vShown;
+    int iCombos = 0, iOutside = 0, iFirstCombo = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      vShown.push_back(robot.Text(hDlg));
+      RECT rcClient{};
+      GetClientRect(hDlg, &rcClient);
+      struct Walk {
+        HWND hDlg;
+        RECT rc;
+        int* piCombos;
+        int* piOutside;
+        int* piFirstCombo;
+      } oWalk{hDlg, rcClient, &iCombos, &iOutside, &iFirstCombo};
+      EnumChildWindows(
+          hDlg,
+          [](HWND h, LPARAM l) -> BOOL {
+            auto* p = reinterpret_cast<Walk*>(l);
+            if (GetParent(h) != p->hDlg) return TRUE;
+            WCHAR szClass[32] = {};
+            GetClassNameW(h, szClass, 32);
+            const bool kfCombo = std::u16string(szClass) == u"ComboBox";
+            if (kfCombo && (*p->piCombos)++ == 0) *p->piFirstCombo = GetDlgCtrlID(h);
+            RECT rc{};
+            GetWindowRect(h, &rc);
+            POINT ptTopLeft{rc.left, rc.top}, ptBottomRight{rc.right, rc.bottom};
+            ScreenToClient(p->hDlg, &ptTopLeft);
+            ScreenToClient(p->hDlg, &ptBottomRight);
+            // A combo box's window holds its list too: only the closed field
+            // (with its border) stands on the dialog.
+            if (kfCombo)
+              ptBottomRight.y = ptTopLeft.y + static_cast<LONG>(SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 6;
+            if (ptTopLeft.x < p->rc.left || ptTopLeft.y < p->rc.top || ptBottomRight.x > p->rc.right ||
+                ptBottomRight.y > p->rc.bottom)
+              ++*p->piOutside;
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&oWalk));
+      // The staple combo box comes first; its last entry is a kind other
+      // than the current one.
+      const int kiItems = static_cast<int>(robot.Items(hDlg, iFirstCombo).size());
+      EXPECT_GE(kiItems, 2);
+      EXPECT_TRUE(robot.Pick(hDlg, iFirstCombo, kiItems - 1));
+      iPicked = staple();
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(kiClose, BN_CLICKED), 0);
+    });
+    _UIWindowsMessage oClick;
+    oClick.hwnd = oWindow.h;
+    oClick.message = WM_COMMAND;
+    oClick.wParam = MAKEWPARAM(GetDlgCtrlID(oSearch.hButton), BN_CLICKED);
+    oClick.lParam = reinterpret_cast<LPARAM>(oSearch.hButton);
+    oTab.handleMessage(oClick);
+    EXPECT_EQ(vShown, std::vector<std::u16string>{u"Finishing"});
+    EXPECT_EQ(iCombos, 3) << "staple, punch and Z-fold";
+    EXPECT_EQ(iOutside, 0);
+    EXPECT_NE(iPicked, kiBefore) << "the pick reached the model";
+    EXPECT_EQ(staple(), kiClose == IDOK ? iPicked : kiBefore);
+    oTab.deactivate();
+
+  }
+}

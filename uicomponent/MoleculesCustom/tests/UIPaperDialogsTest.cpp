@@ -217,11 +217,12 @@ TEST(UIPaperDialogsTest, ThePclTraysPaperMenuOffersNamedPaperColourTypeWeightAnd
   EXPECT_EQ(kpTypes[4].pItems[kpTypes[4].iItemCount - 1].iActionParameter, 58);
 }
 
-// Where the paper and output tab's own molecules end: the multi-finisher's
-// staple and punch panel follows them.
+// Where the paper and output tab's own molecules end: the button that opens
+// the multi-finisher's staple and punch panel follows them.
 int PaperTabEnd(const UIColumnRecord& kr) {
-  return kr.iMoleculeCount > 0 && kr.pMolecules[kr.iMoleculeCount - 1].iKind == 54 ? kr.iMoleculeCount - 1
-                                                                                   : kr.iMoleculeCount;
+  const bool kfFinishing = kr.iMoleculeCount > 0 && (kr.pMolecules[kr.iMoleculeCount - 1].iKind == 54 ||
+                                                      kr.pMolecules[kr.iMoleculeCount - 1].iKind == 19);
+  return kfFinishing ? kr.iMoleculeCount - 1 : kr.iMoleculeCount;
 }
 
 // The paper and output tab ends with the paper summary and, sharing its
