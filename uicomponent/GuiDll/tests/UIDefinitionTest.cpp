@@ -576,10 +576,12 @@ TEST(UIDataSelection, EveryMoleculeOfTheLayoutPageLiesInsideThePage) {
     EXPECT_GE(kr.second.top, 0);
     EXPECT_LE(kr.second.right, kiWidth);
     EXPECT_LE(kr.second.bottom, kiHeight);
-    for (const auto& krOther : vRects)
-      if (krOther.first != kr.first && kr.second.bottom > kr.second.top && krOther.second.bottom > krOther.second.top)
+    for (const auto& krOther : vRects) {
+      if (krOther.first != kr.first && kr.second.bottom > kr.second.top && krOther.second.bottom > krOther.second.top) {
         EXPECT_TRUE(kr.second.right <= krOther.second.left || krOther.second.right <= kr.second.left ||
                     kr.second.bottom <= krOther.second.top || krOther.second.bottom <= kr.second.top);
+      }
+    }
   }
   // The block's own controls stay inside its column.
   const int32_t kiColumnLeft = 5 + (kiWidth - 10) / 2;
