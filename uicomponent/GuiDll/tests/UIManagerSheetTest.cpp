@@ -638,7 +638,6 @@ TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsThe
 #include "EventWithFeatureNotification.h"
 #include "IObserver.h"
 #include "UIPopupMenuItem.h"
-#include "UICompositeMolecule.h"
 #include "UISavedSettingsMolecule.h"
 #include "UiMenus.h"
 
@@ -688,12 +687,13 @@ class SsSheetLoads : public IObserver {
 
 }  // namespace
 
-// The top off-tab names the saved setting in use beside the model name, on
-// every page, and its button opens the saved settings' menu: the user's
-// and the shared settings without the four default entries; choosing one
-// asks the manager to load it. A change after the load marks the name with
-// " *". Kept as saved-settings-offtab.png in ORDAN_TEST_PNG_DIR when set.
-TEST_F(SheetTest, TheTopOffTabNamesTheSavedSettingAndItsButtonOpensTheSavedSettingsMenu) {
+// The top off-tab's menu button names the saved setting in use beside the
+// model name, on every page, the one-touch page too, and opens the saved
+// settings' menu: the driver defaults, then the user's and the shared
+// settings without the four default entries; choosing one asks the manager
+// to load it. A change after the load marks the name with " *". Kept as
+// saved-settings-offtab.png in ORDAN_TEST_PNG_DIR when set.
+TEST_F(SheetTest, TheTopOffTabsMenuButtonNamesTheSavedSettingAndOpensTheSavedSettingsMenu) {
   const int32_t kiLetterhead = SsSheetValue(u"Letterhead"), kiInvoice = SsSheetValue(u"Invoice"),
                 kiMemo = SsSheetValue(u"Memo", kSsSharedList);
   SavedSettingsSource oSaved({kiLetterhead, kiInvoice}, {kiMemo});
@@ -713,37 +713,32 @@ TEST_F(SheetTest, TheTopOffTabNamesTheSavedSettingAndItsButtonOpensTheSavedSetti
   std::vector<std::u16string> vEntries;
   std::vector<std::pair<std::u16string, bool>> vOnPages;  // (name shown, button visible) per page
   bool fInside = false, fApart = false;
-  HWND hName = nullptr, hButton = nullptr;
+  HWND hButton = nullptr;
   plat::DialogRobot robot;
   robot.OnDialogShown([&](HWND hFrame, UINT) {
     for (const auto& krapOffTab : m_apoManager->getTabManager()->getOffTabs())
       if (krapOffTab->getId() == 1)
         for (const auto& krapMolecule : krapOffTab->getMolecules())
-          if (auto* pComposite = dynamic_cast<UICompositeMolecule*>(krapMolecule.get()))
-            for (const auto& krapChild : pComposite->getChildren())
-              if (auto* ps = dynamic_cast<UISavedSettingsMolecule*>(krapChild.get())) pMenu = ps;
-    hName = ChildWithText(hFrame, u"Letterhead");
-    hButton = ChildWithText(hFrame, u"Load Saved Settings");
+          if (auto* ps = dynamic_cast<UISavedSettingsMolecule*>(krapMolecule.get())) pMenu = ps;
+    hButton = ChildWithText(hFrame, u"Letterhead");
     HWND hModel = ChildWithText(hFrame, u"Printer");
-    if (pMenu == nullptr || hName == nullptr || hButton == nullptr || hModel == nullptr) {
+    if (pMenu == nullptr || hButton == nullptr || hModel == nullptr) {
       robot.Click(hFrame, IDCANCEL);
       return;
     }
     if (const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR"))
       plat::SaveWindowTreePng(hFrame, std::string(kpszFolder) + "/saved-settings-offtab.png");
-    strShown = TextOf(hName);
-    RECT rcFrame{}, rcName{}, rcButton{}, rcModel{}, rcTabs{};
+    strShown = TextOf(hButton);
+    RECT rcFrame{}, rcButton{}, rcModel{}, rcTabs{};
     GetWindowRect(hFrame, &rcFrame);
-    GetWindowRect(hName, &rcName);
     GetWindowRect(hButton, &rcButton);
     GetWindowRect(hModel, &rcModel);
     GetWindowRect(GetDlgItem(hFrame, IDC_PROPSHEET_TABCONTROL), &rcTabs);
-    fInside = StInside(rcName, rcFrame) && StInside(rcButton, rcFrame) && rcButton.bottom <= rcTabs.top;
-    fApart = !StOverlap(rcName, rcButton) && !StOverlap(rcName, rcModel) && !StOverlap(rcButton, rcModel);
-    // On every page, the one-touch page too, the name and the button stay.
+    fInside = StInside(rcButton, rcFrame) && rcButton.bottom <= rcTabs.top;
+    fApart = !StOverlap(rcButton, rcModel);
     for (int i = 0; i < 4; ++i) {
       SendMessageW(hFrame, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
-      vOnPages.emplace_back(TextOf(hName), IsWindowVisible(hButton) != FALSE && IsWindowVisible(hName) != FALSE);
+      vOnPages.emplace_back(TextOf(hButton), IsWindowVisible(hButton) != FALSE);
     }
     const WPARAM kwClick = MAKEWPARAM(GetDlgCtrlID(hButton), BN_CLICKED);
     // The menu's entries are drawn by the menu: their text is in their item data.
@@ -758,7 +753,7 @@ TEST_F(SheetTest, TheTopOffTabNamesTheSavedSettingAndItsButtonOpensTheSavedSetti
     });
     SendMessageW(hFrame, WM_COMMAND, kwClick, reinterpret_cast<LPARAM>(hButton));
     roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), nullptr));
-    strMarked = TextOf(hName);
+    strMarked = TextOf(hButton);
     if (uInvoice != 0) {
       robot.PickMenuItem(uInvoice);
       SendMessageW(hFrame, WM_COMMAND, kwClick, reinterpret_cast<LPARAM>(hButton));
@@ -768,17 +763,17 @@ TEST_F(SheetTest, TheTopOffTabNamesTheSavedSettingAndItsButtonOpensTheSavedSetti
   m_oHost.Show(u"Printing Preferences");
   roModel.UnregisterObserver(oLoads, EventId(DataModelIds::EVENT_DRIVER_UI_LOAD), DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
   ASSERT_NE(pMenu, nullptr) << "the top off-tab holds the saved settings menu";
-  ASSERT_NE(hName, nullptr) << "the saved setting's name on the frame";
-  ASSERT_NE(hButton, nullptr) << "the button that opens the menu";
+  ASSERT_NE(hButton, nullptr) << "the menu button, named by the saved setting, on the frame";
   EXPECT_EQ(strShown, u"Letterhead");
-  EXPECT_TRUE(fInside) << "name and button on the frame, above the tab control";
-  EXPECT_TRUE(fApart) << "name, button and model name do not overlap";
+  EXPECT_TRUE(fInside) << "the button on the frame, above the tab control";
+  EXPECT_TRUE(fApart) << "the button beside the model name";
   for (const auto& kr : vOnPages) {
     EXPECT_EQ(kr.first, u"Letterhead");
     EXPECT_TRUE(kr.second);
   }
-  EXPECT_EQ(vEntries, (std::vector<std::u16string>{u"Letterhead", u"Invoice", u"Shared Saved Settings", u"Memo"}))
-      << "the user's and the shared settings, no default entries";
+  EXPECT_EQ(vEntries, (std::vector<std::u16string>{u"Driver Defaults", u"Letterhead", u"Invoice", u"Shared Saved Settings",
+                                                   u"Memo"}))
+      << "the driver defaults once, then the user's and the shared settings without the default entries";
   EXPECT_EQ(strMarked, u"Letterhead *");
   EXPECT_EQ(oLoads.v, std::vector<int>{kiInvoice});
   EXPECT_FALSE(pMenu->isModified()) << "a load clears the mark";
