@@ -23,6 +23,7 @@
 #include "TextResourceLoader.h"
 #include "TransactionRef.h"
 #include "UIButtonControl.h"
+#include "UIControlIdGenerator.h"
 #include "UIDataDrivenStringGenerator.h"
 #include "UIEventIds.h"
 #include "UIMenuControlData.h"
@@ -112,6 +113,41 @@ void UISavedSettingsMolecule::observe(bool fRegister) {
       m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(i)),
                                              kFeaturePriority);
   }
+}
+
+void UISavedSettingsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
+  m_hWndParent = hwndParent;
+  m_hFont = hFont;
+  m_hBoldFont = hBoldFont;
+  m_pToolTips = pToolTips;
+  const int kiBase = m_pControlIdGenerator != nullptr
+                         ? m_pControlIdGenerator->getBaseControlId(savedsettings::kOwnList, 35, -1, -1)
+                         : 0;
+  if (m_pMoleculeData != nullptr) {
+    for (const auto& krap : m_pMoleculeData->getControls()) {
+      if (krap->getKind() == 14) createMenuButton(krap.get(), kiBase + 3, hwndParent, hFont, pToolTips);
+    }
+    for (const auto& krap : m_pMoleculeData->getControls()) {
+      if (krap->getKind() == 11) createPopupMenu(krap.get(), hwndParent, hFont, hBoldFont);
+    }
+  }
+  if (m_menuFeatureId.GetLeafFeatureEnum() != DataModelIds::FEAT_ANY) {
+    m_bReadOnly = isReadOnlyFeature(m_menuFeatureId, true);
+    if (m_pPopupMenu != nullptr) m_pPopupMenu->initialize();
+  }
+  if (!m_bReadOnly && m_stateFeatureId.GetLeafFeatureEnum() != DataModelIds::FEAT_ANY)
+    m_bReadOnly = isReadOnlyFeature(m_stateFeatureId, false);
+  updateSavedSettingString(m_iCurrentListFeature);
+}
+
+void UISavedSettingsMolecule::setButtonValue() {
+  using namespace savedsettings;
+  if (m_pButton == nullptr || m_pFeatureServices == nullptr) return;
+  const SettingIdentifier koString = Under(getContext(), kSettingString);
+  if (!Supported(m_pFeatureServices, koString)) return;
+  CXString cs;
+  m_pFeatureServices->GetStringFeature(koString).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  m_pButton->setButtonDisplayName(cs);
 }
 
 void UISavedSettingsMolecule::activate() {

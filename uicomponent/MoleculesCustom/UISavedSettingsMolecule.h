@@ -22,9 +22,16 @@ class PANELKIT_API UISavedSettingsMolecule : public UIMenuMolecule {
  public:
   explicit UISavedSettingsMolecule(const _UIMoleculeInitStruct& krInit);
   ~UISavedSettingsMolecule() override;
+  // The menu button (its definition's push button, when it has one) and
+  // the menu.
+  void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
   void activate() override;
   void deactivate() override;
   void collectReachableTargets(SetOfSettingIds& roFeatures) override;
+  // The button names the saved setting in use (feature 2106), not the
+  // menu entry of the list's value: the mark and the application's name
+  // stay.
+  void setButtonValue() override;
   using UIMenuMolecule::collectReachableTargets;
   // The chosen saved setting is loaded by the saved-settings manager.
   void setFeatureValue(SettingIdentifier oFeature, int iValue) override;

@@ -632,3 +632,149 @@ TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsThe
   EXPECT_EQ(vBoxes[0].strCaption, std::u16string(TextResourceLoader::LoadStringW(3353).GetLpcwstr()));
   ClosePrinter(hPrinter);
 }
+
+#include "EventId.h"
+#include "EventNotification.h"
+#include "EventWithFeatureNotification.h"
+#include "IObserver.h"
+#include "UIPopupMenuItem.h"
+#include "UISavedSettingsMolecule.h"
+#include "UiMenus.h"
+
+namespace {
+
+constexpr int32_t kSsOwnList = 220, kSsSharedList = 565, kSsUserSettings = 1147, kSsAppName = 221;
+
+// The user's saved settings: the four special entries and those named here.
+class SavedSettingsSource : public DataSource {
+ public:
+  SavedSettingsSource(std::vector<int32_t> viOwn, std::vector<int32_t> viShared)
+      : m_viOwn(std::move(viOwn)), m_viShared(std::move(viShared)) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oList;
+    for (int32_t i : {kSsOwnList, kSsSharedList, kSsUserSettings, kSsAppName}) oList.AddFeature(paneltest::F(i));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oList, true);
+    for (const auto& kr : {std::make_pair(kSsOwnList, &m_viOwn), std::make_pair(kSsSharedList, &m_viShared)}) {
+      std::vector<ValueId> v;
+      for (int32_t i : {7280, 7281, 7282, 7283}) v.emplace_back(paneltest::V(i));
+      for (int32_t i : *kr.second) v.emplace_back(paneltest::V(i));
+      roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(kr.first)), v, true);
+    }
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  std::vector<int32_t> m_viOwn, m_viShared;
+};
+
+int32_t SsSheetValue(const char16_t* pszName, int32_t iList = kSsOwnList) {
+  return static_cast<int32_t>(ValueId::CreateNewValue(FeatureId(paneltest::F(iList)),
+                                                      CXString(u"sheet-saved-") + CXString(pszName), CXString(pszName),
+                                                      DataModelIds::VAL_UNSPECIFIED)
+                                  .GetValueEnum());
+}
+
+// The values the saved-settings manager was asked to load.
+class SsSheetLoads : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kro, unsigned int) override {
+    if (const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kro))
+      v.push_back(kp->GetParam() != nullptr ? *static_cast<const DataModelIds::tagValueEnum*>(kp->GetParam()) : 0);
+  }
+  std::vector<int> v;
+};
+
+}  // namespace
+
+// The top off-tab's menu button names the saved setting in use beside the
+// model name, on every page, the one-touch page too, and opens the saved
+// settings' menu: the driver defaults, then the user's and the shared
+// settings without the four default entries; choosing one asks the manager
+// to load it. A change after the load marks the name with " *". Kept as
+// saved-settings-offtab.png in ORDAN_TEST_PNG_DIR when set.
+TEST_F(SheetTest, TheTopOffTabsMenuButtonNamesTheSavedSettingAndOpensTheSavedSettingsMenu) {
+  const int32_t kiLetterhead = SsSheetValue(u"Letterhead"), kiInvoice = SsSheetValue(u"Invoice"),
+                kiMemo = SsSheetValue(u"Memo", kSsSharedList);
+  SavedSettingsSource oSaved({kiLetterhead, kiInvoice}, {kiMemo});
+  m_apoManager = std::make_unique<UIManager>(m_oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
+                                             Application::APP_DEFAULTS_CONTEXT);
+  std::vector<DataSource*> v;
+  m_apoManager->addDataSources(v);
+  v.push_back(&oSaved);
+  DataModelManager& roModel = m_oFixture.Build(v);
+  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(kSsOwnList))).SetValue(ValueId(paneltest::V(kiLetterhead)), true, false);
+  m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), HostCallback, roModel, m_oFixture.Loader(), nullptr,
+                                   false);
+  SsSheetLoads oLoads;
+  roModel.RegisterObserver(oLoads, EventId(DataModelIds::EVENT_DRIVER_UI_LOAD), DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
+  UISavedSettingsMolecule* pMenu = nullptr;
+  std::u16string strShown, strMarked;
+  std::vector<std::u16string> vEntries;
+  std::vector<std::pair<std::u16string, bool>> vOnPages;  // (name shown, button visible) per page
+  bool fInside = false, fApart = false;
+  HWND hButton = nullptr;
+  plat::DialogRobot robot;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    for (const auto& krapOffTab : m_apoManager->getTabManager()->getOffTabs())
+      if (krapOffTab->getId() == 1)
+        for (const auto& krapMolecule : krapOffTab->getMolecules())
+          if (auto* ps = dynamic_cast<UISavedSettingsMolecule*>(krapMolecule.get())) pMenu = ps;
+    hButton = ChildWithText(hFrame, u"Letterhead");
+    HWND hModel = ChildWithText(hFrame, u"Printer");
+    if (pMenu == nullptr || hButton == nullptr || hModel == nullptr) {
+      robot.Click(hFrame, IDCANCEL);
+      return;
+    }
+    if (const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR"))
+      plat::SaveWindowTreePng(hFrame, std::string(kpszFolder) + "/saved-settings-offtab.png");
+    strShown = TextOf(hButton);
+    RECT rcFrame{}, rcButton{}, rcModel{}, rcTabs{};
+    GetWindowRect(hFrame, &rcFrame);
+    GetWindowRect(hButton, &rcButton);
+    GetWindowRect(hModel, &rcModel);
+    GetWindowRect(GetDlgItem(hFrame, IDC_PROPSHEET_TABCONTROL), &rcTabs);
+    fInside = StInside(rcButton, rcFrame) && rcButton.bottom <= rcTabs.top;
+    fApart = !StOverlap(rcButton, rcModel);
+    for (int i = 0; i < 4; ++i) {
+      SendMessageW(hFrame, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
+      vOnPages.emplace_back(TextOf(hButton), IsWindowVisible(hButton) != FALSE);
+    }
+    const WPARAM kwClick = MAKEWPARAM(GetDlgCtrlID(hButton), BN_CLICKED);
+    // The menu's entries are drawn by the menu: their text is in their item data.
+    UINT uInvoice = 0;
+    robot.DismissMenu([&](HMENU h) {
+      for (int i = 0; i < GetMenuItemCount(h); ++i) {
+        const auto* kp = reinterpret_cast<const UIPopupMenuOwnerDrawData*>(plat::GetMenuItemDataForTesting(h, i));
+        if (kp == nullptr || kp->pszText == nullptr) continue;
+        vEntries.emplace_back(kp->pszText, kp->cchText);
+        if (vEntries.back() == u"Invoice") uInvoice = GetMenuItemID(h, i);
+      }
+    });
+    SendMessageW(hFrame, WM_COMMAND, kwClick, reinterpret_cast<LPARAM>(hButton));
+    roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), nullptr));
+    strMarked = TextOf(hButton);
+    if (uInvoice != 0) {
+      robot.PickMenuItem(uInvoice);
+      SendMessageW(hFrame, WM_COMMAND, kwClick, reinterpret_cast<LPARAM>(hButton));
+    }
+    robot.Click(hFrame, IDCANCEL);
+  });
+  m_oHost.Show(u"Printing Preferences");
+  roModel.UnregisterObserver(oLoads, EventId(DataModelIds::EVENT_DRIVER_UI_LOAD), DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ASSERT_NE(pMenu, nullptr) << "the top off-tab holds the saved settings menu";
+  ASSERT_NE(hButton, nullptr) << "the menu button, named by the saved setting, on the frame";
+  EXPECT_EQ(strShown, u"Letterhead");
+  EXPECT_TRUE(fInside) << "the button on the frame, above the tab control";
+  EXPECT_TRUE(fApart) << "the button beside the model name";
+  for (const auto& kr : vOnPages) {
+    EXPECT_EQ(kr.first, u"Letterhead");
+    EXPECT_TRUE(kr.second);
+  }
+  EXPECT_EQ(vEntries, (std::vector<std::u16string>{u"Driver Defaults", u"Letterhead", u"Invoice", u"Shared Saved Settings",
+                                                   u"Memo"}))
+      << "the driver defaults once, then the user's and the shared settings without the default entries";
+  EXPECT_EQ(strMarked, u"Letterhead *");
+  EXPECT_EQ(oLoads.v, std::vector<int>{kiInvoice});
+  EXPECT_FALSE(pMenu->isModified()) << "a load clears the mark";
+}

@@ -227,3 +227,63 @@ TEST(UIJobNotesPreferenceMoleculeTest, TheChosenNoteIsMirroredIntoTheTextAndTheN
 }
 
 }  // namespace
+
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "../../Handlers/tests/HandlerTestModel.h"
+
+namespace {
+
+// The saved-job dialogs (72, 83) offer the storage context as radio buttons
+// under their caption where the printer offers a private one: the current
+// value checked, a click choosing another; a printer with only public and
+// mailbox storage shows neither the buttons nor the caption.
+TEST(UISavedJobRadioButtonMoleculeTest, TheSavedJobDialogsOfferTheStorageContextOnlyWhereItCanBePrivate) {
+  struct Case {
+    int32_t iDialog;
+    std::vector<int> viContexts;
+    bool fRadios;
+  };
+  for (const Case& k : {Case{72, {8785, 8786}, true}, Case{83, {8785, 8786}, true}, Case{72, {8785, 8787}, false},
+                        Case{83, {8785, 8787}, false}}) {
+    SCOPED_TRACE(k.iDialog);
+    SCOPED_TRACE(k.fRadios);
+    handlertest::HandlerModel oModel;
+    oModel.Build([&k](SourceDataIntegratorInterfaces& ro) {
+      Supported(ro, u"", {u"job-save-disposition"});
+      Supported(ro, u"job-save-disposition", {u"save-info"});
+      Supported(ro, u"job-save-disposition/save-info", {u"save-context"});
+      NumOptions(ro, u"job-save-disposition/save-info/save-context", k.viContexts, k.viContexts.back());
+    });
+    handlertest::DialogLauncher oLauncher(oModel.Model(), oModel.Product());
+    bool fShown = false, fCaption = false, fPublic = false, fPrivate = false, fPrivateChecked = false,
+         fPublicAfter = false, fMailbox = true;
+    oLauncher.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          fShown = true;
+          fCaption = handlertest::DialogLauncher::FindControl(hDlg, u"Keep the job:") != 0;
+          const int kiPublic = handlertest::DialogLauncher::FindControl(hDlg, u"Public");
+          const int kiPrivate = handlertest::DialogLauncher::FindControl(hDlg, u"Private");
+          fMailbox = handlertest::DialogLauncher::FindControl(hDlg, u"Mailbox") != 0;
+          fPublic = kiPublic != 0 && roRobot.IsVisible(hDlg, kiPublic);
+          fPrivate = kiPrivate != 0 && roRobot.IsVisible(hDlg, kiPrivate);
+          if (!fPublic || !fPrivate) return;
+          fPrivateChecked = roRobot.IsChecked(hDlg, kiPrivate) && !roRobot.IsChecked(hDlg, kiPublic);
+          roRobot.Click(hDlg, kiPublic);
+          fPublicAfter = roRobot.IsChecked(hDlg, kiPublic);
+        },
+        true);
+    oLauncher.Events()->displayDialog(k.iDialog, oModel.Model().GetFeatures(), nullptr);
+    EXPECT_TRUE(fShown);
+    EXPECT_EQ(fCaption, k.fRadios);
+    EXPECT_EQ(fPublic, k.fRadios);
+    EXPECT_EQ(fPrivate, k.fRadios);
+    EXPECT_FALSE(fMailbox) << "a value the printer does not offer has no button";
+    if (!k.fRadios) continue;
+    EXPECT_TRUE(fPrivateChecked);
+    EXPECT_TRUE(fPublicAfter);
+    EXPECT_EQ(oModel.Option(u"job-save-disposition/save-info/save-context"), 8785)
+        << "OK keeps the chosen context";
+  }
+}
+
+}  // namespace
