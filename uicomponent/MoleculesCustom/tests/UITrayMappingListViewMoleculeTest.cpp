@@ -24,6 +24,7 @@
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "ChildWindows.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "UIDialogProcedure.h"
@@ -433,13 +434,7 @@ TEST(UITrayMappingDialogs, TheRemappingDialogsHoldTheirPickersListsAndEdits) {
   TmtPage o;
   handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
   const auto fnChildren = [](HWND hDlg, const std::u16string& krstrClass) {
-    int c = 0;
-    for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-      WCHAR sz[64] = {};
-      GetClassNameW(h, sz, 64);
-      if (std::u16string(sz) == krstrClass) ++c;
-    }
-    return c;
+    return static_cast<int>(ordantest::ChildWindowsOfClass(hDlg, krstrClass, true).size());
   };
   int cLists = 0, cColumns = 0, cEdits = 0;
   bool fRemove = false, fCreate = false;
@@ -469,11 +464,8 @@ TEST(UITrayMappingDialogs, TheRemappingDialogsHoldTheirPickersListsAndEdits) {
   bool fLabels = false;
   oDialogs.AnswerWith(
       [&](HWND hDlg, plat::DialogRobot& roRobot) {
-        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-          WCHAR sz[64] = {};
-          GetClassNameW(h, sz, 64);
-          if (std::u16string(sz) == u"Edit") vShown.push_back(roRobot.ShownText(hDlg, GetDlgCtrlID(h)));
-        }
+        for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit", true))
+          vShown.push_back(roRobot.ShownText(hDlg, GetDlgCtrlID(h)));
         fLabels = handlertest::DialogLauncher::FindControl(hDlg, u"Tray name:") != 0 &&
                   handlertest::DialogLauncher::FindControl(hDlg, u"Tray number:") != 0;
       },
@@ -519,10 +511,7 @@ TEST(UITrayMappingDialogs, TheManualEntrysEditsTakeTypingInTheDeviceModelOnly) {
     std::vector<bool> vEnabled;
     oDialogs.AnswerWith(
         [&](HWND hDlg, plat::DialogRobot& roRobot) {
-          for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-            WCHAR sz[64] = {};
-            GetClassNameW(h, sz, 64);
-            if (std::u16string(sz) != u"Edit") continue;
+          for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit", true)) {
             vEdits.push_back(GetDlgCtrlID(h));
             vEnabled.push_back(roRobot.IsEnabled(hDlg, GetDlgCtrlID(h)));
           }
@@ -573,7 +562,7 @@ TEST(UITrayMappingDialogs, TheRemoveButtonIsABitmapButtonThatRemovesTheSelectedR
         oItem.state = LVIS_SELECTED;
         SendMessageW(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&oItem));
         // The arrow between the trays: the dialog's one drawing surface.
-        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+        for (HWND h : ordantest::DirectChildWindows(hDlg))
           if (GetPropW(h, u"UIDrawingSurfaceControl") != nullptr && IsWindowVisible(h)) vArrows.push_back(h);
         fClicked = roRobot.Click(hDlg, kiRemove);
         cAfter = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
@@ -601,7 +590,7 @@ TEST(UITrayMappingDialogs, TheArrowBetweenTheTraysShowsItsPicture) {
   bool fSaved = false;
   oDialogs.AnswerWith(
       [&](HWND hDlg, plat::DialogRobot&) {
-        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+        for (HWND h : ordantest::DirectChildWindows(hDlg)) {
           if (GetPropW(h, u"UIDrawingSurfaceControl") == nullptr || !IsWindowVisible(h)) continue;
           RECT rc{}, rcDialog{};
           GetWindowRect(h, &rc);
@@ -701,11 +690,7 @@ TEST(UITrayMappingDialogs, TheTrayMenusManualEntryMapsATypedTrayNumberFrom1To655
     oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
       if (roRobot.Text(hDlg) == kstrTyping) {
         std::vector<int> vEdits;
-        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-          WCHAR sz[16] = {};
-          GetClassNameW(h, sz, 16);
-          if (std::u16string(sz) == u"Edit") vEdits.push_back(GetDlgCtrlID(h));
-        }
+        for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit", true)) vEdits.push_back(GetDlgCtrlID(h));
         if (vEdits.size() != 2) return false;
         for (int i : vEdits) roRobot.SetSelection(hDlg, i, 0, -1);
         roRobot.Type(hDlg, vEdits[0], u"Rear tray");
@@ -927,11 +912,7 @@ TEST(UITrayMappingDialogs, TheManualEntryForASelectedRowShowsItAndRenamesIt) {
     oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
       if (roRobot.Text(hDlg) == kstrTyping) {
         std::vector<int> vEdits;
-        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-          WCHAR sz[16] = {};
-          GetClassNameW(h, sz, 16);
-          if (std::u16string(sz) == u"Edit") vEdits.push_back(GetDlgCtrlID(h));
-        }
+        for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit", true)) vEdits.push_back(GetDlgCtrlID(h));
         for (int i : vEdits) vPrefilled.push_back(roRobot.ShownText(hDlg, i));
         if (k.fType && vEdits.size() == 2) {
           for (int i : vEdits) roRobot.SetSelection(hDlg, i, 0, -1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "ChildWindows.h"
 #include "BooleanFeatureRef.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
@@ -539,21 +540,7 @@ TEST(UIZEVOzeRecipientsCommands, ASaveToThePhoneBookThatFailsAddsNothing) {
 
 // The dialog's child windows of a class, in creation order.
 std::vector<HWND> RctChildren(HWND hDlg, const std::u16string& krstrClass) {
-  struct Search {
-    const std::u16string* pstr;
-    std::vector<HWND> v;
-  } o{&krstrClass, {}};
-  EnumChildWindows(
-      hDlg,
-      [](HWND h, LPARAM l) -> BOOL {
-        auto* p = reinterpret_cast<Search*>(l);
-        WCHAR sz[64] = {};
-        GetClassNameW(h, sz, 64);
-        if (std::u16string(sz) == *p->pstr) p->v.push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&o));
-  return o.v;
+  return ordantest::ChildWindowsOfClass(hDlg, krstrClass);
 }
 
 // The first column of a list view's rows, as the dialog shows them.

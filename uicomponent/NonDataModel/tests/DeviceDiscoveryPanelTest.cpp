@@ -97,6 +97,13 @@ class DeviceDiscoveryPanelTest : public DiscoveryTest {
     plat::SetMessageBoxPresenter({});
     DiscoveryTest::TearDown();
   }
+  // Each message box shown goes to rv as "caption: text", answered OK.
+  static void RecordBoxes(std::vector<std::u16string>& rv) {
+    plat::SetMessageBoxPresenter([&rv](const plat::MessageBoxRequest& kr) {
+      rv.push_back(kr.strCaption + u": " + kr.strText);
+      return IDOK;
+    });
+  }
   _DDUIInitStruct Init(DWORD dwFlags, PrintSelectionContext eContext) {
     _DDUIInitStruct o;
     o.hPrinter = m_hPrinter;
@@ -375,10 +382,7 @@ TEST_F(DeviceDiscoveryPanelTest, AnAddressSearchAcceptsIdentifiesOrHandsTheAddre
   DevlinkPeers::MapAddressToLoopbackPort(u"198.51.100.21", 9);
   CIPAddress::SetNameTableForTesting({{u"198.51.100.20", u"printer-b.test"}});
   std::vector<std::u16string> vBoxes;
-  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-    return IDOK;
-  });
+  RecordBoxes(vBoxes);
   const struct {
     const char16_t* pszTyped;
     bool fAcceptUnidentified;
@@ -847,10 +851,7 @@ TEST_F(DeviceDiscoveryPanelTest, WithoutWritePermissionThePackCheckRunsWithoutTh
   RowElement(2055, 0)->WaitForGatheringThread();
   SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
   std::vector<std::u16string> vBoxes;
-  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-    return IDOK;
-  });
+  RecordBoxes(vBoxes);
   const struct {
     const char* pszWho;
     plat::Identity oWho;
@@ -1103,10 +1104,7 @@ TEST_F(DeviceDiscoveryPanelTest, CheckNowInstallsThePackAndTheListLearnsTheModel
   ASSERT_FALSE(pElement->m_bHaveModelData);
   SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
   std::vector<std::u16string> vBoxes;
-  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-    return IDOK;
-  });
+  RecordBoxes(vBoxes);
   int cPrompts = 0;
   plat::DialogRobot oRobot;
   oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
@@ -1151,10 +1149,7 @@ TEST_F(DeviceDiscoveryPanelTest, WithoutAPrinterThePackPromptAsksNoWriteCheck) {
   RowElement(2055, 0)->WaitForGatheringThread();
   SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
   std::vector<std::u16string> vBoxes;
-  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-    return IDOK;
-  });
+  RecordBoxes(vBoxes);
   int cPrompts = 0;
   plat::DialogRobot oRobot;
   oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
