@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ByteBuffer.h"
+#include "ChildWindows.h"
 #include "BytesFeatureRef.h"
 #include "DialogRobot.h"
 #include "Identity.h"
@@ -1111,16 +1112,7 @@ TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefiniti
         SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       } else {
         // The name is typed into the dialog's name entry.
-        std::vector<HWND> vEdits;
-        EnumChildWindows(
-            hDlg,
-            [](HWND h, LPARAM l) -> BOOL {
-              WCHAR sz[16] = {};
-              GetClassNameW(h, sz, 16);
-              if (std::u16string(sz) == u"Edit") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-              return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&vEdits));
+        const std::vector<HWND> vEdits = ordantest::ChildWindowsOfClass(hDlg, u"Edit");
         iEdits = int(vEdits.size());
         for (const char16_t* psz : {u"alpha", u"gamma"}) {
           if (vEdits.size() != 1u) break;
@@ -1358,16 +1350,7 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeTypedIntoTheDialogIsTheOneTheDeviceCheck
       if (uTemplate != 101) return;
       const char16_t* psz = nShown < k.vpszTyped.size() ? k.vpszTyped[nShown] : nullptr;
       ++nShown;
-      vEdits.clear();
-      EnumChildWindows(
-          hDlg,
-          [](HWND h, LPARAM l) -> BOOL {
-            WCHAR sz[16] = {};
-            GetClassNameW(h, sz, 16);
-            if (std::u16string(sz) == u"Edit") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-            return TRUE;
-          },
-          reinterpret_cast<LPARAM>(&vEdits));
+      vEdits = ordantest::ChildWindowsOfClass(hDlg, u"Edit");
       if (vEdits.size() != 1u) {
         EndDialog(hDlg, 0);
         return;
@@ -1881,16 +1864,7 @@ TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
   std::vector<std::u16string> vNames;
   int iLists = 0, iColumns = 0, iButtons = 0, iRowsAfterDelete = -1;
   robot.OnDialogShown([&](HWND hDlg, UINT) {
-    std::vector<HWND> vLists;
-    EnumChildWindows(
-        hDlg,
-        [](HWND h, LPARAM l) -> BOOL {
-          WCHAR sz[32] = {};
-          GetClassNameW(h, sz, 32);
-          if (std::u16string(sz) == u"SysListView32") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&vLists));
+    const std::vector<HWND> vLists = ordantest::ChildWindowsOfClass(hDlg, u"SysListView32");
     iLists = static_cast<int>(vLists.size());
     if (iLists == 1) {
       LVCOLUMNW column{};
@@ -1908,16 +1882,7 @@ TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
       }
     }
     // The user's list has its buttons; Delete removes the selected paper.
-    std::vector<HWND> vButtons;
-    EnumChildWindows(
-        hDlg,
-        [](HWND h, LPARAM l) -> BOOL {
-          WCHAR sz[32] = {};
-          GetClassNameW(h, sz, 32);
-          if (std::u16string(sz) == u"Button") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&vButtons));
+    const std::vector<HWND> vButtons = ordantest::ChildWindowsOfClass(hDlg, u"Button");
     HWND hDelete = nullptr;
     for (HWND h : vButtons) {
       const std::u16string kstr = robot.Text(h);
@@ -2253,15 +2218,7 @@ TEST(UINamedPaperDialogTest, EachPaperDialogHoldsTheNameAndTheAttributesTheEditA
         SendMessageW(hColor, CB_SETCURSEL, 1, 0);
         SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hColor), CBN_SELCHANGE), reinterpret_cast<LPARAM>(hColor));
       }
-      EnumChildWindows(
-          hDlg,
-          [](HWND h, LPARAM) -> BOOL {
-            WCHAR sz[16] = {};
-            GetClassNameW(h, sz, 16);
-            if (std::u16string(sz) == u"Edit") SetWindowTextW(h, u"gamma");
-            return TRUE;
-          },
-          0);
+      for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit")) SetWindowTextW(h, u"gamma");
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
     });
