@@ -22,6 +22,7 @@
 #include "Identity.h"
 #include "MessageBoxPresenter.h"
 #include "MiscRoutines.h"
+#include "PackRepository.h"
 #include "NetworkInterfaces.h"
 #include "PanelkitTestModel.h"
 #include "ProductData.h"
@@ -1770,13 +1771,7 @@ TEST(UIEventProcessorActionsTest, AnInstalledUpdateIsReportedAndChangesThePort) 
       ASSERT_EQ(0, std::system(kstrCommand.c_str()));
       std::filesystem::remove_all(kstrPack);
     }
-    HKEY hKey = nullptr;
-    ASSERT_EQ(0, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\DeviceCompatibilityPack", 0,
-                                 nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
-    const std::u16string kstrRepositoryValue = u"C:\\DcpRepository";
-    RegSetValueExW(hKey, u"RepositoryUNCPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(kstrRepositoryValue.c_str()),
-                   DWORD((kstrRepositoryValue.size() + 1) * 2));
-    RegCloseKey(hKey);
+    ASSERT_TRUE(ordantest::SetPackRepository(u"C:\\DcpRepository"));
     plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
     ProductData::m_productMappings.clear();
     ProductData::m_oProductMappings.clear();

@@ -21,6 +21,7 @@
 #include "DiscoveryTestSupport.h"
 #include "MessageBoxPresenter.h"
 #include "NetworkInterfaces.h"
+#include "PackRepository.h"
 #include "UiShell.h"
 #include "Gdi.h"
 #include "GdiFonts.h"
@@ -1081,15 +1082,7 @@ TEST_F(DeviceDiscoveryPanelTest, CheckNowInstallsThePackAndTheListLearnsTheModel
   std::string strOut;
   ASSERT_EQ(0, cabtest::RunProgram("/usr/bin/cabextract", {"-t", kstrPack}, &strOut)) << strOut;
   EXPECT_NE(std::string::npos, strOut.find("All done, no errors")) << strOut;
-  {
-    HKEY hKey = nullptr;
-    ASSERT_EQ(0, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\DeviceCompatibilityPack", 0,
-                                 nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
-    const std::u16string kstr = u"C:\\Packs";
-    RegSetValueExW(hKey, u"RepositoryUNCPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(kstr.c_str()),
-                   DWORD((kstr.size() + 1) * 2));
-    RegCloseKey(hKey);
-  }
+  ASSERT_TRUE(ordantest::SetPackRepository(u"C:\\Packs"));
   // The unpacking asks the spooler whether the printer's driver is ours.
   ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.gpd", u"C:\\D\\libtoolbase.so"));
   std::vector<PrintingDevice> v{Device(u"192.0.2.97", kstrObject)};
