@@ -629,6 +629,29 @@ TEST(UITrayMappingDialogs, TheArrowBetweenTheTraysShowsItsPicture) {
 
 namespace {
 
+// The manual entry's edit boxes (the tray's name, then its number), by id.
+std::vector<int> TmtEdits(HWND hDlg) {
+  std::vector<int> v;
+  for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit", true)) v.push_back(GetDlgCtrlID(h));
+  return v;
+}
+
+// The remapping dialog's document-tray menu opened, its entries added to
+// rvCommands, and its last entry picked.
+void TmtPickLastDocumentTray(DataModelManager& roModel, HWND hDlg, plat::DialogRobot& roRobot, std::vector<UINT>& rvCommands) {
+  const auto fnLaunch = [&] {
+    roModel.ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21026)), Path(kpszTmtDocTray), hDlg));
+  };
+  roRobot.DismissMenu([&](HMENU h) {
+    for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(h)) rvCommands.push_back(kr.uId);
+  });
+  fnLaunch();
+  if (!rvCommands.empty()) {
+    roRobot.PickMenuItem(rvCommands.back());
+    fnLaunch();
+  }
+}
+
 // The rows of the dialog's list: bin id (the item data) and document tray.
 std::vector<std::pair<int, std::u16string>> TmtRows(HWND hList) {
   std::vector<std::pair<int, std::u16string>> v;
@@ -689,8 +712,7 @@ TEST(UITrayMappingDialogs, TheTrayMenusManualEntryMapsATypedTrayNumberFrom1To655
     bool fTyped = false;
     oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
       if (roRobot.Text(hDlg) == kstrTyping) {
-        std::vector<int> vEdits;
-        for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit", true)) vEdits.push_back(GetDlgCtrlID(h));
+        const std::vector<int> vEdits = TmtEdits(hDlg);
         if (vEdits.size() != 2) return false;
         for (int i : vEdits) roRobot.SetSelection(hDlg, i, 0, -1);
         roRobot.Type(hDlg, vEdits[0], u"Rear tray");
@@ -700,18 +722,7 @@ TEST(UITrayMappingDialogs, TheTrayMenusManualEntryMapsATypedTrayNumberFrom1To655
         return k.fOk;
       }
       // The remapping dialog: open the document-tray menu, read it, then pick its last entry.
-      const auto fnLaunch = [&] {
-        o.Model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21026)),
-                                                            Path(kpszTmtDocTray), hDlg));
-      };
-      roRobot.DismissMenu([&](HMENU h) {
-        for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(h)) vCommands.push_back(kr.uId);
-      });
-      fnLaunch();
-      if (!vCommands.empty()) {
-        roRobot.PickMenuItem(vCommands.back());
-        fnLaunch();
-      }
+      TmtPickLastDocumentTray(o.Model(), hDlg, roRobot, vCommands);
       vRows = TmtRows(handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32"));
       return false;
     });
@@ -911,8 +922,7 @@ TEST(UITrayMappingDialogs, TheManualEntryForASelectedRowShowsItAndRenamesIt) {
     Rows vRows;
     oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
       if (roRobot.Text(hDlg) == kstrTyping) {
-        std::vector<int> vEdits;
-        for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit", true)) vEdits.push_back(GetDlgCtrlID(h));
+        const std::vector<int> vEdits = TmtEdits(hDlg);
         for (int i : vEdits) vPrefilled.push_back(roRobot.ShownText(hDlg, i));
         if (k.fType && vEdits.size() == 2) {
           for (int i : vEdits) roRobot.SetSelection(hDlg, i, 0, -1);
@@ -926,19 +936,8 @@ TEST(UITrayMappingDialogs, TheManualEntryForASelectedRowShowsItAndRenamesIt) {
       oItem.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
       oItem.state = LVIS_SELECTED | LVIS_FOCUSED;
       SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&oItem));
-      const auto fnLaunch = [&] {
-        o.Model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21026)),
-                                                            Path(kpszTmtDocTray), hDlg));
-      };
       std::vector<UINT> vCommands;
-      roRobot.DismissMenu([&](HMENU h) {
-        for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(h)) vCommands.push_back(kr.uId);
-      });
-      fnLaunch();
-      if (!vCommands.empty()) {
-        roRobot.PickMenuItem(vCommands.back());
-        fnLaunch();
-      }
+      TmtPickLastDocumentTray(o.Model(), hDlg, roRobot, vCommands);
       vRows = TmtRows(hList);
       return true;
     });
