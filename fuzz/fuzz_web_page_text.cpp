@@ -6,29 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Utf8Units.h"
 #include "WebBrowser.h"
-
-namespace {
-
-std::string Utf8(const std::u16string& krstr) {
-  std::string str;
-  for (char16_t c : krstr) {
-    if (c < 0x80) {
-      str += static_cast<char>(c);
-    } else if (c < 0x800) {
-      str += static_cast<char>(0xC0 | (c >> 6));
-      str += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      // Surrogates are written unit by unit: the reader takes them back so.
-      str += static_cast<char>(0xE0 | (c >> 12));
-      str += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      str += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return str;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;
@@ -45,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     iLineStart = i + 1;
   }
   if (kstr.find(u'<') == std::u16string::npos && kstr.find(u'&') == std::u16string::npos &&
-      (kstr.empty() || kstr[0] != 0xFEFF) && plat::webbrowser::PageTextOf(Utf8(kstr)) != kstr)
+      (kstr.empty() || kstr[0] != 0xFEFF) && plat::webbrowser::PageTextOf(ordantest::Utf8Units(kstr)) != kstr)
     std::abort();
   return 0;
 }

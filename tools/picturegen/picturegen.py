@@ -182,6 +182,17 @@ def badge(c, face, edge):
                 c.put(x, y, edge if border else face)
 
 
+def warning_sign(c, x, top, bottom, bar_top, bar_bottom, dot):
+    """A yellow triangle two pixels wide at its tip (columns x and x + 1,
+    row top), widening a pixel each side every second row down to bottom,
+    with the exclamation mark's bar and dot in ink."""
+    for y in range(top, bottom + 1):
+        half = (y - top) // 2
+        c.rect(x - half, y, x + 1 + half, y, (230, 180, 0), fill=True)
+    c.rect(x, bar_top, x + 1, bar_bottom, INK, fill=True)
+    c.rect(x, dot, x + 1, dot, INK, fill=True)
+
+
 def draw(row, ident):
     first, last, kind, w, h, subject = row
     if kind == "BINARY":
@@ -262,11 +273,7 @@ def draw(row, ident):
             badge(c, WHITE, FRAME)
             level = ident - first
             if level == 0:
-                for y in range(4, 13):
-                    half = (y - 4) // 2
-                    c.rect(7 - half, y, 8 + half, y, (230, 180, 0), fill=True)
-                c.rect(7, 6, 8, 10, INK, fill=True)
-                c.rect(7, 12, 8, 12, INK, fill=True)
+                warning_sign(c, 7, 4, 12, 6, 10, 12)
             else:
                 top = 14 - (12 * level) // 5
                 c.rect(2, top, 13, 13, (0, 150, 70), fill=True)
@@ -291,11 +298,7 @@ def draw(row, ident):
                 for k in range(7):
                     c.rect(7 + k, 11 - k, 8 + k, 12 - k, (0, 150, 70), fill=True)
             elif ident == 290:
-                for y in range(2, 14):
-                    half = (y - 2) // 2
-                    c.rect(7 - half, y, 8 + half, y, (230, 180, 0), fill=True)
-                c.rect(7, 5, 8, 10, INK, fill=True)
-                c.rect(7, 12, 8, 12, INK, fill=True)
+                warning_sign(c, 7, 2, 13, 5, 10, 12)
             else:
                 for k in range(10):
                     c.rect(3 + k, 3 + k, 4 + k, 4 + k, (200, 0, 0), fill=True)
@@ -306,11 +309,7 @@ def draw(row, ident):
             # question mark, 7 the information mark of a mismatched tray.
             n = ident - first
             if n == 0:
-                for y in range(1, 13):
-                    half = (y - 1) // 2
-                    c.rect(6 - half, y, 7 + half, y, (230, 180, 0), fill=True)
-                c.rect(6, 4, 7, 9, INK, fill=True)
-                c.rect(6, 11, 7, 11, INK, fill=True)
+                warning_sign(c, 6, 1, 12, 4, 9, 11)
             elif n <= 5:
                 c.rect(1, 1, 12, 12, FRAME)
                 c.rect(2, 12 - 2 * n, 11, 11, (0, 160, 60), fill=True)

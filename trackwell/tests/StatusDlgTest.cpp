@@ -38,6 +38,7 @@
 #include "TestPrinter.h"
 #include "TestProcess.h"
 #include "TextResourceLoader.h"
+#include "Utf8Units.h"
 #include "TrackerDlg.h"
 #include "UITraySorter.h"
 #include "UiDialogs.h"
@@ -70,23 +71,7 @@ std::vector<ValueId> SkValues(const char16_t* pszFeature, std::initializer_list<
   return v;
 }
 CXString SkText(UINT u) { return TextResourceLoader::LoadStringW(u); }
-std::string Narrow(const CXString& krcs) {
-  std::string str;
-  for (const char16_t* p = krcs.GetLpcwstr(); *p != 0; ++p) {
-    const char32_t c = *p;
-    if (c < 0x80) {
-      str += static_cast<char>(c);
-    } else if (c < 0x800) {
-      str += static_cast<char>(0xC0 | (c >> 6));
-      str += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      str += static_cast<char>(0xE0 | (c >> 12));
-      str += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      str += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return str;
-}
+std::string Narrow(const CXString& krcs) { return ordantest::Utf8Units(krcs.GetLpcwstr()); }
 
 // A device with location, connection, alerts, colorants and trays.
 class StatusSource : public DataSource {

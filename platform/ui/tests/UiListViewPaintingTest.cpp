@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "DialogRobot.h"
@@ -14,6 +15,19 @@
 
 namespace uilistviewpaintingtest {
 
+// Columns titled "Head", of these widths, left to right.
+void AddColumns(HWND hList, std::initializer_list<int> ilWidths) {
+  int c = 0;
+  for (int iWidth : ilWidths) {
+    char16_t szTitle[] = u"Head";
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.cx = iWidth;
+    col.pszText = szTitle;
+    SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c++), reinterpret_cast<LPARAM>(&col));
+  }
+}
+
 // Report view: a 20-pixel header, 17-pixel rows; the check box sits 2 pixels in.
 TEST(UiListViewPainting, TheWindowPictureShowsHeaderRowsChecksAndSelection) {
   plat::EnsureListViewClass();
@@ -23,14 +37,7 @@ TEST(UiListViewPainting, TheWindowPictureShowsHeaderRowsChecksAndSelection) {
                                hParent, reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(7)), nullptr, nullptr);
   ASSERT_NE(nullptr, hList);
   SendMessageW(hList, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES);
-  for (int c = 0; c < 2; ++c) {
-    char16_t szTitle[] = u"Head";
-    LVCOLUMNW col{};
-    col.mask = LVCF_TEXT | LVCF_WIDTH;
-    col.cx = 90;
-    col.pszText = szTitle;
-    SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
-  }
+  AddColumns(hList, {90, 90});
   for (int i = 0; i < 3; ++i) {
     char16_t szName[] = u"MMMM";
     char16_t szFax[] = u"8888";
@@ -95,15 +102,7 @@ TEST(UiListViewPainting, TheHeaderIsAChildWhoseHeightFollowsTheFont) {
   char16_t szClass[32] = {};
   ASSERT_GT(GetClassNameW(hHeader, szClass, 32), 0);
   EXPECT_EQ(std::u16string(WC_HEADERW), std::u16string(szClass));
-  const int kaiWidths[] = {60, 90};
-  for (int c = 0; c < 2; ++c) {
-    char16_t szTitle[] = u"Head";
-    LVCOLUMNW col{};
-    col.mask = LVCF_TEXT | LVCF_WIDTH;
-    col.cx = kaiWidths[c];
-    col.pszText = szTitle;
-    SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
-  }
+  AddColumns(hList, {60, 90});
   char16_t szRow[] = u"Row";
   LVITEMW item{};
   item.mask = LVIF_TEXT;
@@ -171,14 +170,7 @@ TEST(UiListViewPainting, AHitTestFindsTheRowAndWhereOnItThePointLies) {
   plat::EnsureListViewClass();
   HWND hList = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_POPUP | LVS_REPORT, 0, 0, 200, 110, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(nullptr, hList);
-  for (int c = 0; c < 2; ++c) {
-    char16_t szTitle[] = u"Head";
-    LVCOLUMNW col{};
-    col.mask = LVCF_TEXT | LVCF_WIDTH;
-    col.cx = 90;
-    col.pszText = szTitle;
-    SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
-  }
+  AddColumns(hList, {90, 90});
   for (int i = 0; i < 2; ++i) {
     char16_t szName[] = u"Row";
     LVITEMW item{};

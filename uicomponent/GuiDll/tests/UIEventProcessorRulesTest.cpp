@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "ByteBuffer.h"
+#include "ChildWindows.h"
 #include "BytesFeatureRef.h"
 #include "DialogRobot.h"
 #include "Identity.h"
 #include "MessageBoxPresenter.h"
 #include "MiscRoutines.h"
+#include "PackRepository.h"
 #include "NetworkInterfaces.h"
 #include "PanelkitTestModel.h"
 #include "ProductData.h"
@@ -1111,16 +1113,7 @@ TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefiniti
         SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       } else {
         // The name is typed into the dialog's name entry.
-        std::vector<HWND> vEdits;
-        EnumChildWindows(
-            hDlg,
-            [](HWND h, LPARAM l) -> BOOL {
-              WCHAR sz[16] = {};
-              GetClassNameW(h, sz, 16);
-              if (std::u16string(sz) == u"Edit") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-              return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&vEdits));
+        const std::vector<HWND> vEdits = ordantest::ChildWindowsOfClass(hDlg, u"Edit");
         iEdits = int(vEdits.size());
         for (const char16_t* psz : {u"alpha", u"gamma"}) {
           if (vEdits.size() != 1u) break;
@@ -1358,16 +1351,7 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeTypedIntoTheDialogIsTheOneTheDeviceCheck
       if (uTemplate != 101) return;
       const char16_t* psz = nShown < k.vpszTyped.size() ? k.vpszTyped[nShown] : nullptr;
       ++nShown;
-      vEdits.clear();
-      EnumChildWindows(
-          hDlg,
-          [](HWND h, LPARAM l) -> BOOL {
-            WCHAR sz[16] = {};
-            GetClassNameW(h, sz, 16);
-            if (std::u16string(sz) == u"Edit") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-            return TRUE;
-          },
-          reinterpret_cast<LPARAM>(&vEdits));
+      vEdits = ordantest::ChildWindowsOfClass(hDlg, u"Edit");
       if (vEdits.size() != 1u) {
         EndDialog(hDlg, 0);
         return;
@@ -1787,13 +1771,7 @@ TEST(UIEventProcessorActionsTest, AnInstalledUpdateIsReportedAndChangesThePort) 
       ASSERT_EQ(0, std::system(kstrCommand.c_str()));
       std::filesystem::remove_all(kstrPack);
     }
-    HKEY hKey = nullptr;
-    ASSERT_EQ(0, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\DeviceCompatibilityPack", 0,
-                                 nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
-    const std::u16string kstrRepositoryValue = u"C:\\DcpRepository";
-    RegSetValueExW(hKey, u"RepositoryUNCPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(kstrRepositoryValue.c_str()),
-                   DWORD((kstrRepositoryValue.size() + 1) * 2));
-    RegCloseKey(hKey);
+    ASSERT_TRUE(ordantest::SetPackRepository(u"C:\\DcpRepository"));
     plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
     ProductData::m_productMappings.clear();
     ProductData::m_oProductMappings.clear();
@@ -1881,16 +1859,7 @@ TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
   std::vector<std::u16string> vNames;
   int iLists = 0, iColumns = 0, iButtons = 0, iRowsAfterDelete = -1;
   robot.OnDialogShown([&](HWND hDlg, UINT) {
-    std::vector<HWND> vLists;
-    EnumChildWindows(
-        hDlg,
-        [](HWND h, LPARAM l) -> BOOL {
-          WCHAR sz[32] = {};
-          GetClassNameW(h, sz, 32);
-          if (std::u16string(sz) == u"SysListView32") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&vLists));
+    const std::vector<HWND> vLists = ordantest::ChildWindowsOfClass(hDlg, u"SysListView32");
     iLists = static_cast<int>(vLists.size());
     if (iLists == 1) {
       LVCOLUMNW column{};
@@ -1908,16 +1877,7 @@ TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
       }
     }
     // The user's list has its buttons; Delete removes the selected paper.
-    std::vector<HWND> vButtons;
-    EnumChildWindows(
-        hDlg,
-        [](HWND h, LPARAM l) -> BOOL {
-          WCHAR sz[32] = {};
-          GetClassNameW(h, sz, 32);
-          if (std::u16string(sz) == u"Button") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&vButtons));
+    const std::vector<HWND> vButtons = ordantest::ChildWindowsOfClass(hDlg, u"Button");
     HWND hDelete = nullptr;
     for (HWND h : vButtons) {
       const std::u16string kstr = robot.Text(h);
@@ -2253,15 +2213,7 @@ TEST(UINamedPaperDialogTest, EachPaperDialogHoldsTheNameAndTheAttributesTheEditA
         SendMessageW(hColor, CB_SETCURSEL, 1, 0);
         SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hColor), CBN_SELCHANGE), reinterpret_cast<LPARAM>(hColor));
       }
-      EnumChildWindows(
-          hDlg,
-          [](HWND h, LPARAM) -> BOOL {
-            WCHAR sz[16] = {};
-            GetClassNameW(h, sz, 16);
-            if (std::u16string(sz) == u"Edit") SetWindowTextW(h, u"gamma");
-            return TRUE;
-          },
-          0);
+      for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit")) SetWindowTextW(h, u"gamma");
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
     });

@@ -60,16 +60,26 @@ class SheetTest : public testing::Test {
     SetEnvironmentVariableW(u"x1VodorTabDisplay", nullptr);
     plat::ResetDesktopForTesting();
   }
-  // The document sheet's pages built into the host.
-  UIManager& Open(DWORD dwMask = 3) {
+  // The document sheet's manager and its model, built from the manager's
+  // sources and pExtra (if any); no page yet.
+  DataModelManager& BuildModel(DWORD dwMask = 3, DataSource* pExtra = nullptr) {
     m_apoManager = std::make_unique<UIManager>(m_oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, dwMask,
                                                WORKFLOW_DEFAULT, Application::APP_DEFAULTS_CONTEXT);
     std::vector<DataSource*> v;
     m_apoManager->addDataSources(v);
-    m_oFixture.Build(v);
+    if (pExtra != nullptr) v.push_back(pExtra);
+    return m_oFixture.Build(v);
+  }
+  // The built model's pages built into the host.
+  UIManager& BuildPages() {
     m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), HostCallback, m_oFixture.Model(),
                                      m_oFixture.Loader(), nullptr, false);
     return *m_apoManager;
+  }
+  // The document sheet's pages built into the host.
+  UIManager& Open(DWORD dwMask = 3, DataSource* pExtra = nullptr) {
+    BuildModel(dwMask, pExtra);
+    return BuildPages();
   }
   static std::u16string TextOf(HWND h) {
     WCHAR sz[260] = {};
@@ -390,14 +400,7 @@ class PresetLoads : public IObserver {
 // saved-settings manager to load that preset, by name.
 TEST_F(SheetTest, APresetButtonOnTheOneTouchPageLoadsThatPresetByName) {
   OneTouchPresetSource oPresets;
-  m_apoManager = std::make_unique<UIManager>(m_oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
-                                             Application::APP_DEFAULTS_CONTEXT);
-  std::vector<DataSource*> v;
-  m_apoManager->addDataSources(v);
-  v.push_back(&oPresets);
-  m_oFixture.Build(v);
-  m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), HostCallback, m_oFixture.Model(), m_oFixture.Loader(),
-                                   nullptr, false);
+  Open(3, &oPresets);
   PresetLoads oLoads;
   m_oFixture.Model().RegisterObserver(oLoads, EventId(static_cast<DataModelIds::EventEnum>(21196)),
                                       DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -529,12 +532,7 @@ TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsThe
   std::filesystem::create_directories(plat::ToHostPath(csDocuments.GetLpcwstr()));
 
   DeviceStatusSource oDevice;
-  m_apoManager = std::make_unique<UIManager>(m_oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
-                                             Application::APP_DEFAULTS_CONTEXT);
-  std::vector<DataSource*> v;
-  m_apoManager->addDataSources(v);
-  v.push_back(&oDevice);
-  DataModelManager& roModel = m_oFixture.Build(v);
+  DataModelManager& roModel = BuildModel(3, &oDevice);
   auto feature = [](int32_t i) { return FeatureId(paneltest::F(i)); };
   auto value = [](int32_t i) { return ValueId(paneltest::V(i)); };
   roModel.GetOptionFeature(SettingIdentifier(paneltest::F(kStPrinter)))
@@ -556,8 +554,7 @@ TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsThe
     ko.GetIntegerFeature(feature(195)).SetValue(kp.second);
     ko.GetOptionFeature(feature(196)).SetValue(value(7569), true, false);
   }
-  m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), HostCallback, roModel, m_oFixture.Loader(), nullptr,
-                                   false);
+  BuildPages();
   std::vector<plat::MessageBoxRequest> vBoxes;
   plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&vBoxes](const plat::MessageBoxRequest& k) {
     vBoxes.push_back(k);

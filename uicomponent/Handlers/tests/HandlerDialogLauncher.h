@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildWindows.h"
 #include "DataModelManager.h"
 #include "DialogRobot.h"
 #include "PlatformProcess.h"
@@ -98,22 +99,8 @@ class DialogLauncher {
   }
   // The first child window of the class; null when none is.
   static HWND FindClass(HWND hDlg, const std::u16string& krstrClass) {
-    struct Search {
-      const std::u16string* pstr;
-      HWND h;
-    } o{&krstrClass, nullptr};
-    EnumChildWindows(
-        hDlg,
-        [](HWND h, LPARAM l) -> BOOL {
-          auto* p = reinterpret_cast<Search*>(l);
-          WCHAR sz[64] = {};
-          GetClassNameW(h, sz, 64);
-          if (std::u16string(sz) != *p->pstr) return TRUE;
-          p->h = h;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&o));
-    return o.h;
+    const std::vector<HWND> kv = ordantest::ChildWindowsOfClass(hDlg, krstrClass);
+    return kv.empty() ? nullptr : kv.front();
   }
 
   int m_cShown = 0;
@@ -124,15 +111,7 @@ class DialogLauncher {
   // How many edit boxes of the dialog are shown.
   static int CountVisibleEdits(HWND hDlg) {
     int c = 0;
-    EnumChildWindows(
-        hDlg,
-        [](HWND h, LPARAM l) -> BOOL {
-          WCHAR sz[16] = {};
-          GetClassNameW(h, sz, 16);
-          if (std::u16string(sz) == u"Edit" && IsWindowVisible(h)) ++*reinterpret_cast<int*>(l);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&c));
+    for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit")) c += IsWindowVisible(h) ? 1 : 0;
     return c;
   }
 

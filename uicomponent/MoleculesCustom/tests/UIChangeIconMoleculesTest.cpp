@@ -254,6 +254,7 @@ TEST(UIOneTouchPageViewTest, TheCachedDeviceSettingsOrTheModelAllowTheReport) {
 #include <string>
 #include <vector>
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "ChildWindows.h"
 #include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
 #include "DialogRobot.h"
 #include "Gdi.h"
@@ -273,16 +274,9 @@ namespace {
 namespace PD = DataModelIds;
 
 HWND PdShownPicture(HWND hDlg) {
-  HWND hFound = nullptr;
-  EnumChildWindows(
-      hDlg,
-      [](HWND h, LPARAM l) -> BOOL {
-        if (GetPropW(h, u"pIpic") == nullptr) return TRUE;
-        *reinterpret_cast<HWND*>(l) = h;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&hFound));
-  return hFound;
+  for (HWND h : ordantest::ChildWindows(hDlg))
+    if (GetPropW(h, u"pIpic") != nullptr) return h;
+  return nullptr;
 }
 
 // The picture's pixels, rendered at 40 by 40.
@@ -321,17 +315,8 @@ std::vector<COLORREF> PdResourcePixels(int iPicture) {
 
 // The chooser's icon buttons, in their order.
 std::vector<HWND> PdIconButtons(HWND hDlg) {
-  std::vector<HWND> v;
   HWND hPanel = handlertest::DialogLauncher::FindClass(hDlg, u"CustomControl");
-  if (hPanel == nullptr) return v;
-  EnumChildWindows(
-      hPanel,
-      [](HWND h, LPARAM l) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&v));
-  return v;
+  return hPanel == nullptr ? std::vector<HWND>() : ordantest::ChildWindows(hPanel);
 }
 
 // The button drawn as the platform draws it when it is focused or pushed.
@@ -429,16 +414,8 @@ namespace {
 // The dialog's icon buttons (the preset list's edit and delete), in order.
 std::vector<HWND> PdIconPushButtons(HWND hDlg) {
   std::vector<HWND> v;
-  EnumChildWindows(
-      hDlg,
-      [](HWND h, LPARAM l) -> BOOL {
-        WCHAR sz[16] = {};
-        GetClassNameW(h, sz, 16);
-        if (std::u16string(sz) == u"Button" && (GetWindowLongW(h, GWL_STYLE) & BS_ICON) != 0)
-          reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&v));
+  for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Button"))
+    if ((GetWindowLongW(h, GWL_STYLE) & BS_ICON) != 0) v.push_back(h);
   return v;
 }
 

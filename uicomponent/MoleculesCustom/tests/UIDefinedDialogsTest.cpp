@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
+#include "ChildWindows.h"
 #include "DialogRobot.h"
 #include "UIEventProcessor.h"
 #include "UIListBoxControl.h"
@@ -53,34 +54,15 @@ namespace {
 
 // A window of the dialog that shows a picture (an image control with its picture).
 bool ShowsAPicture(HWND hDlg) {
-  bool f = false;
-  EnumChildWindows(
-      hDlg,
-      [](HWND h, LPARAM l) -> BOOL {
-        if (GetPropW(h, u"pIpic") == nullptr) return TRUE;
-        *reinterpret_cast<bool*>(l) = true;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&f));
-  return f;
+  for (HWND h : ordantest::ChildWindows(hDlg))
+    if (GetPropW(h, u"pIpic") != nullptr) return true;
+  return false;
 }
 
 int CountClass(HWND hDlg, const char16_t* pszClass) {
-  struct Count {
-    const char16_t* psz;
-    int c;
-  } o{pszClass, 0};
-  EnumChildWindows(
-      hDlg,
-      [](HWND h, LPARAM l) -> BOOL {
-        auto* p = reinterpret_cast<Count*>(l);
-        WCHAR sz[64] = {};
-        GetClassNameW(h, sz, 64);
-        if (std::u16string(sz) == p->psz && IsWindowVisible(h)) ++p->c;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&o));
-  return o.c;
+  int c = 0;
+  for (HWND h : ordantest::ChildWindowsOfClass(hDlg, pszClass)) c += IsWindowVisible(h) ? 1 : 0;
+  return c;
 }
 
 // The dialogs the preset lists' Edit buttons open: the saved setting's

@@ -20,6 +20,7 @@
 #include "PaperMoleculeHost.h"
 #include "StringFeatureRef.h"
 #include "TestText.h"
+#include "ToolTipText.h"
 #include "TextResourceLoader.h"
 #include "UIEntryDefinitionRecords.h"
 #include "UINamedPaperSummaryMolecule.h"
@@ -444,14 +445,7 @@ namespace {
 
 // The tool text the list's tip holds, empty when it has no tool.
 std::u16string NpsTip(UIToolTips& roTips, HWND hwndList) {
-  WCHAR sz[512] = {};
-  TOOLINFOW ti{};
-  ti.cbSize = sizeof(TOOLINFOW);
-  ti.hwnd = roTips.getOwner();
-  ti.uId = reinterpret_cast<UINT_PTR>(hwndList);
-  ti.lpszText = sz;
-  SendMessageW(roTips.getWindow(), TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&ti));
-  return sz;
+  return ordantest::ToolTipText(roTips.getWindow(), roTips.getOwner(), reinterpret_cast<UINT_PTR>(hwndList));
 }
 
 void NpsRest(UIListViewControl& ro, int iRow) {

@@ -59,11 +59,17 @@ std::vector<ValueId> JobValues(const std::vector<const char16_t*>& kv) {
   return v;
 }
 
-void JobFacts(SourceDataIntegratorInterfaces& ro, const Jobs& kr) {
-  entrytest::Support(ro, {kPrintWith, kPersonal, kShared, kWhich, kFilter, kCount});
+// The print-with dialog's facts (fDialog) add its own features and a second
+// print-with item to the lists'.
+void JobFacts(SourceDataIntegratorInterfaces& ro, const Jobs& kr, bool fDialog = false) {
+  if (fDialog)
+    entrytest::Support(ro, {kPrintWith, kPersonal, kShared, kWhich, kFilter, kCount, 2159, 2160, 2161, 2156});
+  else
+    entrytest::Support(ro, {kPrintWith, kPersonal, kShared, kWhich, kFilter, kCount});
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList oItem;
   oItem.AddFeature(entrytest::F(735));
+  if (fDialog) oItem.AddFeature(entrytest::F(734));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kPrintWith)), oItem, true);
   for (int32_t iList : {kPersonal, kShared}) {
     FeatureIdList o;
@@ -369,45 +375,15 @@ TEST(UIPrintWithListMoleculesTest, EachKindOfLineShowsItsOwnPictureBeforeItsName
 
 // The print-with dialog, as the user works it: find, add, reorder, remove.
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "ChildWindows.h"
 #include "DialogRobot.h"
 #include "UiModeless.h"
 #include "UiRangeControls.h"
 
 namespace printwithtest {
 
-void PwDialogFacts(SourceDataIntegratorInterfaces& ro, const Jobs& kr) {
-  entrytest::Support(ro, {kPrintWith, kPersonal, kShared, kWhich, kFilter, kCount, 2159, 2160, 2161, 2156});
-  ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-  FeatureIdList oItem;
-  oItem.AddFeature(entrytest::F(735));
-  oItem.AddFeature(entrytest::F(734));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kPrintWith)), oItem, true);
-  for (int32_t iList : {kPersonal, kShared}) {
-    FeatureIdList o;
-    o.AddFeature(entrytest::F(kJobKey));
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(iList)), o, true);
-    const std::vector<ValueId> kv = JobValues(iList == kShared ? kr.vShared : kr.vPersonal);
-    if (!kv.empty()) roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(iList), entrytest::F(kJobKey)), kv, true);
-  }
-  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kWhich)),
-                              {ValueId(entrytest::V(8610)), ValueId(entrytest::V(8611)), ValueId(entrytest::V(8612))}, true);
-  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kWhich))).SetValue(ValueId(entrytest::V(kr.iWhich)), true, false);
-}
-
 // The dialog's list boxes, top to bottom: the source, then the selection.
-std::vector<HWND> PwLists(HWND hDlg) {
-  std::vector<HWND> v;
-  EnumChildWindows(
-      hDlg,
-      [](HWND h, LPARAM l) -> BOOL {
-        WCHAR sz[16] = {};
-        GetClassNameW(h, sz, 16);
-        if (std::u16string(sz) == u"ListBox") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&v));
-  return v;
-}
+std::vector<HWND> PwLists(HWND hDlg) { return ordantest::ChildWindowsOfClass(hDlg, u"ListBox"); }
 
 std::vector<std::u16string> PwTexts(HWND hList) {
   std::vector<std::u16string> v;
@@ -431,7 +407,7 @@ void PwSelect(HWND hDlg, HWND hList, std::initializer_list<int> il) {
 
 TEST(UIPrintWithListMoleculesTest, ThePrintWithDialogFindsAddsMovesAndRemovesStoredJobsAndKeepsTheirOrder) {
   Jobs oJobs{{u"Report", u"old_INVOICE"}, {u"Invoice"}, 8610};
-  EntryHost oHost([&oJobs](SourceDataIntegratorInterfaces& ro) { PwDialogFacts(ro, oJobs); }, nullptr, true);
+  EntryHost oHost([&oJobs](SourceDataIntegratorInterfaces& ro) { JobFacts(ro, oJobs, true); }, nullptr, true);
   std::vector<std::u16string> vAll, vFound, vAdded, vMoved, vKept;
   bool fUpBefore = true, fUpAfter = false;
   oHost.Dialogs().AnswerWith(

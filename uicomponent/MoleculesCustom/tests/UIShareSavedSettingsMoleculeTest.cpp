@@ -54,6 +54,38 @@ class ShMoves : public IObserver {
   std::vector<std::u16string> v;
 };
 
+// The share and unshare events the model sends and the questions asked on
+// the way (their texts, each answered with iAnswer), until End.
+class ShWatch {
+ public:
+  explicit ShWatch(DataModelManager& ro) : m_ro(ro) {
+    for (DM::EventEnum e : {DM::EVENT_SHARE_SAVED_SETTING, DM::EVENT_UNSHARE_SAVED_SETTING})
+      m_ro.RegisterObserver(oMoves, EventId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    m_fnPrevious = plat::SetMessageBoxPresenter([this](const plat::MessageBoxRequest& kr) {
+      vAsked.push_back(kr.strText);
+      return iAnswer;
+    });
+  }
+  ~ShWatch() { End(); }
+  ShWatch(const ShWatch&) = delete;
+  ShWatch& operator=(const ShWatch&) = delete;
+  void End() {
+    if (!m_fWatching) return;
+    m_fWatching = false;
+    plat::SetMessageBoxPresenter(m_fnPrevious);
+    for (DM::EventEnum e : {DM::EVENT_SHARE_SAVED_SETTING, DM::EVENT_UNSHARE_SAVED_SETTING})
+      m_ro.UnregisterObserver(oMoves, EventId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+  ShMoves oMoves;
+  std::vector<std::u16string> vAsked;
+  int iAnswer = IDNO;
+
+ private:
+  DataModelManager& m_ro;
+  plat::MessageBoxPresenter m_fnPrevious;
+  bool m_fWatching = true;
+};
+
 struct ShPage {
   ShPage() {
     const std::u16string ksLong(60, u'L');
@@ -127,32 +159,22 @@ TEST(UIShareSavedSettingsMoleculeTest, TheListHoldsThePersonalThenTheSharedSetti
 TEST(UIShareSavedSettingsMoleculeTest, ANamesakeIsAskedAboutNoSkipsThatRowOnlyAndTheWholeNameIsSent) {
   ShPage o;
   ASSERT_NE(o.p, nullptr);
-  ShMoves oMoves;
   DataModelManager& ro = o.apoHost->Model();
-  for (DM::EventEnum e : {DM::EVENT_SHARE_SAVED_SETTING, DM::EVENT_UNSHARE_SAVED_SETTING})
-    ro.RegisterObserver(oMoves, EventId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  std::vector<std::u16string> vAsked;
-  int iAnswer = IDNO;
-  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vAsked.push_back(kr.strText);
-    return iAnswer;
-  });
+  ShWatch oWatch(ro);
   const std::u16string ksLong(60, u'L');
   o.Select({0, 1, 2});
   ro.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_SHARE_SAVED_SETTING), nullptr));
-  EXPECT_EQ(oMoves.v, std::vector<std::u16string>{u"share " + ksLong}) << "Invoice refused, the shared row skipped";
-  ASSERT_EQ(vAsked.size(), 1u);
-  EXPECT_NE(vAsked[0].find(u"Invoice"), std::u16string::npos);
+  EXPECT_EQ(oWatch.oMoves.v, std::vector<std::u16string>{u"share " + ksLong}) << "Invoice refused, the shared row skipped";
+  ASSERT_EQ(oWatch.vAsked.size(), 1u);
+  EXPECT_NE(oWatch.vAsked[0].find(u"Invoice"), std::u16string::npos);
   // Unsharing INVOICE asks about the personal Invoice; Yes sends it.
-  oMoves.v.clear();
-  iAnswer = IDYES;
+  oWatch.oMoves.v.clear();
+  oWatch.iAnswer = IDYES;
   o.Select({0, 2});
   ro.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_UNSHARE_SAVED_SETTING), nullptr));
-  EXPECT_EQ(oMoves.v, std::vector<std::u16string>{u"unshare INVOICE"});
-  EXPECT_EQ(vAsked.size(), 2u);
-  plat::SetMessageBoxPresenter(kfnPrevious);
-  for (DM::EventEnum e : {DM::EVENT_SHARE_SAVED_SETTING, DM::EVENT_UNSHARE_SAVED_SETTING})
-    ro.UnregisterObserver(oMoves, EventId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  EXPECT_EQ(oWatch.oMoves.v, std::vector<std::u16string>{u"unshare INVOICE"});
+  EXPECT_EQ(oWatch.vAsked.size(), 2u);
+  oWatch.End();
 }
 
 }  // namespace
@@ -286,16 +308,8 @@ TEST(UIShareSavedSettingsMoleculeTest, TheShareDialogSharesAndUnsharesTheSelecte
         kfnOptions(2232, {5001, 10470, 10471});
       },
       nullptr, true);
-  ShMoves oMoves;
   DataModelManager& ro = oHost.Model();
-  for (DM::EventEnum e : {DM::EVENT_SHARE_SAVED_SETTING, DM::EVENT_UNSHARE_SAVED_SETTING})
-    ro.RegisterObserver(oMoves, EventId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  std::vector<std::u16string> vAsked;
-  int iAnswer = IDNO;
-  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vAsked.push_back(kr.strText);
-    return iAnswer;
-  });
+  ShWatch oWatch(ro);
   std::vector<int> viCounts, viStatus;
   const auto kfnRead = [&] {
     int i = -1;
@@ -313,26 +327,24 @@ TEST(UIShareSavedSettingsMoleculeTest, TheShareDialogSharesAndUnsharesTheSelecte
         SdSelect(hList, {0, 1});  // Invoice and Memo, both personal
         kfnRead();
         EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Share")));
-        vSharedAfterNo = oMoves.v;
-        oMoves.v.clear();
-        iAnswer = IDYES;
+        vSharedAfterNo = oWatch.oMoves.v;
+        oWatch.oMoves.v.clear();
+        oWatch.iAnswer = IDYES;
         SdSelect(hList, {2});  // the shared INVOICE
         kfnRead();
         EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, u"Unshare")));
       },
       true);
   EXPECT_TRUE(oHost.Dialogs().Events()->displayDialog(401, oHost.Model().GetFeatures(), nullptr));
-  plat::SetMessageBoxPresenter(kfnPrevious);
-  for (DM::EventEnum e : {DM::EVENT_SHARE_SAVED_SETTING, DM::EVENT_UNSHARE_SAVED_SETTING})
-    ro.UnregisterObserver(oMoves, EventId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  oWatch.End();
   EXPECT_EQ(oHost.Dialogs().m_strCaption, u"Share Saved Settings");
   EXPECT_EQ(cRows, 3) << "the driver defaults are not listed";
   EXPECT_EQ(viCounts, (std::vector<int>{2, 1}));
   EXPECT_EQ(viStatus, (std::vector<int>{10471, 10470}));
   EXPECT_EQ(vSharedAfterNo, std::vector<std::u16string>{u"share Memo"}) << "No skipped Invoice only";
-  EXPECT_EQ(oMoves.v, std::vector<std::u16string>{u"unshare INVOICE"});
-  ASSERT_EQ(vAsked.size(), 2u);
-  EXPECT_NE(vAsked[0].find(u"\"Invoice\""), std::u16string::npos);
+  EXPECT_EQ(oWatch.oMoves.v, std::vector<std::u16string>{u"unshare INVOICE"});
+  ASSERT_EQ(oWatch.vAsked.size(), 2u);
+  EXPECT_NE(oWatch.vAsked[0].find(u"\"Invoice\""), std::u16string::npos);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "ChildWindows.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "UIDialogProcedure.h"
@@ -433,13 +434,7 @@ TEST(UITrayMappingDialogs, TheRemappingDialogsHoldTheirPickersListsAndEdits) {
   TmtPage o;
   handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
   const auto fnChildren = [](HWND hDlg, const std::u16string& krstrClass) {
-    int c = 0;
-    for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-      WCHAR sz[64] = {};
-      GetClassNameW(h, sz, 64);
-      if (std::u16string(sz) == krstrClass) ++c;
-    }
-    return c;
+    return static_cast<int>(ordantest::ChildWindowsOfClass(hDlg, krstrClass, true).size());
   };
   int cLists = 0, cColumns = 0, cEdits = 0;
   bool fRemove = false, fCreate = false;
@@ -469,11 +464,8 @@ TEST(UITrayMappingDialogs, TheRemappingDialogsHoldTheirPickersListsAndEdits) {
   bool fLabels = false;
   oDialogs.AnswerWith(
       [&](HWND hDlg, plat::DialogRobot& roRobot) {
-        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-          WCHAR sz[64] = {};
-          GetClassNameW(h, sz, 64);
-          if (std::u16string(sz) == u"Edit") vShown.push_back(roRobot.ShownText(hDlg, GetDlgCtrlID(h)));
-        }
+        for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit", true))
+          vShown.push_back(roRobot.ShownText(hDlg, GetDlgCtrlID(h)));
         fLabels = handlertest::DialogLauncher::FindControl(hDlg, u"Tray name:") != 0 &&
                   handlertest::DialogLauncher::FindControl(hDlg, u"Tray number:") != 0;
       },
@@ -519,10 +511,7 @@ TEST(UITrayMappingDialogs, TheManualEntrysEditsTakeTypingInTheDeviceModelOnly) {
     std::vector<bool> vEnabled;
     oDialogs.AnswerWith(
         [&](HWND hDlg, plat::DialogRobot& roRobot) {
-          for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-            WCHAR sz[64] = {};
-            GetClassNameW(h, sz, 64);
-            if (std::u16string(sz) != u"Edit") continue;
+          for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit", true)) {
             vEdits.push_back(GetDlgCtrlID(h));
             vEnabled.push_back(roRobot.IsEnabled(hDlg, GetDlgCtrlID(h)));
           }
@@ -573,7 +562,7 @@ TEST(UITrayMappingDialogs, TheRemoveButtonIsABitmapButtonThatRemovesTheSelectedR
         oItem.state = LVIS_SELECTED;
         SendMessageW(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&oItem));
         // The arrow between the trays: the dialog's one drawing surface.
-        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+        for (HWND h : ordantest::DirectChildWindows(hDlg))
           if (GetPropW(h, u"UIDrawingSurfaceControl") != nullptr && IsWindowVisible(h)) vArrows.push_back(h);
         fClicked = roRobot.Click(hDlg, kiRemove);
         cAfter = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
@@ -601,7 +590,7 @@ TEST(UITrayMappingDialogs, TheArrowBetweenTheTraysShowsItsPicture) {
   bool fSaved = false;
   oDialogs.AnswerWith(
       [&](HWND hDlg, plat::DialogRobot&) {
-        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+        for (HWND h : ordantest::DirectChildWindows(hDlg)) {
           if (GetPropW(h, u"UIDrawingSurfaceControl") == nullptr || !IsWindowVisible(h)) continue;
           RECT rc{}, rcDialog{};
           GetWindowRect(h, &rc);
@@ -639,6 +628,29 @@ TEST(UITrayMappingDialogs, TheArrowBetweenTheTraysShowsItsPicture) {
 }
 
 namespace {
+
+// The manual entry's edit boxes (the tray's name, then its number), by id.
+std::vector<int> TmtEdits(HWND hDlg) {
+  std::vector<int> v;
+  for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit", true)) v.push_back(GetDlgCtrlID(h));
+  return v;
+}
+
+// The remapping dialog's document-tray menu opened, its entries added to
+// rvCommands, and its last entry picked.
+void TmtPickLastDocumentTray(DataModelManager& roModel, HWND hDlg, plat::DialogRobot& roRobot, std::vector<UINT>& rvCommands) {
+  const auto fnLaunch = [&] {
+    roModel.ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21026)), Path(kpszTmtDocTray), hDlg));
+  };
+  roRobot.DismissMenu([&](HMENU h) {
+    for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(h)) rvCommands.push_back(kr.uId);
+  });
+  fnLaunch();
+  if (!rvCommands.empty()) {
+    roRobot.PickMenuItem(rvCommands.back());
+    fnLaunch();
+  }
+}
 
 // The rows of the dialog's list: bin id (the item data) and document tray.
 std::vector<std::pair<int, std::u16string>> TmtRows(HWND hList) {
@@ -700,12 +712,7 @@ TEST(UITrayMappingDialogs, TheTrayMenusManualEntryMapsATypedTrayNumberFrom1To655
     bool fTyped = false;
     oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
       if (roRobot.Text(hDlg) == kstrTyping) {
-        std::vector<int> vEdits;
-        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-          WCHAR sz[16] = {};
-          GetClassNameW(h, sz, 16);
-          if (std::u16string(sz) == u"Edit") vEdits.push_back(GetDlgCtrlID(h));
-        }
+        const std::vector<int> vEdits = TmtEdits(hDlg);
         if (vEdits.size() != 2) return false;
         for (int i : vEdits) roRobot.SetSelection(hDlg, i, 0, -1);
         roRobot.Type(hDlg, vEdits[0], u"Rear tray");
@@ -715,18 +722,7 @@ TEST(UITrayMappingDialogs, TheTrayMenusManualEntryMapsATypedTrayNumberFrom1To655
         return k.fOk;
       }
       // The remapping dialog: open the document-tray menu, read it, then pick its last entry.
-      const auto fnLaunch = [&] {
-        o.Model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21026)),
-                                                            Path(kpszTmtDocTray), hDlg));
-      };
-      roRobot.DismissMenu([&](HMENU h) {
-        for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(h)) vCommands.push_back(kr.uId);
-      });
-      fnLaunch();
-      if (!vCommands.empty()) {
-        roRobot.PickMenuItem(vCommands.back());
-        fnLaunch();
-      }
+      TmtPickLastDocumentTray(o.Model(), hDlg, roRobot, vCommands);
       vRows = TmtRows(handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32"));
       return false;
     });
@@ -926,12 +922,7 @@ TEST(UITrayMappingDialogs, TheManualEntryForASelectedRowShowsItAndRenamesIt) {
     Rows vRows;
     oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
       if (roRobot.Text(hDlg) == kstrTyping) {
-        std::vector<int> vEdits;
-        for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-          WCHAR sz[16] = {};
-          GetClassNameW(h, sz, 16);
-          if (std::u16string(sz) == u"Edit") vEdits.push_back(GetDlgCtrlID(h));
-        }
+        const std::vector<int> vEdits = TmtEdits(hDlg);
         for (int i : vEdits) vPrefilled.push_back(roRobot.ShownText(hDlg, i));
         if (k.fType && vEdits.size() == 2) {
           for (int i : vEdits) roRobot.SetSelection(hDlg, i, 0, -1);
@@ -945,19 +936,8 @@ TEST(UITrayMappingDialogs, TheManualEntryForASelectedRowShowsItAndRenamesIt) {
       oItem.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
       oItem.state = LVIS_SELECTED | LVIS_FOCUSED;
       SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&oItem));
-      const auto fnLaunch = [&] {
-        o.Model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21026)),
-                                                            Path(kpszTmtDocTray), hDlg));
-      };
       std::vector<UINT> vCommands;
-      roRobot.DismissMenu([&](HMENU h) {
-        for (const plat::ShownMenuEntry& kr : plat::ShownMenuEntries(h)) vCommands.push_back(kr.uId);
-      });
-      fnLaunch();
-      if (!vCommands.empty()) {
-        roRobot.PickMenuItem(vCommands.back());
-        fnLaunch();
-      }
+      TmtPickLastDocumentTray(o.Model(), hDlg, roRobot, vCommands);
       vRows = TmtRows(hList);
       return true;
     });

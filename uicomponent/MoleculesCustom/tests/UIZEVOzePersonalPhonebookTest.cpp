@@ -23,6 +23,7 @@
 #include "OldPhonebook.h"
 #include "OperatingSystem.h"
 #include "PhonebookDB.h"
+#include "ZevozeBookCheck.h"
 #include "SimpleFile.h"
 #include "StringFeatureRef.h"
 #include "UIZEVOzePersonalPhonebook.h"
@@ -342,15 +343,7 @@ TEST(UIZEVOzePersonalPhonebook, AnOldestFormatBookIsOfferedIn105Or106AndTheChoic
         break;
       case kConverted: {
         EXPECT_NE(kstrPath, std::u16string(kcsOld.GetLpcwstr()));
-        PhonebookDB oCheck;
-        oCheck.Initialize(nullptr, CXString(), false);
-        ASSERT_TRUE(oCheck.OpenPhonebook(o.getPath(), true));
-        EXPECT_TRUE(oCheck.IsPhonebookLatestQBK());
-        FaxRecipientList vEntries;
-        oCheck.LoadPhonebook(vEntries, false);
-        ASSERT_EQ(vEntries.size(), 1u);
-        EXPECT_EQ(std::u16string(vEntries[0]->szName), u"Ann Smith");
-        oCheck.ClosePhonebook();
+        zevozebooktest::ExpectConvertedBook(o.getPath(), true);
         break;
       }
     }

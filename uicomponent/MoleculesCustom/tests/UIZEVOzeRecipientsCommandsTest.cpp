@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "ChildWindows.h"
 #include "BooleanFeatureRef.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
@@ -66,6 +67,23 @@ struct RctRecipient {
   std::u16string strName, strNumber;
   int iMailbox = 0;
 };
+
+struct RctBookEntry {
+  const char16_t* pszName;
+  const char16_t* pszFax;
+  const char16_t* pszOrganization;
+  const char16_t* pszEmail;
+};
+
+// The book at krcsBook gains these entries.
+void RctAddToBook(const CXString& krcsBook, std::initializer_list<RctBookEntry> il) {
+  PhonebookDB oBook;
+  oBook.Initialize(nullptr, CXString(), false);
+  ASSERT_TRUE(oBook.OpenPhonebook(krcsBook, false));
+  for (const RctBookEntry& k : il)
+    EXPECT_TRUE(oBook.AddEntry(k.pszName, k.pszFax, k.pszOrganization, u"", k.pszEmail, u"", false));
+  oBook.ClosePhonebook();
+}
 
 // The fax page's model with the scratch recipient, a limit and the prompts,
 // the real dialogs and a molecule whose dialogs the robot answers.
@@ -166,6 +184,13 @@ class RctPage {
     apo->initialize(m_oHost.Window(), nullptr, nullptr, nullptr);
     apo->activate();
     return apo;
+  }
+  // The confirmation sheet's e-mail edit (kind 102) on the page.
+  std::unique_ptr<UIZEVOzeEmailRecipientsMolecule> MakeConfirmationEdit(std::unique_ptr<UIMoleculeData>& rapoData) {
+    static const UIEditRecord s_kEdit{-1, 11, 255, 0, 0, 0, nullptr, 0};
+    static const UIControlRecord s_kaControls[] = {{9, 1052, &s_kEdit}};
+    static const UIMoleculeRecord s_kRecord{102, 0, 0, 0, 0, 0, 0, s_kaControls, 1, nullptr, 0, nullptr};
+    return MakeOther<UIZEVOzeEmailRecipientsMolecule>(s_kRecord, rapoData);
   }
   // A second recipients molecule of the page (another kind), shown and observing.
   std::unique_ptr<UIZEVOzeRecipientsMolecule> MakeSecond(const UIMoleculeRecord& kr,
@@ -539,21 +564,7 @@ TEST(UIZEVOzeRecipientsCommands, ASaveToThePhoneBookThatFailsAddsNothing) {
 
 // The dialog's child windows of a class, in creation order.
 std::vector<HWND> RctChildren(HWND hDlg, const std::u16string& krstrClass) {
-  struct Search {
-    const std::u16string* pstr;
-    std::vector<HWND> v;
-  } o{&krstrClass, {}};
-  EnumChildWindows(
-      hDlg,
-      [](HWND h, LPARAM l) -> BOOL {
-        auto* p = reinterpret_cast<Search*>(l);
-        WCHAR sz[64] = {};
-        GetClassNameW(h, sz, 64);
-        if (std::u16string(sz) == *p->pstr) p->v.push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&o));
-  return o.v;
+  return ordantest::ChildWindowsOfClass(hDlg, krstrClass);
 }
 
 // The first column of a list view's rows, as the dialog shows them.
@@ -678,14 +689,7 @@ TEST(UIZEVOzeRecipientsCommands, TheAddFromPhoneBookDialogAddsTheSelectedEntries
   RctPage o(std::vector<RctRecipient>{{u"Ann", u"1"}});
   UIZEVOzeRecipientsMolecule& ro = o.Make();
   ASSERT_FALSE(ro.getPhonebookPath().IsEmpty());
-  {
-    PhonebookDB oBook;
-    oBook.Initialize(nullptr, CXString(), false);
-    ASSERT_TRUE(oBook.OpenPhonebook(ro.getPhonebookPath(), false));
-    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"", u"", false));
-    EXPECT_TRUE(oBook.AddEntry(u"Yan", u"800", u"", u"", u"", u"", false));
-    oBook.ClosePhonebook();
-  }
+  ASSERT_NO_FATAL_FAILURE(RctAddToBook(ro.getPhonebookPath(), {{u"Zed", u"900", u"", u""}, {u"Yan", u"800", u"", u""}}));
   RctBoxes oBoxes;
   std::vector<std::u16string> vRows;
   bool fAdded = false;
@@ -823,13 +827,7 @@ TEST(UIZEVOzeRecipientsCommands, TheConfirmationListAddsFromThePhoneBookThroughI
   UIZEVOzeRecipientsMolecule& roJob = o.Make();
   const CXString kcsBook = roJob.getPhonebookPath();
   ASSERT_FALSE(kcsBook.IsEmpty());
-  {
-    PhonebookDB oBook;
-    oBook.Initialize(nullptr, CXString(), false);
-    ASSERT_TRUE(oBook.OpenPhonebook(kcsBook, false));
-    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"zed@zco.example", u"", false));
-    oBook.ClosePhonebook();
-  }
+  ASSERT_NO_FATAL_FAILURE(RctAddToBook(kcsBook, {{u"Zed", u"900", u"", u"zed@zco.example"}}));
   UIZEVOzeRecipientsMolecule& ro = o.Make(kRctEmail);
   RctBoxes oBoxes;
   bool fAdded = false;
@@ -859,18 +857,9 @@ TEST(UIZEVOzeRecipientsCommands, TheConfirmationListAddsFromThePhoneBookThroughI
 TEST(UIZEVOzeRecipientsCommands, TheEmailFieldAddsTheAddressChosenInItsPhoneBookDialog) {
   RctPage o(std::vector<RctRecipient>{});
   UIZEVOzeRecipientsMolecule& roJob = o.Make();
-  {
-    PhonebookDB oBook;
-    oBook.Initialize(nullptr, CXString(), false);
-    ASSERT_TRUE(oBook.OpenPhonebook(roJob.getPhonebookPath(), false));
-    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"Zed@Zco.Example", u"", false));
-    oBook.ClosePhonebook();
-  }
-  static const UIEditRecord s_kEdit{-1, 11, 255, 0, 0, 0, nullptr, 0};
-  static const UIControlRecord s_kaControls[] = {{9, 1052, &s_kEdit}};
-  static const UIMoleculeRecord s_kRecord{102, 0, 0, 0, 0, 0, 0, s_kaControls, 1, nullptr, 0, nullptr};
+  ASSERT_NO_FATAL_FAILURE(RctAddToBook(roJob.getPhonebookPath(), {{u"Zed", u"900", u"", u"Zed@Zco.Example"}}));
   std::unique_ptr<UIMoleculeData> apoData;
-  std::unique_ptr<UIZEVOzeEmailRecipientsMolecule> apoEmail = o.MakeOther<UIZEVOzeEmailRecipientsMolecule>(s_kRecord, apoData);
+  std::unique_ptr<UIZEVOzeEmailRecipientsMolecule> apoEmail = o.MakeConfirmationEdit(apoData);
   RctBoxes oBoxes;
   bool fAdded = false;
   o.Dialogs().AnswerWith(
@@ -894,13 +883,7 @@ TEST(UIZEVOzeRecipientsCommands, TheEmailFieldAddsTheAddressChosenInItsPhoneBook
 TEST(UIZEVOzeRecipientsCommands, TheAddFromBookEventReachesTheJobsListOnlyBesideTheConfirmationList) {
   RctPage o(std::vector<RctRecipient>{});
   UIZEVOzeRecipientsMolecule& roJob = o.Make();
-  {
-    PhonebookDB oBook;
-    oBook.Initialize(nullptr, CXString(), false);
-    ASSERT_TRUE(oBook.OpenPhonebook(roJob.getPhonebookPath(), false));
-    EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"zed@zco.example", u"", false));
-    oBook.ClosePhonebook();
-  }
+  ASSERT_NO_FATAL_FAILURE(RctAddToBook(roJob.getPhonebookPath(), {{u"Zed", u"900", u"", u"zed@zco.example"}}));
   std::unique_ptr<UIMoleculeData> apoData;
   std::unique_ptr<UIZEVOzeRecipientsMolecule> apoEmail = o.MakeSecond(kRctEmail, apoData);
   RctBoxes oBoxes;
@@ -945,20 +928,10 @@ TEST(UIZEVOzeRecipientsCommands, TheEmailFieldAsksAboutAnAddressFoundInsideOneIt
     SCOPED_TRACE(testing::Message() << "case " << (&k - kaCases));
     RctPage o(std::vector<RctRecipient>{});
     UIZEVOzeRecipientsMolecule& roJob = o.Make();
-    {
-      PhonebookDB oBook;
-      oBook.Initialize(nullptr, CXString(), false);
-      ASSERT_TRUE(oBook.OpenPhonebook(roJob.getPhonebookPath(), false));
-      EXPECT_TRUE(oBook.AddEntry(u"Zed", u"900", u"", u"", u"ZED@Zco.Example", u"", false));
-      oBook.ClosePhonebook();
-    }
+    ASSERT_NO_FATAL_FAILURE(RctAddToBook(roJob.getPhonebookPath(), {{u"Zed", u"900", u"", u"ZED@Zco.Example"}}));
     o.Model().GetStringFeature(Path(u"fax-out-col/confirmation-sheet-email")).SetValue(CXString(k.pszHeld));
-    static const UIEditRecord s_kEdit{-1, 11, 255, 0, 0, 0, nullptr, 0};
-    static const UIControlRecord s_kaControls[] = {{9, 1052, &s_kEdit}};
-    static const UIMoleculeRecord s_kRecord{102, 0, 0, 0, 0, 0, 0, s_kaControls, 1, nullptr, 0, nullptr};
     std::unique_ptr<UIMoleculeData> apoData;
-    std::unique_ptr<UIZEVOzeEmailRecipientsMolecule> apoEmail =
-        o.MakeOther<UIZEVOzeEmailRecipientsMolecule>(s_kRecord, apoData);
+    std::unique_ptr<UIZEVOzeEmailRecipientsMolecule> apoEmail = o.MakeConfirmationEdit(apoData);
     RctBoxes oBoxes(k.iAnswer);
     o.Dialogs().AnswerWith(
         [&](HWND hDlg, plat::DialogRobot& roRobot) {

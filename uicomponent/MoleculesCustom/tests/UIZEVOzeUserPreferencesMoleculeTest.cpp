@@ -15,6 +15,7 @@
 #include "OrdanUtilities.h"
 #include "PaperMoleculeHost.h"
 #include "PhonebookDB.h"
+#include "ZevozeBookCheck.h"
 #include "PlatformFiles.h"
 #include "PlatformShell.h"
 #include "StringFeatureRef.h"
@@ -252,15 +253,7 @@ TEST(UIZEVOzeUserPreferencesMolecule, ABookIsTakenAsItIsOrConvertedWhenTheUserAg
   EXPECT_EQ(fnShown(kstrConvert), 1);
   const CXString kcsConverted = kcsFolder + CXString(u"\\old.qbk2");
   EXPECT_EQ(o.Setting(u"kvnd-priv-ui-zevoze-personal-phonebook"), UpStr(kcsConverted));
-  PhonebookDB oCheck;
-  oCheck.Initialize(nullptr, CXString(), false);
-  ASSERT_TRUE(oCheck.OpenPhonebook(kcsConverted, false));
-  EXPECT_TRUE(oCheck.IsPhonebookLatestQBK());
-  FaxRecipientList vEntries;
-  oCheck.LoadPhonebook(vEntries, false);
-  ASSERT_EQ(vEntries.size(), 1u);
-  EXPECT_EQ(std::u16string(vEntries[0]->szName), u"Ann Smith");
-  oCheck.ClosePhonebook();
+  zevozebooktest::ExpectConvertedBook(kcsConverted, false);
   oMolecule.deactivate();
   SetFileAttributesW(kcsLocked.GetLpcwstr(), 0);
 }

@@ -25,6 +25,7 @@
 #include "RegistryKey.h"
 #include "SetOfSettingIds.h"
 #include "TextResourceLoader.h"
+#include "ToolTipText.h"
 #include "UIMenuMolecule.h"
 #include "UIPopupMenu.h"
 #include "UIPopupMenuItem.h"
@@ -69,14 +70,7 @@ class MenuMoleculeDefinition {
 
 // The text of the tooltip's tool for the window (the tooltip's owner is the window itself).
 std::u16string TipText(const UIToolTips& kro, HWND hwndTool) {
-  WCHAR sz[1024] = {};
-  TOOLINFOW ti{};
-  ti.cbSize = sizeof(ti);
-  ti.hwnd = kro.getOwner();
-  ti.uId = reinterpret_cast<UINT_PTR>(hwndTool);
-  ti.lpszText = sz;
-  SendMessageW(kro.getWindow(), TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&ti));
-  return sz;
+  return ordantest::ToolTipText(kro.getWindow(), kro.getOwner(), reinterpret_cast<UINT_PTR>(hwndTool));
 }
 
 // An action entry; its id comes from its first extra number.

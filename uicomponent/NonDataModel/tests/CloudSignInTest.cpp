@@ -136,6 +136,16 @@ class CloudSignInTest : public DiscoveryTest {
     auto apo = RegistryKey::CreateRegistryKey(*m_apoBaseKey, CXString(u"Preferences"), KEY_ALL_ACCESS, lStatus, false);
     if (apo != nullptr) apo->DeleteValue(CXString(u"CloudUserTokenData"));
   }
+  // No stored sign-in, and a service that rejects the first sign-in and
+  // accepts the next.
+  DeviceDiscoveryUIMolecule& OpenRejectingTheFirstSignIn() {
+    ordantest::LoopbackHttpServer::Answer oRejected;
+    oRejected.strBody = kszRejected;
+    m_apoService->QueueAnswer("/api/signin", oRejected);
+    m_apoService->SetBody("/api/signin", kszSignedIn);
+    ForgetStoredToken();
+    return Open();
+  }
   static bool Contains(const ByteBuffer& krbuf, const std::string& krstr) {
     const std::string kstr(reinterpret_cast<const char*>(krbuf.getLpbyte() ? krbuf.getLpbyte() : (const BYTE*)""),
                            krbuf.getDword());
@@ -373,12 +383,7 @@ TEST_F(CloudSignInTest, ASecondGroupStandsBelowTheFirstGroupsBox) {
 // list and turns OK on; a rejected one shows the service's alert and the
 // form again; Cancel brings the stored sign-in back.
 TEST_F(CloudSignInTest, SignInStoresTheTokenAndCancelRestoresTheStoredSignIn) {
-  ordantest::LoopbackHttpServer::Answer oRejected;
-  oRejected.strBody = kszRejected;
-  m_apoService->QueueAnswer("/api/signin", oRejected);
-  m_apoService->SetBody("/api/signin", kszSignedIn);
-  ForgetStoredToken();
-  DeviceDiscoveryUIMolecule& ro = Open();
+  DeviceDiscoveryUIMolecule& ro = OpenRejectingTheFirstSignIn();
   Command(2074);  // the cloud list
   EXPECT_FALSE(IsWindowEnabled(m_hwndOk));
   plat::DialogRobot oRobot;
@@ -489,12 +494,7 @@ TEST_F(CloudSignInTest, ARightToLeftLanguageSignsInThroughTheMirroredTemplate) {
   ASSERT_TRUE(std::filesystem::exists(kstrLibrary));
   ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true));
   ASSERT_TRUE(TextResourceLoader::IsRightToLeftLanguage());
-  ordantest::LoopbackHttpServer::Answer oRejected;
-  oRejected.strBody = kszRejected;
-  m_apoService->QueueAnswer("/api/signin", oRejected);
-  m_apoService->SetBody("/api/signin", kszSignedIn);
-  ForgetStoredToken();
-  DeviceDiscoveryUIMolecule& ro = Open();
+  DeviceDiscoveryUIMolecule& ro = OpenRejectingTheFirstSignIn();
   CloudNotices().clear();
   struct Shown {
     UINT uTemplate;

@@ -21,6 +21,7 @@
 #include "DiscoveryTestSupport.h"
 #include "MessageBoxPresenter.h"
 #include "NetworkInterfaces.h"
+#include "PackRepository.h"
 #include "UiShell.h"
 #include "Gdi.h"
 #include "GdiFonts.h"
@@ -96,6 +97,29 @@ class DeviceDiscoveryPanelTest : public DiscoveryTest {
     CIPAddress::ClearNameTableForTesting();
     plat::SetMessageBoxPresenter({});
     DiscoveryTest::TearDown();
+  }
+  // The panel on My Printers of one printer (192.0.2.97, model pszModel) of
+  // an unknown maker's model whose agent answers, without a printer unless
+  // fWithPrinter, its row gathered; rv holds the list while the panel is open.
+  void OpenOnAnUnknownModel(std::vector<PrintingDevice>& rv, const char16_t* pszModel, bool fWithPrinter,
+                            DeviceDiscoveryUIMolecule*& rpo) {
+    const std::u16string kstrObject = u"1.3.6.1.4.1.253.8.99";
+    rv = {Device(u"192.0.2.97", kstrObject)};
+    rv[0].m_strModelName = pszModel;
+    StartAgent(u"192.0.2.97", IdentityMib(kstrObject));
+    _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
+    if (!fWithPrinter) o.hPrinter = nullptr;
+    o.pMyPrinters = &rv;
+    rpo = &Open(o);
+    ASSERT_EQ(1, Rows(2055));
+    RowElement(2055, 0)->WaitForGatheringThread();
+  }
+  // Each message box shown goes to rv as "caption: text", answered OK.
+  static void RecordBoxes(std::vector<std::u16string>& rv) {
+    plat::SetMessageBoxPresenter([&rv](const plat::MessageBoxRequest& kr) {
+      rv.push_back(kr.strCaption + u": " + kr.strText);
+      return IDOK;
+    });
   }
   _DDUIInitStruct Init(DWORD dwFlags, PrintSelectionContext eContext) {
     _DDUIInitStruct o;
@@ -375,10 +399,7 @@ TEST_F(DeviceDiscoveryPanelTest, AnAddressSearchAcceptsIdentifiesOrHandsTheAddre
   DevlinkPeers::MapAddressToLoopbackPort(u"198.51.100.21", 9);
   CIPAddress::SetNameTableForTesting({{u"198.51.100.20", u"printer-b.test"}});
   std::vector<std::u16string> vBoxes;
-  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-    return IDOK;
-  });
+  RecordBoxes(vBoxes);
   const struct {
     const char16_t* pszTyped;
     bool fAcceptUnidentified;
@@ -837,20 +858,13 @@ namespace {
 // download site and says so).
 TEST_F(DeviceDiscoveryPanelTest, WithoutWritePermissionThePackCheckRunsWithoutThePrompt) {
   if (SnmpdMissing()) ORDAN_PEER_MISSING("snmpd");
-  std::vector<PrintingDevice> v{Device(u"192.0.2.97", u"1.3.6.1.4.1.253.8.99")};
-  v[0].m_strModelName = u"Ordan Unknown 8";
-  StartAgent(u"192.0.2.97", IdentityMib(u"1.3.6.1.4.1.253.8.99"));
-  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
-  o.pMyPrinters = &v;
-  DeviceDiscoveryUIMolecule& ro = Open(o);
-  ASSERT_EQ(1, Rows(2055));
-  RowElement(2055, 0)->WaitForGatheringThread();
+  std::vector<PrintingDevice> v;
+  DeviceDiscoveryUIMolecule* pro = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenOnAnUnknownModel(v, u"Ordan Unknown 8", true, pro));
+  DeviceDiscoveryUIMolecule& ro = *pro;
   SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
   std::vector<std::u16string> vBoxes;
-  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-    return IDOK;
-  });
+  RecordBoxes(vBoxes);
   const struct {
     const char* pszWho;
     plat::Identity oWho;
@@ -1065,7 +1079,6 @@ std::vector<uint8_t> TstPack(const std::string& krstrVersion, const std::string&
 TEST_F(DeviceDiscoveryPanelTest, CheckNowInstallsThePackAndTheListLearnsTheModel) {
   if (SnmpdMissing()) ORDAN_PEER_MISSING("snmpd");
   if (access("/usr/bin/cabextract", X_OK) != 0) ORDAN_PEER_MISSING("cabextract");
-  const std::u16string kstrObject = u"1.3.6.1.4.1.253.8.99";
   const std::string kstrRepository = m_oRoot.Root() + "/drive_c/Packs";
   std::filesystem::create_directories(kstrRepository);
   std::ofstream(kstrRepository + "/Ordan_Product_Mapping.xml")
@@ -1080,33 +1093,18 @@ TEST_F(DeviceDiscoveryPanelTest, CheckNowInstallsThePackAndTheListLearnsTheModel
   std::string strOut;
   ASSERT_EQ(0, cabtest::RunProgram("/usr/bin/cabextract", {"-t", kstrPack}, &strOut)) << strOut;
   EXPECT_NE(std::string::npos, strOut.find("All done, no errors")) << strOut;
-  {
-    HKEY hKey = nullptr;
-    ASSERT_EQ(0, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\DeviceCompatibilityPack", 0,
-                                 nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
-    const std::u16string kstr = u"C:\\Packs";
-    RegSetValueExW(hKey, u"RepositoryUNCPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(kstr.c_str()),
-                   DWORD((kstr.size() + 1) * 2));
-    RegCloseKey(hKey);
-  }
+  ASSERT_TRUE(ordantest::SetPackRepository(u"C:\\Packs"));
   // The unpacking asks the spooler whether the printer's driver is ours.
   ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.gpd", u"C:\\D\\libtoolbase.so"));
-  std::vector<PrintingDevice> v{Device(u"192.0.2.97", kstrObject)};
-  v[0].m_strModelName = u"Ordan Unknown 9";
-  StartAgent(u"192.0.2.97", IdentityMib(kstrObject));
-  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
-  o.pMyPrinters = &v;
-  DeviceDiscoveryUIMolecule& ro = Open(o);
-  ASSERT_EQ(1, Rows(2055));
+  std::vector<PrintingDevice> v;
+  DeviceDiscoveryUIMolecule* pro = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenOnAnUnknownModel(v, u"Ordan Unknown 9", true, pro));
+  DeviceDiscoveryUIMolecule& ro = *pro;
   DeviceListElement* pElement = RowElement(2055, 0);
-  pElement->WaitForGatheringThread();
   ASSERT_FALSE(pElement->m_bHaveModelData);
   SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
   std::vector<std::u16string> vBoxes;
-  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-    return IDOK;
-  });
+  RecordBoxes(vBoxes);
   int cPrompts = 0;
   plat::DialogRobot oRobot;
   oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
@@ -1138,23 +1136,14 @@ namespace {
 // write check is never asked about a missing printer.
 TEST_F(DeviceDiscoveryPanelTest, WithoutAPrinterThePackPromptAsksNoWriteCheck) {
   if (SnmpdMissing()) ORDAN_PEER_MISSING("snmpd");
-  const std::u16string kstrObject = u"1.3.6.1.4.1.253.8.99";
-  std::vector<PrintingDevice> v{Device(u"192.0.2.97", kstrObject)};
-  v[0].m_strModelName = u"Ordan Unknown 10";
-  StartAgent(u"192.0.2.97", IdentityMib(kstrObject));
   FailedChecks oChecks;
-  _DDUIInitStruct o = Init(0x01, CONTEXT_MY_PRINTERS);
-  o.hPrinter = nullptr;
-  o.pMyPrinters = &v;
-  DeviceDiscoveryUIMolecule& ro = Open(o);
-  ASSERT_EQ(1, Rows(2055));
-  RowElement(2055, 0)->WaitForGatheringThread();
+  std::vector<PrintingDevice> v;
+  DeviceDiscoveryUIMolecule* pro = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenOnAnUnknownModel(v, u"Ordan Unknown 10", false, pro));
+  DeviceDiscoveryUIMolecule& ro = *pro;
   SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
   std::vector<std::u16string> vBoxes;
-  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-    return IDOK;
-  });
+  RecordBoxes(vBoxes);
   int cPrompts = 0;
   plat::DialogRobot oRobot;
   oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
