@@ -56,6 +56,7 @@ std::atomic<DWORD> g_dataError{0};
 
 bool IsLocal(LPCWSTR pName) { return pName == nullptr || pName[0] == 0; }
 
+using platspool::CheckServerAccess;
 using platspool::Fail;
 
 std::map<std::u16string, AddedMonitor>::iterator FindMonitor(Monitors& m, const std::u16string& name) {

@@ -27,6 +27,7 @@
 #include "ProductData.h"
 #include "SelectedSpecialPageItems.h"
 #include "SetOfSettingIds.h"
+#include "SettingId.h"
 #include "SettingsInstanceId.h"
 #include "SpecialPagesServices.h"
 #include "StringFeatureRef.h"

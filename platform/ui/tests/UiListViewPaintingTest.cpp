@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DialogRobot.h"
+#include "Gdi.h"
 #include "GdiFonts.h"
 #include "GdiTypes.h"
 #include "UiListView.h"

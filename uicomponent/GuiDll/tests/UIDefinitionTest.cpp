@@ -30,6 +30,7 @@
 #include "UIDataDrivenStringGenerator.h"
 #include "UICompositeMolecule.h"
 #include "UiDesktop.h"
+#include "UiPainting.h"
 #include <algorithm>
 #include <string>
 #include "DialogRobot.h"
@@ -39,6 +40,7 @@
 #include "UIPopupLauncher.h"
 #include "UIMessageManager.h"
 #include "UIButtonMolecule.h"
+#include "UIColumn.h"
 #include "UIMultiFinishingMolecule.h"
 #include "UIImageControl.h"
 #include "UIPageLayoutV2Molecule.h"

@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "UIEventProcessor.h"
+#include "UIEventIds.h"
 #include "UIMessageManager.h"
 #include "UIMolecule.h"
 #include "UIPopupDialog.h"
@@ -59,6 +60,7 @@
 #include "UiFileDialogs.h"
 #include "UiDesktop.h"
 #include "UiShell.h"
+#include "UiPainting.h"
 #include "XSkelby.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
 #include "ChildWindows.h"
 #include "DialogRobot.h"
+#include "NarrowText.h"
 #include "UIEventProcessor.h"
 #include "UIListBoxControl.h"
 #include "UIOneTouchEditPresetsListMolecule.h"

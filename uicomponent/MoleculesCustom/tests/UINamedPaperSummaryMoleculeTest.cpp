@@ -9,6 +9,7 @@
 
 #include "RecordedReports.h"
 #include "BooleanFeatureRef.h"
+#include "EventId.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IObserver.h"
@@ -29,6 +30,7 @@
 #include "UIServices.h"
 #include "UIToolTips.h"
 #include "UiMouseTracking.h"
+#include "UiPainting.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "BooleanFeatureRef.h"
 #include "DialogRobot.h"
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
@@ -39,6 +40,7 @@
 #include "UiWindows.h"
 #include "UTF8Ini.h"
 #include "UiFileDialogs.h"
+#include "UiPaint.h"
 #include "ValueId.h"
 
 namespace {

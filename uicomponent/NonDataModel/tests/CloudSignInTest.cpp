@@ -13,11 +13,14 @@
 #include "DialogRobot.h"
 #include "PlatformPath.h"
 #include "DiscoveryTestSupport.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
 #include "LoopbackHttpsServer.h"
 #include "RegistryKey.h"
 #include "UIEditControl.h"
 #include "UIServices.h"
 #include "UiDialogs.h"
+#include "UiPainting.h"
 #include "XCloudPrintAPI.h"
 
 namespace {

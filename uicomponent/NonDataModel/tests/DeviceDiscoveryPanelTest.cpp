@@ -35,6 +35,8 @@
 #include "UIServices.h"
 #include "UITextControl.h"
 #include "UiDialogs.h"
+#include "UiListNotifications.h"
+#include "UiPainting.h"
 #include "UiProgress.h"
 #include "PlatformResources.h"
 #include "WebBrowser.h"

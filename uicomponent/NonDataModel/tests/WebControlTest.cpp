@@ -351,6 +351,7 @@ TEST_F(WebControlTest, SiteFrameAndStorageAnswers) {
 #include "../../../testsupport/FreshPlatformRoot.h"
 #include "../../../testsupport/LoopbackHttpsServer.h"
 #include "PlatformResources.h"
+#include "UiPaint.h"
 #include "UiPainting.h"
 
 namespace {
