@@ -15,6 +15,7 @@
 #include "ExceptionItem.h"
 #include "HubmodelExport.h"
 #include "OdqSharedPtr.h"
+#include "SettingId.h"
 #include "SpecialPageItemList.h"
 
 class ExceptionSummaryItem;
