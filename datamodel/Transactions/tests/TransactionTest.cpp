@@ -562,3 +562,49 @@ TEST_F(TransactionTest, AMemberDestroyedByADiscardedTransactionKeepsItsEarlierBa
 }
 
 }  // namespace
+
+// Dialogs opened one after another on one model, each a group closed with
+// its OK (keep) or Cancel (discard): a Cancel takes back exactly what its own
+// dialog changed, whatever the dialogs before it kept. A dialog may also
+// create a setting for the first time, which records the settings holding it
+// after the member it changed (that holder's backup then has the new value).
+TEST_F(TransactionTest, ACancelledGroupUndoesItsChangesWhateverEarlierGroupsKept) {
+  struct Case {
+    const char* kpszName;
+    const char* kpszDialogs;  // K keep, C cancel; lower case: also creates a setting
+    int iCopies;
+    bool fCreated;
+  };
+  const Case kaCases[] = {
+      {"OK then Cancel", "Kc", 2, false},          {"Cancel then Cancel", "cc", 1, false},
+      {"OK then OK then Cancel", "KKc", 3, false}, {"OK creating, then Cancel", "kC", 2, true},
+      {"Cancel then OK", "cK", 3, false},          {"OK then Cancel then Cancel", "Kcc", 2, false},
+      {"plain Cancels", "KC", 2, false},
+  };
+  m_apoManager->RecordTransactions();
+  for (const Case& kro : kaCases) {
+    SCOPED_TRACE(kro.kpszName);
+    {
+      // The same model, back at its start.
+      TransactionRef oRef(*m_apoManager, false);
+      CopiesValue().SetValue(1);
+      if (Attribute* po = Settings().FindAttribute(FI(kMediaType))) Settings().DeleteAttributeInstance(po);
+      oRef.Close(true);
+    }
+    int iValue = 2;
+    for (const char* kpsz = kro.kpszDialogs; *kpsz != 0; ++kpsz) {
+      TransactionRef oGroup(*m_apoManager, true);
+      SetCopiesInTransaction(iValue++, true);
+      if (*kpsz == 'k' || *kpsz == 'c') {
+        TransactionRef oRef(*m_apoManager, false);
+        if (Settings().FindAttribute(FI(kMediaType)) == nullptr)
+          Settings().AddAttribute(Attribute(FI(kMediaType), IntegerValue(3)));
+        oRef.Close(true);
+      }
+      oGroup.Close(*kpsz == 'K' || *kpsz == 'k');
+      EXPECT_EQ(m_apoManager->GetOpenGroupTransactions().size(), 1u);
+    }
+    EXPECT_EQ(CopiesValue().GetValue(), kro.iCopies);
+    EXPECT_EQ(Settings().FindAttribute(FI(kMediaType)) != nullptr, kro.fCreated);
+  }
+}

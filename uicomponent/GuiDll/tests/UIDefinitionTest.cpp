@@ -607,10 +607,10 @@ TEST(UIDataSelection, EveryMoleculeOfTheLayoutPageLiesInsideThePage) {
 // can hold: the Paper/Output page offers it through its "Finishing..."
 // button, which opens it in a dialog of its own that takes the size of its
 // content. The robot presses the button: the dialog shows the staple, punch
-// and Z-fold choices, every control inside its client area.
+// and Z-fold choices, every control inside its client area. The dialogs
+// are opened one after another on one model, OK and Cancel in turn.
 TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInADialog) {
-  for (const int kiClose : {IDOK, IDCANCEL}) {
-    SCOPED_TRACE(kiClose);
+  {
     paneltest::UiModelFixture oFixture;
     FullPagesSource oSource;
     DataModelManager& roModel = oFixture.Build({&oSource});
@@ -671,66 +671,79 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
       roModel.GetOptionFeature(kStaple).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);
       return static_cast<int32_t>(o.GetValueEnum());
     };
-    const int32_t kiBefore = staple();
-    int32_t iPicked = kiBefore;
-    plat::DialogRobot robot;
-    std::vector<std::u16string> vShown;
-    int iCombos = 0, iOutside = 0, iFirstCombo = 0;
-    robot.OnDialogShown([&](HWND hDlg, UINT) {
-      vShown.push_back(robot.Text(hDlg));
-      RECT rcClient{};
-      GetClientRect(hDlg, &rcClient);
-      struct Walk {
-        HWND hDlg;
-        RECT rc;
-        int* piCombos;
-        int* piOutside;
-        int* piFirstCombo;
-      } oWalk{hDlg, rcClient, &iCombos, &iOutside, &iFirstCombo};
-      EnumChildWindows(
-          hDlg,
-          [](HWND h, LPARAM l) -> BOOL {
-            auto* p = reinterpret_cast<Walk*>(l);
-            if (GetParent(h) != p->hDlg) return TRUE;
-            WCHAR szClass[32] = {};
-            GetClassNameW(h, szClass, 32);
-            const bool kfCombo = std::u16string(szClass) == u"ComboBox";
-            if (kfCombo && (*p->piCombos)++ == 0) *p->piFirstCombo = GetDlgCtrlID(h);
-            RECT rc{};
-            GetWindowRect(h, &rc);
-            POINT ptTopLeft{rc.left, rc.top}, ptBottomRight{rc.right, rc.bottom};
-            ScreenToClient(p->hDlg, &ptTopLeft);
-            ScreenToClient(p->hDlg, &ptBottomRight);
-            // A combo box's window holds its list too: only the closed field
-            // (with its border) stands on the dialog.
-            if (kfCombo)
-              ptBottomRight.y = ptTopLeft.y + static_cast<LONG>(SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 6;
-            if (ptTopLeft.x < p->rc.left || ptTopLeft.y < p->rc.top || ptBottomRight.x > p->rc.right ||
-                ptBottomRight.y > p->rc.bottom)
-              ++*p->piOutside;
-            return TRUE;
-          },
-          reinterpret_cast<LPARAM>(&oWalk));
-      // The staple combo box comes first; its last entry is a kind other
-      // than the current one.
-      const int kiItems = static_cast<int>(robot.Items(hDlg, iFirstCombo).size());
-      EXPECT_GE(kiItems, 2);
-      EXPECT_TRUE(robot.Pick(hDlg, iFirstCombo, kiItems - 1));
-      iPicked = staple();
-      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(kiClose, BN_CLICKED), 0);
-    });
-    _UIWindowsMessage oClick;
-    oClick.hwnd = oWindow.h;
-    oClick.message = WM_COMMAND;
-    oClick.wParam = MAKEWPARAM(GetDlgCtrlID(oSearch.hButton), BN_CLICKED);
-    oClick.lParam = reinterpret_cast<LPARAM>(oSearch.hButton);
-    oTab.handleMessage(oClick);
-    EXPECT_EQ(vShown, std::vector<std::u16string>{u"Finishing"});
-    EXPECT_EQ(iCombos, 3) << "staple, punch and Z-fold";
-    EXPECT_EQ(iOutside, 0);
-    EXPECT_NE(iPicked, kiBefore) << "the pick reached the model";
-    EXPECT_EQ(staple(), kiClose == IDOK ? iPicked : kiBefore);
+    // One model for every case: each Cancel takes back its own dialog's pick,
+    // whatever the dialogs before it kept.
+    const std::vector<std::vector<int>> kvCases = {
+        {IDOK, IDCANCEL}, {IDCANCEL, IDCANCEL}, {IDOK, IDOK, IDCANCEL}, {IDCANCEL, IDOK}, {IDOK, IDCANCEL, IDCANCEL}};
+    for (size_t c = 0; c < kvCases.size(); ++c) {
+      for (size_t d = 0; d < kvCases[c].size(); ++d) {
+        const int kiClose = kvCases[c][d];
+        SCOPED_TRACE(testing::Message()
+                     << "case " << c << " dialog " << d << (kiClose == IDOK ? " OK" : " Cancel"));
+        const int32_t kiBefore = staple();
+        int32_t iPicked = kiBefore;
+        plat::DialogRobot robot;
+        std::vector<std::u16string> vShown;
+        int iCombos = 0, iOutside = 0, iFirstCombo = 0;
+        robot.OnDialogShown([&](HWND hDlg, UINT) {
+          vShown.push_back(robot.Text(hDlg));
+          RECT rcClient{};
+          GetClientRect(hDlg, &rcClient);
+          struct Walk {
+            HWND hDlg;
+            RECT rc;
+            int* piCombos;
+            int* piOutside;
+            int* piFirstCombo;
+          } oWalk{hDlg, rcClient, &iCombos, &iOutside, &iFirstCombo};
+          EnumChildWindows(
+              hDlg,
+              [](HWND h, LPARAM l) -> BOOL {
+                auto* p = reinterpret_cast<Walk*>(l);
+                if (GetParent(h) != p->hDlg) return TRUE;
+                WCHAR szClass[32] = {};
+                GetClassNameW(h, szClass, 32);
+                const bool kfCombo = std::u16string(szClass) == u"ComboBox";
+                if (kfCombo && (*p->piCombos)++ == 0) *p->piFirstCombo = GetDlgCtrlID(h);
+                RECT rc{};
+                GetWindowRect(h, &rc);
+                POINT ptTopLeft{rc.left, rc.top}, ptBottomRight{rc.right, rc.bottom};
+                ScreenToClient(p->hDlg, &ptTopLeft);
+                ScreenToClient(p->hDlg, &ptBottomRight);
+                // A combo box's window holds its list too: only the closed field
+                // (with its border) stands on the dialog.
+                if (kfCombo)
+                  ptBottomRight.y =
+                      ptTopLeft.y +
+                      static_cast<LONG>(SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 6;
+                if (ptTopLeft.x < p->rc.left || ptTopLeft.y < p->rc.top || ptBottomRight.x > p->rc.right ||
+                    ptBottomRight.y > p->rc.bottom)
+                  ++*p->piOutside;
+                return TRUE;
+              },
+              reinterpret_cast<LPARAM>(&oWalk));
+          // The staple combo box comes first.
+          const int kiItems = static_cast<int>(robot.Items(hDlg, iFirstCombo).size());
+          EXPECT_GE(kiItems, 2);
+          // The last entry, or the one before it when that is the current kind.
+          EXPECT_TRUE(robot.Pick(hDlg, iFirstCombo, kiItems - 1));
+          if (staple() == kiBefore) EXPECT_TRUE(robot.Pick(hDlg, iFirstCombo, kiItems - 2));
+          iPicked = staple();
+          SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(kiClose, BN_CLICKED), 0);
+        });
+        _UIWindowsMessage oClick;
+        oClick.hwnd = oWindow.h;
+        oClick.message = WM_COMMAND;
+        oClick.wParam = MAKEWPARAM(GetDlgCtrlID(oSearch.hButton), BN_CLICKED);
+        oClick.lParam = reinterpret_cast<LPARAM>(oSearch.hButton);
+        oTab.handleMessage(oClick);
+        EXPECT_EQ(vShown, std::vector<std::u16string>{u"Finishing"});
+        EXPECT_EQ(iCombos, 3) << "staple, punch and Z-fold";
+        EXPECT_EQ(iOutside, 0);
+        EXPECT_NE(iPicked, kiBefore) << "the pick reached the model";
+        EXPECT_EQ(staple(), kiClose == IDOK ? iPicked : kiBefore);
+      }
+    }
     oTab.deactivate();
-
   }
 }
