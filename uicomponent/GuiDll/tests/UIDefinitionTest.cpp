@@ -727,7 +727,9 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
           EXPECT_GE(kiItems, 2);
           // The last entry, or the one before it when that is the current kind.
           EXPECT_TRUE(robot.Pick(hDlg, iFirstCombo, kiItems - 1));
-          if (staple() == kiBefore) EXPECT_TRUE(robot.Pick(hDlg, iFirstCombo, kiItems - 2));
+          if (staple() == kiBefore) {
+            EXPECT_TRUE(robot.Pick(hDlg, iFirstCombo, kiItems - 2));
+          }
           iPicked = staple();
           SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(kiClose, BN_CLICKED), 0);
         });
