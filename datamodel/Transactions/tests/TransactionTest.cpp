@@ -101,6 +101,12 @@ class TransactionTest : public RecordingTest {
     Finishings().AddValue(IntegerValue(12));
     oRef.Close(true);
   }
+  // Each case of a table starts on a fresh, recording model.
+  void RestartRecording() {
+    TearDown();
+    SetUp();
+    m_apoManager->RecordTransactions();
+  }
   void SetCopiesInTransaction(int iValue, bool fKeep) {
     TransactionRef oRef(*m_apoManager, false);
     CopiesValue().SetValue(iValue);
@@ -417,9 +423,7 @@ TEST_F(TransactionTest, UndoRestoresMembersChangedBeforeTheirCollectionChanged) 
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
-    TearDown();
-    SetUp();
-    m_apoManager->RecordTransactions();
+    RestartRecording();
     Settings().AddAttribute(Attribute(FI(kSides), IntegerValue(7)));
     TransactionRef oRef(*m_apoManager, false);
     if (k.fCopies) CopiesValue().SetValue(5);
@@ -456,9 +460,7 @@ TEST_F(TransactionTest, AnEarlierTransactionStillRestoresMembersAfterALaterOneRe
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
-    TearDown();
-    SetUp();
-    m_apoManager->RecordTransactions();
+    RestartRecording();
     Settings().AddAttribute(Attribute(FI(kSides), IntegerValue(7)));
     ChangeBothTwiceInOneKeptTransaction();
     TransactionRef oLater(*m_apoManager, false);
@@ -496,9 +498,7 @@ TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDelet
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
-    TearDown();
-    SetUp();
-    m_apoManager->RecordTransactions();
+    RestartRecording();
     ListOfValues oItems;
     for (int i : {1, 2, 3}) {
       ListOfAttributes oItem;
