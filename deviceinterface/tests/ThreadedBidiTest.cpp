@@ -257,7 +257,11 @@ TEST_F(ThreadedBidiTest, PostedRequestsRepeatUntilTheModelTakesTheData) {
   const std::vector<std::string> kvUpdates = o.Updates();
   ASSERT_GE(kvUpdates.size(), 2u);
   EXPECT_EQ("bidi:download 1", kvUpdates[1]);
-  EXPECT_GT(BidiReceived(), dwReceivedBefore + 1);
+  // The receipt is counted just after the update is recorded, possibly on the
+  // loop's thread: wait for it. Each read counts one more, so a receipt shows
+  // as a count above the reads.
+  DWORD dwReads = 0;
+  EXPECT_TRUE(biditest::PumpUntil([&] { return BidiReceived() > dwReceivedBefore + ++dwReads; }));
 }
 
 TEST_F(ThreadedBidiTest, TheReceivedCounterWrapsAtOneThousand) {
