@@ -20,6 +20,7 @@
 #include "UiPaint.h"
 #include "UiIcons.h"
 #include "UiListView.h"
+#include "UiRangeControls.h"
 #include "UiToolTipTracking.h"
 #include "UiWindows.h"
 #include "Window.h"
@@ -638,10 +639,25 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       // As on the platform, a control's text is clipped to its window.
       HRGN hClip = CreateRectRgn(krcDevice.left, krcDevice.top, krcDevice.right, krcDevice.bottom);
       SelectClipRgn(hdc, hClip);
-      BeginPath(hdc);
-      TextOutW(hdc, xText, rc.top + 2, str.c_str(), static_cast<int>(str.size()));
-      EndPath(hdc);
-      FillPath(hdc);
+      // Statics and multi-line edits break their text at line ends, as the
+      // platform draws them; other controls show it on one line.
+      const bool kfLines = sp->eKind == uidialogs::ControlKind::Static ||
+                           (sp->eKind == uidialogs::ControlKind::Edit && (dwStyle & ES_MULTILINE) != 0);
+      SIZE oLine{};
+      GetTextExtentPoint32W(hdc, u"Ag", 2, &oLine);
+      LONG yLine = rc.top + 2;
+      for (size_t iStart = 0; iStart <= str.size();) {
+        size_t iEnd = kfLines ? str.find(u'\n', iStart) : std::u16string::npos;
+        if (iEnd == std::u16string::npos) iEnd = str.size();
+        size_t iStop = iEnd;
+        if (kfLines && iStop > iStart && str[iStop - 1] == u'\r') --iStop;
+        BeginPath(hdc);
+        TextOutW(hdc, xText, yLine, str.c_str() + iStart, static_cast<int>(iStop - iStart));
+        EndPath(hdc);
+        FillPath(hdc);
+        yLine += std::max<LONG>(oLine.cy, 1);
+        iStart = iEnd + 1;
+      }
       SelectClipRgn(hdc, nullptr);
       DeleteObject(hClip);
       SelectObject(hdc, hOld);

@@ -15,6 +15,7 @@
 #include "UiMouseCapture.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "UiRangeControls.h"
 #include "UiToolTipTracking.h"
 #include "UiWindows.h"
 
@@ -124,6 +125,56 @@ TEST_F(UiWindowLayoutTest, MirroredContextPaintsFromTheRightEdge) {
 // The picture of an RTL dialog's own controls is the LTR one mirrored: each
 // control at its mirrored place, its box on the other side, its text run at
 // the mirrored place with readable glyphs (moved, not turned over).
+// Statics and multi-line edits break their text at line ends, as the platform
+// draws them (a summary's trailing line end showed as two boxes); a one-line
+// edit keeps its text on one line.
+TEST_F(UiWindowLayoutTest, TextOfStaticsAndMultiLineEditsBreaksAtLineEnds) {
+  constexpr LONG kcx = 160, kcy = 60;
+  const std::filesystem::path kDir = std::filesystem::temp_directory_path() / "UiWindowLayoutTest";
+  std::filesystem::create_directories(kDir);
+  // Ink inside the control (anything but its face or frame) in a band of rows.
+  auto inkRows = [&](LPCWSTR pszClass, DWORD dwStyle, LPCWSTR pszText) {
+    const HWND hDlg =
+        CreateWindowExW(0, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, kcx, kcy, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(hDlg, nullptr);
+    CreateWindowExW(0, pszClass, pszText, WS_CHILD | WS_VISIBLE | dwStyle, 4, 4, 120, 50, hDlg,
+                    reinterpret_cast<HMENU>(11), nullptr, nullptr);
+    EXPECT_TRUE(plat::SaveWindowPng(hDlg, (kDir / "lines.png").string()));
+    std::vector<std::vector<bool>> v(kcy, std::vector<bool>(kcx, false));
+    for (LONG y = 6; y < 52; ++y)
+      for (LONG x = 6; x < 122; ++x) {
+        const COLORREF kcr = plat::PaintedPixel(hDlg, x, y);
+        v[y][x] = kcr != RGB(0xF0, 0xF0, 0xF0) && kcr != RGB(0xFF, 0xFF, 0xFF);
+      }
+    DestroyWindow(hDlg);
+    return v;
+  };
+  auto lastInkRow = [](const std::vector<std::vector<bool>>& krv) {
+    LONG y = -1;
+    for (LONG i = 0; i < static_cast<LONG>(krv.size()); ++i)
+      for (bool f : krv[i])
+        if (f) y = i;
+    return y;
+  };
+  const struct {
+    LPCWSTR pszClass;
+    DWORD dwStyle;
+  } kaLineBreaking[] = {{u"STATIC", 0}, {u"EDIT", ES_MULTILINE | ES_READONLY}};
+  for (const auto& k : kaLineBreaking) {
+    SCOPED_TRACE(reinterpret_cast<const char16_t*>(k.pszClass)[0] == u'S' ? "static" : "multi-line edit");
+    // A trailing line end draws nothing.
+    EXPECT_EQ(inkRows(k.pszClass, k.dwStyle, u"Copies: 1\r\n"), inkRows(k.pszClass, k.dwStyle, u"Copies: 1"));
+    // A second line stands below the first.
+    const LONG kyOne = lastInkRow(inkRows(k.pszClass, k.dwStyle, u"One"));
+    const LONG kyTwo = lastInkRow(inkRows(k.pszClass, k.dwStyle, u"One\r\nTwo"));
+    ASSERT_GT(kyOne, 0);
+    EXPECT_GT(kyTwo, kyOne + 6);
+  }
+  // A one-line edit: no second line.
+  const LONG kyEdit = lastInkRow(inkRows(u"EDIT", ES_READONLY, u"One\r\nTwo"));
+  EXPECT_LE(kyEdit, lastInkRow(inkRows(u"EDIT", ES_READONLY, u"One")) + 2);
+}
+
 TEST_F(UiWindowLayoutTest, DialogPictureOfStandInControlsIsMirroredWithReadableText) {
   constexpr LONG kcx = 160, kcy = 60;
   const std::filesystem::path kDir = std::filesystem::temp_directory_path() / "UiWindowLayoutTest";
