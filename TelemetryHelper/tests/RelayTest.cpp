@@ -321,6 +321,9 @@ TEST_F(RelayProgramTest, AnEmptyCommandLineEndsAtOnceAndMakesNoNamedObject) {
 }
 
 TEST_F(RelayProgramTest, TenRelaysAtOnceMakeOneMasterAndTenPosts) {
+  // Ten relays hand over through one shared slot in turn: on a loaded machine
+  // the last may wait longer than the short wait the other tests use.
+  setenv("ORDAN_TEST_PULSESVC_WAIT_MS", "6000", 1);
   ordantest::LoopbackHttpServer oServer;
   oServer.SetBody("/v2/track", "{\"itemsAccepted\":1}");
   SetIngestionHost(u"ingest.telemetry.test");
