@@ -180,9 +180,11 @@ bool Master::ProcessMessageFromNewInstance(const std::u16string& krstrCommandLin
   }
   g_QueueSignal.notify_one();
   XSharedMemory::SetReadEvent();
+  bool fWaitedForWriter = false;
   for (;;) {
     std::u16string strText;
     if (m_SharedMemPtr->Read(strText)) {
+      fWaitedForWriter = false;
       if (!strText.empty()) {
         {
           std::lock_guard<std::mutex> oLock(g_QueueSignalMutex);
@@ -193,7 +195,14 @@ bool Master::ProcessMessageFromNewInstance(const std::u16string& krstrCommandLin
       continue;
     }
     const size_t kcQueued = g_TelemetryQueue.GetSize();
-    if (kcQueued == 0) break;
+    if (kcQueued == 0) {
+      // A slave that took the slot just as the read timed out is still
+      // writing: read what it delivers (one more wait; a writer gone since
+      // keeps the slot and is given up on).
+      if (XSharedMemory::TakeSlotBack() || fWaitedForWriter) break;
+      fWaitedForWriter = true;
+      continue;
+    }
     RELAY_DEBUG_MSG(u"Master::ProcessMessageFromNewInstance",
                     u"Though nothing to read from slave on the shared memory after read timeout, we have something in "
                     u"queue, hence loop until the queue is empty. queue size: %d",

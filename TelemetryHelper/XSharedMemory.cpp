@@ -121,6 +121,10 @@ bool XSharedMemory::IsReadEventHandleValid() {
 
 bool XSharedMemory::SetReadEvent() { return g_hReadEvent != nullptr && SetEvent(g_hReadEvent) != FALSE; }
 
+bool XSharedMemory::TakeSlotBack() {
+  return g_hReadEvent != nullptr && WaitForSingleObject(g_hReadEvent, 0) == WAIT_OBJECT_0;
+}
+
 bool XSharedMemory::Write(std::u16string strText) {
   if (!IsReadEventHandleValid()) {
     RELAY_DEBUG_MSG(u"XSharedMemory::Write",

@@ -31,6 +31,9 @@ class XSharedMemory {
   bool Read(std::u16string& rstrText);
   // The master tells the writers that the slot is free.
   static bool SetReadEvent();
+  // The master takes the free slot back before it ends, so no writer can
+  // deliver to a master that no longer reads; false while a writer holds it.
+  static bool TakeSlotBack();
 
   static constexpr DWORD kcbMapping = 0x10000;
   static constexpr size_t kcchMaxText = 32767;

@@ -220,6 +220,34 @@ TEST_F(SharedMemoryTest, WriteRefusesTextsThatDoNotFitAndDeliversTheRest) {
   EXPECT_TRUE(str.empty());
 }
 
+// A slave through the named objects themselves (the class's state is the
+// process's, which the master holds here): takes the slot, writes event n
+// after a delay.
+static void WriteAsSlave(int n, int iDelayMs) {
+  // The master makes the events before the mapping: wait for all three.
+  HANDLE hRead = nullptr, hMapping = nullptr;
+  for (int k = 0; k < 400 && hMapping == nullptr; ++k) {
+    if (hRead == nullptr) hRead = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, u"Odq.Org.Telem.XSMem.ReadEvent");
+    if (hRead != nullptr) hMapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, u"Odq.Org.Telem.XSMem.Impl");
+    if (hMapping == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_NE(nullptr, hRead);
+  ASSERT_NE(nullptr, hMapping);
+  const HANDLE hWrite = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, u"Odq.Org.Telem.XSMem.WriteEvent");
+  ASSERT_NE(nullptr, hWrite);
+  auto* p = static_cast<char16_t*>(MapViewOfFile(hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hRead, 5000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(iDelayMs));
+  const std::u16string kstr = u"\"Run|RunEventType:V3\" \"\" \"n|" + std::u16string(1, static_cast<char16_t>(u'0' + n)) + u";\" \"\"";
+  std::copy(kstr.begin(), kstr.end(), p);
+  p[kstr.size()] = 0;
+  SetEvent(hWrite);
+  UnmapViewOfFile(p);
+  CloseHandle(hMapping);
+  CloseHandle(hWrite);
+  CloseHandle(hRead);
+}
+
 // A master in this process with a fast clock: its own event first, then
 // the slaves' in the order of their writes, and the end after the wait.
 TEST_F(SharedMemoryTest, TheMasterSendsInArrivalOrderAndEndsAfterTheLastEvent) {
@@ -227,33 +255,8 @@ TEST_F(SharedMemoryTest, TheMasterSendsInArrivalOrderAndEndsAfterTheLastEvent) {
   Master::SetWorkerWaitForTesting(2500);
   Master oMaster;
   ASSERT_FALSE(oMaster.IsProcessStateRunning());
-  // The slaves use the named objects themselves: the class's state is the
-  // process's, which the master holds here.
   std::thread oSlaves([] {
-    for (int i = 1; i <= 3; ++i) {
-      // The master makes the events before the mapping: wait for all three.
-      HANDLE hRead = nullptr, hMapping = nullptr;
-      for (int k = 0; k < 400 && hMapping == nullptr; ++k) {
-        if (hRead == nullptr)
-          hRead = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, u"Odq.Org.Telem.XSMem.ReadEvent");
-        if (hRead != nullptr) hMapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, u"Odq.Org.Telem.XSMem.Impl");
-        if (hMapping == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      ASSERT_NE(nullptr, hRead);
-      ASSERT_NE(nullptr, hMapping);
-      const HANDLE hWrite = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, u"Odq.Org.Telem.XSMem.WriteEvent");
-      ASSERT_NE(nullptr, hWrite);
-      auto* p = static_cast<char16_t*>(MapViewOfFile(hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-      ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hRead, 5000));
-      const std::u16string kstr = u"\"Run|RunEventType:V3\" \"\" \"n|" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u";\" \"\"";
-      std::copy(kstr.begin(), kstr.end(), p);
-      p[kstr.size()] = 0;
-      SetEvent(hWrite);
-      UnmapViewOfFile(p);
-      CloseHandle(hMapping);
-      CloseHandle(hWrite);
-      CloseHandle(hRead);
-    }
+    for (int i = 1; i <= 3; ++i) WriteAsSlave(i, 0);
   });
   EXPECT_TRUE(oMaster.ProcessMessageFromNewInstance(u"\"Run|RunEventType:V3\" \"\" \"n|0;\" \"\""));
   oSlaves.join();
@@ -264,6 +267,22 @@ TEST_F(SharedMemoryTest, TheMasterSendsInArrivalOrderAndEndsAfterTheLastEvent) {
               std::u16string(g_vRecorded[i].mapProperties[CXString(u"n")].GetLpcwstr()));
   EXPECT_EQ(nullptr, g_hInstanceMutex) << "closed before the master stopped reading";
   EXPECT_EQ(nullptr, XSharedMemory::g_hSharedMemory);
+}
+
+// A slave that took the slot just before the master's read timed out writes
+// after it: the master reads it before it ends instead of leaving the slave
+// believing it delivered.
+TEST_F(SharedMemoryTest, ASlaveHoldingTheSlotWhenTheReadTimesOutIsStillRead) {
+  XSharedMemory::SetWaitForTesting(600);
+  Master::SetWorkerWaitForTesting(2500);
+  Master oMaster;
+  ASSERT_FALSE(oMaster.IsProcessStateRunning());
+  std::thread oSlave([] { WriteAsSlave(1, 900); });
+  EXPECT_TRUE(oMaster.ProcessMessageFromNewInstance(u"\"Run|RunEventType:V3\" \"\" \"n|0;\" \"\""));
+  oSlave.join();
+  Master::SetWorkerWaitForTesting(6000);
+  ASSERT_EQ(2u, g_vRecorded.size());
+  EXPECT_EQ(u"1", std::u16string(g_vRecorded[1].mapProperties[CXString(u"n")].GetLpcwstr()));
 }
 
 // The program itself, started as the launcher starts it.
