@@ -226,10 +226,7 @@ BOOL EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD
 BOOL AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm) {
   if (!IsPrinterHandle(hPrinter)) return FALSE;
   // The forms are the server's: changing them is for its administrators.
-  if (const DWORD dwDenied = platspool::CheckServerAccess(SERVER_ACCESS_ADMINISTER)) {
-    SetLastError(dwDenied);
-    return FALSE;
-  }
+  if (const DWORD dwDenied = platspool::CheckServerAccess(SERVER_ACCESS_ADMINISTER)) return platspool::Fail(dwDenied);
   if (Level != 1) {
     SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;
@@ -258,10 +255,7 @@ BOOL AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm) {
 BOOL SetFormW(HANDLE hPrinter, LPWSTR pFormName, DWORD Level, LPBYTE pForm) {
   if (!IsPrinterHandle(hPrinter)) return FALSE;
   // The forms are the server's: changing them is for its administrators.
-  if (const DWORD dwDenied = platspool::CheckServerAccess(SERVER_ACCESS_ADMINISTER)) {
-    SetLastError(dwDenied);
-    return FALSE;
-  }
+  if (const DWORD dwDenied = platspool::CheckServerAccess(SERVER_ACCESS_ADMINISTER)) return platspool::Fail(dwDenied);
   if (Level != 1) {
     SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;
