@@ -490,20 +490,6 @@ struct PaperSizeMenuPage {
   std::unique_ptr<UIContainerData> apoData;
 };
 
-// A paper size menu molecule of no sections: it launches what an entry carries.
-struct SizeMenuRecord {
-  SizeMenuRecord() {
-    oMenu = UIMenuRecord{ApplicationSizeReference(), ApplicationSizeReference(), nullptr, 0, nullptr, 0};
-    oControl = UIControlRecord{11, ApplicationSizeReference(), &oMenu};
-    oRecord = UIMoleculeRecord{45, 6, 0, 1, 0, 0, 0, &oControl, 1, nullptr, 0, nullptr};
-    apoData = std::make_unique<UIMoleculeData>(&oRecord);
-  }
-  UIMenuRecord oMenu{};
-  UIControlRecord oControl{};
-  UIMoleculeRecord oRecord{};
-  std::unique_ptr<UIMoleculeData> apoData;
-};
-
 SettingIdentifier EnvelopeBox() { return papertest::Path(u"kvnd-do-not-show-again-envelope-warning"); }
 
 bool EnvelopeBoxTicked(DataModelManager& ro) {
@@ -545,7 +531,7 @@ TEST(UIReachableDefaultsMenuTest, ATickedEnvelopeBoxKeepsTheWarningReachableButU
   EXPECT_TRUE(siSheets.empty());
 
   // Chosen while ticked, an envelope opens the application-size dialog alone.
-  SizeMenuRecord oRecord;
+  papertest::SizeMenuRecord oRecord(ApplicationSizeReference());
   UIPaperSizeMenuMolecule oMolecule(oHost.Init(*oRecord.apoData));
   int cEnvelopes = 0;
   for (const auto& krap : oMenu.getItems()) {
