@@ -144,6 +144,28 @@ HWND InitialisedTabWindow(UITab& roTab) {
   return nullptr;
 }
 
+
+// A tab on its page window whose dialogs the robot closes as soon as they
+// show; Open's fatal failures stop the test through ASSERT_NO_FATAL_FAILURE.
+struct ClosingTab {
+  ClosingTab(paneltest::UiModelFixture& roFixture, DataModelManager& roModel, Launching& roLaunch)
+      : oTab(&roModel, &roLaunch.Strings(), &roLaunch.Events(), &roLaunch.Services(), roModel.GetFeatures(),
+             &roFixture.Product(), false) {}
+  void Open(const UIContainerData& roData) {
+    ASSERT_TRUE(oTab.initialize(roData));
+    hwnd = InitialisedTabWindow(oTab);
+    ASSERT_NE(hwnd, nullptr);
+    robot.OnDialogShown([this](HWND hDlg, UINT) {
+      ++cShown;
+      robot.CloseBox(hDlg);
+    });
+  }
+  UITab oTab;
+  HWND hwnd = nullptr;
+  plat::DialogRobot robot;
+  int cShown = 0;
+};
+
 }  // namespace reachabledefaultstest
 
 using namespace reachabledefaultstest;
@@ -161,17 +183,9 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDo
   EXPECT_FALSE(oChoices.shouldShowDialog(kRestrictedDialog));
 
   const OpenerPage koPage(930);
-  UITab oTab(&roModel, &oLaunch.Strings(), &oLaunch.Events(), &oLaunch.Services(), roModel.GetFeatures(),
-             &oFixture.Product(), false);
-  ASSERT_TRUE(oTab.initialize(koPage.oData));
-  HWND hwnd = InitialisedTabWindow(oTab);
-  ASSERT_NE(hwnd, nullptr);
-  plat::DialogRobot robot;
-  int cShown = 0;
-  robot.OnDialogShown([&](HWND hDlg, UINT) {
-    ++cShown;
-    robot.CloseBox(hDlg);
-  });
+  ClosingTab oOpen(oFixture, roModel, oLaunch);
+  ASSERT_NO_FATAL_FAILURE(oOpen.Open(koPage.oData));
+  const HWND hwnd = oOpen.hwnd;
   const HWND khOther = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x4711));
   recordedreports::ClearReports();
   roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), khOther));
@@ -189,7 +203,7 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDo
     EXPECT_TRUE(Ticked(roModel)) << "the box takes no part in the driver's defaults";
     EXPECT_FALSE(oChoices.shouldShowDialog(kRestrictedDialog));
   }
-  EXPECT_EQ(cShown, 0) << "the walk builds the dialogs without showing them";
+  EXPECT_EQ(oOpen.cShown, 0) << "the walk builds the dialogs without showing them";
   DestroyWindow(hwnd);
 }
 
@@ -291,17 +305,9 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetTheBoxOfADialogItsButtonsOpenC
   DataModelManager& roModel = oFixture.Build({&oDefaults});
   Launching oLaunch(oFixture, roModel);
   const ConditionalOpenerPage koPage(932);
-  UITab oTab(&roModel, &oLaunch.Strings(), &oLaunch.Events(), &oLaunch.Services(), roModel.GetFeatures(),
-             &oFixture.Product(), false);
-  ASSERT_TRUE(oTab.initialize(koPage.oData));
-  HWND hwnd = InitialisedTabWindow(oTab);
-  ASSERT_NE(hwnd, nullptr);
-  plat::DialogRobot robot;
-  int cShown = 0;
-  robot.OnDialogShown([&](HWND hDlg, UINT) {
-    ++cShown;
-    robot.CloseBox(hDlg);
-  });
+  ClosingTab oOpen(oFixture, roModel, oLaunch);
+  ASSERT_NO_FATAL_FAILURE(oOpen.Open(koPage.oData));
+  const HWND hwnd = oOpen.hwnd;
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(kEnvelopeBox))).SetValue(true);
@@ -310,7 +316,7 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetTheBoxOfADialogItsButtonsOpenC
     EXPECT_FALSE(Flag(roModel, kEnvelopeBox)) << "the envelope warning shows again after Defaults";
     EXPECT_TRUE(Flag(roModel, kDoNotShowAgain)) << "the box takes no part in the driver's defaults";
   }
-  EXPECT_EQ(cShown, 0) << "the walk builds the dialogs without showing them";
+  EXPECT_EQ(oOpen.cShown, 0) << "the walk builds the dialogs without showing them";
   DestroyWindow(hwnd);
 }
 
@@ -484,20 +490,6 @@ struct PaperSizeMenuPage {
   std::unique_ptr<UIContainerData> apoData;
 };
 
-// A paper size menu molecule of no sections: it launches what an entry carries.
-struct SizeMenuRecord {
-  SizeMenuRecord() {
-    oMenu = UIMenuRecord{ApplicationSizeReference(), ApplicationSizeReference(), nullptr, 0, nullptr, 0};
-    oControl = UIControlRecord{11, ApplicationSizeReference(), &oMenu};
-    oRecord = UIMoleculeRecord{45, 6, 0, 1, 0, 0, 0, &oControl, 1, nullptr, 0, nullptr};
-    apoData = std::make_unique<UIMoleculeData>(&oRecord);
-  }
-  UIMenuRecord oMenu{};
-  UIControlRecord oControl{};
-  UIMoleculeRecord oRecord{};
-  std::unique_ptr<UIMoleculeData> apoData;
-};
-
 SettingIdentifier EnvelopeBox() { return papertest::Path(u"kvnd-do-not-show-again-envelope-warning"); }
 
 bool EnvelopeBoxTicked(DataModelManager& ro) {
@@ -539,7 +531,7 @@ TEST(UIReachableDefaultsMenuTest, ATickedEnvelopeBoxKeepsTheWarningReachableButU
   EXPECT_TRUE(siSheets.empty());
 
   // Chosen while ticked, an envelope opens the application-size dialog alone.
-  SizeMenuRecord oRecord;
+  papertest::SizeMenuRecord oRecord(ApplicationSizeReference());
   UIPaperSizeMenuMolecule oMolecule(oHost.Init(*oRecord.apoData));
   int cEnvelopes = 0;
   for (const auto& krap : oMenu.getItems()) {

@@ -143,4 +143,21 @@ class PaperHost {
 
 inline UITextField Literal(const char16_t* psz) { return reinterpret_cast<UITextField>(psz); }
 
+// A paper size menu molecule of no sections over one feature: it launches
+// what an entry carries; the flags place its menu.
+struct SizeMenuRecord {
+  explicit SizeMenuRecord(UIFeatureReference kFeature, bool fOffset = false, bool fSecond = false) {
+    oMenu = UIMenuRecord{kFeature, kFeature, nullptr, 0, nullptr, 0};
+    oMenu.bOffset = fOffset ? 1 : 0;
+    oMenu.bSecondPlacement = fSecond ? 1 : 0;
+    oControl = UIControlRecord{11, kFeature, &oMenu};
+    oRecord = UIMoleculeRecord{45, 6, 0, 1, 0, 0, 0, &oControl, 1, nullptr, 0, nullptr};
+    apoData = std::make_unique<UIMoleculeData>(&oRecord);
+  }
+  UIMenuRecord oMenu{};
+  UIControlRecord oControl{};
+  UIMoleculeRecord oRecord{};
+  std::unique_ptr<UIMoleculeData> apoData;
+};
+
 }  // namespace papertest

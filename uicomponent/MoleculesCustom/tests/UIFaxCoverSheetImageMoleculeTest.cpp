@@ -122,6 +122,25 @@ class FcsPage {
   PaperHost m_oHost;
 };
 
+// An A4 or letter cover sheet page with the molecule made; Make's fatal
+// failures stop the test through ASSERT_NO_FATAL_FAILURE.
+struct FcsSizedPreview {
+  explicit FcsSizedPreview(bool fA4) : oPage(Flags(fA4)) {}
+  static FcsFactsFlags Flags(bool fA4) {
+    FcsFactsFlags k;
+    k.fA4 = fA4;
+    return k;
+  }
+  void Make() {
+    p = oPage.Make(oDefinition);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->getPreview(), nullptr);
+  }
+  FcsPage oPage;
+  FcsDefinition oDefinition;
+  UIFaxCoverSheetImageMolecule* p = nullptr;
+};
+
 std::u16string FcsStr(const CXString& kcs) { return std::u16string(static_cast<LPCWSTR>(kcs)); }
 
 // Records the watermark requests and what their page record holds; draws
@@ -336,14 +355,10 @@ TEST(UIFaxCoverSheetImageMoleculeTest, AStrayControlIsReportedAndSkippedAndTheDu
 TEST(UIFaxCoverSheetImageMoleculeTest, TheDrawnPageIsA4OrLetter) {
   for (const bool kfA4 : {true, false}) {
     SCOPED_TRACE(kfA4);
-    FcsFactsFlags k;
-    k.fA4 = kfA4;
-    FcsPage oPage(k);
-    FcsDefinition oDefinition;
-    UIFaxCoverSheetImageMolecule* p = oPage.Make(oDefinition);
-    ASSERT_NE(p, nullptr);
+    FcsSizedPreview o(kfA4);
+    ASSERT_NO_FATAL_FAILURE(o.Make());
+    UIFaxCoverSheetImageMolecule* p = o.p;
     UIFaxCoverSheetImageControl* pPreview = p->getPreview();
-    ASSERT_NE(pPreview, nullptr);
     FcsCanvas oCanvas;
     pPreview->draw(pPreview->getHwnd(), oCanvas.Dc());
     HDC hPage = pPreview->getMemoryDC();
@@ -367,13 +382,10 @@ TEST(UIFaxCoverSheetImageMoleculeTest, TheDrawnPageIsA4OrLetter) {
 TEST(UIFaxCoverSheetImageMoleculeTest, TheSavedPictureShowsTheDrawnPageInA4OrLetterProportion) {
   for (const bool kfA4 : {true, false}) {
     SCOPED_TRACE(kfA4);
-    FcsFactsFlags k;
-    k.fA4 = kfA4;
-    FcsPage oPage(k);
-    FcsDefinition oDefinition;
-    UIFaxCoverSheetImageMolecule* p = oPage.Make(oDefinition);
-    ASSERT_NE(p, nullptr);
-    ASSERT_NE(p->getPreview(), nullptr);
+    FcsSizedPreview o(kfA4);
+    ASSERT_NO_FATAL_FAILURE(o.Make());
+    FcsPage& oPage = o.oPage;
+    UIFaxCoverSheetImageMolecule* p = o.p;
     HWND hPreview = p->getPreview()->getHwnd();
     ASSERT_TRUE(IsWindowVisible(hPreview));
     const std::string kstrPng = ::testing::TempDir() + (kfA4 ? "fax_cover_a4.png" : "fax_cover_letter.png");

@@ -4,6 +4,7 @@
 // tips.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,10 @@ class NpsPage {
     return static_cast<int>(o.GetValueEnum());
   }
   void SetFilter(const CXString& krcs) { Model().GetStringFeature(Path(u"kvnd-priv-ui-named-paper-filter")).SetValue(krcs); }
+  // White user papers of these names, in this order.
+  void AddWhite(std::initializer_list<const char16_t*> ilNames) {
+    for (const char16_t* psz : ilNames) Add(psz, u"white");
+  }
   // A user paper with its name, colour (none: unspecified) and comment.
   void Add(const char16_t* pszName, const char16_t* pszColor = nullptr, const char16_t* pszComment = nullptr) {
     SettingIdentifier oEntry = NamedPaperItem::GetListFeatureIdWithContext(true);
@@ -174,6 +179,12 @@ std::vector<std::u16string> NpsNames(UIListViewControl& ro) {
   std::vector<std::u16string> v;
   for (int i = 0; i < ro.getItemCount(); ++i) v.push_back(NpsCell(ro, i, 0));
   return v;
+}
+
+// Clears the list's selection, then selects these rows.
+void NpsSelectOnly(UINamedPaperListViewControl& ro, const std::vector<int>& kviRows) {
+  ro.clearSelection();
+  for (int i : kviRows) ro.selectItem(i);
 }
 
 std::u16string NpsText(int i) { return std::u16string(TextResourceLoader::LoadStringW(static_cast<ULONGLONG>(i)).GetLpcwstr()); }
@@ -253,7 +264,7 @@ TEST(UINamedPaperSummaryMolecule, DeviceFindingsHideRowsButNeverTheJobsPaper) {
   for (const auto& k : kaCases) {
     SCOPED_TRACE(testing::Message() << k.fAttributes << k.fValues);
     NpsPage o;
-    for (const char16_t* psz : {u"Normal", u"Odd feature", u"Odd value", u"Job odd"}) o.Add(psz, u"white");
+    o.AddWhite({u"Normal", u"Odd feature", u"Odd value", u"Job odd"});
     o.SetFlag(u"kvnd-named-paper-attribute-preference", k.fAttributes);
     o.SetFlag(u"kvnd-named-paper-value-preference", k.fValues);
     Np* p = o.Make();
@@ -272,7 +283,7 @@ TEST(UINamedPaperSummaryMolecule, DeviceFindingsHideRowsButNeverTheJobsPaper) {
 
 TEST(UINamedPaperSummaryMolecule, TheSelectionsStateAndCountsFeedTheButtons) {
   NpsPage o;
-  for (const char16_t* psz : {u"Normal", u"Odd feature", u"Odd value"}) o.Add(psz, u"white");
+  o.AddWhite({u"Normal", u"Odd feature", u"Odd value"});
   Np* p = o.Make();
   ASSERT_NE(p, nullptr);
   o.Mark(*p, {{u"Odd feature", false}, {u"Odd value", true}});
@@ -285,8 +296,7 @@ TEST(UINamedPaperSummaryMolecule, TheSelectionsStateAndCountsFeedTheButtons) {
     bool fValid;
   } kaCases[] = {{{0}, 10465, true}, {{1}, 10467, true}, {{2}, 10466, false}, {{0, 1}, 10464, false}};
   for (const auto& k : kaCases) {
-    ro.clearSelection();
-    for (int i : k.viRows) ro.selectItem(i);
+    NpsSelectOnly(ro, k.viRows);
     p->updateButtonState();
     EXPECT_EQ(o.State(), k.iState) << k.viRows.size() << k.viRows[0];
     EXPECT_EQ(p->isDataValid(), k.fValid) << k.viRows.size() << k.viRows[0];
@@ -308,8 +318,7 @@ TEST(UINamedPaperSummaryMolecule, ADoubleClickClosesWithOkOnlyOnAPaperWithoutUns
     Np* p = o.Make();
     ASSERT_NE(p, nullptr);
     o.Mark(*p, {{u"Odd value", true}});
-    p->getListView()->clearSelection();
-    p->getListView()->selectItem(kiRow);
+    NpsSelectOnly(*p->getListView(), {kiRow});
     // The parent window records the OK command it is sent.
     int iOks = 0;
     struct Sink final : UIMessageHandler {
@@ -355,25 +364,22 @@ TEST(UINamedPaperSummaryMolecule, TheJobsPaperIsSelectedAfterEveryRefill) {
 
 TEST(UINamedPaperSummaryMolecule, DeleteAndUseInJobArriveAsEventsAndDeactivateEndsThem) {
   NpsPage o;
-  for (const char16_t* psz : {u"Alpha", u"Beta", u"Gamma"}) o.Add(psz, u"white");
+  o.AddWhite({u"Alpha", u"Beta", u"Gamma"});
   Np* p = o.Make();
   ASSERT_NE(p, nullptr);
   UINamedPaperListViewControl& ro = *p->getListView();
-  ro.clearSelection();
-  ro.selectItem(1);
+  NpsSelectOnly(ro, {1});
   o.Model().ProcessEvent(21075);  // delete
   EXPECT_EQ(NpsNames(ro), (std::vector<std::u16string>{u"Alpha", u"Gamma"}));
   EXPECT_EQ(o.Item(u"Beta"), nullptr);
   EXPECT_EQ(o.Integer(u"kvnd-priv-ui-named-paper-item-count"), 2);
-  ro.clearSelection();
-  ro.selectItem(1);
+  NpsSelectOnly(ro, {1});
   o.Model().ProcessEvent(21078);  // use in job
   ValueId oJob;
   o.Model().GetOptionFeature(SettingIdentifier(NPV::kMediaCol, NPV::kMediaKey)).GetValue(oJob, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(std::u16string(oJob.GetDisplayString().GetLpcwstr()), u"Gamma");
   p->deactivate();
-  ro.clearSelection();
-  ro.selectItem(0);
+  NpsSelectOnly(ro, {0});
   o.Model().ProcessEvent(21075);
   EXPECT_NE(o.Item(u"Alpha"), nullptr) << "not observed while inactive";
 }
@@ -386,13 +392,11 @@ namespace {
 // of that name for (dialog 230); not confirmed, that paper is left alone.
 TEST(UINamedPaperSummaryMolecule, ANamesakeInMyListIsAskedAboutAndLeftWhenNotConfirmed) {
   NpsPage o;
-  for (const char16_t* psz : {u"Alpha", u"Beta", u"Gamma"}) o.Add(psz, u"white");
+  o.AddWhite({u"Alpha", u"Beta", u"Gamma"});
   Np* p = o.Make();
   ASSERT_NE(p, nullptr);
   UINamedPaperListViewControl& ro = *p->getListView();
-  ro.clearSelection();
-  ro.selectItem(0);
-  ro.selectItem(2);
+  NpsSelectOnly(ro, {0, 2});
   recordedreports::ClearReports();
   o.Model().ProcessEvent(21076);  // add to my list
   EXPECT_EQ(recordedreports::CountReports(u"User launching dialog with Id = 230"), 2u) << "one question per namesake";

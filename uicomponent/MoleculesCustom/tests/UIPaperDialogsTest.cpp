@@ -698,6 +698,19 @@ TEST(UIPaperDialogsTest, TheMismatchTextsAndTheSizeMenusSettingsAreThoseShipped)
   EXPECT_TRUE(fFaxCover);
 }
 
+// The sizes, types, colours, weights and trays a paper menu under the
+// collection kc offers.
+void PaperMenuMediaFacts(SourceDataIntegratorInterfaces& ro, const std::u16string& kc) {
+  Supported(ro, kc + u"/kvnd-effective-col", {u"media-col"});
+  Supported(ro, kc + u"/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+  Supported(ro, kc + u"/media-col", {u"media-color", u"kvnd-media-weight-option"});
+  NumOptions(ro, kc + u"/kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
+  NumOptions(ro, kc + u"/kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
+  NumOptions(ro, kc + u"/media-col/media-color", {6751, 6754}, 6751);
+  NumOptions(ro, kc + u"/media-col/kvnd-media-weight-option", {8510, 8511}, 8510);
+  NumOptions(ro, kc + u"/kvnd-priv-ui-tray", {5001, 10406, 10407}, 5001);
+}
+
 // The add exceptions dialog's paper menu opens on its launch event under the
 // temporary exception collection: named paper and the paper catalog, the
 // size, colour, type, weight and tray submenus, the advanced settings.
@@ -709,14 +722,7 @@ TEST(UIPaperDialogsTest, TheExceptionsPaperMenuOpensUnderTheExceptionCollection)
     Supported(ro, kc, {u"kvnd-effective-col", u"media-col", u"kvnd-media-or-media-key-name", u"kvnd-priv-ui-named-paper",
                        u"kvnd-priv-ui-paper-catalog", u"kvnd-priv-ui-advanced-paper", u"kvnd-priv-ui-tray",
                        u"kvnd-priv-ui-custom-size-new", u"kvnd-priv-ui-custom-effective-size-edit"});
-    Supported(ro, kc + u"/kvnd-effective-col", {u"media-col"});
-    Supported(ro, kc + u"/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
-    Supported(ro, kc + u"/media-col", {u"media-color", u"kvnd-media-weight-option"});
-    NumOptions(ro, kc + u"/kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
-    NumOptions(ro, kc + u"/kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
-    NumOptions(ro, kc + u"/media-col/media-color", {6751, 6754}, 6751);
-    NumOptions(ro, kc + u"/media-col/kvnd-media-weight-option", {8510, 8511}, 8510);
-    NumOptions(ro, kc + u"/kvnd-priv-ui-tray", {5001, 10406, 10407}, 5001);
+    PaperMenuMediaFacts(ro, kc);
   });
   DialogLauncher oLauncher(oModel.Model(), oModel.Product());
   std::vector<UINT> vuStates;
@@ -751,14 +757,7 @@ void SpecialPageFacts(SourceDataIntegratorInterfaces& ro, const std::u16string& 
   Supported(ro, kc, {u"kvnd-effective-col", u"media-col", u"media", u"kvnd-media-or-media-key-name", u"kvnd-priv-ui-named-paper",
                      u"kvnd-priv-ui-paper-catalog", u"kvnd-priv-ui-advanced-paper", u"kvnd-priv-ui-tray",
                      u"kvnd-priv-ui-custom-size-new", u"kvnd-priv-ui-custom-effective-size-edit"});
-  Supported(ro, kc + u"/kvnd-effective-col", {u"media-col"});
-  Supported(ro, kc + u"/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
-  Supported(ro, kc + u"/media-col", {u"media-color", u"kvnd-media-weight-option"});
-  NumOptions(ro, kc + u"/kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
-  NumOptions(ro, kc + u"/kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
-  NumOptions(ro, kc + u"/media-col/media-color", {6751, 6754}, 6751);
-  NumOptions(ro, kc + u"/media-col/kvnd-media-weight-option", {8510, 8511}, 8510);
-  NumOptions(ro, kc + u"/kvnd-priv-ui-tray", {5001, 10406, 10407}, 5001);
+  PaperMenuMediaFacts(ro, kc);
   NumOptions(ro, kc + u"/media", {5001, 8260}, 5001);
 }
 

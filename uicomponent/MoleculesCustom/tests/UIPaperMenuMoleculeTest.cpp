@@ -334,6 +334,26 @@ std::vector<UIPaperTrayMenuItem*> PmTrayEntries(const UIPopupMenu& kro) {
 
 constexpr PmTray kPmLetterPlain{7120, 6430, 6800, 6751, 50, 7569, 9850, 80};
 
+// The trays each tray entry of a menu lists, entry by entry.
+std::vector<std::vector<int>> PmTrayLists(const UIPopupMenu& kro) {
+  std::vector<std::vector<int>> vv;
+  for (UIPaperTrayMenuItem* p : PmTrayEntries(kro)) vv.push_back(p->getTrays());
+  return vv;
+}
+
+// The page's paper menu of the given records with the tray builder, initialised.
+struct PmInitialisedTrayMenu {
+  PmInitialisedTrayMenu(PmPage& roPage, const PmTrayMenu& kroRecords)
+      : oBuilder(&roPage.Host().Model(), roPage.Job()),
+        oMenu(&oBuilder, roPage.Host().Window(), kroRecords.Sections(), nullptr, nullptr, POINT{0, 0},
+              &roPage.Host().Container().getControlIdGenerator(), &roPage.Host().Model(), nullptr, roPage.Job(), 0, 0,
+              nullptr) {
+    oMenu.initialize();
+  }
+  UIPaperTrayItemBuilder oBuilder;
+  UIPaperMenu oMenu;
+};
+
 TEST(UIPaperMenuTest, EachLoadedMediumIsOneEntryListingItsTraysAndUnusableTraysAreLeftOut) {
   struct Case {
     const char* pszCase;
@@ -362,14 +382,9 @@ TEST(UIPaperMenuTest, EachLoadedMediumIsOneEntryListingItsTraysAndUnusableTraysA
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszCase);
     PmPage oPage(PmModel{}, k.vTrays);
-    UIPaperTrayItemBuilder oBuilder(&oPage.Host().Model(), oPage.Job());
-    UIPaperMenu oMenu(&oBuilder, oPage.Host().Window(), koRecords.Sections(), nullptr, nullptr, POINT{0, 0},
-                      &oPage.Host().Container().getControlIdGenerator(), &oPage.Host().Model(), nullptr, oPage.Job(), 0,
-                      0, nullptr);
-    oMenu.initialize();
-    std::vector<std::vector<int>> vv;
-    for (UIPaperTrayMenuItem* p : PmTrayEntries(oMenu)) vv.push_back(p->getTrays());
-    EXPECT_EQ(vv, k.vvTrays);
+    PmInitialisedTrayMenu oOpen(oPage, koRecords);
+    UIPaperMenu& oMenu = oOpen.oMenu;
+    EXPECT_EQ(PmTrayLists(oMenu), k.vvTrays);
     // The tray submenu is there with the device's trays, and holds the same entries.
     ASSERT_EQ(oMenu.getSubMenuItems().size(), 2u);
     EXPECT_NE(dynamic_cast<UIPopupMenuSubMenuTrayItem*>(oMenu.getSubMenuItems()[0]), nullptr);
@@ -404,14 +419,9 @@ TEST(UIPaperMenuTest, ARestrictedTrayGivesNoEntryAndTheFitSubmenuGreysWhileItsFe
     oModel.fRestrictSecondTray = k.fRestrict;
     oModel.fDisableFit = k.fDisableFit;
     PmPage oPage(oModel, {kPmLetterPlain, oSecond, oThird});
-    UIPaperTrayItemBuilder oBuilder(&oPage.Host().Model(), oPage.Job());
-    UIPaperMenu oMenu(&oBuilder, oPage.Host().Window(), koRecords.Sections(), nullptr, nullptr, POINT{0, 0},
-                      &oPage.Host().Container().getControlIdGenerator(), &oPage.Host().Model(), nullptr, oPage.Job(), 0,
-                      0, nullptr);
-    oMenu.initialize();
-    std::vector<std::vector<int>> vv;
-    for (UIPaperTrayMenuItem* p : PmTrayEntries(oMenu)) vv.push_back(p->getTrays());
-    EXPECT_EQ(vv, k.vvTrays);
+    PmInitialisedTrayMenu oOpen(oPage, koRecords);
+    UIPaperMenu& oMenu = oOpen.oMenu;
+    EXPECT_EQ(PmTrayLists(oMenu), k.vvTrays);
     ASSERT_EQ(oMenu.getSubMenuItems().size(), 2u);
     UIPopupMenuItem* pFit = oMenu.getSubMenuItems()[1];
     ASSERT_NE(dynamic_cast<UIPopupMenuSubMenuFitToNewSizeItem*>(pFit), nullptr);
@@ -428,11 +438,8 @@ TEST(UIPaperMenuTest, WithoutADeviceReportingDataThereAreNoTrayEntriesAndNoTrayS
   oModel.fConnected = false;
   PmPage oPage(oModel, {kPmLetterPlain});
   const PmTrayMenu koRecords;
-  UIPaperTrayItemBuilder oBuilder(&oPage.Host().Model(), oPage.Job());
-  UIPaperMenu oMenu(&oBuilder, oPage.Host().Window(), koRecords.Sections(), nullptr, nullptr, POINT{0, 0},
-                    &oPage.Host().Container().getControlIdGenerator(), &oPage.Host().Model(), nullptr, oPage.Job(), 0,
-                    0, nullptr);
-  oMenu.initialize();
+  PmInitialisedTrayMenu oOpen(oPage, koRecords);
+  UIPaperMenu& oMenu = oOpen.oMenu;
   EXPECT_TRUE(PmTrayEntries(oMenu).empty());
   ASSERT_EQ(oMenu.getSubMenuItems().size(), 1u);
   EXPECT_NE(dynamic_cast<UIPopupMenuSubMenuFitToNewSizeItem*>(oMenu.getSubMenuItems()[0]), nullptr);
@@ -472,11 +479,8 @@ TEST(UIPaperMenuTest, TheEntryOfTheCurrentMediumIsCheckedAndUnsupportedColourOrW
     oTray.iWeight = k.iTrayWeight;
     PmPage oPage(oModel, {oTray});
     if (k.fWeight) oPage.Host().Model().GetIntegerFeature(Path(u"media-col/media-weight-metric")).SetValue(0);
-    UIPaperTrayItemBuilder oBuilder(&oPage.Host().Model(), oPage.Job());
-    UIPaperMenu oMenu(&oBuilder, oPage.Host().Window(), koRecords.Sections(), nullptr, nullptr, POINT{0, 0},
-                      &oPage.Host().Container().getControlIdGenerator(), &oPage.Host().Model(), nullptr, oPage.Job(), 0,
-                      0, nullptr);
-    oMenu.initialize();
+    PmInitialisedTrayMenu oOpen(oPage, koRecords);
+    UIPaperMenu& oMenu = oOpen.oMenu;
     const std::vector<UIPaperTrayMenuItem*> kv = PmTrayEntries(oMenu);
     ASSERT_EQ(kv.size(), 1u);
     EXPECT_EQ((kv[0]->getState() & UIPopupMenuItem::kStateChecked) != 0, k.fChecked);
@@ -492,11 +496,8 @@ TEST(UIPaperMenuTest, InAutomationModeTheTrayEntriesArePlainStringsWithTheBuiltT
     oModel.fAutomation = fAutomation;
     PmPage oPage(oModel, {kPmLetterPlain});
     const PmTrayMenu koRecords;
-    UIPaperTrayItemBuilder oBuilder(&oPage.Host().Model(), oPage.Job());
-    UIPaperMenu oMenu(&oBuilder, oPage.Host().Window(), koRecords.Sections(), nullptr, nullptr, POINT{0, 0},
-                      &oPage.Host().Container().getControlIdGenerator(), &oPage.Host().Model(), nullptr, oPage.Job(), 0,
-                      0, nullptr);
-    oMenu.initialize();
+    PmInitialisedTrayMenu oOpen(oPage, koRecords);
+    UIPaperMenu& oMenu = oOpen.oMenu;
     const std::vector<UIPaperTrayMenuItem*> kv = PmTrayEntries(oMenu);
     ASSERT_EQ(kv.size(), 1u);
     // Without summary data the colour and type have no texts of their own.

@@ -34,20 +34,8 @@ void MenuFacts(SourceDataIntegratorInterfaces& ro) {
   ro.GetDefaultSettings().GetIntegerFeatureFromContext(Path(u"kvnd-scaling-fit-to")).SetValue(100);
 }
 
-struct SizeMenuRecord {
-  explicit SizeMenuRecord(bool fOffset = false, bool fSecond = false) {
-    oMenu = UIMenuRecord{static_cast<UIFeatureReference>(1), static_cast<UIFeatureReference>(1), nullptr, 0, nullptr, 0};
-    oMenu.bOffset = fOffset ? 1 : 0;
-    oMenu.bSecondPlacement = fSecond ? 1 : 0;
-    oControl = UIControlRecord{11, static_cast<UIFeatureReference>(1), &oMenu};
-    oRecord = UIMoleculeRecord{45, 6, 0, 1, 0, 0, 0, &oControl, 1, nullptr, 0, nullptr};
-    apoData = std::make_unique<UIMoleculeData>(&oRecord);
-  }
-  UIMenuRecord oMenu{};
-  UIControlRecord oControl{};
-  UIMoleculeRecord oRecord{};
-  std::unique_ptr<UIMoleculeData> apoData;
-};
+// The size menu's feature (the first of the page's).
+constexpr UIFeatureReference kSizeMenuFeature = static_cast<UIFeatureReference>(1);
 
 TEST(UIPaperSizeMenuMoleculeTest, BothPlacementFlagsOpenTheMenuTwentyTwoLower) {
   PaperHost oHost(MenuFacts);
@@ -56,7 +44,7 @@ TEST(UIPaperSizeMenuMoleculeTest, BothPlacementFlagsOpenTheMenuTwentyTwoLower) {
     int iLower;
   };
   for (const Case& k : {Case{false, false, 0}, Case{true, false, 13}, Case{false, true, 9}, Case{true, true, 22}}) {
-    SizeMenuRecord oRecord(k.fOffset, k.fSecond);
+    SizeMenuRecord oRecord(kSizeMenuFeature, k.fOffset, k.fSecond);
     UIPaperSizeMenuMolecule oMolecule(oHost.Init(*oRecord.apoData));
     oMolecule.setLocation(POINT{10, 30});
     EXPECT_EQ(oMolecule.menuLocation().y, 30 + k.iLower);
@@ -73,7 +61,7 @@ TEST(UIPaperSizeMenuMoleculeTest, ASizeOutsideTheMediaRangeAsksDialog232AndARefu
   for (const Case& k : {Case{6436, 1, 6436}, Case{6430, 0, 6430}, Case{1, 0, 6430}}) {
     SCOPED_TRACE(k.iValue);
     PaperHost oHost(MenuFacts);
-    SizeMenuRecord oRecord;
+    SizeMenuRecord oRecord(kSizeMenuFeature);
     UIPaperSizeMenuMolecule oMolecule(oHost.Init(*oRecord.apoData));
     recordedreports::ClearReports();
     const UIDynamicMenuItemData koItem(0, k.iValue, CXString(u"size"), Path(u"kvnd-effective-col/media-col/kvnd-media-size-option"));
