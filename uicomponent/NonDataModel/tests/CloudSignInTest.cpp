@@ -67,14 +67,7 @@ class CloudSignInTest : public DiscoveryTest {
  protected:
   void SetUp() override {
     DiscoveryTest::SetUp();
-    static const bool s_fRegistered = [] {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = &CloudHostProcedure;
-      wc.lpszClassName = u"CloudPanelHost";
-      return RegisterClassExW(&wc) != 0;
-    }();
-    (void)s_fRegistered;
+    [[maybe_unused]] static const bool s_fRegistered = ordantest::RegisterWindowClass(u"CloudPanelHost", &CloudHostProcedure);
     m_strFolder = std::filesystem::temp_directory_path() / ("ordan-cloud-" + std::to_string(getpid()));
     std::filesystem::create_directories(m_strFolder);
     ASSERT_TRUE(ordantest::MakeTestCertificate(m_strFolder, kszHost));
