@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../../testsupport/ShellOpenCheck.h"
 #include "../../../testsupport/TestProcess.h"
 #include "../../../platform/cabinet/tests/CabinetTestSupport.h"
 #include "AdvancedSearchDialog.h"
@@ -76,14 +77,7 @@ class DeviceDiscoveryPanelTest : public DiscoveryTest {
  protected:
   void SetUp() override {
     DiscoveryTest::SetUp();
-    static const bool s_fRegistered = [] {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = &HostProcedure;
-      wc.lpszClassName = u"DiscoveryPanelHost";
-      return RegisterClassExW(&wc) != 0;
-    }();
-    (void)s_fRegistered;
+    [[maybe_unused]] static const bool s_fRegistered = ordantest::RegisterWindowClass(u"DiscoveryPanelHost", &HostProcedure);
     DeviceDiscovery::SetOnlyMappedAddressesForTesting(true);
     DeviceDiscovery::SetLocalNetworksForTesting({{u"192.0.2.1", u"255.255.255.0"}});
     RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
@@ -1020,14 +1014,7 @@ TEST_F(DeviceDiscoveryPanelTest, TheNameDialogsHelpOpensTheTopicOrWarnsWithoutIn
       oRobot.Click(hDlg, IDCANCEL);
     });
     Command(2058);
-    const std::vector<plat::ShellExecution> kv = plat::TakeShellExecutions();
-    if (c.strOpened.empty()) {
-      EXPECT_TRUE(kv.empty());
-    } else {
-      ASSERT_EQ(1u, kv.size());
-      EXPECT_EQ(u"open", kv[0].strVerb);
-      EXPECT_EQ(c.strOpened, kv[0].strFile);
-    }
+    ASSERT_NO_FATAL_FAILURE(ordantest::ExpectShellOpenedOnly(c.strOpened));
     EXPECT_EQ(c.cWarnings, vBoxes.size());
   }
   NetworkInterfaces::SetInternetAccessForTesting(-1);
