@@ -110,6 +110,14 @@ class DeviceDiscoveryPanelTest : public DiscoveryTest {
     ASSERT_EQ(1, Rows(2055));
     RowElement(2055, 0)->WaitForGatheringThread();
   }
+  // That panel with the model's row selected, the message boxes it shows
+  // from then on recorded in rvBoxes.
+  void SelectAnUnknownModel(std::vector<PrintingDevice>& rv, const char16_t* pszModel, bool fWithPrinter,
+                            DeviceDiscoveryUIMolecule*& rpo, std::vector<std::u16string>& rvBoxes) {
+    ASSERT_NO_FATAL_FAILURE(OpenOnAnUnknownModel(rv, pszModel, fWithPrinter, rpo));
+    SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
+    RecordBoxes(rvBoxes);
+  }
   // Each message box shown goes to rv as "caption: text", answered OK.
   static void RecordBoxes(std::vector<std::u16string>& rv) {
     plat::SetMessageBoxPresenter([&rv](const plat::MessageBoxRequest& kr) {
@@ -856,11 +864,9 @@ TEST_F(DeviceDiscoveryPanelTest, WithoutWritePermissionThePackCheckRunsWithoutTh
   if (SnmpdMissing()) ORDAN_PEER_MISSING("snmpd");
   std::vector<PrintingDevice> v;
   DeviceDiscoveryUIMolecule* pro = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenOnAnUnknownModel(v, u"Ordan Unknown 8", true, pro));
-  DeviceDiscoveryUIMolecule& ro = *pro;
-  SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
   std::vector<std::u16string> vBoxes;
-  RecordBoxes(vBoxes);
+  ASSERT_NO_FATAL_FAILURE(SelectAnUnknownModel(v, u"Ordan Unknown 8", true, pro, vBoxes));
+  DeviceDiscoveryUIMolecule& ro = *pro;
   const struct {
     const char* pszWho;
     plat::Identity oWho;
@@ -1128,11 +1134,9 @@ TEST_F(DeviceDiscoveryPanelTest, WithoutAPrinterThePackPromptAsksNoWriteCheck) {
   FailedChecks oChecks;
   std::vector<PrintingDevice> v;
   DeviceDiscoveryUIMolecule* pro = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenOnAnUnknownModel(v, u"Ordan Unknown 10", false, pro));
-  DeviceDiscoveryUIMolecule& ro = *pro;
-  SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
   std::vector<std::u16string> vBoxes;
-  RecordBoxes(vBoxes);
+  ASSERT_NO_FATAL_FAILURE(SelectAnUnknownModel(v, u"Ordan Unknown 10", false, pro, vBoxes));
+  DeviceDiscoveryUIMolecule& ro = *pro;
   int cPrompts = 0;
   plat::DialogRobot oRobot;
   oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
