@@ -17,7 +17,8 @@ struct _UIWindowsMessage {
 };
 
 // The record of one message as a window procedure of that kind received it.
-inline _UIWindowsMessage MakeUIWindowsMessage(int32_t kind, HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+inline _UIWindowsMessage MakeUIWindowsMessage(int32_t kind, HWND hwnd, UINT uMsg, WPARAM wParam,
+                                              LPARAM lParam) {
   _UIWindowsMessage oMessage;
   oMessage.kind = kind;
   oMessage.hwnd = hwnd;

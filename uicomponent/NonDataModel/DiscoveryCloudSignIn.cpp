@@ -239,7 +239,8 @@ void SizeKeepingPosition(HWND hwnd, int cx, int cy) {
 }  // namespace
 
 int DeviceDiscoveryUIMolecule::CloudPrintHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  const _UIWindowsMessage oMessage = MakeUIWindowsMessage(_UIWindowsMessage::KIND_DIALOG, hwnd, uMsg, wParam, lParam);
+  const _UIWindowsMessage oMessage =
+      MakeUIWindowsMessage(_UIWindowsMessage::KIND_DIALOG, hwnd, uMsg, wParam, lParam);
   for (auto& rEntry : m_mCloudFormFields)
     if (rEntry.second.pEdit != nullptr && rEntry.second.pEdit->handleMessage(oMessage)) return 0;
   switch (uMsg) {
