@@ -65,19 +65,16 @@ LRESULT HostProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       p->vNotes.emplace_back(uMsg, wParam);
       if (uMsg == 0x806B) p->strUnidentified = reinterpret_cast<const char16_t*>(lParam);
     }
-    if (p->pPanel != nullptr) {
-      int iResult = 0;
-      if (p->pPanel->HandleMessage(iResult, hwnd, uMsg, wParam, lParam) != 0) return iResult;
-    }
   }
-  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  return discoverytest::OfferToPanel(p != nullptr ? p->pPanel : nullptr, hwnd, uMsg, wParam, lParam);
 }
 
 class DeviceDiscoveryPanelTest : public DiscoveryTest {
  protected:
   void SetUp() override {
     DiscoveryTest::SetUp();
-    [[maybe_unused]] static const bool s_fRegistered = ordantest::RegisterWindowClass(u"DiscoveryPanelHost", &HostProcedure);
+    [[maybe_unused]] static const bool s_fRegistered =
+        ordantest::RegisterWindowClass(u"DiscoveryPanelHost", &HostProcedure);
     DeviceDiscovery::SetOnlyMappedAddressesForTesting(true);
     DeviceDiscovery::SetLocalNetworksForTesting({{u"192.0.2.1", u"255.255.255.0"}});
     RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
