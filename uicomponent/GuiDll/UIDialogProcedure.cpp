@@ -64,12 +64,8 @@ INT_PTR CPSUIDialogProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
   }
   auto* pManager = reinterpret_cast<UIMessageManager*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (pManager == nullptr) return 0;
-  _UIWindowsMessage oMessage;
-  oMessage.kind = _UIWindowsMessage::KIND_PRIMARY;
-  oMessage.hwnd = hwnd;
-  oMessage.message = uMsg;
-  oMessage.wParam = wParam;
-  oMessage.lParam = lParam;
+  const _UIWindowsMessage oMessage =
+      MakeUIWindowsMessage(_UIWindowsMessage::KIND_PRIMARY, hwnd, uMsg, wParam, lParam);
   return Offer(pManager->primaryHandlers(), oMessage, u"CPSUIDialogProcedure", __LINE__) ? oMessage.result : 0;
 }
 
@@ -83,12 +79,8 @@ INT_PTR DialogProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     }
     auto* pParams = reinterpret_cast<UIDialogProcedureParams*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (pParams == nullptr || pParams->pMessageManager == nullptr) return 0;
-    _UIWindowsMessage oMessage;
-    oMessage.kind = _UIWindowsMessage::KIND_DIALOG;
-    oMessage.hwnd = hwnd;
-    oMessage.message = uMsg;
-    oMessage.wParam = wParam;
-    oMessage.lParam = lParam;
+    const _UIWindowsMessage oMessage =
+        MakeUIWindowsMessage(_UIWindowsMessage::KIND_DIALOG, hwnd, uMsg, wParam, lParam);
     const std::vector<UIMessageHandler*> vHandlers(pParams->pMessageManager->dialogHandlers());
     LONG_PTR r = 0;
     for (UIMessageHandler* p : vHandlers)
@@ -113,11 +105,7 @@ INT_PTR DialogProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 LRESULT OffTabDialogProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   auto* pManager = reinterpret_cast<UIMessageManager*>(GetPropW(hwnd, u"Off Tab"));
   if (pManager == nullptr) return 0;
-  _UIWindowsMessage oMessage;
-  oMessage.kind = _UIWindowsMessage::KIND_SECONDARY;
-  oMessage.hwnd = hwnd;
-  oMessage.message = uMsg;
-  oMessage.wParam = wParam;
-  oMessage.lParam = lParam;
+  const _UIWindowsMessage oMessage =
+      MakeUIWindowsMessage(_UIWindowsMessage::KIND_SECONDARY, hwnd, uMsg, wParam, lParam);
   return Offer(pManager->secondaryHandlers(), oMessage, u"OffTabDialogProcedure", __LINE__) ? oMessage.result : 0;
 }

@@ -16,6 +16,18 @@ struct _UIWindowsMessage {
   mutable LONG_PTR result = 0;  // returned (or stored as the dialog result) when consumed
 };
 
+// The record of one message as a window procedure of that kind received it.
+inline _UIWindowsMessage MakeUIWindowsMessage(int32_t kind, HWND hwnd, UINT uMsg, WPARAM wParam,
+                                              LPARAM lParam) {
+  _UIWindowsMessage oMessage;
+  oMessage.kind = kind;
+  oMessage.hwnd = hwnd;
+  oMessage.message = uMsg;
+  oMessage.wParam = wParam;
+  oMessage.lParam = lParam;
+  return oMessage;
+}
+
 class PANELKIT_API UIMessageHandler {
  public:
   UIMessageHandler() = default;

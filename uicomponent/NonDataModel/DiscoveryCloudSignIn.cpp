@@ -18,6 +18,7 @@
 #include "UIGroupBoxControl.h"
 #include "UIHyperlinkTextControl.h"
 #include "UIListBoxControl.h"
+#include "UIMessageHandler.h"
 #include "UIServices.h"
 #include "UITextControl.h"
 #include "GdiFonts.h"
@@ -238,12 +239,8 @@ void SizeKeepingPosition(HWND hwnd, int cx, int cy) {
 }  // namespace
 
 int DeviceDiscoveryUIMolecule::CloudPrintHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  _UIWindowsMessage oMessage;
-  oMessage.kind = _UIWindowsMessage::KIND_DIALOG;
-  oMessage.hwnd = hwnd;
-  oMessage.message = uMsg;
-  oMessage.wParam = wParam;
-  oMessage.lParam = lParam;
+  const _UIWindowsMessage oMessage =
+      MakeUIWindowsMessage(_UIWindowsMessage::KIND_DIALOG, hwnd, uMsg, wParam, lParam);
   for (auto& rEntry : m_mCloudFormFields)
     if (rEntry.second.pEdit != nullptr && rEntry.second.pEdit->handleMessage(oMessage)) return 0;
   switch (uMsg) {

@@ -70,6 +70,13 @@ using ordantest::F;
 using ordantest::V;
 namespace DM = DataModelIds;
 
+// Cancels a dialog the robot was shown; one that stays open after Cancel is
+// ended with the result given.
+void CancelDialog(HWND hDlg, INT_PTR iResult) {
+  SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  if (IsWindowVisible(hDlg)) EndDialog(hDlg, iResult);
+}
+
 // Features the rules read, each supported with the values given; the
 // defaults set are the case's.
 class RuleSource : public DataSource {
@@ -574,8 +581,7 @@ TEST(UIPopupLauncherTest, APopupDialogTakesTheHeightOfItsContent) {
         iLowest = std::max<int32_t>(iLowest, krap->getLocation().y + krap->getSize().cy);
       }
     }
-    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
+    CancelDialog(hDlg, -1);
   });
   oLaunch.Launcher().doLaunchDialog(42, roModel.GetFeatures(), nullptr, nullptr);
   ASSERT_GT(iMolecules, 0);
@@ -1895,8 +1901,7 @@ TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hDelete), BN_CLICKED), reinterpret_cast<LPARAM>(hDelete));
       iRowsAfterDelete = static_cast<int>(SendMessageW(vLists[0], LVM_GETITEMCOUNT, 0, 0));
     }
-    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+    CancelDialog(hDlg, 0);
   });
   EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
   EXPECT_EQ(iButtons, 4);
@@ -1951,8 +1956,7 @@ TEST(UINamedPaperSummaryDialogTest, NewEditAndCopyOpenTheirPaperDialogsOverTheSu
     const std::u16string kstrCaption = robot.Text(hDlg);
     if (kstrCaption != u"Named Papers") {
       vOpened.push_back(kstrCaption);
-      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-      if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDCANCEL);
+      CancelDialog(hDlg, IDCANCEL);
       return;
     }
     HWND hList = nullptr;
@@ -1974,8 +1978,7 @@ TEST(UINamedPaperSummaryDialogTest, NewEditAndCopyOpenTheirPaperDialogsOverTheSu
     }
     for (const char16_t* psz : {u"New...", u"Edit...", u"Copy..."}) Click(psz);
     if (hList != nullptr) cRowsAfter = static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
-    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+    CancelDialog(hDlg, 0);
   });
   EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
   EXPECT_EQ(vOpened, (std::vector<std::u16string>{u"New Paper", u"Edit Paper", u"Copy Paper"}));
@@ -2096,8 +2099,7 @@ TEST(UINamedPaperSummaryDialogTest, EditOkReplacesThePaperThatWasEditedAndNoOthe
       item.state = LVIS_SELECTED;
       SendMessageW(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(k.iRow), reinterpret_cast<LPARAM>(&item));
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hEdit), BN_CLICKED), reinterpret_cast<LPARAM>(hEdit));
-      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+      CancelDialog(hDlg, 0);
     });
     EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
     EXPECT_EQ(vOpened, std::vector<std::u16string>{u"Edit Paper"});
@@ -2277,8 +2279,7 @@ TEST(UINamedPaperSummaryDialogTest, WithAPaperCatalogNewEditAndCopyOpenTheCatalo
         for (const char16_t* psz : {u"Name:", u"Type:", u"Colour:", u"Weight:"})
           c += std::count(koWindows.vLabels.begin(), koWindows.vLabels.end(), psz);
         vcCombos.push_back(c);
-        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDCANCEL);
+        CancelDialog(hDlg, IDCANCEL);
         return;
       }
       HWND hList = nullptr;
@@ -2299,8 +2300,7 @@ TEST(UINamedPaperSummaryDialogTest, WithAPaperCatalogNewEditAndCopyOpenTheCatalo
           }
         EXPECT_TRUE(fClicked) << ordantest::Narrow(psz);
       }
-      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+      CancelDialog(hDlg, 0);
     });
     EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(k.iSummary, roModel.GetFeatures(), nullptr, nullptr));
     EXPECT_EQ(strSummary, k.iSummary == 334 ? u"Paper Catalog" : u"Named Papers");
@@ -2366,8 +2366,7 @@ TEST(UINamedPaperSummaryDialogTest, ThePreferencesDialogRebuildsTheColumnsAfterA
       vButtons.clear();
       FindListAndButtons(hDlg, hList, vButtons);
       if (hList != nullptr) cAfter = ListColumns(hList);
-      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+      CancelDialog(hDlg, 0);
     });
     EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
     ASSERT_EQ(vShown.size(), 2u);
@@ -2405,8 +2404,7 @@ TEST(UINamedPaperSummaryDialogTest, ThePaperButtonsShowOnlyWithTheUsersList) {
     vcShown.push_back(shown());
     roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
     vcShown.push_back(shown());
-    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+    CancelDialog(hDlg, 0);
   });
   EXPECT_TRUE(oLaunch.Launcher().doLaunchDialog(50, roModel.GetFeatures(), nullptr, nullptr));
   EXPECT_EQ(vcShown, (std::vector<int>{0, 4}));

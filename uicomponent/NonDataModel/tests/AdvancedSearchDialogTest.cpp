@@ -8,6 +8,7 @@
 
 #include "../../../testsupport/FreshPlatformRoot.h"
 #include "../../../testsupport/PeerProgram.h"
+#include "../../../testsupport/ShellOpenCheck.h"
 #include "../../../testsupport/SnmpdPeer.h"
 #include "AdvancedSearchDialog.h"
 #include "DevlinkPeers.h"
@@ -184,14 +185,7 @@ TEST_F(AdvancedSearchDialogTest, HelpFillsThePathsOneSlotAsTextAndOpensOnlyWebAd
     });
     EXPECT_EQ(2, o.LaunchDialog(nullptr, nullptr, nullptr));
     EXPECT_TRUE(fShown);
-    const std::vector<plat::ShellExecution> kv = plat::TakeShellExecutions();
-    if (c.strOpened.empty()) {
-      EXPECT_TRUE(kv.empty());
-    } else {
-      ASSERT_EQ(1u, kv.size());
-      EXPECT_EQ(u"open", kv[0].strVerb);
-      EXPECT_EQ(c.strOpened, kv[0].strFile);
-    }
+    ASSERT_NO_FATAL_FAILURE(ordantest::ExpectShellOpenedOnly(c.strOpened));
   }
 }
 

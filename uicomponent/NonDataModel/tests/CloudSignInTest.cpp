@@ -56,25 +56,15 @@ std::vector<std::pair<WPARAM, LPARAM>>& CloudNotices() {
 LRESULT CloudHostProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == 0x806E) CloudNotices().emplace_back(wParam, lParam);
   auto* p = reinterpret_cast<DeviceDiscoveryUIMolecule*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (p != nullptr) {
-    int iResult = 0;
-    if (p->HandleMessage(iResult, hwnd, uMsg, wParam, lParam) != 0) return iResult;
-  }
-  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  return discoverytest::OfferToPanel(p, hwnd, uMsg, wParam, lParam);
 }
 
 class CloudSignInTest : public DiscoveryTest {
  protected:
   void SetUp() override {
     DiscoveryTest::SetUp();
-    static const bool s_fRegistered = [] {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = &CloudHostProcedure;
-      wc.lpszClassName = u"CloudPanelHost";
-      return RegisterClassExW(&wc) != 0;
-    }();
-    (void)s_fRegistered;
+    [[maybe_unused]] static const bool s_fRegistered =
+        ordantest::RegisterWindowClass(u"CloudPanelHost", &CloudHostProcedure);
     m_strFolder = std::filesystem::temp_directory_path() / ("ordan-cloud-" + std::to_string(getpid()));
     std::filesystem::create_directories(m_strFolder);
     ASSERT_TRUE(ordantest::MakeTestCertificate(m_strFolder, kszHost));

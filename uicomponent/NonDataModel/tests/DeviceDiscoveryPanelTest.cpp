@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../../testsupport/ShellOpenCheck.h"
 #include "../../../testsupport/TestProcess.h"
 #include "../../../platform/cabinet/tests/CabinetTestSupport.h"
 #include "AdvancedSearchDialog.h"
@@ -64,26 +65,16 @@ LRESULT HostProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       p->vNotes.emplace_back(uMsg, wParam);
       if (uMsg == 0x806B) p->strUnidentified = reinterpret_cast<const char16_t*>(lParam);
     }
-    if (p->pPanel != nullptr) {
-      int iResult = 0;
-      if (p->pPanel->HandleMessage(iResult, hwnd, uMsg, wParam, lParam) != 0) return iResult;
-    }
   }
-  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  return discoverytest::OfferToPanel(p != nullptr ? p->pPanel : nullptr, hwnd, uMsg, wParam, lParam);
 }
 
 class DeviceDiscoveryPanelTest : public DiscoveryTest {
  protected:
   void SetUp() override {
     DiscoveryTest::SetUp();
-    static const bool s_fRegistered = [] {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = &HostProcedure;
-      wc.lpszClassName = u"DiscoveryPanelHost";
-      return RegisterClassExW(&wc) != 0;
-    }();
-    (void)s_fRegistered;
+    [[maybe_unused]] static const bool s_fRegistered =
+        ordantest::RegisterWindowClass(u"DiscoveryPanelHost", &HostProcedure);
     DeviceDiscovery::SetOnlyMappedAddressesForTesting(true);
     DeviceDiscovery::SetLocalNetworksForTesting({{u"192.0.2.1", u"255.255.255.0"}});
     RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
@@ -115,6 +106,14 @@ class DeviceDiscoveryPanelTest : public DiscoveryTest {
     rpo = &Open(o);
     ASSERT_EQ(1, Rows(2055));
     RowElement(2055, 0)->WaitForGatheringThread();
+  }
+  // That panel with the model's row selected, the message boxes it shows
+  // from then on recorded in rvBoxes.
+  void SelectAnUnknownModel(std::vector<PrintingDevice>& rv, const char16_t* pszModel, bool fWithPrinter,
+                            DeviceDiscoveryUIMolecule*& rpo, std::vector<std::u16string>& rvBoxes) {
+    ASSERT_NO_FATAL_FAILURE(OpenOnAnUnknownModel(rv, pszModel, fWithPrinter, rpo));
+    SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
+    RecordBoxes(rvBoxes);
   }
   // Each message box shown goes to rv as "caption: text", answered OK.
   static void RecordBoxes(std::vector<std::u16string>& rv) {
@@ -862,11 +861,9 @@ TEST_F(DeviceDiscoveryPanelTest, WithoutWritePermissionThePackCheckRunsWithoutTh
   if (SnmpdMissing()) ORDAN_PEER_MISSING("snmpd");
   std::vector<PrintingDevice> v;
   DeviceDiscoveryUIMolecule* pro = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenOnAnUnknownModel(v, u"Ordan Unknown 8", true, pro));
-  DeviceDiscoveryUIMolecule& ro = *pro;
-  SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
   std::vector<std::u16string> vBoxes;
-  RecordBoxes(vBoxes);
+  ASSERT_NO_FATAL_FAILURE(SelectAnUnknownModel(v, u"Ordan Unknown 8", true, pro, vBoxes));
+  DeviceDiscoveryUIMolecule& ro = *pro;
   const struct {
     const char* pszWho;
     plat::Identity oWho;
@@ -1020,14 +1017,7 @@ TEST_F(DeviceDiscoveryPanelTest, TheNameDialogsHelpOpensTheTopicOrWarnsWithoutIn
       oRobot.Click(hDlg, IDCANCEL);
     });
     Command(2058);
-    const std::vector<plat::ShellExecution> kv = plat::TakeShellExecutions();
-    if (c.strOpened.empty()) {
-      EXPECT_TRUE(kv.empty());
-    } else {
-      ASSERT_EQ(1u, kv.size());
-      EXPECT_EQ(u"open", kv[0].strVerb);
-      EXPECT_EQ(c.strOpened, kv[0].strFile);
-    }
+    ASSERT_NO_FATAL_FAILURE(ordantest::ExpectShellOpenedOnly(c.strOpened));
     EXPECT_EQ(c.cWarnings, vBoxes.size());
   }
   NetworkInterfaces::SetInternetAccessForTesting(-1);
@@ -1141,11 +1131,9 @@ TEST_F(DeviceDiscoveryPanelTest, WithoutAPrinterThePackPromptAsksNoWriteCheck) {
   FailedChecks oChecks;
   std::vector<PrintingDevice> v;
   DeviceDiscoveryUIMolecule* pro = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenOnAnUnknownModel(v, u"Ordan Unknown 10", false, pro));
-  DeviceDiscoveryUIMolecule& ro = *pro;
-  SendDlgItemMessageW(m_hwndHost, 2055, LB_SETCURSEL, 0, 0);
   std::vector<std::u16string> vBoxes;
-  RecordBoxes(vBoxes);
+  ASSERT_NO_FATAL_FAILURE(SelectAnUnknownModel(v, u"Ordan Unknown 10", false, pro, vBoxes));
+  DeviceDiscoveryUIMolecule& ro = *pro;
   int cPrompts = 0;
   plat::DialogRobot oRobot;
   oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {

@@ -116,6 +116,17 @@ class DiscoveryTest : public ::testing::Test {
 };
 
 // The identification answers of a device: its system object and model.
+// A host window's message offered to the panel (if any); what the panel
+// does not handle goes to DefWindowProcW.
+inline LRESULT OfferToPanel(DeviceDiscoveryUIMolecule* pPanel, HWND hwnd, UINT uMsg, WPARAM wParam,
+                            LPARAM lParam) {
+  if (pPanel != nullptr) {
+    int iResult = 0;
+    if (pPanel->HandleMessage(iResult, hwnd, uMsg, wParam, lParam) != 0) return iResult;
+  }
+  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+}
+
 inline std::string IdentityMib(const std::u16string& krstrSysObjectId = kszSysObjectId) {
   return ".1.3.6.1.2.1.1.2.0 objectid ." + std::string(krstrSysObjectId.begin(), krstrSysObjectId.end()) +
          "\n.1.3.6.1.2.1.25.3.2.1.3.1 string Ordan Disc 1\n";
