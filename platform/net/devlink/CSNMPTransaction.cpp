@@ -19,6 +19,14 @@ constexpr long klTimeoutMicroseconds = 1000000;
 constexpr int kiRetries = 1;
 constexpr long klStopPollMicroseconds = 50000;
 
+// The library reads MIBS when it starts. Set when the library is loaded,
+// before any gathering thread runs: changing the environment while another
+// thread reads it (getenv) is unsafe.
+[[maybe_unused]] const bool g_fNoMibModules = [] {
+  setenv("MIBS", "", 0);
+  return true;
+}();
+
 void EnsureSnmpLibrary() {
   static std::once_flag s_oOnce;
   std::call_once(s_oOnce, [] {
@@ -28,7 +36,6 @@ void EnsureSnmpLibrary() {
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_QUICK_PRINT, 1);
-    setenv("MIBS", "", 0);
     netsnmp_set_mib_directory("");
     init_snmp("devlink");
   });
