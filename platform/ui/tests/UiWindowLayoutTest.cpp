@@ -130,7 +130,7 @@ TEST_F(UiWindowLayoutTest, MirroredContextPaintsFromTheRightEdge) {
 // edit keeps its text on one line.
 TEST_F(UiWindowLayoutTest, TextOfStaticsAndMultiLineEditsBreaksAtLineEnds) {
   constexpr LONG kcx = 160, kcy = 60;
-  const std::filesystem::path kDir = std::filesystem::temp_directory_path() / "UiWindowLayoutTest";
+  const std::filesystem::path kDir = std::filesystem::temp_directory_path() / "UiWindowLayoutTestLines";
   std::filesystem::create_directories(kDir);
   // Ink inside the control (anything but its face or frame) in a band of rows.
   auto inkRows = [&](LPCWSTR pszClass, DWORD dwStyle, LPCWSTR pszText) {
