@@ -38,6 +38,8 @@
 #include "OptionFeatureRef.h"
 #include "PersistentAttributes.h"
 #include "PlatformPath.h"
+#include "PlatformProcess.h"
+#include "PlatformVersion.h"
 #include "PortionTestIntegrator.h"
 #include "Printer.h"
 #include "ProductData.h"
@@ -161,6 +163,17 @@ class LayoutFeatureManagerTest : public recordedreports::RecordingTest {
         hPrinter, roXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
     if (apoManager) roManager.Handle_CREATEDCPRE_RESETDCPRE(hPrinter, nullptr, nullptr, *apoManager, nullptr, nullptr);
     return apoManager;
+  }
+
+  static void SetPrintProcessor(HANDLE hPrinter, const char16_t* pszPrintProcessor) {
+    DWORD cbNeeded = 0;
+    GetPrinterW(hPrinter, 2, nullptr, 0, &cbNeeded);
+    std::vector<BYTE> vInfo(cbNeeded);
+    ASSERT_TRUE(GetPrinterW(hPrinter, 2, vInfo.data(), cbNeeded, &cbNeeded));
+    auto* pInfo = reinterpret_cast<PRINTER_INFO_2W*>(vInfo.data());
+    std::u16string strProcessor = pszPrintProcessor;
+    pInfo->pPrintProcessor = strProcessor.data();
+    ASSERT_TRUE(SetPrinterW(hPrinter, 2, vInfo.data(), 0));
   }
 
   // One printer per capability word and test.
@@ -719,6 +732,76 @@ TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
     ASSERT_NE(kpDevmode, nullptr);
     EXPECT_EQ(c.sExpectedCollate, kpDevmode->dmCollate);
   }
+  SpoolerSeamSetDriverCapabilitiesAnswer(kstrName.c_str(), nullptr, nullptr);
+}
+
+// The saved-duplex byte of the application's DEVMODE: cleared from platform
+// 6 on and for another print processor; before 6, in the spooler, a device
+// that collates a duplex job in normal order gets the duplex hidden from the
+// print processor (kept in the byte, the DEVMODE simplex).
+TEST_F(LayoutFeatureManagerTest, BeforePlatformSixACollatingDeviceHidesTheDuplexFromThePrintProcessor) {
+  constexpr BYTE kbUntouched = 0x55;
+  constexpr LONG kNormal = 5120, kReverse = 5121;
+  constexpr const char16_t* kHidden = u"Printer can collate, so hide duplex from print processor";
+  constexpr const char16_t* kKept = u"Printer can collate, but padding pages NOT disabled";
+  const struct {
+    const char* pszName;
+    DWORD dwMajor, dwMinor;
+    const char16_t* pszPrintProcessor;
+    plat::ProcessKind eProcess;
+    int iDeviceCollates;
+    short sDuplex;
+    LONG lPageOrder;
+    BYTE bExpected;
+    short sExpectedDuplex;
+    const char16_t* pszLog;
+  } kCases[] = {
+      {"platform 6", 6, 0, u"winprint", plat::ProcessKind::Spooler, 1, 2, kNormal, 0, 2, nullptr},
+      {"another print processor", 5, 1, u"OtherProc", plat::ProcessKind::Spooler, 1, 2, kNormal, 0, 2, nullptr},
+      {"collating device, normal order", 5, 1, u"winprint", plat::ProcessKind::Spooler, 1, 3, kNormal, 3, 1, kHidden},
+      {"collating device, reverse order", 5, 1, u"winprint", plat::ProcessKind::Spooler, 1, 2, kReverse, kbUntouched, 2,
+       kKept},
+      {"in an application", 5, 1, u"winprint", plat::ProcessKind::Application, 1, 2, kNormal, kbUntouched, 2, nullptr},
+      {"device does not collate", 5, 1, u"winprint", plat::ProcessKind::Spooler, 0, 2, kNormal, kbUntouched, 2, nullptr},
+      {"simplex job", 5, 1, u"winprint", plat::ProcessKind::Spooler, 1, 1, kNormal, kbUntouched, 1, nullptr},
+  };
+  HANDLE hPrinter = CapsPrinter(msdevmodetest::kPsColor);
+  ASSERT_NE(hPrinter, nullptr);
+  const std::u16string kstrName = u"Printer " + msdevmodetest::CapsText(msdevmodetest::kPsColor);
+  SpoolerSeamSetDriverCapabilitiesAnswer(kstrName.c_str(), layoutcollate::DeviceCollateAnswer, nullptr);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    recordedreports::ClearReports();
+    SetPrintProcessor(hPrinter, c.pszPrintProcessor);
+    plat::PlatformVersion oVersion;
+    oVersion.dwCompatMajor = c.dwMajor;
+    oVersion.dwCompatMinor = c.dwMinor;
+    plat::SetPlatformVersionForTesting(oVersion);
+    plat::SetProcessKind(c.eProcess);
+    layoutcollate::g_iDeviceCollates = c.iDeviceCollates;
+    xdevmodebytes::Devmode oDm =
+        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+    xdevmodebytes::Devmode oRaw =
+        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+    oRaw.get()->dmFields |= DM_DUPLEX;
+    oRaw.get()->dmDuplex = c.sDuplex;
+    oRaw.PartBytes()[16] = kbUntouched;
+    XDevmode oXDevmode(oDm.get());
+    std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        hPrinter, oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+    ASSERT_TRUE(apoManager);
+    ASSERT_TRUE(apoManager->IsMsFeatureAvailable(DM::FEAT_MS_PAGE_ORDER));
+    apoManager->SetMsOptionFeatureValue(DM::FEAT_MS_PAGE_ORDER, c.lPageOrder);
+    LayoutFeatureManager oManager;
+    oManager.Handle_CREATEDCPRE_RESETDCPRE(hPrinter, nullptr, oRaw.get(), *apoManager, nullptr, nullptr);
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    plat::ResetPlatformVersionForTesting();
+    EXPECT_EQ(c.bExpected, oRaw.PartBytes()[16]);
+    EXPECT_EQ(c.sExpectedDuplex, oRaw.get()->dmDuplex);
+    EXPECT_EQ(c.pszLog == kHidden ? 1u : 0u, CountReports(kHidden));
+    EXPECT_EQ(c.pszLog == kKept ? 1u : 0u, CountReports(kKept));
+  }
+  SetPrintProcessor(hPrinter, u"winprint");
   SpoolerSeamSetDriverCapabilitiesAnswer(kstrName.c_str(), nullptr, nullptr);
 }
 
