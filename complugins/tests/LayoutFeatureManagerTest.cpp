@@ -101,6 +101,13 @@ class SettingsList : public AttributeBytesReader {
   AttributeBytesIndexedList m_oList;
 };
 
+namespace layoutcollate {
+int g_iDeviceCollates = 0;
+int DeviceCollateAnswer(void*, LPCWSTR, LPCWSTR, WORD fwCapability, LPWSTR, DWORD, const DEVMODEW*) {
+  return fwCapability == ODQ_DC_DEVICECOLLATE ? g_iDeviceCollates : -1;
+}
+}  // namespace layoutcollate
+
 // A model without a printer whose map data names its margins file (in the
 // product-data folder of a fresh platform root), and a printer whose device
 // settings the tests write.
@@ -114,6 +121,7 @@ class LayoutFeatureManagerTest : public recordedreports::RecordingTest {
     ASSERT_NE(m_hPrinter, nullptr);
   }
   void TearDown() override {
+    if (m_fCollateAnswer) SpoolerSeamSetDriverCapabilitiesAnswer(CollatePrinterName().c_str(), nullptr, nullptr);
     for (const auto& kr : m_mapCapsPrinters) ClosePrinter(kr.second);
     m_apoProduct.reset();
     ResetProductData();
@@ -176,6 +184,17 @@ class LayoutFeatureManagerTest : public recordedreports::RecordingTest {
     ASSERT_TRUE(SetPrinterW(hPrinter, 2, vInfo.data(), 0));
   }
 
+  // The PostScript printer whose device answers ODQ_DC_DEVICECOLLATE with
+  // layoutcollate::g_iDeviceCollates, until the test ends.
+  static std::u16string CollatePrinterName() {
+    return u"Printer " + msdevmodetest::CapsText(msdevmodetest::kPsColor);
+  }
+  HANDLE CollateAnsweringPrinter() {
+    SpoolerSeamSetDriverCapabilitiesAnswer(CollatePrinterName().c_str(), layoutcollate::DeviceCollateAnswer, nullptr);
+    m_fCollateAnswer = true;
+    return CapsPrinter(msdevmodetest::kPsColor);
+  }
+
   // One printer per capability word and test.
   HANDLE CapsPrinter(ULONGLONG ullCaps) {
     HANDLE& rh = m_mapCapsPrinters[ullCaps];
@@ -187,6 +206,7 @@ class LayoutFeatureManagerTest : public recordedreports::RecordingTest {
   std::map<ULONGLONG, HANDLE> m_mapCapsPrinters;
   std::unique_ptr<ProductData> m_apoProduct;
   HANDLE m_hPrinter = nullptr;
+  bool m_fCollateAnswer = false;
 };
 
 TEST_F(LayoutFeatureManagerTest, ReadsSixNumberLinesAndSkipsMalformedOnes) {
@@ -678,13 +698,6 @@ TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
   apoManager.reset();
 }
 
-namespace layoutcollate {
-int g_iDeviceCollates = 0;
-int DeviceCollateAnswer(void*, LPCWSTR, LPCWSTR, WORD fwCapability, LPWSTR, DWORD, const DEVMODEW*) {
-  return fwCapability == ODQ_DC_DEVICECOLLATE ? g_iDeviceCollates : -1;
-}
-}  // namespace layoutcollate
-
 // A device that collates gets a single uncollated copy as collated: the
 // application's copy count with one copy, or the driver's own count of one.
 TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
@@ -705,10 +718,8 @@ TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
       {"the driver's count of two", 1, kOverride, 2, 1, 0},
       {"printer default copies", 1, kPrinterDefault, 0, 1, 0},
   };
-  HANDLE hPrinter = CapsPrinter(msdevmodetest::kPsColor);
+  HANDLE hPrinter = CollateAnsweringPrinter();
   ASSERT_NE(hPrinter, nullptr);
-  const std::u16string kstrName = u"Printer " + msdevmodetest::CapsText(msdevmodetest::kPsColor);
-  SpoolerSeamSetDriverCapabilitiesAnswer(kstrName.c_str(), layoutcollate::DeviceCollateAnswer, nullptr);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
     layoutcollate::g_iDeviceCollates = c.iDeviceCollates;
@@ -732,7 +743,6 @@ TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
     ASSERT_NE(kpDevmode, nullptr);
     EXPECT_EQ(c.sExpectedCollate, kpDevmode->dmCollate);
   }
-  SpoolerSeamSetDriverCapabilitiesAnswer(kstrName.c_str(), nullptr, nullptr);
 }
 
 // The saved-duplex byte of the application's DEVMODE: cleared from platform
@@ -765,10 +775,8 @@ TEST_F(LayoutFeatureManagerTest, BeforePlatformSixACollatingDeviceHidesTheDuplex
       {"device does not collate", 5, 1, u"winprint", plat::ProcessKind::Spooler, 0, 2, kNormal, kbUntouched, 2, nullptr},
       {"simplex job", 5, 1, u"winprint", plat::ProcessKind::Spooler, 1, 1, kNormal, kbUntouched, 1, nullptr},
   };
-  HANDLE hPrinter = CapsPrinter(msdevmodetest::kPsColor);
+  HANDLE hPrinter = CollateAnsweringPrinter();
   ASSERT_NE(hPrinter, nullptr);
-  const std::u16string kstrName = u"Printer " + msdevmodetest::CapsText(msdevmodetest::kPsColor);
-  SpoolerSeamSetDriverCapabilitiesAnswer(kstrName.c_str(), layoutcollate::DeviceCollateAnswer, nullptr);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
     recordedreports::ClearReports();
@@ -801,8 +809,6 @@ TEST_F(LayoutFeatureManagerTest, BeforePlatformSixACollatingDeviceHidesTheDuplex
     EXPECT_EQ(c.pszLog == kHidden ? 1u : 0u, CountReports(kHidden));
     EXPECT_EQ(c.pszLog == kKept ? 1u : 0u, CountReports(kKept));
   }
-  SetPrintProcessor(hPrinter, u"winprint");
-  SpoolerSeamSetDriverCapabilitiesAnswer(kstrName.c_str(), nullptr, nullptr);
 }
 
 TEST_F(LayoutFeatureManagerTest, TheFitToPageProcsetIsNeededForScaledOneUpPostScriptJobs) {
