@@ -34,6 +34,23 @@ bool TakeFileName(const std::string& krstr, std::string& rstrPath, const char* p
   return true;
 }
 
+// The settings printjob's own options make, under the options' names: "-o
+// copies=2" is "--copies 2".
+struct OptionSetting {
+  const char* pszShown;
+  const char16_t* pszAttribute;
+};
+const OptionSetting kaOptionSettings[] = {{"copies", u"kvnd-ms-copies"},
+                                          {"sides", u"sides"},
+                                          {"watermark", u"kvnd-watermark"},
+                                          {"user", u"user-name.alias"}};
+
+bool AddOptionSetting(const char* pszShown, const std::string& krstrValue, PrintJobRequest& r, std::string& rstrWhy) {
+  for (const OptionSetting& kr : kaOptionSettings)
+    if (std::strcmp(kr.pszShown, pszShown) == 0) return AddPrintJobSetting(kr.pszAttribute, krstrValue, r, rstrWhy, pszShown);
+  return false;
+}
+
 bool TakeSetting(const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
   const size_t kEquals = krstr.find('=');
   std::u16string strName;
@@ -41,7 +58,10 @@ bool TakeSetting(const std::string& krstr, PrintJobRequest& r, std::string& rstr
     rstrWhy = "a setting is NAME=VALUE";
     return false;
   }
-  return AddPrintJobSetting(strName, krstr.substr(kEquals + 1), r, rstrWhy, krstr.substr(0, kEquals));
+  const std::string kstrName = krstr.substr(0, kEquals), kstrValue = krstr.substr(kEquals + 1);
+  for (const OptionSetting& kr : kaOptionSettings)
+    if (kstrName == kr.pszShown) return AddOptionSetting(kr.pszShown, kstrValue, r, rstrWhy);
+  return AddPrintJobSetting(strName, kstrValue, r, rstrWhy, kstrName);
 }
 
 const PrintJobOption kaPrintJobOptions[] = {
@@ -77,19 +97,19 @@ const PrintJobOption kaPrintJobOptions[] = {
      }},
     {"--copies",
      [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
-       return AddPrintJobSetting(u"kvnd-ms-copies", krstr, r, rstrWhy, "copies");
+       return AddOptionSetting("copies", krstr, r, rstrWhy);
      }},
     {"--sides",
      [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
-       return AddPrintJobSetting(u"sides", krstr, r, rstrWhy, "sides");
+       return AddOptionSetting("sides", krstr, r, rstrWhy);
      }},
     {"--watermark",
      [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
-       return AddPrintJobSetting(u"kvnd-watermark", krstr, r, rstrWhy, "watermark");
+       return AddOptionSetting("watermark", krstr, r, rstrWhy);
      }},
     {"--user",
      [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
-       return AddPrintJobSetting(u"user-name.alias", krstr, r, rstrWhy, "user");
+       return AddOptionSetting("user", krstr, r, rstrWhy);
      }},
     {"--setting", TakeSetting},
     // The habit of CUPS's lp and lpr.
@@ -135,10 +155,11 @@ const progargs::ProgramUsage& PrintJobUsage() {
       "  --help-settings PRINTER the settings PRINTER offers and the values each takes\n"
       "  --copies N              copies of the document\n"
       "  --sides KEYWORD         one-sided, two-sided-long-edge or two-sided-short-edge\n"
-      "  --watermark ID          the watermark to print (as --help-settings lists them)\n"
+      "  --watermark ID          the watermark to print, by its number (--help-settings lists them)\n"
       "  --user NAME             the user name the job carries\n"
       "  -o NAME=VALUE, --setting NAME=VALUE\n"
-      "                          any setting of the driver's settings interface\n"
+      "                          any setting of the driver's settings interface, or copies,\n"
+      "                          sides, watermark, user as the options above\n"
       "  --document NAME         the document's name (the text file's name by default)\n"
       "  --output FILE           the file a FILE: port prints into\n"
       "  --devmode FILE          the job's DEVMODE from FILE instead of the printer's\n"

@@ -63,8 +63,7 @@ std::string SupportedValuesText(IOrdanDriverSettingsHelper& ro, const std::u16st
   if (ro.GetSupportedIntValues(krstrName.c_str(), &lMinimum, &lMaximum) == S_OK) {
     const std::string kstrRange = std::to_string(lMinimum) + "-" + std::to_string(lMaximum);
     // A text's range is its length.
-    if (ro.GetIntValue(krstrName.c_str(), &lValue, &fSpecified) == R::kWrongValueType)
-      return "text of " + kstrRange + " characters";
+    if (ro.GetIntValue(krstrName.c_str(), &lValue, &fSpecified) != S_OK) return "text of " + kstrRange + " characters";
     return kstrRange;
   }
   LPCWSTR* ppszValues = nullptr;
@@ -173,10 +172,16 @@ HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrL
   LONG lCount = 0;
   const HRESULT khr = ro.GetSupportedFeatures(u"printjob", &ppszNames, &lCount);
   if (FAILED(khr)) return khr;
-  for (LONG i = 0; ppszNames != nullptr && i < lCount && ppszNames[i] != nullptr; ++i) {
-    const std::u16string kstrName = ppszNames[i];
-    const std::string kstrValues = SupportedValuesText(ro, kstrName);
-    rstrLines += PrintJobNarrow(kstrName) + ": " + (kstrValues.empty() ? "text" : kstrValues) + "\n";
+  std::vector<std::u16string> vNames;
+  for (LONG i = 0; ppszNames != nullptr && i < lCount && ppszNames[i] != nullptr; ++i) vNames.emplace_back(ppszNames[i]);
+  // The settings printjob's own options make, where the printer has them.
+  for (const char16_t* kpsz : {u"kvnd-watermark", u"media-size-name"}) {
+    BOOLEAN fSupported = 0;
+    if (ro.IsFeatureSupported(kpsz, &fSupported) == S_OK && fSupported) vNames.emplace_back(kpsz);
+  }
+  for (const std::u16string& krstrName : vNames) {
+    const std::string kstrValues = SupportedValuesText(ro, krstrName);
+    rstrLines += PrintJobNarrow(krstrName) + ": " + (kstrValues.empty() ? "text" : kstrValues) + "\n";
   }
   return S_OK;
 }
