@@ -4,34 +4,21 @@
 // a file named after an option.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "PeerProgram.h"
 #include "ProgramArgs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int iStatus = -1;
-  std::string strOut, strErr;
-};
-
-std::string ReadAll(const fs::path& krPath) {
-  std::ifstream in(krPath, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using Outcome = ordantest::ProgramOutcome;
 
 class ProgramArgsTest : public ::testing::Test {
  protected:
@@ -51,32 +38,36 @@ class ProgramArgsTest : public ::testing::Test {
   Outcome Run(const std::string& krProgram, const std::vector<std::string>& krvArgs) {
     std::error_code ec;
     const fs::path kProgram = fs::read_symlink("/proc/self/exe", ec).parent_path() / krProgram;
-    std::vector<std::string> vArgs{kProgram.string()};
-    vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
-    std::vector<char*> vArgv;
-    for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
-    vArgv.push_back(nullptr);
-    const fs::path kOut = m_Folder / "out", kErr = m_Folder / "err";
-    const pid_t kPid = fork();
-    if (kPid == 0) {
-      setenv("ORDAN_PLATFORM_ROOT", (m_Folder / "root").c_str(), 1);
-      unsetenv("LD_LIBRARY_PATH");
-      const int kfdOut = open(kOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int kfdErr = open(kErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (kfdOut < 0 || kfdErr < 0 || chdir((m_Folder / "cwd").c_str()) != 0) _exit(126);
-      dup2(kfdOut, STDOUT_FILENO);
-      dup2(kfdErr, STDERR_FILENO);
-      alarm(20);
-      execv(vArgv[0], vArgv.data());
-      _exit(127);
-    }
-    Outcome o;
-    int iStatus = 0;
-    if (kPid > 0 && waitpid(kPid, &iStatus, 0) == kPid && WIFEXITED(iStatus)) o.iStatus = WEXITSTATUS(iStatus);
-    o.strOut = ReadAll(kOut);
-    o.strErr = ReadAll(kErr);
-    return o;
+    const EnvironmentVariable koRoot("ORDAN_PLATFORM_ROOT", (m_Folder / "root").string());
+    const EnvironmentVariable koLibraries("LD_LIBRARY_PATH", nullptr);
+    return ordantest::RunProgramApart(kProgram.string(), krvArgs, m_Folder.string(), (m_Folder / "cwd").string());
   }
+  // Sets (or, with null, removes) a variable for its life, then puts back what was there.
+  class EnvironmentVariable {
+   public:
+    EnvironmentVariable(const char* pszName, const std::string& krstrValue) : m_pszName(pszName) {
+      Save();
+      setenv(pszName, krstrValue.c_str(), 1);
+    }
+    EnvironmentVariable(const char* pszName, std::nullptr_t) : m_pszName(pszName) {
+      Save();
+      unsetenv(pszName);
+    }
+    ~EnvironmentVariable() {
+      if (m_fHad) setenv(m_pszName, m_strOld.c_str(), 1);
+      else unsetenv(m_pszName);
+    }
+
+   private:
+    void Save() {
+      const char* kpsz = std::getenv(m_pszName);
+      m_fHad = kpsz != nullptr;
+      if (m_fHad) m_strOld = kpsz;
+    }
+    const char* m_pszName;
+    bool m_fHad = false;
+    std::string m_strOld;
+  };
   fs::path m_Folder;
 };
 

@@ -52,35 +52,11 @@ std::vector<std::string> Lines(const std::string& krText) {
   return v;
 }
 
-struct Outcome {
-  int iStatus = -1;
-  std::string strOut, strErr;
-};
+using Outcome = ordantest::ProgramOutcome;
 
 // A program run with its standard output and error kept apart.
 Outcome Execute(const std::string& krProgram, const std::vector<std::string>& krvArgs, const fs::path& krScratch) {
-  const fs::path kOut = krScratch / "run.out", kErr = krScratch / "run.err";
-  std::vector<std::string> vArgs{krProgram};
-  vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
-  std::vector<char*> vArgv;
-  for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
-  vArgv.push_back(nullptr);
-  const pid_t kPid = fork();
-  if (kPid == 0) {
-    const int kfdOut = open(kOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int kfdErr = open(kErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (kfdOut < 0 || kfdErr < 0) _exit(126);
-    dup2(kfdOut, STDOUT_FILENO);
-    dup2(kfdErr, STDERR_FILENO);
-    execv(vArgv[0], vArgv.data());
-    _exit(127);
-  }
-  Outcome o;
-  int iStatus = 0;
-  if (kPid > 0 && waitpid(kPid, &iStatus, 0) == kPid && WIFEXITED(iStatus)) o.iStatus = WEXITSTATUS(iStatus);
-  o.strOut = ReadAll(kOut);
-  o.strErr = ReadAll(kErr);
-  return o;
+  return ordantest::RunProgramApart(krProgram, krvArgs, krScratch.string(), krScratch.string());
 }
 
 // A PJL job as the test reads it: the exit sequence, the "@PJL" lines up to
