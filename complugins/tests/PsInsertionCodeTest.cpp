@@ -369,6 +369,43 @@ TEST_F(PsScramblersTest, TheKeysAreTheConfiguredOnesAndUnitsAfterTheTenthStay) {
   EXPECT_EQ(ScrambleWideTextToBase64(u"A").Compare(u"Cg=="), 0);
 }
 
+// RFC 4648's own examples, its padding, and the limits: at most 21 bytes
+// (28 characters), and never more than the output's room; a refusal leaves
+// the output as it was.
+TEST(PsBase64EncodeToBufferTest, EncodesUpTo21BytesWithPaddingAndAZero) {
+  const std::string k21(21, '\x5A');
+  const std::string k22(22, '\x5A');
+  const struct {
+    std::string bytes;
+    size_t cbOut;
+    const char* pszEncoded;  // null: refused
+  } kCases[] = {
+      {"", 30, ""},
+      {"f", 30, "Zg=="},
+      {"fo", 30, "Zm8="},
+      {"foo", 30, "Zm9v"},
+      {"foobar", 30, "Zm9vYmFy"},
+      {std::string("\xFB\xFF\x00", 3), 30, "+/8A"},
+      {k21, 30, "WlpaWlpaWlpaWlpaWlpaWlpaWlpa"},
+      {k22, 64, nullptr},
+      {"foo", 5, "Zm9v"},
+      {"foo", 4, nullptr},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.bytes.size());
+    SCOPED_TRACE(k.cbOut);
+    std::vector<char> vOut(k.cbOut, '#');
+    EXPECT_EQ(Base64EncodeToBuffer(reinterpret_cast<const BYTE*>(k.bytes.data()), static_cast<int>(k.bytes.size()),
+                                   vOut.data(), vOut.size()),
+              k.pszEncoded != nullptr);
+    if (k.pszEncoded == nullptr) {
+      EXPECT_EQ(vOut, std::vector<char>(k.cbOut, '#')) << "nothing written";
+    } else {
+      EXPECT_EQ(std::string(vOut.data()), k.pszEncoded);
+    }
+  }
+}
+
 TEST_F(PsScramblersTest, WithoutConfiguredKeysNothingIsScrambled) {
   struct {
     const char16_t* pszKey;
