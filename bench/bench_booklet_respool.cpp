@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchPlatformRoot.h"
-#include "BookletJobData.h"
+#include "BookletJobContext.h"
 #include "BookletTestJobs.h"
 #include "PlatformPath.h"
 
@@ -61,7 +61,7 @@ void BM_BookletModuleRespool(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    BookletJobData d;
+    BookletJobContext d;
     d.hModule = f.hModule;
     d.pszInputPath = u"C:\\bench\\job.spl";
     d.pszOutputPath = u"C:\\bench\\booklet.ps";
@@ -69,7 +69,7 @@ void BM_BookletModuleRespool(benchmark::State& state) {
     d.fBooklet = 1;
     d.fDocumentSize = 1;
     d.fBinderHandling = 1;
-    if (xBookletModuleRun(&d) != kBookletBenchPages) state.SkipWithError("the module failed");
+    if (ProcessBookletSpoolFile(&d) != kBookletBenchPages) state.SkipWithError("the module failed");
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(f.input)));
 }

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "BookletJobData.h"
+#include "BookletJobContext.h"
 #include "BookletTestJobs.h"
 #include "FuzzSupport.h"
 #include "PlatformPath.h"
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ignored;
   std::filesystem::remove(s.output, ignored);
 
-  BookletJobData d;
+  BookletJobContext d;
   d.hModule = s.hModule;
   d.pszInputPath = kszBookletInput;
   d.pszOutputPath = kszBookletOutput;
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   d.iGutter = 10;
   d.fDocumentSize = 1;
 
-  const LONG lResult = xBookletModuleRun(&d);
+  const LONG lResult = ProcessBookletSpoolFile(&d);
   if (lResult < -1002) __builtin_trap();
   if (lResult > 0 && !std::filesystem::exists(s.output)) __builtin_trap();
   if (lResult > static_cast<LONG>(strInput.size())) __builtin_trap();

@@ -2,7 +2,7 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
-#include "BookletJobData.h"
+#include "BookletJobContext.h"
 #include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "Devmode.h"
@@ -67,7 +67,7 @@ bool BookletDriverCollation(ProductData& roProductData, XDevmode& roDevmode, HAN
 }
 
 void BookletMargins(ProductData& roProductData, XDevmode& roDevmode, HANDLE hPrinter, const DEVMODEW& krPublic,
-                    BookletJobData& roData) {
+                    BookletJobContext& roData) {
   const LONG lMargins = roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletMargins));
   if (lMargins == kBookletUnspecified || lMargins == kBookletMarginsStandard) {
     RECTL rcPaper = {0, 0, static_cast<LONG>(krPublic.dmPaperWidth * 100), static_cast<LONG>(krPublic.dmPaperLength * 100)};
@@ -103,7 +103,7 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
   CXString csJobName;
   kroJob.pPdev->GetStringItem(7, csJobName);
 
-  BookletJobData oData;
+  BookletJobContext oData;
   oData.hPrinter = nullptr;
   oData.hModule = kroJob.hModule;
   oData.dwProcsetId = 106;
@@ -181,7 +181,7 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
   oData.iSheetOrder = 1;
   oData.fBinderHandling = 1;
 
-  const LONG lResult = xBookletModuleRun(&oData);
+  const LONG lResult = ProcessBookletSpoolFile(&oData);
   if (lResult < 1) {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Ordan PS Book: the booklet module failed (%d); the job stays.", lResult);
     DeleteFileW(csTemp.GetLpcwstr());

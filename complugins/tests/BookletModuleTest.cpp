@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "BookletJobData.h"
+#include "BookletJobContext.h"
 #include "BookletTestJobs.h"
 #include "FreshPlatformRoot.h"
 #include "PeerProgram.h"
@@ -32,8 +32,8 @@ class BookletModuleTest : public ::testing::Test {
     if (m_hModule != nullptr) FreeLibrary(m_hModule);
     m_root.Leave();
   }
-  BookletJobData Booklet() const {
-    BookletJobData d;
+  BookletJobContext Booklet() const {
+    BookletJobContext d;
     d.hModule = m_hModule;
     d.pszInputPath = u"C:\\booklet\\in.ps";
     d.pszOutputPath = u"C:\\booklet\\out.ps";
@@ -67,8 +67,8 @@ TEST_F(BookletModuleTest, SheetsHoldThePagesInBookletOrder) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.iPages);
     BookletTestWrite(In(), BookletTestJob(c.iPages));
-    BookletJobData d = Booklet();
-    EXPECT_EQ(c.iPages, xBookletModuleRun(&d));
+    BookletJobContext d = Booklet();
+    EXPECT_EQ(c.iPages, ProcessBookletSpoolFile(&d));
     std::string out = BookletTestRead(Out());
     EXPECT_EQ(c.vSlots, BookletTestSlots(out));
     EXPECT_NE(out.find("%%BeginProlog\n%%ODQ JQXDBMIncluded"), std::string::npos);
@@ -83,8 +83,8 @@ TEST_F(BookletModuleTest, CarriageReturnLineEndsAndOverlongCommentsPassThrough) 
   const std::string strLong = "%" + std::string(600, 'x') + "\r\n" + std::string("%\0nul\r\n", 7);
   strJob.insert(strJob.find("(P2)"), strLong);
   BookletTestWrite(In(), strJob);
-  BookletJobData d = Booklet();
-  EXPECT_EQ(3, xBookletModuleRun(&d));
+  BookletJobContext d = Booklet();
+  EXPECT_EQ(3, ProcessBookletSpoolFile(&d));
   const std::string strOut = BookletTestRead(Out());
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), BookletTestSlots(strOut));
   EXPECT_NE(strOut.find(strLong), std::string::npos);
@@ -96,8 +96,8 @@ TEST_F(BookletModuleTest, PageOrderEqualsPsbooks) {
   for (int iPages : {8, 12, 16}) {
     SCOPED_TRACE(iPages);
     BookletTestWrite(In(), BookletTestJob(iPages));
-    BookletJobData d = Booklet();
-    ASSERT_EQ(iPages, xBookletModuleRun(&d));
+    BookletJobContext d = Booklet();
+    ASSERT_EQ(iPages, ProcessBookletSpoolFile(&d));
     std::string strPeer = m_root.Root() + "/psbook.ps";
     std::string strLog;
     ASSERT_EQ(0, ordantest::RunProgram(kPsbook, {"-q", In(), strPeer}, &strLog, m_root.Root())) << strLog;
@@ -108,31 +108,31 @@ TEST_F(BookletModuleTest, PageOrderEqualsPsbooks) {
 TEST_F(BookletModuleTest, AJobAlreadyHoldingTheProcsetIsRefusedAndKept) {
   const std::string strJob = BookletTestJob(4, "%%ODQ JQXDBMIncluded\n");
   BookletTestWrite(In(), strJob);
-  BookletJobData d = Booklet();
-  EXPECT_EQ(-104, xBookletModuleRun(&d));
+  BookletJobContext d = Booklet();
+  EXPECT_EQ(-104, ProcessBookletSpoolFile(&d));
   EXPECT_EQ(strJob, BookletTestRead(In()));
   EXPECT_FALSE(std::filesystem::exists(Out()));
 }
 
 TEST_F(BookletModuleTest, RefusalsAndEmptyJobs) {
-  BookletJobData d = Booklet();
+  BookletJobContext d = Booklet();
   d.fNup = 1;
-  EXPECT_EQ(-1001, xBookletModuleRun(&d));
+  EXPECT_EQ(-1001, ProcessBookletSpoolFile(&d));
   d = Booklet();
   d.pszInputPath = u"C:\\booklet\\missing.ps";
-  EXPECT_EQ(-102, xBookletModuleRun(&d));
+  EXPECT_EQ(-102, ProcessBookletSpoolFile(&d));
   // Pages are only counted once the prolog began.
   BookletTestWrite(In(), "%!PS-Adobe-3.0\n%%Page: 1 1\nshowpage\n");
   d = Booklet();
-  EXPECT_EQ(0, xBookletModuleRun(&d));
+  EXPECT_EQ(0, ProcessBookletSpoolFile(&d));
   EXPECT_FALSE(std::filesystem::exists(Out()));
 }
 
 TEST_F(BookletModuleTest, ASeparatorFileIsLeftOut) {
   BookletTestWrite(In(), "%!PS-Adobe-3.0\n%%BeginProlog\n%%Page: 1 1\n(SEP) show showpage\n"
                          "%!PS-Adobe-3.0 ODQ Separator File End Job Begin\r\n" + BookletTestJob(2));
-  BookletJobData d = Booklet();
-  EXPECT_EQ(2, xBookletModuleRun(&d));
+  BookletJobContext d = Booklet();
+  EXPECT_EQ(2, ProcessBookletSpoolFile(&d));
   std::string out = BookletTestRead(Out());
   EXPECT_EQ(std::string::npos, out.find("SEP"));
   EXPECT_EQ((std::vector<int>{0, 1, 2, 0}), BookletTestSlots(out));
@@ -140,10 +140,10 @@ TEST_F(BookletModuleTest, ASeparatorFileIsLeftOut) {
 
 TEST_F(BookletModuleTest, DriverCollationWritesTheSequencePerCopy) {
   BookletTestWrite(In(), BookletTestJob(3));
-  BookletJobData d = Booklet();
+  BookletJobContext d = Booklet();
   d.fDriverCollation = 1;
   d.iCopies = 3;
-  EXPECT_EQ(3, xBookletModuleRun(&d));
+  EXPECT_EQ(3, ProcessBookletSpoolFile(&d));
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}), BookletTestSlots(BookletTestRead(Out())));
 }
 
@@ -174,8 +174,8 @@ TEST_F(BookletModuleTest, GhostscriptPlacesThePageletsOnTheirHalves) {
   const std::string kGs = "/usr/bin/gs";
   if (!ordantest::ProgramExists(kGs)) GTEST_SKIP() << "gs is not installed";
   BookletTestWrite(In(), BookletTestJob(5));
-  BookletJobData d = Booklet();
-  ASSERT_EQ(5, xBookletModuleRun(&d));
+  BookletJobContext d = Booklet();
+  ASSERT_EQ(5, ProcessBookletSpoolFile(&d));
   std::string strLog;
   ASSERT_EQ(0, ordantest::RunProgram(kGs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r18",
                                            "-sOutputFile=" + m_root.Root() + "/side%d.pgm", Out()},
@@ -204,8 +204,8 @@ TEST_F(BookletModuleTest, APageWithoutPageSetupTakesInTheFollowingPages) {
   ASSERT_NE(kPos, std::string::npos);
   strJob.erase(kPos + 12, 33);
   BookletTestWrite(In(), strJob);
-  BookletJobData d = Booklet();
-  EXPECT_EQ(2, xBookletModuleRun(&d));
+  BookletJobContext d = Booklet();
+  EXPECT_EQ(2, ProcessBookletSpoolFile(&d));
   const std::string strOut = BookletTestRead(Out());
   const size_t kP2 = strOut.find("(P2)");
   ASSERT_NE(kP2, std::string::npos);
@@ -220,8 +220,8 @@ TEST_F(BookletModuleTest, ABinderJobPrintsItsSubDocument) {
   BookletTestWrite(In(), "%!PS-Adobe-3.0\n%%BeginProlog\n(BINDER) pop\n%%EndProlog\n%%Page: 1 1\n%%BeginPageSetup\n%%EndPageSetup\n"
                          "%%BeginDocument: sub\n" +
                              BookletTestJob(2) + "%%EndDocument\nshowpage\n%%Trailer\n%%EOF\n");
-  BookletJobData d = Booklet();
-  EXPECT_EQ(2, xBookletModuleRun(&d));
+  BookletJobContext d = Booklet();
+  EXPECT_EQ(2, ProcessBookletSpoolFile(&d));
   const std::string strOut = BookletTestRead(Out());
   EXPECT_EQ(std::string::npos, strOut.find("BINDER"));
   EXPECT_EQ((std::vector<int>{0, 1, 2, 0}), BookletTestSlots(strOut));
@@ -229,10 +229,10 @@ TEST_F(BookletModuleTest, ABinderJobPrintsItsSubDocument) {
 
 TEST_F(BookletModuleTest, ARightHandFoldTurnsTheSheetAndThePagelets) {
   BookletTestWrite(In(), BookletTestJob(2));
-  BookletJobData d = Booklet();
+  BookletJobContext d = Booklet();
   d.fRightHandFold = 1;
   d.fRotateSheet = 1;
-  EXPECT_EQ(2, xBookletModuleRun(&d));
+  EXPECT_EQ(2, ProcessBookletSpoolFile(&d));
   EXPECT_NE(BookletTestRead(Out()).find(" false true 2 JQXDBMi\n"), std::string::npos);
 }
 
@@ -267,7 +267,7 @@ TEST(BookletPageOrderTest, SlotsFollowTheSheetOrderTable) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.iSheetOrder * 10 + c.fMirrored);
-    BookletJobData d;
+    BookletJobContext d;
     d.fBooklet = 1;
     d.dwPagesPerSide = 4;
     d.iSheetOrder = c.iSheetOrder;
