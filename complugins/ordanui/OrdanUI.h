@@ -349,7 +349,7 @@ class OrdanUI : public IPrintOemUI2 {
   // "SheetsSaved". A page count of 0 or less is read from the spooler's job.
   // 0 when no page count, no public DEVMODE or no INI file; in the spooler
   // the write's result when something was added; else 1.
-  LONG UpdateEcotideSheetsSavedForJob(HANDLE hPrinter, DWORD dwJobId, LONG lPageCount, XDevmode& roXDm);
+  LONG UpdateEcotideSheetsSaved(HANDLE hPrinter, DWORD dwJobId, LONG lPageCount, XDevmode& roXDm);
   // Adds to the total under the printer's section and the user's key, the
   // read and write held under a named mutex (bounded wait). 1 when nothing
   // was to add, the write's result otherwise; 0 when the mutex cannot be had

@@ -146,7 +146,7 @@ bool OrdanUI::ReadEcotideJobFacts(XDevmode& roXDm, LONG lPageCount, EcotideJobFa
   return true;
 }
 
-LONG OrdanUI::UpdateEcotideSheetsSavedForJob(HANDLE hPrinter, DWORD dwJobId, LONG lPageCount, XDevmode& roXDm) {
+LONG OrdanUI::UpdateEcotideSheetsSaved(HANDLE hPrinter, DWORD dwJobId, LONG lPageCount, XDevmode& roXDm) {
   PrintJob oJob;
   const JOB_INFO_2W* kpJob = nullptr;
   if (lPageCount <= 0) {

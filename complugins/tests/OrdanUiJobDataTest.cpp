@@ -331,15 +331,15 @@ TEST_F(OrdanUiJobDataPrinterTest, JobNameByDeviceSetting) {
 TEST_F(OrdanUiJobDataPrinterTest, SheetsSavedInAnApplicationGoToTheUsersValue) {
   XDevmode oXDm;
   Settings4UpTwoSided(oXDm);
-  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, 0, 10, oXDm), 1);
-  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, 0, 10, oXDm), 1);
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSaved(m_hPrinter, 0, 10, oXDm), 1);
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSaved(m_hPrinter, 0, 10, oXDm), 1);
   User oUser;
   EXPECT_EQ(oUser.GetUserDataLongFromRegistry(CXString(u"Ecotide\\") + PrinterKey(), CXString(u"SheetsSaved"), 0,
                                               false),
             16);
   XDevmode oNoDevmode;
-  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, 0, 10, oNoDevmode), 0);
-  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, 12345, 0, oXDm), 0);  // no such job
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSaved(m_hPrinter, 0, 10, oNoDevmode), 0);
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSaved(m_hPrinter, 12345, 0, oXDm), 0);  // no such job
 }
 
 TEST_F(OrdanUiJobDataPrinterTest, SheetsSavedInTheSpoolerGoToTheSharedIniUnderTheJobsUser) {
@@ -354,8 +354,8 @@ TEST_F(OrdanUiJobDataPrinterTest, SheetsSavedInTheSpoolerGoToTheSharedIniUnderTh
   ASSERT_NE(kdwJob, 0u);
   XDevmode oXDm;
   Settings4UpTwoSided(oXDm);
-  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, kdwJob, 10, oXDm), 1);
-  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, kdwJob, 10, oXDm), 1);
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSaved(m_hPrinter, kdwJob, 10, oXDm), 1);
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSaved(m_hPrinter, kdwJob, 10, oXDm), 1);
   EndDocPrinter(m_hPrinter);
   const CXString kcsIni = CXString::FormatString(u"%s\\Ecotide\\OdqEcotide.ini", kcsDataFolder);
   std::ifstream oIn(plat::ToHostPath(kcsIni));
