@@ -34,13 +34,13 @@ struct TypeRules {
   int aiState[5];
 };
 // Per type: user ID, its passcode, account ID, billing ID, its passcode.
-constexpr TypeRules kaAccountingFieldRules[] = {
+constexpr TypeRules AccountingFieldRules[] = {
     {7630, {0, 2, 1, 1, 1}}, {7629, {0, 1, 0, 1, 1}}, {7628, {0, 2, 2, 1, 1}},
     {7631, {1, 1, 1, 0, 2}}, {7623, {0, 2, 1, 1, 1}},
 };
 // The codes the administrator's configuration set, per type in the same
 // order: only ever set, for the life of the process (user-interface thread).
-bool g_aafEnforcedAccountingFields[5][5] = {};
+bool EnforcedAccountingFields[5][5] = {};
 
 constexpr int32_t kPrinterName = 255, kNetworkBillingFrom = 7622, kNetworkBilling = 7629, kStandardFrom = 7621;
 constexpr int32_t kInternal = 7630;
@@ -60,7 +60,7 @@ constexpr LockedCodes kaLockedCodes[] = {
 
 int RowOf(int32_t iType) {
   for (int i = 0; i < 5; ++i)
-    if (kaAccountingFieldRules[i].iType == iType) return i;
+    if (AccountingFieldRules[i].iType == iType) return i;
   return -1;
 }
 
@@ -70,17 +70,17 @@ namespace acs = accountingsupport;
 
 int UIFnJobAccountingCodesMolecule::fieldRule(int32_t iType, FieldEnum eField) {
   const int kiRow = fncodes::RowOf(iType);
-  return kiRow < 0 ? -1 : fncodes::kaAccountingFieldRules[kiRow].aiState[eField];
+  return kiRow < 0 ? -1 : fncodes::AccountingFieldRules[kiRow].aiState[eField];
 }
 
 bool UIFnJobAccountingCodesMolecule::isEnforced(int32_t iType, FieldEnum eField) {
   const int kiRow = fncodes::RowOf(iType);
-  return kiRow >= 0 && fncodes::g_aafEnforcedAccountingFields[kiRow][eField];
+  return kiRow >= 0 && fncodes::EnforcedAccountingFields[kiRow][eField];
 }
 
 void UIFnJobAccountingCodesMolecule::setEnforced(int32_t iType, FieldEnum eField) {
   const int kiRow = fncodes::RowOf(iType);
-  if (kiRow >= 0) fncodes::g_aafEnforcedAccountingFields[kiRow][eField] = true;
+  if (kiRow >= 0) fncodes::EnforcedAccountingFields[kiRow][eField] = true;
 }
 
 void UIFnJobAccountingCodesMolecule::enforceConfiguredCodes(const ConfiguredCodes& kro) {
