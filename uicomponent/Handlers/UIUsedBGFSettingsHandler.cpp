@@ -42,7 +42,7 @@
 
 namespace DM = DataModelIds;
 
-const UsedSettingsTableRow UIUsedBGFSettingsHandler::m_saoUsedSettingsTable[UIUsedBGFSettingsHandler::kiRowCount] = {
+const UsedSettingsTableRow UIUsedBGFSettingsHandler::UsedSettingsTable[UIUsedBGFSettingsHandler::kiRowCount] = {
     {71, 2143, 206, 10, u"UseBackgroundForm", -1},
 };
 
@@ -118,7 +118,7 @@ void UIUsedBGFSettingsHandler::forEachCapabilityRegistration(DataModelObserverIn
     else ro.UnregisterObserver(*this, koCaps, kro, FeatureChangeId(e), ePriority);
   };
   for (int i : {kiBgCycle, kiBgShiftX, kiBgShiftY}) fn(BgInForm(i), DM::FEAT_CHANGE_VALUE_CHANGED, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  for (const UsedSettingsTableRow& kro : m_saoUsedSettingsTable) {
+  for (const UsedSettingsTableRow& kro : UsedSettingsTable) {
     const int kiParent = kro.iParentFeature == 1 ? kro.iRecordedFeature : kro.iParentFeature;
     fn(BgAny(kiParent), DM::FEAT_CHANGE_VALUE_CHANGED, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     if (kro.iParentFeature == 1 || FeatureId(BgF(kiParent)).IsParentFeature())
@@ -162,7 +162,7 @@ CXString UIUsedBGFSettingsHandler::usedSettingsKey(const UsedSettingsTableRow& k
 
 CXString UIUsedBGFSettingsHandler::slot(int iSlot) const {
   try {
-    return BgUser().GetUserDataStringFromRegistry(usedSettingsKey(m_saoUsedSettingsTable[0]), BgSlotName(iSlot), CXString(), true);
+    return BgUser().GetUserDataStringFromRegistry(usedSettingsKey(UsedSettingsTable[0]), BgSlotName(iSlot), CXString(), true);
   } catch (const OrdanException&) {
     return CXString();
   }
@@ -218,7 +218,7 @@ void UIUsedBGFSettingsHandler::storeSettingsUnder(const CXString& krcsName) {
   ByteBuffer buf;
   LoadRequestedDataModelSettingsIntoByteBuffer(buf);
   try {
-    BgUser().StoreUserDataBytesInRegistry(usedSettingsKey(m_saoUsedSettingsTable[0]), krcsName, true, buf, true);
+    BgUser().StoreUserDataBytesInRegistry(usedSettingsKey(UsedSettingsTable[0]), krcsName, true, buf, true);
   } catch (const OrdanException&) {
   }
 }
@@ -236,7 +236,7 @@ void UIUsedBGFSettingsHandler::PopulateMruOptions(const UsedSettingsTableRow& kr
 
 void UIUsedBGFSettingsHandler::UpdateMruList(const SettingIdentifier& kroSetting, const CXString& krcsName) {
   bool fFirst = true;
-  for (const UsedSettingsTableRow& kro : m_saoUsedSettingsTable) {
+  for (const UsedSettingsTableRow& kro : UsedSettingsTable) {
     if (kro.iRecordedFeature != static_cast<int>(kroSetting.GetLeafFeatureEnum())) continue;
     if (krcsName.IsEmpty()) return;
     if (kro.iExcludedNameId != -1 &&
@@ -290,7 +290,7 @@ void UIUsedBGFSettingsHandler::RecordSettingInMru(const SettingIdentifier& kroSe
 }
 
 bool UIUsedBGFSettingsHandler::IsNameInMru(const CXString& krcsName) const {
-  for (int i = 0; i < m_saoUsedSettingsTable[0].iMaxEntries; ++i)
+  for (int i = 0; i < UsedSettingsTable[0].iMaxEntries; ++i)
     if (slot(i).Compare(krcsName) == 0) return true;
   return false;
 }
@@ -376,7 +376,7 @@ void UIUsedBGFSettingsHandler::AddSupportedMruFeatures(int32_t iFeature) {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   for (int i = 0; i < m_iRowCount; ++i) {
     if (m_abyDeclared[i] != 0) continue;
-    const UsedSettingsTableRow& kro = m_saoUsedSettingsTable[i];
+    const UsedSettingsTableRow& kro = UsedSettingsTable[i];
     const FeatureId koRecorded(BgF(kro.iRecordedFeature));
     if (iFeature == kro.iParentFeature) {
       const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(BgAt(kro.iParentFeature), true);
@@ -470,7 +470,7 @@ void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
     case kiBgName: {
       if (!m_fOptionsLoaded) {
         for (int i = 0; i < m_iRowCount; ++i)
-          if (m_abyDeclared[i] != 0) PopulateMruOptions(m_saoUsedSettingsTable[i]);
+          if (m_abyDeclared[i] != 0) PopulateMruOptions(UsedSettingsTable[i]);
         if (kfForms && kfHasName && !csName.IsEmpty()) {
           if (!IsNameInMru(csName)) RecordSettingInMru(BgInForm(kiBgName));
           p->GetOptionFeature(BgAt(kiBgList)).SetValue(GetMruValueForName(csName), true, false);
@@ -496,7 +496,7 @@ void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
     case kiBgList: {
       if (!m_fOptionsLoaded) {
         for (int i = 0; i < m_iRowCount; ++i)
-          if (m_abyDeclared[i] != 0) PopulateMruOptions(m_saoUsedSettingsTable[i]);
+          if (m_abyDeclared[i] != 0) PopulateMruOptions(UsedSettingsTable[i]);
         m_fOptionsLoaded = true;
       }
       p->UnregisterObserver(*this, koCurrent, BgAny(kiBgForms), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -505,7 +505,7 @@ void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
       const CXString csPicked = koValue.GetDisplayString();
       ByteBuffer buf;
       try {
-        buf = BgUser().GetUserDataBytesFromRegistry(usedSettingsKey(m_saoUsedSettingsTable[0]), csPicked, ByteBuffer(), true, false);
+        buf = BgUser().GetUserDataBytesFromRegistry(usedSettingsKey(UsedSettingsTable[0]), csPicked, ByteBuffer(), true, false);
       } catch (const OrdanException&) {
       }
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Loading the background form '%s' settings (%ld bytes of PersistentAttribute data)",
@@ -530,7 +530,7 @@ void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Form name changed due to direct user selection");
       ByteBuffer buf;
       try {
-        buf = BgUser().GetUserDataBytesFromRegistry(usedSettingsKey(m_saoUsedSettingsTable[0]), csPicked, ByteBuffer(), true, false);
+        buf = BgUser().GetUserDataBytesFromRegistry(usedSettingsKey(UsedSettingsTable[0]), csPicked, ByteBuffer(), true, false);
       } catch (const OrdanException&) {
       }
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Loading the background form '%s' settings (%ld bytes of PersistentAttribute data)",

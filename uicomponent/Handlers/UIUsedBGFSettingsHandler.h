@@ -35,7 +35,7 @@ struct UsedSettingsTableRow {
 class PANELKIT_API UIUsedBGFSettingsHandler : public DataSource, public IObserver {
  public:
   static constexpr int32_t kiRowCount = 1;
-  static const UsedSettingsTableRow m_saoUsedSettingsTable[kiRowCount];
+  static const UsedSettingsTableRow UsedSettingsTable[kiRowCount];
 
   UIUsedBGFSettingsHandler();
   ~UIUsedBGFSettingsHandler() override;

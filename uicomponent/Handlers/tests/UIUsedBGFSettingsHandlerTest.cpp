@@ -50,7 +50,7 @@ class BgRig {
   }
   std::vector<std::u16string> Slots() {
     std::vector<std::u16string> v;
-    const CXString csKey = m_oHandler.usedSettingsKey(UIUsedBGFSettingsHandler::m_saoUsedSettingsTable[0]);
+    const CXString csKey = m_oHandler.usedSettingsKey(UIUsedBGFSettingsHandler::UsedSettingsTable[0]);
     for (int i = 0; i < 10; ++i) {
       CXString csValue;
       csValue.Format(u"MRU%d", i);
@@ -61,7 +61,7 @@ class BgRig {
   }
   bool Stored(const char16_t* psz) {
     return User(CXString(u"PrinterDriver"))
-        .DoesUserDataExistInRegistry(m_oHandler.usedSettingsKey(UIUsedBGFSettingsHandler::m_saoUsedSettingsTable[0]), CXString(psz),
+        .DoesUserDataExistInRegistry(m_oHandler.usedSettingsKey(UIUsedBGFSettingsHandler::UsedSettingsTable[0]), CXString(psz),
                                      true, false);
   }
   int Cycle() {
