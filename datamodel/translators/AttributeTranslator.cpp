@@ -173,8 +173,8 @@ const SettingIdentifier& TimeZoneOffsetIdentifier() {
   return koId;
 }
 
-void CollectTimeZoneRelated(SingleSettingsImportState& roState, const SettingIdentifier& kroId,
-                            Attribute* poAttribute) {
+void CollectTimeZoneRelatedAttributes(SingleSettingsImportState& roState, const SettingIdentifier& kroId,
+                                      Attribute* poAttribute) {
   if (poAttribute == nullptr) return;
   if (poAttribute->GetAttributeValue().GetAttributeValueType() == AttributeValue::AVTE_DATETIME) {
     std::vector<Attribute*>& rv = roState.m_vpoImportedDateTimeAttributes;
@@ -431,7 +431,7 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
       if (roParent.GetSize() == 1) RecordChanged(roState, kroParentId);
     }
     if (poAdded == nullptr) return false;
-    CollectTimeZoneRelated(roState, kroNewId, poAdded);
+    CollectTimeZoneRelatedAttributes(roState, kroNewId, poAdded);
     if (fTrackingListOfFeatures) {
       const FeatureId* kpoFeature = FeatureAddedToTrackedList(kroParentId, *poAdded);
       if (kpoFeature != nullptr)
@@ -469,7 +469,7 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
     }
   }
   if (fChanged) {
-    CollectTimeZoneRelated(roState, kroNewId, poExisting);
+    CollectTimeZoneRelatedAttributes(roState, kroNewId, poExisting);
     RecordChanged(roState, kroNewId);
   }
   return false;
@@ -490,7 +490,9 @@ bool AttributeTranslator::ImportNewNumber(ImportListOfValuesActionEnum eAction, 
     if (poKept != nullptr) {
       poKept->SetNumber(eValueKind, iNumber, fSpecified);
       // A number is no date: only the time-zone offset setting is collected.
-      if (kroNewId.GetLeafFeatureEnum() == kTimeZoneOffset) CollectTimeZoneRelated(roState, kroNewId, poKept);
+      if (kroNewId.GetLeafFeatureEnum() == kTimeZoneOffset) {
+        CollectTimeZoneRelatedAttributes(roState, kroNewId, poKept);
+      }
       RecordChanged(roState, kroNewId);
       return false;
     }
