@@ -248,6 +248,13 @@ std::unique_ptr<OrdanXmlParser> AttributeTranslatorForXml::CreateParser(Validati
   return apoParser;
 }
 
+std::unique_ptr<XmlDomDocument> AttributeTranslatorForXml::CreateInitialDomDocument(OrdanXmlParser& roParser,
+                                                                                    ByteBuffer& roTemplate) const {
+  GetXmlTemplate(roTemplate);
+  roParser.parse(roTemplate.getLpbyte(), roTemplate.getDword());
+  return roParser.getDocument();
+}
+
 void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& roBuffer, XmlEncodingEnum eXmlEncoding,
                                                bool fEnhanceXmlLegibility) const {
   const AttributeFilter& kroFilter = GetAttributeFilter();
@@ -260,9 +267,7 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& roBuffer, XmlEncoding
   std::unique_ptr<OrdanXmlParser> apoParser = CreateParser(EXML_SUPPRESS_VALIDATION);
   ConvertingFailures(JtkfParseException::DOMEXCEPTION_DURING_NODE_CREATION, [&] {
     ByteBuffer oTemplate;
-    GetXmlTemplate(oTemplate);
-    apoParser->parse(oTemplate.getLpbyte(), oTemplate.getDword());
-    std::unique_ptr<XmlDomDocument> apoDocument = apoParser->getDocument();
+    std::unique_ptr<XmlDomDocument> apoDocument = CreateInitialDomDocument(*apoParser, oTemplate);
     std::unique_ptr<XmlDomElement> apoRoot = apoDocument->getDocumentElement();
     std::unique_ptr<OrdanDomDocument> apoWriter =
         CreateOrdanDomDocument(std::move(apoDocument), fEnhanceXmlLegibility);

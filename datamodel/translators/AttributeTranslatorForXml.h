@@ -153,6 +153,8 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
                                                                QtsySyntax& roSyntax) const;
   // Failures while the parser is set up leave as code 22.
   std::unique_ptr<OrdanXmlParser> CreateParser(ValidationEnum eValidation) const;
+  // The DOM document of the derived translator's template (kept in roTemplate), as the parser read it.
+  std::unique_ptr<XmlDomDocument> CreateInitialDomDocument(OrdanXmlParser& roParser, ByteBuffer& roTemplate) const;
   // A step to run: refers to the caller's callable (which outlives the
   // call), so running a step per attribute allocates nothing.
   class StepRef {
