@@ -665,6 +665,35 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePi
   EXPECT_EQ(std::search(vDevmode.begin(), vDevmode.end(), kpbWide, kpbWide + 8), vDevmode.end());
 }
 
+// A text beyond the length its setting may hold is refused at the set with
+// the range error and changes nothing; one at the limit is taken and
+// applied.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, AUserNameLongerThanTheSettingHoldsIsRefusedAtTheSet) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  ASSERT_FALSE(vDevmode.empty());
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  ASSERT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", u"alice"), S_OK) << Reports();
+  for (const size_t kcch : {size_t(1025), size_t(70000)}) {
+    SCOPED_TRACE(kcch);
+    EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", std::u16string(kcch, u'u').c_str()),
+              R::kOutOfRange);
+    LPCWSTR psz = nullptr;
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"user-name.alias", &psz, &fSpecified), S_OK);
+    EXPECT_EQ(Text(psz), u"alice");
+  }
+  EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
+  const std::u16string kstrLongest(1024, u'u');
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", kstrLongest.c_str()), S_OK) << Reports();
+  EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
+  ExpectSettingsReadBack(kstrPrinter, vDevmode, {{u"user-name.alias", kstrLongest.c_str(), 0}});
+}
+
 // The main job's page size, watermark and user name: set in one DEVMODE
 // session, applied, and read back from the DEVMODE by a fresh session, which
 // loads the DEVMODE's own settings and not only its public fields.
