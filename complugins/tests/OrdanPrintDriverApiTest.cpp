@@ -579,6 +579,16 @@ class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
       EXPECT_TRUE(fSpecified);
     }
   }
+  // A full-key DEVMODE session on the printer's DEVMODE, which rvDevmode holds.
+  HelperPtr DevmodeSession(const std::u16string& krPrinter, std::vector<BYTE>& rvDevmode) {
+    rvDevmode = PrinterDevmode(krPrinter);
+    EXPECT_FALSE(rvDevmode.empty());
+    HelperPtr apoHelper = NewHelper();
+    EXPECT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, krPrinter.c_str(),
+                                                    reinterpret_cast<DEVMODEW*>(rvDevmode.data())),
+              S_OK);
+    return apoHelper;
+  }
   // Each refused setting gives its result code and leaves the DEVMODE alone.
   struct Refusal {
     const char16_t* pszName;
@@ -628,12 +638,9 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsCopiesAndSidesReachTheDevmod
 TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePinNeverReachesTheDevmodeInClear) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
-  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
-  ASSERT_FALSE(vDevmode.empty());
-  HelperPtr apoHelper = NewHelper();
-  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
-                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
-            S_OK);
+  std::vector<BYTE> vDevmode;
+  HelperPtr apoHelper = DevmodeSession(kstrPrinter, vDevmode);
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", u"alice"), S_OK) << Reports();
   EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"override-secure-print-pin-and-set-job-type.helper", u"1234"), S_OK)
       << Reports();
@@ -671,12 +678,9 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePi
 TEST_F(OrdanPrintDriverApiSamplePrinterTest, AUserNameLongerThanTheSettingHoldsIsRefusedAtTheSet) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
-  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
-  ASSERT_FALSE(vDevmode.empty());
-  HelperPtr apoHelper = NewHelper();
-  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
-                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
-            S_OK);
+  std::vector<BYTE> vDevmode;
+  HelperPtr apoHelper = DevmodeSession(kstrPrinter, vDevmode);
+  ASSERT_FALSE(HasFailure());
   ASSERT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", u"alice"), S_OK) << Reports();
   for (const size_t kcch : {size_t(1025), size_t(70000)}) {
     SCOPED_TRACE(kcch);
@@ -850,12 +854,9 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, UnknownPageSizesAreRefused) {
 TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsWatermarkIsChosenByItsNumber) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
-  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
-  ASSERT_FALSE(vDevmode.empty());
-  HelperPtr apoHelper = NewHelper();
-  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
-                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
-            S_OK);
+  std::vector<BYTE> vDevmode;
+  HelperPtr apoHelper = DevmodeSession(kstrPrinter, vDevmode);
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"kvnd-watermark", u"1"), S_OK) << Reports();
   EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"kvnd-watermark", u"999"), R::kUnknownValue);
   LPCWSTR psz = nullptr;
