@@ -104,7 +104,8 @@ void SendOneEvent(const std::u16string& krstr) {
   try {
     Master::SendTelemetryImpl(krstr);
   } catch (const std::exception&) {
-    RELAY_DEBUG_MSG(u"SendTelemetryThread", u"SendTelemetryThread Exception thrown while processing telemetry data : %s",
+    RELAY_DEBUG_MSG(u"SendTelemetryThread",
+                    u"SendTelemetryThread Exception thrown while processing telemetry data : %s",
                     CXString(krstr.c_str()));
   }
 }

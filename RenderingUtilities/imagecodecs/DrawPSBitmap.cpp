@@ -126,9 +126,10 @@ void DrawPSBitmap::WriteDrawProcedure(int aiPosition[2], int iPageWidth, int iPa
   // (the switch is then cleared), plain when it did not or never defined it.
   // Nothing is taken from the operand stack that the fragment did not put there.
   auto placement = [&]() {
-    cs.Format(u"userdict /OdqRotate180 known {userdict /OdqRotate180 get} {false} ifelse {%d %d translate %d %d scale "
-              u"userdict /OdqRotate180 false put} {%d %d translate %d %d scale} ifelse\n",
-              iPageWidth - x, iPageHeight - y, -iDestWidth, -iDestHeight, x, y, iDestWidth, iDestHeight);
+    cs.Format(
+        u"userdict /OdqRotate180 known {userdict /OdqRotate180 get} {false} ifelse "
+        u"{%d %d translate %d %d scale userdict /OdqRotate180 false put} {%d %d translate %d %d scale} ifelse\n",
+        iPageWidth - x, iPageHeight - y, -iDestWidth, -iDestHeight, x, y, iDestWidth, iDestHeight);
     Write(cs);
   };
   // The page's parity word, when the macro's per-page call gave one.

@@ -98,10 +98,12 @@ TEST(DrawPSBitmapTest, EqualBytesGoRunLengthAndTheDefinitionFrames) {
   const std::string kRow = "readdata\nr" + std::string(oA85.begin(), oA85.end()) + "~>\n%%End Ordan Watermark Definition\n";
   EXPECT_NE(kPs.find(kRow), std::string::npos);
   EXPECT_NE(kPs.find("/xWMmatrix [72 600 div 0 0 -72 600 div 0.00 792.00] def\n"), std::string::npos);
-  EXPECT_NE(kPs.find("count 0 gt {dup type /booleantype eq {pop} if} if\nuserdict /OdqRotate180 known {userdict "
-                     "/OdqRotate180 get} {false} ifelse {4500 5700 translate -1200 -600 scale userdict /OdqRotate180 "
-                     "false put} {600 900 translate 1200 600 scale} ifelse\n"),
-            std::string::npos);
+  EXPECT_NE(
+      kPs.find(
+          "count 0 gt {dup type /booleantype eq {pop} if} if\nuserdict /OdqRotate180 known {userdict "
+          "/OdqRotate180 get} {false} ifelse {4500 5700 translate -1200 -600 scale userdict /OdqRotate180 "
+          "false put} {600 900 translate 1200 600 scale} ifelse\n"),
+      std::string::npos);
   EXPECT_NE(kPs.find("/Decode [0 1] def"), std::string::npos);
   const std::string kEnd = "XWMgstate setgstate\nXWMStateFlag {gsave}if\nend\n%%End Ordan Watermark Draw\n";
   ASSERT_GE(kPs.size(), kEnd.size());
@@ -168,11 +170,11 @@ namespace {
 // the rows of RGB pixels, top row first; empty when gs fails. The job's
 // set-up defines the rotation switch that the placement reads.
 // The page fails when the watermark leaves anything on the operand stack.
-std::vector<std::vector<BYTE>> RenderLetterPage(const std::string& krWatermark,
-                                                const std::string& krSetup = "userdict /OdqRotate180 false put\n") {
+std::vector<std::vector<BYTE>> RenderLetterPage(
+    const std::string& krWatermark, const std::string& krSetup = "userdict /OdqRotate180 false put\n") {
   drawkittest::PeerFolder folder;
-  const std::string kPage = "%!PS-Adobe-3.0\n<< /PageSize [612 792] >> setpagedevice\n" + krSetup + krWatermark +
-                            "count 0 ne {OperandLeftOnTheStack} if\nshowpage\n";
+  const std::string kPage = "%!PS-Adobe-3.0\n<< /PageSize [612 792] >> setpagedevice\n" + krSetup +
+                            krWatermark + "count 0 ne {OperandLeftOnTheStack} if\nshowpage\n";
   const std::string kInput = folder.Write("page.ps", drawkittest::Bytes(kPage.begin(), kPage.end()));
   const std::string kOutput = folder.Path() + "/page.ppm";
   std::string sLog;

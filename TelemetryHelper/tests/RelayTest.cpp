@@ -377,8 +377,8 @@ namespace relaytest {
 TEST_F(SharedMemoryTest, ASlaveThatWaitedInVainLeavesTheFullSlotToItsMaster) {
   const HANDLE hRead = CreateEventW(nullptr, FALSE, FALSE, u"Odq.Org.Telem.XSMem.ReadEvent");
   const HANDLE hWrite = CreateEventW(nullptr, FALSE, FALSE, u"Odq.Org.Telem.XSMem.WriteEvent");
-  const HANDLE hMapping =
-      CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, XSharedMemory::kcbMapping, u"Odq.Org.Telem.XSMem.Impl");
+  const HANDLE hMapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                             XSharedMemory::kcbMapping, u"Odq.Org.Telem.XSMem.Impl");
   ASSERT_NE(nullptr, hRead);
   ASSERT_NE(nullptr, hWrite);
   ASSERT_NE(nullptr, hMapping);
@@ -396,7 +396,8 @@ TEST_F(SharedMemoryTest, ASlaveThatWaitedInVainLeavesTheFullSlotToItsMaster) {
   ASSERT_EQ(1u, g_vRecorded.size()) << "its own event only";
   EXPECT_EQ(u"2", std::u16string(g_vRecorded[0].mapProperties[CXString(u"n")].GetLpcwstr()));
   EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(hRead, 0)) << "the full slot was not freed";
-  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(hWrite, 0)) << "the text is still the master's to read";
+  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(hWrite, 0))
+      << "the text is still the master's to read";
   EXPECT_EQ(kstrFirst, std::u16string(p));
   UnmapViewOfFile(p);
   CloseHandle(hMapping);

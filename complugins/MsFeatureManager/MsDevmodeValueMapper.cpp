@@ -322,8 +322,8 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
       } else {
         // A count the platform's fields allow but the model does not (a
         // copy count below 1, a scale beyond the range) is corrected here.
-        oCurrent.GetIntegerFeature(oFeature).SetValueWithinCapabilities(int(lValue),
-                                                                        krRow.eFeature == DM::FEAT_MS_COPIES ? 1 : INT_MIN);
+        oCurrent.GetIntegerFeature(oFeature).SetValueWithinCapabilities(
+            int(lValue), krRow.eFeature == DM::FEAT_MS_COPIES ? 1 : INT_MIN);
       }
     }
     ApplyPaperSettings(oCurrent, MapperMediaHandler(roFeatureServices));

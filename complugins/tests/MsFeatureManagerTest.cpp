@@ -281,8 +281,8 @@ TEST_F(MsFeatureManagerTest, DevmodeCountsOutsideTheModelsRangesAreCorrectedAndR
     int iCopies, iScale;
     size_t cReports;
   } kCases[] = {
-      {-5, 100, 1, 100, 1}, {0, 100, 1, 100, 1}, {1, 10, 1, 10, 0}, {99, 400, 99, 400, 0}, {100, 100, 1, 100, 1},
-      {3, 401, 3, 100, 1}, {3, 9, 3, 100, 1},
+      {-5, 100, 1, 100, 1},  {0, 100, 1, 100, 1}, {1, 10, 1, 10, 0}, {99, 400, 99, 400, 0},
+      {100, 100, 1, 100, 1}, {3, 401, 3, 100, 1}, {3, 9, 3, 100, 1},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << k.sCopies << " copies, scale " << k.sScale);
@@ -295,7 +295,9 @@ TEST_F(MsFeatureManagerTest, DevmodeCountsOutsideTheModelsRangesAreCorrectedAndR
     Model();
     Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
     int iCopies = 0, iScale = 0;
-    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    Services()
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES))
+        .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
     Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_SCALE)).GetValue(iScale, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iCopies, k.iCopies);
     EXPECT_EQ(iScale, k.iScale);

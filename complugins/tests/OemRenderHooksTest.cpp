@@ -289,8 +289,8 @@ TEST_F(OemRenderHooksTest, InjectedDataIsReadOnlyAsFarAsItsHeaderAnnounces) {
     bool fRecorded;
   };
   const Case kaCases[] = {
-      {20, false},                                    // the size line follows the announced data
-      {0, false},                                     // nothing announced
+      {20, false},                                         // the size line follows the announced data
+      {0, false},                                          // nothing announced
       {static_cast<DWORD>(20 + ksTrailing.size()), true},  // announced with the data
   };
   WORD wPage = 1;
@@ -299,7 +299,7 @@ TEST_F(OemRenderHooksTest, InjectedDataIsReadOnlyAsFarAsItsHeaderAnnounces) {
     const std::string ksText = kszAnnounced + ksTrailing;
     std::vector<BYTE> vIn = InjectionInput(PSINJECT_BEGINPAGESETUP, wPage, ksText.c_str(), k.dwClaimed);
     Hook<PFN_DrvEscape>(INDEX_DrvEscape)(&m_oSurface, POSTSCRIPT_INJECTION, static_cast<ULONG>(vIn.size()),
-                                          vIn.data(), 0, nullptr);
+                                         vIn.data(), 0, nullptr);
     EXPECT_EQ(k.fRecorded, m_oPdev.m_oPdlInsertionData.HasPSInjectionPageSize(wPage));
     ++wPage;
   }

@@ -152,7 +152,8 @@ class PsInsertionCodeTest : public ::testing::Test {
     oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(1, oSaveInfo)));
     List().SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, oDisposition));
   }
-  std::unique_ptr<Code> Initialized(XPdlInsertionData& roList, const CXString& krcsUser = CXString(u"alice")) {
+  std::unique_ptr<Code> Initialized(XPdlInsertionData& roList,
+                                    const CXString& krcsUser = CXString(u"alice")) {
     auto apo = std::make_unique<Code>(m_apoWorkflow.get());
     apo->Initialize(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList, krcsUser, nullptr, false);
     return apo;

@@ -201,7 +201,8 @@ TEST_F(WatermarkRenderingTest, ABitmapWatermarkFromTheMacroEscapeIsDrawnOnEachPa
   m_oFeature.OnEndDocument(&m_oDevobj);
   EXPECT_EQ(2u, pjlpostscriptjob::Render(m_oSpool.m_str, kstrFolder + "/pages").size()) << m_oSpool.m_str;
   // At 72 dpi the picture covers x 72..215 and y 108..179 of the page.
-  const std::vector<unsigned char> kvPixels = pjlpostscriptjob::RenderPixels(m_oSpool.m_str, kstrFolder + "/first");
+  const std::vector<unsigned char> kvPixels =
+      pjlpostscriptjob::RenderPixels(m_oSpool.m_str, kstrFolder + "/first");
   ASSERT_EQ(612u * 792u * 3u, kvPixels.size());
   EXPECT_LT(kvPixels[(144u * 612u + 144u) * 3u], 128);
   EXPECT_EQ(255, kvPixels[(400u * 612u + 400u) * 3u]);

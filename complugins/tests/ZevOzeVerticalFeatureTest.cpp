@@ -210,7 +210,8 @@ TEST_F(ZevOzeVerticalFeatureTest, AMailboxNumberOutsideThreeDigitsIsRefusedAsThe
   ASSERT_TRUE(Feature().LoadDataFile(true, false));
   ASSERT_EQ(std::size(kalMailboxes), Feature().GetRecipients().size());
   const LONG kalWant[] = {0, 999, 0, 0, 0};
-  for (size_t i = 0; i < std::size(kalWant); ++i) EXPECT_EQ(kalWant[i], Feature().GetRecipients()[i].lMailboxNumber) << i;
+  for (size_t i = 0; i < std::size(kalWant); ++i)
+    EXPECT_EQ(kalWant[i], Feature().GetRecipients()[i].lMailboxNumber) << i;
   EXPECT_EQ(3u, recordedreports::CountReports(u"is outside 0 to 999"));
 }
 

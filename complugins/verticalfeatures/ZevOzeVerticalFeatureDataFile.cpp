@@ -240,8 +240,9 @@ bool ZevOzeVerticalFeature::LoadDataFile(bool fLoadRecipients, bool fCommaRule) 
 
 LONG ZevOzeVerticalFeature::AdmittedMailboxNumber(LONG lMailboxNumber) {
   const bool kfAdmitted = lMailboxNumber >= 0 && lMailboxNumber <= 999;
-  X_ASSERT(kfAdmitted, u"ZevOzeVerticalFeature: the mailbox number %ld is outside 0 to 999; the recipient is sent "
-                       u"without a mailbox.",
+  X_ASSERT(kfAdmitted,
+           u"ZevOzeVerticalFeature: the mailbox number %ld is outside 0 to 999; the recipient is sent "
+           u"without a mailbox.",
            static_cast<long>(lMailboxNumber));
   return kfAdmitted ? lMailboxNumber : 0;
 }

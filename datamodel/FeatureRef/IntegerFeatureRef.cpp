@@ -116,9 +116,11 @@ int IntegerFeatureRef::SetValueWithinCapabilities(int iValue, int iLeast) {
   if (!kfAdmitted) {
     GetDefaultValue(iStored, DM::E_UNSUPPORTED_OK);
     if (!fnAdmits(iStored))
-      iStored = fnAdmits(0) ? 0 : std::max(kapoRanges->GetLargestAndSmallestRangeValues().GetLowerBound(), iLeast);
+      iStored =
+          fnAdmits(0) ? 0 : std::max(kapoRanges->GetLargestAndSmallestRangeValues().GetLowerBound(), iLeast);
   }
-  X_ASSERT(kfAdmitted, u"The value %d given for %s is outside what the model admits; %d is stored in its place.", iValue,
+  X_ASSERT(kfAdmitted,
+           u"The value %d given for %s is outside what the model admits; %d is stored in its place.", iValue,
            GetFeatureIdWithContextRef().GetDumpDisplayString(true).GetLpcwstr(), iStored);
   SetValue(iStored);
   return iStored;

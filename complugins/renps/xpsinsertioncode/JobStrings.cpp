@@ -89,7 +89,6 @@ CXString JobStrings::QuotedLine(const char16_t* pszFormat, const CXString& krcsT
   return csLine;
 }
 
-
 CXString JobStrings::ForDscComment(const CXString& krcsText) {
   CXString csOut(krcsText);
   for (int i = 0; i < csOut.GetLength(); ++i)

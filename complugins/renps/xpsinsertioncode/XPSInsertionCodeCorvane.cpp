@@ -396,7 +396,8 @@ CXString XPSInsertionCode::FormatSavedJobLines(AttributeBytesReader& roJob,
     const LONG lLocation =
         oFirst.GetOptionValueOrNewId(AttributeBytesFeatureId(FEAT_SAVE_LOCATION), csLocation, &fFound);
     if (csLocation.IsEmpty() && fFound) csLocation = ValueId(V(lLocation)).GetValueName();
-    if (!csLocation.IsEmpty()) csLines += JobStrings::QuotedLine(u"%%%%OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
+    if (!csLocation.IsEmpty())
+      csLines += JobStrings::QuotedLine(u"%%%%OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
   }
   csLines += JobStrings::QuotedLine(u"%%%%OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName);
   if (fFirst &&
@@ -557,7 +558,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   stream(JobStrings::QuotedLine(u"%%%%OID_ATT_JOB_NAME \"%s\"\n", m_sJobName));
   CXString csPasscode, csPasscodeLine;
   if (GetJobPasscode(pPdev, roJob, csPasscode) && csPasscode.GetLength() >= 4)
-    csPasscodeLine = JobStrings::QuotedLine(u"%%%%OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
+    csPasscodeLine =
+        JobStrings::QuotedLine(u"%%%%OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
   ApplyDeviceSecurePrintOnly(hPrinter);
   if (m_eJobType == VAL_PROOF_PRINT &&
       roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ADV_SMART_PROOF)) ==
@@ -735,7 +737,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                   u"Job Accounting Settings:  UserId='%s', AccountId='%s', ZiruvaziType='%s'.\r\n", csUserId,
                   csAccountId, ValueId(eType).GetValueName());
       if (eSystem == VAL_STANDARD_ACCOUNTING || eSystem == VAL_NETWORK_ACCOUNTING)
-        adobe(JobStrings::QuotedLine(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n", csUserId));
+        adobe(JobStrings::QuotedLine(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n",
+                                     csUserId));
       const char16_t* pszKey = nullptr;
       if (eSystem == VAL_NETWORK_ACCOUNTING)
         pszKey = u"ODQ_ACCTID";
@@ -793,7 +796,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     }
     adobe(Formatted(u"%%%%OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n",
                     CXString(lKind == 8140 ? u"BLANK" : lKind == 8141 ? u"IMAGED" : u"NONE")));
-    if (!csColour.IsEmpty()) adobe(JobStrings::QuotedLine(u"%%%%OID_ATT_INTERLEAVE_COLOR \"%s\"\n", csColour));
+    if (!csColour.IsEmpty())
+      adobe(JobStrings::QuotedLine(u"%%%%OID_ATT_INTERLEAVE_COLOR \"%s\"\n", csColour));
   }
   {
     AttributeBytesIndexedList oFront, oBack;

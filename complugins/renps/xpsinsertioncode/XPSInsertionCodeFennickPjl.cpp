@@ -63,7 +63,6 @@ constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
 using xpsinsertiontext::Formatted;
 
-
 bool HasListValue(AttributeBytesReader& roJob, LONG lFeature, LONG lValue) {
   AttributeBytesIndexedList oList;
   if (!roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(lFeature), oList)) return false;
@@ -135,9 +134,11 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
     if (!csComputerName.IsEmpty())
       header(Formatted(u"@PJL LJOBINFO USERID = \"%s\" HOSTID = \"%s\"\n", JobStrings::ForPjl(m_sJobUserName),
                        JobStrings::ForPjl(csComputerName)));
-    if (!m_sJobUserName.IsEmpty()) header(JobStrings::QuotedLine(u"@PJL SET USERNAME=\"%s\"\n", m_sJobUserName));
+    if (!m_sJobUserName.IsEmpty())
+      header(JobStrings::QuotedLine(u"@PJL SET USERNAME=\"%s\"\n", m_sJobUserName));
     header(u"@PJL SET LBLANKPAGES=PRINT\n");
-    if (!m_sJobName.IsEmpty()) header(JobStrings::QuotedLine(u"@PJL SET JOBNAME=\"%s\"\n", m_sJobName.Left(24)));
+    if (!m_sJobName.IsEmpty())
+      header(JobStrings::QuotedLine(u"@PJL SET JOBNAME=\"%s\"\n", m_sJobName.Left(24)));
     header(m_fColorCapable ? u"@PJL SET LCOLORMODEL=COLOR\n" : u"@PJL SET LCOLORMODEL=BLACK\n");
     auto stream = [&](const CXString& krcsText) { queue(krcsText, PSINJECT_BEGINSTREAM, 0); };
     const CXString csHoldKey = fPasscode && csPasscode.GetLength() >= 4
@@ -164,7 +165,8 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
   } else {
     const CXString kcsP(u"@PJL JOB MODE=PRINTER\n");
     const CXString csU = JobStrings::QuotedLine(u"@PJL SET USERNAME=\"%s\"\n", m_sJobUserName);
-    const CXString csJ = JobStrings::QuotedLine(u"@PJL SET JOBNAME=\"%s\"\n", !m_sSaveName.IsEmpty() ? m_sSaveName : m_sJobName);
+    const CXString csJ = JobStrings::QuotedLine(u"@PJL SET JOBNAME=\"%s\"\n",
+                                                !m_sSaveName.IsEmpty() ? m_sSaveName : m_sJobName);
     CXString csH, csK;
     if (fPasscode) {
       const CXString csE = ScrambleWideTextToBase64(csPasscode);
@@ -235,17 +237,20 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
       header(Formatted(u"@PJL SET JOBATTR=\"@HOAD=I%s\"\n", csHex));
     }
     X_ASSERT(!csComputerName.IsEmpty(), u"Failed to get computer name.");
-    if (!csComputerName.IsEmpty()) headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@CNAM=%s\"\n", csComputerName));
+    if (!csComputerName.IsEmpty())
+      headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@CNAM=%s\"\n", csComputerName));
     if (!m_sJobUserName.IsEmpty()) {
       headerInJobCodePage(
           xpsinsertionmodels::IsListedModel(xpsinsertionmodels::FennickJoepJoau, m_sProductUniqueId)
-              ? JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@JOEP=\"\n@PJL SET JOBATTR=\"@JOAU=%s\"\n", m_sJobUserName)
+              ? JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@JOEP=\"\n@PJL SET JOBATTR=\"@JOAU=%s\"\n",
+                                       m_sJobUserName)
               : JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@LUNA=%s\"\n", m_sJobUserName));
       if (fAuthentication && lAuthentication == VAL_COMMON_ACCESS_CARD_PIV)
         headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@JOAU=%s\"\n", m_sJobUserName));
     }
     if (!m_sJobName.IsEmpty())
-      headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@ACNA=%s\"\n", m_sJobName.Left(m_dwCodePage == 65001 ? 64 : 24)));
+      headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@ACNA=%s\"\n",
+                                                 m_sJobName.Left(m_dwCodePage == 65001 ? 64 : 24)));
     header((m_eJobType == VAL_NORMAL_PRINT || m_eJobType == VAL_PROOF_PRINT) &&
                    roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SHEETS)) == VAL_JOB_START_SHEET &&
                    !fSeparatorPage
@@ -317,7 +322,9 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
   }
 
   // Closing steps.
-  if (m_fUseUpnName) queue(JobStrings::QuotedLine(u"@PJL SET HOSTLOGINNAME=\"%s\"\n", m_sJobUserName), PSINJECT_BEGINSTREAM, 0);
+  if (m_fUseUpnName)
+    queue(JobStrings::QuotedLine(u"@PJL SET HOSTLOGINNAME=\"%s\"\n", m_sJobUserName), PSINJECT_BEGINSTREAM,
+          0);
   if (m_eJobType != VAL_JOB_TYPE_FAX) queue(CXString(u"@PJL ENTER LANGUAGE=POSTSCRIPT\n"), PSINJECT_BEGINSTREAM, 0);
   // The job ends with the exit sequence, as PJL requires, so that the
   // printer leaves PJL before the next job.

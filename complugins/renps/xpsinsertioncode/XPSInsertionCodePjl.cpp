@@ -24,7 +24,6 @@ namespace xpsinsertionpjl {
 
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
-
 // Item 0 of save-info inside job-save-disposition; false when absent.
 bool FirstSaveInfo(AttributeBytesReader& roJob, AttributeBytesIndexedList& roDisposition,
                    AttributeBytesIndexedList& roFirst) {
@@ -48,10 +47,11 @@ bool XPSInsertionCode::AddPjlJobFraming(HANDLE /*hPrinter*/, XOemPdevPs* /*pPdev
     csName = m_sJobName;
     m_sSaveName = m_sJobName;
   }
-  QueueText(roList, 0, JobStrings::QuotedLine(u"@PJL JOB NAME = \"%s\"\n", csName), PSINJECT_BEGINSTREAM, kOnChange, 0);
+  QueueText(roList, 0, JobStrings::QuotedLine(u"@PJL JOB NAME = \"%s\"\n", csName), PSINJECT_BEGINSTREAM,
+            kOnChange, 0);
   if (m_fUseUpnName)
-    QueueText(roList, 0, JobStrings::QuotedLine(u"@PJL SET HOSTLOGINNAME=\"%s\"\n", m_sJobUserName), PSINJECT_BEGINSTREAM, kOnChange,
-              0);
+    QueueText(roList, 0, JobStrings::QuotedLine(u"@PJL SET HOSTLOGINNAME=\"%s\"\n", m_sJobUserName),
+              PSINJECT_BEGINSTREAM, kOnChange, 0);
   if (!m_fPjlCommentHeader)
     QueueText(roList, 0, CXString(u"@PJL ENTER LANGUAGE = POSTSCRIPT\n"), PSINJECT_BEGINSTREAM, kOnChange, 0);
   QueueText(roList, 0, CXString(u"\033%-12345X@PJL EOJ\n\033%-12345X"), PSINJECT_ENDSTREAM, kOnChange, 0);
@@ -174,7 +174,8 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
         CXString cs(fPrintSave ? u"@PJL SET HOLD=STORE\n@PJL SET USERBOXID=0\n@PJL SET PRINTMODE=PRINT\n"
                                : u"@PJL SET HOLD=STORE\n@PJL SET USERBOXID=0\n@PJL SET PRINTMODE=NONE\n");
         if (fSaveInfo && oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE)
-          cs += CXString(u"@PJL SET HOLDTYPE=PRIVATE\n") + JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode);
+          cs += CXString(u"@PJL SET HOLDTYPE=PRIVATE\n") +
+                JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode);
         else
           cs += u"@PJL SET HOLDTYPE=PUBLIC\n";
         queue(cs);
@@ -198,7 +199,9 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
   queue(JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_OWNER \"%s\"\n", m_sJobUserName));
   queue(JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_NAME \"%s\"\n", m_sJobName));
   CXString csP;
-  if (csPasscode.GetLength() >= 4) csP = JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
+  if (csPasscode.GetLength() >= 4)
+    csP =
+        JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
   const CXString kcsS(u"@PJL COMMENT OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n");
   CXString csType;
   switch (static_cast<LONG>(m_eJobType)) {
@@ -229,8 +232,10 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
         default: break;
       }
       const CXString csLocation = fSaveInfo ? oFirst.GetStringValue(AttributeBytesFeatureId(FEAT_SAVE_LOCATION)) : CXString();
-      if (!csLocation.IsEmpty()) csType += JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
-      csType += JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName.IsEmpty() ? m_sJobName : m_sSaveName);
+      if (!csLocation.IsEmpty())
+        csType += JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
+      csType += JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_SAVE_NAME \"%s\";\n",
+                                       m_sSaveName.IsEmpty() ? m_sJobName : m_sSaveName);
       if (fSaveInfo && oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE &&
           !csP.IsEmpty())
         csType += kcsS + csP;
