@@ -370,6 +370,22 @@ TEST_F(PortMonitorBrokerTest, UpgradesReplaceOnlyTheBrokersLibraryWithTheInstall
   }
   std::filesystem::remove(hostInstalled);
   std::filesystem::copy_file(hostReal, hostInstalled);
+  // A source that a plain user may change (or replace) would run as the
+  // system account once copied: refused.
+  const std::u16string kInstalledName = plat::PlatformSecurity::FileObjectName(installed.c_str());
+  const std::u16string kFolderName = plat::PlatformSecurity::FileObjectName((std::u16string(folder) + u"\\3").c_str());
+  plat::ObjectSecurity everyoneWrites;
+  everyoneWrites.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x120116, u"S-1-1-0"}};
+  plat::ObjectSecurity usersAddFiles;
+  usersAddFiles.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x1200AB, u"S-1-5-32-545"}};
+  for (const auto& [name, security] : {std::make_pair(kInstalledName, everyoneWrites),
+                                       std::make_pair(kFolderName, usersAddFiles)}) {
+    ASSERT_TRUE(plat::PlatformSecurity::Write(name, security));
+    EXPECT_EQ(Send(UpgradeRecord(installed, own), plat::Identity::LocalSystem(), nullptr, u"upgrade"),
+              DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(read(own), "old");
+    plat::PlatformSecurity::ObjectDeleted(name);
+  }
   EXPECT_EQ(Send(UpgradeRecord(installed, own), plat::Identity::LocalSystem(), nullptr, u"upgrade"), 0u);
   EXPECT_EQ(read(own), "new");
 }
