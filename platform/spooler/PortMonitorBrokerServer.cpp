@@ -38,10 +38,17 @@ std::string Utf8(const std::u16string& text) {
   return out;
 }
 
-// One line per refused frame: when, the peer process, whom it claimed, what it asked.
+// One line per refused frame: when, the peer process, whom it claimed, what
+// it asked; a flood of them stops at 1 MiB of log.
 void LogRefusal(const std::u16string& channel, const PortMonitorBrokerFrame::Request& request) {
-  const int fd = open(PortMonitorBrokerServer::LogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int fd =
+      open(PortMonitorBrokerServer::LogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || st.st_size > (1 << 20)) {
+    close(fd);
+    return;
+  }
   const std::string line = std::to_string(time(nullptr)) + " refused " + Utf8(channel) + ": claims " +
                            Utf8(request.caller.Sid()) + " (" + Utf8(request.caller.UserName().substr(0, 64)) +
                            ") without its proof, command " + Utf8(request.command.substr(0, 64)) + "\n";
