@@ -666,8 +666,9 @@ bool PlainUserMayChange(const std::string& host) {
   bool described = false, folderDescribed = false;
   PlatformSecurity::CheckAccess(PlatformSecurity::HostFileObjectName(host), false, plain, 0, &granted, &described);
   const size_t cut = host.find_last_of('/');
-  PlatformSecurity::CheckAccess(PlatformSecurity::HostFileObjectName(cut == std::string::npos ? host : host.substr(0, cut)),
-                                true, plain, 0, &folder, &folderDescribed);
+  const std::string parent = cut == std::string::npos ? host : host.substr(0, cut);
+  PlatformSecurity::CheckAccess(PlatformSecurity::HostFileObjectName(parent), true, plain, 0, &folder,
+                                &folderDescribed);
   return !described || !folderDescribed || (granted & kChangesFile) != 0 || (folder & kChangesEntries) != 0;
 }
 
