@@ -998,6 +998,24 @@ HRESULT OrdanPrintDriverApiHandler::ApplyDevmodeToPrinter(DWORD dwLevel, const c
   return kdwError == ERROR_ACCESS_DENIED ? E_ACCESSDENIED : E_FAIL;
 }
 
+HRESULT OrdanPrintDriverApiHandler::ApplyPrintingPreferences() {
+  return ApplyDevmodeToPrinter(9, u"Failed while attempting to set the per-user default devmode: %s");
+}
+
+HRESULT OrdanPrintDriverApiHandler::ApplyPrintingDefaults() {
+  return ApplyDevmodeToPrinter(8, u"Failed while attempting to set the system default devmode: %s");
+}
+
+HRESULT OrdanPrintDriverApiHandler::ApplyPrinterProperties() {
+  m_oWorkflow.UpdateRegistryWithDataModelData(false, true);
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::ApplyDevmodePreferences() {
+  // A DEVMODE the model could not be written into is no success.
+  return m_oWorkflow.UpdatePublicAndPrivateDevmodeWithDataModelData() ? S_OK : E_FAIL;
+}
+
 HRESULT OrdanPrintDriverApiHandler::Apply() {
   ORDAN_SETTINGS_API_GUARD(u"Apply", {
     if (m_fRestrictedAccess) return R::kReadOnlySession;
@@ -1007,15 +1025,13 @@ HRESULT OrdanPrintDriverApiHandler::Apply() {
     poServices->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK)));
     switch (m_eSessionKind) {
       case kPrintingPreferences:
-        return ApplyDevmodeToPrinter(9, u"Failed while attempting to set the per-user default devmode: %s");
+        return ApplyPrintingPreferences();
       case kPrintingDefaults:
-        return ApplyDevmodeToPrinter(8, u"Failed while attempting to set the system default devmode: %s");
+        return ApplyPrintingDefaults();
       case kPrinterProperties:
-        m_oWorkflow.UpdateRegistryWithDataModelData(false, true);
-        return S_OK;
+        return ApplyPrinterProperties();
       case kDevmodeSession:
-        // A DEVMODE the model could not be written into is no success.
-        return m_oWorkflow.UpdatePublicAndPrivateDevmodeWithDataModelData() ? S_OK : E_FAIL;
+        return ApplyDevmodePreferences();
       default:
         return E_FAIL;
     }

@@ -213,6 +213,11 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
                            const CXString& krcsKeyword);
   HRESULT SetJobPasswordOverrideValue(const CXString& krcsPin);
   HRESULT UnspecifyJobPasswordOverrideValue();
+  // Apply by session kind; the two default DEVMODE kinds share ApplyDevmodeToPrinter.
+  HRESULT ApplyPrintingPreferences();
+  HRESULT ApplyPrintingDefaults();
+  HRESULT ApplyPrinterProperties();
+  HRESULT ApplyDevmodePreferences();
   HRESULT ApplyDevmodeToPrinter(DWORD dwLevel, const char16_t* kpszMessage);
 
   void ReportException(const std::exception* kpoException, int iLine, const char16_t* kpszOperation);
