@@ -134,6 +134,8 @@ class TOOLBASE_API OrdanPortMonitor {
   // The root key of a hive; fUsersColumn selects HKEY_USERS for the
   // current-user hives (6 to 9). Null for a hive outside the table.
   static HKEY GetRegHkeyFromContext(_HKEYREGISTRY_ eHive, bool fUsersColumn);
+  // Whether the hive's requests can travel to the monitor: the codes 0 to 9.
+  static bool IsQHTRegistryRequired(_HKEYREGISTRY_ eHive) { return eHive < HKeyRegistry::Hkey_Classes_Root; }
   // The full path of krcsSubKey below the hive's root: the hive's prefix in
   // front unless the sub-key already begins with it (case ignored). Hive 2
   // always carries the SID; hives 6 to 8 carry it when fWithSid is set.

@@ -224,7 +224,7 @@ void RegistryKey::InitializeRegistryKey(DWORD dwAccess) {
   m_fInitialized = true;
   const DWORD dwWritePart = dwAccess & kWriteBits;
   const _HKEYREGISTRY_ eHive = m_eHKeyRegistry;
-  const bool fMonitorHive = eHive < HKeyRegistry::Hkey_Classes_Root;
+  const bool fMonitorHive = OrdanPortMonitor::IsQHTRegistryRequired(eHive);
   const bool fPerUserHive =
       eHive == HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User ||
       (eHive >= HKeyRegistry::Hkey_Current_User_Ordan && eHive <= HKeyRegistry::Hkey_Current_User);

@@ -207,7 +207,7 @@ void LowRightsStorage::InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LP
     csFolder = MakeStoragePath(csFolder.GetLpcwstr(), pszAreaName);
     m_csStorageFolder = MakeStoragePath(csFolder.GetLpcwstr(), pszStorageKeyName);
 
-    if (!m_fInSpoolerContext && m_eHive < HKeyRegistry::Hkey_Classes_Root) {
+    if (!m_fInSpoolerContext && OrdanPortMonitor::IsQHTRegistryRequired(m_eHive)) {
       if (IsPhase1Complete(hHandle)) {
         m_pPortMonitor = std::make_unique<OrdanPortMonitor>(false);
         if (!m_pPortMonitor->IsOrdanPortMonitorFunctional(true)) m_pPortMonitor.reset();
