@@ -516,7 +516,7 @@ void PerformanceReporter::EndWalk(const LogState& kroState, LONG lFirst, LONG lL
 
 namespace {
 
-using AccumulationList = std::vector<const std::pair<const std::u16string, ScopeDataAccumulationType>*>;
+using AccumulationList = PerformanceReporter::AccumulationList;
 
 template <class Compare>
 void StableSortBy(AccumulationList& rvList, Compare compare) {
@@ -537,9 +537,6 @@ void PerformanceReporter::DisplayGroupings(const CXString& krcsApplication, cons
                                               u"Sorted by Average Scope Duration",
                                               u"Sorted by Last Scope Start Time",
                                               u"Sorted by Last Scope End Time"};
-  const CXString csEquals112 = Repeated(u'=', 112);
-  const CXString csHyphens112 = Repeated(u'-', 112);
-  const CXString csEquals118 = Repeated(u'=', 118);
 
   for (size_t g = 0; g < 3; ++g) {
     WriteLine(EightyEightNumberSigns());
@@ -574,55 +571,64 @@ void PerformanceReporter::DisplayGroupings(const CXString& krcsApplication, cons
           break;
       }
       const CXString csTitle = OrdanUtilities::formatString(u"%s %s", kapszWords[g], kapszEndings[t]);
-      WriteLine(CXString());
-      WriteLine(csEquals112);
-      WriteLine(OrdanUtilities::formatString(u"PerfReport:     Start - %s %s", csTitle.GetLpcwstr(),
-                                             krcsHeading.GetLpcwstr()));
-      WriteLine(csHyphens112);
-      if (!fAll) {
-        WriteLine(CXString(
-            u"                 +/ -/ +- is # of scopes that start before / end after / start before & end after"));
-      }
-      WriteLine(OrdanUtilities::formatString(
-          u"    \t Scopes%s\t Cumulative \tAverage Time\tMaximum Time\tMinimum Time%s%s%s\t     Event     \tScope",
-          fAll ? u"" : u"\t +/ -/ +-", u"", u"", u"\t  Last End  "));
-      WriteLine(csHyphens112);
-      for (size_t r = 0; r < vList.size(); ++r) {
-        const ScopeDataAccumulationType& kroData = vList[r]->second;
-        const bool fOutside = !fAll && (kroData.m_lStartedBefore != 0 || kroData.m_lEndedAfter != 0 ||
-                                        kroData.m_lSpanning != 0);
-        CXString csCounts;
-        if (!fAll) {
-          csCounts = fOutside ? OrdanUtilities::formatString(u"\t%2d/%2d/%2d ", kroData.m_lStartedBefore,
-                                                             kroData.m_lEndedAfter, kroData.m_lSpanning)
-                              : CXString(u"\t         ");
-        }
-        const LONG cRecords = static_cast<LONG>(kroData.m_vpRecords.size());
-        CXString csEvent;
-        for (const PerformanceScopeDataType* kpoRecord : kroData.m_vpRecords) {
-          if (kpoRecord->m_lPerformanceEvent != PE_NOT_SPECIFIED) {
-            csEvent = GetDebugDisplayString(kpoRecord->m_lPerformanceEvent);
-            break;
-          }
-        }
-        const CXString csKey(vList[r]->first.c_str());
-        WriteLine(OrdanUtilities::formatString(
-            u"%3d:\t%s%-6d%s\t%s\t%s\t%s\t%s%s%s%s%s%s%s\t%12.12s\t%s", static_cast<LONG>(r),
-            fOutside ? u"*" : u" ", cRecords, csCounts.GetLpcwstr(),
-            FormatDuration(kroData.m_dCumulativeMicroseconds, false, 10).GetLpcwstr(),
-            FormatDuration(kroData.m_dCumulativeMicroseconds / static_cast<double>(cRecords), false, 10).GetLpcwstr(),
-            FormatDuration(TicksToMicroseconds(kroData.m_llLongestTicks), false, 10).GetLpcwstr(),
-            FormatDuration(TicksToMicroseconds(kroData.m_llShortestTicks), false, 10).GetLpcwstr(), u"", u"", u"",
-            u"", u"\t", FormatTimeOfDay(kroData.m_stLatestEnd).GetLpcwstr(), csEvent.GetLpcwstr(),
-            csKey.GetLpcwstr()));
-      }
-      WriteLine(CXString());
-      WriteLine(OrdanUtilities::formatString(u"PerfReport:     End - %s %s", csTitle.GetLpcwstr(),
-                                             krcsHeading.GetLpcwstr()));
-      WriteLine(csEquals118);
-      WriteLine(CXString());
+      DisplayAccumulatedData(krcsHeading, csTitle, vList, fAll);
     }
   }
+}
+
+void PerformanceReporter::DisplayAccumulatedData(const CXString& krcsHeading, const CXString& krcsTitle,
+                                                 const AccumulationList& krvList, bool fAll) {
+  if (krvList.empty()) return;
+  const CXString csEquals112 = Repeated(u'=', 112);
+  const CXString csHyphens112 = Repeated(u'-', 112);
+  const CXString csEquals118 = Repeated(u'=', 118);
+  WriteLine(CXString());
+  WriteLine(csEquals112);
+  WriteLine(OrdanUtilities::formatString(u"PerfReport:     Start - %s %s", krcsTitle.GetLpcwstr(),
+                                         krcsHeading.GetLpcwstr()));
+  WriteLine(csHyphens112);
+  if (!fAll) {
+    WriteLine(CXString(
+        u"                 +/ -/ +- is # of scopes that start before / end after / start before & end after"));
+  }
+  WriteLine(OrdanUtilities::formatString(
+      u"    \t Scopes%s\t Cumulative \tAverage Time\tMaximum Time\tMinimum Time%s%s%s\t     Event     \tScope",
+      fAll ? u"" : u"\t +/ -/ +-", u"", u"", u"\t  Last End  "));
+  WriteLine(csHyphens112);
+  for (size_t r = 0; r < krvList.size(); ++r) {
+    const ScopeDataAccumulationType& kroData = krvList[r]->second;
+    const bool fOutside = !fAll && (kroData.m_lStartedBefore != 0 || kroData.m_lEndedAfter != 0 ||
+                                    kroData.m_lSpanning != 0);
+    CXString csCounts;
+    if (!fAll) {
+      csCounts = fOutside ? OrdanUtilities::formatString(u"\t%2d/%2d/%2d ", kroData.m_lStartedBefore,
+                                                         kroData.m_lEndedAfter, kroData.m_lSpanning)
+                          : CXString(u"\t         ");
+    }
+    const LONG cRecords = static_cast<LONG>(kroData.m_vpRecords.size());
+    CXString csEvent;
+    for (const PerformanceScopeDataType* kpoRecord : kroData.m_vpRecords) {
+      if (kpoRecord->m_lPerformanceEvent != PE_NOT_SPECIFIED) {
+        csEvent = GetDebugDisplayString(kpoRecord->m_lPerformanceEvent);
+        break;
+      }
+    }
+    const CXString csKey(krvList[r]->first.c_str());
+    WriteLine(OrdanUtilities::formatString(
+        u"%3d:\t%s%-6d%s\t%s\t%s\t%s\t%s%s%s%s%s%s%s\t%12.12s\t%s", static_cast<LONG>(r),
+        fOutside ? u"*" : u" ", cRecords, csCounts.GetLpcwstr(),
+        FormatDuration(kroData.m_dCumulativeMicroseconds, false, 10).GetLpcwstr(),
+        FormatDuration(kroData.m_dCumulativeMicroseconds / static_cast<double>(cRecords), false, 10).GetLpcwstr(),
+        FormatDuration(TicksToMicroseconds(kroData.m_llLongestTicks), false, 10).GetLpcwstr(),
+        FormatDuration(TicksToMicroseconds(kroData.m_llShortestTicks), false, 10).GetLpcwstr(), u"", u"", u"",
+        u"", u"\t", FormatTimeOfDay(kroData.m_stLatestEnd).GetLpcwstr(), csEvent.GetLpcwstr(),
+        csKey.GetLpcwstr()));
+  }
+  WriteLine(CXString());
+  WriteLine(OrdanUtilities::formatString(u"PerfReport:     End - %s %s", krcsTitle.GetLpcwstr(),
+                                         krcsHeading.GetLpcwstr()));
+  WriteLine(csEquals118);
+  WriteLine(CXString());
 }
 
 void PerformanceReporter::DisplayEventsReport(const EventCount& kroCount, LPCWSTR pszPrefix) {

@@ -6,6 +6,8 @@
 // PerfShowReport set (RunReportAtLibraryUnload); it holds the set's lock for
 // the whole run and leaves the scope list as it found it.
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "CXString.h"
@@ -18,6 +20,7 @@ class OrdanPerformanceTimer;
 class PerformanceScopeDataType;
 class PerformanceScopes;
 class PerformanceSessionDataType;
+class ScopeDataAccumulationType;
 
 class TOOLBASE_API PerformanceReporter {
  public:
@@ -25,6 +28,8 @@ class TOOLBASE_API PerformanceReporter {
   using SessionList = std::vector<PerformanceSessionDataType*>;
   // Event id to number of occurrences, ascending by id.
   using EventCount = std::map<LONG, DWORD>;
+  // A grouping's entries (key text and accumulation) in display order.
+  using AccumulationList = std::vector<const std::pair<const std::u16string, ScopeDataAccumulationType>*>;
 
   // fWithColumns is passed with every line (the library entry passes false:
   // bare lines).
@@ -84,6 +89,9 @@ class TOOLBASE_API PerformanceReporter {
                DWORD dwSessionIndex);
   void DisplayGroupings(const CXString& krcsApplication, const CXString& krcsHeading, const LogState& kroState,
                         bool fAll);
+  // One table of a grouping; nothing for an empty list.
+  void DisplayAccumulatedData(const CXString& krcsHeading, const CXString& krcsTitle,
+                              const AccumulationList& krvList, bool fAll);
   void DisplayReportSummary(const CXString& krcsApplication, const std::vector<ScopeList>& krvPerSession,
                             const OrdanPerformanceTimer& kroStep1, const OrdanPerformanceTimer& kroStep2,
                             const OrdanPerformanceTimer& kroStep3, const OrdanPerformanceTimer& kroStep4,
