@@ -94,10 +94,5 @@ bool FeatIndexPairVector::operator==(const FeatIndexPairVector& kroOther) const 
 }
 
 bool FeatIndexPairVector::operator<(const FeatIndexPairVector& kroOther) const {
-  const size_t cCommon = std::min(m_c, kroOther.m_c);
-  for (size_t i = 0; i < cCommon; ++i) {
-    if (m_p[i].first != kroOther.m_p[i].first) return m_p[i].first < kroOther.m_p[i].first;
-    if (m_p[i].second != kroOther.m_p[i].second) return m_p[i].second < kroOther.m_p[i].second;
-  }
-  return m_c < kroOther.m_c;
+  return SettingIdComponentsLessThan{}(*this, kroOther);
 }

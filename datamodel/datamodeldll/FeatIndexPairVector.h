@@ -114,3 +114,19 @@ class HUBMODEL_API FeatIndexPairVector {
   uint32_t m_cap = kInlineCapacity;
   value_type m_a[kInlineCapacity];
 };
+
+// The order of two identifier paths: pair by pair, the feature first, then
+// the item index; a proper prefix orders first. In line: ordered sets of
+// identifiers compare a dozen times per insertion.
+struct SettingIdComponentsLessThan {
+  bool operator()(const FeatIndexPairVector& krvA, const FeatIndexPairVector& krvB) const noexcept {
+    const FeatIndexPairVector::value_type* kpA = krvA.data();
+    const FeatIndexPairVector::value_type* kpB = krvB.data();
+    const size_t cA = krvA.size(), cB = krvB.size();
+    for (size_t i = 0, c = cA < cB ? cA : cB; i < c; ++i) {
+      if (kpA[i].first != kpB[i].first) return kpA[i].first < kpB[i].first;
+      if (kpA[i].second != kpB[i].second) return kpA[i].second < kpB[i].second;
+    }
+    return cA < cB;
+  }
+};

@@ -43,14 +43,7 @@ struct SettingIdentifierLess {
   bool operator()(const SettingIdentifier& kroA, const SettingIdentifier& kroB) const noexcept {
     if (kroA.GetCapabilityTypeEnum() != kroB.GetCapabilityTypeEnum())
       return kroA.GetCapabilityTypeEnum() < kroB.GetCapabilityTypeEnum();
-    const SettingIdentifier::FeatIndexPairVector& krvA = kroA.GetFeatIndexPairs();
-    const SettingIdentifier::FeatIndexPairVector& krvB = kroB.GetFeatIndexPairs();
-    const size_t cA = krvA.size(), cB = krvB.size();
-    for (size_t i = 0, c = cA < cB ? cA : cB; i < c; ++i) {
-      if (krvA[i].first != krvB[i].first) return krvA[i].first < krvB[i].first;
-      if (krvA[i].second != krvB[i].second) return krvA[i].second < krvB[i].second;
-    }
-    return cA < cB;
+    return SettingIdComponentsLessThan{}(kroA.GetFeatIndexPairs(), kroB.GetFeatIndexPairs());
   }
 };
 

@@ -329,17 +329,7 @@ bool SettingIdentifier::operator==(const SettingIdentifier& kroOther) const {
 
 bool SettingIdentifier::operator<(const SettingIdentifier& kroOther) const {
   if (m_eCapabilityType != kroOther.m_eCapabilityType) return m_eCapabilityType < kroOther.m_eCapabilityType;
-  // The components' order, compared here: ordered sets of identifiers call
-  // this a dozen times per insertion.
-  const FeatIndexPair* kpA = m_vFeatIndexPairs.data();
-  const FeatIndexPair* kpB = kroOther.m_vFeatIndexPairs.data();
-  const size_t cA = m_vFeatIndexPairs.size(), cB = kroOther.m_vFeatIndexPairs.size();
-  const size_t cCommon = cA < cB ? cA : cB;
-  for (size_t i = 0; i < cCommon; ++i) {
-    if (kpA[i].first != kpB[i].first) return kpA[i].first < kpB[i].first;
-    if (kpA[i].second != kpB[i].second) return kpA[i].second < kpB[i].second;
-  }
-  return cA < cB;
+  return SettingIdComponentsLessThan{}(m_vFeatIndexPairs, kroOther.m_vFeatIndexPairs);
 }
 
 bool SettingIdentifier::IsLeafListOfValuesParentSetting() const {
