@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -98,28 +99,14 @@ bool ResourceAccessControl::ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRi
       X_ASSERT(pOldDacl, u"GetSecurityInfo() unexpectedly returned a NULL DACL: %s", ErrorText(GetLastError()));
       return false;
     }
-    // The trustee's explicit entry of the same direction is replaced, not widened.
-    const ByteBuffer bufSid = GetSidFromTrustee(pszTrustee);
-    LPWSTR pszSid = nullptr;
-    DWORD dwError = 0;
-    if (bufSid.getDword() == 0 || !ConvertSidToStringSidW(const_cast<BYTE*>(bufSid.getLpbyte()), &pszSid)) {
-      dwError = ERROR_NONE_MAPPED;
-    }
+    std::vector<plat::AccessEntry> vNewAcl;
+    const DWORD dwError = ReplaceOrAddEntriesInAcl(pszTrustee, eAccessMode, dwAccessRights, dwInheritance,
+                                                   oSecurity.dacl, vNewAcl);
     if (dwError != 0) {
       X_ASSERT(dwError == 0L, u"SetEntriesInAcl() failed for DACL: %s", ErrorText(dwError));
       return false;
     }
-    const std::u16string sSid(pszSid);
-    LocalFree(pszSid);
-    std::vector<plat::AccessEntry> vFiltered;
-    for (const auto& e : oSecurity.dacl) {
-      const bool fReplaced = !(e.flags & kdwInheritedEntry) && e.sid == sSid &&
-                             ((e.type == 0 && eAccessMode == 1) || (e.type == 1 && eAccessMode == 3));
-      if (!fReplaced) vFiltered.push_back(e);
-    }
-    plat::PlatformSecurity::MergeEntry(vFiltered, eAccessMode,
-                                       {0, static_cast<BYTE>(dwInheritance), dwAccessRights, sSid});
-    oSecurity.dacl = vFiltered;
+    oSecurity.dacl = std::move(vNewAcl);
   }
   if (fLabel) {
     oSecurity.hasLabel = dwIntegrityLevel != kdwMediumIntegrity;
@@ -133,6 +120,26 @@ bool ResourceAccessControl::ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRi
     return false;
   }
   return true;
+}
+
+DWORD ResourceAccessControl::ReplaceOrAddEntriesInAcl(LPCWSTR pszTrustee, int eAccessMode, DWORD dwAccessRights,
+                                                      DWORD dwInheritance,
+                                                      const std::vector<plat::AccessEntry>& krvOldAcl,
+                                                      std::vector<plat::AccessEntry>& rvNewAcl) {
+  const ByteBuffer bufSid = GetSidFromTrustee(pszTrustee);
+  LPWSTR pszSid = nullptr;
+  if (bufSid.getDword() == 0 || !ConvertSidToStringSidW(const_cast<BYTE*>(bufSid.getLpbyte()), &pszSid))
+    return ERROR_NONE_MAPPED;
+  const std::u16string sSid(pszSid);
+  LocalFree(pszSid);
+  rvNewAcl.clear();
+  for (const auto& e : krvOldAcl) {
+    const bool fReplaced = !(e.flags & kdwInheritedEntry) && e.sid == sSid &&
+                           ((e.type == 0 && eAccessMode == 1) || (e.type == 1 && eAccessMode == 3));
+    if (!fReplaced) rvNewAcl.push_back(e);
+  }
+  plat::PlatformSecurity::MergeEntry(rvNewAcl, eAccessMode, {0, static_cast<BYTE>(dwInheritance), dwAccessRights, sSid});
+  return 0;
 }
 
 DWORD ResourceAccessControl::GetIntegrityLevel(DWORD& rdwResultOut) {

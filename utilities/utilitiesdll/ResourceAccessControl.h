@@ -3,6 +3,7 @@
 // changed for one trustee named by account name; the per-user registry area
 // named after the owner of the calling thread.
 #include <string>
+#include <vector>
 
 #include "CXString.h"
 #include "PlatformTokens.h"
@@ -10,6 +11,9 @@
 #include "ToolbaseExport.h"
 
 class ByteBuffer;
+namespace plat {
+struct AccessEntry;
+}
 
 
 class TOOLBASE_API ResourceAccessControl {
@@ -71,6 +75,12 @@ class TOOLBASE_API ResourceAccessControl {
   // only a bare handle is known.
   virtual std::u16string SecurityObjectName() const { return std::u16string(); }
   ByteBuffer GetSidFromTrustee(LPCWSTR pszTrustee);
+  // The access list with one explicit entry for the trustee merged in by the
+  // mode: its own entry of the same direction is replaced, not widened.
+  // 0, or the platform's error when the trustee has no SID.
+  DWORD ReplaceOrAddEntriesInAcl(LPCWSTR pszTrustee, int eAccessMode, DWORD dwAccessRights, DWORD dwInheritance,
+                                 const std::vector<plat::AccessEntry>& krvOldAcl,
+                                 std::vector<plat::AccessEntry>& rvNewAcl);
 
   int m_eObjectType;
   bool m_fWriteAccess;
