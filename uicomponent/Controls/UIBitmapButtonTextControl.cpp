@@ -67,7 +67,7 @@ UIOwnerDrawnPictureButton::UIOwnerDrawnPictureButton(HWND hwndParent, int iId, U
   m_csTitle = krcsTitle;
   m_csDescription = krcsDescription;
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  m_pfnPreviousProc = SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubClassProc));
+  m_pfnPreviousProc = SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OneTouchButtonSubClassProc));
 }
 
 UIOwnerDrawnPictureButton::~UIOwnerDrawnPictureButton() {
@@ -109,7 +109,7 @@ void UIOwnerDrawnPictureButton::DrawBackground(HDC hdc, const RECT& krc) {
   DeleteObject(hBrush);
 }
 
-LRESULT UIOwnerDrawnPictureButton::SubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+LRESULT UIOwnerDrawnPictureButton::OneTouchButtonSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   auto* p = reinterpret_cast<UIOwnerDrawnPictureButton*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (p == nullptr) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
   return p->subclassProcedure(hwnd, uMsg, wParam, lParam);

@@ -44,7 +44,7 @@ class PANELKIT_API UIOwnerDrawnPictureButton : public UIControl, public IButtonC
                             const CXString& krcsDescription, bool fKeysToParent);
   // The flat grey face (themed or not: the platform here has no theme parts).
   static void DrawBackground(HDC hdc, const RECT& krc);
-  static LRESULT SubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  static LRESULT OneTouchButtonSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
   LONG_PTR m_pfnPreviousProc = 0;
   bool m_fHot = false;

@@ -79,7 +79,8 @@ UIChangeIconControl::UIChangeIconControl(HWND hwndParent, HFONT hFont, HFONT hSe
                                 rc.right - rc.left, rc.bottom - rc.top, hwndParent, nullptr, nullptr, nullptr);
   if (m_hwndPanel == nullptr) return;
   SetWindowLongPtrW(m_hwndPanel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  m_pfnPreviousProc = SetWindowLongPtrW(m_hwndPanel, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChangeIconSubClassProc));
+  m_pfnPreviousProc =
+      SetWindowLongPtrW(m_hwndPanel, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OneTouchCustomSubClassProc));
   CreateChangeIconButtonControls();
   SetWindowLongW(m_hwndPanel, GWL_EXSTYLE,
                  static_cast<LONG>(static_cast<DWORD>(GetWindowLongW(m_hwndPanel, GWL_EXSTYLE)) | WS_EX_CONTROLPARENT));
@@ -136,7 +137,7 @@ void UIChangeIconControl::CustomVScroll(int iCode) {
 
 void UIChangeIconControl::CustomSetVScrollPos(int iRow) { UIButtonPanels::ScrollToRow(m_hwndPanel, iRow, m_iRowHeight); }
 
-LRESULT UIChangeIconControl::ChangeIconSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+LRESULT UIChangeIconControl::OneTouchCustomSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   auto* p = reinterpret_cast<UIChangeIconControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (p == nullptr) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
   return p->procedure(hwnd, uMsg, wParam, lParam);

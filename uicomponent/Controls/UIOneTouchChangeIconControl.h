@@ -38,7 +38,7 @@ class PANELKIT_API UIChangeIconControl {
   void CustomVScroll(int iCode);
   int CustomLogicalPage(int iPage) const;
   void CustomSetVScrollPos(int iRow);
-  static LRESULT ChangeIconSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  static LRESULT OneTouchCustomSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
   HWND getPanel() const { return m_hwndPanel; }
   int getRowHeight() const { return m_iRowHeight; }
