@@ -36,7 +36,24 @@ scripts/setup-deps.sh
 . scripts/buildenv.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS" >/dev/null
+# The office printer on loopback (snmpd and a web server over
+# tools/samplemodel/data/OfficeDevice) for the steps that learn it and print
+# on it; it is stopped whatever happens after, so a second run starts alike.
+PEERS=build/samplemodel-device.peers
+rm -f "$PEERS"
+build/bin/officedevice "$PEERS" &
+DEVICE_PID=$!
+trap 'kill "$DEVICE_PID" 2>/dev/null || true; wait "$DEVICE_PID" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -s "$PEERS" ] && break
+  kill -0 "$DEVICE_PID" 2>/dev/null || { echo "run.sh: the simulated office printer did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$PEERS" ] || { echo "run.sh: the simulated office printer did not answer" >&2; exit 1; }
+ORDAN_DEVLINK_LOOPBACK_PEERS=$(cat "$PEERS")
+export ORDAN_DEVLINK_LOOPBACK_PEERS
 build/bin/samplemodel
+build/bin/samplemodel --office
 # The sample printer's sheets opened headless: each page and off-tab saved
 # as PNG in build/uisheet (its folder is the last line printed).
 build/bin/uisheet build/uisheet

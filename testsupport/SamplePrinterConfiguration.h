@@ -6,7 +6,9 @@
 // them. Without device settings no stored state is valid, and a model of the
 // printer knows no copies or two-sided printing. Users need the sample
 // device (tools/samplemodel/SamplePrinterDevice.cpp) and the workflow
-// plug-in bound to the printer.
+// plug-in bound to the printer. A printer learned from its device has the
+// device interface in the sample device's place.
+#include <functional>
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
@@ -27,8 +29,10 @@ namespace sampleproduct {
 
 class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
  public:
-  // A test's further device data joins the sample device's.
-  explicit ConfiguringWorkflowObject(DataSource* poFurtherDevice = nullptr) : m_poFurtherDevice(poFurtherDevice) {}
+  // A test's further device data joins the sample device's; a learned
+  // device's data replace it.
+  explicit ConfiguringWorkflowObject(DataSource* poFurtherDevice = nullptr, bool fReplacesSampleDevice = false)
+      : m_poFurtherDevice(poFurtherDevice), m_fReplacesSampleDevice(fReplacesSampleDevice) {}
   ~ConfiguringWorkflowObject() override { ReleaseWorkflow(); }
   // Every data source a model of the printer has, the sample device in
   // place of the device's capabilities: a state built from fewer would
@@ -36,14 +40,20 @@ class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
   void ProvideDataSources(DataSourceVector& rvSources) override {
     WorkflowObjectWithReusableDataModel::ProvideDataSources(rvSources);
     for (DataSourceEntry& rEntry : rvSources)
-      if (rEntry.first == DSK_DEVICE_CAPABILITIES) rEntry.second = &m_oDevice;
+      if (rEntry.first == DSK_DEVICE_CAPABILITIES && !m_fReplacesSampleDevice) rEntry.second = &m_oDevice;
     if (m_poFurtherDevice != nullptr) rvSources.emplace_back(DSK_DEVICE_CAPABILITIES, m_poFurtherDevice);
   }
 
  private:
   SamplePrinterDevice m_oDevice;
   DataSource* m_poFurtherDevice;
+  bool m_fReplacesSampleDevice;
 };
+
+// What a learned printer's configuration does with the model before it is
+// stored (the device's address into its settings, the learned options read):
+// false stops the configuration.
+using LearnedModelStep = std::function<bool(DataModelManager&)>;
 
 // The printer's default DEVMODE (empty when it has none).
 inline std::vector<BYTE> PrinterDefaultDevmode(HANDLE hPrinter) {
@@ -64,8 +74,8 @@ inline std::vector<BYTE> PrinterDefaultDevmode(HANDLE hPrinter) {
 // the device settings are stored (by an administrator), each further user
 // stores only a state of their own (fDeviceSettings false).
 inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice = nullptr,
-                                  bool fDeviceSettings = true) {
-  ConfiguringWorkflowObject oObject(poFurtherDevice);
+                                  bool fDeviceSettings = true, const LearnedModelStep& krfnLearned = {}) {
+  ConfiguringWorkflowObject oObject(poFurtherDevice, static_cast<bool>(krfnLearned));
   oObject.m_iLockCount = 1;
   WorkflowBase* poWorkflow =
       oObject.InitializeWorkflowIfNotAlreadyInitialized(hPrinter) ? oObject.GetWorkflowPtr() : nullptr;
@@ -88,6 +98,7 @@ inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice =
         poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
     oObject.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);
     fConfigured = poWorkflow->InstantiateDatamodel(DataModelIds::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN);
+    if (fConfigured && krfnLearned) fConfigured = krfnLearned(*poWorkflow->GetDataModelManager());
   }
   if (fConfigured) {
     // The device settings first (the sample device installs no options: its

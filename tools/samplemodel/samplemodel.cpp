@@ -55,6 +55,7 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DeviceCapabilityRecords.h"
+#include "DevlinkPeers.h"
 #include "Devmode.h"
 #include "DvcfTranslator.h"
 #include "Identity.h"
@@ -64,6 +65,7 @@
 #include "MSDeviceCapabilities.h"
 #include "MsFeatureManager.h"
 #include "NetText.h"
+#include "OfficePrinter.h"
 #include "OptionFeatureRef.h"
 #include "OrdanPtProviderXps.h"
 #include "PDLEncryption.h"
@@ -81,6 +83,7 @@
 #include "SampleProductData.h"
 #include "SamplePrinterDevice.h"
 #include "SettingIdentifier.h"
+#include "SimulatedOfficeDevice.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "TextResourceLoader.h"
@@ -723,6 +726,21 @@ const MainJobSetting kaMainJobSettings[] = {{"--setting", "media-size-name=iso-a
                                             {"--sides", "two-sided-long-edge", "sides"},
                                             {"--watermark", "1", "kvnd-watermark"},
                                             {"--user", "alice", "user-name.alias"}};
+// The office printer's second job: the main job's choices with tray 2 and
+// its media type, colour, a staple top-left and two-hole punch, no booklet,
+// and secure print with a PIN.
+const MainJobSetting kaOfficeJobSettings[] = {
+    {"--setting", "media-size-name=iso-a4", "media-size-name"},
+    {"--copies", "2", "kvnd-ms-copies"},
+    {"--sides", "two-sided-long-edge", "sides"},
+    {"--user", "alice", "user-name.alias"},
+    {"--setting", "media-col/input-tray=tray-2", "media-col/input-tray"},
+    {"--setting", "media-type.alias=stationery-recycled", "media-type.alias"},
+    {"--setting", "color-effects-type=color", "color-effects-type"},
+    {"--setting", "stapling.helper=one-staple-left-corner", "stapling.helper"},
+    {"--setting", "kvnd-ui-finshing-2-hole-punch=on", "kvnd-ui-finshing-2-hole-punch"},
+    {"--setting", "kvnd-booklet=false", "kvnd-booklet"},
+    {"--setting", "override-secure-print-pin-and-set-job-type.helper=4711", "override-secure-print-pin-and-set-job-type.helper"}};
 
 // Runs printjob of the program's folder under the platform root; its exit
 // status and standard output.
@@ -758,18 +776,78 @@ int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs,
 }
 
 
+// printjob prints the sample text on the printer with the settings, as an
+// application does: it takes the printer's DEVMODE, makes the choices
+// through the driver settings interface and prints through GDI and the core
+// driver with its plug-ins; the port writes the job file and Ghostscript
+// renders its PostScript into "page-N.png" beside it. A setting the driver
+// refuses is left out, said on standard error, and the document printed
+// with the others: the run shows what works.
+// The printer's port is krPort; the job is kept as krJob, whose folder takes
+// the pages and printjob's log.
+bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::vector<MainJobSetting>& krvSettings,
+               const fs::path& krPort, const fs::path& krJob, std::vector<fs::path>& rvPages, std::string& rstrWhy) {
+  const fs::path kDir = krJob.parent_path();
+  std::error_code ec;
+  fs::remove(krPort, ec);
+  std::vector<const MainJobSetting*> vpSettings;
+  for (const MainJobSetting& kr : krvSettings) vpSettings.push_back(&kr);
+  for (;;) {
+    std::vector<std::string> vArgs;
+    for (const MainJobSetting* kp : vpSettings) {
+      vArgs.push_back(kp->pszOption);
+      vArgs.push_back(kp->pszValue);
+    }
+    vArgs.push_back(platnet::Utf8(pszPrinter));
+    vArgs.push_back(ORDAN_SAMPLE_TEXT);
+    std::string strOut;
+    const int kiStatus = RunPrintJob(krRoot, vArgs, strOut, kDir / "printjob.log");
+    if (kiStatus == 0) break;
+    const std::string kstrLog = ReadFile(kDir / "printjob.log");
+    size_t iRefused = vpSettings.size();
+    for (size_t i = 0; i < vpSettings.size(); ++i)
+      if (kstrLog.find(std::string("setting ") + vpSettings[i]->pszName + "=") != std::string::npos) iRefused = i;
+    if (iRefused == vpSettings.size()) {
+      rstrWhy = "printjob does not print the document (see " + (kDir / "printjob.log").string() + ")";
+      return false;
+    }
+    std::string strLine = kstrLog.substr(0, kstrLog.find('\n'));
+    std::fprintf(stderr, "samplemodel: %s; the document is printed without it\n", strLine.c_str());
+    vpSettings.erase(vpSettings.begin() + std::ptrdiff_t(iRefused));
+  }
+  const std::string kstrJob = ReadFile(krPort);
+  if (kstrJob.empty()) {
+    rstrWhy = "the port wrote no job file";
+    return false;
+  }
+  if (krPort != krJob) fs::copy_file(krPort, krJob, fs::copy_options::overwrite_existing, ec);
+  std::string strPostScript = PostScriptPart(kstrJob);
+  if (strPostScript.empty()) {
+    rstrWhy = "the job has no PostScript part";
+    return false;
+  }
+  // The stand-in of the device's resident procedures that the family's
+  // set-up calls runs first, as the device would have them.
+  if (strPostScript.find("/RRCustomProcs") != std::string::npos)
+    strPostScript = ReadFile(fs::path(ORDAN_SAMPLE_DEVICE_PROCSET)) + strPostScript;
+  rvPages = RenderPages(strPostScript, kDir, rstrWhy);
+  return !rvPages.empty();
+}
+
+// A fresh job folder of the output folder.
+fs::path FreshJobFolder(const fs::path& krDir) {
+  std::error_code ec;
+  fs::remove_all(krDir, ec);
+  fs::create_directories(krDir, ec);
+  return krDir / "job.prn";
+}
+
 // The document printed the way an application prints it on the main job's
-// printer: printjob takes the printer's DEVMODE, makes the job's choices
-// through the driver settings interface and prints the sample text through
-// GDI and the core driver with its plug-ins; the port writes the job file
-// and Ghostscript renders its PostScript into "document/page-N.png".
+// printer: printjob prints the sample text with the main job's choices into
+// "document/job.prn" and its pages.
 bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, const plat::Identity& kroUser,
                    fs::path& rJob, std::vector<fs::path>& rvPages, std::string& rstrWhy) {
-  const fs::path kDir = krOutput / "document";
-  std::error_code ec;
-  fs::remove_all(kDir, ec);
-  fs::create_directories(kDir, ec);
-  rJob = kDir / "job.prn";
+  rJob = FreshJobFolder(krOutput / "document");
   // The main job's printer, its port the job file in the output folder.
   HANDLE hPrinter =
       sampleproduct::AddMainDriver(krcsDriverFolder.GetLpcwstr()) ? sampleproduct::AddMainPrinter(rJob) : nullptr;
@@ -793,62 +871,29 @@ bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, c
     rstrWhy = "the sample PostScript printer cannot be configured";
     return false;
   }
-  // A setting the driver refuses is left out, said on standard error, and
-  // the document printed with the others: the run shows what works.
-  std::vector<const MainJobSetting*> vpSettings;
-  for (const MainJobSetting& kr : kaMainJobSettings) vpSettings.push_back(&kr);
-  for (;;) {
-    std::vector<std::string> vArgs;
-    for (const MainJobSetting* kp : vpSettings) {
-      vArgs.push_back(kp->pszOption);
-      vArgs.push_back(kp->pszValue);
-    }
-    vArgs.push_back(platnet::Utf8(kszMainPrinter));
-    vArgs.push_back(ORDAN_SAMPLE_TEXT);
-    std::string strOut;
-    const int kiStatus = RunPrintJob(krOutput / "root", vArgs, strOut, kDir / "printjob.log");
-    if (kiStatus == 0) break;
-    const std::string kstrLog = ReadFile(kDir / "printjob.log");
-    size_t iRefused = vpSettings.size();
-    for (size_t i = 0; i < vpSettings.size(); ++i)
-      if (kstrLog.find(std::string("setting ") + vpSettings[i]->pszName + "=") != std::string::npos) iRefused = i;
-    if (iRefused == vpSettings.size()) {
-      rstrWhy = "printjob does not print the document (see " + (kDir / "printjob.log").string() + ")";
-      return false;
-    }
-    std::string strLine = kstrLog.substr(0, kstrLog.find('\n'));
-    std::fprintf(stderr, "samplemodel: %s; the document is printed without it\n", strLine.c_str());
-    vpSettings.erase(vpSettings.begin() + std::ptrdiff_t(iRefused));
-  }
-  const std::string kstrJob = ReadFile(rJob);
-  if (kstrJob.empty()) {
-    rstrWhy = "the port wrote no job file";
-    return false;
-  }
-  std::string strPostScript = PostScriptPart(kstrJob);
-  if (strPostScript.empty()) {
-    rstrWhy = "the job has no PostScript part";
-    return false;
-  }
-  // The stand-in of the device's resident procedures that the family's
-  // set-up calls runs first, as the device would have them.
-  if (strPostScript.find("/RRCustomProcs") != std::string::npos)
-    strPostScript = ReadFile(fs::path(ORDAN_SAMPLE_DEVICE_PROCSET)) + strPostScript;
-  rvPages = RenderPages(strPostScript, kDir, rstrWhy);
-  return !rvPages.empty();
+  return PrintText(krOutput / "root", kszMainPrinter,
+                   std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), rJob,
+                   rJob, rvPages, rstrWhy);
+}
+
+// The output folder's "root" made anew as the platform root. Only a root
+// this program made is cleared: the output folder is the caller's choice,
+// and a "root" in it may be anything.
+const char* EnterFreshRoot(const fs::path& krOutput) {
+  const fs::path oRoot = krOutput / "root";
+  const fs::path oMark = oRoot / ".samplemodel";
+  std::error_code ec;
+  if (fs::exists(oRoot, ec) && !fs::exists(oMark, ec)) return "the output folder holds a \"root\" of another";
+  fs::remove_all(oRoot, ec);
+  fs::create_directories(oRoot, ec);
+  if (ec || !std::ofstream(oMark).good()) return "the platform root cannot be made";
+  plat::PlatformRoot::Set(oRoot.string());
+  return nullptr;
 }
 
 int Run(const fs::path& krOutput) {
-  const fs::path oRoot = krOutput / "root";
-  // Only a root this program made is cleared: the output folder is the
-  // caller's choice, and a "root" in it may be anything.
-  const fs::path oMark = oRoot / ".samplemodel";
+  if (const char* kpszWhy = EnterFreshRoot(krOutput)) return Fail(kpszWhy);
   std::error_code ec;
-  if (fs::exists(oRoot, ec) && !fs::exists(oMark, ec)) return Fail("the output folder holds a \"root\" of another");
-  fs::remove_all(oRoot, ec);
-  fs::create_directories(oRoot, ec);
-  if (ec || !std::ofstream(oMark).good()) return Fail("the platform root cannot be made");
-  plat::PlatformRoot::Set(oRoot.string());
   // The printer's set-up is an administrator's work; the document is
   // printed by the user who runs the program.
   const plat::Identity koUser = plat::Identity::Current();
@@ -992,18 +1037,90 @@ int Run(const fs::path& krOutput) {
   return fRoundTrip && fSameDevmode ? 0 : 1;
 }
 
+// The office printer's run: under a root of its own in the output folder
+// ("office" of the main job's), the office printer is installed with the
+// plug-ins and learned from its device, which answers at its address
+// through ORDAN_DEVLINK_LOOPBACK_PEERS (scripts/run.sh starts it): one line
+// of learned options, the driver's capabilities document of the learned
+// model ("capabilities.xml"), then the sample text printed twice through
+// printjob, with the main job's choices ("job1") and with the office
+// printer's ("job2"), each rendered by Ghostscript. Prints the line and the
+// paths.
+int RunOffice(const fs::path& krOutput) {
+  if (const char* kpszWhy = EnterFreshRoot(krOutput)) return Fail(kpszWhy);
+  const plat::Identity koUser = plat::Identity::Current();
+  plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
+  const PortMonitorInstallation koPortMonitor;
+  const CXString csDriverFolder = PrinterDriverFolder();
+  if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
+  if (!sampleproduct::InstallPluginModules(csDriverFolder.GetLpcwstr(), ProgramFolder()))
+    return Fail("the plug-in modules cannot be installed in the driver folder");
+  if (!ConfigureDefaultPdlPassword() || !ConfigureScramblerKeys() || !sampleproduct::ConfigureSettingsAccessKeys())
+    return Fail("the driver's machine settings cannot be configured");
+  DevlinkPeers::LoadMappingsFromEnvironment();
+  const std::string kstrAddress = sampleproduct::kszOfficeDeviceAddress;
+  if (DevlinkPeers::LoopbackPortOf(std::u16string(kstrAddress.begin(), kstrAddress.end())) == 0)
+    return Fail("ORDAN_DEVLINK_LOOPBACK_PEERS names no office device (scripts/run.sh starts it: build/bin/officedevice)");
+
+  const fs::path kPort = krOutput / "port.prn";
+  std::string strWhy;
+  HANDLE hPrinter = officeprinter::InstallOfficePrinter(csDriverFolder.GetLpcwstr(), ProgramFolder(), kPort, strWhy);
+  if (hPrinter == nullptr) return Fail(strWhy.c_str());
+  // The model's state is the user's who prints.
+  plat::Identity::SetProcess(koUser);
+  const fs::path kCapabilities = krOutput / "capabilities.xml";
+  std::error_code ec;
+  fs::remove(kCapabilities, ec);
+  officeprinter::LearnedOptions oLearned;
+  const bool kfLearned = officeprinter::LearnOfficePrinter(hPrinter, kCapabilities, oLearned, strWhy);
+  ClosePrinter(hPrinter);
+  if (!kfLearned) return Fail(strWhy.c_str());
+  if (!fs::exists(kCapabilities)) return Fail("the learned printer's capabilities document was not written");
+
+  struct Job {
+    const char* pszFolder;
+    std::vector<MainJobSetting> vSettings;
+    fs::path oJob;
+    std::vector<fs::path> vPages;
+  } aJobs[] = {
+      {"job1", std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), {}, {}},
+      {"job2", std::vector<MainJobSetting>(std::begin(kaOfficeJobSettings), std::end(kaOfficeJobSettings)), {}, {}},
+  };
+  for (Job& roJob : aJobs) {
+    roJob.oJob = FreshJobFolder(krOutput / roJob.pszFolder);
+    if (!PrintText(krOutput / "root", officeprinter::kszPrinter, roJob.vSettings, kPort, roJob.oJob, roJob.vPages,
+                   strWhy))
+      return Fail(strWhy.c_str());
+  }
+  std::printf("%s\n%s\n", oLearned.Line().c_str(), kCapabilities.string().c_str());
+  for (const Job& kroJob : aJobs) {
+    std::printf("%s\n", kroJob.oJob.string().c_str());
+    for (const fs::path& krPage : kroJob.vPages) std::printf("%s\n", krPage.string().c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
+// "--office" runs the office printer's steps instead, by default into the
+// main job's folder's "office".
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: samplemodel [output folder]\n");
+  const bool kfOffice = argc > 1 && std::strcmp(argv[1], "--office") == 0;
+  const int kiFolder = kfOffice ? 2 : 1;
+  if (argc > kiFolder + 1) {
+    std::fprintf(stderr, "usage: samplemodel [--office] [output folder]\n");
     return 2;
   }
   std::error_code ec;
+  const fs::path kDefault = ProgramFolder().parent_path() / "samplemodel";
   const fs::path oOutput =
-      fs::absolute(argc == 2 ? fs::path(argv[1]) : ProgramFolder().parent_path() / "samplemodel", ec);
+      fs::absolute(argc == kiFolder + 1 ? fs::path(argv[kiFolder]) : kfOffice ? kDefault / "office" : kDefault, ec);
   if (ec) return Fail("the output folder cannot be named");
   try {
+    if (kfOffice) {
+      fs::create_directories(oOutput, ec);
+      return RunOffice(oOutput);
+    }
     return Run(oOutput);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "samplemodel: %s\n", e.what());
