@@ -29,10 +29,10 @@ namespace sampleproduct {
 
 class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
  public:
-  // A test's further device data joins the sample device's; a learned
-  // device's data replace it.
-  explicit ConfiguringWorkflowObject(DataSource* poFurtherDevice = nullptr, bool fReplacesSampleDevice = false)
-      : m_poFurtherDevice(poFurtherDevice), m_fReplacesSampleDevice(fReplacesSampleDevice) {}
+  // A test's further device data join the sample device's; a learned
+  // device (the device interface) stands in its place.
+  explicit ConfiguringWorkflowObject(DataSource* poFurtherDevice = nullptr, DataSource* poLearnedDevice = nullptr)
+      : m_poFurtherDevice(poFurtherDevice), m_poLearnedDevice(poLearnedDevice) {}
   ~ConfiguringWorkflowObject() override { ReleaseWorkflow(); }
   // Every data source a model of the printer has, the sample device in
   // place of the device's capabilities: a state built from fewer would
@@ -40,14 +40,15 @@ class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
   void ProvideDataSources(DataSourceVector& rvSources) override {
     WorkflowObjectWithReusableDataModel::ProvideDataSources(rvSources);
     for (DataSourceEntry& rEntry : rvSources)
-      if (rEntry.first == DSK_DEVICE_CAPABILITIES && !m_fReplacesSampleDevice) rEntry.second = &m_oDevice;
+      if (rEntry.first == DSK_DEVICE_CAPABILITIES)
+        rEntry.second = m_poLearnedDevice != nullptr ? m_poLearnedDevice : &m_oDevice;
     if (m_poFurtherDevice != nullptr) rvSources.emplace_back(DSK_DEVICE_CAPABILITIES, m_poFurtherDevice);
   }
 
  private:
   SamplePrinterDevice m_oDevice;
   DataSource* m_poFurtherDevice;
-  bool m_fReplacesSampleDevice;
+  DataSource* m_poLearnedDevice;
 };
 
 // What a learned printer's configuration does with the model before it is
@@ -73,9 +74,12 @@ inline std::vector<BYTE> PrinterDefaultDevmode(HANDLE hPrinter) {
 // plug-in's own data sources, which know nothing of the sample device: once
 // the device settings are stored (by an administrator), each further user
 // stores only a state of their own (fDeviceSettings false).
+// A learned printer's device interface comes with the step its model takes
+// before it is stored.
 inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice = nullptr,
-                                  bool fDeviceSettings = true, const LearnedModelStep& krfnLearned = {}) {
-  ConfiguringWorkflowObject oObject(poFurtherDevice, static_cast<bool>(krfnLearned));
+                                  bool fDeviceSettings = true, DataSource* poLearnedDevice = nullptr,
+                                  const LearnedModelStep& krfnLearned = {}) {
+  ConfiguringWorkflowObject oObject(poFurtherDevice, poLearnedDevice);
   oObject.m_iLockCount = 1;
   WorkflowBase* poWorkflow =
       oObject.InitializeWorkflowIfNotAlreadyInitialized(hPrinter) ? oObject.GetWorkflowPtr() : nullptr;

@@ -15,6 +15,7 @@
 #include "ProductData.h"
 #include "SampleMainPrinter.h"
 #include "SamplePrinterConfiguration.h"
+#include "SamplePrinterDevice.h"
 #include "SampleProductData.h"
 #include "SettingIdentifier.h"
 #include "SimulatedOfficeDevice.h"
@@ -124,7 +125,8 @@ bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabili
     }
     return true;
   };
-  if (!sampleproduct::ConfigurePrinterModel(hPrinter, &oDevice, true, fnLearned)) {
+  SampleDriverFeatures oDriver;
+  if (!sampleproduct::ConfigurePrinterModel(hPrinter, &oDriver, true, &oDevice, fnLearned)) {
     rstrWhy = "the office printer's learned model cannot be stored";
     return false;
   }

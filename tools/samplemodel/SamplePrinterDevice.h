@@ -12,12 +12,25 @@ class SamplePrinterDevice : public DataSource {
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
-// What the main job's document printer adds to that: its media types
-// (plain paper, transparencies, labels) in each media collection, and the
-// job's operation attributes its job ticket takes (the job's name, by
-// default the document's, and the requesting user).
+// The driver's own job features that no device reports, as the driver
+// offers them on every product: the job's operation attributes its job
+// ticket takes (the job's name, by default the document's, and the
+// requesting user), the user's watermarks, the user-name override and the
+// booklet switch (off).
+class SampleDriverFeatures : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// What the main job's document printer adds to the sample device: its media
+// types (plain paper, transparencies, labels) in each media collection, and
+// the driver's own job features.
 class SampleDocumentPrinterDevice : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  SampleDriverFeatures m_oDriver;
 };

@@ -3,7 +3,9 @@
 // value of ORDAN_DEVLINK_LOOPBACK_PEERS that sends the device's address to
 // it ("192.0.2.50=<port>"); on the signal the agent stops, its folder goes
 // and the file is removed, so that the next run starts as this one did.
+#include <errno.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,17 +13,32 @@
 
 #include "SimulatedOfficeDevice.h"
 
+namespace {
+
+// The signals reach the main thread through a pipe, so that the agent's stop
+// runs. They stay unblocked: a blocked mask would pass to snmpd, which
+// could then not be stopped.
+int g_afdSignal[2] = {-1, -1};
+
+void OnSignal(int) {
+  const int kiErrno = errno;
+  const char kch = 's';
+  [[maybe_unused]] const ssize_t kcb = write(g_afdSignal[1], &kch, 1);
+  errno = kiErrno;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: officedevice PEERS-FILE\n");
     return 2;
   }
-  // The signals are taken here, not by default handlers, so that the
-  // agent's stop runs.
-  sigset_t oSignals;
-  sigemptyset(&oSignals);
-  for (int iSignal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&oSignals, iSignal);
-  pthread_sigmask(SIG_BLOCK, &oSignals, nullptr);
+  if (pipe(g_afdSignal) != 0) return 1;
+  struct sigaction oAction {};
+  oAction.sa_handler = OnSignal;
+  sigemptyset(&oAction.sa_mask);
+  for (int iSignal : {SIGTERM, SIGINT, SIGHUP}) sigaction(iSignal, &oAction, nullptr);
   const std::filesystem::path kFile(argv[1]);
   sampleproduct::SimulatedOfficeDevice oDevice;
   if (!oDevice.Start()) {
@@ -38,8 +55,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  int iSignal = 0;
-  sigwait(&oSignals, &iSignal);
+  char ch = 0;
+  while (read(g_afdSignal[0], &ch, 1) < 0 && errno == EINTR) {
+  }
   oDevice.Stop();
   std::error_code ec;
   std::filesystem::remove(kFile, ec);
