@@ -53,10 +53,17 @@ done
 ORDAN_DEVLINK_LOOPBACK_PEERS=$(cat "$PEERS")
 export ORDAN_DEVLINK_LOOPBACK_PEERS
 build/bin/samplemodel
+# The office printer learned from the device: one line of learned options,
+# its capabilities document, and the sample text printed twice through
+# printjob (the main job's choices; tray 2, a media type, colour, staple,
+# punch, no booklet and secure print with a PIN), both rendered by
+# Ghostscript (build/samplemodel/office).
 build/bin/samplemodel --office
 # The sample printer's sheets opened headless: each page and off-tab saved
 # as PNG in build/uisheet (its folder is the last line printed).
 build/bin/uisheet build/uisheet
+# The office printer's sheets, learned from the device, in build/uisheet-office.
+build/bin/uisheet build/uisheet-office --office
 # The fax phone book program on a sample book (three persons, one group)
 # under the robot: it opens an entry, adds one, opens the group and exports
 # the book; the PNG paths of the main, entry and group dialogs and the CSV.

@@ -125,7 +125,7 @@ bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabili
     }
     return true;
   };
-  SampleDriverFeatures oDriver;
+  SampleDriverFeatures oDriver(true);
   if (!sampleproduct::ConfigurePrinterModel(hPrinter, &oDriver, true, &oDevice, fnLearned)) {
     rstrWhy = "the office printer's learned model cannot be stored";
     return false;

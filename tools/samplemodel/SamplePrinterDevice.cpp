@@ -93,12 +93,13 @@ void SampleDriverFeatures::IntegrateSourceData(SourceDataIntegratorInterfaces& r
   constexpr DM::tagFeatureEnum kDocNameAsJobName = Feature(438);   // kvnd-doc-name-as-job-name
   constexpr DM::tagFeatureEnum kBooklet = Feature(216);            // kvnd-booklet
   FeatureIdList oJob;
-  for (DM::tagFeatureEnum e : {kJobName, kRequestingUserName, kDocNameAsJobName, kWatermark, kUserNameOverride, kBooklet})
-    oJob.AddFeature(e);
+  for (DM::tagFeatureEnum e : {kJobName, kRequestingUserName, kDocNameAsJobName}) oJob.AddFeature(e);
+  if (m_fLearnedPrinter)
+    for (DM::tagFeatureEnum e : {kWatermark, kUserNameOverride, kBooklet}) oJob.AddFeature(e);
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
   ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
   oDefaults.GetBooleanFeature(FeatureId(kDocNameAsJobName)).SetValue(true);
-  oDefaults.GetBooleanFeature(FeatureId(kBooklet)).SetValue(false);
+  if (m_fLearnedPrinter) oDefaults.GetBooleanFeature(FeatureId(kBooklet)).SetValue(false);
 }
 
 void SampleDocumentPrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
