@@ -57,7 +57,8 @@ build/bin/samplemodel
 # its capabilities document, and the sample text printed twice through
 # printjob (the main job's choices; tray 2, a media type, colour, staple,
 # punch, no booklet and secure print with a PIN), both rendered by
-# Ghostscript (build/samplemodel/office).
+# Ghostscript, and the job-status monitor's status page of the device drawn
+# by headless Chromium (build/samplemodel/office).
 build/bin/samplemodel --office
 # The sample printer's sheets opened headless: each page and off-tab saved
 # as PNG in build/uisheet (its folder is the last line printed).

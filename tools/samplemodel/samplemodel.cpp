@@ -28,9 +28,11 @@
 // Without an argument the output folder is "samplemodel" beside the folder
 // of the program (the build folder).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -39,7 +41,9 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sstream>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
@@ -1037,6 +1041,96 @@ int Run(const fs::path& krOutput) {
   return fRoundTrip && fSameDevmode ? 0 : 1;
 }
 
+// Starts a program (absolute path) under the platform root with the extra
+// environment ("NAME=value"), its output and errors to the log; its process
+// id, 0 when it cannot start.
+pid_t StartProgram(const fs::path& krProgram, const std::vector<std::string>& krvArgs, const fs::path& krRoot,
+                   const std::vector<std::string>& krvEnvironment, const fs::path& krLog) {
+  std::vector<std::string> vArgs{krProgram.string()};
+  vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
+  std::vector<char*> vArgv;
+  for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
+  vArgv.push_back(nullptr);
+  std::fflush(stdout);
+  const pid_t kPid = fork();
+  if (kPid == 0) {
+    setenv("ORDAN_PLATFORM_ROOT", krRoot.c_str(), 1);
+    setenv("LD_LIBRARY_PATH", ProgramFolder().c_str(), 1);
+    for (const std::string& krstr : krvEnvironment) {
+      const size_t kiEquals = krstr.find('=');
+      setenv(krstr.substr(0, kiEquals).c_str(), krstr.substr(kiEquals + 1).c_str(), 1);
+    }
+    const int kfdLog = open(krLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (kfdLog < 0) _exit(126);
+    dup2(kfdLog, STDOUT_FILENO);
+    dup2(kfdLog, STDERR_FILENO);
+    execv(vArgv[0], vArgv.data());
+    _exit(127);
+  }
+  return kPid < 0 ? 0 : kPid;
+}
+
+// The job-status monitor opened on the office printer's status view, as a
+// user opens it ("/s"): it asks the device for its status, writes its status
+// page from its template and sends the hosted browser there; the page is
+// kept as "status.htm" and the monitor ended. Headless Chromium then draws
+// the page as "status.png".
+bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, fs::path& rPage, fs::path& rPicture,
+                    std::string& rstrWhy) {
+  const fs::path kBrowserLog = krOutput / "browser.log", kMonitorLog = krOutput / "mondesk.log";
+  std::error_code ec;
+  fs::remove(kBrowserLog, ec);
+  const std::u16string kstrProgram = std::u16string(krcsDriverFolder.GetLpcwstr()) + u"\\mondesk.exe";
+  const std::u16string kstrLine = u"\"" + kstrProgram + u"\" \"" + officeprinter::kszPrinter + u"\" \"/s\"";
+  const pid_t kPid = StartProgram(fs::path(plat::ToHostPath(kstrProgram.c_str())),
+                                  {platnet::Utf8(officeprinter::kszPrinter), "/s"}, krOutput / "root",
+                                  {"ORDAN_PLATFORM_COMMAND_LINE=" + platnet::Utf8(kstrLine.c_str()),
+                                   "ORDAN_WEBBROWSER_LOG=" + kBrowserLog.string()},
+                                  kMonitorLog);
+  if (kPid == 0) {
+    rstrWhy = "the job-status monitor does not start";
+    return false;
+  }
+  // The browser's log names the page once the status tab has written it.
+  std::string strAddress;
+  for (int i = 0; i < 400 && strAddress.empty(); ++i) {
+    std::istringstream in(ReadFile(kBrowserLog));
+    for (std::string str; std::getline(in, str);)
+      if (str.find("HTMSt.htm") != std::string::npos) strAddress = str.substr(str.rfind('\t') + 1);
+    if (strAddress.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(kPid, SIGTERM);
+  for (int i = 0; i < 40 && waitpid(kPid, nullptr, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (waitpid(kPid, nullptr, WNOHANG) == 0) {
+    kill(kPid, SIGKILL);
+    waitpid(kPid, nullptr, 0);
+  }
+  if (strAddress.empty()) {
+    rstrWhy = "the job-status monitor wrote no status page (see " + kMonitorLog.string() + ")";
+    return false;
+  }
+  rPage = krOutput / "status.htm";
+  fs::copy_file(plat::ToHostPath(std::u16string(strAddress.begin(), strAddress.end()).c_str()), rPage,
+                fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    rstrWhy = "the status page cannot be kept";
+    return false;
+  }
+  rPicture = krOutput / "status.png";
+  fs::remove(rPicture, ec);
+  const pid_t kChromium =
+      StartProgram("/usr/bin/chromium",
+                   {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
+                    "--window-size=800,600", "--screenshot=" + rPicture.string(), "file://" + rPage.string()},
+                   krOutput / "root", {}, krOutput / "chromium.log");
+  if (kChromium == 0 || waitpid(kChromium, nullptr, 0) != kChromium || !fs::exists(rPicture)) {
+    rstrWhy = "headless Chromium did not draw the status page (see " + (krOutput / "chromium.log").string() + ")";
+    return false;
+  }
+  return true;
+}
+
 // The office printer's run: under a root of its own in the output folder
 // ("office" of the main job's), the office printer is installed with the
 // plug-ins and learned from its device, which answers at its address
@@ -1053,7 +1147,8 @@ int RunOffice(const fs::path& krOutput) {
   const PortMonitorInstallation koPortMonitor;
   const CXString csDriverFolder = PrinterDriverFolder();
   if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
-  if (!sampleproduct::InstallPluginModules(csDriverFolder.GetLpcwstr(), ProgramFolder()))
+  // The job-status monitor's program is among the driver's files.
+  if (!sampleproduct::InstallPluginModules(csDriverFolder.GetLpcwstr(), ProgramFolder(), {"mondesk.exe"}))
     return Fail("the plug-in modules cannot be installed in the driver folder");
   if (!ConfigureDefaultPdlPassword() || !ConfigureScramblerKeys() || !sampleproduct::ConfigureSettingsAccessKeys())
     return Fail("the driver's machine settings cannot be configured");
@@ -1092,11 +1187,14 @@ int RunOffice(const fs::path& krOutput) {
                    strWhy))
       return Fail(strWhy.c_str());
   }
+  fs::path oStatusPage, oStatusPicture;
+  if (!ShowStatusPage(krOutput, csDriverFolder, oStatusPage, oStatusPicture, strWhy)) return Fail(strWhy.c_str());
   std::printf("%s\n%s\n", oLearned.Line().c_str(), kCapabilities.string().c_str());
   for (const Job& kroJob : aJobs) {
     std::printf("%s\n", kroJob.oJob.string().c_str());
     for (const fs::path& krPage : kroJob.vPages) std::printf("%s\n", krPage.string().c_str());
   }
+  std::printf("%s\n%s\n", oStatusPage.string().c_str(), oStatusPicture.string().c_str());
   return 0;
 }
 

@@ -113,7 +113,7 @@ int OfficePrinterTest::s_iStatus = -1;
 
 TEST_F(OfficePrinterTest, TheLearnedOptionsAreTheDevicesAndEveryPrintedPathExists) {
   const std::vector<std::string> kvLines = Lines(*s_pOut);
-  ASSERT_EQ(kvLines.size(), 10u) << *s_pOut;
+  ASSERT_EQ(kvLines.size(), 12u) << *s_pOut;
   // What the auto-configuration read from the MIB's input, finisher and
   // device rows; the colour modes the device's capabilities offer.
   EXPECT_EQ(kvLines[0],
@@ -127,7 +127,19 @@ TEST_F(OfficePrinterTest, TheLearnedOptionsAreTheDevicesAndEveryPrintedPathExist
     for (int i = 1; i <= 3; ++i)
       EXPECT_EQ(kvLines[iLine++], (Folder() / pszJob / ("page-" + std::to_string(i) + ".png")).string());
   }
+  EXPECT_EQ(kvLines[iLine++], (Folder() / "status.htm").string());
+  EXPECT_EQ(kvLines[iLine++], (Folder() / "status.png").string());
   for (size_t i = 1; i < kvLines.size(); ++i) EXPECT_TRUE(fs::exists(kvLines[i])) << kvLines[i];
+}
+
+// The job-status monitor's status page of the device, as its template
+// writes it from what the device answered, and Chromium's picture of it.
+TEST_F(OfficePrinterTest, TheMonitorsStatusPageNamesTheDeviceAndChromiumDrawsIt) {
+  const std::string kstrPage = ReadAll(Folder() / "status.htm");
+  for (const char* pszText : {"Ordan Office C5540 MFP", "192.0.2.50", "Second floor, copy room"})
+    EXPECT_NE(kstrPage.find(pszText), std::string::npos) << pszText;
+  const std::string kstrPicture = ReadAll(Folder() / "status.png");
+  EXPECT_EQ(kstrPicture.substr(0, 8), "\x89PNG\r\n\x1A\n");
 }
 
 TEST_F(OfficePrinterTest, TheCapabilitiesDocumentOffersEveryTrayMediaFinishingAndColourOfTheDevice) {
