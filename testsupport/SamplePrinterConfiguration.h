@@ -39,10 +39,15 @@ class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
   // leave a stored model without copies, page sizes or watermarks.
   void ProvideDataSources(DataSourceVector& rvSources) override {
     WorkflowObjectWithReusableDataModel::ProvideDataSources(rvSources);
+    DataSource* poCapabilities = nullptr;
     for (DataSourceEntry& rEntry : rvSources)
-      if (rEntry.first == DSK_DEVICE_CAPABILITIES)
+      if (rEntry.first == DSK_DEVICE_CAPABILITIES) {
+        poCapabilities = rEntry.second;
         rEntry.second = m_poLearnedDevice != nullptr ? m_poLearnedDevice : &m_oDevice;
+      }
     if (m_poFurtherDevice != nullptr) rvSources.emplace_back(DSK_DEVICE_CAPABILITIES, m_poFurtherDevice);
+    if (m_poLearnedDevice != nullptr && poCapabilities != nullptr)
+      rvSources.emplace_back(DSK_DEVICE_CAPABILITIES, poCapabilities);
   }
 
  private:

@@ -209,13 +209,15 @@ TEST_F(OfficePrinterTest, TheSecondJobsTicketAndSetUpCarryItsChoices) {
                               "<color-effects-type syntax=\"keyword\">color</color-effects-type>",
                               "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>"})
     EXPECT_NE(kstrTicket.find(pszLine), std::string::npos) << pszLine << "\n" << kstrTicket;
-  // The family's set-up: the media type of the choice, colour, two-sided.
-  for (const char* pszLine : {"%%BeginFeature: *Media Type stationery-recycled\n\t/MediaType (stationery-recycled)",
+  // The family's set-up: tray 2, whose loaded media the device uses, colour,
+  // two-sided.
+  for (const char* pszLine : {"%%BeginFeature: *InputSlot tray-2\n\t(tray-2) ordan$MediaInputTray",
+                              "%%BeginFeature: *Media Type use-ready\n\t/MediaType (use-ready)",
                               "%%BeginFeature: *Output Color Mode DeviceCMYK\n\t /ProcessColorModel /DeviceCMYK",
                               "%%BeginFeature *Duplex DuplexNoTumble\n\t/Duplex true /Tumble false"})
     EXPECT_NE(koSecond.strPostScript.find(pszLine), std::string::npos) << pszLine;
-  // The first job keeps the printer's media type.
-  EXPECT_EQ(koFirst.strPostScript.find("/MediaType (stationery-recycled)"), std::string::npos);
+  // The first job lets the device choose the tray, of the printer's media type.
+  EXPECT_NE(koFirst.strPostScript.find("%%BeginFeature: *InputSlot Automatic"), std::string::npos);
   EXPECT_NE(koFirst.strPostScript.find("/MediaType (stationery)"), std::string::npos);
 }
 
