@@ -25,7 +25,7 @@
 #include "DeviceInterface.h"
 #include "DevlinkPeers.h"
 #include "OfficePrinter.h"
-#include "PlatformRoot.h"
+#include "BenchPlatformRoot.h"
 #include "PortMonitorBroker.h"
 #include "ProductData.h"
 #include "SampleMainPrinter.h"
@@ -40,46 +40,23 @@ std::filesystem::path ProgramFolder() {
   return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
-// One empty root, removed with the object.
-class EmptyRoot {
- public:
-  EmptyRoot() {
-    std::string strTemplate = "/tmp/ordan-bench-learn-XXXXXX";
-    if (mkdtemp(strTemplate.data()) != nullptr) m_strFolder = strTemplate;
-    plat::PlatformRoot::Set(m_strFolder);
-  }
-  ~EmptyRoot() {
-    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(m_strFolder, ec);
-  }
-  EmptyRoot(const EmptyRoot&) = delete;
-  EmptyRoot& operator=(const EmptyRoot&) = delete;
-  const std::string& Folder() const { return m_strFolder; }
-
- private:
-  std::string m_strFolder;
+// One empty root, removed with the object after the port monitor's handler.
+struct EmptyRoot {
+  ~EmptyRoot() { plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr); }
+  const std::string& Folder() const { return oRoot.Folder(); }
+  bench::PlatformRootForRun oRoot{"learn"};
 };
-
-CXString DriverFolder() {
-  char16_t szFolder[MAX_PATH] = {};
-  DWORD cbNeeded = 0;
-  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(szFolder), sizeof(szFolder),
-                                  &cbNeeded))
-    return CXString();
-  return CXString(szFolder);
-}
 
 // The printer installed in the current root; null, with the reason.
 HANDLE Install(const std::string& krstrRoot, std::string& rstrWhy) {
   plat::PortMonitorBroker::Install();
-  const CXString kcsFolder = DriverFolder();
-  if (kcsFolder.IsEmpty() || !sampleproduct::InstallPluginModules(kcsFolder.GetLpcwstr(), ProgramFolder())) {
+  const std::u16string kstrFolder = sampleproduct::PrinterDriverFolder();
+  if (kstrFolder.empty() || !sampleproduct::InstallPluginModules(kstrFolder, ProgramFolder())) {
     rstrWhy = "the plug-in modules cannot be installed";
     return nullptr;
   }
-  return officeprinter::InstallOfficePrinter(kcsFolder.GetLpcwstr(), ProgramFolder(),
-                                             std::filesystem::path(krstrRoot) / "port.prn", rstrWhy);
+  return officeprinter::InstallOfficePrinter(kstrFolder, ProgramFolder(), std::filesystem::path(krstrRoot) / "port.prn",
+                                             rstrWhy);
 }
 
 sampleproduct::SimulatedOfficeDevice* Device() {

@@ -69,6 +69,16 @@ inline bool InstallPluginModules(const std::u16string& krstrDriverFolder, const 
   return true;
 }
 
+// The spooler's printer-driver folder, empty when it names none.
+inline std::u16string PrinterDriverFolder() {
+  char16_t szFolder[MAX_PATH] = {};
+  DWORD cbNeeded = 0;
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(szFolder), sizeof(szFolder),
+                                  &cbNeeded))
+    return std::u16string();
+  return szFolder;
+}
+
 // A PostScript driver of the maker for the product, with the plug-ins; the
 // further files (e.g. the job-status monitor's program) join its dependent
 // files.

@@ -746,17 +746,17 @@ const MainJobSetting kaOfficeJobSettings[] = {
     {"--setting", "kvnd-booklet=false", "kvnd-booklet"},
     {"--setting", "override-secure-print-pin-and-set-job-type.helper=4711", "override-secure-print-pin-and-set-job-type.helper"}};
 
-// Runs printjob of the program's folder under the platform root; its exit
-// status and standard output.
-int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs, std::string& rstrOut,
-                const fs::path& krLog) {
-  const fs::path kProgram = ProgramFolder() / "printjob";
-  std::vector<std::string> vArgs{kProgram.string()};
+// Starts a program (absolute path) under the platform root with the extra
+// environment ("NAME=value"), its standard output to krOut and its errors
+// to krErrors (the same file when they are one); its process id, 0 when it
+// cannot start.
+pid_t StartProgram(const fs::path& krProgram, const std::vector<std::string>& krvArgs, const fs::path& krRoot,
+                   const std::vector<std::string>& krvEnvironment, const fs::path& krOut, const fs::path& krErrors) {
+  std::vector<std::string> vArgs{krProgram.string()};
   vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
   std::vector<char*> vArgv;
   for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
   vArgv.push_back(nullptr);
-  const fs::path kOut = krLog.parent_path() / "printjob.out";
   std::fflush(stdout);
   const pid_t kPid = fork();
   if (kPid == 0) {
@@ -765,16 +765,29 @@ int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs,
     // library folder, the build's program folder here: the plug-ins loaded
     // from the driver folder find there what the application has not loaded.
     setenv("LD_LIBRARY_PATH", ProgramFolder().c_str(), 1);
-    const int kfdOut = open(kOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int kfdErr = open(krLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (const std::string& krstr : krvEnvironment) {
+      const size_t kiEquals = krstr.find('=');
+      setenv(krstr.substr(0, kiEquals).c_str(), krstr.substr(kiEquals + 1).c_str(), 1);
+    }
+    const int kfdOut = open(krOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int kfdErr = krErrors == krOut ? kfdOut : open(krErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (kfdOut < 0 || kfdErr < 0) _exit(126);
     dup2(kfdOut, STDOUT_FILENO);
     dup2(kfdErr, STDERR_FILENO);
     execv(vArgv[0], vArgv.data());
     _exit(127);
   }
+  return kPid < 0 ? 0 : kPid;
+}
+
+// Runs printjob of the program's folder under the platform root; its exit
+// status and standard output.
+int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs, std::string& rstrOut,
+                const fs::path& krLog) {
+  const fs::path kOut = krLog.parent_path() / "printjob.out";
+  const pid_t kPid = StartProgram(ProgramFolder() / "printjob", krvArgs, krRoot, {}, kOut, krLog);
   int iStatus = 0;
-  if (kPid < 0 || waitpid(kPid, &iStatus, 0) != kPid || !WIFEXITED(iStatus)) return -1;
+  if (kPid == 0 || waitpid(kPid, &iStatus, 0) != kPid || !WIFEXITED(iStatus)) return -1;
   rstrOut = ReadFile(kOut);
   return WEXITSTATUS(iStatus);
 }
@@ -1041,35 +1054,6 @@ int Run(const fs::path& krOutput) {
   return fRoundTrip && fSameDevmode ? 0 : 1;
 }
 
-// Starts a program (absolute path) under the platform root with the extra
-// environment ("NAME=value"), its output and errors to the log; its process
-// id, 0 when it cannot start.
-pid_t StartProgram(const fs::path& krProgram, const std::vector<std::string>& krvArgs, const fs::path& krRoot,
-                   const std::vector<std::string>& krvEnvironment, const fs::path& krLog) {
-  std::vector<std::string> vArgs{krProgram.string()};
-  vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
-  std::vector<char*> vArgv;
-  for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
-  vArgv.push_back(nullptr);
-  std::fflush(stdout);
-  const pid_t kPid = fork();
-  if (kPid == 0) {
-    setenv("ORDAN_PLATFORM_ROOT", krRoot.c_str(), 1);
-    setenv("LD_LIBRARY_PATH", ProgramFolder().c_str(), 1);
-    for (const std::string& krstr : krvEnvironment) {
-      const size_t kiEquals = krstr.find('=');
-      setenv(krstr.substr(0, kiEquals).c_str(), krstr.substr(kiEquals + 1).c_str(), 1);
-    }
-    const int kfdLog = open(krLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (kfdLog < 0) _exit(126);
-    dup2(kfdLog, STDOUT_FILENO);
-    dup2(kfdLog, STDERR_FILENO);
-    execv(vArgv[0], vArgv.data());
-    _exit(127);
-  }
-  return kPid < 0 ? 0 : kPid;
-}
-
 // The job-status monitor opened on the office printer's status view, as a
 // user opens it ("/s"): it asks the device for its status, writes its status
 // page from its template and sends the hosted browser there; the page is
@@ -1086,7 +1070,7 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
                                   {platnet::Utf8(officeprinter::kszPrinter), "/s"}, krOutput / "root",
                                   {"ORDAN_PLATFORM_COMMAND_LINE=" + platnet::Utf8(kstrLine.c_str()),
                                    "ORDAN_WEBBROWSER_LOG=" + kBrowserLog.string()},
-                                  kMonitorLog);
+                                  kMonitorLog, kMonitorLog);
   if (kPid == 0) {
     rstrWhy = "the job-status monitor does not start";
     return false;
@@ -1123,7 +1107,7 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
       StartProgram("/usr/bin/chromium",
                    {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
                     "--window-size=800,600", "--screenshot=" + rPicture.string(), "file://" + rPage.string()},
-                   krOutput / "root", {}, krOutput / "chromium.log");
+                   krOutput / "root", {}, krOutput / "chromium.log", krOutput / "chromium.log");
   if (kChromium == 0 || waitpid(kChromium, nullptr, 0) != kChromium || !fs::exists(rPicture)) {
     rstrWhy = "headless Chromium did not draw the status page (see " + (krOutput / "chromium.log").string() + ")";
     return false;

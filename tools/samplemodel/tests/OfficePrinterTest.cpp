@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
 #include "SimulatedOfficeDevice.h"
@@ -31,24 +32,10 @@ namespace fs = std::filesystem;
 
 namespace officeprintertest {
 
-fs::path BuiltProgram(const char* pszName) {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path() / pszName;
-}
+using mainjobfiles::Lines;
+using mainjobfiles::ReadAll;
 
-std::string ReadAll(const fs::path& krPath) {
-  std::ifstream in(krPath, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::vector<std::string> Lines(const std::string& krText) {
-  std::vector<std::string> v;
-  std::istringstream in(krText);
-  for (std::string str; std::getline(in, str);) v.push_back(str);
-  return v;
-}
+fs::path BuiltProgram(const char* pszName) { return mainjobfiles::ProgramFolder() / pszName; }
 
 // The element's block in the document ("<name ...>...</name>"), empty when
 // it is not there.
