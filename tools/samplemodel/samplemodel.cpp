@@ -27,6 +27,10 @@
 // back, one on the print ticket's DEVMODE, the job file's path and the pages'.
 // Without an argument the output folder is "samplemodel" beside the folder
 // of the program (the build folder).
+//
+// samplemodel --office [output folder]: the office printer learned from its
+// device on loopback instead (see RunOffice), by default into the main job's
+// folder's "office".
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
