@@ -48,8 +48,12 @@ std::string Block(const std::string& krstrDocument, const std::string& krstrName
 
 class OfficePrinterTest : public ::testing::Test {
  protected:
+  // The run needs snmpd for the device and Chromium for the status page.
+  static bool PeersInstalled() {
+    return ordantest::SnmpdPeer::Installed() && ordantest::ProgramExists("/usr/bin/chromium");
+  }
   static void SetUpTestSuite() {
-    if (!ordantest::SnmpdPeer::Installed()) return;
+    if (!PeersInstalled()) return;
     std::string strTemplate = (fs::temp_directory_path() / "officejob-XXXXXX").string();
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     s_pFolder = new fs::path(strTemplate);
@@ -71,7 +75,7 @@ class OfficePrinterTest : public ::testing::Test {
     s_pOut = nullptr;
   }
   void SetUp() override {
-    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    if (!PeersInstalled()) ORDAN_PEER_MISSING("snmpd (snmpd) or chromium");
     ASSERT_NE(s_pOut, nullptr) << "the simulated device did not start";
     ASSERT_EQ(s_iStatus, 0) << *s_pOut;
   }
