@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -227,6 +228,47 @@ TEST_F(OfficePrinterTest, GhostscriptRendersThreeA4PagesOfEachJob) {
       EXPECT_EQ(koSize.uHeight, 842u);
     }
   }
+}
+
+// The office printer's sheets as uisheet --office opens them on the learned
+// model: each page the sheets show, with the top-level molecules the page's
+// container holds (class and count, from sheets.tsv), against the table.
+TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecules) {
+  const fs::path kSheets = Folder() / "sheets";
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+  std::string strOut;
+  const int kiStatus = ordantest::RunProgram(BuiltProgram("uisheet").string(), {kSheets.string(), "--office"}, &strOut);
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  ASSERT_EQ(kiStatus, 0) << strOut;
+  std::vector<std::string> vPages;
+  std::map<std::string, std::string> mMolecules;  // page title: "class:count ..." in the page's order
+  for (const std::string& krLine : Lines(ReadAll(kSheets / "sheets.tsv"))) {
+    std::vector<std::string> vFields;
+    std::istringstream in(krLine);
+    for (std::string str; std::getline(in, str, '\t');) vFields.push_back(str);
+    if (vFields.size() >= 2 && vFields[1].rfind("page ", 0) == 0) {
+      vPages.push_back(vFields[0] + " " + vFields[1].substr(5));
+      EXPECT_TRUE(fs::exists(kSheets / vFields[0])) << vFields[0];
+    } else if (vFields.size() >= 2 && vFields[0] == "molecules") {
+      std::string strList;
+      for (size_t i = 2; i < vFields.size(); ++i) strList += (i > 2 ? " " : "") + vFields[i];
+      mMolecules.emplace(vFields[1], strList);
+    }
+  }
+  const std::vector<std::string> kvPages = {"document-page-0.png Paper/Output", "document-page-1.png Layout",
+                                            "document-page-2.png Image Options", "document-page-3.png Advanced",
+                                            "printer-page-0.png Device Settings",
+                                            "printer-page-1.png Installable Options"};
+  EXPECT_EQ(vPages, kvPages);
+  const std::map<std::string, std::string> kmMolecules = {
+      {"Paper/Output",
+       "UITextMolecule:2 UIComboBoxMolecule:1 UIPaperSummaryMolecule:1 UIPaperMenuMolecule:1 UIDuplexMolecule:1"},
+      {"Layout",
+       "UITextMolecule:2 UIRadioButtonMolecule:1 UICheckBoxMolecule:1 UITabMolecule:1 UISpinMolecule:1 "
+       "UIEditMolecule:1 UISummaryMolecule:1"},
+      {"Image Options", "UITextMolecule:2"},
+  };
+  EXPECT_EQ(mMolecules, kmMolecules);
 }
 
 // officedevice as run.sh runs it: the peers file names the device, a
