@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ProgramArgs.h"
 #include "SimulatedOfficeDevice.h"
 
 namespace {
@@ -27,13 +28,21 @@ void OnSignal(int) {
   errno = kiErrno;
 }
 
+const progargs::ProgramUsage kUsage{
+    "officedevice",
+    "the main job's office printer simulated on loopback (snmpd and a web server) until SIGTERM, SIGINT or SIGHUP",
+    "PEERS-FILE",
+    "  PEERS-FILE  written once the device answers: the value of ORDAN_DEVLINK_LOOPBACK_PEERS that names it;\n"
+    "              removed when the device stops",
+    "build/bin/officedevice build/samplemodel-device.peers &"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: officedevice PEERS-FILE\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 2) return progargs::WrongUsage(kUsage, "one peers file");
   if (pipe(g_afdSignal) != 0) return 1;
   struct sigaction oAction {};
   oAction.sa_handler = OnSignal;
@@ -42,8 +51,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path kFile(argv[1]);
   sampleproduct::SimulatedOfficeDevice oDevice;
   if (!oDevice.Start()) {
-    std::fprintf(stderr, "officedevice: the device does not start (snmpd missing?)\n");
-    return 1;
+    return progargs::Failure("officedevice", "the device does not start (is snmpd installed? scripts/setup-deps.sh installs it)");
   }
   {
     const std::filesystem::path kPart = kFile.string() + ".part";
@@ -51,8 +59,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::rename(kPart, kFile, ec);
     if (ec) {
-      std::fprintf(stderr, "officedevice: %s cannot be written\n", kFile.c_str());
-      return 1;
+      oDevice.Stop();
+      return progargs::Failure("officedevice", kFile.string() + " cannot be written");
     }
   }
   char ch = 0;

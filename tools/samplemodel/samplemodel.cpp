@@ -98,6 +98,7 @@
 #include "ValueId.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
+#include "ProgramArgs.h"
 
 namespace fs = std::filesystem;
 namespace DM = DataModelIds;
@@ -1188,15 +1189,29 @@ int RunOffice(const fs::path& krOutput) {
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{
+    "samplemodel",
+    "the main job: installs the sample printers under a platform root of its own, builds their models and prints "
+    "sample jobs; with --office, learns the office printer from its simulated device and prints two jobs on it",
+    "[--office] [OUTPUT FOLDER]",
+    "  --office       the office printer's steps (its device must answer: scripts/run.sh starts build/bin/officedevice)\n"
+    "  OUTPUT FOLDER  where the documents, pages and the platform root go (build/samplemodel by default,\n"
+    "                 build/samplemodel/office with --office)",
+    "build/bin/samplemodel build/samplemodel"};
+
+}  // namespace
+
 // "--office" runs the office printer's steps instead, by default into the
 // main job's folder's "office".
 int main(int argc, char** argv) {
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--office"); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
   const bool kfOffice = argc > 1 && std::strcmp(argv[1], "--office") == 0;
   const int kiFolder = kfOffice ? 2 : 1;
-  if (argc > kiFolder + 1) {
-    std::fprintf(stderr, "usage: samplemodel [--office] [output folder]\n");
-    return 2;
-  }
+  if (argc > kiFolder + 1) return progargs::WrongUsage(kUsage, "one output folder at most, after --office");
   std::error_code ec;
   const fs::path kDefault = ProgramFolder().parent_path() / "samplemodel";
   const fs::path oOutput =

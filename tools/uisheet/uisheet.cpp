@@ -71,6 +71,7 @@
 #include "UITabManager.h"
 #include "UiDesktop.h"
 #include "XDevmode.h"
+#include "ProgramArgs.h"
 
 namespace fs = std::filesystem;
 
@@ -470,13 +471,20 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice) {
   return klDocument > 0 ? 0 : 1;
 }
 
+const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's property sheets headless and saves every page as a PNG",
+                                       "OUTPUT FOLDER [--cancel | --refused-ok | --office]", "  --cancel      ends the sheets with Cancel instead of OK\n  --refused-ok  presses OK on a page that refuses it first\n  --office      the office printer's sheets, learned from its simulated device (build/bin/officedevice)",
+                                       "build/bin/uisheet build/uisheet"};
+
 int Main(int argc, char** argv) {
   const std::string kstrEnd = argc == 3 ? argv[2] : "";
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --office");
+      !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
   if (argc < 2 || argc > 3 ||
-      (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok" && kstrEnd != "--office")) {
-    std::fprintf(stderr, "usage: uisheet <output folder> [--cancel | --refused-ok | --office]\n");
-    return 2;
-  }
+      (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok" && kstrEnd != "--office") ||
+      progargs::IsOption(argv[1]))
+    return progargs::WrongUsage(kUsage, "an output folder and at most one of --cancel, --refused-ok, --office");
   std::error_code ec;
   fs::create_directories(argv[1], ec);
   if (ec) return Fail("the output folder cannot be made");
