@@ -827,8 +827,14 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
     if (kiStatus == 0) break;
     const std::string kstrLog = ReadFile(kDir / "printjob.log");
     size_t iRefused = vpSettings.size();
-    for (size_t i = 0; i < vpSettings.size(); ++i)
-      if (kstrLog.find(std::string("setting ") + vpSettings[i]->pszName + "=") != std::string::npos) iRefused = i;
+    // printjob names a refused setting first on its line ("printjob: NAME: why"), an option's
+    // by the option's word ("copies" for --copies).
+    for (size_t i = 0; i < vpSettings.size(); ++i) {
+      const std::string kstrOption = vpSettings[i]->pszOption;
+      const std::string kstrShown = kstrOption == "--setting" || kstrOption == "-o" ? vpSettings[i]->pszName
+                                                                                    : kstrOption.substr(2);
+      if (kstrLog.rfind("printjob: " + kstrShown + ": ", 0) == 0) iRefused = i;
+    }
     if (iRefused == vpSettings.size()) {
       rstrWhy = "printjob does not print the document (see " + (kDir / "printjob.log").string() + ")";
       return false;
