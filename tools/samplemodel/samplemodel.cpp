@@ -1065,6 +1065,34 @@ int Run(const fs::path& krOutput) {
   return fRoundTrip && fSameDevmode ? 0 : 1;
 }
 
+// The programs of the run's platform root that are still running: a printed
+// job starts the job-status monitor from the driver folder to follow it on
+// the device, and it stays after printjob ends. They are ended (SIGTERM, then
+// SIGKILL after 3 s), each by its id, so that nothing of a run outlives it.
+// Only programs whose file lies under the root are ended.
+void EndProgramsOfRoot(const fs::path& krRoot) {
+  const std::string kstrPrefix = krRoot.string() + "/";
+  auto fnRunning = [&] {
+    std::vector<pid_t> vPids;
+    std::error_code ec;
+    for (const fs::directory_entry& krEntry : fs::directory_iterator("/proc", ec)) {
+      const std::string kstrName = krEntry.path().filename().string();
+      if (kstrName.empty() || kstrName.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::error_code ecLink;
+      const std::string kstrExe = fs::read_symlink(krEntry.path() / "exe", ecLink).string();
+      if (!ecLink && kstrExe.rfind(kstrPrefix, 0) == 0) vPids.push_back(pid_t(std::stoi(kstrName)));
+    }
+    return vPids;
+  };
+  std::vector<pid_t> vPids = fnRunning();
+  for (pid_t pid : vPids) kill(pid, SIGTERM);
+  for (int i = 0; i < 60 && !vPids.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    vPids = fnRunning();
+  }
+  for (pid_t pid : vPids) kill(pid, SIGKILL);
+}
+
 // The job-status monitor opened on the office printer's status view, as a
 // user opens it ("/s"): it asks the device for its status, writes its status
 // page from its template and sends the hosted browser there; the page is
@@ -1223,14 +1251,13 @@ int main(int argc, char** argv) {
   const fs::path oOutput =
       fs::absolute(argc == kiFolder + 1 ? fs::path(argv[kiFolder]) : kfOffice ? kDefault / "office" : kDefault, ec);
   if (ec) return Fail("the output folder cannot be named");
+  int iExit = 1;
   try {
-    if (kfOffice) {
-      fs::create_directories(oOutput, ec);
-      return RunOffice(oOutput);
-    }
-    return Run(oOutput);
+    if (kfOffice) fs::create_directories(oOutput, ec);
+    iExit = kfOffice ? RunOffice(oOutput) : Run(oOutput);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "samplemodel: %s\n", e.what());
-    return 1;
   }
+  EndProgramsOfRoot(oOutput / "root");
+  return iExit;
 }

@@ -124,6 +124,21 @@ TEST_F(OfficePrinterTest, TheLearnedOptionsAreTheDevicesAndEveryPrintedPathExist
   for (size_t i = 1; i < kvLines.size(); ++i) EXPECT_TRUE(fs::exists(kvLines[i])) << kvLines[i];
 }
 
+// A printed job starts the job-status monitor from the driver folder to
+// follow it on the device; the run ends it, and every other program of its
+// root, before it ends itself.
+TEST_F(OfficePrinterTest, NoProgramOfTheRunOutlivesIt) {
+  const std::string kstrPrefix = (Folder() / "root").string() + "/";
+  std::vector<std::string> vLeft;
+  std::error_code ec;
+  for (const fs::directory_entry& krEntry : fs::directory_iterator("/proc", ec)) {
+    std::error_code ecLink;
+    const std::string kstrExe = fs::read_symlink(krEntry.path() / "exe", ecLink).string();
+    if (!ecLink && kstrExe.rfind(kstrPrefix, 0) == 0) vLeft.push_back(krEntry.path().filename().string() + " " + kstrExe);
+  }
+  EXPECT_TRUE(vLeft.empty()) << vLeft.front();
+}
+
 // The job-status monitor's status page of the device, as its template
 // writes it from what the device answered, and Chromium's picture of it.
 TEST_F(OfficePrinterTest, TheMonitorsStatusPageNamesTheDeviceAndChromiumDrawsIt) {
