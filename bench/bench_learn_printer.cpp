@@ -15,6 +15,15 @@
 //       identification and the one-time downloads the model takes
 // Where the time goes: EmptyRootToLearnedModel minus Install minus
 // IdentifyAndAutoConfigure is the model's build and its storing.
+//
+// Figures (RelWithDebInfo, 15 cores under a load of 25 from other builds):
+// EmptyRootToLearnedModel 328 ms wall (148 ms CPU), Install 219 ms (105 ms),
+// IdentifyAndAutoConfigure 25 ms (3 ms). About two thirds go to installing
+// (the root, the port monitor's broker, copying the plug-in modules, the
+// product data and languages), a tenth to asking the device, and the rest,
+// some 85 ms, to building the model from the device's data and storing it
+// with its device settings: a user adding the printer waits a third of a
+// second.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -108,6 +108,9 @@ stop_device
 # under the robot: it opens an entry, adds one, opens the group and exports
 # the book; the PNG paths of the main, entry and group dialogs and the CSV.
 stage "The fax phone book on a sample book (build/faxdesk)"
+# Its platform root anew, as the other stages' are: the book it exported last
+# time would otherwise ask to be replaced.
+rm -rf build/faxdesk/root
 build/bin/faxdeskdemo build/faxdesk
 
 # What was made, pictures first; only what exists is listed.

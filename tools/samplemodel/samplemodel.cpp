@@ -1116,18 +1116,26 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
   }
   // The browser's log names the page once the status tab has written it.
   std::string strAddress;
-  for (int i = 0; i < 400 && strAddress.empty(); ++i) {
+  bool fEnded = false;  // a monitor that ended writes no page any more
+  for (int i = 0; i < 400 && strAddress.empty() && !fEnded; ++i) {
     std::istringstream in(ReadFile(kBrowserLog));
     for (std::string str; std::getline(in, str);)
       if (str.find("HTMSt.htm") != std::string::npos) strAddress = str.substr(str.rfind('\t') + 1);
-    if (strAddress.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (strAddress.empty()) {
+      fEnded = waitpid(kPid, nullptr, WNOHANG) == kPid;
+      if (!fEnded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
   }
-  kill(kPid, SIGTERM);
-  for (int i = 0; i < 40 && waitpid(kPid, nullptr, WNOHANG) == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (waitpid(kPid, nullptr, WNOHANG) == 0) {
-    kill(kPid, SIGKILL);
-    waitpid(kPid, nullptr, 0);
+  if (!fEnded) {
+    kill(kPid, SIGTERM);
+    for (int i = 0; i < 40 && !fEnded; ++i) {
+      fEnded = waitpid(kPid, nullptr, WNOHANG) == kPid;
+      if (!fEnded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!fEnded) {
+      kill(kPid, SIGKILL);
+      waitpid(kPid, nullptr, 0);
+    }
   }
   if (strAddress.empty()) {
     rstrWhy = "the job-status monitor wrote no status page (see " + kMonitorLog.string() + ")";
