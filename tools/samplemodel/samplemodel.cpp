@@ -744,7 +744,9 @@ const MainJobSetting kaOfficeJobSettings[] = {
     {"--sides", "two-sided-long-edge", "sides"},
     {"--user", "alice", "user-name.alias"},
     {"--setting", "media-col/input-tray=tray-2", "media-col/input-tray"},
-    {"--setting", "media-type.alias=stationery-recycled", "media-type.alias"},
+    // The job's own media type, the one its ticket names ("media-type.alias"
+    // is the printed page's, which tray 2's loaded media decides).
+    {"--setting", "media-col/media-type=stationery-recycled", "media-col/media-type"},
     {"--setting", "color-effects-type=color", "color-effects-type"},
     {"--setting", "stapling.helper=one-staple-left-corner", "stapling.helper"},
     {"--setting", "kvnd-ui-finshing-2-hole-punch=on", "kvnd-ui-finshing-2-hole-punch"},

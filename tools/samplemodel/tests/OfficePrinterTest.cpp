@@ -214,6 +214,7 @@ TEST_F(OfficePrinterTest, TheSecondJobsTicketAndSetUpCarryItsChoices) {
   for (const char* pszLine : {"<copies syntax=\"integer\">2</copies>",
                               "<sides syntax=\"keyword\">two-sided-long-edge</sides>",
                               "<color-effects-type syntax=\"keyword\">color</color-effects-type>",
+                              "<media-type syntax=\"keyword\">stationery-recycled</media-type>",
                               "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>"})
     EXPECT_NE(kstrTicket.find(pszLine), std::string::npos) << pszLine << "\n" << kstrTicket;
   // The family's set-up: tray 2, whose loaded media the device uses, colour,
