@@ -21,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
 #include "SourceTree.h"
@@ -33,24 +34,9 @@ namespace mainjobdocumenttest {
 constexpr char kszPrinter[] = "Ordan Sample 5000 Plus PS";
 constexpr char kszUel[] = "\033%-12345X";
 
-fs::path ProgramFolder() {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path();
-}
-
-std::string ReadAll(const fs::path& krPath) {
-  std::ifstream in(krPath, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::vector<std::string> Lines(const std::string& krText) {
-  std::vector<std::string> v;
-  std::istringstream in(krText);
-  for (std::string str; std::getline(in, str);) v.push_back(str);
-  return v;
-}
+using mainjobfiles::Lines;
+using mainjobfiles::ProgramFolder;
+using mainjobfiles::ReadAll;
 
 using Outcome = ordantest::ProgramOutcome;
 
