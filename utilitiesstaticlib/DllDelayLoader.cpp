@@ -85,7 +85,9 @@ HMODULE ModuleOfThisCode() { return plat::GetModuleOfAddress(&goDelayLoaderLock)
 // its last, so that a call before process attach or after the loader's
 // destruction meets the hook and is refused.
 struct DelayLoadHookRegistration {
-  DelayLoadHookRegistration() { plat::SetDelayLoadHooks(ModuleOfThisCode(), &XDliNotifyHook2, &XDliFailureHook2); }
+  DelayLoadHookRegistration() {
+    plat::SetDelayLoadHooks(ModuleOfThisCode(), &XDliNotifyHook2, &DllDelayLoader::DelayLoadFailureHook);
+  }
   ~DelayLoadHookRegistration() { plat::SetDelayLoadHooks(ModuleOfThisCode(), nullptr, nullptr); }
 };
 ORDAN_STATIC_ORDER(ORDAN_ORDER_STATIC_LIB_DELAY_LOAD_HOOKS) DelayLoadHookRegistration goDelayLoadHookRegistration;
@@ -256,7 +258,7 @@ FARPROC XDliNotifyHook2(unsigned dliNotify, PDelayLoadInfo pdli) {
   return reinterpret_cast<FARPROC>(gTheDllDelayLoader.NotifyHook(dliNotify, pdli));
 }
 
-FARPROC XDliFailureHook2(unsigned, PDelayLoadInfo) { return nullptr; }
+FARPROC DllDelayLoader::DelayLoadFailureHook(unsigned, PDelayLoadInfo) { return nullptr; }
 
 void ThrowDelayLoadDllLoadFailureException(LPCSTR pszDll) {
   const DWORD dwError = GetLastError();

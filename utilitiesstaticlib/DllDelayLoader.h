@@ -51,6 +51,9 @@ class DllDelayLoader {
   // The hook's work for this loader (XDliNotifyHook2 calls it on the
   // module's loader): a module handle or null.
   HMODULE NotifyHook(unsigned dliNotify, PDelayLoadInfo pdli);
+  // The module's failure hook: declines every failure, so that the helper
+  // raises its own delay-load exception.
+  static FARPROC DelayLoadFailureHook(unsigned dliNotify, PDelayLoadInfo pdli);
 
  private:
   // Plain mode for a load of that library (null: none concerned).
@@ -66,10 +69,9 @@ class DllDelayLoader {
   HMODULE m_hModule;                    // the module that carries this loader's code
 };
 
-// The module's notification hook and failure hook, registered with the
-// platform for the module. The failure hook declines every failure.
+// The module's notification hook, registered with the platform for the
+// module together with DllDelayLoader::DelayLoadFailureHook.
 FARPROC XDliNotifyHook2(unsigned dliNotify, PDelayLoadInfo pdli);
-FARPROC XDliFailureHook2(unsigned dliNotify, PDelayLoadInfo pdli);
 
 // Raises ExceptionDelayLoadDllLoadFailure for a library that could not be
 // loaded, with the thread's last-error text.
