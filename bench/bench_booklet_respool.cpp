@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchPlatformRoot.h"
-#include "BookletJobContext.h"
+#include "BookletJobData.h"
 #include "BookletTestJobs.h"
 #include "PlatformPath.h"
 
@@ -61,7 +61,7 @@ void BM_BookletModuleRespool(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    BookletJobContext d;
+    BookletJobData d;
     d.hModule = f.hModule;
     d.pszInputPath = u"C:\\bench\\job.spl";
     d.pszOutputPath = u"C:\\bench\\booklet.ps";

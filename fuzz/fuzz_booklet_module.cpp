@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "BookletJobContext.h"
+#include "BookletJobData.h"
 #include "BookletTestJobs.h"
 #include "FuzzSupport.h"
 #include "PlatformPath.h"
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ignored;
   std::filesystem::remove(s.output, ignored);
 
-  BookletJobContext d;
+  BookletJobData d;
   d.hModule = s.hModule;
   d.pszInputPath = kszBookletInput;
   d.pszOutputPath = kszBookletOutput;

@@ -2,12 +2,12 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
-#include "BookletJobContext.h"
+#include "BookletJobData.h"
 #include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "Devmode.h"
-#include "Forms.h"
 #include "Dimension.h"
+#include "Forms.h"
 #include "LayoutFeatureManager.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -66,8 +66,8 @@ bool BookletDriverCollation(ProductData& roProductData, XDevmode& roDevmode, HAN
   return lStorage != kBookletNoJobStorage;
 }
 
-void BookletMargins(ProductData& roProductData, XDevmode& roDevmode, HANDLE hPrinter, const DEVMODEW& krPublic,
-                    BookletJobContext& roData) {
+void BookletMargins(ProductData& roProductData, XDevmode& roDevmode, HANDLE hPrinter,
+                    const DEVMODEW& krPublic, BookletJobData& roData) {
   const LONG lMargins = roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletMargins));
   if (lMargins == kBookletUnspecified || lMargins == kBookletMarginsStandard) {
     RECTL rcPaper = {0, 0, static_cast<LONG>(krPublic.dmPaperWidth * 100), static_cast<LONG>(krPublic.dmPaperLength * 100)};
@@ -103,7 +103,7 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
   CXString csJobName;
   kroJob.pPdev->GetStringItem(7, csJobName);
 
-  BookletJobContext oData;
+  BookletJobData oData;
   oData.hPrinter = nullptr;
   oData.hModule = kroJob.hModule;
   oData.dwProcsetId = 106;

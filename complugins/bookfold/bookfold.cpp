@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "BookletInputFile.h"
-#include "BookletJobContext.h"
+#include "BookletJobData.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformHandles.h"
 #include "PlatformResources.h"
@@ -33,7 +33,7 @@ bool BookletStartsWithNoCase(const char* pszText, const char* pszLine) {
 
 constexpr size_t kBookletOutputBlock = 64 * 1024;
 
-LONG BookletFlush(BookletJobContext* d) {
+LONG BookletFlush(BookletJobData* d) {
   if (d->vOutput.empty()) return 9999;
   DWORD dwWritten = 0;
   const DWORD kdwSize = static_cast<DWORD>(d->vOutput.size());
@@ -44,7 +44,7 @@ LONG BookletFlush(BookletJobContext* d) {
   return static_cast<LONG>(kdwSize);
 }
 
-LONG BookletWrite(BookletJobContext* d, const char* p, size_t cb) {
+LONG BookletWrite(BookletJobData* d, const char* p, size_t cb) {
   if (cb == 0 || d->fDiscard) return 9999;
   if (d->vOutput.size() + cb > kBookletOutputBlock) {
     LONG l = BookletFlush(d);
@@ -55,26 +55,26 @@ LONG BookletWrite(BookletJobContext* d, const char* p, size_t cb) {
   return static_cast<LONG>(cb > 0x7fffffff ? 0x7fffffff : cb);
 }
 
-LONG BookletWriteText(BookletJobContext* d, const char* psz) { return BookletWrite(d, psz, strlen(psz)); }
+LONG BookletWriteText(BookletJobData* d, const char* psz) { return BookletWrite(d, psz, strlen(psz)); }
 
 template <typename... Args>
-LONG BookletWriteFormat(BookletJobContext* d, const char* pszFormat, Args... args) {
+LONG BookletWriteFormat(BookletJobData* d, const char* pszFormat, Args... args) {
   char ach[512];
   int n = snprintf(ach, sizeof ach, pszFormat, args...);
   if (n < 0) return -2;
   return BookletWrite(d, ach, static_cast<size_t>(n) < sizeof ach ? static_cast<size_t>(n) : sizeof ach - 1);
 }
 
-LONG BookletWriteDscLine(BookletJobContext* d) { return BookletWrite(d, d->szDscLine, d->dwDscLineLength); }
+LONG BookletWriteDscLine(BookletJobData* d) { return BookletWrite(d, d->szDscLine, d->dwDscLineLength); }
 
-bool BookletGrowTables(BookletJobContext* d) {
+bool BookletGrowTables(BookletJobData* d) {
   d->dwCapacity += kBookletCapacityStep;
   d->vPagePositions.resize(d->dwCapacity + 1, 0);
   d->vPageSizes.resize(d->dwCapacity + 1, 0);
   return true;
 }
 
-void BookletClearTables(BookletJobContext* d) {
+void BookletClearTables(BookletJobData* d) {
   std::fill(d->vPagePositions.begin(), d->vPagePositions.end(), 0);
   std::fill(d->vPageSizes.begin(), d->vPageSizes.end(), 0);
   d->dwPageCount = 0;
@@ -125,7 +125,7 @@ LONG xScanSectionForPageSize(BookletInputFile& rInput, char* pLine, const char* 
   }
 }
 
-LONG xScanFileForPages(BookletJobContext* d) {
+LONG xScanFileForPages(BookletJobData* d) {
   BookletInputFile oInput;
   if (!oInput.Open(d->pszInputPath)) return -102;
   char achLine[kBookletScanLine];
@@ -240,7 +240,7 @@ LONG xScanFileForPages(BookletJobContext* d) {
   return static_cast<LONG>(d->dwPageCount);
 }
 
-uint32_t xGetSourcePageForSlot(const BookletJobContext* d, uint32_t n, uint32_t k) {
+uint32_t xGetSourcePageForSlot(const BookletJobData* d, uint32_t n, uint32_t k) {
   const int64_t c = d->dwPagesPerSide;
   const int64_t N = n, K = k;
   int64_t p = K % c;
@@ -283,7 +283,7 @@ uint32_t xGetSourcePageForSlot(const BookletJobContext* d, uint32_t n, uint32_t 
   return s < 1 ? 0 : static_cast<uint32_t>(s);
 }
 
-LONG xWritePdlUntilNextDSC(BookletJobContext* d, BookletInputFile& rInput, bool fFirstCall) {
+LONG xWritePdlUntilNextDSC(BookletJobData* d, BookletInputFile& rInput, bool fFirstCall) {
   if (fFirstCall) {
     d->ullBytesSkipped += d->dwBlockFill - d->dwBlockUsed;
     d->dwBlockUsed = d->dwBlockFill = 0;
@@ -386,7 +386,7 @@ namespace {
 
 // Whether the DSC line just handed back by the copier starts a page of the
 // position table.
-bool BookletIsCountedPage(const BookletJobContext* d, const BookletInputFile& krInput) {
+bool BookletIsCountedPage(const BookletJobData* d, const BookletInputFile& krInput) {
   const int64_t llAfterLine = krInput.Tell() - static_cast<int64_t>(d->dwBlockFill - d->dwBlockUsed);
   const auto itBegin = d->vPagePositions.begin();
   return std::binary_search(itBegin, itBegin + d->dwPageCount, llAfterLine);
@@ -394,7 +394,7 @@ bool BookletIsCountedPage(const BookletJobContext* d, const BookletInputFile& kr
 
 }  // namespace
 
-LONG xWriteBookletPage(BookletJobContext* d, BookletInputFile& rInput, char* pWork, uint32_t dwPageCount,
+LONG xWriteBookletPage(BookletJobData* d, BookletInputFile& rInput, char* pWork, uint32_t dwPageCount,
                        LONG lSourcePage, uint32_t k) {
   static_cast<void>(pWork);
   const bool fBlank = lSourcePage < 0;
@@ -499,7 +499,7 @@ LONG xWriteBookletPage(BookletJobContext* d, BookletInputFile& rInput, char* pWo
 namespace {
 
 // The booklet procset of the module's resources; -207 when it is missing.
-LONG BookletWriteProcset(BookletJobContext* d) {
+LONG BookletWriteProcset(BookletJobData* d) {
   HRSRC hRes = FindResourceW(d->hModule, MAKEINTRESOURCEW(d->dwProcsetId), u"PSPROC");
   if (hRes == nullptr) return -207;
   HGLOBAL hData = LoadResource(d->hModule, hRes);
@@ -510,7 +510,7 @@ LONG BookletWriteProcset(BookletJobContext* d) {
   return l < 0 ? -207 : l;
 }
 
-LONG BookletRewriteOrientation(BookletJobContext* d, bool& rfDone) {
+LONG BookletRewriteOrientation(BookletJobData* d, bool& rfDone) {
   const char* pszLine = d->szDscLine;
   if (xStartsWith("%%OID_ATT_CONTENT_ORIENTATION", pszLine)) {
     rfDone = true;
@@ -531,7 +531,7 @@ LONG BookletRewriteOrientation(BookletJobContext* d, bool& rfDone) {
   return BookletWriteDscLine(d);
 }
 
-LONG BookletRespoolPages(BookletJobContext* d, BookletInputFile& rInput, char* pWork) {
+LONG BookletRespoolPages(BookletJobData* d, BookletInputFile& rInput, char* pWork) {
   const uint32_t c = d->dwPagesPerSide;
   const uint32_t n = (d->dwPageCount + c - 1) / c * c;
   const int iRuns = d->fDriverCollation && d->iCopies > 1 ? d->iCopies : 1;
@@ -560,7 +560,7 @@ LONG BookletRespoolPages(BookletJobContext* d, BookletInputFile& rInput, char* p
   return 1;
 }
 
-LONG BookletRespoolBody(BookletJobContext* d, BookletInputFile& rInput) {
+LONG BookletRespoolBody(BookletJobData* d, BookletInputFile& rInput) {
   if (!rInput.Open(d->pszInputPath)) return -204;
   if (d->dwSeparatorLines > 0) {
     char achLine[kBookletScanLine];
@@ -638,7 +638,7 @@ LONG BookletRespoolBody(BookletJobContext* d, BookletInputFile& rInput) {
 
 }  // namespace
 
-LONG xProcessAndRespoolFile(BookletJobContext* d) {
+LONG xProcessAndRespoolFile(BookletJobData* d) {
   d->dwCurrentPageSize = d->vPageSizes[0];
   if (d->fDocumentSize && d->vPageSizes[0] != 0) {
     d->iSheetWidth = static_cast<int32_t>(d->vPageSizes[0] >> 16);
@@ -677,7 +677,7 @@ LONG xProcessAndRespoolFile(BookletJobContext* d) {
   return lResult < 0 ? lResult : static_cast<LONG>(d->dwPageCount);
 }
 
-LONG ProcessBookletSpoolFile(BookletJobContext* d) {
+LONG ProcessBookletSpoolFile(BookletJobData* d) {
   if (d == nullptr) return -1002;
   d->dwCapacity = 0;
   d->dwPagesPerSide = 1;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "BookletJobContext.h"
+#include "BookletJobData.h"
 #include "BookletTestJobs.h"
 #include "FreshPlatformRoot.h"
 #include "PeerProgram.h"
@@ -32,8 +32,8 @@ class BookletModuleTest : public ::testing::Test {
     if (m_hModule != nullptr) FreeLibrary(m_hModule);
     m_root.Leave();
   }
-  BookletJobContext Booklet() const {
-    BookletJobContext d;
+  BookletJobData Booklet() const {
+    BookletJobData d;
     d.hModule = m_hModule;
     d.pszInputPath = u"C:\\booklet\\in.ps";
     d.pszOutputPath = u"C:\\booklet\\out.ps";
@@ -67,7 +67,7 @@ TEST_F(BookletModuleTest, SheetsHoldThePagesInBookletOrder) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.iPages);
     BookletTestWrite(In(), BookletTestJob(c.iPages));
-    BookletJobContext d = Booklet();
+    BookletJobData d = Booklet();
     EXPECT_EQ(c.iPages, ProcessBookletSpoolFile(&d));
     std::string out = BookletTestRead(Out());
     EXPECT_EQ(c.vSlots, BookletTestSlots(out));
@@ -83,7 +83,7 @@ TEST_F(BookletModuleTest, CarriageReturnLineEndsAndOverlongCommentsPassThrough) 
   const std::string strLong = "%" + std::string(600, 'x') + "\r\n" + std::string("%\0nul\r\n", 7);
   strJob.insert(strJob.find("(P2)"), strLong);
   BookletTestWrite(In(), strJob);
-  BookletJobContext d = Booklet();
+  BookletJobData d = Booklet();
   EXPECT_EQ(3, ProcessBookletSpoolFile(&d));
   const std::string strOut = BookletTestRead(Out());
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), BookletTestSlots(strOut));
@@ -96,7 +96,7 @@ TEST_F(BookletModuleTest, PageOrderEqualsPsbooks) {
   for (int iPages : {8, 12, 16}) {
     SCOPED_TRACE(iPages);
     BookletTestWrite(In(), BookletTestJob(iPages));
-    BookletJobContext d = Booklet();
+    BookletJobData d = Booklet();
     ASSERT_EQ(iPages, ProcessBookletSpoolFile(&d));
     std::string strPeer = m_root.Root() + "/psbook.ps";
     std::string strLog;
@@ -108,14 +108,14 @@ TEST_F(BookletModuleTest, PageOrderEqualsPsbooks) {
 TEST_F(BookletModuleTest, AJobAlreadyHoldingTheProcsetIsRefusedAndKept) {
   const std::string strJob = BookletTestJob(4, "%%ODQ JQXDBMIncluded\n");
   BookletTestWrite(In(), strJob);
-  BookletJobContext d = Booklet();
+  BookletJobData d = Booklet();
   EXPECT_EQ(-104, ProcessBookletSpoolFile(&d));
   EXPECT_EQ(strJob, BookletTestRead(In()));
   EXPECT_FALSE(std::filesystem::exists(Out()));
 }
 
 TEST_F(BookletModuleTest, RefusalsAndEmptyJobs) {
-  BookletJobContext d = Booklet();
+  BookletJobData d = Booklet();
   d.fNup = 1;
   EXPECT_EQ(-1001, ProcessBookletSpoolFile(&d));
   d = Booklet();
@@ -131,7 +131,7 @@ TEST_F(BookletModuleTest, RefusalsAndEmptyJobs) {
 TEST_F(BookletModuleTest, ASeparatorFileIsLeftOut) {
   BookletTestWrite(In(), "%!PS-Adobe-3.0\n%%BeginProlog\n%%Page: 1 1\n(SEP) show showpage\n"
                          "%!PS-Adobe-3.0 ODQ Separator File End Job Begin\r\n" + BookletTestJob(2));
-  BookletJobContext d = Booklet();
+  BookletJobData d = Booklet();
   EXPECT_EQ(2, ProcessBookletSpoolFile(&d));
   std::string out = BookletTestRead(Out());
   EXPECT_EQ(std::string::npos, out.find("SEP"));
@@ -140,7 +140,7 @@ TEST_F(BookletModuleTest, ASeparatorFileIsLeftOut) {
 
 TEST_F(BookletModuleTest, DriverCollationWritesTheSequencePerCopy) {
   BookletTestWrite(In(), BookletTestJob(3));
-  BookletJobContext d = Booklet();
+  BookletJobData d = Booklet();
   d.fDriverCollation = 1;
   d.iCopies = 3;
   EXPECT_EQ(3, ProcessBookletSpoolFile(&d));
@@ -174,7 +174,7 @@ TEST_F(BookletModuleTest, GhostscriptPlacesThePageletsOnTheirHalves) {
   const std::string kGs = "/usr/bin/gs";
   if (!ordantest::ProgramExists(kGs)) GTEST_SKIP() << "gs is not installed";
   BookletTestWrite(In(), BookletTestJob(5));
-  BookletJobContext d = Booklet();
+  BookletJobData d = Booklet();
   ASSERT_EQ(5, ProcessBookletSpoolFile(&d));
   std::string strLog;
   ASSERT_EQ(0, ordantest::RunProgram(kGs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r18",
@@ -204,7 +204,7 @@ TEST_F(BookletModuleTest, APageWithoutPageSetupTakesInTheFollowingPages) {
   ASSERT_NE(kPos, std::string::npos);
   strJob.erase(kPos + 12, 33);
   BookletTestWrite(In(), strJob);
-  BookletJobContext d = Booklet();
+  BookletJobData d = Booklet();
   EXPECT_EQ(2, ProcessBookletSpoolFile(&d));
   const std::string strOut = BookletTestRead(Out());
   const size_t kP2 = strOut.find("(P2)");
@@ -220,7 +220,7 @@ TEST_F(BookletModuleTest, ABinderJobPrintsItsSubDocument) {
   BookletTestWrite(In(), "%!PS-Adobe-3.0\n%%BeginProlog\n(BINDER) pop\n%%EndProlog\n%%Page: 1 1\n%%BeginPageSetup\n%%EndPageSetup\n"
                          "%%BeginDocument: sub\n" +
                              BookletTestJob(2) + "%%EndDocument\nshowpage\n%%Trailer\n%%EOF\n");
-  BookletJobContext d = Booklet();
+  BookletJobData d = Booklet();
   EXPECT_EQ(2, ProcessBookletSpoolFile(&d));
   const std::string strOut = BookletTestRead(Out());
   EXPECT_EQ(std::string::npos, strOut.find("BINDER"));
@@ -229,7 +229,7 @@ TEST_F(BookletModuleTest, ABinderJobPrintsItsSubDocument) {
 
 TEST_F(BookletModuleTest, ARightHandFoldTurnsTheSheetAndThePagelets) {
   BookletTestWrite(In(), BookletTestJob(2));
-  BookletJobContext d = Booklet();
+  BookletJobData d = Booklet();
   d.fRightHandFold = 1;
   d.fRotateSheet = 1;
   EXPECT_EQ(2, ProcessBookletSpoolFile(&d));
@@ -267,7 +267,7 @@ TEST(BookletPageOrderTest, SlotsFollowTheSheetOrderTable) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.iSheetOrder * 10 + c.fMirrored);
-    BookletJobContext d;
+    BookletJobData d;
     d.fBooklet = 1;
     d.dwPagesPerSide = 4;
     d.iSheetOrder = c.iSheetOrder;

@@ -2,7 +2,7 @@
 // The booklet module: re-writes a finished DSC PostScript spool file as a
 // booklet (two pagelets per sheet side, the booklet procset in the prolog)
 // or keeps its order and marks or undoes the Fennick N-up. The caller fills
-// the first block of BookletJobContext; the run fills the working fields.
+// the first block of BookletJobData; the run fills the working fields.
 //
 // Results: the page count (0 when no page was found) or a negative code:
 // -101..-110 scan, -201..-210 respool, -301 page seek, -401 size scan, -501
@@ -14,7 +14,7 @@
 
 #include "PlatformTypes.h"
 
-struct BookletJobContext {
+struct BookletJobData {
   // Filled by the caller.
   HANDLE hPrinter = nullptr;  // a spooler job is not written by this build: file output only
   HMODULE hModule = nullptr;  // holds PSPROC resource dwProcsetId
@@ -64,7 +64,7 @@ struct BookletJobContext {
   bool fBinderJob = false;
   HANDLE hOutput = nullptr;
   std::vector<char> vOutput;  // written out in large blocks: one system call per 64 KiB, not per line
-  std::vector<char> vBlock;  // the copier's 4096-byte input block
+  std::vector<char> vBlock;   // the copier's 4096-byte input block
   char szDscLine[256] = {};
   uint32_t dwDscLineLength = 0;
   bool fEndOfInput = false;
@@ -79,12 +79,12 @@ class BookletInputFile;
 
 // The run: validates, allocates, scans, re-spools; the first negative result
 // or the page count.
-LONG ProcessBookletSpoolFile(BookletJobContext* pData);
-LONG xScanFileForPages(BookletJobContext* pData);
-LONG xProcessAndRespoolFile(BookletJobContext* pData);
-LONG xWriteBookletPage(BookletJobContext* pData, BookletInputFile& rInput, char* pWork, uint32_t dwPageCount,
+LONG ProcessBookletSpoolFile(BookletJobData* pData);
+LONG xScanFileForPages(BookletJobData* pData);
+LONG xProcessAndRespoolFile(BookletJobData* pData);
+LONG xWriteBookletPage(BookletJobData* pData, BookletInputFile& rInput, char* pWork, uint32_t dwPageCount,
                        LONG lSourcePage, uint32_t dwSlot);
-uint32_t xGetSourcePageForSlot(const BookletJobContext* pData, uint32_t n, uint32_t k);
-LONG xWritePdlUntilNextDSC(BookletJobContext* pData, BookletInputFile& rInput, bool fFirstCall);
+uint32_t xGetSourcePageForSlot(const BookletJobData* pData, uint32_t n, uint32_t k);
+LONG xWritePdlUntilNextDSC(BookletJobData* pData, BookletInputFile& rInput, bool fFirstCall);
 LONG xScanSectionForPageSize(BookletInputFile& rInput, char* pLine, const char* pszEndComment);
 bool xStartsWith(const char* pszText, const char* pszLine);
