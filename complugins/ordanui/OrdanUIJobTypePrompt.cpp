@@ -10,6 +10,9 @@
 
 namespace {
 
+// The job-type prompt's thread record: the common one.
+using JobTypePrtUiThreadData = prompts::PromptThreadData;
+
 constexpr WCHAR kszJobTypeProperty[] = u"ODQ_JOBTYPEPRT_UI_THREAD_DATA";
 constexpr int kidJobTypeName = 1084, kidJobTypeFolder = 1046, kidJobTypePublic = 1036, kidJobTypePrivate = 1038;
 
@@ -43,8 +46,8 @@ void JobTypeSubclassEdit(JobTypeSubclass& rSub, HWND hwnd, WNDPROC pfn) {
   rSub.pfnPrevious = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfn)));
 }
 
-prompts::PromptThreadData* JobTypeRecord(HWND hDlg) {
-  return static_cast<prompts::PromptThreadData*>(GetPropW(hDlg, kszJobTypeProperty));
+JobTypePrtUiThreadData* JobTypeRecord(HWND hDlg) {
+  return static_cast<JobTypePrtUiThreadData*>(GetPropW(hDlg, kszJobTypeProperty));
 }
 
 bool JobTypeOkValid(HWND hDlg, const JobTypePromptData& krData) {
@@ -68,7 +71,7 @@ void EnableJobTypeConfirm(HWND hDlg, const JobTypePromptData& krData) {
   prompts::EnableItem(hDlg, 1021, fLong);
 }
 
-void InitJobType(HWND hDlg, prompts::PromptThreadData& rRecord) {
+void InitJobType(HWND hDlg, JobTypePrtUiThreadData& rRecord) {
   SetPropW(hDlg, kszJobTypeProperty, &rRecord);
   prompts::InitializeThreadTexts(rRecord.hPrinter);
   PostMessageW(hDlg, prompts::kuForegroundMessage, 0, 0);
@@ -138,7 +141,7 @@ void JobTypeFolderUpdate(HWND hDlg, JobTypePromptData& rData) {
   UpdateJobTypeOk(hDlg, rData);
 }
 
-void JobTypeOk(HWND hDlg, const prompts::PromptThreadData& krRecord) {
+void JobTypeOk(HWND hDlg, const JobTypePrtUiThreadData& krRecord) {
   auto& rData = *static_cast<JobTypePromptData*>(krRecord.pvPromptData);
   rData.csJobName = prompts::ItemText(hDlg, kidJobTypeName, rData.iMaxJobNameLength + 1);
   const CXString csPlaceholder = prompts::LoadText(krRecord.hTextLibrary, 1031);
@@ -164,10 +167,10 @@ void JobTypeOk(HWND hDlg, const prompts::PromptThreadData& krRecord) {
 
 INT_PTR JobTypeDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_INITDIALOG) {
-    InitJobType(hDlg, *reinterpret_cast<prompts::PromptThreadData*>(lParam));
+    InitJobType(hDlg, *reinterpret_cast<JobTypePrtUiThreadData*>(lParam));
     return 1;
   }
-  prompts::PromptThreadData* pRecord = JobTypeRecord(hDlg);
+  JobTypePrtUiThreadData* pRecord = JobTypeRecord(hDlg);
   if (pRecord == nullptr) return 0;
   auto& rData = *static_cast<JobTypePromptData*>(pRecord->pvPromptData);
   switch (uMsg) {
@@ -222,7 +225,7 @@ INT_PTR JobTypeDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 DWORD JobTypeThread(LPVOID pv) {
-  prompts::RunRecordDialog(*static_cast<prompts::PromptThreadData*>(pv), JobTypeDialogProc);
+  prompts::RunRecordDialog(*static_cast<JobTypePrtUiThreadData*>(pv), JobTypeDialogProc);
   return 0;
 }
 

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The saved-job prompt's thread record: the common one.
+using AdvSavedJobUiThreadData = prompts::PromptThreadData;
+
 constexpr WCHAR kszSavedJobProperty[] = u"ODQ_ADVSAVEDJOB_UI_THREAD_DATA";
 constexpr UINT kuTextPlaceholder = 1031, kuTextDefaultFolder = 1946, kuTextForbidden = 1339;
 
@@ -92,7 +95,7 @@ void ApplyPrintAndSaveRule(HWND hDlg, int idCheck, SavedJobPromptData& rData) {
   }
 }
 
-void InitSavedJob(HWND hDlg, prompts::PromptThreadData& rRecord) {
+void InitSavedJob(HWND hDlg, AdvSavedJobUiThreadData& rRecord) {
   SetPropW(hDlg, kszSavedJobProperty, &rRecord);
   prompts::InitializeThreadTexts(rRecord.hPrinter);
   PostMessageW(hDlg, prompts::kuForegroundMessage, 0, 0);
@@ -172,7 +175,7 @@ void EndSavedJob(HWND hDlg, INT_PTR nResult) {
 }
 
 void SavedJobCommand(HWND hDlg, int id, int iCode) {
-  auto* pRecord = static_cast<prompts::PromptThreadData*>(GetPropW(hDlg, kszSavedJobProperty));
+  auto* pRecord = static_cast<AdvSavedJobUiThreadData*>(GetPropW(hDlg, kszSavedJobProperty));
   if (pRecord == nullptr) return;
   SavedJobPromptData& rData = *static_cast<SavedJobPromptData*>(pRecord->pvPromptData);
   const HINSTANCE hText = pRecord->hTextLibrary;
@@ -238,12 +241,12 @@ void SavedJobCommand(HWND hDlg, int id, int iCode) {
 INT_PTR SavedJobDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (uMsg) {
     case WM_INITDIALOG:
-      InitSavedJob(hDlg, *reinterpret_cast<prompts::PromptThreadData*>(lParam));
+      InitSavedJob(hDlg, *reinterpret_cast<AdvSavedJobUiThreadData*>(lParam));
       return 1;
     case prompts::kuForegroundMessage:
     case WM_HOTKEY: {
       if (uMsg == prompts::kuForegroundMessage) prompts::BringToFront(hDlg, u"HandleSetForegroundHotKey():");
-      auto* pRecord = static_cast<prompts::PromptThreadData*>(GetPropW(hDlg, kszSavedJobProperty));
+      auto* pRecord = static_cast<AdvSavedJobUiThreadData*>(GetPropW(hDlg, kszSavedJobProperty));
       if (pRecord != nullptr && wParam == pRecord->wHotKeyId) HotKeyHandler::HandleSetForegroundHotKey(hDlg, pRecord->wHotKeyId);
       return 1;
     }
@@ -259,7 +262,7 @@ INT_PTR SavedJobDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 DWORD SavedJobThread(LPVOID pv) {
-  prompts::RunRecordDialog(*static_cast<prompts::PromptThreadData*>(pv), SavedJobDialogProc);
+  prompts::RunRecordDialog(*static_cast<AdvSavedJobUiThreadData*>(pv), SavedJobDialogProc);
   return 0;
 }
 

@@ -8,14 +8,17 @@
 
 namespace {
 
+// The secure-print prompt's thread record: the common one.
+using AdvSecPrtUiThreadData = prompts::PromptThreadData;
+
 constexpr WCHAR kszSecurePrintProperty[] = u"ODQ_ADVSECPRT_UI_THREAD_DATA";
 
-prompts::PromptThreadData* SecurePrintRecord(HWND hDlg) {
-  return static_cast<prompts::PromptThreadData*>(GetPropW(hDlg, kszSecurePrintProperty));
+AdvSecPrtUiThreadData* SecurePrintRecord(HWND hDlg) {
+  return static_cast<AdvSecPrtUiThreadData*>(GetPropW(hDlg, kszSecurePrintProperty));
 }
 
 bool OKButtonToBeEnabled(HWND hDlg) {
-  prompts::PromptThreadData* pRecord = SecurePrintRecord(hDlg);
+  AdvSecPrtUiThreadData* pRecord = SecurePrintRecord(hDlg);
   if (pRecord == nullptr) {
     X_ASSERT(pRecord != nullptr, u"Thread data not available in OKButtonToBeEnabled.");
     return true;
@@ -27,7 +30,7 @@ bool OKButtonToBeEnabled(HWND hDlg) {
          csPasscode.GetLength() <= krData.iMaxLength;
 }
 
-void InitSecurePrint(HWND hDlg, prompts::PromptThreadData& rRecord) {
+void InitSecurePrint(HWND hDlg, AdvSecPrtUiThreadData& rRecord) {
   SetPropW(hDlg, kszSecurePrintProperty, &rRecord);
   prompts::InitializeThreadTexts(rRecord.hPrinter);
   PostMessageW(hDlg, prompts::kuForegroundMessage, 0, 0);
@@ -95,7 +98,7 @@ void EndSecurePrint(HWND hDlg, INT_PTR nResult) {
   EndDialog(hDlg, nResult);
 }
 
-void SecurePrintCancel(HWND hDlg, const prompts::PromptThreadData& krRecord) {
+void SecurePrintCancel(HWND hDlg, const AdvSecPrtUiThreadData& krRecord) {
   const auto& krData = *static_cast<const SecurePrintPromptData*>(krRecord.pvPromptData);
   const HINSTANCE hText = krRecord.hTextLibrary;
   if (krData.fSavedJobWording)
@@ -105,7 +108,7 @@ void SecurePrintCancel(HWND hDlg, const prompts::PromptThreadData& krRecord) {
   EndSecurePrint(hDlg, IDCANCEL);
 }
 
-void SecurePrintOk(HWND hDlg, const prompts::PromptThreadData& krRecord) {
+void SecurePrintOk(HWND hDlg, const AdvSecPrtUiThreadData& krRecord) {
   auto& rData = *static_cast<SecurePrintPromptData*>(krRecord.pvPromptData);
   const HINSTANCE hText = krRecord.hTextLibrary;
   rData.csPasscode = prompts::ItemText(hDlg, 1021, rData.iMaxLength + 1);
@@ -128,10 +131,10 @@ void SecurePrintOk(HWND hDlg, const prompts::PromptThreadData& krRecord) {
 
 INT_PTR SecurePrintDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_INITDIALOG) {
-    InitSecurePrint(hDlg, *reinterpret_cast<prompts::PromptThreadData*>(lParam));
+    InitSecurePrint(hDlg, *reinterpret_cast<AdvSecPrtUiThreadData*>(lParam));
     return 1;
   }
-  prompts::PromptThreadData* pRecord = SecurePrintRecord(hDlg);
+  AdvSecPrtUiThreadData* pRecord = SecurePrintRecord(hDlg);
   if (pRecord == nullptr) return 0;
   switch (uMsg) {
     case prompts::kuForegroundMessage:
@@ -159,7 +162,7 @@ INT_PTR SecurePrintDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam
 }
 
 DWORD SecurePrintThread(LPVOID pv) {
-  prompts::RunRecordDialog(*static_cast<prompts::PromptThreadData*>(pv), SecurePrintDialogProc);
+  prompts::RunRecordDialog(*static_cast<AdvSecPrtUiThreadData*>(pv), SecurePrintDialogProc);
   return 0;
 }
 
