@@ -28,7 +28,9 @@ HistoryDlg::HistoryDlg(TrackerDlg& rTracker)
 HistoryDlg::~HistoryDlg() = default;
 
 void HistoryDlg::Register() {
-  TrackerDlg::SetPageMaker(4, [](TrackerDlg& rTracker, const CXString&) { return std::make_shared<HistoryDlg>(rTracker); });
+  TrackerDlg::SetPageMaker(TRACKER_TAB_COMPLETED_JOBS, [](TrackerDlg& rTracker, const CXString&) {
+    return std::make_shared<HistoryDlg>(rTracker);
+  });
 }
 
 void HistoryDlg::CreateTabWindows() {

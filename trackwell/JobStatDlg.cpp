@@ -42,7 +42,9 @@ JobStatDlg::~JobStatDlg() {
 }
 
 void JobStatDlg::Register() {
-  TrackerDlg::SetPageMaker(3, [](TrackerDlg& rTracker, const CXString&) { return std::make_shared<JobStatDlg>(rTracker); });
+  TrackerDlg::SetPageMaker(TRACKER_TAB_ACTIVE_JOBS, [](TrackerDlg& rTracker, const CXString&) {
+    return std::make_shared<JobStatDlg>(rTracker);
+  });
 }
 
 void JobStatDlg::CreateTabWindows() {

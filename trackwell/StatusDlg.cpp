@@ -205,7 +205,7 @@ StatusDlg::~StatusDlg() {
 void StatusDlg::SetBrowserMaker(BrowserMaker fnMaker) { BrowserMakerSlot() = std::move(fnMaker); }
 
 void StatusDlg::Register() {
-  TrackerDlg::SetPageMaker(1, [](TrackerDlg& rTracker, const CXString& krcsAddress) {
+  TrackerDlg::SetPageMaker(TRACKER_TAB_STATUS, [](TrackerDlg& rTracker, const CXString& krcsAddress) {
     return std::make_shared<StatusDlg>(rTracker.m_hTabCtrl, rTracker.m_pDataModelManager, rTracker.m_pProductStringLoader,
                                        &rTracker.m_productData, rTracker.m_bHasQueuelookPath, rTracker.m_strPrinterName,
                                        krcsAddress);

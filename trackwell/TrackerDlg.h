@@ -42,6 +42,15 @@ struct TrackedJob {
   bool m_bCancelRequested = false;
 };
 
+// The tab a launch of the tracker brings forward. Kinds 2 and 5 (the "/t"
+// and "/r" switches) have no tab of their own and leave the window as it is.
+enum TrackerTabKind : int {
+  TRACKER_TAB_KEEP_SELECTED = 0,
+  TRACKER_TAB_STATUS = 1,
+  TRACKER_TAB_ACTIVE_JOBS = 3,
+  TRACKER_TAB_COMPLETED_JOBS = 4,
+};
+
 // How a finished job is announced.
 enum class JobAnnouncement {
   None,

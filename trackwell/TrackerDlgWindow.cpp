@@ -28,7 +28,7 @@ constexpr UINT kuTrackerSetIcon = 0x0080;  // WM_SETICON
 constexpr WPARAM kuTrackerIconSmall = 0;
 constexpr int kiTrackerIcon = 516;
 constexpr const char16_t* kpszTrackerKey = u"Trackwell";
-constexpr int kaiPageKinds[] = {1, 3, 4};
+constexpr int kaiPageKinds[] = {TRACKER_TAB_STATUS, TRACKER_TAB_ACTIVE_JOBS, TRACKER_TAB_COMPLETED_JOBS};
 
 std::map<int, TrackerDlg::PageMaker>& PageMakers() {
   static std::map<int, TrackerDlg::PageMaker> s_map;
@@ -81,17 +81,19 @@ void TrackerDlg::CreatePages() {
   for (int iKind : kaiPageKinds) {
     const auto it = PageMakers().find(iKind);
     if (it == PageMakers().end()) continue;
-    if (iKind != 1) {
+    if (iKind != TRACKER_TAB_STATUS) {
       bool fActive = false, fCompleted = false;
       JobPagesFor(m_pDeviceInterface != nullptr && m_pDeviceInterface->DoesPrinterTrackJobs(),
                   m_productData.GetControllerFamily(true), m_productData.GetPlatformVersion(),
                   m_productData.GetPrinterProductUniqueId(), fActive, fCompleted);
-      if ((iKind == 3 && !fActive) || (iKind == 4 && !fCompleted)) continue;
+      if ((iKind == TRACKER_TAB_ACTIVE_JOBS && !fActive) ||
+          (iKind == TRACKER_TAB_COMPLETED_JOBS && !fCompleted))
+        continue;
     }
     std::shared_ptr<TabBase> spPage = it->second(*this, kcsStatusAddress);
     if (!spPage) continue;
     // The status page makes its windows as it is built; the job pages now.
-    if (iKind != 1) spPage->CreateTabWindows();
+    if (iKind != TRACKER_TAB_STATUS) spPage->CreateTabWindows();
     m_tabsByKind[iKind] = spPage;
   }
   int iIndex = 0;
@@ -123,7 +125,7 @@ void TrackerDlg::ShowTracker(int iTabKind) {
   ShowWindow(m_hWnd, SW_SHOW);
   SetForegroundWindow(m_hWnd);
   CheckConnection();
-  if (iTabKind == 0) {
+  if (iTabKind == TRACKER_TAB_KEEP_SELECTED) {
     if (TabBase* pPage = CurrentPage()) pPage->ShowTab();
     return;
   }

@@ -291,7 +291,7 @@ LRESULT Master::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         if (m_pTrackerDlg != nullptr && !m_pTrackerDlg->m_bLaunchedByUser) {
           m_pTrackerDlg->m_bLaunchedByUser = true;
           if (!m_pTrackerDlg->m_bUsageEventSent) m_pTrackerDlg->SendUsageEvent();
-          LaunchTrackerDlg(1);
+          LaunchTrackerDlg(TRACKER_TAB_STATUS);
         }
       }
       if (m_iIconAdded != 0 && m_hWnd != nullptr) {
