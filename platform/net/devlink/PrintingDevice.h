@@ -13,7 +13,7 @@
 
 class PLATNET_API PrintingDevice {
  public:
-  enum DiscoveryTypeEnum : int { DISCOVERY_USB = 0, DISCOVERY_NETWORK = 1, DISCOVERY_CLOUD = 7 };
+  enum DiscoveryTypes : int { DISCOVERY_USB = 0, DISCOVERY_NETWORK = 1, DISCOVERY_CLOUD = 7 };
 
   PrintingDevice();
   ~PrintingDevice();
