@@ -16,6 +16,9 @@
 
 typedef uint64_t UITextField;
 typedef uint64_t UIFeatureReference;
+// A control's kind: 12 text or label, 13 hyperlink, 14 push button, 15
+// bitmap button, 17 option button, and the other kinds up to 33.
+typedef int32_t ControlType;
 
 struct UIFeaturePathRecord {
   const int32_t* piFeatures;
@@ -116,7 +119,7 @@ struct UIMenuRecord {
 };
 
 struct UIControlRecord {
-  int32_t iKind;
+  ControlType iKind;
   UIFeatureReference feature;
   const void* pKindRecord;  // by kind: UITextRecord, UIHyperlinkTextRecord, ...
   int32_t iToolTip = 0;     // the control's tip: a text-library number; 0 none

@@ -48,7 +48,7 @@ class PANELKIT_API UIControlData {
   explicit UIControlData(const UIControlRecord* pRecord) : m_pRecord(pRecord) {}
   virtual ~UIControlData();
   const UIControlRecord& record() const { return *m_pRecord; }
-  int getKind() const { return m_pRecord->iKind; }
+  ControlType getKind() const { return m_pRecord->iKind; }
   UIFeatureReference getFeature() const { return m_pRecord->feature; }
   int32_t getToolTipId() const { return m_pRecord->iToolTip; }
   // A descriptor of the kind the record's control kind asks for; null for

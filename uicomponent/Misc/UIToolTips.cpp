@@ -118,8 +118,8 @@ int UIToolTips::ToolExists() {
   return static_cast<int>(SendMessageW(m_hwndToolTip, TTM_GETCURRENTTOOLW, 0, 0));
 }
 
-int UIToolTips::AddToolTipAndTruncatedLabel(int iControlType, HWND hwndControl, INT_PTR iTipText, SIZE sizeAvailable,
-                                            const CXString& krcsLabel, HFONT hFont) {
+int UIToolTips::AddToolTipAndTruncatedLabel(ControlType iControlType, HWND hwndControl, INT_PTR iTipText,
+                                            SIZE sizeAvailable, const CXString& krcsLabel, HFONT hFont) {
   bool fTruncated = false;
   if (!krcsLabel.IsEmpty() && hFont != nullptr && hwndControl != nullptr) {
     if (HDC hdc = GetDC(hwndControl)) {

@@ -7,6 +7,7 @@
 // explicitly. The window's own timer 4 never reaches it.
 #include "CXString.h"
 #include "PanelkitExport.h"
+#include "UIDefinitionRecords.h"
 #include "UiTypes.h"
 
 class PANELKIT_API UIToolTips {
@@ -25,8 +26,8 @@ class PANELKIT_API UIToolTips {
   // one is given) becomes the control's tip when the label is wider than the
   // available width in the font; a label that fits gets the tip text alone,
   // and without tip text no tool. The control's own text is not changed.
-  int AddToolTipAndTruncatedLabel(int iControlType, HWND hwndControl, INT_PTR iTipText, SIZE sizeAvailable,
-                                  const CXString& krcsLabel, HFONT hFont);
+  int AddToolTipAndTruncatedLabel(ControlType iControlType, HWND hwndControl, INT_PTR iTipText,
+                                  SIZE sizeAvailable, const CXString& krcsLabel, HFONT hFont);
   // A tracking tip shown 16 below the control's top-left corner, or at (x, y).
   int AddToolAndTrackingTipMessage(HWND hwndTool, HINSTANCE hInstance, INT_PTR iText);
   int AddToolAndTrackingTipMessage(HWND hwndTool, HINSTANCE hInstance, INT_PTR iText, int x, int y);
