@@ -25,7 +25,8 @@ constexpr int kMaxReadAttempts = 8;
 
 CXString ErrorText(DWORD dwError) { return OrdanUtilities::FormatLastErrorDisplayString(dwError, true); }
 
-bool IsUsableHandle(HKEY hKey) { return hKey != nullptr && hKey != kAllOnesKey; }
+// Neither handle names an open key.
+bool IsHKeyInvalidValid(HKEY hKey) { return hKey == nullptr || hKey == kAllOnesKey; }
 
 // The file name of the running program, for the messages of failed creations.
 CXString CallingApplicationFilename() {
@@ -205,7 +206,7 @@ void RegistryKey::Release() {
 // ---------------------------------------------------------------------------
 // State
 
-bool RegistryKey::IsKeyValid() const { return IsUsableHandle(m_hKey); }
+bool RegistryKey::IsKeyValid() const { return !IsHKeyInvalidValid(m_hKey); }
 
 CXString RegistryKey::GetSID(const RegistryKey& kroKey) { return kroKey.m_csSID; }
 
