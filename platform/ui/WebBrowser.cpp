@@ -158,7 +158,7 @@ class Browser final : public IOleObject,
         m_hwnd = plat::webpage::CreatePageWindow(hwndParent, rcPos);
         if (m_hwnd != nullptr && !m_strLocation.empty()) {
           SetWindowTextW(m_hwnd, m_strLocation.c_str());
-          plat::webpage::SetPageText(m_hwnd, m_strPage);
+          plat::webpage::SetPage(m_hwnd, m_oPage);
         }
       }
       pInPlace->OnUIActivate();
@@ -212,11 +212,16 @@ class Browser final : public IOleObject,
       m_cBusyPolls = rLog.busyPolls;
     }
     // The page's readable text is drawn; the window's text tells the address.
+    // The page as a browser shows it, its picture at the window's size.
     std::string strBytes;
-    m_strPage = plat::webpage::Fetch(m_strLocation, strBytes) ? plat::webpage::PageText(strBytes) : std::u16string();
+    RECT rc{};
+    if (m_hwnd != nullptr) GetClientRect(m_hwnd, &rc);
+    m_oPage = plat::webpage::Fetch(m_strLocation, strBytes)
+                  ? plat::webpage::ShowAsBrowser(m_strLocation, strBytes, rc.right - rc.left, rc.bottom - rc.top)
+                  : plat::webpage::ShownPage{};
     if (m_hwnd != nullptr) {
       SetWindowTextW(m_hwnd, m_strLocation.c_str());
-      plat::webpage::SetPageText(m_hwnd, m_strPage);
+      plat::webpage::SetPage(m_hwnd, m_oPage);
     }
     AppendToLogFile(m_hwnd, m_strLocation);
     Fire(DISPID_NAVIGATECOMPLETE2);
@@ -333,7 +338,7 @@ class Browser final : public IOleObject,
   IOleInPlaceSite* m_pInPlaceSite = nullptr;
   HWND m_hwnd = nullptr;
   std::u16string m_strHostApp, m_strHostObject, m_strLocation;
-  std::u16string m_strPage;  // the readable text of the page at m_strLocation
+  plat::webpage::ShownPage m_oPage;  // what the page at m_strLocation shows
   std::vector<IUnknown*> m_sinks;  // one reference each, as the event interface
   int m_cBusyPolls = 0;
   VARIANT_BOOL m_fDropTarget = VARIANT_TRUE;
