@@ -15,6 +15,7 @@
 #include "GdiPens.h"
 #include "GdiRegions.h"
 #include "GdiSurface.h"
+#include "UiImageLists.h"
 #include "UiPainting.h"
 #include "PlatformGlobalMemory.h"
 #include "UiPaint.h"
@@ -290,6 +291,44 @@ std::u16string WithoutMnemonics(const std::u16string& krstr) {
 }  // namespace
 
 namespace {
+
+// A push button's picture: a bitmap button (BS_BITMAP) its bitmap centred
+// in place of its text; a button with an image list its first image, centred
+// in place of the text or beside it by the list's alignment and margins.
+void DrawButtonPicture(HDC hdc, const RECT& krc, const uidialogs::ControlState& kr, DWORD dwStyle, std::u16string& rstrText,
+                       int& rxText) {
+  if (kr.hButtonImages != nullptr) {
+    const HIMAGELIST khList = reinterpret_cast<HIMAGELIST>(kr.hButtonImages);
+    int cx = 0, cy = 0;
+    if (ImageList_GetImageCount(khList) < 1 || !ImageList_GetIconSize(khList, &cx, &cy)) return;
+    const RECT& krcMargin = kr.rcButtonImageMargin;
+    int x = (krc.left + krc.right - cx) / 2, y = (krc.top + krc.bottom - cy) / 2;
+    if (kr.uButtonImageAlign == BUTTON_IMAGELIST_ALIGN_LEFT) {
+      x = krc.left + krcMargin.left;
+      rxText = x + cx + krcMargin.right;
+    } else if (kr.uButtonImageAlign == BUTTON_IMAGELIST_ALIGN_RIGHT) {
+      x = krc.right - krcMargin.right - cx;
+    } else if (kr.uButtonImageAlign == BUTTON_IMAGELIST_ALIGN_TOP) {
+      y = krc.top + krcMargin.top;
+    } else if (kr.uButtonImageAlign == BUTTON_IMAGELIST_ALIGN_BOTTOM) {
+      y = krc.bottom - krcMargin.bottom - cy;
+    }
+    ImageList_Draw(khList, 0, hdc, x, y, ILD_NORMAL);
+    if (kr.uButtonImageAlign == BUTTON_IMAGELIST_ALIGN_CENTER) rstrText.clear();
+    return;
+  }
+  BITMAP oBitmap{};
+  const HBITMAP khBitmap = static_cast<HBITMAP>(kr.hImage);
+  if ((dwStyle & BS_BITMAP) == 0 || khBitmap == nullptr || GetObjectW(khBitmap, sizeof(oBitmap), &oBitmap) == 0) return;
+  HDC hdcPicture = CreateCompatibleDC(hdc);
+  if (hdcPicture == nullptr) return;
+  HGDIOBJ hOld = SelectObject(hdcPicture, khBitmap);
+  const LONG kcx = std::min<LONG>(oBitmap.bmWidth, krc.right - krc.left), kcy = std::min<LONG>(oBitmap.bmHeight, krc.bottom - krc.top);
+  BitBlt(hdc, (krc.left + krc.right - kcx) / 2, (krc.top + krc.bottom - kcy) / 2, kcx, kcy, hdcPicture, 0, 0, SRCCOPY);
+  SelectObject(hdcPicture, hOld);
+  DeleteDC(hdcPicture);
+  rstrText.clear();
+}
 
 std::u16string ShownTextOf(HWND hDlg, int id) {
   HWND h = GetDlgItem(hDlg, id);
@@ -596,6 +635,8 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
             DrawIconEx(hdc, (rc.left + rc.right - oIcon.cx) / 2, (rc.top + rc.bottom - oIcon.cy) / 2,
                        static_cast<HICON>(sp->hIconImage), 0, 0, 0, nullptr, DI_NORMAL);
             str.clear();
+          } else {
+            DrawButtonPicture(hdc, rc, *sp, dwStyle, str, xText);
           }
         } else {
           const LONG yBox = (rc.top + rc.bottom) / 2 - 6;
