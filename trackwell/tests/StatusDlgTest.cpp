@@ -232,6 +232,15 @@ class StatusDlgTest : public ::testing::Test {
       if (k.pszDetailed != nullptr) oItem.GetStringFeature(SkF(u"alert-text-detailed")).SetValue(CXString(k.pszDetailed));
     }
   }
+  // One warning, "Toner low", with the device's address for it.
+  void SetLinkedAlert(const char16_t* pszUri) {
+    ListOfValuesRef o = Fs().GetListOfValues(SkPath({u"alert-status-col"}));
+    while (o.GetNumItems() > 0) o.DeleteItem(0u);
+    ListOfFeaturesRef oItem = o.CreateListOfFeatures();
+    oItem.GetOptionFeature(SkF(u"alert-severity-level")).SetValue(ValueId(SkF(u"alert-severity-level"), CXString(u"warning")), true, false);
+    oItem.GetStringFeature(SkF(u"alert-text-brief")).SetValue(CXString(u"Toner low"));
+    oItem.GetStringFeature(SkF(u"alert-uri")).SetValue(CXString(pszUri));
+  }
   void SetColorants(const std::vector<std::pair<const char16_t*, int>>& krv) {
     ListOfValuesRef o = Fs().GetListOfValues(SkPath({u"colorant-housing-col"}));
     while (o.GetNumItems() > 0) o.DeleteItem(0u);
@@ -925,14 +934,7 @@ TEST_F(StatusDlgTest, TheInPageTroubleshootingButtonFollowsTheBrandingAndTheFami
 }
 
 TEST_F(StatusDlgTest, AnAlertLinksItsHelpFileOnlyWhenItExistsOrTheDevicesAddressWithTheDataService) {
-  auto setAlert = [this](const char16_t* pszUri) {
-    ListOfValuesRef o = Fs().GetListOfValues(SkPath({u"alert-status-col"}));
-    while (o.GetNumItems() > 0) o.DeleteItem(0u);
-    ListOfFeaturesRef oItem = o.CreateListOfFeatures();
-    oItem.GetOptionFeature(SkF(u"alert-severity-level")).SetValue(ValueId(SkF(u"alert-severity-level"), CXString(u"warning")), true, false);
-    oItem.GetStringFeature(SkF(u"alert-text-brief")).SetValue(CXString(u"Toner low"));
-    oItem.GetStringFeature(SkF(u"alert-uri")).SetValue(CXString(pszUri));
-  };
+  auto setAlert = [this](const char16_t* pszUri) { SetLinkedAlert(pszUri); };
   // Without the data service: the product's help folder, language and topic.
   MakeProduct(u"T1X0", u"QLOOK=StatusHelp;");
   auto apo = Page();
@@ -961,14 +963,7 @@ TEST_F(StatusDlgTest, AnAlertLinksItsHelpFileOnlyWhenItExistsOrTheDevicesAddress
 // service) or as a plain topic of the help folder (without); the troubleshooting
 // button opens only a web address; the page's script refuses other schemes too.
 TEST_F(StatusDlgTest, OnlyWebAddressesAndPlainHelpTopicsFromTheDeviceBecomeLinks) {
-  auto setAlert = [this](const char16_t* pszUri) {
-    ListOfValuesRef o = Fs().GetListOfValues(SkPath({u"alert-status-col"}));
-    while (o.GetNumItems() > 0) o.DeleteItem(0u);
-    ListOfFeaturesRef oItem = o.CreateListOfFeatures();
-    oItem.GetOptionFeature(SkF(u"alert-severity-level")).SetValue(ValueId(SkF(u"alert-severity-level"), CXString(u"warning")), true, false);
-    oItem.GetStringFeature(SkF(u"alert-text-brief")).SetValue(CXString(u"Toner low"));
-    oItem.GetStringFeature(SkF(u"alert-uri")).SetValue(CXString(pszUri));
-  };
+  auto setAlert = [this](const char16_t* pszUri) { SetLinkedAlert(pszUri); };
   struct Case {
     const char16_t* pszUri;
     bool fLinked;
