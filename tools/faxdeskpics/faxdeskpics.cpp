@@ -13,12 +13,8 @@
 namespace {
 
 using smallpics::Put16;
+using smallpics::Put32;
 using smallpics::WriteFile;
-
-void Put32(std::vector<uint8_t>& rv, uint32_t u) {
-  Put16(rv, u & 0xFFFF);
-  Put16(rv, u >> 16);
-}
 
 // Marks 16 by 16: '#' the ink, '+' the second colour, anything else transparent.
 struct Mark {
