@@ -88,6 +88,7 @@ CXString Text(UINT u) { return TextResourceLoader::LoadStringW(u); }
 class JobPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
     ASSERT_TRUE(m_oRoot.Enter("jobpages", u"pagesuser", false));
     m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
                                                     nullptr, false, false);

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "AskedTexts.h"
 #include "PlatformPath.h"
 #include "SourceTree.h"
 #include "TestProcess.h"
@@ -15,69 +12,36 @@
 
 namespace {
 
-// Texts the monitor's windows take from tables and named constants (the
-// source scan below finds those asked for by number): tracker menus and
-// tabs, the job pages' columns, states and outcomes, the status page, the
-// pop-ups, the support links, and the advanced network search dialog it
-// opens through panelkit.
+// Texts the monitor's windows take from tables (the source scan finds the
+// rest): tracker menus and tabs, the job pages' columns, states and
+// outcomes, the status page with its colorants and paper colours, the
+// pop-ups and their options menu, the support links, and the advanced
+// network search dialog it opens through panelkit.
 const unsigned kauTabledTexts[] = {
     1413, 64,   3072, 1883, 20,   1263, 1253, 1505,                                      // menus, tabs
     10,   1469, 2159, 3659, 510,  2082,                                                  // columns
     4749, 4750, 4751, 4752, 4124, 1478, 3025, 2218, 2740, 4754, 2156,                    // states, outcomes
     2868, 3633, 2054, 615,  2397, 4611, 4612, 4609, 4610, 2433,                          // status page
+    2430, 1658, 2771, 3856, 663,                                                         // colorants
+    1260, 3282, 3108, 663,  2066, 2771, 752,  3538, 814,  2652, 2334, 3780, 2262,        // paper colours
+    1148, 3805, 3316, 3746, 4342, 935,  3646, 1695, 2158, 3041, 3874, 2157, 624,         //
     747,  1698, 1640, 1901, 1468, 1301, 86,   4748, 3694, 2995, 1535, 3862, 1170, 3248,  // pop-ups, captions
+    3475, 2180, 1809, 4424,                                                              // pop-up options
     3276, 1768, 1312, 3865, 2852, 2330, 1940, 1891, 1038, 769,  301};                    // help, search dialog
-
-std::string ReadFile(const std::filesystem::path& kro) {
-  std::ifstream oIn(kro, std::ios::binary);
-  std::stringstream ss;
-  ss << oIn.rdbuf();
-  return ss.str();
-}
-
-// Every text number the monitor's sources pass to the text library as it
-// stands: LoadStringW(<n>) and LoadStringW(<condition> ? <n> : <m>).
-std::set<unsigned> TextsAskedForBySources() {
-  std::set<unsigned> o;
-  const std::regex kPlain(R"(TextResourceLoader::LoadStringW\((\d+)\))");
-  const std::regex kChoice(R"(TextResourceLoader::LoadStringW\([^()?;]*\?\s*(\d+)\s*:\s*(\d+)\))");
-  for (const auto& kro : std::filesystem::directory_iterator(ordantest::SourceDir() + "/trackwell")) {
-    if (kro.path().extension() != ".cpp") continue;
-    const std::string kstr = ReadFile(kro.path());
-    for (std::sregex_iterator it(kstr.begin(), kstr.end(), kPlain), end; it != end; ++it)
-      o.insert(static_cast<unsigned>(std::stoul((*it)[1].str())));
-    for (std::sregex_iterator it(kstr.begin(), kstr.end(), kChoice), end; it != end; ++it) {
-      o.insert(static_cast<unsigned>(std::stoul((*it)[1].str())));
-      o.insert(static_cast<unsigned>(std::stoul((*it)[2].str())));
-    }
-  }
-  return o;
-}
-
-// The languages the build ships: every folder of the language data that
-// holds the main text library.
-std::vector<std::string> ShippedLanguages() {
-  std::vector<std::string> v;
-  const std::filesystem::path kRoot = std::filesystem::path(ordantest::TestProgramFolder()) / "Ordan" / "Language Data" / "V5.0";
-  for (const auto& kro : std::filesystem::directory_iterator(kRoot))
-    if (std::filesystem::exists(kro.path() / "textpack.dll")) v.push_back(kro.path().filename().string());
-  return v;
-}
 
 }  // namespace
 
 TEST(MonitorTextsTest, EveryTextTheMonitorAsksForIsWordedInEveryShippedLanguage) {
-  std::set<unsigned> oIds = TextsAskedForBySources();
-  ASSERT_GT(oIds.size(), 30u);  // the scan found the monitor's calls
+  std::set<unsigned> oIds = ordantest::TextsAskedForBySources(ordantest::SourceDir() + "/trackwell");
+  ASSERT_GT(oIds.size(), 60u);  // the scan found the monitor's calls
   oIds.insert(std::begin(kauTabledTexts), std::end(kauTabledTexts));
-  const std::vector<std::string> kvLanguages = ShippedLanguages();
+  const auto kvLanguages = ordantest::ShippedLanguageFolders();
   ASSERT_GE(kvLanguages.size(), 2u);
-  for (const std::string& krstrLanguage : kvLanguages) {
-    const std::string kstrLibrary =
-        ordantest::TestProgramFolder() + "/Ordan/Language Data/V5.0/" + krstrLanguage + "/textpack.dll";
-    ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true)) << krstrLanguage;
+  for (const std::filesystem::path& kroLanguage : kvLanguages) {
+    const std::string kstrLibrary = (kroLanguage / "textpack.dll").string();
+    ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true)) << kstrLibrary;
     for (unsigned u : oIds)
-      EXPECT_FALSE(TextResourceLoader::LoadStringW(u).IsBlank()) << "text " << u << " in " << krstrLanguage;
+      EXPECT_FALSE(TextResourceLoader::LoadStringW(u).IsBlank()) << "text " << u << " in " << kroLanguage.filename();
   }
   // The other tests of the thread read the English library.
   const std::string kstrEnglish = ordantest::TestProgramFolder() + "/Ordan/Language Data/V5.0/en-us/textpack.dll";
