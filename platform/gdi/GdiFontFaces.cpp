@@ -369,7 +369,8 @@ bool GdiFontFaces::GetGlyphPixels(const LOGFONTW& krlf, const WCHAR* pszText, in
     const FT_UInt uGlyph = FT_Get_Char_Index(pFace->face, c);
     FT_Fixed advance = 0;
     if (FT_Get_Advance(pFace->face, uGlyph, FT_LOAD_NO_SCALE, &advance) != 0) continue;
-    if (FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0) {
+    // A control character keeps its advance and shows nothing, as screens show it.
+    if (c >= 0x20 && FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0) {
       const FT_GlyphSlot pSlot = pFace->face->glyph;
       const FT_Bitmap& krBitmap = pSlot->bitmap;
       if (krBitmap.pixel_mode == FT_PIXEL_MODE_MONO && krBitmap.width > 0 && krBitmap.rows > 0) {

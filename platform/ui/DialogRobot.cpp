@@ -86,6 +86,16 @@ constexpr COLORREF kBorder = 0x007A7A7A;
 constexpr COLORREF kText = 0x00000000;
 constexpr COLORREF kGrey = 0x006D6D6D;
 
+// A control's text as the platform paints it on a screen: its glyphs in the
+// colour, no cell behind them.
+void PaintText(HDC hdc, int x, int y, const char16_t* psz, int cch, COLORREF cr) {
+  const COLORREF kcrOld = SetTextColor(hdc, cr);
+  const int kiOldMode = SetBkMode(hdc, TRANSPARENT);
+  TextOutW(hdc, x, y, psz, cch);
+  SetBkMode(hdc, kiOldMode);
+  SetTextColor(hdc, kcrOld);
+}
+
 }  // namespace
 
 void uidialogs::DialogShown(HWND hDlg, UINT uTemplateId) {
@@ -380,15 +390,8 @@ void DrawTrackingTips(HWND hDlg, const RECT& krcDlg, HDC hdc, GdiSurface& rSurfa
     const RECT krc{x, y, x + cxMax + 8, y + static_cast<LONG>(vLines.size()) * 16 + 4};
     Fill(rSurface, krc, 0x00E1FFFF);
     Frame(rSurface, krc, kBorder);
-    HBRUSH hBrush = CreateSolidBrush(kText);
-    HGDIOBJ hOld = SelectObject(hdc, hBrush);
-    BeginPath(hdc);
     for (size_t i = 0; i < vLines.size(); ++i)
-      TextOutW(hdc, x + 4, y + 2 + static_cast<int>(i) * 16, vLines[i].c_str(), static_cast<int>(vLines[i].size()));
-    EndPath(hdc);
-    FillPath(hdc);
-    SelectObject(hdc, hOld);
-    DeleteObject(hBrush);
+      PaintText(hdc, x + 4, y + 2 + static_cast<int>(i) * 16, vLines[i].c_str(), static_cast<int>(vLines[i].size()), kText);
   }
 }
 
@@ -546,14 +549,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
             oItem.itemData = i < sp->vItemData.size() ? sp->vItemData[i] : 0;
             SendMessageW(GetParent(h), WM_DRAWITEM, static_cast<WPARAM>(oItem.CtlID), reinterpret_cast<LPARAM>(&oItem));
           } else {
-            HBRUSH hBrush = CreateSolidBrush(kText);
-            HGDIOBJ hOld = SelectObject(hdc, hBrush);
-            BeginPath(hdc);
-            TextOutW(hdc, krcEntry.left + 2, krcEntry.top, sp->vItems[i].c_str(), static_cast<int>(sp->vItems[i].size()));
-            EndPath(hdc);
-            FillPath(hdc);
-            SelectObject(hdc, hOld);
-            DeleteObject(hBrush);
+            PaintText(hdc, krcEntry.left + 2, krcEntry.top, sp->vItems[i].c_str(), static_cast<int>(sp->vItems[i].size()), kText);
           }
         }
         str.clear();
@@ -564,17 +560,9 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         Fill(*spSurface, rc, kWhite);
         Frame(*spSurface, rc, kBorder);
         const LONG kcyItem = 18;
-        HBRUSH hBrush = CreateSolidBrush(kText);
-        HGDIOBJ hOld = SelectObject(hdc, hBrush);
-        for (size_t i = 0; i < sp->vItems.size() && rc.top + 2 + LONG(i + 1) * kcyItem <= rc.bottom; ++i) {
-          BeginPath(hdc);
-          TextOutW(hdc, rc.left + 4 + 16 * sp->vLevels[i], rc.top + 2 + LONG(i) * kcyItem, sp->vItems[i].c_str(),
-                   static_cast<int>(sp->vItems[i].size()));
-          EndPath(hdc);
-          FillPath(hdc);
-        }
-        SelectObject(hdc, hOld);
-        DeleteObject(hBrush);
+        for (size_t i = 0; i < sp->vItems.size() && rc.top + 2 + LONG(i + 1) * kcyItem <= rc.bottom; ++i)
+          PaintText(hdc, rc.left + 4 + 16 * sp->vLevels[i], rc.top + 2 + LONG(i) * kcyItem, sp->vItems[i].c_str(),
+                    static_cast<int>(sp->vItems[i].size()), kText);
         str.clear();
         break;
       }
@@ -674,9 +662,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         break;
     }
     if (!str.empty()) {
-      // Text is drawn as filled outlines.
-      HBRUSH hBrush = CreateSolidBrush((dwStyle & WS_DISABLED) != 0 ? kGrey : kText);
-      HGDIOBJ hOld = SelectObject(hdc, hBrush);
+      const COLORREF kcrText = (dwStyle & WS_DISABLED) != 0 ? kGrey : kText;
       // As on the platform, a control's text is clipped to its window.
       HRGN hClip = CreateRectRgn(krcDevice.left, krcDevice.top, krcDevice.right, krcDevice.bottom);
       SelectClipRgn(hdc, hClip);
@@ -692,17 +678,12 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         if (iEnd == std::u16string::npos) iEnd = str.size();
         size_t iStop = iEnd;
         if (kfLines && iStop > iStart && str[iStop - 1] == u'\r') --iStop;
-        BeginPath(hdc);
-        TextOutW(hdc, xText, yLine, str.c_str() + iStart, static_cast<int>(iStop - iStart));
-        EndPath(hdc);
-        FillPath(hdc);
+        PaintText(hdc, xText, yLine, str.c_str() + iStart, static_cast<int>(iStop - iStart), kcrText);
         yLine += std::max<LONG>(oLine.cy, 1);
         iStart = iEnd + 1;
       }
       SelectClipRgn(hdc, nullptr);
       DeleteObject(hClip);
-      SelectObject(hdc, hOld);
-      DeleteObject(hBrush);
     }
   }
   t_cxMirror = 0;
