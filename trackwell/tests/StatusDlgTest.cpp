@@ -1075,11 +1075,16 @@ TEST(StatusPageTemplateTest, TraysWithoutSizeOrColourAndLinkedAlertsWithoutDescr
       {u"<<ODQ_PAPERTRAYCOUNT>>", u"2"},       {u"<<ODQ_PAPERTRAY1NAME>>", u"Tray 1"}, {u"<<ODQ_PAPERTRAY1LVL>>", u"50%"},
       {u"<<ODQ_PAPERTRAY1SIZE>>", u""},        {u"<<ODQ_PAPERTRAY1COLOR>>", u""},      {u"<<ODQ_PAPERTRAY1TYPE>>", u"Plain"},
       {u"<<ODQ_PAPERTRAY2NAME>>", u"Tray 2"}, {u"<<ODQ_PAPERTRAY2LVL>>", u"Full"},    {u"<<ODQ_PAPERTRAY2SIZE>>", u"A4"},
-      {u"<<ODQ_PAPERTRAY2COLOR>>", u"White"}, {u"<<ODQ_PAPERTRAY2TYPE>>", u"Bond"},   {u"<<ODQ_ALERTCOUNT>>", u"2"},
+      {u"<<ODQ_PAPERTRAY2COLOR>>", u"White"}, {u"<<ODQ_PAPERTRAY2TYPE>>", u"Bond"},   {u"<<ODQ_ALERTCOUNT>>", u"4"},
       {u"<<ODQ_ALERT1TITLE>>", u"Linked"},     {u"<<ODQ_ALERT1DESCRIPTION>>", u""},    {u"<<ODQ_ALERT1URL>>", u"http://192.0.2.10/h"},
       {u"<<ODQ_ALERT1URLTEXT>>", u"Help"},     {u"<<ODQ_ALERT1IMG>>", u""},            {u"<<ODQ_ALERT2TITLE>>", u"Both"},
       {u"<<ODQ_ALERT2DESCRIPTION>>", u"Text"}, {u"<<ODQ_ALERT2URL>>", u"http://192.0.2.10/i"},
-      {u"<<ODQ_ALERT2URLTEXT>>", u"More"},     {u"<<ODQ_ALERT2IMG>>", u""},            {u"<<ODQ_TONERCOUNT>>", u"0"}};
+      {u"<<ODQ_ALERT2URLTEXT>>", u"More"},     {u"<<ODQ_ALERT2IMG>>", u""},            {u"<<ODQ_TONERCOUNT>>", u"0"},
+      // Addresses the monitor never passes on: the script itself refuses them.
+      {u"<<ODQ_ALERT3TITLE>>", u"Script"},     {u"<<ODQ_ALERT3DESCRIPTION>>", u""},    {u"<<ODQ_ALERT3URL>>", u"javascript:alert(3)"},
+      {u"<<ODQ_ALERT3URLTEXT>>", u"Run"},      {u"<<ODQ_ALERT3IMG>>", u""},            {u"<<ODQ_ALERT4TITLE>>", u"File"},
+      {u"<<ODQ_ALERT4DESCRIPTION>>", u""},     {u"<<ODQ_ALERT4URL>>", u"file:///etc/passwd"},
+      {u"<<ODQ_ALERT4URLTEXT>>", u"Open"},     {u"<<ODQ_ALERT4IMG>>", u""}};
   for (const auto& kr : kaValues) statuspage::SetJSVariable(v, CXString(kr.first), CXString(kr.second));
   const std::u16string kstrPage = u"\uFEFF" + statuspage::ReplacePlaceholders(strText, v);
   const std::filesystem::path koFile = std::filesystem::temp_directory_path() / "trackwell-template-test.htm";
@@ -1098,6 +1103,11 @@ TEST(StatusPageTemplateTest, TraysWithoutSizeOrColourAndLinkedAlertsWithoutDescr
             std::string::npos);
   EXPECT_NE(strDom.find("<span class=\"alertDescription\">Text</span><br><a class=\"alertLink\""), std::string::npos);
   EXPECT_EQ(Occurrences(strDom, "class=\"alertIcon\""), 0u);  // no image, no icon
+  EXPECT_NE(strDom.find("<span class=\"alertTitle\">Script</span>"), std::string::npos);
+  EXPECT_NE(strDom.find("<span class=\"alertTitle\">File</span>"), std::string::npos);
+  EXPECT_EQ(strDom.find("href=\"javascript:"), std::string::npos);
+  EXPECT_EQ(strDom.find("href=\"file:"), std::string::npos);
+  EXPECT_EQ(Occurrences(strDom, "class=\"alertLink\""), 2u);
 }
 
 TEST(StatusDlgPicturesTest, TheMonitorCarriesThePagesOwnPicturesAsGifs) {
