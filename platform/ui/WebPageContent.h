@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "PlatformUiExport.h"
 #include "UiTypes.h"
 
 class GdiSurface;
@@ -17,7 +18,7 @@ namespace plat::webpage {
 // "res://<module>/[<type>/]<name>" (type 23, an HTML resource, by default;
 // "#n" names a number); "http:" or "https:" on a loopback host only, with
 // the certificate checked against the trusted file (below) or the system's.
-bool Fetch(const std::u16string& krstrAddress, std::string& rstrBytes);
+PLATUI_API bool Fetch(const std::u16string& krstrAddress, std::string& rstrBytes);
 
 // The readable text of the bytes: UTF-8 or UTF-16 (by its mark); markup
 // gives its text with blocks on lines of their own, entities decoded,
@@ -37,7 +38,7 @@ struct ShownPage {
 // that of the DOM the script leaves and the picture the browser's, cx by cy
 // (none when either is 0). "res://" pictures of the page load from copies
 // of the resources.
-ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& krstrBytes, int cx, int cy);
+PLATUI_API ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& krstrBytes, int cx, int cy);
 
 // A child window that draws its page text on white, in the text's lines.
 HWND CreatePageWindow(HWND hwndParent, const RECT& krc);

@@ -35,6 +35,7 @@
 #include "StatusDlg.h"
 #include "StatusPageWebControl.h"
 #include "WebBrowser.h"
+#include "WebPageContent.h"
 #include "StringFeatureRef.h"
 #include "TestPrinter.h"
 #include "TestProcess.h"
@@ -330,18 +331,22 @@ TEST_F(StatusDlgTest, DeviceTextsReachTheBrowsersDomAsTextAndThePageParses) {
   EXPECT_NE(kstrBarTag.find("url(&quot;" + Narrow(Value(*apo, u"<<ODQ_MACHINESTATUSBAR_GIF_RESOURCE>>")) + "&quot;)"),
             std::string::npos)
       << kstrBarTag;
-  // The page as the browser draws it, kept beside the tests.
-  const std::string kstrPng = (std::filesystem::current_path() / "TrackwellStatusPage.png").string();
-  std::filesystem::remove(kstrPng);
-  ordantest::RunProgram("/usr/bin/chromium",
-                        {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
-                         "--window-size=640,420", "--screenshot=" + kstrPng,
-                         "file://" + plat::ToHostPath(apo->PagePath().GetLpcwstr())},
-                        nullptr);
-  std::ifstream oPng(kstrPng, std::ios::binary);
-  char achSignature[8] = {};
-  oPng.read(achSignature, 8);
-  EXPECT_EQ(std::string(achSignature, 8), "\x89PNG\r\n\x1A\n");
+  // The page as the browser draws it, its "res://" pictures loaded as the
+  // program's browser loads them, kept beside the tests.
+  std::string strBytes;
+  ASSERT_TRUE(plat::webpage::Fetch(apo->PagePath().GetLpcwstr(), strBytes));
+  const plat::webpage::ShownPage koShown = plat::webpage::ShowAsBrowser(apo->PagePath().GetLpcwstr(), strBytes, 640, 420);
+  ASSERT_NE(koShown.spPicture, nullptr);
+  EXPECT_TRUE(koShown.spPicture->WritePng("TrackwellStatusPage.png"));
+  // The device's picture loaded: its body fills the cell, not a broken
+  // picture's thin frame.
+  int cBody = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 125; ++x) {
+      const COLORREF kcr = koShown.spPicture->GetPixel(x, y);
+      if (std::min({GetRValue(kcr), GetGValue(kcr), GetBValue(kcr)}) < 215) ++cBody;
+    }
+  EXPECT_GT(cBody, 1000);
 }
 
 TEST_F(StatusDlgTest, APageWhoseCountsWereNeverReplacedShowsNothingAndRunsItsScript) {
