@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "GdiSurface.h"
 #include "LastError.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
@@ -42,10 +43,13 @@ std::atomic<int> g_cLiveBrowsers{0};
 // Test switch for a test that starts a program of its own: with
 // ORDAN_WEBBROWSER_LOG naming a file, each navigation is appended to it as
 // one UTF-8 line, "navigate", a tab, 1 or 0 for the browser's own window
-// shown (its parents aside), a tab and the address.
-void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress) {
+// shown (its parents aside), a tab and the address. The picture a browser
+// drew of the page is written before, as the file's name with ".png"
+// appended (the last page's only).
+void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress, const plat::webpage::ShownPage& kroPage) {
   const char* pszFile = std::getenv("ORDAN_WEBBROWSER_LOG");
   if (pszFile == nullptr || *pszFile == 0) return;
+  if (kroPage.spPicture) kroPage.spPicture->WritePng((std::string(pszFile) + ".png").c_str());
   std::string strLine = "navigate\t";
   strLine += (hwnd != nullptr && (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & WS_VISIBLE) != 0) ? "1\t" : "0\t";
   for (size_t i = 0; i < krstrAddress.size(); ++i) {
@@ -223,7 +227,7 @@ class Browser final : public IOleObject,
       SetWindowTextW(m_hwnd, m_strLocation.c_str());
       plat::webpage::SetPage(m_hwnd, m_oPage);
     }
-    AppendToLogFile(m_hwnd, m_strLocation);
+    AppendToLogFile(m_hwnd, m_strLocation, m_oPage);
     Fire(DISPID_NAVIGATECOMPLETE2);
     Fire(DISPID_DOCUMENTCOMPLETE);
     return S_OK;
