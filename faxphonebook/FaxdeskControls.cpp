@@ -3,8 +3,10 @@
 #include <atomic>
 
 #include "Gdi.h"
+#include "GdiBitmapResources.h"
 #include "GdiFonts.h"
 #include "OperatingSystem.h"
+#include "PhoneBookDlg.h"
 #include "PlatformResources.h"
 #include "TextResourceLoader.h"
 #include "UiDesktop.h"
@@ -223,10 +225,12 @@ BitmapButton::~BitmapButton() {
 }
 
 void BitmapButton::SetBitmaps(WORD wNormal, WORD wDisabled) {
-  // The window system loads no bitmap resources: the ids are kept and the
-  // face is drawn without the picture.
   m_wNormal = wNormal;
   m_wDisabled = wDisabled;
+  if (m_hNormal != nullptr) DeleteObject(m_hNormal);
+  if (m_hDisabled != nullptr) DeleteObject(m_hDisabled);
+  m_hNormal = wNormal != 0 ? LoadBitmapW(Faxdesk().hInstance, MAKEINTRESOURCEW(wNormal)) : nullptr;
+  m_hDisabled = wDisabled != 0 ? LoadBitmapW(Faxdesk().hInstance, MAKEINTRESOURCEW(wDisabled)) : nullptr;
   if (m_hButton != nullptr) InvalidateRect(m_hButton, nullptr, TRUE);
 }
 
@@ -316,10 +320,27 @@ void BitmapButton::DrawItem(const DRAWITEMSTRUCT* pItem) {
     RECT rcInner{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
     DrawEdge(hdc, &rcInner, EDGE_SUNKEN, BF_LEFT | BF_TOP);
   }
+  DrawImage(hdc, rc, kfPressed, kfDisabled);
   if (kfFocused) {
     RECT rcFocus{rc.left + m_ptOffset.x, rc.top + m_ptOffset.y, rc.right - m_ptOffset.x, rc.bottom - m_ptOffset.y};
     DrawFocusRect(hdc, &rcFocus);
   }
+}
+
+// The button's picture in its image area, one pixel lower while pressed,
+// stretched from its own size; its transparent colour shows the face.
+void BitmapButton::DrawImage(HDC hdc, const RECT& krcItem, bool fPressed, bool fDisabled) const {
+  const HBITMAP khBitmap = fDisabled && m_hDisabled != nullptr ? m_hDisabled : m_hNormal;
+  BITMAP bm{};
+  if (khBitmap == nullptr || GetObjectW(khBitmap, sizeof bm, &bm) == 0 || bm.bmWidth <= 0 || bm.bmHeight <= 0) return;
+  const SIZE kSize = m_sizeImage.cx > 0 && m_sizeImage.cy > 0 ? m_sizeImage : SIZE{bm.bmWidth, bm.bmHeight};
+  HDC hdcBitmap = CreateCompatibleDC(hdc);
+  if (hdcBitmap == nullptr) return;
+  HGDIOBJ hOld = SelectObject(hdcBitmap, khBitmap);
+  TransparentBlt(hdc, krcItem.left + m_ptOffset.x, krcItem.top + m_ptOffset.y + (fPressed ? 1 : 0), kSize.cx, kSize.cy,
+                 hdcBitmap, 0, 0, bm.bmWidth, bm.bmHeight, static_cast<UINT>(TransparentBitmap::kcrTransparent));
+  SelectObject(hdcBitmap, hOld);
+  DeleteDC(hdcBitmap);
 }
 
 ByteBuffer BuildFileFilter(const std::vector<int>& krvTextIds, const std::vector<CXString>& krvPatterns) {

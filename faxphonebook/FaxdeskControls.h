@@ -112,6 +112,7 @@ class BitmapButton {
 
  private:
   void Redraw();
+  void DrawImage(HDC hdc, const RECT& krcItem, bool fPressed, bool fDisabled) const;
   HBITMAP m_hNormal = nullptr;
   HBITMAP m_hDisabled = nullptr;
   WORD m_wNormal = 0;

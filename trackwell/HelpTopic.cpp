@@ -17,9 +17,15 @@ bool HasPrefixNoCase(const std::u16string& krs, const char16_t* pszPrefix) {
 }
 }  // namespace
 
+bool IsPlainHelpTopic(const CXString& krcsTopic) {
+  if (krcsTopic.IsBlank()) return false;
+  const std::u16string kstr(krcsTopic.GetLpcwstr());
+  return kstr.find_first_of(u"\\/:") == std::u16string::npos && kstr.find(u"..") == std::u16string::npos;
+}
+
 HelpTarget ResolveHelpTopic(const CXString& krcsLocation, const CXString& krcsTopic, CXString& rcsTarget) {
   rcsTarget = CXString();
-  if (krcsTopic.IsBlank() || krcsLocation.IsBlank()) return HelpTarget::None;
+  if (!IsPlainHelpTopic(krcsTopic) || krcsLocation.IsBlank()) return HelpTarget::None;
   std::u16string str(krcsLocation.GetLpcwstr());
   const size_t iAt = str.find(u"%s");
   if (iAt != std::u16string::npos) str.replace(iAt, 2, krcsTopic.GetLpcwstr());

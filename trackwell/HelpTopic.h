@@ -12,3 +12,7 @@ enum class HelpTarget {
 // The topic goes in as text (a "%" in it or elsewhere in the location is no
 // directive); only web addresses and existing files are opened.
 HelpTarget ResolveHelpTopic(const CXString& krcsLocation, const CXString& krcsTopic, CXString& rcsTarget);
+
+// A topic names one page of a help folder: not blank, no path separator,
+// drive or scheme colon, and no "..".
+bool IsPlainHelpTopic(const CXString& krcsTopic);

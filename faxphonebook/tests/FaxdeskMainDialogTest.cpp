@@ -85,6 +85,33 @@ TEST_F(FaxdeskTest, TheMainPictureShowsTheHeaderTheRowsAndTheSelection) {
   EXPECT_GT(count(37, 54, kcxName, [&](COLORREF cr) { return cr == kcrHighlightText; }), 0) << "the selected row's text";
 }
 
+// Each bitmap button shows its picture over its face: the mark in ink
+// while enabled, in grey while disabled.
+TEST_F(FaxdeskTest, TheBitmapButtonsShowTheirPictures) {
+  StartWith(SampleBook());
+  const HWND khList = List(m_hMain);
+  plat::SelectListRows(khList, {0});
+  ASSERT_TRUE(m_oRobot.SaveAsPng(m_hMain, PngPath("main-buttons")));
+  RECT rcDlg{};
+  GetWindowRect(m_hMain, &rcDlg);
+  auto ink = [](COLORREF cr) { return GetBValue(cr) > GetRValue(cr) + 40; };
+  auto grey = [](COLORREF cr) { return GetRValue(cr) == 140 && GetGValue(cr) == 140 && GetBValue(cr) == 140; };
+  for (int iId : {1397, 1398, 1399, 1400, 1409, 9}) {
+    const HWND kh = GetDlgItem(m_hMain, iId);
+    ASSERT_NE(kh, nullptr) << iId;
+    RECT rc{};
+    GetWindowRect(kh, &rc);
+    const bool kfEnabled = IsWindowEnabled(kh) != FALSE;
+    int c = 0;
+    for (int y = rc.top - rcDlg.top + 3; y < rc.bottom - rcDlg.top - 3; ++y)
+      for (int x = rc.left - rcDlg.left + 3; x < rc.right - rcDlg.left - 3; ++x) {
+        const COLORREF kcr = plat::PaintedPixel(m_hMain, x, y);
+        c += (kfEnabled ? ink(kcr) : grey(kcr)) ? 1 : 0;
+      }
+    EXPECT_GT(c, 6) << "button " << iId << (kfEnabled ? " enabled" : " disabled");
+  }
+}
+
 TEST_F(FaxdeskTest, ClosingStoresTheSizeAndTheNextStartHasItsOwnAgain) {
   for (int iRun = 0; iRun < 2; ++iRun) {
     StartWith(SampleBook());

@@ -354,6 +354,44 @@ bool GdiFontFaces::GetOutline(const LOGFONTW& krlf, const WCHAR* pszText, int cc
   return true;
 }
 
+bool GdiFontFaces::GetGlyphPixels(const LOGFONTW& krlf, const WCHAR* pszText, int cch,
+                                  std::vector<GlyphPixels>& rvGlyphs, double& rdAdvance) {
+  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+  const LoadedFace* pFace = m_pImpl->Find(krlf);
+  if (!pFace) return false;
+  const double dScale = Scale(*pFace, krlf.lfHeight);
+  // The em in 26.6 pixels at 72 dots an inch: one point a pixel.
+  const FT_F26Dot6 kEm = static_cast<FT_F26Dot6>(std::lround(dScale * pFace->dUnitsPerEm * 64));
+  if (kEm <= 0 || FT_Set_Char_Size(pFace->face, 0, kEm, 72, 72) != 0) return false;
+  LONG lPen = 0;
+  for (int i = 0; i < cch; ++i) {
+    const char32_t c = NextCodePoint(pszText, cch, i);
+    const FT_UInt uGlyph = FT_Get_Char_Index(pFace->face, c);
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(pFace->face, uGlyph, FT_LOAD_NO_SCALE, &advance) != 0) continue;
+    // A control character keeps its advance and shows nothing, as screens show it.
+    if (c >= 0x20 && FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0) {
+      const FT_GlyphSlot pSlot = pFace->face->glyph;
+      const FT_Bitmap& krBitmap = pSlot->bitmap;
+      if (krBitmap.pixel_mode == FT_PIXEL_MODE_MONO && krBitmap.width > 0 && krBitmap.rows > 0) {
+        GlyphPixels o{static_cast<int>(lPen) + pSlot->bitmap_left, -pSlot->bitmap_top, static_cast<int>(krBitmap.width),
+                      static_cast<int>(krBitmap.rows), {}};
+        o.vInk.resize(static_cast<size_t>(o.cx) * static_cast<size_t>(o.cy));
+        for (int y = 0; y < o.cy; ++y) {
+          const unsigned char* pRow = krBitmap.buffer + static_cast<ptrdiff_t>(y) * krBitmap.pitch;
+          for (int x = 0; x < o.cx; ++x)
+            o.vInk[static_cast<size_t>(y) * static_cast<size_t>(o.cx) + static_cast<size_t>(x)] =
+                (pRow[x >> 3] & (0x80 >> (x & 7))) != 0 ? 1 : 0;
+        }
+        rvGlyphs.push_back(std::move(o));
+      }
+    }
+    lPen += Round(advance * dScale);
+  }
+  rdAdvance = lPen;
+  return true;
+}
+
 bool GdiFontFaces::GetGlyphIndices(const LOGFONTW& krlf, const WCHAR* pszText, int cch, WORD* pwIndices,
                                    bool fMarkMissing) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);

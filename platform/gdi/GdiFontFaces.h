@@ -30,6 +30,20 @@ class GdiFontFaces {
   };
   bool GetOutline(const LOGFONTW& krlf, const WCHAR* pszText, int cch, std::vector<OutlinePoint>& rvPoints,
                   double& rdAdvance);
+  // The glyphs of a text as a screen shows them, one pixel to a logical
+  // unit: each glyph hinted to the pixel grid and rendered in two levels at
+  // its pen position (the advances rounded as the extents round them, so
+  // the text fills what was measured). A glyph's rows run from iTop (above
+  // the baseline, y downwards) for cy rows of cx pixels, 1 for ink.
+  struct GlyphPixels {
+    int iLeft;  // from the run's origin
+    int iTop;   // from the baseline, negative above it
+    int cx;
+    int cy;
+    std::vector<BYTE> vInk;
+  };
+  bool GetGlyphPixels(const LOGFONTW& krlf, const WCHAR* pszText, int cch, std::vector<GlyphPixels>& rvGlyphs,
+                      double& rdAdvance);
   // The face's glyph index of each UTF-16 unit; 0 (or 0xFFFF with
   // fMarkMissing) for a character the face lacks.
   bool GetGlyphIndices(const LOGFONTW& krlf, const WCHAR* pszText, int cch, WORD* pwIndices, bool fMarkMissing);

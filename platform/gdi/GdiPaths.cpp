@@ -546,9 +546,13 @@ BOOL DriverText(HDC hdc, int x, int y, LPCWSTR lpString, int c, const LOGFONTW& 
 
 namespace {
 
-// Text on a screen or memory context outside a path: its outline filled in
-// the text colour, in opaque mode over its cell in the background colour.
-BOOL PaintTextOnSurface(HDC hdc, int x, int y, LPCWSTR lpString, int c, COLORREF crText, COLORREF crBk, bool fOpaque) {
+BOOL TextIntoPath(HDC hdc, int x, int y, LPCWSTR lpString, int c, const LOGFONTW& krlf, bool fScreenPixels);
+
+// Text on a screen or memory context outside a path: its glyphs as a screen
+// shows them filled in the text colour, in opaque mode over its cell in the
+// background colour.
+BOOL PaintTextOnSurface(HDC hdc, int x, int y, LPCWSTR lpString, int c, const LOGFONTW& krlf, COLORREF crText,
+                        COLORREF crBk, bool fOpaque) {
   const int kiOldMode = SetBkMode(hdc, TRANSPARENT);
   if (fOpaque) {
     SIZE size{};
@@ -566,9 +570,12 @@ BOOL PaintTextOnSurface(HDC hdc, int x, int y, LPCWSTR lpString, int c, COLORREF
   HBRUSH hbrText = CreateSolidBrush(crText);
   HGDIOBJ hOld = SelectObject(hdc, hbrText);
   BeginPath(hdc);
-  const BOOL kf = TextOutW(hdc, x, y, lpString, c);
+  const BOOL kf = TextIntoPath(hdc, x, y, lpString, c, krlf, true);
   EndPath(hdc);
+  // The glyphs fill as their font defines them, whatever the context's mode.
+  const int kiOldFill = SetPolyFillMode(hdc, WINDING);
   FillPath(hdc);
+  SetPolyFillMode(hdc, kiOldFill);
   SelectObject(hdc, hOld);
   DeleteObject(hbrText);
   SetBkMode(hdc, kiOldMode);
@@ -613,7 +620,7 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     }
     lf = pFont->lf;
   }
-  if (fPaint) return PaintTextOnSurface(hdc, x, y, lpString, c, crText, crBk, fOpaque);
+  if (fPaint) return PaintTextOnSurface(hdc, x, y, lpString, c, lf, crText, crBk, fOpaque);
   // Faces are looked up outside the table's lock, as the measuring calls do.
   if (spDriver) {
     // The driver draws the glyphs itself: only the run's advance is needed.
@@ -625,11 +632,35 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     }
     return DriverText(hdc, x, y, lpString, c, lf, tmRun, double(size.cx), spDriver);
   }
+  return TextIntoPath(hdc, x, y, lpString, c, lf, false);
+}
+
+namespace {
+
+// The text's glyphs join the context's path: their outlines, or for a
+// screen (fScreenPixels, text laid out on the device one pixel a unit) the
+// pixels of the glyphs hinted to the grid, as one square a run of pixels, so
+// that thin stems and bars stay whole at small sizes.
+BOOL TextIntoPath(HDC hdc, int x, int y, LPCWSTR lpString, int c, const LOGFONTW& krlf, bool fScreenPixels) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  const LOGFONTW& lf = krlf;
+  if (fScreenPixels) {
+    // Only text that lies on the device one pixel a unit, unturned.
+    PathLock lock(rTable.Mutex());
+    Context* pContext = PathContextOrError(rTable, hdc);
+    if (pContext == nullptr) return FALSE;
+    double dUnitX = 1, dUnitY = 1;
+    MappingScales(*pContext, dUnitX, dUnitY);
+    fScreenPixels = pContext->state.iGraphicsMode != GM_ADVANCED && std::fabs(dUnitX) == 1 && std::fabs(dUnitY) == 1 &&
+                    lf.lfEscapement == 0;
+  }
   std::vector<GdiFontFaces::OutlinePoint> vOutline;
+  std::vector<GdiFontFaces::GlyphPixels> vGlyphs;
   double dAdvance = 0;
   TEXTMETRICW tm{};
-  if (!GdiFontFaces::Get().GetOutline(lf, lpString, c, vOutline, dAdvance) ||
-      !GdiFontFaces::Get().GetMetrics(lf, tm)) {
+  const bool kfShaped = fScreenPixels ? GdiFontFaces::Get().GetGlyphPixels(lf, lpString, c, vGlyphs, dAdvance)
+                                      : GdiFontFaces::Get().GetOutline(lf, lpString, c, vOutline, dAdvance);
+  if (!kfShaped || !GdiFontFaces::Get().GetMetrics(lf, tm)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
@@ -677,8 +708,29 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     Place(0, dBottom, PT_LINETO | PT_CLOSEFIGURE);
   }
   for (const GdiFontFaces::OutlinePoint& krPoint : vOutline) Place(krPoint.x, krPoint.y, krPoint.type);
+  // A pixel's square has its centre on the pixel (the fill takes points as
+  // pixel centres).
+  for (const GdiFontFaces::GlyphPixels& krGlyph : vGlyphs)
+    for (int gy = 0; gy < krGlyph.cy; ++gy)
+      for (int gx = 0; gx < krGlyph.cx;) {
+        const BYTE* kpRow = krGlyph.vInk.data() + static_cast<size_t>(gy) * static_cast<size_t>(krGlyph.cx);
+        if (kpRow[gx] == 0) {
+          ++gx;
+          continue;
+        }
+        const int kiStart = gx;
+        while (gx < krGlyph.cx && kpRow[gx] != 0) ++gx;
+        const double dLeft = krGlyph.iLeft + kiStart - 0.5, dRight = krGlyph.iLeft + gx - 0.5;
+        const double dTop = krGlyph.iTop + gy - 0.5, dBottom = dTop + 1;
+        Place(dLeft, dTop, PT_MOVETO);
+        Place(dRight, dTop, PT_LINETO);
+        Place(dRight, dBottom, PT_LINETO);
+        Place(dLeft, dBottom, PT_LINETO | PT_CLOSEFIGURE);
+      }
   return TRUE;
 }
+
+}  // namespace
 
 BOOL StrokePath(HDC hdc) { return RecordPath(hdc, 1); }
 

@@ -96,6 +96,11 @@ struct ControlState {
   HANDLE hImage = nullptr;
   // Buttons: the icon set (BM_SETIMAGE with IMAGE_ICON), not owned.
   HANDLE hIconImage = nullptr;
+  // Buttons: the image list set with BCM_SETIMAGELIST (not owned), its
+  // margins and alignment.
+  HANDLE hButtonImages = nullptr;
+  RECT rcButtonImageMargin{};
+  UINT uButtonImageAlign = 0;
   std::u16string strPicture;
   // The bitmap a picture loaded from its module for the name; it goes with
   // the control.

@@ -15,6 +15,7 @@
 #include "GdiPens.h"
 #include "GdiRegions.h"
 #include "GdiSurface.h"
+#include "UiImageLists.h"
 #include "UiPainting.h"
 #include "PlatformGlobalMemory.h"
 #include "UiPaint.h"
@@ -84,6 +85,16 @@ constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBorder = 0x007A7A7A;
 constexpr COLORREF kText = 0x00000000;
 constexpr COLORREF kGrey = 0x006D6D6D;
+
+// A control's text as the platform paints it on a screen: its glyphs in the
+// colour, no cell behind them.
+void PaintText(HDC hdc, int x, int y, const char16_t* psz, int cch, COLORREF cr) {
+  const COLORREF kcrOld = SetTextColor(hdc, cr);
+  const int kiOldMode = SetBkMode(hdc, TRANSPARENT);
+  TextOutW(hdc, x, y, psz, cch);
+  SetBkMode(hdc, kiOldMode);
+  SetTextColor(hdc, kcrOld);
+}
 
 }  // namespace
 
@@ -291,6 +302,44 @@ std::u16string WithoutMnemonics(const std::u16string& krstr) {
 
 namespace {
 
+// A push button's picture: a bitmap button (BS_BITMAP) its bitmap centred
+// in place of its text; a button with an image list its first image, centred
+// in place of the text or beside it by the list's alignment and margins.
+void DrawButtonPicture(HDC hdc, const RECT& krc, const uidialogs::ControlState& kr, DWORD dwStyle, std::u16string& rstrText,
+                       int& rxText) {
+  if (kr.hButtonImages != nullptr) {
+    const HIMAGELIST khList = reinterpret_cast<HIMAGELIST>(kr.hButtonImages);
+    int cx = 0, cy = 0;
+    if (ImageList_GetImageCount(khList) < 1 || !ImageList_GetIconSize(khList, &cx, &cy)) return;
+    const RECT& krcMargin = kr.rcButtonImageMargin;
+    int x = (krc.left + krc.right - cx) / 2, y = (krc.top + krc.bottom - cy) / 2;
+    if (kr.uButtonImageAlign == BUTTON_IMAGELIST_ALIGN_LEFT) {
+      x = krc.left + krcMargin.left;
+      rxText = x + cx + krcMargin.right;
+    } else if (kr.uButtonImageAlign == BUTTON_IMAGELIST_ALIGN_RIGHT) {
+      x = krc.right - krcMargin.right - cx;
+    } else if (kr.uButtonImageAlign == BUTTON_IMAGELIST_ALIGN_TOP) {
+      y = krc.top + krcMargin.top;
+    } else if (kr.uButtonImageAlign == BUTTON_IMAGELIST_ALIGN_BOTTOM) {
+      y = krc.bottom - krcMargin.bottom - cy;
+    }
+    ImageList_Draw(khList, 0, hdc, x, y, ILD_NORMAL);
+    if (kr.uButtonImageAlign == BUTTON_IMAGELIST_ALIGN_CENTER) rstrText.clear();
+    return;
+  }
+  BITMAP oBitmap{};
+  const HBITMAP khBitmap = static_cast<HBITMAP>(kr.hImage);
+  if ((dwStyle & BS_BITMAP) == 0 || khBitmap == nullptr || GetObjectW(khBitmap, sizeof(oBitmap), &oBitmap) == 0) return;
+  HDC hdcPicture = CreateCompatibleDC(hdc);
+  if (hdcPicture == nullptr) return;
+  HGDIOBJ hOld = SelectObject(hdcPicture, khBitmap);
+  const LONG kcx = std::min<LONG>(oBitmap.bmWidth, krc.right - krc.left), kcy = std::min<LONG>(oBitmap.bmHeight, krc.bottom - krc.top);
+  BitBlt(hdc, (krc.left + krc.right - kcx) / 2, (krc.top + krc.bottom - kcy) / 2, kcx, kcy, hdcPicture, 0, 0, SRCCOPY);
+  SelectObject(hdcPicture, hOld);
+  DeleteDC(hdcPicture);
+  rstrText.clear();
+}
+
 std::u16string ShownTextOf(HWND hDlg, int id) {
   HWND h = GetDlgItem(hDlg, id);
   if (h == nullptr) return std::u16string();
@@ -341,15 +390,8 @@ void DrawTrackingTips(HWND hDlg, const RECT& krcDlg, HDC hdc, GdiSurface& rSurfa
     const RECT krc{x, y, x + cxMax + 8, y + static_cast<LONG>(vLines.size()) * 16 + 4};
     Fill(rSurface, krc, 0x00E1FFFF);
     Frame(rSurface, krc, kBorder);
-    HBRUSH hBrush = CreateSolidBrush(kText);
-    HGDIOBJ hOld = SelectObject(hdc, hBrush);
-    BeginPath(hdc);
     for (size_t i = 0; i < vLines.size(); ++i)
-      TextOutW(hdc, x + 4, y + 2 + static_cast<int>(i) * 16, vLines[i].c_str(), static_cast<int>(vLines[i].size()));
-    EndPath(hdc);
-    FillPath(hdc);
-    SelectObject(hdc, hOld);
-    DeleteObject(hBrush);
+      PaintText(hdc, x + 4, y + 2 + static_cast<int>(i) * 16, vLines[i].c_str(), static_cast<int>(vLines[i].size()), kText);
   }
 }
 
@@ -507,14 +549,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
             oItem.itemData = i < sp->vItemData.size() ? sp->vItemData[i] : 0;
             SendMessageW(GetParent(h), WM_DRAWITEM, static_cast<WPARAM>(oItem.CtlID), reinterpret_cast<LPARAM>(&oItem));
           } else {
-            HBRUSH hBrush = CreateSolidBrush(kText);
-            HGDIOBJ hOld = SelectObject(hdc, hBrush);
-            BeginPath(hdc);
-            TextOutW(hdc, krcEntry.left + 2, krcEntry.top, sp->vItems[i].c_str(), static_cast<int>(sp->vItems[i].size()));
-            EndPath(hdc);
-            FillPath(hdc);
-            SelectObject(hdc, hOld);
-            DeleteObject(hBrush);
+            PaintText(hdc, krcEntry.left + 2, krcEntry.top, sp->vItems[i].c_str(), static_cast<int>(sp->vItems[i].size()), kText);
           }
         }
         str.clear();
@@ -525,17 +560,9 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         Fill(*spSurface, rc, kWhite);
         Frame(*spSurface, rc, kBorder);
         const LONG kcyItem = 18;
-        HBRUSH hBrush = CreateSolidBrush(kText);
-        HGDIOBJ hOld = SelectObject(hdc, hBrush);
-        for (size_t i = 0; i < sp->vItems.size() && rc.top + 2 + LONG(i + 1) * kcyItem <= rc.bottom; ++i) {
-          BeginPath(hdc);
-          TextOutW(hdc, rc.left + 4 + 16 * sp->vLevels[i], rc.top + 2 + LONG(i) * kcyItem, sp->vItems[i].c_str(),
-                   static_cast<int>(sp->vItems[i].size()));
-          EndPath(hdc);
-          FillPath(hdc);
-        }
-        SelectObject(hdc, hOld);
-        DeleteObject(hBrush);
+        for (size_t i = 0; i < sp->vItems.size() && rc.top + 2 + LONG(i + 1) * kcyItem <= rc.bottom; ++i)
+          PaintText(hdc, rc.left + 4 + 16 * sp->vLevels[i], rc.top + 2 + LONG(i) * kcyItem, sp->vItems[i].c_str(),
+                    static_cast<int>(sp->vItems[i].size()), kText);
         str.clear();
         break;
       }
@@ -596,6 +623,8 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
             DrawIconEx(hdc, (rc.left + rc.right - oIcon.cx) / 2, (rc.top + rc.bottom - oIcon.cy) / 2,
                        static_cast<HICON>(sp->hIconImage), 0, 0, 0, nullptr, DI_NORMAL);
             str.clear();
+          } else {
+            DrawButtonPicture(hdc, rc, *sp, dwStyle, str, xText);
           }
         } else {
           const LONG yBox = (rc.top + rc.bottom) / 2 - 6;
@@ -633,9 +662,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         break;
     }
     if (!str.empty()) {
-      // Text is drawn as filled outlines.
-      HBRUSH hBrush = CreateSolidBrush((dwStyle & WS_DISABLED) != 0 ? kGrey : kText);
-      HGDIOBJ hOld = SelectObject(hdc, hBrush);
+      const COLORREF kcrText = (dwStyle & WS_DISABLED) != 0 ? kGrey : kText;
       // As on the platform, a control's text is clipped to its window.
       HRGN hClip = CreateRectRgn(krcDevice.left, krcDevice.top, krcDevice.right, krcDevice.bottom);
       SelectClipRgn(hdc, hClip);
@@ -651,17 +678,12 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         if (iEnd == std::u16string::npos) iEnd = str.size();
         size_t iStop = iEnd;
         if (kfLines && iStop > iStart && str[iStop - 1] == u'\r') --iStop;
-        BeginPath(hdc);
-        TextOutW(hdc, xText, yLine, str.c_str() + iStart, static_cast<int>(iStop - iStart));
-        EndPath(hdc);
-        FillPath(hdc);
+        PaintText(hdc, xText, yLine, str.c_str() + iStart, static_cast<int>(iStop - iStart), kcrText);
         yLine += std::max<LONG>(oLine.cy, 1);
         iStart = iEnd + 1;
       }
       SelectClipRgn(hdc, nullptr);
       DeleteObject(hClip);
-      SelectObject(hdc, hOld);
-      DeleteObject(hBrush);
     }
   }
   t_cxMirror = 0;

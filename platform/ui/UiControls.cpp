@@ -12,6 +12,7 @@
 #include "PlatformGlobalMemory.h"
 #include "PlatformResources.h"
 #include "UiIcons.h"
+#include "UiImageLists.h"
 #include "UiRangeControls.h"
 #include "UiTreeView.h"
 #include "WindowManager.h"
@@ -249,6 +250,22 @@ LRESULT ButtonProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case BM_GETIMAGE:
       if (wParam == IMAGE_ICON) return reinterpret_cast<LRESULT>(sp->hIconImage);
       return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(sp->hImage) : 0;
+    case BCM_SETIMAGELIST: {
+      const auto* kp = reinterpret_cast<const BUTTON_IMAGELIST*>(lParam);
+      if (kp == nullptr) return FALSE;
+      sp->hButtonImages = reinterpret_cast<HANDLE>(kp->himl);
+      sp->rcButtonImageMargin = kp->margin;
+      sp->uButtonImageAlign = kp->uAlign;
+      return TRUE;
+    }
+    case BCM_GETIMAGELIST: {
+      auto* p = reinterpret_cast<BUTTON_IMAGELIST*>(lParam);
+      if (p == nullptr) return FALSE;
+      p->himl = reinterpret_cast<HIMAGELIST>(sp->hButtonImages);
+      p->margin = sp->rcButtonImageMargin;
+      p->uAlign = sp->uButtonImageAlign;
+      return TRUE;
+    }
     case BM_CLICK: {
       if (!IsWindowEnabled(hwnd)) return 0;
       const DWORD dwType = StyleOf(hwnd) & BS_TYPEMASK;

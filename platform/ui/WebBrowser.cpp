@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "GdiSurface.h"
 #include "LastError.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
@@ -42,10 +43,13 @@ std::atomic<int> g_cLiveBrowsers{0};
 // Test switch for a test that starts a program of its own: with
 // ORDAN_WEBBROWSER_LOG naming a file, each navigation is appended to it as
 // one UTF-8 line, "navigate", a tab, 1 or 0 for the browser's own window
-// shown (its parents aside), a tab and the address.
-void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress) {
+// shown (its parents aside), a tab and the address. The picture a browser
+// drew of the page is written before, as the file's name with ".png"
+// appended (the last page's only).
+void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress, const plat::webpage::ShownPage& kroPage) {
   const char* pszFile = std::getenv("ORDAN_WEBBROWSER_LOG");
   if (pszFile == nullptr || *pszFile == 0) return;
+  if (kroPage.spPicture) kroPage.spPicture->WritePng((std::string(pszFile) + ".png").c_str());
   std::string strLine = "navigate\t";
   strLine += (hwnd != nullptr && (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & WS_VISIBLE) != 0) ? "1\t" : "0\t";
   for (size_t i = 0; i < krstrAddress.size(); ++i) {
@@ -158,7 +162,7 @@ class Browser final : public IOleObject,
         m_hwnd = plat::webpage::CreatePageWindow(hwndParent, rcPos);
         if (m_hwnd != nullptr && !m_strLocation.empty()) {
           SetWindowTextW(m_hwnd, m_strLocation.c_str());
-          plat::webpage::SetPageText(m_hwnd, m_strPage);
+          plat::webpage::SetPage(m_hwnd, m_oPage);
         }
       }
       pInPlace->OnUIActivate();
@@ -212,13 +216,18 @@ class Browser final : public IOleObject,
       m_cBusyPolls = rLog.busyPolls;
     }
     // The page's readable text is drawn; the window's text tells the address.
+    // The page as a browser shows it, its picture at the window's size.
     std::string strBytes;
-    m_strPage = plat::webpage::Fetch(m_strLocation, strBytes) ? plat::webpage::PageText(strBytes) : std::u16string();
+    RECT rc{};
+    if (m_hwnd != nullptr) GetClientRect(m_hwnd, &rc);
+    m_oPage = plat::webpage::Fetch(m_strLocation, strBytes)
+                  ? plat::webpage::ShowAsBrowser(m_strLocation, strBytes, rc.right - rc.left, rc.bottom - rc.top)
+                  : plat::webpage::ShownPage{};
     if (m_hwnd != nullptr) {
       SetWindowTextW(m_hwnd, m_strLocation.c_str());
-      plat::webpage::SetPageText(m_hwnd, m_strPage);
+      plat::webpage::SetPage(m_hwnd, m_oPage);
     }
-    AppendToLogFile(m_hwnd, m_strLocation);
+    AppendToLogFile(m_hwnd, m_strLocation, m_oPage);
     Fire(DISPID_NAVIGATECOMPLETE2);
     Fire(DISPID_DOCUMENTCOMPLETE);
     return S_OK;
@@ -333,7 +342,7 @@ class Browser final : public IOleObject,
   IOleInPlaceSite* m_pInPlaceSite = nullptr;
   HWND m_hwnd = nullptr;
   std::u16string m_strHostApp, m_strHostObject, m_strLocation;
-  std::u16string m_strPage;  // the readable text of the page at m_strLocation
+  plat::webpage::ShownPage m_oPage;  // what the page at m_strLocation shows
   std::vector<IUnknown*> m_sinks;  // one reference each, as the event interface
   int m_cBusyPolls = 0;
   VARIANT_BOOL m_fDropTarget = VARIANT_TRUE;

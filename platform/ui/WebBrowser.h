@@ -4,8 +4,10 @@
 // sites, driven through IWebBrowser2 and reporting to DWebBrowserEvents2
 // sinks through its connection point.
 // Simulated: a page is read from a file, a module resource ("res://") or a
-// web server on the machine itself (http or https) and its readable text is
-// drawn; no script runs and no other host is asked. Each browser keeps the
+// web server on the machine itself (http or https) and drawn as a browser
+// shows it: a page with script through the machine's headless browser (its
+// picture, and the text of the DOM the script leaves), else its readable
+// text; no other host is asked. Each browser keeps the
 // address it was sent to, and every navigation of the process is kept in a
 // log (plat::webbrowser) so that callers can be checked; a navigation
 // completes at once and reports NavigateComplete2 and DocumentComplete.

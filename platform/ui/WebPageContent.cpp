@@ -1,15 +1,28 @@
 #include "WebPageContent.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
+#include "GdiDib.h"
 #include "GdiDrawText.h"
+#include "GdiSurface.h"
 #include "GdiPaths.h"
 #include "GdiPens.h"
 #include "PlatformPath.h"
@@ -19,6 +32,8 @@
 #include "UiPaint.h"
 #include "UiPainting.h"
 #include "UiWindows.h"
+
+extern char** environ;
 
 namespace plat::webpage {
 
@@ -76,6 +91,21 @@ std::u16string PercentDecoded(const std::u16string& krstr) {
 
 bool ReadResource(HMODULE hModule, const std::u16string& strName, const std::u16string& strType, std::string& rstr);
 
+// The path names the process's own program (its resources are the
+// program's, as a browser finds them).
+bool IsOwnProgram(const std::u16string& krstrModule) {
+  WCHAR szOwn[1024] = {};
+  const DWORD kcch = GetModuleFileNameW(nullptr, szOwn, 1024);
+  if (kcch == 0 || kcch >= 1024) return false;
+  const std::u16string kstrOwn(szOwn, kcch);
+  if (kstrOwn.size() != krstrModule.size()) return false;
+  for (size_t i = 0; i < kstrOwn.size(); ++i) {
+    auto Folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c == u'/' ? u'\\' : c; };
+    if (Folded(kstrOwn[i]) != Folded(krstrModule[i])) return false;
+  }
+  return true;
+}
+
 bool FetchResource(const std::u16string& krstrRest, std::string& rstr) {
   // <module>/[<type>/]<name>; the module is a file name or path of a module
   // of the process.
@@ -90,10 +120,12 @@ bool FetchResource(const std::u16string& krstrRest, std::string& rstr) {
   if (strModule.empty() || strName.empty()) return false;
   // A module of the process, or a resource library by its full path (read
   // as data, never run).
-  HMODULE hModule = GetModuleHandleW(strModule.c_str());
+  // The program's own resources are those of the null module.
+  const bool kfOwn = IsOwnProgram(strModule);
+  HMODULE hModule = kfOwn ? nullptr : GetModuleHandleW(strModule.c_str());
   HMODULE hLoaded = nullptr;
-  if (hModule == nullptr) hModule = hLoaded = LoadLibraryW(strModule.c_str());
-  if (hModule == nullptr) return false;
+  if (!kfOwn && hModule == nullptr) hModule = hLoaded = LoadLibraryW(strModule.c_str());
+  if (!kfOwn && hModule == nullptr) return false;
   const bool kfRead = ReadResource(hModule, strName, strType, rstr);
   if (hLoaded != nullptr) FreeLibrary(hLoaded);
   return kfRead;
@@ -280,9 +312,28 @@ std::mutex& PagesLock() {
   static std::mutex s_lock;
   return s_lock;
 }
-std::map<HWND, std::u16string>& Pages() {
-  static std::map<HWND, std::u16string> s_map;
+std::map<HWND, ShownPage>& Pages() {
+  static std::map<HWND, ShownPage> s_map;
   return s_map;
+}
+
+std::shared_ptr<GdiSurface> PagePicture(HWND hwnd) {
+  std::lock_guard<std::mutex> oLock(PagesLock());
+  const auto kit = Pages().find(hwnd);
+  return kit != Pages().end() ? kit->second.spPicture : nullptr;
+}
+
+// The browser's picture of the page at the window's top left.
+void DrawPicture(HDC hdc, const GdiSurface& kro) {
+  BITMAPINFO oInfo{};
+  oInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  oInfo.bmiHeader.biWidth = kro.Width();
+  oInfo.bmiHeader.biHeight = kro.IsBottomUp() ? kro.Height() : -kro.Height();
+  oInfo.bmiHeader.biPlanes = 1;
+  oInfo.bmiHeader.biBitCount = 32;
+  oInfo.bmiHeader.biCompression = BI_RGB;
+  StretchDIBits(hdc, 0, 0, kro.Width(), kro.Height(), 0, 0, kro.Width(), kro.Height(), kro.Bits(), &oInfo,
+                DIB_RGB_COLORS, SRCCOPY);
 }
 
 LRESULT PageProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -294,7 +345,9 @@ LRESULT PageProcedure(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       GetClientRect(hwnd, &rc);
       FillRect(hdc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
       const std::u16string kstr = GetPageText(hwnd);
-      if (!kstr.empty()) {
+      if (const std::shared_ptr<GdiSurface> kspPicture = PagePicture(hwnd)) {
+        DrawPicture(hdc, *kspPicture);
+      } else if (!kstr.empty()) {
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, RGB(0, 0, 0));
         RECT rcText{rc.left + 4, rc.top + 4, rc.right - 4, rc.bottom - 4};
@@ -399,11 +452,13 @@ HWND CreatePageWindow(HWND hwndParent, const RECT& krc) {
                          krc.bottom - krc.top, hwndParent, nullptr, nullptr, nullptr);
 }
 
-void SetPageText(HWND hwnd, const std::u16string& krstrText) {
+void SetPageText(HWND hwnd, const std::u16string& krstrText) { SetPage(hwnd, ShownPage{krstrText, nullptr}); }
+
+void SetPage(HWND hwnd, const ShownPage& kro) {
   if (hwnd == nullptr) return;
   {
     std::lock_guard<std::mutex> oLock(PagesLock());
-    Pages()[hwnd] = krstrText;
+    Pages()[hwnd] = kro;
   }
   InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -416,12 +471,147 @@ void ForgetPage(HWND hwnd) {
 std::u16string GetPageText(HWND hwnd) {
   std::lock_guard<std::mutex> oLock(PagesLock());
   const auto kit = Pages().find(hwnd);
-  return kit != Pages().end() ? kit->second : std::u16string();
+  return kit != Pages().end() ? kit->second.strText : std::u16string();
 }
 
 void TrustCertificateFile(const std::string& krstrPemFile) {
   std::lock_guard<std::mutex> oLock(TrustLock());
   TrustedFile() = krstrPemFile;
+}
+
+// --- Pages with script: the machine's headless browser runs the page and
+// gives the DOM its script leaves and its picture.
+
+namespace {
+
+constexpr size_t kMaxDomBytes = 4u << 20;
+constexpr int kRunLimitMs = 30000;  // a page that does not settle is shown as text
+constexpr size_t kMaxPictures = 64;
+
+const char* HeadlessBrowser() {
+  if (const char* psz = std::getenv("ORDAN_HEADLESS_BROWSER")) return *psz != 0 && access(psz, X_OK) == 0 ? psz : nullptr;
+  for (const char* psz : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+    if (access(psz, X_OK) == 0) return psz;
+  return nullptr;
+}
+
+// Runs the browser with the arguments; its standard output (at most
+// kMaxDomBytes) into *pstrOut when given. False when it did not start, ended
+// with a failure or ran past the limit (then it is killed).
+bool RunBrowser(const char* pszProgram, const std::vector<std::string>& krvArgs, std::string* pstrOut) {
+  int aiPipe[2] = {-1, -1};
+  if (pipe2(aiPipe, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t oActions;
+  posix_spawn_file_actions_init(&oActions);
+  posix_spawn_file_actions_addopen(&oActions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&oActions, aiPipe[1], 1);
+  posix_spawn_file_actions_addopen(&oActions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> vArgv{const_cast<char*>(pszProgram)};
+  for (const std::string& krstr : krvArgs) vArgv.push_back(const_cast<char*>(krstr.c_str()));
+  vArgv.push_back(nullptr);
+  pid_t pid = -1;
+  const int kiSpawned = posix_spawn(&pid, pszProgram, &oActions, nullptr, vArgv.data(), environ);
+  posix_spawn_file_actions_destroy(&oActions);
+  close(aiPipe[1]);
+  if (kiSpawned != 0) {
+    close(aiPipe[0]);
+    return false;
+  }
+  const auto kEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunLimitMs);
+  bool fInTime = true;
+  char ach[8192];
+  for (;;) {
+    const auto kLeft = std::chrono::duration_cast<std::chrono::milliseconds>(kEnd - std::chrono::steady_clock::now()).count();
+    if (kLeft <= 0) {
+      fInTime = false;
+      break;
+    }
+    pollfd oPoll{aiPipe[0], POLLIN, 0};
+    if (poll(&oPoll, 1, static_cast<int>(kLeft)) <= 0) continue;
+    const ssize_t kcb = read(aiPipe[0], ach, sizeof ach);
+    if (kcb <= 0) break;
+    if (pstrOut != nullptr && pstrOut->size() < kMaxDomBytes)
+      pstrOut->append(ach, std::min(static_cast<size_t>(kcb), kMaxDomBytes - pstrOut->size()));
+  }
+  close(aiPipe[0]);
+  if (!fInTime) kill(pid, SIGKILL);
+  int iStatus = 0;
+  waitpid(pid, &iStatus, 0);
+  return fInTime && WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0;
+}
+
+// The copy of the page the headless browser opens: each "res://" address in
+// it (as markup or a script string writes it) becomes a file of the folder
+// holding the resource, so that its pictures load as in the hosted browser;
+// a file page gets its own folder as base for relative addresses.
+std::string PageForBrowser(const std::u16string& krstrAddress, const std::string& krstrBytes,
+                           const std::filesystem::path& krFolder) {
+  std::string str;
+  size_t cPictures = 0;
+  for (size_t i = 0; i < krstrBytes.size();) {
+    const size_t kAt = krstrBytes.find("res://", i);
+    if (kAt == std::string::npos) {
+      str.append(krstrBytes, i, std::string::npos);
+      break;
+    }
+    str.append(krstrBytes, i, kAt - i);
+    size_t kEnd = krstrBytes.find_first_of("\"'()<> \t\r\n", kAt);
+    if (kEnd == std::string::npos) kEnd = krstrBytes.size();
+    std::string strAddress = krstrBytes.substr(kAt, kEnd - kAt);
+    // A script string doubles its backslashes.
+    for (size_t k = strAddress.find("\\\\"); k != std::string::npos; k = strAddress.find("\\\\", k + 1)) strAddress.erase(k, 1);
+    std::string strPicture;
+    if (cPictures < kMaxPictures && Fetch(Decoded(strAddress), strPicture)) {
+      const std::filesystem::path kFile = krFolder / ("resource" + std::to_string(++cPictures));
+      std::ofstream(kFile, std::ios::binary) << strPicture;
+      str += "file://" + kFile.string();
+    } else {
+      str.append(krstrBytes, kAt, kEnd - kAt);
+    }
+    i = kEnd;
+  }
+  // A file page: its folder is the base of its relative addresses.
+  std::string strBase;
+  if (krstrAddress.rfind(u"file:", 0) == 0) {
+    strBase = Narrow(krstrAddress);
+    strBase.resize(strBase.rfind('/') + 1);
+  } else if (krstrAddress.size() > 2 && krstrAddress[1] == u':') {
+    strBase = "file://" + std::filesystem::path(ToHostPath(krstrAddress.c_str())).parent_path().string() + "/";
+  }
+  const size_t kHead = str.find("<head>");
+  if (!strBase.empty() && kHead != std::string::npos) str.insert(kHead + 6, "<base href=\"" + strBase + "\">");
+  return str;
+}
+
+}  // namespace
+
+ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& krstrBytes, int cx, int cy) {
+  ShownPage o;
+  o.strText = PageText(krstrBytes);
+  const char* pszBrowser = HeadlessBrowser();
+  if (pszBrowser == nullptr || krstrBytes.find("<script") == std::string::npos) return o;
+  char szFolder[] = "/tmp/ordan-webpage-XXXXXX";
+  if (mkdtemp(szFolder) == nullptr) return o;
+  const std::filesystem::path kFolder(szFolder);
+  const std::filesystem::path kPage = kFolder / "page.htm";
+  std::ofstream(kPage, std::ios::binary) << PageForBrowser(krstrAddress, krstrBytes, kFolder);
+  const std::vector<std::string> kvCommon{"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                          "--hide-scrollbars", "--user-data-dir=" + (kFolder / "profile").string()};
+  std::vector<std::string> vDom = kvCommon;
+  vDom.insert(vDom.end(), {"--dump-dom", "file://" + kPage.string()});
+  std::string strDom;
+  if (RunBrowser(pszBrowser, vDom, &strDom) && !strDom.empty()) o.strText = PageText(strDom);
+  if (cx > 0 && cy > 0) {
+    const std::filesystem::path kPicture = kFolder / "page.png";
+    std::vector<std::string> vPicture = kvCommon;
+    vPicture.insert(vPicture.end(), {"--virtual-time-budget=1000",
+                                     "--window-size=" + std::to_string(cx) + "," + std::to_string(cy),
+                                     "--screenshot=" + kPicture.string(), "file://" + kPage.string()});
+    if (RunBrowser(pszBrowser, vPicture, nullptr)) o.spPicture = GdiSurface::ReadPng(kPicture.c_str());
+  }
+  std::error_code oError;
+  std::filesystem::remove_all(kFolder, oError);
+  return o;
 }
 
 }  // namespace plat::webpage

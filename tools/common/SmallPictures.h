@@ -24,6 +24,11 @@ inline void Put16(std::vector<uint8_t>& rv, unsigned u) {
   rv.push_back(uint8_t(u >> 8));
 }
 
+inline void Put32(std::vector<uint8_t>& rv, uint32_t u) {
+  Put16(rv, u & 0xFFFF);
+  Put16(rv, u >> 16);
+}
+
 // The image's codes are all literal with a clear code before every two, so
 // the code size stays 3 bits.
 inline std::vector<uint8_t> Gif(int cx, int cy, const Palette& kaPalette, const std::vector<uint8_t>& krvPixels) {

@@ -21,17 +21,12 @@ namespace {
 
 using smallpics::Badge;
 using smallpics::Put16;
+using smallpics::Put32;
 using smallpics::WriteFile;
 
 // A 16 by 16 four-colour GIF.
 std::vector<uint8_t> Gif(const smallpics::Palette& kaPalette, const std::vector<uint8_t>& krvPixels) {
   return smallpics::Gif(16, 16, kaPalette, krvPixels);
-}
-
-
-void Put32(std::vector<uint8_t>& rv, uint32_t u) {
-  Put16(rv, u & 0xFFFF);
-  Put16(rv, u >> 16);
 }
 
 // Palette indexes of the backgrounds.
@@ -74,8 +69,6 @@ std::vector<uint8_t> Background(int cy) {
   }
   return v;
 }
-
-
 
 // An icon: iKind 0 the close cross, 1 the options arrow; dark on transparent.
 bool Icon(const std::string& krstrPath, int iKind) {

@@ -1098,13 +1098,14 @@ void EndProgramsOfRoot(const fs::path& krRoot) {
 // The job-status monitor opened on the office printer's status view, as a
 // user opens it ("/s"): it asks the device for its status, writes its status
 // page from its template and sends the hosted browser there; the page is
-// kept as "status.htm" and the monitor ended. Headless Chromium then draws
-// the page as "status.png".
+// kept as "status.htm", the picture its browser (headless Chromium) drew
+// of it as "status.png", and the monitor ended.
 bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, fs::path& rPage, fs::path& rPicture,
                     std::string& rstrWhy) {
   const fs::path kBrowserLog = krOutput / "browser.log", kMonitorLog = krOutput / "mondesk.log";
   std::error_code ec;
   fs::remove(kBrowserLog, ec);
+  fs::remove(kBrowserLog.string() + ".png", ec);
   const std::u16string kstrProgram = std::u16string(krcsDriverFolder.GetLpcwstr()) + u"\\mondesk.exe";
   const std::u16string kstrLine = u"\"" + kstrProgram + u"\" \"" + officeprinter::kszPrinter + u"\" \"/s\"";
   const pid_t kPid = StartProgram(fs::path(plat::ToHostPath(kstrProgram.c_str())),
@@ -1116,14 +1117,28 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
     rstrWhy = "the job-status monitor does not start";
     return false;
   }
-  // The browser's log names the page once the status tab has written it.
+  // The browser's log names the page each time the status tab has written
+  // it: first as soon as the window is up, again when the device's data
+  // came. The page shown is the first with the device's supplies (the last
+  // one when none shows them within 20 s).
   std::string strAddress;
-  bool fEnded = false;  // a monitor that ended writes no page any more
-  for (int i = 0; i < 400 && strAddress.empty() && !fEnded; ++i) {
+  bool fEnded = false, fWithData = false;  // a monitor that ended writes no page any more
+  for (int i = 0; i < 400 && !fWithData && !fEnded; ++i) {
     std::istringstream in(ReadFile(kBrowserLog));
     for (std::string str; std::getline(in, str);)
       if (str.find("HTMSt.htm") != std::string::npos) strAddress = str.substr(str.rfind('\t') + 1);
-    if (strAddress.empty()) {
+    if (!strAddress.empty()) {
+      // The browser's picture is of the page once it is newer than the file.
+      const fs::path kPage = plat::ToHostPath(std::u16string(strAddress.begin(), strAddress.end()).c_str());
+      const std::string kstrPage = ReadFile(kPage);
+      std::error_code ecPage, ecPicture;
+      const auto ktPage = fs::last_write_time(kPage, ecPage);
+      const auto ktPicture = fs::last_write_time(kBrowserLog.string() + ".png", ecPicture);
+      fWithData = !ecPage && !ecPicture && ktPicture >= ktPage &&
+                  kstrPage.find("var tonerCount = \"") != std::string::npos &&
+                  kstrPage.find("var tonerCount = \"0\"") == std::string::npos;
+    }
+    if (!fWithData) {
       fEnded = waitpid(kPid, nullptr, WNOHANG) == kPid;
       if (!fEnded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -1150,15 +1165,14 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
     rstrWhy = "the status page cannot be kept";
     return false;
   }
+  // The picture is the one the monitor's browser drew of the page, at its
+  // tab's size: headless Chromium ran the page's script with the program's
+  // own pictures, which a copy of the page elsewhere would not find.
   rPicture = krOutput / "status.png";
   fs::remove(rPicture, ec);
-  const pid_t kChromium =
-      StartProgram("/usr/bin/chromium",
-                   {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
-                    "--window-size=800,600", "--screenshot=" + rPicture.string(), "file://" + rPage.string()},
-                   krOutput / "root", {}, krOutput / "chromium.log", krOutput / "chromium.log");
-  if (kChromium == 0 || waitpid(kChromium, nullptr, 0) != kChromium || !fs::exists(rPicture)) {
-    rstrWhy = "headless Chromium did not draw the status page (see " + (krOutput / "chromium.log").string() + ")";
+  fs::copy_file(kBrowserLog.string() + ".png", rPicture, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    rstrWhy = "the job-status monitor's browser drew no picture of the status page (is Chromium installed?)";
     return false;
   }
   return true;

@@ -88,6 +88,7 @@ CXString Text(UINT u) { return TextResourceLoader::LoadStringW(u); }
 class JobPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
     ASSERT_TRUE(m_oRoot.Enter("jobpages", u"pagesuser", false));
     m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
                                                     nullptr, false, false);
@@ -143,6 +144,37 @@ class JobPagesTest : public ::testing::Test {
   static std::u16string Cell(HWND hList, int iRow, int iColumn) {
     return std::u16string(jobpages::RowText(hList, iRow, iColumn, 300).GetLpcwstr());
   }
+  static std::u16string Header(HWND hList, int iColumn) {
+    char16_t ach[100] = {};
+    LVCOLUMNW o{};
+    o.mask = LVCF_TEXT;
+    o.pszText = ach;
+    o.cchTextMax = 100;
+    SendMessageW(hList, LVM_GETCOLUMNW, static_cast<WPARAM>(iColumn), reinterpret_cast<LPARAM>(&o));
+    return ach;
+  }
+  static std::vector<std::u16string> Headers(HWND hList) {
+    std::vector<std::u16string> v;
+    for (int i = 0; i < 5; ++i) v.push_back(Header(hList, i));
+    return v;
+  }
+  static std::u16string WindowText(HWND hwnd) {
+    char16_t ach[200] = {};
+    GetWindowTextW(hwnd, ach, 200);
+    return ach;
+  }
+  static std::vector<std::u16string> ViewMenu(TabBase& ro) {
+    HMENU hMenu = CreatePopupMenu();
+    ro.AddViewMenuItems(hMenu, true);
+    std::vector<std::u16string> v;
+    for (int i = 0; i < GetMenuItemCount(hMenu); ++i) {
+      char16_t ach[100] = {};
+      GetMenuStringW(hMenu, static_cast<UINT>(i), ach, 100, MF_BYPOSITION);
+      v.push_back(ach);
+    }
+    DestroyMenu(hMenu);
+    return v;
+  }
   static std::vector<std::u16string> Names(HWND hList) {
     std::vector<std::u16string> v;
     for (int i = 0; i < Rows(hList); ++i) v.push_back(Cell(hList, i, 0));
@@ -163,27 +195,31 @@ class JobPagesTest : public ::testing::Test {
 };
 
 TEST(JobPageTextsTest, ActiveStatesAndReasonsGiveTheirTexts) {
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
   struct Case {
     const char16_t* pszState;
     std::vector<CXString> vReasons;
     UINT uText;
+    const char16_t* pszText;  // as the English library words it
   };
   const Case kCases[] = {
-      {u"3", {}, 4749},
-      {u"4", {CXString(u"job-held-on-create"), CXString(u"job-password-wait")}, 4750},
-      {u"4", {CXString(u"job-held-on-create")}, 4124},
-      {u"4", {}, 4751},
-      {u"5", {CXString(u"job-printing")}, 3025},
-      {u"5", {}, 1478},
-      {u"6", {CXString(u"job-suspended-by-system")}, 4124},
-      {u"6", {CXString(u"job-suspended-by-user")}, 4124},
-      {u"6", {CXString(u"job-queued-for-marker")}, 4752},
-      {u"6", {}, 4751},
-      {u"", {}, 2218},
-      {u"12", {}, 2218},
+      {u"3", {}, 4749, u"Pending"},
+      {u"4", {CXString(u"job-held-on-create"), CXString(u"job-password-wait")}, 4750, u"Waiting for password"},
+      {u"4", {CXString(u"job-held-on-create")}, 4124, u"Suspended"},
+      {u"4", {}, 4751, u"On hold"},
+      {u"5", {CXString(u"job-printing")}, 3025, u"Printing"},
+      {u"5", {}, 1478, u"Processing"},
+      {u"6", {CXString(u"job-suspended-by-system")}, 4124, u"Suspended"},
+      {u"6", {CXString(u"job-suspended-by-user")}, 4124, u"Suspended"},
+      {u"6", {CXString(u"job-queued-for-marker")}, 4752, u"Queued for printing"},
+      {u"6", {}, 4751, u"On hold"},
+      {u"", {}, 2218, u"Tray"},
+      {u"12", {}, 2218, u"Tray"},
   };
-  for (const Case& k : kCases)
+  for (const Case& k : kCases) {
     EXPECT_EQ(jobpages::ActiveStateText(CXString(k.pszState), k.vReasons), k.uText) << static_cast<int>(k.uText);
+    EXPECT_EQ(std::u16string(Text(k.uText).GetLpcwstr()), k.pszText);
+  }
 }
 
 TEST(JobPageTextsTest, FinishedJobsGiveTheirOutcomeAndRunningOnesNone) {
@@ -223,14 +259,18 @@ TEST_F(JobPagesTest, TheActivePageListsAtMostThirtyUnfinishedJobsWithTheirColumn
   EXPECT_EQ(sp->m_vJobIds.back(), 129);
   EXPECT_EQ(Cell(sp->m_pListView, 29, 0), u"J" + std::u16string(1, u'A' + 29));
   EXPECT_EQ(Cell(sp->m_pListView, 0, 1), std::u16string(m_csUser.GetLpcwstr()));
-  EXPECT_EQ(Cell(sp->m_pListView, 0, 2), std::u16string(Text(3025).GetLpcwstr()));
+  EXPECT_EQ(Cell(sp->m_pListView, 0, 2), u"Printing");
+  EXPECT_EQ(Headers(sp->m_pListView),
+            (std::vector<std::u16string>{u"Document Name", u"Owner", u"Status", u"Copies", u"Submitted"}));
+  EXPECT_EQ(WindowText(sp->m_hCancelButton), u"Cancel Job");
+  EXPECT_EQ(ViewMenu(*sp), (std::vector<std::u16string>{u"&Only My Jobs", u"&All Jobs"}));
   EXPECT_EQ(Cell(sp->m_pListView, 4, 3), u"5");
   EXPECT_NE(GetWindowLongW(sp->m_pListView, GWL_STYLE) & static_cast<LONG>(WS_VISIBLE), 0);
   EXPECT_EQ(GetDlgItem(m_oTracker.m_hTabCtrl, 5011), sp->m_pListView);
   EXPECT_EQ(GetDlgItem(m_oTracker.m_hTabCtrl, 5034), sp->m_hCancelButton);
   EXPECT_FALSE(IsWindowEnabled(sp->m_hCancelButton));
   EXPECT_EQ(sp->GetHelpTopic().Compare(u"db_active_jobs"), 0);
-  EXPECT_EQ(sp->GetTabTitle().Compare(Text(1253).GetLpcwstr()), 0);
+  EXPECT_EQ(std::u16string(sp->GetTabTitle().GetLpcwstr()), u"Active Jobs");
   ShowWindow(m_oTracker.m_hWnd, SW_SHOW);
   EXPECT_TRUE(plat::SaveWindowTreePng(m_oTracker.m_hWnd, "TrackwellActiveJobs.png"));  // kept beside the tests
   // Only finished jobs: an empty list.
@@ -370,9 +410,12 @@ TEST_F(JobPagesTest, TheCompletedPageShowsOutcomesAndWithTheDataServiceTheLastJo
   auto sp = Make<HistoryDlg>();
   sp->ShowTab();
   ASSERT_EQ(Names(sp->m_pListView), (std::vector<std::u16string>{u"first", u"second", u"third"}));
-  EXPECT_EQ(Cell(sp->m_pListView, 0, 2), std::u16string(Text(2156).GetLpcwstr()));
-  EXPECT_EQ(Cell(sp->m_pListView, 1, 2), std::u16string(Text(4754).GetLpcwstr()));
-  EXPECT_EQ(Cell(sp->m_pListView, 2, 2), std::u16string(Text(2740).GetLpcwstr()));
+  EXPECT_EQ(Cell(sp->m_pListView, 0, 2), u"Canceled");
+  EXPECT_EQ(Cell(sp->m_pListView, 1, 2), u"Completed with errors");
+  EXPECT_EQ(Cell(sp->m_pListView, 2, 2), u"Completed");
+  EXPECT_EQ(Headers(sp->m_pListView),
+            (std::vector<std::u16string>{u"Document Name", u"Owner", u"Status", u"Copies", u"Completed At"}));
+  EXPECT_EQ(ViewMenu(*sp), (std::vector<std::u16string>{u"&Only My Jobs", u"&All Jobs"}));
   EXPECT_EQ(Cell(sp->m_pListView, 1, 3), u"3");
   // Without the data service the stored time as it is.
   EXPECT_EQ(Cell(sp->m_pListView, 0, 4),

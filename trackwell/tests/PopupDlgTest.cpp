@@ -174,6 +174,19 @@ TEST_F(PopupDlgTest, EachLayoutShowsItsTemplateShapedAndPlacedInTheWorkAreaCorne
       return c;
     };
     EXPECT_GT(CountIn(5095, false), 10);
+    // The options and close buttons show their pictures, not bare frames.
+    for (int iButton : {5103, 5104}) {
+      RECT rcButton{};
+      GetWindowRect(GetDlgItem(Popup(), iButton), &rcButton);
+      rcButton = RECT{rcButton.left + 2, rcButton.top + 2, rcButton.right - 2, rcButton.bottom - 2};
+      int c = 0;
+      for (LONG y = rcButton.top - rc.top; y < rcButton.bottom - rc.top; ++y)
+        for (LONG x = rcButton.left - rc.left; x < rcButton.right - rc.left; ++x) {
+          const COLORREF kcr = sp->GetPixel(x, y);
+          if ((kcr & 0xFF) < 100 && ((kcr >> 8) & 0xFF) < 100 && ((kcr >> 16) & 0xFF) < 100) ++c;
+        }
+      EXPECT_GT(c, 10) << "button " << iButton;
+    }
     if (k.pszLink != nullptr && *k.pszLink != 0) {  // (texts are empty without the language data)
       EXPECT_GT(CountIn(5099, true), 10);
     }

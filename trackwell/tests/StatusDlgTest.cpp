@@ -17,6 +17,7 @@
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
+#include "GdiSurface.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
@@ -36,6 +37,7 @@
 #include "StatusDlg.h"
 #include "StatusPageWebControl.h"
 #include "WebBrowser.h"
+#include "WebPageContent.h"
 #include "StringFeatureRef.h"
 #include "TestPrinter.h"
 #include "TestProcess.h"
@@ -233,6 +235,15 @@ class StatusDlgTest : public ::testing::Test {
       if (k.pszDetailed != nullptr) oItem.GetStringFeature(SkF(u"alert-text-detailed")).SetValue(CXString(k.pszDetailed));
     }
   }
+  // One warning, "Toner low", with the device's address for it.
+  void SetLinkedAlert(const char16_t* pszUri) {
+    ListOfValuesRef o = Fs().GetListOfValues(SkPath({u"alert-status-col"}));
+    while (o.GetNumItems() > 0) o.DeleteItem(0u);
+    ListOfFeaturesRef oItem = o.CreateListOfFeatures();
+    oItem.GetOptionFeature(SkF(u"alert-severity-level")).SetValue(ValueId(SkF(u"alert-severity-level"), CXString(u"warning")), true, false);
+    oItem.GetStringFeature(SkF(u"alert-text-brief")).SetValue(CXString(u"Toner low"));
+    oItem.GetStringFeature(SkF(u"alert-uri")).SetValue(CXString(pszUri));
+  }
   void SetColorants(const std::vector<std::pair<const char16_t*, int>>& krv) {
     ListOfValuesRef o = Fs().GetListOfValues(SkPath({u"colorant-housing-col"}));
     while (o.GetNumItems() > 0) o.DeleteItem(0u);
@@ -312,18 +323,32 @@ TEST_F(StatusDlgTest, DeviceTextsReachTheBrowsersDomAsTextAndThePageParses) {
   EXPECT_EQ(Occurrences(kstrDom, "class=\"supply toner\""), 1u);
   EXPECT_EQ(Occurrences(kstrDom, "class=\"supply tray\""), 1u);
   EXPECT_EQ(Occurrences(kstrDom, "class=\"alert\""), 1u);
-  // The page as the browser draws it, kept beside the tests.
-  const std::string kstrPng = (std::filesystem::current_path() / "TrackwellStatusPage.png").string();
-  std::filesystem::remove(kstrPng);
-  ordantest::RunProgram("/usr/bin/chromium",
-                        {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
-                         "--window-size=640,420", "--screenshot=" + kstrPng,
-                         "file://" + plat::ToHostPath(apo->PagePath().GetLpcwstr())},
-                        nullptr);
-  std::ifstream oPng(kstrPng, std::ios::binary);
-  char achSignature[8] = {};
-  oPng.read(achSignature, 8);
-  EXPECT_EQ(std::string(achSignature, 8), "\x89PNG\r\n\x1A\n");
+  // The status bar's picture keeps its address whole: the backslashes of
+  // its Windows path are escaped in the CSS string, not read as escapes.
+  const size_t kiBar = kstrDom.find("id=\"statusBar\"");
+  ASSERT_NE(kiBar, std::string::npos);
+  const std::string kstrBarTag = kstrDom.substr(kiBar, kstrDom.find('>', kiBar) - kiBar);
+  // The table holds the script-escaped address, each backslash doubled, as a
+  // CSS string also writes a backslash.
+  EXPECT_NE(kstrBarTag.find("url(&quot;" + Narrow(Value(*apo, u"<<ODQ_MACHINESTATUSBAR_GIF_RESOURCE>>")) + "&quot;)"),
+            std::string::npos)
+      << kstrBarTag;
+  // The page as the browser draws it, its "res://" pictures loaded as the
+  // program's browser loads them, kept beside the tests.
+  std::string strBytes;
+  ASSERT_TRUE(plat::webpage::Fetch(apo->PagePath().GetLpcwstr(), strBytes));
+  const plat::webpage::ShownPage koShown = plat::webpage::ShowAsBrowser(apo->PagePath().GetLpcwstr(), strBytes, 640, 420);
+  ASSERT_NE(koShown.spPicture, nullptr);
+  EXPECT_TRUE(koShown.spPicture->WritePng("TrackwellStatusPage.png"));
+  // The device's picture loaded: its body fills the cell, not a broken
+  // picture's thin frame.
+  int cBody = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 125; ++x) {
+      const COLORREF kcr = koShown.spPicture->GetPixel(x, y);
+      if (std::min({GetRValue(kcr), GetGValue(kcr), GetBValue(kcr)}) < 215) ++cBody;
+    }
+  EXPECT_GT(cBody, 1000);
 }
 
 TEST_F(StatusDlgTest, APageWhoseCountsWereNeverReplacedShowsNothingAndRunsItsScript) {
@@ -541,6 +566,27 @@ TEST_F(StatusDlgTest, AColourDeviceShowsSevenOfNineTraysAndAMonochromeOneTenOfTw
     EXPECT_EQ(apo->m_trayShown, cShown);
     EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_PAPERTRAYCOUNT>>").GetLpcwstr()), std::u16string(CXString::FormatString(u"%d", cShown).GetLpcwstr()));
   }
+}
+
+// Every tray the page lists shows the name a user reads, never its keyword.
+TEST_F(StatusDlgTest, EveryTrayShowsItsDisplayName) {
+  MakeProduct(u"T1X0", u"");
+  auto apo = Page();
+  SetColorants({});
+  SetTrays({{u"tray-1", 50, u"ready"}, {u"tray-2", 50, u"ready"}, {u"tray-3", 50, u"ready"}, {u"tray-4", 50, u"ready"},
+            {u"tray-5", 50, u"ready"}, {u"tray-6", 50, u"ready"}, {u"tray-7", 50, u"ready"}, {u"tray-8", 50, u"ready"},
+            {u"tray-9", 50, u"ready"}, {u"manual", 50, u"ready"}});
+  apo->UpdateSupplies();
+  apo->SetSupplyVariables();
+  ASSERT_EQ(apo->m_trayShown, 10);
+  const char16_t* const kapszNames[] = {u"Tray 1", u"Tray 2", u"Tray 3", u"Tray 4", u"Tray 5",
+                                        u"Tray 6", u"Tray 7", u"Tray 8", u"Tray 9"};
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(std::u16string(Value(*apo, CXString::FormatString(u"<<ODQ_PAPERTRAY%dNAME>>", i + 1).GetLpcwstr()).GetLpcwstr()),
+              kapszNames[i]);
+  const std::u16string kstrManual = Value(*apo, u"<<ODQ_PAPERTRAY10NAME>>").GetLpcwstr();
+  EXPECT_FALSE(kstrManual.empty());
+  EXPECT_NE(kstrManual, u"manual");
 }
 
 TEST_F(StatusDlgTest, AnUnlistedTrayNameTakesTheImageRowOfTheTrayBeforeIt) {
@@ -895,14 +941,7 @@ TEST_F(StatusDlgTest, TheInPageTroubleshootingButtonFollowsTheBrandingAndTheFami
 }
 
 TEST_F(StatusDlgTest, AnAlertLinksItsHelpFileOnlyWhenItExistsOrTheDevicesAddressWithTheDataService) {
-  auto setAlert = [this](const char16_t* pszUri) {
-    ListOfValuesRef o = Fs().GetListOfValues(SkPath({u"alert-status-col"}));
-    while (o.GetNumItems() > 0) o.DeleteItem(0u);
-    ListOfFeaturesRef oItem = o.CreateListOfFeatures();
-    oItem.GetOptionFeature(SkF(u"alert-severity-level")).SetValue(ValueId(SkF(u"alert-severity-level"), CXString(u"warning")), true, false);
-    oItem.GetStringFeature(SkF(u"alert-text-brief")).SetValue(CXString(u"Toner low"));
-    oItem.GetStringFeature(SkF(u"alert-uri")).SetValue(CXString(pszUri));
-  };
+  auto setAlert = [this](const char16_t* pszUri) { SetLinkedAlert(pszUri); };
   // Without the data service: the product's help folder, language and topic.
   MakeProduct(u"T1X0", u"QLOOK=StatusHelp;");
   auto apo = Page();
@@ -925,6 +964,74 @@ TEST_F(StatusDlgTest, AnAlertLinksItsHelpFileOnlyWhenItExistsOrTheDevicesAddress
   setAlert(u"http://192.0.2.10/help/tonerlow");
   ASSERT_TRUE(apoQlnk->SetAlertVariables());
   EXPECT_EQ(std::u16string(Value(*apoQlnk, u"<<ODQ_ALERT1URL>>").GetLpcwstr()), u"http://192.0.2.10/help/tonerlow");
+}
+
+// A device's address becomes a link only as a web address (with the data
+// service) or as a plain topic of the help folder (without); the troubleshooting
+// button opens only a web address; the page's script refuses other schemes too.
+TEST_F(StatusDlgTest, OnlyWebAddressesAndPlainHelpTopicsFromTheDeviceBecomeLinks) {
+  auto setAlert = [this](const char16_t* pszUri) { SetLinkedAlert(pszUri); };
+  struct Case {
+    const char16_t* pszUri;
+    bool fLinked;
+  };
+  MakeProduct(u"T1X0", u"Qlnk_SUPPORT=1;");
+  const Case kWeb[] = {{u"javascript:alert(document.cookie)", false}, {u" javascript:alert(1)", false},
+                       {u"file:///etc/passwd", false},                {u"data:text/html,<b>x</b>", false},
+                       {u"C:\\Windows\\win.ini", false},               {u"HTTPS://192.0.2.10/help", true},
+                       {u"http://192.0.2.10/help", true}};
+  for (const Case& k : kWeb) {
+    SCOPED_TRACE(Narrow(CXString(k.pszUri)));
+    auto apo = Page();
+    setAlert(k.pszUri);
+    ASSERT_TRUE(apo->SetAlertVariables());
+    EXPECT_EQ(Value(*apo, u"<<ODQ_ALERT1URL>>").IsEmpty(), !k.fLinked);
+    EXPECT_EQ(Value(*apo, u"<<ODQ_ALERT1URLTEXT>>").IsEmpty(), !k.fLinked);
+    EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_ALERT1TITLE>>").GetLpcwstr()), u"Toner low");  // the alert still shows
+  }
+  // Without the data service a topic names one page of the help folder.
+  MakeProduct(u"T1X0", u"QLOOK=StatusHelp;");
+  {
+    auto apo = Page();
+    const CXString kcsFolder = apo->m_strHelpFolder + u"\\" + TextResourceLoader::GetCurrentLanguage();
+    // A page of the language folder, and one beside it that only a path reaches.
+    for (const CXString& kcs : {kcsFolder + u"\\tonerlow.htm", apo->m_strHelpFolder + u"\\secret.htm",
+                                kcsFolder + u"\\sub\\secret.htm"}) {
+      const std::filesystem::path ko = plat::ToHostPath(kcs.GetLpcwstr());
+      std::filesystem::create_directories(ko.parent_path());
+      std::ofstream(ko) << "<html></html>";
+    }
+    const Case kTopics[] = {{u"tonerlow", true},     {u"..\\secret", false},      {u"sub\\secret", false},
+                            {u"sub/secret", false},  {u"sub/../tonerlow", false}, {u"C:tonerlow", false}};
+    for (const Case& k : kTopics) {
+      SCOPED_TRACE(Narrow(CXString(k.pszUri)));
+      setAlert(k.pszUri);
+      ASSERT_TRUE(apo->SetAlertVariables());
+      EXPECT_EQ(Value(*apo, u"<<ODQ_ALERT1URL>>").IsEmpty(), !k.fLinked);
+    }
+  }
+  // The troubleshooting button: only a web address of the device.
+  for (const auto& [pszLink, pszUrl] : {std::pair{u"javascript:alert(1)", u""}, std::pair{u"file:///C:/x.htm", u""},
+                                        std::pair{u"https://device/help", u"https://device/help"}}) {
+    MakeProduct(u"T1X0", u"");
+    Fs().GetStringFeature(SkPath({u"web-link-support"})).SetValue(CXString(pszLink));
+    Fs().GetOptionFeature(SkPath({u"web-link-support-branding"}))
+        .SetValue(ValueId(SkF(u"web-link-support-branding"), CXString(u"glinter-smart")), true, false);
+    auto apo = Page();
+    EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_TROUBLESHOOTINGBTNURL>>").GetLpcwstr()), pszUrl);
+  }
+  // The page in Chromium for a hostile device: no script or file link.
+  MakeProduct(u"T1X0", u"Qlnk_SUPPORT=1;");
+  Fs().GetStringFeature(SkPath({u"web-link-support"})).SetValue(CXString(u"javascript:alert(2)"));
+  auto apo = Page();
+  setAlert(u"javascript:alert(1)");
+  apo->RefreshTab();
+  if (!ChromiumInstalled()) ORDAN_PEER_MISSING("chromium");
+  const std::string kstrDom = ChromiumDom(apo->PagePath());
+  EXPECT_NE(kstrDom.find("data-ready=\"true\""), std::string::npos);
+  EXPECT_NE(kstrDom.find(">Toner low<"), std::string::npos);
+  EXPECT_EQ(kstrDom.find("href=\"javascript:"), std::string::npos);
+  EXPECT_EQ(kstrDom.find("href=\"file:"), std::string::npos);
 }
 
 TEST_F(StatusDlgTest, TheTrackerWindowMakesTheStatusPageAndRebuildsItOnEachStatusChangeWhileShown) {
@@ -975,11 +1082,16 @@ TEST(StatusPageTemplateTest, TraysWithoutSizeOrColourAndLinkedAlertsWithoutDescr
       {u"<<ODQ_PAPERTRAYCOUNT>>", u"2"},       {u"<<ODQ_PAPERTRAY1NAME>>", u"Tray 1"}, {u"<<ODQ_PAPERTRAY1LVL>>", u"50%"},
       {u"<<ODQ_PAPERTRAY1SIZE>>", u""},        {u"<<ODQ_PAPERTRAY1COLOR>>", u""},      {u"<<ODQ_PAPERTRAY1TYPE>>", u"Plain"},
       {u"<<ODQ_PAPERTRAY2NAME>>", u"Tray 2"}, {u"<<ODQ_PAPERTRAY2LVL>>", u"Full"},    {u"<<ODQ_PAPERTRAY2SIZE>>", u"A4"},
-      {u"<<ODQ_PAPERTRAY2COLOR>>", u"White"}, {u"<<ODQ_PAPERTRAY2TYPE>>", u"Bond"},   {u"<<ODQ_ALERTCOUNT>>", u"2"},
+      {u"<<ODQ_PAPERTRAY2COLOR>>", u"White"}, {u"<<ODQ_PAPERTRAY2TYPE>>", u"Bond"},   {u"<<ODQ_ALERTCOUNT>>", u"4"},
       {u"<<ODQ_ALERT1TITLE>>", u"Linked"},     {u"<<ODQ_ALERT1DESCRIPTION>>", u""},    {u"<<ODQ_ALERT1URL>>", u"http://192.0.2.10/h"},
       {u"<<ODQ_ALERT1URLTEXT>>", u"Help"},     {u"<<ODQ_ALERT1IMG>>", u""},            {u"<<ODQ_ALERT2TITLE>>", u"Both"},
       {u"<<ODQ_ALERT2DESCRIPTION>>", u"Text"}, {u"<<ODQ_ALERT2URL>>", u"http://192.0.2.10/i"},
-      {u"<<ODQ_ALERT2URLTEXT>>", u"More"},     {u"<<ODQ_ALERT2IMG>>", u""},            {u"<<ODQ_TONERCOUNT>>", u"0"}};
+      {u"<<ODQ_ALERT2URLTEXT>>", u"More"},     {u"<<ODQ_ALERT2IMG>>", u""},            {u"<<ODQ_TONERCOUNT>>", u"0"},
+      // Addresses the monitor never passes on: the script itself refuses them.
+      {u"<<ODQ_ALERT3TITLE>>", u"Script"},     {u"<<ODQ_ALERT3DESCRIPTION>>", u""},    {u"<<ODQ_ALERT3URL>>", u"javascript:alert(3)"},
+      {u"<<ODQ_ALERT3URLTEXT>>", u"Run"},      {u"<<ODQ_ALERT3IMG>>", u""},            {u"<<ODQ_ALERT4TITLE>>", u"File"},
+      {u"<<ODQ_ALERT4DESCRIPTION>>", u""},     {u"<<ODQ_ALERT4URL>>", u"file:///etc/passwd"},
+      {u"<<ODQ_ALERT4URLTEXT>>", u"Open"},     {u"<<ODQ_ALERT4IMG>>", u""}};
   for (const auto& kr : kaValues) statuspage::SetJSVariable(v, CXString(kr.first), CXString(kr.second));
   const std::u16string kstrPage = u"\uFEFF" + statuspage::ReplacePlaceholders(strText, v);
   // A name of this process's own: test runs of other trees share the folder.
@@ -1000,6 +1112,11 @@ TEST(StatusPageTemplateTest, TraysWithoutSizeOrColourAndLinkedAlertsWithoutDescr
             std::string::npos);
   EXPECT_NE(strDom.find("<span class=\"alertDescription\">Text</span><br><a class=\"alertLink\""), std::string::npos);
   EXPECT_EQ(Occurrences(strDom, "class=\"alertIcon\""), 0u);  // no image, no icon
+  EXPECT_NE(strDom.find("<span class=\"alertTitle\">Script</span>"), std::string::npos);
+  EXPECT_NE(strDom.find("<span class=\"alertTitle\">File</span>"), std::string::npos);
+  EXPECT_EQ(strDom.find("href=\"javascript:"), std::string::npos);
+  EXPECT_EQ(strDom.find("href=\"file:"), std::string::npos);
+  EXPECT_EQ(Occurrences(strDom, "class=\"alertLink\""), 2u);
 }
 
 TEST(StatusDlgPicturesTest, TheMonitorCarriesThePagesOwnPicturesAsGifs) {
@@ -1087,6 +1204,47 @@ TEST(StatusDlgSupportTest, AnAddressSplitsIntoHostAndPathWhateverTheSchemesCase)
     EXPECT_EQ(std::u16string(csHost.GetLpcwstr()), k.pszHost);
     EXPECT_EQ(std::u16string(csPath.GetLpcwstr()), k.pszPath);
   }
+}
+
+// The program's browser shows the page as a browser does: its script runs,
+// so the tab shows the device's lines, supplies and alerts, pictures too.
+TEST_F(StatusDlgTest, TheStatusTabShowsThePageItsScriptBuilds) {
+  if (!ChromiumInstalled()) ORDAN_PEER_MISSING("chromium");
+  UseHostedWebBrowser();
+  SetWindowPos(m_oTracker.m_hWnd, nullptr, 0, 0, 700, 480, SWP_NOZORDER | SWP_NOMOVE);
+  SendMessageW(m_oTracker.m_hTabCtrl, TCM_SETCURSEL, 0, 0);
+  Fs().GetStringFeature(SkPath({u"printer-location"})).SetValue(CXString(u"Second floor, copy room"));
+  SetAlerts({{u"warning", u"Toner low", u"Replace the black cartridge soon."}});
+  SetColorants({{u"black", 20}, {u"cyan", 60}});
+  SetTrays({{u"tray-1", 50, u"ready"}, {u"tray-2", 100, u"ready"}});
+  std::vector<HWND> vBefore;
+  for (HWND h = GetWindow(m_oTracker.m_hTabCtrl, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) vBefore.push_back(h);
+  auto apo = Page();
+  ShowWindow(m_oTracker.m_hWnd, SW_SHOW);
+  apo->ShowTab();
+  HWND hBrowser = nullptr;
+  for (HWND h = GetWindow(m_oTracker.m_hTabCtrl, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+    if (std::find(vBefore.begin(), vBefore.end(), h) == vBefore.end() && h != apo->m_hSupportButton &&
+        h != apo->m_hSystemLinkButton)
+      hBrowser = h;
+  ASSERT_NE(nullptr, hBrowser);
+  const std::u16string kstrShown = plat::webbrowser::ShownPageText(hBrowser);
+  for (const char16_t* psz : {u"Office Printer", u"192.0.2.10", u"Second floor, copy room", u"Device status", u"Toner low",
+                              u"Replace the black cartridge soon."})
+    EXPECT_NE(kstrShown.find(psz), std::u16string::npos) << Narrow(CXString(psz)) << " in " << Narrow(CXString(kstrShown.c_str()));
+  // Drawn by the browser: the toner and tray pictures are coloured, not the white of a text-only page.
+  EXPECT_TRUE(plat::SaveWindowTreePng(m_oTracker.m_hWnd, "TrackwellStatusTab.png"));  // kept beside the tests
+  const std::shared_ptr<GdiSurface> kspShot = GdiSurface::ReadPng("TrackwellStatusTab.png");
+  ASSERT_NE(kspShot, nullptr);
+  int cColoured = 0;
+  for (int y = 0; y < kspShot->Height(); ++y)
+    for (int x = 0; x < kspShot->Width(); ++x) {
+      const COLORREF kcr = kspShot->GetPixel(x, y);
+      const int kiR = GetRValue(kcr), kiG = GetGValue(kcr), kiB = GetBValue(kcr);
+      if (std::max({kiR, kiG, kiB}) - std::min({kiR, kiG, kiB}) > 60) ++cColoured;
+    }
+  EXPECT_GT(cColoured, 500);  // the status bar, toner and tray pictures
+  apo->HideTab();
 }
 
 TEST_F(StatusDlgTest, ProgramsBrowserShowsTheWrittenPageOnTheStatusTab) {

@@ -1086,6 +1086,13 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
       if (iFuser == 9849) return DsgText(1120);
       return DsgText(fManualFeed ? 3480 : 4085);
     }
+    // Trays 2, 3 and 9 have one name on every model; the product's wording has none.
+    case 7154:
+      return DsgText(4209);
+    case 7155:
+      return DsgText(2287);
+    case 7161:
+      return DsgText(623);
     case 7156:
       if (DsgListed(PC::UI_TRAY_4_PLAIN, kcsProduct)) return DsgText(1596);
       return DsgText(iPaperPath == 9854 ? 826 : 1596);

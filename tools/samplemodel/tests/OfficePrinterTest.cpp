@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "GdiSurface.h"
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
@@ -145,8 +147,27 @@ TEST_F(OfficePrinterTest, TheMonitorsStatusPageNamesTheDeviceAndChromiumDrawsIt)
   const std::string kstrPage = ReadAll(Folder() / "status.htm");
   for (const char* pszText : {"Ordan Office C5540 MFP", "192.0.2.50", "Second floor, copy room"})
     EXPECT_NE(kstrPage.find(pszText), std::string::npos) << pszText;
-  const std::string kstrPicture = ReadAll(Folder() / "status.png");
-  EXPECT_EQ(kstrPicture.substr(0, 8), "\x89PNG\r\n\x1A\n");
+  // The device's toners by colour with their levels, its five trays with
+  // their paper, and its alert, as the device tells them.
+  for (const char* pszLine :
+       {"var toner1Name = \"Cyan\";", "var toner1Lvl = \"55%\";", "var toner3Name = \"Yellow\";",
+        "var toner3Lvl = \"8% (low)\";", "var toner4Name = \"Black\";", "var toner4Lvl = \"80%\";",
+        "var paperTrayCount = \"5\";", "var paperTray2Name = \"Tray 2\";", "var paperTray2Size = \"210 x 297 mm\";",
+        "var paperTray4Size = \"297 x 420 mm\";", "var alertCount = \"1\";", "var alert1Title = \"Yellow toner low\";"})
+    EXPECT_NE(kstrPage.find(pszLine), std::string::npos) << pszLine;
+  // The monitor's browser's picture of the page, its own pictures loaded:
+  // the device's toners are coloured bars in the page's header band (a copy
+  // of the page drawn elsewhere shows none of them).
+  const std::shared_ptr<GdiSurface> kspPicture = GdiSurface::ReadPng((Folder() / "status.png").c_str());
+  ASSERT_NE(kspPicture, nullptr);
+  int cColoured = 0;
+  for (int y = 0; y < std::min(kspPicture->Height(), 80); ++y)
+    for (int x = 0; x < kspPicture->Width(); ++x) {
+      const COLORREF kcr = kspPicture->GetPixel(x, y);
+      const int kiR = GetRValue(kcr), kiG = GetGValue(kcr), kiB = GetBValue(kcr);
+      if (std::max({kiR, kiG, kiB}) - std::min({kiR, kiG, kiB}) > 60) ++cColoured;
+    }
+  EXPECT_GT(cColoured, 100);
 }
 
 TEST_F(OfficePrinterTest, TheCapabilitiesDocumentOffersEveryTrayMediaFinishingAndColourOfTheDevice) {

@@ -350,6 +350,7 @@ TEST_F(WebControlTest, SiteFrameAndStorageAnswers) {
 
 #include "../../../testsupport/FreshPlatformRoot.h"
 #include "../../../testsupport/LoopbackHttpsServer.h"
+#include "../../../testsupport/PeerProgram.h"
 #include "PlatformResources.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
@@ -360,7 +361,11 @@ const char kszPage[] =
     "<html><head><title>Walk-up</title><style>p { color: red }</style></head>\n"
     "<body><h1>Printer&nbsp;ready</h1><script>document.write('no');</script>\n"
     "<p>Tray 1:   A4 &amp; Letter</p><!-- a note --><p>Toner &lt;50&#37;&gt; &#x263A;</p></body></html>";
-const char16_t kszPageText[] = u"Printer ready\nTray 1: A4 & Letter\nToner <50%> \u263A";
+// The page as a browser shows it: its script writes "no" after the heading
+// when the machine's headless browser runs it.
+const std::u16string kstrPageText = ordantest::ProgramExists("/usr/bin/chromium")
+                                        ? u"Printer ready\nno\nTray 1: A4 & Letter\nToner <50%> \u263A"
+                                        : u"Printer ready\nTray 1: A4 & Letter\nToner <50%> \u263A";
 
 std::string Base64(const std::string& krstr) {
   static const char kszDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -438,18 +443,18 @@ TEST_F(WebPageTest, TheBrowserShowsTheTextOfFilesResourcesAndLoopbackPages) {
     bool fTrust;
     std::u16string strText;
   } kaCases[] = {
-      {u"C:\\Pages\\walk up.htm", false, kszPageText},
-      {u"file:///C:/Pages/walk%20up.htm", false, kszPageText},
+      {u"C:\\Pages\\walk up.htm", false, kstrPageText},
+      {u"file:///C:/Pages/walk%20up.htm", false, kstrPageText},
       {u"C:\\Pages\\plain.txt", false, u"Just\ntext"},
       {u"C:\\Pages\\missing.htm", false, u""},
       {u"file:///C:/Pages/%\u01311.htm", false, u""},  // a '%' before no hexadecimal digits
       // A resource library by its path, the resource by name, or by type and name.
-      {u"res://C:\\Pages\\pages.dll/walkup.htm", false, kszPageText},
-      {u"res://C:\\Pages\\pages.dll/#23/WALKUP.HTM", false, kszPageText},
+      {u"res://C:\\Pages\\pages.dll/walkup.htm", false, kstrPageText},
+      {u"res://C:\\Pages\\pages.dll/#23/WALKUP.HTM", false, kstrPageText},
       {u"res://C:\\Pages\\pages.dll/other.htm", false, u""},
       {u"res://nomodule.dll/walkup.htm", false, u""},
-      {kstrHttp, false, kszPageText},
-      {kstrHttps, true, kszPageText},
+      {kstrHttp, false, kstrPageText},
+      {kstrHttps, true, kstrPageText},
       {kstrHttps, false, u""},  // a certificate nobody trusts: nothing is read
       {u"http://printer.example/status.htm", false, u""},  // not the machine itself
   };
