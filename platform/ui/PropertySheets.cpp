@@ -235,6 +235,18 @@ LRESULT TabProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       else if (p->iCurSel > static_cast<int>(wParam)) --p->iCurSel;
       return TRUE;
     }
+    case TCM_GETITEMW: {
+      // The text, cut to the caller's buffer.
+      auto* pItem = reinterpret_cast<TCITEMW*>(lParam);
+      if (p == nullptr || pItem == nullptr || wParam >= p->vItems.size()) return FALSE;
+      if ((pItem->mask & TCIF_TEXT) != 0 && pItem->pszText != nullptr && pItem->cchTextMax > 0) {
+        const std::u16string& kr = p->vItems[wParam];
+        const size_t kn = std::min(kr.size(), static_cast<size_t>(pItem->cchTextMax - 1));
+        std::copy(kr.begin(), kr.begin() + static_cast<std::ptrdiff_t>(kn), pItem->pszText);
+        pItem->pszText[kn] = u'\0';
+      }
+      return TRUE;
+    }
     case TCM_GETITEMCOUNT:
       return p != nullptr ? static_cast<LRESULT>(p->vItems.size()) : 0;
     case WM_PAINT: {

@@ -62,6 +62,7 @@
 #include "UIMolecule.h"
 #include "UITab.h"
 #include "UITabManager.h"
+#include "UiTabItems.h"
 #include "UiDesktop.h"
 #include "XDevmode.h"
 
@@ -210,6 +211,72 @@ std::vector<RECT> ChildRects(HWND hParent, const RECT& krcArea, const std::vecto
   return o.v;
 }
 
+std::string ClassOf(HWND h) {
+  char16_t sz[64] = {};
+  return GetClassNameW(h, sz, 64) > 0 ? Utf8(sz) : std::string();
+}
+
+// What a control is to its reader: its class, a button by its style.
+std::string KindOf(HWND h) {
+  const std::string kstrClass = ClassOf(h);
+  if (kstrClass != "Button") return kstrClass;
+  switch (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_AUTO3STATE:
+      return "CheckBox";
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+      return "RadioButton";
+    case BS_GROUPBOX:
+      return "GroupBox";
+    default:
+      return "PushButton";
+  }
+}
+
+// The page's visible controls as the reader reads them, one "control" line
+// each: the picture, the kind, the rectangle on the picture (a combo box's
+// selection field, its list closed), the check state and the text shown (a
+// combo box's: its selection; a tree view's: its items, one "item" line
+// each, indented by depth).
+void WriteControls(std::ofstream& rout, const std::string& krstrFile, HWND hPage, plat::DialogRobot& rRobot) {
+  RECT rcPage{};
+  GetWindowRect(hPage, &rcPage);
+  std::vector<HWND> v;
+  EnumChildWindows(
+      hPage,
+      [](HWND h, LPARAM l) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&v));
+  for (HWND h : v) {
+    bool fShown = true;
+    for (HWND hUp = h; hUp != nullptr && hUp != hPage; hUp = GetParent(hUp)) fShown = fShown && IsWindowVisible(hUp);
+    const std::string kstrKind = KindOf(h);
+    // A child dialog (a tab molecule's page) is a window, no control.
+    if (!fShown || kstrKind.empty() || kstrKind == "#32770" || kstrKind == "tooltips_class32") continue;
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    if (kstrKind == "ComboBox") rc.bottom = std::min<LONG>(rc.bottom, rc.top + LONG(SendMessageW(h, CB_GETITEMHEIGHT, WPARAM(-1), 0)) + 6);
+    const HWND khParent = GetParent(h);
+    std::string strText = Utf8(rRobot.ShownText(khParent, GetDlgCtrlID(h)));
+    if (kstrKind == "ComboBox") {
+      const int kiSel = rRobot.Selection(khParent, GetDlgCtrlID(h));
+      const std::vector<std::u16string> kvItems = rRobot.Items(khParent, GetDlgCtrlID(h));
+      strText = kiSel >= 0 && size_t(kiSel) < kvItems.size() ? Utf8(kvItems[size_t(kiSel)]) : std::string();
+    }
+    for (char& c : strText)
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    rout << "control\t" << krstrFile << "\t" << kstrKind << "\t"
+         << RectText(RECT{rc.left - rcPage.left, rc.top - rcPage.top, rc.right - rcPage.left, rc.bottom - rcPage.top})
+         << "\t" << (SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0) << "\t" << strText << "\n";
+    if (kstrKind == "SysTreeView32")
+      for (const std::u16string& kr : plat::DialogRobot::TreeItems(h)) rout << "item\t" << krstrFile << "\t" << Utf8(kr) << "\n";
+  }
+}
+
 // The part of a picture of the frame that shows the area.
 bool SaveCrop(const GdiSurface& kroFrame, const RECT& krcFrame, const RECT& krcArea, const fs::path& krPath) {
   const int kcx = krcArea.right - krcArea.left, kcy = krcArea.bottom - krcArea.top;
@@ -238,6 +305,7 @@ class SheetRecorder {
       GetWindowRect(khPage, &rcPage);
       const std::string kstrTitle = Utf8(plat::PropertySheetPageTitle(hFrame, int(i)));
       Line(kstrName, "page " + kstrTitle, ChildRects(khPage, rcPage, {}));
+      WriteControls(m_out, kstrName, khPage, m_robot);
       if (UITab* poTab = ShownTab(hFrame)) {
         m_out << "molecules\t" << kstrTitle;
         for (const std::unique_ptr<UIMolecule>& krp : poTab->getMolecules())
@@ -254,6 +322,23 @@ class SheetRecorder {
     GetWindowRect(hFrame, &rcFrame);
     const HWND khTab = GetDlgItem(hFrame, IDC_PROPSHEET_TABCONTROL);
     GetWindowRect(khTab, &rcTab);
+    // The tab strip's items as the frame's picture shows them: the
+    // rectangle of each on the picture and its text.
+    m_out << "tabs\t" << kstrFrame;
+    for (int i = 0; i < int(SendMessageW(khTab, TCM_GETITEMCOUNT, 0, 0)); ++i) {
+      RECT rcItem{};
+      char16_t szText[128] = {};
+      TCITEMW oItem{};
+      oItem.mask = TCIF_TEXT;
+      oItem.pszText = szText;
+      oItem.cchTextMax = 128;
+      SendMessageW(khTab, TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&rcItem));
+      SendMessageW(khTab, TCM_GETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&oItem));
+      const LONG kx = rcTab.left - rcFrame.left, ky = rcTab.top - rcFrame.top;
+      m_out << "\t" << RectText(RECT{rcItem.left + kx, rcItem.top + ky, rcItem.right + kx, rcItem.bottom + ky}) << "="
+            << Utf8(szText);
+    }
+    m_out << "\n";
     GetWindowRect(GetDlgItem(hFrame, IDOK), &rcOk);
     std::vector<HWND> vSkip{khTab};
     for (int id : {IDOK, IDCANCEL, IDC_PROPSHEET_APPLYNOW}) vSkip.push_back(GetDlgItem(hFrame, id));
