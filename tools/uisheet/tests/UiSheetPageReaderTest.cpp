@@ -1,0 +1,270 @@
+// The sheets read as a user reads them: from each saved page's control
+// lines (kind, rectangle, check state, text) and its picture, every page of
+// both sheets is checked for controls that overlap (a tab strip or a group
+// box may hold others), combo boxes, lists, edits and spins without a label
+// to their left or above, text wider than its control, raw keywords and
+// unresolved text ids, and for a control that changes a setting; the
+// frames' pictures show their tab strips; radio buttons are drawn round; and
+// one setting gives one answer on every page.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "Gdi.h"
+#include "GdiFonts.h"
+#include "GdiSurface.h"
+
+namespace fs = std::filesystem;
+
+namespace uisheetreader {
+
+constexpr COLORREF kFace = 0x00F0F0F0;
+
+struct Control {
+  std::string strKind;
+  RECT rc{};
+  bool fChecked = false;
+  std::string strText;
+};
+
+struct Page {
+  std::string strTitle;
+  std::vector<Control> vControls;
+  std::vector<std::string> vItems;  // a tree view's items
+};
+
+struct Reading {
+  std::map<std::string, Page> mapPages;  // by picture
+  std::map<std::string, std::vector<std::pair<RECT, std::string>>> mapTabs;  // a frame's items
+  fs::path folder;
+};
+
+std::vector<std::string> Fields(const std::string& krstrLine) {
+  std::vector<std::string> v;
+  std::istringstream in(krstrLine);
+  for (std::string str; std::getline(in, str, '\t');) v.push_back(str);
+  return v;
+}
+
+RECT ParseRect(const std::string& krstr) {
+  RECT rc{};
+  std::sscanf(krstr.c_str(), "%d,%d,%d,%d", &rc.left, &rc.top, &rc.right, &rc.bottom);
+  return rc;
+}
+
+fs::path ProgramFolder() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+// The sheets opened once for all the cases.
+const Reading& Sheets() {
+  static const Reading* s_p = [] {
+    auto* p = new Reading;
+    p->folder = fs::temp_directory_path() / ("uisheet-reader-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::remove_all(p->folder, ec);
+    const std::string kstrProgram = (ProgramFolder() / "uisheet").string(), kstrFolder = p->folder.string();
+    const pid_t kPid = fork();
+    if (kPid == 0) {
+      if (freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
+      execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int iStatus = 0;
+    waitpid(kPid, &iStatus, 0);
+    std::ifstream in(p->folder / "sheets.tsv");
+    for (std::string strLine; std::getline(in, strLine);) {
+      const std::vector<std::string> kv = Fields(strLine);
+      if (kv.size() >= 2 && kv[1].rfind("page ", 0) == 0) p->mapPages[kv[0]].strTitle = kv[1].substr(5);
+      if (kv.size() >= 5 && kv[0] == "control")
+        p->mapPages[kv[1]].vControls.push_back(Control{kv[2], ParseRect(kv[3]), kv[4] == "1", kv.size() > 5 ? kv[5] : ""});
+      if (kv.size() >= 3 && kv[0] == "item") p->mapPages[kv[1]].vItems.push_back(kv[2]);
+      if (kv.size() >= 2 && kv[0] == "tabs")
+        for (size_t i = 2; i < kv.size(); ++i) {
+          const size_t kn = kv[i].find('=');
+          p->mapTabs[kv[1]].emplace_back(ParseRect(kv[i].substr(0, kn)), kv[i].substr(kn + 1));
+        }
+    }
+    return p;
+  }();
+  return *s_p;
+}
+
+bool Intersect(const RECT& a, const RECT& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+bool Contains(const RECT& a, const RECT& b) {
+  return a.left <= b.left && a.top <= b.top && a.right >= b.right && a.bottom >= b.bottom;
+}
+bool IsContainer(const Control& kr) { return kr.strKind == "SysTabControl32" || kr.strKind == "GroupBox"; }
+bool IsEntry(const Control& kr) {
+  return kr.strKind == "ComboBox" || kr.strKind == "ListBox" || kr.strKind == "Edit" || kr.strKind == "msctls_updown32";
+}
+bool IsSetting(const Control& kr) {
+  return IsEntry(kr) || kr.strKind == "CheckBox" || kr.strKind == "RadioButton" || kr.strKind == "msctls_trackbar32" ||
+         kr.strKind == "SysTreeView32";
+}
+
+// A text a user should never read: a keyword ("one-sided", "kvnd-...") or a
+// number where a word belongs (an id the text library did not resolve).
+bool IsRaw(const std::string& krstr) {
+  static const std::regex s_keyword("^[a-z0-9]+(-[a-z0-9]+)+$");
+  std::string strValue = krstr;
+  const size_t kn = strValue.find(": ");
+  if (kn != std::string::npos) strValue = strValue.substr(kn + 2);
+  while (!strValue.empty() && strValue.back() == ' ') strValue.pop_back();
+  while (!strValue.empty() && strValue.front() == ' ') strValue.erase(0, 1);
+  return std::regex_match(strValue, s_keyword) || krstr.find("kvnd-") != std::string::npos;
+}
+
+// The text's width in the snapshot's font.
+LONG TextWidth(const std::string& krstr) {
+  static HDC s_hdc = [] {
+    HDC hdc = CreateICW(nullptr, u"Printer", nullptr, nullptr);
+    LOGFONTW lf{};
+    lf.lfHeight = -12;
+    lf.lfWeight = 400;
+    const std::u16string kstrFace = u"DejaVu Sans";
+    std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
+    SelectObject(hdc, CreateFontIndirectW(&lf));
+    return hdc;
+  }();
+  const std::u16string kstr(krstr.begin(), krstr.end());
+  SIZE size{};
+  GetTextExtentPoint32W(s_hdc, kstr.c_str(), static_cast<int>(kstr.size()), &size);
+  return size.cx;
+}
+
+class PageReaderTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PageReaderTest, ThePageReadsAsAUserReadsIt) {
+  const Reading& kr = Sheets();
+  const auto kit = kr.mapPages.find(GetParam());
+  ASSERT_NE(kit, kr.mapPages.end()) << "the page was saved";
+  const Page& krPage = kit->second;
+  SCOPED_TRACE(krPage.strTitle);
+  const std::vector<Control>& kv = krPage.vControls;
+  ASSERT_FALSE(kv.empty());
+  bool fSetting = false;
+  for (size_t i = 0; i < kv.size(); ++i) {
+    const Control& krc = kv[i];
+    SCOPED_TRACE(krc.strKind + " " + krc.strText);
+    fSetting = fSetting || (IsSetting(krc) && (krc.strKind != "SysTreeView32" || krPage.vItems.size() > 1));
+    for (size_t j = i + 1; j < kv.size(); ++j) {
+      const Control& kro = kv[j];
+      if (!Intersect(krc.rc, kro.rc)) continue;
+      const bool kfHeld = (IsContainer(krc) && Contains(krc.rc, kro.rc)) || (IsContainer(kro) && Contains(kro.rc, krc.rc));
+      EXPECT_TRUE(kfHeld) << "overlaps " << kro.strKind << " " << kro.strText;
+    }
+    if (IsEntry(krc)) {
+      // A label ends above it (within two rows) over its left part, or
+      // stands left of it on its row; a spin's up-down has its edit on the
+      // left.
+      bool fLabelled = false;
+      for (const Control& kro : kv) {
+        if (&kro == &krc) continue;
+        const bool kfText = kro.strKind == "Static" || kro.strKind == "CheckBox" || kro.strKind == "GroupBox" ||
+                            (krc.strKind == "msctls_updown32" && kro.strKind == "Edit");
+        if (!kfText || (kro.strText.empty() && kro.strKind != "Edit")) continue;
+        const bool kfAbove = kro.rc.bottom <= krc.rc.top + 1 && kro.rc.bottom >= krc.rc.top - 30 &&
+                             kro.rc.left <= krc.rc.left + 8 && kro.rc.right > krc.rc.left;
+        const bool kfLeft = kro.rc.right <= krc.rc.left + 1 && kro.rc.top < krc.rc.bottom && kro.rc.bottom > krc.rc.top;
+        fLabelled = fLabelled || kfAbove || kfLeft;
+      }
+      EXPECT_TRUE(fLabelled) << "no label left of it or above it";
+    }
+    // Single-line text fits its control (a check mark takes 16 pixels).
+    if (!krc.strText.empty() && krc.strText.find("  ") == std::string::npos && krc.strKind != "SysTreeView32") {
+      const LONG kcxRoom = krc.rc.right - krc.rc.left - (krc.strKind == "CheckBox" || krc.strKind == "RadioButton" ? 16 : 2);
+      EXPECT_LE(TextWidth(krc.strText), kcxRoom) << "clipped";
+    }
+    EXPECT_FALSE(IsRaw(krc.strText)) << "a raw keyword or id";
+  }
+  for (const std::string& krstrItem : krPage.vItems) EXPECT_FALSE(IsRaw(krstrItem)) << krstrItem;
+  EXPECT_TRUE(fSetting) << "the page has no setting control";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, PageReaderTest,
+                         ::testing::Values("document-page-0.png", "document-page-1.png", "document-page-2.png",
+                                           "document-page-3.png", "printer-page-0.png", "printer-page-1.png"));
+
+// The frame's picture shows each page's tab: text pixels inside each item,
+// and the item's edge drawn.
+TEST(PageReaderFrameTest, EachFrameShowsItsTabStrip) {
+  const Reading& kr = Sheets();
+  for (const char* pszFrame : {"document-frame.png", "printer-frame.png"}) {
+    SCOPED_TRACE(pszFrame);
+    const auto kit = kr.mapTabs.find(pszFrame);
+    ASSERT_NE(kit, kr.mapTabs.end());
+    EXPECT_GE(kit->second.size(), 2u);
+    std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng((kr.folder / pszFrame).c_str());
+    ASSERT_TRUE(sp);
+    for (const auto& [krc, krstrText] : kit->second) {
+      SCOPED_TRACE(krstrText);
+      EXPECT_FALSE(krstrText.empty());
+      int cInk = 0;
+      for (LONG y = krc.top + 3; y < krc.bottom - 2; ++y)
+        for (LONG x = krc.left + 3; x < krc.right - 3; ++x) cInk += sp->GetPixel(x, y) == 0 ? 1 : 0;
+      EXPECT_GT(cInk, 10) << "the item's text is drawn";
+      EXPECT_NE(sp->GetPixel((krc.left + krc.right) / 2, krc.bottom - 1 < krc.top ? krc.top : krc.top), kFace)
+          << "the item's top edge is drawn";
+    }
+  }
+}
+
+// Radio buttons are round: the corners of the 12-pixel mark are the face,
+// its left and top middles are edge.
+TEST(PageReaderFrameTest, RadioButtonsAreDrawnRound) {
+  const Reading& kr = Sheets();
+  int cRadios = 0;
+  for (const auto& [krstrFile, krPage] : kr.mapPages) {
+    std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng((kr.folder / krstrFile).c_str());
+    ASSERT_TRUE(sp) << krstrFile;
+    for (const Control& krc : krPage.vControls) {
+      if (krc.strKind != "RadioButton") continue;
+      ++cRadios;
+      SCOPED_TRACE(krc.strText);
+      const LONG kx = krc.rc.left, ky = (krc.rc.top + krc.rc.bottom) / 2 - 6;
+      for (const POINT& kpt : {POINT{kx, ky}, POINT{kx + 11, ky}, POINT{kx, ky + 11}, POINT{kx + 11, ky + 11}})
+        EXPECT_EQ(sp->GetPixel(kpt.x, kpt.y), kFace) << "corner " << kpt.x << "," << kpt.y;
+      EXPECT_NE(sp->GetPixel(kx, ky + 6), kFace) << "left edge";
+      EXPECT_NE(sp->GetPixel(kx + 6, ky), kFace) << "top edge";
+    }
+  }
+  EXPECT_GT(cRadios, 0) << "the layout page has its orientation buttons";
+}
+
+// One setting, one answer: the layout page's "Collate copies" and the
+// advanced page's "Collation" agree; the quick copies choice reads as the
+// number it is.
+TEST(PageReaderFrameTest, OneSettingGivesOneAnswerOnEveryPage) {
+  const Reading& kr = Sheets();
+  const Page& krLayout = kr.mapPages.at("document-page-1.png");
+  const Page& krAdvanced = kr.mapPages.at("document-page-3.png");
+  int iChecked = -1;
+  for (const Control& krc : krLayout.vControls)
+    if (krc.strText == "Collate copies") iChecked = krc.fChecked ? 1 : 0;
+  ASSERT_NE(iChecked, -1);
+  std::string strCollation, strQuickCopies;
+  for (const std::string& krstr : krAdvanced.vItems) {
+    if (krstr.find("Collation: ") != std::string::npos) strCollation = krstr.substr(krstr.find(": ") + 2);
+    if (krstr.find("Copies (quick choice): ") != std::string::npos) strQuickCopies = krstr.substr(krstr.find(": ") + 2);
+  }
+  EXPECT_EQ(strCollation, iChecked == 1 ? "Collated" : "Uncollated");
+  EXPECT_TRUE(strQuickCopies == "5" || strQuickCopies == "10" || strQuickCopies == "50") << strQuickCopies;
+}
+
+}  // namespace uisheetreader
