@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <set>
@@ -220,6 +222,42 @@ TEST(UIDataSelection, TheNamedPaperAndBookletDialogsTitlesAreTextIds) {
     ASSERT_TRUE(apo);
     EXPECT_EQ(apo->record().title, k.title);
     EXPECT_EQ(apo->getTitle().Compare(k.pszEnglish), 0);
+  }
+}
+
+// The dialogs shown in a frame of their own (not as a pop-up sheet, whose
+// frame carries OK and Cancel) that a user confirms have an OK button and a
+// Cancel button (push buttons with the OK and Cancel actions); a message
+// has OK alone. Each dialog of the table is in every family's definition.
+TEST(UIDataSelection, EveryDialogAUserConfirmsHasOkAndCancel) {
+  paneltest::UiModelFixture oFixture;
+  constexpr int32_t kiOkAction = 8, kiCancelAction = 10;
+  struct Case {
+    int32_t iDialog;
+    bool fCancel;
+  };
+  const Case kCases[] = {{66, true},  {72, true},  {83, true},  {86, true},  {247, false}, {259, true},
+                         {260, true}, {261, true}, {262, true}, {263, true}, {265, true},  {266, true},
+                         {267, true}, {268, true}, {332, true}};
+  for (int32_t iFamily : {kMorvel, kTarvos, kQuillon}) {
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, iFamily, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+    const std::vector<int32_t> kvDialogs = oData.getDialogNumbers();
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(std::to_string(iFamily) + " dialog " + std::to_string(k.iDialog));
+      ASSERT_NE(std::find(kvDialogs.begin(), kvDialogs.end(), k.iDialog), kvDialogs.end());
+      std::unique_ptr<UIContainerData> apo(oData.getDialog(k.iDialog));
+      ASSERT_TRUE(apo);
+      std::multiset<int32_t> setActions;
+      std::function<void(const UIMoleculeData&)> fnWalk = [&](const UIMoleculeData& kr) {
+        for (const auto& krap : kr.getControls())
+          if (krap->getKind() == 14) setActions.insert(static_cast<const UIButtonControlData&>(*krap).kind().iAction);
+        for (const auto& krap : kr.getChildren()) fnWalk(*krap);
+      };
+      for (const auto& krapColumn : apo->getColumns())
+        for (const auto& krapMolecule : krapColumn->getMolecules()) fnWalk(*krapMolecule);
+      EXPECT_EQ(setActions.count(kiOkAction), 1u) << "one OK button";
+      EXPECT_EQ(setActions.count(kiCancelAction), k.fCancel ? 1u : 0u) << "Cancel";
+    }
   }
 }
 
