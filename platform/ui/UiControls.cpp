@@ -154,9 +154,15 @@ LRESULT EditProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case EM_SETMODIFY:
       sp->fModified = wParam != 0;
       return 0;
-    case EM_REPLACESEL:
-      InsertText(hwnd, *sp, lParam != 0 ? std::u16string(reinterpret_cast<LPCWSTR>(lParam)) : std::u16string());
+    case EM_REPLACESEL: {
+      // An edit of the text like typing: it marks the text modified, as
+      // the platform's edit does (only a new window text clears the mark).
+      const bool kfWasModified = sp->fModified;
+      sp->fModified = true;
+      if (!InsertText(hwnd, *sp, lParam != 0 ? std::u16string(reinterpret_cast<LPCWSTR>(lParam)) : std::u16string()))
+        sp->fModified = kfWasModified;
       return 0;
+    }
     case EM_LIMITTEXT:
       sp->uLimit = wParam == 0 ? 0x7FFFFFFEu : static_cast<UINT>(std::min<WPARAM>(wParam, 0x7FFFFFFEu));
       return 0;

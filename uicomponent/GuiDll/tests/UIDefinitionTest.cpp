@@ -365,7 +365,9 @@ TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
   const auto& krapMolecules = oData.getTabs()[1]->getColumns()[0]->getMolecules();
   ASSERT_EQ(krapMolecules.size(), 6u);  // the text, the colour combo box, the paper summary and menu, two-sided,
                                         // the multi-finishing panel's button
-  const auto* kpCombo = dynamic_cast<const UIComboControlData*>(krapMolecules[1]->getControls()[0].get());
+  // The colour combo box follows its label.
+  ASSERT_EQ(krapMolecules[1]->getControls().size(), 2u);
+  const auto* kpCombo = dynamic_cast<const UIComboControlData*>(krapMolecules[1]->getControls()[1].get());
   ASSERT_NE(kpCombo, nullptr);
   const UIOptionDataList& krv = kpCombo->getOptionData();
   ASSERT_EQ(krv.size(), 2u);
@@ -534,7 +536,7 @@ class FullPagesSource : public DataSource {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     const std::vector<std::pair<int32_t, std::vector<int32_t>>> kvOptions = {
         {3, {5010, 5011}},
-        {6, {5411, 5410}},
+        {45, {5411, 5410}},
         {9, {5970, 5971}},
         {36, {7890, 7891, 7895}},
         {46, {5420, 5421, 5422}},

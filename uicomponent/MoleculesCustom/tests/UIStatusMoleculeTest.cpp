@@ -433,6 +433,20 @@ TEST(UIStatusMoleculeTest, TrayLevelsStatusesAndPathsPickTheirPictureAndLevelTex
   }
 }
 
+// The inserter-like trays share the bypass pictures (group 9, base 72): the
+// A1 trays and the T trays alike; a numbered tray has its own group.
+TEST(UIStatusMoleculeTest, TrayNamesPickTheirPictureGroup) {
+  struct Case {
+    int iName;
+    int iBase;
+  };
+  for (const Case& k : {Case{11135, 72}, Case{11136, 72}, Case{11137, 72}, Case{11138, 72}, Case{7151, 72},
+                        Case{7154, 8}, Case{7161, 64}, Case{11139, 0}}) {
+    SCOPED_TRACE(k.iName);
+    EXPECT_EQ(UIStatusMolecule::trayGroupBase(k.iName, 0, CXString()), k.iBase);
+  }
+}
+
 TEST(UIStatusMoleculeTest, FerrowProductsSkipTheirManualTrayExceptTheListedOnes) {
   for (const char16_t* psz : {u"COLORCAPABLE=Color;FAMPATH=Z9Z9;", u"COLORCAPABLE=Color;FAMPATH=F7M1;"}) {
     SCOPED_TRACE(std::string(psz, psz + 30));
