@@ -117,8 +117,8 @@ TEST(UIDataSelection, RecordsKeepTheirTabOffTabAndTreeViewCounts) {
 }
 
 // The printer sheet's advanced tabs: a header and its edit items each,
-// named, with the device tab's shortcut hook; then items of the other seven
-// kinds, so that each tab has all nine.
+// named, with the device tab's shortcut hook; the device tab then holds the
+// device's settings, the options tab its installable units.
 TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) {
   const UIModeRecord* p = FindUIModeRecord("M2");
   ASSERT_NE(p, nullptr);
@@ -128,8 +128,12 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
     int iControls;
     uint8_t bShortcut;
     int iEdits;  // the header and its edit items first
+    std::set<int32_t> setKinds;
   };
-  const Case kCases[] = {{u"Device Settings", 12, 1, 5}, {u"Installable Options", 11, 0, 4}};
+  // The device's own settings, then the installable units with their
+  // installed state (option lists) and the about button; no job feature.
+  const Case kCases[] = {{u"Device Settings", 13, 1, 8, {1, 3, 4, 5, 7, 8, 9}},
+                         {u"Installable Options", 12, 0, 1, {1, 2, 5}}};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const UITvTabRecord& kr = p->pTvTabs[i];
@@ -144,7 +148,11 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
       setKinds.insert(kr.pControls[j].iKind);
       ASSERT_NE(kr.pControls[j].pKindRecord, nullptr);
     }
-    EXPECT_EQ(setKinds, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(setKinds, kCases[i].setKinds);
+    for (int j = 0; j < kr.iControlCount; ++j) {
+      const int32_t kiFeature = static_cast<int32_t>(kr.pControls[j].feature);
+      EXPECT_TRUE(kiFeature != 45 && kiFeature != 438) << "a job feature on a printer page: " << kiFeature;
+    }
     for (int j = 1; j < kCases[i].iEdits; ++j) {
       EXPECT_EQ(kr.pControls[j].iKind, 4);
       EXPECT_EQ(kr.pControls[j].bLevel, 1);
@@ -162,14 +170,15 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getTabs()[0]->getNumber(), 324);
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
-  // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds a combo box, the paper
+  // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds the paper
   // summary, the paper menu, two-sided printing and the button that opens the multi-finisher's staple and
   // punch panel in its dialog; Layout a radio group, a check box, tabs, a spin, a slider, an edit, a dimension spin and a
-  // summary, with the pages-per-sheet block (the layout tab's page layout molecule) in a second column.
+  // summary, with the pages-per-sheet block (the layout tab's page layout molecule) in a second column; Image
+  // Options the colour mode, print quality, colour effects and toner saver combo boxes.
   const std::vector<std::vector<std::vector<int>>> kvKinds = {{{16, 103}},
-                                                              {{16, 5, 47, 42, 65, 19}},
+                                                              {{16, 47, 42, 65, 19}},
                                                               {{16, 202, 201, 32, 12, 14, 41, 24, 15}, {34}},
-                                                              {{16}}};
+                                                              {{16, 5, 5, 5, 5}}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {
     const auto& krap = oData.getTabs()[i];
     SCOPED_TRACE(krap->getNumber());
@@ -362,9 +371,8 @@ TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
   paneltest::UiModelFixture oFixture;
   UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
   ASSERT_EQ(oData.getTabs().size(), 4u);
-  const auto& krapMolecules = oData.getTabs()[1]->getColumns()[0]->getMolecules();
-  ASSERT_EQ(krapMolecules.size(), 6u);  // the text, the colour combo box, the paper summary and menu, two-sided,
-                                        // the multi-finishing panel's button
+  const auto& krapMolecules = oData.getTabs()[3]->getColumns()[0]->getMolecules();
+  ASSERT_EQ(krapMolecules.size(), 5u);  // the text, the colour combo box, quality, effects and toner saver
   // The colour combo box follows its label.
   ASSERT_EQ(krapMolecules[1]->getControls().size(), 2u);
   const auto* kpCombo = dynamic_cast<const UIComboControlData*>(krapMolecules[1]->getControls()[1].get());
