@@ -615,7 +615,8 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       continue;
     }
     std::u16string str = ShownTextOf(hDlg, GetDlgCtrlID(h));
-    int xText = rc.left + 2;
+    // An edit field's text keeps clear of its frame, as the platform's margins do.
+    int xText = rc.left + (sp->eKind == uidialogs::ControlKind::Edit || sp->eKind == uidialogs::ControlKind::ComboBox ? 4 : 2);
     switch (sp->eKind) {
       case uidialogs::ControlKind::ListBox: {
         // Entries of one text line each; owner-drawn ones by the parent.
@@ -771,7 +772,9 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
                            (sp->eKind == uidialogs::ControlKind::Edit && (dwStyle & ES_MULTILINE) != 0);
       SIZE oLine{};
       GetTextExtentPoint32W(hdc, u"Ag", 2, &oLine);
-      LONG yLine = rc.top + 2;
+      // A static's text starts at its top, as the platform draws it; a
+      // field's below its frame.
+      LONG yLine = rc.top + (sp->eKind == uidialogs::ControlKind::Static ? 0 : 2);
       for (size_t iStart = 0; iStart <= str.size();) {
         size_t iEnd = kfLines ? str.find(u'\n', iStart) : std::u16string::npos;
         if (iEnd == std::u16string::npos) iEnd = str.size();
