@@ -516,11 +516,14 @@ void DrawTabControl(GdiSurface& rSurface, HDC hdc, HWND h, const RECT& krcDlg) {
   }
   Frame(rSurface, RECT{rc.left, yBody, rc.right, rc.bottom}, kBorder);
   if (rcSelected.right > rcSelected.left) {
-    // Drawn last, over its neighbours' edges and the display area's top.
-    Fill(rSurface, RECT{std::max(rc.left, rcSelected.left), std::max(rc.top, rcSelected.top), rcSelected.right, rcSelected.bottom}, kWhite);
-    Fill(rSurface, RECT{std::max(rc.left, rcSelected.left), std::max(rc.top, rcSelected.top), rcSelected.right, std::max(rc.top, rcSelected.top) + 1}, kBorder);
-    Fill(rSurface, RECT{std::max(rc.left, rcSelected.left), std::max(rc.top, rcSelected.top), std::max(rc.left, rcSelected.left) + 1, rcSelected.bottom}, kBorder);
-    Fill(rSurface, RECT{rcSelected.right - 1, std::max(rc.top, rcSelected.top), rcSelected.right, rcSelected.bottom}, kBorder);
+    // Drawn last, over its neighbours' edges and the display area's top,
+    // in the face of the display area it opens to.
+    const RECT krcRaised{std::max(rc.left, rcSelected.left), std::max(rc.top, rcSelected.top), rcSelected.right,
+                         rcSelected.bottom};
+    Fill(rSurface, krcRaised, kFace);
+    Fill(rSurface, RECT{krcRaised.left, krcRaised.top, krcRaised.right, krcRaised.top + 1}, kBorder);
+    Fill(rSurface, RECT{krcRaised.left, krcRaised.top, krcRaised.left + 1, krcRaised.bottom}, kBorder);
+    Fill(rSurface, RECT{krcRaised.right - 1, krcRaised.top, krcRaised.right, krcRaised.bottom}, kBorder);
     OutlineText(hdc, rcSelected.left + 10, rcSelected.top + 4, TabItemText(h, kiSelected), kText);
   }
 }

@@ -323,8 +323,9 @@ class SheetRecorder {
     const HWND khTab = GetDlgItem(hFrame, IDC_PROPSHEET_TABCONTROL);
     GetWindowRect(khTab, &rcTab);
     // The tab strip's items as the frame's picture shows them: the
-    // rectangle of each on the picture and its text.
-    m_out << "tabs\t" << kstrFrame;
+    // selected item's index, then the rectangle of each on the picture
+    // and its text.
+    m_out << "tabs\t" << kstrFrame << "\t" << SendMessageW(khTab, TCM_GETCURSEL, 0, 0);
     for (int i = 0; i < int(SendMessageW(khTab, TCM_GETITEMCOUNT, 0, 0)); ++i) {
       RECT rcItem{};
       char16_t szText[128] = {};

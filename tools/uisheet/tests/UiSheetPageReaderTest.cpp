@@ -25,6 +25,7 @@
 #include "Gdi.h"
 #include "GdiFonts.h"
 #include "GdiSurface.h"
+#include "SourceTree.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +49,7 @@ struct Page {
 struct Reading {
   std::map<std::string, Page> mapPages;  // by picture
   std::map<std::string, std::vector<std::pair<RECT, std::string>>> mapTabs;  // a frame's items
+  std::map<std::string, int> mapSelectedTab;
   fs::path folder;
 };
 
@@ -92,8 +94,9 @@ const Reading& Sheets() {
       if (kv.size() >= 5 && kv[0] == "control")
         p->mapPages[kv[1]].vControls.push_back(Control{kv[2], ParseRect(kv[3]), kv[4] == "1", kv.size() > 5 ? kv[5] : ""});
       if (kv.size() >= 3 && kv[0] == "item") p->mapPages[kv[1]].vItems.push_back(kv[2]);
-      if (kv.size() >= 2 && kv[0] == "tabs")
-        for (size_t i = 2; i < kv.size(); ++i) {
+      if (kv.size() >= 3 && kv[0] == "tabs") p->mapSelectedTab[kv[1]] = std::stoi(kv[2]);
+      if (kv.size() >= 3 && kv[0] == "tabs")
+        for (size_t i = 3; i < kv.size(); ++i) {
           const size_t kn = kv[i].find('=');
           p->mapTabs[kv[1]].emplace_back(ParseRect(kv[i].substr(0, kn)), kv[i].substr(kn + 1));
         }
@@ -202,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, PageReaderTest,
                                            "document-page-3.png", "printer-page-0.png", "printer-page-1.png"));
 
 // The frame's picture shows each page's tab: text pixels inside each item,
-// and the item's edge drawn.
+// its top edge drawn, the selected item raised above the others' edge.
 TEST(PageReaderFrameTest, EachFrameShowsItsTabStrip) {
   const Reading& kr = Sheets();
   for (const char* pszFrame : {"document-frame.png", "printer-frame.png"}) {
@@ -210,17 +213,23 @@ TEST(PageReaderFrameTest, EachFrameShowsItsTabStrip) {
     const auto kit = kr.mapTabs.find(pszFrame);
     ASSERT_NE(kit, kr.mapTabs.end());
     EXPECT_GE(kit->second.size(), 2u);
+    const int kiSelected = kr.mapSelectedTab.at(pszFrame);
     std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng((kr.folder / pszFrame).c_str());
     ASSERT_TRUE(sp);
-    for (const auto& [krc, krstrText] : kit->second) {
+    for (size_t i = 0; i < kit->second.size(); ++i) {
+      const auto& [krc, krstrText] = kit->second[i];
       SCOPED_TRACE(krstrText);
       EXPECT_FALSE(krstrText.empty());
       int cInk = 0;
       for (LONG y = krc.top + 3; y < krc.bottom - 2; ++y)
         for (LONG x = krc.left + 3; x < krc.right - 3; ++x) cInk += sp->GetPixel(x, y) == 0 ? 1 : 0;
       EXPECT_GT(cInk, 10) << "the item's text is drawn";
-      EXPECT_NE(sp->GetPixel((krc.left + krc.right) / 2, krc.bottom - 1 < krc.top ? krc.top : krc.top), kFace)
-          << "the item's top edge is drawn";
+      const LONG kxMid = (krc.left + krc.right) / 2;
+      const bool kfSelected = int(i) == kiSelected;
+      EXPECT_NE(sp->GetPixel(kxMid, kfSelected ? krc.top - 2 : krc.top), kFace) << "the item's top edge";
+      if (!kfSelected) {
+        EXPECT_EQ(sp->GetPixel(kxMid, krc.top - 2), kFace) << "only the selected item is raised";
+      }
     }
   }
 }
@@ -265,6 +274,44 @@ TEST(PageReaderFrameTest, OneSettingGivesOneAnswerOnEveryPage) {
   }
   EXPECT_EQ(strCollation, iChecked == 1 ? "Collated" : "Uncollated");
   EXPECT_TRUE(strQuickCopies == "5" || strQuickCopies == "10" || strQuickCopies == "50") << strQuickCopies;
+}
+
+}  // namespace uisheetreader
+
+namespace uisheetreader {
+
+// Each picture matches its reviewed reference in the tree (tools/uisheet/
+// tests/reference) within a tolerance: a change of what a user sees is
+// seen in review, the pictures regenerated on purpose (copied from the
+// program's folder) with the reason in the commit.
+TEST(PageReaderFrameTest, ThePicturesMatchTheirReviewedReferences) {
+  const Reading& kr = Sheets();
+  const fs::path kReference = fs::path(ordantest::SourceDir()) / "tools/uisheet/tests/reference";
+  std::vector<std::string> vReferences;
+  std::error_code ec;
+  for (const auto& krEntry : fs::directory_iterator(kReference, ec))
+    if (krEntry.path().extension() == ".png") vReferences.push_back(krEntry.path().filename().string());
+  std::sort(vReferences.begin(), vReferences.end());
+  std::vector<std::string> vPictures;
+  for (const auto& krEntry : fs::directory_iterator(kr.folder, ec))
+    if (krEntry.path().extension() == ".png") vPictures.push_back(krEntry.path().filename().string());
+  std::sort(vPictures.begin(), vPictures.end());
+  EXPECT_EQ(vPictures, vReferences) << "a picture without a reference, or a reference without its picture";
+  for (const std::string& krstrName : vReferences) {
+    SCOPED_TRACE(krstrName);
+    std::shared_ptr<GdiSurface> spReference = GdiSurface::ReadPng((kReference / krstrName).c_str());
+    std::shared_ptr<GdiSurface> spPicture = GdiSurface::ReadPng((kr.folder / krstrName).c_str());
+    ASSERT_TRUE(spReference);
+    if (!spPicture) continue;  // counted above
+    ASSERT_EQ(spPicture->Width(), spReference->Width());
+    ASSERT_EQ(spPicture->Height(), spReference->Height());
+    // At most one pixel in two hundred may differ (a glyph's edge, not a
+    // control moved or a text changed).
+    long cDiffer = 0;
+    for (int y = 0; y < spPicture->Height(); ++y)
+      for (int x = 0; x < spPicture->Width(); ++x) cDiffer += spPicture->GetPixel(x, y) != spReference->GetPixel(x, y) ? 1 : 0;
+    EXPECT_LE(cDiffer * 200, long(spPicture->Width()) * spPicture->Height()) << cDiffer << " pixels differ";
+  }
 }
 
 }  // namespace uisheetreader
