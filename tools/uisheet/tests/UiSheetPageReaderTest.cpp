@@ -181,7 +181,10 @@ TEST_P(PageReaderTest, ThePageReadsAsAUserReadsIt) {
         if (&kro == &krc) continue;
         const bool kfText = kro.strKind == "Static" || kro.strKind == "CheckBox" || kro.strKind == "GroupBox" ||
                             (krc.strKind == "msctls_updown32" && kro.strKind == "Edit");
-        if (!kfText || (kro.strText.empty() && kro.strKind != "Edit")) continue;
+        // A sentence (a page's heading) describes; it labels nothing.
+        if (!kfText || (kro.strText.empty() && kro.strKind != "Edit") ||
+            (kro.strKind == "Static" && kro.strText.back() == '.'))
+          continue;
         const bool kfAbove = kro.rc.bottom <= krc.rc.top + 1 && kro.rc.bottom >= krc.rc.top - 30 &&
                              kro.rc.left <= krc.rc.left + 8 && kro.rc.right > krc.rc.left;
         const bool kfLeft = kro.rc.right <= krc.rc.left + 1 && kro.rc.top < krc.rc.bottom && kro.rc.bottom > krc.rc.top;
