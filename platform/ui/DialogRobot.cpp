@@ -220,6 +220,21 @@ UINT plat::DialogRobot::Limit(HWND hDlg, int id) {
   return h != nullptr ? static_cast<UINT>(SendMessageW(InputTarget(h), EM_GETLIMITTEXT, 0, 0)) : 0;
 }
 
+std::vector<std::u16string> plat::DialogRobot::TabItems(HWND hTab) {
+  std::vector<std::u16string> v;
+  const int kc = static_cast<int>(SendMessageW(hTab, TCM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < kc; ++i) {
+    char16_t szText[256] = {};
+    TCITEMW oItem{};
+    oItem.mask = TCIF_TEXT;
+    oItem.pszText = szText;
+    oItem.cchTextMax = 256;
+    SendMessageW(hTab, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&oItem));
+    v.emplace_back(szText);
+  }
+  return v;
+}
+
 std::vector<std::u16string> plat::DialogRobot::TreeItems(HWND hTree) {
   std::vector<std::u16string> v;
   std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(hTree);
@@ -481,16 +496,6 @@ void DrawUpDown(GdiSurface& rSurface, const RECT& krc) {
   }
 }
 
-std::u16string TabItemText(HWND h, int i) {
-  char16_t szText[256] = {};
-  TCITEMW oItem{};
-  oItem.mask = TCIF_TEXT;
-  oItem.pszText = szText;
-  oItem.cchTextMax = 255;
-  SendMessageW(h, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&oItem));
-  return szText;
-}
-
 // A tab control as the platform draws it: its items side by side along the
 // top (the rectangles it answers), the selected one raised and open to the
 // display area framed below them.
@@ -498,7 +503,8 @@ void DrawTabControl(GdiSurface& rSurface, HDC hdc, HWND h, const RECT& krcDlg) {
   RECT rc{};
   GetWindowRect(h, &rc);
   rc = RECT{rc.left - krcDlg.left, rc.top - krcDlg.top, rc.right - krcDlg.left, rc.bottom - krcDlg.top};
-  const int kcItems = static_cast<int>(SendMessageW(h, TCM_GETITEMCOUNT, 0, 0));
+  const std::vector<std::u16string> kvTexts = plat::DialogRobot::TabItems(h);
+  const int kcItems = static_cast<int>(kvTexts.size());
   const int kiSelected = static_cast<int>(SendMessageW(h, TCM_GETCURSEL, 0, 0));
   LONG yBody = rc.top + 22;
   RECT rcSelected{};
@@ -512,7 +518,7 @@ void DrawTabControl(GdiSurface& rSurface, HDC hdc, HWND h, const RECT& krcDlg) {
       continue;
     }
     Frame(rSurface, rcItem, kBorder);
-    OutlineText(hdc, rcItem.left + 8, rcItem.top + 3, TabItemText(h, i), kText);
+    OutlineText(hdc, rcItem.left + 8, rcItem.top + 3, kvTexts[static_cast<size_t>(i)], kText);
   }
   Frame(rSurface, RECT{rc.left, yBody, rc.right, rc.bottom}, kBorder);
   if (rcSelected.right > rcSelected.left) {
@@ -524,7 +530,7 @@ void DrawTabControl(GdiSurface& rSurface, HDC hdc, HWND h, const RECT& krcDlg) {
     Fill(rSurface, RECT{krcRaised.left, krcRaised.top, krcRaised.right, krcRaised.top + 1}, kBorder);
     Fill(rSurface, RECT{krcRaised.left, krcRaised.top, krcRaised.left + 1, krcRaised.bottom}, kBorder);
     Fill(rSurface, RECT{krcRaised.right - 1, krcRaised.top, krcRaised.right, krcRaised.bottom}, kBorder);
-    OutlineText(hdc, rcSelected.left + 10, rcSelected.top + 4, TabItemText(h, kiSelected), kText);
+    OutlineText(hdc, rcSelected.left + 10, rcSelected.top + 4, kvTexts[static_cast<size_t>(kiSelected)], kText);
   }
 }
 

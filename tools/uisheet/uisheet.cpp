@@ -39,6 +39,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesNameSpacesId.h"
 #include "CXString.h"
+#include "ChildWindows.h"
 #include "CoreDriverDevmode.h"
 #include "DialogRobot.h"
 #include "GdiSurface.h"
@@ -243,15 +244,7 @@ std::string KindOf(HWND h) {
 void WriteControls(std::ofstream& rout, const std::string& krstrFile, HWND hPage, plat::DialogRobot& rRobot) {
   RECT rcPage{};
   GetWindowRect(hPage, &rcPage);
-  std::vector<HWND> v;
-  EnumChildWindows(
-      hPage,
-      [](HWND h, LPARAM l) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&v));
-  for (HWND h : v) {
+  for (HWND h : ordantest::ChildWindows(hPage)) {
     bool fShown = true;
     for (HWND hUp = h; hUp != nullptr && hUp != hPage; hUp = GetParent(hUp)) fShown = fShown && IsWindowVisible(hUp);
     const std::string kstrKind = KindOf(h);
@@ -326,18 +319,13 @@ class SheetRecorder {
     // selected item's index, then the rectangle of each on the picture
     // and its text.
     m_out << "tabs\t" << kstrFrame << "\t" << SendMessageW(khTab, TCM_GETCURSEL, 0, 0);
-    for (int i = 0; i < int(SendMessageW(khTab, TCM_GETITEMCOUNT, 0, 0)); ++i) {
+    const std::vector<std::u16string> kvTabs = plat::DialogRobot::TabItems(khTab);
+    for (size_t i = 0; i < kvTabs.size(); ++i) {
       RECT rcItem{};
-      char16_t szText[128] = {};
-      TCITEMW oItem{};
-      oItem.mask = TCIF_TEXT;
-      oItem.pszText = szText;
-      oItem.cchTextMax = 128;
       SendMessageW(khTab, TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&rcItem));
-      SendMessageW(khTab, TCM_GETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&oItem));
       const LONG kx = rcTab.left - rcFrame.left, ky = rcTab.top - rcFrame.top;
       m_out << "\t" << RectText(RECT{rcItem.left + kx, rcItem.top + ky, rcItem.right + kx, rcItem.bottom + ky}) << "="
-            << Utf8(szText);
+            << Utf8(kvTabs[i]);
     }
     m_out << "\n";
     GetWindowRect(GetDlgItem(hFrame, IDOK), &rcOk);
