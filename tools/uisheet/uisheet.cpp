@@ -7,8 +7,10 @@
 // refused (the sheet stays open with its message) and the sheet is then
 // cancelled.
 //
-//   uisheet <output folder> [--cancel | --refused-ok]
+//   uisheet <output folder> [--cancel | --refused-ok | --rtl]
 //
+// With --rtl the user's language is Hebrew (the right-to-left test
+// library beside the printer's languages): the sheets open mirrored.
 // The folder gets a platform root of its own ("root"), the pictures and
 // "sheets.tsv", one line per picture: its file, what it shows and the
 // rectangles (left, top, right, bottom in its pixels) of the molecules'
@@ -47,6 +49,7 @@
 #include "MessageBoxPresenter.h"
 #include "PersistentAttributes.h"
 #include "PlatformPath.h"
+#include "PlatformResources.h"
 #include "PlatformRoot.h"
 #include "PlatformThreadCreation.h"
 #include "PortMonitorBroker.h"
@@ -65,6 +68,8 @@
 #include "UITabManager.h"
 #include "UiTabItems.h"
 #include "UiDesktop.h"
+#include "UiMouseCapture.h"
+#include "UiPainting.h"
 #include "XDevmode.h"
 
 namespace fs = std::filesystem;
@@ -238,9 +243,9 @@ std::string KindOf(HWND h) {
 
 // The page's visible controls as the reader reads them, one "control" line
 // each: the picture, the kind, the rectangle on the picture (a combo box's
-// selection field, its list closed), the check state and the text shown (a
-// combo box's: its selection; a tree view's: its items, one "item" line
-// each, indented by depth).
+// selection field, its list closed), the check state, whether a click at its
+// centre reaches it (1) and the text shown (a combo box's: its selection;
+// a tree view's: its items, one "item" line each, indented by depth).
 void WriteControls(std::ofstream& rout, const std::string& krstrFile, HWND hPage, plat::DialogRobot& rRobot) {
   RECT rcPage{};
   GetWindowRect(hPage, &rcPage);
@@ -262,9 +267,16 @@ void WriteControls(std::ofstream& rout, const std::string& krstrFile, HWND hPage
     }
     for (char& c : strText)
       if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    // What a click at the control's centre reaches: the control (or a part
+    // of it, a combo box's edit).
+    const HWND khHit = WindowFromPoint(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    HWND hUp = khHit;
+    while (hUp != nullptr && hUp != h) hUp = GetParent(hUp);
+    const bool kfHit = hUp == h;
     rout << "control\t" << krstrFile << "\t" << kstrKind << "\t"
          << RectText(RECT{rc.left - rcPage.left, rc.top - rcPage.top, rc.right - rcPage.left, rc.bottom - rcPage.top})
-         << "\t" << (SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0) << "\t" << strText << "\n";
+         << "\t" << (SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0) << "\t" << (kfHit ? 1 : 0) << "\t"
+         << strText << "\n";
     if (kstrKind == "SysTreeView32")
       for (const std::u16string& kr : plat::DialogRobot::TreeItems(h)) rout << "item\t" << krstrFile << "\t" << Utf8(kr) << "\n";
   }
@@ -323,9 +335,12 @@ class SheetRecorder {
     for (size_t i = 0; i < kvTabs.size(); ++i) {
       RECT rcItem{};
       SendMessageW(khTab, TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&rcItem));
-      const LONG kx = rcTab.left - rcFrame.left, ky = rcTab.top - rcFrame.top;
-      m_out << "\t" << RectText(RECT{rcItem.left + kx, rcItem.top + ky, rcItem.right + kx, rcItem.bottom + ky}) << "="
-            << Utf8(kvTabs[i]);
+      // Through the screen, which a right-to-left control mirrors.
+      POINT apt[2] = {{rcItem.left, rcItem.top}, {rcItem.right, rcItem.bottom}};
+      MapWindowPoints(khTab, nullptr, apt, 2);
+      const RECT krcShown{std::min(apt[0].x, apt[1].x) - rcFrame.left, apt[0].y - rcFrame.top,
+                          std::max(apt[0].x, apt[1].x) - rcFrame.left, apt[1].y - rcFrame.top};
+      m_out << "\t" << RectText(krcShown) << "=" << Utf8(kvTabs[i]);
     }
     m_out << "\n";
     GetWindowRect(GetDlgItem(hFrame, IDOK), &rcOk);
@@ -422,7 +437,27 @@ std::pair<std::u16string, LONG> DevmodeSettings(DEVMODEW* pDm) {
   return {fFound ? std::u16string(kcs.GetLpcwstr()) : std::u16string(), fOrientation ? klOrientation : 0};
 }
 
-int Run(const fs::path& krFolder, SheetRecorder::End eEnd) {
+// The Hebrew text library the tests of right-to-left layouts use, beside
+// the sample printer's languages, and Hebrew as the user's language: the
+// sheets open mirrored.
+bool InstallHebrew(const fs::path& krRoot) {
+  const fs::path kSource = ProgramFolder() / "testlanguages" / "Language Data" / "V5.0" / "he";
+  // Beside the languages the set-up unpacked.
+  fs::path kTarget;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(krRoot, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->path().filename() == "en-us" && it->path().parent_path().parent_path().filename() == "Language Data")
+      kTarget = it->path().parent_path() / "he";
+  if (kTarget.empty()) return false;
+  fs::create_directories(kTarget, ec);
+  fs::copy(kSource, kTarget, fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
+  if (ec || !fs::exists(kTarget / "textpack.dll")) return false;
+  constexpr LANGID kHebrew = 0x040D;
+  plat::SetUILanguagesForTesting(kHebrew, kHebrew);
+  return true;
+}
+
+int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fRightToLeft) {
   const fs::path kRoot = krFolder / "root";
   const fs::path kMark = kRoot / ".uisheet";
   std::error_code ec;
@@ -450,6 +485,10 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd) {
       !sampleproduct::InstallLanguages(hPrinter, ProgramFolder())) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
     return Fail("the sample printer cannot be installed");
+  }
+  if (fRightToLeft && !InstallHebrew(kRoot)) {
+    ClosePrinter(hPrinter);
+    return Fail("the right-to-left language cannot be installed");
   }
   {
     SampleDocumentPrinterDevice oDocumentPrinter;
@@ -503,8 +542,8 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd) {
 
 int Main(int argc, char** argv) {
   const std::string kstrEnd = argc == 3 ? argv[2] : "";
-  if (argc < 2 || argc > 3 || (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok")) {
-    std::fprintf(stderr, "usage: uisheet <output folder> [--cancel | --refused-ok]\n");
+  if (argc < 2 || argc > 3 || (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok" && kstrEnd != "--rtl")) {
+    std::fprintf(stderr, "usage: uisheet <output folder> [--cancel | --refused-ok | --rtl]\n");
     return 2;
   }
   std::error_code ec;
@@ -512,7 +551,8 @@ int Main(int argc, char** argv) {
   if (ec) return Fail("the output folder cannot be made");
   return Run(fs::path(argv[1]), kstrEnd == "--cancel"       ? SheetRecorder::End::Cancel
                                 : kstrEnd == "--refused-ok" ? SheetRecorder::End::RefusedOk
-                                                            : SheetRecorder::End::Ok);
+                                                            : SheetRecorder::End::Ok,
+             kstrEnd == "--rtl");
 }
 
 }  // namespace

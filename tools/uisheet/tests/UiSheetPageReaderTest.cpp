@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,6 +38,7 @@ struct Control {
   std::string strKind;
   RECT rc{};
   bool fChecked = false;
+  bool fHit = false;  // a click at its centre reaches it
   std::string strText;
 };
 
@@ -71,28 +73,30 @@ fs::path ProgramFolder() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
-// The sheets opened once for all the cases.
-const Reading& Sheets() {
-  static const Reading* s_p = [] {
-    auto* p = new Reading;
-    p->folder = fs::temp_directory_path() / ("uisheet-reader-" + std::to_string(getpid()));
-    std::error_code ec;
-    fs::remove_all(p->folder, ec);
-    const std::string kstrProgram = (ProgramFolder() / "uisheet").string(), kstrFolder = p->folder.string();
-    const pid_t kPid = fork();
-    if (kPid == 0) {
-      if (freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
-      execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+// The sheets opened, once for all the cases (right to left: in Hebrew).
+Reading* Open(bool fRightToLeft) {
+  auto* p = new Reading;
+  p->folder = fs::temp_directory_path() / ("uisheet-reader-" + std::to_string(getpid()) + (fRightToLeft ? "-rtl" : ""));
+  std::error_code ec;
+  fs::remove_all(p->folder, ec);
+  const std::string kstrProgram = (ProgramFolder() / "uisheet").string(), kstrFolder = p->folder.string();
+  const pid_t kPid = fork();
+  if (kPid == 0) {
+    if (freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
+    execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), fRightToLeft ? "--rtl" : nullptr,
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  {
     int iStatus = 0;
     waitpid(kPid, &iStatus, 0);
     std::ifstream in(p->folder / "sheets.tsv");
     for (std::string strLine; std::getline(in, strLine);) {
       const std::vector<std::string> kv = Fields(strLine);
       if (kv.size() >= 2 && kv[1].rfind("page ", 0) == 0) p->mapPages[kv[0]].strTitle = kv[1].substr(5);
-      if (kv.size() >= 5 && kv[0] == "control")
-        p->mapPages[kv[1]].vControls.push_back(Control{kv[2], ParseRect(kv[3]), kv[4] == "1", kv.size() > 5 ? kv[5] : ""});
+      if (kv.size() >= 6 && kv[0] == "control")
+        p->mapPages[kv[1]].vControls.push_back(
+            Control{kv[2], ParseRect(kv[3]), kv[4] == "1", kv[5] == "1", kv.size() > 6 ? kv[6] : ""});
       if (kv.size() >= 3 && kv[0] == "item") p->mapPages[kv[1]].vItems.push_back(kv[2]);
       if (kv.size() >= 3 && kv[0] == "tabs") p->mapSelectedTab[kv[1]] = std::stoi(kv[2]);
       if (kv.size() >= 3 && kv[0] == "tabs")
@@ -101,8 +105,17 @@ const Reading& Sheets() {
           p->mapTabs[kv[1]].emplace_back(ParseRect(kv[i].substr(0, kn)), kv[i].substr(kn + 1));
         }
     }
-    return p;
-  }();
+  }
+  return p;
+}
+
+const Reading& Sheets() {
+  static const Reading* s_p = Open(false);
+  return *s_p;
+}
+
+const Reading& MirroredSheets() {
+  static const Reading* s_p = Open(true);
   return *s_p;
 }
 
@@ -314,6 +327,38 @@ TEST(PageReaderFrameTest, ThePicturesMatchTheirReviewedReferences) {
     for (int y = 0; y < spPicture->Height(); ++y)
       for (int x = 0; x < spPicture->Width(); ++x) cDiffer += spPicture->GetPixel(x, y) != spReference->GetPixel(x, y) ? 1 : 0;
     EXPECT_LE(cDiffer * 200, long(spPicture->Width()) * spPicture->Height()) << cDiffer << " pixels differ";
+  }
+}
+
+}  // namespace uisheetreader
+
+namespace uisheetreader {
+
+// In Hebrew the sheets are mirrored: each page's controls, in the order of
+// the left-to-right page, stand at the mirrored places inside the page
+// (their left edge the page's width less the left-to-right right edge,
+// within a pixel of rounding), at the same heights.
+TEST(PageReaderMirroredTest, ThePagesAreMirrored) {
+  const Reading& kr = Sheets();
+  const Reading& krMirrored = MirroredSheets();
+  for (const char* pszPage : {"document-page-0.png", "document-page-1.png", "document-page-2.png",
+                              "document-page-3.png", "printer-page-0.png", "printer-page-1.png"}) {
+    SCOPED_TRACE(pszPage);
+    ASSERT_EQ(krMirrored.mapPages.count(pszPage), 1u);
+    const std::vector<Control>& kv = kr.mapPages.at(pszPage).vControls;
+    const std::vector<Control>& kvMirrored = krMirrored.mapPages.at(pszPage).vControls;
+    std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng((kr.folder / pszPage).c_str());
+    ASSERT_TRUE(sp);
+    const LONG kcx = sp->Width();
+    ASSERT_EQ(kvMirrored.size(), kv.size());
+    for (size_t i = 0; i < kv.size(); ++i) {
+      SCOPED_TRACE(kv[i].strKind + " " + kv[i].strText);
+      EXPECT_EQ(kvMirrored[i].strKind, kv[i].strKind);
+      EXPECT_LE(std::abs(kvMirrored[i].rc.left - (kcx - kv[i].rc.right)), 1);
+      EXPECT_LE(std::abs(kvMirrored[i].rc.right - (kcx - kv[i].rc.left)), 1);
+      EXPECT_EQ(kvMirrored[i].rc.top, kv[i].rc.top);
+      EXPECT_EQ(kvMirrored[i].rc.bottom, kv[i].rc.bottom);
+    }
   }
 }
 
