@@ -71,6 +71,7 @@
 #include "UiMouseCapture.h"
 #include "UiPainting.h"
 #include "XDevmode.h"
+#include "ProgramArgs.h"
 
 namespace fs = std::filesystem;
 
@@ -540,12 +541,21 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fRightToLeft) {
   return klDocument > 0 ? 0 : 1;
 }
 
+const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's property sheets headless and saves every page as a PNG",
+                                       "OUTPUT FOLDER [--cancel | --refused-ok | --rtl]",
+                                       "  --cancel      ends the sheets with Cancel instead of OK\n  --refused-ok  presses OK on a page that refuses it first\n"
+                                       "  --rtl         opens the sheets in Hebrew, right to left",
+                                       "build/bin/uisheet build/uisheet"};
+
 int Main(int argc, char** argv) {
   const std::string kstrEnd = argc == 3 ? argv[2] : "";
-  if (argc < 2 || argc > 3 || (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok" && kstrEnd != "--rtl")) {
-    std::fprintf(stderr, "usage: uisheet <output folder> [--cancel | --refused-ok | --rtl]\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --rtl");
+      !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc < 2 || argc > 3 || (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok" && kstrEnd != "--rtl") ||
+      progargs::IsOption(argv[1]))
+    return progargs::WrongUsage(kUsage, "an output folder and at most one of --cancel, --refused-ok, --rtl");
   std::error_code ec;
   fs::create_directories(argv[1], ec);
   if (ec) return Fail("the output folder cannot be made");
