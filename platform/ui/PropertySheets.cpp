@@ -14,6 +14,7 @@
 #include "GdiPens.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "UiMouseCapture.h"
 #include "PlatformResources.h"
 #include "WindowManager.h"
 
@@ -85,8 +86,12 @@ bool MakePage(Sheet& rSheet, int iPage) {
   rPage.hwnd = uidialogs::CreateDialogWindow(rPage.apPage->oTemplate, rPage.apPage->oPage.hInstance, rSheet.hFrame,
                                              rPage.apPage->oPage.pfnDlgProc,
                                              reinterpret_cast<LPARAM>(&rPage.apPage->oPage), true, rc.left, rc.top);
-  if (rPage.hwnd != nullptr) ShowWindow(rPage.hwnd, SW_HIDE);
-  return rPage.hwnd != nullptr;
+  if (rPage.hwnd == nullptr) return false;
+  // Above the tab control, made before it: a click on the page reaches the
+  // page's controls.
+  SetWindowPos(rPage.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ShowWindow(rPage.hwnd, SW_HIDE);
+  return true;
 }
 
 // Leaves the current page (unless it refuses) and shows the page asked for.
@@ -283,6 +288,20 @@ LRESULT TabProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         }
         x += kcx + 2;
       }
+    }
+    case WM_NCHITTEST: {
+      // Only its items take a click; the display area lets it through to
+      // the controls laid over it.
+      const POINT kpt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      for (size_t i = 0; p != nullptr && i < p->vItems.size(); ++i) {
+        RECT rcItem{};
+        SendMessageW(hwnd, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rcItem));
+        POINT apt[2] = {{rcItem.left, rcItem.top}, {rcItem.right, rcItem.bottom}};
+        MapWindowPoints(hwnd, nullptr, apt, 2);
+        const RECT krcScreen{std::min(apt[0].x, apt[1].x), apt[0].y, std::max(apt[0].x, apt[1].x), apt[1].y};
+        if (PtInRect(&krcScreen, kpt)) return HTCLIENT;
+      }
+      return HTTRANSPARENT;
     }
     case TCM_GETCURSEL:
       return p != nullptr ? p->iCurSel : -1;

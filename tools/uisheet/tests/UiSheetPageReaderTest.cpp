@@ -3,7 +3,8 @@
 // both sheets is checked for controls that overlap (a tab strip or a group
 // box may hold others), combo boxes, lists, edits and spins without a label
 // to their left or above, text wider than its control, raw keywords and
-// unresolved text ids, and for a control that changes a setting; the
+// unresolved text ids, controls a click at their centre does not reach,
+// and for a control that changes a setting; the
 // frames' pictures show their tab strips; radio buttons are drawn round; and
 // one setting gives one answer on every page.
 #include <gtest/gtest.h>
@@ -211,6 +212,11 @@ TEST_P(PageReaderTest, ThePageReadsAsAUserReadsIt) {
       EXPECT_LE(TextWidth(krc.strText), kcxRoom) << "clipped";
     }
     EXPECT_FALSE(IsRaw(krc.strText)) << "a raw keyword or id";
+    // A click at its centre reaches it (a container's centre is its
+    // contents' room).
+    if (!IsContainer(krc)) {
+      EXPECT_TRUE(krc.fHit) << "a click at its centre reaches another window";
+    }
   }
   for (const std::string& krstrItem : krPage.vItems) EXPECT_FALSE(IsRaw(krstrItem)) << krstrItem;
   EXPECT_TRUE(fSetting) << "the page has no setting control";
@@ -337,7 +343,8 @@ namespace uisheetreader {
 // In Hebrew the sheets are mirrored: each page's controls, in the order of
 // the left-to-right page, stand at the mirrored places inside the page
 // (their left edge the page's width less the left-to-right right edge,
-// within a pixel of rounding), at the same heights.
+// within a pixel of rounding), at the same heights, and a click at each
+// one's centre reaches it.
 TEST(PageReaderMirroredTest, ThePagesAreMirrored) {
   const Reading& kr = Sheets();
   const Reading& krMirrored = MirroredSheets();
@@ -358,6 +365,9 @@ TEST(PageReaderMirroredTest, ThePagesAreMirrored) {
       EXPECT_LE(std::abs(kvMirrored[i].rc.right - (kcx - kv[i].rc.left)), 1);
       EXPECT_EQ(kvMirrored[i].rc.top, kv[i].rc.top);
       EXPECT_EQ(kvMirrored[i].rc.bottom, kv[i].rc.bottom);
+      if (!IsContainer(kvMirrored[i])) {
+        EXPECT_TRUE(kvMirrored[i].fHit) << "a click at its mirrored centre reaches another window";
+      }
     }
   }
 }
