@@ -280,7 +280,8 @@ TEST(PageReaderFrameTest, RadioButtonsAreDrawnRound) {
 
 // One setting, one answer: the layout page's "Collate copies" and the
 // advanced page's "Collation" agree; the quick copies choice reads as the
-// number it is.
+// number it is, the copies the page's "Copies" item and the layout page's
+// spin show.
 TEST(PageReaderFrameTest, OneSettingGivesOneAnswerOnEveryPage) {
   const Reading& kr = Sheets();
   const Page& krLayout = kr.mapPages.at("document-page-1.png");
@@ -289,13 +290,19 @@ TEST(PageReaderFrameTest, OneSettingGivesOneAnswerOnEveryPage) {
   for (const Control& krc : krLayout.vControls)
     if (krc.strText == "Collate copies") iChecked = krc.fChecked ? 1 : 0;
   ASSERT_NE(iChecked, -1);
-  std::string strCollation, strQuickCopies;
+  std::string strCollation, strQuickCopies, strCopies, strSpinCopies;
   for (const std::string& krstr : krAdvanced.vItems) {
     if (krstr.find("Collation: ") != std::string::npos) strCollation = krstr.substr(krstr.find(": ") + 2);
     if (krstr.find("Copies (quick choice): ") != std::string::npos) strQuickCopies = krstr.substr(krstr.find(": ") + 2);
+    if (krstr.find("  Copies: ") == 0) strCopies = krstr.substr(krstr.find(": ") + 2);
   }
+  for (size_t i = 1; i + 1 < krLayout.vControls.size(); ++i)
+    if (krLayout.vControls[i].strKind == "msctls_updown32" && krLayout.vControls[i - 1].strText == "Copies:")
+      strSpinCopies = krLayout.vControls[i + 1].strText;
   EXPECT_EQ(strCollation, iChecked == 1 ? "Collated" : "Uncollated");
-  EXPECT_TRUE(strQuickCopies == "5" || strQuickCopies == "10" || strQuickCopies == "50") << strQuickCopies;
+  EXPECT_FALSE(strCopies.empty());
+  EXPECT_EQ(strQuickCopies, strCopies) << "the quick choice shows another number of copies";
+  EXPECT_EQ(strSpinCopies, strCopies);
 }
 
 }  // namespace uisheetreader
