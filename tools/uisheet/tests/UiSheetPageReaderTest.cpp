@@ -2,7 +2,7 @@
 // lines (kind, rectangle, check state, text) and its picture, every page of
 // both sheets is checked for controls that overlap (a tab strip or a group
 // box may hold others), combo boxes, lists, edits and spins without a label
-// to their left or above, text wider than its control, raw keywords and
+// to their left or above in their own tab page or group, text wider than its control, raw keywords and
 // unresolved text ids, controls a click at their centre does not reach,
 // and for a control that changes a setting; the
 // frames' pictures show their tab strips; radio buttons are drawn round; and
@@ -127,6 +127,17 @@ bool Contains(const RECT& a, const RECT& b) {
   return a.left <= b.left && a.top <= b.top && a.right >= b.right && a.bottom >= b.bottom;
 }
 bool IsContainer(const Control& kr) { return kr.strKind == "SysTabControl32" || kr.strKind == "GroupBox"; }
+bool Contains(const RECT& a, const RECT& b);
+// The smallest container holding the control; null for the page itself.
+const Control* ContainerOf(const std::vector<Control>& krv, const Control& krc) {
+  const Control* p = nullptr;
+  for (const Control& kro : krv) {
+    if (&kro == &krc || !IsContainer(kro) || !Contains(kro.rc, krc.rc)) continue;
+    const auto kArea = [](const RECT& k) { return LONGLONG(k.right - k.left) * (k.bottom - k.top); };
+    if (p == nullptr || kArea(kro.rc) < kArea(p->rc)) p = &kro;
+  }
+  return p;
+}
 bool IsEntry(const Control& kr) {
   return kr.strKind == "ComboBox" || kr.strKind == "ListBox" || kr.strKind == "Edit" || kr.strKind == "msctls_updown32";
 }
@@ -199,6 +210,9 @@ TEST_P(PageReaderTest, ThePageReadsAsAUserReadsIt) {
         if (!kfText || (kro.strText.empty() && kro.strKind != "Edit") ||
             (kro.strKind == "Static" && kro.strText.back() == '.'))
           continue;
+        // Inside the same tab page or group: a text beyond its edge labels
+        // something else.
+        if (&kro != ContainerOf(kv, krc) && ContainerOf(kv, kro) != ContainerOf(kv, krc)) continue;
         const bool kfAbove = kro.rc.bottom <= krc.rc.top + 1 && kro.rc.bottom >= krc.rc.top - 30 &&
                              kro.rc.left <= krc.rc.left + 8 && kro.rc.right > krc.rc.left;
         const bool kfLeft = kro.rc.right <= krc.rc.left + 1 && kro.rc.top < krc.rc.bottom && kro.rc.bottom > krc.rc.top;
