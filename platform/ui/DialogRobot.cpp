@@ -511,7 +511,12 @@ void DrawTabControl(GdiSurface& rSurface, HDC hdc, HWND h, const RECT& krcDlg) {
   for (int i = 0; i < kcItems; ++i) {
     RECT rcItem{};
     if (SendMessageW(h, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rcItem)) == 0) continue;
-    rcItem = RECT{rc.left + rcItem.left, rc.top + rcItem.top, std::min(rc.right, rc.left + rcItem.right), rc.top + rcItem.bottom};
+    // Where the item shows: through the screen, which a right-to-left tab
+    // control (one in a mirrored page) mirrors, as its clicks are.
+    POINT apt[2] = {{rcItem.left, rcItem.top}, {rcItem.right, rcItem.bottom}};
+    MapWindowPoints(h, nullptr, apt, 2);
+    rcItem = RECT{std::max(rc.left, std::min(apt[0].x, apt[1].x) - krcDlg.left), apt[0].y - krcDlg.top,
+                  std::min(rc.right, std::max(apt[0].x, apt[1].x) - krcDlg.left), apt[1].y - krcDlg.top};
     yBody = rcItem.bottom;
     if (i == kiSelected) {
       rcSelected = RECT{rcItem.left - 2, rcItem.top - 2, rcItem.right + 2, rcItem.bottom + 1};

@@ -242,6 +242,25 @@ std::string KindOf(HWND h) {
   }
 }
 
+// A tab strip's items as the picture shows them, one "tabs" line: the
+// picture, the selected item's index, then the rectangle of each on the
+// picture (whose screen rectangle is given) and its text.
+void WriteTabs(std::ofstream& rout, const std::string& krstrFile, HWND hTab, const RECT& krcPicture) {
+  rout << "tabs\t" << krstrFile << "\t" << SendMessageW(hTab, TCM_GETCURSEL, 0, 0);
+  const std::vector<std::u16string> kvTabs = plat::DialogRobot::TabItems(hTab);
+  for (size_t i = 0; i < kvTabs.size(); ++i) {
+    RECT rcItem{};
+    SendMessageW(hTab, TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&rcItem));
+    // Through the screen, which a right-to-left control mirrors.
+    POINT apt[2] = {{rcItem.left, rcItem.top}, {rcItem.right, rcItem.bottom}};
+    MapWindowPoints(hTab, nullptr, apt, 2);
+    const RECT krcShown{std::min(apt[0].x, apt[1].x) - krcPicture.left, apt[0].y - krcPicture.top,
+                        std::max(apt[0].x, apt[1].x) - krcPicture.left, apt[1].y - krcPicture.top};
+    rout << "\t" << RectText(krcShown) << "=" << Utf8(kvTabs[i]);
+  }
+  rout << "\n";
+}
+
 // The page's visible controls as the reader reads them, one "control" line
 // each: the picture, the kind, the rectangle on the picture (a combo box's
 // selection field, its list closed), the check state, whether a click at its
@@ -280,6 +299,7 @@ void WriteControls(std::ofstream& rout, const std::string& krstrFile, HWND hPage
          << strText << "\n";
     if (kstrKind == "SysTreeView32")
       for (const std::u16string& kr : plat::DialogRobot::TreeItems(h)) rout << "item\t" << krstrFile << "\t" << Utf8(kr) << "\n";
+    if (kstrKind == "SysTabControl32") WriteTabs(rout, krstrFile, h, rcPage);
   }
 }
 
@@ -328,22 +348,7 @@ class SheetRecorder {
     GetWindowRect(hFrame, &rcFrame);
     const HWND khTab = GetDlgItem(hFrame, IDC_PROPSHEET_TABCONTROL);
     GetWindowRect(khTab, &rcTab);
-    // The tab strip's items as the frame's picture shows them: the
-    // selected item's index, then the rectangle of each on the picture
-    // and its text.
-    m_out << "tabs\t" << kstrFrame << "\t" << SendMessageW(khTab, TCM_GETCURSEL, 0, 0);
-    const std::vector<std::u16string> kvTabs = plat::DialogRobot::TabItems(khTab);
-    for (size_t i = 0; i < kvTabs.size(); ++i) {
-      RECT rcItem{};
-      SendMessageW(khTab, TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&rcItem));
-      // Through the screen, which a right-to-left control mirrors.
-      POINT apt[2] = {{rcItem.left, rcItem.top}, {rcItem.right, rcItem.bottom}};
-      MapWindowPoints(khTab, nullptr, apt, 2);
-      const RECT krcShown{std::min(apt[0].x, apt[1].x) - rcFrame.left, apt[0].y - rcFrame.top,
-                          std::max(apt[0].x, apt[1].x) - rcFrame.left, apt[1].y - rcFrame.top};
-      m_out << "\t" << RectText(krcShown) << "=" << Utf8(kvTabs[i]);
-    }
-    m_out << "\n";
+    WriteTabs(m_out, kstrFrame, khTab, rcFrame);
     GetWindowRect(GetDlgItem(hFrame, IDOK), &rcOk);
     std::vector<HWND> vSkip{khTab};
     for (int id : {IDOK, IDCANCEL, IDC_PROPSHEET_APPLYNOW}) vSkip.push_back(GetDlgItem(hFrame, id));

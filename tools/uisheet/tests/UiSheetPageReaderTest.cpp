@@ -270,6 +270,39 @@ TEST(PageReaderFrameTest, EachFrameShowsItsTabStrip) {
   }
 }
 
+// A tab molecule's items are drawn where a click finds them: text pixels
+// inside each, on the left-to-right pages and on the mirrored ones, where
+// they stand mirrored.
+TEST(PageReaderFrameTest, ATabMoleculesItemsAreDrawnWhereTheyAreClicked) {
+  const Reading& kr = Sheets();
+  const Reading& krMirrored = MirroredSheets();
+  int cStrips = 0;
+  for (const auto& [krstrFile, krItems] : kr.mapTabs) {
+    if (krstrFile.find("-page-") == std::string::npos) continue;
+    SCOPED_TRACE(krstrFile);
+    ++cStrips;
+    ASSERT_EQ(krMirrored.mapTabs.count(krstrFile), 1u);
+    const auto& krMirroredItems = krMirrored.mapTabs.at(krstrFile);
+    ASSERT_EQ(krMirroredItems.size(), krItems.size());
+    std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng((kr.folder / krstrFile).c_str());
+    std::shared_ptr<GdiSurface> spMirrored = GdiSurface::ReadPng((krMirrored.folder / krstrFile).c_str());
+    ASSERT_TRUE(sp && spMirrored);
+    for (size_t i = 0; i < krItems.size(); ++i) {
+      SCOPED_TRACE(krItems[i].second);
+      const RECT& krc = krItems[i].first;
+      const RECT& krcMirrored = krMirroredItems[i].first;
+      EXPECT_LE(std::abs(krcMirrored.left - (sp->Width() - krc.right)), 1) << "mirrored";
+      for (const auto& [kpSurface, krcItem] : {std::pair{sp.get(), krc}, std::pair{spMirrored.get(), krcMirrored}}) {
+        int cInk = 0;
+        for (LONG y = krcItem.top + 3; y < krcItem.bottom - 2; ++y)
+          for (LONG x = krcItem.left + 3; x < krcItem.right - 3; ++x) cInk += kpSurface->GetPixel(x, y) == 0 ? 1 : 0;
+        EXPECT_GT(cInk, 10) << "the item's text is drawn at " << krcItem.left << "," << krcItem.top;
+      }
+    }
+  }
+  EXPECT_GT(cStrips, 0) << "the layout page has its tab molecule";
+}
+
 // Radio buttons are round: the corners of the 12-pixel mark are the face,
 // its left and top middles are edge.
 TEST(PageReaderFrameTest, RadioButtonsAreDrawnRound) {
