@@ -48,6 +48,7 @@ struct Sheet {
   INT_PTR nResult = 0;
   bool fApplied = false;
   RECT rcPageUnits{};
+  RECT rcTabUnits{};  // where the tab control was made; the pages lie in it
 };
 
 struct SheetTable {
@@ -82,10 +83,17 @@ LRESULT Notify(Sheet& rSheet, int iPage, int iCode, LPARAM lParam) {
 bool MakePage(Sheet& rSheet, int iPage) {
   SheetPage& rPage = rSheet.vPages[static_cast<size_t>(iPage)];
   if (rPage.hwnd != nullptr) return true;
+  // In the tab control's display area where the tab control is now: the
+  // sheet's owner may have moved it (to make room above it) after the
+  // pages made so far were placed. Both places as the frame measures them.
   const RECT rc = uidialogs::UnitsToPixels(rSheet.rcPageUnits);
-  rPage.hwnd = uidialogs::CreateDialogWindow(rPage.apPage->oTemplate, rPage.apPage->oPage.hInstance, rSheet.hFrame,
-                                             rPage.apPage->oPage.pfnDlgProc,
-                                             reinterpret_cast<LPARAM>(&rPage.apPage->oPage), true, rc.left, rc.top);
+  const RECT krcTabMade = uidialogs::UnitsToPixels(rSheet.rcTabUnits);
+  RECT rcTabNow = krcTabMade;
+  WindowManager::Get().GetPlacement(rSheet.hTab, rcTabNow);
+  rPage.hwnd = uidialogs::CreateDialogWindow(
+      rPage.apPage->oTemplate, rPage.apPage->oPage.hInstance, rSheet.hFrame, rPage.apPage->oPage.pfnDlgProc,
+      reinterpret_cast<LPARAM>(&rPage.apPage->oPage), true, rc.left + rcTabNow.left - krcTabMade.left,
+      rc.top + rcTabNow.top - krcTabMade.top);
   if (rPage.hwnd == nullptr) return false;
   // Above the tab control, made before it: a click on the page reaches the
   // page's controls.
@@ -410,6 +418,7 @@ INT_PTR PropertySheetW(LPCPROPSHEETHEADERW ppsh) {
     cyPage = std::max<LONG>(cyPage, h->oTemplate.rcUnits.bottom - h->oTemplate.rcUnits.top);
   }
   const RECT rcTabUnits{kMargin, kMargin, kMargin + cxPage + 2 * kInset, kMargin + kTabStrip + cyPage + kInset};
+  oSheet.rcTabUnits = rcTabUnits;
   oSheet.rcPageUnits = RECT{rcTabUnits.left + kInset, rcTabUnits.top + kTabStrip, rcTabUnits.left + kInset + cxPage,
                             rcTabUnits.top + kTabStrip + cyPage};
   const RECT rcFrameUnits{0, 0, rcTabUnits.right + kMargin, rcTabUnits.bottom + kMargin + kButtonHeight + kMargin};

@@ -346,6 +346,19 @@ class SheetRecorder {
     std::shared_ptr<GdiSurface> spFrame = GdiSurface::ReadPng((m_folder / kstrFrame).c_str());
     RECT rcFrame{}, rcTab{}, rcOk{};
     GetWindowRect(hFrame, &rcFrame);
+    // The frame's picture shows the page shown in it, as a user sees the
+    // sheet (the frame's own snapshot holds its controls only).
+    if (!kvPages.empty() && spFrame) {
+      const HWND khShown = plat::PropertySheetPages(hFrame).back();
+      const std::string kstrShown = std::string(pszSheet) + "-page-" + std::to_string(kvPages.size() - 1) + ".png";
+      RECT rcShown{};
+      GetWindowRect(khShown, &rcShown);
+      if (std::shared_ptr<GdiSurface> spShown = GdiSurface::ReadPng((m_folder / kstrShown).c_str())) {
+        GdiSurface::Draw(*spFrame, rcShown.left - rcFrame.left, rcShown.top - rcFrame.top, spShown->Width(),
+                         spShown->Height(), *spShown, 0, 0, spShown->Width(), spShown->Height(), false, 0);
+        spFrame->WritePng((m_folder / kstrFrame).c_str());
+      }
+    }
     const HWND khTab = GetDlgItem(hFrame, IDC_PROPSHEET_TABCONTROL);
     GetWindowRect(khTab, &rcTab);
     WriteTabs(m_out, kstrFrame, khTab, rcFrame);
