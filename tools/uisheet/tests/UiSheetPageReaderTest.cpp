@@ -6,13 +6,15 @@
 // unresolved text ids, controls a click at their centre does not reach,
 // and for a control that changes a setting; the
 // frames' pictures show their tab strips; radio buttons are drawn round; and
-// one setting gives one answer on every page.
+// one setting gives one answer on every page. The office printer's sheets,
+// learned from its simulated device, are read alike.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,8 @@
 #include "Gdi.h"
 #include "GdiFonts.h"
 #include "GdiSurface.h"
+#include "PeerProgram.h"
+#include "SimulatedOfficeDevice.h"
 #include "SourceTree.h"
 
 namespace fs = std::filesystem;
@@ -74,18 +78,20 @@ fs::path ProgramFolder() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
-// The sheets opened, once for all the cases (right to left: in Hebrew).
-Reading* Open(bool fRightToLeft) {
+// The sheets opened, once for all the cases (with "--rtl": in Hebrew; with
+// "--office": the office printer's, its device answering through the
+// peers' variable).
+Reading* Open(const char* pszOption) {
   auto* p = new Reading;
-  p->folder = fs::temp_directory_path() / ("uisheet-reader-" + std::to_string(getpid()) + (fRightToLeft ? "-rtl" : ""));
+  p->folder = fs::temp_directory_path() /
+              ("uisheet-reader-" + std::to_string(getpid()) + (pszOption != nullptr ? pszOption + 1 : ""));
   std::error_code ec;
   fs::remove_all(p->folder, ec);
   const std::string kstrProgram = (ProgramFolder() / "uisheet").string(), kstrFolder = p->folder.string();
   const pid_t kPid = fork();
   if (kPid == 0) {
     if (freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
-    execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), fRightToLeft ? "--rtl" : nullptr,
-          static_cast<char*>(nullptr));
+    execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), pszOption, static_cast<char*>(nullptr));
     _exit(127);
   }
   {
@@ -111,13 +117,28 @@ Reading* Open(bool fRightToLeft) {
 }
 
 const Reading& Sheets() {
-  static const Reading* s_p = Open(false);
+  static const Reading* s_p = Open(nullptr);
   return *s_p;
 }
 
 const Reading& MirroredSheets() {
-  static const Reading* s_p = Open(true);
+  static const Reading* s_p = Open("--rtl");
   return *s_p;
+}
+
+// Null without snmpd, which the simulated device needs.
+const Reading* OfficeSheets() {
+  static const Reading* s_p = []() -> const Reading* {
+    if (!ordantest::SnmpdPeer::Installed()) return nullptr;
+    static sampleproduct::SimulatedOfficeDevice s_oDevice;
+    if (!s_oDevice.Start()) return nullptr;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_oDevice.PeersEntry().c_str(), 1);
+    const Reading* kp = Open("--office");
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    s_oDevice.Stop();
+    return kp;
+  }();
+  return s_p;
 }
 
 bool Intersect(const RECT& a, const RECT& b) {
@@ -155,7 +176,9 @@ bool IsRaw(const std::string& krstr) {
   if (kn != std::string::npos) strValue = strValue.substr(kn + 2);
   while (!strValue.empty() && strValue.back() == ' ') strValue.pop_back();
   while (!strValue.empty() && strValue.front() == ' ') strValue.erase(0, 1);
-  return std::regex_match(strValue, s_keyword) || krstr.find("kvnd-") != std::string::npos;
+  // A setting's value after its name starts as a word of a sentence does.
+  const bool kfLowerValue = kn != std::string::npos && !strValue.empty() && std::islower(static_cast<unsigned char>(strValue[0]));
+  return std::regex_match(strValue, s_keyword) || kfLowerValue || krstr.find("kvnd-") != std::string::npos;
 }
 
 // The text's width in the snapshot's font.
@@ -176,11 +199,21 @@ LONG TextWidth(const std::string& krstr) {
   return size.cx;
 }
 
-class PageReaderTest : public ::testing::TestWithParam<const char*> {};
+struct PageCase {
+  bool fOffice;  // the office printer's sheets
+  const char* pszPage;
+};
+std::ostream& operator<<(std::ostream& rout, const PageCase& kr) {
+  return rout << (kr.fOffice ? "office " : "") << kr.pszPage;
+}
+
+class PageReaderTest : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(PageReaderTest, ThePageReadsAsAUserReadsIt) {
-  const Reading& kr = Sheets();
-  const auto kit = kr.mapPages.find(GetParam());
+  const Reading* kp = GetParam().fOffice ? OfficeSheets() : &Sheets();
+  if (kp == nullptr) ORDAN_PEER_MISSING("snmpd (snmpd)");
+  const Reading& kr = *kp;
+  const auto kit = kr.mapPages.find(GetParam().pszPage);
   ASSERT_NE(kit, kr.mapPages.end()) << "the page was saved";
   const Page& krPage = kit->second;
   SCOPED_TRACE(krPage.strTitle);
@@ -237,8 +270,12 @@ TEST_P(PageReaderTest, ThePageReadsAsAUserReadsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, PageReaderTest,
-                         ::testing::Values("document-page-0.png", "document-page-1.png", "document-page-2.png",
-                                           "document-page-3.png", "printer-page-0.png", "printer-page-1.png"));
+                         ::testing::Values(PageCase{false, "document-page-0.png"}, PageCase{false, "document-page-1.png"},
+                                           PageCase{false, "document-page-2.png"}, PageCase{false, "document-page-3.png"},
+                                           PageCase{false, "printer-page-0.png"}, PageCase{false, "printer-page-1.png"},
+                                           PageCase{true, "document-page-0.png"}, PageCase{true, "document-page-1.png"},
+                                           PageCase{true, "document-page-2.png"}, PageCase{true, "document-page-3.png"},
+                                           PageCase{true, "printer-page-0.png"}, PageCase{true, "printer-page-1.png"}));
 
 // The frame's picture shows each page's tab: text pixels inside each item,
 // its top edge drawn, the selected item raised above the others' edge.
