@@ -18,10 +18,12 @@
 #include "UiImageLists.h"
 #include "UiPainting.h"
 #include "PlatformGlobalMemory.h"
+#include "PropertySheets.h"
 #include "UiPaint.h"
 #include "UiIcons.h"
 #include "UiListView.h"
 #include "UiRangeControls.h"
+#include "UiTabItems.h"
 #include "UiToolTipTracking.h"
 #include "UiWindows.h"
 #include "Window.h"
@@ -227,6 +229,21 @@ DWORD plat::DialogRobot::Style(HWND hDlg, int id) { return static_cast<DWORD>(Ge
 UINT plat::DialogRobot::Limit(HWND hDlg, int id) {
   HWND h = Control(hDlg, id);
   return h != nullptr ? static_cast<UINT>(SendMessageW(InputTarget(h), EM_GETLIMITTEXT, 0, 0)) : 0;
+}
+
+std::vector<std::u16string> plat::DialogRobot::TabItems(HWND hTab) {
+  std::vector<std::u16string> v;
+  const int kc = static_cast<int>(SendMessageW(hTab, TCM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < kc; ++i) {
+    char16_t szText[256] = {};
+    TCITEMW oItem{};
+    oItem.mask = TCIF_TEXT;
+    oItem.pszText = szText;
+    oItem.cchTextMax = 256;
+    SendMessageW(hTab, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&oItem));
+    v.emplace_back(szText);
+  }
+  return v;
 }
 
 std::vector<std::u16string> plat::DialogRobot::TreeItems(HWND hTree) {
@@ -443,6 +460,129 @@ void LayOwnPaintingOver(HWND hDlg, GdiSurface& rSurface) {
 
 }  // namespace
 
+namespace {
+
+bool IsTabControlWindow(HWND h) {
+  char16_t sz[32] = {};
+  return GetClassNameW(h, sz, 32) > 0 && std::u16string(sz) == WC_TABCONTROLW;
+}
+
+// Text as filled outlines, the snapshot's way of drawing text.
+void OutlineText(HDC hdc, LONG x, LONG y, const std::u16string& krstr, COLORREF cr) {
+  HBRUSH hBrush = CreateSolidBrush(cr);
+  HGDIOBJ hOld = SelectObject(hdc, hBrush);
+  BeginPath(hdc);
+  TextOutW(hdc, x, y, krstr.c_str(), static_cast<int>(krstr.size()));
+  EndPath(hdc);
+  FillPath(hdc);
+  SelectObject(hdc, hOld);
+  DeleteObject(hBrush);
+}
+
+// A disc around the centre, both given in half pixels (a 12-pixel box has
+// its centre between pixels): each row's run of pixels whose centres lie
+// within the radius.
+void FillDisc(GdiSurface& rSurface, LONG x2Centre, LONG y2Centre, LONG l2Radius, COLORREF cr) {
+  for (LONG y = (y2Centre - l2Radius) / 2; 2 * y <= y2Centre + l2Radius; ++y) {
+    const LONG kdy = 2 * y + 1 - y2Centre;
+    const LONG kl2Square = l2Radius * l2Radius - kdy * kdy;
+    if (kl2Square < 0) continue;
+    LONG kdx = 0;
+    while ((kdx + 1) * (kdx + 1) <= kl2Square) ++kdx;
+    // Pixels x with |2x + 1 - centre| <= dx.
+    const LONG kxFirst = (x2Centre - kdx) / 2, kxLast = (x2Centre + kdx - 1) / 2;
+    if (kxFirst <= kxLast) Fill(rSurface, RECT{kxFirst, y, kxLast + 1, y + 1}, cr);
+  }
+}
+
+// A check box's square or a radio button's circle, left in the control and
+// centred on its height; the mark when checked.
+void DrawCheckMark(GdiSurface& rSurface, const RECT& krc, bool fRadio, bool fChecked) {
+  const LONG kyBox = (krc.top + krc.bottom) / 2 - 6;
+  const RECT krcBox{krc.left, kyBox, krc.left + 12, kyBox + 12};
+  if (fRadio) {
+    const LONG kx2 = 2 * krcBox.left + 12, ky2 = 2 * krcBox.top + 12;
+    FillDisc(rSurface, kx2, ky2, 12, kBorder);
+    FillDisc(rSurface, kx2, ky2, 10, kWhite);
+    if (fChecked) FillDisc(rSurface, kx2, ky2, 5, kText);
+    return;
+  }
+  Fill(rSurface, krcBox, kWhite);
+  Frame(rSurface, krcBox, kBorder);
+  if (fChecked) Fill(rSurface, RECT{krcBox.left + 3, krcBox.top + 3, krcBox.right - 3, krcBox.bottom - 3}, kText);
+}
+
+// A group box: a frame from the middle of its caption's line, the caption
+// over the frame's top edge.
+void DrawGroupBox(GdiSurface& rSurface, HDC hdc, const RECT& krc, const std::u16string& krstrCaption, bool fDisabled) {
+  Frame(rSurface, RECT{krc.left, krc.top + 7, krc.right, krc.bottom}, kBorder);
+  if (krstrCaption.empty()) return;
+  SIZE oSize{};
+  GetTextExtentPoint32W(hdc, krstrCaption.c_str(), static_cast<int>(krstrCaption.size()), &oSize);
+  Fill(rSurface, RECT{krc.left + 6, krc.top, std::min<LONG>(krc.left + 10 + oSize.cx, krc.right - 1), krc.top + 14}, kFace);
+  OutlineText(hdc, krc.left + 8, krc.top, krstrCaption, fDisabled ? kGrey : kText);
+}
+
+// An up-down control: two buttons, one above the other, each with its arrow.
+void DrawUpDown(GdiSurface& rSurface, const RECT& krc) {
+  const LONG kyMid = (krc.top + krc.bottom) / 2, kxMid = (krc.left + krc.right) / 2;
+  for (const RECT& krcButton : {RECT{krc.left, krc.top, krc.right, kyMid}, RECT{krc.left, kyMid, krc.right, krc.bottom}}) {
+    Fill(rSurface, RECT{krcButton.left + 1, krcButton.top + 1, krcButton.right - 1, krcButton.bottom - 1}, 0x00E1E1E1);
+    Frame(rSurface, krcButton, kBorder);
+  }
+  // Arrows of three rows, the up one pointing up.
+  for (LONG i = 0; i < 3; ++i) {
+    const LONG kyUp = (krc.top + kyMid) / 2 - 1 + i, kyDown = (kyMid + krc.bottom) / 2 + 1 - i;
+    Fill(rSurface, RECT{kxMid - i, kyUp, kxMid + i + 1, kyUp + 1}, kText);
+    Fill(rSurface, RECT{kxMid - i, kyDown, kxMid + i + 1, kyDown + 1}, kText);
+  }
+}
+
+// A tab control as the platform draws it: its items side by side along the
+// top (the rectangles it answers), the selected one raised and open to the
+// display area framed below them.
+void DrawTabControl(GdiSurface& rSurface, HDC hdc, HWND h, const RECT& krcDlg) {
+  RECT rc{};
+  GetWindowRect(h, &rc);
+  rc = RECT{rc.left - krcDlg.left, rc.top - krcDlg.top, rc.right - krcDlg.left, rc.bottom - krcDlg.top};
+  const std::vector<std::u16string> kvTexts = plat::DialogRobot::TabItems(h);
+  const int kcItems = static_cast<int>(kvTexts.size());
+  const int kiSelected = static_cast<int>(SendMessageW(h, TCM_GETCURSEL, 0, 0));
+  LONG yBody = rc.top + 22;
+  RECT rcSelected{};
+  for (int i = 0; i < kcItems; ++i) {
+    RECT rcItem{};
+    if (SendMessageW(h, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rcItem)) == 0) continue;
+    // Where the item shows: through the screen, which a right-to-left tab
+    // control (one in a mirrored page) mirrors, as its clicks are.
+    POINT apt[2] = {{rcItem.left, rcItem.top}, {rcItem.right, rcItem.bottom}};
+    MapWindowPoints(h, nullptr, apt, 2);
+    rcItem = RECT{std::max(rc.left, std::min(apt[0].x, apt[1].x) - krcDlg.left), apt[0].y - krcDlg.top,
+                  std::min(rc.right, std::max(apt[0].x, apt[1].x) - krcDlg.left), apt[1].y - krcDlg.top};
+    yBody = rcItem.bottom;
+    if (i == kiSelected) {
+      rcSelected = RECT{rcItem.left - 2, rcItem.top - 2, rcItem.right + 2, rcItem.bottom + 1};
+      continue;
+    }
+    Frame(rSurface, rcItem, kBorder);
+    OutlineText(hdc, rcItem.left + 8, rcItem.top + 3, kvTexts[static_cast<size_t>(i)], kText);
+  }
+  Frame(rSurface, RECT{rc.left, yBody, rc.right, rc.bottom}, kBorder);
+  if (rcSelected.right > rcSelected.left) {
+    // Drawn last, over its neighbours' edges and the display area's top,
+    // in the face of the display area it opens to.
+    const RECT krcRaised{std::max(rc.left, rcSelected.left), std::max(rc.top, rcSelected.top), rcSelected.right,
+                         rcSelected.bottom};
+    Fill(rSurface, krcRaised, kFace);
+    Fill(rSurface, RECT{krcRaised.left, krcRaised.top, krcRaised.right, krcRaised.top + 1}, kBorder);
+    Fill(rSurface, RECT{krcRaised.left, krcRaised.top, krcRaised.left + 1, krcRaised.bottom}, kBorder);
+    Fill(rSurface, RECT{krcRaised.right - 1, krcRaised.top, krcRaised.right, krcRaised.bottom}, kBorder);
+    OutlineText(hdc, rcSelected.left + 10, rcSelected.top + 4, kvTexts[static_cast<size_t>(kiSelected)], kText);
+  }
+}
+
+}  // namespace
+
 bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
   std::shared_ptr<GdiSurface> spSurface = uidialogs::DrawWindowSnapshot(hDlg, false);
   if (!spSurface) return false;
@@ -496,6 +636,10 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
             kBorder);
       continue;
     }
+    if (!sp && IsWindowVisible(h) && IsTabControlWindow(h)) {
+      DrawTabControl(*spSurface, hdc, h, rcDlg);
+      continue;
+    }
     if (!sp || !IsWindowVisible(h)) continue;
     RECT rc{};
     GetWindowRect(h, &rc);
@@ -527,7 +671,8 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       continue;
     }
     std::u16string str = ShownTextOf(hDlg, GetDlgCtrlID(h));
-    int xText = rc.left + 2;
+    // An edit field's text keeps clear of its frame, as the platform's margins do.
+    int xText = rc.left + (sp->eKind == uidialogs::ControlKind::Edit || sp->eKind == uidialogs::ControlKind::ComboBox ? 4 : 2);
     switch (sp->eKind) {
       case uidialogs::ControlKind::ListBox: {
         // Entries of one text line each; owner-drawn ones by the parent.
@@ -576,13 +721,10 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         str.clear();
         break;
       }
-      case uidialogs::ControlKind::UpDown: {
-        const LONG kyMid = (rc.top + rc.bottom) / 2;
-        Frame(*spSurface, RECT{rc.left, rc.top, rc.right, kyMid}, kBorder);
-        Frame(*spSurface, RECT{rc.left, kyMid, rc.right, rc.bottom}, kBorder);
+      case uidialogs::ControlKind::UpDown:
+        DrawUpDown(*spSurface, rc);
         str.clear();
         break;
-      }
       case uidialogs::ControlKind::ComboBox:
         // The list is not dropped down: the selection field and its edges.
         rc.bottom = std::min<LONG>(rc.bottom, rc.top + sp->iFieldHeight + 6);
@@ -626,13 +768,12 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
           } else {
             DrawButtonPicture(hdc, rc, *sp, dwStyle, str, xText);
           }
+        } else if (dwType == BS_GROUPBOX) {
+          DrawGroupBox(*spSurface, hdc, rc, str, (dwStyle & WS_DISABLED) != 0);
+          str.clear();
         } else {
-          const LONG yBox = (rc.top + rc.bottom) / 2 - 6;
-          const RECT rcBox{rc.left, yBox, rc.left + 12, yBox + 12};
-          Fill(*spSurface, rcBox, kWhite);
-          Frame(*spSurface, rcBox, kBorder);
-          if (SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED)
-            Fill(*spSurface, RECT{rcBox.left + 3, rcBox.top + 3, rcBox.right - 3, rcBox.bottom - 3}, kText);
+          DrawCheckMark(*spSurface, rc, dwType == BS_RADIOBUTTON || dwType == BS_AUTORADIOBUTTON,
+                        SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED);
           xText = rc.left + 16;
         }
         break;
@@ -672,7 +813,9 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
                            (sp->eKind == uidialogs::ControlKind::Edit && (dwStyle & ES_MULTILINE) != 0);
       SIZE oLine{};
       GetTextExtentPoint32W(hdc, u"Ag", 2, &oLine);
-      LONG yLine = rc.top + 2;
+      // A static's text starts at its top, as the platform draws it; a
+      // field's below its frame.
+      LONG yLine = rc.top + (sp->eKind == uidialogs::ControlKind::Static ? 0 : 2);
       for (size_t iStart = 0; iStart <= str.size();) {
         size_t iEnd = kfLines ? str.find(u'\n', iStart) : std::u16string::npos;
         if (iEnd == std::u16string::npos) iEnd = str.size();

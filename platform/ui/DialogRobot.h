@@ -64,6 +64,8 @@ class PLATUI_API DialogRobot {
   std::vector<std::u16string> Items(HWND hDlg, int id);
   // A tree view's items in display order, each indented two spaces a level.
   static std::vector<std::u16string> TreeItems(HWND hTree);
+  // A tab control's item texts, in order.
+  static std::vector<std::u16string> TabItems(HWND hTab);
   int Selection(HWND hDlg, int id);
   // The text a tooltip window holds for a control (a TTF_IDISHWND tool).
   std::u16string ToolText(HWND hToolTip, HWND hTool);

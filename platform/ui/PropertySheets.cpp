@@ -14,6 +14,7 @@
 #include "GdiPens.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "UiMouseCapture.h"
 #include "PlatformResources.h"
 #include "WindowManager.h"
 
@@ -47,6 +48,7 @@ struct Sheet {
   INT_PTR nResult = 0;
   bool fApplied = false;
   RECT rcPageUnits{};
+  RECT rcTabUnits{};  // where the tab control was made; the pages lie in it
 };
 
 struct SheetTable {
@@ -81,12 +83,23 @@ LRESULT Notify(Sheet& rSheet, int iPage, int iCode, LPARAM lParam) {
 bool MakePage(Sheet& rSheet, int iPage) {
   SheetPage& rPage = rSheet.vPages[static_cast<size_t>(iPage)];
   if (rPage.hwnd != nullptr) return true;
+  // In the tab control's display area where the tab control is now: the
+  // sheet's owner may have moved it (to make room above it) after the
+  // pages made so far were placed. Both places as the frame measures them.
   const RECT rc = uidialogs::UnitsToPixels(rSheet.rcPageUnits);
-  rPage.hwnd = uidialogs::CreateDialogWindow(rPage.apPage->oTemplate, rPage.apPage->oPage.hInstance, rSheet.hFrame,
-                                             rPage.apPage->oPage.pfnDlgProc,
-                                             reinterpret_cast<LPARAM>(&rPage.apPage->oPage), true, rc.left, rc.top);
-  if (rPage.hwnd != nullptr) ShowWindow(rPage.hwnd, SW_HIDE);
-  return rPage.hwnd != nullptr;
+  const RECT krcTabMade = uidialogs::UnitsToPixels(rSheet.rcTabUnits);
+  RECT rcTabNow = krcTabMade;
+  WindowManager::Get().GetPlacement(rSheet.hTab, rcTabNow);
+  rPage.hwnd = uidialogs::CreateDialogWindow(
+      rPage.apPage->oTemplate, rPage.apPage->oPage.hInstance, rSheet.hFrame, rPage.apPage->oPage.pfnDlgProc,
+      reinterpret_cast<LPARAM>(&rPage.apPage->oPage), true, rc.left + rcTabNow.left - krcTabMade.left,
+      rc.top + rcTabNow.top - krcTabMade.top);
+  if (rPage.hwnd == nullptr) return false;
+  // Above the tab control, made before it: a click on the page reaches the
+  // page's controls.
+  SetWindowPos(rPage.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ShowWindow(rPage.hwnd, SW_HIDE);
+  return true;
 }
 
 // Leaves the current page (unless it refuses) and shows the page asked for.
@@ -235,6 +248,18 @@ LRESULT TabProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       else if (p->iCurSel > static_cast<int>(wParam)) --p->iCurSel;
       return TRUE;
     }
+    case TCM_GETITEMW: {
+      // The text, cut to the caller's buffer.
+      auto* pItem = reinterpret_cast<TCITEMW*>(lParam);
+      if (p == nullptr || pItem == nullptr || wParam >= p->vItems.size()) return FALSE;
+      if ((pItem->mask & TCIF_TEXT) != 0 && pItem->pszText != nullptr && pItem->cchTextMax > 0) {
+        const std::u16string& kr = p->vItems[wParam];
+        const size_t kn = std::min(kr.size(), static_cast<size_t>(pItem->cchTextMax - 1));
+        std::copy(kr.begin(), kr.begin() + static_cast<std::ptrdiff_t>(kn), pItem->pszText);
+        pItem->pszText[kn] = u'\0';
+      }
+      return TRUE;
+    }
     case TCM_GETITEMCOUNT:
       return p != nullptr ? static_cast<LRESULT>(p->vItems.size()) : 0;
     case WM_PAINT: {
@@ -271,6 +296,20 @@ LRESULT TabProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         }
         x += kcx + 2;
       }
+    }
+    case WM_NCHITTEST: {
+      // Only its items take a click; the display area lets it through to
+      // the controls laid over it.
+      const POINT kpt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      for (size_t i = 0; p != nullptr && i < p->vItems.size(); ++i) {
+        RECT rcItem{};
+        SendMessageW(hwnd, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rcItem));
+        POINT apt[2] = {{rcItem.left, rcItem.top}, {rcItem.right, rcItem.bottom}};
+        MapWindowPoints(hwnd, nullptr, apt, 2);
+        const RECT krcScreen{std::min(apt[0].x, apt[1].x), apt[0].y, std::max(apt[0].x, apt[1].x), apt[1].y};
+        if (PtInRect(&krcScreen, kpt)) return HTCLIENT;
+      }
+      return HTTRANSPARENT;
     }
     case TCM_GETCURSEL:
       return p != nullptr ? p->iCurSel : -1;
@@ -379,6 +418,7 @@ INT_PTR PropertySheetW(LPCPROPSHEETHEADERW ppsh) {
     cyPage = std::max<LONG>(cyPage, h->oTemplate.rcUnits.bottom - h->oTemplate.rcUnits.top);
   }
   const RECT rcTabUnits{kMargin, kMargin, kMargin + cxPage + 2 * kInset, kMargin + kTabStrip + cyPage + kInset};
+  oSheet.rcTabUnits = rcTabUnits;
   oSheet.rcPageUnits = RECT{rcTabUnits.left + kInset, rcTabUnits.top + kTabStrip, rcTabUnits.left + kInset + cxPage,
                             rcTabUnits.top + kTabStrip + cyPage};
   const RECT rcFrameUnits{0, 0, rcTabUnits.right + kMargin, rcTabUnits.bottom + kMargin + kButtonHeight + kMargin};

@@ -155,9 +155,15 @@ LRESULT EditProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case EM_SETMODIFY:
       sp->fModified = wParam != 0;
       return 0;
-    case EM_REPLACESEL:
-      InsertText(hwnd, *sp, lParam != 0 ? std::u16string(reinterpret_cast<LPCWSTR>(lParam)) : std::u16string());
+    case EM_REPLACESEL: {
+      // An edit of the text like typing: it marks the text modified, as
+      // the platform's edit does (only a new window text clears the mark).
+      const bool kfWasModified = sp->fModified;
+      sp->fModified = true;
+      if (!InsertText(hwnd, *sp, lParam != 0 ? std::u16string(reinterpret_cast<LPCWSTR>(lParam)) : std::u16string()))
+        sp->fModified = kfWasModified;
       return 0;
+    }
     case EM_LIMITTEXT:
       sp->uLimit = wParam == 0 ? 0x7FFFFFFEu : static_cast<UINT>(std::min<WPARAM>(wParam, 0x7FFFFFFEu));
       return 0;
@@ -762,8 +768,37 @@ LRESULT TrackbarProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   return RangeProc(hwnd, uMsg, wParam, lParam, ControlKind::Trackbar);
 }
 
+// UDS_ALIGNRIGHT and UDS_ALIGNLEFT: the up-down control takes the buddy's
+// height at its right (left) edge, and the buddy gives up that width.
+void AlignUpDownToBuddy(HWND hwnd, HWND hBuddy) {
+  constexpr DWORD kdwAlignRight = 0x0004, kdwAlignLeft = 0x0008;
+  const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  if (hBuddy == nullptr || (kdwStyle & (kdwAlignRight | kdwAlignLeft)) == 0) return;
+  RECT rcBuddy{}, rcSelf{};
+  GetWindowRect(hBuddy, &rcBuddy);
+  GetWindowRect(hwnd, &rcSelf);
+  HWND hParent = GetParent(hBuddy);
+  POINT aCorners[2] = {{rcBuddy.left, rcBuddy.top}, {rcBuddy.right, rcBuddy.bottom}};
+  if (hParent != nullptr) MapWindowPoints(nullptr, hParent, aCorners, 2);
+  const LONG kcx = rcSelf.right - rcSelf.left, kcxBuddy = aCorners[1].x - aCorners[0].x - kcx;
+  const LONG kcy = aCorners[1].y - aCorners[0].y;
+  if (kcxBuddy <= 0) return;
+  const bool kfRight = (kdwStyle & kdwAlignRight) != 0;
+  SetWindowPos(hBuddy, nullptr, kfRight ? aCorners[0].x : aCorners[0].x + kcx, aCorners[0].y, kcxBuddy, kcy,
+               SWP_NOZORDER);
+  POINT ptSelf{kfRight ? aCorners[0].x + kcxBuddy : aCorners[0].x, aCorners[0].y};
+  if (GetParent(hwnd) != hParent) {
+    MapWindowPoints(hParent, nullptr, &ptSelf, 1);
+    ScreenToClient(GetParent(hwnd), &ptSelf);
+  }
+  SetWindowPos(hwnd, nullptr, ptSelf.x, ptSelf.y, kcx, kcy, SWP_NOZORDER);
+}
+
 LRESULT UpDownProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  return RangeProc(hwnd, uMsg, wParam, lParam, ControlKind::UpDown);
+  const LRESULT kl = RangeProc(hwnd, uMsg, wParam, lParam, ControlKind::UpDown);
+  // Moved outside the range table's lock: the moves send messages here.
+  if (uMsg == UDM_SETBUDDY) AlignUpDownToBuddy(hwnd, reinterpret_cast<HWND>(wParam));
+  return kl;
 }
 
 // Tree views ---------------------------------------------------------------

@@ -49,7 +49,7 @@ PLATUI_API BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach
 // The top-level windows (owned pop-ups among them) from the top of the
 // z-order down, until the callback answers FALSE. A new window starts at the
 // top; SetForegroundWindow, BringWindowToTop and SetWindowPos(HWND_TOP) move
-// one there.
+// one there (a child, above its siblings).
 PLATUI_API BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 // Every descendant of the window, depth first, until the callback answers FALSE.
 PLATUI_API BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);

@@ -1,8 +1,10 @@
 #include "UiMouseCapture.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
+#include "DialogInternals.h"
 #include "LastError.h"
 #include "UiDialogs.h"
 #include "UiMouseTracking.h"
@@ -81,8 +83,10 @@ bool IsOwnedPopup(HWND hwnd) {
 }
 
 // The first child (in z-order) of hwnd whose screen rectangle holds the
-// screen point and that the flags let through; null for none.
-HWND ChildAtScreenPoint(HWND hwnd, POINT ptScreen, UINT uFlags) {
+// screen point and that the flags let through; null for none. A search for
+// what a click reaches passes by a child that calls itself transparent
+// there (a tab control outside its items), as the platform's does.
+HWND ChildAtScreenPoint(HWND hwnd, POINT ptScreen, UINT uFlags, bool fAskHitTest = false) {
   for (HWND h : WindowManager::Get().ChildrenOf(hwnd)) {
     if (IsOwnedPopup(h)) continue;
     const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
@@ -92,7 +96,15 @@ HWND ChildAtScreenPoint(HWND hwnd, POINT ptScreen, UINT uFlags) {
         (static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE)) & WS_EX_TRANSPARENT) != 0)
       continue;
     RECT rc{};
-    if (GetWindowRect(h, &rc) && PtInRect(&rc, ptScreen)) return h;
+    if (!GetWindowRect(h, &rc)) continue;
+    // A drop-down combo box's list is closed: only its selection field
+    // takes the point, not the list's room below it.
+    if (const std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
+        sp && sp->eKind == uidialogs::ControlKind::ComboBox && (kdwStyle & 0x3u) != CBS_SIMPLE)
+      rc.bottom = std::min<LONG>(rc.bottom, rc.top + sp->iFieldHeight + 6);
+    if (!PtInRect(&rc, ptScreen)) continue;
+    if (fAskHitTest && SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y)) == HTTRANSPARENT) continue;
+    return h;
   }
   return nullptr;
 }
@@ -119,7 +131,7 @@ HWND WindowFromPoint(POINT Point) {
     if (!GetWindowRect(hTop, &rc) || !PtInRect(&rc, Point)) continue;
     HWND hFound = hTop;
     // Down through the visible children; a disabled one answers for its parent.
-    while (HWND hChild = ChildAtScreenPoint(hFound, Point, CWP_SKIPINVISIBLE)) {
+    while (HWND hChild = ChildAtScreenPoint(hFound, Point, CWP_SKIPINVISIBLE, true)) {
       if ((static_cast<DWORD>(GetWindowLongW(hChild, GWL_STYLE)) & WS_DISABLED) != 0) break;
       hFound = hChild;
     }

@@ -10,6 +10,10 @@
 #define WM_NCLBUTTONDOWN 0x00A1
 #define WM_NCLBUTTONUP 0x00A2
 #define WM_NCMOUSELEAVE 0x02A2
+#define WM_NCHITTEST 0x0084
+#define HTTRANSPARENT (-1)
+#define HTNOWHERE 0
+#define HTCLIENT 1
 #define RDW_INVALIDATE 0x0001u
 #define RDW_ERASE 0x0004u
 #define RDW_ALLCHILDREN 0x0080u
@@ -40,7 +44,8 @@ PLATUI_API HWND WindowFromDC(HDC hDC);
 PLATUI_API HWND ChildWindowFromPoint(HWND hWndParent, POINT Point);
 PLATUI_API HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags);
 // A screen point: the deepest visible, enabled window there, top windows
-// from the top of the z-order down; null over the bare desktop.
+// from the top of the z-order down, a child answering WM_NCHITTEST with
+// HTTRANSPARENT passed by; null over the bare desktop.
 PLATUI_API HWND WindowFromPoint(POINT Point);
 
 namespace plat {

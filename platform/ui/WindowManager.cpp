@@ -128,7 +128,19 @@ std::vector<HWND> WindowManager::TopLevelWindows() {
 void WindowManager::BringToTop(HWND hwnd) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = std::find(m_vZOrder.begin(), m_vZOrder.end(), hwnd);
-  if (it != m_vZOrder.end()) std::rotate(m_vZOrder.begin(), it, it + 1);
+  if (it != m_vZOrder.end()) {
+    std::rotate(m_vZOrder.begin(), it, it + 1);
+    return;
+  }
+  // A child goes above its siblings: first in its parent's list, where a
+  // point's search meets it first.
+  auto itWindow = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (itWindow == m_mapWindows.end() || itWindow->second->GetParent() == nullptr) return;
+  auto itParent = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(itWindow->second->GetParent()));
+  if (itParent == m_mapWindows.end()) return;
+  auto& rv = itParent->second->m_vChildren;
+  auto itChild = std::find(rv.begin(), rv.end(), hwnd);
+  if (itChild != rv.end()) std::rotate(rv.begin(), itChild, itChild + 1);
 }
 
 bool WindowManager::SetStyle(HWND hwnd, DWORD dwStyle) {

@@ -247,7 +247,11 @@ class Generator {
     return str + "\"";
   }
 
+  // A text id (digits), or the text itself; a text in double quotes is the
+  // text inside them, so that a number shown as such is not read as an id.
   std::string Text(const std::string& krstrTable, const std::string& krs) {
+    if (krs.size() >= 2 && krs.front() == '"' && krs.back() == '"')
+      return "reinterpret_cast<UITextField>(" + Literal(krs.substr(1, krs.size() - 2)) + ")";
     if (IsDigits(krs)) {
       const long l = std::stol(krs);
       if (l > 0xFFFF) Fail(krstrTable + ": a text id past 65535: " + krs);

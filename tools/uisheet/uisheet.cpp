@@ -7,12 +7,14 @@
 // refused (the sheet stays open with its message) and the sheet is then
 // cancelled.
 //
-//   uisheet <output folder> [--cancel | --refused-ok | --office]
+//   uisheet <output folder> [--cancel | --refused-ok | --office | --rtl]
 //
 // With --office the sheets are the main job's office printer's, learned from
 // its device as samplemodel --office learns it (the device answers at its
 // address through ORDAN_DEVLINK_LOOPBACK_PEERS).
 //
+// With --rtl the user's language is Hebrew (the right-to-left test
+// library beside the printer's languages): the sheets open mirrored.
 // The folder gets a platform root of its own ("root"), the pictures and
 // "sheets.tsv", one line per picture: its file, what it shows and the
 // rectangles (left, top, right, bottom in its pixels) of the molecules'
@@ -43,6 +45,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesNameSpacesId.h"
 #include "CXString.h"
+#include "ChildWindows.h"
 #include "CoreDriverDevmode.h"
 #include "DialogRobot.h"
 #include "GdiSurface.h"
@@ -50,6 +53,7 @@
 #include "MessageBoxPresenter.h"
 #include "PersistentAttributes.h"
 #include "PlatformPath.h"
+#include "PlatformResources.h"
 #include "PlatformRoot.h"
 #include "PlatformThreadCreation.h"
 #include "PortMonitorBroker.h"
@@ -69,7 +73,10 @@
 #include "UIMolecule.h"
 #include "UITab.h"
 #include "UITabManager.h"
+#include "UiTabItems.h"
 #include "UiDesktop.h"
+#include "UiMouseCapture.h"
+#include "UiPainting.h"
 #include "XDevmode.h"
 #include "ProgramArgs.h"
 
@@ -218,6 +225,91 @@ std::vector<RECT> ChildRects(HWND hParent, const RECT& krcArea, const std::vecto
   return o.v;
 }
 
+std::string ClassOf(HWND h) {
+  char16_t sz[64] = {};
+  return GetClassNameW(h, sz, 64) > 0 ? Utf8(sz) : std::string();
+}
+
+// What a control is to its reader: its class, a button by its style.
+std::string KindOf(HWND h) {
+  const std::string kstrClass = ClassOf(h);
+  if (kstrClass != "Button") return kstrClass;
+  switch (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_AUTO3STATE:
+      return "CheckBox";
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+      return "RadioButton";
+    case BS_GROUPBOX:
+      return "GroupBox";
+    default:
+      return "PushButton";
+  }
+}
+
+// A tab strip's items as the picture shows them, one "tabs" line: the
+// picture, the selected item's index, then the rectangle of each on the
+// picture (whose screen rectangle is given) and its text.
+void WriteTabs(std::ofstream& rout, const std::string& krstrFile, HWND hTab, const RECT& krcPicture) {
+  rout << "tabs\t" << krstrFile << "\t" << SendMessageW(hTab, TCM_GETCURSEL, 0, 0);
+  const std::vector<std::u16string> kvTabs = plat::DialogRobot::TabItems(hTab);
+  for (size_t i = 0; i < kvTabs.size(); ++i) {
+    RECT rcItem{};
+    SendMessageW(hTab, TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&rcItem));
+    // Through the screen, which a right-to-left control mirrors.
+    POINT apt[2] = {{rcItem.left, rcItem.top}, {rcItem.right, rcItem.bottom}};
+    MapWindowPoints(hTab, nullptr, apt, 2);
+    const RECT krcShown{std::min(apt[0].x, apt[1].x) - krcPicture.left, apt[0].y - krcPicture.top,
+                        std::max(apt[0].x, apt[1].x) - krcPicture.left, apt[1].y - krcPicture.top};
+    rout << "\t" << RectText(krcShown) << "=" << Utf8(kvTabs[i]);
+  }
+  rout << "\n";
+}
+
+// The page's visible controls as the reader reads them, one "control" line
+// each: the picture, the kind, the rectangle on the picture (a combo box's
+// selection field, its list closed), the check state, whether a click at its
+// centre reaches it (1) and the text shown (a combo box's: its selection;
+// a tree view's: its items, one "item" line each, indented by depth).
+void WriteControls(std::ofstream& rout, const std::string& krstrFile, HWND hPage, plat::DialogRobot& rRobot) {
+  RECT rcPage{};
+  GetWindowRect(hPage, &rcPage);
+  for (HWND h : ordantest::ChildWindows(hPage)) {
+    bool fShown = true;
+    for (HWND hUp = h; hUp != nullptr && hUp != hPage; hUp = GetParent(hUp)) fShown = fShown && IsWindowVisible(hUp);
+    const std::string kstrKind = KindOf(h);
+    // A child dialog (a tab molecule's page) is a window, no control.
+    if (!fShown || kstrKind.empty() || kstrKind == "#32770" || kstrKind == "tooltips_class32") continue;
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    if (kstrKind == "ComboBox") rc.bottom = std::min<LONG>(rc.bottom, rc.top + LONG(SendMessageW(h, CB_GETITEMHEIGHT, WPARAM(-1), 0)) + 6);
+    const HWND khParent = GetParent(h);
+    std::string strText = Utf8(rRobot.ShownText(khParent, GetDlgCtrlID(h)));
+    if (kstrKind == "ComboBox") {
+      const int kiSel = rRobot.Selection(khParent, GetDlgCtrlID(h));
+      const std::vector<std::u16string> kvItems = rRobot.Items(khParent, GetDlgCtrlID(h));
+      strText = kiSel >= 0 && size_t(kiSel) < kvItems.size() ? Utf8(kvItems[size_t(kiSel)]) : std::string();
+    }
+    for (char& c : strText)
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    // What a click at the control's centre reaches: the control (or a part
+    // of it, a combo box's edit).
+    const HWND khHit = WindowFromPoint(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    HWND hUp = khHit;
+    while (hUp != nullptr && hUp != h) hUp = GetParent(hUp);
+    const bool kfHit = hUp == h;
+    rout << "control\t" << krstrFile << "\t" << kstrKind << "\t"
+         << RectText(RECT{rc.left - rcPage.left, rc.top - rcPage.top, rc.right - rcPage.left, rc.bottom - rcPage.top})
+         << "\t" << (SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0) << "\t" << (kfHit ? 1 : 0) << "\t"
+         << strText << "\n";
+    if (kstrKind == "SysTreeView32")
+      for (const std::u16string& kr : plat::DialogRobot::TreeItems(h)) rout << "item\t" << krstrFile << "\t" << Utf8(kr) << "\n";
+    if (kstrKind == "SysTabControl32") WriteTabs(rout, krstrFile, h, rcPage);
+  }
+}
+
 // The part of a picture of the frame that shows the area.
 bool SaveCrop(const GdiSurface& kroFrame, const RECT& krcFrame, const RECT& krcArea, const fs::path& krPath) {
   const int kcx = krcArea.right - krcArea.left, kcy = krcArea.bottom - krcArea.top;
@@ -246,6 +338,7 @@ class SheetRecorder {
       GetWindowRect(khPage, &rcPage);
       const std::string kstrTitle = Utf8(plat::PropertySheetPageTitle(hFrame, int(i)));
       Line(kstrName, "page " + kstrTitle, ChildRects(khPage, rcPage, {}));
+      WriteControls(m_out, kstrName, khPage, m_robot);
       if (UITab* poTab = ShownTab(hFrame)) {
         m_out << "molecules\t" << kstrTitle;
         for (const std::unique_ptr<UIMolecule>& krp : poTab->getMolecules())
@@ -260,8 +353,22 @@ class SheetRecorder {
     std::shared_ptr<GdiSurface> spFrame = GdiSurface::ReadPng((m_folder / kstrFrame).c_str());
     RECT rcFrame{}, rcTab{}, rcOk{};
     GetWindowRect(hFrame, &rcFrame);
+    // The frame's picture shows the page shown in it, as a user sees the
+    // sheet (the frame's own snapshot holds its controls only).
+    if (!kvPages.empty() && spFrame) {
+      const HWND khShown = plat::PropertySheetPages(hFrame).back();
+      const std::string kstrShown = std::string(pszSheet) + "-page-" + std::to_string(kvPages.size() - 1) + ".png";
+      RECT rcShown{};
+      GetWindowRect(khShown, &rcShown);
+      if (std::shared_ptr<GdiSurface> spShown = GdiSurface::ReadPng((m_folder / kstrShown).c_str())) {
+        GdiSurface::Draw(*spFrame, rcShown.left - rcFrame.left, rcShown.top - rcFrame.top, spShown->Width(),
+                         spShown->Height(), *spShown, 0, 0, spShown->Width(), spShown->Height(), false, 0);
+        spFrame->WritePng((m_folder / kstrFrame).c_str());
+      }
+    }
     const HWND khTab = GetDlgItem(hFrame, IDC_PROPSHEET_TABCONTROL);
     GetWindowRect(khTab, &rcTab);
+    WriteTabs(m_out, kstrFrame, khTab, rcFrame);
     GetWindowRect(GetDlgItem(hFrame, IDOK), &rcOk);
     std::vector<HWND> vSkip{khTab};
     for (int id : {IDOK, IDCANCEL, IDC_PROPSHEET_APPLYNOW}) vSkip.push_back(GetDlgItem(hFrame, id));
@@ -356,9 +463,31 @@ std::pair<std::u16string, LONG> DevmodeSettings(DEVMODEW* pDm) {
   return {fFound ? std::u16string(kcs.GetLpcwstr()) : std::u16string(), fOrientation ? klOrientation : 0};
 }
 
+// The Hebrew text library the tests of right-to-left layouts use, beside
+// the sample printer's languages, and Hebrew as the user's language: the
+// sheets open mirrored.
+bool InstallHebrew(const fs::path& krRoot) {
+  const fs::path kSource = ProgramFolder() / "testlanguages" / "Language Data" / "V5.0" / "he";
+  // Beside the languages the set-up unpacked.
+  fs::path kTarget;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(krRoot, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->path().filename() == "en-us" && it->path().parent_path().parent_path().filename() == "Language Data")
+      kTarget = it->path().parent_path() / "he";
+  if (kTarget.empty()) return false;
+  fs::create_directories(kTarget, ec);
+  fs::copy(kSource, kTarget, fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
+  if (ec || !fs::exists(kTarget / "textpack.dll")) return false;
+  constexpr LANGID kHebrew = 0x040D;
+  plat::SetUILanguagesForTesting(kHebrew, kHebrew);
+  return true;
+}
+
 // The sample printer installed and configured by the administrator and by
-// the user who opens the sheets; 0, or the program's failure status.
-int InstallSamplePrinter(const CXString& kcsFolder, const plat::Identity& koUser, HANDLE& hPrinter) {
+// the user who opens the sheets (in Hebrew when fRightToLeft); 0, or the
+// program's failure status.
+int InstallSamplePrinter(const CXString& kcsFolder, const plat::Identity& koUser, const fs::path& kRoot,
+                         bool fRightToLeft, HANDLE& hPrinter) {
   if (!InstallPluginModules(kcsFolder)) return Fail("the plug-in modules cannot be installed in the driver folder");
   hPrinter = AddDriver(kcsFolder) ? AddPrinter() : nullptr;
   // The languages as the driver's set-up unpacks them: the sheets' messages
@@ -367,6 +496,10 @@ int InstallSamplePrinter(const CXString& kcsFolder, const plat::Identity& koUser
       !sampleproduct::InstallLanguages(hPrinter, ProgramFolder())) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
     return Fail("the sample printer cannot be installed");
+  }
+  if (fRightToLeft && !InstallHebrew(kRoot)) {
+    ClosePrinter(hPrinter);
+    return Fail("the right-to-left language cannot be installed");
   }
   {
     SampleDocumentPrinterDevice oDocumentPrinter;
@@ -411,7 +544,7 @@ HANDLE InstallLearnedOfficePrinter(const CXString& krcsFolder, const fs::path& k
   return hPrinter;
 }
 
-int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice) {
+int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fRightToLeft) {
   const fs::path kRoot = krFolder / "root";
   const fs::path kMark = kRoot / ".uisheet";
   std::error_code ec;
@@ -436,7 +569,7 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice) {
   if (fOffice) {
     hPrinter = InstallLearnedOfficePrinter(kcsFolder, krFolder, koUser);
     if (hPrinter == nullptr) return 1;
-  } else if (const int kiFailed = InstallSamplePrinter(kcsFolder, koUser, hPrinter)) {
+  } else if (const int kiFailed = InstallSamplePrinter(kcsFolder, koUser, kRoot, fRightToLeft, hPrinter)) {
     return kiFailed;
   }
 
@@ -472,26 +605,29 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice) {
 }
 
 const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's property sheets headless and saves every page as a PNG",
-                                       "OUTPUT FOLDER [--cancel | --refused-ok | --office]", "  --cancel      ends the sheets with Cancel instead of OK\n  --refused-ok  presses OK on a page that refuses it first\n  --office      the office printer's sheets, learned from its simulated device (build/bin/officedevice)",
+                                       "OUTPUT FOLDER [--cancel | --refused-ok | --office | --rtl]",
+                                       "  --cancel      ends the sheets with Cancel instead of OK\n  --refused-ok  presses OK on a page that refuses it first\n"
+                                       "  --office      the office printer's sheets, learned from its simulated device (build/bin/officedevice)\n"
+                                       "  --rtl         opens the sheets in Hebrew, right to left",
                                        "build/bin/uisheet build/uisheet"};
 
 int Main(int argc, char** argv) {
   const std::string kstrEnd = argc == 3 ? argv[2] : "";
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
-  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --office");
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --office --rtl");
       !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
   if (argc < 2 || argc > 3 ||
-      (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok" && kstrEnd != "--office") ||
+      (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok" && kstrEnd != "--office" && kstrEnd != "--rtl") ||
       progargs::IsOption(argv[1]))
-    return progargs::WrongUsage(kUsage, "an output folder and at most one of --cancel, --refused-ok, --office");
+    return progargs::WrongUsage(kUsage, "an output folder and at most one of --cancel, --refused-ok, --office, --rtl");
   std::error_code ec;
   fs::create_directories(argv[1], ec);
   if (ec) return Fail("the output folder cannot be made");
   return Run(fs::path(argv[1]), kstrEnd == "--cancel"       ? SheetRecorder::End::Cancel
                                 : kstrEnd == "--refused-ok" ? SheetRecorder::End::RefusedOk
                                                             : SheetRecorder::End::Ok,
-             kstrEnd == "--office");
+             kstrEnd == "--office", kstrEnd == "--rtl");
 }
 
 }  // namespace

@@ -175,7 +175,8 @@ bool UIEditControl::handleMessage(const _UIWindowsMessage& krMessage) {
       Beep(1000, 200);
       DWORD dwStart = 0;
       SendMessageW(m_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), 0);
-      SetDlgItemTextW(m_hwndParent, m_iId, m_csLastValid);
+      // The edit's own window: another control of the parent may carry the id.
+      SetWindowTextW(m_hwnd, m_csLastValid);
       const WPARAM wCaret = dwStart > 0 ? dwStart - 1 : 0;
       PostMessageW(m_hwnd, EM_SETSEL, wCaret, static_cast<LPARAM>(wCaret));
     }
@@ -239,5 +240,5 @@ void UIEditControl::setEditInt(int iValue, bool fForce) {
   // The same text is not set again: every setting of the text notifies the
   // parent, whose handling may show the number once more.
   if (getText().Compare(str.c_str()) == 0) return;
-  SetDlgItemTextW(m_hwndParent, m_iId, str.c_str());
+  SetWindowTextW(m_hwnd, str.c_str());
 }

@@ -24,12 +24,29 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 
+#include <string>
+
 namespace {
 
 namespace DM = DataModelIds;
 constexpr int kiTvComboMoleculeKind = 5;
 constexpr int32_t kiJobIdentification = 931, kiCustomBannerSheet = 10343, kiBypassTrayMediaType = 859;
 constexpr int32_t kiPromptToggledFeature = 1168, kiPromptToggleOff = 11297;
+
+// A further value of the capability in the list: its display string, or,
+// where it has none of its own (the dictionary gives its keyword, as for the
+// installable units a device reports: "4-trays", "installed"), the keyword
+// in words ("4 trays", "Installed").
+CXString FurtherValueText(DM::tagValueEnum eValue) {
+  const ValueId koValue(eValue);
+  const CXString& krcsText = koValue.GetDisplayString();
+  if (!CXString::CXStringEqualsCXString(krcsText, koValue.GetValueName()) || krcsText.IsEmpty()) return krcsText;
+  std::u16string str(krcsText.GetLpcwstr());
+  for (char16_t& rch : str)
+    if (rch == u'-') rch = u' ';
+  if (str[0] >= u'a' && str[0] <= u'z') str[0] = static_cast<char16_t>(str[0] - u'a' + u'A');
+  return CXString(str.c_str());
+}
 
 // The extended push button calls the control of the current item.
 LONG TvComboExtPush(_CPSUICBPARAM* pParam) {
@@ -127,7 +144,7 @@ void UITvComboControl::initializeOptItem(_OPTITEM* pItem) {
       m_apoActionParameters[iNext] = krOption.iActionParameter;
     } else {
       m_vDisplayStrings.push_back(
-          std::make_unique<CXString>(ValueId(static_cast<DM::tagValueEnum>(krEntry.valueEnum)).GetDisplayString()));
+          std::make_unique<CXString>(FurtherValueText(static_cast<DM::tagValueEnum>(krEntry.valueEnum))));
       rParam.lParam = krEntry.valueEnum;
       m_apoActions[iNext] = 0;
       m_apoActionParameters[iNext] = 0;

@@ -77,6 +77,12 @@ UIContainerData* UIData::getDialog(int32_t iDialog) const {
   return nullptr;
 }
 
+std::vector<int32_t> UIData::getDialogNumbers() const {
+  std::vector<int32_t> v;
+  for (int32_t i = 0; i < m_iDialogCount; ++i) v.push_back(m_pDialogs[i].iNumber);
+  return v;
+}
+
 const UIPropertySheetRecord* UIData::findSheet(int32_t iSheet) const {
   for (int32_t i = 0; i < m_iSheetCount; ++i)
     if (m_pSheets[i].iNumber == iSheet) return &m_pSheets[i];

@@ -44,6 +44,8 @@ class PANELKIT_API UIData {
   // A new descriptor of the dialog (the caller's); null after a failed
   // check when no dialog record has the number.
   UIContainerData* getDialog(int32_t iDialog) const;
+  // The numbers of the definition's dialogs, in its order.
+  std::vector<int32_t> getDialogNumbers() const;
   // Appends new descriptors (the caller's) of the sheet's tabs and
   // off-tabs; false, both vectors untouched, for an unknown sheet.
   bool getPropertySheetTabsAndOfftabs(int32_t iSheet, std::vector<UIContainerData*>& rvTabs,

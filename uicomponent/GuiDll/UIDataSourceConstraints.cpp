@@ -227,6 +227,12 @@ void UIDataSource::addZEVOzeUIFeatures() {
                               false);
   roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2198)), {V(10463), V(10461), V(10462)},
                               false);
+  // The recipient's type (personal or shared, group or entry): without its
+  // values the personal entry set as the edited recipient's default below
+  // would not survive the model's build.
+  for (int i : {2107, 2418})
+    roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i), static_cast<DM::tagFeatureEnum>(2317)),
+                                {V(10443), V(10444), V(10445), V(10446)}, false);
   roCaps.AddListOfFeaturesRequiredCapability(koJob, ZList({2108}), true);
 
   IConstraintsIntegratorMkII& roEngine = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();

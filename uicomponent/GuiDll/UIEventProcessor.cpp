@@ -222,14 +222,16 @@ DialogId UIEventProcessor::calculateDialogId(DialogId iDialog, const ListOfFeatu
     case 127:
       return eventprocessor::PathOf(kroFeatures).GetLeafFeatureEnum() == eventprocessor::Feat(eventprocessor::kFeatPageOverridesTemp) ? 127 : 0;
     case 145: {
+      constexpr int32_t kFeatPageOverrides = 199, kFeatInsertSheet = 200;
       const bool fCovers = eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverOptions})) &&
                            eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverFront, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaColor})) &&
                            eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverFront, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaType})) &&
                            eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverBack, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaColor})) &&
                            eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverBack, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaType}));
-      // The insert-sheet and page-override collections are not in the
-      // dictionary: they are never supported here.
-      if (!fCovers) return 145;
+      // Inserts or page overrides take the full covers dialog.
+      const bool fInsertsOrOverrides = eventprocessor::Supported(p, eventprocessor::Setting({kFeatInsertSheet})) ||
+                                       eventprocessor::Supported(p, eventprocessor::Setting({kFeatPageOverrides}));
+      if (!fCovers || fInsertsOrOverrides) return 145;
       const OdqUniquePtr<const OptionCapability> kapo =
           p->GetOptionFeature(eventprocessor::Setting({eventprocessor::kFeatCoverOptions})).GetOptionCapabilities();
       return kapo && kapo->ValueIsSupported(ValueId(static_cast<eventprocessor::DM::tagValueEnum>(eventprocessor::kValCoverBothDifferent))) ? 130 : 288;

@@ -452,7 +452,7 @@ int UIStatusMolecule::trayGroupBase(int iTrayName, int iPaperPath, const CXStrin
              iTrayName == 11079 || iTrayName == 11083) {
     iGroup = 8;
   } else if (iTrayName == 7151 || iTrayName == 8260 || iTrayName == kiValManual || iTrayName == 11007 ||
-             (iTrayName >= 9458 && iTrayName <= 9465) || iTrayName == 11137 || iTrayName == 11138) {
+             (iTrayName >= 9458 && iTrayName <= 9465) || (iTrayName >= 11135 && iTrayName <= 11138)) {
     iGroup = 9;
   }
   return 8 * iGroup;

@@ -351,6 +351,12 @@ void UIMolecule::collectPictureTargets(std::set<int>&, std::set<int>&) {}
 ListOfFeaturesRef UIMolecule::getContext() {
   if (m_pMoleculeData == nullptr || m_pMoleculeData->record().bContext == 0 || m_pFeatureServices == nullptr)
     return m_pFeatureServices != nullptr ? m_pFeatureServices->GetFeatures() : m_context;
+  // A cover molecule works on the back cover's pad under its context.
+  if (m_pMoleculeData->record().bCoverContext != 0) {
+    SettingIdentifier oPad(static_cast<DataModelIds::tagFeatureEnum>(739));
+    oPad.PushFeature(static_cast<DataModelIds::tagFeatureEnum>(743));
+    return m_context.GetListOfFeaturesFromContext(oPad);
+  }
   return m_context;
 }
 

@@ -587,7 +587,11 @@ bool UIRadioButtonMolecule::updateState() {
 void UIRadioButtonMolecule::refreshFromModel() {
   if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_ANY) return;
   updateState();
-  if (m_fOptionFeature != 1) return;
+  if (m_fOptionFeature != 1) {
+    // A Boolean group re-checks its buttons from the model's value.
+    handleValueChangeNotification();
+    return;
+  }
   // The picture follows a value set elsewhere too, not only a click.
   const int kiValue = getCurrentValueEnum();
   checkValue(kiValue);

@@ -298,12 +298,12 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
                                             "printer-page-1.png Installable Options"};
   EXPECT_EQ(vPages, kvPages);
   const std::map<std::string, std::string> kmMolecules = {
-      {"Paper/Output",
-       "UITextMolecule:2 UIComboBoxMolecule:1 UIPaperSummaryMolecule:1 UIPaperMenuMolecule:1 UIDuplexMolecule:1"},
+      {"Paper/Output", "UITextMolecule:2 UIPaperSummaryMolecule:1 UIPaperMenuMolecule:1 UIDuplexMolecule:1"},
       {"Layout",
        "UITextMolecule:2 UIRadioButtonMolecule:1 UICheckBoxMolecule:1 UITabMolecule:1 UISpinMolecule:1 "
        "UIEditMolecule:1 UISummaryMolecule:1"},
-      {"Image Options", "UITextMolecule:2"},
+      // The colour mode and the print quality the learned device offers.
+      {"Image Options", "UITextMolecule:2 UIComboBoxMolecule:1 UIComboBoxMolecule:1"},
   };
   EXPECT_EQ(mMolecules, kmMolecules);
 }

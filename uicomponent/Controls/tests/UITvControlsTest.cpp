@@ -253,8 +253,9 @@ TEST(UITvControls, ACombosEntriesComeFromTheDefinitionAndTheCapability) {
       EXPECT_EQ(kr.lParam, kRefreshCustom);
       EXPECT_EQ(kr.IconID, 0u);
       EXPECT_EQ(static_cast<UITvComboControl*>(oRig.apoControl.get())->getOptionAction(2), 0);
-      EXPECT_EQ(std::u16string(kr.pData),
-                std::u16string(ValueId(static_cast<DataModelIds::tagValueEnum>(kRefreshCustom)).GetDisplayString().GetLpcwstr()));
+      // The value has no text of its own (its display string is its
+      // keyword): it reads in words.
+      EXPECT_EQ(std::u16string(kr.pData), u"Kvnd priv ui refresh custom");
     }
   }
 }

@@ -736,6 +736,24 @@ TEST(UIDataSourceFaxTest, FaxAsAJobTypeAddsTheFaxFeaturesOnce) {
   }
 }
 
+// The edited recipient starts as a personal entry, in the built model too;
+// both recipient collections offer the four types.
+TEST(UIDataSourceFaxTest, TheEditedRecipientIsAPersonalEntry) {
+  UIDataSourceModel oModel(FaxFacts({u"normal-print", u"fax"}));
+  DataModelManager& ro = oModel.Build();
+  ValueId o;
+  EXPECT_TRUE(oModel.Services().GetOptionFeature(N2(2107, 2317)).GetValue(o, DM::E_UNSUPPORTED_OK));
+  EXPECT_EQ(o.GetValueEnum(), 10444);
+  for (int iCollection : {2107, 2418}) {
+    SCOPED_TRACE(iCollection);
+    std::vector<ValueId> v;
+    ro.GetCapabilitiesIntegrator().GetSupportedValues(N2(iCollection, 2317), v);
+    std::vector<int32_t> vi;
+    for (const ValueId& kr : v) vi.push_back(kr.GetValueEnum());
+    EXPECT_EQ(vi, (std::vector<int32_t>{10443, 10444, 10445, 10446}));
+  }
+}
+
 TEST(UIDataSourceFaxTest, RecipientCountsEnableTheirButtons) {
   UIDataSourceModel oModel(FaxFacts({u"normal-print", u"fax"}));
   oModel.Build();

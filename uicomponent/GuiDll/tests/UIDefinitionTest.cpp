@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <set>
@@ -115,8 +117,8 @@ TEST(UIDataSelection, RecordsKeepTheirTabOffTabAndTreeViewCounts) {
 }
 
 // The printer sheet's advanced tabs: a header and its edit items each,
-// named, with the device tab's shortcut hook; then items of the other seven
-// kinds, so that each tab has all nine.
+// named, with the device tab's shortcut hook; the device tab then holds the
+// device's settings, the options tab its installable units.
 TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) {
   const UIModeRecord* p = FindUIModeRecord("M2");
   ASSERT_NE(p, nullptr);
@@ -126,8 +128,12 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
     int iControls;
     uint8_t bShortcut;
     int iEdits;  // the header and its edit items first
+    std::set<int32_t> setKinds;
   };
-  const Case kCases[] = {{u"Device Settings", 12, 1, 5}, {u"Installable Options", 11, 0, 4}};
+  // The device's own settings, then the installable units with their
+  // installed state (option lists) and the about button; no job feature.
+  const Case kCases[] = {{u"Device Settings", 13, 1, 8, {1, 3, 4, 5, 7, 8, 9}},
+                         {u"Installable Options", 12, 0, 1, {1, 2, 5}}};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const UITvTabRecord& kr = p->pTvTabs[i];
@@ -142,7 +148,11 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
       setKinds.insert(kr.pControls[j].iKind);
       ASSERT_NE(kr.pControls[j].pKindRecord, nullptr);
     }
-    EXPECT_EQ(setKinds, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(setKinds, kCases[i].setKinds);
+    for (int j = 0; j < kr.iControlCount; ++j) {
+      const int32_t kiFeature = static_cast<int32_t>(kr.pControls[j].feature);
+      EXPECT_TRUE(kiFeature != 45 && kiFeature != 438) << "a job feature on a printer page: " << kiFeature;
+    }
     for (int j = 1; j < kCases[i].iEdits; ++j) {
       EXPECT_EQ(kr.pControls[j].iKind, 4);
       EXPECT_EQ(kr.pControls[j].bLevel, 1);
@@ -160,14 +170,15 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getTabs()[0]->getNumber(), 324);
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
-  // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds a combo box, the paper
+  // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds the paper
   // summary, the paper menu, two-sided printing and the button that opens the multi-finisher's staple and
   // punch panel in its dialog; Layout a radio group, a check box, tabs, a spin, a slider, an edit, a dimension spin and a
-  // summary, with the pages-per-sheet block (the layout tab's page layout molecule) in a second column.
+  // summary, with the pages-per-sheet block (the layout tab's page layout molecule) in a second column; Image
+  // Options the colour mode, print quality, colour effects and toner saver combo boxes.
   const std::vector<std::vector<std::vector<int>>> kvKinds = {{{16, 103}},
-                                                              {{16, 5, 47, 42, 65, 19}},
+                                                              {{16, 47, 42, 65, 19}},
                                                               {{16, 202, 201, 32, 12, 14, 41, 24, 15}, {34}},
-                                                              {{16}}};
+                                                              {{16, 5, 5, 5, 5}}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {
     const auto& krap = oData.getTabs()[i];
     SCOPED_TRACE(krap->getNumber());
@@ -220,6 +231,42 @@ TEST(UIDataSelection, TheNamedPaperAndBookletDialogsTitlesAreTextIds) {
     ASSERT_TRUE(apo);
     EXPECT_EQ(apo->record().title, k.title);
     EXPECT_EQ(apo->getTitle().Compare(k.pszEnglish), 0);
+  }
+}
+
+// The dialogs shown in a frame of their own (not as a pop-up sheet, whose
+// frame carries OK and Cancel) that a user confirms have an OK button and a
+// Cancel button (push buttons with the OK and Cancel actions); a message
+// has OK alone. Each dialog of the table is in every family's definition.
+TEST(UIDataSelection, EveryDialogAUserConfirmsHasOkAndCancel) {
+  paneltest::UiModelFixture oFixture;
+  constexpr int32_t kiOkAction = 8, kiCancelAction = 10;
+  struct Case {
+    int32_t iDialog;
+    bool fCancel;
+  };
+  const Case kCases[] = {{66, true},  {72, true},  {83, true},  {86, true},  {247, false}, {259, true},
+                         {260, true}, {261, true}, {262, true}, {263, true}, {265, true},  {266, true},
+                         {267, true}, {268, true}, {332, true}};
+  for (int32_t iFamily : {kMorvel, kTarvos, kQuillon}) {
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, iFamily, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+    const std::vector<int32_t> kvDialogs = oData.getDialogNumbers();
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(std::to_string(iFamily) + " dialog " + std::to_string(k.iDialog));
+      ASSERT_NE(std::find(kvDialogs.begin(), kvDialogs.end(), k.iDialog), kvDialogs.end());
+      std::unique_ptr<UIContainerData> apo(oData.getDialog(k.iDialog));
+      ASSERT_TRUE(apo);
+      std::multiset<int32_t> setActions;
+      std::function<void(const UIMoleculeData&)> fnWalk = [&](const UIMoleculeData& kr) {
+        for (const auto& krap : kr.getControls())
+          if (krap->getKind() == 14) setActions.insert(static_cast<const UIButtonControlData&>(*krap).kind().iAction);
+        for (const auto& krap : kr.getChildren()) fnWalk(*krap);
+      };
+      for (const auto& krapColumn : apo->getColumns())
+        for (const auto& krapMolecule : krapColumn->getMolecules()) fnWalk(*krapMolecule);
+      EXPECT_EQ(setActions.count(kiOkAction), 1u) << "one OK button";
+      EXPECT_EQ(setActions.count(kiCancelAction), k.fCancel ? 1u : 0u) << "Cancel";
+    }
   }
 }
 
@@ -324,10 +371,11 @@ TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
   paneltest::UiModelFixture oFixture;
   UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
   ASSERT_EQ(oData.getTabs().size(), 4u);
-  const auto& krapMolecules = oData.getTabs()[1]->getColumns()[0]->getMolecules();
-  ASSERT_EQ(krapMolecules.size(), 6u);  // the text, the colour combo box, the paper summary and menu, two-sided,
-                                        // the multi-finishing panel's button
-  const auto* kpCombo = dynamic_cast<const UIComboControlData*>(krapMolecules[1]->getControls()[0].get());
+  const auto& krapMolecules = oData.getTabs()[3]->getColumns()[0]->getMolecules();
+  ASSERT_EQ(krapMolecules.size(), 5u);  // the text, the colour combo box, quality, effects and toner saver
+  // The colour combo box follows its label.
+  ASSERT_EQ(krapMolecules[1]->getControls().size(), 2u);
+  const auto* kpCombo = dynamic_cast<const UIComboControlData*>(krapMolecules[1]->getControls()[1].get());
   ASSERT_NE(kpCombo, nullptr);
   const UIOptionDataList& krv = kpCombo->getOptionData();
   ASSERT_EQ(krv.size(), 2u);
@@ -496,7 +544,7 @@ class FullPagesSource : public DataSource {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     const std::vector<std::pair<int32_t, std::vector<int32_t>>> kvOptions = {
         {3, {5010, 5011}},
-        {6, {5411, 5410}},
+        {45, {5411, 5410}},
         {9, {5970, 5971}},
         {36, {7890, 7891, 7895}},
         {46, {5420, 5421, 5422}},

@@ -166,6 +166,57 @@ TEST(UIEventProcessorRulesTest, ARequestStandsForTheDialogTheModelAsksFor) {
   }
 }
 
+// Covers with colour and type on both sides: the quick covers dialog (130)
+// unless the printer also has inserts or page overrides, which take the
+// full covers dialog (145).
+class CoverSource : public DataSource {
+ public:
+  explicit CoverSource(int32_t iMore) : m_iMore(iMore) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    constexpr int32_t kCoverOptions = 272, kFront = 197, kBack = 198, kMediaCol = 210, kColor = 174, kType = 175;
+    FeatureIdList oRoot;
+    for (int32_t i : {kCoverOptions, kFront, kBack}) oRoot.AddFeature(F(i));
+    if (m_iMore != 0) oRoot.AddFeature(F(m_iMore));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oRoot, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kCoverOptions)), {ValueId(V(7760)), ValueId(V(7764))}, true);
+    std::vector<int32_t> vSides = {kFront, kBack};
+    if (m_iMore != 0) vSides.push_back(m_iMore);
+    for (int32_t iSide : vSides) {
+      FeatureIdList oSide, oMedia;
+      oSide.AddFeature(F(kMediaCol));
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(iSide)), oSide, true);
+      oMedia.AddFeature(F(kColor));
+      oMedia.AddFeature(F(kType));
+      SettingIdentifier oCol(F(iSide));
+      oCol.PushFeature(F(kMediaCol));
+      roCaps.AddListOfFeaturesSupportedCapability(oCol, oMedia, true);
+      SettingIdentifier oColor = oCol, oType = oCol;
+      oColor.PushFeature(F(kColor));
+      oType.PushFeature(F(kType));
+      roCaps.AddOptionsCapability(oColor, {ValueId(V(6750))}, true);
+      roCaps.AddOptionsCapability(oType, {ValueId(V(6800))}, true);
+    }
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  int32_t m_iMore;
+};
+
+TEST(UIEventProcessorRulesTest, InsertsOrPageOverridesTakeTheFullCoversDialog) {
+  constexpr int32_t kPageOverrides = 199, kInsertSheet = 200;
+  for (const auto& [kiMore, kiShown] : {std::pair{0, 130}, std::pair{kPageOverrides, 145}, std::pair{kInsertSheet, 145}}) {
+    SCOPED_TRACE(kiMore);
+    UiModelFixture oFixture;
+    CoverSource oSource(kiMore);
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+    bool fConditional = true;
+    EXPECT_EQ(oEvents.calculateDialogId(145, roModel.GetFeatures(), fConditional), kiShown);
+  }
+}
+
 TEST(UIEventProcessorRulesTest, ButtonActionsSendTheirEventsAndARemovalAsksOnlyForItsFeatures) {
   UiModelFixture oFixture;
   RuleSource oSource = StandardSource({});

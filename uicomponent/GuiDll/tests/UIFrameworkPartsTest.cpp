@@ -289,6 +289,38 @@ TEST(UIEditControlTest, NumericTypingAndValuesKeepTheirRangeAndDecimals) {
   DestroyWindow(hParent);
 }
 
+// An edit whose parent holds an older control of the same id (the window of
+// an earlier edit lives until its parent goes) refuses a change in its own
+// window: the refused text does not stay, and the older control keeps its
+// own; a number shown goes to its own window as well.
+TEST(UIEditControlTest, ARefusedChangeIsUndoneInTheEditsOwnWindow) {
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  const HWND khOlder = CreateWindowExW(0, u"EDIT", u"older", WS_CHILD, 0, 0, 40, 12, hParent,
+                                       reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(200)), nullptr, nullptr);
+  ASSERT_NE(khOlder, nullptr);
+  UIEditControl oEdit(hParent, 200, oServices, nullptr, POINT{5, 5}, SIZE{60, 12}, 0, UIEditControl::OPT_NUMERIC | 0x10,
+                      64, CXString(), true);
+  oEdit.setRange(0, 1000000);
+  _UIWindowsMessage oMessage;
+  oMessage.hwnd = hParent;
+  oMessage.message = WM_COMMAND;
+  oMessage.wParam = MAKEWPARAM(200, EN_UPDATE);
+  // The fuzz finding's paste: grouping and letters in a plain numeric field.
+  SendMessageW(oEdit.getHwnd(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(u"1,234.\u4240\u360F"));
+  oEdit.handleMessage(oMessage);
+  const CXString kcsKept = oEdit.getText();
+  EXPECT_TRUE(kcsKept.IsEmpty() || oEdit.isTextAllowed(kcsKept)) << "the refused text stayed";
+  char16_t sz[16] = {};
+  GetWindowTextW(khOlder, sz, 16);
+  EXPECT_EQ(std::u16string(sz), u"older");
+  oEdit.setEditInt(12, true);
+  EXPECT_EQ(oEdit.getText().Compare(u"0.12"), 0);
+  GetWindowTextW(khOlder, sz, 16);
+  EXPECT_EQ(std::u16string(sz), u"older");
+  DestroyWindow(hParent);
+}
+
 // What the edit's parent heard of Enter.
 UINT g_uEnterHeard = 0;
 WPARAM g_wEnterId = 0;

@@ -178,7 +178,7 @@ TEST_F(SheetTest, TheDocumentSheetOpensWithItsPagesOffTabsTextsAndLinkAndOkReach
   const std::vector<std::u16string> kvTitles = {u"One-Touch", u"Paper/Output", u"Layout", u"Image Options"};
   EXPECT_EQ(vTitles, kvTitles);
   const std::vector<std::u16string> kvTexts = {u"Choose a one-touch setting to print with.",
-                                               u"Paper size, source and output.", u"Pages per sheet and orientation.",
+                                               u"Paper size, source and output.", u"Orientation, copies and the job.",
                                                u"Colour and image quality."};
   EXPECT_EQ(vPageTexts, kvTexts);
   for (size_t i = 0; i < vPixels.size(); ++i) {

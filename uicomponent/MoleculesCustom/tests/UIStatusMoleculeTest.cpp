@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -433,6 +434,20 @@ TEST(UIStatusMoleculeTest, TrayLevelsStatusesAndPathsPickTheirPictureAndLevelTex
   }
 }
 
+// The inserter-like trays share the bypass pictures (group 9, base 72): the
+// A1 trays and the T trays alike; a numbered tray has its own group.
+TEST(UIStatusMoleculeTest, TrayNamesPickTheirPictureGroup) {
+  struct Case {
+    int iName;
+    int iBase;
+  };
+  for (const Case& k : {Case{11135, 72}, Case{11136, 72}, Case{11137, 72}, Case{11138, 72}, Case{7151, 72},
+                        Case{7154, 8}, Case{7161, 64}, Case{11139, 0}}) {
+    SCOPED_TRACE(k.iName);
+    EXPECT_EQ(UIStatusMolecule::trayGroupBase(k.iName, 0, CXString()), k.iBase);
+  }
+}
+
 TEST(UIStatusMoleculeTest, FerrowProductsSkipTheirManualTrayExceptTheListedOnes) {
   for (const char16_t* psz : {u"COLORCAPABLE=Color;FAMPATH=Z9Z9;", u"COLORCAPABLE=Color;FAMPATH=F7M1;"}) {
     SCOPED_TRACE(std::string(psz, psz + 30));
@@ -632,7 +647,29 @@ TEST(UIStatusMoleculeTest, ThePanelPaintsItsAlertColorantAndTrayPictures) {
                    vrc[j].top < vrc[i].bottom)
           << j;
   }
-  if (std::getenv("ORDAN_TEST_PNG_DIR") == nullptr) std::remove(kstrPng.c_str());
+  // The caption's text, drawn with the pictures out of the way, ends above
+  // the level pictures: none of them covers its bottom edge.
+  LONG lImagesTop = std::numeric_limits<LONG>::max();
+  for (size_t i = 1; i + 1 < vrc.size(); ++i) lImagesTop = std::min(lImagesTop, vrc[i].top);
+  std::vector<HWND> vHidden;
+  for (int i = 0; i < 4; ++i)
+    if (o.M().colorantImage(i).pControl != nullptr) vHidden.push_back(o.M().colorantImage(i).pControl->getHwnd());
+  for (const auto& kro : o.M().trayImages()) vHidden.push_back(kro.pControl->getHwnd());
+  for (HWND h : vHidden) ShowWindow(h, SW_HIDE);
+  const std::string kstrCaptionPng = kstrPng.substr(0, kstrPng.size() - 4) + "-caption.png";
+  ASSERT_TRUE(plat::SaveWindowTreePng(o.Page(), kstrCaptionPng));
+  sp = GdiSurface::ReadPng(kstrCaptionPng.c_str());
+  ASSERT_TRUE(sp);
+  LONG lInkBottom = -1;
+  for (LONG y = krcCaption.top - rcPage.top; y < std::min<LONG>(sp->Height(), krcCaption.bottom - rcPage.top + 8); ++y)
+    for (LONG x = krcCaption.left - rcPage.left; x < std::min<LONG>(sp->Width(), krcCaption.left - rcPage.left + 60); ++x)
+      if (sp->GetPixel(x, y) == 0) lInkBottom = y + rcPage.top;
+  ASSERT_GE(lInkBottom, 0) << "the caption is drawn";
+  EXPECT_LT(lInkBottom, lImagesTop) << "the caption reaches under the level pictures";
+  if (std::getenv("ORDAN_TEST_PNG_DIR") == nullptr) {
+    std::remove(kstrPng.c_str());
+    std::remove(kstrCaptionPng.c_str());
+  }
 }
 
 namespace {

@@ -94,6 +94,30 @@ TEST(UIButtonMoleculeTest, EachClickActionSendsItsCommandToTheWindowOrNothing) {
   }
 }
 
+// The context flags decide where a molecule works: clear, on the model's
+// root; set, in its container's context; with the cover-context flag too,
+// on the back cover's pad under that context (pad-printing, cover-back-pad).
+TEST(UIButtonMoleculeTest, TheCoverContextFlagWorksUnderTheBackCoversPad) {
+  struct Case {
+    uint8_t bContext;
+    uint8_t bCoverContext;
+    std::vector<int32_t> viPath;  // the features below the root
+  };
+  const Case kaCases[] = {{0, 0, {}}, {0, 1, {}}, {1, 0, {}}, {1, 1, {739, 743}}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << int(k.bContext) << " " << int(k.bCoverContext));
+    PickOneFixture oFixture;
+    ButtonDefinition oDef(8, 0);
+    oDef.oMolecule.bContext = k.bContext;
+    oDef.oMolecule.bCoverContext = k.bCoverContext;
+    oDef.apoData = std::make_unique<UIMoleculeData>(&oDef.oMolecule);
+    UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
+    SettingIdentifier oExpected = oFixture.model().GetFeatures().GetFeatureIdWithContextRef();
+    for (int32_t i : k.viPath) oExpected.PushFeature(static_cast<DataModelIds::tagFeatureEnum>(i));
+    EXPECT_TRUE(oButton.getContext().GetFeatureIdWithContextRef() == oExpected);
+  }
+}
+
 TEST(UIButtonMoleculeTest, ExistenceFollowsTheFlagTheFeatureAndTheHelpFile) {
   PickOneFixture oProbe;
   const ButtonDefinition koProbe(8, 0);

@@ -74,6 +74,22 @@ TEST(UIRadioMoleculeTest, AClickWritesTheButtonsValueAndAThirdButtonOfABooleanGr
   oRadio.deactivate();
 }
 
+// A Boolean group follows a value set elsewhere: its buttons show the
+// model's value, so a later click cannot flip what the user did not mean.
+TEST(UIRadioMoleculeTest, ABooleanGroupFollowsAModelChange) {
+  PickOneFixture oFixture;
+  RadioDefinition oDef(kBooklet, {0, 1});
+  UIRadioButtonMolecule oRadio(oFixture.init(*oDef.apoData));
+  oFixture.show(oRadio);
+  ASSERT_EQ(oRadio.getButtons().size(), 2u);
+  for (bool f : {true, false, true}) {
+    SCOPED_TRACE(f);
+    oFixture.booklet(f);
+    EXPECT_EQ(Checks(oRadio), (std::vector<bool>{!f, f}));
+  }
+  oRadio.deactivate();
+}
+
 TEST(UIRadioMoleculeTest, ACustomColorCorrectionOptionMakesItAndEveryLaterButtonNineWide) {
   PickOneFixture oFixture;
   RadioDefinition oDef(kBooklet, {0, 6087, 1});
