@@ -467,18 +467,6 @@ bool IsTabControlWindow(HWND h) {
   return GetClassNameW(h, sz, 32) > 0 && std::u16string(sz) == WC_TABCONTROLW;
 }
 
-// Text as filled outlines, the snapshot's way of drawing text.
-void OutlineText(HDC hdc, LONG x, LONG y, const std::u16string& krstr, COLORREF cr) {
-  HBRUSH hBrush = CreateSolidBrush(cr);
-  HGDIOBJ hOld = SelectObject(hdc, hBrush);
-  BeginPath(hdc);
-  TextOutW(hdc, x, y, krstr.c_str(), static_cast<int>(krstr.size()));
-  EndPath(hdc);
-  FillPath(hdc);
-  SelectObject(hdc, hOld);
-  DeleteObject(hBrush);
-}
-
 // A disc around the centre, both given in half pixels (a 12-pixel box has
 // its centre between pixels): each row's run of pixels whose centres lie
 // within the radius.
@@ -520,7 +508,8 @@ void DrawGroupBox(GdiSurface& rSurface, HDC hdc, const RECT& krc, const std::u16
   SIZE oSize{};
   GetTextExtentPoint32W(hdc, krstrCaption.c_str(), static_cast<int>(krstrCaption.size()), &oSize);
   Fill(rSurface, RECT{krc.left + 6, krc.top, std::min<LONG>(krc.left + 10 + oSize.cx, krc.right - 1), krc.top + 14}, kFace);
-  OutlineText(hdc, krc.left + 8, krc.top, krstrCaption, fDisabled ? kGrey : kText);
+  PaintText(hdc, krc.left + 8, krc.top, krstrCaption.c_str(), static_cast<int>(krstrCaption.size()),
+            fDisabled ? kGrey : kText);
 }
 
 // An up-down control: two buttons, one above the other, each with its arrow.
@@ -565,7 +554,8 @@ void DrawTabControl(GdiSurface& rSurface, HDC hdc, HWND h, const RECT& krcDlg) {
       continue;
     }
     Frame(rSurface, rcItem, kBorder);
-    OutlineText(hdc, rcItem.left + 8, rcItem.top + 3, kvTexts[static_cast<size_t>(i)], kText);
+    const std::u16string& krstrItem = kvTexts[static_cast<size_t>(i)];
+    PaintText(hdc, rcItem.left + 8, rcItem.top + 3, krstrItem.c_str(), static_cast<int>(krstrItem.size()), kText);
   }
   Frame(rSurface, RECT{rc.left, yBody, rc.right, rc.bottom}, kBorder);
   if (rcSelected.right > rcSelected.left) {
@@ -577,7 +567,8 @@ void DrawTabControl(GdiSurface& rSurface, HDC hdc, HWND h, const RECT& krcDlg) {
     Fill(rSurface, RECT{krcRaised.left, krcRaised.top, krcRaised.right, krcRaised.top + 1}, kBorder);
     Fill(rSurface, RECT{krcRaised.left, krcRaised.top, krcRaised.left + 1, krcRaised.bottom}, kBorder);
     Fill(rSurface, RECT{krcRaised.right - 1, krcRaised.top, krcRaised.right, krcRaised.bottom}, kBorder);
-    OutlineText(hdc, rcSelected.left + 10, rcSelected.top + 4, kvTexts[static_cast<size_t>(kiSelected)], kText);
+    const std::u16string& krstrItem = kvTexts[static_cast<size_t>(kiSelected)];
+    PaintText(hdc, rcSelected.left + 10, rcSelected.top + 4, krstrItem.c_str(), static_cast<int>(krstrItem.size()), kText);
   }
 }
 

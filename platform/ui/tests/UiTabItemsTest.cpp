@@ -1,4 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DialogRobot.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
+#include "GdiPaths.h"
 
 #include "PropertySheets.h"
 #include "UiDesktop.h"
@@ -91,6 +102,84 @@ TEST(UiTabItemsTest, AClickReachesTheControlsLaidOverATabControl) {
     EXPECT_EQ(ChildWindowFromPoint(hTop, POINT{20, 160}), hOver);
     DestroyWindow(hTop);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The dark pixels of a rectangle, cut to their bounding box, as rows of '#'
+// and '.'.
+template <typename Pixel>
+std::vector<std::string> InkOf(const RECT& krc, Pixel fnPixel) {
+  const auto kDark = [&](LONG x, LONG y) {
+    const COLORREF kcr = fnPixel(x, y);
+    return GetRValue(kcr) < 0x60 && GetGValue(kcr) < 0x60 && GetBValue(kcr) < 0x60;
+  };
+  LONG xMin = krc.right, xMax = krc.left - 1, yMin = krc.bottom, yMax = krc.top - 1;
+  for (LONG y = krc.top; y < krc.bottom; ++y)
+    for (LONG x = krc.left; x < krc.right; ++x)
+      if (kDark(x, y)) xMin = std::min(xMin, x), xMax = std::max(xMax, x), yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+  std::vector<std::string> vRows;
+  for (LONG y = yMin; y <= yMax; ++y) {
+    std::string str;
+    for (LONG x = xMin; x <= xMax; ++x) str += kDark(x, y) ? '#' : '.';
+    vRows.push_back(str);
+  }
+  return vRows;
+}
+
+// A tab item's text in a window's picture is painted as text is on the
+// screen, glyph for glyph, in the pictures' font (filled outlines lost the bar
+// of an "e" and the stem of an "L" at the sheets' size).
+TEST(UiTabItemsTest, AnItemsTextIsPaintedAsTheScreenPaintsText) {
+  const HWND hTop =
+      CreateWindowExW(0, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 120, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hTop, nullptr);
+  const HWND hTab =
+      CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE, 10, 10, 280, 80, hTop, nullptr, nullptr, nullptr);
+  for (const char16_t* psz : {u"Paper", u"Image Layout"}) {
+    TCITEMW oItem{};
+    oItem.mask = TCIF_TEXT;
+    oItem.pszText = const_cast<LPWSTR>(psz);
+    SendMessageW(hTab, TCM_INSERTITEMW, 9, reinterpret_cast<LPARAM>(&oItem));
+  }
+  const std::string kstrPng =
+      (std::filesystem::temp_directory_path() / ("UiTabItemsText-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(plat::SaveWindowPng(hTop, kstrPng));
+  std::filesystem::remove(kstrPng);
+  RECT rcItem{};
+  ASSERT_TRUE(SendMessageW(hTab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rcItem)));
+  // Inside the item's frame, clear of its edges.
+  const RECT krcText{10 + rcItem.left + 2, 10 + rcItem.top + 2, 10 + rcItem.right - 2, 10 + rcItem.bottom - 1};
+  const std::vector<std::string> kvItem = InkOf(krcText, [&](LONG x, LONG y) { return plat::PaintedPixel(hTop, x, y); });
+  DestroyWindow(hTop);
+
+  // The same text on a white memory context in the pictures' font.
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HBITMAP hbm = CreateCompatibleBitmap(hdc, 120, 30);
+  HGDIOBJ hbmOld = SelectObject(hdc, hbm);
+  HBRUSH hbrWhite = CreateSolidBrush(RGB(255, 255, 255));
+  const RECT krcAll{0, 0, 120, 30};
+  FillRect(hdc, &krcAll, hbrWhite);
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = 400;
+  const std::u16string kstrFace = u"DejaVu Sans";
+  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
+  HFONT hFont = CreateFontIndirectW(&lf);
+  HGDIOBJ hFontOld = SelectObject(hdc, hFont);
+  SetBkMode(hdc, TRANSPARENT);
+  TextOutW(hdc, 4, 4, u"Image Layout", 12);
+  const std::vector<std::string> kvScreen = InkOf(krcAll, [&](LONG x, LONG y) { return GetPixel(hdc, x, y); });
+  SelectObject(hdc, hFontOld);
+  SelectObject(hdc, hbmOld);
+  DeleteObject(hFont);
+  DeleteObject(hbrWhite);
+  DeleteObject(hbm);
+  DeleteDC(hdc);
+  ASSERT_FALSE(kvScreen.empty());
+  EXPECT_EQ(kvItem, kvScreen);
 }
 
 }  // namespace
