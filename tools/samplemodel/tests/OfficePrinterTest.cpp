@@ -169,9 +169,9 @@ TEST_F(OfficePrinterTest, TheCapabilitiesDocumentOffersEveryTrayMediaFinishingAn
       {"media-type-supported",
        "keyword",
        {"stationery", "stationery-recycled", "stationery-heavyweight", "labels", "transparency", "envelope"}},
-      // none, staple top-left, bottom-left, top-right, dual left, punch,
-      // fold, booklet maker
-      {"finishings-supported", "enum", {"3", "20", "21", "22", "28", "5", "93", "13"}},
+      // none, staple top-left, bottom-left, top-right, dual left, two and
+      // four holes (the punch unit's), punch on the left edge, booklet maker
+      {"finishings-supported", "enum", {"3", "20", "21", "22", "28", "90", "92", "93", "13"}},
       {"output-bin-supported", "keyword", {"automatic", "main", "finisher-tray", "booklet-maker-bin"}},
       {"color-effects-type-supported", "keyword", {"color", "monochrome-grayscale"}},
       {"sides-supported", "keyword", {"one-sided", "two-sided-long-edge", "two-sided-short-edge"}},
@@ -217,6 +217,11 @@ TEST_F(OfficePrinterTest, TheSecondJobsTicketAndSetUpCarryItsChoices) {
                               "<media-type syntax=\"keyword\">stationery-recycled</media-type>",
                               "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>"})
     EXPECT_NE(kstrTicket.find(pszLine), std::string::npos) << pszLine << "\n" << kstrTicket;
+  // Staple top-left with two holes punched on the left edge, together.
+  EXPECT_NE(kstrTicket.find("<finishings syntax=\"1setOf\">\n\t\t\t<value syntax=\"enum\">20</value>\n\t\t\t<value "
+                            "syntax=\"enum\">90</value>\n\t\t\t<value syntax=\"enum\">93</value>\n\t\t</finishings>"),
+            std::string::npos)
+      << kstrTicket;
   // The family's set-up: tray 2, whose loaded media the device uses, colour,
   // two-sided.
   for (const char* pszLine : {"%%BeginFeature: *InputSlot tray-2\n\t(tray-2) ordan$MediaInputTray",
@@ -278,7 +283,8 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
   EXPECT_EQ(vPages, kvPages);
   const std::map<std::string, std::string> kmMolecules = {
       {"Paper/Output",
-       "UITextMolecule:2 UIComboBoxMolecule:1 UIPaperSummaryMolecule:1 UIPaperMenuMolecule:1 UIDuplexMolecule:1"},
+       "UITextMolecule:2 UIComboBoxMolecule:1 UIPaperSummaryMolecule:1 UIPaperMenuMolecule:1 UIDuplexMolecule:1 "
+       "UIButtonMolecule:2"},
       {"Layout",
        "UITextMolecule:2 UIRadioButtonMolecule:1 UICheckBoxMolecule:1 UITabMolecule:1 UISpinMolecule:1 "
        "UIEditMolecule:1 UISummaryMolecule:1"},
