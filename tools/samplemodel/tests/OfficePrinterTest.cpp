@@ -183,6 +183,8 @@ TEST_F(OfficePrinterTest, TheCapabilitiesDocumentOffersEveryTrayMediaFinishingAn
       {"installable-tri-fold-possible", "keyword", {"not-installed", "installed"}},
       {"installable-booklet-module-possible", "keyword", {"not-installed", "installed"}},
       {"installable-fax-out-possible", "keyword", {"not-installed", "installed"}},
+      // the secure print PIN's encryption
+      {"job-password-encryption-supported", "keyword", {"none", "ordan-simple-1"}},
   };
   for (const auto& kroOffer : kaOffers) {
     SCOPED_TRACE(kroOffer.pszElement);
@@ -215,7 +217,11 @@ TEST_F(OfficePrinterTest, TheSecondJobsTicketAndSetUpCarryItsChoices) {
                               "<sides syntax=\"keyword\">two-sided-long-edge</sides>",
                               "<color-effects-type syntax=\"keyword\">color</color-effects-type>",
                               "<media-type syntax=\"keyword\">stationery-recycled</media-type>",
-                              "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>"})
+                              "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>",
+                              // The secure print PIN 4711, in the device's simple encryption: the
+                              // device holds the job until it is typed.
+                              "<job-password syntax=\"octetString\">45006745</job-password>",
+                              "<job-password-encryption syntax=\"keyword\">ordan-simple-1</job-password-encryption>"})
     EXPECT_NE(kstrTicket.find(pszLine), std::string::npos) << pszLine << "\n" << kstrTicket;
   // Staple top-left with two holes punched on the left edge, together.
   EXPECT_NE(kstrTicket.find("<finishings syntax=\"1setOf\">\n\t\t\t<value syntax=\"enum\">20</value>\n\t\t\t<value "
@@ -229,6 +235,10 @@ TEST_F(OfficePrinterTest, TheSecondJobsTicketAndSetUpCarryItsChoices) {
                               "%%BeginFeature: *Output Color Mode DeviceCMYK\n\t /ProcessColorModel /DeviceCMYK",
                               "%%BeginFeature *Duplex DuplexNoTumble\n\t/Duplex true /Tumble false"})
     EXPECT_NE(koSecond.strPostScript.find(pszLine), std::string::npos) << pszLine;
+  // The family's set-up has no job type: its devices take secure print from
+  // the ticket.
+  EXPECT_EQ(koSecond.strPostScript.find("ODQJobType"), std::string::npos);
+  EXPECT_EQ(Ticket(koFirst).find("<job-password"), std::string::npos) << Ticket(koFirst);
   // The first job lets the device choose the tray, of the printer's media type.
   EXPECT_NE(koFirst.strPostScript.find("%%BeginFeature: *InputSlot Automatic"), std::string::npos);
   EXPECT_NE(koFirst.strPostScript.find("/MediaType (stationery)"), std::string::npos);
