@@ -273,6 +273,7 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
   ASSERT_EQ(kiStatus, 0) << strOut;
   std::vector<std::string> vPages;
   std::map<std::string, std::string> mMolecules;  // page title: "class:count ..." in the page's order
+  std::map<std::string, std::vector<std::string>> mTrees;  // a tree-view page's title: its items
   for (const std::string& krLine : Lines(ReadAll(kSheets / "sheets.tsv"))) {
     std::vector<std::string> vFields;
     std::istringstream in(krLine);
@@ -284,10 +285,13 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
       std::string strList;
       for (size_t i = 2; i < vFields.size(); ++i) strList += (i > 2 ? " " : "") + vFields[i];
       mMolecules.emplace(vFields[1], strList);
+    } else if (vFields.size() >= 2 && vFields[0] == "tree") {
+      mTrees.emplace(vFields[1], std::vector<std::string>(vFields.begin() + 2, vFields.end()));
     }
   }
-  const std::vector<std::string> kvPages = {"document-page-0.png Paper/Output", "document-page-1.png Layout",
-                                            "document-page-2.png Image Options", "document-page-3.png Advanced",
+  const std::vector<std::string> kvPages = {"document-page-0.png Paper/Output", "document-page-1.png Finishing",
+                                            "document-page-2.png Layout", "document-page-3.png Image Options",
+                                            "document-page-4.png Advanced",
                                             "printer-page-0.png Device Settings",
                                             "printer-page-1.png Installable Options"};
   EXPECT_EQ(vPages, kvPages);
@@ -299,8 +303,21 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
        "UITextMolecule:2 UIRadioButtonMolecule:1 UICheckBoxMolecule:1 UITabMolecule:1 UISpinMolecule:1 "
        "UIEditMolecule:1 UISummaryMolecule:1"},
       {"Image Options", "UITextMolecule:2"},
+      // the learned finisher's staple and punch choices, together
+      {"Finishing", "UIMultiFinishingMolecule:1"},
   };
   EXPECT_EQ(mMolecules, kmMolecules);
+  // Installable Options shows the units the device reported, first.
+  const std::vector<std::string> kvUnits = {"Installable Options",
+                                            "  Paper Trays: 4-trays",
+                                            "  Output Delivery Unit: office-finisher-booklet-maker",
+                                            "  Hole Punch Unit: punch-2-and-4-hole",
+                                            "  Tri-Fold Unit: installed",
+                                            "  Booklet Module: installed",
+                                            "  Duplex Unit: installed"};
+  const std::vector<std::string>& krvOptions = mTrees["Installable Options"];
+  ASSERT_GE(krvOptions.size(), kvUnits.size());
+  EXPECT_EQ(std::vector<std::string>(krvOptions.begin(), krvOptions.begin() + std::ptrdiff_t(kvUnits.size())), kvUnits);
 }
 
 // officedevice as run.sh runs it: the peers file names the device, a
