@@ -406,7 +406,10 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
   poFlow->m_pMsFeatureManager = poManager;
   const bool kfBooklet =
       poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
-  m_oWorkflow.InitializeGenericDataSources(m_hPrinter, poServices, kfBooklet, false);
+  // The user-interface manager's sources join the session's model, so that
+  // it has the sheets' features and constraints (the finishing choices the
+  // device's finisher allows among them); no window is shown.
+  m_oWorkflow.InitializeGenericDataSources(m_hPrinter, poServices, kfBooklet, true);
   return khr;
 }
 

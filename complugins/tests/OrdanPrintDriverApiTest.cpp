@@ -1389,8 +1389,7 @@ TEST_F(OrdanPrintDriverApiQueryTest, HelpersWithoutTheirFeaturesAnswerUnsupporte
   EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"none"), S_OK);
   EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"standard"),
             R::kUnsupportedFeature);
-  for (const char16_t* kpszName : {u"output-color.helper", u"banner-page.helper", u"n-up.helper",
-                                   u"adaptive-learning.helper"}) {
+  for (const char16_t* kpszName : {u"output-color.helper", u"banner-page.helper", u"n-up.helper"}) {
     SCOPED_TRACE(ordantest::Narrow(CXString(kpszName)));
     BOOLEAN fSupported = 1;
     EXPECT_EQ(m_apoHelper->IsFeatureSupported(kpszName, &fSupported), R::kUnsupportedFeature);
@@ -1402,6 +1401,10 @@ TEST_F(OrdanPrintDriverApiQueryTest, HelpersWithoutTheirFeaturesAnswerUnsupporte
   BOOLEAN fSupported = 1;
   EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"accounting-system-selection.helper", &fSupported), S_OK);
   EXPECT_FALSE(fSupported);
+  // The session's model has the sheets' own features: the user interface
+  // offers the adaptive-learning choice whatever the device.
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"adaptive-learning.helper", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
   // A printer that cannot staple staples nothing.
   LPCWSTR psz = nullptr;
   BOOLEAN fSpecified = 0;

@@ -748,8 +748,11 @@ const MainJobSetting kaOfficeJobSettings[] = {
     // is the printed page's, which tray 2's loaded media decides).
     {"--setting", "media-col/media-type=stationery-recycled", "media-col/media-type"},
     {"--setting", "color-effects-type=color", "color-effects-type"},
+    // The finisher staples and punches one job together in its multiple
+    // finishing mode.
+    {"--setting", "kvnd-ui-finshing-multi-flag=true", "kvnd-ui-finshing-multi-flag"},
     {"--setting", "stapling.helper=one-staple-left-corner", "stapling.helper"},
-    {"--setting", "kvnd-ui-finshing-2-hole-punch=on", "kvnd-ui-finshing-2-hole-punch"},
+    {"--setting", "kvnd-ui-finshing-2-hole-punch=kvnd-93", "kvnd-ui-finshing-2-hole-punch"},
     {"--setting", "kvnd-booklet=false", "kvnd-booklet"},
     {"--setting", "override-secure-print-pin-and-set-job-type.helper=4711", "override-secure-print-pin-and-set-job-type.helper"}};
 

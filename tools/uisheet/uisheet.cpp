@@ -20,7 +20,8 @@
 // rectangles (left, top, right, bottom in its pixels) of the molecules'
 // windows on it; after a page's line, when the page has a container, a
 // "molecules" line: its title and each top-level molecule's class with its
-// needsToExist answer; then a line each for Apply before and after the write,
+// needsToExist answer; after a tree-view page's line a "tree" line: its
+// title and each item's text, indented two blanks a level; then a line each for Apply before and after the write,
 // for the sheets' answers, and for the job name and orientation the returned
 // DEVMODE carries (its private settings' value, then dmOrientation); with
 // --refused-ok a "refused-ok" line: whether the sheet stayed open after OK,
@@ -61,6 +62,7 @@
 #include "Registry.h"
 #include "PropertySheets.h"
 #include "SamplePrinterConfiguration.h"
+#include "UiTreeView.h"
 #include "SamplePrinterDevice.h"
 #include "SampleProductData.h"
 #include "SampleMainPrinter.h"
@@ -196,6 +198,22 @@ std::string RectText(const RECT& krc) {
 // The visible windows under the parent that start inside the area (both in screen
 // pixels), as rectangles relative to the area; the windows skipped and
 // what lies under them are left out.
+// The page's tree-view control, null when it has none.
+HWND TreeViewOf(HWND hPage) {
+  HWND hTree = nullptr;
+  EnumChildWindows(
+      hPage,
+      [](HWND h, LPARAM l) -> BOOL {
+        WCHAR szClass[32] = {};
+        GetClassNameW(h, szClass, 32);
+        if (std::u16string(szClass) != WC_TREEVIEWW) return TRUE;
+        *reinterpret_cast<HWND*>(l) = h;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&hTree));
+  return hTree;
+}
+
 std::vector<RECT> ChildRects(HWND hParent, const RECT& krcArea, const std::vector<HWND>& krvSkip) {
   struct Search {
     HWND hParent;
@@ -343,6 +361,11 @@ class SheetRecorder {
         m_out << "molecules\t" << kstrTitle;
         for (const std::unique_ptr<UIMolecule>& krp : poTab->getMolecules())
           if (krp) m_out << "\t" << ClassName(*krp) << ":" << krp->needsToExist();
+        m_out << "\n";
+      }
+      if (const HWND khTree = TreeViewOf(khPage)) {
+        m_out << "tree\t" << kstrTitle;
+        for (const std::u16string& krstr : plat::DialogRobot::TreeItems(khTree)) m_out << "\t" << Utf8(krstr);
         m_out << "\n";
       }
     }

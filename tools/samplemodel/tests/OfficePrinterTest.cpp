@@ -190,9 +190,9 @@ TEST_F(OfficePrinterTest, TheCapabilitiesDocumentOffersEveryTrayMediaFinishingAn
       {"media-type-supported",
        "keyword",
        {"stationery", "stationery-recycled", "stationery-heavyweight", "labels", "transparency", "envelope"}},
-      // none, staple top-left, bottom-left, top-right, dual left, punch,
-      // fold, booklet maker
-      {"finishings-supported", "enum", {"3", "20", "21", "22", "28", "5", "93", "13"}},
+      // none, staple top-left, bottom-left, top-right, dual left, two and
+      // four holes (the punch unit's), punch on the left edge, booklet maker
+      {"finishings-supported", "enum", {"3", "20", "21", "22", "28", "90", "92", "93", "13"}},
       {"output-bin-supported", "keyword", {"automatic", "main", "finisher-tray", "booklet-maker-bin"}},
       {"color-effects-type-supported", "keyword", {"color", "monochrome-grayscale"}},
       {"sides-supported", "keyword", {"one-sided", "two-sided-long-edge", "two-sided-short-edge"}},
@@ -204,6 +204,8 @@ TEST_F(OfficePrinterTest, TheCapabilitiesDocumentOffersEveryTrayMediaFinishingAn
       {"installable-tri-fold-possible", "keyword", {"not-installed", "installed"}},
       {"installable-booklet-module-possible", "keyword", {"not-installed", "installed"}},
       {"installable-fax-out-possible", "keyword", {"not-installed", "installed"}},
+      // the secure print PIN's encryption
+      {"job-password-encryption-supported", "keyword", {"none", "ordan-simple-1"}},
   };
   for (const auto& kroOffer : kaOffers) {
     SCOPED_TRACE(kroOffer.pszElement);
@@ -236,8 +238,17 @@ TEST_F(OfficePrinterTest, TheSecondJobsTicketAndSetUpCarryItsChoices) {
                               "<sides syntax=\"keyword\">two-sided-long-edge</sides>",
                               "<color-effects-type syntax=\"keyword\">color</color-effects-type>",
                               "<media-type syntax=\"keyword\">stationery-recycled</media-type>",
-                              "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>"})
+                              "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>",
+                              // The secure print PIN 4711, in the device's simple encryption: the
+                              // device holds the job until it is typed.
+                              "<job-password syntax=\"octetString\">45006745</job-password>",
+                              "<job-password-encryption syntax=\"keyword\">ordan-simple-1</job-password-encryption>"})
     EXPECT_NE(kstrTicket.find(pszLine), std::string::npos) << pszLine << "\n" << kstrTicket;
+  // Staple top-left with two holes punched on the left edge, together.
+  EXPECT_NE(kstrTicket.find("<finishings syntax=\"1setOf\">\n\t\t\t<value syntax=\"enum\">20</value>\n\t\t\t<value "
+                            "syntax=\"enum\">90</value>\n\t\t\t<value syntax=\"enum\">93</value>\n\t\t</finishings>"),
+            std::string::npos)
+      << kstrTicket;
   // The family's set-up: tray 2, whose loaded media the device uses, colour,
   // two-sided.
   for (const char* pszLine : {"%%BeginFeature: *InputSlot tray-2\n\t(tray-2) ordan$MediaInputTray",
@@ -245,6 +256,10 @@ TEST_F(OfficePrinterTest, TheSecondJobsTicketAndSetUpCarryItsChoices) {
                               "%%BeginFeature: *Output Color Mode DeviceCMYK\n\t /ProcessColorModel /DeviceCMYK",
                               "%%BeginFeature *Duplex DuplexNoTumble\n\t/Duplex true /Tumble false"})
     EXPECT_NE(koSecond.strPostScript.find(pszLine), std::string::npos) << pszLine;
+  // The family's set-up has no job type: its devices take secure print from
+  // the ticket.
+  EXPECT_EQ(koSecond.strPostScript.find("ODQJobType"), std::string::npos);
+  EXPECT_EQ(Ticket(koFirst).find("<job-password"), std::string::npos) << Ticket(koFirst);
   // The first job lets the device choose the tray, of the printer's media type.
   EXPECT_NE(koFirst.strPostScript.find("%%BeginFeature: *InputSlot Automatic"), std::string::npos);
   EXPECT_NE(koFirst.strPostScript.find("/MediaType (stationery)"), std::string::npos);
@@ -279,6 +294,7 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
   ASSERT_EQ(kiStatus, 0) << strOut;
   std::vector<std::string> vPages;
   std::map<std::string, std::string> mMolecules;  // page title: "class:count ..." in the page's order
+  std::map<std::string, std::vector<std::string>> mTrees;  // a tree-view page's title: its items
   for (const std::string& krLine : Lines(ReadAll(kSheets / "sheets.tsv"))) {
     std::vector<std::string> vFields;
     std::istringstream in(krLine);
@@ -290,22 +306,40 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
       std::string strList;
       for (size_t i = 2; i < vFields.size(); ++i) strList += (i > 2 ? " " : "") + vFields[i];
       mMolecules.emplace(vFields[1], strList);
+    } else if (vFields.size() >= 2 && vFields[0] == "tree") {
+      mTrees.emplace(vFields[1], std::vector<std::string>(vFields.begin() + 2, vFields.end()));
     }
   }
-  const std::vector<std::string> kvPages = {"document-page-0.png Paper/Output", "document-page-1.png Layout",
-                                            "document-page-2.png Image Options", "document-page-3.png Advanced",
+  const std::vector<std::string> kvPages = {"document-page-0.png Paper/Output", "document-page-1.png Finishing",
+                                            "document-page-2.png Layout", "document-page-3.png Image Options",
+                                            "document-page-4.png Advanced",
                                             "printer-page-0.png Device Settings",
                                             "printer-page-1.png Installable Options"};
   EXPECT_EQ(vPages, kvPages);
   const std::map<std::string, std::string> kmMolecules = {
-      {"Paper/Output", "UITextMolecule:2 UIPaperSummaryMolecule:1 UIPaperMenuMolecule:1 UIDuplexMolecule:1"},
+      {"Paper/Output",
+       "UITextMolecule:2 UIPaperSummaryMolecule:1 UIPaperMenuMolecule:1 UIDuplexMolecule:1 UIButtonMolecule:2"},
       {"Layout",
        "UITextMolecule:2 UIRadioButtonMolecule:1 UICheckBoxMolecule:1 UITabMolecule:1 UISpinMolecule:1 "
        "UIEditMolecule:1 UISummaryMolecule:1"},
       // The colour mode and the print quality the learned device offers.
       {"Image Options", "UITextMolecule:2 UIComboBoxMolecule:1 UIComboBoxMolecule:1"},
+      // the learned finisher's staple and punch choices, together
+      {"Finishing", "UIMultiFinishingMolecule:1"},
   };
   EXPECT_EQ(mMolecules, kmMolecules);
+  // Installable Options shows the units the device reported, first.
+  const std::vector<std::string> kvUnits = {"Installable Options",
+                                            "  Paper Trays: 4 trays",
+                                            "  Finisher: Office finisher booklet maker",
+                                            "  Hole Punch: Punch 2 and 4 hole",
+                                            "  Booklet Maker: Installed",
+                                            "  Tri-Fold Unit: Installed",
+                                            "  Hard Disk: Installed",
+                                            "  Duplex Unit: Installed"};
+  const std::vector<std::string>& krvOptions = mTrees["Installable Options"];
+  ASSERT_GE(krvOptions.size(), kvUnits.size());
+  EXPECT_EQ(std::vector<std::string>(krvOptions.begin(), krvOptions.begin() + std::ptrdiff_t(kvUnits.size())), kvUnits);
 }
 
 // officedevice as run.sh runs it: the peers file names the device, a

@@ -46,6 +46,7 @@
 #include "UIMultiFinishingMolecule.h"
 #include "UIImageControl.h"
 #include "UIPageLayoutV2Molecule.h"
+#include "UIMultiFinishingMolecule.h"
 #include "UIRadioButtonControl.h"
 #include "UIServices.h"
 #include "UITab.h"
@@ -96,8 +97,8 @@ TEST(UIDataSelection, RecordsKeepTheirTabOffTabAndTreeViewCounts) {
     int iTabs, iOffTabs, iTvTabs;
     UITextField title;
   };
-  const Case kCases[] = {{"T1", 4, 2, 1, 0},   {"P1", 4, 2, 1, 0},   {"Q1", 4, 2, 1, 0}, {"F1", 4, 2, 1, 0},
-                         {"M1", 4, 2, 1, 0},   {"M1P", 4, 2, 1, 0},  {"T2", 0, 0, 2, 0}, {"P2", 0, 0, 2, 0},
+  const Case kCases[] = {{"T1", 5, 2, 1, 0},   {"P1", 5, 2, 1, 0},   {"Q1", 5, 2, 1, 0}, {"F1", 5, 2, 1, 0},
+                         {"M1", 5, 2, 1, 0},   {"M1P", 5, 2, 1, 0},  {"T2", 0, 0, 2, 0}, {"P2", 0, 0, 2, 0},
                          {"Q2", 0, 0, 2, 0},   {"F2", 0, 0, 2, 0},   {"M2", 0, 0, 2, 0}, {"M2P", 0, 0, 2, 0},
                          {"PTD", 1, 0, 0, 2773}, {"PTS", 3, 0, 0, 1366}, {"W2", 0, 0, 1, 0}, {"W1", 1, 1, 1, 0}};
   for (const Case& k : kCases) {
@@ -112,7 +113,7 @@ TEST(UIDataSelection, RecordsKeepTheirTabOffTabAndTreeViewCounts) {
   // M1' differs from M1 in its tab list only.
   const UIModeRecord* pM1 = FindUIModeRecord("M1");
   const UIModeRecord* pM1P = FindUIModeRecord("M1P");
-  EXPECT_NE(pM1->pTabs[2].iNumber, pM1P->pTabs[2].iNumber);
+  EXPECT_NE(pM1->pTabs[3].iNumber, pM1P->pTabs[3].iNumber);
   EXPECT_EQ(FindUIModeRecord("X9"), nullptr);
 }
 
@@ -166,17 +167,19 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
 TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   paneltest::UiModelFixture oFixture;
   UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
-  ASSERT_EQ(oData.getTabs().size(), 4u);
+  ASSERT_EQ(oData.getTabs().size(), 5u);
   EXPECT_EQ(oData.getTabs()[0]->getNumber(), 324);
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
   // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds the paper
   // summary, the paper menu, two-sided printing and the button that opens the multi-finisher's staple and
   // punch panel in its dialog; Layout a radio group, a check box, tabs, a spin, a slider, an edit, a dimension spin and a
-  // summary, with the pages-per-sheet block (the layout tab's page layout molecule) in a second column; Image
-  // Options the colour mode, print quality, colour effects and toner saver combo boxes.
+  // summary, with the pages-per-sheet block (the layout tab's page layout molecule) in a second column; Finishing
+  // holds the multi-finisher's staple and punch panel itself; Image Options the colour mode, print quality,
+  // colour effects and toner saver combo boxes.
   const std::vector<std::vector<std::vector<int>>> kvKinds = {{{16, 103}},
                                                               {{16, 47, 42, 65, 19}},
+                                                              {{54}},
                                                               {{16, 202, 201, 32, 12, 14, 41, 24, 15}, {34}},
                                                               {{16, 5, 5, 5, 5}}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {
@@ -291,9 +294,9 @@ class FinisherSource : public DataSource {
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
-// The layout page builds its pages-per-sheet block and the Paper/Output page
-// the multi-finishing panel where the printer has them; elsewhere neither
-// page holds them.
+// The layout page builds its pages-per-sheet block, the Paper/Output page the
+// button of the multi-finishing panel and the Finishing page the panel where
+// the printer has them; elsewhere none of the pages holds them.
 TEST(UIDataSelection, ThePagesBuildTheLayoutAndFinishingBlocksWhereThePrinterHasThem) {
   for (bool fFinisher : {true, false}) {
     SCOPED_TRACE(fFinisher);
@@ -301,7 +304,7 @@ TEST(UIDataSelection, ThePagesBuildTheLayoutAndFinishingBlocksWhereThePrinterHas
     FinisherSource oFinisher;
     DataModelManager& roModel = fFinisher ? oFixture.Build({&oFinisher}) : oFixture.Build();
     UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
-    ASSERT_EQ(oData.getTabs().size(), 4u);
+    ASSERT_EQ(oData.getTabs().size(), 5u);
     UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
     UIServices oServices;
     const struct {
@@ -312,7 +315,8 @@ TEST(UIDataSelection, ThePagesBuildTheLayoutAndFinishingBlocksWhereThePrinterHas
                       auto* pButton = dynamic_cast<UIButtonMolecule*>(const_cast<UIMolecule*>(p));
                       return pButton != nullptr && pButton->getParam() == 440;
                     }},
-                   {26, [](const UIMolecule* p) { return dynamic_cast<const UIPageLayoutV2Molecule*>(p) != nullptr; }}};
+                   {26, [](const UIMolecule* p) { return dynamic_cast<const UIPageLayoutV2Molecule*>(p) != nullptr; }},
+                   {25, [](const UIMolecule* p) { return dynamic_cast<const UIMultiFinishingMolecule*>(p) != nullptr; }}};
     for (const auto& k : kaPages) {
       SCOPED_TRACE(k.iTab);
       const UIContainerData* kpPage = nullptr;
@@ -370,8 +374,8 @@ TEST(UIControlIdGeneratorTest, InfoButtonsTakeTheNextFreeIdFrom60000) {
 TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
   paneltest::UiModelFixture oFixture;
   UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
-  ASSERT_EQ(oData.getTabs().size(), 4u);
-  const auto& krapMolecules = oData.getTabs()[3]->getColumns()[0]->getMolecules();
+  ASSERT_EQ(oData.getTabs().size(), 5u);
+  const auto& krapMolecules = oData.getTabs()[4]->getColumns()[0]->getMolecules();
   ASSERT_EQ(krapMolecules.size(), 5u);  // the text, the colour combo box, quality, effects and toner saver
   // The colour combo box follows its label.
   ASSERT_EQ(krapMolecules[1]->getControls().size(), 2u);
