@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -459,6 +460,30 @@ TEST_F(MainJobDocumentTest, TheSecurePrintPinIsNotInTheDevmode) {
   ASSERT_GT(kstrDevmode.size(), 220u);
   EXPECT_EQ(kstrDevmode.find("1234"), std::string::npos);
   EXPECT_EQ(kstrDevmode.find(std::string("1\0" "2\0" "3\0" "4\0", 8)), std::string::npos);
+}
+
+// One-page jobs back to back: each job's broker ends with its job, and the
+// next job is never left waiting for one that is still ending. No job takes
+// more than twice the run's own median; the run stops after 120 s.
+TEST_F(MainJobDocumentTest, BackToBackJobsNeverWaitForAnEndingBroker) {
+  const fs::path kText = Folder() / "one-page.txt";
+  std::ofstream(kText) << "A page of its own.\n";
+  constexpr int kcJobs = 50;
+  std::vector<double> vSeconds;
+  const auto kStart = std::chrono::steady_clock::now();
+  for (int i = 0; i < kcJobs && std::chrono::steady_clock::now() - kStart < std::chrono::seconds(120); ++i) {
+    const auto kBefore = std::chrono::steady_clock::now();
+    const Outcome koRun = RunPrintJob({kszPrinter, kText.string()});
+    vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - kBefore).count());
+    ASSERT_EQ(koRun.iStatus, 0) << "job " << i << ": " << koRun.strErr;
+  }
+  ASSERT_EQ(vSeconds.size(), size_t(kcJobs)) << "the jobs took more than 120 s";
+  std::vector<double> vSorted = vSeconds;
+  std::sort(vSorted.begin(), vSorted.end());
+  const double kMedian = vSorted[vSorted.size() / 2];
+  std::ostringstream oTimes;
+  for (double d : vSeconds) oTimes << ' ' << d;
+  EXPECT_LE(vSorted.back(), 2 * kMedian) << "median " << kMedian << " s, the jobs:" << oTimes.str();
 }
 
 }  // namespace mainjobdocumenttest
