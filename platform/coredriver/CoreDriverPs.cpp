@@ -872,7 +872,7 @@ void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
     const HRESULT khr = m_pPlugin->WritePrinter(&m_oDevobj.oDevobj, const_cast<void*>(kpvBytes), cb, &dwWritten);
     if (khr != E_NOTIMPL) {
       if (FAILED(khr)) m_fSpoolWriteFailed = true;
-      m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
+      if (m_fKeepOutput) m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
       return;
     }
   }
@@ -880,7 +880,7 @@ void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
   // from the job, not from the copy kept here.
   if (m_dwSpoolJobId != 0 && !WritePrinter(m_oDevobj.oDevobj.hPrinter, const_cast<void*>(kpvBytes), cb, &dwWritten))
     m_fSpoolWriteFailed = true;
-  m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
+  if (m_fKeepOutput) m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
 }
 
 void CoreDriverPs::EmitText(const char* pszText) { Emit(pszText, static_cast<DWORD>(std::strlen(pszText))); }
