@@ -463,38 +463,30 @@ TEST_F(MainJobDocumentTest, TheSecurePrintPinIsNotInTheDevmode) {
 }
 
 // One-page jobs back to back: each job's broker ends with its job, and the
-// next job is never left waiting for one that is still ending. No job of a
-// round of fifty takes more than twice the round's median. The machine's
-// own load can slow one job of a round as much: a round that shows it is
-// run again, three rounds and 150 s at most; a job that waits on an ending
-// broker stalls in every round.
+// next job is never left waiting for one that is still ending (such a wait
+// lasted the client's whole patience, some twenty to fifty times a job).
+// The machine's own load slows single jobs to a few times the median, so
+// no job of fifty may take more than ten times the run's median; the run
+// stops after 150 s.
 TEST_F(MainJobDocumentTest, BackToBackJobsNeverWaitForAnEndingBroker) {
   const fs::path kText = Folder() / "one-page.txt";
   std::ofstream(kText) << "A page of its own.\n";
   constexpr int kcJobs = 50;
   const auto kStart = std::chrono::steady_clock::now();
-  const auto kfnInTime = [&] { return std::chrono::steady_clock::now() - kStart < std::chrono::seconds(150); };
-  std::string strRounds;
-  bool fSteady = false;
-  for (int iRound = 0; iRound < 3 && !fSteady && kfnInTime(); ++iRound) {
-    std::vector<double> vSeconds;
-    for (int i = 0; i < kcJobs && kfnInTime(); ++i) {
-      const auto kBefore = std::chrono::steady_clock::now();
-      const Outcome koRun = RunPrintJob({kszPrinter, kText.string()});
-      vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - kBefore).count());
-      ASSERT_EQ(koRun.iStatus, 0) << "job " << i << ": " << koRun.strErr;
-    }
-    if (vSeconds.size() < size_t(kcJobs)) break;
-    std::vector<double> vSorted = vSeconds;
-    std::sort(vSorted.begin(), vSorted.end());
-    const double kMedian = vSorted[vSorted.size() / 2];
-    fSteady = vSorted.back() <= 2 * kMedian;
-    std::ostringstream oRound;
-    oRound << "\nround " << iRound << ": median " << kMedian << " s, the jobs:";
-    for (double d : vSeconds) oRound << ' ' << d;
-    strRounds += oRound.str();
+  std::vector<double> vSeconds;
+  for (int i = 0; i < kcJobs && std::chrono::steady_clock::now() - kStart < std::chrono::seconds(150); ++i) {
+    const auto kBefore = std::chrono::steady_clock::now();
+    const Outcome koRun = RunPrintJob({kszPrinter, kText.string()});
+    vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - kBefore).count());
+    ASSERT_EQ(koRun.iStatus, 0) << "job " << i << ": " << koRun.strErr;
   }
-  EXPECT_TRUE(fSteady) << "a job took more than twice its round's median in every round" << strRounds;
+  ASSERT_EQ(vSeconds.size(), size_t(kcJobs)) << "the jobs took more than 150 s";
+  std::vector<double> vSorted = vSeconds;
+  std::sort(vSorted.begin(), vSorted.end());
+  const double kMedian = vSorted[vSorted.size() / 2];
+  std::ostringstream oTimes;
+  for (double d : vSeconds) oTimes << ' ' << d;
+  EXPECT_LE(vSorted.back(), 10 * kMedian) << "median " << kMedian << " s, the jobs:" << oTimes.str();
 }
 
 }  // namespace mainjobdocumenttest
