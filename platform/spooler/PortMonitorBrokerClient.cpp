@@ -28,6 +28,7 @@ namespace {
 
 constexpr DWORD kServerUnavailable = 1722;
 constexpr int kConnectAttempts = 1000;  // 10 ms apart
+constexpr int kEndingAttempts = 100;
 
 void Pause(long ms) {
   timespec delay{ms / 1000, (ms % 1000) * 1000000L};
@@ -134,11 +135,12 @@ bool PortMonitorBrokerClient::Start() {
 bool PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) {
   // Nobody answers for this root: start the broker and wait for it (about
   // 10 s at most). One that left before it served is followed by the next;
-  // the broker that ended under the last request is not asked again.
+  // the broker that ended under the last request is not asked again while
+  // it may still be ending (a second at most: one that stays serves on).
   bool fStarted = false;
   for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
     if (Connected(socketPath) || Connect(socketPath)) {
-      if (m_peer != ended) return true;
+      if (m_peer != ended || attempt >= kEndingAttempts) return true;
       Disconnect();
     } else if (!fStarted || StartedEnded()) {
       if (!Start()) return false;
