@@ -5,10 +5,13 @@
 // from the cases of one run.
 // Goals: printjob at most 5x enscript at 200 and 2,000 pages, at most 10x
 // at 20; peak memory at 2,000 pages at most 1.2x that at 20; cost linear in
-// pages (exponent of time(2000)/time(20) over 100 at most 1.1).
+// pages (exponent of time(2000)/time(20) over 100 at most 1.1); the first
+// page of a one-page job at most 60 ms beyond the program's start.
 //
-//   PrintJobPages/PrintJob/N   printjob printing N pages
-//   PrintJobPages/Enscript/N   enscript -q -B -p of the same text
+//   PrintJobPages/PrintJob/N      printjob printing N pages
+//   PrintJobPages/Enscript/N      enscript -q -B -p of the same text
+//   PrintJobPages/PrintJobStart   printjob --version: the same program and
+//                                 libraries started and ended, nothing printed
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -43,6 +46,10 @@ void BM_PrintJob(benchmark::State& state) {
                         0);
 }
 
+void BM_PrintJobStart(benchmark::State& state) {
+  benchmainjob::RunCase(state, {(benchmainjob::ProgramFolder() / "printjob").string(), "--version"}, 0);
+}
+
 void BM_Enscript(benchmark::State& state) {
   if (access("/usr/bin/enscript", X_OK) != 0) {
     state.SkipWithError("enscript is not installed (scripts/setup-deps.sh)");
@@ -59,6 +66,7 @@ void Sizes(benchmark::internal::Benchmark* poCase) {
   poCase->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+BENCHMARK(BM_PrintJobStart)->Name("PrintJobPages/PrintJobStart")->Apply(Sizes)->Iterations(10);
 BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(1)->Iterations(10);
 BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(20)->Iterations(5);
 BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(200)->Iterations(3);
