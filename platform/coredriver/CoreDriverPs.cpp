@@ -1,11 +1,13 @@
 #include "CoreDriverPs.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 #include "GdiPaths.h"
 #include "GdiPrinting.h"
@@ -32,10 +34,15 @@ namespace {
 
 typedef HRESULT (*CoreDriverPsGetClassObject)(REFCLSID, REFIID, void**);
 
+// Two decimals, as "%.2f" writes them; every text line takes five.
 std::string CorePsNumber(double d) {
   char sz[32];
-  std::snprintf(sz, sizeof sz, "%.2f", d);
-  return sz;
+  const std::to_chars_result kr = std::to_chars(sz, sz + sizeof sz, d, std::chars_format::fixed, 2);
+  if (kr.ec != std::errc()) {
+    std::snprintf(sz, sizeof sz, "%.2f", d);
+    return sz;
+  }
+  return std::string(sz, kr.ptr);
 }
 
 std::string CorePsColor(COLORREF cr) {
