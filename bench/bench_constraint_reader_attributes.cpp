@@ -6,7 +6,8 @@
 // libxml2's SAX2 parse of the same bytes with a handler that only counts the
 // attributes: what any reader built on this libxml2 pays at the least (its
 // start-tag parse checks each attribute against those before it). The files
-// are written once to a private platform root.
+// are written once to a private platform root. Fixed iterations: one walk
+// of 100,000 attributes takes seconds, and the program ends within a minute.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
@@ -130,9 +131,12 @@ void BM_LibxmlSaxParseOneElementAttributes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_StreamingConstraintReaderOneElementAttributes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibxmlTextReaderOneElementAttributes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibxmlSaxParseOneElementAttributes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamingConstraintReaderOneElementAttributes)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamingConstraintReaderOneElementAttributes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibxmlTextReaderOneElementAttributes)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibxmlTextReaderOneElementAttributes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibxmlSaxParseOneElementAttributes)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibxmlSaxParseOneElementAttributes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

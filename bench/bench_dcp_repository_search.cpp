@@ -63,8 +63,8 @@ void BM_FindCabinets(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kiFolders * kiPacksPerFolder);
 }
 
-BENCHMARK(BM_RecursiveDCPSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FindCabinets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RecursiveDCPSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FindCabinets)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

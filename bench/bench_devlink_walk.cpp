@@ -55,8 +55,8 @@ void BM_SnmpwalkProgram(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kiRows);
 }
 
-BENCHMARK(BM_DevlinkWalk)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_SnmpwalkProgram)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DevlinkWalk)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_SnmpwalkProgram)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

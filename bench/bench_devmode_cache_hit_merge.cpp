@@ -1,8 +1,11 @@
 // The UI plug-in's merge of an application's DEVMODE (about 6 KB with its
-// private parts) that the printer's DEVMODE cache answers, against the
+// private parts) that the printer's DEVMODE cache answers, against the same
+// merge through the same call that the cache cannot answer (each round's
+// DEVMODE one of 500 copy counts, more than the cache keeps), and beside the
 // least a cache can do: a std::unordered_map look-up of the hash and a
 // memcpy of the remembered bytes. Each OrdanUI round first resets the
 // output to the application's DEVMODE, as the core driver hands it.
+// Goal: a merge the cache answers at most 50 us.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -41,7 +44,9 @@ void SetInstalled(HANDLE hPrinter) {
                     reinterpret_cast<LPBYTE>(kszYes), DWORD(sizeof(kszYes)));
 }
 
-void BM_OrdanUiCacheHitMerge(benchmark::State& state) {
+// cVariants application DEVMODEs merged in turn: 1 always the same one,
+// which the cache answers after the first two merges.
+void OrdanUiMerges(benchmark::State& state, int cVariants) {
   static bench::PlatformRootForRun oRoot("devmode-merge");
   // The framework runs this function once per trial: the printer is added
   // once (a second add of the name fails and would hand out no handle, and
@@ -67,13 +72,19 @@ void BM_OrdanUiCacheHitMerge(benchmark::State& state) {
   oParam.pPublicDMOut = oOut.Get();
   oParam.pOEMDMIn = XDevmode::GetOemDevmodeFromDevmode(oIn.Get());
   oParam.pOEMDMOut = XDevmode::GetOemDevmodeFromDevmode(oOut.Get());
+  const short ksCopies = oIn.Get()->dmCopies;
   // Two merges: the first clears the expired cache, the second remembers
   // the result under the application DEVMODE's hash.
   for (int i = 0; i < 2; ++i) {
     std::memcpy(oOut.Get(), oIn.Get(), oIn.Size());
     poUi->DevMode(OEMDM_MERGE, &oParam);
   }
+  int iVariant = 0;
   for (auto _ : state) {
+    if (cVariants > 1) {
+      oIn.Get()->dmCopies = short(ksCopies + iVariant);
+      iVariant = (iVariant + 1) % cVariants;
+    }
     std::memcpy(oOut.Get(), oIn.Get(), oIn.Size());
     poUi->DevMode(OEMDM_MERGE, &oParam);
     benchmark::DoNotOptimize(oOut.Get()->dmCopies);
@@ -82,7 +93,12 @@ void BM_OrdanUiCacheHitMerge(benchmark::State& state) {
   poUi->Release();
   plat::SetExecutablePathForTesting(nullptr);
 }
-BENCHMARK(BM_OrdanUiCacheHitMerge);
+
+void BM_OrdanUiCacheHitMerge(benchmark::State& state) { OrdanUiMerges(state, 1); }
+BENCHMARK(BM_OrdanUiCacheHitMerge)->Unit(benchmark::kMicrosecond);
+
+void BM_OrdanUiMergeTheCacheCannotAnswer(benchmark::State& state) { OrdanUiMerges(state, 500); }
+BENCHMARK(BM_OrdanUiMergeTheCacheCannotAnswer)->Unit(benchmark::kMicrosecond);
 
 void BM_UnorderedMapLookUpAndCopy(benchmark::State& state) {
   CoreDriverDevmode oIn = ApplicationDevmode();

@@ -1,7 +1,8 @@
 // The printer-selection panel's discovery list of 2,000 printers sorted by
 // IP address (GetPrintersToDisplay: the store's elements, the filter, the
-// order), against std::stable_sort of the same records with a hand-written
-// comparator of the same order. Goal: at most twice the plain sort's time.
+// order), against std::stable_sort of the same records in the same order,
+// each address parsed once before the sort, as a hand-written sort would
+// do it. Goal: at most twice the plain sort's time.
 // Every address reaches a loopback port where nothing answers, so the
 // elements' gathering ends at once and nothing leaves the machine.
 #include <benchmark/benchmark.h>
@@ -73,8 +74,7 @@ void BM_GetPrintersToDisplayByIpAddress(benchmark::State& state) {
 }
 BENCHMARK(BM_GetPrintersToDisplayByIpAddress)->Unit(benchmark::kMicrosecond);
 
-// Four dotted numbers compared in order; anything else as text. Parsed in
-// place on every comparison, as a direct comparator of records would.
+// Four dotted numbers compared in order; anything else as text.
 bool Parts(const std::u16string& krstr, unsigned (&ra)[4]) {
   int i = 0;
   unsigned u = 0;
@@ -94,18 +94,31 @@ bool Parts(const std::u16string& krstr, unsigned (&ra)[4]) {
   return true;
 }
 
-bool ByAddress(const PrintingDevice& kro1, const PrintingDevice& kro2) {
-  unsigned a1[4], a2[4];
-  if (Parts(kro1.m_strIPAddress, a1) && Parts(kro2.m_strIPAddress, a2))
-    return std::lexicographical_compare(a1, a1 + 4, a2, a2 + 4);
-  return kro1.m_strIPAddress < kro2.m_strIPAddress;
+// A record's place: its four numbers, or after every address its text.
+struct Keyed {
+  bool fText;
+  unsigned a[4];
+  const PrintingDevice* kpo;
+};
+
+bool ByAddress(const Keyed& kro1, const Keyed& kro2) {
+  if (kro1.fText != kro2.fText) return kro2.fText;
+  if (!kro1.fText) return std::lexicographical_compare(kro1.a, kro1.a + 4, kro2.a, kro2.a + 4);
+  return kro1.kpo->m_strIPAddress < kro2.kpo->m_strIPAddress;
 }
 
 void BM_StableSortOfTheRecords(benchmark::State& state) {
   const std::vector<PrintingDevice> kv = Records();
   for (auto _ : state) {
-    std::vector<PrintingDevice> v = kv;
-    std::stable_sort(v.begin(), v.end(), &ByAddress);
+    std::vector<Keyed> vKeys(kv.size());
+    for (size_t i = 0; i < kv.size(); ++i) {
+      vKeys[i].kpo = &kv[i];
+      vKeys[i].fText = !Parts(kv[i].m_strIPAddress, vKeys[i].a);
+    }
+    std::stable_sort(vKeys.begin(), vKeys.end(), &ByAddress);
+    std::vector<PrintingDevice> v;
+    v.reserve(kv.size());
+    for (const Keyed& kro : vKeys) v.push_back(*kro.kpo);
     benchmark::DoNotOptimize(v.data());
   }
 }

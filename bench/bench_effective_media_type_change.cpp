@@ -24,6 +24,9 @@
 //                          by one through feature references on the same
 //                          model without handlers (the writes the change's
 //                          synchronisation makes, recorded from the first run)
+//
+// Goal: a change with every handler at most 1 ms, as a change on a property
+// sheet must feel instant.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -17,7 +17,8 @@
 //
 // Only the build is timed; the model's teardown is outside the measurement.
 //
-// Goal: with the handler at most 3x without it.
+// Goal: a build with the handler at most 20 ms, what a user waits for when
+// the driver opens; the build without it is shown beside it.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,7 +1,8 @@
 // The option a print ticket holds for a feature: PrintTicketXmlDocument's
 // GetFeatureOption against the same XPath union evaluated by libxml2 itself
-// (xmlXPathEvalExpression on a context made once, the first node in
-// document order, its "name" split at the colon). Each iteration looks up
+// (each feature's query compiled once before the run, xmlXPathCompiledEval
+// on a context made once, the first node in document order, its "name"
+// split at the colon). Each iteration looks up
 // the next of the ticket's features, so the lookups spread over the whole
 // document. Goal: GetFeatureOption at most 3x libxml2's time.
 #include <benchmark/benchmark.h>
@@ -84,18 +85,23 @@ void BM_LibxmlXPathUnion(benchmark::State& state) {
   xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
   xmlXPathRegisterNs(ctx, BAD_CAST "psf", BAD_CAST kFramework);
   // The union the document class builds, in its own spelling.
-  std::vector<std::string> queries;
+  std::vector<xmlXPathCompExprPtr> queries;
   for (const CComBSTR& name : FeatureNames(n)) {
     PrintTicketQueryBuilder oQuery(u"psf:");
     oQuery.AddFeature(CComBSTR(u"psk:"), name);
     oQuery.AddOption(CComBSTR(u"psk:"));
     CComBSTR bstrQuery;
     oQuery.GetQuery(&bstrQuery);
-    queries.emplace_back(bstrQuery.m_str, bstrQuery.m_str + bstrQuery.Length());
+    const std::string kstrQuery(bstrQuery.m_str, bstrQuery.m_str + bstrQuery.Length());
+    queries.push_back(xmlXPathCompile(BAD_CAST kstrQuery.c_str()));
+    if (queries.back() == nullptr) {
+      state.SkipWithError("libxml2 refused the query");
+      break;
+    }
   }
   size_t i = 0;
   for (auto _ : state) {
-    xmlXPathObjectPtr result = xmlXPathEvalExpression(BAD_CAST queries[i].c_str(), ctx);
+    xmlXPathObjectPtr result = xmlXPathCompiledEval(queries[i], ctx);
     std::string option, prefix;
     if (result != nullptr && result->nodesetval != nullptr && result->nodesetval->nodeNr > 0) {
       xmlChar* name = xmlGetProp(result->nodesetval->nodeTab[0], BAD_CAST "name");
@@ -112,6 +118,7 @@ void BM_LibxmlXPathUnion(benchmark::State& state) {
     if (++i == queries.size()) i = 0;
   }
   state.SetItemsProcessed(state.iterations());
+  for (xmlXPathCompExprPtr p : queries) xmlXPathFreeCompExpr(p);
   xmlXPathFreeContext(ctx);
   xmlFreeDoc(doc);
 }

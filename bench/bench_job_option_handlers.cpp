@@ -10,7 +10,8 @@
 //                          pages, and the UI data source's observers
 //   ImportWithoutHandlers  the device's source alone
 //
-// Goal: with the handlers at most 2x without them.
+// Goal: an import with every handler at most 20 ms, what a user waits for
+// when a job's settings arrive; the import without them is shown beside it.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -39,6 +39,7 @@
 #include "RecordedReports.h"
 #include "RenPs.h"
 #include "Spooler.h"
+#include "SpoolerFaultSeam.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
@@ -536,6 +537,41 @@ TEST_F(OemRenderUniversalJobTest, ATwoPageJobIsFramedByPjlAndRendersTwoA4Pages) 
     EXPECT_EQ(595u, koSize.uWidth);
     EXPECT_EQ(842u, koSize.uHeight);
   }
+  EXPECT_EQ(S_OK, oCore.DisablePdev());
+  oCore.Unload();
+}
+
+// The job's settings are made once for its document: the later pages of a
+// job read no more of the printer than its first one did; printing the
+// same job again, a new document, reads it again.
+TEST_F(OemRenderUniversalJobTest, LaterPagesOfAJobReadThePrinterNoMoreThanTheFirst) {
+  StoreJobDevmode(kValSpeed);
+  ByteBuffer oDevmodeBytes;
+  m_oPdev.GetItem(1, oDevmodeBytes);
+  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+  ASSERT_NE(nullptr, pfnDevmode);
+  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+  std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  CoreDriverPs oCore;
+  ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+  ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+  ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+  const auto reads = [] {
+    return SpoolerSeamCallCount("GetPrinterW") + SpoolerSeamCallCount("GetPrinterDriverW") +
+           SpoolerSeamCallCount("GetPrinterDataExW") + SpoolerSeamCallCount("DeviceCapabilitiesW");
+  };
+  const auto jobReads = [&](unsigned uPages) {
+    SpoolerSeamReset();
+    EXPECT_TRUE(oCore.PrintJob(u"Pages", 0, uPages));
+    return reads();
+  };
+  const DWORD kdwOnePage = jobReads(1);
+  const DWORD kdwElevenPages = jobReads(11);
+  EXPECT_GT(kdwOnePage, 0u);
+  // Ten pages more read less than half what the first page read (settings
+  // made anew at each of a page's points read some twenty times a page).
+  EXPECT_LT(2 * (kdwElevenPages - kdwOnePage), kdwOnePage)
+      << "one page " << kdwOnePage << " reads, eleven pages " << kdwElevenPages;
   EXPECT_EQ(S_OK, oCore.DisablePdev());
   oCore.Unload();
 }

@@ -148,6 +148,10 @@ struct Globals {
   std::map<std::string, ParkedMutex> parked;
   std::mutex waitLock;  // the state of every waitable object
   std::condition_variable changed;
+  // Waits that have a mutex among their objects, under waitLock: a mutex
+  // released while there are none wakes nobody (a job's writes release one
+  // each, and the threads waiting for events alone need not look).
+  int mutexWaits = 0;
   std::mutex envLock;
   uintptr_t base = 0;
   size_t capacity = 0;
@@ -900,7 +904,7 @@ BOOL ReleaseMutex(HANDLE hMutex) {
     SetLastError(ERROR_NOT_OWNER);
     return FALSE;
   }
-  g.changed.notify_all();
+  if (g.mutexWaits > 0) g.changed.notify_all();
   return TRUE;
 }
 
@@ -982,6 +986,7 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
   }
   std::vector<std::shared_ptr<plat::KernelObject>> objects;
   bool polls = false;
+  bool waitsForMutex = false;
   for (DWORD i = 0; i < nCount; ++i) {
     auto object = plat::ReferenceKernelObject(lpHandles[i]);
     if (!object || !object->IsWaitable()) {
@@ -989,6 +994,8 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
       return WAIT_FAILED;
     }
     polls = polls || object->ChangesOutsideProcess();
+    waitsForMutex = waitsForMutex || dynamic_cast<MutexBase*>(object.get()) != nullptr ||
+                    dynamic_cast<NamedMutexHolder*>(object.get()) != nullptr;
     objects.push_back(std::move(object));
   }
   const DWORD tid = GetCurrentThreadId();
@@ -999,6 +1006,16 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
   bool clockAsked = dwMilliseconds == 0;
   Globals& g = G();
   std::unique_lock<std::mutex> lock(g.waitLock);
+  // Counted while the wait lasts; ends with the lock held (declared after it).
+  struct MutexWait {
+    int* pCount;
+    explicit MutexWait(int* p) : pCount(p) {
+      if (pCount != nullptr) ++*pCount;
+    }
+    ~MutexWait() {
+      if (pCount != nullptr) --*pCount;
+    }
+  } const counted(waitsForMutex ? &g.mutexWaits : nullptr);
   for (;;) {
     if (!bWaitAll) {
       for (DWORD i = 0; i < nCount; ++i) {

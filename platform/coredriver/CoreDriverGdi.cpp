@@ -158,6 +158,8 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver) {
     m_pUiPlugin->AddRef();
   }
   m_apPs = std::make_unique<CoreDriverPs>();
+  // An application's job lives in the spooler's job file.
+  m_apPs->SetKeepOutput(false);
   m_apPs->SetStepRecorder([this](const char* pszStep) { Record(pszStep); });
   if (pRenderObject != nullptr) return SUCCEEDED(m_apPs->StartPluginObject(pRenderObject, m_strPrinter));
   if (strRenderPath.empty()) return true;

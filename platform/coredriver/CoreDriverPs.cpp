@@ -1,11 +1,13 @@
 #include "CoreDriverPs.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 #include "GdiPaths.h"
 #include "GdiPrinting.h"
@@ -32,10 +34,15 @@ namespace {
 
 typedef HRESULT (*CoreDriverPsGetClassObject)(REFCLSID, REFIID, void**);
 
+// Two decimals, as "%.2f" writes them; every text line takes five.
 std::string CorePsNumber(double d) {
   char sz[32];
-  std::snprintf(sz, sizeof sz, "%.2f", d);
-  return sz;
+  const std::to_chars_result kr = std::to_chars(sz, sz + sizeof sz, d, std::chars_format::fixed, 2);
+  if (kr.ec != std::errc()) {
+    std::snprintf(sz, sizeof sz, "%.2f", d);
+    return sz;
+  }
+  return std::string(sz, kr.ptr);
 }
 
 std::string CorePsColor(COLORREF cr) {
@@ -872,7 +879,7 @@ void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
     const HRESULT khr = m_pPlugin->WritePrinter(&m_oDevobj.oDevobj, const_cast<void*>(kpvBytes), cb, &dwWritten);
     if (khr != E_NOTIMPL) {
       if (FAILED(khr)) m_fSpoolWriteFailed = true;
-      m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
+      if (m_fKeepOutput) m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
       return;
     }
   }
@@ -880,7 +887,7 @@ void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
   // from the job, not from the copy kept here.
   if (m_dwSpoolJobId != 0 && !WritePrinter(m_oDevobj.oDevobj.hPrinter, const_cast<void*>(kpvBytes), cb, &dwWritten))
     m_fSpoolWriteFailed = true;
-  m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
+  if (m_fKeepOutput) m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
 }
 
 void CoreDriverPs::EmitText(const char* pszText) { Emit(pszText, static_cast<DWORD>(std::strlen(pszText))); }

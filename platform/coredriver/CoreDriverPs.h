@@ -89,8 +89,11 @@ class PLATCOREDRV_API CoreDriverPs {
   // Releases the plug-in (DisableDriver first) and frees the module.
   void Unload();
 
-  // The last document's bytes as spooled (kept here too).
+  // The last document's bytes as spooled (kept here too, unless the caller
+  // has the spooler's job alone hold them: a job of any length then costs
+  // no memory here).
   const std::vector<BYTE>& Output() const { return m_vOutput; }
+  void SetKeepOutput(bool fKeep) { m_fKeepOutput = fKeep; }
   // The spooler job of the last PrintJob; 0 when the spooler started none.
   DWORD SpoolJobId() const { return m_dwSpoolJobId; }
   bool SpoolWriteFailed() const { return m_fSpoolWriteFailed; }
@@ -144,6 +147,7 @@ class PLATCOREDRV_API CoreDriverPs {
   DEVINFO m_oDevInfo;
   GDIINFO m_oGdiInfo;
   std::vector<BYTE> m_vOutput;
+  bool m_fKeepOutput = true;
   std::vector<DWORD> m_vCommands;
   DWORD m_dwSpoolJobId;
   bool m_fSpoolWriteFailed;

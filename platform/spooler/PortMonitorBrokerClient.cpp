@@ -27,6 +27,8 @@ namespace plat {
 namespace {
 
 constexpr DWORD kServerUnavailable = 1722;
+constexpr int kConnectAttempts = 1000;  // 10 ms apart
+constexpr int kEndingAttempts = 100;
 
 void Pause(long ms) {
   timespec delay{ms / 1000, (ms % 1000) * 1000000L};
@@ -57,6 +59,7 @@ void PortMonitorBrokerClient::Disconnect() {
   // copy leaves the parent's open.
   if (m_fd >= 0) close(m_fd);
   m_fd = -1;
+  m_peer = 0;
   m_fdPid = 0;
   m_socket.clear();
   m_key.clear();
@@ -95,16 +98,26 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
     close(fd);
     return false;
   }
+  ucred peer{};
+  socklen_t cb = sizeof(peer);
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &cb) != 0) peer.pid = 0;
   m_fd = fd;
+  m_peer = peer.pid;
   m_fdPid = getpid();
   m_socket = socketPath;
   m_key = std::move(key);
   return true;
 }
 
+bool PortMonitorBrokerClient::StartedEnded() {
+  if (m_started <= 0 || waitpid(m_started, nullptr, WNOHANG) == 0) return false;
+  m_started = 0;
+  return true;
+}
+
 bool PortMonitorBrokerClient::Start() {
   // A broker of an earlier root is of no more use.
-  if (m_started > 0 && waitpid(m_started, nullptr, WNOHANG) != 0) m_started = 0;
+  StartedEnded();
   StopStarted();
   const std::string program = ProgramPath();
   const std::string root = PlatformRoot::Get();
@@ -119,6 +132,25 @@ bool PortMonitorBrokerClient::Start() {
   return true;
 }
 
+bool PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) {
+  // Nobody answers for this root: start the broker and wait for it (about
+  // 10 s at most). One that left before it served is followed by the next;
+  // the broker that ended under the last request is not asked again while
+  // it may still be ending (a second at most: one that stays serves on).
+  bool fStarted = false;
+  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    if (Connected(socketPath) || Connect(socketPath)) {
+      if (m_peer != ended || attempt >= kEndingAttempts) return true;
+      Disconnect();
+    } else if (!fStarted || StartedEnded()) {
+      if (!Start()) return false;
+      fStarted = true;
+    }
+    Pause(10);
+  }
+  return false;
+}
+
 DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYTE* pInput, DWORD cbInput,
                                         BYTE* pOutput, DWORD cbOutput, DWORD* pcbNeeded, const Identity& caller) {
   *pcbNeeded = 0;
@@ -127,30 +159,34 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
   std::lock_guard<std::mutex> guard(m_lock);
   const std::string socketPath = PortMonitorBrokerServer::SocketPath();
   if (socketPath.empty()) return kServerUnavailable;
-  if (!Connected(socketPath) && !Connect(socketPath)) {
-    // Nobody answers for this root: start the broker and wait for it (5 s at most).
-    if (!Start()) return kServerUnavailable;
-    bool fConnected = false;
-    for (int attempt = 0; attempt < 500 && !fConnected; ++attempt) {
-      fConnected = Connect(socketPath);
-      if (!fConnected) Pause(10);
-    }
-    if (!fConnected) return kServerUnavailable;
-  }
   PortMonitorBrokerFrame::Request request;
   request.caller = caller;
-  request.proof = PortMonitorBrokerFrame::CallerProof(m_key, caller);
   request.command = command;
   if (pInput != nullptr) request.input.assign(pInput, pInput + cbInput);
   request.cbOutput = cbOutput;
-  std::vector<BYTE> body;
   PortMonitorBrokerFrame::Reply reply;
-  if (!PortMonitorBrokerFrame::Send(m_fd, PortMonitorBrokerFrame::EncodeRequest(request)) ||
-      !PortMonitorBrokerFrame::Receive(m_fd, false, body) ||
-      !PortMonitorBrokerFrame::DecodeReply(body.data(), body.size(), reply) || reply.output.size() > cbOutput) {
-    Disconnect();
-    return kServerUnavailable;
+  // A broker that ends under the request (its own starter ended) answers
+  // nothing: the request goes once more, to the next broker (the keys held
+  // on the old channel closed with it).
+  bool fAnswered = false;
+  pid_t ended = 0;
+  for (int round = 0; round < 2 && !fAnswered; ++round) {
+    if (!Reach(socketPath, ended)) return kServerUnavailable;
+    request.proof = PortMonitorBrokerFrame::CallerProof(m_key, caller);
+    std::vector<BYTE> body;
+    if (!PortMonitorBrokerFrame::Send(m_fd, PortMonitorBrokerFrame::EncodeRequest(request)) ||
+        !PortMonitorBrokerFrame::Receive(m_fd, false, body)) {
+      ended = m_peer;
+      Disconnect();
+      continue;
+    }
+    if (!PortMonitorBrokerFrame::DecodeReply(body.data(), body.size(), reply) || reply.output.size() > cbOutput) {
+      Disconnect();
+      return kServerUnavailable;
+    }
+    fAnswered = true;
   }
+  if (!fAnswered) return kServerUnavailable;
   if (!reply.output.empty()) std::memcpy(pOutput, reply.output.data(), reply.output.size());
   *pcbNeeded = reply.cbNeeded;
   return reply.status;

@@ -6,7 +6,8 @@
 // again after a fork; the keys the process opened close with it.
 //
 // An exchange that cannot reach the broker answers 1722 (the server is
-// unavailable) and changes nothing known to the caller.
+// unavailable) and changes nothing known to the caller. A broker that ends
+// under an exchange (its starter ended) is followed by the next one.
 #include <sys/types.h>
 
 #include <mutex>
@@ -37,12 +38,18 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   bool Connected(const std::string& socketPath);
   bool Connect(const std::string& socketPath);
   bool Start();
+  // Connected to the root's broker, started and waited for when needed;
+  // never to the process `ended` (0 for none).
+  bool Reach(const std::string& socketPath, pid_t ended);
+  // Whether the broker this object started has ended (and is reaped).
+  bool StartedEnded();
   void Disconnect();
   void StopStarted();
 
   std::mutex m_lock;
   int m_fd = -1;
   pid_t m_fdPid = 0;
+  pid_t m_peer = 0;  // the broker's process at the other end
   std::string m_socket;
   std::vector<BYTE> m_key;  // the broker's, read as the spooler when connecting
   pid_t m_started = 0;

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -26,6 +27,9 @@
 namespace plat {
 
 namespace {
+
+constexpr int kLockPauseMs = 10;
+constexpr int kLockAttempts = 1000;
 
 std::u16string ChannelName(uint64_t id, pid_t pid) {
   const std::string text = "channel-" + std::to_string(id) + "-pid-" + std::to_string(pid);
@@ -156,10 +160,21 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   SetProcessKind(ProcessKind::Spooler);
   const std::string path = SocketPath();
   if (path.empty()) return 2;
-  // The folder's lock: held for the broker's life.
+  // The parent's end is seen at once through its process descriptor; the
+  // check of its pid stays for kernels without one.
+  const int parent = parentPid != 0 ? int(syscall(SYS_pidfd_open, pid_t(parentPid), 0)) : -1;
+  const auto parentGone = [parentPid] { return parentPid != 0 && getppid() != parentPid; };
+  if (parentGone()) return 0;
+  // The folder's lock, held for the broker's life. A broker still ending
+  // holds it a little longer: this one waits for it (about 10 s at most)
+  // rather than leave its parent with no broker at all.
   const int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lock < 0) return 2;
-  if (flock(lock, LOCK_EX | LOCK_NB) != 0) return 0;  // another broker serves this root
+  for (int attempt = 0; flock(lock, LOCK_EX | LOCK_NB) != 0; ++attempt) {
+    if (attempt >= kLockAttempts || parentGone()) return 0;
+    pollfd ending{parent, POLLIN, 0};
+    if (poll(&ending, parent >= 0 ? 1 : 0, kLockPauseMs) > 0) return 0;
+  }
   unlink(path.c_str());
   // The key comes before the socket: whoever reaches the socket finds it.
   std::vector<BYTE> key;
@@ -176,10 +191,10 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   if (stat(path.c_str(), &bound) != 0) return 2;
   uint64_t nextChannel = 1;
   while (true) {
-    pollfd waiting{listener, POLLIN, 0};
-    const int ready = poll(&waiting, 1, 500);
-    if ((parentPid != 0 && getppid() != parentPid) || !SameFile(path, bound)) break;
-    if (ready <= 0) continue;
+    pollfd waiting[2] = {{listener, POLLIN, 0}, {parent, POLLIN, 0}};
+    const int ready = poll(waiting, parent >= 0 ? 2 : 1, 500);
+    if (parentGone() || (waiting[1].revents & POLLIN) != 0 || !SameFile(path, bound)) break;
+    if (ready <= 0 || (waiting[0].revents & POLLIN) == 0) continue;
     const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     ucred peer{};
@@ -190,7 +205,11 @@ int PortMonitorBrokerServer::Run(int parentPid) {
     }
     std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key).detach();
   }
+  // No new connection reaches a broker that is ending, and the next one
+  // takes the lock while this process still winds down.
+  close(listener);
   if (SameFile(path, bound)) unlink(path.c_str());
+  close(lock);
   return 0;
 }
 

@@ -10,8 +10,9 @@
 // answered 5, nothing done, and noted in "portkeep.log". The keys a caller
 // opened close when its connection goes.
 //
-// One broker per platform root: a second one finds the first holding the
-// folder's lock and leaves. It ends when the process that started it ends
+// One broker per platform root: a second one waits while the first holds
+// the folder's lock (about 10 s at most, and no longer than its own parent
+// lives), then serves. It ends as soon as the process that started it ends,
 // or when its socket is no longer the folder's.
 #include <string>
 #include <vector>

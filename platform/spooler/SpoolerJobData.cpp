@@ -6,6 +6,7 @@
 // the job and lets the handle start another.
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -291,18 +292,53 @@ std::u16string PortOf(const std::u16string& printer) {
   return port;
 }
 
-// Copies the spool file to the port's file, written anew.
-bool CopySpoolFile(DWORD jobId, const std::u16string& krTarget) {
-  std::vector<BYTE> vData;
-  if (!plat::ReadJobData(jobId, &vData)) return false;
-  const HANDLE hFile =
-      CreateFileW(krTarget.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+// The job's spool file block by block, once it is open (fnOpened first,
+// which may end the read); a document of this process still being written
+// gives what its writes accepted too. False when the file cannot be read
+// or a step refuses.
+bool ReadJobBlocks(DWORD jobId, const std::function<bool()>& kfnOpened,
+                   const std::function<bool(const BYTE*, DWORD)>& kfnBlock) {
+  {
+    std::lock_guard<std::mutex> lock(g_documentsLock);
+    for (auto& entry : g_documents)
+      if (entry.second.jobId == jobId) WriteHeld(entry.second);
+  }
+  // The spooler opens its file; the steps run as the caller.
+  HANDLE hFile = INVALID_HANDLE_VALUE;
+  {
+    AsSpooler self;
+    hFile = CreateFileW(SpoolFileOf(jobId).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
   if (hFile == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL ok = vData.empty() || WriteFile(hFile, vData.data(), DWORD(vData.size()), &written, nullptr);
-  const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+  bool ok = kfnOpened();
+  BYTE buffer[65536];
+  DWORD read = 0;
+  while (ok && (ok = ReadFile(hFile, buffer, sizeof(buffer), &read, nullptr)) && read != 0) ok = kfnBlock(buffer, read);
   CloseHandle(hFile);
-  if (!ok || written != vData.size()) {
+  return ok;
+}
+
+// Copies the spool file to the port's file, written anew, a block at a
+// time: a job of any length takes no more memory than a block.
+bool CopySpoolFile(DWORD jobId, const std::u16string& krTarget) {
+  HANDLE hFile = INVALID_HANDLE_VALUE;
+  DWORD error = ERROR_SUCCESS;
+  const bool copied = ReadJobBlocks(
+      jobId,
+      [&] {
+        hFile = CreateFileW(krTarget.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return hFile != INVALID_HANDLE_VALUE;
+      },
+      [&](const BYTE* kpb, DWORD cb) {
+        DWORD written = 0;
+        if (WriteFile(hFile, kpb, cb, &written, nullptr) && written == cb) return true;
+        error = GetLastError();
+        return false;
+      });
+  if (hFile == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(hFile);
+  if (!copied) {
     DeleteFileW(krTarget.c_str());
     SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_DISK_FULL));
     return false;
@@ -362,24 +398,12 @@ namespace plat {
 BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData) {
   if (pData == nullptr) return FALSE;
   pData->clear();
-  {
-    // A document of this process still being written: what its writes
-    // accepted is read too.
-    std::lock_guard<std::mutex> lock(g_documentsLock);
-    for (auto& entry : g_documents)
-      if (entry.second.jobId == dwJobId) WriteHeld(entry.second);
-  }
-  AsSpooler self;
-  const HANDLE hFile = CreateFileW(SpoolFileOf(dwJobId).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (hFile == INVALID_HANDLE_VALUE) return FALSE;
-  BYTE buffer[8192];
-  DWORD read = 0;
-  BOOL ok = TRUE;
-  while ((ok = ReadFile(hFile, buffer, sizeof(buffer), &read, nullptr)) && read != 0)
-    pData->insert(pData->end(), buffer, buffer + read);
-  CloseHandle(hFile);
-  return ok;
+  return ReadJobBlocks(
+      dwJobId, [] { return true; },
+      [pData](const BYTE* kpb, DWORD cb) {
+        pData->insert(pData->end(), kpb, kpb + cb);
+        return true;
+      });
 }
 
 BOOL GetJobPortOutput(HANDLE hPrinter, DWORD dwJobId, std::u16string* pPath) {

@@ -4,6 +4,7 @@
 // job: the page number, the page-size state of the last list build, the
 // collated-copies override, the media and tray of this page and the previous
 // one, and the job's insertion list. One rendering thread at a time.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "XPdlInsertionData.h"
 
 class IPrintCoreHelper;
+struct RenPsCommandSettings;
 class ProductData;
 class WatermarkVerticalFeature;
 class ZevOzeVerticalFeature;
@@ -138,6 +140,9 @@ class XOemPdevPs : public XOemPdev {
   // The job's printer handle once the command hook found it to be one of
   // this driver's: it stays open, and the driver it names, for the PDEV's life.
   HANDLE m_hOwnPrinterChecked = nullptr;
+  // The platform settings the plug-in's command points share while the
+  // job's DEVMODE stays as it is (the plug-in's own).
+  std::shared_ptr<RenPsCommandSettings> m_spCommandSettings;
   XPdlInsertionData m_oPdlInsertionData;
   PsInsertionJobReads m_oInsertionJobReads;
   // The job's image re-encoding; its buffer file lives from the document

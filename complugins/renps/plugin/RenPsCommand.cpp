@@ -88,6 +88,25 @@ void ShowRenPsCommandException(const std::exception* kpoException, int iLine) {
                                           CXString(u"RenPs::Command"), nullptr, nullptr, CXString(), CXString());
 }
 
+}  // namespace
+
+// The platform settings every command point of every page asks for, made
+// once while the working DEVMODE stays as it is: taken again only over the
+// same bytes at the same address, for the same printer and services, so
+// that they answer as settings made anew would. A DEVMODE that changes (a
+// new document, a reset between pages, settings applied) makes them anew.
+struct RenPsCommandSettings {
+  ByteBuffer bbWorking;   // the points' working DEVMODE: one address while its size stays
+  ByteBuffer bbMadeFrom;  // its bytes when the settings were made
+  HANDLE hPrinter = nullptr;
+  ApplicationFeatureServices* poServices = nullptr;
+  const DEVMODEW* kpDevmode = nullptr;
+  std::unique_ptr<XDevmode> apoXDevmode;
+  std::unique_ptr<MsFeatureManager> apoFeatures;  // over *apoXDevmode: goes first
+};
+
+namespace {
+
 // The working DEVMODE: the PDEV's copy, public and private parts together.
 DEVMODEW* WorkingDevmode(ByteBuffer& rbuf) {
   if (rbuf.getDword() < sizeof(DEVMODEW)) return nullptr;
@@ -163,7 +182,17 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       if (poWorkflow->GetDevmodeForPdev(poPdev, bbReplacement) == S_OK && WorkingDevmode(bbReplacement) != nullptr)
         bbWorking = bbReplacement;
     }
-    DEVMODEW* pWorking = WorkingDevmode(bbWorking);
+    if (!poPdev->m_spCommandSettings) poPdev->m_spCommandSettings = std::make_shared<RenPsCommandSettings>();
+    RenPsCommandSettings& roShared = *poPdev->m_spCommandSettings;
+    if (dwIndex == PSINJECT_BEGINSTREAM) {
+      roShared.apoFeatures.reset();
+      roShared.apoXDevmode.reset();
+    }
+    // Nothing wrote into the DEVMODE since the settings were made over it.
+    const bool kfUntouched = roShared.apoFeatures != nullptr && roShared.bbWorking == roShared.bbMadeFrom;
+    roShared.bbWorking = bbWorking;
+    ByteBuffer& rbbWorking = roShared.bbWorking;
+    DEVMODEW* pWorking = WorkingDevmode(rbbWorking);
     ApplicationFeatureServices* poServices =
         pWorking != nullptr ? GetApplicationFeatureServices(khPrinter, pWorking) : nullptr;
     if (poWorkflow != nullptr) poWorkflow->m_pApplicationFeatureServices = poServices;
@@ -173,11 +202,25 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     // (the services above hold its address).
     const bool kfApplyDocAttributes = !fDatamodelSucceeded && !m_bbPersistentDocAttributes.empty() && pWorking != nullptr;
     const bool kfAppliedBefore = kfApplyDocAttributes && !m_bbDocAttributesAppliedFrom.empty() &&
-                                 m_bbDocAttributesAppliedTo.size() == bbWorking.size() &&
-                                 m_bbDocAttributesAppliedFrom == bbWorking;
+                                 m_bbDocAttributesAppliedTo.size() == rbbWorking.size() &&
+                                 m_bbDocAttributesAppliedFrom == rbbWorking;
     if (kfAppliedBefore)
-      std::copy(m_bbDocAttributesAppliedTo.begin(), m_bbDocAttributesAppliedTo.end(), bbWorking.begin());
-    XDevmode oXDevmode(pWorking);
+      std::copy(m_bbDocAttributesAppliedTo.begin(), m_bbDocAttributesAppliedTo.end(), rbbWorking.begin());
+    // The settings made last are taken when nothing they were made over
+    // changed and this point changes nothing before they are asked; the
+    // DEVMODE's object is bound afresh, as a new one would be.
+    const bool kfSharedSettings = pWorking != nullptr && kfUntouched &&
+                                  roShared.hPrinter == khPrinter && roShared.poServices == poServices &&
+                                  roShared.kpDevmode == pWorking && !(kfApplyDocAttributes && !kfAppliedBefore) &&
+                                  !fDatamodelSucceeded && roShared.bbMadeFrom == rbbWorking;
+    if (kfSharedSettings) {
+      roShared.apoXDevmode->Initialize(pWorking);
+    } else {
+      roShared.apoFeatures.reset();
+      roShared.apoXDevmode.reset();
+      roShared.apoXDevmode = std::make_unique<XDevmode>(pWorking);
+    }
+    XDevmode& oXDevmode = *roShared.apoXDevmode;
     if (fDatamodelSucceeded) {
       AttributeBytesRawList oRawList;
       oRawList.ImportFromIndexedList(oXDevmode.GetAttributeBytesIndexedListRef());
@@ -185,24 +228,29 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), std::move(oRawList));
       m_bbPersistentDocAttributes = PersistentAttributes(oNameSpaces).GetPersistentAttributesState();
     } else if (kfApplyDocAttributes && !kfAppliedBefore) {
-      ByteBuffer bbFrom(bbWorking);
+      ByteBuffer bbFrom(rbbWorking);
       m_bbDocAttributesAppliedFrom.clear();
       m_bbDocAttributesAppliedTo.clear();
       if (oXDevmode.StoreItem(DEVMODE_KEY_DATAMODEL_DATA, m_bbPersistentDocAttributes) &&
           oXDevmode.GenerateBinary(oXDevmode.GetPOemDm())) {
         m_bbDocAttributesAppliedFrom = std::move(bbFrom);
-        m_bbDocAttributesAppliedTo = bbWorking;
+        m_bbDocAttributesAppliedTo = rbbWorking;
       }
     }
 
     // 6. EPS and archive jobs take no device commands.
-    std::unique_ptr<MsFeatureManager> apoFeatures;
-    if (pWorking != nullptr)
-      apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(khPrinter, oXDevmode, kRenPsCmdAccessKind,
-                                                                        m_pCoreHelper, poServices);
-    bool fDeviceCommands = apoFeatures != nullptr;
+    if (pWorking != nullptr && !kfSharedSettings) {
+      roShared.apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+          khPrinter, oXDevmode, kRenPsCmdAccessKind, m_pCoreHelper, poServices);
+      roShared.bbMadeFrom = rbbWorking;
+      roShared.hPrinter = khPrinter;
+      roShared.poServices = poServices;
+      roShared.kpDevmode = pWorking;
+    }
+    MsFeatureManager* const kpoFeatures = pWorking != nullptr ? roShared.apoFeatures.get() : nullptr;
+    bool fDeviceCommands = kpoFeatures != nullptr;
     if (fDeviceCommands) {
-      const LONG klFormat = apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT);
+      const LONG klFormat = kpoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT);
       if (klFormat == kRenPsCmdValEps || klFormat == kRenPsCmdValArchive) {
         OutputDebugStringW(u"RenPs::Command(): Omitting all device commands for EPS or PS Archive format job.");
         fDeviceCommands = false;
@@ -213,7 +261,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
 
     // 7. The insertion list, built or rebuilt when due.
     if (fDeviceCommands && (roList.m_eState != XPdlInsertionData::LISTBUILT || roList.HasPSInjectionPageSize(kdwPage)))
-      BuildInsertionList(khPrinter, poPdev, oXDevmode, *apoFeatures, poWorkflow, poServices);
+      BuildInsertionList(khPrinter, poPdev, oXDevmode, *kpoFeatures, poWorkflow, poServices);
 
     // 8. After a build at the start of the stream: the 5002 items, then the job ticket.
     if (poWorkflow != nullptr && dwIndex == PSINJECT_BEGINSTREAM) {
@@ -249,8 +297,8 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     // 9. The items due at this point and page.
     if (fDeviceCommands) {
       if (dwIndex == PSINJECT_BEGINSETUP)
-        OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(m_pOemDriverPS, pdevobj, poPdev, apoFeatures.get());
-      WriteDueItems(pdevobj, poPdev, dwIndex, kdwPage, apoFeatures.get(), rdwResult);
+        OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(m_pOemDriverPS, pdevobj, poPdev, kpoFeatures);
+      WriteDueItems(pdevobj, poPdev, dwIndex, kdwPage, kpoFeatures, rdwResult);
     }
 
     // 10. The point's own action.
@@ -299,7 +347,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       case PSINJECT_BEGINPAGESETUP:
         if (pWorking != nullptr) {
           XPSInsertionCode oCode(poWorkflow);
-          oCode.ReportPageDiagnostics(khPrinter, poPdev, oXDevmode, apoFeatures.get(), poServices);
+          oCode.ReportPageDiagnostics(khPrinter, poPdev, oXDevmode, kpoFeatures, poServices);
           const ByteBuffer kbbFill = oCode.GetPageBackgroundFill(oXDevmode);
           WriteToSpool(pdevobj, kbbFill.getLpbyte(), kbbFill.getDword());
         }

@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -296,6 +298,45 @@ TEST_F(PlatformHandlesTest, MutexOwnershipAndAbandonment) {
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
   EXPECT_TRUE(ReleaseMutex(h));
   EXPECT_TRUE(CloseHandle(h));
+}
+
+// A release wakes the threads waiting for the mutex, alone or among other
+// objects, and leaves a thread waiting for an event waiting.
+TEST_F(PlatformHandlesTest, AReleasedMutexWakesItsWaitersOnly) {
+  HANDLE hMutex = CreateMutexW(nullptr, TRUE, nullptr);
+  HANDLE hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE hOther = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(nullptr, hMutex);
+  ASSERT_NE(nullptr, hEvent);
+  ASSERT_NE(nullptr, hOther);
+  std::atomic<int> cEventWoken{0};
+  std::thread eventWaiter([&] {
+    if (WaitForSingleObject(hEvent, INFINITE) == WAIT_OBJECT_0) ++cEventWoken;
+  });
+  DWORD alone = 0, among = 0;
+  std::thread mutexWaiter([&] {
+    alone = WaitForSingleObject(hMutex, INFINITE);
+    ReleaseMutex(hMutex);
+  });
+  std::thread amongWaiter([&] {
+    const HANDLE kaObjects[2] = {hOther, hMutex};
+    among = WaitForMultipleObjects(2, kaObjects, FALSE, INFINITE);
+    ReleaseMutex(hMutex);
+  });
+  // Let both block before the release (their waits last until it either way).
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(ReleaseMutex(hMutex));
+  mutexWaiter.join();
+  amongWaiter.join();
+  EXPECT_EQ(WAIT_OBJECT_0, alone);
+  EXPECT_EQ(WAIT_OBJECT_0 + 1, among);
+  EXPECT_EQ(0, cEventWoken.load());
+  ASSERT_TRUE(SetEvent(hEvent));
+  eventWaiter.join();
+  EXPECT_EQ(1, cEventWoken.load());
+  CloseHandle(hMutex);
+  CloseHandle(hEvent);
+  CloseHandle(hOther);
 }
 
 TEST_F(PlatformHandlesTest, EventsAndWaitsForSeveralObjects) {

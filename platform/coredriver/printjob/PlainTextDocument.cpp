@@ -24,33 +24,60 @@ std::u16string ExpandTabs(const std::u16string& krLine) {
 
 }  // namespace
 
-std::vector<PlainTextPage> SplitPlainText(const std::u16string& krstrText) {
-  std::vector<PlainTextPage> vPages(1);
-  std::u16string strLine;
-  bool fLineOpen = false;
+bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
+  rPage.vLines.clear();
+  if (m_fEnded) return false;
   auto EndLine = [&]() {
-    vPages.back().vLines.push_back(ExpandTabs(strLine));
-    strLine.clear();
-    fLineOpen = false;
+    rPage.vLines.push_back(ExpandTabs(m_strLine));
+    m_strLine.clear();
+    m_fLineOpen = false;
   };
-  for (size_t i = 0; i < krstrText.size(); ++i) {
-    const char16_t kch = krstrText[i];
+  while (true) {
+    if (m_iNext == m_strPiece.size()) {
+      m_strPiece.clear();
+      m_iNext = 0;
+      if (!m_fnNextPiece(m_strPiece)) {
+        if (m_fLineOpen) EndLine();
+        m_fEnded = true;
+        return true;
+      }
+      continue;
+    }
+    const char16_t kch = m_strPiece[m_iNext++];
+    const bool kfAfterCr = m_fCrEnded;
+    m_fCrEnded = false;
+    if (kch == u'\n' && kfAfterCr) continue;
     if (kch == u'\f') {
-      if (fLineOpen) EndLine();
-      vPages.emplace_back();
-    } else if (kch == u'\n' || kch == u'\r') {
+      if (m_fLineOpen) EndLine();
+      return true;
+    }
+    if (kch == u'\n' || kch == u'\r') {
       EndLine();
-      if (kch == u'\r' && i + 1 < krstrText.size() && krstrText[i + 1] == u'\n') ++i;
+      m_fCrEnded = kch == u'\r';
     } else {
-      strLine.push_back(kch);
-      fLineOpen = true;
+      m_strLine.push_back(kch);
+      m_fLineOpen = true;
     }
   }
-  if (fLineOpen) EndLine();
+}
+
+std::vector<PlainTextPage> SplitPlainText(const std::u16string& krstrText) {
+  bool fGiven = false;
+  PlainTextPageReader oReader([&](std::u16string& rstr) {
+    if (fGiven) return false;
+    rstr = krstrText;
+    fGiven = true;
+    return true;
+  });
+  std::vector<PlainTextPage> vPages;
+  for (PlainTextPage oPage; oReader.NextPage(oPage);) vPages.push_back(std::move(oPage));
   return vPages;
 }
 
-int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages) {
+namespace {
+
+// The pages from a source that gives each in turn (null after the last).
+int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage) {
   LOGFONTW lf{};
   lf.lfHeight = -(kiPointSize * GetDeviceCaps(hdc, LOGPIXELSY) + 36) / 72;
   lf.lfWeight = FW_NORMAL;
@@ -63,8 +90,9 @@ int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages) {
   int cPrinted = 0;
   bool fOk = khfont != nullptr && GetTextMetricsW(hdc, &tm) && tm.tmHeight > 0;
   const int kiPageHeight = GetDeviceCaps(hdc, VERTRES);
-  for (const PlainTextPage& krPage : krvPages) {
-    if (!fOk) break;
+  for (const PlainTextPage* kpPage = fOk ? kfnNextPage() : nullptr; kpPage != nullptr;
+       kpPage = fOk ? kfnNextPage() : nullptr) {
+    const PlainTextPage& krPage = *kpPage;
     fOk = StartPage(hdc) > 0;
     int y = 0;
     for (const std::u16string& krLine : krPage.vLines) {
@@ -84,4 +112,16 @@ int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages) {
   SelectObject(hdc, khOld);
   DeleteObject(khfont);
   return fOk ? cPrinted : -1;
+}
+
+}  // namespace
+
+int PrintPlainText(HDC hdc, PlainTextPageReader& rReader) {
+  PlainTextPage oPage;
+  return PrintPages(hdc, [&]() { return rReader.NextPage(oPage) ? &oPage : nullptr; });
+}
+
+int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages) {
+  size_t iPage = 0;
+  return PrintPages(hdc, [&]() { return iPage < krvPages.size() ? &krvPages[iPage++] : nullptr; });
 }

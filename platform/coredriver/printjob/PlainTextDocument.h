@@ -4,6 +4,7 @@
 // font of 10 points, one text height below the last, from the top left of
 // the printable area; a page that is full goes on on a new page. Tabs
 // advance to the next multiple of eight columns.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,30 @@ struct PlainTextPage {
   std::vector<std::u16string> vLines;
 };
 
+// The pages of a text that comes in pieces (a piece may end anywhere, also
+// between CR and LF), one page at a time: only the page being read is held.
+class PlainTextPageReader {
+ public:
+  // The next piece of the text into its argument; false at the text's end.
+  using PieceSource = std::function<bool(std::u16string&)>;
+  explicit PlainTextPageReader(PieceSource fnNextPiece) : m_fnNextPiece(std::move(fnNextPiece)) {}
+  // The next page (a text has at least one); false after the last.
+  bool NextPage(PlainTextPage& rPage);
+
+ private:
+  PieceSource m_fnNextPiece;
+  std::u16string m_strPiece;
+  size_t m_iNext = 0;
+  std::u16string m_strLine;
+  bool m_fLineOpen = false;
+  bool m_fCrEnded = false;  // the last line ended by CR: an LF right after it belongs to it
+  bool m_fEnded = false;
+};
+
 // The pages the text's form feeds make (at least one).
 std::vector<PlainTextPage> SplitPlainText(const std::u16string& krstrText);
 
 // Draws the pages between StartPage and EndPage on the context (a document
 // must be started); the count of pages printed, or -1 when a call fails.
+int PrintPlainText(HDC hdc, PlainTextPageReader& rReader);
 int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages);

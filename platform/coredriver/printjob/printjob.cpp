@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -34,9 +35,9 @@ namespace {
 
 int Fail(const std::string& krstrWhy) { return progargs::Failure("printjob", krstrWhy); }
 
-// A whole regular file of at most cbMost bytes; else false with why, the
-// path named.
-bool ReadFile(const std::string& krPath, size_t cbMost, std::string& rstr, std::string& rstrWhy) {
+// A file opened for reading, checked first: it exists and is no folder;
+// else false with why, the path named.
+bool OpenFile(const std::string& krPath, std::ifstream& rin, std::string& rstrWhy) {
   std::error_code ec;
   const auto kStatus = std::filesystem::status(krPath, ec);
   if (ec || !std::filesystem::exists(kStatus)) {
@@ -47,17 +48,29 @@ bool ReadFile(const std::string& krPath, size_t cbMost, std::string& rstr, std::
     rstrWhy = krPath + ": is a folder, not a file";
     return false;
   }
-  std::ifstream in(krPath, std::ios::binary);
-  if (!in) {
+  rin.open(krPath, std::ios::binary);
+  if (!rin) {
     rstrWhy = krPath + ": cannot be read (" + std::strerror(errno) + ")";
     return false;
   }
+  return true;
+}
+
+std::string TooLarge(const std::string& krPath, size_t cbMost) {
+  return krPath + ": larger than " + std::to_string(cbMost >> 20) + " MiB, more than printjob takes";
+}
+
+// A whole regular file of at most cbMost bytes; else false with why, the
+// path named.
+bool ReadFile(const std::string& krPath, size_t cbMost, std::string& rstr, std::string& rstrWhy) {
+  std::ifstream in;
+  if (!OpenFile(krPath, in, rstrWhy)) return false;
   rstr.clear();
   char ach[65536];
   while (in.read(ach, sizeof ach) || in.gcount() > 0) {
     rstr.append(ach, size_t(in.gcount()));
     if (rstr.size() > cbMost) {
-      rstrWhy = krPath + ": larger than " + std::to_string(cbMost >> 20) + " MiB, more than printjob takes";
+      rstrWhy = TooLarge(krPath, cbMost);
       return false;
     }
   }
@@ -67,6 +80,53 @@ bool ReadFile(const std::string& krPath, size_t cbMost, std::string& rstr, std::
   }
   return true;
 }
+
+// The text file's pieces, 64 KiB of it at a time decoded from UTF-8 (a
+// character the block's end cuts waits for the next block). Text that is
+// not UTF-8, a read that fails or more than cbMost bytes end the pieces
+// with why.
+class TextPieces {
+ public:
+  TextPieces(std::ifstream& rin, std::string strPath, size_t cbMost)
+      : m_rin(rin), m_strPath(std::move(strPath)), m_cbMost(cbMost) {}
+  bool operator()(std::u16string& rstr) {
+    if (!m_strWhy.empty()) return false;
+    char ach[65536];
+    m_rin.read(ach, sizeof ach);
+    const size_t kcb = size_t(m_rin.gcount());
+    m_cbRead += kcb;
+    if (m_rin.bad()) return Failed(m_strPath + ": cannot be read");
+    if (m_cbRead > m_cbMost) return Failed(TooLarge(m_strPath, m_cbMost));
+    if (kcb == 0) return m_strCarry.empty() ? false : Failed(m_strPath + ": not a UTF-8 text");
+    std::string str = std::move(m_strCarry);
+    str.append(ach, kcb);
+    size_t iCut = str.size();
+    for (size_t cBack = 1; cBack <= 3 && cBack <= str.size(); ++cBack) {
+      const unsigned char kuch = static_cast<unsigned char>(str[str.size() - cBack]);
+      if ((kuch & 0xC0) == 0x80) continue;
+      const size_t kcbChar = kuch >= 0xF0 ? 4 : kuch >= 0xE0 ? 3 : kuch >= 0xC0 ? 2 : 1;
+      if (kcbChar > cBack) iCut = str.size() - cBack;
+      break;
+    }
+    m_strCarry = str.substr(iCut);
+    str.resize(iCut);
+    if (!PrintJobUtf16(str, rstr)) return Failed(m_strPath + ": not a UTF-8 text");
+    return true;
+  }
+  const std::string& Why() const { return m_strWhy; }
+
+ private:
+  bool Failed(std::string strWhy) {
+    m_strWhy = std::move(strWhy);
+    return false;
+  }
+  std::ifstream& m_rin;
+  std::string m_strPath;
+  size_t m_cbMost;
+  size_t m_cbRead = 0;
+  std::string m_strCarry;
+  std::string m_strWhy;
+};
 
 // A DEVMODE file holds one DEVMODE: its public part and exactly the private
 // bytes it announces (both sizes are 16-bit).
@@ -158,10 +218,19 @@ int Run(int argc, char** argv) {
   }
   // Every file is checked before the printer is asked anything: a run that
   // cannot end well ends before it starts.
-  std::string strBytes;
-  std::u16string strText;
-  if (!ReadFile(oRequest.strTextFile, size_t(256) << 20, strBytes, strWhy)) return Fail(strWhy);
-  if (!PrintJobUtf16(strBytes, strText)) return Fail(oRequest.strTextFile + ": not a UTF-8 text");
+  // The text is read through once to be checked, and again page by page
+  // as it is printed: the spool file, not this process, holds the job.
+  constexpr size_t kcbMostText = size_t(256) << 20;
+  std::ifstream inText;
+  if (!OpenFile(oRequest.strTextFile, inText, strWhy)) return Fail(strWhy);
+  {
+    TextPieces oCheck(inText, oRequest.strTextFile, kcbMostText);
+    for (std::u16string str; oCheck(str);) {
+    }
+    if (!oCheck.Why().empty()) return Fail(oCheck.Why());
+    inText.clear();
+    inText.seekg(0);
+  }
   std::vector<BYTE> vDevmode;
   if (!oRequest.strDevmodeFile.empty() && !ReadDevmode(oRequest.strDevmodeFile, vDevmode, strWhy)) return Fail(strWhy);
   for (const std::string* kpstrOut : {&oRequest.strOutputFile, &oRequest.strSavedDevmodeFile})
@@ -199,10 +268,12 @@ int Run(int argc, char** argv) {
     DeleteDC(khdc);
     return Fail("the document cannot start: " + SystemText(kdwError));
   }
-  if (PrintPlainText(khdc, SplitPlainText(strText)) < 0) {
+  TextPieces oPieces(inText, oRequest.strTextFile, kcbMostText);
+  PlainTextPageReader oReader(std::ref(oPieces));
+  if (PrintPlainText(khdc, oReader) < 0 || !oPieces.Why().empty()) {
     AbortDoc(khdc);
     DeleteDC(khdc);
-    return Fail("a page cannot be printed");
+    return Fail(oPieces.Why().empty() ? "a page cannot be printed" : oPieces.Why());
   }
   const bool kfEnded = EndDoc(khdc) > 0;
   DeleteDC(khdc);

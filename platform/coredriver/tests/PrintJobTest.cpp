@@ -120,6 +120,30 @@ TEST(PlainTextDocumentTest, FormFeedsMakePagesAndLinesEndEveryWay) {
   EXPECT_EQ(1u, SplitPlainText(u"").size());
 }
 
+// A text that comes in pieces of any size, cut also between CR and LF,
+// makes the pages it makes whole, one page at a time.
+TEST(PlainTextDocumentTest, PiecesOfAnySizeMakeThePagesOfTheWholeText) {
+  const std::u16string kstrText = u"one\r\ntwo\r\rthree\n\f\ffour\tx\r\n\fend";
+  const auto kvWhole = SplitPlainText(kstrText);
+  ASSERT_EQ(4u, kvWhole.size());
+  for (size_t cchPiece = 1; cchPiece <= kstrText.size(); ++cchPiece) {
+    SCOPED_TRACE(cchPiece);
+    size_t iNext = 0;
+    PlainTextPageReader oReader([&](std::u16string& rstr) {
+      if (iNext >= kstrText.size()) return false;
+      rstr = kstrText.substr(iNext, cchPiece);
+      iNext += cchPiece;
+      return true;
+    });
+    size_t iPage = 0;
+    for (PlainTextPage oPage; oReader.NextPage(oPage); ++iPage) {
+      ASSERT_LT(iPage, kvWhole.size());
+      EXPECT_EQ(kvWhole[iPage].vLines, oPage.vLines);
+    }
+    EXPECT_EQ(kvWhole.size(), iPage);
+  }
+}
+
 TEST_F(PrintJobTest, PrintsATextFileToThePortsFile) {
   AddPrinter(nullptr);
   const std::string kstrText = WriteHostFile("text.txt", "First page line 1\nline 2\n\fSecond page\n\fThird page\n");
@@ -165,6 +189,10 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
   dm.dmDriverExtra = 50;  // announces private bytes the file lacks
   const std::string kstrLying = WriteHostFile("lying.dm", std::string(reinterpret_cast<const char*>(&dm), sizeof dm));
   const std::string kstrNotUtf8 = WriteHostFile("latin1.txt", "caf\xE9\n");
+  // Read in blocks: a bad byte far behind the first block, and a character
+  // cut short at the text's end, still refuse the text before any job.
+  const std::string kstrLateNotUtf8 = WriteHostFile("late-latin1.txt", std::string(200000, 'a') + "caf\xE9\n");
+  const std::string kstrCutShort = WriteHostFile("cut-short.txt", std::string(65535, 'a') + "\xE2\x82");
   struct Case {
     const char* pszName;
     std::vector<std::string> vArgs;
@@ -175,6 +203,8 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
       {"unknown printer", {"No such printer", kstrText}, 1},
       {"missing text file", {"Test PS", m_strRoot + "/missing.txt"}, 1},
       {"text not UTF-8", {"Test PS", kstrNotUtf8}, 1},
+      {"text not UTF-8 far into it", {"Test PS", kstrLateNotUtf8}, 1},
+      {"text cut in a character", {"Test PS", kstrCutShort}, 1},
       {"DEVMODE file too short", {"--devmode", kstrShort, "Test PS", kstrText}, 1},
       {"DEVMODE sizes wrong", {"--devmode", kstrLying, "Test PS", kstrText}, 1},
   };
@@ -186,6 +216,24 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
   }
   std::vector<BYTE> vData;
   EXPECT_FALSE(plat::ReadJobData(1, &vData));
+}
+
+// The text is read in blocks of 64 KiB: a character that a block's end
+// cuts is printed whole.
+TEST_F(PrintJobTest, ACharacterAcrossTheReadBlocksPrintsWhole) {
+  AddPrinter(nullptr);
+  std::string strText(65535, 'a');
+  strText += "\n\xE2\x82\xAC sign\n";  // the euro sign's three bytes start at the second block
+  strText.replace(65534, 1, "\xC3\xA9");   // and one character of two bytes spans both
+  const std::string kstrText = WriteHostFile("blocks.txt", strText);
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/blocks.prn";
+  std::string strOut;
+  ASSERT_EQ(0, Run({"--output", kstrOutput, "Test PS", kstrText}, strOut));
+  std::ifstream in(kstrOutput, std::ios::binary);
+  const std::string kstrJob((std::istreambuf_iterator<char>(in)), {});
+  // The euro sign is one character (beyond Latin-1: "?"), the e acute one.
+  EXPECT_NE(std::string::npos, kstrJob.find("(? sign) show"));
+  EXPECT_NE(std::string::npos, kstrJob.find("aa\\351) show"));
 }
 
 TEST_F(PrintJobTest, APageThatIsFullGoesOnOnTheNext) {

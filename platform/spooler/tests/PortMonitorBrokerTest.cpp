@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Identity.h"
@@ -420,6 +424,51 @@ class PortMonitorBrokerProcessTest : public PortMonitorBrokerTest {
   }
   HANDLE m_hXcv = nullptr;
 };
+
+// A broker still ending holds the root's lock for a while: the next one
+// waits for it instead of leaving its starter with nobody to answer.
+TEST_F(PortMonitorBrokerProcessTest, ABrokerThatFindsTheRootLockedWaitsForItAndServes) {
+  const std::string kLock = plat::PortMonitorBrokerServer::SocketPath() + ".lock";
+  const int lock = open(kLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+  std::thread ending([lock] {
+    usleep(300000);
+    close(lock);
+  });
+  plat::Identity::ThreadScope asUser(m_oUser);
+  DWORD needed = 0, status = 7;
+  EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+  EXPECT_EQ(status, 0u);
+  ending.join();
+}
+
+// A broker that ends under its connection is followed by the next one: the
+// exchange after its end is answered, not refused.
+TEST_F(PortMonitorBrokerProcessTest, TheBrokerThatEndedIsFollowedByTheNext) {
+  const auto isReady = [this] {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+    return status;
+  };
+  ASSERT_EQ(isReady(), 0u);
+  // The broker's process, from its end of a connection of our own.
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  plat::PortMonitorBrokerServer::SocketPath().copy(address.sun_path, sizeof(address.sun_path) - 1);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ucred peer{};
+  socklen_t cb = sizeof(peer);
+  ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &cb), 0);
+  close(fd);
+  ASSERT_GT(peer.pid, 0);
+  ASSERT_EQ(kill(peer.pid, SIGKILL), 0);
+  EXPECT_EQ(isReady(), 0u);
+  EXPECT_EQ(isReady(), 0u);
+}
 
 // A key handle belongs to the identity that opened it on its connection:
 // another identity, or the same one from another process, is refused; the

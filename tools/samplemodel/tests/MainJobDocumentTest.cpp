@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -455,6 +456,33 @@ TEST_F(MainJobDocumentTest, TheSecurePrintPinIsNotInTheDevmode) {
   ASSERT_GT(kstrDevmode.size(), 220u);
   EXPECT_EQ(kstrDevmode.find("1234"), std::string::npos);
   EXPECT_EQ(kstrDevmode.find(std::string("1\0" "2\0" "3\0" "4\0", 8)), std::string::npos);
+}
+
+// One-page jobs back to back: each job's broker ends with its job, and the
+// next job is never left waiting for one that is still ending (such a wait
+// lasted the client's whole patience, some twenty to fifty times a job).
+// The machine's own load slows single jobs to a few times the median, so
+// no job of fifty may take more than ten times the run's median; the run
+// stops after 150 s.
+TEST_F(MainJobDocumentTest, BackToBackJobsNeverWaitForAnEndingBroker) {
+  const fs::path kText = Folder() / "one-page.txt";
+  std::ofstream(kText) << "A page of its own.\n";
+  constexpr int kcJobs = 50;
+  const auto kStart = std::chrono::steady_clock::now();
+  std::vector<double> vSeconds;
+  for (int i = 0; i < kcJobs && std::chrono::steady_clock::now() - kStart < std::chrono::seconds(150); ++i) {
+    const auto kBefore = std::chrono::steady_clock::now();
+    const Outcome koRun = RunPrintJob({kszPrinter, kText.string()});
+    vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - kBefore).count());
+    ASSERT_EQ(koRun.iStatus, 0) << "job " << i << ": " << koRun.strErr;
+  }
+  ASSERT_EQ(vSeconds.size(), size_t(kcJobs)) << "the jobs took more than 150 s";
+  std::vector<double> vSorted = vSeconds;
+  std::sort(vSorted.begin(), vSorted.end());
+  const double kMedian = vSorted[vSorted.size() / 2];
+  std::ostringstream oTimes;
+  for (double d : vSeconds) oTimes << ' ' << d;
+  EXPECT_LE(vSorted.back(), 10 * kMedian) << "median " << kMedian << " s, the jobs:" << oTimes.str();
 }
 
 }  // namespace mainjobdocumenttest

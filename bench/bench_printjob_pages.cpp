@@ -1,0 +1,81 @@
+// printjob against enscript on the same text of 1, 20, 200 and 2,000 pages,
+// whole processes as a user runs them (the main job's printer, no settings
+// asked for). Each case reports its peak memory; the ratios, the growth of
+// peak memory from 20 to 2,000 pages and the exponent of cost in pages come
+// from the cases of one run.
+// Goals: printjob at most 5x enscript at 200 and 2,000 pages, at most 10x
+// at 20; peak memory at 2,000 pages at most 1.2x that at 20; cost linear in
+// pages (exponent of time(2000)/time(20) over 100 at most 1.1); the first
+// page of a one-page job at most 60 ms beyond the program's start.
+//
+//   PrintJobPages/PrintJob/N      printjob printing N pages
+//   PrintJobPages/Enscript/N      enscript -q -B -p of the same text
+//   PrintJobPages/PrintJobStart   printjob --version: the same program and
+//                                 libraries started and ended, nothing printed
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BenchMainJobProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text of N pages, written once.
+fs::path Text(int cPages) {
+  static std::map<int, fs::path> s_oTexts;
+  auto it = s_oTexts.find(cPages);
+  if (it != s_oTexts.end()) return it->second;
+  const fs::path kPath = benchmainjob::TheRig().oFolder / ("pages-" + std::to_string(cPages) + ".txt");
+  const std::string kstrPage = benchmainjob::TextPage();
+  std::ofstream out(kPath);
+  for (int i = 0; i < cPages; ++i) out << (i == 0 ? "" : "\f") << kstrPage;
+  return s_oTexts[cPages] = kPath;
+}
+
+void BM_PrintJob(benchmark::State& state) {
+  benchmainjob::RunCase(state,
+                        {(benchmainjob::ProgramFolder() / "printjob").string(), "Ordan Sample 5000 Plus PS",
+                         Text(int(state.range(0))).string()},
+                        0);
+}
+
+void BM_PrintJobStart(benchmark::State& state) {
+  benchmainjob::RunCase(state, {(benchmainjob::ProgramFolder() / "printjob").string(), "--version"}, 0);
+}
+
+void BM_Enscript(benchmark::State& state) {
+  if (access("/usr/bin/enscript", X_OK) != 0) {
+    state.SkipWithError("enscript is not installed (scripts/setup-deps.sh)");
+    return;
+  }
+  benchmainjob::RunCase(state,
+                        {"/usr/bin/enscript", "-q", "-B", "-p", (benchmainjob::TheRig().oFolder / "enscript.ps").string(),
+                         Text(int(state.range(0))).string()},
+                        0);
+}
+
+// Fixed iterations: the 2,000-page job takes seconds a run.
+void Sizes(benchmark::internal::Benchmark* poCase) {
+  poCase->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_PrintJobStart)->Name("PrintJobPages/PrintJobStart")->Apply(Sizes)->Iterations(10);
+BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(1)->Iterations(10);
+BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(20)->Iterations(5);
+BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(200)->Iterations(3);
+BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(2000)->Iterations(2);
+BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(1)->Iterations(10);
+BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(20)->Iterations(5);
+BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(200)->Iterations(3);
+BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(2000)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
