@@ -11,6 +11,7 @@
 #include "DownloadModelTestSupport.h"
 #include "K52ColorPin.h"
 #include "LoopbackHttpServer.h"
+#include "TrustedHttpsDevice.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class K52ColorPinTest : public biditest::BidiTest {
     m_oWeb.SetAnswer("/permissions.xml", o);
   }
 
-  ordantest::LoopbackHttpServer m_oWeb;
+  ordantest::TrustedHttpsDevice m_oWeb{"192.0.2.85"};
   std::unique_ptr<TableSource> m_apoPinSource;
   std::unique_ptr<DataModelManager> m_apoPinModel;
   EventCounter m_oInvalidPin;
