@@ -121,18 +121,24 @@ JdsRow JdsReadRow(CSNMPTransaction& roSnmp, const CXString& krcsAddress, const S
   const char16_t kszRowPattern[] = u"%s.%d.%d.%s";
   JdsRow oRow;
   CSimpleOIDList oFirst;
-  oFirst.AddOID(CXString::FormatString(u"%s.%d.%d.3", kszTextTable, kro.iP1, kroWalked.iValue).GetLpcwstr());
-  oFirst.AddOID(JdsFormat(kszRowPattern, CXString(kszJobOwnerPointer), kro.iP1, kro.iP2, krcsRowTail).GetLpcwstr());
+  oFirst.AddOID(CXString::FormatString(u"%s.%d.%d.3", kszTextTable, kro.iP1, kroWalked.iValue).GetLpcwstr(),
+                SimpleOID::ANSWER_TEXT);
+  oFirst.AddOID(JdsFormat(kszRowPattern, CXString(kszJobOwnerPointer), kro.iP1, kro.iP2, krcsRowTail).GetLpcwstr(),
+                SimpleOID::ANSWER_NUMBER);
   oFirst.AddOID(JdsFormat(kszRowPattern, CXString(kszJobColumn4), kro.iP1, kro.iP2, krcsRowTail).GetLpcwstr());
   roSnmp.ExecuteMultOID(krcsAddress.GetLpcwstr(), &oFirst);
   oRow.csName = CXString(oFirst[0].szValue);
   const int kiV6 = oFirst[1].iValue;
   CSimpleOIDList oSecond;
-  oSecond.AddOID(CXString::FormatString(u"%s.%d.%d.3", kszTextTable, kro.iP1, kiV6).GetLpcwstr());
+  oSecond.AddOID(CXString::FormatString(u"%s.%d.%d.3", kszTextTable, kro.iP1, kiV6).GetLpcwstr(), SimpleOID::ANSWER_TEXT);
   const char16_t* const kapszCompleted[] = {kszJobState, kszCompletionTime, kszJobStateBits};
   const char16_t* const kapszActive[] = {kszJobState, kszSubmissionTime, kszCopies};
+  // The state, the time (DateAndTime octets) and a number.
+  const SimpleOID::AnswerKind kaeKinds[] = {SimpleOID::ANSWER_NUMBER, SimpleOID::ANSWER_TEXT, SimpleOID::ANSWER_NUMBER};
+  int iColumn = 0;
   for (const char16_t* pszColumn : fCompleted ? kapszCompleted : kapszActive)
-    oSecond.AddOID(JdsFormat(kszRowPattern, CXString(pszColumn), kro.iP1, kro.iP2, krcsRowTail).GetLpcwstr());
+    oSecond.AddOID(JdsFormat(kszRowPattern, CXString(pszColumn), kro.iP1, kro.iP2, krcsRowTail).GetLpcwstr(),
+                   kaeKinds[iColumn++]);
   roSnmp.ExecuteMultOID(krcsAddress.GetLpcwstr(), &oSecond);
   oRow.csOwner = CXString(oSecond[0].szValue);
   oRow.csTime = JobStatus::ConvertSnmpDateAndTime(oSecond[2]);

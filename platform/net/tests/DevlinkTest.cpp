@@ -162,6 +162,71 @@ TEST_F(DevlinkSnmpTest, TheIdentificationNamesTheModelAndTheSystemObject) {
   EXPECT_FALSE(oUnreachable.GetIdentification(u"", true, false, true, nullptr));
 }
 
+// A device that answers a text where the system object is asked, or a
+// number for the model: neither is taken, and the reason is told.
+TEST(DevlinkIdentificationTest, OnlyAnObjectIdentifierIsTheSystemObject) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  const struct {
+    const char* pszMib;
+    bool fAnswered;
+    std::u16string strObject, strModel;
+  } kaCases[] = {
+      {".1.3.6.1.2.1.1.2.0 string not-an-oid\n.1.3.6.1.2.1.25.3.2.1.3.1 string Ordan X\n", false, u"", u""},
+      {".1.3.6.1.2.1.1.2.0 integer 253\n.1.3.6.1.2.1.25.3.2.1.3.1 string Ordan X\n", false, u"", u""},
+      {".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.1\n.1.3.6.1.2.1.25.3.2.1.3.1 integer 7\n", true,
+       u"1.3.6.1.4.1.253.8.1", u""},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszMib);
+    ordantest::SnmpdPeer oAgent;
+    ASSERT_TRUE(oAgent.Start(c.pszMib));
+    DevlinkPeers::MapAddressToLoopbackPort(kszDevice, oAgent.Port());
+    PrintingDevice oDevice;
+    EXPECT_EQ(c.fAnswered, oDevice.GetIdentification(kszDevice, true, false, false, nullptr));
+    EXPECT_EQ(c.strObject, oDevice.GetSysObjectId());
+    EXPECT_EQ(c.strModel, oDevice.GetModelName());
+    EXPECT_NE(std::string::npos, oDevice.GetReport().find("was expected")) << oDevice.GetReport();
+  }
+  DevlinkPeers::ClearMappings();
+}
+
+TEST_F(DevlinkSnmpTest, AnAnswerOfAnotherKindThanTheRecordTakesIsDropped) {
+  CSNMPTransaction oSnmp;
+  const struct {
+    const char16_t* pszOid;
+    SimpleOID::AnswerKind eKind;
+    bool fTaken;
+  } kaCases[] = {
+      {u"1.3.6.1.2.1.43.90.1", SimpleOID::ANSWER_NUMBER, true},
+      {u"1.3.6.1.2.1.43.90.1", SimpleOID::ANSWER_TEXT, false},
+      {u"1.3.6.1.2.1.43.99.1", SimpleOID::ANSWER_TEXT, true},
+      {u"1.3.6.1.2.1.43.99.1", SimpleOID::ANSWER_NUMBER, false},
+      {u"1.3.6.1.2.1.1.2.0", SimpleOID::ANSWER_IDENTIFIER, true},
+      {u"1.3.6.1.2.1.25.3.2.1.3.1", SimpleOID::ANSWER_IDENTIFIER, false},
+      {u"1.3.6.1.2.1.25.3.2.1.3.1", SimpleOID::ANSWER_ANY, true},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(Narrow(c.pszOid) + " kind " + std::to_string(c.eKind));
+    SimpleOID oRecord;
+    oRecord.SetOID(c.pszOid, c.eKind);
+    EXPECT_EQ(c.fTaken, oSnmp.ExecuteOneOID(kszDevice, &oRecord) != FALSE);
+    if (!c.fTaken) {
+      EXPECT_EQ(0, oRecord.iType);
+      EXPECT_EQ(0, oRecord.iValue);
+      EXPECT_EQ(u"", Text(oRecord.szValue));
+      EXPECT_NE(std::string::npos, oSnmp.LastReport().find(Narrow(c.pszOid))) << oSnmp.LastReport();
+    }
+  }
+  // A walk moves past a row of the wrong kind, which comes without answer.
+  SimpleOID oRow;
+  oRow.SetOID(u"1.3.6.1.2.1.43.9.2.1.4.1.1", SimpleOID::ANSWER_NUMBER);
+  ASSERT_TRUE(oSnmp.ExecuteGetNextOID(kszDevice, nullptr, &oRow));
+  EXPECT_EQ(u"1.3.6.1.2.1.43.9.2.1.4.1.3", Text(oRow.szOID));
+  EXPECT_EQ(0, oRow.iType);
+  EXPECT_EQ(u"", Text(oRow.szValue));
+  EXPECT_EQ(SimpleOID::ANSWER_NUMBER, oRow.iExpected);
+}
+
 TEST(DevlinkIdentificationTest, TheDataServiceNamesTheModelWhenSnmpNamesNone) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
   ordantest::SnmpdPeer oAgent;
