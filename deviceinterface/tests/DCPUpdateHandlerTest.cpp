@@ -287,6 +287,49 @@ TEST_F(DCPUpdateHandlerTest, TheManifestComesOverTlsAndListsOnlyTheSitesPacks) {
   EXPECT_FALSE(oUntrusted.DownloadDCPManifest());
 }
 
+TEST_F(DCPUpdateHandlerTest, APackIsBoundByItsDeclaredSizeAndTheMaximum) {
+  const std::string kstrPack = GcabPack("TST", "2.0.0.0");
+  const std::string kstrName = "TST_5.3_2.0.0.0.cab";
+  m_apoSite->SetBody("/packs/" + kstrName, kstrPack);
+  auto Declaring = [&](const std::string& krstrSize) {
+    std::string str = ManifestProduct("TST", "1.3.6.1.4.1.253.8.62.1.20", "2.0.0.0", PackUrl(kstrName));
+    str.replace(str.find("<Content "), 9, "<Content size=\"" + krstrSize + "\" ");
+    return Manifest(str);
+  };
+  // The download's file, wherever the user's temporary folder is.
+  const std::string kstrRoot = plat::ToHostPath(u"C:\\");
+  auto Downloaded = [&] {
+    std::vector<std::filesystem::path> v;
+    for (const auto& kr : std::filesystem::recursive_directory_iterator(kstrRoot))
+      if (kr.path().filename().string().find(kstrName) != std::string::npos) v.push_back(kr.path());
+    return v;
+  };
+  const struct {
+    std::string strSize;
+    bool fListed, fDownloaded;
+  } kaCases[] = {
+      {std::to_string(kstrPack.size()), true, true},
+      {std::to_string(kstrPack.size() - 1), true, false},  // the site sends more than it declared
+      {std::to_string(DCPUpdateHandler::kcbDefaultMaximumPackSize + 1), false, false},
+      {"99999999999999999999999", false, false},
+      {"12ab", false, false},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.strSize);
+    m_apoSite->SetBody(kszManifestPath, Declaring(c.strSize));
+    DCPUpdateHandler o(CXString(), *m_apoProduct, nullptr);
+    ASSERT_TRUE(o.DownloadDCPManifest());
+    bool fFound = false;
+    o.ParseDCPManifest(fFound, CXString());
+    EXPECT_EQ(c.fListed, !o.GetDcpFiles().empty());
+    if (!c.fListed) continue;
+    EXPECT_EQ(c.fDownloaded, o.DownloadDCP());
+    const auto kvFiles = Downloaded();
+    EXPECT_EQ(c.fDownloaded ? 1u : 0u, kvFiles.size()) << kstrRoot;  // a cut download leaves no file
+    for (const auto& kr : kvFiles) std::filesystem::remove(kr);
+  }
+}
+
 TEST_F(DCPUpdateHandlerTest, StoppingTheActivityEndsWithFalseAndNoBox) {
   ordantest::LoopbackHttpServer::Answer oSlow;
   oSlow.strBody = Manifest("");
