@@ -275,6 +275,18 @@ netsnmp_pdu* CSNMPTransaction::Transact(LPCWSTR pszAddress, const std::string& k
   return pResponse;
 }
 
+bool CSNMPTransaction::TakeValueForTesting(int iAsnType, const BYTE* pbValue, size_t cbValue, SimpleOID& roRecord,
+                                           std::string& rstrReport) {
+  netsnmp_variable_list oVar{};
+  const oid kaName[] = {1, 3, 6, 1, 2, 1, 1, 2, 0};
+  snmp_set_var_objid(&oVar, kaName, sizeof kaName / sizeof kaName[0]);
+  bool fTaken = false;
+  if (snmp_set_var_typed_value(&oVar, static_cast<u_char>(iAsnType), pbValue, cbValue) == 0)
+    fTaken = TakeAnswer(&oVar, roRecord, rstrReport) == Taken::kAnswer;
+  snmp_free_var_internals(&oVar);
+  return fTaken;
+}
+
 void CSNMPTransaction::SetReportSink(void (*pfnSink)(const std::string&)) { ReportSink() = pfnSink; }
 
 void CSNMPTransaction::initialize(const char* pszReadCommunity, const char* pszWriteCommunity) {

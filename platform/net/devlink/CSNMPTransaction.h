@@ -43,6 +43,11 @@ class PLATNET_API CSNMPTransaction {
   // Where those reports go as well, process-wide (the device interface's
   // debug output); null for nowhere.
   static void SetReportSink(void (*pfnSink)(const std::string& krstrReport));
+  // One device value (its ASN.1 type and encoded value bytes, as net-snmp
+  // holds them) into the record as an answer would fill it, for the fuzz
+  // targets; true when the record took it.
+  static bool TakeValueForTesting(int iAsnType, const BYTE* pbValue, size_t cbValue, SimpleOID& roRecord,
+                                  std::string& rstrReport);
 
  private:
   // The session for the peer and community, opened when they change.
