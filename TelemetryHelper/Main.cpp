@@ -1,11 +1,13 @@
 // pulsesvc: the telemetry relay. Started once per event with the event on
-// its command line; always ends with 0.
+// its command line; always ends with 0 (2 for a first word that is an
+// option it does not know).
 #include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include "PlatformHandles.h"
 #include "PlatformProcessLaunch.h"
+#include "ProgramArgs.h"
 #include "RelayDebug.h"
 #include "TelemetryMaster.h"
 #include "XSharedMemory.h"
@@ -39,7 +41,21 @@ int wWinMain(HINSTANCE, HINSTANCE, LPWSTR pszCommandLine, int) {
   return 0;
 }
 
-int main() {
+namespace {
+
+const progargs::ProgramUsage kUsage{
+    "pulsesvc.exe", "the telemetry relay: takes one usage event from the driver and relays it, one process a master",
+    "EVENT", "  EVENT  the event's text, as the driver passes it", "pulsesvc.exe \"<event text>\""};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Only the first word can ask for help: the event's text may read like anything.
+  if (argc > 1) {
+    if (const int kiExit = progargs::HandleStandardArguments(kUsage, 2, argv); kiExit >= 0) return kiExit;
+    if (argv[1][0] == '-' && argv[1][1] == '-')
+      return progargs::WrongUsage(kUsage, std::string("unknown option ") + argv[1]);
+  }
   // The platform's command line without the program's own path, as the
   // entry is given it.
   const std::u16string kstrLine = GetCommandLineW();

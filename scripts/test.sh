@@ -2,15 +2,49 @@
 # Builds everything and runs every test: the GCC build, then the Clang
 # ASan+UBSan build with the fuzz targets over their seed corpora.
 # ORDAN_SKIP_SANITIZERS=1 skips the second build (for quick local runs).
+# At its end (also when a stage fails) it prints how long each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+ordan_stage_names=()
+ordan_stage_seconds=()
+ordan_stage_start=0
+ordan_stage_name=""
+stage() {
+  ordan_stage_end
+  ordan_stage_name="$1"
+  ordan_stage_start=$SECONDS
+}
+ordan_stage_end() {
+  if [ -n "$ordan_stage_name" ]; then
+    ordan_stage_names+=("$ordan_stage_name")
+    ordan_stage_seconds+=($((SECONDS - ordan_stage_start)))
+    ordan_stage_name=""
+  fi
+}
+ordan_stage_report() {
+  local status=$?
+  ordan_stage_end
+  echo
+  echo "Stages (seconds):"
+  for i in "${!ordan_stage_names[@]}"; do
+    printf '  %6d  %s\n' "${ordan_stage_seconds[$i]}" "${ordan_stage_names[$i]}"
+  done
+  printf '  %6d  in all%s\n' "$SECONDS" "$([ "$status" -eq 0 ] || echo ", ending with status $status")"
+}
+trap ordan_stage_report EXIT
+
+stage "packages"
 scripts/setup-deps.sh
 . scripts/buildenv.sh
 
+stage "GCC build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS"
+stage "GCC tests, as the account running them"
 ctest --test-dir build -j "$JOBS" --output-on-failure --no-tests=error
 # Again as a plain user (CI runs as root): the access checks must hold for both.
+stage "GCC tests, as a plain user"
 ORDAN_ADMINISTRATOR=0 ctest --test-dir build -j "$JOBS" --output-on-failure --no-tests=error
 
 if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
@@ -18,10 +52,12 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # than at -O0, and line tables are all their reports need.
   # The fuzz targets only run over their seeds here, which needs no coverage
   # in the libraries; a campaign build keeps ORDAN_FUZZ_COVERAGE on.
+  stage "sanitizer build (Clang, ASan+UBSan, fuzz targets)"
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
     -DORDAN_SANITIZE=ON -DORDAN_FUZZ=ON -DORDAN_FUZZ_COVERAGE=OFF -DORDAN_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$JOBS"
+  stage "sanitizer tests and fuzz seeds"
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -j "$JOBS" --output-on-failure --no-tests=error
 fi

@@ -16,16 +16,21 @@
 
 namespace ordantest {
 
+// The program's path and its arguments as execv takes them.
+inline std::vector<char*> ArgumentVector(const std::string& path, const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
 // Runs a program (absolute path, argument vector, no shell) in `workingDir`
 // when it is not empty; its exit status, standard output in *out.
 inline int RunProgram(const std::string& path, const std::vector<std::string>& args, std::string* out,
                       const std::string& workingDir = std::string()) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return -1;
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgumentVector(path, args);
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pipefd[1], STDOUT_FILENO);
@@ -53,6 +58,44 @@ inline int RunProgram(const std::string& path, const std::vector<std::string>& a
   waitpid(pid, &status, 0);
   if (out != nullptr) *out = std::move(text);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a program run with its standard output and error kept apart gave.
+struct ProgramOutcome {
+  int iStatus = -1;  // -1 when it did not end by itself
+  std::string strOut, strErr;
+};
+
+// Runs a program (absolute path, argument vector, no shell) in `workingDir`,
+// its output and errors through two files in `scratchDir`.
+inline ProgramOutcome RunProgramApart(const std::string& path, const std::vector<std::string>& args,
+                                      const std::string& scratchDir, const std::string& workingDir) {
+  const std::string outFile = scratchDir + "/run.out", errFile = scratchDir + "/run.err";
+  std::vector<char*> argv = ArgumentVector(path, args);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fdOut = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fdErr = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fdOut < 0 || fdErr < 0 || chdir(workingDir.c_str()) != 0) _exit(126);
+    dup2(fdOut, STDOUT_FILENO);
+    dup2(fdErr, STDERR_FILENO);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  ProgramOutcome o;
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.iStatus = WEXITSTATUS(status);
+  auto ReadAll = [](const std::string& file) {
+    std::string text;
+    const int fd = open(file.c_str(), O_RDONLY);
+    char buffer[65536];
+    for (ssize_t n; fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    if (fd >= 0) close(fd);
+    return text;
+  };
+  o.strOut = ReadAll(outFile);
+  o.strErr = ReadAll(errFile);
+  return o;
 }
 
 inline bool ProgramExists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }

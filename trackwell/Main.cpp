@@ -1,6 +1,9 @@
 // mondesk: the job-status monitor program. Started with the printer (and a
-// job, or a view switch) on its command line; always ends with 0.
+// job, or a view switch) on its command line; ends with 0, or 1 when it
+// could not start watching the printer (the reason went to standard error).
 #include <string>
+
+#include "ProgramArgs.h"
 
 #include "ComInit.h"
 #include "DevlinkPeers.h"
@@ -58,10 +61,27 @@ int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
                 g_csMonitorIdentity.GetLpcwstr());
     CoUninitialize();
   }
-  return 0;
+  return g_fStartupFailed ? 1 : 0;
 }
 
-int main() {
+namespace {
+
+const progargs::ProgramUsage kUsage{
+    "mondesk.exe", "the job-status monitor: watches a printer's jobs and shows its device's status",
+    "\"PRINTER\" [\"JOB KEY\" \"DOCUMENT\" \"PORT\" \"WINDOW\"]\n"
+    "       mondesk.exe \"PRINTER\" /s | /t | /a | /c | /r   (opens the tracker window on that page)",
+    "  the printer is one of the platform root's ($ORDAN_PLATFORM_ROOT); printjob --list names them",
+    "mondesk.exe \"Ordan Sample 5000 Plus PS\" /s"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Only the first word can be an option: the later ones are a job's key and
+  // document name, which may read like anything.
+  if (argc > 1) {
+    if (const int kiExit = progargs::HandleStandardArguments(kUsage, 2, argv); kiExit >= 0) return kiExit;
+    if (progargs::IsOption(argv[1])) return progargs::WrongUsage(kUsage, std::string("unknown option ") + argv[1]);
+  }
   // The starter's line without the program's own token.
   const std::u16string kstrLine = GetCommandLineW();
   size_t i = 0;

@@ -1,7 +1,9 @@
 #include "master.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "CodePages.h"
 #include "Identity.h"
 #include "Localize.h"
 #include "MonitorCommandLine.h"
@@ -112,6 +114,7 @@ bool Master::Initialize(const std::u16string& krstrCommandLine) {
     CLocalize oLocalize{CXString()};
     MessageBoxW(nullptr, TextResourceLoader::LoadStringW(kuTextBlankLine).GetLpcwstr(),
                 TextResourceLoader::LoadStringW(kuTextBlankLineCaption).GetLpcwstr(), MB_OK | MessageBoxReading());
+    g_fStartupFailed = true;
     return false;
   }
   m_csClassName = ProgramString(kuTextClassName);
@@ -125,6 +128,10 @@ bool Master::Initialize(const std::u16string& krstrCommandLine) {
     CLocalize oLocalize{CXString(koLine.strPrinterName.c_str())};
   } catch (...) {
     X_ASSERT(0, u"Invalid Printer name provided. Trackwell exiting.");
+    // No window exists to say it in: the starter's terminal hears it.
+    std::fprintf(stderr, "mondesk.exe: the printer \"%s\" is not known\n",
+                 CXString(koLine.strPrinterName.c_str()).GetAsMultiByte(CP_UTF8).data());
+    g_fStartupFailed = true;
     return false;
   }
   if (HWND hRunning = FindWindowW(m_csClassName.GetLpcwstr(), nullptr)) {

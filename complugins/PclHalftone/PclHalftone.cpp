@@ -102,7 +102,8 @@ PclHalftone::JobInputs PclHalftone::ReadJobInputs(HANDLE hPrinter, ProductData& 
   LONG lChoice = roFeatureManager.GetMsOptionFeatureCurrentValue(kPhUniHalftone);
   if (lChoice == DM::VAL_UNSPECIFIED || lChoice == 0) lChoice = 5240;  // ms-normal
   oInputs.csHalftoneChoice = PhKeyword(lChoice);
-  oInputs.csResolution = PhKeyword(roFeatureManager.GetMsOptionFeatureCurrentValue(kPhMsResolution));
+  oInputs.lResolution = roFeatureManager.GetMsOptionFeatureCurrentValue(kPhMsResolution);
+  oInputs.csResolution = PhKeyword(oInputs.lResolution);
   oInputs.csJobType = PhKeyword(roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klPhJobType)));
   oInputs.csPrintQuality =
       PhKeyword(roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klPhPrintQuality)));
@@ -173,7 +174,10 @@ void PclHalftone::GetPclHalftoneFromHalftoneSet(ByteBuffer& rbufHalftone, ULONGL
 void PclHalftone::GetPclHalftone_ForPellorPrint(ByteBuffer& rbufHalftone, const JobInputs& kroInputs, SIZE& rSize) {
   X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Getting the Normal/High Brightness/Hi Contrast Setting");
   X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Getting the PDL so that we can support the different halftones.");
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"PDL = %i",
+              static_cast<int>(kroInputs.ullCapability & kullPhCapabilityMask));
   X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Getting the rendering resolution.");
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Rendering Resolution = %i", static_cast<int>(kroInputs.lResolution));
   X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Product ID for halftone usage = %s",
               kroInputs.csProductId.GetLpcwstr());
   if (kroInputs.iRatedSpeed == 0)

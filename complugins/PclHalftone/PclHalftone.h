@@ -35,6 +35,7 @@ class PclHalftone {
     ULONGLONG ullCapability = 0;
     CXString csHalftoneChoice;    // kvnd-ms-uni-halftone ("ms-normal" when unspecified)
     CXString csResolution;        // kvnd-ms-resolution
+    LONG lResolution = 0;         // its value number
     CXString csJobType;           // kvnd-job-type
     CXString csPrintQuality;      // print-quality-level
     CXString csFaxResolution;     // fax-out-col / output-quality

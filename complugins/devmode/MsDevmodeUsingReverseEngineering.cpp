@@ -87,7 +87,10 @@ void MsDevmodeUsingReverseEngineering::BindPrivateData() {
   m_pPrivateDm = nullptr;
   m_usPrivateDmSize = 0;
   m_fIsBaseDriverSafeForReverseEngineering = false;
-  if (m_pDm == nullptr) return;
+  // The core driver's data lies behind a whole public part: behind a shorter
+  // one it would overlap the public fields, dmSize and dmDriverExtra among
+  // them, and a write there would change the caller's sizes.
+  if (m_pDm == nullptr || m_pDm->dmSize < sizeof(DEVMODEW)) return;
   m_pPrivateDm = reinterpret_cast<BYTE*>(m_pDm) + m_pDm->dmSize;
   const WORD cbDriverExtra = m_pDm->dmDriverExtra;
   // The size word is read only where dmDriverExtra covers it.

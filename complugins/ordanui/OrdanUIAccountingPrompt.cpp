@@ -659,7 +659,7 @@ DWORD AcctThread(LPVOID pv) {
   auto& rRecord = *static_cast<AcctUiThreadData*>(pv);
   const INT_PTR nResult =
       prompts::RunModalDialog(rRecord.hModule, rRecord.dwDialogId, AcctDialogProc, reinterpret_cast<LPARAM>(&rRecord));
-  rRecord.lCancelled = nResult == IDCANCEL ? 1 : 0;
+  rRecord.lCancelled = prompts::CancelledByResult(nResult, rRecord.dwDialogId);
   return 0;
 }
 
@@ -674,7 +674,8 @@ bool LaunchJobAccountingDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR psz
   oRecord.pszHelpPath = pszHelpPath;
   oRecord.pData = pData;
   oRecord.dwDialogId = AcctDialogFor(*pData);
-  prompts::RunOnOwnThread(AcctThread, &oRecord, prompts::Wait::Unbounded, u"JobAccounting:");
+  if (!prompts::RunOnOwnThread(AcctThread, &oRecord, prompts::Wait::Unbounded, u"JobAccounting:"))
+    oRecord.lCancelled = 1;
   for (HBITMAP hFace : oRecord.ahToggleFaces)
     if (hFace != nullptr) DeleteObject(hFace);
   if (oRecord.lCancelled == 0) return true;

@@ -109,7 +109,7 @@ DWORD LdapThread(LPVOID pv) {
   const INT_PTR nResult = prompts::RunModalDialog(rRecord.hModule, rRecord.dwDialogId, LdapDialogProc,
                                                   reinterpret_cast<LPARAM>(&rRecord));
   // No dialog means no login was given.
-  rRecord.fCancelled = nResult == IDCANCEL || nResult == -1 ? 1 : 0;
+  rRecord.fCancelled = static_cast<uint8_t>(prompts::CancelledByResult(nResult, rRecord.dwDialogId));
   return 0;
 }
 

@@ -25,7 +25,11 @@ INT_PTR RunModalDialog(HINSTANCE hModule, DWORD dwDialogId, DLGPROC pfnProc, LPA
 bool RunOnOwnThread(LPTHREAD_START_ROUTINE pfnRoutine, void* pvParameter, Wait eWait, LPCWSTR pszWho) {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"%s  Creating Thread  for Pop-Up UI.", pszWho);
   HANDLE hThread = CreateThread(nullptr, 0, pfnRoutine, pvParameter, 0, nullptr);
-  if (hThread == nullptr) return false;
+  if (hThread == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::errors, u"%s The prompt's thread could not be created (error %u).", pszWho,
+                static_cast<unsigned>(GetLastError()));
+    return false;
+  }
   if (eWait == Wait::Unbounded) {
     WaitForSingleObject(hThread, INFINITE);
   } else {
@@ -40,10 +44,21 @@ bool RunOnOwnThread(LPTHREAD_START_ROUTINE pfnRoutine, void* pvParameter, Wait e
   return true;
 }
 
+LONG CancelledByResult(INT_PTR nResult, DWORD dwDialogId) {
+  if (nResult == IDCANCEL) return 1;
+  if (nResult != -1) return 0;
+  // No dialog, no answer: going on would print the job without what the
+  // user was to give (a name, a passcode, ids), so the job stops here.
+  X_DEBUG_MSG(DebugMessageCategories::errors,
+              u"The print-time prompt (dialog %u) could not be shown (error %u): the job is cancelled.",
+              static_cast<unsigned>(dwDialogId), static_cast<unsigned>(GetLastError()));
+  return 1;
+}
+
 void RunRecordDialog(PromptThreadData& rRecord, DLGPROC pfnProc) {
   const INT_PTR nResult =
       RunModalDialog(rRecord.hModule, rRecord.dwDialogId, pfnProc, reinterpret_cast<LPARAM>(&rRecord));
-  rRecord.lCancelled = nResult == IDCANCEL ? 1 : 0;
+  rRecord.lCancelled = CancelledByResult(nResult, rRecord.dwDialogId);
 }
 
 bool RunPromptOnOwnThread(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHelpPath, void* pvPromptData,
@@ -55,7 +70,7 @@ bool RunPromptOnOwnThread(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHe
   oRecord.pszHelpPath = pszHelpPath;
   oRecord.pvPromptData = pvPromptData;
   oRecord.dwDialogId = dwDialogId;
-  RunOnOwnThread(pfnRoutine, &oRecord, Wait::Polling, pszWho);
+  if (!RunOnOwnThread(pfnRoutine, &oRecord, Wait::Polling, pszWho)) return false;
   return oRecord.lCancelled == 0;
 }
 

@@ -39,11 +39,16 @@ INT_PTR RunModalDialog(HINSTANCE hModule, DWORD dwDialogId, DLGPROC pfnProc, LPA
 // False when no thread could be made (the routine then never ran).
 bool RunOnOwnThread(LPTHREAD_START_ROUTINE pfnRoutine, void* pvParameter, Wait eWait, LPCWSTR pszWho);
 
-// The record's dialog with cancelled set exactly for IDCANCEL.
+// 1 when a prompt's dialog result cancels the job: IDCANCEL, or -1 (no
+// dialog could be made, reported) for a prompt whose answer the job needs.
+LONG CancelledByResult(INT_PTR nResult, DWORD dwDialogId);
+
+// The record's dialog with cancelled set by CancelledByResult.
 void RunRecordDialog(PromptThreadData& rRecord, DLGPROC pfnProc);
 
 // A record for the prompt's data and dialog, run on its own thread with
-// polling; false when the user cancelled.
+// polling; false when the user cancelled, or when no thread or dialog could
+// be made.
 bool RunPromptOnOwnThread(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHelpPath, void* pvPromptData,
                           DWORD dwDialogId, LPTHREAD_START_ROUTINE pfnRoutine, LPCWSTR pszWho);
 

@@ -122,6 +122,7 @@ bool LaunchAcrobatReaderWarningDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, uint
   oRecord.pbResults = pbResults;
   const INT_PTR nResult = prompts::RunModalDialog(oRecord.hModule, oRecord.dwDialogId, ViewerWarningDialogProc,
                                                   reinterpret_cast<LPARAM>(&oRecord));
+  // A warning that cannot be shown holds nothing the job needs: it goes on.
   oRecord.lCancelled = nResult == IDCANCEL ? 1 : 0;
   return oRecord.lCancelled == 0;
 }

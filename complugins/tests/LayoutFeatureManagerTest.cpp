@@ -38,6 +38,8 @@
 #include "OptionFeatureRef.h"
 #include "PersistentAttributes.h"
 #include "PlatformPath.h"
+#include "PlatformProcess.h"
+#include "PlatformVersion.h"
 #include "PortionTestIntegrator.h"
 #include "Printer.h"
 #include "ProductData.h"
@@ -99,6 +101,13 @@ class SettingsList : public AttributeBytesReader {
   AttributeBytesIndexedList m_oList;
 };
 
+namespace layoutcollate {
+int g_iDeviceCollates = 0;
+int DeviceCollateAnswer(void*, LPCWSTR, LPCWSTR, WORD fwCapability, LPWSTR, DWORD, const DEVMODEW*) {
+  return fwCapability == ODQ_DC_DEVICECOLLATE ? g_iDeviceCollates : -1;
+}
+}  // namespace layoutcollate
+
 // A model without a printer whose map data names its margins file (in the
 // product-data folder of a fresh platform root), and a printer whose device
 // settings the tests write.
@@ -112,6 +121,7 @@ class LayoutFeatureManagerTest : public recordedreports::RecordingTest {
     ASSERT_NE(m_hPrinter, nullptr);
   }
   void TearDown() override {
+    if (m_fCollateAnswer) SpoolerSeamSetDriverCapabilitiesAnswer(CollatePrinterName().c_str(), nullptr, nullptr);
     for (const auto& kr : m_mapCapsPrinters) ClosePrinter(kr.second);
     m_apoProduct.reset();
     ResetProductData();
@@ -163,6 +173,28 @@ class LayoutFeatureManagerTest : public recordedreports::RecordingTest {
     return apoManager;
   }
 
+  static void SetPrintProcessor(HANDLE hPrinter, const char16_t* pszPrintProcessor) {
+    DWORD cbNeeded = 0;
+    GetPrinterW(hPrinter, 2, nullptr, 0, &cbNeeded);
+    std::vector<BYTE> vInfo(cbNeeded);
+    ASSERT_TRUE(GetPrinterW(hPrinter, 2, vInfo.data(), cbNeeded, &cbNeeded));
+    auto* pInfo = reinterpret_cast<PRINTER_INFO_2W*>(vInfo.data());
+    std::u16string strProcessor = pszPrintProcessor;
+    pInfo->pPrintProcessor = strProcessor.data();
+    ASSERT_TRUE(SetPrinterW(hPrinter, 2, vInfo.data(), 0));
+  }
+
+  // The PostScript printer whose device answers ODQ_DC_DEVICECOLLATE with
+  // layoutcollate::g_iDeviceCollates, until the test ends.
+  static std::u16string CollatePrinterName() {
+    return u"Printer " + msdevmodetest::CapsText(msdevmodetest::kPsColor);
+  }
+  HANDLE CollateAnsweringPrinter() {
+    SpoolerSeamSetDriverCapabilitiesAnswer(CollatePrinterName().c_str(), layoutcollate::DeviceCollateAnswer, nullptr);
+    m_fCollateAnswer = true;
+    return CapsPrinter(msdevmodetest::kPsColor);
+  }
+
   // One printer per capability word and test.
   HANDLE CapsPrinter(ULONGLONG ullCaps) {
     HANDLE& rh = m_mapCapsPrinters[ullCaps];
@@ -174,6 +206,7 @@ class LayoutFeatureManagerTest : public recordedreports::RecordingTest {
   std::map<ULONGLONG, HANDLE> m_mapCapsPrinters;
   std::unique_ptr<ProductData> m_apoProduct;
   HANDLE m_hPrinter = nullptr;
+  bool m_fCollateAnswer = false;
 };
 
 TEST_F(LayoutFeatureManagerTest, ReadsSixNumberLinesAndSkipsMalformedOnes) {
@@ -665,13 +698,6 @@ TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
   apoManager.reset();
 }
 
-namespace layoutcollate {
-int g_iDeviceCollates = 0;
-int DeviceCollateAnswer(void*, LPCWSTR, LPCWSTR, WORD fwCapability, LPWSTR, DWORD, const DEVMODEW*) {
-  return fwCapability == ODQ_DC_DEVICECOLLATE ? g_iDeviceCollates : -1;
-}
-}  // namespace layoutcollate
-
 // A device that collates gets a single uncollated copy as collated: the
 // application's copy count with one copy, or the driver's own count of one.
 TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
@@ -692,10 +718,8 @@ TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
       {"the driver's count of two", 1, kOverride, 2, 1, 0},
       {"printer default copies", 1, kPrinterDefault, 0, 1, 0},
   };
-  HANDLE hPrinter = CapsPrinter(msdevmodetest::kPsColor);
+  HANDLE hPrinter = CollateAnsweringPrinter();
   ASSERT_NE(hPrinter, nullptr);
-  const std::u16string kstrName = u"Printer " + msdevmodetest::CapsText(msdevmodetest::kPsColor);
-  SpoolerSeamSetDriverCapabilitiesAnswer(kstrName.c_str(), layoutcollate::DeviceCollateAnswer, nullptr);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
     layoutcollate::g_iDeviceCollates = c.iDeviceCollates;
@@ -719,7 +743,72 @@ TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
     ASSERT_NE(kpDevmode, nullptr);
     EXPECT_EQ(c.sExpectedCollate, kpDevmode->dmCollate);
   }
-  SpoolerSeamSetDriverCapabilitiesAnswer(kstrName.c_str(), nullptr, nullptr);
+}
+
+// The saved-duplex byte of the application's DEVMODE: cleared from platform
+// 6 on and for another print processor; before 6, in the spooler, a device
+// that collates a duplex job in normal order gets the duplex hidden from the
+// print processor (kept in the byte, the DEVMODE simplex).
+TEST_F(LayoutFeatureManagerTest, BeforePlatformSixACollatingDeviceHidesTheDuplexFromThePrintProcessor) {
+  constexpr BYTE kbUntouched = 0x55;
+  constexpr LONG kNormal = 5120, kReverse = 5121;
+  constexpr const char16_t* kHidden = u"Printer can collate, so hide duplex from print processor";
+  constexpr const char16_t* kKept = u"Printer can collate, but padding pages NOT disabled";
+  const struct {
+    const char* pszName;
+    DWORD dwMajor, dwMinor;
+    const char16_t* pszPrintProcessor;
+    plat::ProcessKind eProcess;
+    int iDeviceCollates;
+    short sDuplex;
+    LONG lPageOrder;
+    BYTE bExpected;
+    short sExpectedDuplex;
+    const char16_t* pszLog;
+  } kCases[] = {
+      {"platform 6", 6, 0, u"winprint", plat::ProcessKind::Spooler, 1, 2, kNormal, 0, 2, nullptr},
+      {"another print processor", 5, 1, u"OtherProc", plat::ProcessKind::Spooler, 1, 2, kNormal, 0, 2, nullptr},
+      {"collating device, normal order", 5, 1, u"winprint", plat::ProcessKind::Spooler, 1, 3, kNormal, 3, 1, kHidden},
+      {"collating device, reverse order", 5, 1, u"winprint", plat::ProcessKind::Spooler, 1, 2, kReverse, kbUntouched, 2,
+       kKept},
+      {"in an application", 5, 1, u"winprint", plat::ProcessKind::Application, 1, 2, kNormal, kbUntouched, 2, nullptr},
+      {"device does not collate", 5, 1, u"winprint", plat::ProcessKind::Spooler, 0, 2, kNormal, kbUntouched, 2, nullptr},
+      {"simplex job", 5, 1, u"winprint", plat::ProcessKind::Spooler, 1, 1, kNormal, kbUntouched, 1, nullptr},
+  };
+  HANDLE hPrinter = CollateAnsweringPrinter();
+  ASSERT_NE(hPrinter, nullptr);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    recordedreports::ClearReports();
+    SetPrintProcessor(hPrinter, c.pszPrintProcessor);
+    plat::PlatformVersion oVersion;
+    oVersion.dwCompatMajor = c.dwMajor;
+    oVersion.dwCompatMinor = c.dwMinor;
+    plat::SetPlatformVersionForTesting(oVersion);
+    plat::SetProcessKind(c.eProcess);
+    layoutcollate::g_iDeviceCollates = c.iDeviceCollates;
+    xdevmodebytes::Devmode oDm =
+        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+    xdevmodebytes::Devmode oRaw =
+        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+    oRaw.get()->dmFields |= DM_DUPLEX;
+    oRaw.get()->dmDuplex = c.sDuplex;
+    oRaw.PartBytes()[16] = kbUntouched;
+    XDevmode oXDevmode(oDm.get());
+    std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        hPrinter, oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+    ASSERT_TRUE(apoManager);
+    ASSERT_TRUE(apoManager->IsMsFeatureAvailable(DM::FEAT_MS_PAGE_ORDER));
+    apoManager->SetMsOptionFeatureValue(DM::FEAT_MS_PAGE_ORDER, c.lPageOrder);
+    LayoutFeatureManager oManager;
+    oManager.Handle_CREATEDCPRE_RESETDCPRE(hPrinter, nullptr, oRaw.get(), *apoManager, nullptr, nullptr);
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    plat::ResetPlatformVersionForTesting();
+    EXPECT_EQ(c.bExpected, oRaw.PartBytes()[16]);
+    EXPECT_EQ(c.sExpectedDuplex, oRaw.get()->dmDuplex);
+    EXPECT_EQ(c.pszLog == kHidden ? 1u : 0u, CountReports(kHidden));
+    EXPECT_EQ(c.pszLog == kKept ? 1u : 0u, CountReports(kKept));
+  }
 }
 
 TEST_F(LayoutFeatureManagerTest, TheFitToPageProcsetIsNeededForScaledOneUpPostScriptJobs) {

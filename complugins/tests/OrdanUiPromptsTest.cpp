@@ -27,6 +27,7 @@
 #include "UiHelp.h"
 #include "UiShell.h"
 #include "PlatformResources.h"
+#include "RecordedReports.h"
 #include "Registry.h"
 #include "JobStartPromptTexts.h"
 #include "TextResourceLoader.h"
@@ -75,26 +76,33 @@ class PromptsTest : public ::testing::Test {
   std::vector<std::u16string> m_vBoxes;
 };
 
-// Without a robot or a desktop no dialog can be made: the prompts count as
-// confirmed and leave the record alone, the LDAP login as refused.
-TEST_F(PromptsTest, WithoutADesktopPromptsConfirmAndTheLdapLoginRefuses) {
+// Without a robot or a desktop no dialog can be made: a prompt whose answer
+// the job needs cancels it with a report and keeps no secret; the viewer
+// warning, which the job needs nothing from, lets it go on untouched.
+TEST_F(PromptsTest, WithoutADesktopPromptsCancelTheJobButTheViewerWarningLetsItGoOn) {
+  constexpr const char16_t* kReport = u"could not be shown";
+  recordedreports::ClearReports();
   SavedJobPromptData oSaved;
   oSaved.csPasscode = u"1234";
-  EXPECT_TRUE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oSaved, kdwFamilyOrsolan));
-  EXPECT_EQ(CXString(u"1234").Compare(oSaved.csPasscode), 0);
+  EXPECT_FALSE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oSaved, kdwFamilyOrsolan));
+  EXPECT_TRUE(oSaved.csPasscode.IsEmpty());
   SecurePrintPromptData oSecure;
-  EXPECT_TRUE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oSecure));
+  oSecure.csPasscode = u"1234";
+  EXPECT_FALSE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oSecure));
+  EXPECT_TRUE(oSecure.csPasscode.IsEmpty());
   JobTypePromptData oJobType;
-  EXPECT_TRUE(LaunchJobTypePrintDlg(nullptr, m_hText, nullptr, oJobType));
+  EXPECT_FALSE(LaunchJobTypePrintDlg(nullptr, m_hText, nullptr, oJobType));
   AcctPromptData oAcct;
-  EXPECT_TRUE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oAcct));
-  uint8_t ab[2] = {7, 7};
-  EXPECT_TRUE(LaunchAcrobatReaderWarningDlg(nullptr, m_hText, ab));
-  EXPECT_EQ(ab[0], 7);
+  EXPECT_FALSE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oAcct));
   LdapLoginPromptData oLdap;
   oLdap.csAddress = u"user@example.com";
   EXPECT_FALSE(LaunchLDAPPrintDlg(nullptr, m_hText, nullptr, &oLdap));
   EXPECT_TRUE(oLdap.csAddress.IsEmpty());
+  EXPECT_EQ(recordedreports::CountReports(kReport), 5u);
+  uint8_t ab[2] = {7, 7};
+  EXPECT_TRUE(LaunchAcrobatReaderWarningDlg(nullptr, m_hText, ab));
+  EXPECT_EQ(ab[0], 7);
+  EXPECT_EQ(recordedreports::CountReports(kReport), 5u);
 }
 
 TEST_F(PromptsTest, SavedJobVariantsNameTheJobAndRefuseForbiddenCharacters) {

@@ -190,6 +190,22 @@ TEST_F(PclHalftoneTest, RatedSpeedsFallInTiers) {
   EXPECT_FALSE(vTuned[0] == vTuned[1]) << "38 and 40 are two tiers";
 }
 
+// A kvnd-pellor print job traces each input it reads, with the PDL bits and
+// the resolution's value number.
+TEST_F(PclHalftoneTest, APellorPrintJobTracesItsInputs) {
+  Inputs o = JobOf(8431, 0x40);
+  o.lResolution = 5023;  // "600 x 600 x 3"
+  recordedreports::ClearReports();
+  Select(o);
+  for (const char16_t* psz : {u"Getting the Normal/High Brightness/Hi Contrast Setting",
+                              u"Getting the PDL so that we can support the different halftones.", u"PDL = 64",
+                              u"Getting the rendering resolution.", u"Rendering Resolution = 5023",
+                              u"Product ID for halftone usage = Q4P0"}) {
+    SCOPED_TRACE(ordantest::Narrow(std::u16string(psz)));
+    EXPECT_EQ(1u, CountReports(psz));
+  }
+}
+
 TEST_F(PclHalftoneTest, UltraFineFaxReportsAndPrintsWithTheStandardFaxSet) {
   Inputs o = JobOf(8431, 0x40);
   o.csJobType = u"fax";

@@ -25,10 +25,11 @@ constexpr ULONGLONG kullLjPs = 0x200;
 constexpr ULONGLONG kullLjXpsOrPdf = 0x400 | 0x80000;
 constexpr LONG klLjUseApplicationCopies = 5400, klLjOverrideApplicationCopies = 5401, klLjPrinterDefaultCopies = 5402;
 constexpr LONG klLjCollated = 5410, klLjShortEdge = 5422, klLjPortability = 5161, klLjOn = 5151;
-constexpr LONG klLjNoBooklet = 5110, klLjBooklet = 5111;
+constexpr LONG klLjNoBooklet = 5110, klLjBooklet = 5111, klLjNormalPageOrder = 5120;
 constexpr LONG klLjOutlines = 217, klLjOutlinesOn = 7610;
 constexpr WORD kwLjPhotoWizardItem = 25;
 constexpr DWORD kcbLjSavedDuplexOffset = 16;
+constexpr short kshLjSimplex = 1;
 
 DWORD LjPagesPerSide(DM::tagValueEnum eLayout) {
   switch (static_cast<LONG>(eLayout)) {
@@ -56,6 +57,16 @@ void LjSet(MsFeatureManager& roManager, DM::tagFeatureEnum eFeature, LONG lValue
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
                 u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: feature %d takes no value %d: %s",
                 static_cast<int>(eFeature), static_cast<int>(lValue), kroException.GetExceptionMesage().GetLpcwstr());
+  }
+}
+
+// A page order the strategy cannot read is not known to be normal.
+bool LjIsNormalPageOrder(MsFeatureManager& roManager) {
+  if (!roManager.IsMsFeatureAvailable(DM::FEAT_MS_PAGE_ORDER)) return false;
+  try {
+    return roManager.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PAGE_ORDER) == klLjNormalPageOrder;
+  } catch (const OrdanException&) {
+    return false;
   }
 }
 
@@ -150,11 +161,29 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
     return;
   }
   if (pDmRawIn->dmSize < 220) return;
-  // The duplex hidden from the print processor is for platforms before 6.
   OEMDEV* pOem = XDevmode::GetOemDevmodeFromDevmode(pDmRawIn);
-  if (pOem != nullptr && pDmRawIn->dmDriverExtra > kcbLjSavedDuplexOffset &&
-      OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 0))
-    reinterpret_cast<BYTE*>(pOem)[kcbLjSavedDuplexOffset] = 0;
+  if (pOem == nullptr || pDmRawIn->dmDriverExtra <= kcbLjSavedDuplexOffset) return;
+  BYTE& rbSavedDuplex = reinterpret_cast<BYTE*>(pOem)[kcbLjSavedDuplexOffset];
+  // Before platform 6 the print processor pads a duplex job with blank pages
+  // for every copy it makes; a device that collates makes the copies itself,
+  // so the duplex is hidden from the print processor in the saved byte.
+  if (OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 0) || !Printer(hPrinter).IsUsingWinPrintPrintProcessor(hPrinter)) {
+    rbSavedDuplex = 0;
+    return;
+  }
+  if (!DriverLoadedContext().IsSpoolerContext() || !DoesDeviceCollate(hPrinter) || pDmRawIn->dmDuplex == kshLjSimplex)
+    return;
+  if (LjIsNormalPageOrder(roManager) && !m_fEmfBooklet) {
+    rbSavedDuplex = static_cast<BYTE>(pDmRawIn->dmDuplex);
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"ACCOUNTING: Pre-Vista Accounting extra duplex page fix: Printer can collate, so hide duplex from "
+                u"print processor to avoid unwanted padding pages.");
+    pDmRawIn->dmDuplex = kshLjSimplex;
+  } else {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"ACCOUNTING: Pre-Vista Accounting extra duplex page fix: Printer can collate, but padding pages NOT "
+                u"disabled because reverse page order is specified.");
+  }
 }
 
 HRESULT LayoutFeatureManager::Handle_QueryJobAttributes(HANDLE hPrinter, DWORD dwLevel, BYTE* pAttributeInfo,

@@ -19,6 +19,7 @@
 #include "UiDialogs.h"
 #include "UiListView.h"
 #include "UiModeless.h"
+#include "ProgramArgs.h"
 
 namespace {
 
@@ -122,11 +123,19 @@ bool Run(const std::filesystem::path& krFolder) {
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"faxdeskdemo", "runs the fax phone book on a sample book under the dialog robot and saves its windows as PNG and the book as CSV",
+                                       "OUTPUT FOLDER", nullptr,
+                                       "build/bin/faxdeskdemo build/faxdesk"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: faxdeskdemo <folder>\n";
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 2) return progargs::WrongUsage(kUsage, "one output folder");
   const std::filesystem::path kFolder = std::filesystem::absolute(argv[1]);
   std::filesystem::create_directories(kFolder / "root");
   plat::PlatformRoot::Set((kFolder / "root").string());

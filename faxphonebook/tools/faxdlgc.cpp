@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DialogInternals.h"
+#include "ProgramArgs.h"
 
 namespace {
 
@@ -52,11 +53,19 @@ bool Write(const std::string& krsFolder, const std::string& krsId, const std::st
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"faxdlgc", "turns the fax phone book's dialog file into binary dialog resources (a build step)",
+                                       "DIALOGS.dlg OUTPUT FOLDER", nullptr,
+                                       "build/bin/faxdlgc faxphonebook/resources/Faxdesk.dlg build/faxdlg"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: faxdlgc <dialogs.dlg> <output folder>\n";
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 3) return progargs::WrongUsage(kUsage, "a dialog file and an output folder");
   std::ifstream in(argv[1]);
   std::string strLine, strId, strTwin, strText;
   bool fOk = true;

@@ -1,6 +1,10 @@
 #include "MessageBoxPresenter.h"
 
+#include <cstdio>
 #include <mutex>
+#include <string>
+
+#include "CodePages.h"
 
 #include "PlatformThreads.h"
 #include "UiWindows.h"
@@ -49,7 +53,18 @@ int PresentMessageBox(const MessageBoxRequest& kroRequest) {
     std::lock_guard<std::mutex> lock(gmutexPresenter);
     fnPresenter = Presenter();
   }
-  if (!fnPresenter) return DefaultMessageBoxAnswer(kroRequest.uType);
+  if (!fnPresenter) {
+    // No desktop shows the box: its words go to the terminal, so a program
+    // run from a shell tells its user what it would have shown.
+    const std::u16string kstrLine = kroRequest.strCaption + u": " + kroRequest.strText + u"\n";
+    const int kcb = WideCharToMultiByte(CP_UTF8, 0, kstrLine.data(), int(kstrLine.size()), nullptr, 0, nullptr, nullptr);
+    if (kcb > 0) {
+      std::string str(size_t(kcb), '\0');
+      WideCharToMultiByte(CP_UTF8, 0, kstrLine.data(), int(kstrLine.size()), str.data(), kcb, nullptr, nullptr);
+      std::fwrite(str.data(), 1, str.size(), stderr);
+    }
+    return DefaultMessageBoxAnswer(kroRequest.uType);
+  }
   return fnPresenter(kroRequest);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Where message boxes go. The window system is headless: by default nothing
-// is shown and a box answers its default button at once. A front end, or a
+// Where message boxes go. The window system is headless: by default a box's
+// caption and text go to standard error and it answers its default button
+// at once. A front end, or a
 // test that records what the code under test shows, sets a presenter, which
 // sees every box and gives its answer.
 #include <functional>

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include "ProgramArgs.h"
 
 namespace {
 
@@ -46,11 +47,19 @@ void ImageData(std::vector<unsigned char>& v, const std::vector<int>& kvPixels) 
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"activitygif", "draws the device search's activity indicator as a looping GIF (a build step)",
+                                       "OUTPUT FILE", nullptr,
+                                       "build/bin/activitygif spinner.gif"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: activitygif <output file>\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 2) return progargs::WrongUsage(kUsage, "one output file");
   const int kcx = 32;
   const int kcFrames = 12;
   const double kdPi = 3.14159265358979323846;

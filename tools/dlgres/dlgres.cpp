@@ -8,12 +8,21 @@
 #include <vector>
 
 #include "DialogInternals.h"
+#include "ProgramArgs.h"
+
+namespace {
+
+const progargs::ProgramUsage kUsage{"dlgres", "compiles a dialog template of the window system's text form into its binary form (a build step)",
+                                       "TEMPLATE.dlg OUTPUT", nullptr,
+                                       "build/bin/dlgres trackwell/resources/Popup570.dlg Popup570.res"};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: dlgres <template.dlg> <output>\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 3) return progargs::WrongUsage(kUsage, "a template and an output file");
   std::ifstream is(argv[1], std::ios::binary);
   const std::vector<uint8_t> vText((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
   uidialogs::DialogTemplate t;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "ProgramArgs.h"
 
 namespace {
 
@@ -71,11 +72,19 @@ void Put16(std::vector<unsigned char>& v, uint16_t u) {
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"mimicpics", "draws the colour previews' sample pictures as bitmaps (a build step)",
+                                       "FOLDER ID[g]...", nullptr,
+                                       "build/bin/mimicpics build/mimicpics 3001 3002g"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: mimicpics <folder> <id>[g] ...\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc < 3) return progargs::WrongUsage(kUsage, "a folder and at least one picture id");
   for (int a = 2; a < argc; ++a) {
     const std::string arg = argv[a];
     const bool grey = !arg.empty() && arg.back() == 'g';

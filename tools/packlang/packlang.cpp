@@ -29,6 +29,7 @@
 #include "PlatformNls.h"
 #include "PlatformVersionInfo.h"
 #include "ResourceTable.h"
+#include "ProgramArgs.h"
 
 namespace fs = std::filesystem;
 
@@ -156,11 +157,19 @@ bool WriteCabinet(const fs::path& cabinet, const std::vector<Entry>& entries) {
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"packlang", "turns the per-language string tables into text libraries and language packages (a build step)",
+                                       "TABLES LANGUAGE-DATA PACKAGES [MAJOR.MINOR.BUILD.REVISION]", nullptr,
+                                       "build/bin/packlang utilities/textresources/data build/lang build/packages"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 5) {
-    std::fprintf(stderr, "usage: packlang <tables> <language-data> <packages> [<major.minor.build.revision>]\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 4 && argc != 5) return progargs::WrongUsage(kUsage, "three folders and an optional version");
   ULONG64 ullVersion = 0;
   if (argc == 5 && !plat::ParseFileVersionText(argv[4], ullVersion)) {
     std::fprintf(stderr, "packlang: %s is not a version of four parts from 0 to 65535\n", argv[4]);

@@ -15,6 +15,7 @@
 
 #include "GdiSurface.h"
 #include "SmallPictures.h"
+#include "ProgramArgs.h"
 
 namespace {
 
@@ -97,11 +98,19 @@ bool Icon(const std::string& krstrPath, int iKind) {
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"popuppics", "draws the monitor's pop-up window pictures (a build step)",
+                                       "OUTPUT FOLDER", nullptr,
+                                       "build/bin/popuppics build/popuppics"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: popuppics <output folder>\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 2) return progargs::WrongUsage(kUsage, "one output folder");
   const std::string kstrFolder = argv[1];
   bool f = true;
   const int kaBackgrounds[][2] = {{576, 97}, {577, 115}, {578, 103}, {586, 126}};

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include "ProgramArgs.h"
 
 namespace {
 
@@ -45,11 +46,19 @@ std::string Base64(const std::string& krBytes) {
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"resappend", "adds resources to a binary's resource data file (a build step)",
+                                       "DATA-FILE [TYPE NAME FILE]... [S ID TEXT]...", nullptr,
+                                       "build/bin/resappend build/bin/mondesk.exe.rsrc 23 573 StatusPage573.htm"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 2 || (argc - 2) % 3 != 0) {
-    std::fprintf(stderr, "usage: resappend <data file> [<type> <name> <file>]...\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc < 2 || (argc - 2) % 3 != 0) return progargs::WrongUsage(kUsage, "a data file and whole triples");
   std::string strLines;
   for (int i = 2; i + 2 < argc; i += 3) {
     if (!IsName(argv[i]) || !IsName(argv[i + 1])) {

@@ -87,6 +87,7 @@
 #include "ValueId.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
+#include "ProgramArgs.h"
 
 namespace fs = std::filesystem;
 namespace DM = DataModelIds;
@@ -994,11 +995,19 @@ int Run(const fs::path& krOutput) {
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"samplemodel", "the main job: installs the sample printers under a platform root of its own, builds their models and prints sample jobs",
+                                       "[OUTPUT FOLDER]", "  OUTPUT FOLDER  where the documents, pages and the platform root go (build/samplemodel by default)",
+                                       "build/bin/samplemodel build/samplemodel"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: samplemodel [output folder]\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc > 2) return progargs::WrongUsage(kUsage, "one output folder at most");
   std::error_code ec;
   const fs::path oOutput =
       fs::absolute(argc == 2 ? fs::path(argv[1]) : ProgramFolder().parent_path() / "samplemodel", ec);

@@ -16,11 +16,23 @@
 #include "CodePages.h"
 #include "PlatformFiles.h"
 #include "PlatformRoot.h"
+#include "ProgramArgs.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"SelfDelete", "deletes a driver's folder tree once the driver lets go of it (started by the driver itself)",
+                                       "FOLDER N|R PLATFORM-ROOT", "  N  only delete\n  R  delete, then ask for a restart",
+                                       "build/bin/SelfDelete \"C:\\Windows\\Temp\\old-driver\" N build/samplemodel/root"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 4) return 2;
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 4) return progargs::WrongUsage(kUsage, "a folder, N or R, and the platform root");
   const std::string strMode = argv[2];
   const std::string strRoot = argv[3];
   plat::PlatformRoot::Set(strRoot);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SmallPictures.h"
+#include "ProgramArgs.h"
 
 namespace {
 
@@ -95,11 +96,19 @@ std::vector<uint8_t> Band() {
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"statuspics", "draws the status page's pictures as GIFs (a build step)",
+                                       "OUTPUT FOLDER", nullptr,
+                                       "build/bin/statuspics build/statuspics"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: statuspics <output folder>\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 2) return progargs::WrongUsage(kUsage, "one output folder");
   const std::string kstrFolder = std::string(argv[1]) + "/";
   bool f = true;
   const char* const kapszColumns[] = {"Empty", "Low", "25", "50", "75", "100", "Unknown"};

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "ProgramArgs.h"
 
 namespace {
 
@@ -877,8 +878,19 @@ class Generator {
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"uidefgen", "turns the user-interface definition tables into C++ records (a build step)",
+                                       "OUTPUT FEATURETABLE.tsv VALUETABLE.tsv DEFINITION-FOLDER", nullptr,
+                                       "build/bin/uidefgen UIDefinitionRecords.h datamodel/Dictionaries/FeatureTable.tsv datamodel/Dictionaries/ValueTable.tsv uicomponent/GuiDll/UIDefinition"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 5) Fail("usage: uidefgen <output> <FeatureTable.tsv> <ValueTable.tsv> <definition folder>");
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 5) return progargs::WrongUsage(kUsage, "four arguments");
   Generator oGenerator(argv[4], ReadDictionary(argv[2], "feature", "keyword"),
                        ReadDictionary(argv[3], "value", "keyword"));
   const std::string strOut = oGenerator.Run();

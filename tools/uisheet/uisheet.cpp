@@ -64,6 +64,7 @@
 #include "UITabManager.h"
 #include "UiDesktop.h"
 #include "XDevmode.h"
+#include "ProgramArgs.h"
 
 namespace fs = std::filesystem;
 
@@ -427,12 +428,18 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd) {
   return klDocument > 0 ? 0 : 1;
 }
 
+const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's property sheets headless and saves every page as a PNG",
+                                       "OUTPUT FOLDER [--cancel | --refused-ok]", "  --cancel      ends the sheets with Cancel instead of OK\n  --refused-ok  presses OK on a page that refuses it first",
+                                       "build/bin/uisheet build/uisheet"};
+
 int Main(int argc, char** argv) {
   const std::string kstrEnd = argc == 3 ? argv[2] : "";
-  if (argc < 2 || argc > 3 || (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok")) {
-    std::fprintf(stderr, "usage: uisheet <output folder> [--cancel | --refused-ok]\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok"); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc < 2 || argc > 3 || (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok") ||
+      progargs::IsOption(argv[1]))
+    return progargs::WrongUsage(kUsage, "an output folder and at most one of --cancel, --refused-ok");
   std::error_code ec;
   fs::create_directories(argv[1], ec);
   if (ec) return Fail("the output folder cannot be made");

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "PlatformVersionInfo.h"
+#include "ProgramArgs.h"
 
 namespace {
 
@@ -45,13 +46,19 @@ bool IsResourceName(const std::string& s) { return !s.empty() && IsPrintableAsci
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"verstamp", "attaches the version block and resources to one of the suite's binaries (a build step)",
+                                       "BINARY MAJOR.MINOR.BUILD.REVISION INTERNAL-NAME DESCRIPTION [--resource TYPE NAME FILE]...", nullptr,
+                                       "build/bin/verstamp build/bin/faxdesk.exe 5979.300.0.0 faxdesk \"Ordan fax phone book\""};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 5 || (argc - 5) % 4 != 0) {
-    std::fprintf(stderr,
-                 "usage: verstamp <binary> <major.minor.build.revision> <internal name> <description> "
-                 "[--resource <type> <name> <file>]...\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--resource"); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc < 5 || (argc - 5) % 4 != 0) return progargs::WrongUsage(kUsage, "four arguments and whole --resource triples");
   std::string strResources;
   for (int i = 5; i < argc; i += 4) {
     if (std::string(argv[i]) != "--resource" || !IsResourceName(argv[i + 1]) || !IsResourceName(argv[i + 2])) {

@@ -36,12 +36,12 @@ class MondeskProgramTest : public ::testing::Test {
   std::string m_strProgram;
 };
 
-TEST_F(MondeskProgramTest, ABlankLineOrAPrinterTheSpoolerDoesNotKnowEndsTheProgramWithZero) {
-  // A blank line shows its message (answered headless) and ends; an unknown
-  // printer ends without a window.
+TEST_F(MondeskProgramTest, ABlankLineOrAPrinterTheSpoolerDoesNotKnowEndsTheProgramWithOne) {
+  // A blank line shows its message (on standard error, headless) and ends;
+  // an unknown printer ends without a window. Either is a start that failed.
   for (const std::vector<std::string>& krv : {std::vector<std::string>{}, std::vector<std::string>{" "},
                                               std::vector<std::string>{"No Such Printer", "/c", "", "10.0.0.9"}}) {
-    EXPECT_EQ(Run(krv), 0) << (krv.empty() ? std::string("(none)") : krv[0]);
+    EXPECT_EQ(Run(krv), 1) << (krv.empty() ? std::string("(none)") : krv[0]);
   }
 }
 

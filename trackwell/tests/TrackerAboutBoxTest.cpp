@@ -1,13 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "AboutBox.h"
+#include "FreshPlatformRoot.h"
 #include "MenuHelper.h"
+#include "TextResourceLoader.h"
 
 namespace {
 
-TEST(TrackerAboutBoxTest, TheCompanyChoosesTheBrandLayoutAndAnUnknownOneShowsNoBox) {
+// The program's English texts under a fresh platform root.
+class TrackerAboutBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("trackeraboutbox", u"aboutuser", true));
+    ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+  }
+  void TearDown() override { m_oRoot.Leave(); }
+  ordantest::FreshPlatformRoot m_oRoot;
+};
+
+TEST_F(TrackerAboutBoxTest, TheCompanyChoosesTheBrandLayoutAndAnUnknownOneShowsNoBox) {
   struct Case {
     int iCompany;
     bool fShown;
@@ -24,7 +38,9 @@ TEST(TrackerAboutBoxTest, TheCompanyChoosesTheBrandLayoutAndAnUnknownOneShowsNoB
     EXPECT_TRUE(oParameters.link.IsBlank());
     EXPECT_TRUE(oParameters.closeOnAnyCommand);
     ASSERT_EQ(oParameters.lines, &vLines);
-    EXPECT_EQ(vLines.size(), 1u);
+    ASSERT_EQ(vLines.size(), 1u);
+    // The copyright line takes the year "2000" as text.
+    EXPECT_NE(std::u16string(vLines[0].GetLpcwstr()).find(u"2000"), std::u16string::npos);
   }
 }
 

@@ -87,15 +87,19 @@ const NlCandidate kCpRegionWords[] = {
     {"foliage-green colors", NL_FOLIAGE_GREEN_COLORS},
     {nullptr, NL_NONE}};
 
+// A bare "slightly" ("Make all colors except blues slightly lighter") is
+// "slightly more"; it comes after both "slightly ..." words, which it would
+// otherwise cut short.
 const NlCandidate kCpMagnitudeWords[] = {
     {"moderately more", NL_MORE},        {"moderately less", NL_LESS},
     {"completely", NL_COMPLETELY},       {"a lot more", NL_A_LOT_MORE},
     {"considerably more", NL_CONSIDERABLY_MORE}, {"more", NL_MORE},
     {"a little more", NL_A_LITTLE_MORE}, {"slightly more", NL_SLIGHTLY_MORE},
     {"barely more", NL_BARELY_MORE},     {"barely less", NL_BARELY_LESS},
-    {"slightly less", NL_SLIGHTLY_LESS}, {"a little less", NL_A_LITTLE_LESS},
-    {"less", NL_LESS},                   {"considerably less", NL_CONSIDERABLY_LESS},
-    {"a lot less", NL_A_LOT_LESS},       {nullptr, NL_NONE}};
+    {"slightly less", NL_SLIGHTLY_LESS}, {"slightly", NL_SLIGHTLY_MORE},
+    {"a little less", NL_A_LITTLE_LESS}, {"less", NL_LESS},
+    {"considerably less", NL_CONSIDERABLY_LESS}, {"a lot less", NL_A_LOT_LESS},
+    {nullptr, NL_NONE}};
 
 const NlCandidate kCpAdjustmentWords[] = {
     {"lighter", NL_LIGHT},   {"darker", NL_DARK},       {"saturated", NL_COLORFUL}, {"vivid", NL_VIBRANT},

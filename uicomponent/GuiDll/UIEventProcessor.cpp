@@ -627,17 +627,13 @@ void UIEventProcessor::displayAboutBox(HWND hwndParent) {
   _AboutBoxParameters oParameters;
   oParameters.title = getAboutBoxTitle();
   // The version label and the first year go in as values, never as formats.
-  const CXString csVersionTemplate = eventprocessor::Text(1821);
-  const int iAt = csVersionTemplate.Find(u"%s");
-  oParameters.version = iAt < 0 ? csVersionTemplate
-                                : csVersionTemplate.Left(iAt) + PrintDriver::GetDisplayableDriverVersion() +
-                                      csVersionTemplate.Mid(iAt + 2);
-  const CXString csYearTemplate = eventprocessor::Text(4825);
-  const int iYear = csYearTemplate.Find(u"%d");
-  std::vector<CXString> vLines{iYear < 0 ? csYearTemplate
-                                         : csYearTemplate.Left(iYear) +
-                                               CXString::FormatString(u"%d", eventprocessor::kFirstProductYear) +
-                                               csYearTemplate.Mid(iYear + 2)};
+  const auto kWithValue = [](const CXString& krcsTemplate, const CXString& krcsValue) {
+    const int kiAt = krcsTemplate.Find(u"%s");
+    return kiAt < 0 ? krcsTemplate : krcsTemplate.Left(kiAt) + krcsValue + krcsTemplate.Mid(kiAt + 2);
+  };
+  oParameters.version = kWithValue(eventprocessor::Text(1821), PrintDriver::GetDisplayableDriverVersion());
+  std::vector<CXString> vLines{
+      kWithValue(eventprocessor::Text(4825), CXString::FormatString(u"%d", eventprocessor::kFirstProductYear))};
   oParameters.lines = &vLines;
   AboutBox oBox(hwndParent);
   oBox.Display(&oParameters);

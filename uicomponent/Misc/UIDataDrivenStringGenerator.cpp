@@ -401,8 +401,8 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 10:
       return DsgFormat(DsgText(1821), gkszCurrentBuildDriverVersionText);
     case 11:
-      // The text library's copyright line takes the year as a number.
-      return DsgFormat(DsgText(4825), 2000);
+      // The copyright line takes its year as text.
+      return DsgFormat(DsgText(4825), u"2000");
     case 12:
       return m_pStringLoader != nullptr ? m_pStringLoader->GetStringForFeature(DsgF(iFeature)) : CXString();
     case 17:

@@ -50,9 +50,14 @@ int32_t UITraySorter::getSortPosition(DM::tagValueEnum eTray, DM::tagValueEnum e
   if (ki == 9490) return 67;
   if (ki == 9163) return 68;
   if (ki == 5001) return 69;
-  const ValueId koTray(eTray);
+  // The dump of a run-time number that no value holds would throw inside the
+  // check's arguments and cost the report its text.
+  const CXString kcsDump = ki <= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE || ValueId::DoesValueIdExist(eTray)
+                               ? ValueId(eTray).GetDumpDisplayString(false)
+                               : CXString::FormatString(u"<no value> %ld (0x%lx)", static_cast<long>(ki),
+                                                        static_cast<unsigned long>(ki));
   X_ASSERT((false), u"Unknown tray (%ld, 0x%lx) %s", static_cast<long>(ki), static_cast<unsigned long>(ki),
-           koTray.GetDumpDisplayString(false).GetLpcwstr());
+           kcsDump.GetLpcwstr());
   return 69;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CoreDriverDevmode.h"
 #include "MsDevmodeTestPrinters.h"
@@ -302,6 +303,39 @@ TEST_F(MsDevmodeUsingReverseEngineeringTest, DriversWithoutAnOffsetTableUseThePu
   CoreDriverDevmode oPsDm(CoreDriverKind::PostScript, 724);
   auto pPs = Make(msdevmodetest::kPsColor, oPsDm);
   EXPECT_TRUE(pPs->IsMsFeatureAvailable(FEAT_MS_ADV_PRINTING_FEATURES));
+}
+
+// Behind a public part shorter than DEVMODEW the core driver's data would
+// overlap the public fields: such a DEVMODE has none, so no write can change
+// its dmSize or dmDriverExtra. Every byte is 0xFF, so every size word reads
+// as 0xFFFF and every bit is set.
+TEST_F(MsDevmodeUsingReverseEngineeringTest, APublicPartShorterThanItsFieldsHasNoPrivateData) {
+  for (const WORD kwSize : {WORD(63), WORD(66), WORD(219)}) {
+    SCOPED_TRACE(kwSize);
+    constexpr WORD kwDriverExtra = 220;
+    std::vector<BYTE> vBytes(size_t(kwSize) + kwDriverExtra, 0xFF);
+    auto* pDm = reinterpret_cast<DEVMODEW*>(vBytes.data());
+    pDm->dmSize = kwSize;
+    pDm->dmDriverExtra = kwDriverExtra;
+    auto pStrategy =
+        std::make_unique<MsDevmodeUsingReverseEngineering>(Printer(msdevmodetest::kPsColor), pDm, 0);
+    EXPECT_FALSE(pStrategy->IsBaseDriverSafeForReverseEngineering());
+    EXPECT_NE(MessageOf([&] { pStrategy->GetMsPrivateDmFeatureValue_Helper(4, 0); }), u"<no exception>");
+    // Rotated landscape sets the bit of the word at 5, landscape clears it.
+    for (const LONG klOrientation : {3L, 2L}) {
+      try {
+        pStrategy->SetMsFeatureValue(FEAT_MS_ORIENTATION, klOrientation, false);
+      } catch (const OrdanException&) {
+      }
+      EXPECT_EQ(pDm->dmSize, kwSize);
+      EXPECT_EQ(pDm->dmDriverExtra, kwDriverExtra);
+    }
+    pStrategy->Reinitialize(pDm);
+    EXPECT_NE(MessageOf([&] { pStrategy->SetMsFeatureValue(FEAT_MS_ADV_PRINTING_FEATURES, 0, false); }),
+              u"<no exception>");
+    EXPECT_EQ(pDm->dmSize, kwSize);
+    EXPECT_EQ(pDm->dmDriverExtra, kwDriverExtra);
+  }
 }
 
 TEST_F(MsDevmodeUsingReverseEngineeringTest, WritingUnsafelyWarns) {

@@ -6,8 +6,8 @@
 namespace {
 
 bool AddPrintJobSetting(const std::u16string& krName, const std::string& krstrValue, PrintJobRequest& rRequest,
-                        std::string& rstrWhy) {
-  PrintJobSetting oSetting{krName, {}};
+                        std::string& rstrWhy, const std::string& krstrShown) {
+  PrintJobSetting oSetting{krName, {}, krstrShown};
   if (!PrintJobUtf16(krstrValue, oSetting.strValue)) {
     rstrWhy = "a setting's value is not UTF-8";
     return false;
@@ -21,23 +21,73 @@ using OptionHandler = bool (*)(const std::string& krstrValue, PrintJobRequest& r
 struct PrintJobOption {
   const char* pszName;
   OptionHandler pfnHandle;
+  bool fTakesValue = true;
 };
+
+// A file's name never starts with '-': that is an option forgotten its value.
+bool TakeFileName(const std::string& krstr, std::string& rstrPath, const char* pszOption, std::string& rstrWhy) {
+  if (krstr.empty() || progargs::IsOption(krstr)) {
+    rstrWhy = std::string(pszOption) + " takes a file name, not '" + krstr + "'";
+    return false;
+  }
+  rstrPath = krstr;
+  return true;
+}
+
+// The settings printjob's own options make, under the options' names: "-o
+// copies=2" is "--copies 2".
+struct OptionSetting {
+  const char* pszShown;
+  const char16_t* pszAttribute;
+};
+const OptionSetting kaOptionSettings[] = {{"copies", u"kvnd-ms-copies"},
+                                          {"sides", u"sides"},
+                                          {"watermark", u"kvnd-watermark"},
+                                          {"user", u"user-name.alias"}};
+
+bool AddOptionSetting(const char* pszShown, const std::string& krstrValue, PrintJobRequest& r, std::string& rstrWhy) {
+  for (const OptionSetting& kr : kaOptionSettings)
+    if (std::strcmp(kr.pszShown, pszShown) == 0) return AddPrintJobSetting(kr.pszAttribute, krstrValue, r, rstrWhy, pszShown);
+  return false;
+}
+
+bool TakeSetting(const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+  const size_t kEquals = krstr.find('=');
+  std::u16string strName;
+  if (kEquals == std::string::npos || !PrintJobUtf16(krstr.substr(0, kEquals), strName) || strName.empty()) {
+    rstrWhy = "a setting is NAME=VALUE";
+    return false;
+  }
+  const std::string kstrName = krstr.substr(0, kEquals), kstrValue = krstr.substr(kEquals + 1);
+  for (const OptionSetting& kr : kaOptionSettings)
+    if (kstrName == kr.pszShown) return AddOptionSetting(kr.pszShown, kstrValue, r, rstrWhy);
+  return AddPrintJobSetting(strName, kstrValue, r, rstrWhy, kstrName);
+}
 
 const PrintJobOption kaPrintJobOptions[] = {
     {"--devmode",
-     [](const std::string& krstr, PrintJobRequest& r, std::string&) {
-       r.strDevmodeFile = krstr;
-       return true;
+     [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+       return TakeFileName(krstr, r.strDevmodeFile, "--devmode", rstrWhy);
      }},
     {"--save-devmode",
-     [](const std::string& krstr, PrintJobRequest& r, std::string&) {
-       r.strSavedDevmodeFile = krstr;
-       return true;
+     [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+       return TakeFileName(krstr, r.strSavedDevmodeFile, "--save-devmode", rstrWhy);
      }},
     {"--output",
-     [](const std::string& krstr, PrintJobRequest& r, std::string&) {
-       r.strOutputFile = krstr;
+     [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+       return TakeFileName(krstr, r.strOutputFile, "--output", rstrWhy);
+     }},
+    {"--list",
+     [](const std::string&, PrintJobRequest& r, std::string&) {
+       r.fList = true;
        return true;
+     },
+     false},
+    {"--help-settings",
+     [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+       if (PrintJobUtf16(krstr, r.strHelpSettingsPrinter) && !r.strHelpSettingsPrinter.empty()) return true;
+       rstrWhy = "--help-settings takes a printer's name";
+       return false;
      }},
     {"--document",
      [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
@@ -47,30 +97,23 @@ const PrintJobOption kaPrintJobOptions[] = {
      }},
     {"--copies",
      [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
-       return AddPrintJobSetting(u"kvnd-ms-copies", krstr, r, rstrWhy);
+       return AddOptionSetting("copies", krstr, r, rstrWhy);
      }},
     {"--sides",
      [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
-       return AddPrintJobSetting(u"sides", krstr, r, rstrWhy);
+       return AddOptionSetting("sides", krstr, r, rstrWhy);
      }},
     {"--watermark",
      [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
-       return AddPrintJobSetting(u"kvnd-watermark", krstr, r, rstrWhy);
+       return AddOptionSetting("watermark", krstr, r, rstrWhy);
      }},
     {"--user",
      [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
-       return AddPrintJobSetting(u"user-name.alias", krstr, r, rstrWhy);
+       return AddOptionSetting("user", krstr, r, rstrWhy);
      }},
-    {"--setting",
-     [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
-       const size_t kEquals = krstr.find('=');
-       std::u16string strName;
-       if (kEquals == std::string::npos || !PrintJobUtf16(krstr.substr(0, kEquals), strName) || strName.empty()) {
-         rstrWhy = "a setting is NAME=VALUE";
-         return false;
-       }
-       return AddPrintJobSetting(strName, krstr.substr(kEquals + 1), r, rstrWhy);
-     }},
+    {"--setting", TakeSetting},
+    // The habit of CUPS's lp and lpr.
+    {"-o", TakeSetting},
 };
 
 }  // namespace
@@ -102,10 +145,28 @@ bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr) {
   return true;
 }
 
-const char* PrintJobUsage() {
-  return "usage: printjob [--devmode FILE] [--save-devmode FILE] [--output FILE] [--document NAME]\n"
-         "                [--copies N] [--sides KEYWORD] [--watermark KEYWORD] [--user NAME]\n"
-         "                [--setting NAME=VALUE]... PRINTER TEXTFILE";
+const progargs::ProgramUsage& PrintJobUsage() {
+  static const progargs::ProgramUsage kUsage{
+      "printjob", "prints a plain-text file on a printer of the platform root, through its driver",
+      "[options] PRINTER TEXTFILE\n"
+      "       printjob --list\n"
+      "       printjob --help-settings PRINTER",
+      "  --list                  the printers of the platform root, with their driver and port\n"
+      "  --help-settings PRINTER the settings PRINTER offers and the values each takes\n"
+      "  --copies N              copies of the document\n"
+      "  --sides KEYWORD         one-sided, two-sided-long-edge or two-sided-short-edge\n"
+      "  --watermark ID          the watermark to print, by its number (--help-settings lists them)\n"
+      "  --user NAME             the user name the job carries\n"
+      "  -o NAME=VALUE, --setting NAME=VALUE\n"
+      "                          any setting of the driver's settings interface, or copies,\n"
+      "                          sides, watermark, user as the options above\n"
+      "  --document NAME         the document's name (the text file's name by default)\n"
+      "  --output FILE           the file a FILE: port prints into\n"
+      "  --devmode FILE          the job's DEVMODE from FILE instead of the printer's\n"
+      "  --save-devmode FILE     saves the DEVMODE the job prints with\n"
+      "The platform root is $ORDAN_PLATFORM_ROOT (after scripts/run.sh: build/samplemodel/root).",
+      "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob -o copies=2 \"Ordan Sample 5000 Plus PS\" notes.txt"};
+  return kUsage;
 }
 
 bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobRequest& rRequest,
@@ -114,7 +175,7 @@ bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobR
   std::vector<std::string> vOperands;
   for (size_t i = 0; i < krvArgs.size(); ++i) {
     const std::string& krArg = krvArgs[i];
-    if (krArg.rfind("--", 0) != 0) {
+    if (!progargs::IsOption(krArg)) {
       vOperands.push_back(krArg);
       continue;
     }
@@ -125,11 +186,23 @@ bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobR
       rstrWhy = "unknown option " + krArg;
       return false;
     }
+    if (!pOption->fTakesValue) {
+      if (!pOption->pfnHandle({}, rRequest, rstrWhy)) return false;
+      continue;
+    }
     if (i + 1 >= krvArgs.size()) {
       rstrWhy = "option " + krArg + " takes a value";
       return false;
     }
     if (!pOption->pfnHandle(krvArgs[++i], rRequest, rstrWhy)) return false;
+  }
+  // The questions about printers take no operands.
+  if (rRequest.fList || !rRequest.strHelpSettingsPrinter.empty()) {
+    if (!vOperands.empty() || (rRequest.fList && !rRequest.strHelpSettingsPrinter.empty())) {
+      rstrWhy = rRequest.fList ? "--list takes no other arguments" : "--help-settings takes no other arguments";
+      return false;
+    }
+    return true;
   }
   if (vOperands.size() != 2) {
     rstrWhy = vOperands.size() < 2 ? "a printer and a text file are needed" : "too many operands";

@@ -8,15 +8,21 @@
 // document's name; the text file's name when not given). The job's
 // settings go through the driver settings interface, in the order given:
 // "--copies N", "--sides KEYWORD", "--watermark KEYWORD", "--user NAME" and
-// "--setting NAME=VALUE" (any attribute name of the interface). New options
+// "--setting NAME=VALUE" or "-o NAME=VALUE" (any attribute name of the
+// interface). "--list" and "--help-settings PRINTER" ask about printers
+// instead of printing. An argument that starts with '-' is an option, never
+// an operand, and a file option's value never starts with one. New options
 // join the table with a handler of their own.
 #include <string>
 #include <vector>
+
+#include "ProgramArgs.h"
 
 // One setting for the driver settings interface.
 struct PrintJobSetting {
   std::u16string strName;
   std::u16string strValue;
+  std::string strShownName = {};  // as the user asked for it ("copies" for --copies), for messages
 };
 
 struct PrintJobRequest {
@@ -27,6 +33,8 @@ struct PrintJobRequest {
   std::string strSavedDevmodeFile;  // host path; empty: none
   std::u16string strDocument;
   std::vector<PrintJobSetting> vSettings;
+  bool fList = false;                   // --list: the printers, nothing printed
+  std::u16string strHelpSettingsPrinter;  // --help-settings: that printer's settings, nothing printed
 };
 
 // False with the reason for a line that asks for nothing sound (an unknown
@@ -38,5 +46,5 @@ bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobR
 // UTF-8 to UTF-16; false for a malformed sequence.
 bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr);
 
-// The usage line.
-const char* PrintJobUsage();
+// What printjob does, its arguments and an example, for --help and usage errors.
+const progargs::ProgramUsage& PrintJobUsage();

@@ -10,6 +10,7 @@
 #include "Devmode.h"
 #include "IOrdanDriverSettingsHelper.h"
 #include "LastError.h"
+#include "MessageText.h"
 #include "PrintOemUI.h"
 #include "Registry.h"
 #include "Spooler.h"
@@ -24,10 +25,70 @@ std::string PrintJobNarrow(const std::u16string& krstr) {
   return str;
 }
 
+namespace R = OrdanSettingsApiResult;
+
+// The interface's own meaning of each of its result codes.
+struct ResultMeaning {
+  HRESULT hr;
+  const char* pszText;
+};
+const ResultMeaning kaResultMeanings[] = {
+    {R::kBadAccessKey, "the access key is not one of the accepted keys"},
+    {R::kException, "an exception was raised inside the operation"},
+    {R::kNoSession, "no session was opened"},
+    {R::kReadOnlySession, "the session was opened with the restricted access key; changes are refused"},
+    {R::kNoModel, "the printer's model was not built"},
+    {R::kUnknownAttribute, "no such setting"},
+    {R::kUnsupportedFeature, "the printer does not offer this setting"},
+    {R::kUnknownValue, "the value is not a known value of the setting"},
+    {R::kUnsupportedValue, "the value is not among the supported values"},
+    {R::kOutOfRange, "the number lies outside the setting's range"},
+    {R::kCustomColorOutput, "the value \"custom-color-output\" cannot be set"},
+    {R::kWrongValueType, "the value does not fit the setting's type"},
+    {R::kWriteOnly, "the setting can be written but not read"},
+    {R::kMobileDriver, "the printer uses the maker's mobile driver, which the interface does not serve"},
+};
+
 std::string ResultText(HRESULT hr) {
-  char sz[16];
-  std::snprintf(sz, sizeof sz, "0x%08X", unsigned(hr));
-  return sz;
+  for (const ResultMeaning& kr : kaResultMeanings)
+    if (kr.hr == hr) return kr.pszText;
+  return SystemText(DWORD(hr));
+}
+
+// The values a setting takes, as --help-settings and refusals show them:
+// "1-999" or "a, b, c"; empty when the interface names none.
+std::string SupportedValuesText(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName) {
+  LONG lMinimum = 0, lMaximum = 0, lValue = 0;
+  BOOLEAN fSpecified = 0;
+  if (ro.GetSupportedIntValues(krstrName.c_str(), &lMinimum, &lMaximum) == S_OK) {
+    const std::string kstrRange = std::to_string(lMinimum) + "-" + std::to_string(lMaximum);
+    // A text's range is its length.
+    if (ro.GetIntValue(krstrName.c_str(), &lValue, &fSpecified) != S_OK) return "text of " + kstrRange + " characters";
+    return kstrRange;
+  }
+  LPCWSTR* ppszValues = nullptr;
+  LONG lCount = 0;
+  std::string str;
+  if (ro.GetSupportedKeywordValues(krstrName.c_str(), &ppszValues, &lCount) == S_OK && ppszValues != nullptr)
+    for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i) str += (i ? ", " : "") + PrintJobNarrow(ppszValues[i]);
+  return str;
+}
+
+// "copies: 'abc' is not a number (1-999)": the refusal in words, with what
+// the setting would take.
+std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSetting, HRESULT hr) {
+  const std::string kstrName =
+      (krSetting.strShownName.empty() ? PrintJobNarrow(krSetting.strName) : krSetting.strShownName) + ": ";
+  const std::string kstrValue = "'" + PrintJobNarrow(krSetting.strValue) + "'";
+  if (hr == R::kUnknownAttribute) return kstrName + "no such setting (printjob --help-settings PRINTER lists them)";
+  if (hr == R::kUnsupportedFeature) return kstrName + ResultText(hr);
+  const std::string kstrValues = SupportedValuesText(ro, krSetting.strName);
+  const bool kfNumber = !kstrValues.empty() && kstrValues[0] >= '0' && kstrValues[0] <= '9';
+  if (hr == R::kWrongValueType && kfNumber) return kstrName + kstrValue + " is not a number (" + kstrValues + ")";
+  if (hr == R::kOutOfRange) return kstrName + kstrValue + " is outside " + kstrValues;
+  if ((hr == R::kUnknownValue || hr == R::kUnsupportedValue || hr == R::kWrongValueType) && !kstrValues.empty())
+    return kstrName + kstrValue + " is not one of: " + kstrValues;
+  return kstrName + kstrValue + " refused: " + ResultText(hr);
 }
 
 bool EndsWithNoCase(const std::u16string& krstr, const std::u16string& krEnd) {
@@ -92,39 +153,68 @@ HRESULT SetSetting(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSett
   return hr;
 }
 
-HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, LONG lKey, const std::u16string& krPrinter,
-                           const std::vector<PrintJobSetting>& krvSettings, std::vector<BYTE>& rvDevmode,
+HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<PrintJobSetting>& krvSettings,
                            std::string& rstrWhy) {
-  HRESULT hr = ro.CreateDevmodeSessionObject(lKey, krPrinter.c_str(), reinterpret_cast<DEVMODEW*>(rvDevmode.data()));
-  if (FAILED(hr)) {
-    rstrWhy = "the settings interface opens no session (" + ResultText(hr) + ")";
-    return hr;
-  }
   for (const PrintJobSetting& krSetting : krvSettings) {
-    hr = SetSetting(ro, krSetting);
-    if (FAILED(hr)) {
-      rstrWhy = "setting " + PrintJobNarrow(krSetting.strName) + "=" + PrintJobNarrow(krSetting.strValue) +
-                " refused: " + ResultText(hr);
-      return hr;
+    const HRESULT khr = SetSetting(ro, krSetting);
+    if (FAILED(khr)) {
+      rstrWhy = RefusalText(ro, krSetting, khr);
+      return khr;
     }
   }
-  hr = ro.Apply();
-  if (FAILED(hr)) rstrWhy = "the settings are not applied: " + ResultText(hr);
-  return hr;
+  const HRESULT khr = ro.Apply();
+  if (FAILED(khr)) rstrWhy = "the settings are not applied: " + ResultText(khr);
+  return khr;
+}
+
+HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrLines) {
+  LPCWSTR* ppszNames = nullptr;
+  LONG lCount = 0;
+  const HRESULT khr = ro.GetSupportedFeatures(u"printjob", &ppszNames, &lCount);
+  if (FAILED(khr)) return khr;
+  std::vector<std::u16string> vNames;
+  for (LONG i = 0; ppszNames != nullptr && i < lCount && ppszNames[i] != nullptr; ++i) vNames.emplace_back(ppszNames[i]);
+  // The settings printjob's own options make, where the printer has them.
+  for (const char16_t* kpsz : {u"kvnd-watermark", u"media-size-name"}) {
+    BOOLEAN fSupported = 0;
+    if (ro.IsFeatureSupported(kpsz, &fSupported) == S_OK && fSupported) vNames.emplace_back(kpsz);
+  }
+  for (const std::u16string& krstrName : vNames) {
+    const std::string kstrValues = SupportedValuesText(ro, krstrName);
+    rstrLines += PrintJobNarrow(krstrName) + ": " + (kstrValues.empty() ? "text" : kstrValues) + "\n";
+  }
+  return S_OK;
 }
 
 }  // namespace
 
-HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
-                              std::vector<BYTE>& rvDevmode, std::string& rstrWhy, CoreDriverUi& roPlugin) {
+std::string SystemText(DWORD dwCode) {
+  char16_t sz[512] = {};
+  const DWORD kcch = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwCode, 0, sz,
+                                    DWORD(sizeof sz / sizeof sz[0]), nullptr);
+  std::u16string str(sz, kcch);
+  while (!str.empty() && (str.back() == u'\r' || str.back() == u'\n' || str.back() == u' ')) str.pop_back();
+  char szCode[24];
+  std::snprintf(szCode, sizeof szCode, dwCode >= 0x80000000u ? "0x%08X" : "%u", unsigned(dwCode));
+  return str.empty() ? std::string("error ") + szCode : PrintJobNarrow(str) + " (" + szCode + ")";
+}
+
+namespace {
+
+// Opens a session of the driver's settings interface on the DEVMODE (the
+// printer's when empty) and hands it to fnWork; without fNeedsSession an
+// empty DEVMODE is only filled in.
+template <typename Work>
+HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession, std::vector<BYTE>& rvDevmode,
+                            std::string& rstrWhy, CoreDriverUi& roPlugin, Work fnWork) {
   std::u16string strPrinter = krPrinter;
   HANDLE hPrinter = nullptr;
   if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
-    rstrWhy = "the printer is not known";
+    rstrWhy = "printer '" + PrintJobNarrow(krPrinter) + "' is not known (printjob --list shows the printers)";
     return E_INVALIDARG;
   }
   const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);
-  const bool kfPluginLoaded = !krvSettings.empty() && !kstrPlugin.empty() && roPlugin.LoadPlugin(kstrPlugin.c_str());
+  const bool kfPluginLoaded = fNeedsSession && !kstrPlugin.empty() && roPlugin.LoadPlugin(kstrPlugin.c_str());
   DWORD dwError = 0;
   if (rvDevmode.empty()) {
     const LONG kcb = DocumentPropertiesW(nullptr, hPrinter, strPrinter.data(), nullptr, nullptr, 0);
@@ -138,10 +228,10 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
   }
   ClosePrinter(hPrinter);
   if (rvDevmode.empty()) {
-    rstrWhy = "the printer's driver gives no DEVMODE (error " + std::to_string(dwError) + ")";
+    rstrWhy = "the printer's driver gives no DEVMODE: " + SystemText(dwError);
     return E_FAIL;
   }
-  if (krvSettings.empty()) return S_OK;
+  if (!fNeedsSession) return S_OK;
   LONG lKey = 0;
   if (!MachineAccessKey(lKey)) {
     rstrWhy = "the machine has no access key of the settings interface";
@@ -158,11 +248,33 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
   HRESULT hr = poFactory->CreateInstance(nullptr, IID_IOrdanDriverSettingsHelper, &pv);
   poFactory->Release();
   if (FAILED(hr) || pv == nullptr) {
-    rstrWhy = "the driver's UI plug-in offers no settings interface (" + ResultText(hr) + ")";
+    rstrWhy = "the driver's UI plug-in offers no settings interface: " + ResultText(hr);
     return FAILED(hr) ? hr : E_NOINTERFACE;
   }
   auto* poHelper = static_cast<IOrdanDriverSettingsHelper*>(pv);
-  hr = ApplyThroughHelper(*poHelper, lKey, krPrinter, krvSettings, rvDevmode, rstrWhy);
+  hr = poHelper->CreateDevmodeSessionObject(lKey, krPrinter.c_str(), reinterpret_cast<DEVMODEW*>(rvDevmode.data()));
+  if (FAILED(hr))
+    rstrWhy = "the settings interface opens no session: " + ResultText(hr);
+  else
+    hr = fnWork(*poHelper);
   poHelper->Release();
   return hr;
+}
+
+}  // namespace
+
+HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
+                              std::vector<BYTE>& rvDevmode, std::string& rstrWhy, CoreDriverUi& roPlugin) {
+  return WithSettingsSession(krPrinter, !krvSettings.empty(), rvDevmode, rstrWhy, roPlugin,
+                             [&](IOrdanDriverSettingsHelper& ro) { return ApplyThroughHelper(ro, krvSettings, rstrWhy); });
+}
+
+HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, std::string& rstrLines, std::string& rstrWhy,
+                                 CoreDriverUi& roPlugin) {
+  std::vector<BYTE> vDevmode;
+  return WithSettingsSession(krPrinter, true, vDevmode, rstrWhy, roPlugin, [&](IOrdanDriverSettingsHelper& ro) {
+    const HRESULT khr = DescribeThroughHelper(ro, rstrLines);
+    if (FAILED(khr)) rstrWhy = "the settings interface lists no settings: " + ResultText(khr);
+    return khr;
+  });
 }

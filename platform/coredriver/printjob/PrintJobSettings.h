@@ -17,5 +17,17 @@ class CoreDriverUi;
 // what was refused. The UI plug-in is loaded into roPlugin before the
 // DEVMODE is taken: the application holds it as long as roPlugin lives, so
 // the driver's own loads of it in between find it loaded.
+// A refused setting's rstrWhy reads as the interface's own words say it:
+// "copies: 'abc' is not a number (1-999)".
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
                               std::vector<BYTE>& rvDevmode, std::string& rstrWhy, CoreDriverUi& roPlugin);
+
+// The settings the printer offers through the interface, a line each with
+// the values it takes ("sides: one-sided, two-sided-long-edge, ..." or
+// "kvnd-ms-copies: 1-999"); S_OK, else the failed step in rstrWhy.
+HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, std::string& rstrLines, std::string& rstrWhy,
+                                 CoreDriverUi& roPlugin);
+
+// The system's words for a result code or error number ("The printer driver
+// is unknown."), with the number after them.
+std::string SystemText(DWORD dwCode);

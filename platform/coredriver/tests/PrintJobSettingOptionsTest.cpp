@@ -43,6 +43,12 @@ TEST(PrintJobSettingOptionsTest, EachOptionIsOneSettingInOrder) {
       {{"--setting", "no-equals", "P", "t.txt"}, false, {}},
       {{"--user", "\xFF", "P", "t.txt"}, false, {}},
       {{"P", "t.txt", "--copies"}, false, {}},
+      // -o as lp takes it; the options' own names stand for their settings.
+      {{"-o", "copies=2", "-o", "kvnd-ms-copies=4", "-o", "job-name=x", "P", "t.txt"},
+       true,
+       {{u"kvnd-ms-copies", u"2"}, {u"kvnd-ms-copies", u"4"}, {u"job-name", u"x"}}},
+      {{"-o", "user=bob", "P", "t.txt"}, true, {{u"user-name.alias", u"bob"}}},
+      {{"-o", "nothing", "P", "t.txt"}, false, {}},
   };
   for (const SettingCase& k : kaCases) {
     SCOPED_TRACE(k.vArgs.front());
@@ -63,4 +69,41 @@ TEST(PrintJobSettingOptionsTest, TheSavedDevmodeFileIsAnOption) {
   ASSERT_TRUE(ParsePrintJobCommandLine({"--save-devmode", "/d/out.bin", "P", "t.txt"}, oRequest, strWhy)) << strWhy;
   EXPECT_EQ(oRequest.strSavedDevmodeFile, "/d/out.bin");
   EXPECT_TRUE(oRequest.vSettings.empty());
+}
+
+// An argument that starts with '-' is an option, never a file; a file
+// option's value never starts with one; the questions about printers take
+// no operands.
+TEST(PrintJobSettingOptionsTest, DashArgumentsAreOptionsAndQuestionsStandAlone) {
+  struct Case {
+    std::vector<std::string> vArgs;
+    bool fOk;
+  } const kaCases[] = {
+      {{"-x", "P", "t.txt"}, false},
+      {{"P", "-"}, true},  // "-" alone is a name
+      {{"P", "-t.txt"}, false},
+      {{"--output", "-o", "P", "t.txt"}, false},
+      {{"--devmode", "--copies", "P", "t.txt"}, false},
+      {{"--save-devmode", "", "P", "t.txt"}, false},
+      {{"--list"}, true},
+      {{"--list", "P"}, false},
+      {{"--help-settings", "P"}, true},
+      {{"--help-settings", "P", "t.txt"}, false},
+      {{"--help-settings", "P", "--list"}, false},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.vArgs.front() + " " + k.vArgs.back());
+    PrintJobRequest oRequest;
+    std::string strWhy;
+    EXPECT_EQ(k.fOk, ParsePrintJobCommandLine(k.vArgs, oRequest, strWhy)) << strWhy;
+    if (!k.fOk) {
+      EXPECT_FALSE(strWhy.empty());
+    }
+  }
+  PrintJobRequest oRequest;
+  std::string strWhy;
+  ASSERT_TRUE(ParsePrintJobCommandLine({"--help-settings", "Office"}, oRequest, strWhy));
+  EXPECT_TRUE(oRequest.strHelpSettingsPrinter == u"Office");
+  ASSERT_TRUE(ParsePrintJobCommandLine({"--list"}, oRequest, strWhy));
+  EXPECT_TRUE(oRequest.fList);
 }

@@ -373,7 +373,7 @@ TEST_F(RegistryProcesses, RegtoolNeedsAnAdministratorForTheMachineHive) {
   EXPECT_EQ(2, RunRegtool({"import", file}));
   EXPECT_EQ(ERROR_FILE_NOT_FOUND,
             RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig", 0, KEY_READ, &key));
-  EXPECT_EQ(1, RunRegtool({}));
+  EXPECT_EQ(2, RunRegtool({}));  // a usage error
   EXPECT_EQ(3, RunRegtool({"export", "HKLM\\No\\Such\\Key"}));
 }
 

@@ -15,20 +15,21 @@
 
 #include "RegFile.h"
 #include "Registry.h"
+#include "ProgramArgs.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: regtool import FILE.reg\n"
-               "       regtool export KEY [FILE.reg]\n");
-  return 1;
-}
+const progargs::ProgramUsage kUsage{"regtool", "imports and exports registry files of the platform root's registry",
+                                       "import FILE.reg\n       regtool export KEY [FILE.reg]", "  KEY starts with its root: HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan (or HKLM, HKCU, HKU)\n  the registry is the one below $ORDAN_PLATFORM_ROOT",
+                                       "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/regtool export HKLM\\SOFTWARE\\Ordan"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc < 2) return progargs::WrongUsage(kUsage, "a command, import or export");
   std::string command = argv[1];
   if (command == "import" && argc == 3) {
     std::ifstream in(argv[2], std::ios::binary);
@@ -75,5 +76,5 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  return Usage();
+  return progargs::WrongUsage(kUsage, "import takes a file; export takes a key and an optional file");
 }

@@ -52,35 +52,11 @@ std::vector<std::string> Lines(const std::string& krText) {
   return v;
 }
 
-struct Outcome {
-  int iStatus = -1;
-  std::string strOut, strErr;
-};
+using Outcome = ordantest::ProgramOutcome;
 
 // A program run with its standard output and error kept apart.
 Outcome Execute(const std::string& krProgram, const std::vector<std::string>& krvArgs, const fs::path& krScratch) {
-  const fs::path kOut = krScratch / "run.out", kErr = krScratch / "run.err";
-  std::vector<std::string> vArgs{krProgram};
-  vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
-  std::vector<char*> vArgv;
-  for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
-  vArgv.push_back(nullptr);
-  const pid_t kPid = fork();
-  if (kPid == 0) {
-    const int kfdOut = open(kOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int kfdErr = open(kErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (kfdOut < 0 || kfdErr < 0) _exit(126);
-    dup2(kfdOut, STDOUT_FILENO);
-    dup2(kfdErr, STDERR_FILENO);
-    execv(vArgv[0], vArgv.data());
-    _exit(127);
-  }
-  Outcome o;
-  int iStatus = 0;
-  if (kPid > 0 && waitpid(kPid, &iStatus, 0) == kPid && WIFEXITED(iStatus)) o.iStatus = WEXITSTATUS(iStatus);
-  o.strOut = ReadAll(kOut);
-  o.strErr = ReadAll(kErr);
-  return o;
+  return ordantest::RunProgramApart(krProgram, krvArgs, krScratch.string(), krScratch.string());
 }
 
 // A PJL job as the test reads it: the exit sequence, the "@PJL" lines up to
@@ -227,11 +203,14 @@ class MainJobDocumentTest : public ::testing::Test {
     fs::remove(JobFile(), ec);
     vArgs.push_back(kszPrinter);
     vArgs.push_back(ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt");
+    return RunPrintJob(vArgs);
+  }
+  // printjob from a plain shell: the root named, no library path.
+  static Outcome RunPrintJob(const std::vector<std::string>& krvArgs) {
     setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
-    setenv("LD_LIBRARY_PATH", ProgramFolder().c_str(), 1);
-    Outcome o = Execute((ProgramFolder() / "printjob").string(), vArgs, Folder());
-    unsetenv("ORDAN_PLATFORM_ROOT");
     unsetenv("LD_LIBRARY_PATH");
+    Outcome o = Execute((ProgramFolder() / "printjob").string(), krvArgs, Folder());
+    unsetenv("ORDAN_PLATFORM_ROOT");
     return o;
   }
   static std::vector<std::string> MainJobChoices(bool fWatermark) {
@@ -384,24 +363,89 @@ TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
     EXPECT_GT(kro.Count(kro.iWidth / 4, kro.iHeight / 4, 3 * kro.iWidth / 4, 3 * kro.iHeight / 4, true), 200u);
 }
 
-TEST_F(MainJobDocumentTest, ARefusedSettingGivesItsResultCodeAndNoJob) {
+// A refusal reads as the settings interface says it, with what the setting
+// would take: no bare result code.
+TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
   struct Case {
     std::vector<std::string> vArgs;
-    const char* pszCode;
+    const char* pszWords;
   } const kaCases[] = {
-      {{"--watermark", "999"}, "0x8058000A"},
-      {{"--copies", "0"}, "0x8058000C"},
-      {{"--setting", "no-such-attribute=1"}, "0x80580008"},
-      {{"--sides", "sideways"}, "0x8058000A"},
+      {{"--watermark", "999"}, "printjob: watermark: '999' is not one of: 0, 65537, 1, 2, 3\n"},
+      {{"--copies", "0"}, "printjob: copies: '0' is outside 1-999\n"},
+      {{"-o", "copies=abc"}, "printjob: copies: 'abc' is not a number (1-999)\n"},
+      {{"--setting", "no-such-attribute=1"},
+       "printjob: no-such-attribute: no such setting (printjob --help-settings PRINTER lists them)\n"},
+      {{"--sides", "sideways"},
+       "printjob: sides: 'sideways' is not one of: one-sided, two-sided-long-edge, two-sided-short-edge\n"},
   };
   for (const Case& krCase : kaCases) {
     SCOPED_TRACE(krCase.vArgs[1]);
     const Outcome koRun = PrintJob(krCase.vArgs);
-    EXPECT_NE(koRun.iStatus, 0);
-    EXPECT_NE(koRun.strErr.find(krCase.pszCode), std::string::npos) << koRun.strErr;
+    EXPECT_EQ(koRun.iStatus, 1);
+    EXPECT_EQ(koRun.strErr, krCase.pszWords);
     EXPECT_EQ(koRun.strOut, "");
     EXPECT_FALSE(fs::exists(JobFile()));
   }
+}
+
+// What lpstat -p and lp -o give a CUPS user: the printers with driver and
+// port, the settings a printer offers, a setting as -o NAME=VALUE.
+TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
+  const Outcome koList = RunPrintJob({"--list"});
+  ASSERT_EQ(koList.iStatus, 0) << koList.strErr;
+  EXPECT_NE(koList.strOut.find(std::string(kszPrinter) + "\tdriver: Ordan S5K PS\tport: "), std::string::npos)
+      << koList.strOut;
+  const Outcome koSettings = RunPrintJob({"--help-settings", kszPrinter});
+  ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
+  for (const char* kpsz : {"kvnd-ms-copies: 1-999\n", "sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
+                           "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
+                           "media-size-name: na-letter, iso-a4, Mixed_Sizes\n"})
+    EXPECT_NE(koSettings.strOut.find(kpsz), std::string::npos) << kpsz << koSettings.strOut;
+  const Outcome koUnknown = RunPrintJob({"--help-settings", "No Such Printer"});
+  EXPECT_EQ(koUnknown.iStatus, 1);
+  EXPECT_EQ(koUnknown.strErr, "printjob: printer 'No Such Printer' is not known (printjob --list shows the printers)\n");
+
+  const Outcome koRun = PrintJob({"-o", "copies=3", "-o", "sides=two-sided-short-edge"});
+  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(JobFile())));
+  EXPECT_NE(kstrTicket.find("<copies syntax=\"integer\">3</copies>"), std::string::npos) << kstrTicket;
+  EXPECT_NE(kstrTicket.find("<sides syntax=\"keyword\">two-sided-short-edge</sides>"), std::string::npos);
+}
+
+// Every file argument is checked, and named in the message, before a job
+// starts; a folder is never read as a file. A DEVMODE saved with no setting
+// is the printer's, which a later run takes back.
+TEST_F(MainJobDocumentTest, FileArgumentsAreCheckedBeforeAnyJob) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  const std::string kstrFolder = Folder().string();
+  struct Case {
+    std::vector<std::string> vArgs;
+    std::string strWords;
+  } const kaCases[] = {
+      {{kszPrinter, kstrFolder}, "printjob: " + kstrFolder + ": is a folder, not a file\n"},
+      {{kszPrinter, kstrFolder + "/missing.txt"}, "printjob: " + kstrFolder + "/missing.txt: No such file or directory\n"},
+      {{"--devmode", kstrFolder, kszPrinter, kstrText}, "printjob: " + kstrFolder + ": is a folder, not a file\n"},
+      {{"--devmode", kstrText, kszPrinter, kstrText},
+       "printjob: " + kstrText + ": the DEVMODE's sizes do not match the file's length\n"},
+      {{"--output", kstrFolder + "/no/such/folder/job.prn", kszPrinter, kstrText},
+       "printjob: " + kstrFolder + "/no/such/folder/job.prn: its folder " + kstrFolder + "/no/such/folder does not exist\n"},
+      {{"--save-devmode", kstrFolder, kszPrinter, kstrText}, "printjob: " + kstrFolder + ": is a folder, not a file\n"},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.strWords);
+    std::error_code ec;
+    fs::remove(JobFile(), ec);
+    const Outcome koRun = RunPrintJob(krCase.vArgs);
+    EXPECT_EQ(koRun.iStatus, 1);
+    EXPECT_EQ(koRun.strErr, krCase.strWords);
+    EXPECT_FALSE(fs::exists(JobFile()));
+  }
+  const fs::path kSaved = Folder() / "printers-own.bin";
+  const Outcome koSave = PrintJob({"--save-devmode", kSaved.string()});
+  ASSERT_EQ(koSave.iStatus, 0) << koSave.strErr;
+  ASSERT_GT(fs::file_size(kSaved), 220u);
+  const Outcome koAgain = PrintJob({"--devmode", kSaved.string()});
+  EXPECT_EQ(koAgain.iStatus, 0) << koAgain.strErr;
 }
 
 // The PIN helper's digits never travel in the DEVMODE the printer context

@@ -91,6 +91,9 @@ TEST(CpNatlangTest, ReadsSentencesAndStoredFormsAlike) {
       {"all colors except:white colors:more:warm", NL_NON, NL_WHITE_COLORS, 0.3f, NL_WARM},
       {"Make reds more warm", NL_ALL, NL_RED_COLORS, 0.3f, NL_WARM},
       {"Make all colors except blues slightly more lighter", NL_NON, NL_BLUE_COLORS, 0.09f, NL_LIGHT},
+      {"Make all colors except blues slightly lighter", NL_NON, NL_BLUE_COLORS, 0.09f, NL_LIGHT},
+      {"Make reds slightly less warm", NL_ALL, NL_RED_COLORS, -0.09f, NL_WARM},
+      {"reds:slightly:cool", NL_ALL, NL_RED_COLORS, 0.09f, NL_COOL},
       {"Make red colors moderately less dark", NL_ALL, NL_RED_COLORS, -0.3f, NL_DARK},
       {"Make grays completely blue", NL_ALL, NL_GRAY_COLORS, 0.67f, NL_BLUE},
       {"Make grays a lot more blue", NL_ALL, NL_GRAY_COLORS, 0.225f, NL_BLUE},
@@ -119,7 +122,7 @@ TEST(CpNatlangTest, ReadsSentencesAndStoredFormsAlike) {
 TEST(CpNatlangTest, SkipsTextsThatDoNotParse) {
   const char* skipped[] = {"Make Reds more warm", "Make lighter red colors more warm", "MAKE reds more warm",
                            "Make reds", "Make reds more", "Make reds more warmer", "Make mediums more warm",
-                           "colors:red:more:warm", "Make all colors except blues slightly lighter", ""};
+                           "colors:red:more:warm", "Make reds slightlyless warm", ""};
   for (const char* text : skipped) {
     SCOPED_TRACE(text);
     nl_mutation* m = CpParseOne(text);
@@ -128,7 +131,7 @@ TEST(CpNatlangTest, SkipsTextsThatDoNotParse) {
     free_nl_mutation(m);
   }
   // "colors:red:more:warm" has its components in the wrong order: "red" is no strength.
-  // "slightly" alone is no strength of the vocabulary ("slightly more" is).
+  // "slightlyless" is no strength: a word ends at a delimiter.
   const char* none[] = {nullptr};
   EXPECT_EQ(parse_nl_sentences(nullptr), nullptr);
   EXPECT_EQ(parse_nl_sentences(none), nullptr);

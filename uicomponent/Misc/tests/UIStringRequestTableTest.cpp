@@ -55,7 +55,7 @@ TEST(UIStringRequestTableTest, RequestsReadTheModelAtTheMomentOfTheCall) {
     std::u16string strExpected;
   } kaCases[] = {
       {10, 1, Formatted(1821, [](CXString& r, const CXString& f) { r.Format(f, gkszCurrentBuildDriverVersionText); })},
-      {11, 1, Formatted(4825, [](CXString& r, const CXString& f) { r.Format(f, 2000); })},
+      {11, 1, Formatted(4825, [](CXString& r, const CXString& f) { r.Format(f, u"2000"); })},
       {19, 1, T(4317) + u" jane"},
       {20, 1, Formatted(4185, [](CXString& r, const CXString& f) { r.Format(f, u"Card"); })},
       {21, 1, Formatted(467, [](CXString& r, const CXString& f) { r.Format(f, u"Mine"); })},
@@ -80,6 +80,8 @@ TEST(UIStringRequestTableTest, RequestsReadTheModelAtTheMomentOfTheCall) {
     SCOPED_TRACE(k.iRequest);
     EXPECT_EQ(o.Request(k.iRequest, CXString(u"Own"), k.iFeature), k.strExpected);
   }
+  // The copyright line's year is the text "2000", whatever the translation's wording.
+  EXPECT_NE(o.Request(11, CXString(u"Own"), 1).find(u"2000"), std::u16string::npos);
   // The other branches of the same rules.
   GeneratorModel oOther;
   oOther.Build([](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7360, 9830, 8434, 11335); });

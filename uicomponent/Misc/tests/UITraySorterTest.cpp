@@ -7,6 +7,7 @@
 #include "ListOfValuesRef.h"
 #include "RecordedReports.h"
 #include "UITraySorter.h"
+#include "ValueId.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ TEST(UITraySorterTest, SortPositionsFollowTheTable) {
   EXPECT_EQ(recordedreports::CountReports(u"Unknown tray"), 0u);
   EXPECT_EQ(TrayPosition(7162), 69);
   EXPECT_EQ(recordedreports::CountReports(u"Unknown tray (7162, 0x1bfa)"), 1u);
+  // A run-time number that no value of this thread holds keeps the report's text.
+  constexpr int kiUnheld = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE + 900000;
+  ASSERT_FALSE(ValueId::DoesValueIdExist(static_cast<DM::tagValueEnum>(kiUnheld)));
+  EXPECT_EQ(TrayPosition(kiUnheld), 69);
+  EXPECT_EQ(recordedreports::CountReports(
+                CXString::FormatString(u"Unknown tray (%d, 0x%x)", kiUnheld, kiUnheld).GetLpcwstr()),
+            1u);
 }
 
 TEST(UITraySorterTest, TheDevicesTraysAreListedInDisplayOrderAndUnknownOnesKeepTheirOrderAtTheEnd) {

@@ -76,3 +76,16 @@ TEST(TextLibraryFormatsTest, EveryTranslatedTextTakesTheArgumentsOfItsEnglishOne
   }
   EXPECT_GE(cLanguages, 1);
 }
+
+// Callers format these texts with text arguments only: a translation that
+// took a number there would be refused at run time.
+TEST(TextLibraryFormatsTest, TextsFormattedWithTextTakeTextConversions) {
+  const std::filesystem::path kData = std::filesystem::path(ordantest::SourceDir()) / "utilities/textresources/data";
+  const std::map<std::string, std::string> kEnglish = ReadTexts(kData / "en-us/strings.tsv");
+  for (const char* pszId : {"1821", "4825"}) {
+    SCOPED_TRACE(pszId);
+    const auto kit = kEnglish.find(pszId);
+    ASSERT_NE(kit, kEnglish.end());
+    EXPECT_EQ(Conversions(kit->second), (std::vector<std::string>{"s"})) << kit->second;
+  }
+}

@@ -1,0 +1,82 @@
+#include "ProgramArgs.h"
+
+#include <cstring>
+#include <sstream>
+
+#ifndef ORDAN_FILE_VERSION
+#error "ORDAN_FILE_VERSION names the file version of the suite"
+#endif
+
+namespace progargs {
+
+namespace {
+
+bool AsksForHelp(const char* psz, bool fShortHelp) {
+  return std::strcmp(psz, "--help") == 0 || std::strcmp(psz, "/?") == 0 ||
+         (fShortHelp && (std::strcmp(psz, "-h") == 0 || std::strcmp(psz, "-?") == 0));
+}
+
+}  // namespace
+
+int HandleStandardArguments(const ProgramUsage& kroUsage, int argc, char** argv, bool fShortHelp) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) break;
+    if (AsksForHelp(argv[i], fShortHelp)) {
+      PrintUsage(kroUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      PrintVersion(kroUsage.pszName, stdout);
+      return 0;
+    }
+  }
+  return -1;
+}
+
+void PrintUsage(const ProgramUsage& kroUsage, std::FILE* pFile) {
+  std::fprintf(pFile, "%s: %s\n\nusage: %s %s\n", kroUsage.pszName, kroUsage.pszPurpose, kroUsage.pszName,
+               kroUsage.pszSynopsis);
+  if (kroUsage.pszOptions != nullptr && *kroUsage.pszOptions != '\0')
+    std::fprintf(pFile, "\noptions:\n%s\n", kroUsage.pszOptions);
+  std::fprintf(pFile,
+               "  --help     this text\n"
+               "  --version  the suite's version\n");
+  if (kroUsage.pszExample != nullptr && *kroUsage.pszExample != '\0')
+    std::fprintf(pFile, "\nexample:\n  %s\n", kroUsage.pszExample);
+}
+
+void PrintVersion(const char* pszName, std::FILE* pFile) {
+  std::fprintf(pFile,
+               "%s (Ordan driver suite) %s\n"
+               "ProductName: Ordan\n"
+               "ProductVersion: %s\n",
+               pszName, ORDAN_FILE_VERSION, ORDAN_FILE_VERSION);
+}
+
+int WrongUsage(const ProgramUsage& kroUsage, const std::string& krstrWhy) {
+  std::fprintf(stderr, "%s: %s\n\n", kroUsage.pszName, krstrWhy.c_str());
+  PrintUsage(kroUsage, stderr);
+  return 2;
+}
+
+int Failure(const char* pszName, const std::string& krstrWhat) {
+  std::fprintf(stderr, "%s: %s\n", pszName, krstrWhat.c_str());
+  return 1;
+}
+
+bool IsOption(const std::string& krstrArgument) {
+  return (krstrArgument.size() > 1 && krstrArgument[0] == '-') || krstrArgument == "/?";
+}
+
+std::string UnknownOption(int argc, char** argv, const std::string& krstrKnown) {
+  std::istringstream in(krstrKnown);
+  std::string strName, strKnown = " ";
+  while (in >> strName) strKnown += strName + " ";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) break;
+    if (IsOption(argv[i]) && strKnown.find(std::string(" ") + argv[i] + " ") == std::string::npos) return argv[i];
+  }
+  return {};
+}
+
+}  // namespace progargs

@@ -1,0 +1,45 @@
+#pragma once
+// The command-line habits every program of the suite keeps, as a Linux user
+// expects them: "--help" (or "-h") prints what the program does, its
+// arguments and an example to standard output and ends with 0; "--version"
+// prints the suite's version; a wrong argument prints why and the usage to
+// standard error and ends with 2; a failure names what failed and why, in
+// words, and ends with 1. An argument that starts with '-' is an option,
+// never a file or folder name.
+#include <cstdio>
+#include <string>
+
+namespace progargs {
+
+struct ProgramUsage {
+  const char* pszName;      // "printjob"
+  const char* pszPurpose;   // what the program does, one line
+  const char* pszSynopsis;  // the arguments after the name; lines after the first are indented by the caller
+  const char* pszOptions;   // the options, a line each ("  --output FILE  ..."); may be null
+  const char* pszExample;   // one command line a user can type
+};
+
+// The status to end with when the arguments ask for the usage or the
+// version (printed to standard output), or -1 when the program goes on.
+// Only the arguments before a "--" count. A program whose own option "-h"
+// means something else passes fShortHelp false ("--help" and "/?" remain).
+int HandleStandardArguments(const ProgramUsage& kroUsage, int argc, char** argv, bool fShortHelp = true);
+
+void PrintUsage(const ProgramUsage& kroUsage, std::FILE* pFile);
+void PrintVersion(const char* pszName, std::FILE* pFile);
+
+// "NAME: why", then the usage, on standard error; answers 2.
+int WrongUsage(const ProgramUsage& kroUsage, const std::string& krstrWhy);
+
+// "NAME: what" on standard error; answers 1.
+int Failure(const char* pszName, const std::string& krstrWhat);
+
+// "-x", "--x" and "/?": an option, never an operand. "-" alone is not one.
+bool IsOption(const std::string& krstrArgument);
+
+// The first argument (of argv[1..]) that looks like an option but is none
+// of krstrKnown's (space-separated names, values not counted), or empty.
+// For programs whose arguments are otherwise operands only.
+std::string UnknownOption(int argc, char** argv, const std::string& krstrKnown = {});
+
+}  // namespace progargs

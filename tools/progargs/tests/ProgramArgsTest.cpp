@@ -1,0 +1,140 @@
+// Every program of the suite, run as a new user would try it: --help prints
+// the usage on standard output with 0, --version the suite's version, a
+// wrong argument the usage on standard error with 2, and none of them makes
+// a file named after an option.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PeerProgram.h"
+#include "ProgramArgs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Outcome = ordantest::ProgramOutcome;
+
+class ProgramArgsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string strTemplate = (fs::temp_directory_path() / "progargs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+    m_Folder = strTemplate;
+    fs::create_directories(m_Folder / "cwd");
+    fs::create_directories(m_Folder / "root");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(m_Folder, ec);
+  }
+  // The program from the build's program folder, in an empty working folder
+  // of its own, under an empty platform root, no library path.
+  Outcome Run(const std::string& krProgram, const std::vector<std::string>& krvArgs) {
+    std::error_code ec;
+    const fs::path kProgram = fs::read_symlink("/proc/self/exe", ec).parent_path() / krProgram;
+    const EnvironmentVariable koRoot("ORDAN_PLATFORM_ROOT", (m_Folder / "root").string());
+    const EnvironmentVariable koLibraries("LD_LIBRARY_PATH", nullptr);
+    return ordantest::RunProgramApart(kProgram.string(), krvArgs, m_Folder.string(), (m_Folder / "cwd").string());
+  }
+  // Sets (or, with null, removes) a variable for its life, then puts back what was there.
+  class EnvironmentVariable {
+   public:
+    EnvironmentVariable(const char* pszName, const std::string& krstrValue) : m_pszName(pszName) {
+      Save();
+      setenv(pszName, krstrValue.c_str(), 1);
+    }
+    EnvironmentVariable(const char* pszName, std::nullptr_t) : m_pszName(pszName) {
+      Save();
+      unsetenv(pszName);
+    }
+    ~EnvironmentVariable() {
+      if (m_fHad) setenv(m_pszName, m_strOld.c_str(), 1);
+      else unsetenv(m_pszName);
+    }
+
+   private:
+    void Save() {
+      const char* kpsz = std::getenv(m_pszName);
+      m_fHad = kpsz != nullptr;
+      if (m_fHad) m_strOld = kpsz;
+    }
+    const char* m_pszName;
+    bool m_fHad = false;
+    std::string m_strOld;
+  };
+  fs::path m_Folder;
+};
+
+std::vector<std::string> Programs() {
+  std::vector<std::string> v;
+  std::istringstream in(ORDAN_PROGRAM_FILES);
+  for (std::string str; std::getline(in, str, ',');) v.push_back(str);
+  return v;
+}
+
+}  // namespace
+
+TEST_F(ProgramArgsTest, EveryProgramAnswersHelpVersionAndWrongArguments) {
+  const std::vector<std::string> kvPrograms = Programs();
+  ASSERT_GE(kvPrograms.size(), 12u);
+  const bool kfRootQuestionMark = fs::exists("/?");
+  for (const std::string& krProgram : kvPrograms) {
+    SCOPED_TRACE(krProgram);
+    for (const char* kpszHelp : {"--help", "/?"}) {
+      const Outcome koHelp = Run(krProgram, {kpszHelp});
+      EXPECT_EQ(koHelp.iStatus, 0) << koHelp.strErr;
+      EXPECT_EQ(koHelp.strOut.rfind(krProgram + ": ", 0), 0u) << koHelp.strOut;
+      EXPECT_NE(koHelp.strOut.find("\nusage: " + krProgram + " "), std::string::npos) << koHelp.strOut;
+      EXPECT_NE(koHelp.strOut.find("\nexample:\n  "), std::string::npos);
+      EXPECT_EQ(koHelp.strErr, "");
+    }
+    const Outcome koVersion = Run(krProgram, {"--version"});
+    EXPECT_EQ(koVersion.iStatus, 0);
+    EXPECT_EQ(koVersion.strOut.rfind(krProgram + " (Ordan driver suite) " ORDAN_FILE_VERSION "\n", 0), 0u)
+        << koVersion.strOut;
+    const Outcome koWrong = Run(krProgram, {"--no-such-option"});
+    EXPECT_EQ(koWrong.iStatus, 2);
+    EXPECT_EQ(koWrong.strOut, "");
+    EXPECT_NE(koWrong.strErr.find(krProgram + ": "), std::string::npos) << koWrong.strErr;
+    EXPECT_NE(koWrong.strErr.find("\nusage: " + krProgram + " "), std::string::npos) << koWrong.strErr;
+    // Nothing was made in the working folder or the root for any of them.
+    EXPECT_TRUE(fs::is_empty(m_Folder / "cwd"));
+  }
+  EXPECT_EQ(fs::exists("/?"), kfRootQuestionMark);
+}
+
+// The windowed programs say why they cannot start, and end with an error.
+TEST_F(ProgramArgsTest, TheWindowProgramsNameTheUnknownPrinterAndFail) {
+  const Outcome koFax = Run("faxdesk.exe", {"-f", "book.pb", "-n", "Unknown"});
+  EXPECT_EQ(koFax.iStatus, 1);
+  EXPECT_EQ(koFax.strErr, "faxdesk.exe: the printer \"Unknown\" is not known (printjob --list names the printers)\n");
+  const Outcome koFaxAlone = Run("faxdesk.exe", {});
+  EXPECT_EQ(koFaxAlone.iStatus, 1);
+  EXPECT_NE(koFaxAlone.strErr.find("headless"), std::string::npos) << koFaxAlone.strErr;
+  const Outcome koMonitor = Run("mondesk.exe", {"Missing Printer", "/s"});
+  EXPECT_EQ(koMonitor.iStatus, 1);
+  EXPECT_EQ(koMonitor.strErr, "mondesk.exe: the printer \"Missing Printer\" is not known\n");
+  const Outcome koBlank = Run("mondesk.exe", {});
+  EXPECT_EQ(koBlank.iStatus, 1);
+  EXPECT_NE(koBlank.strErr, "");
+}
+
+TEST(ProgramArgsUnitTest, OptionsAreTheDashWordsAndTheHelpQuestion) {
+  for (const char* kpsz : {"-x", "--help", "-", "/?", "file", "-5", "a-b", ""}) {
+    SCOPED_TRACE(kpsz);
+    const std::string kstr = kpsz;
+    EXPECT_EQ(progargs::IsOption(kstr), kstr == "-x" || kstr == "--help" || kstr == "/?" || kstr == "-5");
+  }
+  char szProgram[] = "p", szKnown[] = "--cancel", szOther[] = "--other", szEnd[] = "--", szAfter[] = "--late";
+  char* aArgv[] = {szProgram, szKnown, szOther, szEnd, szAfter};
+  EXPECT_EQ(progargs::UnknownOption(5, aArgv, "--cancel"), "--other");
+  EXPECT_EQ(progargs::UnknownOption(2, aArgv, "--cancel"), "");
+  char* aArgvEnd[] = {szProgram, szEnd, szAfter};
+  EXPECT_EQ(progargs::UnknownOption(3, aArgvEnd, ""), "");
+}
