@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "BidiTestSupport.h"
+#include "CSNMPTransaction.h"
 #include "DeviceStatusSnmp.h"
 #include "PeerProgram.h"
+#include "SnmpWalk.h"
 #include "SnmpdPeer.h"
+#include "ThreadedBidi.h"
 
 namespace {
 
@@ -381,6 +384,32 @@ std::string TrayRow(int k, int iStatus, int iLevel, int iCapacity, const std::st
          "13" + kstrK + " string " + krstrName + "\n" + kstr + "21" + kstrK + " string Plain\n" + kstr + "3" + kstrK +
          " integer 3\n" + kstr + "7" + kstrK + " integer " + std::to_string(iWidth) + "\n" + kstr + "6" + kstrK +
          " integer " + std::to_string(iLength) + "\n";
+}
+
+// A device whose table rows are long runs a walk out of bytes before its
+// row limit: the walk ends, as at the table's end, once the rows' identifiers
+// and values pass the bound.
+TEST_F(DeviceStatusSnmpTest, AWalkEndsPastItsByteBound) {
+  std::string strArcs;
+  for (int i = 0; i < 30; ++i) strArcs += ".4294967295";
+  const std::string kstrBase = ".1.3.6.1.4.1.253.8.99.7" + strArcs;
+  const std::string kstrValue(255, 'v');
+  constexpr int kcRows = 3600;
+  std::string strMib;
+  for (int k = 1; k <= kcRows; ++k) strMib += kstrBase + "." + std::to_string(k) + " string " + kstrValue + "\n";
+  StartAgent(strMib);
+  // Each row: its identifier without the leading dot and its value, two bytes a unit.
+  const size_t kcbLongestRow = 2 * (kstrBase.size() + 4 + kstrValue.size());
+  ASSERT_LT(ThreadedBidi::kcbMaxWalkBytes / kcbLongestRow, size_t(kcRows));
+  CSNMPTransaction oSnmp;
+  int cRows = 0;
+  const CXString kcsBase(kstrBase.substr(1).c_str());
+  EXPECT_TRUE(SnmpWalk::Walk(oSnmp, CXString(kszSnmpStatusDevice), kcsBase, [&](const SimpleOID& kro) {
+    EXPECT_EQ(kstrValue.size(), std::u16string(kro.szValue).size());
+    return ++cRows <= kcRows;
+  }));
+  EXPECT_GE(size_t(cRows), ThreadedBidi::kcbMaxWalkBytes / kcbLongestRow);
+  EXPECT_LE(size_t(cRows) * (kcbLongestRow - 8), ThreadedBidi::kcbMaxWalkBytes);
 }
 
 TEST_F(DeviceStatusSnmpTest, TrayWalksReadNineTraysAtMost) {

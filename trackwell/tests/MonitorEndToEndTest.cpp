@@ -262,11 +262,6 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorFollowsTheJobUntilTheDeviceComplete
   }
 }
 
-// The program opened on its status view: its tracker window shows the status
-// tab, whose page the hosted browser stand-in is sent to. The started
-// process's stand-in writes its navigations to a log file of the state root
-// and the tab tells whether the browser's window is on the screen (their
-// test switches); both are read here.
 // A job (its DEVMODE) that names another host: the monitor still follows
 // the printer's own device and never contacts that host.
 TEST_F(MonitorEndToEndTest, AHostTheJobNamesIsNotContactedWhenItIsNotThePrintersDevice) {
@@ -279,6 +274,11 @@ TEST_F(MonitorEndToEndTest, AHostTheJobNamesIsNotContactedWhenItIsNotThePrinters
   EXPECT_TRUE(oElsewhere.Requests().empty());
 }
 
+// The program opened on its status view: its tracker window shows the status
+// tab, whose page the hosted browser stand-in is sent to. The started
+// process's stand-in writes its navigations to a log file of the state root
+// and the tab tells whether the browser's window is on the screen (their
+// test switches); both are read here.
 TEST_F(MonitorEndToEndTest, TheStartedMonitorsStatusViewShowsTheWrittenPageInTheHostedBrowser) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
   ordantest::LoopbackHttpServer oWeb;
