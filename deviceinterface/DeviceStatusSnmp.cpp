@@ -584,7 +584,7 @@ bool DeviceStatusSNMP::GetLDAPServerData() {
         SimpleOID::ANSWER_NUMBER);
     if (oSnmp.ExecuteOneOID(m_sPort.GetLpcwstr(), &oMemory)) oData.iZEVOzeMem = oMemory.iValue;
     return false;
-  });
+  }, SimpleOID::ANSWER_IDENTIFIER);
 
   auto attribute = [&](CSimpleOIDList& roList, int k) {
     return roList.AddOID(CXString::FormatString(u"%s.384.%d", kszLdapBase, iBase + k).GetLpcwstr(), SimpleOID::ANSWER_TEXT);

@@ -284,11 +284,14 @@ bool JobStatus::GetPellorJobStatus(std::list<_ActiveJob>& rlActive, std::list<_C
   JdsPrepare(oSnmp, m_sReadCommunityName);
   // The completed jobs live in the partition of the device entry of that type.
   CXString csPartitionEntry;
-  SnmpWalk::Walk(oSnmp, m_sPort, CXString(kszDeviceType), [&](const SimpleOID& kro) {
-    if (CXString(kro.szValue).Compare(kszCompletedJobsDevice) != 0) return true;
-    csPartitionEntry = CXString(kro.szOID);
-    return false;
-  });
+  SnmpWalk::Walk(
+      oSnmp, m_sPort, CXString(kszDeviceType),
+      [&](const SimpleOID& kro) {
+        if (CXString(kro.szValue).Compare(kszCompletedJobsDevice) != 0) return true;
+        csPartitionEntry = CXString(kro.szOID);
+        return false;
+      },
+      SimpleOID::ANSWER_IDENTIFIER);
   if (csPartitionEntry.IsEmpty()) return false;
   const std::u16string strEntry(csPartitionEntry.GetLpcwstr());
   const size_t kiLastDot = strEntry.rfind(u'.');
@@ -329,7 +332,7 @@ bool JobStatus::GetPellorJobStatus(std::list<_ActiveJob>& rlActive, std::list<_C
     if (!koRow.csName.IsEmpty() || !koRow.csOwner.IsEmpty() || koRow.eState != DM::VAL_UNSPECIFIED)
       JdsAppend(koRow, kfCompleted, csKey, rlActive, rlCompleted);
     return true;
-  });
+  }, SimpleOID::ANSWER_NUMBER);
   return true;
 }
 
@@ -344,6 +347,6 @@ bool JobStatus::GetFennickJobStatus(std::list<_ActiveJob>& rlActive, std::list<_
     const JdsRow koRow = JdsReadRow(oSnmp, m_sPort, kroWalked, oIndex, oIndex.csTail, kfCompleted);
     JdsAppend(koRow, kfCompleted, oIndex.csTail, rlActive, rlCompleted);
     return true;
-  });
+  }, SimpleOID::ANSWER_NUMBER);
   return true;
 }

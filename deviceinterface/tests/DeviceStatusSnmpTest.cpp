@@ -299,6 +299,17 @@ TEST_F(DeviceStatusSnmpTest, LdapServerDataComeFromTheEnterpriseObjects) {
     EXPECT_EQ(389, oOther.GetLDAPData().iBackupPort);
     EXPECT_EQ(5, oOther.GetLDAPData().iServerType);
   }
+
+  // The fax unit is found by its device type, an identifier: a text that
+  // reads like one names no fax unit.
+  const std::string kstrFaxType = ".1.3.6.1.2.1.25.3.2.1.2.3 objectid .1.3.6.1.4.1.253.8.52.2.120";
+  strMib.replace(strMib.find(kstrFaxType), kstrFaxType.size(),
+                 ".1.3.6.1.2.1.25.3.2.1.2.3 string 1.3.6.1.4.1.253.8.52.2.120");
+  StartAgent(strMib);
+  AlertStatus oTextType;
+  oTextType.SetFamily(static_cast<DM::tagValueEnum>(8431));
+  ASSERT_TRUE(oTextType.GetLDAPServerData());
+  EXPECT_EQ(0, oTextType.GetLDAPData().iZEVOzeMem);
 }
 
 TEST_F(DeviceStatusSnmpTest, SavedJobDiskFollowsTheStorageLevel) {
