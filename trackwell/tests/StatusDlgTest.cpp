@@ -824,6 +824,17 @@ TEST_F(StatusDlgDeviceTest, TheTroubleshootingAddressCarriesSerialNumberCollecti
   }
 }
 
+// A serial number is a text: a device that answers a number there gives
+// the address no serial number (nor the tag that goes with one).
+TEST_F(StatusDlgDeviceTest, ASerialNumberAnsweredAsANumberIsNotTaken) {
+  if (!StartAgent(".1.3.6.1.2.1.43.5.1.1.17.1 integer 12345\n")) ORDAN_PEER_MISSING("snmpd");
+  m_oDevice.SetBody("/get-printer-attributes", Elements("", "Ordan Deskline 4550ABC"));
+  m_oDevice.SetBody("/ordanRedirectURL.dhtml", "SerNum=12345&CollTag=CT-77");
+  auto apo = Page();
+  EXPECT_EQ(std::u16string(apo->GetSupportURL().GetLpcwstr()),
+            u"https://support.example/go/ma/go.asp?Model=Deskline%204550&loc=en-us");
+}
+
 TEST_F(StatusDlgDeviceTest, DeviceLinksOpenOnlyAsWebAddressesAndThePageIsNeverWrittenThroughALink) {
   for (const auto& [pszLink, fOpens] : {std::pair{u"http://192.0.2.10/", true}, std::pair{u"HTTPS://192.0.2.10/x", true},
                                         std::pair{u"file:///etc/passwd", false}, std::pair{u"C:\\Windows\\x.exe", false},
