@@ -17,9 +17,15 @@ bool HasPrefixNoCase(const std::u16string& krs, const char16_t* pszPrefix) {
 }
 }  // namespace
 
+bool IsHelpTopicName(const CXString& krcsTopic) {
+  const std::u16string kstr(krcsTopic.GetLpcwstr());
+  if (krcsTopic.IsBlank() || kstr.find(u"..") != std::u16string::npos) return false;
+  return kstr.find_first_of(u"\\/:") == std::u16string::npos;
+}
+
 HelpTarget ResolveHelpTopic(const CXString& krcsLocation, const CXString& krcsTopic, CXString& rcsTarget) {
   rcsTarget = CXString();
-  if (krcsTopic.IsBlank() || krcsLocation.IsBlank()) return HelpTarget::None;
+  if (!IsHelpTopicName(krcsTopic) || krcsLocation.IsBlank()) return HelpTarget::None;
   std::u16string str(krcsLocation.GetLpcwstr());
   const size_t iAt = str.find(u"%s");
   if (iAt != std::u16string::npos) str.replace(iAt, 2, krcsTopic.GetLpcwstr());

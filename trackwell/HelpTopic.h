@@ -12,3 +12,7 @@ enum class HelpTarget {
 // The topic goes in as text (a "%" in it or elsewhere in the location is no
 // directive); only web addresses and existing files are opened.
 HelpTarget ResolveHelpTopic(const CXString& krcsLocation, const CXString& krcsTopic, CXString& rcsTarget);
+
+// A topic names a file in its help folder: a separator, a drive's colon or
+// ".." (a device may name the topic) would reach a file elsewhere.
+bool IsHelpTopicName(const CXString& krcsTopic);

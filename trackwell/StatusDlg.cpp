@@ -12,6 +12,7 @@
 #include "DataModelIds.h"
 #include "DataModelManager.h"
 #include "FeatureId.h"
+#include "HelpTopic.h"
 #include "IntegerFeatureRef.h"
 #include "JobPageRows.h"
 #include "ListOfFeaturesRef.h"
@@ -289,6 +290,8 @@ void StatusDlg::InitializeJSVariables() {
     int iBranding = kiValUnspecified;
     if (!kfOwnFamily && m_pFeatureServices != nullptr) {
       csLink = SdString(m_pFeatureServices->GetStringFeature(SdTop({kiFeatSupportLink})));
+      // The button opens the device's address only as a web address.
+      if (!TrackerDlg::OpensAsWebLink(csLink)) csLink = CXString();
       iBranding = SdOption(m_pFeatureServices->GetOptionFeature(SdTop({kiFeatSupportBranding})));
     }
     const bool kfTroubleshooting = m_pProductData != nullptr && m_pProductData->IsTrackwellTroubleshootingSupported();
@@ -780,11 +783,15 @@ bool StatusDlg::SetAlertVariables() {
     const StringFeatureRef koUri = koItem.GetStringFeature(SdFeat(kiFeatAlertUri));
     if (koUri.IsSpecified()) {
       const CXString kcsUri = SdString(koUri);
+      // The device names the link: a topic of the product's own help
+      // folder, or with the data service a web address; nothing else links.
       if (!kfQlnk) {
-        o.link = CXString::FormatString(u"%s\\%s\\%s.htm", m_strHelpFolder.GetLpcwstr(),
-                                        TextResourceLoader::GetCurrentLanguage().GetLpcwstr(), kcsUri.GetLpcwstr());
-        if (!SimpleFile::DoesFileExist(o.link)) o.link = CXString();
-      } else {
+        if (IsHelpTopicName(kcsUri)) {
+          o.link = CXString::FormatString(u"%s\\%s\\%s.htm", m_strHelpFolder.GetLpcwstr(),
+                                          TextResourceLoader::GetCurrentLanguage().GetLpcwstr(), kcsUri.GetLpcwstr());
+          if (!SimpleFile::DoesFileExist(o.link)) o.link = CXString();
+        }
+      } else if (TrackerDlg::OpensAsWebLink(kcsUri)) {
         o.link = kcsUri;
       }
       if (!o.link.IsBlank()) o.linkText = SdText(1301);
