@@ -60,14 +60,15 @@ CXString AutoConfigQlnk::RepairOutputDeliveryUnitKeyword(const CXString& krcsAns
   const CXString csKeyword = csText.Mid(iStart, iClose - iStart);
   if (csKeyword.Find(u' ') < 0) return csText;
   CXString csTrimmed = csKeyword;
-  csTrimmed.Replace(u" ", u"");
+  // In one pass: a device's answer may hold megabytes of blanks.
+  csTrimmed.Remove(u' ');
   csText.Delete(iStart, iClose - iStart);
   csText.Insert(iStart, csTrimmed.GetLpcwstr());
   X_ASSERT(0,
            u"The keyword for installable-output-delivery-unit is expected to be \u2018%s\u2019 but the Qlnk query  is "
            u"returning :'%s' has an extra space. Hence ValueDictionary is not able to find mapping keyword for the "
            u"same. In order to match the ValueDictionary entry trimming the space(s)",
-           csTrimmed.GetLpcwstr(), csKeyword.GetLpcwstr());
+           csTrimmed.Left(64).GetLpcwstr(), csKeyword.Left(64).GetLpcwstr());
   return csText;
 }
 

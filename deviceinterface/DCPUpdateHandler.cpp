@@ -6,6 +6,7 @@
 #include "CActivityIndicator.h"
 #include "CabCompressedBuffer.h"
 #include "ConfiguredProductCodes.h"
+#include "DebugMessageCategories.h"
 #include "ExceptionClasses.h"
 #include "FileAccessControl.h"
 #include "ImpersonateMainSessionUserWrapper.h"
@@ -13,6 +14,7 @@
 #include "Number.h"
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "LastError.h"
 #include "PlatformFiles.h"
@@ -187,6 +189,11 @@ DCPUpdateHandler::DCPUpdateHandler(const CXString& krcsSysObjectId, ProductData&
     } catch (const ExceptionRegistryRequest&) {
       m_sDownloadHost.Empty();
     }
+    try {
+      const DWORD kdwMaximum = static_cast<DWORD>(m_pRegistryKey->GetLongValue(CXString(u"MaximumPackSize"), 0));
+      if (kdwMaximum != 0) m_cbMaximumPack = kdwMaximum;
+    } catch (const ExceptionRegistryRequest&) {
+    }
   }
   SetManifestPath();
   m_bHasCFSDirectory = GetCFSDirectory(pszRepositoryPath);
@@ -202,6 +209,8 @@ DCPUpdateHandler::DCPUpdateHandler(DCPUpdateHandler& roOther)
       m_sSysObjectId(roOther.m_sSysObjectId),
       m_pProductData(roOther.m_pProductData),
       m_vDcpFiles(roOther.m_vDcpFiles),
+      m_mapDeclaredPackSizes(roOther.m_mapDeclaredPackSizes),
+      m_cbMaximumPack(roOther.m_cbMaximumPack),
       m_hActivityStoppedEvent(nullptr),
       m_pRegistryKey(std::move(roOther.m_pRegistryKey)),
       m_bRegistryKeyOpened(roOther.m_bRegistryKeyOpened),
@@ -443,8 +452,38 @@ bool DCPUpdateHandler::DownloadDCPManifest() {
   return true;
 }
 
+namespace {
+
+// The pack's declared size (its Content's "size" in bytes), when it is
+// within the maximum: true and rcb set (0 when none is declared); false,
+// reported, for a size that is no number or above the maximum.
+bool DeclaredPackSize(XmlDomNode& roContent, const CXString& krcsUrl, ULONGLONG cbMaximum, ULONGLONG& rcb) {
+  rcb = 0;
+  CXString csSize;
+  if (!roContent.GetAttribute(CXString(u"size"), csSize)) return true;
+  csSize.TrimLeft();
+  csSize.TrimRight();
+  bool fDigits = !csSize.IsEmpty() && csSize.GetLength() <= 19;
+  ULONGLONG cb = 0;
+  for (int i = 0; fDigits && i < csSize.GetLength(); ++i) {
+    fDigits = csSize[i] >= u'0' && csSize[i] <= u'9';
+    cb = cb * 10 + static_cast<ULONGLONG>(csSize[i] - u'0');
+  }
+  if (fDigits && cb <= cbMaximum) {
+    rcb = cb;
+    return true;
+  }
+  X_DEBUG_MSG(DebugMessageCategories::devintfc,
+              u"The pack %s is not offered: its declared size \"%s\" is no number of bytes up to %I64u",
+              krcsUrl.GetLpcwstr(), csSize.Left(32).GetLpcwstr(), cbMaximum);
+  return false;
+}
+
+}  // namespace
+
 bool DCPUpdateHandler::ParseDCPManifest(bool& rfFound, const CXString& krcsSysObjectId) {
   m_vDcpFiles.clear();
+  m_mapDeclaredPackSizes.clear();
   if (HasActivityWindowStopped() || m_oManifest.empty()) {
     X_ASSERT(false, u"No manifest data to parse");
     return false;
@@ -465,7 +504,12 @@ bool DCPUpdateHandler::ParseDCPManifest(bool& rfFound, const CXString& krcsSysOb
       apoContent->GetAttribute(CXString(u"version"), csVersion);
       bool fUrl = false;
       const CXString csUrl = ElementText(*apoContent, u"FileURL", 0, fUrl);
-      if (fUrl && IsAllowedPackUrl(csUrl) && IsDCPNew(csProduct, csVersion)) m_vDcpFiles.push_back(csUrl);
+      ULONGLONG cbDeclared = 0;
+      if (fUrl && IsAllowedPackUrl(csUrl) && IsDCPNew(csProduct, csVersion) &&
+          DeclaredPackSize(*apoContent, csUrl, m_cbMaximumPack, cbDeclared)) {
+        m_vDcpFiles.push_back(csUrl);
+        m_mapDeclaredPackSizes[csUrl.GetLpcwstr()] = cbDeclared;
+      }
     }
   } else {
     for (LONG i = 0; !rfFound && i < apoRoot->getNumChildNodes(); ++i) {
@@ -489,8 +533,11 @@ bool DCPUpdateHandler::ParseDCPManifest(bool& rfFound, const CXString& krcsSysOb
           bool fUrl = false;
           CXString csUrl = ElementText(*apoContent, u"FileURL", 0, fUrl);
           RemoveWhiteSpaces(csUrl);
-          if (fUrl && IsAllowedPackUrl(csUrl) && IsDCPNew(csProduct, csVersion)) {
+          ULONGLONG cbDeclared = 0;
+          if (fUrl && IsAllowedPackUrl(csUrl) && IsDCPNew(csProduct, csVersion) &&
+              DeclaredPackSize(*apoContent, csUrl, m_cbMaximumPack, cbDeclared)) {
             m_vDcpFiles.push_back(csUrl);
+            m_mapDeclaredPackSizes[csUrl.GetLpcwstr()] = cbDeclared;
             return true;
           }
         }
@@ -516,8 +563,15 @@ bool DCPUpdateHandler::DownloadDCP() {
       break;
     }
     const CXString csTarget = User::GetTempFolderPath() + LastToken(krcsUrl, u'/');
+    const auto kit = m_mapDeclaredPackSizes.find(krcsUrl.GetLpcwstr());
+    oHttp.SetMaximumSize(kit != m_mapDeclaredPackSizes.end() && kit->second != 0 ? kit->second : m_cbMaximumPack);
     fFailed = !oHttp.DownloadHttpContentToFileUsingFullURL(krcsUrl.GetLpcwstr(), csTarget.GetLpcwstr(), false, nullptr,
                                                            nullptr, 0);
+    if (fFailed) {
+      const std::string& krstrWhy = oHttp.LastError();
+      X_DEBUG_MSG(DebugMessageCategories::devintfc, u"The pack %s was not downloaded: %s", krcsUrl.GetLpcwstr(),
+                  CXString(std::u16string(krstrWhy.begin(), krstrWhy.end()).c_str()).GetLpcwstr());
+    }
   }
   return !fFailed && !HasActivityWindowStopped();
 }

@@ -29,6 +29,11 @@ class HUBMODEL_API DCPUpdateHandler {
   // The only format version of the version map that is understood.
   static constexpr LONG klVersionMapFormat = 100;
   static constexpr DWORD kdwTransferTimeoutMs = 120000;
+  // The largest pack taken unless the key's "MaximumPackSize" (bytes) says
+  // otherwise. A manifest's Content may declare its pack's "size": a pack
+  // declared larger than the maximum is not offered, and a download past
+  // its declared size (or the maximum) is ended and removed.
+  static constexpr ULONGLONG kcbDefaultMaximumPackSize = 256ull << 20;
 
   // The product data is not owned; the repository path may be null.
   DCPUpdateHandler(const CXString& krcsSysObjectId, ProductData& roProductData, LPCWSTR pszRepositoryPath);
@@ -85,6 +90,7 @@ class HUBMODEL_API DCPUpdateHandler {
   const CXString& GetPlatform() const { return m_sPlatform; }
   const CXString& GetSysObjectId() const { return m_sSysObjectId; }
   const std::vector<CXString>& GetDcpFiles() const { return m_vDcpFiles; }
+  ULONGLONG GetMaximumPackSize() const { return m_cbMaximumPack; }
   const CXString& GetManifestUrl() const { return m_sManifestUrl; }
   const CXString& GetRepository() const { return m_sCFSDirectory; }
   // Signalled when the user stops the activity.
@@ -118,6 +124,9 @@ class HUBMODEL_API DCPUpdateHandler {
   CXString m_sSysObjectId;
   ProductData* m_pProductData;
   std::vector<CXString> m_vDcpFiles;
+  // What the manifest declared of the offered packs, by URL.
+  std::map<std::u16string, ULONGLONG> m_mapDeclaredPackSizes;
+  ULONGLONG m_cbMaximumPack = kcbDefaultMaximumPackSize;
   HANDLE m_hActivityStoppedEvent;
   std::unique_ptr<RegistryKey> m_pRegistryKey;
   bool m_bRegistryKeyOpened;

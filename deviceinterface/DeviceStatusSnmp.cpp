@@ -171,7 +171,7 @@ bool DeviceStatusSNMP::GetTarvosStatusStrings(std::vector<_AlertInfo>& rvAlerts)
                      const WCHAR wcLast = csOid.IsEmpty() ? u'0' : csOid[csOid.GetLength() - 1];
                      if (wcLast >= u'1' && wcLast <= u'9') m_iAlertLanguageRow = wcLast - u'0';
                      return false;
-                   });
+                   }, SimpleOID::ANSWER_TEXT);
   }
   SnmpWalk::Walk(oSnmp, m_sPort, CXString::FormatString(u"%s.1.0", kszTarvosStatusTable), CXString(kszTarvosStatusTable),
                  [&](const SimpleOID& kroRow) {
@@ -187,16 +187,19 @@ bool DeviceStatusSNMP::GetTarvosStatusStrings(std::vector<_AlertInfo>& rvAlerts)
                      SimpleOID* pText = oList.AddOID(
                          CXString::FormatString(u"%s.%d.%s.1.%d.%d", kszTarvosLocalisedText, 15, kszTarvosTextInstance,
                                                 static_cast<int>(klRow), m_iAlertLanguageRow)
-                             .GetLpcwstr());
+                             .GetLpcwstr(),
+                         SimpleOID::ANSWER_TEXT);
                      SimpleOID* pUri = oList.AddOID(
-                         CXString::FormatString(u"%s.%d", kszTarvosStatusUri, static_cast<int>(klRow)).GetLpcwstr());
+                         CXString::FormatString(u"%s.%d", kszTarvosStatusUri, static_cast<int>(klRow)).GetLpcwstr(),
+                         SimpleOID::ANSWER_TEXT);
                      oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList);
                      csText = TarvosUtf8Text(pText->szValue);
                      csUri = CXString(pUri->szValue);
                    }
                    rvAlerts.push_back({m_iTarvosStatusState == 2 ? keCritical : keWarning, csText, csUri});
                    return true;
-                 });
+                 },
+                 SimpleOID::ANSWER_NUMBER);
   if (rvAlerts.empty()) rvAlerts.push_back({keInfo, CXString(), CXString(u"blank")});
   GetTarvosDeviceLocation();
   return true;
@@ -224,17 +227,18 @@ bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAler
     const int kiIndex = static_cast<int>(klIndex);
     oList.AddOID(CXString::FormatString(u"%s.%d", kszAlertGroup, kiIndex).GetLpcwstr());
     oList.AddOID(CXString::FormatString(u"%s.%d", kszAlertCode, kiIndex).GetLpcwstr());
-    SimpleOID* pDescription = oList.AddOID(CXString::FormatString(u"%s.8.1.%d", kszAlertTable, kiIndex).GetLpcwstr());
+    SimpleOID* pDescription =
+        oList.AddOID(CXString::FormatString(u"%s.8.1.%d", kszAlertTable, kiIndex).GetLpcwstr(), SimpleOID::ANSWER_TEXT);
     oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList);
     rvAlerts.push_back({SnmpSeverityOfCode(kiCode), CXString(pDescription->szValue), CXString()});
     return true;
-  });
+  }, SimpleOID::ANSWER_NUMBER);
   if (!fParsed) return false;
   if (eOverall != keInfo) return true;
   CSimpleOIDList oList;
-  const SimpleOID* kpDevice = oList.AddOID(kszHrDeviceStatus);
-  const SimpleOID* kpPrinter = oList.AddOID(kszHrPrinterStatus);
-  const SimpleOID* kpErrors = oList.AddOID(kszHrPrinterErrorState);
+  const SimpleOID* kpDevice = oList.AddOID(kszHrDeviceStatus, SimpleOID::ANSWER_NUMBER);
+  const SimpleOID* kpPrinter = oList.AddOID(kszHrPrinterStatus, SimpleOID::ANSWER_NUMBER);
+  const SimpleOID* kpErrors = oList.AddOID(kszHrPrinterErrorState, SimpleOID::ANSWER_TEXT);
   oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList);
   const int kiDevice = kpDevice->iLength, kiPrinter = kpPrinter->iLength;
   DM::tagValueEnum eSeverity = keInfo;
@@ -534,14 +538,14 @@ bool DeviceStatusSNMP::GetLDAPServerData() {
   PrepareTransaction(oSnmp);
   auto oid = [](const char16_t* pszSuffix) { return CXString::FormatString(u"%s.%s", kszLdapBase, pszSuffix); };
   CSimpleOIDList oServers;
-  const SimpleOID* kpPrimary = oServers.AddOID(oid(u"114.11").GetLpcwstr());
-  const SimpleOID* kpBackup = oServers.AddOID(oid(u"114.21").GetLpcwstr());
-  const SimpleOID* kpPrimaryHost = oServers.AddOID(oid(u"113.11").GetLpcwstr());
-  const SimpleOID* kpBackupHost = oServers.AddOID(oid(u"113.21").GetLpcwstr());
-  const SimpleOID* kpRoot = oServers.AddOID(oid(u"118.1").GetLpcwstr());
+  const SimpleOID* kpPrimary = oServers.AddOID(oid(u"114.11").GetLpcwstr(), SimpleOID::ANSWER_TEXT);
+  const SimpleOID* kpBackup = oServers.AddOID(oid(u"114.21").GetLpcwstr(), SimpleOID::ANSWER_TEXT);
+  const SimpleOID* kpPrimaryHost = oServers.AddOID(oid(u"113.11").GetLpcwstr(), SimpleOID::ANSWER_TEXT);
+  const SimpleOID* kpBackupHost = oServers.AddOID(oid(u"113.21").GetLpcwstr(), SimpleOID::ANSWER_TEXT);
+  const SimpleOID* kpRoot = oServers.AddOID(oid(u"118.1").GetLpcwstr(), SimpleOID::ANSWER_TEXT);
   oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oServers);
   CSimpleOIDList oType;
-  const SimpleOID* kpType = oType.AddOID(oid(u"382.11").GetLpcwstr());
+  const SimpleOID* kpType = oType.AddOID(oid(u"382.11").GetLpcwstr(), SimpleOID::ANSWER_TEXT);
   oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oType);
 
   _LDAPServerData oData = m_oLDAPServerData;
@@ -576,13 +580,14 @@ bool DeviceStatusSNMP::GetLDAPServerData() {
     if (klIndex < 0) return false;
     SimpleOID oMemory;
     oMemory.SetOID(
-        CXString::FormatString(u"1.3.6.1.4.1.253.8.53.13.2.1.6.%d.170.1", static_cast<int>(klIndex)).GetLpcwstr());
+        CXString::FormatString(u"1.3.6.1.4.1.253.8.53.13.2.1.6.%d.170.1", static_cast<int>(klIndex)).GetLpcwstr(),
+        SimpleOID::ANSWER_NUMBER);
     if (oSnmp.ExecuteOneOID(m_sPort.GetLpcwstr(), &oMemory)) oData.iZEVOzeMem = oMemory.iValue;
     return false;
-  });
+  }, SimpleOID::ANSWER_IDENTIFIER);
 
   auto attribute = [&](CSimpleOIDList& roList, int k) {
-    return roList.AddOID(CXString::FormatString(u"%s.384.%d", kszLdapBase, iBase + k).GetLpcwstr());
+    return roList.AddOID(CXString::FormatString(u"%s.384.%d", kszLdapBase, iBase + k).GetLpcwstr(), SimpleOID::ANSWER_TEXT);
   };
   CSimpleOIDList oFirst;
   const SimpleOID* kpName = attribute(oFirst, 0);
@@ -626,7 +631,7 @@ void DeviceStatusSNMP::UpdateSavedJobAbilities() {
   CSNMPTransaction oSnmp(m_hStopEvent);
   PrepareTransaction(oSnmp);
   SimpleOID oLevel;
-  oLevel.SetOID(kszJobStorageLevel);
+  oLevel.SetOID(kszJobStorageLevel, SimpleOID::ANSWER_NUMBER);
   if (!oSnmp.ExecuteOneOID(m_sPort.GetLpcwstr(), &oLevel)) return;
   const unsigned kuLevel = static_cast<unsigned>(oLevel.iValue);
   m_eSavedJobDiskAvailability =
@@ -707,8 +712,8 @@ bool DeviceStatusSNMP::GetTonerLevels() {
   auto add = [&](CSimpleOIDList& roList, int iSupply) {
     Supply o;
     if (iSupply == 0) return o;
-    if (kpOrder->fCapacity) o.kpCapacity = roList.AddOID(SupplyOid(8, iSupply).GetLpcwstr());
-    o.kpLevel = roList.AddOID(SupplyOid(9, iSupply).GetLpcwstr());
+    if (kpOrder->fCapacity) o.kpCapacity = roList.AddOID(SupplyOid(8, iSupply).GetLpcwstr(), SimpleOID::ANSWER_NUMBER);
+    o.kpLevel = roList.AddOID(SupplyOid(9, iSupply).GetLpcwstr(), SimpleOID::ANSWER_NUMBER);
     return o;
   };
   const Supply koBlack1 = add(oList, kpOrder->aiBlack[0]);
@@ -773,16 +778,16 @@ bool DeviceStatusSNMP::Get36TarvosTonerLevels() {
   CSNMPTransaction oSnmp(m_hStopEvent);
   PrepareTransaction(oSnmp);
   CSimpleOIDList oList;
-  const SimpleOID* kpBlack = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5210");
+  const SimpleOID* kpBlack = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5210", SimpleOID::ANSWER_NUMBER);
   if (csOrder.Compare(u"TarvosBW") == 0) {
     if (!oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList)) return false;
     OwnedCriticalResource oLock(m_oCriticalResource);
     StoreLevel(m_iBlackTonerLevel, kpBlack->iValue);
     return true;
   }
-  const SimpleOID* kpCyan = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5207");
-  const SimpleOID* kpMagenta = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5208");
-  const SimpleOID* kpYellow = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5209");
+  const SimpleOID* kpCyan = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5207", SimpleOID::ANSWER_NUMBER);
+  const SimpleOID* kpMagenta = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5208", SimpleOID::ANSWER_NUMBER);
+  const SimpleOID* kpYellow = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5209", SimpleOID::ANSWER_NUMBER);
   if (!oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList)) return false;
   if (kpBlack->iValue == 0 && kpCyan->iValue == 0 && kpMagenta->iValue == 0 && kpYellow->iValue == 0) return false;
   OwnedCriticalResource oLock(m_oCriticalResource);
@@ -803,8 +808,8 @@ bool DeviceStatusSNMP::GetTarvosTonerLevels() {
   const bool kfMono = csOrder.Compare(u"TarvosBW") == 0;
   std::vector<std::pair<const SimpleOID*, const SimpleOID*>> v;
   for (int i = 1; i <= (kfMono ? 1 : 4); ++i) {
-    const SimpleOID* kpCapacity = oList.AddOID(SupplyOid(8, i).GetLpcwstr());
-    v.emplace_back(kpCapacity, oList.AddOID(SupplyOid(9, i).GetLpcwstr()));
+    const SimpleOID* kpCapacity = oList.AddOID(SupplyOid(8, i).GetLpcwstr(), SimpleOID::ANSWER_NUMBER);
+    v.emplace_back(kpCapacity, oList.AddOID(SupplyOid(9, i).GetLpcwstr(), SimpleOID::ANSWER_NUMBER));
   }
   if (!oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList)) return false;
   OwnedCriticalResource oLock(m_oCriticalResource);
@@ -866,11 +871,13 @@ struct SnmpTrayRow {
   const SimpleOID *kpLevel, *kpCapacity, *kpName, *kpDescription, *kpType, *kpColor, *kpUnit, *kpWidth, *kpLength,
       *kpWeight;
   explicit SnmpTrayRow(int k) {
-    auto add = [&](int c) {
-      return oList.AddOID(CXString::FormatString(u"1.3.6.1.2.1.43.8.2.1.%d.1.%d", c, k).GetLpcwstr());
+    auto add = [&](int c, SimpleOID::AnswerKind eKind) {
+      return oList.AddOID(CXString::FormatString(u"1.3.6.1.2.1.43.8.2.1.%d.1.%d", c, k).GetLpcwstr(), eKind);
     };
-    kpLevel = add(10), kpCapacity = add(9), kpName = add(13), kpDescription = add(18), kpType = add(21);
-    kpColor = add(22), kpUnit = add(3), kpWidth = add(7), kpLength = add(6), kpWeight = add(20);
+    constexpr auto N = SimpleOID::ANSWER_NUMBER;
+    constexpr auto T = SimpleOID::ANSWER_TEXT;
+    kpLevel = add(10, N), kpCapacity = add(9, N), kpName = add(13, T), kpDescription = add(18, T), kpType = add(21, T);
+    kpColor = add(22, T), kpUnit = add(3, N), kpWidth = add(7, N), kpLength = add(6, N), kpWeight = add(20, N);
   }
 };
 
@@ -889,7 +896,7 @@ bool DeviceStatusSNMP::GetTarvosTrayStatus(std::vector<_TrayState>& rvTrays) {
   bool fAny = false;
   for (int k = 1; k <= 9; ++k) {
     SimpleOID oStatus;
-    oStatus.SetOID(CXString::FormatString(u"1.3.6.1.2.1.43.8.2.1.11.1.%d", k).GetLpcwstr());
+    oStatus.SetOID(CXString::FormatString(u"1.3.6.1.2.1.43.8.2.1.11.1.%d", k).GetLpcwstr(), SimpleOID::ANSWER_NUMBER);
     if (!oSnmp.ExecuteOneOID(m_sPort.GetLpcwstr(), &oStatus)) break;
     fAny = true;
     SnmpTrayRow oRow(k);
@@ -936,7 +943,7 @@ bool DeviceStatusSNMP::GetPellor4TrayStatus(std::vector<_TrayState>& rvTrays) {
   bool fAny = false;
   for (int k = 1; k <= 9; ++k) {
     SimpleOID oStatus;
-    oStatus.SetOID(CXString::FormatString(u"1.3.6.1.2.1.43.8.2.1.11.1.%d", k).GetLpcwstr());
+    oStatus.SetOID(CXString::FormatString(u"1.3.6.1.2.1.43.8.2.1.11.1.%d", k).GetLpcwstr(), SimpleOID::ANSWER_NUMBER);
     if (!oSnmp.ExecuteOneOID(m_sPort.GetLpcwstr(), &oStatus)) break;
     fAny = true;
     SnmpTrayRow oRow(k);
@@ -982,7 +989,7 @@ bool DeviceStatusSNMP::GetTarvosDeviceLocation() {
   CSNMPTransaction oSnmp(m_hStopEvent);
   PrepareTransaction(oSnmp);
   SimpleOID oLocation;
-  oLocation.SetOID(u"1.3.6.1.2.1.1.6.0");
+  oLocation.SetOID(u"1.3.6.1.2.1.1.6.0", SimpleOID::ANSWER_TEXT);
   if (!oSnmp.ExecuteOneOID(m_sPort.GetLpcwstr(), &oLocation)) return false;
   m_sDeviceLocation = CXString(oLocation.szValue);
   return true;

@@ -147,7 +147,7 @@ bool JobStatus::DoesK52DeviceSupportJobAccounting() {
     oSnmp.initialize(vName.data(), vName.data());
   }
   CSimpleOIDList oList;
-  oList.AddOID(kszJobK52Accounting);
+  oList.AddOID(kszJobK52Accounting, SimpleOID::ANSWER_NUMBER);
   return oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList) && oList[0].iValue == 3;
 }
 

@@ -121,18 +121,24 @@ JdsRow JdsReadRow(CSNMPTransaction& roSnmp, const CXString& krcsAddress, const S
   const char16_t kszRowPattern[] = u"%s.%d.%d.%s";
   JdsRow oRow;
   CSimpleOIDList oFirst;
-  oFirst.AddOID(CXString::FormatString(u"%s.%d.%d.3", kszTextTable, kro.iP1, kroWalked.iValue).GetLpcwstr());
-  oFirst.AddOID(JdsFormat(kszRowPattern, CXString(kszJobOwnerPointer), kro.iP1, kro.iP2, krcsRowTail).GetLpcwstr());
+  oFirst.AddOID(CXString::FormatString(u"%s.%d.%d.3", kszTextTable, kro.iP1, kroWalked.iValue).GetLpcwstr(),
+                SimpleOID::ANSWER_TEXT);
+  oFirst.AddOID(JdsFormat(kszRowPattern, CXString(kszJobOwnerPointer), kro.iP1, kro.iP2, krcsRowTail).GetLpcwstr(),
+                SimpleOID::ANSWER_NUMBER);
   oFirst.AddOID(JdsFormat(kszRowPattern, CXString(kszJobColumn4), kro.iP1, kro.iP2, krcsRowTail).GetLpcwstr());
   roSnmp.ExecuteMultOID(krcsAddress.GetLpcwstr(), &oFirst);
   oRow.csName = CXString(oFirst[0].szValue);
   const int kiV6 = oFirst[1].iValue;
   CSimpleOIDList oSecond;
-  oSecond.AddOID(CXString::FormatString(u"%s.%d.%d.3", kszTextTable, kro.iP1, kiV6).GetLpcwstr());
+  oSecond.AddOID(CXString::FormatString(u"%s.%d.%d.3", kszTextTable, kro.iP1, kiV6).GetLpcwstr(), SimpleOID::ANSWER_TEXT);
   const char16_t* const kapszCompleted[] = {kszJobState, kszCompletionTime, kszJobStateBits};
   const char16_t* const kapszActive[] = {kszJobState, kszSubmissionTime, kszCopies};
+  // The state, the time (DateAndTime octets) and a number.
+  const SimpleOID::AnswerKind kaeKinds[] = {SimpleOID::ANSWER_NUMBER, SimpleOID::ANSWER_TEXT, SimpleOID::ANSWER_NUMBER};
+  int iColumn = 0;
   for (const char16_t* pszColumn : fCompleted ? kapszCompleted : kapszActive)
-    oSecond.AddOID(JdsFormat(kszRowPattern, CXString(pszColumn), kro.iP1, kro.iP2, krcsRowTail).GetLpcwstr());
+    oSecond.AddOID(JdsFormat(kszRowPattern, CXString(pszColumn), kro.iP1, kro.iP2, krcsRowTail).GetLpcwstr(),
+                   kaeKinds[iColumn++]);
   roSnmp.ExecuteMultOID(krcsAddress.GetLpcwstr(), &oSecond);
   oRow.csOwner = CXString(oSecond[0].szValue);
   oRow.csTime = JobStatus::ConvertSnmpDateAndTime(oSecond[2]);
@@ -278,11 +284,14 @@ bool JobStatus::GetPellorJobStatus(std::list<_ActiveJob>& rlActive, std::list<_C
   JdsPrepare(oSnmp, m_sReadCommunityName);
   // The completed jobs live in the partition of the device entry of that type.
   CXString csPartitionEntry;
-  SnmpWalk::Walk(oSnmp, m_sPort, CXString(kszDeviceType), [&](const SimpleOID& kro) {
-    if (CXString(kro.szValue).Compare(kszCompletedJobsDevice) != 0) return true;
-    csPartitionEntry = CXString(kro.szOID);
-    return false;
-  });
+  SnmpWalk::Walk(
+      oSnmp, m_sPort, CXString(kszDeviceType),
+      [&](const SimpleOID& kro) {
+        if (CXString(kro.szValue).Compare(kszCompletedJobsDevice) != 0) return true;
+        csPartitionEntry = CXString(kro.szOID);
+        return false;
+      },
+      SimpleOID::ANSWER_IDENTIFIER);
   if (csPartitionEntry.IsEmpty()) return false;
   const std::u16string strEntry(csPartitionEntry.GetLpcwstr());
   const size_t kiLastDot = strEntry.rfind(u'.');
@@ -323,7 +332,7 @@ bool JobStatus::GetPellorJobStatus(std::list<_ActiveJob>& rlActive, std::list<_C
     if (!koRow.csName.IsEmpty() || !koRow.csOwner.IsEmpty() || koRow.eState != DM::VAL_UNSPECIFIED)
       JdsAppend(koRow, kfCompleted, csKey, rlActive, rlCompleted);
     return true;
-  });
+  }, SimpleOID::ANSWER_NUMBER);
   return true;
 }
 
@@ -338,6 +347,6 @@ bool JobStatus::GetFennickJobStatus(std::list<_ActiveJob>& rlActive, std::list<_
     const JdsRow koRow = JdsReadRow(oSnmp, m_sPort, kroWalked, oIndex, oIndex.csTail, kfCompleted);
     JdsAppend(koRow, kfCompleted, oIndex.csTail, rlActive, rlCompleted);
     return true;
-  });
+  }, SimpleOID::ANSWER_NUMBER);
   return true;
 }

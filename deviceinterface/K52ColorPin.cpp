@@ -5,6 +5,7 @@
 #include "DataEncrypter.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DebugMessageCategories.h"
 #include "EventNotification.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
@@ -15,6 +16,7 @@
 #include "NotificationBundleIterator.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
 #include "PlatformHandles.h"
 #include "PlatformThreads.h"
 #include "SettingIdentifier.h"
@@ -155,8 +157,14 @@ DWORD K52ColorPin::RunK52ColorPinDownload(LPVOID pvK52ColorPinObj) {
   } catch (const std::exception&) {
     return 0;  // a PIN that no longer decrypts asks nothing
   }
-  if (eStatus == HTTP_REQ_REFUSED_OR_STOPPED) ro.m_bStopLooping = true;
-  if (eStatus != HTTP_REQ_SUCCESS) return 0;
+  // Refused, or no protected way to send the PIN: asking again changes nothing.
+  if (eStatus == HTTP_REQ_REFUSED_OR_STOPPED || eStatus == HTTP_REQ_CREDENTIALS_WITHHELD) ro.m_bStopLooping = true;
+  if (eStatus != HTTP_REQ_SUCCESS) {
+    const std::string& krstrWhy = oHttp.LastError();
+    X_DEBUG_MSG(DebugMessageCategories::devintfc, u"The colour permission was not asked: %s",
+                CXString(std::u16string(krstrWhy.begin(), krstrWhy.end()).c_str()).GetLpcwstr());
+    return 0;
+  }
   ro.ReadPermissionsAnswer(bufAnswer);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "DataEncrypter.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DebugMessageCategories.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "FeatureChangeId.h"
@@ -21,6 +22,7 @@
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
@@ -191,7 +193,12 @@ bool PrintWith::DownloadStoredJobs(CXString sAddress, CXString sUserName, CXStri
   const HTTP_REQ_STATUS keStatus = oHttp.DownloadHttpContent(sAddress.GetLpcwstr(), u"storedJobs.xml", bufAnswer, true,
                                                             sUserName.GetLpcwstr(), sPassword.GetLpcwstr());
   PwWipe(sPassword);
-  if (keStatus != HTTP_REQ_SUCCESS) return false;
+  if (keStatus != HTTP_REQ_SUCCESS) {
+    const std::string& krstrWhy = oHttp.LastError();
+    X_DEBUG_MSG(DebugMessageCategories::devintfc, u"The stored jobs were not asked: %s",
+                CXString(std::u16string(krstrWhy.begin(), krstrWhy.end()).c_str()).GetLpcwstr());
+    return false;
+  }
   return ReadStoredJobsAnswer(bufAnswer);
 }
 

@@ -104,8 +104,10 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   // address expanded to eight groups, an IPv6 literal in brackets.
   static CXString NormalizePort(const CXString& krcsPort);
 
-  // The most rows a get-next walk reads.
+  // The most rows a get-next walk reads, and the most bytes of identifiers
+  // and values (a device that answers long rows runs out of bytes first).
   static constexpr int kiMaxWalkRows = 10000;
+  static constexpr size_t kcbMaxWalkBytes = 4u << 20;
   // True while a walk that asked for krcsAsked and was answered krcsAnswer
   // may go on: the answer is greater, arc by arc (a device answering in a
   // circle ends the walk).

@@ -2,8 +2,10 @@
 // Import and export of phone book entries as delimited text files, and the
 // dialog that chooses the file, the delimiters and the fields. Persons only.
 // A file is records, each followed by the record delimiter; a record holds
-// one value per checked field, separated by the field delimiter; a value
-// holding the field delimiter is written in double quotes.
+// one value per checked field, separated by the field delimiter. Values are
+// quoted as RFC 4180 does where reading would otherwise change them, and a
+// value that a spreadsheet would take for a formula is written with an
+// apostrophe that the import removes again.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -30,6 +30,9 @@ class LoopbackHttpServer {
     int iDelayMs = 0;
     std::string strUser;  // with a password: Basic credentials required
     std::string strPassword;
+    // Digest asked for instead: any Digest answer naming the user passes
+    // (the server does not check the digest itself).
+    bool fDigest = false;
   };
   struct Request {
     std::string strPath;
@@ -38,6 +41,7 @@ class LoopbackHttpServer {
     std::string strPassword;
     std::string strMethod;
     std::string strBody;  // a POST's body (by its Content-Length)
+    std::string strAuthorization;  // the Authorization header's value, whatever its scheme
   };
 
   LoopbackHttpServer() : LoopbackHttpServer(true) {}
@@ -144,6 +148,9 @@ class LoopbackHttpServer {
       const ssize_t cb = Read(fd, ach, sizeof ach);
       if (cb <= 0) return;
       strIn.append(ach, static_cast<size_t>(cb));
+      // A TLS handshake on a plain server: closed at once, as a device
+      // without TLS would.
+      if (strIn[0] == '\x16') return;
     }
     const size_t iSp1 = strIn.find(' '), iSp2 = strIn.find(' ', iSp1 + 1);
     std::string strTarget = strIn.substr(iSp1 + 1, iSp2 - iSp1 - 1);
@@ -166,6 +173,9 @@ class LoopbackHttpServer {
     const size_t iQuery = strTarget.find('?');
     oRequest.strPath = strTarget.substr(0, iQuery);
     if (iQuery != std::string::npos) oRequest.strQuery = strTarget.substr(iQuery + 1);
+    const size_t iAnyAuth = strIn.find("\r\nAuthorization: ");
+    if (iAnyAuth != std::string::npos)
+      oRequest.strAuthorization = strIn.substr(iAnyAuth + 17, strIn.find("\r\n", iAnyAuth + 17) - (iAnyAuth + 17));
     const size_t iAuth = strIn.find("\r\nAuthorization: Basic ");
     if (iAuth != std::string::npos) {
       const size_t iStart = iAuth + 23, iEnd = strIn.find("\r\n", iStart);
@@ -196,6 +206,14 @@ class LoopbackHttpServer {
     if (!fKnown) {
       oAnswer.iStatus = 404;
       oAnswer.strBody = "not found";
+    } else if (oAnswer.fDigest) {
+      if (oRequest.strAuthorization.rfind("Digest ", 0) != 0 ||
+          oRequest.strAuthorization.find("username=\"" + oAnswer.strUser + "\"") == std::string::npos) {
+        oAnswer.iStatus = 401;
+        oAnswer.strBody = "credentials";
+        oAnswer.iDelayMs = 0;
+        strHead = "WWW-Authenticate: Digest realm=\"device\", nonce=\"0a1b2c3d\", qop=\"auth\"\r\n";
+      }
     } else if (!oAnswer.strUser.empty() &&
                (oRequest.strUser != oAnswer.strUser || oRequest.strPassword != oAnswer.strPassword)) {
       oAnswer.iStatus = 401;

@@ -16,12 +16,14 @@
 
 namespace ordantest {
 
-// A self-signed certificate and its key for the host, written into the
-// folder as cert.pem and key.pem; false when openssl failed.
+// A self-signed certificate and its key for the host (a name, or an IPv4
+// address), written into the folder as cert.pem and key.pem; false when
+// openssl failed.
 inline bool MakeTestCertificate(const std::string& krstrFolder, const std::string& krstrHost) {
+  const bool kfAddress = !krstrHost.empty() && krstrHost.find_first_not_of("0123456789.") == std::string::npos;
   const std::string strCommand = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -keyout '" + krstrFolder +
                                  "/key.pem' -out '" + krstrFolder + "/cert.pem' -subj '/CN=" + krstrHost +
-                                 "' -addext 'subjectAltName=DNS:" + krstrHost + "' >/dev/null 2>&1";
+                                 "' -addext 'subjectAltName=" + (kfAddress ? "IP:" : "DNS:") + krstrHost + "' >/dev/null 2>&1";
   return std::system(strCommand.c_str()) == 0;
 }
 

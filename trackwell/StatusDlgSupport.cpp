@@ -206,7 +206,7 @@ bool StatusDlg::QuerySupportLink(std::string& rstrBody) {
 CXString StatusDlg::GetDeviceSerialNumber() {
   CSNMPTransaction oSnmp(m_hAbortEvent);
   SimpleOID oRecord;
-  oRecord.SetOID(kpszSerialNumberOid);
+  oRecord.SetOID(kpszSerialNumberOid, SimpleOID::ANSWER_TEXT);
   if (!oSnmp.ExecuteOneOID(m_strDeviceAddress.GetLpcwstr(), &oRecord)) return CXString();
   return CXString(oRecord.szValue);
 }

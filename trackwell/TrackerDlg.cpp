@@ -128,14 +128,20 @@ bool TrackerDlg::OpenPrinterInterface(CXString strPrinterName, CXString strDevic
         m_pApplicationFeatureServices =
             new ApplicationFeatureServices(&m_productData, m_pProductStringLoader, nullptr, m_hPrinter, nullptr);
         m_workflowObject.SetApplicationFeatureServicesBase(m_pApplicationFeatureServices);
-        if (!strDeviceAddress.IsEmpty()) {
-          m_strDeviceAddress = strDeviceAddress;
-        } else {
+        // Only the printer's own device is asked: its port's address, or
+        // the one the administrator set in its device settings. A host the
+        // job's DEVMODE named (the command line's) is never contacted
+        // unless it is that one.
+        {
           Printer oAddressPrinter;
           oAddressPrinter.CreateHandle(m_hPrinter, nullptr);
           oAddressPrinter.GetCurrentPrinterIPOrHost(m_strDeviceAddress, nullptr);
           oAddressPrinter.GetPrinterHandle(true);  // still the tracker's
         }
+        if (!strDeviceAddress.IsEmpty() && strDeviceAddress.CompareNoCase(m_strDeviceAddress) != 0)
+          X_DEBUG_MSG(DebugMessageCategories::xtrackwell,
+                      u"The job names the host %s, which is not the printer's device (%s): it is not contacted",
+                      strDeviceAddress.Left(64).GetLpcwstr(), m_strDeviceAddress.GetLpcwstr());
         if (m_pProductStringLoader != nullptr)
           m_pDataModelManager = new DataModelManager(DM::DM_MODE_DOCUMENT, PrintDriver::GetOrdanDriverDataFilePathFromHandle(m_hPrinter),
                                                      *m_pProductStringLoader, m_pApplicationFeatureServices, false, false);

@@ -103,12 +103,23 @@ class DCPUpdateHandlerTest : public biditest::BidiTest {
                                                  ProductData::MT_MODEL_NAME_ONLY, CXString());
     ASSERT_TRUE(m_apoProduct->IsValidated());
   }
+  // A value of the pack key: a text, a number, or none (null).
   static void SetMachineValue(const char16_t* pszName, const char16_t* pszValue) {
+    const std::u16string str = pszValue != nullptr ? pszValue : u"";
+    SetMachineData(pszName, REG_SZ, reinterpret_cast<const BYTE*>(str.c_str()), DWORD((str.size() + 1) * 2),
+                   pszValue == nullptr);
+  }
+  static void SetMachineValue(const char16_t* pszName, DWORD dwValue) {
+    SetMachineData(pszName, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof dwValue, false);
+  }
+  static void SetMachineData(const char16_t* pszName, DWORD dwType, const BYTE* pb, DWORD cb, bool fDelete) {
     HKEY hKey = nullptr;
     ASSERT_EQ(0, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\DeviceCompatibilityPack", 0,
                                  nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
-    const std::u16string str = pszValue;
-    RegSetValueExW(hKey, pszName, 0, REG_SZ, reinterpret_cast<const BYTE*>(str.c_str()), DWORD((str.size() + 1) * 2));
+    if (fDelete)
+      RegDeleteValueW(hKey, pszName);
+    else
+      RegSetValueExW(hKey, pszName, 0, dwType, pb, cb);
     RegCloseKey(hKey);
   }
   std::u16string Repository() const { return plat::ToWindowsPath(m_strFolder + "/repo"); }
@@ -285,6 +296,69 @@ TEST_F(DCPUpdateHandlerTest, TheManifestComesOverTlsAndListsOnlyTheSitesPacks) {
   DevlinkPeers::TrustCertificateFileForTesting(std::string());
   DCPUpdateHandler oUntrusted(CXString(), *m_apoProduct, nullptr);
   EXPECT_FALSE(oUntrusted.DownloadDCPManifest());
+}
+
+TEST_F(DCPUpdateHandlerTest, APackIsBoundByItsDeclaredSizeAndTheMaximum) {
+  const std::string kstrPack = GcabPack("TST", "2.0.0.0");
+  const std::string kstrName = "TST_5.3_2.0.0.0.cab";
+  m_apoSite->SetBody("/packs/" + kstrName, kstrPack);
+  auto Declaring = [&](const std::string& krstrSize) {
+    std::string str = ManifestProduct("TST", "1.3.6.1.4.1.253.8.62.1.20", "2.0.0.0", PackUrl(kstrName));
+    str.replace(str.find("<Content "), 9, "<Content size=\"" + krstrSize + "\" ");
+    return Manifest(str);
+  };
+  // The download's file, wherever the user's temporary folder is.
+  const std::string kstrRoot = plat::ToHostPath(u"C:\\");
+  auto Downloaded = [&] {
+    std::vector<std::filesystem::path> v;
+    for (const auto& kr : std::filesystem::recursive_directory_iterator(kstrRoot))
+      if (kr.path().filename().string().find(kstrName) != std::string::npos) v.push_back(kr.path());
+    return v;
+  };
+  const struct {
+    std::string strSize;
+    bool fListed, fDownloaded;
+  } kaCases[] = {
+      {std::to_string(kstrPack.size()), true, true},
+      {std::to_string(kstrPack.size() - 1), true, false},  // the site sends more than it declared
+      {std::to_string(DCPUpdateHandler::kcbDefaultMaximumPackSize + 1), false, false},
+      {"99999999999999999999999", false, false},
+      {"12ab", false, false},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.strSize);
+    m_apoSite->SetBody(kszManifestPath, Declaring(c.strSize));
+    DCPUpdateHandler o(CXString(), *m_apoProduct, nullptr);
+    ASSERT_TRUE(o.DownloadDCPManifest());
+    bool fFound = false;
+    o.ParseDCPManifest(fFound, CXString());
+    EXPECT_EQ(c.fListed, !o.GetDcpFiles().empty());
+    if (!c.fListed) continue;
+    EXPECT_EQ(c.fDownloaded, o.DownloadDCP());
+    const auto kvFiles = Downloaded();
+    EXPECT_EQ(c.fDownloaded ? 1u : 0u, kvFiles.size()) << kstrRoot;  // a cut download leaves no file
+    for (const auto& kr : kvFiles) std::filesystem::remove(kr);
+  }
+  // The key's maximum bounds a pack that declares no size, and refuses one
+  // declared above it.
+  const DWORD kdwMaximum = DWORD(kstrPack.size() - 1);
+  SetMachineValue(u"MaximumPackSize", kdwMaximum);
+  m_apoSite->SetBody(kszManifestPath,
+                     Manifest(ManifestProduct("TST", "1.3.6.1.4.1.253.8.62.1.20", "2.0.0.0", PackUrl(kstrName))));
+  DCPUpdateHandler oBounded(CXString(), *m_apoProduct, nullptr);
+  EXPECT_EQ(kdwMaximum, oBounded.GetMaximumPackSize());
+  ASSERT_TRUE(oBounded.DownloadDCPManifest());
+  bool fFound = false;
+  oBounded.ParseDCPManifest(fFound, CXString());
+  ASSERT_FALSE(oBounded.GetDcpFiles().empty());
+  EXPECT_FALSE(oBounded.DownloadDCP());
+  EXPECT_TRUE(Downloaded().empty());
+  m_apoSite->SetBody(kszManifestPath, Declaring(std::to_string(kstrPack.size())));
+  DCPUpdateHandler oDeclared(CXString(), *m_apoProduct, nullptr);
+  ASSERT_TRUE(oDeclared.DownloadDCPManifest());
+  oDeclared.ParseDCPManifest(fFound, CXString());
+  EXPECT_TRUE(oDeclared.GetDcpFiles().empty());
+  SetMachineValue(u"MaximumPackSize", nullptr);
 }
 
 TEST_F(DCPUpdateHandlerTest, StoppingTheActivityEndsWithFalseAndNoBox) {

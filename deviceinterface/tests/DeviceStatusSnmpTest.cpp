@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "BidiTestSupport.h"
+#include "CSNMPTransaction.h"
 #include "DeviceStatusSnmp.h"
 #include "PeerProgram.h"
+#include "SnmpWalk.h"
 #include "SnmpdPeer.h"
+#include "ThreadedBidi.h"
 
 namespace {
 
@@ -296,6 +299,17 @@ TEST_F(DeviceStatusSnmpTest, LdapServerDataComeFromTheEnterpriseObjects) {
     EXPECT_EQ(389, oOther.GetLDAPData().iBackupPort);
     EXPECT_EQ(5, oOther.GetLDAPData().iServerType);
   }
+
+  // The fax unit is found by its device type, an identifier: a text that
+  // reads like one names no fax unit.
+  const std::string kstrFaxType = ".1.3.6.1.2.1.25.3.2.1.2.3 objectid .1.3.6.1.4.1.253.8.52.2.120";
+  strMib.replace(strMib.find(kstrFaxType), kstrFaxType.size(),
+                 ".1.3.6.1.2.1.25.3.2.1.2.3 string 1.3.6.1.4.1.253.8.52.2.120");
+  StartAgent(strMib);
+  AlertStatus oTextType;
+  oTextType.SetFamily(static_cast<DM::tagValueEnum>(8431));
+  ASSERT_TRUE(oTextType.GetLDAPServerData());
+  EXPECT_EQ(0, oTextType.GetLDAPData().iZEVOzeMem);
 }
 
 TEST_F(DeviceStatusSnmpTest, SavedJobDiskFollowsTheStorageLevel) {
@@ -381,6 +395,32 @@ std::string TrayRow(int k, int iStatus, int iLevel, int iCapacity, const std::st
          "13" + kstrK + " string " + krstrName + "\n" + kstr + "21" + kstrK + " string Plain\n" + kstr + "3" + kstrK +
          " integer 3\n" + kstr + "7" + kstrK + " integer " + std::to_string(iWidth) + "\n" + kstr + "6" + kstrK +
          " integer " + std::to_string(iLength) + "\n";
+}
+
+// A device whose table rows are long runs a walk out of bytes before its
+// row limit: the walk ends, as at the table's end, once the rows' identifiers
+// and values pass the bound.
+TEST_F(DeviceStatusSnmpTest, AWalkEndsPastItsByteBound) {
+  std::string strArcs;
+  for (int i = 0; i < 30; ++i) strArcs += ".4294967295";
+  const std::string kstrBase = ".1.3.6.1.4.1.253.8.99.7" + strArcs;
+  const std::string kstrValue(255, 'v');
+  constexpr int kcRows = 3600;
+  std::string strMib;
+  for (int k = 1; k <= kcRows; ++k) strMib += kstrBase + "." + std::to_string(k) + " string " + kstrValue + "\n";
+  StartAgent(strMib);
+  // Each row: its identifier without the leading dot and its value, two bytes a unit.
+  const size_t kcbLongestRow = 2 * (kstrBase.size() + 4 + kstrValue.size());
+  ASSERT_LT(ThreadedBidi::kcbMaxWalkBytes / kcbLongestRow, size_t(kcRows));
+  CSNMPTransaction oSnmp;
+  int cRows = 0;
+  const CXString kcsBase(kstrBase.substr(1).c_str());
+  EXPECT_TRUE(SnmpWalk::Walk(oSnmp, CXString(kszSnmpStatusDevice), kcsBase, [&](const SimpleOID& kro) {
+    EXPECT_EQ(kstrValue.size(), std::u16string(kro.szValue).size());
+    return ++cRows <= kcRows;
+  }));
+  EXPECT_GE(size_t(cRows), ThreadedBidi::kcbMaxWalkBytes / kcbLongestRow);
+  EXPECT_LE(size_t(cRows) * (kcbLongestRow - 8), ThreadedBidi::kcbMaxWalkBytes);
 }
 
 TEST_F(DeviceStatusSnmpTest, TrayWalksReadNineTraysAtMost) {

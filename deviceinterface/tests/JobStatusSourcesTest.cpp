@@ -258,6 +258,9 @@ TEST_F(JobStatusSourcesTest, PellorRowsAreCompletedInThePartitionOfTheCompletedJ
       {"an empty table", SrcPartition(7), true, "", ""},
       {"no completed-jobs device", ".1.3.6.1.2.1.25.3.2.1.2.1 objectid .1.3.6.1.2.1.25.3.1.5\n" +
                                        SrcJobRow(7, "1.3.58.100", 17, 0), false, "", ""},
+      // A device type is an identifier: a text that reads like one names no device.
+      {"the completed-jobs device as a text", ".1.3.6.1.2.1.25.3.2.1.2.7 string 1.3.6.1.4.1.253.8.52.2.55\n" +
+                                                  SrcJobRow(7, "1.3.58.100", 17, 0), false, "", ""},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);

@@ -11,6 +11,7 @@
 #include "DownloadModelTestSupport.h"
 #include "K52ColorPin.h"
 #include "LoopbackHttpServer.h"
+#include "TrustedHttpsDevice.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ std::string Granting(const char* pszPinSet, const char* pszUser) {
 class PinProbe : public K52ColorPin {
  public:
   bool Proceeds() const { return m_bProceedWithBidi; }
+  // The flag of any object, through the member's pointer (the object need
+  // not be a probe).
+  static bool StoppedLooping(const K52ColorPin& kro) { return (kro.*(&PinProbe::m_bStopLooping)).load(); }
 };
 
 class K52ColorPinTest : public biditest::BidiTest {
@@ -84,7 +88,7 @@ class K52ColorPinTest : public biditest::BidiTest {
     m_oWeb.SetAnswer("/permissions.xml", o);
   }
 
-  ordantest::LoopbackHttpServer m_oWeb;
+  ordantest::TrustedHttpsDevice m_oWeb{"192.0.2.85"};
   std::unique_ptr<TableSource> m_apoPinSource;
   std::unique_ptr<DataModelManager> m_apoPinModel;
   EventCounter m_oInvalidPin;
@@ -205,6 +209,28 @@ TEST_F(K52ColorPinTest, ABlackAndWhiteOnlyDeviceHasNoPermission) {
               Display());
   }
   EXPECT_TRUE(m_oWeb.Requests().empty());
+}
+
+// A device at the address that offers only plain http and asks for Basic:
+// the PIN never goes there, and the object stops asking.
+TEST_F(K52ColorPinTest, APlainDeviceAskingForBasicNeverReceivesThePin) {
+  ordantest::LoopbackHttpServer oPlain;
+  ordantest::LoopbackHttpServer::Answer o;
+  o.strBody = Granting("Yes", "Yes");
+  o.strUser = "alice";
+  o.strPassword = "1234";
+  oPlain.SetAnswer("/permissions.xml", o);
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.87", oPlain.Port());
+  Start();
+  SetString(u"kvnd-login-name", u"alice");
+  SetString(u"kvnd-device-bidi-ip-address", u"192.0.2.87");
+  SetString(u"kvnd-color-access", u"1234");
+  ASSERT_TRUE(biditest::PumpUntil([&] { return PinProbe::StoppedLooping(*m_apoPin); }));
+  for (const auto& kr : oPlain.Requests()) {
+    EXPECT_EQ("", kr.strAuthorization);
+    EXPECT_EQ("", kr.strPassword);
+  }
+  EXPECT_NE(u"color-access-has-permission", Display());
 }
 
 TEST_F(K52ColorPinTest, ThePinIsKeptEncryptedAndNeverReported) {

@@ -12,6 +12,7 @@
 #include "DownloadModelTestSupport.h"
 #include "FeatureNumbers.h"
 #include "LoopbackHttpServer.h"
+#include "TrustedHttpsDevice.h"
 #include "PrintWith.h"
 #include "RecordedReports.h"
 
@@ -114,7 +115,7 @@ class PrintWithModelTest : public biditest::BidiTest {
     return dlmodel::OptionsOf(*m_apoPwModel, Path({pszList, u"kvnd-saved-job-key"}));
   }
 
-  ordantest::LoopbackHttpServer m_oWeb;
+  ordantest::TrustedHttpsDevice m_oWeb{"192.0.2.86"};
   std::unique_ptr<dlmodel::TableSource> m_apoPwSource;
   std::unique_ptr<PrintWith> m_apoPrintWith;
   std::unique_ptr<DataModelManager> m_apoPwModel;

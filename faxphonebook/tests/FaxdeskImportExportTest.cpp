@@ -6,6 +6,7 @@
 #include "FaxdeskFixture.h"
 #include "FreshPlatformRoot.h"
 #include "ImportExportDlg.h"
+#include "OrdanUtilities.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "TextResourceLoader.h"
@@ -24,6 +25,12 @@ PhonebookTextFormat Format(const char16_t* pszRecord, const char16_t* pszField, 
   return o;
 }
 const std::vector<int> kvExportFields = {kFieldName, kFieldFax, kFieldOrganization, kFieldPhone, kFieldEmail, kFieldMailbox};
+
+// The bytes the export writes for a record.
+std::string N8(const std::u16string& krstr) {
+  const ByteBuffer kb = OrdanUtilities::UTF8_Encode(krstr.c_str(), static_cast<DWORD>(krstr.size()));
+  return std::string(reinterpret_cast<const char*>(kb.getLpbyte()), kb.getDword());
+}
 
 std::vector<CXString> ReadRecords(const PhonebookTextFormat& krFormat, const std::string& krsBytes) {
   std::vector<CXString> v;
@@ -48,8 +55,8 @@ TEST(FaxdeskTextFiles, RecordsQuoteValuesHoldingTheFieldDelimiter) {
   a[kFieldName] = u"Smith, Ann";
   a[kFieldFax] = u"+49 1";
   a[kFieldMailbox] = u"7";
-  EXPECT_EQ(u"\"Smith, Ann\",+49 1,,,,7\r\n", U(BuildPhonebookRecord(Format(u"\r\n", u",", kvExportFields), a)));
-  EXPECT_EQ(u"Smith, Ann\t+49 1\t\t\t\t7\r\n", U(BuildPhonebookRecord(Format(u"\r\n", u"\t", kvExportFields), a)));
+  EXPECT_EQ(u"\"Smith, Ann\",\"'+49 1\",,,,7\r\n", U(BuildPhonebookRecord(Format(u"\r\n", u",", kvExportFields), a)));
+  EXPECT_EQ(u"Smith, Ann\t\"'+49 1\"\t\t\t\t7\r\n", U(BuildPhonebookRecord(Format(u"\r\n", u"\t", kvExportFields), a)));
   const struct {
     const char16_t* pszIn;
     const char16_t* pszOut;
@@ -80,6 +87,63 @@ TEST(FaxdeskTextFiles, ImportSplitsRecordsAndValues) {
   EXPECT_TRUE(ReadRecords(Format(u"\r\n", u",", {kFieldName}), std::string("\0\0\0a,1\r\n", 8)).empty());
 }
 
+TEST(FaxdeskTextFiles, EveryEntryTextComesBackByteForByteAndNoneIsAFormula) {
+  const std::vector<int> kvFields = {kFieldName, kFieldOrganization, kFieldEmail};
+  const char16_t* kapszTexts[] = {
+      u"plain",         u"Smith, Ann",    u"say \"hi\"",   u"\"",            u"\"\"",         u"two\r\nlines",
+      u"cr\ronly",      u"lf\nonly",      u" padded ",     u"\t",            u"=1+2",         u"+49 1",
+      u"-5",            u"@SUM(A1)",      u"'=kept",       u"''+x",          u"'plain",       u"a;b\tc",
+      u"=\"\",\r\n",    u"",              u"\u00e9\u4e2d\U0001F600",
+  };
+  for (const char16_t* kpszField : {u",", u";", u"\t"}) {
+    for (const char16_t* kpszText : kapszTexts) {
+      SCOPED_TRACE(N(std::u16string(kpszField) + u"|" + kpszText));
+      PhonebookTextFormat oFormat = Format(u"\r\n", kpszField, kvFields);
+      oFormat.fUtf8 = true;
+      PhonebookValues aOut;
+      aOut[kFieldName] = u"Name";
+      aOut[kFieldOrganization] = kpszText;
+      aOut[kFieldEmail] = kpszText;
+      const CXString kcsRecord = BuildPhonebookRecord(oFormat, aOut);
+      const std::u16string kstrRecord = U(kcsRecord);
+      // The second record must start where the first ended.
+      const std::string kstrFile = N8(kstrRecord) + N8(kstrRecord);
+      const auto kv = ReadRecords(oFormat, kstrFile);
+      ASSERT_EQ(2u, kv.size());
+      for (const CXString& krcs : kv) {
+        PhonebookValues aIn;
+        ASSERT_TRUE(SplitPhonebookRecord(oFormat, krcs, aIn));
+        EXPECT_EQ(std::u16string(kpszText), U(aIn[kFieldOrganization]));
+        EXPECT_EQ(std::u16string(kpszText), U(aIn[kFieldEmail]));
+      }
+      // No cell begins with a formula character (quoted or not).
+      for (size_t i = 0; i < kstrRecord.size(); ++i) {
+        const bool kfCellStart = i == 0 || kstrRecord.compare(i - 1, 1, kpszField) == 0 ||
+                                 (kstrRecord[i - 1] == u'"' && (i == 1 || kstrRecord.compare(i - 2, 1, kpszField) == 0));
+        if (kfCellStart) {
+          EXPECT_EQ(std::u16string::npos, std::u16string(u"=+-@").find(kstrRecord[i])) << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(FaxdeskTextFiles, AnInvalidUtf8ByteDoesNotShiftTheNextRecord) {
+  PhonebookTextFormat oFormat = Format(u"\r\n", u",", {kFieldName, kFieldFax});
+  oFormat.fUtf8 = true;
+  for (const std::string kstrBad : {"\xff", "\xc3", "\xe2\x82", "\xf0\x9f\x98", "\xed\xa0\x80", "\xc0\xaf", "\x80\x80"}) {
+    SCOPED_TRACE(kstrBad.size());
+    const auto kv = ReadRecords(oFormat, "al" + kstrBad + "ice,1\r\nbob,2\r\ncy,3\r\n");
+    ASSERT_EQ(3u, kv.size());
+    PhonebookValues a;
+    ASSERT_TRUE(SplitPhonebookRecord(oFormat, kv[1], a));
+    EXPECT_EQ(u"bob", U(a[kFieldName]));
+    EXPECT_EQ(u"2", U(a[kFieldFax]));
+    ASSERT_TRUE(SplitPhonebookRecord(oFormat, kv[2], a));
+    EXPECT_EQ(u"cy", U(a[kFieldName]));
+  }
+}
+
 class FaxdeskTransferTest : public FaxdeskTest {
  protected:
   HWND OpenTransfer(UINT uCommand) {
@@ -100,7 +164,8 @@ TEST_F(FaxdeskTransferTest, TheDefaultExportWritesPersonsWithCommasAndCrLf) {
   m_oRobot.Type(kh, 1210, U(Path(u"book.")));
   m_oRobot.Click(kh, IDOK);
   ASSERT_TRUE(m_oRobot.WaitForClose(kh));
-  EXPECT_EQ("Bob,+49 2,,,,\r\nCid,+49 3,,,,\r\nsmith,+49 1,Org,555,s@x.org,7\r\n", FileBytes(Path(u"book.csv")));
+  EXPECT_EQ("Bob,\"'+49 2\",,,,\r\nCid,\"'+49 3\",,,,\r\nsmith,\"'+49 1\",Org,555,s@x.org,7\r\n",
+            FileBytes(Path(u"book.csv")));
 }
 
 TEST_F(FaxdeskTransferTest, ImportAddsValidRecordsAndSummarisesTheRest) {
@@ -170,7 +235,8 @@ TEST(FaxdeskExportRows, AFailedWriteFailsTheExport) {
   EXPECT_TRUE(WritePhonebookRows(oBook, h, koFormat));
   CloseHandle(h);
   std::ifstream in(plat::ToHostPath(kcsGood.GetLpcwstr()), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "Ann,+49 1\r\nBob,+49 2\r\n");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "Ann,\"'+49 1\"\r\nBob,\"'+49 2\"\r\n");
   h = CreateFileW(u"Z:\\dev\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(WritePhonebookRows(oBook, h, koFormat));

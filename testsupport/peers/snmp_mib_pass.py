@@ -9,6 +9,7 @@ again (a device that walks in a circle). Sets go to the record file as
 "<oid> <type> <value>" lines and change the answer of later gets.
 Usage: snmp_mib_pass.py <data file> <record file>
 """
+import bisect
 import sys
 
 
@@ -41,12 +42,14 @@ def main():
         sys.stdout.write('.' + '.'.join(map(str, k)) + '\n' + typ + '\n' + value + '\n')
 
     def next_of(k):
-        for candidate in order:
-            if candidate > k:
-                for prefix in loops:
-                    if k[:len(prefix)] == prefix and candidate[:len(prefix)] != prefix:
-                        return next(c for c in order if c[:len(prefix)] == prefix)
-                return candidate
+        # Tables of thousands of rows are walked: the next row by bisection.
+        i = bisect.bisect_right(order, k)
+        if i < len(order):
+            candidate = order[i]
+            for prefix in loops:
+                if k[:len(prefix)] == prefix and candidate[:len(prefix)] != prefix:
+                    return next(c for c in order if c[:len(prefix)] == prefix)
+            return candidate
         for prefix in loops:
             if k[:len(prefix)] == prefix:
                 return next(c for c in order if c[:len(prefix)] == prefix)

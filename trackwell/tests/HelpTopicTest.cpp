@@ -28,6 +28,8 @@ TEST(HelpTopicTest, TheTopicReplacesTheOneMarkerAsTextAndOnlyWebOrExistingFilesO
       {strDir + u"%s.htm", u"db_status_device", HelpTarget::LocalFile, strFile},
       {strDir + u"%s.htm", u"db_completed_jobs", HelpTarget::None, u""},
       {strDir + u"%s", u"", HelpTarget::None, u""},
+      {strDir + u"%s.htm", u".\\db_status_device", HelpTarget::None, u""},
+      {strDir + u"%s.htm", u"./db_status_device", HelpTarget::None, u""},
       {u"file:///etc/%s", u"passwd", HelpTarget::None, u""},
       {u"javascript:%s", u"x", HelpTarget::None, u""},
       {u"", u"db_active_jobs", HelpTarget::None, u""},

@@ -155,7 +155,7 @@ class MonitorEndToEndTest : public ::testing::Test {
     for (char** pp = environ; *pp != nullptr; ++pp)
       if (!Replaced(*pp)) vEnvironment.emplace_back(*pp);
     vEnvironment.push_back("ORDAN_DEVLINK_LOOPBACK_PEERS=" + std::string(kszDeviceAddress) + "=" +
-                           std::to_string(iDevicePort));
+                           std::to_string(iDevicePort) + m_strOtherPeers);
     vEnvironment.push_back("ORDAN_TRACKWELL_POPUP_PNG=" + PopupPng());
     // The platform's process creation hands the started program its exact line.
     vEnvironment.push_back("ORDAN_PLATFORM_COMMAND_LINE=" + Utf8(krstrLine));
@@ -188,6 +188,7 @@ class MonitorEndToEndTest : public ::testing::Test {
   std::string Log() const { return m_oRoot.Root() + "/mondesk.log"; }
   ordantest::FreshPlatformRoot m_oRoot;
   HANDLE m_hPrinter = nullptr;
+  std::string m_strOtherPeers;  // ";address=port" entries of other hosts
 };
 
 void MonitorEndToEndTest::FollowOneJob(const std::u16string& krstrLine) {
@@ -259,6 +260,18 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorFollowsTheJobUntilTheDeviceComplete
     FollowOneJob(psz);
     std::filesystem::remove(PopupPng());
   }
+}
+
+// A job (its DEVMODE) that names another host: the monitor still follows
+// the printer's own device and never contacts that host.
+TEST_F(MonitorEndToEndTest, AHostTheJobNamesIsNotContactedWhenItIsNotThePrintersDevice) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::LoopbackHttpServer oElsewhere;
+  ordantest::SnmpdPeer oElsewhereAgent;
+  ASSERT_TRUE(oElsewhereAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.1\n", oElsewhere.Port()));
+  m_strOtherPeers = ";192.0.2.99=" + std::to_string(oElsewhere.Port());
+  FollowOneJob(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"192.0.2.99\"0\"");
+  EXPECT_TRUE(oElsewhere.Requests().empty());
 }
 
 // The program opened on its status view: its tracker window shows the status

@@ -165,6 +165,15 @@ size_t Occurrences(const std::string& krstr, const std::string& krstrPart) {
   for (size_t i = krstr.find(krstrPart); i != std::string::npos; i = krstr.find(krstrPart, i + 1)) ++c;
   return c;
 }
+// The link addresses of a DOM, in order.
+std::vector<std::string> Hrefs(const std::string& krstrDom) {
+  std::vector<std::string> v;
+  for (size_t i = krstrDom.find(" href=\""); i != std::string::npos; i = krstrDom.find(" href=\"", i + 1)) {
+    const size_t kiStart = i + 7;
+    v.push_back(krstrDom.substr(kiStart, krstrDom.find('"', kiStart) - kiStart));
+  }
+  return v;
+}
 class StatusDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -872,6 +881,17 @@ TEST_F(StatusDlgDeviceTest, TheTroubleshootingAddressCarriesSerialNumberCollecti
   }
 }
 
+// A serial number is a text: a device that answers a number there gives
+// the address no serial number (nor the tag that goes with one).
+TEST_F(StatusDlgDeviceTest, ASerialNumberAnsweredAsANumberIsNotTaken) {
+  if (!StartAgent(".1.3.6.1.2.1.43.5.1.1.17.1 integer 12345\n")) ORDAN_PEER_MISSING("snmpd");
+  m_oDevice.SetBody("/get-printer-attributes", Elements("", "Ordan Deskline 4550ABC"));
+  m_oDevice.SetBody("/ordanRedirectURL.dhtml", "SerNum=12345&CollTag=CT-77");
+  auto apo = Page();
+  EXPECT_EQ(std::u16string(apo->GetSupportURL().GetLpcwstr()),
+            u"https://support.example/go/ma/go.asp?Model=Deskline%204550&loc=en-us");
+}
+
 TEST_F(StatusDlgDeviceTest, DeviceLinksOpenOnlyAsWebAddressesAndThePageIsNeverWrittenThroughALink) {
   for (const auto& [pszLink, fOpens] : {std::pair{u"http://192.0.2.10/", true}, std::pair{u"HTTPS://192.0.2.10/x", true},
                                         std::pair{u"file:///etc/passwd", false}, std::pair{u"C:\\Windows\\x.exe", false},
@@ -958,12 +978,74 @@ TEST_F(StatusDlgTest, AnAlertLinksItsHelpFileOnlyWhenItExistsOrTheDevicesAddress
   EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_ALERT1URL>>").GetLpcwstr()),
             std::u16string(statuspage::EscapeForScriptString(kcsHelp).GetLpcwstr()));
   EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_ALERT1URLTEXT>>").GetLpcwstr()), std::u16string(SkText(1301).GetLpcwstr()));
-  // With the data service the device's address is the link.
+  // A device's topic is a name: none reaches another folder's help file.
+  const std::filesystem::path koOther = koHelp.parent_path().parent_path() / "other.htm";
+  std::ofstream(koOther) << "<html></html>";
+  for (const char16_t* pszTopic : {u"..\\other", u"../other", u"x\\..\\..\\other", u"/tmp/other", u"C:other", u".."}) {
+    setAlert(pszTopic);
+    ASSERT_TRUE(apo->SetAlertVariables());
+    EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_ALERT1URL>>").GetLpcwstr()), u"") << Narrow(CXString(pszTopic));
+    EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_ALERT1URLTEXT>>").GetLpcwstr()), u"");
+  }
+  // With the data service the device's address is the link when it is a
+  // web address; otherwise the alert shows without one.
   MakeProduct(u"T1X0", u"Qlnk_SUPPORT=1;");
   auto apoQlnk = Page();
-  setAlert(u"http://192.0.2.10/help/tonerlow");
-  ASSERT_TRUE(apoQlnk->SetAlertVariables());
-  EXPECT_EQ(std::u16string(Value(*apoQlnk, u"<<ODQ_ALERT1URL>>").GetLpcwstr()), u"http://192.0.2.10/help/tonerlow");
+  for (const auto& [pszUri, fLink] :
+       {std::pair{u"http://192.0.2.10/help/tonerlow", true}, std::pair{u"HTTPS://192.0.2.10/help", true},
+        std::pair{u"javascript:alert(1)", false}, std::pair{u" JavaScript:alert(1)", false}, std::pair{u"file:///etc/passwd", false},
+        std::pair{u"data:text/html,<script>alert(1)</script>", false}, std::pair{u"..\\..\\x.htm", false}}) {
+    setAlert(pszUri);
+    ASSERT_TRUE(apoQlnk->SetAlertVariables());
+    EXPECT_EQ(std::u16string(Value(*apoQlnk, u"<<ODQ_ALERT1URL>>").GetLpcwstr()), fLink ? std::u16string(pszUri) : u"")
+        << Narrow(CXString(pszUri));
+    EXPECT_EQ(Value(*apoQlnk, u"<<ODQ_ALERT1URLTEXT>>").IsEmpty(), !fLink);
+  }
+}
+
+// A device with the data service naming script and file addresses: the page
+// the browser builds holds only its web link, and the troubleshooting button
+// takes no script address; the page's own script refuses such links too.
+TEST_F(StatusDlgTest, ThePageLinksNoScriptOrFileAddressADeviceNames) {
+  MakeProduct(u"T1X0", u"Qlnk_SUPPORT=1;");
+  Fs().GetStringFeature(SkPath({u"web-link-support"})).SetValue(CXString(u"javascript:alert(document.cookie)"));
+  Fs().GetOptionFeature(SkPath({u"web-link-support-branding"}))
+      .SetValue(ValueId(SkF(u"web-link-support-branding"), CXString(u"glinter-smart")), true, false);
+  ListOfValuesRef o = Fs().GetListOfValues(SkPath({u"alert-status-col"}));
+  while (o.GetNumItems() > 0) o.DeleteItem(0u);
+  for (const char16_t* pszUri : {u"javascript:alert(1)", u"file:///etc/passwd", u"http://192.0.2.10/help/jam"}) {
+    ListOfFeaturesRef oItem = o.CreateListOfFeatures();
+    oItem.GetOptionFeature(SkF(u"alert-severity-level")).SetValue(ValueId(SkF(u"alert-severity-level"), CXString(u"warning")), true, false);
+    oItem.GetStringFeature(SkF(u"alert-text-brief")).SetValue(CXString(u"Paper jam"));
+    oItem.GetStringFeature(SkF(u"alert-uri")).SetValue(CXString(pszUri));
+  }
+  auto apo = Page();
+  EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_TROUBLESHOOTINGBTN>>").GetLpcwstr()), u"true");
+  EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_TROUBLESHOOTINGBTNURL>>").GetLpcwstr()), u"");
+  apo->RefreshTab();
+  if (!ChromiumInstalled()) ORDAN_PEER_MISSING("chromium");
+  std::string strDom = ChromiumDom(apo->PagePath());
+  ASSERT_NE(strDom.find("data-ready=\"true\""), std::string::npos) << strDom.substr(0, 400);
+  EXPECT_EQ(Occurrences(strDom, "class=\"alert\""), 3u);
+  EXPECT_EQ(Hrefs(strDom), std::vector<std::string>{"http://192.0.2.10/help/jam"});
+  // The script's own check: links planted in the page's values.
+  ASSERT_TRUE(apo->SetAlertVariables());
+  apo->SetJSVariable(CXString(u"<<ODQ_ALERT1URL>>"), CXString(u" javascript:alert(1)"));
+  apo->SetJSVariable(CXString(u"<<ODQ_ALERT2URL>>"), CXString(u"FILE:///etc/passwd"));
+  ASSERT_TRUE(apo->CreateHTMLStatusPage());
+  strDom = ChromiumDom(apo->PagePath());
+  ASSERT_NE(strDom.find("data-ready=\"true\""), std::string::npos);
+  EXPECT_EQ(Occurrences(strDom, "class=\"alert\""), 3u);
+  EXPECT_EQ(Hrefs(strDom), std::vector<std::string>{"http://192.0.2.10/help/jam"});
+  // Without the data service the product's help file stays a link.
+  MakeProduct(u"T1X0", u"QLOOK=StatusHelp;");
+  auto apoHelp = Page();
+  const CXString kcsHelp = apoHelp->m_strHelpFolder + u"\\" + TextResourceLoader::GetCurrentLanguage() + u"\\jam.htm";
+  std::filesystem::create_directories(std::filesystem::path(plat::ToHostPath(kcsHelp.GetLpcwstr())).parent_path());
+  std::ofstream(plat::ToHostPath(kcsHelp.GetLpcwstr())) << "<html></html>";
+  o.GetListOfFeatures(2u).GetStringFeature(SkF(u"alert-uri")).SetValue(CXString(u"jam"));
+  apoHelp->RefreshTab();
+  EXPECT_EQ(Hrefs(ChromiumDom(apoHelp->PagePath())), std::vector<std::string>{Narrow(kcsHelp)});
 }
 
 // A device's address becomes a link only as a web address (with the data

@@ -139,14 +139,14 @@ bool LDAPPhonebook::SetLDAPServerData(const _XLDAPServerData* kpData) {
   m_csBackupIP = Text(kpData->pszBackupIP);
   m_csPrimaryHostName = Text(kpData->pszPrimaryHostName);
   m_csBackupHostName = Text(kpData->pszBackupHostName);
-  m_ulPrimaryPort = kpData->ulPrimaryPort;
-  m_ulBackupPort = kpData->ulBackupPort;
+  m_ulPrimaryPort = AcceptedPort(kpData->ulPrimaryPort, u"primary port");
+  m_ulBackupPort = AcceptedPort(kpData->ulBackupPort, u"backup port");
   m_csSearchRoot = Text(kpData->pszSearchRoot);
   m_iServerType = int(kpData->ulServerType);
   CXString* apcsFields[11] = {&m_csLoginNameField, &m_csNameField,  &m_csEmailAddressField, &m_csBusinessPhoneField,
                               &m_csBusinessAddressField, &m_csOfficeField, &m_csCityField, &m_csStateField,
                               &m_csZipCodeField, &m_csCountryField, &m_csInternetFaxField};
-  for (size_t i = 0; i < 11; ++i) *apcsFields[i] = Text(kpData->apszAttributes[i]);
+  for (size_t i = 0; i < 11; ++i) *apcsFields[i] = AcceptedAttribute(Text(kpData->apszAttributes[i]), u"attribute");
   return true;
 }
 
@@ -182,11 +182,11 @@ bool LDAPPhonebook::GetLDAPSettings(const CXString& krcsPrinterName, const CXStr
     auto Number = [&](LPCWSTR pszName, LONG lDefault) { return oStore.GetLongValue(kpszSection, pszName, lDefault); };
     m_csPrimaryHostName = Text(u"XLDAPPriHostName");
     m_csPrimaryIP = Text(u"XLDAPPriIP");
-    m_ulPrimaryPort = ULONG(Number(u"XLDAPPriPort", LDAP_PORT));
+    m_ulPrimaryPort = AcceptedPort(Number(u"XLDAPPriPort", LDAP_PORT), u"XLDAPPriPort");
     if (m_ulPrimaryPort == 0) m_ulPrimaryPort = ULONG(GetLDAPPort(LONG(m_ulDefaultPort), true));
     m_csBackupHostName = Text(u"XLDAPBackHostName");
     m_csBackupIP = Text(u"XLDAPBackIP");
-    m_ulBackupPort = ULONG(Number(u"XLDAPBackPort", LDAP_PORT));
+    m_ulBackupPort = AcceptedPort(Number(u"XLDAPBackPort", LDAP_PORT), u"XLDAPBackPort");
     if (m_ulBackupPort == 0) m_ulBackupPort = ULONG(GetLDAPPort(LONG(m_ulDefaultPort), true));
     m_iServerType = int(Number(u"XLDAPServerType", 5));
     m_csSearchRoot = Text(u"XLDAPDirRoot");
@@ -201,7 +201,7 @@ bool LDAPPhonebook::GetLDAPSettings(const CXString& krcsPrinterName, const CXStr
         {u"XLDAPAttribZip", &m_csZipCodeField},         {u"XLDAPAttribCountry", &m_csCountryField},
         {u"XLDAPAttribFax", &m_csInternetFaxField},
     };
-    for (const Field& kr : kaFields) *kr.pcs = Text(kr.pszValue);
+    for (const Field& kr : kaFields) *kr.pcs = AcceptedAttribute(Text(kr.pszValue), kr.pszValue);
     m_ulFaxMemory = ULONG(Number(u"XZEVOzeMem", 0));
   } catch (const ExceptionUserFailure& e) {
     X_DEBUG_MSG(DebugMessageCategories::zevoze, u"LDAPPhonebook::GetLDAPSettings: failed because %s",
@@ -265,7 +265,7 @@ LONG LDAPPhonebook::GetLDAPPort(LONG lPort, bool fProbe) {
     User oUser(CXString(u"PrinterDriver"));
     const CXString csKey = PreferencesKey();
     const CXString csValue(u"LDAP Port");
-    const LONG lStored = oUser.GetUserDataLongFromRegistry(csKey, csValue, 0, false);
+    const LONG lStored = LONG(AcceptedPort(oUser.GetUserDataLongFromRegistry(csKey, csValue, 0, false), u"LDAP Port"));
     if (fProbe && lPort == 0) {
       lResult = lStored;
       if (lStored != 0) return lResult;
@@ -501,6 +501,46 @@ CXString LDAPPhonebook::EscapeFilterValue(const CXString& krcsValue) {
     }
   }
   return cs;
+}
+
+bool LDAPPhonebook::IsAttributeDescription(const CXString& krcsName) {
+  const int kcch = krcsName.GetLength();
+  if (kcch == 0) return false;
+  auto IsDigit = [](WCHAR c) { return c >= u'0' && c <= u'9'; };
+  auto IsLetter = [](WCHAR c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+  if (IsLetter(krcsName[0])) {
+    for (int i = 1; i < kcch; ++i)
+      if (!IsLetter(krcsName[i]) && !IsDigit(krcsName[i]) && krcsName[i] != u'-') return false;
+    return true;
+  }
+  // numericoid: number *( "." number ), a number without leading zeros.
+  bool fDot = false;
+  for (int i = 0; i < kcch;) {
+    if (!IsDigit(krcsName[i])) return false;
+    const int kiStart = i;
+    while (i < kcch && IsDigit(krcsName[i])) ++i;
+    if (krcsName[kiStart] == u'0' && i - kiStart > 1) return false;
+    if (i == kcch) return fDot;
+    if (krcsName[i] != u'.' || i + 1 == kcch) return false;
+    fDot = true;
+    ++i;
+  }
+  return false;
+}
+
+CXString LDAPPhonebook::AcceptedAttribute(const CXString& krcsName, LPCWSTR pszSetting) {
+  if (krcsName.IsEmpty() || IsAttributeDescription(krcsName)) return krcsName;
+  X_DEBUG_MSG(DebugMessageCategories::zevoze,
+              u"LDAPPhonebook: the %s \"%s\" is no LDAP attribute name and is not used", pszSetting,
+              krcsName.Left(64).GetLpcwstr());
+  return CXString();
+}
+
+ULONG LDAPPhonebook::AcceptedPort(LONGLONG llPort, LPCWSTR pszSetting) {
+  if (llPort >= 0 && llPort <= 65535) return ULONG(llPort);
+  X_DEBUG_MSG(DebugMessageCategories::zevoze, u"LDAPPhonebook: the %s %I64d is no TCP port and is not used",
+              pszSetting, llPort);
+  return 0;
 }
 
 void LDAPPhonebook::WaitForCheckToEnd() {

@@ -146,6 +146,15 @@ class HUBMODEL_API LDAPPhonebook {
   // written as "\2a", "\28", "\29", "\5c" and "\00" (RFC 4515), so typed
   // text can never change the filter.
   static CXString EscapeFilterValue(const CXString& krcsValue);
+  // An attribute name from the device or the stored settings as it may go
+  // into a filter: an attribute description of RFC 4512 (a letter, then
+  // letters, digits and hyphens; or a dotted numeric identifier). Anything
+  // else is refused with a report and answers empty.
+  static bool IsAttributeDescription(const CXString& krcsName);
+  static CXString AcceptedAttribute(const CXString& krcsName, LPCWSTR pszSetting);
+  // A port from the device or the stored settings: 1 to 65535, or 0 for
+  // none; anything else is refused with a report and answered as 0.
+  static ULONG AcceptedPort(LONGLONG llPort, LPCWSTR pszSetting);
 
   // The settings check: the window that receives WM_APP + 1000 (connected)
   // or WM_APP + 1001 (neither server), the printer and its port.

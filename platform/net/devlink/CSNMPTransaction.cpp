@@ -5,6 +5,8 @@
 #include <net-snmp/net-snmp-includes.h>
 #include <net-snmp/library/large_fd_set.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -84,7 +86,7 @@ std::string OidText(const oid* pArcs, size_t cArcs) {
 
 // The answer of one variable into the record; false when the variable
 // carries no value (no such object or instance, end of the tree).
-bool TakeAnswer(const netsnmp_variable_list* kpVar, SimpleOID& roRecord) {
+bool FillAnswer(const netsnmp_variable_list* kpVar, SimpleOID& roRecord) {
   roRecord.ClearAnswer();
   switch (kpVar->type) {
     case ASN_INTEGER:
@@ -145,6 +147,36 @@ bool TakeAnswer(const netsnmp_variable_list* kpVar, SimpleOID& roRecord) {
     default:  // NULL, noSuchObject, noSuchInstance, endOfMibView
       return false;
   }
+}
+
+std::atomic<void (*)(const std::string&)>& ReportSink() {
+  static std::atomic<void (*)(const std::string&)> s_pfn{nullptr};
+  return s_pfn;
+}
+
+const char* KindName(int iKind) {
+  switch (iKind) {
+    case SimpleOID::ANSWER_NUMBER: return "a number";
+    case SimpleOID::ANSWER_TEXT: return "an OCTET STRING";
+    case SimpleOID::ANSWER_IDENTIFIER: return "an OBJECT IDENTIFIER";
+    default: return "any answer";
+  }
+}
+
+enum class Taken { kNoValue, kAnswer, kWrongType };
+
+// FillAnswer, and the record's expectation: an answer of another type is
+// dropped (the record keeps no answer) and reported.
+Taken TakeAnswer(const netsnmp_variable_list* kpVar, SimpleOID& roRecord, std::string& rstrReport) {
+  if (!FillAnswer(kpVar, roRecord)) return Taken::kNoValue;
+  if (SimpleOID::IsOfKind(roRecord.iType, roRecord.iExpected)) return Taken::kAnswer;
+  char achType[8];
+  snprintf(achType, sizeof achType, "0x%02X", static_cast<unsigned>(roRecord.iType) & 0xFFu);
+  rstrReport = OidText(kpVar->name, kpVar->name_length) + " answered ASN.1 type " + achType + " where " +
+               KindName(roRecord.iExpected) + " was expected; the answer is not used";
+  if (auto* pfn = ReportSink().load()) pfn(rstrReport);
+  roRecord.ClearAnswer();
+  return Taken::kWrongType;
 }
 
 struct PendingAnswer {
@@ -243,6 +275,20 @@ netsnmp_pdu* CSNMPTransaction::Transact(LPCWSTR pszAddress, const std::string& k
   return pResponse;
 }
 
+bool CSNMPTransaction::TakeValueForTesting(int iAsnType, const BYTE* pbValue, size_t cbValue, SimpleOID& roRecord,
+                                           std::string& rstrReport) {
+  netsnmp_variable_list oVar{};
+  const oid kaName[] = {1, 3, 6, 1, 2, 1, 1, 2, 0};
+  snmp_set_var_objid(&oVar, kaName, sizeof kaName / sizeof kaName[0]);
+  bool fTaken = false;
+  if (snmp_set_var_typed_value(&oVar, static_cast<u_char>(iAsnType), pbValue, cbValue) == 0)
+    fTaken = TakeAnswer(&oVar, roRecord, rstrReport) == Taken::kAnswer;
+  snmp_free_var_internals(&oVar);
+  return fTaken;
+}
+
+void CSNMPTransaction::SetReportSink(void (*pfnSink)(const std::string&)) { ReportSink() = pfnSink; }
+
 void CSNMPTransaction::initialize(const char* pszReadCommunity, const char* pszWriteCommunity) {
   if (pszReadCommunity != nullptr && *pszReadCommunity != 0) m_strReadCommunity = pszReadCommunity;
   if (pszWriteCommunity != nullptr && *pszWriteCommunity != 0) m_strWriteCommunity = pszWriteCommunity;
@@ -269,9 +315,12 @@ BOOL CSNMPTransaction::ExecuteGetNextOID(LPCWSTR pszAddress, void*, SimpleOID* p
   const netsnmp_variable_list* kpVar = pResponse->variables;
   if (kpVar != nullptr && kpVar->type != SNMP_ENDOFMIBVIEW) {
     SimpleOID oAnswer;
-    if (TakeAnswer(kpVar, oAnswer)) {
+    oAnswer.iExpected = pRecord->iExpected;
+    // A row of the wrong type still moves a walk on, without its answer.
+    if (TakeAnswer(kpVar, oAnswer, m_strLastReport) != Taken::kNoValue) {
       const std::string strName = OidText(kpVar->name, kpVar->name_length);
-      oAnswer.SetOID(std::u16string(strName.begin(), strName.end()).c_str());
+      oAnswer.SetOID(std::u16string(strName.begin(), strName.end()).c_str(),
+                     static_cast<SimpleOID::AnswerKind>(pRecord->iExpected));
       *pRecord = oAnswer;
       fOk = true;
     }
@@ -297,7 +346,7 @@ BOOL CSNMPTransaction::ExecuteMultOID(LPCWSTR pszAddress, CSimpleOIDList* pList)
   int i = 0;
   for (const netsnmp_variable_list* kpVar = pResponse->variables; kpVar != nullptr && i < pList->GetSize();
        kpVar = kpVar->next_variable, ++i) {
-    if (!TakeAnswer(kpVar, (*pList)[i])) (*pList)[i].ClearAnswer();
+    if (TakeAnswer(kpVar, (*pList)[i], m_strLastReport) != Taken::kAnswer) (*pList)[i].ClearAnswer();
   }
   snmp_free_pdu(pResponse);
   return TRUE;

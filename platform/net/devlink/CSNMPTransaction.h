@@ -37,6 +37,18 @@ class PLATNET_API CSNMPTransaction {
   // text as an octet string (one octet per unit).
   BOOL ExecuteSetOneOID(LPCWSTR pszAddress, SimpleOID* pRecord);
 
+  // The last answer of a type its record does not take (SimpleOID's
+  // expectation), as a sentence; empty while there was none.
+  const std::string& LastReport() const { return m_strLastReport; }
+  // Where those reports go as well, process-wide (the device interface's
+  // debug output); null for nowhere.
+  static void SetReportSink(void (*pfnSink)(const std::string& krstrReport));
+  // One device value (its ASN.1 type and encoded value bytes, as net-snmp
+  // holds them) into the record as an answer would fill it, for the fuzz
+  // targets; true when the record took it.
+  static bool TakeValueForTesting(int iAsnType, const BYTE* pbValue, size_t cbValue, SimpleOID& roRecord,
+                                  std::string& rstrReport);
+
  private:
   // The session for the peer and community, opened when they change.
   void* Session(const std::string& krstrPeer, const std::string& krstrCommunity);
@@ -49,4 +61,5 @@ class PLATNET_API CSNMPTransaction {
   void* m_pSession;
   std::string m_strSessionPeer;
   std::string m_strSessionCommunity;
+  std::string m_strLastReport;
 };

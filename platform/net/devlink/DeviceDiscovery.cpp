@@ -167,10 +167,10 @@ bool DeviceDiscovery::Probe(const std::u16string& krstrAddress, PrintingDevice& 
   const std::string strCommunity = Narrow(m_strCommunity);
   if (!strCommunity.empty()) oSnmp.initialize(strCommunity.c_str(), strCommunity.c_str());
   CSimpleOIDList oList;
-  oList.AddOID(u"1.3.6.1.2.1.1.2.0");         // sysObjectID
-  oList.AddOID(u"1.3.6.1.2.1.25.3.2.1.3.1");  // hrDeviceDescr
-  oList.AddOID(u"1.3.6.1.2.1.1.5.0");         // sysName
-  oList.AddOID(u"1.3.6.1.2.1.1.6.0");         // sysLocation
+  oList.AddOID(u"1.3.6.1.2.1.1.2.0", SimpleOID::ANSWER_IDENTIFIER);  // sysObjectID
+  oList.AddOID(u"1.3.6.1.2.1.25.3.2.1.3.1", SimpleOID::ANSWER_TEXT);  // hrDeviceDescr
+  oList.AddOID(u"1.3.6.1.2.1.1.5.0", SimpleOID::ANSWER_TEXT);         // sysName
+  oList.AddOID(u"1.3.6.1.2.1.1.6.0", SimpleOID::ANSWER_TEXT);         // sysLocation
   if (!oSnmp.ExecuteMultOID(krstrAddress.c_str(), &oList) || oList[0].szValue[0] == 0) return false;
   roDevice.m_strIPAddress = krstrAddress;
   roDevice.m_strSysObjectId = oList[0].szValue[0] == u'.' ? oList[0].szValue + 1 : oList[0].szValue;

@@ -160,6 +160,12 @@ std::string DevlinkPeers::HttpUrl(const std::u16string& krstrAddress, const std:
   return "http://" + strHost + "/" + krstrPath;
 }
 
+std::string DevlinkPeers::HttpsUrl(const std::u16string& krstrAddress, const std::string& krstrPath) {
+  std::string strHost = Ascii(krstrAddress);
+  if (IsIPv6Text(strHost) && strHost.front() != '[') strHost = "[" + strHost + "]";
+  return "https://" + strHost + "/" + krstrPath;
+}
+
 bool CIPAddressFormat::ValidateIPFormat(LPCWSTR pszAddress, int iMode, bool fAllowHostNames) {
   if (pszAddress == nullptr) return false;
   const std::string str = Ascii(pszAddress);

@@ -38,6 +38,10 @@ class PLATNET_API DevlinkPeers {
   static std::string SnmpPeerName(const std::u16string& krstrAddress);
   // The full URL of a path on the device; the path is used as given.
   static std::string HttpUrl(const std::u16string& krstrAddress, const std::string& krstrPath);
+  // The same over https, under the device's own name (a mapped address is
+  // reached on its loopback port by the transport, so that the certificate
+  // is still checked for the name).
+  static std::string HttpsUrl(const std::u16string& krstrAddress, const std::string& krstrPath);
 };
 
 // The address checks of devlink's CIPAddress class.

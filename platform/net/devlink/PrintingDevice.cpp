@@ -81,18 +81,22 @@ bool PrintingDevice::GetIdentification(LPCWSTR pszAddress, bool, bool, bool fMay
   const std::string strCommunity = Narrow(pszCommunityName);
   if (!strCommunity.empty()) oSnmp.initialize(strCommunity.c_str(), strCommunity.c_str());
   CSimpleOIDList oList;
-  oList.AddOID(kszSysObjectIdOid);
-  oList.AddOID(kszDeviceDescrOid);
+  // Only an OBJECT IDENTIFIER is a system object: a text answer would reach
+  // pack matching and the model as if it were one.
+  oList.AddOID(kszSysObjectIdOid, SimpleOID::ANSWER_IDENTIFIER);
+  oList.AddOID(kszDeviceDescrOid, SimpleOID::ANSWER_TEXT);
   // The mask row of the address itself, for IPv4 addresses only.
   const std::u16string strMaskOid = IsDottedIpv4(pszAddress) ? kszNetMaskOid + std::u16string(pszAddress) : u"";
   if (!strMaskOid.empty()) oList.AddOID(strMaskOid.c_str());
   bool fAnswered = false;
+  m_strReport.clear();
   if (oSnmp.ExecuteMultOID(pszAddress, &oList) && oList[0].szValue[0] != 0) {
     fAnswered = true;
     m_strSysObjectId = oList[0].szValue;
     m_strModelName = oList[1].szValue;
     if (!strMaskOid.empty() && IsDottedIpv4(oList[2].szValue)) m_strSubnetMask = oList[2].szValue;
   }
+  if (!oSnmp.LastReport().empty()) m_strReport = oSnmp.LastReport();
   if (fMayUseQlnk && (!fAnswered || m_strModelName.empty())) {
     XHttp oHttp(nullptr, 5000, nullptr);
     std::vector<BYTE> vBody;
@@ -122,7 +126,10 @@ bool PrintingDevice::IsOrdanDevice(LPCWSTR pszSysObjectId) {
 
 bool PrintingDevice::GetIdentification(bool fUnused1, bool fUnused2, bool fMayUseQlnk, LPCWSTR pszCommunityName) {
   PrintingDevice oAnswer;
-  if (!oAnswer.GetIdentification(m_strIPAddress.c_str(), fUnused1, fUnused2, fMayUseQlnk, pszCommunityName)) return false;
+  const bool kfAnswered =
+      oAnswer.GetIdentification(m_strIPAddress.c_str(), fUnused1, fUnused2, fMayUseQlnk, pszCommunityName);
+  m_strReport = oAnswer.m_strReport;
+  if (!kfAnswered) return false;
   if (m_strModelName.empty()) m_strModelName = oAnswer.m_strModelName;
   if (m_strSysObjectId.empty()) m_strSysObjectId = oAnswer.m_strSysObjectId;
   if (!oAnswer.m_strSubnetMask.empty()) m_strSubnetMask = oAnswer.m_strSubnetMask;
@@ -134,7 +141,7 @@ bool PrintingDevice::SupportsColorPrinting(LPCWSTR pszCommunityName) const {
   CSNMPTransaction oSnmp;
   PrepareTransaction(oSnmp, pszCommunityName);
   SimpleOID oRecord;
-  oRecord.SetOID(kszProcessColorantsOid);
+  oRecord.SetOID(kszProcessColorantsOid, SimpleOID::ANSWER_NUMBER);
   return oSnmp.ExecuteOneOID(m_strIPAddress.c_str(), &oRecord) && oRecord.iType == 2 && oRecord.iValue > 1;
 }
 
@@ -144,7 +151,7 @@ bool PrintingDevice::CanDuplex(LPCWSTR pszCommunityName) const {
   PrepareTransaction(oSnmp, pszCommunityName);
   const std::u16string strPrefix = std::u16string(kszMediaPathTypePrefix) + u".";
   SimpleOID oRecord;
-  oRecord.SetOID(kszMediaPathTypePrefix);
+  oRecord.SetOID(kszMediaPathTypePrefix, SimpleOID::ANSWER_NUMBER);
   // A printer has a handful of media paths; the bound keeps a device that
   // answers in circles from holding the caller.
   for (int i = 0; i < 64; ++i) {

@@ -45,6 +45,10 @@ class PLATNET_API PrintingDevice {
   const std::u16string& GetModelName() const { return m_strModelName; }
   const std::u16string& GetSubnetMask() const { return m_strSubnetMask; }
   const std::u16string& GetSysObjectId() const { return m_strSysObjectId; }
+  // Why the last identification did not take an answer (an answer of the
+  // wrong type: a system object that is no OBJECT IDENTIFIER, say); empty
+  // when there was nothing to report.
+  const std::string& GetReport() const { return m_strReport; }
 
   // The Printer MIB's serial number (prtGeneralSerialNumber.1); empty when
   // the device does not say.
@@ -83,4 +87,5 @@ class PLATNET_API PrintingDevice {
   // The device's own subnet mask for the address (ipAdEntNetMask); empty
   // when it does not report one.
   std::u16string m_strSubnetMask;
+  std::string m_strReport;
 };

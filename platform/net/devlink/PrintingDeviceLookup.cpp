@@ -18,7 +18,7 @@ void PrintingDevice::GetDeviceSerialNumber(const std::u16string& krstrAddress, s
   if (krstrAddress.empty()) return;
   CSNMPTransaction oSnmp;
   CSimpleOIDList oList;
-  oList.AddOID(kszSerialNumberOid);
+  oList.AddOID(kszSerialNumberOid, SimpleOID::ANSWER_TEXT);
   if (oSnmp.ExecuteMultOID(krstrAddress.c_str(), &oList)) rstrSerialNumber = oList[0].szValue;
 }
 

@@ -6,6 +6,7 @@ SimpleOID::SimpleOID() { Clear(); }
 
 void SimpleOID::Clear() {
   szOID[0] = 0;
+  iExpected = ANSWER_ANY;
   ClearAnswer();
 }
 
@@ -16,20 +17,35 @@ void SimpleOID::ClearAnswer() {
   iLength = 0;
 }
 
-void SimpleOID::SetOID(LPCWSTR pszOID) {
+void SimpleOID::SetOID(LPCWSTR pszOID, AnswerKind eExpected) {
   int i = 0;
   if (pszOID != nullptr)
     for (; i < kcchOID - 1 && pszOID[i] != 0; ++i) szOID[i] = pszOID[i];
   szOID[i] = 0;
+  iExpected = eExpected;
+}
+
+bool SimpleOID::IsOfKind(int iAsnType, int iKind) {
+  switch (iKind) {
+    case ANSWER_NUMBER:  // INTEGER, Counter32, Gauge32, TimeTicks, Counter64, UInteger32
+      return iAsnType == 0x02 || iAsnType == 0x41 || iAsnType == 0x42 || iAsnType == 0x43 || iAsnType == 0x46 ||
+             iAsnType == 0x47;
+    case ANSWER_TEXT:  // OCTET STRING, Opaque
+      return iAsnType == 0x04 || iAsnType == 0x44;
+    case ANSWER_IDENTIFIER:
+      return iAsnType == 0x06;
+    default:
+      return true;
+  }
 }
 
 CSimpleOIDList::CSimpleOIDList(int) {}
 
 CSimpleOIDList::~CSimpleOIDList() = default;
 
-SimpleOID* CSimpleOIDList::AddOID(LPCWSTR pszOID) {
+SimpleOID* CSimpleOIDList::AddOID(LPCWSTR pszOID, SimpleOID::AnswerKind eExpected) {
   m_dqRecords.emplace_back();
-  m_dqRecords.back().SetOID(pszOID);
+  m_dqRecords.back().SetOID(pszOID, eExpected);
   return &m_dqRecords.back();
 }
 

@@ -51,11 +51,20 @@ std::string Utf8(LPCWSTR psz) {
 struct Sink {
   std::vector<BYTE>* pvBody = nullptr;
   FILE* pFile = nullptr;
+  ULONGLONG cbMaximum = 0;
+  ULONGLONG cbTaken = 0;
+  bool fTooLarge = false;
 };
 
 size_t OnBody(char* pData, size_t cSize, size_t cCount, void* pUser) {
   Sink* pSink = static_cast<Sink*>(pUser);
   const size_t cb = cSize * cCount;
+  // Past the maximum the transfer ends: a short count aborts it.
+  if (cb > pSink->cbMaximum - pSink->cbTaken) {
+    pSink->fTooLarge = true;
+    return 0;
+  }
+  pSink->cbTaken += cb;
   if (pSink->pFile != nullptr) return fwrite(pData, 1, cb, pSink->pFile);
   pSink->pvBody->insert(pSink->pvBody->end(), reinterpret_cast<BYTE*>(pData), reinterpret_cast<BYTE*>(pData) + cb);
   return cb;
@@ -74,23 +83,36 @@ XHttp::XHttp(HANDLE hStopEvent, HWND) : m_hStopEvent(hStopEvent), m_dwTimeoutMs(
 
 XHttp::~XHttp() = default;
 
+void XHttp::SetMaximumSize(ULONGLONG cbMaximum) {
+  m_cbMaximum = cbMaximum != 0 ? cbMaximum : kcbDeviceDocumentMaximum;
+}
+
+HTTP_REQ_STATUS XHttp::Fail(HTTP_REQ_STATUS eStatus, const std::string& krstrWhy) {
+  m_strLastError = krstrWhy;
+  return eStatus;
+}
+
 HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* pvBody, const std::string* kpstrFile,
                                 LPCWSTR pszUser, LPCWSTR pszPassword, const std::string* kpstrPost,
                                 const std::string* kpstrContentType, DWORD* pdwStatus) {
   if (pdwStatus != nullptr) *pdwStatus = 0;
+  m_strLastError.clear();
+  m_fNoTls = false;
   EnsureCurl();
   if (m_hStopEvent != nullptr && WaitForSingleObject(m_hStopEvent, 0) == WAIT_OBJECT_0)
-    return HTTP_REQ_REFUSED_OR_STOPPED;
+    return Fail(HTTP_REQ_REFUSED_OR_STOPPED, "stopped");
+  const bool kfSecure = krstrUrl.rfind("https://", 0) == 0;
   CURL* pCurl = curl_easy_init();
-  if (pCurl == nullptr) return HTTP_REQ_FAILED;
+  if (pCurl == nullptr) return Fail(HTTP_REQ_FAILED, "no transfer could be made");
   Sink oSink;
   std::vector<BYTE> vScratch;
   oSink.pvBody = pvBody != nullptr ? pvBody : &vScratch;
+  oSink.cbMaximum = m_cbMaximum;
   if (kpstrFile != nullptr) {
     oSink.pFile = fopen(kpstrFile->c_str(), "wb");
     if (oSink.pFile == nullptr) {
       curl_easy_cleanup(pCurl);
-      return HTTP_REQ_FAILED;
+      return Fail(HTTP_REQ_FAILED, "the file could not be written");
     }
   }
   curl_easy_setopt(pCurl, CURLOPT_URL, krstrUrl.c_str());
@@ -102,9 +124,15 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
   curl_easy_setopt(pCurl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(pCurl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(pCurl, CURLOPT_XFERINFODATA, m_hStopEvent);
+  // A declared length above the maximum ends the transfer before the body.
+  curl_easy_setopt(pCurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_cbMaximum));
+  curl_easy_setopt(pCurl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(pCurl, CURLOPT_SSL_VERIFYHOST, 2L);
   const std::string strUser = Utf8(pszUser), strPassword = Utf8(pszPassword);
   if (pszUser != nullptr) {
-    curl_easy_setopt(pCurl, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+    // Over a plain connection only Digest: Basic (and the rest of "any")
+    // would hand the password to whoever answers at the address.
+    curl_easy_setopt(pCurl, CURLOPT_HTTPAUTH, kfSecure ? CURLAUTH_ANY : CURLAUTH_DIGEST);
     curl_easy_setopt(pCurl, CURLOPT_USERNAME, strUser.c_str());
     curl_easy_setopt(pCurl, CURLOPT_PASSWORD, strPassword.c_str());
   }
@@ -134,14 +162,28 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
   if (pHeaders != nullptr) curl_slist_free_all(pHeaders);
   long lStatus = 0;
   curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &lStatus);
+  long lOffered = 0;
+  curl_easy_getinfo(pCurl, CURLINFO_HTTPAUTH_AVAIL, &lOffered);
   if (pdwStatus != nullptr) *pdwStatus = static_cast<DWORD>(lStatus);
   curl_easy_cleanup(pCurl);
   if (oSink.pFile != nullptr) fclose(oSink.pFile);
   HTTP_REQ_STATUS eStatus = HTTP_REQ_SUCCESS;
-  if (eResult == CURLE_ABORTED_BY_CALLBACK || lStatus == 401 || lStatus == 403)
-    eStatus = HTTP_REQ_REFUSED_OR_STOPPED;
-  else if (eResult != CURLE_OK || lStatus < 200 || lStatus > 299)
-    eStatus = HTTP_REQ_FAILED;
+  if (oSink.fTooLarge || eResult == CURLE_FILESIZE_EXCEEDED) {
+    eStatus = Fail(HTTP_REQ_TOO_LARGE, "the answer exceeds the maximum of " + std::to_string(m_cbMaximum) + " bytes");
+  } else if (eResult == CURLE_ABORTED_BY_CALLBACK) {
+    eStatus = Fail(HTTP_REQ_REFUSED_OR_STOPPED, "stopped");
+  } else if (pszUser != nullptr && !kfSecure && lStatus == 401 && (lOffered & CURLAUTH_DIGEST) == 0) {
+    eStatus = Fail(HTTP_REQ_CREDENTIALS_WITHHELD,
+                   "the device asks for credentials over plain http without Digest; they were not sent");
+  } else if (lStatus == 401 || lStatus == 403) {
+    eStatus = Fail(HTTP_REQ_REFUSED_OR_STOPPED, "refused with status " + std::to_string(lStatus));
+  } else if (eResult != CURLE_OK) {
+    m_fNoTls = kfSecure && (eResult == CURLE_COULDNT_CONNECT || eResult == CURLE_SSL_CONNECT_ERROR);
+    eStatus = Fail(eResult == CURLE_PEER_FAILED_VERIFICATION ? HTTP_REQ_CREDENTIALS_WITHHELD : HTTP_REQ_FAILED,
+                   std::string("the transfer failed: ") + curl_easy_strerror(eResult));
+  } else if (lStatus < 200 || lStatus > 299) {
+    eStatus = Fail(HTTP_REQ_FAILED, "answered with status " + std::to_string(lStatus));
+  }
   if (eStatus != HTTP_REQ_SUCCESS) {
     oSink.pvBody->clear();
     if (kpstrFile != nullptr) std::remove(kpstrFile->c_str());
@@ -152,9 +194,18 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
 HTTP_REQ_STATUS XHttp::DownloadHttpContent(LPCWSTR pszHost, LPCWSTR pszPath, std::vector<BYTE>& rvBody, bool,
                                            LPCWSTR pszUser, LPCWSTR pszPassword) {
   rvBody.clear();
-  if (pszHost == nullptr || *pszHost == 0) return HTTP_REQ_FAILED;
-  const std::string strUrl = DevlinkPeers::HttpUrl(pszHost, Utf8(pszPath));
-  return Transfer(strUrl, &rvBody, nullptr, pszUser, pszPassword);
+  if (pszHost == nullptr || *pszHost == 0) return Fail(HTTP_REQ_FAILED, "no device address");
+  if (pszUser == nullptr) return Transfer(DevlinkPeers::HttpUrl(pszHost, Utf8(pszPath)), &rvBody, nullptr, nullptr, nullptr);
+  const HTTP_REQ_STATUS keSecure =
+      Transfer(DevlinkPeers::HttpsUrl(pszHost, Utf8(pszPath)), &rvBody, nullptr, pszUser, pszPassword);
+  // A certificate that is not trusted withholds the credentials; only an
+  // address without TLS is asked in plain (Transfer allows Digest only).
+  if (keSecure != HTTP_REQ_FAILED || !m_fNoTls) {
+    if (keSecure == HTTP_REQ_CREDENTIALS_WITHHELD)
+      m_strLastError = "the device's certificate is not trusted; the credentials were not sent (" + m_strLastError + ")";
+    return keSecure;
+  }
+  return Transfer(DevlinkPeers::HttpUrl(pszHost, Utf8(pszPath)), &rvBody, nullptr, pszUser, pszPassword);
 }
 
 bool XHttp::DownloadHttpContentToByteBufferUsingFullURL(LPCWSTR pszUrl, bool, LPCWSTR pszUser, LPCWSTR pszPassword,
@@ -192,7 +243,10 @@ bool XHttp::PostToFullURL(LPCWSTR pszUrl, const std::string& krstrContentType, c
   rdwStatus = 0;
   const std::string strUrl = Utf8(pszUrl);
   // Credentials travel in the body: never over a plain connection.
-  if (strUrl.rfind("https://", 0) != 0) return false;
+  if (strUrl.rfind("https://", 0) != 0) {
+    Fail(HTTP_REQ_CREDENTIALS_WITHHELD, "a POST goes over https only");
+    return false;
+  }
   return Transfer(strUrl, &rvAnswer, nullptr, nullptr, nullptr, &krstrBody, &krstrContentType, &rdwStatus) ==
          HTTP_REQ_SUCCESS;
 }

@@ -12,6 +12,7 @@
 #include "CSNMPTransaction.h"
 #include "DevlinkPeers.h"
 #include "LoopbackHttpServer.h"
+#include "LoopbackHttpsServer.h"
 #include "PeerProgram.h"
 #include "PlatformHandles.h"
 #include "PrintingDevice.h"
@@ -161,6 +162,71 @@ TEST_F(DevlinkSnmpTest, TheIdentificationNamesTheModelAndTheSystemObject) {
   EXPECT_FALSE(oUnreachable.GetIdentification(u"", true, false, true, nullptr));
 }
 
+// A device that answers a text where the system object is asked, or a
+// number for the model: neither is taken, and the reason is told.
+TEST(DevlinkIdentificationTest, OnlyAnObjectIdentifierIsTheSystemObject) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  const struct {
+    const char* pszMib;
+    bool fAnswered;
+    std::u16string strObject, strModel;
+  } kaCases[] = {
+      {".1.3.6.1.2.1.1.2.0 string not-an-oid\n.1.3.6.1.2.1.25.3.2.1.3.1 string Ordan X\n", false, u"", u""},
+      {".1.3.6.1.2.1.1.2.0 integer 253\n.1.3.6.1.2.1.25.3.2.1.3.1 string Ordan X\n", false, u"", u""},
+      {".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.1\n.1.3.6.1.2.1.25.3.2.1.3.1 integer 7\n", true,
+       u"1.3.6.1.4.1.253.8.1", u""},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszMib);
+    ordantest::SnmpdPeer oAgent;
+    ASSERT_TRUE(oAgent.Start(c.pszMib));
+    DevlinkPeers::MapAddressToLoopbackPort(kszDevice, oAgent.Port());
+    PrintingDevice oDevice;
+    EXPECT_EQ(c.fAnswered, oDevice.GetIdentification(kszDevice, true, false, false, nullptr));
+    EXPECT_EQ(c.strObject, oDevice.GetSysObjectId());
+    EXPECT_EQ(c.strModel, oDevice.GetModelName());
+    EXPECT_NE(std::string::npos, oDevice.GetReport().find("was expected")) << oDevice.GetReport();
+  }
+  DevlinkPeers::ClearMappings();
+}
+
+TEST_F(DevlinkSnmpTest, AnAnswerOfAnotherKindThanTheRecordTakesIsDropped) {
+  CSNMPTransaction oSnmp;
+  const struct {
+    const char16_t* pszOid;
+    SimpleOID::AnswerKind eKind;
+    bool fTaken;
+  } kaCases[] = {
+      {u"1.3.6.1.2.1.43.90.1", SimpleOID::ANSWER_NUMBER, true},
+      {u"1.3.6.1.2.1.43.90.1", SimpleOID::ANSWER_TEXT, false},
+      {u"1.3.6.1.2.1.43.99.1", SimpleOID::ANSWER_TEXT, true},
+      {u"1.3.6.1.2.1.43.99.1", SimpleOID::ANSWER_NUMBER, false},
+      {u"1.3.6.1.2.1.1.2.0", SimpleOID::ANSWER_IDENTIFIER, true},
+      {u"1.3.6.1.2.1.25.3.2.1.3.1", SimpleOID::ANSWER_IDENTIFIER, false},
+      {u"1.3.6.1.2.1.25.3.2.1.3.1", SimpleOID::ANSWER_ANY, true},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(Narrow(c.pszOid) + " kind " + std::to_string(c.eKind));
+    SimpleOID oRecord;
+    oRecord.SetOID(c.pszOid, c.eKind);
+    EXPECT_EQ(c.fTaken, oSnmp.ExecuteOneOID(kszDevice, &oRecord) != FALSE);
+    if (!c.fTaken) {
+      EXPECT_EQ(0, oRecord.iType);
+      EXPECT_EQ(0, oRecord.iValue);
+      EXPECT_EQ(u"", Text(oRecord.szValue));
+      EXPECT_NE(std::string::npos, oSnmp.LastReport().find(Narrow(c.pszOid))) << oSnmp.LastReport();
+    }
+  }
+  // A walk moves past a row of the wrong kind, which comes without answer.
+  SimpleOID oRow;
+  oRow.SetOID(u"1.3.6.1.2.1.43.9.2.1.4.1.1", SimpleOID::ANSWER_NUMBER);
+  ASSERT_TRUE(oSnmp.ExecuteGetNextOID(kszDevice, nullptr, &oRow));
+  EXPECT_EQ(u"1.3.6.1.2.1.43.9.2.1.4.1.3", Text(oRow.szOID));
+  EXPECT_EQ(0, oRow.iType);
+  EXPECT_EQ(u"", Text(oRow.szValue));
+  EXPECT_EQ(SimpleOID::ANSWER_NUMBER, oRow.iExpected);
+}
+
 TEST(DevlinkIdentificationTest, TheDataServiceNamesTheModelWhenSnmpNamesNone) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
   ordantest::SnmpdPeer oAgent;
@@ -244,22 +310,108 @@ TEST_F(DevlinkHttpTest, TheStatusNamesSuccessRefusalAndFailure) {
   EXPECT_EQ(HTTP_REQ_FAILED, oHttp.DownloadHttpContent(u"192.0.2.44", u"p", vBody, true, nullptr, nullptr));
 }
 
-TEST_F(DevlinkHttpTest, CredentialsAnswerTheServersChallenge) {
+// A device with TLS: the credentials go over https, checked for the
+// device's name, and answer the server's challenge there.
+TEST(DevlinkCredentialsTest, CredentialsGoOverHttpsToATrustedDevice) {
+  const char16_t kszSecure[] = u"192.0.2.47";
+  char achDir[] = "/tmp/ordan-devlink-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(achDir));
+  const std::string kstrDir = achDir;
+  ASSERT_TRUE(ordantest::MakeTestCertificate(kstrDir, "192.0.2.47"));
+  ordantest::LoopbackHttpsServer oWeb(kstrDir + "/cert.pem", kstrDir + "/key.pem");
+  ASSERT_TRUE(oWeb.IsReady());
   ordantest::LoopbackHttpServer::Answer o;
   o.strBody = "secret page";
   o.strUser = "admin";
   o.strPassword = "pa:ss";
-  m_oWeb.SetAnswer("/s", o);
+  oWeb.SetAnswer("/s", o);
+  DevlinkPeers::MapAddressToLoopbackPort(kszSecure, oWeb.Port());
   XHttp oHttp(nullptr, 2000, nullptr);
   std::vector<BYTE> vBody;
-  EXPECT_EQ(HTTP_REQ_REFUSED_OR_STOPPED, oHttp.DownloadHttpContent(kszDevice, u"s", vBody, true, nullptr, nullptr));
-  EXPECT_EQ(HTTP_REQ_REFUSED_OR_STOPPED, oHttp.DownloadHttpContent(kszDevice, u"s", vBody, true, u"admin", u"no"));
-  EXPECT_EQ(HTTP_REQ_SUCCESS, oHttp.DownloadHttpContent(kszDevice, u"s", vBody, true, u"admin", u"pa:ss"));
+  // Not trusted: nothing is sent, and the caller is told why.
+  EXPECT_EQ(HTTP_REQ_CREDENTIALS_WITHHELD, oHttp.DownloadHttpContent(kszSecure, u"s", vBody, true, u"admin", u"pa:ss"));
+  EXPECT_NE(std::string::npos, oHttp.LastError().find("certificate")) << oHttp.LastError();
+  EXPECT_TRUE(oWeb.Requests().empty());
+  DevlinkPeers::TrustCertificateFileForTesting(kstrDir + "/cert.pem");
+  EXPECT_EQ(HTTP_REQ_REFUSED_OR_STOPPED, oHttp.DownloadHttpContent(kszSecure, u"s", vBody, true, u"admin", u"no"));
+  EXPECT_EQ(HTTP_REQ_SUCCESS, oHttp.DownloadHttpContent(kszSecure, u"s", vBody, true, u"admin", u"pa:ss"));
+  EXPECT_TRUE(oHttp.LastError().empty());
   EXPECT_EQ("secret page", std::string(vBody.begin(), vBody.end()));
-  const auto kvRequests = m_oWeb.Requests();
+  const auto kvRequests = oWeb.Requests();
   ASSERT_FALSE(kvRequests.empty());
   EXPECT_EQ("admin", kvRequests.back().strUser);
   EXPECT_EQ("pa:ss", kvRequests.back().strPassword);
+  DevlinkPeers::TrustCertificateFileForTesting(std::string());
+  DevlinkPeers::ClearMappings();
+  std::filesystem::remove_all(kstrDir);
+}
+
+// A device without TLS that asks for Basic receives no credentials: only
+// Digest would be answered over plain http.
+TEST_F(DevlinkHttpTest, APlainDeviceAskingForBasicReceivesNoCredentials) {
+  ordantest::LoopbackHttpServer::Answer o;
+  o.strBody = "secret page";
+  o.strUser = "admin";
+  o.strPassword = "1234";
+  m_oWeb.SetAnswer("/permissions.xml", o);
+  XHttp oHttp(nullptr, 2000, nullptr);
+  std::vector<BYTE> vBody{1};
+  EXPECT_EQ(HTTP_REQ_CREDENTIALS_WITHHELD,
+            oHttp.DownloadHttpContent(kszDevice, u"permissions.xml", vBody, true, u"admin", u"1234"));
+  EXPECT_TRUE(vBody.empty());
+  EXPECT_NE(std::string::npos, oHttp.LastError().find("not sent")) << oHttp.LastError();
+  const auto kvRequests = m_oWeb.Requests();
+  ASSERT_EQ(1u, kvRequests.size());  // asked once in plain, without credentials
+  EXPECT_EQ("", kvRequests[0].strAuthorization);
+  // A full URL in plain does the same.
+  const std::string kstrPort = std::to_string(m_oWeb.Port());
+  const std::u16string kstrUrl = u"http://127.0.0.1:" + std::u16string(kstrPort.begin(), kstrPort.end()) + u"/permissions.xml";
+  EXPECT_FALSE(oHttp.DownloadHttpContentToByteBufferUsingFullURL(kstrUrl.c_str(), false, u"admin", u"1234", 0, vBody));
+  for (const auto& kr : m_oWeb.Requests()) EXPECT_EQ("", kr.strAuthorization);
+}
+
+TEST_F(DevlinkHttpTest, APlainDeviceAskingForDigestIsAnsweredWithDigest) {
+  ordantest::LoopbackHttpServer::Answer o;
+  o.strBody = "<storedJobs/>";
+  o.strUser = "admin";
+  o.fDigest = true;
+  m_oWeb.SetAnswer("/storedJobs.xml", o);
+  XHttp oHttp(nullptr, 2000, nullptr);
+  std::vector<BYTE> vBody;
+  EXPECT_EQ(HTTP_REQ_SUCCESS, oHttp.DownloadHttpContent(kszDevice, u"storedJobs.xml", vBody, true, u"admin", u"pw42"));
+  EXPECT_EQ("<storedJobs/>", std::string(vBody.begin(), vBody.end()));
+  const auto kvRequests = m_oWeb.Requests();
+  ASSERT_EQ(2u, kvRequests.size());  // the challenge, then the digest
+  EXPECT_EQ(0u, kvRequests[1].strAuthorization.rfind("Digest ", 0));
+  EXPECT_EQ(std::string::npos, kvRequests[1].strAuthorization.find("pw42"));
+}
+
+TEST_F(DevlinkHttpTest, AnAnswerPastTheMaximumIsDroppedAndItsFileRemoved) {
+  m_oWeb.SetBody("/big", std::string(XHttp::kcbDeviceDocumentMaximum + 1, 'x'));
+  m_oWeb.SetBody("/fits", std::string(XHttp::kcbDeviceDocumentMaximum, 'y'));
+  m_oWeb.SetBody("/small", std::string(300, 'z'));
+  XHttp oHttp(nullptr, 5000, nullptr);
+  std::vector<BYTE> vBody;
+  EXPECT_EQ(HTTP_REQ_TOO_LARGE, oHttp.DownloadHttpContent(kszDevice, u"big", vBody, true, nullptr, nullptr));
+  EXPECT_TRUE(vBody.empty());
+  EXPECT_NE(std::string::npos, oHttp.LastError().find("maximum")) << oHttp.LastError();
+  EXPECT_EQ(HTTP_REQ_SUCCESS, oHttp.DownloadHttpContent(kszDevice, u"fits", vBody, true, nullptr, nullptr));
+  EXPECT_EQ(XHttp::kcbDeviceDocumentMaximum, vBody.size());
+  oHttp.SetMaximumSize(299);
+  EXPECT_EQ(HTTP_REQ_TOO_LARGE, oHttp.DownloadHttpContent(kszDevice, u"small", vBody, true, nullptr, nullptr));
+  char achDir[] = "/tmp/ordan-devlink-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(achDir));
+  const std::string kstrFile = std::string(achDir) + "/pack.cab";
+  std::u16string strHostFile = u"Z:" + std::u16string(kstrFile.begin(), kstrFile.end());
+  for (char16_t& c : strHostFile) c = c == u'/' ? u'\\' : c;
+  const std::string kstrPort = std::to_string(m_oWeb.Port());
+  const std::u16string kstrUrl = u"http://127.0.0.1:" + std::u16string(kstrPort.begin(), kstrPort.end()) + u"/small";
+  EXPECT_FALSE(oHttp.DownloadHttpContentToFileUsingFullURL(kstrUrl.c_str(), strHostFile.c_str(), false, nullptr, nullptr, 0));
+  EXPECT_FALSE(std::filesystem::exists(kstrFile));
+  oHttp.SetMaximumSize(300);
+  EXPECT_TRUE(oHttp.DownloadHttpContentToFileUsingFullURL(kstrUrl.c_str(), strHostFile.c_str(), false, nullptr, nullptr, 0));
+  EXPECT_EQ(300u, std::filesystem::file_size(kstrFile));
+  std::filesystem::remove_all(achDir);
 }
 
 TEST_F(DevlinkHttpTest, TheStopEventEndsATransfer) {

@@ -179,6 +179,38 @@ TEST_F(LDAPDirectoryTest, RecipientsNeedANameAndAFaxNumberAndLongNamesLoseTheirB
   }
 }
 
+TEST_F(LDAPDirectoryTest, DeviceAttributeNamesThatAreNoAttributeDescriptionsNeverReachAFilter) {
+  // A name field that would turn "(name=Zz*)" into "(objectClass=*)(cn=Zz*)"
+  // matched every entry; refused, the search asks nothing.
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+  LDAPPhonebook::_XLDAPServerData oData;
+  oData.pszPrimaryIP = u"127.0.0.1";
+  oData.pszBackupIP = u"127.0.0.1";
+  oData.ulPrimaryPort = 636;
+  oData.ulBackupPort = 999999999;
+  oData.pszSearchRoot = u"dc=corp,dc=example";
+  const char16_t* kapszFields[11] = {u"uid", u"objectClass=*)(cn", u"mail", u"telephoneNumber", u"street",
+                                     u"roomNumber", u"l", u"st", u"postalCode", u"c", u"facsimileTelephoneNumber"};
+  for (int i = 0; i < 11; ++i) oData.apszAttributes[i] = kapszFields[i];
+  ASSERT_TRUE(oBook.SetLDAPServerData(&oData));
+  EXPECT_TRUE(oBook.GetNameField().IsEmpty());
+  EXPECT_EQ(std::u16string(u"facsimileTelephoneNumber"), oBook.GetInternetFaxField().GetLpcwstr());
+  EXPECT_EQ(636u, oBook.GetHostPort());
+  EXPECT_EQ(0u, oBook.GetBackupPort());
+  std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
+  EXPECT_EQ(0, oBook.SearchLDAPPhonebook(CXString(u"Zz"), vRecipients));
+  EXPECT_TRUE(vRecipients.empty());
+
+  // The same from the port's stored settings.
+  Store({{u"XLDAPPriIP", u"127.0.0.1"}, {u"XLDAPAttribName", u"cn)(uid=*"}, {u"XLDAPAttribFax", u"2.5.4.23"}},
+        {{u"XLDAPPriPort", 636}, {u"XLDAPBackPort", 70000}});
+  LDAPPhonebook oStored(m_hPrinter, CXString(kpszPrinter), CXString(kpszPort), 0);
+  EXPECT_TRUE(oStored.GetNameField().IsEmpty());
+  EXPECT_EQ(std::u16string(u"2.5.4.23"), oStored.GetInternetFaxField().GetLpcwstr());
+  EXPECT_EQ(636u, oStored.GetHostPort());
+  EXPECT_LE(oStored.GetBackupPort(), 65535u);
+}
+
 TEST_F(LDAPDirectoryTest, ASizeLimitedSearchAnswersOneMoreThanTheLimit) {
   std::string strMany;
   for (int i = 0; i < 1001; ++i)

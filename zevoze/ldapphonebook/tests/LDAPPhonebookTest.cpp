@@ -134,4 +134,27 @@ TEST(LDAPFilterValueTest, TypedTextCannotChangeTheFilter) {
     EXPECT_EQ(std::u16string(kro.pszEscaped), std::u16string(LDAPPhonebook::EscapeFilterValue(kro.csValue).GetLpcwstr()));
 }
 
+TEST(LDAPAttributeNameTest, OnlyAttributeDescriptionsAndPortsInRangeAreTaken) {
+  const struct {
+    const char16_t* pszName;
+    bool fTaken;
+  } kaNames[] = {
+      {u"cn", true}, {u"facsimileTelephoneNumber", true}, {u"x-ordan-fax2", true}, {u"2.5.4.3", true},
+      {u"1.3.6.1.4.1.253.0", true}, {u"", false}, {u"2", false}, {u"2.5.", false}, {u"02.5", false},
+      {u"-cn", false}, {u"9cn", false}, {u"cn;binary", false}, {u"cn=*", false}, {u"cn)(uid=*", false},
+      {u"c n", false}, {u"mail*", false}, {u"cn\\29", false}, {u"n\u00e4me", false},
+  };
+  for (const auto& kr : kaNames) {
+    SCOPED_TRACE(std::u16string(kr.pszName).size());
+    EXPECT_EQ(kr.fTaken, LDAPPhonebook::IsAttributeDescription(CXString(kr.pszName)));
+    EXPECT_EQ(kr.fTaken ? std::u16string(kr.pszName) : std::u16string(),
+              LDAPPhonebook::AcceptedAttribute(CXString(kr.pszName), u"test").GetLpcwstr());
+  }
+  const struct {
+    LONGLONG llPort;
+    ULONG ulTaken;
+  } kaPorts[] = {{389, 389}, {1, 1}, {65535, 65535}, {0, 0}, {65536, 0}, {-1, 0}, {999999999, 0}};
+  for (const auto& kr : kaPorts) EXPECT_EQ(kr.ulTaken, LDAPPhonebook::AcceptedPort(kr.llPort, u"test"));
+}
+
 }  // namespace
