@@ -17,3 +17,7 @@ done
 export CCACHE_SLOPPINESS="$_ordan_sloppy"
 unset _ordan_sloppy _ordan_s
 JOBS="${ORDAN_JOBS:-$(nproc)}"
+# The tests run twice as many shards at once as there are cores: many of
+# them wait (on a peer program, a lock's timeout, a device's poll) with the
+# core idle.
+TEST_JOBS="${ORDAN_TEST_JOBS:-$((JOBS * 2))}"
