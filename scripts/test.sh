@@ -39,7 +39,7 @@ scripts/setup-deps.sh
 . scripts/buildenv.sh
 
 stage "GCC build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ordan_configure_build
 cmake --build build -j "$JOBS"
 stage "GCC tests, as the account running them"
 ctest --test-dir build -j "$TEST_JOBS" --output-on-failure --no-tests=error
