@@ -98,6 +98,18 @@ void RelayLookUpDevice(const CXString& krcsAddress, CXString& rcsSerial, CXStrin
   rcsDns = strDns.c_str();
 }
 
+// One event sent on the calling thread; a parsing error drops it with a
+// message.
+void SendOneEvent(const std::u16string& krstr) {
+  try {
+    Master::SendTelemetryImpl(krstr);
+  } catch (const std::exception&) {
+    RELAY_DEBUG_MSG(u"SendTelemetryThread",
+                    u"SendTelemetryThread Exception thrown while processing telemetry data : %s",
+                    CXString(krstr.c_str()));
+  }
+}
+
 }  // namespace
 
 ThreadSafeWStringQueue::~ThreadSafeWStringQueue() = default;
@@ -143,12 +155,16 @@ bool Master::IsProcessStateRunning() {
   return kdwError == ERROR_ALREADY_EXISTS;
 }
 
+// A slave that cannot hand over sends its own event and stays out of the
+// hand-over: as a second reader it would free the slot while the serving
+// master's slot still holds another slave's text, and the next writer would
+// overwrite that text.
 bool Master::SendMessageToExistingInstance(const std::u16string& krstrCommandLine) {
   m_SharedMemPtr = XSharedMemory::Initialize(true);
   if (!m_SharedMemPtr) {
     RELAY_DEBUG_MSG(u"Master::SendMessageToExistingInstance",
                     u"This process started as Slave but ended up as Master since  m_SharedMemPtr is NULL");
-    ProcessMessageFromNewInstance(krstrCommandLine);
+    SendOneEvent(krstrCommandLine);
     return true;
   }
   const bool kfWritten = m_SharedMemPtr->Write(krstrCommandLine);
@@ -156,7 +172,7 @@ bool Master::SendMessageToExistingInstance(const std::u16string& krstrCommandLin
   if (kfWritten) return true;
   RELAY_DEBUG_MSG(u"Master::SendMessageToExistingInstance",
                   u"This process started as Slave but ended up as Master since  Write() return value is false");
-  ProcessMessageFromNewInstance(krstrCommandLine);
+  SendOneEvent(krstrCommandLine);
   return true;
 }
 
@@ -236,13 +252,7 @@ unsigned SendTelemetryThread() {
     while (g_TelemetryQueue.GetSize() != 0) {
       std::u16string str;
       g_TelemetryQueue.PopFront(str);
-      if (str.empty()) continue;
-      try {
-        Master::SendTelemetryImpl(str);
-      } catch (const std::exception&) {
-        RELAY_DEBUG_MSG(u"SendTelemetryThread",
-                        u"SendTelemetryThread Exception thrown while processing telemetry data : %s", CXString(str.c_str()));
-      }
+      if (!str.empty()) SendOneEvent(str);
     }
   }
 }

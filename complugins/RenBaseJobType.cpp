@@ -199,7 +199,8 @@ void ApplyCopies(RenBase::JtkfPassState& rState) {
   if (IsFennickPadJob(rState) || OptionOf(rState, SettingIdentifier(kJobType)) == kFax) return;
   const DM::tagValueEnum keSelection = OptionOf(rState, SettingIdentifier(kCopiesSelection));
   if ((keSelection == DM::VAL_UNSPECIFIED || keSelection == kUseApplicationCopies) && rState.pPublicDevmode != nullptr)
-    rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(kCopies)).SetValue(rState.pPublicDevmode->dmCopies);
+    rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(kCopies))
+        .SetValueWithinCapabilities(rState.pPublicDevmode->dmCopies, 1);
   const LONG klStorage = rState.pInstalledOptions != nullptr
                              ? rState.pInstalledOptions->GetOptionValue(AttributeBytesFeatureId(kJobStorageActual))
                              : static_cast<LONG>(DM::VAL_UNSPECIFIED);

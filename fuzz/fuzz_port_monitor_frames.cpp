@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           !PortMonitorBrokerFrame::DecodeRequest(frame.data() + 8, cb, again) ||
           again.caller.Sid() != request.caller.Sid() || again.command != request.command ||
           again.input != request.input || again.cbOutput != request.cbOutput ||
+          again.proof != request.proof ||
           again.caller.IsAdministrator() != request.caller.IsAdministrator() ||
           again.caller.IntegrityLevel() != request.caller.IntegrityLevel())
         std::abort();

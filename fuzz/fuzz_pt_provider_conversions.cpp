@@ -1,7 +1,8 @@
 // A bound print ticket provider's three conversions, its validation and its
-// intent expansion on any ticket text and any DEVMODE bytes. Bytes 0-1 give the DEVMODE's length n, the next n bytes
-// are the DEVMODE (grown as the platform's buffer is), the rest is the
-// ticket. The provider is bound once per process to a printer of the tests'
+// intent expansion on any ticket text and any DEVMODE bytes. Bytes 0-1 give
+// the DEVMODE's length n, the next n bytes are the DEVMODE, passed in a
+// buffer of exactly n bytes with n as its count (its own sizes may claim
+// more), the rest is the ticket. The provider is bound once per process to a printer of the tests'
 // workflow library holding the device lists every handler looks options up
 // in. Beyond "no crash":
 // every call answers, the DEVMODE's two size fields stay, and nothing is
@@ -9,7 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AttributeBytesFeatureId.h"
@@ -129,7 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)kfReady;
   if (size < 2) return 0;
   const size_t kcbDevmode = std::min<size_t>(fuzzsupport::ReadWord(data), size - 2);
-  std::vector<uint8_t> bytes = fuzzsupport::DevmodeBytes(data + 2, kcbDevmode);
+  // A buffer of its own: the sanitizer sees any read past the counted bytes.
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[kcbDevmode == 0 ? 1 : kcbDevmode]);
+  std::memcpy(bytes.get(), data + 2, kcbDevmode);
   const uint8_t* pText = data + 2 + kcbDevmode;
   const size_t kcbText = size - 2 - kcbDevmode;
   XmlRef<IXMLDOMDocument2> ticket = Load(pText, kcbText);
@@ -137,16 +143,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!kfTicket) ticket = Load(kPlainTicket);
   CHECK(ticket);
 
-  auto* pDevmode = reinterpret_cast<DEVMODEW*>(bytes.data());
-  const WORD kwSize = pDevmode->dmSize, kwDriverExtra = pDevmode->dmDriverExtra;
-  const ULONG kcb = ULONG(bytes.size());
+  auto* pDevmode = reinterpret_cast<DEVMODEW*>(bytes.get());
+  const ULONG kcb = ULONG(kcbDevmode);
+  // The two size fields, where the count holds them.
+  const auto sizes = [&]() -> std::pair<WORD, WORD> {
+    if (kcbDevmode < offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD)) return {0, 0};
+    return {pDevmode->dmSize, pDevmode->dmDriverExtra};
+  };
+  const std::pair<WORD, WORD> kSizes = sizes();
 
   XmlRef<IXMLDOMDocument2> capabilities = Load(kCapabilities);
   CheckAnswered(g_poProvider->CompletePrintCapabilities(kfTicket ? ticket.get() : nullptr, capabilities.get()));
   CheckAnswered(g_poProvider->ConvertPrintTicketToDevMode(ticket.get(), kcb, pDevmode, 0, nullptr));
-  CHECK(pDevmode->dmSize == kwSize && pDevmode->dmDriverExtra == kwDriverExtra);
+  CHECK(sizes() == kSizes);
   CheckAnswered(g_poProvider->ConvertDevModeToPrintTicket(kcb, pDevmode, 0, nullptr, ticket.get()));
-  CHECK(pDevmode->dmSize == kwSize && pDevmode->dmDriverExtra == kwDriverExtra);
+  CHECK(sizes() == kSizes);
   const HRESULT khrValid = g_poProvider->ValidatePrintTicket(ticket.get());
   CHECK(khrValid == S_PT_NO_CONFLICT || khrValid == S_PT_CONFLICT_RESOLVED || FAILED(khrValid));
   CheckAnswered(g_poProvider->ExpandIntentOptions(ticket.get()));

@@ -15,4 +15,16 @@ inline int RunXmllint(const std::string& krPath) {
   return iStatus < 0 ? 128 : iStatus;
 }
 
+// A judgement inside a test that goes on without it: xmllint must accept the
+// file; without xmllint the test fails under CI (whose set-up installs it)
+// and elsewhere the file goes unjudged.
+inline void ExpectXmllintAcceptsWherePresent(const std::string& krPath, const std::string& krContext = std::string()) {
+  const int kiStatus = RunXmllint(krPath);
+  if (kiStatus < 0) {
+    if (RunningUnderCi()) ADD_FAILURE() << "xmllint is missing; the set-up must install it";
+    return;
+  }
+  EXPECT_EQ(kiStatus, 0) << krPath << "\n" << krContext;
+}
+
 }  // namespace ordantest

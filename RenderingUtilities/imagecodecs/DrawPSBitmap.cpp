@@ -122,12 +122,18 @@ void DrawPSBitmap::WriteDrawProcedure(int aiPosition[2], int iPageWidth, int iPa
                 u"closepath clip\n/StripBBox [ clippath pathbbox ] def grestore /clipwidth  StripBBox 2 get StripBBox "
                 u"0 get sub def /flag 1 def\n");
   }
-  auto rotate180 = [&]() {
-    cs.Format(u"userdict/OdqRotate180 where{pop OdqRotate180 {%d %d translate %d %d scale begin /OdqRotate180 false "
-              u"def end}{pop %d %d translate %d %d scale} ifelse} if\n",
-              iPageWidth - x, iPageHeight - y, -iDestWidth, -iDestHeight, x, y, iDestWidth, iDestHeight);
-    Write(CXString(u"pop ") + cs);
+  // The picture's place: mirrored once when the job's set-up asked for it
+  // (the switch is then cleared), plain when it did not or never defined it.
+  // Nothing is taken from the operand stack that the fragment did not put there.
+  auto placement = [&]() {
+    cs.Format(
+        u"userdict /OdqRotate180 known {userdict /OdqRotate180 get} {false} ifelse "
+        u"{%d %d translate %d %d scale userdict /OdqRotate180 false put} {%d %d translate %d %d scale} ifelse\n",
+        iPageWidth - x, iPageHeight - y, -iDestWidth, -iDestHeight, x, y, iDestWidth, iDestHeight);
+    Write(cs);
   };
+  // The page's parity word, when the macro's per-page call gave one.
+  auto dropParity = [&]() { Write(u"count 0 gt {dup type /booleantype eq {pop} if} if\n"); };
   if (G) {
     if (N) {
       Write(u"grestore\n");
@@ -178,7 +184,8 @@ void DrawPSBitmap::WriteDrawProcedure(int aiPosition[2], int iPageWidth, int iPa
                 x, iDestWidth, iPageHeight / 2, y, iDestHeight, iDestWidth, iDestHeight);
       Write(cs);
     } else if (!N) {
-      rotate180();
+      dropParity();
+      placement();
     }
     if (N && !B) {
       Write(u"nupv 3 get nupv 4 get mul dup 2 eq exch 6 eq or /xWNR exch def paperw_nup pagew_nup sub 2 div /XWMPgX "
@@ -207,10 +214,8 @@ void DrawPSBitmap::WriteDrawProcedure(int aiPosition[2], int iPageWidth, int iPa
     cs.Format(u"pop %d %d %d %d rectclip\n", std::max(x, 0), std::max(y, 0), std::min(iDestWidth, iPageWidth),
               std::min(iDestHeight, iPageHeight));
     Write(cs);
-    cs.Format(u"userdict/OdqRotate180 where{pop OdqRotate180 {%d %d translate %d %d scale begin /OdqRotate180 false "
-              u"def end}{pop %d %d translate %d %d scale} ifelse} if\n",
-              iPageWidth - x, iPageHeight - y, -iDestWidth, -iDestHeight, x, y, iDestWidth, iDestHeight);
-    Write(cs);
+    dropParity();
+    placement();
   }
   cs.Format(u"/imageHeight %d def /imageWidth %d def\n", iImageHeight, iImageWidth);
   Write(cs);

@@ -98,9 +98,12 @@ TEST(DrawPSBitmapTest, EqualBytesGoRunLengthAndTheDefinitionFrames) {
   const std::string kRow = "readdata\nr" + std::string(oA85.begin(), oA85.end()) + "~>\n%%End Ordan Watermark Definition\n";
   EXPECT_NE(kPs.find(kRow), std::string::npos);
   EXPECT_NE(kPs.find("/xWMmatrix [72 600 div 0 0 -72 600 div 0.00 792.00] def\n"), std::string::npos);
-  EXPECT_NE(kPs.find("pop userdict/OdqRotate180 where{pop OdqRotate180 {4500 5700 translate -1200 -600 scale begin "
-                     "/OdqRotate180 false def end}{pop 600 900 translate 1200 600 scale} ifelse} if\n"),
-            std::string::npos);
+  EXPECT_NE(
+      kPs.find(
+          "count 0 gt {dup type /booleantype eq {pop} if} if\nuserdict /OdqRotate180 known {userdict "
+          "/OdqRotate180 get} {false} ifelse {4500 5700 translate -1200 -600 scale userdict /OdqRotate180 "
+          "false put} {600 900 translate 1200 600 scale} ifelse\n"),
+      std::string::npos);
   EXPECT_NE(kPs.find("/Decode [0 1] def"), std::string::npos);
   const std::string kEnd = "XWMgstate setgstate\nXWMStateFlag {gsave}if\nend\n%%End Ordan Watermark Draw\n";
   ASSERT_GE(kPs.size(), kEnd.size());
@@ -166,9 +169,12 @@ namespace {
 // Ghostscript's picture of a Letter page carrying the watermark, at 60 dpi:
 // the rows of RGB pixels, top row first; empty when gs fails. The job's
 // set-up defines the rotation switch that the placement reads.
-std::vector<std::vector<BYTE>> RenderLetterPage(const std::string& krWatermark) {
+// The page fails when the watermark leaves anything on the operand stack.
+std::vector<std::vector<BYTE>> RenderLetterPage(
+    const std::string& krWatermark, const std::string& krSetup = "userdict /OdqRotate180 false put\n") {
   drawkittest::PeerFolder folder;
-  const std::string kPage = "%!PS-Adobe-3.0\n<< /PageSize [612 792] >> setpagedevice\nuserdict /OdqRotate180 false put\n" + krWatermark + "showpage\n";
+  const std::string kPage = "%!PS-Adobe-3.0\n<< /PageSize [612 792] >> setpagedevice\n" + krSetup +
+                            krWatermark + "count 0 ne {OperandLeftOnTheStack} if\nshowpage\n";
   const std::string kInput = folder.Write("page.ps", drawkittest::Bytes(kPage.begin(), kPage.end()));
   const std::string kOutput = folder.Path() + "/page.ppm";
   std::string sLog;
@@ -228,5 +234,44 @@ TEST(DrawPSBitmapTest, LanFaxColourBitmapRendersInGrey) {
     }
     const BYTE* q = kvPage[300].data() + 300 * 3;
     EXPECT_EQ(255, q[0]);  // the rest of the page stays white
+  }
+}
+
+// The placement reads the rotation switch whether or not the job's set-up
+// defined it, and takes from the operand stack only the page's parity word
+// of the macro's per-page call: alone on a page, after a parity word, with
+// the switch undefined, off or on, the picture is drawn plain (or mirrored
+// once) and the stack is left as it was.
+TEST(DrawPSBitmapTest, PlacementDrawsWithOrWithoutTheRotationSwitchAndLeavesTheStack) {
+  // 600 dpi device pixels at 60 dpi: plain x 60..179, y 90..149; mirrored
+  // (5100 - 600 - 1200, 6600 - 900 - 600) x 330..449, y 510..569.
+  const struct {
+    const char* pszName;
+    unsigned uFlags;
+    const char* pszSetup;
+    const char* pszParity;
+    bool fPlain, fMirrored;
+  } kCases[] = {
+      {"undefined", 0, "", "", true, false},
+      {"undefined after a parity word", 0, "", "true ", true, false},
+      {"off", 0, "userdict /OdqRotate180 false put\n", "false ", true, false},
+      {"on", 0, "userdict /OdqRotate180 true put\n", "", false, true},
+      {"on after a parity word", 0, "userdict /OdqRotate180 true put\n", "true ", false, true},
+      {"LAN fax, undefined", 0x4000, "", "", true, false},
+      {"LAN fax, undefined after a parity word", 0x4000, "", "false ", true, false},
+      // The LAN fax picture is clipped to its plain place: mirrored, it is cut away.
+      {"LAN fax, on", 0x4000, "userdict /OdqRotate180 true put\n", "true ", false, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    HGLOBAL hDib = MakePsDib(4, 2, 8, std::vector<BYTE>(8, 0));
+    const std::string kPs = DrawPs(hDib, 0, c.uFlags);
+    GlobalFree(hDib);
+    const auto kvPage = RenderLetterPage(c.pszParity + kPs, c.pszSetup);
+    ASSERT_FALSE(kvPage.empty());
+    const auto Dark = [&](size_t iRow, size_t iColumn) { return kvPage[iRow][iColumn * 3] < 128; };
+    EXPECT_EQ(c.fPlain, Dark(120, 120));
+    EXPECT_EQ(c.fMirrored, Dark(540, 390));
+    EXPECT_FALSE(Dark(300, 300));
   }
 }

@@ -371,6 +371,40 @@ TEST_F(RelayProgramTest, TenRelaysAtOnceMakeOneMasterAndTenPosts) {
 
 namespace relaytest {
 
+// The serving master is slow: a slave's text waits in the full slot while
+// the next slave's wait ends. That slave sends its own event and leaves the
+// slot alone: freeing it would let a third writer overwrite the text.
+TEST_F(SharedMemoryTest, ASlaveThatWaitedInVainLeavesTheFullSlotToItsMaster) {
+  const HANDLE hRead = CreateEventW(nullptr, FALSE, FALSE, u"Odq.Org.Telem.XSMem.ReadEvent");
+  const HANDLE hWrite = CreateEventW(nullptr, FALSE, FALSE, u"Odq.Org.Telem.XSMem.WriteEvent");
+  const HANDLE hMapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                             XSharedMemory::kcbMapping, u"Odq.Org.Telem.XSMem.Impl");
+  ASSERT_NE(nullptr, hRead);
+  ASSERT_NE(nullptr, hWrite);
+  ASSERT_NE(nullptr, hMapping);
+  auto* p = static_cast<char16_t*>(MapViewOfFile(hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(nullptr, p);
+  const std::u16string kstrFirst = u"\"Run|RunEventType:V3\" \"\" \"n|1;\" \"\"";
+  std::copy(kstrFirst.begin(), kstrFirst.end(), p);
+  p[kstrFirst.size()] = 0;
+  SetEvent(hWrite);
+
+  Master::SetWorkerWaitForTesting(100);
+  Master oSlave;
+  EXPECT_TRUE(oSlave.SendMessageToExistingInstance(u"\"Run|RunEventType:V3\" \"\" \"n|2;\" \"\""));
+  Master::SetWorkerWaitForTesting(6000);
+  ASSERT_EQ(1u, g_vRecorded.size()) << "its own event only";
+  EXPECT_EQ(u"2", std::u16string(g_vRecorded[0].mapProperties[CXString(u"n")].GetLpcwstr()));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(hRead, 0)) << "the full slot was not freed";
+  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(hWrite, 0))
+      << "the text is still the master's to read";
+  EXPECT_EQ(kstrFirst, std::u16string(p));
+  UnmapViewOfFile(p);
+  CloseHandle(hMapping);
+  CloseHandle(hWrite);
+  CloseHandle(hRead);
+}
+
 TEST_F(SharedMemoryTest, ASlaveWhoseMasterIsGoneSendsItsOwnEvent) {
   Master::SetWorkerWaitForTesting(100);
   Master oSlave;

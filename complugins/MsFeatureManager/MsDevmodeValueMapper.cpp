@@ -1,5 +1,6 @@
 #include "MsDevmodeValueMapper.h"
 
+#include <climits>
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
@@ -319,7 +320,10 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
       if (MapperHasValueTable(krRow)) {
         oCurrent.GetOptionFeature(oFeature).SetValue(ValueId(MapperV(lValue)), true, false);
       } else {
-        oCurrent.GetIntegerFeature(oFeature).SetValue(int(lValue));
+        // A count the platform's fields allow but the model does not (a
+        // copy count below 1, a scale beyond the range) is corrected here.
+        oCurrent.GetIntegerFeature(oFeature).SetValueWithinCapabilities(
+            int(lValue), krRow.eFeature == DM::FEAT_MS_COPIES ? 1 : INT_MIN);
       }
     }
     ApplyPaperSettings(oCurrent, MapperMediaHandler(roFeatureServices));

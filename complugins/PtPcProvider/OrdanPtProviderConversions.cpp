@@ -4,6 +4,7 @@
 // to back on it and frees it; handler failures are reported and the call
 // still succeeds, so that the application can print.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -65,6 +66,17 @@ void ReportListFailure(LPCWSTR pszMethod, HRESULT hr, LPCWSTR pszMessage) {
 // dmSize + dmDriverExtra, 0 when dmSize is 0.
 DWORD WholeSize(const DEVMODEW* kpDevmode) {
   return kpDevmode->dmSize == 0 ? 0 : DWORD(kpDevmode->dmSize) + kpDevmode->dmDriverExtra;
+}
+
+// The smallest public part that is a DEVMODE: up to its field mask.
+constexpr DWORD kcbMinimumPublicDevmode = offsetof(DEVMODEW, dmFields) + sizeof(DWORD);
+
+// Whether the caller's count holds the whole DEVMODE it describes: its
+// sizes are read only once the count covers them, and what the conversion
+// reads and writes (dmSize + dmDriverExtra) stays within the count.
+bool FitsItsCount(const DEVMODEW* kpDevmode, ULONG cbDevmode) {
+  return cbDevmode >= kcbMinimumPublicDevmode && kpDevmode->dmSize >= kcbMinimumPublicDevmode &&
+         WholeSize(kpDevmode) <= cbDevmode;
 }
 
 }  // namespace
@@ -130,6 +142,7 @@ HRESULT OrdanPtProvider::ConvertDevModeToPrintTicket(ULONG cbDevmode, DEVMODEW* 
   X_DEBUG_MSG(DebugMessageCategories::ptpcdll, u"PTPC: ConvertDevModeToPrintTicket() called.");
   Count(m_csPrinterName, ProcmonDiagnosticCounterIds::PDC_PTPC_Dm2PTStart);
   if (cbDevmode == 0 || pDevmode == nullptr || pPrintTicket == nullptr) return E_INVALIDARG;
+  if (!FitsItsCount(pDevmode, cbDevmode)) return E_INVALIDARG;
   const HRESULT hrCall = ptpcboundary::AtBoundary(kpszMethod, __FILE__, __LINE__, [&]() -> HRESULT {
     PrintTicketXmlDocument oTicket(pPrintTicket);
     const HRESULT hr = CreateDataModelAttributeBytesIndexedList(pDevmode);
@@ -181,6 +194,7 @@ HRESULT OrdanPtProvider::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTic
   PerformanceScopeTimer oScope(GetPlugInPerformanceScopes(), kpszMethod, __LINE__);
   Count(m_csPrinterName, ProcmonDiagnosticCounterIds::PDC_PTPC_PT2DmStart);
   if (cbDevmode == 0 || pDevmode == nullptr || pPrintTicket == nullptr) return E_INVALIDARG;
+  if (!FitsItsCount(pDevmode, cbDevmode)) return E_INVALIDARG;
   const HRESULT hrCall = ptpcboundary::AtBoundary(kpszMethod, __FILE__, __LINE__, [&]() -> HRESULT {
     PrintTicketXmlDocument oTicket(pPrintTicket);
     ByteBuffer oSnapshot;

@@ -284,7 +284,7 @@ DEVMODEW* XDevmode::GetPPublicDevmode() {
 
 void XDevmode::ClearOemDevmode(OEMDEV* pOemDm) {
   if (pOemDm == nullptr)
-    X_THROW(ExceptionInvalidArgumentNullPointer, u"ClearOemDevmode():  Invalid argument, NULL Pointer to OEM Devmode.");
+    X_THROW(ExceptionInvalidArgumentNullPointer, u"Invalid argument, NULL Pointer to Devmode.");
   BYTE* pbPart = pOemDm->m_abBytes;
   std::memset(pbPart, 0, kdwOemDevmodeSize);
   XDevmodeWriteDword(pbPart, kdwOemDevmodeSize);

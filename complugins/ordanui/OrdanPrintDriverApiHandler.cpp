@@ -729,9 +729,15 @@ HRESULT OrdanPrintDriverApiHandler::SetStringOrKeywordValue(LPCWSTR pszName, LPC
     switch (oSetting.GetLeafSettingUniqueSyntax()) {
       case AttributeValue::AVTE_OPTION:
         return SetOptionKeyword(*poServices, oSetting, csValue);
-      case AttributeValue::AVTE_STRING:
-        poServices->GetStringFeature(oSetting).SetValue(csValue);
+      case AttributeValue::AVTE_STRING: {
+        StringFeatureRef oText = poServices->GetStringFeature(oSetting);
+        // A text longer than the setting may hold is refused here: taken, it
+        // would fail the Apply that writes it.
+        const OdqUniquePtr<StringCapability> kapoCaps = oText.GetStringCapabilities();
+        if (kapoCaps && csValue.GetLength() > kapoCaps->GetMaxCharacters()) return R::kOutOfRange;
+        oText.SetValue(csValue);
         return S_OK;
+      }
       default:
         return R::kWrongValueType;
     }

@@ -1,5 +1,6 @@
 #include "XOemPdev.h"
 
+#include "OrdanAssert.h"
 #include "PDLEncryption.h"
 
 namespace {
@@ -46,6 +47,13 @@ bool XOemPdev::GetLongItem(LONG lId, LONG& rlValue) const {
   rlValue = 0;
   ByteBuffer bufValue;
   if (!GetItem(lId, bufValue)) return false;
+  // A number shorter than its 4 bytes is taken as missing, so that one bad
+  // item costs only itself and not the whole output built from the items.
+  const bool kfWhole = bufValue.size() >= sizeof(LONG);
+  X_ASSERT(kfWhole,
+           u"XOemPdev::GetLongItem(): item %ld holds %u bytes, fewer than a number's 4; it is skipped.",
+           static_cast<long>(lId), static_cast<unsigned>(bufValue.size()));
+  if (!kfWhole) return false;
   rlValue = bufValue.getAsLongValue();
   return true;
 }

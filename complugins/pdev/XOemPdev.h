@@ -33,7 +33,7 @@ class XOemPdev {
   // The item as text, one trailing NUL dropped; absent: empty text, false.
   virtual bool GetStringItem(LONG lId, CXString& rcsValue) const;
   // The item's first 4 bytes, little-endian; absent: 0, false. An item of
-  // fewer bytes raises ExceptionNotEnoughBytesForDesiredDataType.
+  // fewer bytes is reported and answered as absent.
   virtual bool GetLongItem(LONG lId, LONG& rlValue) const;
   // A copy of the item's bytes; absent: the buffer cleared, false.
   virtual bool GetItem(LONG lId, ByteBuffer& rbufValue) const;

@@ -272,6 +272,39 @@ TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheCurrentSettings) {
   EXPECT_EQ(Services().GetOptionFeature(oTray).GetValue().GetValueEnum(), kPfmTray3);
 }
 
+// The DEVMODE's counts enter the model within its ranges (copies 1..99 of
+// this model, scale 10..400): one outside is replaced as the settings
+// validator replaces it (the default) and reported.
+TEST_F(MsFeatureManagerTest, DevmodeCountsOutsideTheModelsRangesAreCorrectedAndReported) {
+  const struct {
+    SHORT sCopies, sScale;
+    int iCopies, iScale;
+    size_t cReports;
+  } kCases[] = {
+      {-5, 100, 1, 100, 1},  {0, 100, 1, 100, 1}, {1, 10, 1, 10, 0}, {99, 400, 99, 400, 0},
+      {100, 100, 1, 100, 1}, {3, 401, 3, 100, 1}, {3, 9, 3, 100, 1},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(testing::Message() << k.sCopies << " copies, scale " << k.sScale);
+    recordedreports::ClearReports();
+    m_oDm.Get()->dmCopies = k.sCopies;
+    m_oDm.Get()->dmScale = k.sScale;
+    m_oDm.Get()->dmFields |= DM_COPIES | DM_SCALE;
+    m_apoModel.reset();
+    Manager();
+    Model();
+    Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
+    int iCopies = 0, iScale = 0;
+    Services()
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES))
+        .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_SCALE)).GetValue(iScale, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(iCopies, k.iCopies);
+    EXPECT_EQ(iScale, k.iScale);
+    EXPECT_EQ(recordedreports::CountReports(u"is outside what the model admits"), k.cReports);
+  }
+}
+
 TEST_F(MsFeatureManagerTest, WriteBackModesChooseTheFeatures) {
   struct Case {
     int iMode;

@@ -279,6 +279,32 @@ TEST_F(OemRenderHooksTest, InjectedCustomPageSizeIsRecordedForItsPage) {
   EXPECT_NEAR(684.0, m_oPdev.m_oPdlInsertionData.m_vPageSizes[3].oLength.GetValue(Dimension::UNITS_POINTS).GetDoubleValue(), 0.01);
 }
 
+// Only the announced data is read: bytes after it are not the application's
+// set-up code, whatever they hold.
+TEST_F(OemRenderHooksTest, InjectedDataIsReadOnlyAsFarAsItsHeaderAnnounces) {
+  const char kszAnnounced[] = "%%BeginFeature: None";  // 20 bytes
+  const std::string ksTrailing = "*CustomPageSize True 612 792";
+  struct Case {
+    DWORD dwClaimed;
+    bool fRecorded;
+  };
+  const Case kaCases[] = {
+      {20, false},                                         // the size line follows the announced data
+      {0, false},                                          // nothing announced
+      {static_cast<DWORD>(20 + ksTrailing.size()), true},  // announced with the data
+  };
+  WORD wPage = 1;
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.dwClaimed);
+    const std::string ksText = kszAnnounced + ksTrailing;
+    std::vector<BYTE> vIn = InjectionInput(PSINJECT_BEGINPAGESETUP, wPage, ksText.c_str(), k.dwClaimed);
+    Hook<PFN_DrvEscape>(INDEX_DrvEscape)(&m_oSurface, POSTSCRIPT_INJECTION, static_cast<ULONG>(vIn.size()),
+                                         vIn.data(), 0, nullptr);
+    EXPECT_EQ(k.fRecorded, m_oPdev.m_oPdlInsertionData.HasPSInjectionPageSize(wPage));
+    ++wPage;
+  }
+}
+
 // While the driver collates, every page counts, and a page on another paper
 // starts a new media run (read for documents started without a job id).
 TEST_F(OemRenderHooksTest, DriverCollatedPagesCountAndANewPaperStartsANewMediaRun) {

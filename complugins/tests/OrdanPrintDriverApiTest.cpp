@@ -579,6 +579,16 @@ class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
       EXPECT_TRUE(fSpecified);
     }
   }
+  // A full-key DEVMODE session on the printer's DEVMODE, which rvDevmode holds.
+  HelperPtr DevmodeSession(const std::u16string& krPrinter, std::vector<BYTE>& rvDevmode) {
+    rvDevmode = PrinterDevmode(krPrinter);
+    EXPECT_FALSE(rvDevmode.empty());
+    HelperPtr apoHelper = NewHelper();
+    EXPECT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, krPrinter.c_str(),
+                                                    reinterpret_cast<DEVMODEW*>(rvDevmode.data())),
+              S_OK);
+    return apoHelper;
+  }
   // Each refused setting gives its result code and leaves the DEVMODE alone.
   struct Refusal {
     const char16_t* pszName;
@@ -628,12 +638,9 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsCopiesAndSidesReachTheDevmod
 TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePinNeverReachesTheDevmodeInClear) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
-  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
-  ASSERT_FALSE(vDevmode.empty());
-  HelperPtr apoHelper = NewHelper();
-  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
-                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
-            S_OK);
+  std::vector<BYTE> vDevmode;
+  HelperPtr apoHelper = DevmodeSession(kstrPrinter, vDevmode);
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", u"alice"), S_OK) << Reports();
   EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"override-secure-print-pin-and-set-job-type.helper", u"1234"), S_OK)
       << Reports();
@@ -663,6 +670,32 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePi
   const BYTE* kpbWide = reinterpret_cast<const BYTE*>(kszWide);
   EXPECT_EQ(std::search(vDevmode.begin(), vDevmode.end(), kszAscii, kszAscii + 4), vDevmode.end());
   EXPECT_EQ(std::search(vDevmode.begin(), vDevmode.end(), kpbWide, kpbWide + 8), vDevmode.end());
+}
+
+// A text beyond the length its setting may hold is refused at the set with
+// the range error and changes nothing; one at the limit is taken and
+// applied.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, AUserNameLongerThanTheSettingHoldsIsRefusedAtTheSet) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  std::vector<BYTE> vDevmode;
+  HelperPtr apoHelper = DevmodeSession(kstrPrinter, vDevmode);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", u"alice"), S_OK) << Reports();
+  for (const size_t kcch : {size_t(1025), size_t(70000)}) {
+    SCOPED_TRACE(kcch);
+    EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", std::u16string(kcch, u'u').c_str()),
+              R::kOutOfRange);
+    LPCWSTR psz = nullptr;
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"user-name.alias", &psz, &fSpecified), S_OK);
+    EXPECT_EQ(Text(psz), u"alice");
+  }
+  EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
+  const std::u16string kstrLongest(1024, u'u');
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", kstrLongest.c_str()), S_OK) << Reports();
+  EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
+  ExpectSettingsReadBack(kstrPrinter, vDevmode, {{u"user-name.alias", kstrLongest.c_str(), 0}});
 }
 
 // The main job's page size, watermark and user name: set in one DEVMODE
@@ -821,12 +854,9 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, UnknownPageSizesAreRefused) {
 TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsWatermarkIsChosenByItsNumber) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
-  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
-  ASSERT_FALSE(vDevmode.empty());
-  HelperPtr apoHelper = NewHelper();
-  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
-                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
-            S_OK);
+  std::vector<BYTE> vDevmode;
+  HelperPtr apoHelper = DevmodeSession(kstrPrinter, vDevmode);
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"kvnd-watermark", u"1"), S_OK) << Reports();
   EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"kvnd-watermark", u"999"), R::kUnknownValue);
   LPCWSTR psz = nullptr;

@@ -4,6 +4,8 @@
 // taken down; its module's unload check; its handler list and its caches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -760,6 +762,47 @@ TEST_F(OrdanPtProviderConversionTest, ADevmodeWithoutItemOneFailsBeforeAnyHandle
   EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), 0, oDm.Get(), 0, nullptr), E_INVALIDARG);
   EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), cb, nullptr, 0, nullptr), E_INVALIDARG);
   EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(nullptr, cb, oDm.Get(), 0, nullptr), E_INVALIDARG);
+  EXPECT_TRUE(m_vSeen.empty());
+}
+
+// The DEVMODE's own sizes are believed only within the caller's count: a
+// DEVMODE that claims more bytes than the count, a count or public part
+// smaller than a DEVMODE's head, is refused before anything reads it.
+TEST_F(OrdanPtProviderConversionTest, ADevmodeLargerThanItsCountOrTooSmallIsRefused) {
+  BindWithProbe(true);
+  CoreDriverDevmode oDm = DevmodeWithSetting(3);
+  const std::vector<BYTE> kWhole(reinterpret_cast<const BYTE*>(oDm.Get()),
+                                 reinterpret_cast<const BYTE*>(oDm.Get()) + oDm.Size());
+  const WORD kwSize = oDm.Get()->dmSize;
+  const struct {
+    const char* pszWhat;
+    ULONG cbCount;
+    WORD wSize;
+    WORD wDriverExtra;
+  } kaCases[] = {
+      {"a private part one byte past the count", ULONG(kWhole.size() - 1), kwSize,
+       WORD(kWhole.size() - kwSize)},
+      {"a private part far past the count", ULONG(kWhole.size()), kwSize, 0xFFFF},
+      {"a public part past the count", 100, kwSize, 0},
+      {"a count below a DEVMODE's head", 40, kwSize, 0},
+      {"a public part below a DEVMODE's head", ULONG(kWhole.size()), 60, 0},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    // Exactly the counted bytes, so that a read past them is a read past the buffer.
+    std::vector<BYTE> vBytes(kWhole.begin(), kWhole.begin() + std::min<size_t>(k.cbCount, kWhole.size()));
+    vBytes.resize(k.cbCount, 0);
+    auto* pDm = reinterpret_cast<DEVMODEW*>(vBytes.data());
+    if (k.cbCount >= offsetof(DEVMODEW, dmFields)) {
+      pDm->dmSize = k.wSize;
+      pDm->dmDriverExtra = k.wDriverExtra;
+    }
+    const std::vector<BYTE> kBefore = vBytes;
+    XmlRef<IXMLDOMDocument2> ticket = PlainTicket();
+    EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(k.cbCount, pDm, 0, nullptr, ticket.get()), E_INVALIDARG);
+    EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), k.cbCount, pDm, 0, nullptr), E_INVALIDARG);
+    EXPECT_EQ(vBytes, kBefore);
+  }
   EXPECT_TRUE(m_vSeen.empty());
 }
 

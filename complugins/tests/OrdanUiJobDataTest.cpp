@@ -245,9 +245,7 @@ TEST_F(OrdanUiJobDataTest, FragmentsWithMarkupInTextsAreWellFormed) {
                               u"</r>";
   const std::string kPath = HostPath(u"fragments.xml");
   std::ofstream(kPath) << std::string(kXml.begin(), kXml.end());
-  const int kiStatus = ordantest::RunXmllint(kPath);
-  if (kiStatus == -1) GTEST_SKIP() << "xmllint is not installed";
-  EXPECT_EQ(kiStatus, 0) << std::string(kXml.begin(), kXml.end());
+  ordantest::ExpectXmllintAcceptsWherePresent(kPath, std::string(kXml.begin(), kXml.end()));
 }
 
 TEST_F(OrdanUiJobDataTest, WatermarkFragmentFromIniSections) {

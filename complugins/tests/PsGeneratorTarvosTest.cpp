@@ -178,6 +178,26 @@ TEST_F(PsGeneratorTarvosTest, TheJobPatchFollowsTheItemBeforeIt) {
   }
 }
 
+// A numeric PDEV item cut short (the client job id in 2 bytes) is skipped
+// with a report: the set-up is written with the rest, as without the item.
+TEST_F(PsGeneratorTarvosTest, AShortNumericItemIsSkippedAndTheSetUpWrittenWithTheRest) {
+  std::string strWhole;
+  {
+    XPdlInsertionData oWhole;
+    Build(oWhole);
+    strWhole = Setup(oWhole);
+  }
+  ASSERT_FALSE(strWhole.empty());
+  recordedreports::ClearReports();
+  m_oPdev.SetItem(16, ByteBuffer(2, 7));
+  XPdlInsertionData oList;
+  Build(oList);
+  EXPECT_EQ(strWhole, Setup(oList));
+  EXPECT_NE(At(oList, Code::PSINJECT_COMMENTS).find("%%BeginFeature: *JobPatchFile 1"), std::string::npos)
+      << "the job patch as without a client job id";
+  EXPECT_GE(recordedreports::CountReports(u"fewer than a number's 4"), 1u);
+}
+
 TEST_F(PsGeneratorTarvosTest, TheColourAccessPinIsFourDigits) {
   struct Case {
     const char16_t* pszPin;

@@ -4,7 +4,9 @@
 // judged by Ghostscript.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -369,6 +371,43 @@ TEST_F(PsScramblersTest, TheKeysAreTheConfiguredOnesAndUnitsAfterTheTenthStay) {
   EXPECT_EQ(ScrambleWideTextToBase64(u"A").Compare(u"Cg=="), 0);
 }
 
+// RFC 4648's own examples, its padding, and the limits: at most 21 bytes
+// (28 characters), and never more than the output's room; a refusal leaves
+// the output as it was.
+TEST(PsBase64EncodeToBufferTest, EncodesUpTo21BytesWithPaddingAndAZero) {
+  const std::string k21(21, '\x5A');
+  const std::string k22(22, '\x5A');
+  const struct {
+    std::string bytes;
+    size_t cbOut;
+    const char* pszEncoded;  // null: refused
+  } kCases[] = {
+      {"", 30, ""},
+      {"f", 30, "Zg=="},
+      {"fo", 30, "Zm8="},
+      {"foo", 30, "Zm9v"},
+      {"foobar", 30, "Zm9vYmFy"},
+      {std::string("\xFB\xFF\x00", 3), 30, "+/8A"},
+      {k21, 30, "WlpaWlpaWlpaWlpaWlpaWlpaWlpa"},
+      {k22, 64, nullptr},
+      {"foo", 5, "Zm9v"},
+      {"foo", 4, nullptr},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.bytes.size());
+    SCOPED_TRACE(k.cbOut);
+    std::vector<char> vOut(k.cbOut, '#');
+    EXPECT_EQ(Base64EncodeToBuffer(reinterpret_cast<const BYTE*>(k.bytes.data()), static_cast<int>(k.bytes.size()),
+                                   vOut.data(), vOut.size()),
+              k.pszEncoded != nullptr);
+    if (k.pszEncoded == nullptr) {
+      EXPECT_EQ(vOut, std::vector<char>(k.cbOut, '#')) << "nothing written";
+    } else {
+      EXPECT_EQ(std::string(vOut.data()), k.pszEncoded);
+    }
+  }
+}
+
 TEST_F(PsScramblersTest, WithoutConfiguredKeysNothingIsScrambled) {
   struct {
     const char16_t* pszKey;
@@ -410,6 +449,73 @@ TEST(PsJobStringsTest, EachWriterKeepsAStringToItsValue) {
     EXPECT_EQ(std::string(JobStrings::ForPostScriptString(k.pszIn).GetAsMultiByte(0).data()), k.pszPostScript);
     EXPECT_EQ(std::string(JobStrings::ForPjl(k.pszIn).GetAsMultiByte(0).data()), k.pszPjl);
     EXPECT_EQ(std::string(JobStrings::ForDscComment(k.pszIn).GetAsMultiByte(0).data()), k.pszDsc);
+  }
+}
+
+// A PJL or DSC line keeps to 255 characters before its line end: the value
+// is cut to what fits (a whole surrogate pair or none of it), never the
+// rest of the line.
+TEST(PsJobStringsTest, AQuotedLineKeepsTo255CharactersByCuttingItsValue) {
+  const char16_t kszFormat[] = u"%%%%OID_ATT_JOB_OWNER \"%s\"\n";  // 22 characters and the line end around the value
+  const struct {
+    int cchValue;
+    int cchKept;
+  } kCases[] = {{0, 0}, {232, 232}, {233, 233}, {234, 233}, {255, 233}, {70000, 233}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.cchValue);
+    const std::string kstrLine(JobStrings::QuotedLine(kszFormat, CXString(std::u16string(k.cchValue, u'u').c_str()))
+                                   .GetAsMultiByte(0)
+                                   .data());
+    EXPECT_EQ(kstrLine, "%%OID_ATT_JOB_OWNER \"" + std::string(k.cchKept, 'u') + "\"\n");
+  }
+  // A PJL value is cut to 255 wherever it stands.
+  EXPECT_EQ(JobStrings::ForPjl(CXString(std::u16string(70000, u'u').c_str())).GetLength(), 255);
+  // The cut leaves no half of a surrogate pair.
+  std::u16string strPairs;
+  for (int i = 0; i < 200; ++i) strPairs += u"\xD83D\xDE00";
+  const CXString kcsLine = JobStrings::QuotedLine(kszFormat, CXString(strPairs.c_str()));
+  EXPECT_EQ(kcsLine.GetLength(), 22 + 232 + 1);
+  EXPECT_EQ(kcsLine[kcsLine.GetLength() - 3], u'\xDE00');
+}
+
+// 70,000-character user, domain and document names: every PJL and DSC line
+// of the job keeps to 255 characters, and the names' lines are there, cut.
+TEST_F(PsInsertionCodeTest, LongUserDomainAndDocumentNamesKeepEveryLineTo255Characters) {
+  const CXString kcsLong(std::u16string(70000, u'n').c_str());
+  const struct {
+    const char16_t* pszFamily;
+    const char16_t* pszModel;
+    const char* pszUserLine;
+  } kCases[] = {
+      {u"T", u"UPD0", nullptr},
+      {u"H", u"CV01", "%%OID_ATT_JOB_OWNER \""},
+      {u"P", u"PL99", "%%OID_ATT_JOB_OWNER \""},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(k.pszModel)));
+    Product(k.pszFamily, k.pszModel);
+    m_oPdev.SetStringItem(7, kcsLong);
+    m_oPdev.SetStringItem(31, kcsLong);
+    XPdlInsertionData oList;
+    BuildFramed(oList, kcsLong);
+    std::string strJob;
+    for (DWORD dwPoint : {DWORD(PDLINSERT_AFTERLISTUPDATE), DWORD(Code::PSINJECT_BEGINSTREAM), DWORD(Code::PSINJECT_PSADOBE),
+                          DWORD(Code::PSINJECT_COMMENTS), DWORD(Code::PSINJECT_ENDPROLOG), DWORD(Code::PSINJECT_BEGINSETUP),
+                          DWORD(Code::PSINJECT_ENDSETUP), DWORD(Code::PSINJECT_ENDSTREAM)})
+      strJob += At(oList, dwPoint);
+    strJob += At(oList, Code::PSINJECT_BEGINPAGESETUP, 1);
+    std::istringstream oLines(strJob);
+    size_t cchLongest = 0;
+    std::string strUserLine;
+    for (std::string str; std::getline(oLines, str);) {
+      if (!str.empty() && str.back() == '\r') str.pop_back();
+      if (str.rfind("@PJL", 0) == 0 || str.rfind("%%", 0) == 0) cchLongest = std::max(cchLongest, str.size());
+      if (k.pszUserLine != nullptr && str.find(k.pszUserLine) != std::string::npos) strUserLine = str;
+    }
+    EXPECT_LE(cchLongest, 255u);
+    if (k.pszUserLine != nullptr) {
+      EXPECT_EQ(strUserLine.size(), 255u) << strUserLine.substr(0, 80);
+    }
   }
 }
 

@@ -152,9 +152,10 @@ class PsInsertionCodeTest : public ::testing::Test {
     oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(1, oSaveInfo)));
     List().SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, oDisposition));
   }
-  std::unique_ptr<Code> Initialized(XPdlInsertionData& roList) {
+  std::unique_ptr<Code> Initialized(XPdlInsertionData& roList,
+                                    const CXString& krcsUser = CXString(u"alice")) {
     auto apo = std::make_unique<Code>(m_apoWorkflow.get());
-    apo->Initialize(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList, CXString(u"alice"), nullptr, false);
+    apo->Initialize(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList, krcsUser, nullptr, false);
     return apo;
   }
   // The bytes the list writes at the point on the page.
@@ -165,9 +166,9 @@ class PsInsertionCodeTest : public ::testing::Test {
     return s;
   }
   // The framed build of the command callback for a universal-driver or Pellor job.
-  void BuildFramed(XPdlInsertionData& roList) {
+  void BuildFramed(XPdlInsertionData& roList, const CXString& krcsUser = CXString(u"alice")) {
     roList.StartUpdate();
-    std::unique_ptr<Code> apo = Initialized(roList);
+    std::unique_ptr<Code> apo = Initialized(roList, krcsUser);
     const bool fPjl = apo->UsesPjlStreamMarks();
     apo->AddPjlJobFraming(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList);
     apo->AddStreamStartMark(roList, fPjl);

@@ -218,6 +218,23 @@ TEST_F(RenBaseJobTypeTest, CopiesComeFromTheApplicationExceptForFaxAndFennickPad
   }
 }
 
+// The application's copy count enters the job ticket only when it is a
+// count: one below 1 becomes 1, with a report.
+TEST_F(RenBaseJobTypeTest, AnApplicationCopyCountBelowOneGoesOutAsOneCopy) {
+  for (const SHORT ks : {SHORT(-5), SHORT(0), SHORT(2)}) {
+    SCOPED_TRACE(ks);
+    recordedreports::ClearReports();
+    m_oPublic.Get()->dmCopies = ks;
+    Model();
+    SetOption(kJobType, kNormalPrint);
+    m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
+    int iCopies = 0;
+    m_apoModel->GetIntegerFeature(SettingIdentifier(F(kCopies))).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(iCopies, ks < 1 ? 1 : ks);
+    EXPECT_EQ(recordedreports::CountReports(u"is outside what the model admits"), ks < 1 ? 1u : 0u);
+  }
+}
+
 TEST_F(RenBaseJobTypeTest, APostScriptBookletThatTheDriverCollatesGoesOutAsOneCopy) {
   const struct {
     const char* pszCase;

@@ -252,6 +252,35 @@ TEST_F(VirtualizedPDevJobDataMgrTest, ReleasingTheLastBagClosesTheMappingForAFre
   EXPECT_TRUE(oNext.ReleaseVirtualPDevPropertyBag());
 }
 
+// Two live managers of one instance: the second's release of the last bag
+// frees the collection the first still names. The first's next uses find
+// that out and attach afresh instead of following the freed address.
+TEST_F(VirtualizedPDevJobDataMgrTest, AManagerWhoseCollectionAnotherFreedAttachesAfresh) {
+  VirtualizedPDevJobDataMgr oFirst(KeyOf(0x1000), nullptr, 14, kullXps);
+  VirtualizedPDevJobDataMgr oSecond(KeyOf(0x2000), nullptr, 14, kullXps);
+  oFirst.StorePDevItemViaVirtualizedPDev(1, 1);
+  oSecond.StorePDevItemViaVirtualizedPDev(2, 2);
+  EXPECT_TRUE(oFirst.ReleaseVirtualPDevPropertyBag());
+  EXPECT_TRUE(oSecond.ReleaseVirtualPDevPropertyBag());
+  ASSERT_FALSE(MappingExists(14)) << "the collection is freed";
+
+  EXPECT_EQ(nullptr, oFirst.GetVirtualPDevPropertyBagEntry(1));
+  EXPECT_FALSE(oFirst.ReleaseVirtualPDevPropertyBag());
+  oFirst.StorePDevItemViaVirtualizedPDev(3, 3);
+  EXPECT_TRUE(MappingExists(14));
+  VirtualizedPDevJobDataMgr oReader(KeyOf(0x1000), nullptr, 14, kullXps);
+  EXPECT_EQ(oFirst.GetVirtualPDevPropertyBags(), oReader.GetVirtualPDevPropertyBags());
+  const VirtualPDevPropertyBagEntry* kpoEntry = oReader.GetVirtualPDevPropertyBagEntry(3);
+  ASSERT_NE(nullptr, kpoEntry);
+  EXPECT_EQ((VirtualPDevItemValue{3, 0, 0, 0}), kpoEntry->vbValue);
+  EXPECT_EQ(0u, CountReports(u"Failed Assertion"));
+
+  // The fresh collection's last bag closes its mapping as before.
+  EXPECT_TRUE(oFirst.ReleaseVirtualPDevPropertyBag());
+  EXPECT_FALSE(MappingExists(14));
+  EXPECT_EQ(0u, CountReports(u"Failed Assertion"));
+}
+
 TEST_F(VirtualizedPDevJobDataMgrTest, ANullKeyIsReportedAndStillGetsItsBag) {
   VirtualizedPDevJobDataMgr oMgr(nullptr, nullptr, 13, kullXps);
   // Not initialised without a key: no collection, and lookups say so.

@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "DrawPSBitmap.h"
+#include "FreshPlatformRoot.h"
+#include "PjlPostScriptJob.h"
+#include "PlatformGlobalMemory.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
 #include "PrintOemPS.h"
 #include "PsSpoolDoubles.h"
 #include "RecordedReports.h"
@@ -138,6 +147,66 @@ TEST_F(WatermarkRenderingTest, ALateWatermarkIsDefinedAndDrawnAtOnce) {
   m_oPdev.m_lJobPageCount = 2;
   m_oFeature.OnEndPageSetup(&m_oDevobj, &m_oPdev);
   EXPECT_EQ(m_oSpool.m_str, "D;false P;true P;");
+}
+
+// A bitmap watermark as the drawing library writes it: a grey picture of
+// 4 x 2 black pixels placed at (600, 900) device pixels of a Letter page at
+// 600 dpi, 1200 x 600 large, wrapped as the bitmap macro's per-page part.
+std::string BitmapWatermarkPerPagePart(const std::string& krFolder) {
+  constexpr int kiWidth = 4, kiHeight = 2, kiStride = 4;
+  const size_t kcb = sizeof(BITMAPINFOHEADER) + 256 * 4 + kiStride * kiHeight;
+  HGLOBAL hDib = GlobalAlloc(GHND, kcb);
+  auto* pHeader = static_cast<BITMAPINFOHEADER*>(GlobalLock(hDib));
+  pHeader->biSize = sizeof(BITMAPINFOHEADER);
+  pHeader->biWidth = kiWidth;
+  pHeader->biHeight = kiHeight;
+  pHeader->biPlanes = 1;
+  pHeader->biBitCount = 8;
+  pHeader->biSizeImage = kiStride * kiHeight;
+  GlobalUnlock(hDib);
+  const std::string kstrFile = krFolder + "/drawn.ps";
+  HANDLE h = CreateFileW(plat::ToWindowsPath(kstrFile).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(h, INVALID_HANDLE_VALUE);
+  {
+    DrawPSBitmap oDrawer(nullptr, nullptr, 0);
+    int aiPosition[2] = {600, 900};
+    EXPECT_NE(oDrawer.DrawPS(hDib, aiPosition, 5100, 6600, 1200, 600, 0.0, 0.0, 600, 1, 0, h), nullptr);
+  }
+  GlobalFree(hDib);
+  std::ifstream in(kstrFile, std::ios::binary);
+  return "\n%%ODQ Bitmap Watermark (Gen5)\n" +
+         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The bitmap watermark through the macro escape on a PostScript document
+// of two pages whose set-up never defines the rotation switch: Ghostscript
+// draws the picture on each page, and every page ends with the operand stack
+// as it began (the per-page call's parity word included).
+TEST_F(WatermarkRenderingTest, ABitmapWatermarkFromTheMacroEscapeIsDrawnOnEachPageOfAPostScriptJob) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("wmescape", u"wmuser", false));
+  const std::string kstrFolder = oRoot.Root() + "/work";
+  std::filesystem::create_directories(kstrFolder);
+  std::vector<BYTE> v = Macro(0x10, BitmapWatermarkPerPagePart(kstrFolder), "",
+                              "\n%%ODQ Bitmap Watermark Initialization (Gen5)\n");
+  ASSERT_EQ(1u, Escape(v, static_cast<ULONG>(v.size()), 0, nullptr));
+  m_oSpool.m_str = "%!PS-Adobe-3.0\n<< /PageSize [612 792] >> setpagedevice\n";
+  m_oFeature.OnEndSetup(&m_oDevobj);
+  for (LONG lPage = 1; lPage <= 2; ++lPage) {
+    m_oPdev.m_lJobPageCount = lPage;
+    m_oFeature.OnEndPageSetup(&m_oDevobj, &m_oPdev);
+    m_oSpool.m_str += "count 0 ne {OperandLeftOnTheStack} if\nshowpage\n";
+  }
+  m_oFeature.OnEndDocument(&m_oDevobj);
+  EXPECT_EQ(2u, pjlpostscriptjob::Render(m_oSpool.m_str, kstrFolder + "/pages").size()) << m_oSpool.m_str;
+  // At 72 dpi the picture covers x 72..215 and y 108..179 of the page.
+  const std::vector<unsigned char> kvPixels =
+      pjlpostscriptjob::RenderPixels(m_oSpool.m_str, kstrFolder + "/first");
+  ASSERT_EQ(612u * 792u * 3u, kvPixels.size());
+  EXPECT_LT(kvPixels[(144u * 612u + 144u) * 3u], 128);
+  EXPECT_EQ(255, kvPixels[(400u * 612u + 400u) * 3u]);
+  oRoot.Leave();
 }
 
 }  // namespace watermarkrenderingtest

@@ -48,8 +48,13 @@ TEST(XOemPdevTest, ItemsAreStoredReplacedAndReadInTheirForms) {
   EXPECT_EQ(u"", Str(csValue));
   ASSERT_TRUE(oPdev.GetItem(30, bufValue));
   EXPECT_EQ(BytesOf({6}), bufValue);
-  // Too short for a number: an error of the family, never a read past it.
-  EXPECT_THROW(oPdev.GetLongItem(30, lValue), OrdanException);
+  // Too short for a number: never a read past it, and no throw that would
+  // cost its reader everything else it builds: answered as absent, reported.
+  recordedreports::ClearReports();
+  lValue = 5;
+  EXPECT_FALSE(oPdev.GetLongItem(30, lValue));
+  EXPECT_EQ(0, lValue);
+  EXPECT_EQ(1u, recordedreports::CountReports(u"fewer than a number's 4"));
 
   // Absent items clear what they are asked for.
   struct Case {

@@ -196,6 +196,25 @@ TEST_F(ZevOzeVerticalFeatureTest, TheVersionDecidesWhatIsRead) {
   EXPECT_EQ(u"Call me", std::u16string(Feature().GetCoverSheetNote().GetLpcwstr()));
 }
 
+// The data file is outside input: a recipient's mailbox beyond the
+// device's three digits is refused as it is read, with a report.
+TEST_F(ZevOzeVerticalFeatureTest, AMailboxNumberOutsideThreeDigitsIsRefusedAsTheFileIsRead) {
+  const LONG kalMailboxes[] = {0, 999, 1000, -1, 12345};
+  Put(u"General", u"Version", u"6");
+  Put(u"General", u"Recipients", Dec(int(std::size(kalMailboxes))));
+  for (size_t i = 0; i < std::size(kalMailboxes); ++i) {
+    std::vector<BYTE> v = Record(RecordSpec(LONG(i + 1)));
+    PutInt(v, 496, kalMailboxes[i]);
+    PutStruct(u"Recipients", (u"Recipient_" + Dec(int(i + 1))).c_str(), v);
+  }
+  ASSERT_TRUE(Feature().LoadDataFile(true, false));
+  ASSERT_EQ(std::size(kalMailboxes), Feature().GetRecipients().size());
+  const LONG kalWant[] = {0, 999, 0, 0, 0};
+  for (size_t i = 0; i < std::size(kalWant); ++i)
+    EXPECT_EQ(kalWant[i], Feature().GetRecipients()[i].lMailboxNumber) << i;
+  EXPECT_EQ(3u, recordedreports::CountReports(u"is outside 0 to 999"));
+}
+
 TEST_F(ZevOzeVerticalFeatureTest, TheJobTicketsReadKeepsWhatItAsksFor) {
   struct Case {
     bool fRecipients, fNote, fEmail;

@@ -56,6 +56,7 @@
 #include "ValueId.h"
 #include "XDevmode.h"
 #include "ZevOzeVerticalFeature.h"
+#include "RecordedReports.h"
 
 namespace zevozeuiplugintest {
 
@@ -166,9 +167,11 @@ TEST_F(ZevOzeUiPluginTest, TheRecipientCountIsWhatIsHeldAndFieldsAreCutAndTermin
     std::u16string strFax;
     LONG lMailbox;
     const char16_t* pszMailbox;
-  } cases[] = {{0, u"", 0, u""}, {1, u"555", 7, u"7"}, {3, std::u16string(60, u'9'), 12345, u"123"}};
+  } cases[] = {{0, u"", 0, u""},     {1, u"555", 7, u"7"},   {1, u"555", 999, u"999"},
+               {1, u"555", -1, u"0"}, {1, u"555", 1000, u"0"}, {3, std::u16string(60, u'9'), 12345, u"0"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.cRecipients);
+    SCOPED_TRACE(testing::Message() << c.cRecipients << " recipients, mailbox " << c.lMailbox);
+    recordedreports::ClearReports();
     std::vector<ZevOzeVerticalFeature::Recipient> v(c.cRecipients);
     for (auto& ro : v) {
       ro.csFaxNumber = CXString(c.strFax.c_str());
@@ -188,6 +191,9 @@ TEST_F(ZevOzeUiPluginTest, TheRecipientCountIsWhatIsHeldAndFieldsAreCutAndTermin
       EXPECT_EQ(c.pszMailbox, strMailbox);
       EXPECT_EQ(0, kpb[100] | kpb[101]);
     }
+    // A mailbox beyond three digits is refused with a report, never cut.
+    const bool kfRefused = c.lMailbox < 0 || c.lMailbox > 999;
+    EXPECT_EQ(kfRefused ? c.cRecipients : 0u, recordedreports::CountReports(u"is outside 0 to 999"));
   }
 }
 

@@ -64,6 +64,10 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
     DataModelIds::tagValueEnum eKind = DataModelIds::VAL_UNSPECIFIED;
   };
 
+  // The device's mailbox field holds three digits: a number outside 0 to 999
+  // is refused with a report (no mailbox, 0), never cut to other digits.
+  static LONG AdmittedMailboxNumber(LONG lMailboxNumber);
+
   ZevOzeVerticalFeature();
   ~ZevOzeVerticalFeature() override;
   ZevOzeVerticalFeature(const ZevOzeVerticalFeature&) = delete;

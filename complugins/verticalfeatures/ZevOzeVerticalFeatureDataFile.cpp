@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OperatingSystem.h"
+#include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformFiles.h"
 #include "PlatformProfile.h"
@@ -225,7 +226,7 @@ bool ZevOzeVerticalFeature::LoadDataFile(bool fLoadRecipients, bool fCommaRule) 
       oRecipient.csOrganization = FieldText(abRecord, kOrganization);
       oRecipient.csVoiceNumber = FieldText(abRecord, kVoiceNumber);
       oRecipient.csEmailAddress = FieldText(abRecord, kEmailAddress);
-      oRecipient.lMailboxNumber = Int32At(abRecord, kdwMailboxOffset);
+      oRecipient.lMailboxNumber = AdmittedMailboxNumber(Int32At(abRecord, kdwMailboxOffset));
       const DWORD kdwKind = static_cast<DWORD>(Int32At(abRecord, kdwKindOffset));
       oRecipient.eKind = static_cast<DM::tagValueEnum>(zevozeids::kaRecipientKinds[kdwKind < 6 ? kdwKind : 1]);
       m_vRecipients.push_back(std::move(oRecipient));
@@ -235,6 +236,15 @@ bool ZevOzeVerticalFeature::LoadDataFile(bool fLoadRecipients, bool fCommaRule) 
     m_csConfirmationEmail = DataFileSection(oIni, krcsFile, kpszConfirmationEmail, kcbFile, false)
                                 .Text(u"EmailLength", u"EmailRecipients", kiMaxEmailBytes);
   return true;
+}
+
+LONG ZevOzeVerticalFeature::AdmittedMailboxNumber(LONG lMailboxNumber) {
+  const bool kfAdmitted = lMailboxNumber >= 0 && lMailboxNumber <= 999;
+  X_ASSERT(kfAdmitted,
+           u"ZevOzeVerticalFeature: the mailbox number %ld is outside 0 to 999; the recipient is sent "
+           u"without a mailbox.",
+           static_cast<long>(lMailboxNumber));
+  return kfAdmitted ? lMailboxNumber : 0;
 }
 
 bool ZevOzeVerticalFeature::ReadFaxDataFile(bool fLoadRecipients, bool fLoadCoverSheetNote, bool fCommaRule,

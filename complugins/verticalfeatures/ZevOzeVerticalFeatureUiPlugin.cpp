@@ -448,7 +448,8 @@ ByteBuffer ZevOzeVerticalFeature::BuildRecipientListMessage() const {
   for (size_t i = 0; i < kcRecipients; ++i) {
     const size_t kat = 4 + i * kcbRecipientEntry;
     PutText(buf, kat, 47, m_vRecipients[i].csFaxNumber);
-    PutText(buf, kat + 94, 4, OrdanUtilities::formatString(u"%ld", static_cast<long>(m_vRecipients[i].lMailboxNumber)));
+    const LONG klMailbox = AdmittedMailboxNumber(m_vRecipients[i].lMailboxNumber);
+    PutText(buf, kat + 94, 4, OrdanUtilities::formatString(u"%ld", static_cast<long>(klMailbox)));
   }
   return buf;
 }

@@ -90,6 +90,29 @@ bool IsLiveVirtualPDevCollection(ULONG_PTR upAddress) {
   return upAddress != 0 && LocalSize(reinterpret_cast<HLOCAL>(upAddress)) == sizeof(VirtualPDevPropertyBags);
 }
 
+// Whether the record's check value holds and it names a live collection.
+bool IsTrustedVpdRecord(const BYTE* pbRecord, VirtualPDevViewData& roRecord) {
+  roRecord = ReadVpdRecord(pbRecord);
+  return roRecord.ullCheckValue == VirtualizedPDevJobDataMgr::ComputeCheckValue(pbRecord) &&
+         IsLiveVirtualPDevCollection(roRecord.upVirtualPDevPropertyBags);
+}
+
+// The collection the named mapping now names; 0 when the mapping is gone or
+// its record is not trusted.
+ULONG_PTR CurrentVirtualPDevCollection(LPCWSTR pszName) {
+  HANDLE hMapFile = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, pszName);
+  if (hMapFile == nullptr) return 0;
+  ULONG_PTR upBags = 0;
+  if (const auto* kpbView =
+          static_cast<const BYTE*>(MapViewOfFile(hMapFile, FILE_MAP_ALL_ACCESS, 0, 0, VirtualPDevViewData::kcbRecord))) {
+    VirtualPDevViewData oRecord;
+    if (IsTrustedVpdRecord(kpbView, oRecord)) upBags = oRecord.upVirtualPDevPropertyBags;
+    UnmapViewOfFile(kpbView);
+  }
+  CloseHandle(hMapFile);
+  return upBags;
+}
+
 CXString LastErrorTextForVpd(DWORD dwError) { return OrdanUtilities::FormatLastErrorDisplayString(dwError, false); }
 
 }  // namespace
@@ -161,9 +184,8 @@ bool VirtualizedPDevJobDataMgr::Initialize(ULONGLONG ullDriverCapabilities) {
         eError = XVPJDM_MapViewOfFileFailed;
         dwLastError = GetLastError();
       } else if (!fCreated) {
-        const VirtualPDevViewData oRecord = ReadVpdRecord(pbView);
-        if (oRecord.ullCheckValue != ComputeCheckValue(pbView) ||
-            !IsLiveVirtualPDevCollection(oRecord.upVirtualPDevPropertyBags)) {
+        VirtualPDevViewData oRecord;
+        if (!IsTrustedVpdRecord(pbView, oRecord)) {
           eError = XVPJDM_HashCheckFailed;
         } else {
           m_oViewData = oRecord;
@@ -244,7 +266,22 @@ bool VirtualizedPDevJobDataMgr::Initialize(ULONGLONG ullDriverCapabilities) {
   return eError == XVPJDM_None;
 }
 
+void VirtualizedPDevJobDataMgr::ReattachWhenCollectionFreed() {
+  if (m_fUseEscape || m_poVirtualPDevPropertyBags == nullptr) return;
+  OwnedCriticalResource oLock(g_oVirtualPDevJobDataLock);
+  RevertToPrinterSelfWrapper oRevertToPrinterSelf;
+  oRevertToPrinterSelf.RemoveImpersonationTokenOnlyIfInSpooler();
+  WCHAR achName[260];
+  FormatMappingName(m_dwProcessId, m_dwInstanceNumber, achName);
+  if (CurrentVirtualPDevCollection(achName) == reinterpret_cast<ULONG_PTR>(m_poVirtualPDevPropertyBags)) return;
+  // Freed by the manager that released the last bag: this one's bag went
+  // with it, and the process's collection is found or made afresh.
+  m_poVirtualPDevPropertyBags = nullptr;
+  Initialize(kullVirtualPDevLanguages);
+}
+
 VirtualPDevPropertyBagEntries* VirtualizedPDevJobDataMgr::GetVirtualPDevPropertyBag() {
+  ReattachWhenCollectionFreed();
   X_ASSERT(m_poVirtualPDevPropertyBags,
            u"m_poVirtualPDevPropertyBags unexpectedly NULL. Perhaps release has already been called, or init "
            u"failed.\n\nNew assertion added 26-JUL-11.");
@@ -325,6 +362,7 @@ void VirtualizedPDevJobDataMgr::StoreBytes(LONG lItemId, const BYTE* pbValue, si
 bool VirtualizedPDevJobDataMgr::ReleaseVirtualPDevPropertyBag() {
   if (m_fUseEscape) return false;
   OwnedCriticalResource oLock(g_oVirtualPDevJobDataLock);
+  ReattachWhenCollectionFreed();
   X_ASSERT(m_poVirtualPDevPropertyBags,
            u"m_poVirtualPDevPropertyBags unexpectedly NULL. Perhaps release has already been called, or init "
            u"failed.\n\nNew assertion added 26-JUL-11.");

@@ -14,9 +14,9 @@
 // the collection's size, is refused (hash check failed) and nothing in it is
 // followed.
 //
-// A manager is built for one call and keeps the collection's address it read
-// at Initialize: once the last bag is released by any manager, the others'
-// addresses are stale, so every use starts with a fresh manager.
+// A manager keeps the collection's address it read at Initialize. The last
+// bag's release by any manager frees the collection, so each use first checks
+// that the mapping still names that address and otherwise attaches afresh.
 #include <vector>
 
 #include "LocalAllocForStl.h"
@@ -126,6 +126,8 @@ class VirtualizedPDevJobDataMgr {
 
  private:
   void StoreBytes(LONG lItemId, const BYTE* pbValue, size_t cbValue);
+  // Initializes again when the collection this manager read was freed.
+  void ReattachWhenCollectionFreed();
   // The lock every use of the bags in this module takes (recursive).
   static StaticLibCriticalResource& JobDataLock();
 

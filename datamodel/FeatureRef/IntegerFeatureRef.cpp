@@ -1,5 +1,7 @@
 #include "IntegerFeatureRef.h"
 
+#include <algorithm>
+
 #include "Attribute.h"
 #include "Dimension.h"
 #include "IntegerValue.h"
@@ -97,6 +99,31 @@ void IntegerFeatureRef::SetValue(int iValue) {
   ChangeFrame oFrame(*this);
   GetCurrentSettingsRef().SetValue(GetFeatureIdWithContextRef(), OdqUniquePtr<AttributeValue>(new IntegerValue(iValue)));
   oFrame.Commit();
+}
+
+int IntegerFeatureRef::SetValueWithinCapabilities(int iValue, int iLeast) {
+  const OdqUniquePtr<RangeCapability> kapoRanges = GetRangeCapabilities();
+  auto fnAdmits = [&](int i) {
+    if (i < iLeast) return false;
+    for (unsigned int u = 0; u < kapoRanges->GetNumberOfValues(); ++u) {
+      const RangeOfInteger& kroRange = kapoRanges->GetRangeValueByIndex(u);
+      if (i >= kroRange.GetLowerBound() && i <= kroRange.GetUpperBound()) return true;
+    }
+    return false;
+  };
+  const bool kfAdmitted = fnAdmits(iValue);
+  int iStored = iValue;
+  if (!kfAdmitted) {
+    GetDefaultValue(iStored, DM::E_UNSUPPORTED_OK);
+    if (!fnAdmits(iStored))
+      iStored =
+          fnAdmits(0) ? 0 : std::max(kapoRanges->GetLargestAndSmallestRangeValues().GetLowerBound(), iLeast);
+  }
+  X_ASSERT(kfAdmitted,
+           u"The value %d given for %s is outside what the model admits; %d is stored in its place.", iValue,
+           GetFeatureIdWithContextRef().GetDumpDisplayString(true).GetLpcwstr(), iStored);
+  SetValue(iStored);
+  return iStored;
 }
 
 OdqUniquePtr<RangeCapability> IntegerFeatureRef::GetRangeCapabilities() const {

@@ -31,6 +31,12 @@ class HUBMODEL_API IntegerFeatureRef : public FeatureRef {
   bool GetDefaultValue(int& riValue, DataModelIds::UnsupportedFeatureAssertEnum eAssertionPolicy) const;
   // Stores the value as specified, in one change frame.
   void SetValue(int iValue);
+  // Stores a value from outside the model (a DEVMODE's field) when the
+  // capabilities' ranges admit it and it is at least iLeast; any other is
+  // replaced as the settings validator replaces it (the default when
+  // admitted, else 0 when admitted, else the smallest admitted bound) and
+  // the replacement is reported. Answers the value stored.
+  int SetValueWithinCapabilities(int iValue, int iLeast);
   OdqUniquePtr<RangeCapability> GetRangeCapabilities() const;
 
   // The integer as a Dimension in thousandths of a millimetre.

@@ -1,11 +1,13 @@
 #include "MediaWeightHandler.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
 #include "EventNotification.h"
+#include "ExceptionClasses.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
@@ -179,8 +181,20 @@ void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kro
   if (!fWeightLeads) X_VERIFY(iterMediaWeightOptionFeature != oChangedSettings.end());
   oChangedSettings.erase(koWeight);
   oChangedSettings.erase(koOption);
-  IntegerFeatureRef oWeight = roServices.GetIntegerFeature(koWeight);
-  OptionFeatureRef oOption = roServices.GetOptionFeature(koOption);
+  // A pair the model gives no references for is left as it is.
+  std::optional<IntegerFeatureRef> shpoMediaWeightFeature;
+  std::optional<OptionFeatureRef> shpoMediaWeightOptionFeature;
+  try {
+    shpoMediaWeightFeature.emplace(roServices.GetIntegerFeature(koWeight));
+    shpoMediaWeightOptionFeature.emplace(roServices.GetOptionFeature(koOption));
+  } catch (const ExceptionFeatureIsOfADifferentType&) {
+  }
+  if (!shpoMediaWeightFeature || !shpoMediaWeightOptionFeature) {
+    ORDAN_CHECK_FAIL_(Verify, "shpoMediaWeightFeature.get() && shpoMediaWeightOptionFeature.get()", true);
+    return;
+  }
+  IntegerFeatureRef& oWeight = *shpoMediaWeightFeature;
+  OptionFeatureRef& oOption = *shpoMediaWeightOptionFeature;
 
   if (!fWeightLeads) {
     const ValueId koValue = oOption.GetValue();

@@ -177,10 +177,12 @@ void ResolutionHandler::ProcessJobLevelSupportedChanges() {
              u"removed! We don't expect features to go away. Tell Selvo about this, please.",
              m_koPrimaryFeature.GetDumpDisplayString(false));
     const bool kfSecondarySupported = roCapabilitiesIntegrator.IsSupported(m_koSecondarySetting, true, true);
-    X_VERIFY((!kfSecondarySupported),
-             u"The job-level supported list includes support for %s, but not %s. This isn't expected. Tell Selvo "
-             u"about this, please.",
-             m_koSecondaryFeature.GetDumpDisplayString(false), m_koPrimaryFeature.GetDumpDisplayString(false));
+    if (kfSecondarySupported)
+      ORDAN_CHECK_FAIL_(Verify, "(!roCapabilitiesIntegrator.IsSupported( m_koSecondaryFeature ))", true,
+                        u"The job-level supported list includes support for %s, but not %s. This isn't expected. "
+                        u"Tell Selvo about this, please.",
+                        m_koSecondaryFeature.GetDumpDisplayString(false),
+                        m_koPrimaryFeature.GetDumpDisplayString(false));
     if (kfSecondarySupported) {
       Observe(*m_poDataModelObserverInterfaces, OBSERVE_JOB_SUPPORTED, false);
       roCapabilitiesIntegrator.RemoveFeatureCapability(m_koSecondarySetting);

@@ -97,8 +97,10 @@ void ExceptionList::EditAndCreateExceptions(SelectedSpecialPageItems& roSelectio
   std::vector<Row> vRows;
   for (roSelection.ResetIndex(); roSelection.HasMoreSelectedItems();) {
     const SpecialPageSummaryItem& kroSummaryItem = roSelection.GetNextSelectedItem();
-    X_ASSERT((kroSummaryItem.GetSamePageOrderEnum() == SpecialPageSummaryItem::ORDER_EXCEPTION),
-             u"Attempting to edit as an Exception a special page item that is not an Exception");
+    if (kroSummaryItem.GetSamePageOrderEnum() != SpecialPageSummaryItem::ORDER_EXCEPTION)
+      ORDAN_CHECK_FAIL_(Assert,
+                        "( kroSummaryItem.GetSamePageOrderEnum() == SpecialPageSummaryItem::ORDER_EXCEPTION )", true,
+                        u"Attempting to edit as an Exception a special page item that is not an Exception");
     const auto* kpoRow = dynamic_cast<const ExceptionSummaryItem*>(&kroSummaryItem);
     if (kpoRow == nullptr) continue;
     ExceptionItem* poItem = FindItem(kpoRow->GetExceptionItem());

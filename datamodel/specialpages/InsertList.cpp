@@ -152,8 +152,9 @@ bool InsertList::AreSelectedInsertsDemotable(const SelectedSpecialPageItems& kro
 }
 
 void InsertList::PromoteInserts(SelectedSpecialPageItems& roSelection) {
-  X_ASSERT((AreSelectedInsertsPromotable(roSelection)),
-           u"Attempting to promote inserts that are not promotable!");
+  if (!AreSelectedInsertsPromotable(roSelection))
+    ORDAN_CHECK_FAIL_(Assert, "(AreSelectedInsertsPromotable( roSelectedItems ))", true,
+                      u"Attempting to promote inserts that are not promotable!");
   std::list<EntryPtr> lstEntries;
   GenerateSortedMappingItemList(roSelection, lstEntries);
   for (const EntryPtr& kshpo : lstEntries) kshpo->GetInsertItem().PromoteInsert(kshpo);
@@ -161,8 +162,9 @@ void InsertList::PromoteInserts(SelectedSpecialPageItems& roSelection) {
 }
 
 void InsertList::DemoteInserts(SelectedSpecialPageItems& roSelection) {
-  X_ASSERT((AreSelectedInsertsDemotable(roSelection)),
-           u"Attempting to demote inserts that are not demotable!");
+  if (!AreSelectedInsertsDemotable(roSelection))
+    ORDAN_CHECK_FAIL_(Assert, "(AreSelectedInsertsDemotable( roSelectedItems ))", true,
+                      u"Attempting to demote inserts that are not demotable!");
   std::list<EntryPtr> lstEntries;
   GenerateSortedMappingItemList(roSelection, lstEntries);
   for (auto it = lstEntries.rbegin(); it != lstEntries.rend(); ++it) (*it)->GetInsertItem().DemoteInsert(*it);
@@ -188,11 +190,13 @@ bool InsertList::DeleteItems(SelectedSpecialPageItems& roSelection) {
 
 void InsertList::EditAndCreateInserts(SelectedSpecialPageItems& roSelection,
                                       const std::vector<uint32_t>& krvPages) {
-  X_ASSERT((roSelection.AreAnySelected()),
-           u"InsertList::EditAndCreateInserts: This method should never be called when there are no items "
-           u"selected!");
-  X_ASSERT((krvPages.size() > 0),
-           u"InsertList::EditAndCreateInserts: This method should never be called with no pages!");
+  if (!roSelection.AreAnySelected())
+    ORDAN_CHECK_FAIL_(Assert, "roSelectedItems.AreAnySelected()", true,
+                      u"InsertList::EditAndCreateInserts: This method should never be called when there are no "
+                      u"items selected!");
+  if (krvPages.empty())
+    ORDAN_CHECK_FAIL_(Assert, "krvulPages.size() > 0", true,
+                      u"InsertList::EditAndCreateInserts: This method should never be called with no pages!");
   if (!roSelection.AreAnySelected()) return;
   // One row without pages has no page to compare with the row's own.
   if (roSelection.GetNumberSelected() == 1 && krvPages.empty()) return;

@@ -38,14 +38,18 @@ int32_t InsertPageMapper::AddInsert(EntryPtr shpoInsert) {
 
 void InsertPageMapper::DeleteInsert(EntryPtr shpoInsert, bool fKeepOrderPositions) {
   auto itMap = m_oInsertPageOrderMap.find(shpoInsert->GetAfterPage());
-  X_ASSERT((itMap != m_oInsertPageOrderMap.end()));
-  if (itMap == m_oInsertPageOrderMap.end()) return;
+  if (itMap == m_oInsertPageOrderMap.end()) {
+    ORDAN_CHECK_FAIL_(Assert, "( itMap != m_oInsertPageOrderMap.end() )", true);
+    return;
+  }
   EntryList& rlst = itMap->second;
   auto itFound =
       std::find_if(rlst.begin(), rlst.end(), [&](const EntryPtr& kshpo) { return *kshpo == *shpoInsert; });
   const bool bFoundItemToDelete = itFound != rlst.end();
-  X_ASSERT((bFoundItemToDelete));
-  if (!bFoundItemToDelete) return;
+  if (!bFoundItemToDelete) {
+    ORDAN_CHECK_FAIL_(Assert, "( bFoundItemToDelete )", true);
+    return;
+  }
   if (!fKeepOrderPositions) {
     int32_t iPosition = static_cast<int32_t>(std::distance(rlst.begin(), itFound));
     for (auto it = std::next(itFound); it != rlst.end(); ++it, ++iPosition) {
@@ -58,18 +62,23 @@ void InsertPageMapper::DeleteInsert(EntryPtr shpoInsert, bool fKeepOrderPosition
 
 void InsertPageMapper::PromoteInsert(EntryPtr shpoInsert) {
   const int32_t iOrderOfItemToBePromoted = shpoInsert->GetOrder();
-  X_ASSERT((iOrderOfItemToBePromoted > 0));
-  if (iOrderOfItemToBePromoted <= 0) return;
+  if (iOrderOfItemToBePromoted <= 0) {
+    ORDAN_CHECK_FAIL_(Assert, "( iOrderOfItemToBePromoted > 0 )", true);
+    return;
+  }
   auto itMap = m_oInsertPageOrderMap.find(shpoInsert->GetAfterPage());
-  X_ASSERT((itMap != m_oInsertPageOrderMap.end()));
-  if (itMap == m_oInsertPageOrderMap.end()) return;
+  if (itMap == m_oInsertPageOrderMap.end()) {
+    ORDAN_CHECK_FAIL_(Assert, "( itMap != m_oInsertPageOrderMap.end() )", true);
+    return;
+  }
   EntryList& rlst = itMap->second;
   if (static_cast<size_t>(iOrderOfItemToBePromoted) >= rlst.size()) return;
   auto itPromoted = std::next(rlst.begin(), iOrderOfItemToBePromoted);
   auto itInFront = std::prev(itPromoted);
   const EntryPtr shpoItemToBePromoted = *itPromoted;
   const EntryPtr shpoItemInFront = *itInFront;
-  X_ASSERT((shpoItemToBePromoted->GetOrder() == shpoInsert->GetOrder()));
+  if (shpoItemToBePromoted->GetOrder() != shpoInsert->GetOrder())
+    ORDAN_CHECK_FAIL_(Assert, "( shpoItemToBePromoted->GetOrder() == shpoInsert->GetOrder() )", true);
   shpoItemToBePromoted->SetOrder(iOrderOfItemToBePromoted - 1);
   shpoItemInFront->SetOrder(iOrderOfItemToBePromoted);
   rlst.splice(itInFront, rlst, itPromoted);
@@ -79,17 +88,22 @@ void InsertPageMapper::PromoteInsert(EntryPtr shpoInsert) {
 
 void InsertPageMapper::DemoteInsert(EntryPtr shpoInsert) {
   auto itMap = m_oInsertPageOrderMap.find(shpoInsert->GetAfterPage());
-  X_ASSERT((itMap != m_oInsertPageOrderMap.end()));
-  if (itMap == m_oInsertPageOrderMap.end()) return;
+  if (itMap == m_oInsertPageOrderMap.end()) {
+    ORDAN_CHECK_FAIL_(Assert, "( itMap != m_oInsertPageOrderMap.end() )", true);
+    return;
+  }
   EntryList& rlst = itMap->second;
   const int32_t iOrderOfItemToBeDemoted = shpoInsert->GetOrder();
-  X_ASSERT((iOrderOfItemToBeDemoted >= 0 && iOrderOfItemToBeDemoted < (int)(itMap->second.size() - 1)));
-  if (iOrderOfItemToBeDemoted < 0 || iOrderOfItemToBeDemoted >= static_cast<int32_t>(rlst.size()) - 1) return;
+  if (iOrderOfItemToBeDemoted < 0 || iOrderOfItemToBeDemoted >= static_cast<int32_t>(rlst.size()) - 1) {
+    ORDAN_CHECK_FAIL_(Assert, "( iOrderOfItemToBeDemoted < (int)(itMap->second.size()-1) )", true);
+    return;
+  }
   auto itDemoted = std::next(rlst.begin(), iOrderOfItemToBeDemoted);
   auto itBehind = std::next(itDemoted);
   const EntryPtr shpoItemToBeDemoted = *itDemoted;
   const EntryPtr shpoItemBehind = *itBehind;
-  X_ASSERT((shpoItemToBeDemoted->GetOrder() == shpoInsert->GetOrder()));
+  if (shpoItemToBeDemoted->GetOrder() != shpoInsert->GetOrder())
+    ORDAN_CHECK_FAIL_(Assert, "( shpoItemToBeDemoted->GetOrder() == shpoInsert->GetOrder() )", true);
   shpoItemToBeDemoted->SetOrder(iOrderOfItemToBeDemoted + 1);
   shpoItemBehind->SetOrder(iOrderOfItemToBeDemoted);
   rlst.splice(itDemoted, rlst, itBehind);

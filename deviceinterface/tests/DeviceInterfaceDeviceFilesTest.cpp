@@ -163,10 +163,7 @@ TEST_F(DeviceInterfaceDeviceFilesTest, TheCatalogFileFollowsTheDevicesAnswer) {
       EXPECT_EQ("old", FilesRead(oHost));
     } else {
       EXPECT_NE(std::string::npos, FilesRead(oHost).find(kszCatalog));
-      const int kiLint = ordantest::RunXmllint(oHost.string());
-      if (kiLint >= 0) {
-        EXPECT_EQ(0, kiLint);
-      }
+      ordantest::ExpectXmllintAcceptsWherePresent(oHost.string());
     }
   }
   ASSERT_FALSE(m_oWeb.Requests().empty());

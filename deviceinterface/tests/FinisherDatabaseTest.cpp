@@ -334,10 +334,7 @@ TEST_F(FinisherDatabaseTest, TheSameFileIsKeptOnceAndAChangedFileIsReadAgain) {
 
 TEST_F(FinisherDatabaseTest, AProductWithoutAFinisherFileReadsTheBuiltInDocument) {
   // The shipped document is well-formed for an outside judge too.
-  const int kiXmllint = ordantest::RunXmllint(ordantest::SourceDir() + "/deviceinterface/FinisherCapabilities.xml");
-  if (kiXmllint >= 0) {
-    EXPECT_EQ(0, kiXmllint);
-  }
+  ordantest::ExpectXmllintAcceptsWherePresent(ordantest::SourceDir() + "/deviceinterface/FinisherCapabilities.xml");
   ProductData oNoModel;
   FinisherDatabase oDatabase;
   ASSERT_TRUE(oDatabase.initialize(oNoModel));

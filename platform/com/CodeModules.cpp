@@ -5,6 +5,7 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,6 +28,8 @@ struct CodeModuleTable {
   std::mutex lock;
   std::map<HMODULE, LoadedCodeModule> modules;
 };
+
+std::atomic<bool> g_fKeepCodeModulesLoaded{false};
 
 CodeModuleTable& LoadedCodeModules() {
   static CodeModuleTable* p = new CodeModuleTable();  // outlives every unloading library
@@ -130,7 +133,8 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   // Functions bind at their first call: binding the thousands a plug-in
   // imports at each load cost more than most jobs print. Data imports still
   // bind here, and the modules are linked with every import defined.
-  void* pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  const int iKeep = g_fKeepCodeModulesLoaded.load(std::memory_order_relaxed) ? RTLD_NODELETE : 0;
+  void* pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_LOCAL | iKeep);
   if (pDl == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
@@ -155,6 +159,8 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   if (pSurplus != nullptr) dlclose(pSurplus);
   return hModule;
 }
+
+void plat::KeepCodeModulesLoaded() { g_fKeepCodeModulesLoaded.store(true, std::memory_order_relaxed); }
 
 HMODULE LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   if (lpLibFileName == nullptr) {

@@ -47,3 +47,10 @@ PLATCOM_API HMODULE GetModuleHandleA(LPCSTR lpModuleName);
 // when no such module is loaded, ERROR_INVALID_PARAMETER for unknown or
 // contradicting flags or a null phModule.
 PLATCOM_API BOOL GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule);
+
+namespace plat {
+// From the call on, a module's last FreeLibrary forgets it but leaves its
+// code in the process. For the coverage fuzzers: their counters point into
+// every module an input loaded, and are cleared before the next input.
+PLATCOM_API void KeepCodeModulesLoaded();
+}  // namespace plat

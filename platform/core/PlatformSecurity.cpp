@@ -30,18 +30,22 @@ std::u16string Lower(std::u16string s) {
   return s;
 }
 
-// One file per object: the name hashed (FNV-1a, 64-bit) so any path fits.
-std::string StoreFile(const std::u16string& objectName) {
+// One file per object in the store folder: the name hashed (FNV-1a,
+// 64-bit) so any path fits.
+std::string StoreFileIn(const std::string& folder, const std::u16string& objectName) {
   uint64_t hash = 1469598103934665603ULL;
   for (char16_t c : Lower(objectName)) {
     hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
     hash = (hash ^ (c >> 8)) * 1099511628211ULL;
   }
-  const std::string folder = PlatformRoot::Folder("security");
-  if (folder.empty()) return std::string();
   char name[32];
   std::snprintf(name, sizeof name, "%016llx.sd", static_cast<unsigned long long>(hash));
   return folder + "/" + name;
+}
+
+std::string StoreFile(const std::u16string& objectName) {
+  const std::string folder = PlatformRoot::Folder("security");
+  return folder.empty() ? std::string() : StoreFileIn(folder, objectName);
 }
 
 ObjectSecurity DefaultSecurity() {
@@ -49,6 +53,49 @@ ObjectSecurity DefaultSecurity() {
   security.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}, {0, 0x3, 0x1F01FF, u"S-1-5-18"},
                    {0, 0x3, 0x1200A9, u"S-1-5-32-545"}};
   return security;
+}
+
+// Writes one descriptor file (through a temporary, so a reader never sees half of one).
+bool WriteStoreFile(const std::string& file, const std::u16string& objectName, const ObjectSecurity& security) {
+  const std::string temporary = file + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << internal::Utf8(Lower(objectName)) << "\n";
+    if (!security.hasDacl) out << "N\n";
+    for (const auto& e : security.dacl)
+      out << "A " << unsigned(e.type) << " " << unsigned(e.flags) << " " << e.mask << " " << internal::Utf8(e.sid)
+          << "\n";
+    if (security.hasLabel)
+      out << "L " << security.labelLevel << " " << unsigned(security.labelFlags) << " " << security.labelPolicy
+          << "\n";
+    if (!out.flush()) return false;
+  }
+  return std::rename(temporary.c_str(), file.c_str()) == 0;
+}
+
+// The folders of the system that the platform protects with the default
+// descriptor (below the root's C: drive): what a plain user may only read
+// and run there, the system's libraries and the drivers the spooler loads.
+constexpr const char* kSystemFolders[] = {"/drive_c/Windows", "/drive_c/Windows/System32",
+                                          "/drive_c/Windows/System32/spool",
+                                          "/drive_c/Windows/System32/spool/drivers"};
+
+// Gives each system folder of an existing root the default descriptor when
+// it has none of its own (a new root, or a folder deleted and made again);
+// one that an administrator changed keeps its own. True when any was written.
+bool SeedSystemFolders(const std::string& root) {
+  struct stat st;
+  if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;  // a check never makes the root
+  const std::string folder = root + "/security";
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  bool written = false;
+  for (const char* relative : kSystemFolders) {
+    const std::u16string name = u"file:" + internal::Utf16(root + relative);
+    const std::string file = StoreFileIn(folder, name);
+    if (access(file.c_str(), F_OK) == 0) continue;
+    written = WriteStoreFile(file, name, DefaultSecurity()) || written;
+  }
+  return written;
 }
 
 constexpr DWORD kLowestLevel = 0;
@@ -206,6 +253,8 @@ class StoreIndex {
     if (m_fStamped && m_stamp.ReadMapped(generation, mapped) && mapped == m_seenStamp) return;
     const std::string root = PlatformRoot::Get();
     const std::string folder = root + "/security";
+    // Other processes read the seeded descriptors too.
+    if (SeedSystemFolders(root)) m_stamp.Raise(root);
     uint64_t stamp = 0;
     const bool stamped = m_stamp.Read(root, stamp);
     if (stamped && m_fStamped && stamp == m_seenStamp && folder == m_folder) return;
@@ -349,22 +398,9 @@ bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rS
 bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecurity& security) {
   const std::string file = StoreFile(objectName);
   if (file.empty()) return false;
-  const std::string temporary = file + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << internal::Utf8(Lower(objectName)) << "\n";
-    if (!security.hasDacl) out << "N\n";
-    for (const auto& e : security.dacl)
-      out << "A " << unsigned(e.type) << " " << unsigned(e.flags) << " " << e.mask << " " << internal::Utf8(e.sid)
-          << "\n";
-    if (security.hasLabel)
-      out << "L " << security.labelLevel << " " << unsigned(security.labelFlags) << " " << security.labelPolicy
-          << "\n";
-    if (!out.flush()) return false;
-  }
-  const bool renamed = std::rename(temporary.c_str(), file.c_str()) == 0;
+  const bool written = WriteStoreFile(file, objectName, security);
   StoreIndex::Instance().Invalidate();
-  return renamed;
+  return written;
 }
 
 DWORD PlatformSecurity::EffectiveRights(const ObjectSecurity& security, const std::u16string& sid) {

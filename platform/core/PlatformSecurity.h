@@ -17,6 +17,11 @@
 // left to the stand-in's own rules (only the label check applies: it counts
 // as medium). A new object below a descriptor gets its own at creation, its
 // creator standing in for CREATOR OWNER, as on the platform.
+//
+// The system's folders of a root (C:\Windows, System32, spool and the
+// driver folder) carry the default descriptor from the root's first access
+// check on, as on the platform: a plain user reads and runs what is there
+// but creates, overwrites and deletes nothing.
 #include <string>
 #include <vector>
 

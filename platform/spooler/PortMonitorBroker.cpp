@@ -14,6 +14,7 @@
 #include "LastError.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
+#include "PlatformSecurity.h"
 #include "PlatformSystemInfo.h"
 #include "PortMonitorBrokerClient.h"
 #include "Spooler.h"
@@ -654,6 +655,23 @@ std::u16string DriverLibrary() {
   return std::u16string(folder) + u"\\3\\portkeep.dll";
 }
 
+// Whether an account that is no administrator may change the file or put
+// another in its place: its library would run as the local system account.
+// A file that no descriptor reaches counts as open to anyone.
+bool PlainUserMayChange(const std::string& host) {
+  const Identity plain = Identity::Account(u"plain user", false);
+  constexpr DWORD kChangesFile = 0x2 | 0x4 | 0x10000 | 0x40000 | 0x80000;  // data, delete, access list, owner
+  constexpr DWORD kChangesEntries = 0x2 | 0x40;                            // add file, delete child
+  DWORD granted = 0, folder = 0;
+  bool described = false, folderDescribed = false;
+  PlatformSecurity::CheckAccess(PlatformSecurity::HostFileObjectName(host), false, plain, 0, &granted, &described);
+  const size_t cut = host.find_last_of('/');
+  const std::string parent = cut == std::string::npos ? host : host.substr(0, cut);
+  PlatformSecurity::CheckAccess(PlatformSecurity::HostFileObjectName(parent), true, plain, 0, &folder,
+                                &folderDescribed);
+  return !described || !folderDescribed || (granted & kChangesFile) != 0 || (folder & kChangesEntries) != 0;
+}
+
 // "upgrade": magic 8D06F00D, the offsets of the source and the destination.
 // The broker replaces only its own library, and only with the library of
 // the installed driver (a regular file, no link).
@@ -668,7 +686,7 @@ DWORD Upgrade(const BYTE* p, DWORD cb) {
   struct stat st;
   const std::string host = ToHostPath(source.c_str());
   if (host.empty() || lstat(host.c_str(), &st) != 0) return ERROR_FILE_NOT_FOUND;
-  if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
+  if (!S_ISREG(st.st_mode) || PlainUserMayChange(host)) return ERROR_ACCESS_DENIED;
   if (!CopyFileW(installed.c_str(), own.c_str(), FALSE)) return GetLastError();
   return ERROR_SUCCESS;
 }

@@ -3,7 +3,9 @@
 // answers the monitor's requests ("isready", "xregistry", "XRemoveSID",
 // "XRemoveLRS", "upgrade") with the spooler's rights, for callers that may
 // not write the keys themselves. It trusts nothing in a request:
-//  - the caller is the identity the channel names, never the record's SID;
+//  - the caller is the identity the channel names and proves (the broker
+//    process refuses a frame without the proof, PortMonitorBrokerFrame.h),
+//    never the record's SID;
 //    the record's SID must be the caller's key name (".DEFAULT" and
 //    "S-1-5-XX" only for the local system account);
 //  - hive 1 only below the caller's own key name; hives 3 to 5 are written

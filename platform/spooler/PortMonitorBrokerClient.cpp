@@ -59,6 +59,7 @@ void PortMonitorBrokerClient::Disconnect() {
   m_fd = -1;
   m_fdPid = 0;
   m_socket.clear();
+  m_key.clear();
 }
 
 void PortMonitorBrokerClient::StopStarted() {
@@ -84,9 +85,20 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
     close(fd);
     return false;
   }
+  // The broker's key, read as the spooler: the channel proves each caller with it.
+  std::vector<BYTE> key;
+  {
+    Identity::ThreadScope asSpooler(Identity::LocalSystem());
+    key = PortMonitorBrokerServer::ReadKey();
+  }
+  if (key.empty()) {
+    close(fd);
+    return false;
+  }
   m_fd = fd;
   m_fdPid = getpid();
   m_socket = socketPath;
+  m_key = std::move(key);
   return true;
 }
 
@@ -127,6 +139,7 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
   }
   PortMonitorBrokerFrame::Request request;
   request.caller = caller;
+  request.proof = PortMonitorBrokerFrame::CallerProof(m_key, caller);
   request.command = command;
   if (pInput != nullptr) request.input.assign(pInput, pInput + cbInput);
   request.cbOutput = cbOutput;

@@ -11,6 +11,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Identity.h"
 #include "PlatspoolExport.h"
@@ -43,6 +44,7 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   int m_fd = -1;
   pid_t m_fdPid = 0;
   std::string m_socket;
+  std::vector<BYTE> m_key;  // the broker's, read as the spooler when connecting
   pid_t m_started = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "PortMonitorBrokerFrame.h"
 
 #include <errno.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -8,7 +11,7 @@ namespace plat {
 
 namespace {
 
-constexpr uint32_t kRequestMagic = 0x31514B50u;  // "PKQ1"
+constexpr uint32_t kRequestMagic = 0x32514B50u;  // "PKQ2"
 constexpr uint32_t kReplyMagic = 0x31414B50u;    // "PKA1"
 
 void PutDword(std::vector<BYTE>& out, uint32_t v) {
@@ -85,12 +88,39 @@ bool ReadAll(int fd, BYTE* p, size_t cb) {
 
 }  // namespace
 
+namespace {
+
+void PutCaller(std::vector<BYTE>& out, const Identity& caller) {
+  PutText(out, caller.Sid());
+  PutText(out, caller.UserName());
+  out.push_back(caller.IsAdministrator() ? 1 : 0);
+  PutDword(out, caller.IntegrityLevel());
+}
+
+}  // namespace
+
+std::vector<BYTE> PortMonitorBrokerFrame::CallerProof(const std::vector<BYTE>& key, const Identity& caller) {
+  if (key.size() != kcbKey) return {};
+  std::vector<BYTE> fields;
+  PutCaller(fields, caller);
+  std::vector<BYTE> proof(EVP_MAX_MD_SIZE);
+  unsigned int cb = 0;
+  if (HMAC(EVP_sha256(), key.data(), int(key.size()), fields.data(), fields.size(), proof.data(), &cb) == nullptr)
+    return {};
+  proof.resize(cb);
+  return proof;
+}
+
+bool PortMonitorBrokerFrame::Proves(const std::vector<BYTE>& key, const Request& request) {
+  const std::vector<BYTE> expected = CallerProof(key, request.caller);
+  return !expected.empty() && expected.size() == request.proof.size() &&
+         CRYPTO_memcmp(expected.data(), request.proof.data(), expected.size()) == 0;
+}
+
 std::vector<BYTE> PortMonitorBrokerFrame::EncodeRequest(const Request& request) {
   std::vector<BYTE> body;
-  PutText(body, request.caller.Sid());
-  PutText(body, request.caller.UserName());
-  body.push_back(request.caller.IsAdministrator() ? 1 : 0);
-  PutDword(body, request.caller.IntegrityLevel());
+  PutCaller(body, request.caller);
+  PutBytes(body, request.proof);
   PutText(body, request.command);
   PutBytes(body, request.input);
   PutDword(body, request.cbOutput);
@@ -111,10 +141,11 @@ bool PortMonitorBrokerFrame::DecodeRequest(const BYTE* pBody, size_t cbBody, Req
   BYTE administrator = 0;
   uint32_t level = 0;
   if (!in.Text(sid) || !in.Text(user) || !in.Byte(administrator) || !in.Dword(level) || administrator > 1 ||
-      !in.Text(rRequest.command) || !in.Bytes(rRequest.input) || !in.Dword(rRequest.cbOutput) || !in.AtEnd())
+      !in.Bytes(rRequest.proof) || !in.Text(rRequest.command) || !in.Bytes(rRequest.input) ||
+      !in.Dword(rRequest.cbOutput) || !in.AtEnd())
     return false;
-  if (sid.empty() || sid.size() > 256 || user.size() > 256 || rRequest.command.size() > 256 ||
-      rRequest.cbOutput > kMaxOutput)
+  if (sid.empty() || sid.size() > 256 || user.size() > 256 || rRequest.proof.size() > 64 ||
+      rRequest.command.size() > 256 || rRequest.cbOutput > kMaxOutput)
     return false;
   rRequest.caller = Identity(user, sid, administrator != 0).AtIntegrityLevel(level);
   return true;

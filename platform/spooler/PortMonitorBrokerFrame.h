@@ -1,13 +1,16 @@
 #pragma once
 // One exchange between the spooler's channel and the broker process, over
 // a local stream socket, little-endian:
-//   request "PKQ1", body length, then the caller (SID, account name,
-//   administrator flag, integrity level), the command, the input bytes and
-//   the output capacity;
+//   request "PKQ2", body length, then the caller (SID, account name,
+//   administrator flag, integrity level) and its proof, the command, the
+//   input bytes and the output capacity;
 //   reply "PKA1", body length, then the status, the count produced or
 //   needed, and the output bytes.
 // The caller travels in the frame the channel writes, never in the command's
-// own bytes; the broker also learns the peer process from the socket.
+// own bytes, with its proof: a keyed hash of the caller under the key the
+// broker keeps for the spooler (CallerProof), which only the spooler's own
+// account may read. A frame whose proof does not match the caller it names
+// is refused; the broker also learns the peer process from the socket.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@ class PLATSPOOL_API PortMonitorBrokerFrame {
  public:
   struct Request {
     Identity caller;
+    std::vector<BYTE> proof;
     std::u16string command;
     std::vector<BYTE> input;
     DWORD cbOutput = 0;
@@ -35,6 +39,14 @@ class PLATSPOOL_API PortMonitorBrokerFrame {
   // The largest body either side accepts, and the largest output capacity.
   static constexpr uint32_t kMaxBody = 4u << 20;
   static constexpr DWORD kMaxOutput = 16u << 20;
+
+  // The length of the broker's key and of a proof.
+  static constexpr size_t kcbKey = 32;
+  // The proof of `caller` under the broker's key (HMAC-SHA-256 over the
+  // caller's fields as the frame carries them); empty when it cannot be made.
+  static std::vector<BYTE> CallerProof(const std::vector<BYTE>& key, const Identity& caller);
+  // Whether the request's proof is the one of the caller it names.
+  static bool Proves(const std::vector<BYTE>& key, const Request& request);
 
   static std::vector<BYTE> EncodeRequest(const Request& request);
   static std::vector<BYTE> EncodeReply(const Reply& reply);

@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Identity.h"
+#include "LastError.h"
+#include "PlatformSecurity.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PortMonitorBroker.h"
@@ -29,13 +32,76 @@ std::u16string ChannelName(uint64_t id, pid_t pid) {
   return std::u16string(text.begin(), text.end());
 }
 
+std::string Utf8(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) out.push_back(c >= 0x20 && c < 0x7F ? char(c) : '?');
+  return out;
+}
+
+// One line per refused frame: when, the peer process, whom it claimed, what
+// it asked; a flood of them stops at 1 MiB of log.
+void LogRefusal(const std::u16string& channel, const PortMonitorBrokerFrame::Request& request) {
+  const int fd =
+      open(PortMonitorBrokerServer::LogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || st.st_size > (1 << 20)) {
+    close(fd);
+    return;
+  }
+  const std::string line = std::to_string(time(nullptr)) + " refused " + Utf8(channel) + ": claims " +
+                           Utf8(request.caller.Sid()) + " (" + Utf8(request.caller.UserName().substr(0, 64)) +
+                           ") without its proof, command " + Utf8(request.command.substr(0, 64)) + "\n";
+  const ssize_t written = write(fd, line.data(), line.size());
+  (void)written;
+  close(fd);
+}
+
+// A fresh key for this broker's life, readable by the local system account alone.
+bool MakeKey(std::vector<BYTE>& rKey) {
+  rKey.assign(PortMonitorBrokerFrame::kcbKey, 0);
+  const int random = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (random < 0) return false;
+  size_t got = 0;
+  while (got < rKey.size()) {
+    const ssize_t n = read(random, rKey.data() + got, rKey.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  close(random);
+  if (got != rKey.size()) return false;
+  const std::string path = PortMonitorBrokerServer::KeyPath();
+  const std::string temporary = path + ".new";
+  unlink(temporary.c_str());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  const bool written = write(fd, rKey.data(), rKey.size()) == ssize_t(rKey.size());
+  close(fd);
+  ObjectSecurity systemOnly;
+  systemOnly.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}};
+  if (!written || !PlatformSecurity::Write(PlatformSecurity::HostFileObjectName(path), systemOnly) ||
+      rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
 // Answers the requests of one connection until its peer goes.
-void Serve(int fd, std::u16string channel) {
+void Serve(int fd, std::u16string channel, std::vector<BYTE> key) {
   std::vector<BYTE> body, output;
   while (PortMonitorBrokerFrame::Receive(fd, true, body)) {
     PortMonitorBrokerFrame::Request request;
     PortMonitorBrokerFrame::Reply reply;
     if (!PortMonitorBrokerFrame::DecodeRequest(body.data(), body.size(), request)) break;
+    if (!PortMonitorBrokerFrame::Proves(key, request)) {
+      // Whoever wrote the frame did not get it from the spooler for that caller.
+      LogRefusal(channel, request);
+      reply.status = ERROR_ACCESS_DENIED;
+      if (!PortMonitorBrokerFrame::Send(fd, PortMonitorBrokerFrame::EncodeReply(reply))) break;
+      continue;
+    }
     reply.output.assign(request.cbOutput, 0);
     reply.status = PortMonitorBroker::AnswerOnChannel(
         request.command, request.input.empty() ? nullptr : request.input.data(), DWORD(request.input.size()),
@@ -62,6 +128,29 @@ std::string PortMonitorBrokerServer::SocketPath() {
   return folder.empty() || path.size() >= sizeof(sockaddr_un::sun_path) ? std::string() : path;
 }
 
+std::string PortMonitorBrokerServer::KeyPath() {
+  const std::string socket = SocketPath();
+  return socket.empty() ? std::string() : socket.substr(0, socket.size() - 5) + ".key";
+}
+
+std::string PortMonitorBrokerServer::LogPath() {
+  const std::string socket = SocketPath();
+  return socket.empty() ? std::string() : socket.substr(0, socket.size() - 5) + ".log";
+}
+
+std::vector<BYTE> PortMonitorBrokerServer::ReadKey() {
+  const std::string path = KeyPath();
+  if (path.empty() || !PlatformSecurity::CheckFileOpen(path, GENERIC_READ, false)) return {};
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return {};
+  std::vector<BYTE> key(PortMonitorBrokerFrame::kcbKey + 1);
+  const ssize_t n = read(fd, key.data(), key.size());
+  close(fd);
+  if (n != ssize_t(PortMonitorBrokerFrame::kcbKey)) return {};
+  key.resize(size_t(n));
+  return key;
+}
+
 int PortMonitorBrokerServer::Run(int parentPid) {
   Identity::SetProcess(Identity::LocalSystem());
   SetProcessKind(ProcessKind::Spooler);
@@ -72,6 +161,9 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   if (lock < 0) return 2;
   if (flock(lock, LOCK_EX | LOCK_NB) != 0) return 0;  // another broker serves this root
   unlink(path.c_str());
+  // The key comes before the socket: whoever reaches the socket finds it.
+  std::vector<BYTE> key;
+  if (!MakeKey(key)) return 2;
   const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -96,7 +188,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
       close(fd);
       continue;
     }
-    std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid)).detach();
+    std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key).detach();
   }
   if (SameFile(path, bound)) unlink(path.c_str());
   return 0;

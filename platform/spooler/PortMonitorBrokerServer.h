@@ -4,14 +4,20 @@
 // the platform root and answers each connection's requests on a thread of
 // its own. The caller of a request is the identity the channel's frame names
 // (PortMonitorBrokerFrame.h), from a peer of this Linux account only
-// (SO_PEERCRED); the keys a caller opened close when its connection goes.
+// (SO_PEERCRED), when the frame's proof matches it under the key the broker
+// made at its start ("portkeep.key" beside the socket, readable by the local
+// system account alone); a frame that claims a caller it cannot prove is
+// answered 5, nothing done, and noted in "portkeep.log". The keys a caller
+// opened close when its connection goes.
 //
 // One broker per platform root: a second one finds the first holding the
 // folder's lock and leaves. It ends when the process that started it ends
 // or when its socket is no longer the folder's.
 #include <string>
+#include <vector>
 
 #include "PlatspoolExport.h"
+#include "PlatformTypes.h"
 
 namespace plat {
 
@@ -19,6 +25,13 @@ class PLATSPOOL_API PortMonitorBrokerServer {
  public:
   // The socket of the root's broker; empty when its path does not fit.
   static std::string SocketPath();
+  // The broker's key beside it, and its log of refused frames.
+  static std::string KeyPath();
+  static std::string LogPath();
+  // The key of the root's broker as the spooler reads it, for the identity
+  // the thread acts as: empty when that identity may not read it (only the
+  // local system account may) or there is none.
+  static std::vector<BYTE> ReadKey();
   // Serves until the parent (parentPid, 0 for none) ends or the socket goes;
   // the process's exit status.
   static int Run(int parentPid);

@@ -787,6 +787,9 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  // The job's file is the caller's to write: a refusal comes now, before any job exists.
+  const std::u16string outputFile = info->pOutputFile != nullptr ? Text(info->pOutputFile) : std::u16string();
+  if (!MayWriteJobOutput(printer, outputFile, caller)) return 0;
   AsSpooler self;
   HKEY print = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kPrintKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &print,
@@ -823,8 +826,11 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   SetText(key, u"Document", Text(info->pDocName));
   SetText(key, u"Owner", caller.UserName());
   SetText(key, u"OwnerSid", caller.Sid());
+  // Enough of the owner to write the job's file as it at the end.
+  SetDword(key, u"OwnerAdministrator", caller.IsAdministrator() ? 1 : 0);
+  SetDword(key, u"OwnerIntegrity", caller.IntegrityLevel());
   SetText(key, u"Datatype", info->pDatatype != nullptr ? Text(info->pDatatype) : std::u16string(u"RAW"));
-  if (info->pOutputFile != nullptr && info->pOutputFile[0] != 0) SetText(key, u"OutputFile", Text(info->pOutputFile));
+  if (!outputFile.empty()) SetText(key, u"OutputFile", outputFile);
   RegSetValueExW(key, u"Submitted", 0, REG_BINARY, stamp, sizeof(stamp));
   RegCloseKey(key);
   if (!BeginJobData(hPrinter, printer, jobId)) {

@@ -182,6 +182,9 @@ BOOL AddPrintProcessorW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pPathName, LPW
     return Fail(ERROR_INVALID_ENVIRONMENT);
   if (pPrintProcessorName == nullptr || pPrintProcessorName[0] == 0 || pPathName == nullptr)
     return Fail(ERROR_INVALID_PARAMETER);
+  // The spooler loads a print processor as the local system account: only
+  // an administrator of the server names one.
+  if (const DWORD error = CheckServerAccess(SERVER_ACCESS_ADMINISTER)) return Fail(error);
   AsSpooler self;
   HKEY key = nullptr;
   const std::u16string path = std::u16string(kPrintProcessorsKey) + u"\\" + pPrintProcessorName;

@@ -10,6 +10,10 @@
 
 #include "PlatformTypes.h"
 
+namespace plat {
+class Identity;
+}
+
 struct _DRIVER_INFO_6W;
 
 namespace platspool {
@@ -50,6 +54,11 @@ void ForgetJobData(HANDLE hPrinter);
 // JOB_CONTROL_RESUME); false with the last error when the port's file cannot
 // be written. Runs as the spooler.
 bool DeliverJob(const std::u16string& printer, DWORD jobId);
+// Whether `caller` may write the file the job would go to (the document's
+// output file, else a port that is a path); false with ERROR_ACCESS_DENIED
+// (or the path's error) when not.
+bool MayWriteJobOutput(const std::u16string& printer, const std::u16string& krOutputFile,
+                       const plat::Identity& krCaller);
 // Closes the handle and the data keys it kept open.
 bool CloseHandleOf(HANDLE h);
 // Queries a value of a printer-data key through a key the handle keeps open

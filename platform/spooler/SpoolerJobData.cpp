@@ -15,6 +15,7 @@
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 #include "Registry.h"
 #include "Spooler.h"
 #include "SpoolerInternal.h"
@@ -272,6 +273,24 @@ bool IsPathPort(const std::u16string& krPort) {
   return krPort.rfind(u"\\\\", 0) == 0;
 }
 
+// The file a job goes to: the document's output file (print to file)
+// whatever the port, else a port that is a path; empty for neither.
+std::u16string OutputTarget(const std::u16string& krOutputFile, const std::u16string& krPort) {
+  if (!krOutputFile.empty()) return krOutputFile;
+  return IsPathPort(krPort) ? krPort : std::u16string();
+}
+
+std::u16string PortOf(const std::u16string& printer) {
+  AsSpooler self;
+  HKEY printerKey = nullptr;
+  std::u16string port;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
+    port = ReadText(printerKey, u"Port").value_or(u"");
+    RegCloseKey(printerKey);
+  }
+  return port;
+}
+
 // Copies the spool file to the port's file, written anew.
 bool CopySpoolFile(DWORD jobId, const std::u16string& krTarget) {
   std::vector<BYTE> vData;
@@ -295,25 +314,39 @@ bool CopySpoolFile(DWORD jobId, const std::u16string& krTarget) {
 
 namespace platspool {
 
-bool DeliverJob(const std::u16string& printer, DWORD jobId) {
-  AsSpooler self;
-  HKEY printerKey = nullptr;
-  std::u16string port;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
-    port = ReadText(printerKey, u"Port").value_or(u"");
-    RegCloseKey(printerKey);
+bool MayWriteJobOutput(const std::u16string& printer, const std::u16string& krOutputFile,
+                       const plat::Identity& krCaller) {
+  const std::u16string target = OutputTarget(krOutputFile, PortOf(printer));
+  if (target.empty()) return true;
+  plat::Identity::ThreadScope asCaller(krCaller);
+  const std::string host = plat::ResolveHostPath(target.c_str());
+  if (host.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
   }
+  return plat::PlatformSecurity::CheckFileOpen(host, GENERIC_WRITE, true);
+}
+
+bool DeliverJob(const std::u16string& printer, DWORD jobId) {
+  const std::u16string port = PortOf(printer);
+  AsSpooler self;
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str(), 0, KEY_READ | KEY_WRITE, &key) !=
       ERROR_SUCCESS)
     return true;
-  // A document started with an output file is printed to that file whatever
-  // the port (print to file); otherwise a port that is a path gets it.
-  std::u16string target = ReadText(key, u"OutputFile").value_or(u"");
-  if (target.empty() && IsPathPort(port)) target = port;
+  const std::u16string target = OutputTarget(ReadText(key, u"OutputFile").value_or(u""), port);
   bool ok = true;
   if (!target.empty()) {
-    ok = CopySpoolFile(jobId, target);
+    // The file is written as the job's owner, as the platform's spooler
+    // writes it: never with the spooler's own rights.
+    const plat::Identity owner =
+        plat::Identity(ReadText(key, u"Owner").value_or(u""), ReadText(key, u"OwnerSid").value_or(u""),
+                       ReadDword(key, u"OwnerAdministrator", 0) != 0)
+            .AtIntegrityLevel(ReadDword(key, u"OwnerIntegrity", 0x2000));
+    {
+      plat::Identity::ThreadScope asOwner(owner);
+      ok = CopySpoolFile(jobId, target);
+    }
     const DWORD error = GetLastError();
     if (ok) SetText(key, u"PortOutput", target);
     SetLastError(error);

@@ -4,6 +4,8 @@
 #include <libxml/tree.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +17,9 @@
 #include "XpsPipelineObjects.h"
 
 namespace {
+
+std::atomic<uint64_t> g_cbMaxEntry{XpsPackageLimits().cbMaxEntry};
+std::atomic<uint64_t> g_cbMaxPackage{XpsPackageLimits().cbMaxPackage};
 
 const char kszFixedRepresentation[] = "http://schemas.microsoft.com/xps/2005/06/fixedrepresentation";
 const char kszPrintTicket[] = "http://schemas.microsoft.com/xps/2005/06/printticket";
@@ -614,42 +619,74 @@ HRESULT PackageConsumer::CloseSender() {
 
 }  // namespace
 
+void SetXpsPackageLimits(const XpsPackageLimits& krLimits) {
+  g_cbMaxEntry.store(krLimits.cbMaxEntry);
+  g_cbMaxPackage.store(krLimits.cbMaxPackage);
+}
+
+XpsPackageLimits GetXpsPackageLimits() {
+  XpsPackageLimits limits;
+  limits.cbMaxEntry = g_cbMaxEntry.load();
+  limits.cbMaxPackage = g_cbMaxPackage.load();
+  return limits;
+}
+
 HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider** ppProvider) {
   if (ppProvider == nullptr) return E_POINTER;
   *ppProvider = nullptr;
   int iError = 0;
   zip_t* pZip = zip_open(krPath.c_str(), ZIP_RDONLY, &iError);
   if (pZip == nullptr) return E_INVALIDARG;
+  const XpsPackageLimits kLimits = GetXpsPackageLimits();
   auto pkg = std::make_shared<PackageData>();
   pkg->path = krPath;
   const zip_int64_t cEntries = zip_get_num_entries(pZip, 0);
-  bool fOk = true;
-  for (zip_int64_t i = 0; i < cEntries && fOk; ++i) {
+  HRESULT hr = S_OK;
+  uint64_t cbPackage = 0;
+  for (zip_int64_t i = 0; i < cEntries && hr == S_OK; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(pZip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) {
-      fOk = false;
+    if (zip_stat_index(pZip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0 ||
+        (st.valid & ZIP_STAT_NAME) == 0) {
+      hr = E_INVALIDARG;
       break;
     }
     const std::string name = st.name;
     if (!name.empty() && name.back() == '/') continue;  // folder entries carry nothing
-    std::string bytes(static_cast<size_t>(st.size), '\0');
-    zip_file_t* pFile = zip_fopen_index(pZip, static_cast<zip_uint64_t>(i), 0);
-    if (pFile == nullptr) {
-      fOk = false;
+    // The declaration is the archive's word only: checked before it sizes anything.
+    if (st.size > kLimits.cbMaxEntry || st.size > kLimits.cbMaxPackage - std::min(cbPackage, kLimits.cbMaxPackage)) {
+      hr = E_XPS_PACKAGE_TOO_LARGE;
       break;
     }
+    cbPackage += st.size;
+    if (pkg->bytes.count(name) != 0) {
+      hr = E_INVALIDARG;
+      break;
+    }
+    zip_file_t* pFile = zip_fopen_index(pZip, static_cast<zip_uint64_t>(i), 0);
+    if (pFile == nullptr) {
+      hr = E_INVALIDARG;
+      break;
+    }
+    std::string bytes(static_cast<size_t>(st.size), '\0');
     const zip_int64_t cb = bytes.empty() ? 0 : zip_fread(pFile, bytes.data(), bytes.size());
+    // One byte more than declared, or fewer, is an entry that lies about itself.
+    char extra = 0;
+    const zip_int64_t cbMore = cb == static_cast<zip_int64_t>(bytes.size()) ? zip_fread(pFile, &extra, 1) : 0;
     zip_fclose(pFile);
-    if (cb != static_cast<zip_int64_t>(bytes.size()) || pkg->bytes.count(name) != 0) {
-      fOk = false;
+    if (cb < 0 || cbMore < 0) {
+      hr = E_INVALIDARG;  // not inflatable, or its check sum fails
+      break;
+    }
+    if (cb != static_cast<zip_int64_t>(bytes.size()) || cbMore != 0) {
+      hr = E_XPS_PACKAGE_SIZE_MISMATCH;
       break;
     }
     pkg->names.push_back(name);
     pkg->bytes.emplace(name, std::move(bytes));
   }
   zip_discard(pZip);
-  if (!fOk) return E_INVALIDARG;
+  if (hr != S_OK) return hr;
   auto* pProvider = new PackageProvider(pkg);
   if (!pProvider->HasSequence()) {
     pProvider->Release();

@@ -10,14 +10,33 @@
 // part added, each new resource part added once and related to every page it
 // was attached to, new parts given a content type. Page mark-up is never
 // changed. Simulated: one consumer takes the parts of one provider.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "XpsPipelineInterfaces.h"
 
+// What a package may hold once inflated: each entry, and all of them
+// together. An entry's declared size is checked against both before anything
+// is allocated for it, and what it inflates to against its declaration.
+struct XpsPackageLimits {
+  uint64_t cbMaxEntry = 256ull << 20;
+  uint64_t cbMaxPackage = 1ull << 30;
+};
+// The limits every later opening reads (of the whole process).
+PLATXPS_API void SetXpsPackageLimits(const XpsPackageLimits& krLimits);
+PLATXPS_API XpsPackageLimits GetXpsPackageLimits();
+
+// The refusals of an opening beyond E_INVALIDARG.
+#define E_XPS_PACKAGE_TOO_LARGE static_cast<HRESULT>(0x800700DF)   // an entry or the whole over its limit
+#define E_XPS_PACKAGE_SIZE_MISMATCH static_cast<HRESULT>(0x80070570)  // an entry inflates to other than it declares
+
 // E_INVALIDARG for a file that is not a zip package or lacks the fixed
-// representation; the package is read whole at opening.
+// representation, E_XPS_PACKAGE_TOO_LARGE for an entry or package over its
+// limit, E_XPS_PACKAGE_SIZE_MISMATCH for an entry that inflates to more or
+// less than it declares (*ppProvider null for each); the package is read
+// whole at opening.
 PLATXPS_API HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider** ppProvider);
 // The package is written at CloseSender (a second CloseSender is refused with E_UNEXPECTED).
 PLATXPS_API HRESULT CreateXpsPackageConsumer(const std::string& krPath, IXpsDocumentConsumer** ppConsumer);

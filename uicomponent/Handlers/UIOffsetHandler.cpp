@@ -132,7 +132,15 @@ void UIOffsetHandler::initializeCapabilities() {
   int iLower = 0, iUpper = 0;
   if (!roCaps.GetIntegerRange(SettingIdentifier(OfF(kiOfPagesPerSubset)), iLower, iUpper)) iLower = iUpper = 0;
   roCaps.AddIntegerRangeCapability(SettingIdentifier(OfF(kiOfUISubset)), iLower, iUpper);
-  if (kfSubset) m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings().GetIntegerFeature(OfF(kiOfUISubset)).SetValue(1);
+  if (!kfSubset) return;
+  // One page per subset, where the range admits it; otherwise its nearest
+  // bound (0 without a range of pages-per-subset), reported.
+  constexpr int kiPreferredSubset = 1;
+  const int kiDefault = kiPreferredSubset < iLower ? iLower : (kiPreferredSubset > iUpper ? iUpper : kiPreferredSubset);
+  X_VERIFY(kiDefault == kiPreferredSubset,
+           u"The default subset size of %d is outside the range %d to %d of pages-per-subset; %d is the default.",
+           kiPreferredSubset, iLower, iUpper, kiDefault);
+  m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings().GetIntegerFeature(OfF(kiOfUISubset)).SetValue(kiDefault);
 }
 
 void UIOffsetHandler::mapListToOption(const SettingIdentifier& kroContext) {

@@ -20,6 +20,7 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DataSourceProvider.h"
+#include "DeviceSettingsManager.h"
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
 #include "MsFeatureManager.h"
@@ -362,18 +363,17 @@ bool UniversalWorkflow::FindCachedInfoNugget(HANDLE hPrinter, LONG lItem, std::u
 }
 
 bool UniversalWorkflow::CacheDeviceSettingWithDatamodelData(const ByteBuffer& krbufDeviceSettings) {
-  if (m_pDataSourceProvider == nullptr) {
-    ORDAN_CHECK_FAIL_(Assert, "(0 != m_pDataSourceProvider)", true,
-                      u"Not expecting a NULL DataSourceProvider pointer!");
-    return false;
-  }
+  if (m_hPrinter == nullptr) return false;
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager oDeviceSettings(oPrinter);
   if (krbufDeviceSettings.empty()) {
-    m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);
-    m_pDataSourceProvider->DeleteDataModelInfoNuggetsCache(m_hPrinter);
+    // No settings to keep: the printer data serves again; the model's own
+    // caches are not the device settings' and stay.
+    oDeviceSettings.ClearDeviceSettingsCacheIfExists();
     return true;
   }
-  if (!m_apoDataModelManager) return false;
-  StoreStateAndInfoNuggets();
+  ByteBuffer bufSettings = krbufDeviceSettings;
+  oDeviceSettings.CacheUpdatedDeviceSettingsFromDataModel(bufSettings);
   return true;
 }
 

@@ -325,6 +325,38 @@ TEST_F(UniversalWorkflowModelCacheTest, PasscodeRulesReadThePasswordsStringCapab
   }
 }
 
+// The model's device settings go into the printer's device-settings cache,
+// in place of what it held; empty bytes clear that cache. The model's own
+// caches (state and info nuggets) stay as they are either way.
+TEST_F(UniversalWorkflowModelCacheTest, DeviceSettingsBytesAreCachedForThePrinterAndEmptyBytesClearTheCache) {
+  WorkflowBase& roWorkflow = Instantiate();
+  ASSERT_TRUE(Printer(m_hPrinter).SetCachedDeviceSettingsInRegistry(true, Bytes("7 bytes")));
+  const ByteBuffer kbufState = StoredState();
+  ByteBuffer bufNuggets;
+  m_apoProvider->GetDataModelInfoNuggetsCache(m_hPrinter, bufNuggets);
+  ASSERT_FALSE(kbufState.empty());
+  ASSERT_FALSE(bufNuggets.empty());
+  auto fnCached = [this](ByteBuffer& rbuf) { return Printer(m_hPrinter).GetCachedDeviceSettingsFromRegistry(rbuf); };
+  auto fnModelCachesKept = [&] {
+    EXPECT_EQ(StoredState(), kbufState);
+    ByteBuffer buf;
+    m_apoProvider->GetDataModelInfoNuggetsCache(m_hPrinter, buf);
+    EXPECT_EQ(buf, bufNuggets);
+  };
+
+  const ByteBuffer kbufSettings = Bytes("device settings of 28 bytes.");
+  ASSERT_EQ(kbufSettings.size(), 28u);
+  EXPECT_TRUE(roWorkflow.CacheDeviceSettingWithDatamodelData(kbufSettings));
+  ByteBuffer bufCached;
+  EXPECT_TRUE(fnCached(bufCached));
+  EXPECT_EQ(bufCached, kbufSettings);
+  fnModelCachesKept();
+
+  EXPECT_TRUE(roWorkflow.CacheDeviceSettingWithDatamodelData(ByteBuffer()));
+  EXPECT_FALSE(fnCached(bufCached)) << "the cache is cleared";
+  fnModelCachesKept();
+}
+
 // The plug-ins' long-lived workflow object over this module, its sources the
 // printer's device capabilities above; it counts the model's questions to it.
 class ReusableWorkflowObject : public WorkflowObjectWithReusableDataModel {

@@ -105,6 +105,10 @@ TEST_F(XDevmodeOemCallbacksTest, DefaultsFollowTheCountryOfTheUsersLocale) {
   oParam.pOEMDMOut = apoPart.get();
   EXPECT_EQ(XDevmode::handleSizeOrDefaultOEMDevMode(OEMDM_DEFAULT, &oParam), S_OK);
   ExpectHeader(*apoPart);
+  // Without a private part to write the caller gets the null-pointer error.
+  oParam.pOEMDMOut = nullptr;
+  EXPECT_EQ(recordedreports::MessageOf([&] { XDevmode::handleSizeOrDefaultOEMDevMode(OEMDM_DEFAULT, &oParam); }),
+            u"Invalid argument, NULL Pointer to Devmode.");
 }
 
 TEST_F(XDevmodeOemCallbacksTest, ConversionCopiesAPartOfItsSignatureAndClearsAForeignOne) {

@@ -184,7 +184,7 @@ TEST_F(XDevmodeTest, AClearedPartHasItsHeaderAndNothingElse) {
   CXString csName;
   EXPECT_TRUE(XDevmode(dm.get()).GetStringItem(4, csName));
   EXPECT_EQ(MessageOf([] { XDevmode::ClearOemDevmode(nullptr); }),
-            u"ClearOemDevmode():  Invalid argument, NULL Pointer to OEM Devmode.");
+            u"Invalid argument, NULL Pointer to Devmode.");
 }
 
 TEST_F(XDevmodeTest, InitialisesOnlyAPartWithItemsToRead) {

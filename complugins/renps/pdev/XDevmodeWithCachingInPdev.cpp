@@ -20,9 +20,9 @@ constexpr LONG kBookletModeItem = 8;
 constexpr LONG kSmartTwoUpItem = 32;
 
 LONG ItemAsLong(const XOemPdev& kroPdev, LONG lId) {
-  ByteBuffer oItem;
-  if (!kroPdev.GetItem(lId, oItem)) return 0;
-  return oItem.getAsLongValue();
+  LONG lValue = 0;
+  kroPdev.GetLongItem(lId, lValue);
+  return lValue;
 }
 
 }  // namespace

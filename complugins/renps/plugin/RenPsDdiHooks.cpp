@@ -1,4 +1,5 @@
 #include "RenPsDdiHooks.h"
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -685,8 +686,8 @@ void RecordInjectedPageSizeKeyword(XOemPdevPs* pPdev, WORD wPage, const std::str
 }
 
 // A custom page size an application injects at set-up time ("*CustomPageSize
-// True <width> <length>", points), recorded for its page. The text is read
-// within the escape's own input, whatever its header claims.
+// True <width> <length>", points), recorded for its page. The text is the
+// data the header announces, and never more than the escape's input holds.
 void RecordInjectedCustomPageSize(XOemPdevPs* pPdev, ULONG cjIn, const void* pvIn) {
   if (pvIn == nullptr || cjIn <= sizeof(PSINJECTDATA)) return;
   PSINJECTDATA oHeader{};
@@ -694,7 +695,8 @@ void RecordInjectedCustomPageSize(XOemPdevPs* pPdev, ULONG cjIn, const void* pvI
   if (oHeader.InjectionPoint != PSINJECT_BEGINSETUP && oHeader.InjectionPoint != PSINJECT_ENDSETUP &&
       oHeader.InjectionPoint != PSINJECT_BEGINPAGESETUP && oHeader.InjectionPoint != PSINJECT_ENDPAGESETUP)
     return;
-  const std::string ksText(static_cast<const char*>(pvIn) + sizeof(PSINJECTDATA), cjIn - sizeof(PSINJECTDATA));
+  const size_t kcbText = std::min<size_t>(oHeader.DataBytes, cjIn - sizeof(PSINJECTDATA));
+  const std::string ksText(static_cast<const char*>(pvIn) + sizeof(PSINJECTDATA), kcbText);
   const std::string ksZeroCut = ksText.substr(0, ksText.find('\0'));
   const size_t kpos = ksZeroCut.find("*CustomPageSize");
   if (kpos == std::string::npos) {

@@ -42,10 +42,24 @@ CXString ScrambleWideTextToBase64(const CXString& krcsText) {
     vBytes.push_back(i < kcchBase64KeyUnits ? static_cast<BYTE>(kbLow ^ static_cast<BYTE>(kcsKey[i]))
                                             : kbLow);
   }
-  WCHAR aszOut[64] = {};
-  int iLength = 63;
-  if (!OrdanUtilities::Base64Encode(vBytes.data(), static_cast<int>(vBytes.size()), aszOut, &iLength,
-                                    OrdanUtilities::BASE64_FLAG_NOCRLF))
+  char achOut[30] = {};
+  if (!Base64EncodeToBuffer(vBytes.data(), static_cast<int>(vBytes.size()), achOut, sizeof achOut))
     return CXString();
-  return CXString(aszOut, iLength);
+  return CXString(achOut);
+}
+
+bool Base64EncodeToBuffer(const BYTE* kpbBytes, int cbBytes, char* pszOut, size_t cbOut) {
+  constexpr int kcchMaxEncoded = 31;
+  if (cbBytes < 0 || cbBytes > kcchMaxEncoded / 4 * 3 || (cbBytes > 0 && kpbBytes == nullptr) || pszOut == nullptr)
+    return false;
+  WCHAR aszEncoded[kcchMaxEncoded + 1] = {};
+  int cchEncoded = kcchMaxEncoded;
+  if (cbBytes > 0 && !OrdanUtilities::Base64Encode(kpbBytes, cbBytes, aszEncoded, &cchEncoded,
+                                                   OrdanUtilities::BASE64_FLAG_NOCRLF))
+    return false;
+  if (cbBytes == 0) cchEncoded = 0;
+  if (static_cast<size_t>(cchEncoded) >= cbOut) return false;
+  for (int i = 0; i < cchEncoded; ++i) pszOut[i] = static_cast<char>(aszEncoded[i]);
+  pszOut[cchEncoded] = 0;
+  return true;
 }

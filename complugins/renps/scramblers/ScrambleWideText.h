@@ -15,4 +15,8 @@ CXString ScrambleWideText(const CXString& krcsText);
 // 21st character unchanged), in base64; the empty text or more than 21
 // characters give the empty text.
 CXString ScrambleWideTextToBase64(const CXString& krcsText);
+// The bytes in standard base64 (padded with "="), ASCII, and a zero byte.
+// False, nothing written, for more than 21 bytes (over 31 characters) or
+// output that does not fit in cbOut bytes.
+bool Base64EncodeToBuffer(const BYTE* kpbBytes, int cbBytes, char* pszOut, size_t cbOut);
 

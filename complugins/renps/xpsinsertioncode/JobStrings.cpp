@@ -1,10 +1,18 @@
 #include "JobStrings.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 bool IsJobStringControl(WCHAR ch) { return ch < 0x20 || ch == 0x7F; }
+
+// The first cch units, one fewer where the cut would part a surrogate pair.
+CXString LeftWhole(const CXString& krcs, int cch) {
+  if (cch >= krcs.GetLength()) return krcs;
+  if (cch > 0 && krcs[cch - 1] >= 0xD800 && krcs[cch - 1] <= 0xDBFF) --cch;
+  return krcs.Left(cch);
+}
 
 // The one byte a unit beyond ASCII becomes in the ANSI code page when that
 // conversion folds it into an ASCII character (a full-width quotation mark
@@ -23,6 +31,19 @@ char AsciiFoldOf(WCHAR ch) {
 WCHAR Effective(WCHAR ch) {
   const char kcFold = AsciiFoldOf(ch);
   return kcFold != 0 ? static_cast<WCHAR>(static_cast<unsigned char>(kcFold)) : ch;
+}
+
+// The longest line of a text, without line ends.
+int LongestLine(const CXString& krcs) {
+  int cchLongest = 0, cchLine = 0;
+  for (int i = 0; i < krcs.GetLength(); ++i) {
+    if (krcs[i] == u'\n') {
+      cchLine = 0;
+    } else if (krcs[i] != u'\r') {
+      cchLongest = std::max(cchLongest, ++cchLine);
+    }
+  }
+  return cchLongest;
 }
 
 }  // namespace
@@ -47,13 +68,25 @@ CXString JobStrings::ForPostScriptString(const CXString& krcsText) {
 }
 
 CXString JobStrings::ForPjl(const CXString& krcsText) {
-  CXString csOut(krcsText);
+  CXString csOut = LeftWhole(krcsText, kcchMaxValue);
   for (int i = 0; i < csOut.GetLength(); ++i) {
     const WCHAR ch = Effective(csOut[i]);
     if (IsJobStringControl(ch)) csOut.SetAt(i, u' ');
     else if (ch == u'"') csOut.SetAt(i, u'\'');
   }
   return csOut;
+}
+
+CXString JobStrings::QuotedLine(const char16_t* pszFormat, const CXString& krcsText) {
+  CXString csValue = ForPjl(krcsText);
+  CXString csLine;
+  csLine.Format(pszFormat, csValue);
+  const int kcchLongest = LongestLine(csLine);
+  if (kcchLongest <= kcchMaxLine) return csLine;
+  const int kcchExcess = std::min(kcchLongest - kcchMaxLine, csValue.GetLength());
+  csValue = LeftWhole(csValue, csValue.GetLength() - kcchExcess);
+  csLine.Format(pszFormat, csValue);
+  return csLine;
 }
 
 CXString JobStrings::ForDscComment(const CXString& krcsText) {

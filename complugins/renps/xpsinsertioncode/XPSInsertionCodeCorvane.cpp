@@ -376,9 +376,6 @@ void XPSInsertionCode::ApplyDeviceSecurePrintOnly(HANDLE hPrinter) {
 
 CXString XPSInsertionCode::FormatSavedJobLines(AttributeBytesReader& roJob,
                                                const CXString& krcsPasscodeLine) const {
-  auto quoted = [](const char16_t* pszFormat, const CXString& krcsValue) {
-    return xpsinsertiontext::Formatted(pszFormat, JobStrings::ForPjl(krcsValue));
-  };
   CXString csLines;
   AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
   const bool fDisposition =
@@ -399,9 +396,10 @@ CXString XPSInsertionCode::FormatSavedJobLines(AttributeBytesReader& roJob,
     const LONG lLocation =
         oFirst.GetOptionValueOrNewId(AttributeBytesFeatureId(FEAT_SAVE_LOCATION), csLocation, &fFound);
     if (csLocation.IsEmpty() && fFound) csLocation = ValueId(V(lLocation)).GetValueName();
-    if (!csLocation.IsEmpty()) csLines += quoted(u"%%%%OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
+    if (!csLocation.IsEmpty())
+      csLines += JobStrings::QuotedLine(u"%%%%OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
   }
-  csLines += quoted(u"%%%%OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName);
+  csLines += JobStrings::QuotedLine(u"%%%%OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName);
   if (fFirst &&
       oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE &&
       !krcsPasscodeLine.IsEmpty())
@@ -550,20 +548,18 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   // Step 3: owner, domain, name and job type.
   auto stream = [&](const CXString& krcsText) { queue(krcsText, PSINJECT_BEGINSTREAM); };
   auto adobe = [&](const CXString& krcsText) { queue(krcsText, PSINJECT_PSADOBE); };
-  auto quoted = [](const char16_t* pszFormat, const CXString& krcsValue) {
-    return Formatted(pszFormat, JobStrings::ForPjl(krcsValue));
-  };
-  stream(quoted(u"%%%%OID_ATT_JOB_OWNER \"%s\"\n", m_sJobUserName));
+  stream(JobStrings::QuotedLine(u"%%%%OID_ATT_JOB_OWNER \"%s\"\n", m_sJobUserName));
   CXString csDomain;
   if (pPdev != nullptr && pPdev->GetStringItem(31, csDomain)) {
     // An empty domain still gives its line.
-    CXString csLine = quoted(u"%%%%OID_ATT_JOB_OWNER_DOMAIN \"%s\"\n", csDomain);
+    CXString csLine = JobStrings::QuotedLine(u"%%%%OID_ATT_JOB_OWNER_DOMAIN \"%s\"\n", csDomain);
     stream(csLine);
   }
-  stream(quoted(u"%%%%OID_ATT_JOB_NAME \"%s\"\n", m_sJobName));
+  stream(JobStrings::QuotedLine(u"%%%%OID_ATT_JOB_NAME \"%s\"\n", m_sJobName));
   CXString csPasscode, csPasscodeLine;
   if (GetJobPasscode(pPdev, roJob, csPasscode) && csPasscode.GetLength() >= 4)
-    csPasscodeLine = quoted(u"%%%%OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
+    csPasscodeLine =
+        JobStrings::QuotedLine(u"%%%%OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
   ApplyDeviceSecurePrintOnly(hPrinter);
   if (m_eJobType == VAL_PROOF_PRINT &&
       roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ADV_SMART_PROOF)) ==
@@ -741,7 +737,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                   u"Job Accounting Settings:  UserId='%s', AccountId='%s', ZiruvaziType='%s'.\r\n", csUserId,
                   csAccountId, ValueId(eType).GetValueName());
       if (eSystem == VAL_STANDARD_ACCOUNTING || eSystem == VAL_NETWORK_ACCOUNTING)
-        adobe(quoted(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n", csUserId));
+        adobe(JobStrings::QuotedLine(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n",
+                                     csUserId));
       const char16_t* pszKey = nullptr;
       if (eSystem == VAL_NETWORK_ACCOUNTING)
         pszKey = u"ODQ_ACCTID";
@@ -799,7 +796,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     }
     adobe(Formatted(u"%%%%OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n",
                     CXString(lKind == 8140 ? u"BLANK" : lKind == 8141 ? u"IMAGED" : u"NONE")));
-    if (!csColour.IsEmpty()) adobe(quoted(u"%%%%OID_ATT_INTERLEAVE_COLOR \"%s\"\n", csColour));
+    if (!csColour.IsEmpty())
+      adobe(JobStrings::QuotedLine(u"%%%%OID_ATT_INTERLEAVE_COLOR \"%s\"\n", csColour));
   }
   {
     AttributeBytesIndexedList oFront, oBack;

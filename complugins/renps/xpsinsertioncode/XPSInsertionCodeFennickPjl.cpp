@@ -63,11 +63,6 @@ constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
 using xpsinsertiontext::Formatted;
 
-// A PJL line whose one value is a job string.
-CXString PjlValue(const char16_t* pszFormat, const CXString& krcsValue) {
-  return Formatted(pszFormat, JobStrings::ForPjl(krcsValue));
-}
-
 bool HasListValue(AttributeBytesReader& roJob, LONG lFeature, LONG lValue) {
   AttributeBytesIndexedList oList;
   if (!roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(lFeature), oList)) return false;
@@ -139,13 +134,15 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
     if (!csComputerName.IsEmpty())
       header(Formatted(u"@PJL LJOBINFO USERID = \"%s\" HOSTID = \"%s\"\n", JobStrings::ForPjl(m_sJobUserName),
                        JobStrings::ForPjl(csComputerName)));
-    if (!m_sJobUserName.IsEmpty()) header(PjlValue(u"@PJL SET USERNAME=\"%s\"\n", m_sJobUserName));
+    if (!m_sJobUserName.IsEmpty())
+      header(JobStrings::QuotedLine(u"@PJL SET USERNAME=\"%s\"\n", m_sJobUserName));
     header(u"@PJL SET LBLANKPAGES=PRINT\n");
-    if (!m_sJobName.IsEmpty()) header(PjlValue(u"@PJL SET JOBNAME=\"%s\"\n", m_sJobName.Left(24)));
+    if (!m_sJobName.IsEmpty())
+      header(JobStrings::QuotedLine(u"@PJL SET JOBNAME=\"%s\"\n", m_sJobName.Left(24)));
     header(m_fColorCapable ? u"@PJL SET LCOLORMODEL=COLOR\n" : u"@PJL SET LCOLORMODEL=BLACK\n");
     auto stream = [&](const CXString& krcsText) { queue(krcsText, PSINJECT_BEGINSTREAM, 0); };
     const CXString csHoldKey = fPasscode && csPasscode.GetLength() >= 4
-                                   ? PjlValue(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode)
+                                   ? JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode)
                                    : CXString();
     const CXString csQuantity = Formatted(u"@PJL SET QTY= %d\n", static_cast<int>(lQuantity));
     if (m_eJobType == VAL_SECURE_PRINT && !csHoldKey.IsEmpty())
@@ -167,20 +164,21 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
                                                                        : u"@PJL SET LSTAPLE = OFF\n");
   } else {
     const CXString kcsP(u"@PJL JOB MODE=PRINTER\n");
-    const CXString csU = PjlValue(u"@PJL SET USERNAME=\"%s\"\n", m_sJobUserName);
-    const CXString csJ = PjlValue(u"@PJL SET JOBNAME=\"%s\"\n", !m_sSaveName.IsEmpty() ? m_sSaveName : m_sJobName);
+    const CXString csU = JobStrings::QuotedLine(u"@PJL SET USERNAME=\"%s\"\n", m_sJobUserName);
+    const CXString csJ = JobStrings::QuotedLine(u"@PJL SET JOBNAME=\"%s\"\n",
+                                                !m_sSaveName.IsEmpty() ? m_sSaveName : m_sJobName);
     CXString csH, csK;
     if (fPasscode) {
       const CXString csE = ScrambleWideTextToBase64(csPasscode);
-      csH = PjlValue(u"@PJL SET HOLDTYPE=PRIVATE\n@PJL SET HOLDENCRYPTKEY=\"%s\"\n", csE);
-      csK = PjlValue(u"@PJL SET HOLDTYPE=PRIVATE\n@PJL SET BOXENCRYPTKEY=\"%s\"\n", csE);
+      csH = JobStrings::QuotedLine(u"@PJL SET HOLDTYPE=PRIVATE\n@PJL SET HOLDENCRYPTKEY=\"%s\"\n", csE);
+      csK = JobStrings::QuotedLine(u"@PJL SET HOLDTYPE=PRIVATE\n@PJL SET BOXENCRYPTKEY=\"%s\"\n", csE);
     }
     CXString csBlock;
     switch (static_cast<LONG>(m_eJobType)) {
       case VAL_NORMAL_PRINT: {
         const CXString csMode = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_MODE_OVERRIDE));
         // The unquoted mode value ends its line like any other value.
-        csBlock = csMode.IsEmpty() ? kcsP : PjlValue(u"@PJL JOB MODE=%s\n", csMode);
+        csBlock = csMode.IsEmpty() ? kcsP : JobStrings::QuotedLine(u"@PJL JOB MODE=%s\n", csMode);
         const CXString csBypass = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_SECURE_PRINT_BYPASS));
         if (!csBypass.IsEmpty())
           csBlock = Formatted(u"%s@PJL SET JOBATTR=\"@JOET=%s\"\n", csBlock, JobStrings::ForPjl(csBypass));
@@ -239,17 +237,20 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
       header(Formatted(u"@PJL SET JOBATTR=\"@HOAD=I%s\"\n", csHex));
     }
     X_ASSERT(!csComputerName.IsEmpty(), u"Failed to get computer name.");
-    if (!csComputerName.IsEmpty()) headerInJobCodePage(PjlValue(u"@PJL SET JOBATTR=\"@CNAM=%s\"\n", csComputerName));
+    if (!csComputerName.IsEmpty())
+      headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@CNAM=%s\"\n", csComputerName));
     if (!m_sJobUserName.IsEmpty()) {
       headerInJobCodePage(
           xpsinsertionmodels::IsListedModel(xpsinsertionmodels::FennickJoepJoau, m_sProductUniqueId)
-              ? PjlValue(u"@PJL SET JOBATTR=\"@JOEP=\"\n@PJL SET JOBATTR=\"@JOAU=%s\"\n", m_sJobUserName)
-              : PjlValue(u"@PJL SET JOBATTR=\"@LUNA=%s\"\n", m_sJobUserName));
+              ? JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@JOEP=\"\n@PJL SET JOBATTR=\"@JOAU=%s\"\n",
+                                       m_sJobUserName)
+              : JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@LUNA=%s\"\n", m_sJobUserName));
       if (fAuthentication && lAuthentication == VAL_COMMON_ACCESS_CARD_PIV)
-        headerInJobCodePage(PjlValue(u"@PJL SET JOBATTR=\"@JOAU=%s\"\n", m_sJobUserName));
+        headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@JOAU=%s\"\n", m_sJobUserName));
     }
     if (!m_sJobName.IsEmpty())
-      headerInJobCodePage(PjlValue(u"@PJL SET JOBATTR=\"@ACNA=%s\"\n", m_sJobName.Left(m_dwCodePage == 65001 ? 64 : 24)));
+      headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@ACNA=%s\"\n",
+                                                 m_sJobName.Left(m_dwCodePage == 65001 ? 64 : 24)));
     header((m_eJobType == VAL_NORMAL_PRINT || m_eJobType == VAL_PROOF_PRINT) &&
                    roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SHEETS)) == VAL_JOB_START_SHEET &&
                    !fSeparatorPage
@@ -289,7 +290,7 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
       }
       // Each line also with an empty value.
       auto attribute = [&](const char16_t* pszFormat, const CXString& krcsValue) {
-        headerInJobCodePage(PjlValue(pszFormat, krcsValue));
+        headerInJobCodePage(JobStrings::QuotedLine(pszFormat, krcsValue));
       };
       attribute(u"@PJL SET JOBATTR=\"@JOAU=%s\"\n", csUserId);
       attribute(u"@PJL SET JOBATTR=\"@JOEP=%s\"\n", csUserPasscode);
@@ -321,7 +322,9 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
   }
 
   // Closing steps.
-  if (m_fUseUpnName) queue(PjlValue(u"@PJL SET HOSTLOGINNAME=\"%s\"\n", m_sJobUserName), PSINJECT_BEGINSTREAM, 0);
+  if (m_fUseUpnName)
+    queue(JobStrings::QuotedLine(u"@PJL SET HOSTLOGINNAME=\"%s\"\n", m_sJobUserName), PSINJECT_BEGINSTREAM,
+          0);
   if (m_eJobType != VAL_JOB_TYPE_FAX) queue(CXString(u"@PJL ENTER LANGUAGE=POSTSCRIPT\n"), PSINJECT_BEGINSTREAM, 0);
   // The job ends with the exit sequence, as PJL requires, so that the
   // printer leaves PJL before the next job.

@@ -251,7 +251,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     return CXString(m_fPjlCommentHeader ? pszPjl : pszComment);
   };
   auto quoted = [](const CXString& krcsFormat, const CXString& krcsValue) {
-    return Formatted(krcsFormat.GetLpcwstr(), JobStrings::ForPjl(krcsValue));
+    return JobStrings::QuotedLine(krcsFormat.GetLpcwstr(), krcsValue);
   };
   auto productCommand = [&](LONG lFeature, LONG lValue, CXString& rcsText) {
     ByteBuffer oCommand;

@@ -99,9 +99,6 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
     if (FillPdlInsertion(oItem, iFeature, krcsText, dwPoint, kOnChange, 0)) roList.AddOrUpdateItem(oItem);
   };
   auto pjl = [&](const CXString& krcsText) { queueAt(0, krcsText, PSINJECT_BEGINSTREAM); };
-  auto quoted = [](const char16_t* pszFormat, const CXString& krcsValue) {
-    return Formatted(pszFormat, JobStrings::ForPjl(krcsValue));
-  };
   const DEVMODEW* pPublic = pDevmode != nullptr ? pDevmode->GetXDevmode().GetPPublicDevmode() : nullptr;
 
   // Steps 1 to 5: job start, code set, user, pages per sheet.
@@ -109,7 +106,7 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
           pProduct != nullptr && pProduct->IsVTKQSupported() ? static_cast<DWORD>(PDLINSERT_AFTERLISTUPDATE)
                                                               : static_cast<DWORD>(PSINJECT_BEGINSTREAM));
   pjl(u"@PJL SET STRINGCODESET=UTF8\n");
-  pjl(quoted(u"@PJL SET USERNAME=\"%s\"\n", m_sJobUserName));
+  pjl(JobStrings::QuotedLine(u"@PJL SET USERNAME=\"%s\"\n", m_sJobUserName));
   pjl(Formatted(u"@PJL COMMENT \"NUP = %d\"\n", static_cast<int>(roList.m_dwPagesPerSide)));
   pjl(u"@PJL SET LMULTIPAGEPRINT=OFF\n");
 
@@ -119,7 +116,7 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
   X_ASSERT(!csComputerName.IsEmpty(), u"Unexpectedly failed to get computer name for the PJL header.");
   pjl(Formatted(u"@PJL LJOBINFO USERID=\"%s\" HOSTID=\"%s\"\n", JobStrings::ForPjl(m_sJobUserName),
                 JobStrings::ForPjl(csComputerName)));
-  pjl(quoted(u"@PJL SET LHOSTID = \"%s\"\n", csComputerName));
+  pjl(JobStrings::QuotedLine(u"@PJL SET LHOSTID = \"%s\"\n", csComputerName));
 
   // Step 8: the spooler's job id.
   LONG lJobId = 0;
@@ -138,7 +135,7 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
   if (m_sJobName.IsEmpty())
     ORDAN_CHECK_FAIL_(Assert, "!m_csJobName.IsEmpty()", true, u"Unexpectedly failed to get the Job Name for the PJL header.");
   else
-    pjl(quoted(u"@PJL SET JOBNAME=\"%s\"\n", m_sJobName));
+    pjl(JobStrings::QuotedLine(u"@PJL SET JOBNAME=\"%s\"\n", m_sJobName));
 
   // Steps 10 to 15: colour model, toner saving, ready message, language.
   const bool fColour = m_fColorCapable && m_eColorAdjustmentSet != VAL_MONOCHROME_GRAYSCALE &&
@@ -148,7 +145,7 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
   if (!m_fColorCapable &&
       roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TONER_SAVER)) == VAL_TONER_SAVER_STANDARD)
     pjl(u"@PJL SET ECONOMODE = ON\n");
-  if (!m_sJobName.IsEmpty()) pjl(quoted(u"@PJL RDYMSG DISPLAY=\"%s\"\n", m_sJobName));
+  if (!m_sJobName.IsEmpty()) pjl(JobStrings::QuotedLine(u"@PJL RDYMSG DISPLAY=\"%s\"\n", m_sJobName));
   pjl(u"@PJL SET PAGEPROTECT=OFF\n");
   pjl(u"@PJL ENTER LANGUAGE = Postscript \n");
   pjl(u"\x01M");

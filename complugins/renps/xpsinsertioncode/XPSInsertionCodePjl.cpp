@@ -24,12 +24,6 @@ namespace xpsinsertionpjl {
 
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
-CXString PjlLine(LPCWSTR pszFormat, const CXString& krcsValue) {
-  CXString cs;
-  cs.Format(pszFormat, JobStrings::ForPjl(krcsValue));
-  return cs;
-}
-
 // Item 0 of save-info inside job-save-disposition; false when absent.
 bool FirstSaveInfo(AttributeBytesReader& roJob, AttributeBytesIndexedList& roDisposition,
                    AttributeBytesIndexedList& roFirst) {
@@ -53,10 +47,11 @@ bool XPSInsertionCode::AddPjlJobFraming(HANDLE /*hPrinter*/, XOemPdevPs* /*pPdev
     csName = m_sJobName;
     m_sSaveName = m_sJobName;
   }
-  QueueText(roList, 0, PjlLine(u"@PJL JOB NAME = \"%s\"\n", csName), PSINJECT_BEGINSTREAM, kOnChange, 0);
+  QueueText(roList, 0, JobStrings::QuotedLine(u"@PJL JOB NAME = \"%s\"\n", csName), PSINJECT_BEGINSTREAM,
+            kOnChange, 0);
   if (m_fUseUpnName)
-    QueueText(roList, 0, PjlLine(u"@PJL SET HOSTLOGINNAME=\"%s\"\n", m_sJobUserName), PSINJECT_BEGINSTREAM, kOnChange,
-              0);
+    QueueText(roList, 0, JobStrings::QuotedLine(u"@PJL SET HOSTLOGINNAME=\"%s\"\n", m_sJobUserName),
+              PSINJECT_BEGINSTREAM, kOnChange, 0);
   if (!m_fPjlCommentHeader)
     QueueText(roList, 0, CXString(u"@PJL ENTER LANGUAGE = POSTSCRIPT\n"), PSINJECT_BEGINSTREAM, kOnChange, 0);
   QueueText(roList, 0, CXString(u"\033%-12345X@PJL EOJ\n\033%-12345X"), PSINJECT_ENDSTREAM, kOnChange, 0);
@@ -120,18 +115,18 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
   GetJobPasscode(pPdev, roJob, csPasscode);
 
   if (m_fUsesSamsungApi) {
-    queue(PjlLine(u"@PJL COMMENT USERNAME= \"%s\"\n", m_sJobUserName));
-    queue(PjlLine(u"@PJL SET USERNAME= \"%s\"\n", m_sJobUserName));
+    queue(JobStrings::QuotedLine(u"@PJL COMMENT USERNAME= \"%s\"\n", m_sJobUserName));
+    queue(JobStrings::QuotedLine(u"@PJL SET USERNAME= \"%s\"\n", m_sJobUserName));
     const CXString csName =
         m_eJobType == VAL_SAVED_PRINT && !m_sSaveName.IsEmpty() ? m_sSaveName : m_sJobName;
     CXString csFormat;
     // A product's own format is used only when it takes exactly one text.
     if (command(FEAT_JOB_NAME, CXString(), ProductData::PDL_TYPE_PCL, csFormat) && csFormat.Find(u"%s") >= 0 &&
         csFormat.Find(u"%") == csFormat.Find(u"%s") && csFormat.Find(u"%", csFormat.Find(u"%s") + 2) < 0)
-      queue(PjlLine(csFormat.GetLpcwstr(), csName));
+      queue(JobStrings::QuotedLine(csFormat.GetLpcwstr(), csName));
     else
-      queue(PjlLine(u"@PJL COMMENT JOBNAME= \"%s\"\n", csName));
-    queue(PjlLine(u"@PJL COMMENT DOCNAME= \"%s\"\n", m_sJobName));
+      queue(JobStrings::QuotedLine(u"@PJL COMMENT JOBNAME= \"%s\"\n", csName));
+    queue(JobStrings::QuotedLine(u"@PJL COMMENT DOCNAME= \"%s\"\n", m_sJobName));
     switch (option(FEAT_TONER_SAVER)) {
       case 7060: queue(CXString(u"@PJL SET ECONOMODE = ON\n")); break;   // standard
       case 7061: queue(CXString(u"@PJL SET ECONOMODE = OFF\n")); break;  // none
@@ -158,10 +153,10 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
         if (csPasscode.IsEmpty()) break;
         if (command(FEAT_KVND_JOB_TYPE, ValueId(V(VAL_SECURE_PRINT)).GetValueName(), ProductData::PDL_TYPE_PS,
                     csCommand)) {
-          queue(csCommand + PjlLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode));
+          queue(csCommand + JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode));
         } else {
           queue(CXString(u"@PJL COMMENT PRIVATE PRINT\n@PJL SET HOLD=ON\n@PJL SET HOLDTYPE=PRIVATE\n") +
-                PjlLine(u"@PJL SET HOLDKEY= \"%s\"\n", ScrambleWideText(csPasscode)));
+                JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", ScrambleWideText(csPasscode)));
         }
         break;
       case VAL_PROOF_PRINT: {
@@ -179,7 +174,8 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
         CXString cs(fPrintSave ? u"@PJL SET HOLD=STORE\n@PJL SET USERBOXID=0\n@PJL SET PRINTMODE=PRINT\n"
                                : u"@PJL SET HOLD=STORE\n@PJL SET USERBOXID=0\n@PJL SET PRINTMODE=NONE\n");
         if (fSaveInfo && oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE)
-          cs += CXString(u"@PJL SET HOLDTYPE=PRIVATE\n") + PjlLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode);
+          cs += CXString(u"@PJL SET HOLDTYPE=PRIVATE\n") +
+                JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode);
         else
           cs += u"@PJL SET HOLDTYPE=PUBLIC\n";
         queue(cs);
@@ -200,10 +196,12 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
   if (m_eJobType == VAL_PROOF_PRINT && option(FEAT_KVND_ADV_SMART_PROOF) == 9790 &&
       GetJobCopies(pPdev, pDevmode) == 1)
     m_eJobType = V(VAL_NORMAL_PRINT);
-  queue(PjlLine(u"@PJL COMMENT OID_ATT_JOB_OWNER \"%s\"\n", m_sJobUserName));
-  queue(PjlLine(u"@PJL COMMENT OID_ATT_JOB_NAME \"%s\"\n", m_sJobName));
+  queue(JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_OWNER \"%s\"\n", m_sJobUserName));
+  queue(JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_NAME \"%s\"\n", m_sJobName));
   CXString csP;
-  if (csPasscode.GetLength() >= 4) csP = PjlLine(u"@PJL COMMENT OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
+  if (csPasscode.GetLength() >= 4)
+    csP =
+        JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
   const CXString kcsS(u"@PJL COMMENT OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n");
   CXString csType;
   switch (static_cast<LONG>(m_eJobType)) {
@@ -234,8 +232,10 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
         default: break;
       }
       const CXString csLocation = fSaveInfo ? oFirst.GetStringValue(AttributeBytesFeatureId(FEAT_SAVE_LOCATION)) : CXString();
-      if (!csLocation.IsEmpty()) csType += PjlLine(u"@PJL COMMENT OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
-      csType += PjlLine(u"@PJL COMMENT OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName.IsEmpty() ? m_sJobName : m_sSaveName);
+      if (!csLocation.IsEmpty())
+        csType += JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
+      csType += JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_SAVE_NAME \"%s\";\n",
+                                       m_sSaveName.IsEmpty() ? m_sJobName : m_sSaveName);
       if (fSaveInfo && oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE &&
           !csP.IsEmpty())
         csType += kcsS + csP;

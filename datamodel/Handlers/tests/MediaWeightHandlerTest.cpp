@@ -10,6 +10,7 @@
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "ConfiguredProductCodes.h"
 #include "EventNotification.h"
+#include "ExceptionClasses.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
 #include "HandlerFeatureNumbers.h"
@@ -40,9 +41,10 @@ const CXString& GroupsProduct() {
 
 // A model whose job and front cover hold a media collection with a weight,
 // the product's installed options, and the weight handler started on it.
-class WeightRig {
+template <class Model = CapabilitiesTestModel>
+class WeightRigOf {
  public:
-  WeightRig(std::vector<RangeOfInteger> vWeights, DM::tagValueEnum ePack, DM::tagValueEnum eDeliveryUnit) {
+  WeightRigOf(std::vector<RangeOfInteger> vWeights, DM::tagValueEnum ePack, DM::tagValueEnum eDeliveryUnit) {
     ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
     ro.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(),
@@ -97,11 +99,24 @@ class WeightRig {
     return v;
   }
 
-  CapabilitiesTestModel m_oModel;
+  Model m_oModel;
   portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
   ProductData m_oProduct;
   ProductStringLoader m_oLoader{m_oProduct};
   MediaWeightHandler m_oHandler{m_oLoader};
+};
+
+using WeightRig = WeightRigOf<>;
+
+// A model that, once told to, gives no reference for the weight option.
+class RefusingWeightOptionModel : public CapabilitiesTestModel {
+ public:
+  OptionFeatureRef GetOptionFeature(const SettingIdentifier& kroSetting) override {
+    if (m_fRefuse && static_cast<int32_t>(kroSetting.GetLeafFeatureEnum()) == HFN::kMediaWeightOption)
+      X_THROW(ExceptionFeatureIsOfADifferentType, u"No reference for the weight option");
+    return CapabilitiesTestModel::GetOptionFeature(kroSetting);
+  }
+  bool m_fRefuse = false;
 };
 
 // The thread shows the English texts, as a plug-in's thread would.
@@ -261,6 +276,25 @@ TEST_F(MediaWeightHandlerTest, AnOptionOutsideTheGroupsIsReportedAndGivesTheDefa
               iDefault != 0 ? iDefault : 75);
     EXPECT_EQ(recordedreports::CountReports(u"wasn't found in the weight depictions"), 1u);
   }
+}
+
+// A weight and option pair the model gives no references for is reported
+// with the guard's condition and left as it is.
+TEST_F(MediaWeightHandlerTest, APairWithoutReferencesIsReportedAndLeftAsItIs) {
+  WeightRigOf<RefusingWeightOptionModel> oRig({RangeOfInteger(75, 75), RangeOfInteger(90, 90), RangeOfInteger(60, 300)},
+                                              DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
+  oRig.SetProduct(CXString(u"S5K0"));
+  oRig.SetWeight(90);
+  const DM::tagValueEnum keOption = oRig.GetOption().GetValueEnum();
+  recordedreports::ClearReports();
+  oRig.m_oModel.m_fRefuse = true;
+  oRig.SetWeight(120);
+  oRig.m_oModel.m_fRefuse = false;
+  EXPECT_EQ(oRig.GetWeight(), 120);
+  EXPECT_EQ(oRig.GetOption().GetValueEnum(), keOption);
+  EXPECT_EQ(recordedreports::CountReports(
+                u"Failed Condition:\tshpoMediaWeightFeature.get() && shpoMediaWeightOptionFeature.get()\r\n"),
+            1u);
 }
 
 }  // namespace

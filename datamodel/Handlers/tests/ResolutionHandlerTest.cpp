@@ -273,6 +273,8 @@ TEST(ResolutionHandlerTest, TheOptionFeatureFollowsJobLevelSupportAndRequirement
     EXPECT_EQ(portiontests::SupportedFeatures(r.m_oModel, koJob), std::vector<int32_t>{ordantest::kCopies});
     EXPECT_EQ(CountReports(u"but now that feature has been removed! We don't expect features to go away"), 1u);
     EXPECT_EQ(CountReports(u"This isn't expected. Tell Selvo about this, please."), 1u);
+    EXPECT_EQ(CountReports(u"Failed Condition:\t(!roCapabilitiesIntegrator.IsSupported( m_koSecondaryFeature ))\r\n"),
+              1u);
   });
 }
 

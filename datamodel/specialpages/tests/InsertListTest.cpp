@@ -330,6 +330,93 @@ TEST_F(InsertListTest, TheMapperMovesDeletesAndClosesGaps) {
   EXPECT_EQ(oMapper.GetTotalInsertsAfterPage(7), 0u);
 }
 
+// The failed checks of the mapper and the list report their conditions as
+// written, blanks included, once each.
+TEST_F(InsertListTest, FailedChecksReportTheirConditionsAsWritten) {
+  struct Case {
+    const char* pszWhat;
+    std::function<void(InsertModel&, InsertPageMapper&, InsertItem&, InsertItem&)> fnRun;
+    const char16_t* pszCondition;
+  } kaCases[] = {
+      {"delete after a page without inserts",
+       [](InsertModel&, InsertPageMapper& ro, InsertItem& roA, InsertItem& roB) {
+         ro.DeleteInsert(InsertPageMapper::EntryPtr(new InsertPageMappingItem(roB, 8, 1, 0, 0)), false);
+       },
+       u"( itMap != m_oInsertPageOrderMap.end() )"},
+      {"delete an entry no element equals",
+       [](InsertModel&, InsertPageMapper& ro, InsertItem& roA, InsertItem& roB) {
+         ro.DeleteInsert(InsertPageMapper::EntryPtr(new InsertPageMappingItem(roB, 3, 9, 0, 1)), false);
+       },
+       u"( bFoundItemToDelete )"},
+      {"promote the first",
+       [](InsertModel&, InsertPageMapper& ro, InsertItem& roA, InsertItem& roB) {
+         ro.PromoteInsert(InsertPageMapper::EntryPtr(new InsertPageMappingItem(roB, 3, 1, 0, 0)));
+       },
+       u"( iOrderOfItemToBePromoted > 0 )"},
+      {"promote after a page without inserts",
+       [](InsertModel&, InsertPageMapper& ro, InsertItem& roA, InsertItem& roB) {
+         ro.PromoteInsert(InsertPageMapper::EntryPtr(new InsertPageMappingItem(roB, 8, 1, 0, 1)));
+       },
+       u"( itMap != m_oInsertPageOrderMap.end() )"},
+      {"promote at a position its element does not hold",
+       [](InsertModel&, InsertPageMapper& ro, InsertItem& roA, InsertItem& roB) {
+         ro.DeleteInsert(roB.GetPageEntries()[0], true);
+         ro.PromoteInsert(InsertPageMapper::EntryPtr(new InsertPageMappingItem(roB, 3, 1, 0, 1)));
+       },
+       u"( shpoItemToBePromoted->GetOrder() == shpoInsert->GetOrder() )"},
+      {"demote the last",
+       [](InsertModel&, InsertPageMapper& ro, InsertItem& roA, InsertItem& roB) {
+         ro.DemoteInsert(InsertPageMapper::EntryPtr(new InsertPageMappingItem(roB, 3, 1, 0, 2)));
+       },
+       u"( iOrderOfItemToBeDemoted < (int)(itMap->second.size()-1) )"},
+      {"demote after a page without inserts",
+       [](InsertModel&, InsertPageMapper& ro, InsertItem& roA, InsertItem& roB) {
+         ro.DemoteInsert(InsertPageMapper::EntryPtr(new InsertPageMappingItem(roB, 8, 1, 0, 0)));
+       },
+       u"( itMap != m_oInsertPageOrderMap.end() )"},
+      {"demote at a position its element does not hold",
+       [](InsertModel&, InsertPageMapper& ro, InsertItem& roA, InsertItem& roB) {
+         ro.DeleteInsert(roA.GetPageEntries()[0], true);
+         ro.DemoteInsert(InsertPageMapper::EntryPtr(new InsertPageMappingItem(roB, 3, 1, 0, 0)));
+       },
+       u"( shpoItemToBeDemoted->GetOrder() == shpoInsert->GetOrder() )"},
+      {"promote rows that cannot move up",
+       [](InsertModel& ro, InsertPageMapper&, InsertItem&, InsertItem&) {
+         SelectedSpecialPageItems oSelection = ro.Select({"0@0"});
+         ro.List().PromoteInserts(oSelection);
+       },
+       u"(AreSelectedInsertsPromotable( roSelectedItems ))"},
+      {"demote rows that cannot move down",
+       [](InsertModel& ro, InsertPageMapper&, InsertItem&, InsertItem&) {
+         SelectedSpecialPageItems oSelection = ro.Select({"2@2"});
+         ro.List().DemoteInserts(oSelection);
+       },
+       u"(AreSelectedInsertsDemotable( roSelectedItems ))"},
+      {"edit without a selected row",
+       [](InsertModel& ro, InsertPageMapper&, InsertItem&, InsertItem&) {
+         SelectedSpecialPageItems oNone;
+         ro.List().EditAndCreateInserts(oNone, {5});
+       },
+       u"roSelectedItems.AreAnySelected()"},
+      {"edit without pages",
+       [](InsertModel& ro, InsertPageMapper&, InsertItem&, InsertItem&) {
+         SelectedSpecialPageItems oSelection = ro.Select({"1@1"});
+         ro.List().EditAndCreateInserts(oSelection, {});
+       },
+       u"krvulPages.size() > 0"},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    InsertModel o;
+    o.StoreThreeAfterPageThree();
+    InsertPageMapper oMapper;
+    InsertItem oA(o.Current(), 0u, oMapper), oB(o.Current(), 1u, oMapper), oC(o.Current(), 2u, oMapper);
+    recordedreports::ClearReports();
+    c.fnRun(o, oMapper, oA, oB);
+    EXPECT_EQ(CountReports((u"Failed Condition:\t" + std::u16string(c.pszCondition) + u"\r\n").c_str()), 1u);
+  }
+}
+
 TEST_F(InsertListTest, TheUpgradeMergesEqualInsertsIntoTheFirst) {
   InsertModel o;
   StoreOlderInsert(o.Current(), 0, kPaperX, 2, 1);

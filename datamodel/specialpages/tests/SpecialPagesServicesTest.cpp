@@ -175,6 +175,21 @@ TEST_F(SpecialPagesServicesTest, OnlyASelectionOfInsertsMoves) {
   EXPECT_EQ(StoredInserts(Current()), "X:3/1@0 Y:3/1@1");
 }
 
+// A row that is not an exception, among those edited as exceptions, is
+// reported with the check's condition as written and left alone.
+TEST_F(SpecialPagesServicesTest, AnInsertRowEditedAsAnExceptionIsReportedAndSkipped) {
+  StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}});
+  StoreException(0, kPaperZ, {RangeOfInteger(1, 1)});
+  SelectedSpecialPageItems oInsert = Select({1});
+  ASSERT_NE(dynamic_cast<const InsertSummaryItem*>(&oInsert.GetNextSelectedItem()), nullptr);
+  Services().EditAndCreateExceptions(oInsert, {PageRange(5, 6)}, 250);
+  EXPECT_EQ(CountReports(u"Failed Condition:\t( kroSummaryItem.GetSamePageOrderEnum() == "
+                         u"SpecialPageSummaryItem::ORDER_EXCEPTION )\r\n"),
+            1u);
+  EXPECT_EQ(CountReports(u"Attempting to edit as an Exception a special page item that is not an Exception"), 1u);
+  EXPECT_EQ(StoredInserts(Current()), "X:3/1@0");
+}
+
 TEST_F(SpecialPagesServicesTest, UndoRebuildsTheListsFromTheRestoredSettings) {
   SpecialPagesServices oServices(m_oModel.GetFeatureRefComponents(), Current());
   StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -69,6 +70,31 @@ class CodeModulesTest : public testing::Test {
 };
 
 }  // namespace
+
+// Once modules are kept, the last FreeLibrary forgets the module but its code
+// stays mapped, and a later load finds it again. The switch lasts for the
+// process: the case runs in a child of its own.
+TEST_F(CodeModulesTest, KeptModulesStayMappedAfterTheirLastFree) {
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    plat::KeepCodeModulesLoaded();
+    const HMODULE h = LoadLibraryExW(m_path.c_str(), nullptr, 0);
+    int iFailed = h == nullptr ? 1 : 0;
+    if (iFailed == 0 && !FreeLibrary(h)) iFailed = 2;
+    if (iFailed == 0 && !HostLoaded(m_host)) iFailed = 3;
+    if (iFailed == 0 && GetModuleHandleA("samplecode.dll") != nullptr) iFailed = 4;
+    if (iFailed == 0 && LoadLibraryExW(m_path.c_str(), nullptr, 0) != h) iFailed = 5;
+    if (iFailed == 0 && !FreeLibrary(h)) iFailed = 6;
+    _exit(iFailed);
+  }
+  ASSERT_GT(pid, 0);
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
+  ASSERT_TRUE(WIFEXITED(iStatus));
+  EXPECT_EQ(WEXITSTATUS(iStatus), 0);
+  EXPECT_FALSE(HostLoaded(m_host)) << "this process unloads as before";
+}
 
 TEST_F(CodeModulesTest, LoadsByPathCountsReferencesAndUnloadsWithTheLast) {
   ASSERT_FALSE(HostLoaded(m_host));

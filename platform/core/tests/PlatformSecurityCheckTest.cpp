@@ -299,3 +299,58 @@ TEST_F(PlatformSecurityCheckTest, DescriptorsFollowTheirObjectsThroughDeletesAnd
 }
 
 }  // namespace
+
+// The root's system folders carry the platform's default descriptor from the
+// start: a plain user reads and runs there but creates, overwrites and
+// deletes nothing; an administrator and the local system account do, and
+// what they make there is protected the same way.
+TEST_F(PlatformSecurityCheckTest, ThePlainUserOnlyReadsInTheSystemFolders) {
+  const Identity kAdministrator = Identity::Account(u"sec-admin", true);
+  {
+    Identity::ThreadScope asAdministrator(kAdministrator);
+    for (const char16_t* folder : {u"C:\\Windows", u"C:\\Windows\\System32", u"C:\\Windows\\System32\\spool",
+                                   u"C:\\Windows\\System32\\spool\\drivers",
+                                   u"C:\\Windows\\System32\\spool\\drivers\\x64",
+                                   u"C:\\Windows\\System32\\spool\\drivers\\x64\\3"})
+      ASSERT_TRUE(CreateDirectoryW(folder, nullptr)) << GetLastError();
+    MakeFile(u"C:\\Windows\\System32\\kept.dll");
+    MakeFile(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\portkeep.dll");
+  }
+  struct Case {
+    const char16_t* pszPath;
+    DWORD dwAccess;
+    DWORD dwDisposition;
+  };
+  const Case kCases[] = {
+      {u"C:\\Windows\\System32\\new.dll", GENERIC_WRITE, CREATE_NEW},
+      {u"C:\\Windows\\System32\\kept.dll", GENERIC_WRITE, OPEN_EXISTING},
+      {u"C:\\Windows\\System32\\kept.dll", GENERIC_WRITE, CREATE_ALWAYS},
+      {u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\portkeep.dll", GENERIC_WRITE, OPEN_EXISTING},
+      {u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\other.dll", GENERIC_WRITE, CREATE_NEW},
+      {u"C:\\Windows\\System32\\spool\\PRINTERS", GENERIC_WRITE, CREATE_NEW},
+      {u"C:\\Windows\\win.ini", GENERIC_WRITE, CREATE_NEW},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.pszPath, c.pszPath + std::char_traits<char16_t>::length(c.pszPath)));
+    EXPECT_EQ(OpenAs(kAlice, c.pszPath, c.dwAccess, c.dwDisposition), DWORD(ERROR_ACCESS_DENIED));
+  }
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\System32\\kept.dll", GENERIC_READ | GENERIC_EXECUTE, OPEN_EXISTING), 0u);
+  {
+    Identity::ThreadScope asAlice(kAlice);
+    EXPECT_FALSE(DeleteFileW(u"C:\\Windows\\System32\\kept.dll"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(CreateDirectoryW(u"C:\\Windows\\System32\\mine", nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(RemoveDirectoryW(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3"));
+    EXPECT_FALSE(MoveFileExW(u"C:\\Windows\\System32\\kept.dll", u"C:\\Windows\\System32\\moved.dll", 0));
+  }
+  EXPECT_EQ(GetFileAttributesW(u"C:\\Windows\\System32\\kept.dll") & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_EQ(GetFileAttributesW(u"C:\\Windows\\System32\\new.dll"), INVALID_FILE_ATTRIBUTES);
+  for (const Identity& who : {kAdministrator, Identity::LocalSystem()}) {
+    EXPECT_EQ(OpenAs(who, u"C:\\Windows\\System32\\kept.dll", GENERIC_WRITE, OPEN_EXISTING), 0u);
+    EXPECT_EQ(OpenAs(who, u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\other.dll", GENERIC_WRITE, OPEN_ALWAYS),
+              0u);
+  }
+  Identity::ThreadScope asAdministrator(kAdministrator);
+  EXPECT_TRUE(DeleteFileW(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\other.dll"));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PortMonitorBroker.h"
+#include "PortMonitorBrokerFrame.h"
+#include "PortMonitorBrokerServer.h"
 #include "Registry.h"
 #include "PlatformSecurity.h"
 #include "Spooler.h"
@@ -370,6 +374,22 @@ TEST_F(PortMonitorBrokerTest, UpgradesReplaceOnlyTheBrokersLibraryWithTheInstall
   }
   std::filesystem::remove(hostInstalled);
   std::filesystem::copy_file(hostReal, hostInstalled);
+  // A source that a plain user may change (or replace) would run as the
+  // system account once copied: refused.
+  const std::u16string kInstalledName = plat::PlatformSecurity::FileObjectName(installed.c_str());
+  const std::u16string kFolderName = plat::PlatformSecurity::FileObjectName((std::u16string(folder) + u"\\3").c_str());
+  plat::ObjectSecurity everyoneWrites;
+  everyoneWrites.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x120116, u"S-1-1-0"}};
+  plat::ObjectSecurity usersAddFiles;
+  usersAddFiles.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x1200AB, u"S-1-5-32-545"}};
+  for (const auto& [name, security] : {std::make_pair(kInstalledName, everyoneWrites),
+                                       std::make_pair(kFolderName, usersAddFiles)}) {
+    ASSERT_TRUE(plat::PlatformSecurity::Write(name, security));
+    EXPECT_EQ(Send(UpgradeRecord(installed, own), plat::Identity::LocalSystem(), nullptr, u"upgrade"),
+              DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(read(own), "old");
+    plat::PlatformSecurity::ObjectDeleted(name);
+  }
   EXPECT_EQ(Send(UpgradeRecord(installed, own), plat::Identity::LocalSystem(), nullptr, u"upgrade"), 0u);
   EXPECT_EQ(read(own), "new");
 }
@@ -487,6 +507,84 @@ TEST_F(PortMonitorBrokerProcessTest, TheBrokerActsAsTheSpoolerForTheCallerTheCha
   DWORD needed = 0, status = 7;
   EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
   EXPECT_EQ(status, 0u);
+}
+
+// A process that writes to the broker's socket itself, naming whom it likes,
+// proves nobody: the frame is answered 5, nothing is deleted, and the broker
+// notes the claim. Only the spooler's account reads the key that proves a
+// caller, and a proof is good for the caller it was made for alone.
+TEST_F(PortMonitorBrokerProcessTest, AFrameThatClaimsACallerItCannotProveIsRefused) {
+  const std::u16string kLowRights = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\";
+  for (const plat::Identity* who : {&m_oUser, &m_oOther}) {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kLowRights + who->Sid()).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  {
+    // The spooler's channel starts the broker.
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    ASSERT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+    ASSERT_EQ(status, 0u);
+  }
+  {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    EXPECT_TRUE(plat::PortMonitorBrokerServer::ReadKey().empty());
+  }
+  std::vector<BYTE> key;
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    key = plat::PortMonitorBrokerServer::ReadKey();
+  }
+  ASSERT_EQ(key.size(), plat::PortMonitorBrokerFrame::kcbKey);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  plat::PortMonitorBrokerServer::SocketPath().copy(address.sun_path, sizeof(address.sun_path) - 1);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  const auto exchange = [fd](const plat::PortMonitorBrokerFrame::Request& request) {
+    std::vector<BYTE> body;
+    plat::PortMonitorBrokerFrame::Reply reply;
+    reply.status = 0xFFFFFFFFu;
+    if (!plat::PortMonitorBrokerFrame::Send(fd, plat::PortMonitorBrokerFrame::EncodeRequest(request)) ||
+        !plat::PortMonitorBrokerFrame::Receive(fd, false, body) ||
+        !plat::PortMonitorBrokerFrame::DecodeReply(body.data(), body.size(), reply))
+      return DWORD(0xFFFFFFFFu);
+    return reply.status;
+  };
+  plat::PortMonitorBrokerFrame::Request attack;
+  attack.caller = plat::Identity::LocalSystem();
+  attack.command = u"XRemoveLRS";
+  attack.cbOutput = 4;
+  const std::vector<BYTE> kGuessed(plat::PortMonitorBrokerFrame::kcbKey, 0);
+  const struct {
+    const char* what;
+    std::vector<BYTE> proof;
+  } kaClaims[] = {
+      {"no proof", {}},
+      {"a proof under a guessed key", plat::PortMonitorBrokerFrame::CallerProof(kGuessed, attack.caller)},
+      {"the proof of another caller", plat::PortMonitorBrokerFrame::CallerProof(key, m_oUser)},
+  };
+  for (const auto& claim : kaClaims) {
+    SCOPED_TRACE(claim.what);
+    attack.proof = claim.proof;
+    EXPECT_EQ(exchange(attack), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, kLowRights + m_oUser.Sid()));
+    EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, kLowRights + m_oOther.Sid()));
+  }
+  std::ifstream log(plat::PortMonitorBrokerServer::LogPath());
+  const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("claims S-1-5-18"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("XRemoveLRS"), std::string::npos) << logged;
+  // The same frame with the caller's own proof is what the spooler sends.
+  attack.proof = plat::PortMonitorBrokerFrame::CallerProof(key, attack.caller);
+  EXPECT_EQ(exchange(attack), 0u);
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kLowRights + m_oUser.Sid()));
+  close(fd);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "ProcessAdministrator.h"
 #include "Spooler.h"
 
@@ -170,4 +171,88 @@ TEST_F(SpoolerPortOutputTest, APortFileThatCannotBeWrittenFailsTheEnd) {
   std::vector<BYTE> vData;
   EXPECT_TRUE(plat::ReadJobData(kdwJob, &vData));
   EXPECT_EQ(1u, vData.size());
+}
+
+namespace {
+
+// Administrators and the local system account full control, Users read and
+// execute, inherited by what is below.
+plat::ObjectSecurity ReadOnlyForUsers() {
+  plat::ObjectSecurity security;
+  security.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}, {0, 0x3, 0x1F01FF, u"S-1-5-18"},
+                   {0, 0x3, 0x1200A9, u"S-1-5-32-545"}};
+  return security;
+}
+
+}  // namespace
+
+// The job's file is written with its owner's rights, never the spooler's: a
+// plain user who may not write it is refused at the document's start and no
+// byte reaches it; an administrator prints there.
+TEST_F(SpoolerPortOutputTest, TheJobsFileIsWrittenAsItsOwner) {
+  std::filesystem::create_directories(plat::ToHostPath(u"C:\\locked"));
+  std::ofstream(plat::ToHostPath(u"C:\\locked\\existing.prn")) << "old";
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\locked"), ReadOnlyForUsers()));
+  struct Case {
+    const char16_t* pszPort;
+    const char16_t* pszOutput;
+    const char16_t* pszTarget;
+  };
+  const Case kaCases[] = {
+      {u"FILE:", u"C:\\locked\\new.prn", u"C:\\locked\\new.prn"},
+      {u"FILE:", u"C:\\locked\\existing.prn", u"C:\\locked\\existing.prn"},
+      {u"C:\\locked\\port.prn", nullptr, u"C:\\locked\\port.prn"},
+  };
+  const plat::Identity kUser = plat::Identity::Account(u"job-user", false);
+  const plat::Identity kAdministrator = plat::Identity::Account(u"job-admin", true);
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(std::string(k.pszTarget, k.pszTarget + std::char_traits<char16_t>::length(k.pszTarget)));
+    AddPrinter(k.pszPort);
+    const std::string kBefore = ReadHost(k.pszTarget);
+    {
+      plat::Identity::ThreadScope asUser(kUser);
+      HANDLE h = nullptr;
+      PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+      ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Port printer"), &h, &use));
+      std::u16string doc = u"Report", output = k.pszOutput != nullptr ? k.pszOutput : u"";
+      DOC_INFO_1W oDoc{doc.data(), k.pszOutput != nullptr ? output.data() : nullptr, nullptr};
+      EXPECT_EQ(0u, StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc)));
+      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+      ClosePrinter(h);
+    }
+    EXPECT_EQ(kBefore, ReadHost(k.pszTarget));
+    {
+      plat::Identity::ThreadScope asAdministrator(kAdministrator);
+      const DWORD kdwJob = Start(k.pszOutput);
+      ASSERT_NE(0u, kdwJob);
+      Write("admin");
+      EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+    }
+    EXPECT_EQ("admin", ReadHost(k.pszTarget));
+    DeletePrinter(m_hPrinter);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+  }
+}
+
+// Rights taken away while the job was written count at its end: the spooler
+// writes as the owner, not with what the start found.
+TEST_F(SpoolerPortOutputTest, AJobsOwnerWhoLostTheRightToItsFileGetsNothingWritten) {
+  AddPrinter(u"FILE:");
+  std::filesystem::create_directories(plat::ToHostPath(u"C:\\later"));
+  const plat::Identity kUser = plat::Identity::Account(u"job-user", false);
+  plat::Identity::ThreadScope asUser(kUser);
+  HANDLE h = nullptr;
+  PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Port printer"), &h, &use));
+  std::u16string doc = u"Report", output = u"C:\\later\\job.prn";
+  DOC_INFO_1W oDoc{doc.data(), output.data(), nullptr};
+  ASSERT_NE(0u, StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc)));
+  DWORD dw = 0;
+  ASSERT_TRUE(WritePrinter(h, const_cast<char*>("x"), 1, &dw));
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\later"), ReadOnlyForUsers()));
+  EXPECT_FALSE(EndDocPrinter(h));
+  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+  EXPECT_EQ("<none>", ReadHost(u"C:\\later\\job.prn"));
+  ClosePrinter(h);
 }

@@ -451,6 +451,28 @@ class SpoolerView {
     const LPWSTR p = reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pComment;
     return p != nullptr ? p : u"";
   }
+  // The library a print processor names; empty when it is not registered.
+  std::u16string PrintProcessorPath(const std::u16string& krName) const {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (std::u16string(kPrintProcessors) + u"\\" + krName).c_str(), 0, KEY_READ,
+                      &key) != ERROR_SUCCESS)
+      return {};
+    WCHAR path[MAX_PATH] = {};
+    DWORD type = 0, cb = sizeof(path) - sizeof(WCHAR);
+    const LSTATUS status = RegQueryValueExW(key, u"Driver", nullptr, &type, reinterpret_cast<LPBYTE>(path), &cb);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS ? std::u16string(path) : std::u16string();
+  }
+  bool ListsPrintProcessor(const std::u16string& krName) const {
+    std::vector<uint64_t> buffer(512);
+    DWORD needed = 0, count = 0;
+    if (!EnumPrintProcessorsW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(buffer.data()), 4096, &needed, &count))
+      return false;
+    const auto* info = reinterpret_cast<const PRINTPROCESSOR_INFO_1W*>(buffer.data());
+    return std::any_of(info, info + count, [&](const PRINTPROCESSOR_INFO_1W& e) { return krName == e.pName; });
+  }
+  static constexpr char16_t kPrintProcessors[] =
+      u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Print Processors";
   std::u16string DriverPath() const {
     std::vector<uint64_t> buffer(256);
     DWORD needed = 0;
@@ -471,6 +493,11 @@ BOOL InstallDriver(const char16_t* pszPath) {
   info.pName = name.data();
   info.pDriverPath = path.data();
   return AddPrinterDriverW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+}
+
+BOOL AddProcessor(const char16_t* pszName, const char16_t* pszPath) {
+  std::u16string name = pszName, path = pszPath;
+  return AddPrintProcessorW(nullptr, nullptr, path.data(), name.data());
 }
 
 bool PrinterExists(const char16_t* pszName) {
@@ -534,6 +561,13 @@ TEST_F(SpoolerTest, ChangesTakeTheAccessThePlatformRequires) {
        [](const SpoolerView&) { return PrinterExists(u"Added"); }},
       {"AddPrinterDriverW", true, [&](HANDLE) { return error(InstallDriver(u"C:\\new\\ordanui.dll")); },
        [](const SpoolerView& v) { return v.DriverPath() != u"C:\\old\\ordanui.dll"; }},
+      // The spooler loads a print processor as the local system account.
+      {"AddPrintProcessorW re-pointing one", true,
+       [&](HANDLE) { return error(AddProcessor(u"Ordan Processor", u"C:\\new\\ordanpp.dll")); },
+       [](const SpoolerView& v) { return v.PrintProcessorPath(u"Ordan Processor") != u"C:\\old\\ordanpp.dll"; }},
+      {"AddPrintProcessorW adding one", true,
+       [&](HANDLE) { return error(AddProcessor(u"Added Processor", u"C:\\new\\added.dll")); },
+       [](const SpoolerView& v) { return v.ListsPrintProcessor(u"Added Processor"); }},
   };
   const struct {
     const char* pszWho;
@@ -566,6 +600,11 @@ TEST_F(SpoolerTest, ChangesTakeTheAccessThePlatformRequires) {
           ClosePrinter(h);
         }
         ASSERT_TRUE(InstallDriver(u"C:\\old\\ordanui.dll"));
+        ASSERT_TRUE(AddProcessor(u"Ordan Processor", u"C:\\old\\ordanpp.dll"));
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE,
+                       (std::u16string(SpoolerView::kPrintProcessors) + u"\\Added Processor").c_str());
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE,
+                      (std::u16string(SpoolerView::kPrintProcessors) + u"\\Added Processor").c_str());
         HANDLE h = Add(u"Office");
         ASSERT_NE(h, nullptr);
         std::vector<BYTE> old = kOld;

@@ -123,11 +123,8 @@ TEST(PrintTicketProviderTest, TheDeltaReplacesAndAddsByResolvedName) {
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("platxps-merged-" + std::to_string(getpid()) + ".xml")).string();
   std::ofstream(path, std::ios::binary) << merged;
-  const int status = ordantest::RunXmllint(path);
+  ordantest::ExpectXmllintAcceptsWherePresent(path, merged);
   std::filesystem::remove(path);
-  if (status >= 0) {
-    EXPECT_EQ(status, 0);
-  }
   EXPECT_EQ(PTCloseProvider(h), S_OK);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -398,4 +399,100 @@ TEST_F(XpsPackageTest, SetPagePartRefusesWhatCannotBeWritten) {
   ASSERT_EQ(S_OK, SendAll(pConsumer, parts));
   EXPECT_EQ(E_INVALIDARG, pConsumer->CloseSender());
   EXPECT_FALSE(std::filesystem::exists(m_out));
+}
+
+namespace {
+
+// Rewrites the uncompressed size an entry declares, in its local header and
+// in the central directory, as a hostile archive would.
+void DeclareSize(const std::string& krPath, const std::string& krName, uint32_t cbDeclared) {
+  std::ifstream in(krPath, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const auto word = [&](size_t at) { return size_t(uint8_t(bytes[at])) | size_t(uint8_t(bytes[at + 1])) << 8; };
+  const auto put = [&](size_t at) {
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char(cbDeclared >> (8 * i));
+  };
+  int patched = 0;
+  for (size_t at = 0; at + 46 < bytes.size(); ++at) {
+    if (bytes.compare(at, 4, "PK\x03\x04") == 0 && bytes.compare(at + 30, krName.size(), krName) == 0 &&
+        word(at + 26) == krName.size()) {
+      put(at + 22);
+      ++patched;
+    } else if (bytes.compare(at, 4, "PK\x01\x02") == 0 && bytes.compare(at + 46, krName.size(), krName) == 0 &&
+               word(at + 28) == krName.size()) {
+      put(at + 24);
+      ++patched;
+    }
+  }
+  ASSERT_EQ(patched, 2) << krName;
+  std::ofstream(krPath, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The limits of a test, and the defaults again after it.
+class XpsPackageLimitsTest : public XpsPackageTest {
+ protected:
+  void TearDown() override {
+    SetXpsPackageLimits(XpsPackageLimits());
+    XpsPackageTest::TearDown();
+  }
+  HRESULT Open(const std::string& krPath) {
+    IXpsDocumentProvider* pProvider = reinterpret_cast<IXpsDocumentProvider*>(1);
+    const HRESULT hr = OpenXpsPackageProvider(krPath, &pProvider);
+    if (hr == S_OK) {
+      pProvider->Release();
+    } else {
+      EXPECT_EQ(nullptr, pProvider);
+    }
+    return hr;
+  }
+  // The sample package with one more entry of these bytes.
+  std::string PackageWith(const std::string& krName, const std::string& krBytes) {
+    auto entries = SamplePackage();
+    entries.emplace_back(krName, krBytes);
+    const std::string path = m_dir + "/limits.xps";
+    WriteZip(path, entries);
+    return path;
+  }
+};
+
+}  // namespace
+
+TEST_F(XpsPackageLimitsTest, TheDefaultsAreAQuarterGigabyteAnEntryAndAGigabyteAPackage) {
+  EXPECT_EQ(GetXpsPackageLimits().cbMaxEntry, 256ull << 20);
+  EXPECT_EQ(GetXpsPackageLimits().cbMaxPackage, 1ull << 30);
+}
+
+// An entry's declaration is checked against the limits before anything is
+// allocated for it: a package that claims gigabytes is refused at once.
+TEST_F(XpsPackageLimitsTest, AnEntryOrPackageOverItsLimitIsRefused) {
+  const std::string kNoise(3000, 'n');
+  std::string path = PackageWith("Resources/big.bin", kNoise);
+  DeclareSize(path, "Resources/big.bin", 0xF0000000u);
+  EXPECT_EQ(Open(path), E_XPS_PACKAGE_TOO_LARGE) << "declared far beyond the default limit";
+
+  path = PackageWith("Resources/big.bin", kNoise);
+  EXPECT_EQ(Open(path), S_OK);
+  SetXpsPackageLimits({2999, 1ull << 30});
+  EXPECT_EQ(Open(path), E_XPS_PACKAGE_TOO_LARGE) << "an entry one byte over";
+  SetXpsPackageLimits({3000, 1ull << 30});
+  EXPECT_EQ(Open(path), S_OK) << "an entry at the limit";
+  // The sample's own parts and the 3000 bytes together.
+  uint64_t cbSample = 0;
+  for (const auto& entry : SamplePackage()) cbSample += entry.second.size();
+  SetXpsPackageLimits({3000, cbSample + 2999});
+  EXPECT_EQ(Open(path), E_XPS_PACKAGE_TOO_LARGE) << "a package one byte over";
+  SetXpsPackageLimits({3000, cbSample + 3000});
+  EXPECT_EQ(Open(path), S_OK) << "a package at the limit";
+}
+
+// What an entry inflates to must be what it declares, neither more nor less.
+TEST_F(XpsPackageLimitsTest, AnEntryThatInflatesToOtherThanItDeclaresIsRefused) {
+  const std::string kNoise(3000, 'n');
+  for (const uint32_t cbDeclared : {2999u, 1000u, 3001u, 6000u}) {
+    SCOPED_TRACE(cbDeclared);
+    const std::string path = PackageWith("Resources/lies.bin", kNoise);
+    DeclareSize(path, "Resources/lies.bin", cbDeclared);
+    EXPECT_EQ(Open(path), E_XPS_PACKAGE_SIZE_MISMATCH);
+  }
 }

@@ -1792,7 +1792,11 @@ TEST(UIEventProcessorActionsTest, AnInstalledUpdateIsReportedAndChangesThePort) 
     DataModelManager& roModel = oFixture.Build({&oSource});
     UIEventProcessor oEvents(nullptr, &roModel, &oProduct, nullptr);
     BoxRecorder oBoxes;
-    oEvents.displayDCPUpdate(nullptr);
+    {
+      // The pack lands in the driver folder, which only an administrator writes.
+      plat::Identity::ThreadScope oAdministrator(plat::Identity::Account(u"tester", true));
+      oEvents.displayDCPUpdate(nullptr);
+    }
     if (fNewer) {
       ASSERT_EQ(oBoxes.Boxes().size(), 1u);
       EXPECT_EQ(oBoxes.Boxes()[0].strText, TextOf(2569));

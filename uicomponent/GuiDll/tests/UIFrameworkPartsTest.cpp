@@ -103,7 +103,7 @@ TEST(UIDialogProcedureTest, APageMessageBeforeInitDialogReachesNoHandlerAndAThro
   EXPECT_EQ(CPSUIDialogProcedure(hwnd, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&oPage)), 0);
   EXPECT_EQ(oThrowing.m_iAsked, 1);
   EXPECT_EQ(oLater.m_iAsked, 0) << "the handlers after the failing one are not asked";
-  EXPECT_LE(iBoxes, 1);
+  EXPECT_EQ(iBoxes, 1) << "the failing handler is reported in one box";
   plat::SetMessageBoxPresenter(fnOld);
   DestroyWindow(hwnd);
 }

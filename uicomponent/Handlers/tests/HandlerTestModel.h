@@ -4,23 +4,28 @@
 // and one data source whose facts a test writes with the helpers below
 // ("a/b/c" keyword paths, "" the job). The handlers under test come after
 // it as further data sources.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../../testsupport/FreshPlatformRoot.h"
+#include "../../../testsupport/RecordedReports.h"
 #include "ApplicationFeatureServicesBase.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DefaultSettings.h"
+#include "EventId.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FeatureRef.h"
 #include "ICapabilitiesIntegrator.h"
+#include "IObserver.h"
 #include "ListOfFeaturesRef.h"
 #include "NotificationBundle.h"
 #include "OptionFeatureRef.h"
@@ -180,6 +185,42 @@ class HandlerModel {
   FactsSource m_oFacts;
   std::unique_ptr<DataModelManager> m_apoModel;
 };
+
+// Counts what reaches the model's observers while it lives: every change
+// of the current settings and every event.
+class ModelActivity : public IObserver {
+ public:
+  explicit ModelActivity(DataModelManager& ro) : m_ro(ro) {
+    m_ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
+                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    m_ro.RegisterObserver(*this, EventId(DM::EVENT_ANY), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  }
+  ~ModelActivity() override {
+    m_ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
+                            DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    m_ro.UnregisterObserver(*this, EventId(DM::EVENT_ANY), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  }
+  ModelActivity(const ModelActivity&) = delete;
+  ModelActivity& operator=(const ModelActivity&) = delete;
+  void ProcessNotification(const INotification&, unsigned int) override { ++m_iNotifications; }
+  int Notifications() const { return m_iNotifications; }
+
+ private:
+  DataModelManager& m_ro;
+  int m_iNotifications = 0;
+};
+
+// Runs a step that must leave the model alone: no setting changes, no event
+// is sent and nothing is reported (not a line of the debug record).
+inline void ExpectModelLeftAlone(DataModelManager& ro, const std::function<void()>& kfnStep) {
+  recordedreports::ClearReports();
+  ModelActivity oActivity(ro);
+  kfnStep();
+  ro.NotifyObservers();
+  EXPECT_EQ(oActivity.Notifications(), 0) << "the model was changed";
+  for (const auto& krLine : GetDebugMessageManager().GetRecordedLines())
+    ADD_FAILURE() << "reported: " << recordedreports::Narrow(krLine.csLine);
+}
 
 // A bundle of current-settings value changes.
 inline NotificationBundle CurrentChanges(std::initializer_list<const char16_t*> il,

@@ -60,10 +60,18 @@ TEST(UIClearDryInkSubHandler, TheScopeRebuildsTheDeviceList) {
   }
 }
 
+// The handler knows the model's integration interfaces but not yet its
+// feature services: the changes it hears of leave the model alone.
 TEST(UIClearDryInkSubHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn) {
+  HandlerModel o;
+  DataModelManager& ro = o.Build(ClearFacts);
+  o.SetOption(u"output-gloss", u"on");
   UIClearDryInkSubHandler oHandler;
-  oHandler.ProcessNotification(CurrentChanges({u"kvnd-ui-cdr-output-gloss-scope", u"output-gloss"}), 0);
-  SUCCEED();
+  oHandler.IntegrateSourceData(o.Interfaces());
+  ExpectModelLeftAlone(ro, [&] {
+    oHandler.ProcessNotification(CurrentChanges({u"kvnd-ui-cdr-output-gloss-scope", u"output-gloss"}), 0);
+  });
+  EXPECT_EQ(o.Option(u"output-gloss"), Num(Val(u"output-gloss", u"on")));
 }
 
 TEST(UIClearDryInkSubHandler, TheDeviceListShowsItsScope) {

@@ -114,10 +114,12 @@ TEST(UIColorEffectsHandler, ABundleWithBothTopLevelFeaturesRunsNoPresetStep) {
 
 TEST(UIColorEffectsHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn) {
   HandlerModel o(kpszColorPrintServer);
+  DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { EffectsFacts(r, true); });
   UIColorEffectsHandler oHandler(o.Product());
   oHandler.IntegrateSourceData(o.Interfaces());
-  oHandler.ProcessNotification(CurrentChanges({u"color-effects-type", u"page-overrides/kvnd-ui-color-effects"}), 0);
-  SUCCEED();
+  ExpectModelLeftAlone(ro, [&] {
+    oHandler.ProcessNotification(CurrentChanges({u"color-effects-type", u"page-overrides/kvnd-ui-color-effects"}), 0);
+  });
 }
 
 TEST(UIColorEffectsHandler, APageOverrideFollowsItsPresetOnly) {

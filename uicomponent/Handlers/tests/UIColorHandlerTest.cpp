@@ -175,18 +175,24 @@ TEST(UIColorHandler, TheCustomColourEventMarksOrRewrites) {
   EXPECT_EQ(OcOptionText(ro, u"highlight-map-color"), std::u16string(u"ordan-custom-color-12"));
 }
 
+// The handler knows the model's integration interfaces but not yet its
+// feature services: what it hears of leaves the model alone.
 TEST(UIColorHandler, NotificationsBeforeTheFeatureServicesAreNotActedOn) {
   HandlerModel o;
+  DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); });
   UIColorHandler oHandler(o.Product());
-  oHandler.ProcessNotification(CurrentChanges({u"kvnd-priv-ui-custom-highlight-color-red", u"highlight-map-color", u"adjust-cyan-red",
-                                               u"rendering-intent-text", u"color-srgb-col"}),
-                               0);
-  oHandler.ProcessNotification(CurrentChanges({u"color-srgb-red"}, DM::SETTINGS_CAPABILITIES, DM::FEAT_CHANGE_STATE_CHANGED), 0);
-  int i = 1;
-  oHandler.ProcessNotification(EventWithFeatureNotification(EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR),
-                                                            Path(u"kvnd-priv-ui-custom-mapping-color"), &i),
-                               0);
-  SUCCEED();
+  oHandler.IntegrateSourceData(o.Interfaces());
+  ExpectModelLeftAlone(ro, [&] {
+    oHandler.ProcessNotification(CurrentChanges({u"kvnd-priv-ui-custom-highlight-color-red", u"highlight-map-color",
+                                                 u"adjust-cyan-red", u"rendering-intent-text", u"color-srgb-col"}),
+                                 0);
+    oHandler.ProcessNotification(CurrentChanges({u"color-srgb-red"}, DM::SETTINGS_CAPABILITIES, DM::FEAT_CHANGE_STATE_CHANGED),
+                                 0);
+    int i = 1;
+    oHandler.ProcessNotification(EventWithFeatureNotification(EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR),
+                                                              Path(u"kvnd-priv-ui-custom-mapping-color"), &i),
+                                 0);
+  });
 }
 
 namespace {

@@ -174,3 +174,29 @@ TEST(UIDelayHandler, ASupportChangeBeforeTheIntegrationEstablishesNothing) {
   EXPECT_FALSE(oHandler.areJobDelayFeaturesEstablished());
   EXPECT_FALSE(oHandler.areFaxDelayFeaturesEstablished());
 }
+
+// A cleared hold time leaves the interface's time as it was while a fax is
+// set: reset to midnight, the job's observed private values would turn the
+// cleared time into the next midnight. The fax form resets its own values
+// (the fax then goes out at once) and its time stays cleared.
+TEST(UIDelayHandler, AClearedHoldTimeStaysClearedWhileAFaxIsSet) {
+  DelayModel o(false);
+  o.R().GetDateTimeFeature(Path(u"job-hold-until-time")).SetValue(UtcTime(CXString(u"2024-03-15T18:20:00Z")));
+  o.R().GetDateTimeFeature(Path(u"fax-out-col/job-hold-until-time")).SetValue(UtcTime(CXString(u"2024-03-15T20:45:00Z")));
+  ASSERT_EQ(o.M().Option(u"fax-out-col/kvnd-priv-ui-fax-send"), 10583);
+  ASSERT_TRUE(o.R().GetListOfFeatures(Path(u"fax-out-col")).IsSpecified());
+
+  o.R().GetDateTimeFeature(Path(u"job-hold-until-time")).SetIsSpecified(false, false);
+  int iDay = 0, iHour = 0, iMinute = 0;
+  EXPECT_FALSE(o.Time(u"job-hold-until-time", iDay, iHour, iMinute));
+  EXPECT_EQ(o.Text(u"kvnd-priv-ui-delay-hour"), u"06");
+  EXPECT_EQ(o.Text(u"kvnd-priv-ui-delay-minute"), u"20");
+  EXPECT_EQ(o.M().Option(u"kvnd-priv-ui-delay-am-pm"), 10581);
+
+  o.R().GetDateTimeFeature(Path(u"fax-out-col/job-hold-until-time")).SetIsSpecified(false, false);
+  EXPECT_FALSE(o.Time(u"fax-out-col/job-hold-until-time", iDay, iHour, iMinute));
+  EXPECT_EQ(o.Text(u"fax-out-col/kvnd-priv-ui-delay-hour"), u"12");
+  EXPECT_EQ(o.Text(u"fax-out-col/kvnd-priv-ui-delay-minute"), u"00");
+  EXPECT_EQ(o.M().Option(u"fax-out-col/kvnd-priv-ui-delay-am-pm"), 10580);
+  EXPECT_EQ(o.M().Option(u"fax-out-col/kvnd-priv-ui-fax-send"), 10582);
+}

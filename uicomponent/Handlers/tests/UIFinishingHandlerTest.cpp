@@ -269,7 +269,7 @@ TEST(UIFinishingHandlerSimpleMenu, AMenuChoiceSetsTheIndividualFeatures) {
     SCOPED_TRACE(recordedreports::Narrow(pszMenu));
     SimpleFinishingModel o;
     ASSERT_TRUE(o.m_oHandler.isSimpleFinishing());
-    if (!o.Ready()) GTEST_SKIP() << "no simple finishing manager in this build";
+    ASSERT_TRUE(o.Ready()) << "the simple product has a simple finishing manager with staples";
     o.m_oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-91");
     o.m_oModel.SetOption(u"kvnd-staple-position", u"kvnd-staple-position-rear");
     o.m_oModel.SetOption(u"kvnd-ui-finshing-simple", pszMenu);
@@ -283,7 +283,7 @@ TEST(UIFinishingHandlerSimpleMenu, AMenuChoiceSetsTheIndividualFeatures) {
 
 TEST(UIFinishingHandlerSimpleMenu, IndividualChangesSetTheMenuUnlessItShows254) {
   SimpleFinishingModel o;
-  if (!o.Ready()) GTEST_SKIP() << "no simple finishing manager in this build";
+  ASSERT_TRUE(o.Ready()) << "the simple product has a simple finishing manager with staples";
   o.m_oModel.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-28");
   o.m_oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-91");
   EXPECT_EQ(o.Option(u"kvnd-ui-finshing-simple"), o.Menu(u"kvnd-multiple-finishing"));
@@ -298,7 +298,7 @@ TEST(UIFinishingHandlerSimpleMenu, IndividualChangesSetTheMenuUnlessItShows254) 
 
 TEST(UIFinishingHandlerSimpleMenu, ALoneBookletFoldBecomesNoFinishingWhenPruned) {
   SimpleFinishingModel o;
-  if (!o.Ready()) GTEST_SKIP() << "no simple finishing manager in this build";
+  ASSERT_TRUE(o.Ready()) << "the simple product has a simple finishing manager with staples";
   {
     const OdqUniquePtr<DisableSettingsNotifications> kapo =
         o.Model().GetDisableSettingsNotificationsAutoPtr(DataModelIds::SETTINGS_CURRENT);
@@ -337,7 +337,7 @@ TEST(UIFinishingHandler, FinishingsFromTheDevicesDocumentPickTheManager) {
 
 TEST(UIFinishingHandlerSimpleMenu, ImportedFinishingsSurviveTheDefaultsRefresh) {
   SimpleFinishingModel o;
-  if (!o.Ready()) GTEST_SKIP() << "no simple finishing manager in this build";
+  ASSERT_TRUE(o.Ready()) << "the simple product has a simple finishing manager with staples";
   o.m_oModel.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-28");
   o.m_oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-91");
   {
@@ -396,8 +396,8 @@ TEST(UIFinishingHandlerSimpleMenu, DisabledChoicesClearTheirEnablingFlagsAlsoAft
             ConstraintMkIIOptions())));
       },
       {&oHandler});
-  if (oHandler.getFinishingCapabilityManager() == nullptr || !oHandler.finisherSupportsStaple())
-    GTEST_SKIP() << "no simple finishing manager in this build";
+  ASSERT_NE(oHandler.getFinishingCapabilityManager(), nullptr);
+  ASSERT_TRUE(oHandler.finisherSupportsStaple());
   DataModelManager& ro = oModel.Model();
   const auto kfnFlag = [&ro](const char16_t* psz) {
     bool f = false;

@@ -144,9 +144,15 @@ TEST(UIGreenFeaturesHandler, SmartTwoUpOffOnTwoUpTurnsTheAdvancedOneOffAndRefres
   }
 }
 
+// The handler knows the model's feature services but not its integration
+// interfaces: what it hears of leaves the model alone.
 TEST(UIGreenFeaturesHandler, NotificationsBeforeTheInterfacesAreStoredAreNotActedOn) {
+  HandlerModel o;
+  DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { GreenFacts(r, true); });
   UIGreenFeaturesHandler oHandler;
-  oHandler.ProcessNotification(CurrentChanges({u"kvnd-priv-ui-green-set-smart-2-up"}), 0);
-  oHandler.ProcessNotification(CurrentChanges({u"sides"}, DM::SETTINGS_CAPABILITIES, DM::FEAT_CHANGE_STATE_CHANGED), 0);
-  SUCCEED();
+  oHandler.UpdateCurrentSettings(ro);
+  ExpectModelLeftAlone(ro, [&] {
+    oHandler.ProcessNotification(CurrentChanges({u"kvnd-priv-ui-green-set-smart-2-up"}), 0);
+    oHandler.ProcessNotification(CurrentChanges({u"sides"}, DM::SETTINGS_CAPABILITIES, DM::FEAT_CHANGE_STATE_CHANGED), 0);
+  });
 }

@@ -103,6 +103,45 @@ TEST(UIOffsetHandler, AChoiceRebuildsTheOffsetListAndTheSubsetFollowsBothWays) {
   EXPECT_EQ(iSubset, 7);
 }
 
+// The subset size's default is one its range admits: one page where it can
+// be, else the range's nearest bound, reported (without a range of
+// pages-per-subset only 0 is admitted).
+TEST(UIOffsetHandler, TheSubsetDefaultIsOneItsRangeAdmits) {
+  const struct {
+    const char* pszWhat;
+    bool fRange;
+    int iLower, iUpper;
+    int iDefault;
+    size_t cReports;
+  } kaCases[] = {
+      {"a range with one page", true, 1, 999, 1, 0},
+      {"no range", false, 0, 0, 0, 1},
+      {"a range above one page", true, 5, 10, 5, 1},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    recordedreports::ClearReports();
+    HandlerModel o;
+    UIOffsetHandler oHandler;
+    DataModelManager& ro = o.Build(
+        [&k](SourceDataIntegratorInterfaces& r) {
+          Supported(r, u"", {u"job-offset", u"pages-per-subset"});
+          if (k.fRange) r.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"pages-per-subset"), k.iLower, k.iUpper);
+          r.GetCapabilitiesIntegrator().AddOptionsCapability(Path(u"job-offset"), {Val(u"job-offset", u"none")}, true);
+        },
+        {&oHandler});
+    int iLower = -1, iUpper = -1;
+    ASSERT_TRUE(ro.GetCapabilitiesIntegrator().GetIntegerRange(Path(u"kvnd-ui-subset"), iLower, iUpper));
+    EXPECT_EQ(iLower, k.iLower);
+    EXPECT_EQ(iUpper, k.iUpper);
+    int iDefault = -1;
+    EXPECT_TRUE(o.Interfaces().GetSupplementalDefaultSettings().GetIntegerFeatureFromContext(Path(u"kvnd-ui-subset"))
+                    .GetValue(iDefault, DM::E_UNSUPPORTED_OK));
+    EXPECT_EQ(iDefault, k.iDefault);
+    EXPECT_EQ(recordedreports::CountReports(u"The default subset size of 1 is outside the range"), k.cReports);
+  }
+}
+
 TEST(UIOffsetHandler, WithoutSubsetsOnlyNoneAndSetAreOffered) {
   for (bool fSubset : {false, true}) {
     SCOPED_TRACE(fSubset);

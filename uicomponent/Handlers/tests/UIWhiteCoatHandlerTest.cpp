@@ -59,10 +59,18 @@ TEST(UIWhiteCoatHandler, TheScopeChoiceRebuildsTheWhiteLayers) {
   }
 }
 
+// The handler knows the model's integration interfaces but not yet its
+// feature services: the changes it hears of leave the model alone.
 TEST(UIWhiteCoatHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn) {
+  HandlerModel o;
+  DataModelManager& ro = o.Build(WhiteFacts);
+  o.SetOption(u"output-white", u"on");
   UIWhiteCoatHandler oHandler;
-  oHandler.ProcessNotification(CurrentChanges({u"kvnd-ui-output-white-scope", u"output-white"}), 0);
-  SUCCEED();
+  oHandler.IntegrateSourceData(o.Interfaces());
+  ExpectModelLeftAlone(ro, [&] {
+    oHandler.ProcessNotification(CurrentChanges({u"kvnd-ui-output-white-scope", u"output-white"}), 0);
+  });
+  EXPECT_EQ(o.Option(u"output-white"), Num(Val(u"output-white", u"on")));
 }
 
 TEST(UIWhiteCoatHandler, TheDeviceLayersShowAsTheScope) {

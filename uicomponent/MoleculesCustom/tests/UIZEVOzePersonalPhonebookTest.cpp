@@ -17,7 +17,9 @@
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "PlatformProfile.h"
+#include "PlatformSecurity.h"
 #include "PlatformShell.h"
+#include "ProcessAdministrator.h"
 #include "TestPrinter.h"
 #include "OrdanUtilities.h"
 #include "OldPhonebook.h"
@@ -282,18 +284,31 @@ TEST(UIZEVOzePersonalPhonebook, AnOldestFormatBookIsOfferedIn105Or106AndTheChoic
     OperatingSystem::CreateDirectoryW(kcsDocuments);
     WCHAR szWindows[261] = {};
     GetWindowsDirectoryW(szWindows, 260);
-    OperatingSystem::CreateDirectoryW(CXString(szWindows));
-    const CXString kcsOld = CXString(szWindows) + CXString(u"\\setup.pb");
+    const CXString kcsFaxFolder = CXString(szWindows) + CXString(u"\\Fax");
+    const CXString kcsOld = kcsFaxFolder + CXString(u"\\setup.pb");
     PhonebookDB oBook;
     oBook.Initialize(nullptr, CXString(), false);
-    ASSERT_TRUE(oBook.CreatePhonebook(kcsOld, k.eKind == kUnicode));
-    EXPECT_TRUE(oBook.AddEntry(u"Ann Smith", u"+49 1", u"", u"", u"", u"", false));
-    oBook.ClosePhonebook();
-    if (k.eKind == kReadOnly) {
-      ASSERT_TRUE(SetFileAttributesW(kcsOld.GetLpcwstr(), FILE_ATTRIBUTE_READONLY));
+    {
+      // The fax set-up put its file into the Windows folder, which only an
+      // administrator writes, and the old book into a folder of its own
+      // there that its users write.
+      ordantest::ProcessAdministrator oAdministrator;
+      OperatingSystem::CreateDirectoryW(CXString(szWindows));
+      OperatingSystem::CreateDirectoryW(kcsFaxFolder);
+      plat::ObjectSecurity oUsersWrite;
+      oUsersWrite.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}, {0, 0x3, 0x1F01FF, u"S-1-5-18"},
+                          {0, 0x3, 0x1301BF, u"S-1-5-32-545"}};
+      ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(kcsFaxFolder.GetLpcwstr()),
+                                                oUsersWrite));
+      ASSERT_TRUE(oBook.CreatePhonebook(kcsOld, k.eKind == kUnicode));
+      EXPECT_TRUE(oBook.AddEntry(u"Ann Smith", u"+49 1", u"", u"", u"", u"", false));
+      oBook.ClosePhonebook();
+      if (k.eKind == kReadOnly) {
+        ASSERT_TRUE(SetFileAttributesW(kcsOld.GetLpcwstr(), FILE_ATTRIBUTE_READONLY));
+      }
+      ASSERT_TRUE(WritePrivateProfileStringW(u"Fax Setup", u"Phonebook", kcsOld.GetLpcwstr(),
+                                             (CXString(szWindows) + CXString(u"\\faxsetup.ini")).GetLpcwstr()));
     }
-    ASSERT_TRUE(WritePrivateProfileStringW(u"Fax Setup", u"Phonebook", kcsOld.GetLpcwstr(),
-                                           (CXString(szWindows) + CXString(u"\\faxsetup.ini")).GetLpcwstr()));
     const CXString kcsMoved = kcsDocuments + CXString(u"\\setup.pb");
     if (k.fOccupied) {
       std::ofstream(plat::ToHostPath(kcsMoved.GetLpcwstr()), std::ios::binary) << "keep";

@@ -558,7 +558,7 @@ TEST(UIZEVOzeRecipientsCommands, ASaveToThePhoneBookThatFailsAddsNothing) {
   RctBoxes oBoxes;
   o.AnswerRecipient(u"Bob", u"777", true);
   o.Event(kRctAdd);
-  if (std::u16string(ro.getPhonebookPath().GetLpcwstr()) != u"C:\\Nowhere\\none.qbk2") GTEST_SKIP() << "the path was not followed";
+  ASSERT_EQ(std::u16string(ro.getPhonebookPath().GetLpcwstr()), u"C:\\Nowhere\\none.qbk2") << "the remembered book is used";
   EXPECT_EQ(o.JobNames(), (std::vector<std::u16string>{u"Ann"}));
 }
 
