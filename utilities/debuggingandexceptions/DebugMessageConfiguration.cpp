@@ -278,7 +278,7 @@ CXString DebugMessageConfiguration::GetProcessCommandLine() {
   return csPath;
 }
 
-bool DebugMessageConfiguration::IsMainThread() const { return GetCurrentThreadId() == m_dwMainThreadId; }
+bool DebugMessageConfiguration::IsMainThread() const { return GetCurrentThreadId() == Load(m_dwMainThreadId); }
 
 bool DebugMessageConfiguration::IsProcessMainThread() {
   return GetDebugMessageManager().GetDebugMessageConfiguration().IsMainThread();
