@@ -27,6 +27,10 @@
 # sample.txt through GDI, the core driver and the plug-ins; Ghostscript
 # renders the job into build/samplemodel/document/page-N.png, each page with
 # the user's first watermark in grey across its centre.
+# Then the office printer: its device simulated on loopback (snmpd and a web
+# server), the printer installed and learned from it, two jobs printed on it,
+# the status page of the device, and its sheets; the device is stopped at the
+# end and whenever a step fails.
 # Each stage says what it does; the run ends with a list of what it made,
 # pictures first. Nothing is written outside the build folder.
 set -euo pipefail
@@ -49,14 +53,64 @@ mkdir -p "$ORDAN_PLATFORM_ROOT" build/tmp
 export TMPDIR="$PWD/build/tmp"
 stage "The main job: sample printers, their models, documents and printed pages (build/samplemodel)"
 build/bin/samplemodel build/samplemodel
+
+# The office printer on loopback (snmpd and a web server over
+# tools/samplemodel/data/OfficeDevice) for the steps that learn it and print
+# on it. It is stopped whatever happens after (a failed step, Ctrl-C), so a
+# second run starts alike: no port held, no peers file left.
+stage "The office printer's simulated device on loopback (snmpd and its web server)"
+PEERS=build/samplemodel-device.peers
+rm -f "$PEERS"
+DEVICE_PID=
+stop_device() {
+  [ -n "$DEVICE_PID" ] || return 0
+  kill "$DEVICE_PID" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$DEVICE_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  # Its snmpd ends with it.
+  kill -KILL "$DEVICE_PID" 2>/dev/null || true
+  wait "$DEVICE_PID" 2>/dev/null || true
+  DEVICE_PID=
+  rm -f "$PEERS"
+}
+trap stop_device EXIT
+trap 'exit 130' INT TERM HUP
+build/bin/officedevice "$PEERS" &
+DEVICE_PID=$!
+for _ in $(seq 300); do
+  [ -s "$PEERS" ] && break
+  kill -0 "$DEVICE_PID" 2>/dev/null || { echo "run.sh: the simulated office printer did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$PEERS" ] || { echo "run.sh: the simulated office printer did not answer" >&2; exit 1; }
+ORDAN_DEVLINK_LOOPBACK_PEERS=$(cat "$PEERS")
+export ORDAN_DEVLINK_LOOPBACK_PEERS
+echo "the device Ordan Office C5540 MFP answers at ${ORDAN_DEVLINK_LOOPBACK_PEERS%%=*} (loopback port ${ORDAN_DEVLINK_LOOPBACK_PEERS##*=})"
+# The office printer learned from the device: one line of learned options,
+# its capabilities document, and the sample text printed twice through
+# printjob (the main job's choices; tray 2, a media type, colour, staple,
+# punch, no booklet and secure print with a PIN), both rendered by
+# Ghostscript, and the job-status monitor's status page of the device drawn
+# by headless Chromium.
+stage "The office printer learned from its device, two jobs printed on it (build/samplemodel/office)"
+build/bin/samplemodel --office build/samplemodel/office
 # The sample printer's sheets opened headless: each page and off-tab saved
 # as PNG in build/uisheet (its folder is the last line printed).
 stage "The property sheets, opened headless (build/uisheet)"
 build/bin/uisheet build/uisheet
+# The office printer's sheets, learned from the device, in build/uisheet-office.
+stage "The office printer's property sheets, learned from its device (build/uisheet-office)"
+build/bin/uisheet build/uisheet-office --office
+stop_device
 # The fax phone book program on a sample book (three persons, one group)
 # under the robot: it opens an entry, adds one, opens the group and exports
 # the book; the PNG paths of the main, entry and group dialogs and the CSV.
 stage "The fax phone book on a sample book (build/faxdesk)"
+# Its platform root anew, as the other stages' are: the book it exported last
+# time would otherwise ask to be replaced.
+rm -rf build/faxdesk/root
 build/bin/faxdeskdemo build/faxdesk
 
 # What was made, pictures first; only what exists is listed.
@@ -69,12 +123,19 @@ stage "What the run made (open the first picture first)"
 summary "build/samplemodel/document/page-1.png" "the sample text as the printer prints it: page 1 of 3, watermark across it"
 summary "build/uisheet/document-page-*.png" "the document sheet's pages (Printing Preferences)"
 summary "build/uisheet/printer-page-*.png" "the printer sheet's pages (Printer Properties)"
+summary "build/samplemodel/office/job1/page-1.png" "the sample text on the office printer learned from its device: page 1 of 3"
+summary "build/samplemodel/office/job2/page-1.png" "the second office job, from tray 2 in colour (choices the driver refused are named above)"
+summary "build/samplemodel/office/status.png" "the job-status monitor's status page of the office device, drawn by Chromium"
+summary "build/uisheet-office/document-page-*.png" "the office printer's document sheet pages (Printing Preferences)"
+summary "build/uisheet-office/printer-page-*.png" "the office printer's printer sheet pages (Device Settings, Installable Options)"
 summary "build/faxdesk/faxdesk-main.png" "the fax phone book's window, with its entry and group dialogs beside it"
 summary "build/samplemodel/page-1.png" "a three-page job of the universal PostScript printer, rendered by Ghostscript"
 summary "build/samplemodel/capabilities.xml" "what the sample printer offers (every feature and value)"
 summary "build/samplemodel/jobticket.xml" "the job ticket of a default job"
 summary "build/samplemodel/printticket.xml" "the print ticket carrying the job ticket and the DEVMODE"
 summary "build/samplemodel/xpsjobticket.xml" "the job ticket of an XPS job"
+summary "build/samplemodel/office/capabilities.xml" "what the office printer offers, learned from its device"
+summary "build/samplemodel/office/job2/job.prn" "the second office job's file: its job ticket and PostScript set-up"
 summary "build/samplemodel/document/job.prn" "the printed job as the port wrote it (PJL and PostScript)"
 summary "build/samplemodel/devmode.bin" "the job's DEVMODE (2 copies, two-sided), read back into a fresh model"
 summary "build/samplemodel/devicecaps.txt" "the paper, bin and resolution answers of the device capabilities"

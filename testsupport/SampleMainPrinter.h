@@ -69,11 +69,23 @@ inline bool InstallPluginModules(const std::u16string& krstrDriverFolder, const 
   return true;
 }
 
-// The main printer's driver; the further files (e.g. the job-status
-// monitor's program) join its dependent files.
-inline bool AddMainDriver(const std::u16string& krstrFolder, std::initializer_list<const char16_t*> further = {}) {
-  std::u16string strDriver = kszMainDriver, strPath = krstrFolder + u"\\pscript5.dll",
-                 strData = krstrFolder + u"\\x" + kszProductId + u"Q06Z.ppd", strConfig = krstrFolder + u"\\ps5ui.dll",
+// The spooler's printer-driver folder, empty when it names none.
+inline std::u16string PrinterDriverFolder() {
+  char16_t szFolder[MAX_PATH] = {};
+  DWORD cbNeeded = 0;
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(szFolder), sizeof(szFolder),
+                                  &cbNeeded))
+    return std::u16string();
+  return szFolder;
+}
+
+// A PostScript driver of the maker for the product, with the plug-ins; the
+// further files (e.g. the job-status monitor's program) join its dependent
+// files.
+inline bool AddPostScriptDriver(const std::u16string& krstrFolder, const char16_t* pszDriver,
+                                const char16_t* pszProductId, std::initializer_list<const char16_t*> further = {}) {
+  std::u16string strDriver = pszDriver, strPath = krstrFolder + u"\\pscript5.dll",
+                 strData = krstrFolder + u"\\x" + pszProductId + u"Q06Z.ppd", strConfig = krstrFolder + u"\\ps5ui.dll",
                  strMaker = u"Ordan", strFiles;
   auto Add = [&](const char16_t* pszFile) {
     strFiles += krstrFolder + u"\\" + pszFile;
@@ -87,7 +99,7 @@ inline bool AddMainDriver(const std::u16string& krstrFolder, std::initializer_li
   strFiles.push_back(u'\0');
   // The core driver finds its plug-ins in the file beside its data file.
   {
-    std::ofstream out(plat::ToHostPath((krstrFolder + u"\\x" + kszProductId + u"Q06Z.ini").c_str()),
+    std::ofstream out(plat::ToHostPath((krstrFolder + u"\\x" + pszProductId + u"Q06Z.ini").c_str()),
                       std::ios::binary);
     out << "[OEMFiles]\r\nOEMConfigFile1=dlgplug.dll\r\nOEMDriverFile1=inkpath.dll\r\n";
     if (!out.good()) return false;
@@ -103,11 +115,17 @@ inline bool AddMainDriver(const std::u16string& krstrFolder, std::initializer_li
   return AddPrinterDriverW(nullptr, 6, reinterpret_cast<LPBYTE>(&oDriver));
 }
 
-// The main printer of the universal print path's workflow, its port the job
-// file; null when it cannot be added.
-inline HANDLE AddMainPrinter(const std::filesystem::path& krJobFile) {
-  std::u16string strName = kszMainPrinter, strDriver = kszMainDriver,
-                 strPort = plat::ToWindowsPath(krJobFile.string());
+// The main printer's driver.
+inline bool AddMainDriver(const std::u16string& krstrFolder, std::initializer_list<const char16_t*> further = {}) {
+  return AddPostScriptDriver(krstrFolder, kszMainDriver, kszProductId, further);
+}
+
+// A printer of the universal print path's workflow on the PostScript driver,
+// its port the job file, the product's identity in its driver data; null
+// when it cannot be added.
+inline HANDLE AddPostScriptPrinter(const char16_t* pszName, const char16_t* pszDriver, const char16_t* pszProductId,
+                                   const char16_t* pszModel, const std::filesystem::path& krJobFile) {
+  std::u16string strName = pszName, strDriver = pszDriver, strPort = plat::ToWindowsPath(krJobFile.string());
   CoreDriverDevmode oDefault = DefaultPsDevmode();
   PRINTER_INFO_2W oPrinter{};
   oPrinter.pPrinterName = strName.data();
@@ -117,7 +135,8 @@ inline HANDLE AddMainPrinter(const std::filesystem::path& krJobFile) {
   HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oPrinter));
   if (h == nullptr) return nullptr;
   const DWORD kdwWorkflow = 3;
-  if (!SetIdentity(h, u"postscript") ||
+  if (!SetDriverText(h, u"xProdUID", pszProductId) || !SetDriverText(h, u"xModelId", pszModel) ||
+      !SetDriverText(h, u"xPDL", u"postscript") || !SetDriverText(h, u"xColor", u"color") ||
       SetPrinterDataExW(h, u"PrinterDriverData", u"XWorkflowDLL", REG_DWORD,
                         reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&kdwWorkflow)), sizeof(kdwWorkflow)) != 0) {
     ClosePrinter(h);
@@ -129,6 +148,11 @@ inline HANDLE AddMainPrinter(const std::filesystem::path& krJobFile) {
   // change.
   Printer().UpdatePortCacheAsPortChanged(h);
   return h;
+}
+
+// The main printer of the sample model.
+inline HANDLE AddMainPrinter(const std::filesystem::path& krJobFile) {
+  return AddPostScriptPrinter(kszMainPrinter, kszMainDriver, kszProductId, kszModel, krJobFile);
 }
 
 // The settings interface's access keys, the machine's: made at random once.

@@ -6,7 +6,9 @@
 // them. Without device settings no stored state is valid, and a model of the
 // printer knows no copies or two-sided printing. Users need the sample
 // device (tools/samplemodel/SamplePrinterDevice.cpp) and the workflow
-// plug-in bound to the printer.
+// plug-in bound to the printer. A printer learned from its device has the
+// device interface in the sample device's place.
+#include <functional>
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
@@ -27,23 +29,37 @@ namespace sampleproduct {
 
 class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
  public:
-  // A test's further device data joins the sample device's.
-  explicit ConfiguringWorkflowObject(DataSource* poFurtherDevice = nullptr) : m_poFurtherDevice(poFurtherDevice) {}
+  // A test's further device data join the sample device's; a learned
+  // device (the device interface) stands in its place.
+  explicit ConfiguringWorkflowObject(DataSource* poFurtherDevice = nullptr, DataSource* poLearnedDevice = nullptr)
+      : m_poFurtherDevice(poFurtherDevice), m_poLearnedDevice(poLearnedDevice) {}
   ~ConfiguringWorkflowObject() override { ReleaseWorkflow(); }
   // Every data source a model of the printer has, the sample device in
   // place of the device's capabilities: a state built from fewer would
   // leave a stored model without copies, page sizes or watermarks.
   void ProvideDataSources(DataSourceVector& rvSources) override {
     WorkflowObjectWithReusableDataModel::ProvideDataSources(rvSources);
+    DataSource* poCapabilities = nullptr;
     for (DataSourceEntry& rEntry : rvSources)
-      if (rEntry.first == DSK_DEVICE_CAPABILITIES) rEntry.second = &m_oDevice;
+      if (rEntry.first == DSK_DEVICE_CAPABILITIES) {
+        poCapabilities = rEntry.second;
+        rEntry.second = m_poLearnedDevice != nullptr ? m_poLearnedDevice : &m_oDevice;
+      }
     if (m_poFurtherDevice != nullptr) rvSources.emplace_back(DSK_DEVICE_CAPABILITIES, m_poFurtherDevice);
+    if (m_poLearnedDevice != nullptr && poCapabilities != nullptr)
+      rvSources.emplace_back(DSK_DEVICE_CAPABILITIES, poCapabilities);
   }
 
  private:
   SamplePrinterDevice m_oDevice;
   DataSource* m_poFurtherDevice;
+  DataSource* m_poLearnedDevice;
 };
+
+// What a learned printer's configuration does with the model before it is
+// stored (the device's address into its settings, the learned options read):
+// false stops the configuration.
+using LearnedModelStep = std::function<bool(DataModelManager&)>;
 
 // The printer's default DEVMODE (empty when it has none).
 inline std::vector<BYTE> PrinterDefaultDevmode(HANDLE hPrinter) {
@@ -63,9 +79,12 @@ inline std::vector<BYTE> PrinterDefaultDevmode(HANDLE hPrinter) {
 // plug-in's own data sources, which know nothing of the sample device: once
 // the device settings are stored (by an administrator), each further user
 // stores only a state of their own (fDeviceSettings false).
+// A learned printer's device interface comes with the step its model takes
+// before it is stored.
 inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice = nullptr,
-                                  bool fDeviceSettings = true) {
-  ConfiguringWorkflowObject oObject(poFurtherDevice);
+                                  bool fDeviceSettings = true, DataSource* poLearnedDevice = nullptr,
+                                  const LearnedModelStep& krfnLearned = {}) {
+  ConfiguringWorkflowObject oObject(poFurtherDevice, poLearnedDevice);
   oObject.m_iLockCount = 1;
   WorkflowBase* poWorkflow =
       oObject.InitializeWorkflowIfNotAlreadyInitialized(hPrinter) ? oObject.GetWorkflowPtr() : nullptr;
@@ -88,6 +107,7 @@ inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice =
         poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
     oObject.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);
     fConfigured = poWorkflow->InstantiateDatamodel(DataModelIds::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN);
+    if (fConfigured && krfnLearned) fConfigured = krfnLearned(*poWorkflow->GetDataModelManager());
   }
   if (fConfigured) {
     // The device settings first (the sample device installs no options: its

@@ -37,9 +37,11 @@ class SnmpdPeer {
   // UDP port (a device whose web server listens on the same TCP number).
   bool Start(const std::string& krstrMib, int iPort = 0) {
     if (!Installed()) return false;
-    char achDir[] = "/tmp/ordan-snmpd-XXXXXX";
-    if (mkdtemp(achDir) == nullptr) return false;
-    m_dir = achDir;
+    // Under TMPDIR when set: the main job keeps what it writes in the build folder.
+    std::error_code ecTemp;
+    std::string strDir = (std::filesystem::temp_directory_path(ecTemp) / "ordan-snmpd-XXXXXX").string();
+    if (ecTemp || mkdtemp(strDir.data()) == nullptr) return false;
+    m_dir = strDir;
     std::ofstream(m_dir / "mib.txt") << krstrMib;
     m_iPort = iPort != 0 ? iPort : FreeUdpPort();
     const std::string strHelper = SourceDir() + "/testsupport/peers/snmp_mib_pass.py";

@@ -2,6 +2,7 @@
 // printable areas and PDEV adjustments, the page-start items, the N-up
 // patches (Ghostscript reads them) and the sheet paper-size test.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -408,7 +409,8 @@ TEST_F(LayoutPsPluginTest, TrueColourTurnsABookletJobMonochromeOnlyWhenTheDevmod
 
 // Ghostscript reads the patch and answers the values it defines.
 std::string GhostscriptValues(const std::string& krstrPatch) {
-  const std::filesystem::path oPath = std::filesystem::temp_directory_path() / "layout-ps-patch.ps";
+  const std::filesystem::path oPath =
+      std::filesystem::temp_directory_path() / ("layout-ps-patch-" + std::to_string(::getpid()) + ".ps");
   std::ofstream(oPath, std::ios::binary | std::ios::trunc)
       << "/framenup true def /papermarg_nup -1 def\n"
       << krstrPatch << "\nframenup == papermarg_nup ==\n";

@@ -41,6 +41,7 @@ void PrintUsage(const ProgramUsage& kroUsage, std::FILE* pFile) {
   std::fprintf(pFile,
                "  --help     this text\n"
                "  --version  the suite's version\n");
+  if (kroUsage.pszNotes != nullptr && *kroUsage.pszNotes != '\0') std::fprintf(pFile, "\n%s\n", kroUsage.pszNotes);
   if (kroUsage.pszExample != nullptr && *kroUsage.pszExample != '\0')
     std::fprintf(pFile, "\nexample:\n  %s\n", kroUsage.pszExample);
 }

@@ -17,6 +17,7 @@ struct ProgramUsage {
   const char* pszSynopsis;  // the arguments after the name; lines after the first are indented by the caller
   const char* pszOptions;   // the options, a line each ("  --output FILE  ..."); may be null
   const char* pszExample;   // one command line a user can type
+  const char* pszNotes = nullptr;  // what the options need besides, lines of their own (environment, files)
 };
 
 // The status to end with when the arguments ask for the usage or the

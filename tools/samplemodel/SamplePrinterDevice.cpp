@@ -86,14 +86,25 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   oDefaults.GetOptionFeature(FeatureId(kSheetCollate)).SetValue(ValueId(Value(5411)), true, false);
 }
 
-void SampleDocumentPrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+void SampleDriverFeatures::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
   constexpr DM::tagFeatureEnum kJobName = Feature(78);             // job-name
   constexpr DM::tagFeatureEnum kRequestingUserName = Feature(82);  // requesting-user-name
   constexpr DM::tagFeatureEnum kDocNameAsJobName = Feature(438);   // kvnd-doc-name-as-job-name
+  constexpr DM::tagFeatureEnum kBooklet = Feature(216);            // kvnd-booklet
   FeatureIdList oJob;
   for (DM::tagFeatureEnum e : {kJobName, kRequestingUserName, kDocNameAsJobName}) oJob.AddFeature(e);
+  if (m_fLearnedPrinter)
+    for (DM::tagFeatureEnum e : {kWatermark, kUserNameOverride, kBooklet}) oJob.AddFeature(e);
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+  ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
+  oDefaults.GetBooleanFeature(FeatureId(kDocNameAsJobName)).SetValue(true);
+  if (m_fLearnedPrinter) oDefaults.GetBooleanFeature(FeatureId(kBooklet)).SetValue(false);
+}
+
+void SampleDocumentPrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_oDriver.IntegrateSourceData(roIntegratorInterfaces);
+  ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
 
   std::vector<ValueId> vTypes;
   for (const char16_t* kpsz : {u"stationery", u"transparency", u"labels"})
@@ -105,5 +116,4 @@ void SampleDocumentPrinterDevice::IntegrateSourceData(SourceDataIntegratorInterf
                                          true);
     roCaps.AddOptionsCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, true);
   }
-  roIntegratorInterfaces.GetDefaultSettings().GetBooleanFeature(FeatureId(kDocNameAsJobName)).SetValue(true);
 }

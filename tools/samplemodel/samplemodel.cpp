@@ -27,10 +27,16 @@
 // back, one on the print ticket's DEVMODE, the job file's path and the pages'.
 // Without an argument the output folder is "samplemodel" beside the folder
 // of the program (the build folder).
+//
+// samplemodel --office [output folder]: the office printer learned from its
+// device on loopback instead (see RunOffice), by default into the main job's
+// folder's "office".
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -39,7 +45,9 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sstream>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
@@ -55,6 +63,7 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DeviceCapabilityRecords.h"
+#include "DevlinkPeers.h"
 #include "Devmode.h"
 #include "DvcfTranslator.h"
 #include "Identity.h"
@@ -64,6 +73,7 @@
 #include "MSDeviceCapabilities.h"
 #include "MsFeatureManager.h"
 #include "NetText.h"
+#include "OfficePrinter.h"
 #include "OptionFeatureRef.h"
 #include "OrdanPtProviderXps.h"
 #include "PDLEncryption.h"
@@ -81,6 +91,7 @@
 #include "SampleProductData.h"
 #include "SamplePrinterDevice.h"
 #include "SettingIdentifier.h"
+#include "SimulatedOfficeDevice.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "TextResourceLoader.h"
@@ -724,18 +735,35 @@ const MainJobSetting kaMainJobSettings[] = {{"--setting", "media-size-name=iso-a
                                             {"--sides", "two-sided-long-edge", "sides"},
                                             {"--watermark", "1", "kvnd-watermark"},
                                             {"--user", "alice", "user-name.alias"}};
+// The office printer's second job: the main job's choices with tray 2 and
+// its media type, colour, a staple top-left and two-hole punch, no booklet,
+// and secure print with a PIN.
+const MainJobSetting kaOfficeJobSettings[] = {
+    {"--setting", "media-size-name=iso-a4", "media-size-name"},
+    {"--copies", "2", "kvnd-ms-copies"},
+    {"--sides", "two-sided-long-edge", "sides"},
+    {"--user", "alice", "user-name.alias"},
+    {"--setting", "media-col/input-tray=tray-2", "media-col/input-tray"},
+    // The job's own media type, the one its ticket names ("media-type.alias"
+    // is the printed page's, which tray 2's loaded media decides).
+    {"--setting", "media-col/media-type=stationery-recycled", "media-col/media-type"},
+    {"--setting", "color-effects-type=color", "color-effects-type"},
+    {"--setting", "stapling.helper=one-staple-left-corner", "stapling.helper"},
+    {"--setting", "kvnd-ui-finshing-2-hole-punch=on", "kvnd-ui-finshing-2-hole-punch"},
+    {"--setting", "kvnd-booklet=false", "kvnd-booklet"},
+    {"--setting", "override-secure-print-pin-and-set-job-type.helper=4711", "override-secure-print-pin-and-set-job-type.helper"}};
 
-// Runs printjob of the program's folder under the platform root; its exit
-// status and standard output.
-int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs, std::string& rstrOut,
-                const fs::path& krLog) {
-  const fs::path kProgram = ProgramFolder() / "printjob";
-  std::vector<std::string> vArgs{kProgram.string()};
+// Starts a program (absolute path) under the platform root with the extra
+// environment ("NAME=value"), its standard output to krOut and its errors
+// to krErrors (the same file when they are one); its process id, 0 when it
+// cannot start.
+pid_t StartProgram(const fs::path& krProgram, const std::vector<std::string>& krvArgs, const fs::path& krRoot,
+                   const std::vector<std::string>& krvEnvironment, const fs::path& krOut, const fs::path& krErrors) {
+  std::vector<std::string> vArgs{krProgram.string()};
   vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
   std::vector<char*> vArgv;
   for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
   vArgv.push_back(nullptr);
-  const fs::path kOut = krLog.parent_path() / "printjob.out";
   std::fflush(stdout);
   const pid_t kPid = fork();
   if (kPid == 0) {
@@ -744,33 +772,112 @@ int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs,
     // library folder, the build's program folder here: the plug-ins loaded
     // from the driver folder find there what the application has not loaded.
     setenv("LD_LIBRARY_PATH", ProgramFolder().c_str(), 1);
-    const int kfdOut = open(kOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int kfdErr = open(krLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (const std::string& krstr : krvEnvironment) {
+      const size_t kiEquals = krstr.find('=');
+      setenv(krstr.substr(0, kiEquals).c_str(), krstr.substr(kiEquals + 1).c_str(), 1);
+    }
+    const int kfdOut = open(krOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int kfdErr = krErrors == krOut ? kfdOut : open(krErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (kfdOut < 0 || kfdErr < 0) _exit(126);
     dup2(kfdOut, STDOUT_FILENO);
     dup2(kfdErr, STDERR_FILENO);
     execv(vArgv[0], vArgv.data());
     _exit(127);
   }
+  return kPid < 0 ? 0 : kPid;
+}
+
+// Runs printjob of the program's folder under the platform root; its exit
+// status and standard output.
+int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs, std::string& rstrOut,
+                const fs::path& krLog) {
+  const fs::path kOut = krLog.parent_path() / "printjob.out";
+  const pid_t kPid = StartProgram(ProgramFolder() / "printjob", krvArgs, krRoot, {}, kOut, krLog);
   int iStatus = 0;
-  if (kPid < 0 || waitpid(kPid, &iStatus, 0) != kPid || !WIFEXITED(iStatus)) return -1;
+  if (kPid == 0 || waitpid(kPid, &iStatus, 0) != kPid || !WIFEXITED(iStatus)) return -1;
   rstrOut = ReadFile(kOut);
   return WEXITSTATUS(iStatus);
 }
 
 
+// printjob prints the sample text on the printer with the settings, as an
+// application does: it takes the printer's DEVMODE, makes the choices
+// through the driver settings interface and prints through GDI and the core
+// driver with its plug-ins; the port writes the job file and Ghostscript
+// renders its PostScript into "page-N.png" beside it. A setting the driver
+// refuses is left out, said on standard error, and the document printed
+// with the others: the run shows what works.
+// The printer's port is krPort; the job is kept as krJob, whose folder takes
+// the pages and printjob's log.
+bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::vector<MainJobSetting>& krvSettings,
+               const fs::path& krPort, const fs::path& krJob, std::vector<fs::path>& rvPages, std::string& rstrWhy) {
+  const fs::path kDir = krJob.parent_path();
+  std::error_code ec;
+  fs::remove(krPort, ec);
+  std::vector<const MainJobSetting*> vpSettings;
+  for (const MainJobSetting& kr : krvSettings) vpSettings.push_back(&kr);
+  for (;;) {
+    std::vector<std::string> vArgs;
+    for (const MainJobSetting* kp : vpSettings) {
+      vArgs.push_back(kp->pszOption);
+      vArgs.push_back(kp->pszValue);
+    }
+    vArgs.push_back(platnet::Utf8(pszPrinter));
+    vArgs.push_back(ORDAN_SAMPLE_TEXT);
+    std::string strOut;
+    const int kiStatus = RunPrintJob(krRoot, vArgs, strOut, kDir / "printjob.log");
+    if (kiStatus == 0) break;
+    const std::string kstrLog = ReadFile(kDir / "printjob.log");
+    size_t iRefused = vpSettings.size();
+    // printjob names a refused setting first on its line ("printjob: NAME: why"), an option's
+    // by the option's word ("copies" for --copies).
+    for (size_t i = 0; i < vpSettings.size(); ++i) {
+      const std::string kstrOption = vpSettings[i]->pszOption;
+      const std::string kstrShown = kstrOption == "--setting" || kstrOption == "-o" ? vpSettings[i]->pszName
+                                                                                    : kstrOption.substr(2);
+      if (kstrLog.rfind("printjob: " + kstrShown + ": ", 0) == 0) iRefused = i;
+    }
+    if (iRefused == vpSettings.size()) {
+      rstrWhy = "printjob does not print the document (see " + (kDir / "printjob.log").string() + ")";
+      return false;
+    }
+    std::string strLine = kstrLog.substr(0, kstrLog.find('\n'));
+    std::fprintf(stderr, "samplemodel: %s; the document is printed without it\n", strLine.c_str());
+    vpSettings.erase(vpSettings.begin() + std::ptrdiff_t(iRefused));
+  }
+  const std::string kstrJob = ReadFile(krPort);
+  if (kstrJob.empty()) {
+    rstrWhy = "the port wrote no job file";
+    return false;
+  }
+  if (krPort != krJob) fs::copy_file(krPort, krJob, fs::copy_options::overwrite_existing, ec);
+  std::string strPostScript = PostScriptPart(kstrJob);
+  if (strPostScript.empty()) {
+    rstrWhy = "the job has no PostScript part";
+    return false;
+  }
+  // The stand-in of the device's resident procedures that the family's
+  // set-up calls runs first, as the device would have them.
+  if (strPostScript.find("/RRCustomProcs") != std::string::npos)
+    strPostScript = ReadFile(fs::path(ORDAN_SAMPLE_DEVICE_PROCSET)) + strPostScript;
+  rvPages = RenderPages(strPostScript, kDir, rstrWhy);
+  return !rvPages.empty();
+}
+
+// A fresh job folder of the output folder.
+fs::path FreshJobFolder(const fs::path& krDir) {
+  std::error_code ec;
+  fs::remove_all(krDir, ec);
+  fs::create_directories(krDir, ec);
+  return krDir / "job.prn";
+}
+
 // The document printed the way an application prints it on the main job's
-// printer: printjob takes the printer's DEVMODE, makes the job's choices
-// through the driver settings interface and prints the sample text through
-// GDI and the core driver with its plug-ins; the port writes the job file
-// and Ghostscript renders its PostScript into "document/page-N.png".
+// printer: printjob prints the sample text with the main job's choices into
+// "document/job.prn" and its pages.
 bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, const plat::Identity& kroUser,
                    fs::path& rJob, std::vector<fs::path>& rvPages, std::string& rstrWhy) {
-  const fs::path kDir = krOutput / "document";
-  std::error_code ec;
-  fs::remove_all(kDir, ec);
-  fs::create_directories(kDir, ec);
-  rJob = kDir / "job.prn";
+  rJob = FreshJobFolder(krOutput / "document");
   // The main job's printer, its port the job file in the output folder.
   HANDLE hPrinter =
       sampleproduct::AddMainDriver(krcsDriverFolder.GetLpcwstr()) ? sampleproduct::AddMainPrinter(rJob) : nullptr;
@@ -794,62 +901,29 @@ bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, c
     rstrWhy = "the sample PostScript printer cannot be configured";
     return false;
   }
-  // A setting the driver refuses is left out, said on standard error, and
-  // the document printed with the others: the run shows what works.
-  std::vector<const MainJobSetting*> vpSettings;
-  for (const MainJobSetting& kr : kaMainJobSettings) vpSettings.push_back(&kr);
-  for (;;) {
-    std::vector<std::string> vArgs;
-    for (const MainJobSetting* kp : vpSettings) {
-      vArgs.push_back(kp->pszOption);
-      vArgs.push_back(kp->pszValue);
-    }
-    vArgs.push_back(platnet::Utf8(kszMainPrinter));
-    vArgs.push_back(ORDAN_SAMPLE_TEXT);
-    std::string strOut;
-    const int kiStatus = RunPrintJob(krOutput / "root", vArgs, strOut, kDir / "printjob.log");
-    if (kiStatus == 0) break;
-    const std::string kstrLog = ReadFile(kDir / "printjob.log");
-    size_t iRefused = vpSettings.size();
-    for (size_t i = 0; i < vpSettings.size(); ++i)
-      if (kstrLog.find(std::string("setting ") + vpSettings[i]->pszName + "=") != std::string::npos) iRefused = i;
-    if (iRefused == vpSettings.size()) {
-      rstrWhy = "printjob does not print the document (see " + (kDir / "printjob.log").string() + ")";
-      return false;
-    }
-    std::string strLine = kstrLog.substr(0, kstrLog.find('\n'));
-    std::fprintf(stderr, "samplemodel: %s; the document is printed without it\n", strLine.c_str());
-    vpSettings.erase(vpSettings.begin() + std::ptrdiff_t(iRefused));
-  }
-  const std::string kstrJob = ReadFile(rJob);
-  if (kstrJob.empty()) {
-    rstrWhy = "the port wrote no job file";
-    return false;
-  }
-  std::string strPostScript = PostScriptPart(kstrJob);
-  if (strPostScript.empty()) {
-    rstrWhy = "the job has no PostScript part";
-    return false;
-  }
-  // The stand-in of the device's resident procedures that the family's
-  // set-up calls runs first, as the device would have them.
-  if (strPostScript.find("/RRCustomProcs") != std::string::npos)
-    strPostScript = ReadFile(fs::path(ORDAN_SAMPLE_DEVICE_PROCSET)) + strPostScript;
-  rvPages = RenderPages(strPostScript, kDir, rstrWhy);
-  return !rvPages.empty();
+  return PrintText(krOutput / "root", kszMainPrinter,
+                   std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), rJob,
+                   rJob, rvPages, rstrWhy);
+}
+
+// The output folder's "root" made anew as the platform root. Only a root
+// this program made is cleared: the output folder is the caller's choice,
+// and a "root" in it may be anything.
+const char* EnterFreshRoot(const fs::path& krOutput) {
+  const fs::path oRoot = krOutput / "root";
+  const fs::path oMark = oRoot / ".samplemodel";
+  std::error_code ec;
+  if (fs::exists(oRoot, ec) && !fs::exists(oMark, ec)) return "the output folder holds a \"root\" of another";
+  fs::remove_all(oRoot, ec);
+  fs::create_directories(oRoot, ec);
+  if (ec || !std::ofstream(oMark).good()) return "the platform root cannot be made";
+  plat::PlatformRoot::Set(oRoot.string());
+  return nullptr;
 }
 
 int Run(const fs::path& krOutput) {
-  const fs::path oRoot = krOutput / "root";
-  // Only a root this program made is cleared: the output folder is the
-  // caller's choice, and a "root" in it may be anything.
-  const fs::path oMark = oRoot / ".samplemodel";
+  if (const char* kpszWhy = EnterFreshRoot(krOutput)) return Fail(kpszWhy);
   std::error_code ec;
-  if (fs::exists(oRoot, ec) && !fs::exists(oMark, ec)) return Fail("the output folder holds a \"root\" of another");
-  fs::remove_all(oRoot, ec);
-  fs::create_directories(oRoot, ec);
-  if (ec || !std::ofstream(oMark).good()) return Fail("the platform root cannot be made");
-  plat::PlatformRoot::Set(oRoot.string());
   // The printer's set-up is an administrator's work; the document is
   // printed by the user who runs the program.
   const plat::Identity koUser = plat::Identity::Current();
@@ -993,29 +1067,207 @@ int Run(const fs::path& krOutput) {
   return fRoundTrip && fSameDevmode ? 0 : 1;
 }
 
+// The programs of the run's platform root that are still running: a printed
+// job starts the job-status monitor from the driver folder to follow it on
+// the device, and it stays after printjob ends. They are ended (SIGTERM, then
+// SIGKILL after 3 s), each by its id, so that nothing of a run outlives it.
+// Only programs whose file lies under the root are ended.
+void EndProgramsOfRoot(const fs::path& krRoot) {
+  const std::string kstrPrefix = krRoot.string() + "/";
+  auto fnRunning = [&] {
+    std::vector<pid_t> vPids;
+    std::error_code ec;
+    for (const fs::directory_entry& krEntry : fs::directory_iterator("/proc", ec)) {
+      const std::string kstrName = krEntry.path().filename().string();
+      if (kstrName.empty() || kstrName.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::error_code ecLink;
+      const std::string kstrExe = fs::read_symlink(krEntry.path() / "exe", ecLink).string();
+      if (!ecLink && kstrExe.rfind(kstrPrefix, 0) == 0) vPids.push_back(pid_t(std::stoi(kstrName)));
+    }
+    return vPids;
+  };
+  std::vector<pid_t> vPids = fnRunning();
+  for (pid_t pid : vPids) kill(pid, SIGTERM);
+  for (int i = 0; i < 60 && !vPids.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    vPids = fnRunning();
+  }
+  for (pid_t pid : vPids) kill(pid, SIGKILL);
+}
+
+// The job-status monitor opened on the office printer's status view, as a
+// user opens it ("/s"): it asks the device for its status, writes its status
+// page from its template and sends the hosted browser there; the page is
+// kept as "status.htm" and the monitor ended. Headless Chromium then draws
+// the page as "status.png".
+bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, fs::path& rPage, fs::path& rPicture,
+                    std::string& rstrWhy) {
+  const fs::path kBrowserLog = krOutput / "browser.log", kMonitorLog = krOutput / "mondesk.log";
+  std::error_code ec;
+  fs::remove(kBrowserLog, ec);
+  const std::u16string kstrProgram = std::u16string(krcsDriverFolder.GetLpcwstr()) + u"\\mondesk.exe";
+  const std::u16string kstrLine = u"\"" + kstrProgram + u"\" \"" + officeprinter::kszPrinter + u"\" \"/s\"";
+  const pid_t kPid = StartProgram(fs::path(plat::ToHostPath(kstrProgram.c_str())),
+                                  {platnet::Utf8(officeprinter::kszPrinter), "/s"}, krOutput / "root",
+                                  {"ORDAN_PLATFORM_COMMAND_LINE=" + platnet::Utf8(kstrLine.c_str()),
+                                   "ORDAN_WEBBROWSER_LOG=" + kBrowserLog.string()},
+                                  kMonitorLog, kMonitorLog);
+  if (kPid == 0) {
+    rstrWhy = "the job-status monitor does not start";
+    return false;
+  }
+  // The browser's log names the page once the status tab has written it.
+  std::string strAddress;
+  bool fEnded = false;  // a monitor that ended writes no page any more
+  for (int i = 0; i < 400 && strAddress.empty() && !fEnded; ++i) {
+    std::istringstream in(ReadFile(kBrowserLog));
+    for (std::string str; std::getline(in, str);)
+      if (str.find("HTMSt.htm") != std::string::npos) strAddress = str.substr(str.rfind('\t') + 1);
+    if (strAddress.empty()) {
+      fEnded = waitpid(kPid, nullptr, WNOHANG) == kPid;
+      if (!fEnded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  if (!fEnded) {
+    kill(kPid, SIGTERM);
+    for (int i = 0; i < 40 && !fEnded; ++i) {
+      fEnded = waitpid(kPid, nullptr, WNOHANG) == kPid;
+      if (!fEnded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!fEnded) {
+      kill(kPid, SIGKILL);
+      waitpid(kPid, nullptr, 0);
+    }
+  }
+  if (strAddress.empty()) {
+    rstrWhy = "the job-status monitor wrote no status page (see " + kMonitorLog.string() + ")";
+    return false;
+  }
+  rPage = krOutput / "status.htm";
+  fs::copy_file(plat::ToHostPath(std::u16string(strAddress.begin(), strAddress.end()).c_str()), rPage,
+                fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    rstrWhy = "the status page cannot be kept";
+    return false;
+  }
+  rPicture = krOutput / "status.png";
+  fs::remove(rPicture, ec);
+  const pid_t kChromium =
+      StartProgram("/usr/bin/chromium",
+                   {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
+                    "--window-size=800,600", "--screenshot=" + rPicture.string(), "file://" + rPage.string()},
+                   krOutput / "root", {}, krOutput / "chromium.log", krOutput / "chromium.log");
+  if (kChromium == 0 || waitpid(kChromium, nullptr, 0) != kChromium || !fs::exists(rPicture)) {
+    rstrWhy = "headless Chromium did not draw the status page (see " + (krOutput / "chromium.log").string() + ")";
+    return false;
+  }
+  return true;
+}
+
+// The office printer's run: under a root of its own in the output folder
+// ("office" of the main job's), the office printer is installed with the
+// plug-ins and learned from its device, which answers at its address
+// through ORDAN_DEVLINK_LOOPBACK_PEERS (scripts/run.sh starts it): one line
+// of learned options, the driver's capabilities document of the learned
+// model ("capabilities.xml"), then the sample text printed twice through
+// printjob, with the main job's choices ("job1") and with the office
+// printer's ("job2"), each rendered by Ghostscript. Prints the line and the
+// paths.
+int RunOffice(const fs::path& krOutput) {
+  if (const char* kpszWhy = EnterFreshRoot(krOutput)) return Fail(kpszWhy);
+  const plat::Identity koUser = plat::Identity::Current();
+  plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
+  const PortMonitorInstallation koPortMonitor;
+  const CXString csDriverFolder = PrinterDriverFolder();
+  if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
+  // The job-status monitor's program is among the driver's files.
+  if (!sampleproduct::InstallPluginModules(csDriverFolder.GetLpcwstr(), ProgramFolder(), {"mondesk.exe"}))
+    return Fail("the plug-in modules cannot be installed in the driver folder");
+  if (!ConfigureDefaultPdlPassword() || !ConfigureScramblerKeys() || !sampleproduct::ConfigureSettingsAccessKeys())
+    return Fail("the driver's machine settings cannot be configured");
+  DevlinkPeers::LoadMappingsFromEnvironment();
+  const std::string kstrAddress = sampleproduct::kszOfficeDeviceAddress;
+  if (DevlinkPeers::LoopbackPortOf(std::u16string(kstrAddress.begin(), kstrAddress.end())) == 0)
+    return Fail("ORDAN_DEVLINK_LOOPBACK_PEERS names no office device (scripts/run.sh starts it: build/bin/officedevice)");
+
+  const fs::path kPort = krOutput / "port.prn";
+  std::string strWhy;
+  HANDLE hPrinter = officeprinter::InstallOfficePrinter(csDriverFolder.GetLpcwstr(), ProgramFolder(), kPort, strWhy);
+  if (hPrinter == nullptr) return Fail(strWhy.c_str());
+  // The model's state is the user's who prints.
+  plat::Identity::SetProcess(koUser);
+  const fs::path kCapabilities = krOutput / "capabilities.xml";
+  std::error_code ec;
+  fs::remove(kCapabilities, ec);
+  officeprinter::LearnedOptions oLearned;
+  const bool kfLearned = officeprinter::LearnOfficePrinter(hPrinter, kCapabilities, oLearned, strWhy);
+  ClosePrinter(hPrinter);
+  if (!kfLearned) return Fail(strWhy.c_str());
+  if (!fs::exists(kCapabilities)) return Fail("the learned printer's capabilities document was not written");
+
+  struct Job {
+    const char* pszFolder;
+    std::vector<MainJobSetting> vSettings;
+    fs::path oJob;
+    std::vector<fs::path> vPages;
+  } aJobs[] = {
+      {"job1", std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), {}, {}},
+      {"job2", std::vector<MainJobSetting>(std::begin(kaOfficeJobSettings), std::end(kaOfficeJobSettings)), {}, {}},
+  };
+  for (Job& roJob : aJobs) {
+    roJob.oJob = FreshJobFolder(krOutput / roJob.pszFolder);
+    if (!PrintText(krOutput / "root", officeprinter::kszPrinter, roJob.vSettings, kPort, roJob.oJob, roJob.vPages,
+                   strWhy))
+      return Fail(strWhy.c_str());
+  }
+  fs::path oStatusPage, oStatusPicture;
+  if (!ShowStatusPage(krOutput, csDriverFolder, oStatusPage, oStatusPicture, strWhy)) return Fail(strWhy.c_str());
+  std::printf("%s\n%s\n", oLearned.Line().c_str(), kCapabilities.string().c_str());
+  for (const Job& kroJob : aJobs) {
+    std::printf("%s\n", kroJob.oJob.string().c_str());
+    for (const fs::path& krPage : kroJob.vPages) std::printf("%s\n", krPage.string().c_str());
+  }
+  std::printf("%s\n%s\n", oStatusPage.string().c_str(), oStatusPicture.string().c_str());
+  return 0;
+}
+
 }  // namespace
 
 namespace {
 
-const progargs::ProgramUsage kUsage{"samplemodel", "the main job: installs the sample printers under a platform root of its own, builds their models and prints sample jobs",
-                                       "[OUTPUT FOLDER]", "  OUTPUT FOLDER  where the documents, pages and the platform root go (build/samplemodel by default)",
-                                       "build/bin/samplemodel build/samplemodel"};
+const progargs::ProgramUsage kUsage{
+    "samplemodel",
+    "the main job: installs the sample printers under a platform root of its own, builds their models and prints "
+    "sample jobs; with --office, learns the office printer from its simulated device and prints two jobs on it",
+    "[--office] [OUTPUT FOLDER]",
+    "  --office       the office printer's steps (its device must answer: scripts/run.sh starts build/bin/officedevice)\n"
+    "  OUTPUT FOLDER  where the documents, pages and the platform root go (build/samplemodel by default,\n"
+    "                 build/samplemodel/office with --office)",
+    "build/bin/samplemodel build/samplemodel"};
 
 }  // namespace
 
+// "--office" runs the office printer's steps instead, by default into the
+// main job's folder's "office".
 int main(int argc, char** argv) {
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
-  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--office"); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
-  if (argc > 2) return progargs::WrongUsage(kUsage, "one output folder at most");
+  const bool kfOffice = argc > 1 && std::strcmp(argv[1], "--office") == 0;
+  const int kiFolder = kfOffice ? 2 : 1;
+  if (argc > kiFolder + 1) return progargs::WrongUsage(kUsage, "one output folder at most, after --office");
   std::error_code ec;
+  const fs::path kDefault = ProgramFolder().parent_path() / "samplemodel";
   const fs::path oOutput =
-      fs::absolute(argc == 2 ? fs::path(argv[1]) : ProgramFolder().parent_path() / "samplemodel", ec);
+      fs::absolute(argc == kiFolder + 1 ? fs::path(argv[kiFolder]) : kfOffice ? kDefault / "office" : kDefault, ec);
   if (ec) return Fail("the output folder cannot be named");
+  int iExit = 1;
   try {
-    return Run(oOutput);
+    if (kfOffice) fs::create_directories(oOutput, ec);
+    iExit = kfOffice ? RunOffice(oOutput) : Run(oOutput);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "samplemodel: %s\n", e.what());
-    return 1;
   }
+  EndProgramsOfRoot(oOutput / "root");
+  return iExit;
 }

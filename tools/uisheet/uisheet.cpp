@@ -7,7 +7,11 @@
 // refused (the sheet stays open with its message) and the sheet is then
 // cancelled.
 //
-//   uisheet <output folder> [--cancel | --refused-ok]
+//   uisheet <output folder> [--cancel | --refused-ok | --office]
+//
+// With --office the sheets are the main job's office printer's, learned from
+// its device as samplemodel --office learns it (the device answers at its
+// address through ORDAN_DEVLINK_LOOPBACK_PEERS).
 //
 // The folder gets a platform root of its own ("root"), the pictures and
 // "sheets.tsv", one line per picture: its file, what it shows and the
@@ -55,6 +59,9 @@
 #include "SamplePrinterConfiguration.h"
 #include "SamplePrinterDevice.h"
 #include "SampleProductData.h"
+#include "SampleMainPrinter.h"
+#include "OfficePrinter.h"
+#include "DevlinkPeers.h"
 #include "SettingIdentifier.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
@@ -349,28 +356,11 @@ std::pair<std::u16string, LONG> DevmodeSettings(DEVMODEW* pDm) {
   return {fFound ? std::u16string(kcs.GetLpcwstr()) : std::u16string(), fOrientation ? klOrientation : 0};
 }
 
-int Run(const fs::path& krFolder, SheetRecorder::End eEnd) {
-  const fs::path kRoot = krFolder / "root";
-  const fs::path kMark = kRoot / ".uisheet";
-  std::error_code ec;
-  if (fs::exists(kRoot, ec) && !fs::exists(kMark, ec)) return Fail("the output folder holds a \"root\" of another");
-  fs::remove_all(kRoot, ec);
-  fs::create_directories(kRoot, ec);
-  if (ec || !std::ofstream(kMark).good()) return Fail("the platform root cannot be made");
-  for (const auto& krEntry : fs::directory_iterator(krFolder, ec))
-    if (krEntry.path().extension() == ".png") fs::remove(krEntry.path(), ec);
-  plat::PlatformRoot::Set(kRoot.string());
-  const plat::Identity koUser = plat::Identity::Current();
-  plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
-  plat::PortMonitorBroker::Install();
-  struct BrokerRemoval {
-    ~BrokerRemoval() { plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr); }
-  } oBrokerRemoval;
-
-  const CXString kcsFolder = PrinterDriverFolder();
-  if (kcsFolder.IsEmpty()) return Fail("the spooler names no driver folder");
+// The sample printer installed and configured by the administrator and by
+// the user who opens the sheets; 0, or the program's failure status.
+int InstallSamplePrinter(const CXString& kcsFolder, const plat::Identity& koUser, HANDLE& hPrinter) {
   if (!InstallPluginModules(kcsFolder)) return Fail("the plug-in modules cannot be installed in the driver folder");
-  HANDLE hPrinter = AddDriver(kcsFolder) ? AddPrinter() : nullptr;
+  hPrinter = AddDriver(kcsFolder) ? AddPrinter() : nullptr;
   // The languages as the driver's set-up unpacks them: the sheets' messages
   // load their texts from there.
   if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA)) ||
@@ -396,12 +386,65 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd) {
       return Fail("the sample printer's model cannot be stored for the user");
     }
   }
+  return 0;
+}
+
+// The office printer installed with every plug-in and learned from its
+// device by the user who opens the sheets; null when a step fails.
+HANDLE InstallLearnedOfficePrinter(const CXString& krcsFolder, const fs::path& krFolder,
+                                   const plat::Identity& kroUser) {
+  if (!sampleproduct::InstallPluginModules(krcsFolder.GetLpcwstr(), ProgramFolder())) {
+    Fail("the plug-in modules cannot be installed in the driver folder");
+    return nullptr;
+  }
+  DevlinkPeers::LoadMappingsFromEnvironment();
+  std::string strWhy;
+  HANDLE hPrinter =
+      officeprinter::InstallOfficePrinter(krcsFolder.GetLpcwstr(), ProgramFolder(), krFolder / "port.prn", strWhy);
+  plat::Identity::SetProcess(kroUser);
+  officeprinter::LearnedOptions oLearned;
+  if (hPrinter != nullptr && !officeprinter::LearnOfficePrinter(hPrinter, fs::path(), oLearned, strWhy)) {
+    ClosePrinter(hPrinter);
+    hPrinter = nullptr;
+  }
+  if (hPrinter == nullptr) Fail(strWhy.c_str());
+  return hPrinter;
+}
+
+int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice) {
+  const fs::path kRoot = krFolder / "root";
+  const fs::path kMark = kRoot / ".uisheet";
+  std::error_code ec;
+  if (fs::exists(kRoot, ec) && !fs::exists(kMark, ec)) return Fail("the output folder holds a \"root\" of another");
+  fs::remove_all(kRoot, ec);
+  fs::create_directories(kRoot, ec);
+  if (ec || !std::ofstream(kMark).good()) return Fail("the platform root cannot be made");
+  for (const auto& krEntry : fs::directory_iterator(krFolder, ec))
+    if (krEntry.path().extension() == ".png") fs::remove(krEntry.path(), ec);
+  plat::PlatformRoot::Set(kRoot.string());
+  const plat::Identity koUser = plat::Identity::Current();
+  plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
+  plat::PortMonitorBroker::Install();
+  struct BrokerRemoval {
+    ~BrokerRemoval() { plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr); }
+  } oBrokerRemoval;
+
+  const CXString kcsFolder = PrinterDriverFolder();
+  if (kcsFolder.IsEmpty()) return Fail("the spooler names no driver folder");
+  std::u16string strName = fOffice ? officeprinter::kszPrinter : kszPrinter;
+  HANDLE hPrinter = nullptr;
+  if (fOffice) {
+    hPrinter = InstallLearnedOfficePrinter(kcsFolder, krFolder, koUser);
+    if (hPrinter == nullptr) return 1;
+  } else if (const int kiFailed = InstallSamplePrinter(kcsFolder, koUser, hPrinter)) {
+    return kiFailed;
+  }
+
 
   std::ofstream out(krFolder / "sheets.tsv", std::ios::binary | std::ios::trunc);
   SheetRecorder oRecorder(krFolder, out, eEnd);
   const char* pszSheet = "document";
   oRecorder.Robot().OnDialogShown([&](HWND hFrame, UINT) { oRecorder.Record(hFrame, pszSheet); });
-  std::u16string strName = kszPrinter;
   const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, strName.data(), nullptr, nullptr, 0);
   std::vector<BYTE> vDevmode(size_t(std::max<LONG>(klSize, 0)));
   auto* pDm = reinterpret_cast<DEVMODEW*>(vDevmode.data());
@@ -429,23 +472,26 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd) {
 }
 
 const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's property sheets headless and saves every page as a PNG",
-                                       "OUTPUT FOLDER [--cancel | --refused-ok]", "  --cancel      ends the sheets with Cancel instead of OK\n  --refused-ok  presses OK on a page that refuses it first",
+                                       "OUTPUT FOLDER [--cancel | --refused-ok | --office]", "  --cancel      ends the sheets with Cancel instead of OK\n  --refused-ok  presses OK on a page that refuses it first\n  --office      the office printer's sheets, learned from its simulated device (build/bin/officedevice)",
                                        "build/bin/uisheet build/uisheet"};
 
 int Main(int argc, char** argv) {
   const std::string kstrEnd = argc == 3 ? argv[2] : "";
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
-  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok"); !kstrOption.empty())
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --office");
+      !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
-  if (argc < 2 || argc > 3 || (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok") ||
+  if (argc < 2 || argc > 3 ||
+      (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok" && kstrEnd != "--office") ||
       progargs::IsOption(argv[1]))
-    return progargs::WrongUsage(kUsage, "an output folder and at most one of --cancel, --refused-ok");
+    return progargs::WrongUsage(kUsage, "an output folder and at most one of --cancel, --refused-ok, --office");
   std::error_code ec;
   fs::create_directories(argv[1], ec);
   if (ec) return Fail("the output folder cannot be made");
   return Run(fs::path(argv[1]), kstrEnd == "--cancel"       ? SheetRecorder::End::Cancel
                                 : kstrEnd == "--refused-ok" ? SheetRecorder::End::RefusedOk
-                                                            : SheetRecorder::End::Ok);
+                                                            : SheetRecorder::End::Ok,
+             kstrEnd == "--office");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
@@ -980,7 +982,9 @@ TEST(StatusPageTemplateTest, TraysWithoutSizeOrColourAndLinkedAlertsWithoutDescr
       {u"<<ODQ_ALERT2URLTEXT>>", u"More"},     {u"<<ODQ_ALERT2IMG>>", u""},            {u"<<ODQ_TONERCOUNT>>", u"0"}};
   for (const auto& kr : kaValues) statuspage::SetJSVariable(v, CXString(kr.first), CXString(kr.second));
   const std::u16string kstrPage = u"\uFEFF" + statuspage::ReplacePlaceholders(strText, v);
-  const std::filesystem::path koFile = std::filesystem::temp_directory_path() / "trackwell-template-test.htm";
+  // A name of this process's own: test runs of other trees share the folder.
+  const std::filesystem::path koFile =
+      std::filesystem::temp_directory_path() / ("trackwell-template-test-" + std::to_string(::getpid()) + ".htm");
   {
     std::ofstream oOut(koFile, std::ios::binary);
     oOut << Narrow(CXString(kstrPage.c_str()));

@@ -155,7 +155,8 @@ const progargs::ProgramUsage& PrintJobUsage() {
       "  --help-settings PRINTER the settings PRINTER offers and the values each takes\n"
       "  --copies N              copies of the document\n"
       "  --sides KEYWORD         one-sided, two-sided-long-edge or two-sided-short-edge\n"
-      "  --watermark ID          the watermark to print, by its number (--help-settings lists them)\n"
+      "  --watermark NAME        the watermark to print, by its name or number (--help-settings\n"
+      "                          lists the user's watermarks)\n"
       "  --user NAME             the user name the job carries\n"
       "  -o NAME=VALUE, --setting NAME=VALUE\n"
       "                          any setting of the driver's settings interface, or copies,\n"
@@ -163,9 +164,9 @@ const progargs::ProgramUsage& PrintJobUsage() {
       "  --document NAME         the document's name (the text file's name by default)\n"
       "  --output FILE           the file a FILE: port prints into\n"
       "  --devmode FILE          the job's DEVMODE from FILE instead of the printer's\n"
-      "  --save-devmode FILE     saves the DEVMODE the job prints with\n"
-      "The platform root is $ORDAN_PLATFORM_ROOT (after scripts/run.sh: build/samplemodel/root).",
-      "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob -o copies=2 \"Ordan Sample 5000 Plus PS\" notes.txt"};
+      "  --save-devmode FILE     saves the DEVMODE the job prints with",
+      "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob -o copies=2 \"Ordan Sample 5000 Plus PS\" notes.txt",
+      "The platform root is $ORDAN_PLATFORM_ROOT (after scripts/run.sh: build/samplemodel/root)."};
   return kUsage;
 }
 

@@ -5,12 +5,14 @@
 #include <cstdio>
 
 #include "ClassFactory.h"
+#include "CodePages.h"
 #include "ComBase.h"
 #include "CoreDriverUi.h"
 #include "Devmode.h"
 #include "IOrdanDriverSettingsHelper.h"
 #include "LastError.h"
 #include "MessageText.h"
+#include "PrintJobWatermarks.h"
 #include "PrintOemUI.h"
 #include "Registry.h"
 #include "Spooler.h"
@@ -22,6 +24,34 @@ constexpr char16_t kszSettingsApiKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\
 std::string PrintJobNarrow(const std::u16string& krstr) {
   std::string str;
   for (char16_t ch : krstr) str.push_back(ch < 0x80 ? char(ch) : '?');
+  return str;
+}
+
+// A user's own text (a watermark's name) as the terminal shows it.
+std::string Utf8(const std::u16string& krstr) {
+  const int kcb = WideCharToMultiByte(CP_UTF8, 0, krstr.data(), int(krstr.size()), nullptr, 0, nullptr, nullptr);
+  std::string str(size_t(kcb > 0 ? kcb : 0), '\0');
+  if (kcb > 0) WideCharToMultiByte(CP_UTF8, 0, krstr.data(), int(krstr.size()), str.data(), kcb, nullptr, nullptr);
+  return str;
+}
+
+constexpr char16_t kszWatermark[] = u"kvnd-watermark";
+
+// "1 (CONFIDENTIAL)" for each offered number the user's file names.
+std::string WithWatermarkNames(const std::string& krstrValues) {
+  const std::vector<std::pair<int, std::u16string>> kvWatermarks = ReadUserWatermarks(UserWatermarkFile());
+  std::string str;
+  size_t i = 0;
+  while (i <= krstrValues.size()) {
+    size_t iEnd = krstrValues.find(", ", i);
+    if (iEnd == std::string::npos) iEnd = krstrValues.size();
+    const std::string kstrNumber = krstrValues.substr(i, iEnd - i);
+    str += (str.empty() ? "" : ", ") + kstrNumber;
+    if (kstrNumber == "0") str += " (none)";
+    for (const auto& [kiNumber, krstrName] : kvWatermarks)
+      if (std::to_string(kiNumber) == kstrNumber) str += " (" + Utf8(krstrName) + ")";
+    i = iEnd + 2;
+  }
   return str;
 }
 
@@ -71,7 +101,7 @@ std::string SupportedValuesText(IOrdanDriverSettingsHelper& ro, const std::u16st
   std::string str;
   if (ro.GetSupportedKeywordValues(krstrName.c_str(), &ppszValues, &lCount) == S_OK && ppszValues != nullptr)
     for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i) str += (i ? ", " : "") + PrintJobNarrow(ppszValues[i]);
-  return str;
+  return krstrName == kszWatermark && !str.empty() ? WithWatermarkNames(str) : str;
 }
 
 // "copies: 'abc' is not a number (1-999)": the refusal in words, with what
@@ -155,10 +185,18 @@ HRESULT SetSetting(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSett
 
 HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<PrintJobSetting>& krvSettings,
                            std::string& rstrWhy) {
-  for (const PrintJobSetting& krSetting : krvSettings) {
-    const HRESULT khr = SetSetting(ro, krSetting);
+  for (PrintJobSetting oSetting : krvSettings) {
+    if (oSetting.strName == kszWatermark &&
+        !WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue)) {
+      const std::string kstrValues = SupportedValuesText(ro, oSetting.strName);
+      rstrWhy = (oSetting.strShownName.empty() ? PrintJobNarrow(oSetting.strName) : oSetting.strShownName) + ": '" +
+                Utf8(oSetting.strValue) + "' is " +
+                (kstrValues.empty() ? "none of the user's watermarks" : "not one of: " + kstrValues);
+      return OrdanSettingsApiResult::kUnknownValue;
+    }
+    const HRESULT khr = SetSetting(ro, oSetting);
     if (FAILED(khr)) {
-      rstrWhy = RefusalText(ro, krSetting, khr);
+      rstrWhy = RefusalText(ro, oSetting, khr);
       return khr;
     }
   }

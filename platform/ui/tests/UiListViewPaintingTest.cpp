@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -54,7 +55,9 @@ TEST(UiListViewPainting, TheWindowPictureShowsHeaderRowsChecksAndSelection) {
     SendMessageW(hList, LVM_SETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
   }
   plat::SelectListRows(hList, {2});
-  const std::string kstrPng = (std::filesystem::temp_directory_path() / "UiListViewPainting.png").string();
+  const std::string kstrPng =
+      (std::filesystem::temp_directory_path() / ("UiListViewPainting-" + std::to_string(::getpid()) + ".png"))
+          .string();
   ASSERT_TRUE(plat::SaveWindowPng(hParent, kstrPng));
   EXPECT_TRUE(std::filesystem::file_size(kstrPng) > 0);
   auto pixel = [&](int x, int y) { return plat::PaintedPixel(hParent, 10 + x, 10 + y); };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -133,7 +134,9 @@ TEST_F(PopupMenuTest, DismissedGreyOrUnknownAnswersAreNoChoice) {
 TEST_F(PopupMenuTest, EntryRectanglesWhileOpenAndPicture) {
   plat::DialogRobot oRobot;
   std::vector<plat::ShownMenuEntry> vShown;
-  const std::string kstrPng = (std::filesystem::temp_directory_path() / "popup_menu_test.png").string();
+  const std::string kstrPng =
+      (std::filesystem::temp_directory_path() / ("popup_menu_test-" + std::to_string(::getpid()) + ".png"))
+          .string();
   oRobot.DismissMenu([&](HMENU h) {
     vShown = plat::ShownMenuEntries(h);
     plat::HoverMenuEntry(h, 0);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -130,7 +131,8 @@ TEST_F(UiWindowLayoutTest, MirroredContextPaintsFromTheRightEdge) {
 // edit keeps its text on one line.
 TEST_F(UiWindowLayoutTest, TextOfStaticsAndMultiLineEditsBreaksAtLineEnds) {
   constexpr LONG kcx = 160, kcy = 60;
-  const std::filesystem::path kDir = std::filesystem::temp_directory_path() / "UiWindowLayoutTestLines";
+  const std::filesystem::path kDir =
+      std::filesystem::temp_directory_path() / ("UiWindowLayoutTestLines-" + std::to_string(::getpid()));
   std::filesystem::create_directories(kDir);
   // Ink inside the control (anything but its face or frame) in a band of rows.
   auto inkRows = [&](LPCWSTR pszClass, DWORD dwStyle, LPCWSTR pszText) {
@@ -173,11 +175,13 @@ TEST_F(UiWindowLayoutTest, TextOfStaticsAndMultiLineEditsBreaksAtLineEnds) {
   // A one-line edit: no second line.
   const LONG kyEdit = lastInkRow(inkRows(u"EDIT", ES_READONLY, u"One\r\nTwo"));
   EXPECT_LE(kyEdit, lastInkRow(inkRows(u"EDIT", ES_READONLY, u"One")) + 2);
+  std::filesystem::remove_all(kDir);
 }
 
 TEST_F(UiWindowLayoutTest, DialogPictureOfStandInControlsIsMirroredWithReadableText) {
   constexpr LONG kcx = 160, kcy = 60;
-  const std::filesystem::path kDir = std::filesystem::temp_directory_path() / "UiWindowLayoutTest";
+  const std::filesystem::path kDir =
+      std::filesystem::temp_directory_path() / ("UiWindowLayoutTest-" + std::to_string(::getpid()));
   std::filesystem::create_directories(kDir);
   // Ink (anything but the dialog's face) per picture, row by row.
   std::vector<std::vector<bool>> avInk[2];

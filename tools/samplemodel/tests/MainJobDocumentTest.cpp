@@ -21,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
 #include "SourceTree.h"
@@ -33,24 +34,9 @@ namespace mainjobdocumenttest {
 constexpr char kszPrinter[] = "Ordan Sample 5000 Plus PS";
 constexpr char kszUel[] = "\033%-12345X";
 
-fs::path ProgramFolder() {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path();
-}
-
-std::string ReadAll(const fs::path& krPath) {
-  std::ifstream in(krPath, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::vector<std::string> Lines(const std::string& krText) {
-  std::vector<std::string> v;
-  std::istringstream in(krText);
-  for (std::string str; std::getline(in, str);) v.push_back(str);
-  return v;
-}
+using mainjobfiles::Lines;
+using mainjobfiles::ProgramFolder;
+using mainjobfiles::ReadAll;
 
 using Outcome = ordantest::ProgramOutcome;
 
@@ -370,7 +356,11 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
     std::vector<std::string> vArgs;
     const char* pszWords;
   } const kaCases[] = {
-      {{"--watermark", "999"}, "printjob: watermark: '999' is not one of: 0, 65537, 1, 2, 3\n"},
+      // The user's watermarks by number and name; a name is taken as well.
+      {{"--watermark", "999"},
+       "printjob: watermark: '999' is not one of: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
+      {{"--watermark", "SECRET"},
+       "printjob: watermark: 'SECRET' is not one of: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
       {{"--copies", "0"}, "printjob: copies: '0' is outside 1-999\n"},
       {{"-o", "copies=abc"}, "printjob: copies: 'abc' is not a number (1-999)\n"},
       {{"--setting", "no-such-attribute=1"},
@@ -399,7 +389,8 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
   for (const char* kpsz : {"kvnd-ms-copies: 1-999\n", "sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
                            "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
-                           "media-size-name: na-letter, iso-a4, Mixed_Sizes\n"})
+                           "media-size-name: na-letter, iso-a4, Mixed_Sizes\n",
+                           "kvnd-watermark: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"})
     EXPECT_NE(koSettings.strOut.find(kpsz), std::string::npos) << kpsz << koSettings.strOut;
   const Outcome koUnknown = RunPrintJob({"--help-settings", "No Such Printer"});
   EXPECT_EQ(koUnknown.iStatus, 1);
@@ -410,6 +401,11 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(JobFile())));
   EXPECT_NE(kstrTicket.find("<copies syntax=\"integer\">3</copies>"), std::string::npos) << kstrTicket;
   EXPECT_NE(kstrTicket.find("<sides syntax=\"keyword\">two-sided-short-edge</sides>"), std::string::npos);
+
+  // A watermark by its name, case aside, as by its number.
+  const Outcome koNamed = PrintJob({"--watermark", "confidential"});
+  ASSERT_EQ(koNamed.iStatus, 0) << koNamed.strErr;
+  EXPECT_NE(ReadAll(JobFile()).find("DoWatermark_"), std::string::npos);
 }
 
 // Every file argument is checked, and named in the message, before a job

@@ -1,0 +1,136 @@
+#include "OfficePrinter.h"
+
+#include <vector>
+
+#include "CXString.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
+#include "DataModelManager.h"
+#include "DeviceInterface.h"
+#include "DvcfTranslator.h"
+#include "FeatureId.h"
+#include "ICapabilitiesIntegrator.h"
+#include "OptionFeatureRef.h"
+#include "PlatformPath.h"
+#include "ProductData.h"
+#include "SampleMainPrinter.h"
+#include "SamplePrinterConfiguration.h"
+#include "SamplePrinterDevice.h"
+#include "SampleProductData.h"
+#include "SettingIdentifier.h"
+#include "SimulatedOfficeDevice.h"
+#include "StringFeatureRef.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace officeprinter {
+
+namespace {
+
+std::string Narrow(const std::u16string& krstr) {
+  std::string str;
+  for (char16_t ch : krstr) str.push_back(ch < 0x80 ? static_cast<char>(ch) : '?');
+  return str;
+}
+
+std::u16string Wide(const char* psz) {
+  std::u16string str;
+  for (; *psz != '\0'; ++psz) str.push_back(static_cast<char16_t>(*psz));
+  return str;
+}
+
+// The keyword of an installed option as the model's current settings hold it.
+std::u16string InstalledOption(DataModelFeatureServices& roServices, const char16_t* pszFeature) {
+  SettingIdentifier oId(DM::CAPTYPE_NO_MORE_ENUMS);
+  oId.PushFeature(FeatureId(CXString(u"installable-options-actual-col")));
+  oId.PushFeature(FeatureId(CXString(pszFeature)));
+  ValueId o(DM::VAL_UNSPECIFIED);
+  if (!roServices.GetOptionFeature(oId).GetValue(o, DM::E_UNSUPPORTED_OK) || o.GetValueEnum() == DM::VAL_UNSPECIFIED)
+    return u"(none)";
+  return o.GetValueName().GetLpcwstr();
+}
+
+}  // namespace
+
+std::string LearnedOptions::Line() const {
+  return "learned from " + std::string(sampleproduct::kszOfficeDeviceAddress) + ": trays " + Narrow(strTrays) +
+         " and bypass; finisher " + Narrow(strFinisher) + " (punch " + Narrow(strPunch) + ", fold " +
+         Narrow(strFold) + ", booklet " + Narrow(strBooklet) + "); two-sided " + Narrow(strDuplex) +
+         "; hard drive " + Narrow(strHardDrive) + "; LAN fax " + Narrow(strFax) + "; colour " + Narrow(strColor);
+}
+
+HANDLE InstallOfficePrinter(const std::u16string& krstrDriverFolder, const std::filesystem::path& krBuiltFolder,
+                            const std::filesystem::path& krJobFile, std::string& rstrWhy) {
+  HANDLE hPrinter = sampleproduct::AddPostScriptDriver(krstrDriverFolder, kszDriver, sampleproduct::kszOfficeProductId)
+                        ? sampleproduct::AddPostScriptPrinter(kszPrinter, kszDriver, sampleproduct::kszOfficeProductId,
+                                                              sampleproduct::kszOfficeModel, krJobFile)
+                        : nullptr;
+  if (hPrinter == nullptr) {
+    rstrWhy = "the office printer cannot be added";
+    return nullptr;
+  }
+  if (!sampleproduct::InstallPackage(hPrinter, sampleproduct::SimulatedOfficeDevice::ProductPackage()) ||
+      !sampleproduct::InstallLanguages(hPrinter, krBuiltFolder)) {
+    ClosePrinter(hPrinter);
+    rstrWhy = "the office printer's product data or languages cannot be installed";
+    return nullptr;
+  }
+  return hPrinter;
+}
+
+bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabilities, LearnedOptions& roLearned,
+                        std::string& rstrWhy) {
+  ProductData oProduct(hPrinter, CXString(sampleproduct::kszOfficeModel), ProductData::MT_MODEL_NAME, CXString());
+  if (!oProduct.IsValidated()) {
+    rstrWhy = "the office product's data do not know its model";
+    return false;
+  }
+  const std::u16string kstrAddress = Wide(sampleproduct::kszOfficeDeviceAddress);
+  CXString csName(kszPrinter), csPort(kstrAddress.c_str());
+  // Once, on this thread: what a printer's initialisation asks the device.
+  DeviceInterface oDevice(csName, csPort, hPrinter, DeviceInterface::BIDI_ENABLED_ONCE, 2, &oProduct, nullptr,
+                          CXString(u"public"), CXString(u"private"), false);
+  if (!oDevice.IsValid()) {
+    rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
+              " is not identified as the office product's model (is it running?)";
+    return false;
+  }
+  auto fnLearned = [&](DataModelManager& roModel) {
+    auto& roServices = static_cast<DataModelFeatureServices&>(roModel.GetFeatureServices());
+    // The device's address in the device settings, as the port would name
+    // a network device's: the job-status monitor asks it there.
+    roServices.GetOptionFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-communication"))))
+        .SetValue(ValueId(FeatureId(CXString(u"kvnd-device-bidi-communication")), CXString(u"bidi-communication-manual")),
+                  true, false);
+    roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-ip-address"))))
+        .SetValue(CXString(kstrAddress.c_str()));
+    roLearned.strTrays = InstalledOption(roServices, u"installable-input-paper-trays-actual");
+    roLearned.strFinisher = InstalledOption(roServices, u"installable-output-delivery-unit-actual");
+    roLearned.strPunch = InstalledOption(roServices, u"installable-hole-punch-unit-actual");
+    roLearned.strFold = InstalledOption(roServices, u"installable-tri-fold-actual");
+    roLearned.strBooklet = InstalledOption(roServices, u"installable-booklet-module-actual");
+    roLearned.strDuplex = InstalledOption(roServices, u"installable-duplex-unit-actual");
+    roLearned.strHardDrive = InstalledOption(roServices, u"installable-hard-drive-actual");
+    roLearned.strFax = InstalledOption(roServices, u"installable-fax-out-actual");
+    std::vector<ValueId> vModes;
+    roLearned.strColor.clear();
+    if (roModel.GetCapabilitiesIntegrator().GetSupportedValues(SettingIdentifier(FeatureId(CXString(u"color-effects-type"))), vModes))
+      for (const ValueId& kro : vModes)
+        roLearned.strColor += (roLearned.strColor.empty() ? u"" : u"/") + std::u16string(kro.GetValueName().GetLpcwstr());
+    if (!krCapabilities.empty()) {
+      const std::u16string kstrPath = plat::ToWindowsPath(krCapabilities.string());
+      roModel.GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER)
+          ->ExportFile(CXString(kstrPath.c_str()), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+    }
+    return true;
+  };
+  SampleDriverFeatures oDriver(true);
+  if (!sampleproduct::ConfigurePrinterModel(hPrinter, &oDriver, true, &oDevice, fnLearned)) {
+    rstrWhy = "the office printer's learned model cannot be stored";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace officeprinter

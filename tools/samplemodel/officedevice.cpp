@@ -1,0 +1,73 @@
+// officedevice PEERS-FILE: the main job's office printer on loopback until a
+// SIGTERM, SIGINT or SIGHUP. Once the device answers, the file holds the
+// value of ORDAN_DEVLINK_LOOPBACK_PEERS that sends the device's address to
+// it ("192.0.2.50=<port>"); on the signal the agent stops, its folder goes
+// and the file is removed, so that the next run starts as this one did.
+#include <errno.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "ProgramArgs.h"
+#include "SimulatedOfficeDevice.h"
+
+namespace {
+
+// The signals reach the main thread through a pipe, so that the agent's stop
+// runs. They stay unblocked: a blocked mask would pass to snmpd, which
+// could then not be stopped.
+int g_afdSignal[2] = {-1, -1};
+
+void OnSignal(int) {
+  const int kiErrno = errno;
+  const char kch = 's';
+  [[maybe_unused]] const ssize_t kcb = write(g_afdSignal[1], &kch, 1);
+  errno = kiErrno;
+}
+
+const progargs::ProgramUsage kUsage{
+    "officedevice",
+    "the main job's office printer simulated on loopback (snmpd and a web server) until SIGTERM, SIGINT or SIGHUP",
+    "PEERS-FILE",
+    "  PEERS-FILE  written once the device answers: the value of ORDAN_DEVLINK_LOOPBACK_PEERS that names it;\n"
+    "              removed when the device stops",
+    "build/bin/officedevice build/samplemodel-device.peers &"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 2) return progargs::WrongUsage(kUsage, "one peers file");
+  if (pipe(g_afdSignal) != 0) return 1;
+  struct sigaction oAction {};
+  oAction.sa_handler = OnSignal;
+  sigemptyset(&oAction.sa_mask);
+  for (int iSignal : {SIGTERM, SIGINT, SIGHUP}) sigaction(iSignal, &oAction, nullptr);
+  const std::filesystem::path kFile(argv[1]);
+  sampleproduct::SimulatedOfficeDevice oDevice;
+  if (!oDevice.Start()) {
+    return progargs::Failure("officedevice", "the device does not start (is snmpd installed? scripts/setup-deps.sh installs it)");
+  }
+  {
+    const std::filesystem::path kPart = kFile.string() + ".part";
+    std::ofstream(kPart) << oDevice.PeersEntry() << "\n";
+    std::error_code ec;
+    std::filesystem::rename(kPart, kFile, ec);
+    if (ec) {
+      oDevice.Stop();
+      return progargs::Failure("officedevice", kFile.string() + " cannot be written");
+    }
+  }
+  char ch = 0;
+  while (read(g_afdSignal[0], &ch, 1) < 0 && errno == EINTR) {
+  }
+  oDevice.Stop();
+  std::error_code ec;
+  std::filesystem::remove(kFile, ec);
+  return 0;
+}

@@ -1,0 +1,338 @@
+// The main job's office printer against its simulated device: the test
+// starts the device on loopback (snmpd and the HTTP server over the
+// device's data), runs "samplemodel --office" with the device's address
+// mapped to it, and judges what the run learned, the capabilities document
+// it wrote (xmllint), the two jobs' tickets and set-ups and Ghostscript's
+// pages. The device program that run.sh starts is judged on its own: it
+// answers, stops on a signal with its agent, and starts alike again.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MainJobFiles.h"
+#include "PeerProgram.h"
+#include "PjlPostScriptJob.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
+#include "SourceTree.h"
+#include "XmllintJudge.h"
+
+namespace fs = std::filesystem;
+
+namespace officeprintertest {
+
+using mainjobfiles::Lines;
+using mainjobfiles::ReadAll;
+
+fs::path BuiltProgram(const char* pszName) { return mainjobfiles::ProgramFolder() / pszName; }
+
+// The element's block in the document ("<name ...>...</name>"), empty when
+// it is not there.
+std::string Block(const std::string& krstrDocument, const std::string& krstrName) {
+  const size_t kiOpen = krstrDocument.find("<" + krstrName + " ");
+  if (kiOpen == std::string::npos) return std::string();
+  const size_t kiClose = krstrDocument.find("</" + krstrName + ">", kiOpen);
+  return kiClose == std::string::npos ? std::string() : krstrDocument.substr(kiOpen, kiClose - kiOpen);
+}
+
+class OfficePrinterTest : public ::testing::Test {
+ protected:
+  // The run needs snmpd for the device and Chromium for the status page.
+  static bool PeersInstalled() {
+    return ordantest::SnmpdPeer::Installed() && ordantest::ProgramExists("/usr/bin/chromium");
+  }
+  static void SetUpTestSuite() {
+    if (!PeersInstalled()) return;
+    std::string strTemplate = (fs::temp_directory_path() / "officejob-XXXXXX").string();
+    if (mkdtemp(strTemplate.data()) == nullptr) return;
+    s_pFolder = new fs::path(strTemplate);
+    s_pDevice = new sampleproduct::SimulatedOfficeDevice;
+    if (!s_pDevice->Start()) return;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+    s_pOut = new std::string;
+    s_iStatus = ordantest::RunProgram(BuiltProgram("samplemodel").string(), {"--office", s_pFolder->string()}, s_pOut);
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  }
+  static void TearDownTestSuite() {
+    delete s_pDevice;
+    std::error_code ec;
+    if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
+    delete s_pFolder;
+    delete s_pOut;
+    s_pDevice = nullptr;
+    s_pFolder = nullptr;
+    s_pOut = nullptr;
+  }
+  void SetUp() override {
+    if (!PeersInstalled()) ORDAN_PEER_MISSING("snmpd (snmpd) or chromium");
+    ASSERT_NE(s_pOut, nullptr) << "the simulated device did not start";
+    ASSERT_EQ(s_iStatus, 0) << *s_pOut;
+  }
+  static fs::path Folder() { return *s_pFolder; }
+  // The job's PJL lines and PostScript.
+  static pjlpostscriptjob::Job Job(const char* pszFolder) {
+    return pjlpostscriptjob::SplitJob(ReadAll(Folder() / pszFolder / "job.prn"));
+  }
+  static std::string Ticket(const pjlpostscriptjob::Job& kroJob) {
+    std::string str;
+    for (const std::string& krLine : kroJob.vPjlLines)
+      if (krLine.rfind("@PJL VTKQ ", 0) == 0) str += krLine.substr(10) + "\n";
+    return str;
+  }
+
+  static sampleproduct::SimulatedOfficeDevice* s_pDevice;
+  static fs::path* s_pFolder;
+  static std::string* s_pOut;
+  static int s_iStatus;
+};
+
+sampleproduct::SimulatedOfficeDevice* OfficePrinterTest::s_pDevice = nullptr;
+fs::path* OfficePrinterTest::s_pFolder = nullptr;
+std::string* OfficePrinterTest::s_pOut = nullptr;
+int OfficePrinterTest::s_iStatus = -1;
+
+TEST_F(OfficePrinterTest, TheLearnedOptionsAreTheDevicesAndEveryPrintedPathExists) {
+  const std::vector<std::string> kvLines = Lines(*s_pOut);
+  ASSERT_EQ(kvLines.size(), 12u) << *s_pOut;
+  // What the auto-configuration read from the MIB's input, finisher and
+  // device rows; the colour modes the device's capabilities offer.
+  EXPECT_EQ(kvLines[0],
+            "learned from 192.0.2.50: trays 4-trays and bypass; finisher office-finisher-booklet-maker (punch "
+            "punch-2-and-4-hole, fold installed, booklet installed); two-sided installed; hard drive installed; "
+            "LAN fax installed; colour color/monochrome-grayscale");
+  EXPECT_EQ(kvLines[1], (Folder() / "capabilities.xml").string());
+  size_t iLine = 2;
+  for (const char* pszJob : {"job1", "job2"}) {
+    EXPECT_EQ(kvLines[iLine++], (Folder() / pszJob / "job.prn").string());
+    for (int i = 1; i <= 3; ++i)
+      EXPECT_EQ(kvLines[iLine++], (Folder() / pszJob / ("page-" + std::to_string(i) + ".png")).string());
+  }
+  EXPECT_EQ(kvLines[iLine++], (Folder() / "status.htm").string());
+  EXPECT_EQ(kvLines[iLine++], (Folder() / "status.png").string());
+  for (size_t i = 1; i < kvLines.size(); ++i) EXPECT_TRUE(fs::exists(kvLines[i])) << kvLines[i];
+}
+
+// A printed job starts the job-status monitor from the driver folder to
+// follow it on the device; the run ends it, and every other program of its
+// root, before it ends itself.
+TEST_F(OfficePrinterTest, NoProgramOfTheRunOutlivesIt) {
+  const std::string kstrPrefix = (Folder() / "root").string() + "/";
+  std::vector<std::string> vLeft;
+  std::error_code ec;
+  for (const fs::directory_entry& krEntry : fs::directory_iterator("/proc", ec)) {
+    std::error_code ecLink;
+    const std::string kstrExe = fs::read_symlink(krEntry.path() / "exe", ecLink).string();
+    if (!ecLink && kstrExe.rfind(kstrPrefix, 0) == 0) vLeft.push_back(krEntry.path().filename().string() + " " + kstrExe);
+  }
+  EXPECT_TRUE(vLeft.empty()) << vLeft.front();
+}
+
+// The job-status monitor's status page of the device, as its template
+// writes it from what the device answered, and Chromium's picture of it.
+TEST_F(OfficePrinterTest, TheMonitorsStatusPageNamesTheDeviceAndChromiumDrawsIt) {
+  const std::string kstrPage = ReadAll(Folder() / "status.htm");
+  for (const char* pszText : {"Ordan Office C5540 MFP", "192.0.2.50", "Second floor, copy room"})
+    EXPECT_NE(kstrPage.find(pszText), std::string::npos) << pszText;
+  const std::string kstrPicture = ReadAll(Folder() / "status.png");
+  EXPECT_EQ(kstrPicture.substr(0, 8), "\x89PNG\r\n\x1A\n");
+}
+
+TEST_F(OfficePrinterTest, TheCapabilitiesDocumentOffersEveryTrayMediaFinishingAndColourOfTheDevice) {
+  const fs::path kCapabilities = Folder() / "capabilities.xml";
+  if (ordantest::RunXmllint(kCapabilities.string()) < 0) ORDAN_PEER_MISSING("xmllint");
+  EXPECT_EQ(ordantest::RunXmllint(kCapabilities.string()), 0);
+  const std::string kstrCaps = ReadAll(kCapabilities);
+  const struct {
+    const char* pszElement;
+    const char* pszSyntax;
+    std::vector<const char*> vValues;
+    bool fOnly = true;  // no other value
+  } kaOffers[] = {
+      // The tray handler adds the media types as trays chosen by name.
+      {"input-tray-supported", "keyword", {"automatic", "tray-1", "tray-2", "tray-3", "tray-4", "bypass-tray"}, false},
+      // the device's sizes and the driver's own "Mixed_Sizes"
+      {"kvnd-media-size-option-supported",
+       "keyword",
+       {"iso-a3", "iso-a4", "iso-a5", "na-letter", "na-legal", "Mixed_Sizes"}},
+      {"media-type-supported",
+       "keyword",
+       {"stationery", "stationery-recycled", "stationery-heavyweight", "labels", "transparency", "envelope"}},
+      // none, staple top-left, bottom-left, top-right, dual left, punch,
+      // fold, booklet maker
+      {"finishings-supported", "enum", {"3", "20", "21", "22", "28", "5", "93", "13"}},
+      {"output-bin-supported", "keyword", {"automatic", "main", "finisher-tray", "booklet-maker-bin"}},
+      {"color-effects-type-supported", "keyword", {"color", "monochrome-grayscale"}},
+      {"sides-supported", "keyword", {"one-sided", "two-sided-long-edge", "two-sided-short-edge"}},
+      {"installable-input-paper-trays-possible", "keyword", {"1-tray", "2-trays", "3-trays", "4-trays"}},
+      {"installable-output-delivery-unit-possible",
+       "keyword",
+       {"not-installed", "office-finisher", "office-finisher-booklet-maker"}},
+      {"installable-hole-punch-unit-possible", "keyword", {"not-installed", "punch-2-and-4-hole"}},
+      {"installable-tri-fold-possible", "keyword", {"not-installed", "installed"}},
+      {"installable-booklet-module-possible", "keyword", {"not-installed", "installed"}},
+      {"installable-fax-out-possible", "keyword", {"not-installed", "installed"}},
+  };
+  for (const auto& kroOffer : kaOffers) {
+    SCOPED_TRACE(kroOffer.pszElement);
+    const std::string kstrBlock = Block(kstrCaps, kroOffer.pszElement);
+    ASSERT_FALSE(kstrBlock.empty());
+    size_t cValues = 0;
+    for (size_t i = kstrBlock.find("<value "); i != std::string::npos; i = kstrBlock.find("<value ", i + 1)) ++cValues;
+    if (kroOffer.fOnly) {
+      EXPECT_EQ(cValues, kroOffer.vValues.size()) << kstrBlock;
+    }
+    for (const char* pszValue : kroOffer.vValues)
+      EXPECT_NE(kstrBlock.find(std::string("<value syntax=\"") + kroOffer.pszSyntax + "\">" + pszValue + "</value>"),
+                std::string::npos)
+          << pszValue;
+  }
+  // The secure print PIN's rule of the device.
+  EXPECT_NE(Block(kstrCaps, "job-password-length").find("<upper-bound syntax=\"integer\">8</upper-bound>"),
+            std::string::npos);
+}
+
+TEST_F(OfficePrinterTest, TheSecondJobsTicketAndSetUpCarryItsChoices) {
+  const pjlpostscriptjob::Job koFirst = Job("job1"), koSecond = Job("job2");
+  ASSERT_TRUE(koSecond.fFramed);
+  const std::string kstrTicket = Ticket(koSecond);
+  const fs::path kTicket = Folder() / "job2-ticket.xml";
+  std::ofstream(kTicket, std::ios::binary) << kstrTicket;
+  if (ordantest::RunXmllint(kTicket.string()) < 0) ORDAN_PEER_MISSING("xmllint");
+  EXPECT_EQ(ordantest::RunXmllint(kTicket.string()), 0) << kstrTicket;
+  for (const char* pszLine : {"<copies syntax=\"integer\">2</copies>",
+                              "<sides syntax=\"keyword\">two-sided-long-edge</sides>",
+                              "<color-effects-type syntax=\"keyword\">color</color-effects-type>",
+                              "<media-type syntax=\"keyword\">stationery-recycled</media-type>",
+                              "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>"})
+    EXPECT_NE(kstrTicket.find(pszLine), std::string::npos) << pszLine << "\n" << kstrTicket;
+  // The family's set-up: tray 2, whose loaded media the device uses, colour,
+  // two-sided.
+  for (const char* pszLine : {"%%BeginFeature: *InputSlot tray-2\n\t(tray-2) ordan$MediaInputTray",
+                              "%%BeginFeature: *Media Type use-ready\n\t/MediaType (use-ready)",
+                              "%%BeginFeature: *Output Color Mode DeviceCMYK\n\t /ProcessColorModel /DeviceCMYK",
+                              "%%BeginFeature *Duplex DuplexNoTumble\n\t/Duplex true /Tumble false"})
+    EXPECT_NE(koSecond.strPostScript.find(pszLine), std::string::npos) << pszLine;
+  // The first job lets the device choose the tray, of the printer's media type.
+  EXPECT_NE(koFirst.strPostScript.find("%%BeginFeature: *InputSlot Automatic"), std::string::npos);
+  EXPECT_NE(koFirst.strPostScript.find("/MediaType (stationery)"), std::string::npos);
+}
+
+TEST_F(OfficePrinterTest, GhostscriptRendersThreeA4PagesOfEachJob) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
+  for (const char* pszJob : {"job1", "job2"}) {
+    SCOPED_TRACE(pszJob);
+    std::string strPs = Job(pszJob).strPostScript;
+    if (strPs.find("/RRCustomProcs") != std::string::npos)
+      strPs = ReadAll(ordantest::SourceDir() + "/tools/samplemodel/data/DeviceProcset.ps") + strPs;
+    const std::vector<fs::path> kvPages = pjlpostscriptjob::Render(strPs, Folder() / "render" / pszJob);
+    ASSERT_EQ(kvPages.size(), 3u);
+    for (const fs::path& krPage : kvPages) {
+      const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(krPage);
+      EXPECT_EQ(koSize.uWidth, 595u);
+      EXPECT_EQ(koSize.uHeight, 842u);
+    }
+  }
+}
+
+// The office printer's sheets as uisheet --office opens them on the learned
+// model: each page the sheets show, with the top-level molecules the page's
+// container holds (class and count, from sheets.tsv), against the table.
+TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecules) {
+  const fs::path kSheets = Folder() / "sheets";
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+  std::string strOut;
+  const int kiStatus = ordantest::RunProgram(BuiltProgram("uisheet").string(), {kSheets.string(), "--office"}, &strOut);
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  ASSERT_EQ(kiStatus, 0) << strOut;
+  std::vector<std::string> vPages;
+  std::map<std::string, std::string> mMolecules;  // page title: "class:count ..." in the page's order
+  for (const std::string& krLine : Lines(ReadAll(kSheets / "sheets.tsv"))) {
+    std::vector<std::string> vFields;
+    std::istringstream in(krLine);
+    for (std::string str; std::getline(in, str, '\t');) vFields.push_back(str);
+    if (vFields.size() >= 2 && vFields[1].rfind("page ", 0) == 0) {
+      vPages.push_back(vFields[0] + " " + vFields[1].substr(5));
+      EXPECT_TRUE(fs::exists(kSheets / vFields[0])) << vFields[0];
+    } else if (vFields.size() >= 2 && vFields[0] == "molecules") {
+      std::string strList;
+      for (size_t i = 2; i < vFields.size(); ++i) strList += (i > 2 ? " " : "") + vFields[i];
+      mMolecules.emplace(vFields[1], strList);
+    }
+  }
+  const std::vector<std::string> kvPages = {"document-page-0.png Paper/Output", "document-page-1.png Layout",
+                                            "document-page-2.png Image Options", "document-page-3.png Advanced",
+                                            "printer-page-0.png Device Settings",
+                                            "printer-page-1.png Installable Options"};
+  EXPECT_EQ(vPages, kvPages);
+  const std::map<std::string, std::string> kmMolecules = {
+      {"Paper/Output",
+       "UITextMolecule:2 UIComboBoxMolecule:1 UIPaperSummaryMolecule:1 UIPaperMenuMolecule:1 UIDuplexMolecule:1"},
+      {"Layout",
+       "UITextMolecule:2 UIRadioButtonMolecule:1 UICheckBoxMolecule:1 UITabMolecule:1 UISpinMolecule:1 "
+       "UIEditMolecule:1 UISummaryMolecule:1"},
+      {"Image Options", "UITextMolecule:2"},
+  };
+  EXPECT_EQ(mMolecules, kmMolecules);
+}
+
+// officedevice as run.sh runs it: the peers file names the device, a
+// signal stops it and its agent and removes the file; a second run starts
+// the same way.
+TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+  char achDir[] = "/tmp/officedevice-XXXXXX";
+  ASSERT_NE(mkdtemp(achDir), nullptr);
+  const fs::path kPeers = fs::path(achDir) / "peers";
+  const std::string kstrProgram = BuiltProgram("officedevice").string();
+  for (int iRun = 0; iRun < 2; ++iRun) {
+    SCOPED_TRACE(iRun);
+    const pid_t kPid = fork();
+    if (kPid == 0) {
+      execl(kstrProgram.c_str(), kstrProgram.c_str(), kPeers.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(kPid, 0);
+    for (int i = 0; i < 200 && !fs::exists(kPeers); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string kstrEntry = ReadAll(kPeers);
+    ASSERT_EQ(kstrEntry.rfind("192.0.2.50=", 0), 0u) << kstrEntry;
+    const int kiPort = std::atoi(kstrEntry.c_str() + 11);
+    // The agent answers the device's identity on the named port.
+    if (ordantest::ProgramExists("/usr/bin/snmpget")) {
+      std::string strOut;
+      EXPECT_EQ(ordantest::RunProgram("/usr/bin/snmpget", {"-v2c", "-c", "public", "-Ovq",
+                                                           "127.0.0.1:" + std::to_string(kiPort), ".1.3.6.1.2.1.1.1.0"},
+                                      &strOut),
+                0);
+      EXPECT_EQ(strOut, "\"Ordan Office C5540 MFP\"\n");
+    }
+    ASSERT_EQ(kill(kPid, SIGTERM), 0);
+    int iStatus = -1;
+    ASSERT_EQ(waitpid(kPid, &iStatus, 0), kPid);
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << iStatus;
+    EXPECT_FALSE(fs::exists(kPeers));
+    // Nothing of the device is left: no process answers on its port.
+    if (ordantest::ProgramExists("/usr/bin/snmpget")) {
+      std::string strOut;
+      EXPECT_NE(ordantest::RunProgram("/usr/bin/snmpget", {"-v2c", "-c", "public", "-r", "0", "-t", "0.3",
+                                                           "127.0.0.1:" + std::to_string(kiPort), ".1.3.6.1.2.1.1.1.0"},
+                                      &strOut),
+                0);
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(achDir, ec);
+}
+
+}  // namespace officeprintertest
