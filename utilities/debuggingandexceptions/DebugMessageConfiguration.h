@@ -89,7 +89,7 @@ class TOOLBASE_API DebugMessageConfiguration {
   LONGLONG GetTimeOfLastOperationAtLevel(bool& rfAlreadyWarned, int iLevel) const;
   void SetAlreadyWarnedForTickCountOfLastOperationAtLevel(int iLevel);
   // Number of levels the per-level lists hold (at least 1).
-  LONG GetNumberOfOperationLevels() const { return static_cast<LONG>(m_vllDeeperLastOperationTimes.size()) + 1; }
+  LONG GetNumberOfOperationLevels() const;
   bool IsNewPerformanceSession() const { return Load(m_fNewPerformanceSession); }
   LONGLONG GetPreviousSessionDuration() const { return Load(m_llPreviousSessionDuration); }
 
@@ -261,10 +261,12 @@ class TOOLBASE_API DebugMessageConfiguration {
   CXString CopyText(const CXString& krcsField) const;
   void StoreText(CXString& rcsField, const CXString& krcsValue);
   // The per-level lists: level 0 is bound to its registry value, deeper
-  // levels follow in the vectors.
+  // levels follow in the vectors. Only the main thread changes them, under
+  // m_oLevelResource, which readers on other threads take too.
   LONGLONG& LastOperationTimeAt(LONG lLevel);
   LONGLONG& AccountedForTimeAt(LONG lLevel);
   void ResizeOperationLevels(LONG cLevels);
+  LONG LevelCount() const { return static_cast<LONG>(m_vllDeeperLastOperationTimes.size()) + 1; }
 
   DWORD m_dwMainThreadId;
   std::vector<LONGLONG> m_vllDeeperLastOperationTimes;
@@ -277,6 +279,7 @@ class TOOLBASE_API DebugMessageConfiguration {
   std::unique_ptr<RegistryMultiValueOperations> m_apoValueList;
   PerformanceScopes* m_poPerformanceScopes;
   mutable CriticalResource m_oTextResource;  // the text fields
+  mutable CriticalResource m_oLevelResource;  // the per-level lists
 
   // The values, in the order of the table.
   LONGLONG m_llPerfSessionStartTime64;
