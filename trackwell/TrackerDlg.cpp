@@ -23,6 +23,7 @@
 #include "NetworkInterfaces.h"
 #include "UiShell.h"
 #include "UiThreadHooks.h"
+#include "UtcTime.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
@@ -256,7 +257,8 @@ bool TrackerDlg::JobAgedOut(const struct tm& krAddedAt, const struct tm& krNow) 
   struct tm a = krAddedAt, b = krNow;
   a.tm_isdst = -1;
   b.tm_isdst = -1;
-  const time_t kAdded = mktime(&a), kNow = mktime(&b);
+  // Under the time helpers' lock: the status threads read the zone meanwhile.
+  const LONG64 kAdded = UtcTime::ThreadSafe_mktime64(a), kNow = UtcTime::ThreadSafe_mktime64(b);
   return kNow - kAdded > 600;
 }
 

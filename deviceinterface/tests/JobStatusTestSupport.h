@@ -41,6 +41,8 @@ class OpenJobStatus : public JobStatus {
       : JobStatus(CXString(pszRead), CXString(pszWrite)) {
     m_dwCancelSettleMs = 10;
   }
+  // The threads call into this object: they end before its own part goes.
+  ~OpenJobStatus() override { ShutDownThreads(); }
   // The product and printer as Initialize takes them, without starting anything.
   void Prepare(ProductData* pProduct, const char16_t* pszPort) {
     Initialize(UPDATE_NEVER, CXString(pszPort), pProduct, false);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,8 +93,17 @@ bool MakeKey(std::vector<BYTE>& rKey) {
   return true;
 }
 
-// Answers the requests of one connection until its peer goes.
-void Serve(int fd, std::u16string channel, std::vector<BYTE> key) {
+// One connection's thread. The broker closes the descriptor after the join,
+// so that no thread can meet its number reused.
+struct Connection {
+  int fd = -1;
+  std::atomic<bool> done{false};
+  std::thread thread;
+};
+
+// Answers the requests of one connection until its peer goes or the broker
+// shuts the connection down.
+void Serve(int fd, std::u16string channel, std::vector<BYTE> key, std::atomic<bool>* pDone) {
   std::vector<BYTE> body, output;
   while (PortMonitorBrokerFrame::Receive(fd, true, body)) {
     PortMonitorBrokerFrame::Request request;
@@ -116,7 +126,25 @@ void Serve(int fd, std::u16string channel, std::vector<BYTE> key) {
     if (!PortMonitorBrokerFrame::Send(fd, PortMonitorBrokerFrame::EncodeReply(reply))) break;
   }
   PortMonitorBroker::ForgetChannel(channel);
-  close(fd);
+  // The peer sees the end now, not at the next join.
+  shutdown(fd, SHUT_RDWR);
+  pDone->store(true);
+}
+
+// Joins the finished connections, or with fAll every one after ending it:
+// the process's libraries are taken down at its exit, under any thread
+// still answering.
+void Reap(std::list<Connection>& rConnections, bool fAll) {
+  for (auto it = rConnections.begin(); it != rConnections.end();) {
+    if (!fAll && !it->done.load()) {
+      ++it;
+      continue;
+    }
+    if (fAll) shutdown(it->fd, SHUT_RDWR);
+    it->thread.join();
+    close(it->fd);
+    it = rConnections.erase(it);
+  }
 }
 
 bool SameFile(const std::string& path, const struct stat& bound) {
@@ -190,9 +218,11 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   struct stat bound;
   if (stat(path.c_str(), &bound) != 0) return 2;
   uint64_t nextChannel = 1;
+  std::list<Connection> connections;
   while (true) {
     pollfd waiting[2] = {{listener, POLLIN, 0}, {parent, POLLIN, 0}};
     const int ready = poll(waiting, parent >= 0 ? 2 : 1, 500);
+    Reap(connections, false);
     if (parentGone() || (waiting[1].revents & POLLIN) != 0 || !SameFile(path, bound)) break;
     if (ready <= 0 || (waiting[0].revents & POLLIN) == 0) continue;
     const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -203,13 +233,16 @@ int PortMonitorBrokerServer::Run(int parentPid) {
       close(fd);
       continue;
     }
-    std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key).detach();
+    Connection& connection = connections.emplace_back();
+    connection.fd = fd;
+    connection.thread = std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key, &connection.done);
   }
   // No new connection reaches a broker that is ending, and the next one
-  // takes the lock while this process still winds down.
+  // takes the lock while this process still winds down its connections.
   close(listener);
   if (SameFile(path, bound)) unlink(path.c_str());
   close(lock);
+  Reap(connections, true);
   return 0;
 }
 

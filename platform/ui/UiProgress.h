@@ -24,4 +24,6 @@ namespace plat {
 // Registers the progress bar's class once per process (as the common
 // controls' initialisation does).
 PLATUI_API void EnsureProgressClass();
+// Stops the window's timers and waits for their threads (the window's end).
+void KillWindowTimers(HWND hWnd);
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
 #include "ThreadMessageQueue.h"
+#include "UiProgress.h"
 #include "Window.h"
 #include "WindowClass.h"
 #include "WindowManager.h"
@@ -213,6 +214,8 @@ BOOL DestroyWindow(HWND hWnd) {
   }
   CallWindowProcedure(*spWindow, WM_NCDESTROY, 0, 0);
   WindowManager::Get().RemoveWindow(hWnd);
+  // Its timers' threads end with it and are joined, not left behind.
+  plat::KillWindowTimers(hWnd);
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "UiDialogs.h"
 #include "UiWindows.h"
@@ -126,6 +127,19 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC) {
   std::lock_guard<std::mutex> guard(Timers().mutex);
   Timers().timers[{hWnd, nIDEvent}] = sp;
   return nIDEvent != 0 ? nIDEvent : 1;
+}
+
+void plat::KillWindowTimers(HWND hWnd) {
+  std::vector<std::shared_ptr<TimerRun>> vRuns;
+  {
+    std::lock_guard<std::mutex> guard(Timers().mutex);
+    auto it = Timers().timers.lower_bound({hWnd, 0});
+    while (it != Timers().timers.end() && it->first.first == hWnd) {
+      vRuns.push_back(it->second);
+      it = Timers().timers.erase(it);
+    }
+  }
+  for (const std::shared_ptr<TimerRun>& krsp : vRuns) StopRun(krsp);
 }
 
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {

@@ -187,8 +187,8 @@ void DebugMessageConfiguration::WriteSessionTimes(bool) {
   roKey.SetLong64Value(CXString(u"PerfSessionStartTime64"), m_llPerfSessionStartTime64);
   roKey.SetLong64Value(CXString(u"PerfSessionStartTimeBeforeUtilitiesDll64"), 0);
   roKey.SetLong64Value(CXString(u"PerfSessionStartTimeBeforeUtilitiesDllAsSystemTime64"), 0);
-  roKey.SetLong64Value(CXString(u"PerfLastOperationTime64"), m_llPerfLastOperationTime64);
-  roKey.SetLong64Value(CXString(u"PerfAccountedForTime64"), m_llPerfAccountedForTime64);
+  roKey.SetLong64Value(CXString(u"PerfLastOperationTime64"), Load(m_llPerfLastOperationTime64));
+  roKey.SetLong64Value(CXString(u"PerfAccountedForTime64"), Load(m_llPerfAccountedForTime64));
 }
 
 // ---------------------------------------------------------------------------
@@ -278,7 +278,7 @@ CXString DebugMessageConfiguration::GetProcessCommandLine() {
   return csPath;
 }
 
-bool DebugMessageConfiguration::IsMainThread() const { return GetCurrentThreadId() == m_dwMainThreadId; }
+bool DebugMessageConfiguration::IsMainThread() const { return GetCurrentThreadId() == Load(m_dwMainThreadId); }
 
 bool DebugMessageConfiguration::IsProcessMainThread() {
   return GetDebugMessageManager().GetDebugMessageConfiguration().IsMainThread();
@@ -347,22 +347,31 @@ void DebugMessageConfiguration::SetLastOperationTimeAndAccountedForTime(LONGLONG
   if (!IsMainThread()) return;
   X_VERIFY((lLevel >= 0), u"lLevel, %ld, is negative", lLevel);
   if (lLevel < 0) return;
+  OwnedCriticalResource oLock(m_oLevelResource);
   ResizeOperationLevels(lLevel + 1);
-  LastOperationTimeAt(lLevel) = llLastOperationCount;
-  AccountedForTimeAt(lLevel) += llAccountedForTicks;
+  // Level 0 is also the updater's to store, as its registry value.
+  Store(LastOperationTimeAt(lLevel), llLastOperationCount);
+  Store(AccountedForTimeAt(lLevel), Load(AccountedForTimeAt(lLevel)) + llAccountedForTicks);
   m_vfAlreadyWarned[static_cast<size_t>(lLevel)] = false;
+}
+
+LONG DebugMessageConfiguration::GetNumberOfOperationLevels() const {
+  OwnedCriticalResource oLock(m_oLevelResource);
+  return LevelCount();
 }
 
 bool DebugMessageConfiguration::GetMeasuredTimeAtLowerLevels(LONG lLevel, LONGLONG& rllAccountedForTicks) const {
   X_VERIFY((lLevel >= 0), u"lLevel, %ld, is negative", lLevel);
   if (lLevel < 0) return false;
-  if (lLevel + 1 >= GetNumberOfOperationLevels()) return false;
-  rllAccountedForTicks = const_cast<DebugMessageConfiguration*>(this)->AccountedForTimeAt(lLevel + 1);
+  OwnedCriticalResource oLock(m_oLevelResource);
+  if (lLevel + 1 >= LevelCount()) return false;
+  rllAccountedForTicks = Load(const_cast<DebugMessageConfiguration*>(this)->AccountedForTimeAt(lLevel + 1));
   return true;
 }
 
 LONGLONG DebugMessageConfiguration::GetTimeOfLastOperationAtLevel(bool& rfAlreadyWarned, int iLevel) const {
-  const LONG cLevels = GetNumberOfOperationLevels();
+  OwnedCriticalResource oLock(m_oLevelResource);
+  const LONG cLevels = LevelCount();
   LONG lLevel;
   if (iLevel == -1) {
     lLevel = cLevels - 1;
@@ -373,12 +382,13 @@ LONGLONG DebugMessageConfiguration::GetTimeOfLastOperationAtLevel(bool& rfAlread
   }
   const size_t uLevel = static_cast<size_t>(lLevel);
   rfAlreadyWarned = uLevel < m_vfAlreadyWarned.size() && m_vfAlreadyWarned[uLevel];
-  return const_cast<DebugMessageConfiguration*>(this)->LastOperationTimeAt(lLevel);
+  return Load(const_cast<DebugMessageConfiguration*>(this)->LastOperationTimeAt(lLevel));
 }
 
 void DebugMessageConfiguration::SetAlreadyWarnedForTickCountOfLastOperationAtLevel(int iLevel) {
   if (!IsMainThread()) return;
-  const LONG cLevels = GetNumberOfOperationLevels();
+  OwnedCriticalResource oLock(m_oLevelResource);
+  const LONG cLevels = LevelCount();
   LONG lLevel;
   if (iLevel == -1) {
     lLevel = cLevels - 1;
@@ -417,7 +427,7 @@ void DebugMessageConfiguration::BeginOrContinueDriverSession() {
   }
 
   if (m_llPerfSessionStartTime64 != 0 && m_llPerfSessionStartTime64 <= llStart) {
-    const double dIdleMilliseconds = TicksToMilliseconds(llStart - m_llPerfLastOperationTime64);
+    const double dIdleMilliseconds = TicksToMilliseconds(llStart - Load(m_llPerfLastOperationTime64));
     if (dIdleMilliseconds <= static_cast<double>(GetPerfDriverSessionTimeoutMilliseconds()) || IsDebuggerPresent())
       return;
   }
@@ -434,7 +444,7 @@ bool DebugMessageConfiguration::ResetPerformanceSessionDataIfTimedOut(LONGLONG l
   if (!IsMeasuring()) return false;
   if (m_llPerfSessionStartTime64 != 0 && llStartCount >= m_llPerfSessionStartTime64) {
     if (lLevel > 1) return false;
-    const double dIdleMilliseconds = TicksToMilliseconds(llStartCount - m_llPerfLastOperationTime64);
+    const double dIdleMilliseconds = TicksToMilliseconds(llStartCount - Load(m_llPerfLastOperationTime64));
     if (dIdleMilliseconds <= static_cast<double>(GetPerfDriverSessionTimeoutMilliseconds()) || IsDebuggerPresent())
       return false;
   }
@@ -459,10 +469,13 @@ void DebugMessageConfiguration::ResetPerformanceSessionData(LONGLONG llStartCoun
   }
   m_llPreviousSessionDuration = llLatestCount - m_llPerfSessionStartTime64;
   m_llPerfSessionStartTime64 = llStartCount;
-  m_vllDeeperLastOperationTimes.clear();
-  m_vllDeeperAccountedForTimes.clear();
-  m_llPerfLastOperationTime64 = llStartCount;
-  m_llPerfAccountedForTime64 = 0;
+  {
+    OwnedCriticalResource oLock(m_oLevelResource);
+    m_vllDeeperLastOperationTimes.clear();
+    m_vllDeeperAccountedForTimes.clear();
+    Store(m_llPerfLastOperationTime64, llStartCount);
+    Store(m_llPerfAccountedForTime64, 0);
+  }
   m_fNewPerformanceSession = true;
   if (poScopes == nullptr) return;
 

@@ -12,9 +12,10 @@
 // manager makes the process's one instance, so the configuration is read once
 // per process unless a host starts the updater thread.
 //
-// Accessors take no lock: a flag or number is one word. Texts are copied
-// under a small lock of their own, so a reader sees either the old or the
-// new text while the updater re-reads them.
+// Accessors take no lock: a flag or number is one word, loaded and stored
+// atomically (message sites read them while the updater or a test sets
+// them). Texts are copied under a small lock of their own, so a reader sees
+// either the old or the new text while the updater re-reads them.
 #include <memory>
 #include <vector>
 
@@ -57,8 +58,8 @@ class TOOLBASE_API DebugMessageConfiguration {
   static CXString GetProcessCommandLine();
 
   // --- The main thread: the one whose indentation and timing levels count.
-  DWORD GetMainThreadId() const { return m_dwMainThreadId; }
-  void SetMainThreadId(DWORD dwThreadId) { m_dwMainThreadId = dwThreadId; }
+  DWORD GetMainThreadId() const { return Load(m_dwMainThreadId); }
+  void SetMainThreadId(DWORD dwThreadId) { Store(m_dwMainThreadId, dwThreadId); }
   bool IsMainThread() const;
 
   DebugMessageCategories GetAllowedMessageCategories() const {
@@ -70,10 +71,10 @@ class TOOLBASE_API DebugMessageConfiguration {
   CXString GetKeyErrorText() const;
 
   // --- Performance sessions.
-  LONGLONG GetDriverSessionStartTime() const { return m_llPerfSessionStartTime64; }
-  LONGLONG GetDriverSessionStartTimeBeforeUtilitiesDll() const { return m_llPerfSessionStartTimeBeforeUtilitiesDll64; }
+  LONGLONG GetDriverSessionStartTime() const { return Load(m_llPerfSessionStartTime64); }
+  LONGLONG GetDriverSessionStartTimeBeforeUtilitiesDll() const { return Load(m_llPerfSessionStartTimeBeforeUtilitiesDll64); }
   ULONGLONG GetDriverSessionStartTimeBeforeUtilitiesDllAs64BitSYSTEMTIME() const {
-    return static_cast<ULONGLONG>(m_llPerfSessionStartTimeBeforeUtilitiesDllAsSystemTime64);
+    return static_cast<ULONGLONG>(Load(m_llPerfSessionStartTimeBeforeUtilitiesDllAsSystemTime64));
   }
   // True when a new session was begun.
   bool ResetPerformanceSessionDataIfTimedOut(LONGLONG llStartCount, const SYSTEMTIME& krstStartTime, LONG lLevel);
@@ -88,157 +89,157 @@ class TOOLBASE_API DebugMessageConfiguration {
   LONGLONG GetTimeOfLastOperationAtLevel(bool& rfAlreadyWarned, int iLevel) const;
   void SetAlreadyWarnedForTickCountOfLastOperationAtLevel(int iLevel);
   // Number of levels the per-level lists hold (at least 1).
-  LONG GetNumberOfOperationLevels() const { return static_cast<LONG>(m_vllDeeperLastOperationTimes.size()) + 1; }
-  bool IsNewPerformanceSession() const { return m_fNewPerformanceSession; }
-  LONGLONG GetPreviousSessionDuration() const { return m_llPreviousSessionDuration; }
+  LONG GetNumberOfOperationLevels() const;
+  bool IsNewPerformanceSession() const { return Load(m_fNewPerformanceSession); }
+  LONGLONG GetPreviousSessionDuration() const { return Load(m_llPreviousSessionDuration); }
 
   // --- Message output.
-  bool AreMessagesEnabled() const { return m_fMessagesEnabled; }
-  void SetMessagesEnabled(bool f) { m_fMessagesEnabled = f; }
-  bool AreXMsgMessagesEnabled() const { return m_fXMsgMessagesEnabled; }
-  void SetXMsgMessagesEnabled(bool f) { m_fXMsgMessagesEnabled = f; }
-  bool IsPerformanceMeasurementEnabled() const { return m_fPerfMeasureEnabled; }
-  void SetPerformanceMeasurementEnabled(bool f) { m_fPerfMeasureEnabled = f; }
-  bool IsShowPerformanceXTimingOutput() const { return m_fPerfShowXTimingOutput; }
-  void SetShowPerformanceXTimingOutput(bool f) { m_fPerfShowXTimingOutput = f; }
-  bool IsShowPerformanceReport() const { return m_fPerfShowReport; }
-  void SetShowPerformanceReport(bool f) { m_fPerfShowReport = f; }
-  bool IsWritePerformanceReportToFile() const { return m_fPerfWriteReportToFile; }
-  void SetWritePerformanceReportToFile(bool f) { m_fPerfWriteReportToFile = f; }
+  bool AreMessagesEnabled() const { return Load(m_fMessagesEnabled); }
+  void SetMessagesEnabled(bool f) { Store(m_fMessagesEnabled, f); }
+  bool AreXMsgMessagesEnabled() const { return Load(m_fXMsgMessagesEnabled); }
+  void SetXMsgMessagesEnabled(bool f) { Store(m_fXMsgMessagesEnabled, f); }
+  bool IsPerformanceMeasurementEnabled() const { return Load(m_fPerfMeasureEnabled); }
+  void SetPerformanceMeasurementEnabled(bool f) { Store(m_fPerfMeasureEnabled, f); }
+  bool IsShowPerformanceXTimingOutput() const { return Load(m_fPerfShowXTimingOutput); }
+  void SetShowPerformanceXTimingOutput(bool f) { Store(m_fPerfShowXTimingOutput, f); }
+  bool IsShowPerformanceReport() const { return Load(m_fPerfShowReport); }
+  void SetShowPerformanceReport(bool f) { Store(m_fPerfShowReport, f); }
+  bool IsWritePerformanceReportToFile() const { return Load(m_fPerfWriteReportToFile); }
+  void SetWritePerformanceReportToFile(bool f) { Store(m_fPerfWriteReportToFile, f); }
   CXString GetPerformanceReportFileName() const;
   void SetPerformanceReportFileName(const CXString& krcs);
-  DWORD GetMaxLevelInPerformanceOutput() const { return static_cast<DWORD>(m_lPerfMaxLevelInOutput); }
-  void SetMaxLevelInPerformanceOutput(DWORD dw) { m_lPerfMaxLevelInOutput = static_cast<LONG>(dw); }
+  DWORD GetMaxLevelInPerformanceOutput() const { return static_cast<DWORD>(Load(m_lPerfMaxLevelInOutput)); }
+  void SetMaxLevelInPerformanceOutput(DWORD dw) { Store(m_lPerfMaxLevelInOutput, static_cast<LONG>(dw)); }
   DWORD GetMinimumTimeToDisplayInPerformanceOutput() const {
-    return static_cast<DWORD>(m_lPerfMinMicroSecondsToDisplayInOutput);
+    return static_cast<DWORD>(Load(m_lPerfMinMicroSecondsToDisplayInOutput));
   }
   void SetMinimumTimeToDisplayInPerformanceOutput(DWORD dw) {
-    m_lPerfMinMicroSecondsToDisplayInOutput = static_cast<LONG>(dw);
+    Store(m_lPerfMinMicroSecondsToDisplayInOutput, static_cast<LONG>(dw));
   }
   DWORD GetMaximumTimeToOmitFromPerformanceOutput() const {
-    return static_cast<DWORD>(m_lPerfMaxMicroSecondsToOmitFromOutput);
+    return static_cast<DWORD>(Load(m_lPerfMaxMicroSecondsToOmitFromOutput));
   }
   void SetMaximumTimeToOmitFromPerformanceOutput(DWORD dw) {
-    m_lPerfMaxMicroSecondsToOmitFromOutput = static_cast<LONG>(dw);
+    Store(m_lPerfMaxMicroSecondsToOmitFromOutput, static_cast<LONG>(dw));
   }
-  DWORD GetMaxLevelInPerformanceReport() const { return static_cast<DWORD>(m_lPerfMaxLevelInReport); }
-  void SetMaxLevelInPerformanceReport(DWORD dw) { m_lPerfMaxLevelInReport = static_cast<LONG>(dw); }
+  DWORD GetMaxLevelInPerformanceReport() const { return static_cast<DWORD>(Load(m_lPerfMaxLevelInReport)); }
+  void SetMaxLevelInPerformanceReport(DWORD dw) { Store(m_lPerfMaxLevelInReport, static_cast<LONG>(dw)); }
   DWORD GetMinimumTimeToDisplayInPerformanceReport() const {
-    return static_cast<DWORD>(m_lPerfMinMicroSecondsToDisplayInReport);
+    return static_cast<DWORD>(Load(m_lPerfMinMicroSecondsToDisplayInReport));
   }
   void SetMinimumTimeToDisplayInPerformanceReport(DWORD dw) {
-    m_lPerfMinMicroSecondsToDisplayInReport = static_cast<LONG>(dw);
+    Store(m_lPerfMinMicroSecondsToDisplayInReport, static_cast<LONG>(dw));
   }
   DWORD GetMaximumTimeToOmitFromPerformanceReport() const {
-    return static_cast<DWORD>(m_lPerfMaxMicroSecondsToOmitFromReport);
+    return static_cast<DWORD>(Load(m_lPerfMaxMicroSecondsToOmitFromReport));
   }
   void SetMaximumTimeToOmitFromPerformanceReport(DWORD dw) {
-    m_lPerfMaxMicroSecondsToOmitFromReport = static_cast<LONG>(dw);
+    Store(m_lPerfMaxMicroSecondsToOmitFromReport, static_cast<LONG>(dw));
   }
-  bool IsShowPerformanceDurationsOfZero() const { return m_fPerfShowDurationOfZero; }
-  void SetShowPerformanceDurationsOfZero(bool f) { m_fPerfShowDurationOfZero = f; }
-  DWORD GetPerfDriverSessionTimeoutMilliseconds() const { return static_cast<DWORD>(m_lPerfSessionTimeOut); }
-  void SetPerfDriverSessionTimeout(DWORD dw) { m_lPerfSessionTimeOut = static_cast<LONG>(dw); }
+  bool IsShowPerformanceDurationsOfZero() const { return Load(m_fPerfShowDurationOfZero); }
+  void SetShowPerformanceDurationsOfZero(bool f) { Store(m_fPerfShowDurationOfZero, f); }
+  DWORD GetPerfDriverSessionTimeoutMilliseconds() const { return static_cast<DWORD>(Load(m_lPerfSessionTimeOut)); }
+  void SetPerfDriverSessionTimeout(DWORD dw) { Store(m_lPerfSessionTimeOut, static_cast<LONG>(dw)); }
   DWORD GetPerfGapSinceLastOperationWithoutWarning() const {
-    return static_cast<DWORD>(m_lPerfGapSinceLastOpWithoutWarning);
+    return static_cast<DWORD>(Load(m_lPerfGapSinceLastOpWithoutWarning));
   }
-  void SetPerfGapSinceLastOperationWithoutWarning(LONG l) { m_lPerfGapSinceLastOpWithoutWarning = l; }
+  void SetPerfGapSinceLastOperationWithoutWarning(LONG l) { Store(m_lPerfGapSinceLastOpWithoutWarning, l); }
   DWORD GetPerfUnaccountedForTimeInSubLevelWithoutWarning() const {
-    return static_cast<DWORD>(m_lPerfUnaccountedForTimeInSubLevelWithoutWarning);
+    return static_cast<DWORD>(Load(m_lPerfUnaccountedForTimeInSubLevelWithoutWarning));
   }
   void SetPerfUnaccountedForTimeInSubLevelWithoutWarning(LONG l) {
-    m_lPerfUnaccountedForTimeInSubLevelWithoutWarning = l;
+    Store(m_lPerfUnaccountedForTimeInSubLevelWithoutWarning, l);
   }
-  bool IsShowStartPerformanceScopeMsg() const { return m_fPerfShowStartScopeMsg; }
-  void SetShowStartPerformanceScopeMsg(bool f) { m_fPerfShowStartScopeMsg = f; }
-  bool IsIndentPerfMsgsByLevel() const { return m_fPerfIndentMsgsByLevel; }
-  void SetIndentPerfMsgsByLevel(bool f) { m_fPerfIndentMsgsByLevel = f; }
-  bool AreDataModelInitMessagesEnabled() const { return m_fDataModelInitMessagesEnabled; }
-  void SetDataModelInitMessagesEnabled(bool f) { m_fDataModelInitMessagesEnabled = f; }
-  bool IsTracingEnabled() const { return m_fTracingEnabled; }
-  void SetTracingEnabled(bool f) { m_fTracingEnabled = f; }
-  bool IsShowMessageBoxOnExceptionThrow() const { return m_fShowMsgBoxOnThrow; }
-  void SetShowMessageBoxOnExceptionThrow(bool f) { m_fShowMsgBoxOnThrow = f; }
-  bool IsMaintainSettingIdWithContextDisplayString() const { return m_fMaintainSIDWCDescription; }
-  void SetMaintainSettingIdWithContextDisplayString(bool f) { m_fMaintainSIDWCDescription = f; }
-  bool IsAlwaysReadConfig() const { return m_fAlwaysReadConfig; }
-  void SetAlwaysReadConfig(bool f) { m_fAlwaysReadConfig = f; }
-  LONG GetSeverityLevelFilter() const { return m_lSeverityLevelFilter; }
-  void SetSeverityLevelFilter(LONG l) { m_lSeverityLevelFilter = l; }
-  LONG GetWhichOutputOrder() const { return m_lWhichOutputOrder; }
-  void SetWhichOutputOrder(LONG l) { m_lWhichOutputOrder = l; }
-  LONG GetMaxMessageWidth() const { return m_lMaxMessageWidth; }
-  void SetMaxMessageWidth(LONG l) { m_lMaxMessageWidth = l; }
-  bool IsShowFileName() const { return m_fShowFileName; }
-  void SetShowFileName(bool f) { m_fShowFileName = f; }
-  LONG GetMinFilenameWidth() const { return m_lMinFilenameWidth; }
-  void SetMinFilenameWidth(LONG l) { m_lMinFilenameWidth = l; }
-  LONG GetMaxFilenameWidth() const { return m_lMaxFilenameWidth; }
-  void SetMaxFilenameWidth(LONG l) { m_lMaxFilenameWidth = l; }
-  bool IsShowLineNumber() const { return m_fShowLineNumber; }
-  void SetShowLineNumber(bool f) { m_fShowLineNumber = f; }
-  bool IsShowMethod() const { return m_fShowMethod; }
-  void SetShowMethod(bool f) { m_fShowMethod = f; }
-  LONG GetMinMethodWidth() const { return m_lMinMethodWidth; }
-  void SetMinMethodWidth(LONG l) { m_lMinMethodWidth = l; }
-  LONG GetMaxMethodWidth() const { return m_lMaxMethodWidth; }
-  void SetMaxMethodWidth(LONG l) { m_lMaxMethodWidth = l; }
-  bool IsShowDate() const { return m_fShowDate; }
-  void SetShowDate(bool f) { m_fShowDate = f; }
-  bool IsShowTime() const { return m_fShowTime; }
-  void SetShowTime(bool f) { m_fShowTime = f; }
-  bool IsShowTimeWithHundredthsOfSecond() const { return m_fTimeWithHundredthsOfSecond; }
-  void SetShowTimeWithHuundredthsOfSecond(bool f) { m_fTimeWithHundredthsOfSecond = f; }
-  bool IsShowProcessId() const { return m_fShowProcessId; }
-  void SetShowProcessId(bool f) { m_fShowProcessId = f; }
-  bool IsShowProcessName() const { return m_fShowProcessName; }
-  void SetShowProcessName(bool f) { m_fShowProcessName = f; }
-  bool IsShowModule() const { return m_fShowModule; }
-  void SetShowModule(bool f) { m_fShowModule = f; }
-  bool IsShowCategories() const { return m_fShowCategories; }
-  void SetShowCategories(bool f) { m_fShowCategories = f; }
-  bool IsBeepOnError() const { return m_fBeepOnError; }
-  void SetBeepOnError(bool f) { m_fBeepOnError = f; }
-  bool IsHighLightErrors() const { return m_fHighLightErrors; }
-  void SetHighLightErrors(bool f) { m_fHighLightErrors = f; }
-  bool IsUseOutputDebugString() const { return m_fUseOutputDebugString; }
-  void SetUseOutputDebugString(bool f) { m_fUseOutputDebugString = f; }
-  bool IsUseLogFile() const { return m_fUseLogFile; }
-  void SetUseLogFile(bool f) { m_fUseLogFile = f; }
+  bool IsShowStartPerformanceScopeMsg() const { return Load(m_fPerfShowStartScopeMsg); }
+  void SetShowStartPerformanceScopeMsg(bool f) { Store(m_fPerfShowStartScopeMsg, f); }
+  bool IsIndentPerfMsgsByLevel() const { return Load(m_fPerfIndentMsgsByLevel); }
+  void SetIndentPerfMsgsByLevel(bool f) { Store(m_fPerfIndentMsgsByLevel, f); }
+  bool AreDataModelInitMessagesEnabled() const { return Load(m_fDataModelInitMessagesEnabled); }
+  void SetDataModelInitMessagesEnabled(bool f) { Store(m_fDataModelInitMessagesEnabled, f); }
+  bool IsTracingEnabled() const { return Load(m_fTracingEnabled); }
+  void SetTracingEnabled(bool f) { Store(m_fTracingEnabled, f); }
+  bool IsShowMessageBoxOnExceptionThrow() const { return Load(m_fShowMsgBoxOnThrow); }
+  void SetShowMessageBoxOnExceptionThrow(bool f) { Store(m_fShowMsgBoxOnThrow, f); }
+  bool IsMaintainSettingIdWithContextDisplayString() const { return Load(m_fMaintainSIDWCDescription); }
+  void SetMaintainSettingIdWithContextDisplayString(bool f) { Store(m_fMaintainSIDWCDescription, f); }
+  bool IsAlwaysReadConfig() const { return Load(m_fAlwaysReadConfig); }
+  void SetAlwaysReadConfig(bool f) { Store(m_fAlwaysReadConfig, f); }
+  LONG GetSeverityLevelFilter() const { return Load(m_lSeverityLevelFilter); }
+  void SetSeverityLevelFilter(LONG l) { Store(m_lSeverityLevelFilter, l); }
+  LONG GetWhichOutputOrder() const { return Load(m_lWhichOutputOrder); }
+  void SetWhichOutputOrder(LONG l) { Store(m_lWhichOutputOrder, l); }
+  LONG GetMaxMessageWidth() const { return Load(m_lMaxMessageWidth); }
+  void SetMaxMessageWidth(LONG l) { Store(m_lMaxMessageWidth, l); }
+  bool IsShowFileName() const { return Load(m_fShowFileName); }
+  void SetShowFileName(bool f) { Store(m_fShowFileName, f); }
+  LONG GetMinFilenameWidth() const { return Load(m_lMinFilenameWidth); }
+  void SetMinFilenameWidth(LONG l) { Store(m_lMinFilenameWidth, l); }
+  LONG GetMaxFilenameWidth() const { return Load(m_lMaxFilenameWidth); }
+  void SetMaxFilenameWidth(LONG l) { Store(m_lMaxFilenameWidth, l); }
+  bool IsShowLineNumber() const { return Load(m_fShowLineNumber); }
+  void SetShowLineNumber(bool f) { Store(m_fShowLineNumber, f); }
+  bool IsShowMethod() const { return Load(m_fShowMethod); }
+  void SetShowMethod(bool f) { Store(m_fShowMethod, f); }
+  LONG GetMinMethodWidth() const { return Load(m_lMinMethodWidth); }
+  void SetMinMethodWidth(LONG l) { Store(m_lMinMethodWidth, l); }
+  LONG GetMaxMethodWidth() const { return Load(m_lMaxMethodWidth); }
+  void SetMaxMethodWidth(LONG l) { Store(m_lMaxMethodWidth, l); }
+  bool IsShowDate() const { return Load(m_fShowDate); }
+  void SetShowDate(bool f) { Store(m_fShowDate, f); }
+  bool IsShowTime() const { return Load(m_fShowTime); }
+  void SetShowTime(bool f) { Store(m_fShowTime, f); }
+  bool IsShowTimeWithHundredthsOfSecond() const { return Load(m_fTimeWithHundredthsOfSecond); }
+  void SetShowTimeWithHuundredthsOfSecond(bool f) { Store(m_fTimeWithHundredthsOfSecond, f); }
+  bool IsShowProcessId() const { return Load(m_fShowProcessId); }
+  void SetShowProcessId(bool f) { Store(m_fShowProcessId, f); }
+  bool IsShowProcessName() const { return Load(m_fShowProcessName); }
+  void SetShowProcessName(bool f) { Store(m_fShowProcessName, f); }
+  bool IsShowModule() const { return Load(m_fShowModule); }
+  void SetShowModule(bool f) { Store(m_fShowModule, f); }
+  bool IsShowCategories() const { return Load(m_fShowCategories); }
+  void SetShowCategories(bool f) { Store(m_fShowCategories, f); }
+  bool IsBeepOnError() const { return Load(m_fBeepOnError); }
+  void SetBeepOnError(bool f) { Store(m_fBeepOnError, f); }
+  bool IsHighLightErrors() const { return Load(m_fHighLightErrors); }
+  void SetHighLightErrors(bool f) { Store(m_fHighLightErrors, f); }
+  bool IsUseOutputDebugString() const { return Load(m_fUseOutputDebugString); }
+  void SetUseOutputDebugString(bool f) { Store(m_fUseOutputDebugString, f); }
+  bool IsUseLogFile() const { return Load(m_fUseLogFile); }
+  void SetUseLogFile(bool f) { Store(m_fUseLogFile, f); }
   CXString GetLogFileName() const;
   void SetLogFileName(const CXString& krcs);
-  bool IsUseMessageBox() const { return m_fUseMessageBox; }
-  void SetUseMessageBox(bool f) { m_fUseMessageBox = f; }
-  bool IsUseXDebugPad() const { return m_fUseXDebugPad; }
-  void SetUseXDebugPad(bool f) { m_fUseXDebugPad = f; }
-  bool AllCategoriesRequired() const { return m_fAllCategoriesRequired; }
-  void SetAllCategoriesRequired(bool f) { m_fAllCategoriesRequired = f; }
+  bool IsUseMessageBox() const { return Load(m_fUseMessageBox); }
+  void SetUseMessageBox(bool f) { Store(m_fUseMessageBox, f); }
+  bool IsUseXDebugPad() const { return Load(m_fUseXDebugPad); }
+  void SetUseXDebugPad(bool f) { Store(m_fUseXDebugPad, f); }
+  bool AllCategoriesRequired() const { return Load(m_fAllCategoriesRequired); }
+  void SetAllCategoriesRequired(bool f) { Store(m_fAllCategoriesRequired, f); }
   CXString GetIncludedMsgCategories() const;
   void SetIncludedMsgCategories(const CXString& krcs);
-  bool IsShowContext() const { return m_fShowContext; }
-  bool IsShowComputerName() const { return m_fShowComputerName; }
+  bool IsShowContext() const { return Load(m_fShowContext); }
+  bool IsShowComputerName() const { return Load(m_fShowComputerName); }
 
   // --- Capability validation and constraint problems.
-  bool IsEnableCapValidation() const { return m_fCapValEnableValidation; }
-  void SetEnableCapValidation(bool f) { m_fCapValEnableValidation = f; }
-  bool IsShowMessageBoxOnCapValidation() const { return m_fCapValShowMessageBox; }
-  void SetShowMessageBoxOnCapValidation(bool f) { m_fCapValShowMessageBox = f; }
-  bool IsIncludeCapValidationReportInMessageBox() const { return m_fCapValIncludeReportInMessageBox; }
-  void SetIncludeCapValidationReportInMessageBox(bool f) { m_fCapValIncludeReportInMessageBox = f; }
-  bool IsIncludePrinterNameInCapValidationReportFile() const { return m_fCapValPrinterInLogFileName; }
-  void SetIncludePrinterNameInCapValidationReportFile(bool f) { m_fCapValPrinterInLogFileName = f; }
-  bool IsOverwriteOfCapValidationReportFileAllowed() const { return m_fCapValAllowLogFileOverwrite; }
-  void SetOverwriteOfCapValidationReportFileAllowed(bool f) { m_fCapValAllowLogFileOverwrite = f; }
-  bool IsSendCapValidationReportToFile() const { return m_fCapValWriteReportToLogFile; }
-  void SetSendCapValidationReportToFile(bool f) { m_fCapValWriteReportToLogFile = f; }
+  bool IsEnableCapValidation() const { return Load(m_fCapValEnableValidation); }
+  void SetEnableCapValidation(bool f) { Store(m_fCapValEnableValidation, f); }
+  bool IsShowMessageBoxOnCapValidation() const { return Load(m_fCapValShowMessageBox); }
+  void SetShowMessageBoxOnCapValidation(bool f) { Store(m_fCapValShowMessageBox, f); }
+  bool IsIncludeCapValidationReportInMessageBox() const { return Load(m_fCapValIncludeReportInMessageBox); }
+  void SetIncludeCapValidationReportInMessageBox(bool f) { Store(m_fCapValIncludeReportInMessageBox, f); }
+  bool IsIncludePrinterNameInCapValidationReportFile() const { return Load(m_fCapValPrinterInLogFileName); }
+  void SetIncludePrinterNameInCapValidationReportFile(bool f) { Store(m_fCapValPrinterInLogFileName, f); }
+  bool IsOverwriteOfCapValidationReportFileAllowed() const { return Load(m_fCapValAllowLogFileOverwrite); }
+  void SetOverwriteOfCapValidationReportFileAllowed(bool f) { Store(m_fCapValAllowLogFileOverwrite, f); }
+  bool IsSendCapValidationReportToFile() const { return Load(m_fCapValWriteReportToLogFile); }
+  void SetSendCapValidationReportToFile(bool f) { Store(m_fCapValWriteReportToLogFile, f); }
   CXString GetCapabilitiesValidationReportFileName() const;
   void SetCapabilitiesValidationReportFileName(const CXString& krcs);
-  bool IsSendDefaultSettingsCapValidationReportToFile() const { return m_fCapValDefWriteReportToLogFile; }
-  void SetSendDefaultSettingsCapValidationReportToFile(bool f) { m_fCapValDefWriteReportToLogFile = f; }
+  bool IsSendDefaultSettingsCapValidationReportToFile() const { return Load(m_fCapValDefWriteReportToLogFile); }
+  void SetSendDefaultSettingsCapValidationReportToFile(bool f) { Store(m_fCapValDefWriteReportToLogFile, f); }
   CXString GetDefaultSettingsCapabilitiesValidationReportFileName() const;
   void SetDefaultSettingsCapabilitiesValidationReportFileName(const CXString& krcs);
-  bool IsConstraintProblemAlertOn() const { return m_fReportPossibleConstraintProblems; }
-  void SetConstraintProblemSummaryLogging(bool f) { m_fReportPossibleConstraintProblems = f; }
+  bool IsConstraintProblemAlertOn() const { return Load(m_fReportPossibleConstraintProblems); }
+  void SetConstraintProblemSummaryLogging(bool f) { Store(m_fReportPossibleConstraintProblems, f); }
 
  private:
   void Construct(const CXString& krcsKeyName, const CXString& krcsCommandLine);
@@ -247,17 +248,25 @@ class TOOLBASE_API DebugMessageConfiguration {
   void WriteMissingValues();
   void BeginOrContinueDriverSession();
   void WriteSessionTimes(bool fEndOfProcess);
-  bool IsMeasuring() const { return m_fMessagesEnabled || m_fXMsgMessagesEnabled || m_fPerfMeasureEnabled; }
+  bool IsMeasuring() const { return Load(m_fMessagesEnabled) || Load(m_fXMsgMessagesEnabled) || Load(m_fPerfMeasureEnabled); }
+  // The flags and numbers are read by every message site while the updater
+  // or a test sets them: each is one word, loaded and stored whole.
+  template <class T>
+  static T Load(const T& kr) { return __atomic_load_n(&kr, __ATOMIC_RELAXED); }
+  template <class T, class U>
+  static void Store(T& r, U u) { __atomic_store_n(&r, static_cast<T>(u), __ATOMIC_RELAXED); }
   // True on the main thread of the process-wide configuration.
   static bool IsProcessMainThread();
   static DebugMessageCategories ParseCategoryString(const CXString& krcsList);
   CXString CopyText(const CXString& krcsField) const;
   void StoreText(CXString& rcsField, const CXString& krcsValue);
   // The per-level lists: level 0 is bound to its registry value, deeper
-  // levels follow in the vectors.
+  // levels follow in the vectors. Only the main thread changes them, under
+  // m_oLevelResource, which readers on other threads take too.
   LONGLONG& LastOperationTimeAt(LONG lLevel);
   LONGLONG& AccountedForTimeAt(LONG lLevel);
   void ResizeOperationLevels(LONG cLevels);
+  LONG LevelCount() const { return static_cast<LONG>(m_vllDeeperLastOperationTimes.size()) + 1; }
 
   DWORD m_dwMainThreadId;
   std::vector<LONGLONG> m_vllDeeperLastOperationTimes;
@@ -270,6 +279,7 @@ class TOOLBASE_API DebugMessageConfiguration {
   std::unique_ptr<RegistryMultiValueOperations> m_apoValueList;
   PerformanceScopes* m_poPerformanceScopes;
   mutable CriticalResource m_oTextResource;  // the text fields
+  mutable CriticalResource m_oLevelResource;  // the per-level lists
 
   // The values, in the order of the table.
   LONGLONG m_llPerfSessionStartTime64;

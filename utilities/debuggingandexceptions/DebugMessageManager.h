@@ -159,7 +159,7 @@ class TOOLBASE_API DebugMessageManager {
   DebugMessageHelper m_oLogHelper;
   std::unique_ptr<DebugConfigUpdater> m_apoUpdater;
   std::atomic<ULONG> m_ulBeepCount;
-  bool m_fRecording;
+  std::atomic<bool> m_fRecording;  // set by a test while other threads write lines
   std::unique_ptr<LineRecord> m_apoRecord;
 };
 

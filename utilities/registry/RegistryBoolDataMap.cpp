@@ -17,7 +17,7 @@ RegistryBoolDataMap::~RegistryBoolDataMap() = default;
 void RegistryBoolDataMap::Dump() const {}
 
 void RegistryBoolDataMap::UpdateRegistryValueFromDataReference(RegistryKey& roKey) {
-  roKey.SetBooleanValue(CXString(m_csValueName), *m_pDataReference);
+  roKey.SetBooleanValue(CXString(m_csValueName), __atomic_load_n(m_pDataReference, __ATOMIC_RELAXED));
 }
 
 void RegistryBoolDataMap::UpdateDataReferenceFromRegistryValue() {
@@ -32,7 +32,8 @@ void RegistryBoolDataMap::UpdateDataReferenceFromRegistryValue() {
   }
   const BYTE* pCursor = reinterpret_cast<const BYTE*>(rsValueEntry.ve_valueptr);
   DWORD dwRemaining = pCursor != nullptr ? rsValueEntry.ve_valuelen : 0;
-  *m_pDataReference = ByteBuffer::WalkBufferToGetByte(pCursor, dwRemaining) != 0;
+  // Its owner may read the variable meanwhile on other threads.
+  __atomic_store_n(m_pDataReference, ByteBuffer::WalkBufferToGetByte(pCursor, dwRemaining) != 0, __ATOMIC_RELAXED);
 }
 
 #undef ORDAN_FILE_CATEGORIES

@@ -17,7 +17,7 @@ RegistryLong64DataMap::~RegistryLong64DataMap() = default;
 void RegistryLong64DataMap::Dump() const {}
 
 void RegistryLong64DataMap::UpdateRegistryValueFromDataReference(RegistryKey& roKey) {
-  roKey.SetLong64Value(CXString(m_csValueName), *m_pDataReference);
+  roKey.SetLong64Value(CXString(m_csValueName), __atomic_load_n(m_pDataReference, __ATOMIC_RELAXED));
 }
 
 void RegistryLong64DataMap::UpdateDataReferenceFromRegistryValue() {
@@ -32,7 +32,8 @@ void RegistryLong64DataMap::UpdateDataReferenceFromRegistryValue() {
   }
   const BYTE* pCursor = reinterpret_cast<const BYTE*>(rsValueEntry.ve_valueptr);
   DWORD dwRemaining = pCursor != nullptr ? rsValueEntry.ve_valuelen : 0;
-  *m_pDataReference = ByteBuffer::WalkBufferToGetLong64(pCursor, dwRemaining);
+  // Its owner may read the variable meanwhile on other threads.
+  __atomic_store_n(m_pDataReference, ByteBuffer::WalkBufferToGetLong64(pCursor, dwRemaining), __ATOMIC_RELAXED);
 }
 
 #undef ORDAN_FILE_CATEGORIES

@@ -17,7 +17,7 @@ RegistryLongDataMap::~RegistryLongDataMap() = default;
 void RegistryLongDataMap::Dump() const {}
 
 void RegistryLongDataMap::UpdateRegistryValueFromDataReference(RegistryKey& roKey) {
-  roKey.SetLongValue(CXString(m_csValueName), *m_pDataReference);
+  roKey.SetLongValue(CXString(m_csValueName), __atomic_load_n(m_pDataReference, __ATOMIC_RELAXED));
 }
 
 void RegistryLongDataMap::UpdateDataReferenceFromRegistryValue() {
@@ -32,7 +32,8 @@ void RegistryLongDataMap::UpdateDataReferenceFromRegistryValue() {
   }
   const BYTE* pCursor = reinterpret_cast<const BYTE*>(rsValueEntry.ve_valueptr);
   DWORD dwRemaining = pCursor != nullptr ? rsValueEntry.ve_valuelen : 0;
-  *m_pDataReference = ByteBuffer::WalkBufferToGetLong(pCursor, dwRemaining);
+  // Its owner may read the variable meanwhile on other threads.
+  __atomic_store_n(m_pDataReference, ByteBuffer::WalkBufferToGetLong(pCursor, dwRemaining), __ATOMIC_RELAXED);
 }
 
 #undef ORDAN_FILE_CATEGORIES

@@ -96,7 +96,7 @@ DWORD CActivityIndicator::IndicatorThread(LPVOID pv) {
   const WORD kwLanguage = PRIMARYLANGID(GetUserDefaultUILanguage());
   const bool kfMirrored = kwLanguage == 0x01 || kwLanguage == 0x0D;
   plat::EnsureProgressClass();
-  DialogBoxParamW(ghUtilitiesDllModule, MAKEINTRESOURCEW(IndicatorTemplate(!p->m_csMessage.IsEmpty(), kfMirrored)),
+  DialogBoxParamW(ghUtilitiesDllModule, MAKEINTRESOURCEW(IndicatorTemplate(!p->GetMessage().IsEmpty(), kfMirrored)),
                   nullptr, &CActivityIndicator::DialogProc, reinterpret_cast<LPARAM>(p));
   return 0;
 }
@@ -105,7 +105,10 @@ void CActivityIndicator::StartActivity(const CXString& krcsTitle, const CXString
                                        UINT uTimerPeriod, UINT uRange) {
   StopActivity(false);
   m_csTitle = krcsTitle;
-  m_csMessage = krcsMessage;
+  {
+    std::lock_guard<std::mutex> oLock(m_oMessageLock);
+    m_csMessage = krcsMessage;
+  }
   m_uTimerPeriod = uTimerPeriod;
   m_uRange = uRange;
   m_fShowing = true;
@@ -118,7 +121,10 @@ INT_PTR CActivityIndicator::StartModalActivityWindow(const CXString& krcsTitle, 
                                                      UINT uTimerPeriod, UINT uRange) {
   StopActivity(false);
   m_csTitle = krcsTitle;
-  m_csMessage = krcsMessage;
+  {
+    std::lock_guard<std::mutex> oLock(m_oMessageLock);
+    m_csMessage = krcsMessage;
+  }
   m_uTimerPeriod = uTimerPeriod;
   m_uRange = uRange;
   m_fStopRequested = false;
@@ -131,7 +137,7 @@ INT_PTR CActivityIndicator::StartModalActivityWindow(const CXString& krcsTitle, 
   ++s_lActivitiesStarted;
   plat::EnsureProgressClass();
   const INT_PTR kiResult =
-      DialogBoxParamW(ghUtilitiesDllModule, MAKEINTRESOURCEW(IndicatorTemplate(!m_csMessage.IsEmpty(), false)),
+      DialogBoxParamW(ghUtilitiesDllModule, MAKEINTRESOURCEW(IndicatorTemplate(!GetMessage().IsEmpty(), false)),
                       m_hParent, &CActivityIndicator::DialogProc, reinterpret_cast<LPARAM>(this));
   m_hWnd = nullptr;
   m_fShowing = false;
@@ -145,9 +151,17 @@ void CActivityIndicator::NextActivity() {
 
 void CActivityIndicator::UpdateActivityMessage(const CXString& krcsMessage) {
   if (krcsMessage.IsEmpty()) return;
-  m_csMessage = krcsMessage;
+  {
+    std::lock_guard<std::mutex> oLock(m_oMessageLock);
+    m_csMessage = krcsMessage;
+  }
   const HWND khWnd = m_hWnd.load();
-  if (khWnd != nullptr) SetDlgItemTextW(khWnd, kiIndicatorMessage, m_csMessage.GetLpcwstr());
+  if (khWnd != nullptr) SetDlgItemTextW(khWnd, kiIndicatorMessage, krcsMessage.GetLpcwstr());
+}
+
+CXString CActivityIndicator::GetMessage() const {
+  std::lock_guard<std::mutex> oLock(m_oMessageLock);
+  return m_csMessage;
 }
 
 void CActivityIndicator::StopActivity(bool fSignalCloseEvent) {
@@ -207,7 +221,8 @@ void CActivityIndicator::OnInitDialog(HWND hDlg) {
                                                      : (klStyle & ~static_cast<LONG_PTR>(WS_SYSMENU)));
   if (m_uTimerPeriod != 0) SetTimer(hDlg, kuIndicatorTimer, m_uTimerPeriod, nullptr);
   SetWindowTextW(hDlg, m_csTitle.GetLpcwstr());
-  if (!m_csMessage.IsEmpty()) SetDlgItemTextW(hDlg, kiIndicatorMessage, m_csMessage.GetLpcwstr());
+  if (const CXString kcsMessage = GetMessage(); !kcsMessage.IsEmpty())
+    SetDlgItemTextW(hDlg, kiIndicatorMessage, kcsMessage.GetLpcwstr());
   if (m_hReadyEvent != nullptr) SetEvent(m_hReadyEvent);
   m_fInitialized = true;
   // Stopped while it was coming up: end now.

@@ -4,6 +4,7 @@
 // or modally on the caller's (StartModalActivityWindow). Where no dialog can
 // be shown the indicator still keeps its texts and signals its close event.
 #include <atomic>
+#include <mutex>
 
 #include "CXString.h"
 #include "PlatformTypes.h"
@@ -38,7 +39,7 @@ class TOOLBASE_API CActivityIndicator {
 
   bool IsShowing() const { return m_fShowing; }
   const CXString& GetTitle() const { return m_csTitle; }
-  const CXString& GetMessage() const { return m_csMessage; }
+  CXString GetMessage() const;
   UINT GetTimerPeriod() const { return m_uTimerPeriod; }
   UINT GetRange() const { return m_uRange; }
   HWND GetParent() const { return m_hParent; }
@@ -62,7 +63,8 @@ class TOOLBASE_API CActivityIndicator {
   void StartThread();
 
   CXString m_csTitle;
-  CXString m_csMessage;
+  CXString m_csMessage;  // under m_oMessageLock: the dialog's thread reads it while the owner updates it
+  mutable std::mutex m_oMessageLock;
   UINT m_uTimerPeriod;
   UINT m_uRange;
   HWND m_hParent;

@@ -171,6 +171,8 @@ LDAPPhonebook::~LDAPPhonebook() {
 }
 
 bool LDAPPhonebook::GetLDAPSettings(const CXString& krcsPrinterName, const CXString& krcsPortName, bool) {
+  // A running check reads the settings into this object too.
+  WaitForCheckToEnd();
   try {
     Printer oPrinter(krcsPrinterName.GetLpcwstr(), false);
     LowRightsStorage oStore(oPrinter.GetPrinterHandle(false), krcsPrinterName.GetLpcwstr(),

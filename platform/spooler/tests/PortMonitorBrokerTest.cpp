@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -20,12 +22,15 @@
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PortMonitorBroker.h"
+#include "PortMonitorBrokerClient.h"
 #include "PortMonitorBrokerFrame.h"
 #include "PortMonitorBrokerServer.h"
 #include "Registry.h"
 #include "PlatformSecurity.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
+
+extern "C" char** environ;
 
 namespace {
 
@@ -634,6 +639,59 @@ TEST_F(PortMonitorBrokerProcessTest, AFrameThatClaimsACallerItCannotProveIsRefus
   EXPECT_EQ(exchange(attack), 0u);
   EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kLowRights + m_oUser.Sid()));
   close(fd);
+}
+
+// A broker whose socket goes ends on its own: it shuts down the connections
+// it still serves and waits for their threads before it exits, so its
+// process ends cleanly (no thread answers while its libraries go).
+TEST_F(PortMonitorBrokerTest, ABrokerThatEndsClosesItsConnectionsAndExitsCleanly) {
+  const std::string program = plat::PortMonitorBrokerClient::ProgramPath();
+  const std::string parent = std::to_string(getpid());
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--root"), m_root.data(),
+                             const_cast<char*>("--parent"), const_cast<char*>(parent.c_str()), nullptr};
+  pid_t broker = 0;
+  ASSERT_EQ(posix_spawn(&broker, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  const std::string path = plat::PortMonitorBrokerServer::SocketPath();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+  int fd = -1;
+  for (int attempt = 0; attempt < 500 && fd < 0; ++attempt) {
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+      close(fd);
+      fd = -1;
+      usleep(10000);
+    }
+  }
+  ASSERT_GE(fd, 0);
+  std::vector<BYTE> key;
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    key = plat::PortMonitorBrokerServer::ReadKey();
+  }
+  // One proved exchange, so the connection's thread has done its work.
+  plat::PortMonitorBrokerFrame::Request request;
+  request.caller = m_oUser;
+  request.proof = plat::PortMonitorBrokerFrame::CallerProof(key, m_oUser);
+  request.command = u"isready";
+  std::vector<BYTE> body;
+  plat::PortMonitorBrokerFrame::Reply reply;
+  ASSERT_TRUE(plat::PortMonitorBrokerFrame::Send(fd, plat::PortMonitorBrokerFrame::EncodeRequest(request)));
+  ASSERT_TRUE(plat::PortMonitorBrokerFrame::Receive(fd, false, body));
+  ASSERT_TRUE(plat::PortMonitorBrokerFrame::DecodeReply(body.data(), body.size(), reply));
+  EXPECT_EQ(reply.status, 0u);
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  // The connection is still open here: the broker ends it.
+  pollfd waiting{fd, POLLIN, 0};
+  EXPECT_EQ(poll(&waiting, 1, 10000), 1);
+  BYTE byte = 0;
+  EXPECT_EQ(read(fd, &byte, 1), 0);
+  int status = -1;
+  ASSERT_EQ(waitpid(broker, &status, 0), broker);
+  close(fd);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // within the time-out, and ends after an idle time-out.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "DebugConfigTestSupport.h"
 #include "DebugMessageConfiguration.h"
@@ -123,6 +125,32 @@ TEST_F(PerformanceSessionTest, AnEndedSessionWithoutScopesIsDropped) {
   ASSERT_EQ(oScopes.m_vpPerformanceSessionEntries.size(), 1u);
   apoConfig->ResetPerformanceSessionData(kSessionStart + 1, 0, false);
   EXPECT_TRUE(oScopes.m_vpPerformanceSessionEntries.empty());
+}
+
+// Only the main thread changes the per-level lists, but scopes ending on
+// other threads read them meanwhile.
+TEST_F(PerformanceSessionTest, PerLevelListsAreReadWhileTheMainThreadChangesThem) {
+  PerformanceScopes oScopes(&m_oLock);
+  auto apoConfig = MakeConfiguration(oScopes);
+  std::atomic<bool> fReading{false}, fStop{false};
+  std::thread oReader([&] {
+    while (!fStop.load()) {
+      bool fWarned = false;
+      LONGLONG llTicks = 0;
+      EXPECT_GE(apoConfig->GetTimeOfLastOperationAtLevel(fWarned, -1), 0);
+      apoConfig->GetMeasuredTimeAtLowerLevels(0, llTicks);
+      EXPECT_GE(apoConfig->GetNumberOfOperationLevels(), 1);
+      fReading.store(true);
+    }
+  });
+  while (!fReading.load()) std::this_thread::yield();
+  for (LONG i = 0; i < 3000; ++i) {
+    apoConfig->SetLastOperationTimeAndAccountedForTime(kSessionStart + i, 1, i % 9);
+    if (i % 7 == 0) apoConfig->SetAlreadyWarnedForTickCountOfLastOperationAtLevel(-1);
+  }
+  fStop.store(true);
+  oReader.join();
+  EXPECT_EQ(apoConfig->GetNumberOfOperationLevels(), 2999 % 9 + 1);
 }
 
 TEST_F(PerformanceSessionTest, PerLevelListsGrowAndShrink) {

@@ -348,6 +348,28 @@ TEST_F(LDAPDirectoryTest, TheCheckPostsItsOutcomeOnlyOnceInitialized) {
   oWindow.DestroyMessageWindow();
 }
 
+// The check reads the settings on its own thread: a re-read by the book's
+// owner meanwhile waits for it, as the settings are one user's at a time.
+TEST_F(LDAPDirectoryTest, SettingsReadWhileACheckRunsWaitForIt) {
+  OutcomeWindow oWindow;
+  oWindow.CreateMessageWindow(CXString(u"LDAP Check Test"));
+  Store({{u"XLDAPPriIP", u"127.0.0.1"}, {u"XLDAPBackIP", u"127.0.0.1"}}, {{u"XLDAPPriPort", 636}, {u"XLDAPBackPort", 3268}});
+  {
+    LDAPPhonebook oBook;
+    oBook.Initialize(oWindow.GetMessageWindowHandle(), CXString(kpszPrinter), CXString(kpszPort));
+    oBook.CheckLDAPSettings();
+    // Re-read for as long as the check runs (its outcome not yet posted).
+    std::vector<UINT> vPosted;
+    for (int i = 0; i < 100000 && vPosted.empty(); ++i) {
+      EXPECT_TRUE(oBook.GetLDAPSettings());
+      EXPECT_EQ(oBook.GetHost().Compare(u"127.0.0.1"), 0);
+      vPosted = oWindow.Posted();
+    }
+    EXPECT_EQ(vPosted, std::vector<UINT>{LDAPPhonebook::kuMessageConnected});
+  }
+  oWindow.DestroyMessageWindow();
+}
+
 TEST_F(LDAPDirectoryTest, DestroyingTheBookDuringACheckEndsItAndNothingIsPostedAfterwards) {
   // A server that takes connections and never answers.
   const int fdSilent = socket(AF_INET, SOCK_STREAM, 0);
