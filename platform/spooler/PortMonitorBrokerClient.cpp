@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,8 +28,12 @@ namespace plat {
 namespace {
 
 constexpr DWORD kServerUnavailable = 1722;
-constexpr int kConnectAttempts = 1000;  // 10 ms apart
-constexpr int kEndingAttempts = 100;
+// A broker just started listens within milliseconds, so it is looked for
+// every millisecond; one that is ending is asked again every 10 ms.
+constexpr auto kReachLimit = std::chrono::seconds(10);
+constexpr auto kEndingLimit = std::chrono::seconds(1);
+constexpr long kStartingStepMs = 1;
+constexpr long kEndingStepMs = 10;
 
 void Pause(long ms) {
   timespec delay{ms / 1000, (ms % 1000) * 1000000L};
@@ -138,17 +143,22 @@ bool PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) 
   // the broker that ended under the last request is not asked again while
   // it may still be ending (a second at most: one that stays serves on).
   bool fStarted = false;
-  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+  const auto kStart = std::chrono::steady_clock::now();
+  for (;;) {
+    const auto kWaited = std::chrono::steady_clock::now() - kStart;
+    if (kWaited > kReachLimit) return false;
     if (Connected(socketPath) || Connect(socketPath)) {
-      if (m_peer != ended || attempt >= kEndingAttempts) return true;
+      if (m_peer != ended || kWaited >= kEndingLimit) return true;
       Disconnect();
-    } else if (!fStarted || StartedEnded()) {
+      Pause(kEndingStepMs);
+      continue;
+    }
+    if (!fStarted || StartedEnded()) {
       if (!Start()) return false;
       fStarted = true;
     }
-    Pause(10);
+    Pause(kStartingStepMs);
   }
-  return false;
 }
 
 DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYTE* pInput, DWORD cbInput,
