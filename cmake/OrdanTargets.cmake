@@ -156,21 +156,165 @@ endfunction()
 # what it asks for, is not built.
 function(ordan_use_test_doubles target)
   cmake_parse_arguments(D "PLUGINS;FEATURE_SERVICES;DEVICE_CAPS" "" "" ${ARGN})
-  if(NOT TARGET ${target} OR (D_PLUGINS AND NOT TARGET complugins_shared)
+  if(NOT TARGET ${target} OR ((D_PLUGINS OR D_DEVICE_CAPS) AND NOT TARGET complugins_shared)
      OR (D_FEATURE_SERVICES AND NOT TARGET hubmodel))
     return()
   endif()
+  # Each double is compiled once per folder (its programs share their
+  # folder's options) and its objects linked into every program that asks.
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   if(D_FEATURE_SERVICES)
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/datamodel/Handlers/tests/ApplicationFeatureServicesDouble.cpp)
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/datamodel/Handlers/tests)
+    set(double ${folder}_feature_services_double)
+    if(NOT TARGET ${double})
+      add_library(${double} OBJECT ${CMAKE_SOURCE_DIR}/datamodel/Handlers/tests/ApplicationFeatureServicesDouble.cpp)
+      target_include_directories(${double} PUBLIC ${CMAKE_SOURCE_DIR}/datamodel/Handlers/tests)
+      target_include_directories(${double} PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
+      target_link_libraries(${double} PRIVATE hubmodel)
+    endif()
+    target_link_libraries(${target} PRIVATE ${double})
   endif()
   if(D_DEVICE_CAPS)
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/complugins/tests/DeviceCapabilitiesTestDouble.cpp)
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/complugins/tests)
+    set(double ${folder}_device_caps_double)
+    if(NOT TARGET ${double})
+      add_library(${double} OBJECT ${CMAKE_SOURCE_DIR}/complugins/tests/DeviceCapabilitiesTestDouble.cpp)
+      target_include_directories(${double} PUBLIC ${CMAKE_SOURCE_DIR}/complugins/tests)
+      target_include_directories(${double} PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
+      target_link_libraries(${double} PRIVATE complugins_shared)
+    endif()
+    target_link_libraries(${target} PRIVATE ${double})
   endif()
   if(D_PLUGINS)
     target_link_libraries(${target} PRIVATE complugins_shared)
   endif()
+endfunction()
+
+# The measured run times of the test programs' suites, and of the tests of
+# their slow suites, one "<program> <suite>.* or <suite>.<test> <ms>" row each
+# (cmake/TestTimes.tsv, written by scripts/test-times.py on one core of the
+# GCC build). Read once; a program's rows land in ORDAN_TEST_TIMES_<program>.
+set(ORDAN_TEST_TIMES_FILE ${CMAKE_CURRENT_LIST_DIR}/TestTimes.tsv)
+# The run time a shard aims at, on one core of the GCC build: short enough to
+# spread over two cores and for a slow shard not to end the run alone, long
+# enough that starting its process stays a small part of it.
+set(ORDAN_TEST_SHARD_MS 4000 CACHE STRING "Run time of a test shard (ms, one core)")
+if(EXISTS ${ORDAN_TEST_TIMES_FILE})
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ORDAN_TEST_TIMES_FILE})
+  file(STRINGS ${ORDAN_TEST_TIMES_FILE} ordan_time_rows REGEX "^[^#]")
+  foreach(row IN LISTS ordan_time_rows)
+    string(REPLACE "\t" ";" row "${row}")
+    list(LENGTH row row_length)
+    if(NOT row_length EQUAL 3)
+      message(FATAL_ERROR "${ORDAN_TEST_TIMES_FILE}: a row is <program> <pattern> <ms>: ${row}")
+    endif()
+    list(GET row 0 program)
+    list(GET row 1 pattern)
+    list(GET row 2 ms)
+    set_property(GLOBAL APPEND PROPERTY ORDAN_TEST_TIMES_${program} "${ms}|${pattern}")
+  endforeach()
+  unset(ordan_time_rows)
+endif()
+
+# ordan_add_test_shards(<program> <test file count>): the program's CTest
+# tests. A program with measured times is cut into shards of about
+# ORDAN_TEST_SHARD_MS each: its suites (a slow suite's tests one by one) go,
+# the slowest first, to the shard with the least so far, and each shard runs
+# its own through a gtest filter. The shard with the least also runs
+# whatever no shard names (new suites and tests), so that every test runs
+# once. CTest starts the slowest shards first (COST). A program not measured
+# yet runs in shards of about four test files, through gtest's own sharding.
+function(ordan_add_test_shards name file_count)
+  set(environment "ORDAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORDAN_PLATFORM_ROOT=${CMAKE_BINARY_DIR}/test-platform-root")
+  get_property(items GLOBAL PROPERTY ORDAN_TEST_TIMES_${name})
+  if(NOT items)
+    math(EXPR shard_count "(${file_count} + 3) / 4")
+    math(EXPR last_shard "${shard_count} - 1")
+    foreach(shard RANGE ${last_shard})
+      add_test(NAME ${name}.shard${shard} COMMAND ${name})
+      set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
+        "GTEST_TOTAL_SHARDS=${shard_count};GTEST_SHARD_INDEX=${shard};${environment}")
+    endforeach()
+    return()
+  endif()
+  # Sorted by time, the slowest first: the times padded to one width.
+  # A row slower than a shard has a shard of its own; the others fill shards
+  # of ORDAN_TEST_SHARD_MS.
+  set(sorted)
+  set(total 0)
+  set(alone 0)
+  set(rest_ms 0)
+  foreach(item IN LISTS items)
+    string(REPLACE "|" ";" item "${item}")
+    list(GET item 0 ms)
+    list(GET item 1 pattern)
+    math(EXPR total "${total} + ${ms}")
+    if(ms LESS ORDAN_TEST_SHARD_MS)
+      math(EXPR rest_ms "${rest_ms} + ${ms}")
+    else()
+      math(EXPR alone "${alone} + 1")
+    endif()
+    string(LENGTH "${ms}" width)
+    set(padded "${ms}")
+    while(width LESS 9)
+      string(PREPEND padded "0")
+      math(EXPR width "${width} + 1")
+    endwhile()
+    list(APPEND sorted "${padded}|${pattern}")
+  endforeach()
+  list(SORT sorted ORDER DESCENDING)
+  math(EXPR shard_count "${alone} + (${rest_ms} + ${ORDAN_TEST_SHARD_MS} - 1) / ${ORDAN_TEST_SHARD_MS}")
+  if(shard_count LESS 2)
+    add_test(NAME ${name}.shard0 COMMAND ${name})
+    math(EXPR cost "${total} / 1000 + 1")
+    set_tests_properties(${name}.shard0 PROPERTIES ENVIRONMENT "${environment}" COST ${cost})
+    return()
+  endif()
+  math(EXPR last_shard "${shard_count} - 1")
+  foreach(shard RANGE ${last_shard})
+    set(load_${shard} 0)
+    set(patterns_${shard})
+  endforeach()
+  foreach(item IN LISTS sorted)
+    string(REPLACE "|" ";" item "${item}")
+    list(GET item 0 ms)
+    list(GET item 1 pattern)
+    math(EXPR ms "${ms} + 0")  # without the padding's zeros
+    set(least 0)
+    foreach(shard RANGE 1 ${last_shard})
+      if(load_${shard} LESS load_${least})
+        set(least ${shard})
+      endif()
+    endforeach()
+    math(EXPR load_${least} "${load_${least}} + ${ms}")
+    list(APPEND patterns_${least} "${pattern}")
+  endforeach()
+  # The shard with the least runs what the others do not name.
+  set(rest 0)
+  foreach(shard RANGE 1 ${last_shard})
+    if(load_${shard} LESS load_${rest})
+      set(rest ${shard})
+    endif()
+  endforeach()
+  set(others)
+  foreach(shard RANGE ${last_shard})
+    if(NOT shard EQUAL rest)
+      list(APPEND others ${patterns_${shard}})
+    endif()
+  endforeach()
+  foreach(shard RANGE ${last_shard})
+    if(shard EQUAL rest)
+      list(JOIN others ":" filter)
+      set(filter "-${filter}")
+    else()
+      list(JOIN patterns_${shard} ":" filter)
+    endif()
+    # CTest's cost is in seconds.
+    math(EXPR cost_whole "${load_${shard}} / 1000")
+    math(EXPR cost_part "${load_${shard}} % 1000 + 1000")
+    string(SUBSTRING "${cost_part}" 1 3 cost_part)
+    add_test(NAME ${name}.shard${shard} COMMAND ${name})
+    set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT "GTEST_FILTER=${filter};${environment}"
+                         COST ${cost_whole}.${cost_part})
+  endforeach()
 endfunction()
 
 # ordan_add_test_program(<name> LIBS <libs...> DIRS <test dirs...>)
@@ -207,17 +351,10 @@ function(ordan_add_test_program name)
   endif()
   ordan_test_pch_target()
   target_precompile_headers(${name} REUSE_FROM ordan_test_pch)
-  # CTest runs each program in shards (gtest's own sharding), not one process
-  # per test: loading and relocating a test program costs more than most of
-  # its tests, several times more under the sanitizers. About four test files
-  # a shard keeps the shards short enough to spread over the cores.
-  math(EXPR shard_count "(${file_count} + 3) / 4")
-  math(EXPR last_shard "${shard_count} - 1")
-  foreach(shard RANGE ${last_shard})
-    add_test(NAME ${name}.shard${shard} COMMAND ${name})
-    set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
-      "GTEST_TOTAL_SHARDS=${shard_count};GTEST_SHARD_INDEX=${shard};ORDAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORDAN_PLATFORM_ROOT=${CMAKE_BINARY_DIR}/test-platform-root")
-  endforeach()
+  # CTest runs each program in shards, not one process per test: loading and
+  # relocating a test program costs more than most of its tests, several times
+  # more under the sanitizers.
+  ordan_add_test_shards(${name} ${file_count})
 endfunction()
 
 # ordan_glob_include_dirs(<out-var> <dir>...): every folder below the given

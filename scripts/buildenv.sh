@@ -17,3 +17,15 @@ done
 export CCACHE_SLOPPINESS="$_ordan_sloppy"
 unset _ordan_sloppy _ordan_s
 JOBS="${ORDAN_JOBS:-$(nproc)}"
+# The tests run twice as many shards at once as there are cores: many of
+# them wait (on a peer program, a lock's timeout, a device's poll) with the
+# core idle.
+TEST_JOBS="${ORDAN_TEST_JOBS:-$((JOBS * 2))}"
+# Configures the scripts' GCC build (build/). It keeps line tables only:
+# backtraces and test failures need no more, and full debug information was
+# about a third of a library source's compile. A folder configured by hand
+# keeps the build type's -g.
+ordan_configure_build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
+}

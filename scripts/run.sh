@@ -40,7 +40,7 @@ stage "Packages (installs only what is missing)"
 scripts/setup-deps.sh
 . scripts/buildenv.sh
 stage "Configuring and building (build/)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ordan_configure_build
 # Ninja's own progress; a compile error is shown whole and ends the run.
 if ! cmake --build build -j "$JOBS"; then
   echo "run.sh: the build failed (the error is above)" >&2

@@ -39,13 +39,13 @@ scripts/setup-deps.sh
 . scripts/buildenv.sh
 
 stage "GCC build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ordan_configure_build
 cmake --build build -j "$JOBS"
 stage "GCC tests, as the account running them"
-ctest --test-dir build -j "$JOBS" --output-on-failure --no-tests=error
+ctest --test-dir build -j "$TEST_JOBS" --output-on-failure --no-tests=error
 # Again as a plain user (CI runs as root): the access checks must hold for both.
 stage "GCC tests, as a plain user"
-ORDAN_ADMINISTRATOR=0 ctest --test-dir build -j "$JOBS" --output-on-failure --no-tests=error
+ORDAN_ADMINISTRATOR=0 ctest --test-dir build -j "$TEST_JOBS" --output-on-failure --no-tests=error
 
 if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # -O1 -g1, as the sanitizers' own guides advise: checked code runs faster
@@ -59,5 +59,5 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake --build build-asan -j "$JOBS"
   stage "sanitizer tests and fuzz seeds"
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan -j "$JOBS" --output-on-failure --no-tests=error
+    ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error
 fi

@@ -105,6 +105,10 @@ bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabili
                   true, false);
     roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-ip-address"))))
         .SetValue(CXString(kstrAddress.c_str()));
+    // What the device calls itself, as the device settings keep it for the
+    // printer sheet and the printer's description.
+    roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-dev-printer-make-and-model"))))
+        .SetValue(oDevice.GetModelName());
     roLearned.strTrays = InstalledOption(roServices, u"installable-input-paper-trays-actual");
     roLearned.strFinisher = InstalledOption(roServices, u"installable-output-delivery-unit-actual");
     roLearned.strPunch = InstalledOption(roServices, u"installable-hole-punch-unit-actual");

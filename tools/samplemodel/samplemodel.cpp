@@ -1121,12 +1121,13 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
     return false;
   }
   // The browser's log names the page each time the status tab has written
-  // it: first as soon as the window is up, again when the device's data
-  // came. The page shown is the first with the device's supplies (the last
-  // one when none shows them within 20 s).
+  // it: first as soon as the window is up, again as the device's data come
+  // (its supplies from the status walk, its location with the printer's
+  // model, in either order). The page shown is the first with both (the last
+  // one when none shows them within 40 s: a loaded machine is slow).
   std::string strAddress;
   bool fEnded = false, fWithData = false;  // a monitor that ended writes no page any more
-  for (int i = 0; i < 400 && !fWithData && !fEnded; ++i) {
+  for (int i = 0; i < 800 && !fWithData && !fEnded; ++i) {
     std::istringstream in(ReadFile(kBrowserLog));
     for (std::string str; std::getline(in, str);)
       if (str.find("HTMSt.htm") != std::string::npos) strAddress = str.substr(str.rfind('\t') + 1);
@@ -1139,7 +1140,9 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
       const auto ktPicture = fs::last_write_time(kBrowserLog.string() + ".png", ecPicture);
       fWithData = !ecPage && !ecPicture && ktPicture >= ktPage &&
                   kstrPage.find("var tonerCount = \"") != std::string::npos &&
-                  kstrPage.find("var tonerCount = \"0\"") == std::string::npos;
+                  kstrPage.find("var tonerCount = \"0\"") == std::string::npos &&
+                  kstrPage.find("var deviceLocation = \"") != std::string::npos &&
+                  kstrPage.find("var deviceLocation = \"\";") == std::string::npos;
     }
     if (!fWithData) {
       fEnded = waitpid(kPid, nullptr, WNOHANG) == kPid;

@@ -36,13 +36,19 @@ class MondeskProgramTest : public ::testing::Test {
   std::string m_strProgram;
 };
 
-TEST_F(MondeskProgramTest, ABlankLineOrAPrinterTheSpoolerDoesNotKnowEndsTheProgramWithOne) {
-  // A blank line shows its message (on standard error, headless) and ends;
-  // an unknown printer ends without a window. Either is a start that failed.
-  for (const std::vector<std::string>& krv : {std::vector<std::string>{}, std::vector<std::string>{" "},
-                                              std::vector<std::string>{"No Such Printer", "/c", "", "10.0.0.9"}}) {
-    EXPECT_EQ(Run(krv), 1) << (krv.empty() ? std::string("(none)") : krv[0]);
-  }
+// A blank line shows its message (on standard error, headless) and ends;
+// an unknown printer ends without a window. Either is a start that failed.
+// One test each: the program waits five seconds before it opens a printer.
+class MondeskFailedStartTest : public MondeskProgramTest,
+                               public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(MondeskFailedStartTest, ABlankLineOrAPrinterTheSpoolerDoesNotKnowEndsTheProgramWithOne) {
+  const std::vector<std::string>& krv = GetParam();
+  EXPECT_EQ(Run(krv), 1) << (krv.empty() ? std::string("(none)") : krv[0]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, MondeskFailedStartTest,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{" "},
+                                           std::vector<std::string>{"No Such Printer", "/c", "", "10.0.0.9"}));
 
 }  // namespace

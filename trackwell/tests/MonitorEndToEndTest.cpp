@@ -252,15 +252,19 @@ void MonitorEndToEndTest::FollowOneJob(const std::u16string& krstrLine) {
 // The lines the UI plug-in's document events give the monitor for a job
 // with a key: the device's address from the job, or none (the monitor then
 // takes the printer's).
-TEST_F(MonitorEndToEndTest, TheStartedMonitorFollowsTheJobUntilTheDeviceCompletesItThenPopsUpAndEnds) {
+// One test each, as each follows its job for several seconds.
+class MonitorEndToEndJobTest : public MonitorEndToEndTest, public ::testing::WithParamInterface<const char16_t*> {};
+
+TEST_P(MonitorEndToEndJobTest, TheStartedMonitorFollowsTheJobUntilTheDeviceCompletesItThenPopsUpAndEnds) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
-  for (const char16_t* psz : {u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"192.0.2.58\"0\"",
-                              u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"\"0\""}) {
-    SCOPED_TRACE(Utf8(psz));
-    FollowOneJob(psz);
-    std::filesystem::remove(PopupPng());
-  }
+  SCOPED_TRACE(Utf8(GetParam()));
+  FollowOneJob(GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    JobLines, MonitorEndToEndJobTest,
+    ::testing::Values(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"192.0.2.58\"0\"",
+                      u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"\"0\""));
 
 // A job (its DEVMODE) that names another host: the monitor still follows
 // the printer's own device and never contacts that host.

@@ -76,6 +76,14 @@ int CurrentOptionValue(DataModelFeatureServices* pServices, const SettingIdentif
   return oValue.GetValueEnum();
 }
 
+// The setting holds a value, or its default one does.
+bool IsOptionValueSet(DataModelFeatureServices* pServices, const SettingIdentifier& kro) {
+  if (pServices == nullptr || kro.GetLeafFeatureEnum() == DM::FEAT_ANY) return false;
+  const auto koFeature = pServices->GetOptionFeature(kro);
+  ValueId oValue(DM::VAL_UNSPECIFIED);
+  return koFeature.GetValue(oValue, DM::E_UNSUPPORTED_OK) || koFeature.GetDefaultValue(oValue, DM::E_UNSUPPORTED_OK);
+}
+
 // A custom media-type list is in force: the user-defined entry is left out.
 bool CustomMediaTypesInForce(DataModelFeatureServices* pServices) {
   if (pServices == nullptr) return false;
@@ -300,6 +308,11 @@ int UIComboListBaseMolecule::setCurrentSelection() {
     return 0;
   }
   int iValue = CurrentOptionValue(m_pFeatureServices, m_featureId);
+  // Nothing chosen: the list's entry for no value stands for it, not the
+  // first value offered that the model falls back on.
+  if (iValue != DM::VAL_UNSPECIFIED && m_pListControl->getOptionIndexByData(DM::VAL_UNSPECIFIED) >= 0 &&
+      !IsOptionValueSet(m_pFeatureServices, m_featureId))
+    iValue = DM::VAL_UNSPECIFIED;
   int iIndex = m_pListControl->getOptionIndexByData(iValue);
   if (iIndex < 0) {
     iIndex = m_pListControl->getOptionIndexByData(1);

@@ -327,10 +327,14 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
        "UIEditMolecule:1 UISummaryMolecule:1"},
       // The colour mode and the print quality the learned device offers.
       {"Image Options", "UITextMolecule:2 UIComboBoxMolecule:1 UIComboBoxMolecule:1"},
-      // the learned finisher's staple and punch choices, together
-      {"Finishing", "UIMultiFinishingMolecule:1"},
+      // a heading, and the learned finisher's staple and punch choices together
+      {"Finishing", "UITextMolecule:2 UIMultiFinishingMolecule:1"},
   };
   EXPECT_EQ(mMolecules, kmMolecules);
+  // Device Settings names the device as it calls itself.
+  const std::vector<std::string>& krvDevice = mTrees["Device Settings"];
+  EXPECT_NE(std::find(krvDevice.begin(), krvDevice.end(), "  Make and Model: Ordan Office C5540 MFP"), krvDevice.end())
+      << "Make and Model";
   // Installable Options shows the units the device reported, first.
   const std::vector<std::string> kvUnits = {"Installable Options",
                                             "  Paper Trays: 4 trays",

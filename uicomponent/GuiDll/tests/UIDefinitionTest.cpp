@@ -175,11 +175,11 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   // summary, the paper menu, two-sided printing and the button that opens the multi-finisher's staple and
   // punch panel in its dialog; Layout a radio group, a check box, tabs, a spin, a slider, an edit, a dimension spin and a
   // summary, with the pages-per-sheet block (the layout tab's page layout molecule) in a second column; Finishing
-  // holds the multi-finisher's staple and punch panel itself; Image Options the colour mode, print quality,
+  // a heading and the multi-finisher's staple and punch panel itself; Image Options the colour mode, print quality,
   // colour effects and toner saver combo boxes.
   const std::vector<std::vector<std::vector<int>>> kvKinds = {{{16, 103}},
                                                               {{16, 47, 42, 65, 19}},
-                                                              {{54}},
+                                                              {{16, 54}},
                                                               {{16, 202, 201, 32, 12, 14, 41, 24, 15}, {34}},
                                                               {{16, 5, 5, 5, 5}}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {

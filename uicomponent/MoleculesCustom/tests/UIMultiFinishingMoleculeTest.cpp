@@ -227,9 +227,10 @@ TEST(UIMultiFinishingMoleculeTest, TheZFoldSetsTheFoldUnlessLargePaperHasNoPosit
   }
 }
 
-// The definition's two panels: staple and punch combos, the 23 radios with
-// their positions, the Z-fold combo last in the one variant; built from
-// them, the panel finds every child and keeps staple and punch together.
+// The definition's two panels: staple and punch combos, each under its
+// label, the 23 radios with their positions, the Z-fold combo last in the
+// one variant; built from them, the panel finds every child and keeps
+// staple and punch together.
 TEST(UIMultiFinishingMoleculeTest, TheDefinitionsPanelsWorkAsTheirRecordsSay) {
   for (const char* pszName : {"mol_multi_finishing_z_fold", "mol_multi_finishing"}) {
     SCOPED_TRACE(pszName);
@@ -243,10 +244,11 @@ TEST(UIMultiFinishingMoleculeTest, TheDefinitionsPanelsWorkAsTheirRecordsSay) {
     for (int i = 0; i < kp->iChildCount; ++i) {
       SCOPED_TRACE(i);
       const UIMoleculeRecord& kr = kp->pChildren[i];
-      EXPECT_EQ(kr.iKind, (i < 2 || i == 25) ? 5 : 202);
+      const bool kfCombo = i < 2 || i == 25;
+      EXPECT_EQ(kr.iKind, kfCombo ? 5 : 202);
       EXPECT_EQ(kr.iAlignment, 8);
-      ASSERT_EQ(kr.iControlCount, 1);
-      EXPECT_EQ(static_cast<int>(kr.pControls[0].feature), kaFeatures[i]);
+      ASSERT_EQ(kr.iControlCount, kfCombo ? 2 : 1);
+      EXPECT_EQ(static_cast<int>(kr.pControls[kr.iControlCount - 1].feature), kaFeatures[i]);
     }
     MfPanel o(kfZFold, kp);
     for (int i = 0; i < R::R_COUNT; ++i) EXPECT_NE(o.M().radio(static_cast<R>(i)), nullptr) << i;

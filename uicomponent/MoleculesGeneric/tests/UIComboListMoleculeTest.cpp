@@ -131,6 +131,29 @@ TEST(UIComboListMoleculeTest, AValueWithoutEntrySelectsTheUserDefinedEntryAndCho
   oCombo.deactivate();
 }
 
+// While nothing is chosen the list's entry for no value is selected, not
+// the first value offered that the model falls back on; without such an
+// entry that value stays shown, and a choice selects its own entry.
+TEST(UIComboListMoleculeTest, NothingChosenSelectsTheEntryForNoValue) {
+  const struct {
+    bool fNoneEntry;
+    int iChosen;  // 0: nothing
+    int iSelected;
+  } kaCases[] = {{true, 0, 0}, {true, kTwoUp, 2}, {false, 0, 0}, {false, kTwoUp, 1}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.fNoneEntry << " " << k.iChosen);
+    PickOneFixture oFixture;
+    std::vector<UIOptionDataRecord> v{Option(kOneUp, u"One"), Option(kTwoUp, u"Two")};
+    if (k.fNoneEntry) v.insert(v.begin(), Option(DM::VAL_UNSPECIFIED, u"None"));
+    ComboDefinition oDef(kPageLayout, v);
+    UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
+    if (k.iChosen != 0) oFixture.set(kPageLayout, k.iChosen);
+    oFixture.show(oCombo);
+    EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), k.iSelected);
+    oCombo.deactivate();
+  }
+}
+
 TEST(UIComboListMoleculeTest, OptionDialogsOpenAfterAMouseChoiceOnlyAndArrowKeysPassDisabledEntries) {
   PickOneFixture oFixture;
   ComboDefinition oDef(kSides, {Option(kOneSided, u"One", 0, 27), Option(kLongEdge, u"Long", 0, 27),
