@@ -102,7 +102,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, AMediaTypeThatIsNotRequiredOffersTheUnspec
   ASSERT_FALSE(v.empty());
   EXPECT_EQ(v[0].second, std::u16string(TextResourceLoader::LoadStringW(1860)));
   EXPECT_FALSE(v[0].second.empty());
-  EXPECT_EQ(v[1].second, std::u16string(ValueId(RecVal(6805)).GetDisplayString()));
+  EXPECT_EQ(v[1].second, u"Labels");  // the product's wording
 }
 
 TEST_F(MSDeviceCapabilitiesListsTest, ARequiredMediaTypeOffersNoUnspecifiedEntry) {

@@ -161,5 +161,7 @@ namespace uidialogs {
 // plat::SaveWindowPng shows them; with fEraseBackground the window first
 // gets WM_ERASEBKGND to lay its own background. Null for no window.
 std::shared_ptr<GdiSurface> DrawWindowSnapshot(HWND hwnd, bool fEraseBackground);
+// A tab control, which DrawWindowSnapshot draws among a window's controls.
+bool IsTabControlWindow(HWND hwnd);
 
 }  // namespace uidialogs

@@ -460,12 +460,12 @@ void LayOwnPaintingOver(HWND hDlg, GdiSurface& rSurface) {
 
 }  // namespace
 
-namespace {
-
-bool IsTabControlWindow(HWND h) {
+bool uidialogs::IsTabControlWindow(HWND h) {
   char16_t sz[32] = {};
   return GetClassNameW(h, sz, 32) > 0 && std::u16string(sz) == WC_TABCONTROLW;
 }
+
+namespace {
 
 // A disc around the centre, both given in half pixels (a 12-pixel box has
 // its centre between pixels): each row's run of pixels whose centres lie
@@ -627,7 +627,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
             kBorder);
       continue;
     }
-    if (!sp && IsWindowVisible(h) && IsTabControlWindow(h)) {
+    if (!sp && IsWindowVisible(h) && uidialogs::IsTabControlWindow(h)) {
       DrawTabControl(*spSurface, hdc, h, rcDlg);
       continue;
     }

@@ -488,9 +488,19 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL) {
   }
   const RECT rc{X, Y, static_cast<LONG>(std::min<LONGLONG>(LONGLONG{X} + nWidth, INT32_MAX)),
                 static_cast<LONG>(std::min<LONGLONG>(LONGLONG{Y} + nHeight, INT32_MAX))};
-  if (WindowManager::Get().SetPlacement(hWnd, rc)) return TRUE;
-  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return FALSE;
+  RECT rcOld{};
+  const bool kfKnown = GetWindowRect(hWnd, &rcOld) != FALSE;
+  if (!WindowManager::Get().SetPlacement(hWnd, rc)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  // A new size is told to the window, which lays its children out anew.
+  if (kfKnown && (rcOld.right - rcOld.left != rc.right - rc.left || rcOld.bottom - rcOld.top != rc.bottom - rc.top)) {
+    RECT rcClient{};
+    GetClientRect(hWnd, &rcClient);
+    SendMessageW(hWnd, WM_SIZE, 0 /* SIZE_RESTORED */, MAKELPARAM(rcClient.right, rcClient.bottom));
+  }
+  return TRUE;
 }
 
 LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {

@@ -23,13 +23,15 @@ bool PaintsItselfOnSnapshot(HWND h) {
 }
 
 // Lets the children of hwnd paint themselves and lays their pixels over
-// rSurface, whose origin is at the screen point ptOrigin.
-void PaintChildrenOnSnapshot(HWND hwnd, GdiSurface& rSurface, POINT ptOrigin) {
+// rSurface, whose origin is at the screen point ptOrigin. The snapshot has
+// drawn the root's tab controls already: painted again they would show
+// their items twice.
+void PaintChildrenOnSnapshot(HWND hwnd, GdiSurface& rSurface, POINT ptOrigin, bool fRoot) {
   for (HWND h : WindowManager::Get().ChildrenOf(hwnd)) {
     if (!IsWindowVisible(h)) continue;
     RECT rc{};
     GetWindowRect(h, &rc);
-    if (PaintsItselfOnSnapshot(h)) {
+    if (PaintsItselfOnSnapshot(h) && !(fRoot && uidialogs::IsTabControlWindow(h))) {
       // As on a screen, the child paints over what its parent shows there.
       std::shared_ptr<GdiSurface> spChild = WindowManager::Get().SurfaceOf(h);
       if (spChild) {
@@ -42,7 +44,7 @@ void PaintChildrenOnSnapshot(HWND hwnd, GdiSurface& rSurface, POINT ptOrigin) {
                          *spChild, 0, 0, spChild->Width(), spChild->Height(), false, 0);
       }
     }
-    PaintChildrenOnSnapshot(h, rSurface, ptOrigin);
+    PaintChildrenOnSnapshot(h, rSurface, ptOrigin, false);
   }
 }
 
@@ -52,7 +54,7 @@ std::shared_ptr<GdiSurface> PaintWindowTree(HWND hwnd) {
   if (!sp) return nullptr;
   RECT rc{};
   GetWindowRect(hwnd, &rc);
-  PaintChildrenOnSnapshot(hwnd, *sp, POINT{rc.left, rc.top});
+  PaintChildrenOnSnapshot(hwnd, *sp, POINT{rc.left, rc.top}, true);
   return sp;
 }
 

@@ -86,6 +86,7 @@ static_assert(sizeof(CREATESTRUCTW) == 80, "CREATESTRUCTW layout");
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
+#define WM_SIZE 0x0005
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E

@@ -197,8 +197,14 @@ class Browser final : public IOleObject,
   HRESULT SetObjectRects(LPCRECT lprcPosRect, LPCRECT) override {
     if (lprcPosRect == nullptr) return E_INVALIDARG;
     if (m_hwnd == nullptr) return OLE_E_NOTRUNNING;
+    RECT rcOld{};
+    GetClientRect(m_hwnd, &rcOld);
     MoveWindow(m_hwnd, lprcPosRect->left, lprcPosRect->top, lprcPosRect->right - lprcPosRect->left,
                lprcPosRect->bottom - lprcPosRect->top, TRUE);
+    // A browser lays its page out again at its new size.
+    RECT rcNew{};
+    GetClientRect(m_hwnd, &rcNew);
+    if (m_oPage.spPicture && (rcNew.right != rcOld.right || rcNew.bottom != rcOld.bottom)) ShowPage();
     return S_OK;
   }
   HRESULT ReactivateAndUndo() override { return E_NOTIMPL; }
@@ -215,8 +221,15 @@ class Browser final : public IOleObject,
       rLog.addresses.push_back(m_strLocation);
       m_cBusyPolls = rLog.busyPolls;
     }
-    // The page's readable text is drawn; the window's text tells the address.
-    // The page as a browser shows it, its picture at the window's size.
+    ShowPage();
+    AppendToLogFile(m_hwnd, m_strLocation, m_oPage);
+    Fire(DISPID_NAVIGATECOMPLETE2);
+    Fire(DISPID_DOCUMENTCOMPLETE);
+    return S_OK;
+  }
+  // The page's readable text is drawn; the window's text tells the address.
+  // The page as a browser shows it, its picture at the window's size.
+  void ShowPage() {
     std::string strBytes;
     RECT rc{};
     if (m_hwnd != nullptr) GetClientRect(m_hwnd, &rc);
@@ -227,10 +240,6 @@ class Browser final : public IOleObject,
       SetWindowTextW(m_hwnd, m_strLocation.c_str());
       plat::webpage::SetPage(m_hwnd, m_oPage);
     }
-    AppendToLogFile(m_hwnd, m_strLocation, m_oPage);
-    Fire(DISPID_NAVIGATECOMPLETE2);
-    Fire(DISPID_DOCUMENTCOMPLETE);
-    return S_OK;
   }
   HRESULT Stop() override {
     m_cBusyPolls = 0;

@@ -141,13 +141,16 @@ void FrameColour(HDC hdc, const RECT& krc, COLORREF cr) {
   DeleteObject(h);
 }
 
-// Text inside krc only, from its left edge plus a margin.
+// Text inside krc only, between margins; a text too wide ends in "...", as
+// the platform's list cuts it, so it never seems to run on into the next cell.
 void CellText(HDC hdc, const RECT& krc, const std::u16string& krText, COLORREF cr) {
   if (krText.empty() || krc.right <= krc.left) return;
   const int kiSaved = SaveDC(hdc);
   IntersectClipRect(hdc, krc.left, krc.top, krc.right, krc.bottom);
   SetTextColor(hdc, cr);
-  TextOutW(hdc, krc.left + 2, krc.top + 1, krText.c_str(), static_cast<int>(krText.size()));
+  RECT rcText{krc.left + 2, krc.top + 1, krc.right - 4, krc.bottom};
+  DrawTextW(hdc, krText.c_str(), static_cast<int>(krText.size()), &rcText,
+            DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   RestoreDC(hdc, kiSaved);
 }
 

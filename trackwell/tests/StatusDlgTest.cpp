@@ -1293,7 +1293,6 @@ TEST(StatusDlgSupportTest, AnAddressSplitsIntoHostAndPathWhateverTheSchemesCase)
 TEST_F(StatusDlgTest, TheStatusTabShowsThePageItsScriptBuilds) {
   if (!ChromiumInstalled()) ORDAN_PEER_MISSING("chromium");
   UseHostedWebBrowser();
-  SetWindowPos(m_oTracker.m_hWnd, nullptr, 0, 0, 700, 480, SWP_NOZORDER | SWP_NOMOVE);
   SendMessageW(m_oTracker.m_hTabCtrl, TCM_SETCURSEL, 0, 0);
   Fs().GetStringFeature(SkPath({u"printer-location"})).SetValue(CXString(u"Second floor, copy room"));
   SetAlerts({{u"warning", u"Toner low", u"Replace the black cartridge soon."}});
@@ -1301,7 +1300,8 @@ TEST_F(StatusDlgTest, TheStatusTabShowsThePageItsScriptBuilds) {
   SetTrays({{u"tray-1", 50, u"ready"}, {u"tray-2", 100, u"ready"}});
   std::vector<HWND> vBefore;
   for (HWND h = GetWindow(m_oTracker.m_hTabCtrl, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) vBefore.push_back(h);
-  auto apo = Page();
+  std::shared_ptr<StatusDlg> apo = Page();
+  m_oTracker.m_tabsByIndex[0] = apo;
   ShowWindow(m_oTracker.m_hWnd, SW_SHOW);
   apo->ShowTab();
   HWND hBrowser = nullptr;
@@ -1310,6 +1310,14 @@ TEST_F(StatusDlgTest, TheStatusTabShowsThePageItsScriptBuilds) {
         h != apo->m_hSystemLinkButton)
       hBrowser = h;
   ASSERT_NE(nullptr, hBrowser);
+  // Widened by the user, the tracker's tab control and the page follow the window.
+  SetWindowPos(m_oTracker.m_hWnd, nullptr, 0, 0, 700, 480, SWP_NOZORDER | SWP_NOMOVE);
+  RECT rcTracker{}, rcTab{}, rcBrowser{};
+  GetClientRect(m_oTracker.m_hWnd, &rcTracker);
+  GetClientRect(m_oTracker.m_hTabCtrl, &rcTab);
+  GetClientRect(hBrowser, &rcBrowser);
+  EXPECT_EQ(rcTab.right, rcTracker.right + 2);
+  EXPECT_EQ(rcBrowser.right, rcTab.right);
   const std::u16string kstrShown = plat::webbrowser::ShownPageText(hBrowser);
   for (const char16_t* psz : {u"Office Printer", u"192.0.2.10", u"Second floor, copy room", u"Device status", u"Toner low",
                               u"Replace the black cartridge soon."})
@@ -1326,6 +1334,17 @@ TEST_F(StatusDlgTest, TheStatusTabShowsThePageItsScriptBuilds) {
       if (std::max({kiR, kiG, kiB}) - std::min({kiR, kiG, kiB}) > 60) ++cColoured;
     }
   EXPECT_GT(cColoured, 500);  // the status bar, toner and tray pictures
+  // Laid out at the widened size: the top edge of the blue band over the
+  // device's status runs on to the window's right part.
+  POINT aptEdges[2] = {{30, 0}, {rcBrowser.right - 30, 0}};
+  MapWindowPoints(hBrowser, m_oTracker.m_hWnd, aptEdges, 2);
+  int yBand = -1;
+  for (int y = aptEdges[0].y; y < kspShot->Height() && yBand < 0; ++y) {
+    const COLORREF kcr = kspShot->GetPixel(aptEdges[0].x, y);
+    if (GetBValue(kcr) > GetRValue(kcr) + 40 && GetRValue(kcr) < 0x80) yBand = y;
+  }
+  ASSERT_GE(yBand, 0);
+  EXPECT_EQ(kspShot->GetPixel(aptEdges[1].x, yBand), kspShot->GetPixel(aptEdges[0].x, yBand));
   apo->HideTab();
 }
 

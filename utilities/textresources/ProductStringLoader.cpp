@@ -103,6 +103,7 @@ enum : int32_t {
   // media-color
   kNoColor = 6750,
   // media-type
+  kStationery = 6800, kTransparency = 6801, kLabels = 6805, kEnvelope = 6806, kStationeryRecycled = 6839,
   kPreCutTabs = 6803, kStationeryHeavyweight = 6807, kOther = 6809, kCardstockLightweight = 6814,
   kCardstockGlossy = 6820, kCardstock = 6822, kStationeryColored = 6830, kStationeryLightweight = 6832,
   kStationeryPrePunched = 6833, kStationeryReloaded = 6838, kCardstockReloaded = 6851,
@@ -164,9 +165,11 @@ const PlainRow kaPlainRows[] = {
     {kBinTop, 674},          {kBinCenter, 3968},     {kBinStacker, 3006}, {kBinMain, 3799},
     {kBinCenterTop, 208},    {kPreCutTabs, 256},     {kStationeryHeavyweight, 3351},
     {kOther, 2035},          {kCardstock, 4106},     {kPreCutTabsTextured, 36},
-    {kOrderedTextured, 3599}, {kTrayT1, 4646},       {kWeightLight, 1688}, {kWeightMedium, 1689},
-    {kWeightHeavy, 1690},    {kSunday, 4870},        {kMonday, 4944},     {kTuesday, 4872},
-    {kWednesday, 4873},      {kThursday, 4874},      {kFriday, 4875},     {kSaturday, 4876},
+    {kOrderedTextured, 3599}, {kTrayT1, 4646},       {kStationery, 4946}, {kStationeryRecycled, 4947},
+    {kLabels, 4948},         {kTransparency, 4949},  {kEnvelope, 4951},   {kWeightLight, 1688},
+    {kWeightMedium, 1689},   {kWeightHeavy, 1690},   {kSunday, 4870},     {kMonday, 4944},
+    {kTuesday, 4872},        {kWednesday, 4873},     {kThursday, 4874},   {kFriday, 4875},
+    {kSaturday, 4876},
 };
 
 bool IsOneOf(tagValueEnum eFamily, std::initializer_list<tagValueEnum> families) {

@@ -91,6 +91,71 @@ TEST(UiListViewPainting, TheWindowPictureShowsHeaderRowsChecksAndSelection) {
 }
 
 
+// A text wider than its column ends in "..." and keeps clear of the column's
+// right edge, so it never reads as running into the next column's text.
+TEST(UiListViewPainting, ATextTooWideForItsColumnEndsInAnEllipsisBeforeTheEdge) {
+  plat::EnsureListViewClass();
+  HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 220, 80, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, hParent);
+  HWND hList = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 200, 60, hParent,
+                               reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(7)), nullptr, nullptr);
+  ASSERT_NE(nullptr, hList);
+  const int kcxColumn = 45;
+  AddColumns(hList, {kcxColumn, 90});
+  char16_t szWide[] = u"pagesusers";
+  char16_t szNext[] = u"Printing";
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.pszText = szWide;
+  SendMessageW(hList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  item.iSubItem = 1;
+  item.pszText = szNext;
+  SendMessageW(hList, LVM_SETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  const std::u16string kstrFace = u"DejaVu Sans";
+  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
+  HFONT hFont = CreateFontIndirectW(&lf);
+  SendMessageW(hList, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+  HDC hdc = GetDC(hList);
+  HGDIOBJ hOld = SelectObject(hdc, hFont);
+  TEXTMETRICW tm{};
+  ASSERT_TRUE(GetTextMetricsW(hdc, &tm));
+  SIZE szDots{};
+  GetTextExtentPoint32W(hdc, u"...", 3, &szDots);
+  SelectObject(hdc, hOld);
+  ReleaseDC(hList, hdc);
+  RECT rcHeader{};
+  GetClientRect(reinterpret_cast<HWND>(SendMessageW(hList, LVM_GETHEADER, 0, 0)), &rcHeader);
+  const std::string kstrPng =
+      (std::filesystem::temp_directory_path() / ("UiListViewEllipsis-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(plat::SaveWindowPng(hParent, kstrPng));
+  std::filesystem::remove(kstrPng);
+  auto dark = [&](int x, int y) {
+    const COLORREF kcr = plat::PaintedPixel(hParent, x, y);
+    return GetRValue(kcr) < 0x80 && GetGValue(kcr) < 0x80 && GetBValue(kcr) < 0x80;
+  };
+  const int kyRow = rcHeader.bottom, kyBaseline = kyRow + 1 + static_cast<int>(tm.tmAscent);
+  int xLast = -1;
+  for (int x = 0; x < kcxColumn; ++x)
+    for (int y = kyRow + 1; y < kyRow + 16; ++y)
+      if (dark(x, y)) xLast = x;
+  ASSERT_GT(xLast, 0);
+  EXPECT_LE(xLast, kcxColumn - 3) << "the text keeps a margin before the column's edge";
+  // The last letters' width is the ellipsis: dots on the baseline, nothing above them.
+  int cAbove = 0, cDots = 0;
+  for (int x = xLast - szDots.cx + 2; x <= xLast; ++x)
+    for (int y = kyRow + 1; y < kyRow + 16; ++y) {
+      if (!dark(x, y)) continue;
+      if (y < kyBaseline - 3) ++cAbove;
+      else ++cDots;
+    }
+  EXPECT_EQ(cAbove, 0);
+  EXPECT_GT(cDots, 0);
+  DestroyWindow(hParent);
+  DeleteObject(hFont);
+}
+
 // The report view's header is a child window along the top, as high as the
 // list's font's text plus 6 pixels (20 without a font); the rows start under it.
 TEST(UiListViewPainting, TheHeaderIsAChildWhoseHeightFollowsTheFont) {

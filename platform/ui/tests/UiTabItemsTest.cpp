@@ -146,13 +146,18 @@ TEST(UiTabItemsTest, AnItemsTextIsPaintedAsTheScreenPaintsText) {
   }
   const std::string kstrPng =
       (std::filesystem::temp_directory_path() / ("UiTabItemsText-" + std::to_string(::getpid()) + ".png")).string();
-  ASSERT_TRUE(plat::SaveWindowPng(hTop, kstrPng));
-  std::filesystem::remove(kstrPng);
   RECT rcItem{};
   ASSERT_TRUE(SendMessageW(hTab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rcItem)));
   // Inside the item's frame, clear of its edges.
   const RECT krcText{10 + rcItem.left + 2, 10 + rcItem.top + 2, 10 + rcItem.right - 2, 10 + rcItem.bottom - 1};
-  const std::vector<std::string> kvItem = InkOf(krcText, [&](LONG x, LONG y) { return plat::PaintedPixel(hTop, x, y); });
+  // The window's picture, and the picture with the children that paint
+  // themselves laid over it: the tab control shows its text once in both.
+  std::vector<std::vector<std::string>> vItems;
+  for (bool (*pfnSave)(HWND, const std::string&) : {&plat::SaveWindowPng, &plat::SaveWindowTreePng}) {
+    ASSERT_TRUE(pfnSave(hTop, kstrPng));
+    std::filesystem::remove(kstrPng);
+    vItems.push_back(InkOf(krcText, [&](LONG x, LONG y) { return plat::PaintedPixel(hTop, x, y); }));
+  }
   DestroyWindow(hTop);
 
   // The same text on a white memory context in the pictures' font.
@@ -179,7 +184,8 @@ TEST(UiTabItemsTest, AnItemsTextIsPaintedAsTheScreenPaintsText) {
   DeleteObject(hbm);
   DeleteDC(hdc);
   ASSERT_FALSE(kvScreen.empty());
-  EXPECT_EQ(kvItem, kvScreen);
+  EXPECT_EQ(vItems[0], kvScreen) << "the window's picture";
+  EXPECT_EQ(vItems[1], kvScreen) << "the picture with its children";
 }
 
 }  // namespace

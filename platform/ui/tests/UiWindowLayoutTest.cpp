@@ -332,6 +332,29 @@ TEST_F(UiWindowLayoutTest, ChildrenOfRightToLeftParentsArePlacedFromTheRightEdge
   }
 }
 
+// A window told its new client size, as the platform tells it after a
+// move that resizes it: a window that lays its children out follows.
+std::vector<LPARAM> g_vSizes;
+LRESULT SizeRecorder(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_SIZE) g_vSizes.push_back(lParam);
+  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+}
+
+TEST_F(UiWindowLayoutTest, AResizedWindowIsToldItsNewClientSize) {
+  const HWND hwnd = Create(0, WS_POPUP, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SizeRecorder));
+  g_vSizes.clear();
+  MoveWindow(hwnd, 0, 0, 200, 100, TRUE);
+  SetWindowPos(hwnd, nullptr, 30, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // a move alone
+  SetWindowPos(hwnd, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER);
+  MoveWindow(hwnd, 5, 5, 300, 150, TRUE);  // the same size again
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  EXPECT_EQ(g_vSizes, (std::vector<LPARAM>{MAKELPARAM(200, 100), MAKELPARAM(rc.right, rc.bottom)}));
+  EXPECT_EQ(rc.right, 300);
+}
+
 // A grandchild sits in its mirrored parent's terms, which sits in its own
 // parent's; an owned pop-up is not placed by its owner's layout.
 TEST_F(UiWindowLayoutTest, NestedChildrenAndOwnedPopupsOfRightToLeftWindows) {

@@ -148,12 +148,15 @@ TEST_F(OfficePrinterTest, TheMonitorsStatusPageNamesTheDeviceAndChromiumDrawsIt)
   for (const char* pszText : {"Ordan Office C5540 MFP", "192.0.2.50", "Second floor, copy room"})
     EXPECT_NE(kstrPage.find(pszText), std::string::npos) << pszText;
   // The device's toners by colour with their levels, its five trays with
-  // their paper, and its alert, as the device tells them.
+  // their paper's size and type, and its alert, as the device tells them.
   for (const char* pszLine :
        {"var toner1Name = \"Cyan\";", "var toner1Lvl = \"55%\";", "var toner3Name = \"Yellow\";",
         "var toner3Lvl = \"8% (low)\";", "var toner4Name = \"Black\";", "var toner4Lvl = \"80%\";",
         "var paperTrayCount = \"5\";", "var paperTray2Name = \"Tray 2\";", "var paperTray2Size = \"210 x 297 mm\";",
-        "var paperTray4Size = \"297 x 420 mm\";", "var alertCount = \"1\";", "var alert1Title = \"Yellow toner low\";"})
+        "var paperTray4Size = \"297 x 420 mm\";", "var paperTray1Type = \"Plain Paper\";",
+        "var paperTray2Type = \"Recycled Paper\";", "var paperTray4Type = \"Heavyweight\";",
+        "var paperTray5Contents = \"210 x 297 mm, Labels\";", "var alertCount = \"1\";",
+        "var alert1Title = \"Yellow toner low\";"})
     EXPECT_NE(kstrPage.find(pszLine), std::string::npos) << pszLine;
   // The monitor's browser's picture of the page, its own pictures loaded:
   // the device's toners are coloured bars in the page's header band (a copy

@@ -751,8 +751,8 @@ TEST(UIStatusMoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
   SmPanel oBlue(dBlue, {}, kp);
   ASSERT_EQ(oBlue.M().trayImages().size(), 1u);
   const std::u16string kstrTip = oBlue.Tip(oBlue.M().trayImages()[0]);
-  // (the type: the product names none here, its display string)
-  EXPECT_EQ(kstrTip, u"Tray 1: 50% na-letter " + SmT(752) + u", stationery");
+  // (the type in the product's wording)
+  EXPECT_EQ(kstrTip, u"Tray 1: 50% na-letter " + SmT(752) + u", Plain Paper");
   EXPECT_NE(SmT(752), SmS(ValueId(static_cast<DataModelIds::tagValueEnum>(6754)).GetDisplayString()));
 }
 

@@ -120,6 +120,29 @@ TEST_F(ProductStringLoaderTest, FeederTrayTextOfTheEnglishLibrary) {
   EXPECT_EQ(ValueText(u"Pellor", 10998), u"Feeder 3 (Tray 2)");  // kvnd-tray2-feed3
 }
 
+// The paper a device reports in its trays reads as the library words it, on
+// a family with its own media wording and on one with the common wording.
+TEST_F(ProductStringLoaderTest, TheEnglishLibraryWordsTheCommonPaperTypes) {
+  ASSERT_TRUE(TextResourceLoader::Initialize(
+      CXString(plat::ToWindowsPath(BuiltBinFolder() + "/Ordan/Language Data/V5.0/en-us/textpack.dll").c_str()), true));
+  const std::vector<std::tuple<const char16_t*, int32_t, std::u16string>> vecCases = {
+      {u"Tarvos", 6800, u"Plain Paper"},     // stationery
+      {u"Tarvos", 6839, u"Recycled Paper"},  // stationery-recycled
+      {u"Tarvos", 6805, u"Labels"},
+      {u"Tarvos", 6801, u"Transparency"},
+      {u"Tarvos", 6806, u"Envelope"},
+      {u"Tarvos", 6807, u"Heavyweight"},     // stationery-heavyweight, the family's own wording
+      {u"Pellor", 6800, u"Plain Paper"},
+      {u"Pellor", 6807, u"Heavyweight Paper"},
+  };
+  for (const auto& c : vecCases) {
+    CheckReports oReports;
+    EXPECT_EQ(ValueText(std::get<0>(c), std::get<1>(c)), std::get<2>(c))
+        << Narrow(CXString(std::get<0>(c))) << " " << std::get<1>(c);
+    EXPECT_EQ(oReports.Count(), 0) << std::get<1>(c);
+  }
+}
+
 TEST_F(ProductStringLoaderTest, BlackMappingWithoutAStringIsReportedTwice) {
   CheckReports oReports;
   EXPECT_EQ(ValueText(u"Pellor", 8411), u"");
