@@ -662,6 +662,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       continue;
     }
     std::u16string str = ShownTextOf(hDlg, GetDlgCtrlID(h));
+    bool fCentred = false;
     // An edit field's text keeps clear of its frame, as the platform's margins do.
     int xText = rc.left + (sp->eKind == uidialogs::ControlKind::Edit || sp->eKind == uidialogs::ControlKind::ComboBox ? 4 : 2);
     switch (sp->eKind) {
@@ -758,6 +759,10 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
             str.clear();
           } else {
             DrawButtonPicture(hdc, rc, *sp, dwStyle, str, xText);
+            // A push button's own text sits in its middle unless its style
+            // puts it at an edge; a picture beside it places it instead.
+            fCentred = sp->hButtonImages == nullptr && (dwStyle & BS_BITMAP) == 0 &&
+                       (dwStyle & BS_CENTER) != BS_LEFT && (dwStyle & BS_CENTER) != BS_RIGHT;
           }
         } else if (dwType == BS_GROUPBOX) {
           DrawGroupBox(*spSurface, hdc, rc, str, (dwStyle & WS_DISABLED) != 0);
@@ -807,6 +812,12 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       // A static's text starts at its top, as the platform draws it; a
       // field's below its frame.
       LONG yLine = rc.top + (sp->eKind == uidialogs::ControlKind::Static ? 0 : 2);
+      if (fCentred) {
+        SIZE oText{};
+        GetTextExtentPoint32W(hdc, str.c_str(), static_cast<int>(str.size()), &oText);
+        xText = static_cast<int>((rc.left + rc.right - oText.cx) / 2);
+        yLine = (rc.top + rc.bottom - oLine.cy) / 2;
+      }
       for (size_t iStart = 0; iStart <= str.size();) {
         size_t iEnd = kfLines ? str.find(u'\n', iStart) : std::u16string::npos;
         if (iEnd == std::u16string::npos) iEnd = str.size();

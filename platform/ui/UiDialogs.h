@@ -111,6 +111,8 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 // Buttons; a bitmap button (BS_BITMAP) shows the image it was given.
 #define BS_BITMAP 0x80u
 #define BS_ICON 0x40u
+#define BS_LEFT 0x100u
+#define BS_RIGHT 0x200u
 #define BS_CENTER 0x300u
 #define BS_OWNERDRAW 0xBu
 #define BM_GETIMAGE 0x00F6

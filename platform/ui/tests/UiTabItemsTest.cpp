@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -186,6 +187,47 @@ TEST(UiTabItemsTest, AnItemsTextIsPaintedAsTheScreenPaintsText) {
   ASSERT_FALSE(kvScreen.empty());
   EXPECT_EQ(vItems[0], kvScreen) << "the window's picture";
   EXPECT_EQ(vItems[1], kvScreen) << "the picture with its children";
+}
+
+}  // namespace
+
+namespace {
+
+// A push button's text in a window's picture sits in its middle, as the
+// platform draws it; one whose style puts it left starts at its edge.
+TEST(UiWindowPictureTest, APushButtonsTextIsCentredUnlessItsStylePutsItLeft) {
+  const HWND hTop =
+      CreateWindowExW(0, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 120, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hTop, nullptr);
+  const HWND hCentred = CreateWindowExW(0, u"Button", u"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 100, 24,
+                                        hTop, nullptr, nullptr, nullptr);
+  const HWND hLeft = CreateWindowExW(0, u"Button", u"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_LEFT, 10, 50, 100,
+                                     24, hTop, nullptr, nullptr, nullptr);
+  ASSERT_NE(hCentred, nullptr);
+  ASSERT_NE(hLeft, nullptr);
+  const std::string kstrPng =
+      (std::filesystem::temp_directory_path() / ("UiButtonText-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(plat::SaveWindowPng(hTop, kstrPng));
+  std::filesystem::remove(kstrPng);
+  // The text's ink inside each button's frame: its first and last columns
+  // and rows.
+  const auto Extent = [&](LONG yTop) {
+    RECT rcInk{1000, 1000, -1, -1};
+    for (LONG y = yTop + 2; y < yTop + 22; ++y)
+      for (LONG x = 12; x < 108; ++x) {
+        const COLORREF kcr = plat::PaintedPixel(hTop, x, y);
+        if (GetRValue(kcr) < 0x60 && GetGValue(kcr) < 0x60 && GetBValue(kcr) < 0x60)
+          rcInk = RECT{std::min(rcInk.left, x), std::min(rcInk.top, y), std::max(rcInk.right, x), std::max(rcInk.bottom, y)};
+      }
+    return rcInk;
+  };
+  const RECT krcCentred = Extent(10), krcLeft = Extent(50);
+  DestroyWindow(hTop);
+  ASSERT_GE(krcCentred.right, krcCentred.left);
+  ASSERT_GE(krcLeft.right, krcLeft.left);
+  EXPECT_LE(std::abs((krcCentred.left - 10) - (110 - 1 - krcCentred.right)), 2) << "left and right margins";
+  EXPECT_LE(std::abs((krcCentred.top - 10) - (34 - 1 - krcCentred.bottom)), 3) << "top and bottom margins";
+  EXPECT_LT(krcLeft.left, 18);
 }
 
 }  // namespace
