@@ -88,6 +88,10 @@ bool MakeKey(std::vector<BYTE>& rKey) {
   return true;
 }
 
+// The connections being answered: a broker whose spooler has gone stays
+// until they have, so that nobody who reached it loses an answer.
+std::atomic<int> g_iServing{0};
+
 // Answers the requests of one connection until its peer goes.
 void Serve(int fd, std::u16string channel, std::vector<BYTE> key) {
   std::vector<BYTE> body, output;
@@ -113,6 +117,7 @@ void Serve(int fd, std::u16string channel, std::vector<BYTE> key) {
   }
   PortMonitorBroker::ForgetChannel(channel);
   close(fd);
+  g_iServing.fetch_sub(1);
 }
 
 bool SameFile(const std::string& path, const struct stat& bound) {
@@ -175,22 +180,37 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   struct stat bound;
   if (stat(path.c_str(), &bound) != 0) return 2;
   uint64_t nextChannel = 1;
+  const auto accept = [&]() {
+    const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return false;
+    ucred peer{};
+    socklen_t cb = sizeof(peer);
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &cb) != 0 || peer.uid != geteuid()) {
+      close(fd);
+      return true;
+    }
+    g_iServing.fetch_add(1);
+    std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key).detach();
+    return true;
+  };
   while (true) {
     pollfd waiting{listener, POLLIN, 0};
     const int ready = poll(&waiting, 1, 500);
     if ((parentPid != 0 && getppid() != parentPid) || !SameFile(path, bound)) break;
     if (ready <= 0) continue;
-    const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    ucred peer{};
-    socklen_t cb = sizeof(peer);
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &cb) != 0 || peer.uid != geteuid()) {
-      close(fd);
-      continue;
-    }
-    std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key).detach();
+    accept();
   }
+  // Its spooler gone, the broker takes no one new: the socket and the lock
+  // go first, so the next spooler's broker can start. Whoever connected
+  // before (waiting in the backlog too) is answered to the end.
   if (SameFile(path, bound)) unlink(path.c_str());
+  close(lock);
+  while (true) {
+    pollfd waiting{listener, POLLIN, 0};
+    if (poll(&waiting, 1, 0) <= 0 || !accept()) break;
+  }
+  close(listener);
+  while (g_iServing.load() > 0) usleep(20000);
   return 0;
 }
 
