@@ -1,21 +1,23 @@
 // Any DEVMODE a job may bring, through the universal workflow's road from
 // the DEVMODE into a new model and back: the public fields, and the private
 // part whose item 1 carries the settings of an earlier model. Byte 0: bit 0
-// the rest after the public fields is item 1 as it stands (outside bytes)
-// instead of the settings of a first model; bytes 1-2 the first model's
-// copies, byte 3 its sides; bytes 4-13 the public dmCopies, dmDuplex,
+// set, the bytes after byte 13 are item 1 as it stands (outside bytes,
+// under a good checksum); clear, item 1 holds the settings of a first
+// model, bytes 1-2 its copies, byte 3 its sides; bytes 4-13 the public dmCopies, dmDuplex,
 // dmOrientation, dmCollate and dmPaperSize (16-bit) then put over the
 // DEVMODE. After the road the DEVMODE's public fields and the model say one
 // value for copies and sides, and a public field the model can take is the
 // model's value (the application set it last).
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "ByteBuffer.h"
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
+#include "Crc32.h"
 #include "DataModelIds.h"
 #include "DataModelManager.h"
 #include "DataSourceProvider.h"
@@ -37,6 +39,8 @@ namespace DM = DataModelIds;
 constexpr WORD kcbCorePart = 724;
 constexpr WORD kcbPrivatePart = 5956;
 constexpr WORD kwSettingsItem = 1;
+// The private part's layout: CRC-32 at 56 over 60-5955, the item count at 60.
+constexpr size_t kcbCrcOffset = 56, kcbCountOffset = 60;
 constexpr int32_t kSides = 46, kOneSided = 5420, kLongEdge = 5421;
 
 // Two sources, and no stored state: every model is built from them.
@@ -96,11 +100,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OEMDEV* pPart = reinterpret_cast<OEMDEV*>(oDm.CorePart() + kcbCorePart);
   XDevmode::ClearOemDevmode(pPart);
   if ((data[0] & 1) != 0) {
-    XDevmode oRaw;
-    oRaw.Initialize(oDm.Get());
-    ByteBuffer bufItem;
-    bufItem.setWithLpbyte(data + kcbHeader, static_cast<DWORD>(size - kcbHeader));
-    if (oRaw.GetPOemDm() != nullptr && oRaw.StoreItem(kwSettingsItem, bufItem)) oRaw.GenerateBinary(oRaw.GetPOemDm());
+    // Item 1 as an application's DEVMODE brings it: laid into the part
+    // under a good checksum, whatever its bytes.
+    BYTE* pbPart = reinterpret_cast<BYTE*>(pPart);
+    const size_t kcbItem = std::min<size_t>(size - kcbHeader, kcbPrivatePart - kcbCountOffset - 6);
+    pbPart[kcbCountOffset] = 1;
+    pbPart[kcbCountOffset + 2] = BYTE(kwSettingsItem);
+    pbPart[kcbCountOffset + 4] = BYTE(kcbItem & 0xFF);
+    pbPart[kcbCountOffset + 5] = BYTE(kcbItem >> 8);
+    std::memcpy(pbPart + kcbCountOffset + 6, data + kcbHeader, kcbItem);
+    const DWORD kdwCrc = Crc32::GetCrc(pbPart + kcbCountOffset, kcbPrivatePart - kcbCountOffset);
+    std::memcpy(pbPart + kcbCrcOffset, &kdwCrc, sizeof(kdwCrc));
   } else {
     // The first model's choices, written as the settings interface writes them.
     Session oFirst(oDm.Get());
