@@ -219,29 +219,44 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   if (stat(path.c_str(), &bound) != 0) return 2;
   uint64_t nextChannel = 1;
   std::list<Connection> connections;
+  const auto accept = [&]() {
+    const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return false;
+    ucred peer{};
+    socklen_t cb = sizeof(peer);
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &cb) != 0 || peer.uid != geteuid()) {
+      close(fd);
+      return true;
+    }
+    Connection& connection = connections.emplace_back();
+    connection.fd = fd;
+    connection.thread = std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key, &connection.done);
+    return true;
+  };
   while (true) {
     pollfd waiting[2] = {{listener, POLLIN, 0}, {parent, POLLIN, 0}};
     const int ready = poll(waiting, parent >= 0 ? 2 : 1, 500);
     Reap(connections, false);
     if (parentGone() || (waiting[1].revents & POLLIN) != 0 || !SameFile(path, bound)) break;
     if (ready <= 0 || (waiting[0].revents & POLLIN) == 0) continue;
-    const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    ucred peer{};
-    socklen_t cb = sizeof(peer);
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &cb) != 0 || peer.uid != geteuid()) {
-      close(fd);
-      continue;
-    }
-    Connection& connection = connections.emplace_back();
-    connection.fd = fd;
-    connection.thread = std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key, &connection.done);
+    accept();
   }
-  // No new connection reaches a broker that is ending, and the next one
-  // takes the lock while this process still winds down its connections.
-  close(listener);
+  // Its spooler gone, the broker takes no one new: the socket and the lock
+  // go first, so the next spooler's broker can start. Whoever connected
+  // before (waiting in the backlog too) is answered while it stays, for a
+  // few seconds at most; then the rest are ended and every thread is joined
+  // before the process's libraries go.
   if (SameFile(path, bound)) unlink(path.c_str());
   close(lock);
+  while (true) {
+    pollfd waiting{listener, POLLIN, 0};
+    if (poll(&waiting, 1, 0) <= 0 || !accept()) break;
+  }
+  close(listener);
+  for (int i = 0; i < 250 && !connections.empty(); ++i) {
+    usleep(20000);
+    Reap(connections, false);
+  }
   Reap(connections, true);
   return 0;
 }

@@ -251,16 +251,15 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
   // A new model knows the device but not the job: the DEVMODE's choices are
   // loaded into it before anything is written back, else they would fall
   // back to the model's defaults. Its item 1 first, then its public and
-  // private fields (copies, two-sided printing, paper...), which an
-  // application may have changed since item 1 was written. A model from the
-  // sources has the fields from the feature manager already, unless item 1
-  // changed them again; a model that already existed keeps its own.
+  // private fields (copies, two-sided printing, paper...) over it, always:
+  // an application may have changed them since item 1 was written, and an
+  // item 1 that did not load (or the other sources) may have changed what
+  // the feature manager gave the model. A model that already existed keeps
+  // its own.
   if (kfNewModel && poManager != nullptr) {
-    const bool kfItemLoaded = LoadDevmodeItemSettingsIntoModel(*poModel, poManager->GetXDevmode());
-    if (kfItemLoaded || m_fModelFromState)
-      poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
-          static_cast<DataModelFeatureServices&>(poModel->GetFeatureServices()),
-          MsDevmodeValueMapper::MODE_ALL);
+    LoadDevmodeItemSettingsIntoModel(*poModel, poManager->GetXDevmode());
+    poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
+        static_cast<DataModelFeatureServices&>(poModel->GetFeatureServices()), MsDevmodeValueMapper::MODE_ALL);
   }
 
   if (fApplyAdminDocDefaults && m_hPrinter != nullptr) {

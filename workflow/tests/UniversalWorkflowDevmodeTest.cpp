@@ -30,6 +30,7 @@
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverPropSheets.h"
+#include "Crc32.h"
 #include "DataModelIds.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
@@ -350,12 +351,15 @@ TEST_F(UniversalWorkflowDevmodeTest, AModelFromTheStoredStateTakesTheDevmodesSet
 
 // A new model, from the sources or from the stored state, takes the
 // settings of the DEVMODE's item 1 (its secrets left out), and the public
-// fields an application may have changed since item 1 was written win.
+// fields an application may have changed since item 1 was written win; they
+// win too over an item 1 that does not decode.
 TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheDevmodesItemOneAndThenItsPublicFields) {
   Model();
   ASSERT_FALSE(m_oProvider.m_bufState.empty()) << "the model from the sources stored its state";
-  for (const LONG klStateValidity : {LONG(-1), LONG(1)}) {
+  for (const LONG klStateValidity : {LONG(-1), LONG(1)})
+  for (const bool kfDamaged : {false, true}) {
     SCOPED_TRACE(klStateValidity == 1 ? "from the state" : "from the sources");
+    SCOPED_TRACE(kfDamaged ? "an item 1 that does not decode" : "a good item 1");
     ReleaseWorkflowObject(m_hModule, m_pWorkflow);
     m_pWorkflow = nullptr;
     GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
@@ -370,6 +374,22 @@ TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheDevmodesItemOneAndThenItsP
     bufSecret.setWithLpbyte(reinterpret_cast<const BYTE*>("4711"), 4);
     oItem.SetAttributeBytes(AttributeBytesFeatureId(kJobPassword), AttributeBytesDataBlobValue(bufSecret, true));
     m_oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oItem);
+    if (kfDamaged) {
+      // The item as an application may bring it: cut short, under a good checksum.
+      BYTE* pbPart = reinterpret_cast<BYTE*>(m_oXDevmode.GetPOemDm());
+      const auto word = [&](size_t pos) { return WORD(pbPart[pos] | (pbPart[pos + 1] << 8)); };
+      size_t pos = 62;
+      for (WORD i = 0; i < word(60) && word(pos) != 1; ++i) pos += 4 + word(pos + 2);
+      ASSERT_EQ(word(pos), 1);
+      ASSERT_GT(word(pos + 2), 20);
+      // The item's bytes cut to the first 20, the rest of the area as it was.
+      std::memset(pbPart + pos + 4 + 20, 0, word(pos + 2) - 20);
+      pbPart[pos + 2] = 20;
+      pbPart[pos + 3] = 0;
+      const DWORD kdwCrc = Crc32::GetCrc(pbPart + 60, 5956 - 60);
+      std::memcpy(pbPart + 56, &kdwCrc, sizeof(kdwCrc));
+      m_oXDevmode.Initialize(m_oDm.oDm.Get());
+    }
     DEVMODEW* pDm = m_oXDevmode.GetPPublicDevmode();
     pDm->dmCopies = 4;
     pDm->dmFields |= DM_COPIES;
@@ -377,7 +397,7 @@ TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheDevmodesItemOneAndThenItsP
                                                                             DM::DM_MODE_DOCUMENT, false, false));
     CXString csUser;
     Model().GetStringFeature(SettingIdentifier(kUserNameOverride)).GetValue(csUser, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
-    EXPECT_EQ(std::u16string(csUser.GetLpcwstr()), u"alice");
+    if (!kfDamaged) EXPECT_EQ(std::u16string(csUser.GetLpcwstr()), u"alice");
     int iCopies = 0;
     Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(iCopies, 4) << "the public field";

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -561,6 +562,65 @@ TEST_F(PortMonitorBrokerProcessTest, TheBrokerActsAsTheSpoolerForTheCallerTheCha
   DWORD needed = 0, status = 7;
   EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
   EXPECT_EQ(status, 0u);
+}
+
+// A job that starts right after another reaches the broker of the first
+// one's spooler, which ends with that spooler: what it asked before, and
+// what it asks after the spooler has gone, is answered all the same (a lost
+// answer read as a stored value that is not there). Both jobs are processes
+// of their own, as two print jobs are.
+TEST_F(PortMonitorBrokerProcessTest, ABrokerWhoseSpoolerWentAnswersThoseConnectedToTheEnd) {
+  const auto isReady = [this]() {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    return XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status) && status == 0;
+  };
+  const auto fork2 = [](const std::function<int(int, int)>& body, pid_t& rPid, int& rToChild, int& rFromChild) {
+    int down[2], up[2];
+    if (pipe(down) != 0 || pipe(up) != 0) return false;
+    rPid = fork();
+    if (rPid < 0) return false;
+    if (rPid == 0) {
+      close(down[1]);
+      close(up[0]);
+      _exit(body(down[0], up[1]));
+    }
+    close(down[0]);
+    close(up[1]);
+    rToChild = down[1];
+    rFromChild = up[0];
+    return true;
+  };
+  // Tells the parent it has asked once, then waits for the word.
+  const auto askAndWait = [&](int fromParent, int toParent) {
+    const char kcOk = isReady() ? 'y' : 'n';
+    char c = 0;
+    return (write(toParent, &kcOk, 1) == 1 && read(fromParent, &c, 1) == 1 && kcOk == 'y') ? 0 : 1;
+  };
+  pid_t first = 0, second = 0;
+  int toFirst = -1, fromFirst = -1, toSecond = -1, fromSecond = -1;
+  // The first job: its spooler starts the broker, then ends without stopping it.
+  ASSERT_TRUE(fork2(askAndWait, first, toFirst, fromFirst));
+  char c = 0;
+  ASSERT_EQ(read(fromFirst, &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  // The second job reaches that broker, and asks again once the first has gone.
+  ASSERT_TRUE(fork2(
+      [&](int fromParent, int toParent) { return askAndWait(fromParent, toParent) | (isReady() ? 0 : 2); }, second,
+      toSecond, fromSecond));
+  ASSERT_EQ(read(fromSecond, &c, 1), 1);
+  EXPECT_EQ(c, 'y');
+  ASSERT_EQ(write(toFirst, "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // Longer than the broker takes to see its spooler gone.
+  usleep(1200 * 1000);
+  ASSERT_EQ(write(toSecond, "x", 1), 1);
+  ASSERT_EQ(waitpid(second, &status, 0), second);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (int fd : {toFirst, fromFirst, toSecond, fromSecond}) close(fd);
 }
 
 // A process that writes to the broker's socket itself, naming whom it likes,

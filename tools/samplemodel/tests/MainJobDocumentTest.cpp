@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -483,6 +484,132 @@ TEST_F(MainJobDocumentTest, BackToBackJobsNeverWaitForAnEndingBroker) {
   std::ostringstream oTimes;
   for (double d : vSeconds) oTimes << ' ' << d;
   EXPECT_LE(vSorted.back(), 10 * kMedian) << "median " << kMedian << " s, the jobs:" << oTimes.str();
+}
+
+}  // namespace mainjobdocumenttest
+
+namespace mainjobdocumenttest {
+
+// What one part of a printed job says between two marks ("" without the
+// first mark).
+std::string After(const std::string& krstr, const std::string& krOpen, const std::string& krClose,
+                  size_t pos = 0) {
+  const size_t kStart = krstr.find(krOpen, pos);
+  if (kStart == std::string::npos) return std::string();
+  const size_t kEnd = krstr.find(krClose, kStart + krOpen.size());
+  return krstr.substr(kStart + krOpen.size(), kEnd == std::string::npos ? std::string::npos
+                                                                        : kEnd - kStart - krOpen.size());
+}
+
+// "W H" in points as a paper ("595x842", the short side first) and as an orientation.
+std::string PaperOf(const std::string& krSize) {
+  std::istringstream is(krSize);
+  double dW = 0, dH = 0;
+  if (!(is >> dW >> dH)) return "?" + krSize;
+  const long kW = std::lround(std::min(dW, dH)), kH = std::lround(std::max(dW, dH));
+  return std::to_string(kW) + "x" + std::to_string(kH);
+}
+
+// Each feature with a public DEVMODE field as each part of the job says it:
+// the job ticket of the PJL header, the PostScript document set-up, the page
+// set-up. Only what a part carries on this printer is listed.
+std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& kroJob) {
+  const std::string kstrTicket = JobTicket(kroJob);
+  const std::string& krPs = kroJob.strPostScript;
+  std::vector<std::pair<std::string, std::string>> v;
+  v.emplace_back("copies/ticket", After(kstrTicket, "<copies syntax=\"integer\">", "<"));
+  v.emplace_back("collation/ticket", After(kstrTicket, "<sheet-collate syntax=\"keyword\">", "<"));
+  v.emplace_back("sides/ticket", After(kstrTicket, "<sides syntax=\"keyword\">", "<"));
+  const std::string kstrDuplex = After(krPs, "featurebegin{<< /Duplex ", " >>");
+  v.emplace_back("sides/set-up", kstrDuplex == "false /Tumble false" ? "one-sided"
+                                 : kstrDuplex == "true /Tumble false" ? "two-sided-long-edge"
+                                 : kstrDuplex == "true /Tumble true"  ? "two-sided-short-edge"
+                                                                      : "?" + kstrDuplex);
+  v.emplace_back("paper/set-up", PaperOf(After(krPs, "featurebegin{<< /PageSize [", "]")));
+  // Every page's set-up: the paper, turned for the orientation.
+  for (size_t pos = 0, iPage = 1; (pos = krPs.find("%%BeginPageSetup", pos)) != std::string::npos; ++pos, ++iPage) {
+    const std::string kstrSize = After(krPs, "<< /PageSize [", "]", pos);
+    std::istringstream is(kstrSize);
+    double dW = 0, dH = 0;
+    is >> dW >> dH;
+    v.emplace_back("paper/page " + std::to_string(iPage), PaperOf(kstrSize));
+    v.emplace_back("orientation/page " + std::to_string(iPage), dW > dH ? "landscape" : "portrait");
+  }
+  v.emplace_back("tray/set-up", After(krPs, "featurebegin{<< (", ")"));
+  v.emplace_back("colour/set-up", After(krPs, "featurebegin{<< /ProcessColorModel /", ">>"));
+  v.emplace_back("resolution/ticket", After(kstrTicket, "<cross-feed syntax=\"integer\">", "<"));
+  // A PJL command of its own would be one more part to agree.
+  for (const std::string& krLine : kroJob.vHeader)
+    if (krLine.rfind("@PJL SET ", 0) == 0) v.emplace_back("pjl", krLine);
+  return v;
+}
+
+// Every feature with a public DEVMODE field, its public field agreeing with
+// the settings the private part carries (item 1, written by the settings
+// interface) or not, alone and all at once: the printed job's ticket, its
+// document set-up and its page set-ups say one value per feature, and it is
+// the public field's when the printer offers it (what the application set
+// last), the printer's own otherwise (this printer feeds from the automatic
+// tray only, prints grey at 600 dpi).
+TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePrivatePartGive) {
+  const fs::path kBase = Folder() / "agree-base.bin";
+  const Outcome koBase = PrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", kBase.string()});
+  ASSERT_EQ(koBase.iStatus, 0) << koBase.strErr;
+  const std::string kstrBase = ReadAll(kBase);
+  ASSERT_GT(kstrBase.size(), 220u);
+  // Byte offsets of the public fields.
+  constexpr size_t kOrientation = 76, kPaperSize = 78, kCopies = 86, kSource = 88, kQuality = 90, kColor = 92,
+                   kDuplex = 94, kYResolution = 96, kCollate = 100;
+  struct Case {
+    std::string strWords;
+    std::vector<std::pair<size_t, int16_t>> vPatch;
+    std::vector<std::pair<std::string, std::string>> vExpected;  // features the case changes
+  };
+  const std::vector<std::pair<std::string, std::string>> kvAgreed = {
+      {"copies", "2"},         {"collation", "collated"}, {"sides", "two-sided-long-edge"}, {"orientation", "portrait"},
+      {"paper", "595x842"},    {"tray", "automatic"},     {"colour", "DeviceGray"},         {"resolution", "600"}};
+  const std::vector<Case> kvCases = {
+      {"every field agrees", {{kCopies, 2}, {kCollate, 1}, {kDuplex, 2}, {kOrientation, 1}, {kPaperSize, 9}}, {}},
+      {"copies", {{kCopies, 5}}, {{"copies", "5"}}},
+      {"collation", {{kCollate, 0}}, {{"collation", "uncollated"}}},
+      {"one-sided", {{kDuplex, 1}}, {{"sides", "one-sided"}}},
+      {"short edge", {{kDuplex, 3}}, {{"sides", "two-sided-short-edge"}}},
+      {"orientation", {{kOrientation, 2}}, {{"orientation", "landscape"}}},
+      {"paper size", {{kPaperSize, 1}}, {{"paper", "612x792"}}},
+      {"a tray the printer lacks", {{kSource, 1}}, {}},
+      {"monochrome", {{kColor, 1}}, {}},
+      {"a resolution the printer lacks", {{kQuality, 300}, {kYResolution, 300}}, {}},
+      {"every field disagrees",
+       {{kCopies, 3}, {kCollate, 0}, {kDuplex, 1}, {kOrientation, 2}, {kPaperSize, 1}, {kSource, 1}, {kColor, 1},
+        {kQuality, 300}, {kYResolution, 300}},
+       {{"copies", "3"}, {"collation", "uncollated"}, {"sides", "one-sided"}, {"orientation", "landscape"},
+        {"paper", "612x792"}}},
+  };
+  for (const Case& krCase : kvCases) {
+    SCOPED_TRACE(krCase.strWords);
+    std::string strDevmode = kstrBase;
+    for (const auto& [kOffset, kiValue] : krCase.vPatch) {
+      strDevmode[kOffset] = char(uint16_t(kiValue) & 0xFF);
+      strDevmode[kOffset + 1] = char(uint16_t(kiValue) >> 8);
+    }
+    const fs::path kDevmode = Folder() / "agree-case.bin";
+    std::ofstream(kDevmode, std::ios::binary) << strDevmode;
+    const Outcome koRun = PrintJob({"--devmode", kDevmode.string()});
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const PjlJob koJob = ParsePjl(ReadAll(JobFile()));
+    ASSERT_TRUE(koJob.fSwitched);
+    std::vector<std::pair<std::string, std::string>> vExpected = kvAgreed;
+    for (const auto& krChange : krCase.vExpected)
+      for (auto& rExpected : vExpected)
+        if (rExpected.first == krChange.first) rExpected.second = krChange.second;
+    for (const auto& [krPart, krSays] : WhatThePartsSay(koJob)) {
+      const std::string kstrFeature = krPart.substr(0, krPart.find('/'));
+      const auto kit = std::find_if(vExpected.begin(), vExpected.end(),
+                                    [&](const auto& kr) { return kr.first == kstrFeature; });
+      ASSERT_NE(kit, vExpected.end()) << krPart << ": " << krSays;
+      EXPECT_EQ(krSays, kit->second) << krPart;
+    }
+  }
 }
 
 }  // namespace mainjobdocumenttest
