@@ -195,6 +195,8 @@ function(ordan_add_test_program name)
     set(compiled ${srcs})
   endif()
   add_executable(${name} ${compiled})
+  # A test program is the tests' layer, whatever folder defines it.
+  set_target_properties(${name} PROPERTIES ORDAN_LAYER tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
   # Test bodies are expanded macros that the optimiser takes long over and
@@ -325,8 +327,9 @@ function(ordan_unloadable_module target)
 endfunction()
 
 # ordan_write_link_graph(<file>): every target of the tree, one a line: its
-# name, the folder that defines it and the targets it links (tab-separated),
-# read by the layering check. Called last, when every link is declared.
+# name, the folder that defines it, the targets it links and its layer when
+# the target names one (ORDAN_LAYER), tab-separated; read by the layering
+# check. Called last, when every link is declared.
 function(ordan_collect_targets out dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -362,7 +365,11 @@ function(ordan_write_link_graph file)
       endif()
     endforeach()
     list(REMOVE_DUPLICATES linked)
-    string(APPEND text "${target}\t${folder}\t${linked}\n")
+    get_target_property(layer ${target} ORDAN_LAYER)
+    if(NOT layer)
+      set(layer "")
+    endif()
+    string(APPEND text "${target}\t${folder}\t${linked}\t${layer}\n")
   endforeach()
   file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
 endfunction()

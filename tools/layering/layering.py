@@ -150,18 +150,19 @@ def include_edges(compile_db, source_root, jobs):
 
 
 def read_link_graph(path, source_root):
-    """target -> (folder below the source root, [linked targets])."""
+    """target -> (folder below the source root, [linked targets], its own layer or None)."""
     graph = {}
     root = os.path.realpath(source_root) + "/"
     with open(path, encoding="utf-8") as f:
         for line in f:
             parts = line.rstrip("\n").split("\t")
-            if len(parts) != 3:
+            if len(parts) not in (3, 4):
                 continue
-            name, folder, libs = parts
+            name, folder, libs = parts[:3]
+            layer = parts[3] if len(parts) == 4 and parts[3] else None
             folder = os.path.realpath(folder) + "/"
             folder = folder[len(root):] if folder.startswith(root) else None
-            graph[name] = (folder, [lib for lib in libs.split(";") if lib])
+            graph[name] = (folder, [lib for lib in libs.split(";") if lib], layer)
     return graph
 
 
@@ -256,15 +257,20 @@ def main():
     graph = {}
     if options.link_graph:
         graph = read_link_graph(options.link_graph, options.source)
-        for name, (folder, libs) in sorted(graph.items()):
-            a = rules["target"].get(name) or (layer_of(rules, folder) if folder is not None else None)
+        def target_layer(name):
+            folder, _, own = graph[name]
+            if own:
+                return own
+            return rules["target"].get(name) or (layer_of(rules, folder) if folder is not None else None)
+
+        for name, (folder, libs, _) in sorted(graph.items()):
+            a = target_layer(name)
             if a is None:
                 continue
             for lib in libs:
                 if lib not in graph:
                     continue
-                lib_folder = graph[lib][0]
-                b = rules["target"].get(lib) or (layer_of(rules, lib_folder) if lib_folder is not None else None)
+                b = target_layer(lib)
                 if b is None or a == b:
                     continue
                 links += 1
@@ -290,7 +296,7 @@ def main():
         problems.append("cycle between " + ", ".join(sorted(component)) + ":\n" + "\n".join(upward))
     # Cycles between targets through their links.
     if options.link_graph:
-        target_links = {(name, lib) for name, (_, libs) in graph.items() for lib in libs if lib in graph}
+        target_links = {(name, lib) for name, (_, libs, _) in graph.items() for lib in libs if lib in graph}
         for component in strongly_connected(graph.keys(), target_links):
             problems.append("cycle between the targets " + ", ".join(sorted(component)))
 

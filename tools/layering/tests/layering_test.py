@@ -51,6 +51,9 @@ CASES = [
     ("an upward link fails",
      {"low/Low.cpp": "\n"}, ["low/Low.cpp"], ["lowlib low toplib", "toplib top "], "",
      1, ["link from low up to top: lowlib links toplib"]),
+    ("a target naming its own layer is that layer's",
+     {"low/Low.cpp": "\n"}, ["low/Low.cpp"], ["lowtests low toplib top", "toplib top "], "",
+     0, ["0 problems"]),
     ("a cycle of links fails",
      {"top/Top.cpp": "\n"}, ["top/Top.cpp"], ["one top two", "two top one"], "",
      1, ["cycle between the targets one, two"]),
@@ -79,8 +82,8 @@ def run_case(name, files, sources, links, extra, expected_code, expected_texts):
             json.dump(db, f)
         with open(os.path.join(build, "link-graph.txt"), "w", encoding="utf-8") as f:
             for line in links:
-                target, folder, libs = (line.split(" ") + [""])[:3]
-                f.write(f"{target}\t{os.path.join(root, folder)}\t{libs}\n")
+                target, folder, libs, layer = (line.split(" ") + ["", ""])[:4]
+                f.write(f"{target}\t{os.path.join(root, folder)}\t{libs}\t{layer}\n")
         rules = os.path.join(root, "layers.txt")
         with open(rules, "w", encoding="utf-8") as f:
             f.write(RULES + extra)
