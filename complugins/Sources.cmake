@@ -83,8 +83,8 @@ set(COMPLUGINS_SHARED_SOURCES
   verticalfeatures/ZevOzeVerticalFeatureDataFile.cpp
   virtualpdev/LocalAllocForStl.cpp
   virtualpdev/VirtualizedPDevJobDataMgr.cpp
-  ${CMAKE_SOURCE_DIR}/workflow/workflowbase/WorkflowBaseRedirectedJob.cc
-  ${CMAKE_SOURCE_DIR}/workflow/workflowbase/WorkflowBaseHelpFilePath.cc
+  workflowbase/WorkflowBaseRedirectedJob.cc
+  workflowbase/WorkflowBaseHelpFilePath.cc
 )
 
 # The members and classes the UI plug-in (dlgplug) adds to the shared code.
