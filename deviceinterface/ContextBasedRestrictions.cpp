@@ -18,9 +18,6 @@
 namespace {
 
 constexpr BYTE kbTab = 0x09;
-// The job-status monitor's file name without extension: it asks for every
-// application's restrictions.
-const char16_t kszJobStatusMonitor[] = u"mondesk";
 // Retrieval protocols: 0 is HTTP, 1 is reserved and retrieves nothing.
 constexpr LONG klHighestProtocol = 1;
 
@@ -96,7 +93,7 @@ bool ContextBasedRestrictions::LoadXCBRViaHTTP() {
     csRequest = CXString::FormatString(u"device.xml?&cbr=1&username=%s", csUser.GetLpcwstr());
   } else {
     const CXString csApplication = CbrEncoded(m_sApplicationName);
-    if (csApplication.CompareNoCase(kszJobStatusMonitor) == 0) {
+    if (m_fEveryApplication) {
       csRequest = CXString::FormatString(
           u"get-context-based-restrictions?attributes-charset=utf-8&attributes-natural-language=en-us"
           u"&requesting-user-name=%s&user-name=%s",

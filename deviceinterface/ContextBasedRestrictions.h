@@ -27,11 +27,15 @@ class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
   // The owner's hand-over: the downloaded document when the last download
   // stored one, else the cached one; empty when none is known.
   ByteBuffer GetRestrictions();
+  // The job-status monitor asks for every application's restrictions, not
+  // for its own.
+  void AskForEveryApplication(bool fEvery) { m_fEveryApplication = fEvery; }
 
   std::atomic<bool> m_bCbrsDownloaded;
   ByteBuffer m_oDownloadedCbrs;
   ByteBuffer m_oCachedCbrs;
   CXString m_sApplicationName;
+  bool m_fEveryApplication = false;
 
  private:
   static DWORD LoadCBRsFromDevice(LPVOID pvCbrObj);

@@ -21,7 +21,8 @@ const char16_t kszFamilyMModel[] = u"kvnd-hyl-family_m";
 
 DeviceInterface::DeviceInterface(CXString& rcsPrinterName, CXString& rcsPort, HANDLE hPrinter, _BidiFlag eBidiFlag,
                                  ULONGLONG ullDeviceStatusFlags, ProductData* pProductData, ByteBuffer*,
-                                 CXString sReadCommunityName, CXString sWriteCommunityName, bool)
+                                 CXString sReadCommunityName, CXString sWriteCommunityName, bool,
+                                 Requester eRequester)
     : m_sReadCommunityName(sReadCommunityName),
       m_eBidiFlag(eBidiFlag),
       m_ullDeviceStatusFlags(ullDeviceStatusFlags),
@@ -38,7 +39,10 @@ DeviceInterface::DeviceInterface(CXString& rcsPrinterName, CXString& rcsPort, HA
       m_oBasicDeviceDetection(sReadCommunityName),
       m_pProductData(pProductData),
       m_dwCreationTickCount(GetTickCount()),
-      m_bContextBasedRestrictionsInitialized(false) {
+      m_bContextBasedRestrictionsInitialized(false),
+      m_fForJobStatusMonitor(eRequester == FOR_JOB_STATUS_MONITOR) {
+  // Before the downloads start below.
+  m_oContextBasedRestrictions.AskForEveryApplication(m_fForJobStatusMonitor);
   m_sPrinterName = rcsPrinterName;
   if (!rcsPort.IsBlank()) m_sPort = ThreadedBidi::NormalizePort(rcsPort);
   m_ullDriverPdlFlags = PrintDriver().GetDriverCapability(m_hPrinter, kullDriverPdlMask);

@@ -41,12 +41,17 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   enum _BidiFlag : int { BIDI_DISABLED = 0, BIDI_ENABLED = 1, BIDI_ENABLED_ONCE = 2 };
   static constexpr ULONGLONG kullDriverPdlMask = 0x807C0;
   static constexpr int kiDefaultRefreshInterval = 3000;
+  // Whom the device is asked for: an application, or the job-status monitor,
+  // which declares the driver's language and asks for every application's
+  // restrictions.
+  enum Requester : int { FOR_APPLICATION = 0, FOR_JOB_STATUS_MONITOR = 1 };
 
   // The product data stays the caller's and must outlive the object; the
   // byte buffer and the last flag have no effect.
   DeviceInterface(CXString& rcsPrinterName, CXString& rcsPort, HANDLE hPrinter, _BidiFlag eBidiFlag,
                   ULONGLONG ullDeviceStatusFlags, ProductData* pProductData, ByteBuffer* pbufUnused,
-                  CXString sReadCommunityName, CXString sWriteCommunityName, bool fUnused);
+                  CXString sReadCommunityName, CXString sWriteCommunityName, bool fUnused,
+                  Requester eRequester = FOR_APPLICATION);
   ~DeviceInterface() override;
   DeviceInterface(const DeviceInterface&) = delete;
   DeviceInterface& operator=(const DeviceInterface&) = delete;
@@ -143,6 +148,7 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   CriticalResource m_oCriticalResource;
   bool m_bContextBasedRestrictionsInitialized;
   ContextBasedRestrictions m_oContextBasedRestrictions;
+  bool m_fForJobStatusMonitor;
 
  private:
   friend class DeviceInterfaceTestAccess;

@@ -2,7 +2,6 @@
 // built: which exist for the product in use, their values and defaults.
 #include <vector>
 
-#include "Application.h"
 #include "BooleanFeatureRef.h"
 #include "ConfiguredProductCodes.h"
 #include "CurrentBuildDriverVersion.h"
@@ -301,7 +300,7 @@ void DeviceInterface::IntegrateDriverLanguageForMonitor(SourceDataIntegratorInte
   if (roCaps.IsSupported(koPdl, true, true)) return;
   const DM::tagValueEnum keDarevi = CapValue(u"kvnd-printer-controller-family", u"kvnd-darevi").GetValueEnum();
   if (m_pProductData == nullptr || m_pProductData->GetControllerFamily(true) != keDarevi) return;
-  if (Application().GetCallingApplicationFilenameWithoutExtension().FindNoCase(u"mondesk") < 0) return;
+  if (!m_fForJobStatusMonitor) return;
   const ValueId koLanguage(CapDriverLanguage(PrintDriver().GetCapabilities(m_hPrinter) & kullDriverPdlMask));
   roCaps.AddSupportedFeatureCapability(CapPath(u"kvnd-job"), CapFeature(u"kvnd-driver-pdl"), true);
   roCaps.AddOptionsCapability(koPdl, {koLanguage}, false);

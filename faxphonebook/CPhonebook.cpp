@@ -4,6 +4,7 @@
 
 #include "DialbookRecords.h"
 #include "FaxdeskControls.h"
+#include "OrdanUtilities.h"
 #include "TextResourceLoader.h"
 #include "UiCursors.h"
 #include "UiDialogs.h"
@@ -53,6 +54,7 @@ bool IsGroupText(const CXString& krcs) {
 
 CPhonebook::CPhonebook(HWND hOwner) {
   // The program's set-up of the database: its own folder, no printer.
+  m_oDatabase.SetLibraryFolder(OrdanUtilities::getModulePath(nullptr));
   m_oDatabase.Initialize(hOwner, CXString(), false);
   m_csFaxChars = TextResourceLoader::LoadStringW(593);
   m_csMailboxChars = TextResourceLoader::LoadStringW(2498);

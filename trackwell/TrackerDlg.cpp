@@ -166,7 +166,8 @@ bool TrackerDlg::OpenPrinterInterface(CXString strPrinterName, CXString strDevic
         CXString csQueuelook;
         m_bHasQueuelookPath = m_productData.GetPath(static_cast<ProductData::InfoType>(9), csQueuelook) && !csQueuelook.IsEmpty();
         DeviceInterface* pDevice = new DeviceInterface(m_strPrinterName, m_strDeviceAddress, m_hPrinter, DeviceInterface::BIDI_ENABLED, 3,
-                                                       &m_productData, nullptr, kcsReadCommunity, kcsWriteCommunity, false);
+                                                       &m_productData, nullptr, kcsReadCommunity, kcsWriteCommunity, false,
+                                                       DeviceInterface::FOR_JOB_STATUS_MONITOR);
         if (m_pDeviceInterface != nullptr && m_pDeviceInterface != pDevice) delete m_pDeviceInterface;
         m_pDeviceInterface = pDevice;
         // Kept with the tracker: the model's data sources outlive it.

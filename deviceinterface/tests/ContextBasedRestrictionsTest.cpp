@@ -74,16 +74,19 @@ TEST_F(ContextBasedRestrictionsTest, TheRequestNamesTheApplicationExceptForTheJo
   const std::string strEncodedUser(strUser.begin(), strUser.end());
   const std::string strQlnk = "attributes-charset=utf-8&attributes-natural-language=en-us&requesting-user-name=" +
                               strEncodedUser + "&user-name=" + strEncodedUser;
+  // The monitor asks for every application by saying so; its name decides nothing.
   const struct {
     const char16_t* pszProgram;
+    bool fEveryApplication;
     const char16_t* pszMapData;
     std::string strPath, strQuery;
   } kaCases[] = {
-      {u"C:\\Apps\\MonDesk.exe", u"CBR_SUPPORT=1;Qlnk_SUPPORT=1;", "/get-context-based-restrictions", strQlnk},
-      {u"C:\\Apps\\MONDESK.EXE", u"CBR_SUPPORT=1;Qlnk_SUPPORT=1;", "/get-context-based-restrictions", strQlnk},
-      {u"C:\\Apps\\Win Word.exe", u"CBR_SUPPORT=1;Qlnk_SUPPORT=1;", "/get-context-based-restrictions",
+      {u"C:\\Apps\\MonDesk.exe", true, u"CBR_SUPPORT=1;Qlnk_SUPPORT=1;", "/get-context-based-restrictions", strQlnk},
+      {u"C:\\Apps\\MonDesk.exe", false, u"CBR_SUPPORT=1;Qlnk_SUPPORT=1;", "/get-context-based-restrictions",
+       strQlnk + "&applications=mondesk"},
+      {u"C:\\Apps\\Win Word.exe", false, u"CBR_SUPPORT=1;Qlnk_SUPPORT=1;", "/get-context-based-restrictions",
        strQlnk + "&applications=winword"},
-      {u"C:\\Apps\\Win Word.exe", u"CBR_SUPPORT=1;", "/device.xml", "&cbr=1&username=" + strEncodedUser},
+      {u"C:\\Apps\\Win Word.exe", false, u"CBR_SUPPORT=1;", "/device.xml", "&cbr=1&username=" + strEncodedUser},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.strQuery);
@@ -92,6 +95,7 @@ TEST_F(ContextBasedRestrictionsTest, TheRequestNamesTheApplicationExceptForTheJo
     m_oWeb.SetBody(c.strPath, kstrCbrDocument);
     m_oWeb.ClearRequests();
     ContextBasedRestrictions o;
+    o.AskForEveryApplication(c.fEveryApplication);
     Download(o);
     ASSERT_EQ(1u, m_oWeb.Requests().size());
     EXPECT_EQ(c.strPath, m_oWeb.Requests()[0].strPath);

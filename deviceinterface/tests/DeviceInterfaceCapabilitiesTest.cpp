@@ -37,7 +37,8 @@ std::string CapTestOptions(ICapabilitiesIntegrator& ro, const char16_t* pszFeatu
 class DeviceInterfaceCapabilitiesTest : public biditest::BidiTest {
  protected:
   // A product of this code, family and company; a device interface without a device.
-  void Make(const std::u16string& krstrCode, const std::u16string& krstrMapData, ULONGLONG ullPdl) {
+  void Make(const std::u16string& krstrCode, const std::u16string& krstrMapData, ULONGLONG ullPdl,
+            DeviceInterface::Requester eRequester = DeviceInterface::FOR_APPLICATION) {
     MakeProduct(krstrCode, u"");
     ProductData::m_productMappings.clear();
     ProductData::m_oProductMappings.clear();
@@ -48,7 +49,8 @@ class DeviceInterfaceCapabilitiesTest : public biditest::BidiTest {
     ASSERT_TRUE(m_apoProduct->IsValidated());
     CXString csName(u"Bidi Printer"), csPort;
     m_apoInterface = std::make_unique<DeviceInterface>(csName, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 2,
-                                                       m_apoProduct.get(), nullptr, CXString(), CXString(), false);
+                                                       m_apoProduct.get(), nullptr, CXString(), CXString(), false,
+                                                       eRequester);
     m_apoInterface->m_ullDriverPdlFlags = ullPdl;
   }
   void Integrate(CapabilitiesTestModel& roModel) {
@@ -147,15 +149,21 @@ TEST_F(DeviceInterfaceCapabilitiesTest, CompanyAndPrintQualityDefaults) {
 }
 
 TEST_F(DeviceInterfaceCapabilitiesTest, TheDriverLanguageIsDeclaredForTheJobStatusMonitorOnly) {
+  // The monitor says so through its device interface; the program's name
+  // decides nothing.
+  constexpr DeviceInterface::Requester keMonitor = DeviceInterface::FOR_JOB_STATUS_MONITOR;
+  constexpr DeviceInterface::Requester keApplication = DeviceInterface::FOR_APPLICATION;
   const struct {
     const char16_t* pszProgram;
+    DeviceInterface::Requester eRequester;
     const char16_t* pszFamily;
     bool fDeclared;
   } kaCases[] = {
-      {u"C:\\Program Files\\Ordan\\mondesk.exe", u"CONTROLLERFAMILY=D;", true},
-      {u"C:\\Program Files\\Ordan\\MonDesk.exe", u"CONTROLLERFAMILY=D;", true},
-      {u"C:\\Program Files\\Office\\WinWord.exe", u"CONTROLLERFAMILY=D;", false},
-      {u"C:\\Program Files\\Ordan\\mondesk.exe", u"CONTROLLERFAMILY=T;", false},
+      {u"C:\\Program Files\\Ordan\\mondesk.exe", keMonitor, u"CONTROLLERFAMILY=D;", true},
+      {u"C:\\Program Files\\Ordan\\uisheet.exe", keMonitor, u"CONTROLLERFAMILY=D;", true},
+      {u"C:\\Program Files\\Office\\WinWord.exe", keApplication, u"CONTROLLERFAMILY=D;", false},
+      {u"C:\\Program Files\\Ordan\\mondesk.exe", keApplication, u"CONTROLLERFAMILY=D;", false},
+      {u"C:\\Program Files\\Ordan\\mondesk.exe", keMonitor, u"CONTROLLERFAMILY=T;", false},
   };
   // The driver the language comes from: a PostScript personality.
   ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so"));
@@ -163,7 +171,7 @@ TEST_F(DeviceInterfaceCapabilitiesTest, TheDriverLanguageIsDeclaredForTheJobStat
     SCOPED_TRACE(std::string(CXString(kr.pszProgram).GetAsMultiByte(0).data()) + " " +
                  CXString(kr.pszFamily).GetAsMultiByte(0).data());
     plat::SetExecutablePathForTesting(kr.pszProgram);
-    Make(u"TST", kr.pszFamily, 0x200);
+    Make(u"TST", kr.pszFamily, 0x200, kr.eRequester);
     CapabilitiesTestModel oModel;
     portiontests::PortionTestIntegrator oIntegrator(oModel);
     DeviceInterfaceTestAccess::IntegrateDriverLanguageForMonitor(*m_apoInterface, oIntegrator);

@@ -44,6 +44,7 @@
 #include "GdiBitmapResources.h"
 #include "UiImageLists.h"
 #include "UiListView.h"
+#include "UiPaint.h"
 #include "UiWindows.h"
 #include "ValueId.h"
 

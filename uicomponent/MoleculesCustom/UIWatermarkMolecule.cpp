@@ -19,6 +19,7 @@
 #include "IStream.h"
 #include "CWaterMark.h"
 #include "DataModelFeatureServices.h"
+#include "EventId.h"
 #include "FeatureId.h"
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"

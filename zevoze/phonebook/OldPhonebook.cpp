@@ -1,5 +1,8 @@
 #include "OldPhonebook.h"
 
+#include "LDAPPhonebook.h"
+#include "PhonebookDB.h"
+
 #include "OperatingSystem.h"
 #include "OrdanUtilities.h"
 #include "PlatformHandles.h"
@@ -76,4 +79,11 @@ CXString OldPhonebook::MoveOldFileToNewLocation() {
   const CXString kcsTarget = GetOldPhonebookInNewLocation();
   if (!m_csOldFile.IsEmpty() && CopyFileW(m_csOldFile.GetLpcwstr(), kcsTarget.GetLpcwstr(), TRUE)) return kcsTarget;
   return GetNewPhonebook();
+}
+
+// Keeps the three phone book classes referenced from the library's exports.
+void _PhonebookStaticLibReferenceHelper() {
+  { LDAPPhonebook o; }
+  { OldPhonebook o; }
+  { PhonebookDB o; }
 }

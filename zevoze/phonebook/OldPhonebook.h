@@ -32,3 +32,6 @@ class HUBMODEL_API OldPhonebook {
   CXString m_csQmdBook;
   CXString m_csOldQbkBook;
 };
+
+// Constructs and destroys one object of each phone book class; nothing else.
+HUBMODEL_API void _PhonebookStaticLibReferenceHelper();

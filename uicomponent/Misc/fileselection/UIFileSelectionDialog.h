@@ -6,10 +6,10 @@
 // readable after a later run is cancelled.
 #include "ByteBuffer.h"
 #include "CXString.h"
-#include "PanelkitExport.h"
+#include "FileSelectionExport.h"
 #include "UiFileDialogs.h"
 
-class PANELKIT_API UIFileSelectionDialog {
+class FILESELECTION_API UIFileSelectionDialog {
  public:
   // Save mode nonzero: the save dialog. The request's flags get
   // OFN_EXPLORER; the rest of the request starts zeroed.

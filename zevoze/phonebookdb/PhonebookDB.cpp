@@ -1,10 +1,5 @@
 #include "PhonebookDB.h"
 
-#ifndef PHONEBOOK_PROGRAM_BUILD
-#include "LDAPPhonebook.h"
-#include "OldPhonebook.h"
-#endif
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -391,12 +386,7 @@ bool PhonebookDB::IsPhonebookDllPresent() {
       }
     }
   }
-#ifdef PHONEBOOK_PROGRAM_BUILD
-  // The program's build: beside the program's own executable.
-  if (fFromProgram) csPath = OrdanUtilities::getModulePath(nullptr) + CXString(u"dialbook.dll");
-#else
-  if (fFromProgram) csPath = OrdanUtilities::getModulePath() + CXString(u"dialbook.dll");
-#endif
+  if (fFromProgram) csPath = LibraryFolder() + CXString(u"dialbook.dll");
   m_csLibraryPath = csPath;
   m_fLibraryPresent = !csPath.IsEmpty() && OperatingSystem().FileExists(csPath);
   return m_fLibraryPresent;
@@ -1095,11 +1085,8 @@ int PhonebookDB::ResetCurrentGroup() {
   return iRemoved;
 }
 
-#ifndef PHONEBOOK_PROGRAM_BUILD
-// Keeps the three phone book classes referenced from the library's exports.
-void _PhonebookStaticLibReferenceHelper() {
-  { LDAPPhonebook o; }
-  { OldPhonebook o; }
-  { PhonebookDB o; }
+void PhonebookDB::SetLibraryFolder(const CXString& krcsFolder) { m_csLibraryFolder = krcsFolder; }
+
+CXString PhonebookDB::LibraryFolder() const {
+  return m_csLibraryFolder.IsEmpty() ? OrdanUtilities::getModulePath() : m_csLibraryFolder;
 }
-#endif

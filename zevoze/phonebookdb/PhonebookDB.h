@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CXString.h"
-#include "HubmodelExport.h"
+#include "PhonebookDbExport.h"
 #include "OdqSharedPtr.h"
 #include "PlatformTypes.h"
 
@@ -44,7 +44,7 @@ struct FAX_RECIPIENT {
 
 using FaxRecipientList = std::vector<OdqSharedPtr<FAX_RECIPIENT>>;
 
-class HUBMODEL_API PhonebookDB {
+class PHONEBOOKDB_API PhonebookDB {
  public:
   PhonebookDB();
   virtual ~PhonebookDB();
@@ -55,6 +55,9 @@ class HUBMODEL_API PhonebookDB {
   // library is installed.
   bool Initialize(HWND hWnd, const CXString& krcsPrinterName, bool fShared);
   bool IsPhonebookDllPresent();
+  // Where dialbook.dll is looked for when no printer names it: toolbase's
+  // folder unless the owner names another (the program: its own).
+  void SetLibraryFolder(const CXString& krcsFolder);
   bool LoadPhonebookDll();
   bool HasPhonebookDllBeenLoaded() { return LoadPhonebookDll(); }
   bool IsReady() { return LoadPhonebookDll(); }
@@ -183,6 +186,7 @@ class HUBMODEL_API PhonebookDB {
   std::vector<OdqSharedPtr<WFILTER>> m_vWFilters;
   CXString m_csPath;
   CXString m_csLibraryPath;
+  CXString m_csLibraryFolder;
   CXString m_csPrinterName;
   HWND m_hWnd;
   HMODULE m_hLibrary;
@@ -196,7 +200,6 @@ class HUBMODEL_API PhonebookDB {
   bool m_fMultiByteBound;
   bool m_fRightToLeft;
   int m_iEntryLimit;
-};
 
-// Constructs and destroys one object of each phone book class; nothing else.
-HUBMODEL_API void _PhonebookStaticLibReferenceHelper();
+  CXString LibraryFolder() const;
+};

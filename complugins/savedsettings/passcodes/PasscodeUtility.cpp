@@ -10,15 +10,10 @@
 #include "RangeCapability.h"
 #include "OrdanAssert.h"
 #include "PasscodeModelRules.h"
+#include "PasscodeWorkflowRules.h"
 #include "SettingIdentifier.h"
 #include "StringCapability.h"
 #include "StringFeatureRef.h"
-// The user interface's build (ORDAN_PASSCODES_FROM_MODEL_ONLY) has no
-// workflow: its rules come from the model alone.
-#ifndef ORDAN_PASSCODES_FROM_MODEL_ONLY
-#include "WorkflowBase.h"
-#include "WorkflowObject.h"
-#endif
 
 namespace DM = DataModelIds;
 
@@ -60,28 +55,13 @@ bool PasscodeUtility::GetRule(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLe
 
 bool PasscodeUtility::GetRuleFromWorkflow(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLength,
                                           CXString& rcsCharacters) {
-#ifdef ORDAN_PASSCODES_FROM_MODEL_ONLY
-  (void)eKind, (void)eRule, (void)rlLength, (void)rcsCharacters;
-  return false;
-#else
+  const PasscodeWorkflowRules* kpoRules = PasscodeWorkflowRules::Installed();
+  if (kpoRules == nullptr) return false;
   // The workflow numbers the rules of each kind from its first.
   constexpr LONG klSecurePrintFirstKind = 2;
   constexpr LONG klSavedJobFirstKind = 5;
   const LONG klKind = (eKind == PASSCODE_SECURE_PRINT ? klSecurePrintFirstKind : klSavedJobFirstKind) + eRule;
-  try {
-    WorkflowBase* poWorkflow = m_poWorkflowObject->GetWorkflowPtr();
-    if (poWorkflow == nullptr) return false;
-    LONG lLength = 0;
-    CXString csCharacters;
-    if (!poWorkflow->GetPasscodeRule(m_hPrinter, klKind, lLength, csCharacters)) return false;
-    rlLength = lLength;
-    rcsCharacters = csCharacters;
-    return true;
-  } catch (const std::exception&) {
-    // An unbound workflow object knows no rule.
-    return false;
-  }
-#endif
+  return kpoRules->GetRule(m_poWorkflowObject, m_hPrinter, klKind, rlLength, rcsCharacters);
 }
 
 bool PasscodeUtility::GetRuleFromModel(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLength,
@@ -163,31 +143,16 @@ void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& r
     X_UNREACHABLE();
     return;
   }
-#ifndef ORDAN_PASSCODES_FROM_MODEL_ONLY
-  if (m_poWorkflowObject != nullptr) {
+  const PasscodeWorkflowRules* kpoRules = PasscodeWorkflowRules::Installed();
+  if (m_poWorkflowObject != nullptr && kpoRules != nullptr) {
     LONG lMinimumItem = 0;
     if (eFeature == keSaveName) lMinimumItem = 13;
     if (eFeature == keSaveLocation) lMinimumItem = 15;
     if (eFeature == keMailboxNumber) lMinimumItem = 17;
     if (lMinimumItem == 0) return;
-    WorkflowBase* poWorkflow = nullptr;
-    try {
-      poWorkflow = m_poWorkflowObject->GetWorkflowPtr();
-    } catch (const std::exception&) {
-      poWorkflow = nullptr;
-    }
-    if (poWorkflow == nullptr) return;
-    // A limit the cached information does not hold leaves its output alone.
-    bool fMinimumFound = false, fMaximumFound = false;
-    const LONG klMinimum = poWorkflow->GetIntegerFromCachedDataModelInfoNuggets(m_hPrinter, lMinimumItem, fMinimumFound);
-    const LONG klMaximum =
-        poWorkflow->GetIntegerFromCachedDataModelInfoNuggets(m_hPrinter, lMinimumItem + 1, fMaximumFound);
-    if (fMinimumFound) riMinimum = static_cast<int>(klMinimum);
-    if (fMaximumFound) riMaximum = static_cast<int>(klMaximum);
-    rfFromModel = fMaximumFound;
+    kpoRules->GetCachedLimits(m_poWorkflowObject, m_hPrinter, lMinimumItem, rfFromModel, riMinimum, riMaximum);
     return;
   }
-#endif
   if (m_poFeatureServices == nullptr) return;
   const SettingIdentifier koSetting(kPcuJobSaveDisposition, kPcuSaveInfo, eFeature);
   if (eFeature == keSaveName) {
@@ -222,3 +187,11 @@ void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& r
                     : 500;
   }
 }
+
+namespace {
+const PasscodeWorkflowRules* gpoInstalledRules = nullptr;
+}  // namespace
+
+const PasscodeWorkflowRules* PasscodeWorkflowRules::Installed() { return gpoInstalledRules; }
+
+void PasscodeWorkflowRules::Install(const PasscodeWorkflowRules* poRules) { gpoInstalledRules = poRules; }

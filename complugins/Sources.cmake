@@ -1,0 +1,121 @@
+# The sources of the plug-in tier's targets, by name: a source joins a
+# target by being listed here, never by its name or extension. Paths are
+# relative to complugins/. The lists keep the order the unity batches are
+# built in (and with it the order of the statics).
+
+# The shared plug-in code (complugins_shared).
+set(COMPLUGINS_SHARED_SOURCES
+  ApplicationFeatureServices/ApplicationFeatureServices.cpp
+  ApplicationFeatureServices/ApplicationFeatureServicesResolutions.cpp
+  ApplicationFeatureServices/ApplicationFeatureServicesTrays.cpp
+  DataSourceProvider.cpp
+  DataSourceProviderWithDataSources/DataSourceProviderWithDataSources.cpp
+  MSDeviceCapabilities/MSDeviceCapabilities.cpp
+  MSDeviceCapabilities/MSDeviceCapabilitiesCaches.cpp
+  MSDeviceCapabilities/MSDeviceCapabilitiesForms.cpp
+  MSDeviceCapabilities/MSDeviceCapabilitiesHandlers.cpp
+  MSDeviceCapabilities/MSDeviceCapabilitiesInit.cpp
+  MSDeviceCapabilities/MSDeviceCapabilitiesLists.cpp
+  MSDeviceCapabilities/MSDeviceCapabilitiesPapers.cpp
+  MSDeviceCapabilities/MSDeviceCapabilitiesQueries.cpp
+  MsCachedDeviceCapabilities/MsCachedDeviceCapabilities.cpp
+  MsFeatureManager/MsDevmodeValueMapper.cpp
+  MsFeatureManager/MsFeatureManager.cpp
+  ObjectTrackerAndJanitor.cpp
+  PclHalftone/PclHalftone.cpp
+  PclHalftone/PclHalftoneFile.cpp
+  PlugInPerformanceScopes.cpp
+  PluginClassFactory.cpp
+  PluginModuleInstance.cpp
+  RenBase.cpp
+  RenBaseColor.cpp
+  RenBaseFactoryDefaults.cpp
+  RenBaseIdentity.cpp
+  RenBaseJobHeader.cpp
+  RenBaseJobType.cpp
+  RenBaseJtkf.cpp
+  RenBaseLayout.cpp
+  RenBasePrintEvent.cpp
+  RenBaseRuleSteps.cpp
+  RenBaseSecurePrint.cpp
+  RenBaseTelemetry.cpp
+  RenBaseUserName.cpp
+  RenProductGroups.cpp
+  RenderingHelper.cpp
+  TelemetryCodes.cpp
+  TrayHandler/TrayHandler.cpp
+  WorkflowDll.cpp
+  WorkflowObject.cpp
+  WorkflowObjectWithReusableDataModel/WorkflowObjectWithReusableDataModel.cpp
+  commonfeatureconfig/CommonFeatureConfigMgr.cpp
+  devmode/MsDevmodeBase.cpp
+  devmode/MsDevmodePaperSizeMapper.cpp
+  devmode/MsDevmodeTables.cpp
+  devmode/MsDevmodeUsingIPrintCoreHelper.cpp
+  devmode/MsDevmodeUsingReverseEngineering.cpp
+  devmode/XDevmode.cpp
+  devmode/XDevmodeOemCallbacks.cpp
+  pdev/JobDataEscape.cpp
+  pdev/PDLEncryption.cpp
+  pdev/XOemPdev.cpp
+  pdev/XOemPdevXps.cpp
+  savedsettings/SavedSettingsMgr.cpp
+  savedsettings/SettingsSecrets.cpp
+  savedsettings/StaplePunchPositionNames.cpp
+  savedsettings/WorkflowPasscodeRules.cpp
+  verticalfeatures/AdvSecurePrintVerticalFeature.cpp
+  verticalfeatures/CACVerticalFeature.cpp
+  verticalfeatures/ClientJobDataVerticalFeature.cpp
+  verticalfeatures/FinishingVerticalFeature.cpp
+  verticalfeatures/JobAccountingVerticalFeature.cpp
+  verticalfeatures/LDAPPrintVerticalFeature.cpp
+  verticalfeatures/LayoutFeatureManager.cpp
+  verticalfeatures/LayoutFeatureManagerJob.cpp
+  verticalfeatures/LayoutFeatureManagerMargins.cpp
+  verticalfeatures/PrintWarningVerticalFeature.cpp
+  verticalfeatures/UserPreferenceVerticalFeature.cpp
+  verticalfeatures/UserPreferenceVerticalFeatureDevmode.cpp
+  verticalfeatures/WatermarkTypeCondition.cpp
+  verticalfeatures/WatermarkVerticalFeature.cpp
+  verticalfeatures/WatermarkVerticalFeaturePrint.cpp
+  verticalfeatures/WatermarkVerticalFeatureSheet.cpp
+  verticalfeatures/ZevOzeVerticalFeature.cpp
+  verticalfeatures/ZevOzeVerticalFeatureDataFile.cpp
+  virtualpdev/LocalAllocForStl.cpp
+  virtualpdev/VirtualizedPDevJobDataMgr.cpp
+  workflowbase/WorkflowBaseRedirectedJob.cc
+  workflowbase/WorkflowBaseHelpFilePath.cc
+)
+
+# The members and classes the UI plug-in (dlgplug) adds to the shared code.
+set(COMPLUGINS_DLGPLUG_SOURCES
+  DataSourceProviderWithDataSources/DataSourceProviderWithDataSourcesUiPlugin.cpp
+  IPrintCoreHelperManager/IPrintCoreHelperManager.cpp
+  MSDeviceCapabilities/MSDeviceCapabilitiesUiPlugin.cpp
+  MsFeatureManager/MsFeatureManagerUiPlugin.cpp
+  WorkflowObjectUiPlugin.cpp
+  WorkflowObjectWithReusableDataModel/WorkflowObjectWithReusableDataModelUiPlugin.cpp
+  devmode/MsDevmodeBaseUiPlugin.cpp
+  devmode/MsDevmodeUsingIPrintCoreHelperUiPlugin.cpp
+  devmode/MsDevmodeUsingOptitems.cpp
+  devmode/XDevmodeUiPlugin.cpp
+  savedsettings/SavedSettingsMgrUiPlugin.cpp
+  verticalfeatures/AdvSecurePrintVerticalFeatureUiPlugin.cpp
+  verticalfeatures/CACVerticalFeatureUiPlugin.cpp
+  verticalfeatures/JobAccountingVerticalFeatureUiPlugin.cpp
+  verticalfeatures/LDAPPrintVerticalFeatureUiPlugin.cpp
+  verticalfeatures/PrintTimeJobDataUiPlugin.cpp
+  verticalfeatures/ZevOzeVerticalFeatureCoverSheetUiPlugin.cpp
+  verticalfeatures/ZevOzeVerticalFeatureUiPlugin.cpp
+  virtualpdev/VirtualizedPDevJobDataMgrUiPlugin.cpp
+)
+
+# The members the PostScript plug-in (inkpath) adds to the shared code, and
+# the rendering base's write path.
+set(COMPLUGINS_INKPATH_SOURCES
+  RenBaseWritePrinter.cpp
+  verticalfeatures/LayoutFeatureManagerPagePsPlugin.cpp
+  verticalfeatures/LayoutFeatureManagerRotationPsPlugin.cpp
+  verticalfeatures/WatermarkVerticalFeatureRenderingPsPlugin.cpp
+  verticalfeatures/ZevOzeVerticalFeatureRenderingPsPlugin.cpp
+)
