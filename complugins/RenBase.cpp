@@ -1,5 +1,7 @@
 #include "RenBase.h"
 
+#include <cstring>
+
 #include "CodeModules.h"
 #include "LastError.h"
 #include "OrdanAssert.h"
@@ -8,6 +10,8 @@
 #include "PlatformThreads.h"
 #include "PlatformVersion.h"
 #include "PluginModuleInstance.h"
+#include "Printer.h"
+#include "RevertToPrinterSelfWrapper.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 
 const WCHAR RenBase::kszOrdanUiModuleName[] = u"dlgplug.dll";
@@ -86,4 +90,30 @@ bool RenBase::InstantiateDataModelAndValidatePrintTimeDevmode(HANDLE hPrinter, D
       pOrdanUiInstantiateDataModelAndValidatePrintTimeDevmode(hPrinter, pPublicDevmode, pCoreHelper);
   if (poNew != m_apWorkflowWrapperWithRenderingDataModel.get()) m_apWorkflowWrapperWithRenderingDataModel.reset(poNew);
   return m_apWorkflowWrapperWithRenderingDataModel != nullptr;
+}
+
+void RenBase::ForceRenderPrintJobsOnClientComputersOn(HANDLE hPrinter) {
+  if (!Printer::IsValidHandle(hPrinter)) return;
+  constexpr LPCWSTR kpszValue = u"EmfDespoolingSetting";
+  Printer oReader(hPrinter);
+  ByteBuffer buf;
+  if (!oReader.GetPrinterData(kpszValue, buf) || buf.size() != sizeof(DWORD)) return;
+  DWORD dwSetting = 0;
+  std::memcpy(&dwSetting, buf.data(), sizeof(dwSetting));
+  if (dwSetting != 1) return;
+  RevertToPrinterSelfWrapper oSelf;
+  oSelf.RemoveImpersonationTokenOnlyIfInSpooler();
+  Printer oOpener(hPrinter);
+  const HANDLE khAll = oOpener.CreateAllAccessHandle(hPrinter);
+  const HANDLE khWrite = khAll != nullptr && khAll != INVALID_HANDLE_VALUE ? khAll : hPrinter;
+  Printer oWriter(khWrite);
+  DWORD dwOff = 0;
+  if (!oWriter.SetPrinterData(khWrite, kpszValue, REG_DWORD, &dwOff, sizeof(dwOff))) {
+    const DWORD kdwError = GetLastError();
+    if (kdwError != ERROR_ACCESS_DENIED) {
+      const CXString kcsError = OrdanUtilities::FormatLastErrorDisplayString(kdwError, true);
+      X_ASSERT(0, u"Failed trying to set 'EmfDespoolingSetting' to 0 in PrinterDriverData: %s", kcsError.GetLpcwstr());
+    }
+  }
+  oSelf.RestoreImpersonationToken();
 }

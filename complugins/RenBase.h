@@ -124,6 +124,11 @@ class RenBase : public DataSourceProvider {
   // A spool path (PDEV item 6) the write path follows: "NUL", or a file
   // directly in the user's temporary folder or the walk-up spool folder.
   static bool IsAcceptedSpoolPath(const CXString& krcsPath);
+  // A queue whose "EmfDespoolingSetting" was turned to 1 after installation
+  // is put back to 0 at the start of each job, so jobs keep rendering on the
+  // client. Written with an all-access handle as the spooler itself; a plain
+  // user's denied write is expected and not reported.
+  static void ForceRenderPrintJobsOnClientComputersOn(HANDLE hPrinter);
   // The services the creator hands to GenerateJtkf; none here.
   virtual ApplicationFeatureServices* GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pPublicDevmode);
 

@@ -1,6 +1,7 @@
 // Device-capability queries of the UI plug-in object: answered from the
 // printer's capability caches, rebuilt from the data model when stale, with
 // fixed upper bounds while the queue is still being installed.
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -11,6 +12,8 @@
 #include "CommonConfigurationDataManager.h"
 #include "DriverLoadedContext.h"
 #include "ExecutionContextLifetime.h"
+#include "Forms.h"
+#include "LayoutFeatureManager.h"
 #include "MSDeviceCapabilities.h"
 #include "MsFeatureManager.h"
 #include "OperatingSystem.h"
@@ -26,6 +29,7 @@
 #include "User.h"
 #include "UtilDllEntryPointFlag.h"
 #include "WorkflowBase.h"
+#include "WorkflowObject.h"
 #include "WorkflowObjectWithReusableDataModelLock.h"
 #include "XDevmode.h"
 
@@ -178,10 +182,20 @@ HRESULT OrdanUI::DeviceCapabilities_impl(POEMUIOBJ, HANDLE hPrinter, LPWSTR pDev
       hr = S_OK;
     } else if (wCapability == kwImageableArea) {
       *pdwResult = kdwImageableAreaBytes;
-      // The rectangle itself needs the layout manager's imageable-area
-      // computation, which this module does not carry yet: the data query
-      // is left to the core driver.
-      hr = pOutput == nullptr ? S_OK : E_NOTIMPL;
+      if (pOutput != nullptr) {
+        // Zero when the paper or the printer's product is not known.
+        RECTL rcArea{0, 0, 0, 0};
+        WorkflowObject oProductSource;
+        if (pPublicDM != nullptr && oProductSource.InitializeWorkflowIfNotAlreadyInitialized(hPrinter)) {
+          if (ProductData* poProduct = oProductSource.GetProductDataObj()) {
+            const RECTL krcPaper{0, 0, LONG(pPublicDM->dmPaperWidth) * 100, LONG(pPublicDM->dmPaperLength) * 100};
+            LayoutFeatureManager::GetImageableArea(*poProduct, hPrinter, pPublicDM->dmPaperSize, krcPaper, rcArea);
+          }
+        }
+        const LONG kalArea[4] = {rcArea.left, rcArea.top, rcArea.right, rcArea.bottom};
+        std::memcpy(pOutput, kalArea, sizeof(kalArea));
+      }
+      hr = S_OK;
     } else {
       hr = S_OK;
     }

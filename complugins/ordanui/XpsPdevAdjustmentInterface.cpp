@@ -74,13 +74,8 @@ HRESULT XpsPdevAdjustmentInterface::AdjustImageableArea(HANDLE hPrinter, ULONG, 
     if ((lMargins == klXpsMarginsStandard || lMargins == klXpsUnspecified) && prclImageableArea != nullptr) {
       ProductData* poProduct = m_oWorkflowWrapper.GetProductDataObj();
       if (poProduct == nullptr) return E_FAIL;
-      RECTL rcMargins{0, 0, 0, 0};
-      LayoutFeatureManager::GetPostScriptMarginsForPaperSize(*poProduct, hPrinter, pDevMode->dmPaperSize,
-                                                             *prclImageableArea, rcMargins);
-      prclImageableArea->left += rcMargins.left;
-      prclImageableArea->top += rcMargins.top;
-      prclImageableArea->right -= rcMargins.right;
-      prclImageableArea->bottom -= rcMargins.bottom;
+      LayoutFeatureManager::GetImageableArea(*poProduct, hPrinter, pDevMode->dmPaperSize, *prclImageableArea,
+                                             *prclImageableArea);
     }
     return S_OK;
   } catch (const std::bad_alloc& e) {

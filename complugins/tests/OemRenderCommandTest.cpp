@@ -216,6 +216,23 @@ TEST_F(OemRenderCommandTest, AnEpsJobGetsNoInsertionItemsAndNoTicketButItsBeginS
   EXPECT_EQ("%%ODQBeginStream\n", m_oSpool.m_str);
 }
 
+TEST_F(OemRenderCommandTest, OnlyTheStreamStartPutsTheQueueBackToClientSideRendering) {
+  UseUniversalProduct(m_hFlowplug);
+  m_oPdev.m_pProductData = m_apoProduct.get();
+  StoreJobDevmode(kValEps);
+  const auto SetAndRun = [&](DWORD dwPoint) {
+    DWORD dwSetting = 1, dwType = 0, cb = 0, dwResult = 0;
+    SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"EmfDespoolingSetting", REG_DWORD,
+                      reinterpret_cast<LPBYTE>(&dwSetting), sizeof(dwSetting));
+    EXPECT_EQ(S_OK, Command(dwPoint, dwResult));
+    GetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"EmfDespoolingSetting", &dwType,
+                      reinterpret_cast<LPBYTE>(&dwSetting), sizeof(dwSetting), &cb);
+    return dwSetting;
+  };
+  EXPECT_EQ(SetAndRun(PSINJECT_BEGINSETUP), 1u);
+  EXPECT_EQ(SetAndRun(PSINJECT_BEGINSTREAM), 0u);
+}
+
 TEST_F(OemRenderCommandTest, AWorkflowAnsweringItselfSuppressesAllOutputOfThePoint) {
   StoreJobDevmode(kValSpeed);
   SetPsCommandAnswer(S_OK);

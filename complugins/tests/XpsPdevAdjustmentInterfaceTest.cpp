@@ -14,6 +14,8 @@
 #include "CoreDriverDevmode.h"
 #include "DeviceSettingsManager.h"
 #include "Forms.h"
+#include "OrdanUI.h"
+#include "OrdanUiClassFactory.h"
 #include "PersistentAttributes.h"
 #include "Printer.h"
 #include "WorkflowTestSupport.h"
@@ -90,6 +92,37 @@ TEST_F(XpsPdevAdjustmentInterfaceTest, StandardMarginsShrinkTheAreaAndOtherMargi
   EXPECT_EQ(m_apoAdjustment->AdjustImageableArea(khPrinter, 0, nullptr, 0, nullptr, &rc), E_FAIL);
   EXPECT_EQ(rc.right, 215900);
   EXPECT_EQ(recordedreports::CountReports(u"XpsPdevAdjustmentInterface::AdjustImageableArea returning E_FAIL!"), 1u);
+}
+
+TEST_F(XpsPdevAdjustmentInterfaceTest, ThePrivateImageableAreaQueryAnswersThePaperLessTheMargins) {
+  const HANDLE khPrinter = AddFlowplugPrinter();
+  ASSERT_NE(khPrinter, nullptr);
+  SaveCustomSizeMargins(khPrinter, 1200);
+  MakeJob(0);
+  m_apoDm->Get()->dmPaperWidth = 2159;
+  m_apoDm->Get()->dmPaperLength = 2794;
+  auto* poUi = new OrdanUI();
+  GetOrdanUiTracker().StartTrackingThisObject(poUi);
+  const struct {
+    const char* pszName;
+    DEVMODEW* pDm;
+    LONG alExpected[4];
+  } kaCases[] = {
+      {"a Letter job", m_apoDm->Get(), {4233, 4233, 211667, 275167}},
+      {"no job", nullptr, {0, 0, 0, 0}},
+  };
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszName);
+    LONG alArea[5] = {7, 7, 7, 7, 7};
+    DWORD dwResult = 0;
+    EXPECT_EQ(poUi->DeviceCapabilities(nullptr, khPrinter, nullptr, 0xFFEE, alArea, kroCase.pDm, nullptr, 0,
+                                       &dwResult),
+              S_OK);
+    EXPECT_EQ(dwResult, 16u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(alArea[i], kroCase.alExpected[i]) << i;
+    EXPECT_EQ(alArea[4], 7) << "nothing past the rectangle";
+  }
+  EXPECT_EQ(poUi->Release(), 0u);
 }
 
 TEST_F(XpsPdevAdjustmentInterfaceTest, OnlyTheAdjustmentInterfaceIsAnsweredAndTheRestIsNotImplemented) {

@@ -145,6 +145,10 @@ class LayoutFeatureManager : public DataSource {
   // In thousandths of a millimetre.
   static void GetPostScriptMarginsForPaperSize(ProductData& roProductData, HANDLE hPrinter, LONG lPaperSize,
                                                const RECTL& krcPaper, RECTL& rrcMargins);
+  // The paper less those margins (thousandths of a millimetre): the part of
+  // the page the printer can mark. The two rectangles may be one object.
+  static void GetImageableArea(ProductData& roProductData, HANDLE hPrinter, LONG lPaperSize, const RECTL& krcPaper,
+                               RECTL& rrcArea);
   // The printer's device settings kvnd-dev-custom-size-margin-left, -top,
   // -right and -bottom (hundredths of a point) in the unit, rounded; 0 where
   // the device reports none.

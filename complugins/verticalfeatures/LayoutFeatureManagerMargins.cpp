@@ -179,6 +179,15 @@ void LayoutFeatureManager::GetPostScriptMarginsForPaperSize(ProductData& roProdu
                                    Dimension::UNITS_THOUSANDTHS_OF_MMS);
 }
 
+void LayoutFeatureManager::GetImageableArea(ProductData& roProductData, HANDLE hPrinter, LONG lPaperSize,
+                                            const RECTL& krcPaper, RECTL& rrcArea) {
+  RECTL rcMargins{0, 0, 0, 0};
+  GetPostScriptMarginsForPaperSize(roProductData, hPrinter, lPaperSize, krcPaper, rcMargins);
+  const RECTL krcArea{krcPaper.left + rcMargins.left, krcPaper.top + rcMargins.top, krcPaper.right - rcMargins.right,
+                      krcPaper.bottom - rcMargins.bottom};
+  rrcArea = krcArea;
+}
+
 void LayoutFeatureManager::GetDeviceCustomSizeMargins(HANDLE hPrinter, RECTL& rrcMargins,
                                                       Dimension::UnitsEnum eUnit) {
   rrcMargins = RECTL{0, 0, 0, 0};

@@ -171,7 +171,7 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   CXString GenerateFullTooltip(DeviceListElement* pElement);
   // The address line of an item: DNS name and " (" address ")", or the USB
   // text or the address alone.
-  static CXString AddressLine(DeviceListElement* pElement);
+  static CXString OutputDNSOrIPLine(DeviceListElement* pElement);
 
   // One text line of a list item.
   struct ItemTextLine {

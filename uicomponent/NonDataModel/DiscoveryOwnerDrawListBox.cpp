@@ -220,7 +220,7 @@ std::vector<int> DeviceDiscoveryUIMolecule::TrayIconSets(const std::vector<Devic
   return v;
 }
 
-CXString DeviceDiscoveryUIMolecule::AddressLine(DeviceListElement* pElement) {
+CXString DeviceDiscoveryUIMolecule::OutputDNSOrIPLine(DeviceListElement* pElement) {
   const PrintingDevice koDevice = pElement->GetDeviceCopy();
   const CXString kcsDns = pElement->GetDnsName();
   const CXString kcsIp(koDevice.m_strIPAddress.c_str());
@@ -282,7 +282,7 @@ CXString DeviceDiscoveryUIMolecule::GenerateFullTooltip(DeviceListElement* pElem
   Line(Text(koDevice.m_strModelName));
   // The address line always takes a line of its own, even an empty one.
   csAll += u"\n";
-  csAll += AddressLine(pElement);
+  csAll += OutputDNSOrIPLine(pElement);
   Line(Text(koDevice.m_strLocation));
   CXString csCapabilities;
   pElement->GetCapabilitiesText(csCapabilities);
@@ -314,7 +314,7 @@ std::vector<DeviceDiscoveryUIMolecule::ItemTextLine> DeviceDiscoveryUIMolecule::
   const auto N = [&v] { return static_cast<int>(v.size()); };
   // Modes 6 and 7 (7 draws nothing when both names are empty); mode 3 the
   // display name or the device name. False when nothing is drawn.
-  const auto NameLine = [&](int iMode, bool bBold) {
+  const auto OutputNameLine = [&](int iMode, bool bBold) {
     if (iMode == 3) {
       if (kcsDisplay.IsEmpty() && kcsDevice.IsEmpty()) return false;
       Add(kcsDisplay.IsEmpty() ? kcsDevice : kcsDisplay, bBold);
@@ -358,7 +358,7 @@ std::vector<DeviceDiscoveryUIMolecule::ItemTextLine> DeviceDiscoveryUIMolecule::
   switch (pView->eSortOrder) {
     case SORT_DEFAULT:
       if (pElement->m_bCloud) {
-        if (kcsDisplay.IsEmpty()) NameLine(6, true);
+        if (kcsDisplay.IsEmpty()) OutputNameLine(6, true);
         else Add(kcsDisplay, true);
         Add(Text(koDevice.m_strCloudAccountEmail), false);
         CXString cs;
@@ -367,28 +367,28 @@ std::vector<DeviceDiscoveryUIMolecule::ItemTextLine> DeviceDiscoveryUIMolecule::
         return v;
       }
       DisplayIfAny(true);
-      NameLine(6, kcsDisplay.IsEmpty());
-      Add(AddressLine(pElement), false);
+      OutputNameLine(6, kcsDisplay.IsEmpty());
+      Add(OutputDNSOrIPLine(pElement), false);
       LocationIfFew();
       Capabilities();
       break;
     case SORT_NAME:
       Add(kcsDisplay, true);
-      NameLine(6, false);
-      Add(AddressLine(pElement), false);
+      OutputNameLine(6, false);
+      Add(OutputDNSOrIPLine(pElement), false);
       if (kbMore && !kcsLocation.IsEmpty()) Add(kcsLocation, false);
       Capabilities();
       break;
     case SORT_MODEL:
       Add(kcsModel, true);
-      NameLine(3, false);
-      Add(AddressLine(pElement), false);
+      OutputNameLine(3, false);
+      Add(OutputDNSOrIPLine(pElement), false);
       LocationIfFew();
       Capabilities();
       break;
     case SORT_DNS_NAME:
       DisplayIfAny(false);
-      NameLine(6, false);
+      OutputNameLine(6, false);
       Add(pElement->GetDnsName(), true);
       if ((kbMore || N() < 3) && !kcsAddressText.IsEmpty()) Add(kcsAddressText, false);
       LocationIfRoom();
@@ -396,7 +396,7 @@ std::vector<DeviceDiscoveryUIMolecule::ItemTextLine> DeviceDiscoveryUIMolecule::
       break;
     case SORT_IP_ADDRESS: {
       DisplayIfAny(false);
-      NameLine(6, false);
+      OutputNameLine(6, false);
       Add(kcsAddressText, true);
       const CXString kcsDns = pElement->GetDnsName();
       if ((kbMore || N() < 3) && !kcsDns.IsEmpty()) Add(kcsDns, false);
@@ -407,22 +407,22 @@ std::vector<DeviceDiscoveryUIMolecule::ItemTextLine> DeviceDiscoveryUIMolecule::
     case SORT_LOCATION:
       DisplayIfAny(false);
       // A name line that reports nothing still takes its line.
-      if (!NameLine(7, false)) Add(CXString(), false);
+      if (!OutputNameLine(7, false)) Add(CXString(), false);
       Add(kcsLocation, true);
-      if (kbMore || N() < 3) Add(AddressLine(pElement), false);
+      if (kbMore || N() < 3) Add(OutputDNSOrIPLine(pElement), false);
       Capabilities();
       break;
     case SORT_STATUS:
       DisplayIfAny(false);
-      NameLine(6, false);
-      Add(AddressLine(pElement), false);
+      OutputNameLine(6, false);
+      Add(OutputDNSOrIPLine(pElement), false);
       LocationIfFew();
       Capabilities();
       break;
     case SORT_DEVICE_NAME:
       DisplayIfAny(false);
       Add(kcsDevice, true);
-      Add(AddressLine(pElement), false);
+      Add(OutputDNSOrIPLine(pElement), false);
       LocationIfFew();
       Capabilities();
       break;

@@ -557,7 +557,7 @@ bool PhonebookDB::AddEntry(const CXString& krcsName, const CXString& krcsFax, co
                            bool fShowMessages) {
   if (!LoadPhonebookDll()) return false;
   const CXString kcsMailbox = krcsMailbox.IsEmpty() || krcsMailbox.Compare(u"0") == 0 ? CXString() : krcsMailbox;
-  auto Fill = [&](auto* p, auto& ops) {
+  auto FillPhonebookEntry = [&](auto* p, auto& ops) {
     p->bKind = krcsFax.IsEmpty() ? DIALBOOK_KIND_GROUP : DIALBOOK_KIND_PERSON;
     PhonebookCopy(p->szName, 31, krcsName);
     PhonebookCopy(p->szFax, 46, krcsFax);
@@ -570,13 +570,13 @@ bool PhonebookDB::AddEntry(const CXString& krcsName, const CXString& krcsFax, co
   if (m_fUnicode) {
     PhonebookWideOps oOps;
     WPBE* p = PhonebookWideOps::NewEntry(*this, m_upoWBook->wExtraFields);
-    Fill(p, oOps);
+    FillPhonebookEntry(p, oOps);
     iStatus = AddEntry(p, fShowMessages);
     PhonebookWideOps::FreeEntry(p);
   } else {
     PhonebookMultiByteOps oOps;
     PBE* p = PhonebookMultiByteOps::NewEntry(*this, m_upoBook->wExtraFields);
-    Fill(p, oOps);
+    FillPhonebookEntry(p, oOps);
     iStatus = AddEntry(p, fShowMessages);
     PhonebookMultiByteOps::FreeEntry(p);
   }

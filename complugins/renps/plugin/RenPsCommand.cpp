@@ -145,6 +145,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     // 2. The job's full model, once, at the start of the stream.
     bool fDatamodelSucceeded = false;
     if (dwIndex == PSINJECT_BEGINSTREAM) {
+      ForceRenderPrintJobsOnClientComputersOn(khPrinter);
       Printer::SetflagToRestrictPrinterDriverDataOnRendering(true);
       m_bbPersistentDocAttributes.clear();
       m_bbDocAttributesAppliedFrom.clear();

@@ -143,7 +143,7 @@ TEST_F(DiscoveryTooltipTest, ThePrinterTipListsTheDeviceThenItsStatusAndToner) {
   oDevice.m_iDiscoveryType = PrintingDevice::DISCOVERY_USB;
   oDevice.m_strIPAddress.clear();
   e.Set(oDevice, false);
-  EXPECT_EQ(u"USB", TipText(DeviceDiscoveryUIMolecule::AddressLine(&e.o)));
+  EXPECT_EQ(u"USB", TipText(DeviceDiscoveryUIMolecule::OutputDNSOrIPLine(&e.o)));
 }
 
 TEST_F(DiscoveryTooltipTest, TheCloudPrinterTipShowsTheAccountAndTheCurrentExpiration) {
