@@ -78,7 +78,7 @@ const DM::tagFeatureEnum kaeConstantFeatures[CoreDllPerThreadStorage::CONSTANT_F
 const DM::tagFeatureEnum kaeConstantSettings[CoreDllPerThreadStorage::CONSTANT_SETTING_COUNT] = {
     DM::FEAT_JOB, F(188), F(189), F(197), F(198), F(199), F(200), F(286),
 };
-constexpr DM::tagFeatureEnum keFeatPages = static_cast<DM::tagFeatureEnum>(188);
+constexpr DM::tagFeatureEnum keFeatPages = DM::FEAT_PAGES;
 
 struct ConstantCapability {
   DM::tagFeatureEnum eFeature;
