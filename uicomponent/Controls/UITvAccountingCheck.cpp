@@ -35,7 +35,7 @@ int AcctOption(DataModelFeatureServices& ro, const SettingIdentifier& kroId, boo
 
 bool UITvAccountingCodesMissing(DataModelFeatureServices& ro) {
   bool fSystemSupported = false;
-  const int kiSystem = AcctOption(ro, SettingIdentifier(static_cast<DM::tagFeatureEnum>(926), static_cast<DM::tagFeatureEnum>(239)),
+  const int kiSystem = AcctOption(ro, SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
                                   fSystemSupported);
   CXString csUser, csAccount, csBilling;
   bool fUser = false, fAccount = false, fBilling = false, fXmlAccount = false, fType = false;

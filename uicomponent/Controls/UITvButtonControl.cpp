@@ -352,7 +352,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     ro.ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
     // d. Booklet.
     // A list feature: its first item.
-    const SettingIdentifier koFinishings(static_cast<DM::tagFeatureEnum>(144), 0u);
+    const SettingIdentifier koFinishings(DM::FEAT_FINISHINGS, 0u);
     if (BtnSupported(ro, koFinishings)) {
       const int kiFinishing = BtnReadOption(ro, koFinishings);
       if (kiFinishing == 6278 || kiFinishing == 6277) {
@@ -386,7 +386,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       const unsigned int kuiItems = BtnSupported(ro, koOverrides) ? ro.GetListOfValues(koOverrides).GetNumItems() : 0u;
       for (unsigned int ui = 0; ui < kuiItems; ++ui) {
         const auto kfnItem = [&](int iFeature) {
-          SettingIdentifier o(static_cast<DM::tagFeatureEnum>(199), ui);
+          SettingIdentifier o(DM::FEAT_PAGE_OVERRIDES, ui);
           o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
           return o;
         };
@@ -440,8 +440,8 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       kfnName(2202, 440, 83, fLoginAsRecipient, kcsRecipient);
       if (BtnReadBool(ro, 2203, fIgnore) && fIgnore) BtnSetString(ro, 84, kcsBanner);
       if (BtnReadBool(ro, 2204, fIgnore) && fIgnore) BtnSetString(ro, 85, kcsOperator);
-      SettingIdentifier koCycle(static_cast<DM::tagFeatureEnum>(206), 0u);
-      koCycle.PushFeature(static_cast<DM::tagFeatureEnum>(74));
+      SettingIdentifier koCycle(DM::FEAT_FORMS_COL, 0u);
+      koCycle.PushFeature(DM::FEAT_FORM_CYCLE_START);
       int iCycle = 0;
       if (BtnSupported(ro, koCycle) && ro.GetIntegerFeature(koCycle).GetValue(iCycle, DM::E_UNSUPPORTED_OK))
         BtnSetOption(ro, BtnFeature(62), iCycle == 1 ? 8150 : iCycle < 1 ? 8151 : 8152);

@@ -209,8 +209,8 @@ void UIDataSource::addZEVOzeUIFeatures() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const SettingIdentifier koJob;
   FeatureIdList oFirst = ZList({2093, 2119, 2120});
-  if (roCaps.IsSupported(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2298)), true, true))
-    oFirst.AddFeature(static_cast<DM::tagFeatureEnum>(2121));
+  if (roCaps.IsSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS), true, true))
+    oFirst.AddFeature(DM::FEAT_KVND_PRIV_UI_FAX_OPEN_LDAP_INFORMATION);
   for (int i : {2094, 2095, 2383, 2098, 2099, 2100, 2125, 2126, 2127, 2112, 2116, 2117, 2122})
     oFirst.AddFeature(static_cast<DM::tagFeatureEnum>(i));
   roCaps.AddListOfFeaturesSupportedCapability(koJob, oFirst, true);
@@ -223,29 +223,29 @@ void UIDataSource::addZEVOzeUIFeatures() {
   for (int i : {2107, 2418})
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)), koMembers, true);
   const auto V = [](int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); };
-  roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2152)), {V(10437), V(10438), V(10439)},
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION), {V(10437), V(10438), V(10439)},
                               false);
-  roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2198)), {V(10463), V(10461), V(10462)},
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT), {V(10463), V(10461), V(10462)},
                               false);
   // The recipient's type (personal or shared, group or entry): without its
   // values the personal entry set as the edited recipient's default below
   // would not survive the model's build.
   for (int i : {2107, 2418})
-    roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i), static_cast<DM::tagFeatureEnum>(2317)),
+    roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i), DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE),
                                 {V(10443), V(10444), V(10445), V(10446)}, false);
   roCaps.AddListOfFeaturesRequiredCapability(koJob, ZList({2108}), true);
 
   IConstraintsIntegratorMkII& roEngine = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
   for (const ZEVOzeRule& kr : kaZEVOzeRules) ZAdd(roEngine, ZTrigger(kr), ZTarget(kr), ZOptions(kr));
   // Without a mailbox number for fax recipients the edited one is hidden.
-  if (!roCaps.IsSupported(SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(332)),
-                                            FeatureId(static_cast<DM::tagFeatureEnum>(377)),
-                                            FeatureId(static_cast<DM::tagFeatureEnum>(384))),
+  if (!roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_FAX_OUT_COL),
+                                            FeatureId(DM::FEAT_RECIPIENTS_COL),
+                                            FeatureId(DM::FEAT_RECIPIENT_MAILBOX_NUMBER)),
                           true, true))
-    ZAdd(roEngine, Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(36)), DM::EQUAL_TO,
-                             static_cast<DM::tagValueEnum>(7894)),
-         Condition(DisableCondition(ConstrainableFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2107),
-                                                                           static_cast<DM::tagFeatureEnum>(384))),
+    ZAdd(roEngine, Condition(ConstrainableFeature(DM::FEAT_KVND_JOB_TYPE), DM::EQUAL_TO,
+                             DM::VAL_FAX_7894),
+         Condition(DisableCondition(ConstrainableFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL,
+                                                                           DM::FEAT_RECIPIENT_MAILBOX_NUMBER)),
                                     DM::IN_SET, ValSet())),
          ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
 

@@ -108,7 +108,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
     std::vector<ValueId> v;
     roCaps.GetSupportedValues(NfPath(36), v);
     for (const ValueId& k : v)
-      if (k.GetValueEnum() == static_cast<DM::tagValueEnum>(7894)) {
+      if (k.GetValueEnum() == DM::VAL_FAX_7894) {
         addZEVOzeUIFeatures();
         break;
       }
@@ -119,7 +119,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
     std::vector<ValueId> v;
     roCaps.GetSupportedValues(NfPath(673), v);
     bool fCustom = false;
-    for (const ValueId& k : v) fCustom = fCustom || k.GetValueEnum() == static_cast<DM::tagValueEnum>(6087);
+    for (const ValueId& k : v) fCustom = fCustom || k.GetValueEnum() == DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
     if (!fCustom) {
       remove(2224);
       remove(2330);
@@ -138,7 +138,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({2379}), true);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({2381}), true);
     roCaps.ChangeAssociatedDisplayString(NfV(10322), TextResourceLoader::LoadStringW(830));
-    const bool kfQuillon = m_pProductData->GetControllerFamily(true) == static_cast<DM::tagValueEnum>(8432);
+    const bool kfQuillon = m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_QUILLON;
     roCaps.AddListOfFeaturesSupportedCapability(
         NfPath(994), NfList({2254, kiCatalog, 2214, 2452, 2196, 2053, 2118, 2051, kfQuillon ? 2132 : 0, 435, 434, 436}),
         true);
@@ -223,7 +223,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
     const bool kfSummaryProduct = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_COLOR_SUMMARY_REMOVED,
                                                                    m_pProductData->GetPrinterProductUniqueId());
     if (kfSummaryProduct ||
-        (!inS(143) && m_pProductData->GetControllerFamily(true) != static_cast<DM::tagValueEnum>(8432))) {
+        (!inS(143) && m_pProductData->GetControllerFamily(true) != DM::VAL_KVND_QUILLON)) {
       remove(2224);
       remove(2330);
     }
@@ -316,7 +316,7 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
             m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(iCover)), &ro);
         m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(420)), &ro);
         m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(994)), &ro);
-        if (m_pProductData->GetControllerFamily(true) == static_cast<DM::tagValueEnum>(8433) &&
+        if (m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_FENNICK &&
             m_pProductData->IsVTKQSupported())
           m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(208)), &ro);
       }

@@ -97,7 +97,7 @@ void UIGreenFeaturesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&
 
 void UIGreenFeaturesHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT), koCaps(DM::SETTINGS_CAPABILITIES);
-  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(255)),
+  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_PRINTER_NAME),
                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {706, 54, 150, 36, 931, 2288, 2289, 2286})
     ro.RegisterObserver(*this, koCurrent, GfAt(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);

@@ -51,8 +51,8 @@ void UIMiscHandler::initialize(const ListOfFeaturesRef&, FeatureServices* pFeatu
   if (po->IsFeatureSupported(MhPath(kiMhFrontCover, kiMhCoverType), true)) {
     const OdqUniquePtr<const OptionCapability> kapo =
         po->GetOptionFeature(MhPath(kiMhFrontCover, kiMhCoverType)).GetOptionCapabilities();
-    m_bPrintedCoverMapping = kapo && kapo->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(5953))) &&
-                             !kapo->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(5952)));
+    m_bPrintedCoverMapping = kapo && kapo->ValueIsSupported(ValueId(DM::VAL_PRINT_BOTH_5953)) &&
+                             !kapo->ValueIsSupported(ValueId(DM::VAL_PRINT_BACK));
   }
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   for (int i : {46, 2195, 410, 1077}) po->RegisterObserver(*this, koAny, MhPath(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);

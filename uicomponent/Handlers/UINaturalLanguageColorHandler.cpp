@@ -138,8 +138,8 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
   NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2257), koHide);
   NlcAdd(roRules, Condition(NlcFeature(2259), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, static_cast<DM::tagValueEnum>(10503)),
-         Condition(NlcFeature(2257), DM::NOT_EQUAL_TO, static_cast<DM::tagValueEnum>(10487)), ConstraintMkIIOptions());
+  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_KVND_COLORS),
+         Condition(NlcFeature(2257), DM::NOT_EQUAL_TO, DM::VAL_KVND_ALL_COLORS_EXCEPT), ConstraintMkIIOptions());
   for (int i : {2267, 2258, 2259, 2260})
     NlcAdd(roRules, Condition(NlcFeature(kiNlSentenceCount), DM::GREATER_THAN_OR_EQUAL_TO, 100), NlcDisable(i),
            koDisable);

@@ -93,7 +93,7 @@ std::vector<UITrayHandler::TrayAlias> UITrayHandler::trayAliases() {
 UITrayHandler::UITrayHandler(ProductData* pProductData)
     : m_eControllerFamily(pProductData != nullptr ? pProductData->GetControllerFamily(true) : DM::VAL_UNSPECIFIED),
       m_pProductData(pProductData),
-      m_eSeparatorFeature(static_cast<DM::tagFeatureEnum>(418)) {}
+      m_eSeparatorFeature(DM::FEAT_KVND_GLINTER_SEPARATOR) {}
 
 UITrayHandler::~UITrayHandler() = default;
 
@@ -151,7 +151,7 @@ void UITrayHandler::initializeForContext(const ListOfFeaturesRef& kroContext, Fe
     if (po->IsFeatureSupported(ThPath(420, 418), true))
       po->RegisterObserver(*this, koCurrent, ThPath(420, 418), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     else if (po->IsFeatureSupported(ThPath(420, 419), true))
-      m_eSeparatorFeature = static_cast<DM::tagFeatureEnum>(419);
+      m_eSeparatorFeature = DM::FEAT_KVND_TRANSPARENCY_SEPARATOR;
     if (po->IsFeatureSupported(SettingIdentifier(SettingIdentifier(ThF(197), ThF(kiThMediaCol)), ThF(kiThInputTray)), true))
       po->RegisterObserver(*this, koCurrent, ThPath(272), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }

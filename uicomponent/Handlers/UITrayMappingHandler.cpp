@@ -94,9 +94,9 @@ void UITrayMappingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& r
                                                                 true);
   roCaps.AddListOfFeaturesSupportedCapability(koJob, TmList({kiTmUnsupportedSelection}), true);
   roCaps.AddOptionsCapability(TmAt(kiTmUnsupportedSelection),
-                              {ValueId(static_cast<DM::tagValueEnum>(10587)), ValueId(static_cast<DM::tagValueEnum>(10588))}, false);
+                              {ValueId(DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS), ValueId(DM::VAL_KVND_PRIV_DELETE_ALL_UNSUPPORTED_TRAY_MAPPINGS)}, false);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
-  koDefaults.GetOptionFeatureFromContext(TmAt(kiTmUnsupportedSelection)).SetValue(ValueId(static_cast<DM::tagValueEnum>(10587)), true, false);
+  koDefaults.GetOptionFeatureFromContext(TmAt(kiTmUnsupportedSelection)).SetValue(ValueId(DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS), true, false);
   koDefaults.GetIntegerFeatureFromContext(TmAt(kiTmSelectionCount)).SetValue(0);
   koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmTransactionComplete)).SetValue(false);
   koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmSelectAllEnabled)).SetValue(true);

@@ -52,9 +52,9 @@ namespace {
 namespace DM = DataModelIds;
 using PC = ConfiguredProductCodes;
 
-constexpr int32_t kDsgCustomUnitsFeature = 436;  // kvnd-media-size-custom-units
-constexpr int32_t kDsgMillimetres = 7491;        // drv-units-millimeters
-constexpr int32_t kDsgInches = 7492;             // drv-units-inches
+constexpr int32_t kDsgCustomUnitsFeature = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS;
+constexpr int32_t kDsgMillimetres = DM::VAL_DRV_UNITS_MILLIMETERS;
+constexpr int32_t kDsgInches = DM::VAL_DRV_UNITS_INCHES;
 constexpr int32_t kDsgControllerFamily = 285;
 constexpr int32_t kDsgUnspecified = 5001;
 constexpr double kDsgRounding = 0.499999;

@@ -36,9 +36,9 @@ int BypassTray(DataModelFeatureServices& ro) {
   int iPath = kUnspecified;
   for (unsigned int i = 0; i < kuiCount; ++i) {
     const ListOfFeaturesRef koItem = koTrays.GetListOfFeatures(i);
-    const int kiPath = static_cast<int>(koItem.GetOptionFeature(FeatureId(Feat(856))).GetValue().GetValueEnum());
+    const int kiPath = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_PAPER_PATH)).GetValue().GetValueEnum());
     if (kiPath != kUnspecified) iPath = kiPath;
-    const int kiName = static_cast<int>(koItem.GetOptionFeature(FeatureId(Feat(710))).GetValue().GetValueEnum());
+    const int kiName = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_NAME)).GetValue().GetValueEnum());
     if (iPath == 9854 && (kiName == 7153 || kiName == 7156 || kiName == 7157))
       return kiName == 7153 ? 10406 : kiName == 7156 ? 10409 : 10410;
   }

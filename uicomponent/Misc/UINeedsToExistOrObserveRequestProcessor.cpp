@@ -78,9 +78,9 @@ bool UINeedsToExistOrObserveRequestProcessor::processSummaryRequest(const Settin
 }
 
 bool UINeedsToExistOrObserveRequestProcessor::needsToObserveOrExist(const SettingIdentifier& kroSetting, int iType) {
-  constexpr DM::tagFeatureEnum FEAT_JOB_OFFSET = static_cast<DM::tagFeatureEnum>(147);
-  constexpr DM::tagFeatureEnum FEAT_UI_OFFSET = static_cast<DM::tagFeatureEnum>(459);
-  constexpr DM::tagFeatureEnum FEAT_UI_SUBSET = static_cast<DM::tagFeatureEnum>(460);
+  constexpr DM::tagFeatureEnum FEAT_JOB_OFFSET = DM::FEAT_JOB_OFFSET;
+  constexpr DM::tagFeatureEnum FEAT_UI_OFFSET = DM::FEAT_KVND_UI_OFFSET;
+  constexpr DM::tagFeatureEnum FEAT_UI_SUBSET = DM::FEAT_KVND_UI_SUBSET;
   const DM::tagFeatureEnum eSourceFeatureEnum = kroSetting.GetLeafFeatureEnum();
   X_ASSERT(((eSourceFeatureEnum == FEAT_JOB_OFFSET) || (eSourceFeatureEnum == FEAT_UI_OFFSET) || (eSourceFeatureEnum == FEAT_UI_SUBSET)),
            u"UINeedsToExistOrObserveRequestProcessor is currently designed to handle FEAT_JOB_OFFSET, FEAT_UI_OFFSET and "

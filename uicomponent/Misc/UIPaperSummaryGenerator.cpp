@@ -148,7 +148,7 @@ CXString UIPaperSummaryGenerator::generateSummary() {
     csText += kcsDash;
     const CXString kcsName = PaperFinisherSpecificString(m_pStringGenerator, static_cast<int32_t>(oMedia.GetValueEnum()));
     if (kcsName.IsEmpty() && kfCatalog) {
-      m_pFeatureServices->GetOptionFeature(under(162)).SetValue(ValueId(static_cast<DM::tagValueEnum>(8260)), true, false);
+      m_pFeatureServices->GetOptionFeature(under(162)).SetValue(ValueId(DM::VAL_POST_FUSER_INSERTER), true, false);
       readOption(under(162), oMedia);
     }
     csText += PaperFinisherSpecificString(m_pStringGenerator, static_cast<int32_t>(oMedia.GetValueEnum()));

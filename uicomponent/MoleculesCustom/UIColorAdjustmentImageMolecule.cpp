@@ -41,7 +41,7 @@ constexpr int kiCaCustomCorrection = 6087, kiCaAutomatic = 6019, kiCaGreyscale =
 constexpr int kiCaPreviewKind = 68;
 constexpr int kiCaPreviewControl = 29;
 constexpr int kiCaEventPrevious = 21036, kiCaEventNext = 21035;
-constexpr int kiCaJobType = 36;  // kvnd-job-type
+constexpr int kiCaJobType = DM::FEAT_KVND_JOB_TYPE;
 const int kaiCaAdjustments[] = {kiCaLightness, kiCaContrast, kiCaSaturation, kiCaCyanRed, kiCaMagentaGreen, kiCaYellowBlue};
 
 DM::tagFeatureEnum CaF(int i) { return static_cast<DM::tagFeatureEnum>(i); }

@@ -371,7 +371,7 @@ void UIButtonBaseMolecule::loadDefaultSavedSettings() {
   if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
   OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
   m_pFeatureServices->GetOptionFeature(ButtonFeature(220))
-      .SetValue(ValueId(static_cast<DM::tagValueEnum>(7280)), true, false);
+      .SetValue(ValueId(DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS), true, false);
   int iValue = 7280;
   if (DataModelFeatureServices* p = m_pEventProcessor->getFeatureServices())
     p->ProcessEvent(EventWithFeatureNotification(EventId(ButtonEvent(21012)), ButtonFeature(220), &iValue));
@@ -388,7 +388,7 @@ void UIButtonBaseMolecule::customColorCorrection(bool fSheet, HWND hwnd) {
   if (!kfSupported)
     X_ASSERT((false), u"(m_rFeatureServices.IsFeatureSupported(SettingIdentifier(FEAT_DISPLAY_COLOR_CORRECTION)))");
   if (kfSupported)
-    m_pFeatureServices->GetOptionFeature(koCorrection).SetValue(ValueId(static_cast<DM::tagValueEnum>(6087)), true, false);
+    m_pFeatureServices->GetOptionFeature(koCorrection).SetValue(ValueId(DM::VAL_KVND_CUSTOM_COLOR_CORRECTION), true, false);
   const bool kfOk = fSheet ? m_pEventProcessor->displayPropertySheet(getParam(), getContext(), hwnd, nullptr)
                            : m_pEventProcessor->displayDialog(getParam(), getContext(), hwnd);
   if (apoTransaction) apoTransaction->Close(kfOk);
