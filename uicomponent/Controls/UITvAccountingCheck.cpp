@@ -42,8 +42,8 @@ bool UITvAccountingCodesMissing(DataModelFeatureServices& ro) {
   AcctString(ro, 244, csUser, fUser);
   AcctString(ro, 245, csAccount, fAccount);
   AcctString(ro, 606, csBilling, fBilling);
-  const int kiXmlAccount = AcctOption(ro, AcctFeature(1112), fXmlAccount);
-  const int kiType = AcctOption(ro, AcctFeature(246), fType);
+  const int kiXmlAccount = AcctOption(ro, AcctFeature(DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID), fXmlAccount);
+  const int kiType = AcctOption(ro, AcctFeature(DM::FEAT_KVND_JOB_ACCOUNT_TYPE), fType);
   const bool kfUserEmpty = csUser.IsEmpty();
   const bool kfAccountMissing = (fAccount && csAccount.IsEmpty()) || (fXmlAccount && kiXmlAccount == DM::VAL_UNSPECIFIED);
   const bool kfBillingEmpty = csBilling.IsEmpty();

@@ -52,7 +52,7 @@ void CdSet(DataModelFeatureServices& ro, const SettingIdentifier& kro, int i) { 
 int CdFifthColorant(DataModelFeatureServices& ro, const SettingIdentifier& kroSet) {
   const SettingIdentifier koList = CdIn(kroSet, 1081);
   if (!ro.IsFeatureSupported(koList, true) || ro.GetListOfValues(koList).GetNumItems() < 5) return kiCdUnspecified;
-  return CdValue(ro, CdIn(SettingIdentifier(kroSet, CdE(1081), 4u), 1083));
+  return CdValue(ro, CdIn(SettingIdentifier(kroSet, CdE(DM::FEAT_COLORANT_COL), 4u), 1083));
 }
 // The user-interface context of a setting: a gloss scope or level inside a
 // list item belongs to the context that holds the list.
@@ -79,7 +79,7 @@ UIClearDryInkSubHandler::UIClearDryInkSubHandler() = default;
 UIClearDryInkSubHandler::~UIClearDryInkSubHandler() = default;
 
 void UIClearDryInkSubHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CdAny(818), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CdAny(DM::FEAT_OUTPUT_GLOSS_COL), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
@@ -134,7 +134,7 @@ void UIClearDryInkSubHandler::ProcessNotification(const INotification& kroNotifi
         const int kiScope = CdValue(*po, kroId);
         if (kiScope == 11109) CdSet(*po, CdIn(koContext, 967), 10177);
         else if (kiScope == 11110) CdSet(*po, CdIn(koContext, 967), 10178);
-        else if (kiScope == kiCdUnspecified) po->GetBooleanFeature(CdAt(2427)).SetValue(false);
+        else if (kiScope == kiCdUnspecified) po->GetBooleanFeature(CdAt(DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(false);
         updateOutputGlossFromUIFeatures(kroId);
         break;
       }
@@ -157,12 +157,12 @@ void UIClearDryInkSubHandler::addSupportedClearDryInkFeatures(SettingIdentifier 
     fnAppend({1144});
     roCaps.AddOptionsCapability(CdIn(koContext, 1144), CdValues({11224, 11225}), true);
   }
-  if (roCaps.IsSupported(CdAt(1116), true, true)) {
+  if (roCaps.IsSupported(CdAt(DM::FEAT_OUTPUT_LAYERCOUNT), true, true)) {
     fnAppend({1115});
     roCaps.AddOptionsCapability(CdIn(koContext, 1115), CdValues({11206, 11207}), true);
-    m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(FeatureId(CdE(1115))).SetValue(CdV(11207), true, false);
+    m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(FeatureId(CdE(DM::FEAT_KVND_UI_NUMBER_OF_PASSES))).SetValue(CdV(DM::VAL_2_11207), true, false);
   }
-  if (roCaps.IsSupported(SettingIdentifier(CdE(1081), CdE(1138)), true, true)) {
+  if (roCaps.IsSupported(SettingIdentifier(CdE(DM::FEAT_COLORANT_COL), CdE(DM::FEAT_COLORANT_PRINT_PASS_RANGE)), true, true)) {
     fnAppend({1141, 1142, 1129, 1130, 2448});
     ListOfFeaturesRef oSupplemental = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
     for (int i : {1141, 1142, 1129, 1130}) {
@@ -194,8 +194,8 @@ void UIClearDryInkSubHandler::updateUIFeaturesFromOutputGloss(SettingIdentifier 
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
   const SettingIdentifier koContext = CdUiContext(oId);
   const bool kfSpecified = CdSpecified(*po, oId);
-  const int kiN1 = CdFifthColorant(*po, SettingIdentifier(CdE(1078)));
-  const int kiN2 = CdFifthColorant(*po, SettingIdentifier(CdE(199), CdE(1078)));
+  const int kiN1 = CdFifthColorant(*po, SettingIdentifier(CdE(DM::FEAT_COLORANT_SET_COL)));
+  const int kiN2 = CdFifthColorant(*po, SettingIdentifier(CdE(DM::FEAT_PAGE_OVERRIDES), CdE(DM::FEAT_COLORANT_SET_COL)));
   if (po->IsFeatureSupported(CdIn(koContext, 1135), true) && kiLeaf == 1135 && kfSpecified && (kiN1 == 11099 || kiN2 == 11099)) {
     const int ki = CdValue(*po, oId);
     if (ki == 11244) CdSet(*po, CdIn(koContext, 1144), 11224);
@@ -216,7 +216,7 @@ void UIClearDryInkSubHandler::updateUIFeaturesFromOutputGloss(SettingIdentifier 
       }
     } else if (koList.GetNumItems() >= 2) {
       const auto fnScope = [&](unsigned int ui) {
-        const int ki = CdValue(*po, CdIn(SettingIdentifier(koContext, CdE(818), ui), 819));
+        const int ki = CdValue(*po, CdIn(SettingIdentifier(koContext, CdE(DM::FEAT_OUTPUT_GLOSS_COL), ui), 819));
         return ki >= 10174 && ki <= 10176 ? ki - 10174 : -1;  // images, text, graphics
       };
       const int kiS0 = fnScope(0), kiS1 = fnScope(1);
@@ -266,7 +266,7 @@ void UIClearDryInkSubHandler::updateOutputGlossFromUIFeatures(SettingIdentifier 
     const auto fnClearChosen = [&](const SettingIdentifier& kro) {
       return po->IsFeatureSupported(kro, true) && CdValue(*po, kro) == 11105;
     };
-    if (fnClearChosen(SettingIdentifier(CdE(1085))) || fnClearChosen(SettingIdentifier(CdE(804), CdE(1085)))) {
+    if (fnClearChosen(SettingIdentifier(CdE(DM::FEAT_KVND_UI_COLORANT_NAME))) || fnClearChosen(SettingIdentifier(CdE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), CdE(DM::FEAT_KVND_UI_COLORANT_NAME)))) {
       const int ki = CdValue(*po, CdIn(koContext, 1144));
       CdSet(*po, CdIn(koContext, 1135), ki == 11224 ? 11244 : ki == 11225 ? 11245 : kiCdUnspecified);
     }
@@ -296,8 +296,8 @@ void UIClearDryInkSubHandler::updateOutputGlossFromUIFeatures(SettingIdentifier 
     if (aiPair[0] != 0) {
       for (int iScope : aiPair) {
         ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
-        oItem.GetOptionFeature(FeatureId(CdE(819))).SetValue(CdV(iScope), true, false);
-        oItem.GetOptionFeature(FeatureId(CdE(820))).SetValue(CdV(iDeviceLevel), true, false);
+        oItem.GetOptionFeature(FeatureId(CdE(DM::FEAT_OUTPUT_GLOSS_SCOPE))).SetValue(CdV(iScope), true, false);
+        oItem.GetOptionFeature(FeatureId(CdE(DM::FEAT_OUTPUT_GLOSS_LEVEL))).SetValue(CdV(iDeviceLevel), true, false);
       }
     } else {
       switch (kiScope) {

@@ -54,7 +54,7 @@ FeatureIdList NlcList(std::initializer_list<int> il) {
 void NlcOptions(ICapabilitiesIntegrator& ro, int iFeature, std::initializer_list<int> il, bool fAndWhite = false) {
   std::vector<ValueId> v;
   for (int i : il) v.push_back(NlcV(i));
-  if (fAndWhite) v.push_back(NlcV(10516));
+  if (fAndWhite) v.push_back(NlcV(DM::VAL_KVND_WHITE_10516));
   ro.AddOptionsCapability(SettingIdentifier(NlcE(iFeature)), v, true);
 }
 
@@ -124,7 +124,7 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   for (int i : {2262, 2264, 2266}) oDefaults.GetBooleanFeature(FeatureId(NlcE(i))).SetValue(false);
   for (int i : {2271, kiNlSentenceCount}) oDefaults.GetIntegerFeature(FeatureId(NlcE(i))).SetValue(0);
-  oDefaults.GetOptionFeature(FeatureId(NlcE(2272))).SetValue(NlcV(10565), true, false);
+  oDefaults.GetOptionFeature(FeatureId(NlcE(DM::FEAT_KVND_PRIV_NL_COLOR_MODE))).SetValue(NlcV(DM::VAL_KVND_COLOR_MODE_BASIC), true, false);
 
   IConstraintsIntegratorMkII& roRules = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
   const ConstraintMkIIOptions koDisable(DM::DBE_DISABLE_CONTROLS);

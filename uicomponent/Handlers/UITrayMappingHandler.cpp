@@ -239,7 +239,7 @@ void UITrayMappingHandler::AddDeviceTrays() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   MediaHandler& roMedia = roCaps.GetMediaHandlerRef();
   std::vector<ValueId> vValues;
-  if (roCaps.IsSupported(TmAt(201), true, true))
+  if (roCaps.IsSupported(TmAt(DM::FEAT_PCL_PAPER_SOURCE_COL), true, true))
     roCaps.GetSupportedValues(TmIn(201, 191), vValues);
   else
     roCaps.GetSupportedValues(TmIn(192, 710), vValues);

@@ -50,7 +50,7 @@ void WcSet(DataModelFeatureServices& ro, const SettingIdentifier& kro, int i) { 
 int WcFifthColorant(DataModelFeatureServices& ro, const SettingIdentifier& kroSet) {
   const SettingIdentifier koList = WcIn(kroSet, 1081);
   if (!ro.IsFeatureSupported(koList, true) || ro.GetListOfValues(koList).GetNumItems() < 5) return kiWcUnspecified;
-  return WcValue(ro, WcIn(SettingIdentifier(kroSet, WcE(1081), 4u), 1083));
+  return WcValue(ro, WcIn(SettingIdentifier(kroSet, WcE(DM::FEAT_COLORANT_COL), 4u), 1083));
 }
 // A white scope or level inside a layer belongs to the context that holds
 // the list of layers.
@@ -150,7 +150,7 @@ void UIWhiteCoatHandler::addWhiteUIFeatures(SettingIdentifier oId) {
     fnAppend({1143});
     roCaps.AddOptionsCapability(WcIn(koContext, 1143), WcValues({11224, 11225}), true);
   }
-  if (roCaps.IsSupported(SettingIdentifier(WcE(1081), WcE(1138)), true, true)) {
+  if (roCaps.IsSupported(SettingIdentifier(WcE(DM::FEAT_COLORANT_COL), WcE(DM::FEAT_COLORANT_PRINT_PASS_RANGE)), true, true)) {
     fnAppend({1127, 1128, 1136, 1137, 2448});
     ListOfFeaturesRef oSupplemental = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
     for (int i : {1127, 1128, 1136, 1137}) {
@@ -168,8 +168,8 @@ void UIWhiteCoatHandler::showModelInUI(SettingIdentifier oId) {
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
   const SettingIdentifier koContext = WcUiContext(oId);
   const bool kfSpecified = WcSpecified(*po, oId);
-  const int kiN1 = WcFifthColorant(*po, SettingIdentifier(WcE(1078)));
-  const int kiN2 = WcFifthColorant(*po, SettingIdentifier(WcE(199), WcE(1078)));
+  const int kiN1 = WcFifthColorant(*po, SettingIdentifier(WcE(DM::FEAT_COLORANT_SET_COL)));
+  const int kiN2 = WcFifthColorant(*po, SettingIdentifier(WcE(DM::FEAT_PAGE_OVERRIDES), WcE(DM::FEAT_COLORANT_SET_COL)));
   if (kiLeaf == 1135 && kfSpecified && po->IsFeatureSupported(WcIn(koContext, 1135), true) && (kiN1 == 11223 || kiN2 == 11223)) {
     const int ki = WcValue(*po, oId);
     if (ki == 11244) WcSet(*po, WcIn(koContext, 1143), 11224);
@@ -185,8 +185,8 @@ void UIWhiteCoatHandler::showModelInUI(SettingIdentifier oId) {
       for (const auto& kr : kaaWcScopes)
         if (kr[0] == ki) iScope = kr[1];
     } else if (kuiLayers >= 2) {
-      const int kiA = WcValue(*po, WcIn(SettingIdentifier(koContext, WcE(1131), 0u), 1133));
-      const int kiB = WcValue(*po, WcIn(SettingIdentifier(koContext, WcE(1131), 1u), 1133));
+      const int kiA = WcValue(*po, WcIn(SettingIdentifier(koContext, WcE(DM::FEAT_OUTPUT_WHITE_COL), 0u), 1133));
+      const int kiB = WcValue(*po, WcIn(SettingIdentifier(koContext, WcE(DM::FEAT_OUTPUT_WHITE_COL), 1u), 1133));
       const auto fnBothIn = [&](int i1, int i2) { return (kiA == i1 || kiA == i2) && (kiB == i1 || kiB == i2); };
       if (fnBothIn(11240, 11241)) iScope = 11132;
       else if (fnBothIn(11241, 11242)) iScope = 11130;
@@ -218,7 +218,7 @@ void UIWhiteCoatHandler::writeUIToModel(SettingIdentifier oId) {
   for (const auto& kr : kaaWcLevels)
     if (kr[1] == kiLevel) iWhite = kr[0];
   if (kiLeaf == 1143 && po->IsFeatureSupported(WcIn(koContext, 1135), true) &&
-      (WcValue(*po, SettingIdentifier(WcE(1085))) == 11222 || WcValue(*po, SettingIdentifier(WcE(804), WcE(1085))) == 11222)) {
+      (WcValue(*po, SettingIdentifier(WcE(DM::FEAT_KVND_UI_COLORANT_NAME))) == 11222 || WcValue(*po, SettingIdentifier(WcE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), WcE(DM::FEAT_KVND_UI_COLORANT_NAME))) == 11222)) {
     const int ki = WcValue(*po, WcIn(koContext, 1143));
     if (ki == 11224) WcSet(*po, WcIn(koContext, 1135), 11244);
     else if (ki == 11225) WcSet(*po, WcIn(koContext, 1135), 11245);
@@ -240,8 +240,8 @@ void UIWhiteCoatHandler::writeUIToModel(SettingIdentifier oId) {
   } else if (aiPair[0] != 0) {
     for (int iLayer : aiPair) {
       ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
-      oItem.GetOptionFeature(FeatureId(WcE(1133))).SetValue(WcV(iLayer), true, false);
-      oItem.GetOptionFeature(FeatureId(WcE(1132))).SetValue(WcV(iWhite), true, false);
+      oItem.GetOptionFeature(FeatureId(WcE(DM::FEAT_OUTPUT_WHITE_SCOPE))).SetValue(WcV(iLayer), true, false);
+      oItem.GetOptionFeature(FeatureId(WcE(DM::FEAT_OUTPUT_WHITE_LEVEL))).SetValue(WcV(iWhite), true, false);
     }
   } else {
     for (const auto& kr : kaaWcScopes)

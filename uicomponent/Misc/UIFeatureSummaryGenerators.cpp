@@ -88,7 +88,7 @@ CXString UISavedSettingsSummaryGenerator::generateSummary() {
 
 CXString UIFormNameSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier koForms(FsFeature(206)), koForm(FsFeature(206), 0u);
+  const SettingIdentifier koForms(FsFeature(DM::FEAT_FORMS_COL)), koForm(FsFeature(DM::FEAT_FORMS_COL), 0u);
   const auto kSpecified = [&](const SettingIdentifier& kro) {
     if (!m_pFeatureServices->IsFeatureSupported(kro, true)) return false;
     OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(kro);
@@ -96,8 +96,8 @@ CXString UIFormNameSummaryGenerator::generateSummary() {
   };
   if (kSpecified(koForms) && kSpecified(koForm)) {
     SettingIdentifier oName = m_context.GetFeatureIdWithContextRef();
-    oName.PushFeature(FsFeature(206), 0u);
-    oName.PushFeature(FsFeature(71));
+    oName.PushFeature(FsFeature(DM::FEAT_FORMS_COL), 0u);
+    oName.PushFeature(FsFeature(DM::FEAT_FORM_NAME));
     if (m_pFeatureServices->IsFeatureSupported(oName, true) &&
         !m_pFeatureServices->GetStringFeature(oName).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED))
       cs.Empty();
@@ -107,11 +107,11 @@ CXString UIFormNameSummaryGenerator::generateSummary() {
 }
 
 CXString UIColorCorrectionSummaryGenerator::generateSummary() {
-  const SettingIdentifier ko(FsFeature(143));
+  const SettingIdentifier ko(FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION));
   if (isSupported(ko) && optionValue(ko) != 6087) return CXString();
   CXString cs;
   for (const SummaryEntry& kr : entries()) {
-    if (kr.oSetting.GetLeafFeatureEnum() == FsFeature(143) ||
+    if (kr.oSetting.GetLeafFeatureEnum() == FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) ||
         kr.iRefType != FEATURE_REF_OPTION_FEATURE)
       continue;
     const int32_t ki = optionValue(kr.oSetting);
@@ -138,7 +138,7 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
     const int keKind = kr.iRefType;
     if (kiLeaf == 143) {
-      if (keKind == FEATURE_REF_OPTION_FEATURE && findItem(FsFeature(143)) != nullptr)
+      if (keKind == FEATURE_REF_OPTION_FEATURE && findItem(FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION)) != nullptr)
         csCorrection = optionLine(kr.oSetting, optionValue(kr.oSetting));
       continue;
     }
@@ -165,7 +165,7 @@ CXString UIPSGFullColorSummaryGenerator::generateSummary() {
   for (int32_t i : {116, 123, 125, 57, 129, 131, 126, 128, 1158, 1157, 133, 135, 136, 137})
     addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
-    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(199) ? 4244 : 2685);
+    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(DM::FEAT_PAGE_OVERRIDES) ? 4244 : 2685);
   return cs;
 }
 
@@ -175,7 +175,7 @@ CXString UIPSGHighlightColorSummaryGenerator::generateSummary() {
   if (isSupported(koEffects) && optionValue(koEffects) == 5971) cs = FsLoad(3187) + u"\r\n";
   for (int32_t i : {103, 102, 101, 104}) addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
-    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(199) ? 4244 : 2685);
+    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(DM::FEAT_PAGE_OVERRIDES) ? 4244 : 2685);
   return cs;
 }
 

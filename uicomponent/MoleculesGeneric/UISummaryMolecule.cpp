@@ -167,8 +167,8 @@ std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind
       break;
     case 3:
       apo->setProductData(pProductData);
-      apo->setSummaryFeature(SettingIdentifier(FeatureId(SumFeature(477)), FeatureId(SumFeature(210)),
-                                               FeatureId(SumFeature(168))));
+      apo->setSummaryFeature(SettingIdentifier(FeatureId(SumFeature(DM::FEAT_KVND_EFFECTIVE_COL)), FeatureId(SumFeature(DM::FEAT_MEDIA_COL)),
+                                               FeatureId(SumFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION))));
       apo->setShowUnspecified(false);
       break;
     case 4:
