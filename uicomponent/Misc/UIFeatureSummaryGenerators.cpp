@@ -80,7 +80,7 @@ CXString UIDoubleValueSummaryGenerator::generateSummary() {
 
 CXString UISavedSettingsSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier ko = underContext(2106);
+  const SettingIdentifier ko = underContext(DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING);
   if (!m_pFeatureServices->IsFeatureSupported(ko, true)) return cs;
   if (!m_pFeatureServices->GetStringFeature(ko).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED)) cs.Empty();
   return cs;
@@ -159,8 +159,8 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
 CXString UIPSGFullColorSummaryGenerator::generateSummary() {
   CXString cs;
   for (int32_t i : {120, 121, 122, 140, 141, 142}) addIntegerFeatureAndValue(cs, underContext(i));
-  addFeatureAndValue(cs, underContext(117), CXString());
-  if (optionValue(underContext(117)) != 6001)
+  addFeatureAndValue(cs, underContext(DM::FEAT_TRAPPING), CXString());
+  if (optionValue(underContext(DM::FEAT_TRAPPING)) != 6001)
     for (int32_t i : {118, 119}) addIntegerFeatureAndValue(cs, underContext(i));
   for (int32_t i : {116, 123, 125, 57, 129, 131, 126, 128, 1158, 1157, 133, 135, 136, 137})
     addFeatureAndValue(cs, underContext(i), CXString());
@@ -171,7 +171,7 @@ CXString UIPSGFullColorSummaryGenerator::generateSummary() {
 
 CXString UIPSGHighlightColorSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier koEffects = underContext(115);
+  const SettingIdentifier koEffects = underContext(DM::FEAT_COLOR_EFFECTS_TYPE);
   if (isSupported(koEffects) && optionValue(koEffects) == 5971) cs = FsLoad(3187) + u"\r\n";
   for (int32_t i : {103, 102, 101, 104}) addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
@@ -181,7 +181,7 @@ CXString UIPSGHighlightColorSummaryGenerator::generateSummary() {
 
 CXString UITrappingSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier koTrapping = underContext(117);
+  const SettingIdentifier koTrapping = underContext(DM::FEAT_TRAPPING);
   if (isSupported(koTrapping)) {
     addFeatureValue(cs, koTrapping, true, CXString());
     if (optionValue(koTrapping) != 6001)
@@ -193,7 +193,7 @@ CXString UITrappingSummaryGenerator::generateSummary() {
 
 CXString UIColorEffectsSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier ko = underContext(1098);
+  const SettingIdentifier ko = underContext(DM::FEAT_KVND_UI_COLOR_EFFECTS);
   if (isSupported(ko)) addFeatureValue(cs, ko, true, CXString());
   if (cs.IsEmpty()) cs = unspecifiedRequestText();
   return cs;
@@ -245,9 +245,9 @@ CXString UITrayMappingSummaryGenerator::generateSummary() {
 }
 
 CXString UIImageObjectClearSummaryGenerator::generateSummary() {
-  const int32_t kiScope = optionValue(underContext(966));
-  const int32_t kiGloss = optionValue(underContext(968));
-  const int32_t kiLevel = optionValue(underContext(841));
+  const int32_t kiScope = optionValue(underContext(DM::FEAT_KVND_UI_OUTPUT_GLOSS_SCOPE));
+  const int32_t kiGloss = optionValue(underContext(DM::FEAT_KVND_UI_OUTPUT_GLOSS));
+  const int32_t kiLevel = optionValue(underContext(DM::FEAT_KVND_UI_OUTPUT_GLOSS_LEVEL));
   if (kiScope == DM::VAL_UNSPECIFIED && kiGloss == DM::VAL_UNSPECIFIED && kiLevel == DM::VAL_UNSPECIFIED)
     return unspecifiedText();
   const UINT kuScope =
@@ -259,7 +259,7 @@ CXString UIImageObjectClearSummaryGenerator::generateSummary() {
 }
 
 CXString UIAdditionalSpotColorSummaryGenerator::generateSummary() {
-  const int32_t ki = optionValue(underContext(1085));
+  const int32_t ki = optionValue(underContext(DM::FEAT_KVND_UI_COLORANT_NAME));
   if (ki == DM::VAL_UNSPECIFIED) return unspecifiedText();
   return FsLoadOrEmpty(FsTextFor({{11108, 5},
                                   {11106, 4633},
@@ -273,13 +273,13 @@ CXString UIAdditionalSpotColorSummaryGenerator::generateSummary() {
 }
 
 CXString UIImageShiftSummaryGenerator::generateSummary() {
-  if (optionValue(underContext(431)) == DM::VAL_UNSPECIFIED) return unspecifiedText();
+  if (optionValue(underContext(DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS)) == DM::VAL_UNSPECIFIED) return unspecifiedText();
   const auto kSide = [&](int32_t iX, int32_t iY) {
     return labelOf(findItem(FsFeature(iX)), FsFeature(iX), false) + u":    " + FsLoad(2937) + u" " +
            amountText(underContext(iX)) + u",  " + FsLoad(745) + u" " + amountText(underContext(iY));
   };
   CXString cs = kSide(95, 96) + u"\r\n";
-  int32_t iSides = optionValue(underContext(46));
+  int32_t iSides = optionValue(underContext(DM::FEAT_SIDES));
   if (iSides == DM::VAL_UNSPECIFIED) iSides = optionValue(FsIds({46}));
   if (iSides != 5420) cs += kSide(97, 98);
   return cs;
@@ -310,6 +310,6 @@ CXString UIImageShiftDlgSummaryGenerator::generateSummary() {
   SettingIdentifier oSize = m_context.GetFeatureIdWithContextRef();
   for (int32_t i : {477, 210, 168}) oSize.PushFeature(FsFeature(i));
   addPageSizeFeatureAndValue(cs, oSize, CXString());
-  addFeatureAndValue(cs, underContext(46), CXString());
+  addFeatureAndValue(cs, underContext(DM::FEAT_SIDES), CXString());
   return cs;
 }

@@ -22,9 +22,9 @@ ContextKinds KindsOf(const ListOfFeaturesRef& kroContext) {
   const SettingIdentifier& kro = kroContext.GetFeatureIdWithContextRef();
   const auto under = [&kro](int i) { return !kro.IsFeatJob() && kro.Contains(FeatureId(Feat(i))); };
   ContextKinds o;
-  o.fCover = under(197) || under(198) || under(743) || under(805) || under(804);
-  o.fSeparator = under(208);
-  o.fWrap = under(994);
+  o.fCover = under(DataModelIds::FEAT_COVER_FRONT) || under(DataModelIds::FEAT_COVER_BACK) || under(DataModelIds::FEAT_COVER_BACK_PAD) || under(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL) || under(DataModelIds::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
+  o.fSeparator = under(DataModelIds::FEAT_SEPARATOR_SHEETS);
+  o.fWrap = under(DataModelIds::FEAT_WRAP_COVER_COL);
   return o;
 }
 
