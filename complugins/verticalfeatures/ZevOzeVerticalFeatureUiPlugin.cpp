@@ -244,7 +244,7 @@ bool ZevOzeVerticalFeature::VerifyFaxJobAndRecipients(HANDLE hDc, DEVMODEW* pDev
     return false;
   }
   m_eJobType = static_cast<DM::tagValueEnum>(
-      oXDevmode.GetAttributeBytesIndexedListRef().GetOptionValue(zevozeui::AbId(36)));
+      oXDevmode.GetAttributeBytesIndexedListRef().GetOptionValue(zevozeui::AbId(DM::FEAT_KVND_JOB_TYPE)));
   if (m_eJobType != zevozeui::klFax) return false;
   rfHasRecipients = CheckForRecipients();
   return true;
@@ -580,7 +580,7 @@ void ZevOzeVerticalFeature::OnUiButton(int iButton) {
       DM::tagValueEnum eJobType = m_eJobType;
       if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices)) {
         ValueId oJobType;
-        poServices->GetOptionFeature(SettingIdentifier(zevozeui::Feat(36))).GetValue(oJobType, DM::E_UNSUPPORTED_OK);
+        poServices->GetOptionFeature(SettingIdentifier(zevozeui::Feat(DM::FEAT_KVND_JOB_TYPE))).GetValue(oJobType, DM::E_UNSUPPORTED_OK);
         eJobType = oJobType.GetValueEnum();
       }
       if (eJobType == zevozeui::klFax) SaveDataFile();
