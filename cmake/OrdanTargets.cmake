@@ -391,8 +391,31 @@ function(ordan_generate_table target)
   set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TsvToCpp.cmake)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DMACRO=${G_MACRO} -P ${script}
-    DEPENDS ${input} ${script}
+    DEPENDS ${input} ${script} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TsvRead.cmake
     COMMENT "Generating ${G_OUTPUT}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  target_include_directories(${target} PUBLIC ${dir})
+endfunction()
+
+# ordan_generate_vocabulary(<target> FEATURES <tsv> VALUES <tsv> NAMES <tsv>)
+# The build writes DataModelVocabulary.h, the enumerators of every feature and
+# value (see TsvToVocabulary.cmake), in the target's generated folder, which
+# the target and its users get as an include folder.
+function(ordan_generate_vocabulary target)
+  cmake_parse_arguments(G "" "FEATURES;VALUES;NAMES" "" ${ARGN})
+  if(NOT G_FEATURES OR NOT G_VALUES OR NOT G_NAMES)
+    message(FATAL_ERROR "ordan_generate_vocabulary: FEATURES, VALUES and NAMES are required")
+  endif()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/generated/${target})
+  set(output ${dir}/DataModelVocabulary.h)
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TsvToVocabulary.cmake)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DFEATURES=${G_FEATURES} -DVALUES=${G_VALUES} -DNAMES=${G_NAMES}
+      -DOUTPUT=${output} -P ${script}
+    DEPENDS ${G_FEATURES} ${G_VALUES} ${G_NAMES} ${script}
+      ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TsvRead.cmake
+    COMMENT "Generating DataModelVocabulary.h"
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
   target_include_directories(${target} PUBLIC ${dir})

@@ -22,31 +22,29 @@ namespace rencolor {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum CoF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-constexpr DM::tagValueEnum CoV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
-constexpr DM::tagFeatureEnum kColorEffectsType = CoF(115);
-constexpr DM::tagFeatureEnum kColorOutputCorrection = CoF(143);
-constexpr DM::tagFeatureEnum kEmbeddedProfiles = CoF(671);
-constexpr DM::tagFeatureEnum kColorAdjustmentSet = CoF(673);
-constexpr DM::tagFeatureEnum kSyncBlackAndWhite = CoF(972);
+constexpr DM::tagFeatureEnum kColorEffectsType = DM::FEAT_COLOR_EFFECTS_TYPE;
+constexpr DM::tagFeatureEnum kColorOutputCorrection = DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION;
+constexpr DM::tagFeatureEnum kEmbeddedProfiles = DM::FEAT_EMBEDDED_PROFILES;
+constexpr DM::tagFeatureEnum kColorAdjustmentSet = DM::FEAT_COLOR_ADJUSTMENT_SET;
+constexpr DM::tagFeatureEnum kSyncBlackAndWhite = DM::FEAT_KVND_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE;
 
 // In the order they are processed.
 constexpr DM::tagFeatureEnum kaColorManagement[] = {
-    CoF(129), CoF(131), CoF(130),  // undefined-source-cmyk images, text, graphics
-    CoF(123), CoF(125), CoF(124),  // undefined-source-rgb
-    CoF(293), CoF(295), CoF(294),  // undefined-spot-color
-    CoF(126), CoF(128), CoF(127),  // undefined-source-gray
-    CoF(135), CoF(136), CoF(137),  // rendering-intent
+    DM::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES, DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DM::FEAT_UNDEFINED_SOURCE_CMYK_GRAPHICS,  // undefined-source-cmyk images, text, graphics
+    DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::FEAT_UNDEFINED_SOURCE_RGB_GRAPHICS,  // undefined-source-rgb
+    DM::FEAT_UNDEFINED_SPOT_COLOR_IMAGES, DM::FEAT_UNDEFINED_SPOT_COLOR_TEXT, DM::FEAT_UNDEFINED_SPOT_COLOR_GRAPHICS,  // undefined-spot-color
+    DM::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES, DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT, DM::FEAT_UNDEFINED_SOURCE_GRAY_GRAPHICS,  // undefined-source-gray
+    DM::FEAT_RENDERING_INTENT_IMAGES, DM::FEAT_RENDERING_INTENT_TEXT, DM::FEAT_RENDERING_INTENT_GRAPHICS,  // rendering-intent
 };
 
-constexpr DM::tagValueEnum kEffectsMonochrome = CoV(5971);
-constexpr DM::tagValueEnum kMonochrome = CoV(6018);
-constexpr DM::tagValueEnum kAutomatic = CoV(6019);
-constexpr DM::tagValueEnum kControlPanelSetting = CoV(6081);
-constexpr DM::tagValueEnum kCustomCorrection = CoV(6087);
-constexpr DM::tagValueEnum kEmbeddedAutomatic = CoV(9517);
-constexpr DM::tagValueEnum kSyncOn = CoV(10301);
+constexpr DM::tagValueEnum kEffectsMonochrome = DM::VAL_MONOCHROME_GRAYSCALE;
+constexpr DM::tagValueEnum kMonochrome = DM::VAL_MONOCHROME_GRAYSCALE_6018;
+constexpr DM::tagValueEnum kAutomatic = DM::VAL_AUTOMATIC_6019;
+constexpr DM::tagValueEnum kControlPanelSetting = DM::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING;
+constexpr DM::tagValueEnum kCustomCorrection = DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
+constexpr DM::tagValueEnum kEmbeddedAutomatic = DM::VAL_AUTOMATIC_9517;
+constexpr DM::tagValueEnum kSyncOn = DM::VAL_SYNC_BW_ON;
 
 DM::tagValueEnum OptionOf(DataModelFeatureServices& roServices, DM::tagFeatureEnum eFeature) {
   return roServices.GetOptionFeature(SettingIdentifier(eFeature)).GetValue().GetValueEnum();

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr DataModelIds::tagFeatureEnum kFactoryDefaultJobSheetsCol = static_cast<DataModelIds::tagFeatureEnum>(707);
-constexpr DataModelIds::tagFeatureEnum kFactoryDefaultJobSheets = static_cast<DataModelIds::tagFeatureEnum>(706);
+constexpr DataModelIds::tagFeatureEnum kFactoryDefaultJobSheetsCol = DataModelIds::FEAT_JOB_SHEETS_COL;
+constexpr DataModelIds::tagFeatureEnum kFactoryDefaultJobSheets = DataModelIds::FEAT_JOB_SHEETS;
 
 }  // namespace
 

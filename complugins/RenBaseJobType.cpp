@@ -28,63 +28,61 @@ namespace DM = DataModelIds;
 
 using namespace renrules;
 
-constexpr DM::tagFeatureEnum JtF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-constexpr DM::tagValueEnum JtV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
-constexpr DM::tagFeatureEnum kJobType = JtF(36);
-constexpr DM::tagFeatureEnum kCopies = JtF(43);
-constexpr DM::tagFeatureEnum kCopiesSelection = JtF(44);
-constexpr DM::tagFeatureEnum kSheetCollate = JtF(45);
-constexpr DM::tagFeatureEnum kPrintQualityLevel = JtF(52);
-constexpr DM::tagFeatureEnum kSaveDisposition = JtF(63);
-constexpr DM::tagFeatureEnum kSaveDocumentFormat = JtF(64);
-constexpr DM::tagFeatureEnum kSaveName = JtF(65);
-constexpr DM::tagFeatureEnum kSaveLocation = JtF(66);
-constexpr DM::tagFeatureEnum kFormName = JtF(71);
-constexpr DM::tagFeatureEnum kJobName = JtF(78);
-constexpr DM::tagFeatureEnum kPrinterResolution = JtF(94);
-constexpr DM::tagFeatureEnum kPagesPerSubset = JtF(148);
-constexpr DM::tagFeatureEnum kJobSaveDisposition = JtF(202);
-constexpr DM::tagFeatureEnum kSaveInfo = JtF(203);
-constexpr DM::tagFeatureEnum kFormsCol = JtF(206);
-constexpr DM::tagFeatureEnum kBooklet = JtF(216);
-constexpr DM::tagFeatureEnum kDocumentFormat = JtF(236);
-constexpr DM::tagFeatureEnum kJobStorageActual = JtF(267);
-constexpr DM::tagFeatureEnum kCollationSelection = JtF(415);
-constexpr DM::tagFeatureEnum kCreatorNameAttributes = JtF(623);
-constexpr DM::tagFeatureEnum kCreatorVersionAttributes = JtF(624);
-constexpr DM::tagFeatureEnum kCreatorNamePdl = JtF(628);
-constexpr DM::tagFeatureEnum kCreatorVersionPdl = JtF(629);
-constexpr DM::tagFeatureEnum kSaveContext = JtF(635);
-constexpr DM::tagFeatureEnum kSavePassword = JtF(640);
-constexpr DM::tagFeatureEnum kSavePasswordEncryption = JtF(641);
-constexpr DM::tagFeatureEnum kProofPrint = JtF(642);
-constexpr DM::tagFeatureEnum kFileName = JtF(736);
-constexpr DM::tagFeatureEnum kPadPrinting = JtF(739);
-constexpr DM::tagFeatureEnum kAdvSmartProof = JtF(800);
-constexpr DM::tagFeatureEnum kSaveLocationMailboxNumber = JtF(839);
-constexpr DM::tagFeatureEnum kSaveJobPopupLaunched = JtF(1164);
+constexpr DM::tagFeatureEnum kJobType = DM::FEAT_KVND_JOB_TYPE;
+constexpr DM::tagFeatureEnum kCopies = DM::FEAT_COPIES;
+constexpr DM::tagFeatureEnum kCopiesSelection = DM::FEAT_KVND_COPIES_SELECTION;
+constexpr DM::tagFeatureEnum kSheetCollate = DM::FEAT_SHEET_COLLATE;
+constexpr DM::tagFeatureEnum kPrintQualityLevel = DM::FEAT_PRINT_QUALITY_LEVEL;
+constexpr DM::tagFeatureEnum kSaveDisposition = DM::FEAT_SAVE_DISPOSITION;
+constexpr DM::tagFeatureEnum kSaveDocumentFormat = DM::FEAT_SAVE_DOCUMENT_FORMAT;
+constexpr DM::tagFeatureEnum kSaveName = DM::FEAT_SAVE_NAME;
+constexpr DM::tagFeatureEnum kSaveLocation = DM::FEAT_SAVE_LOCATION;
+constexpr DM::tagFeatureEnum kFormName = DM::FEAT_FORM_NAME;
+constexpr DM::tagFeatureEnum kJobName = DM::FEAT_JOB_NAME;
+constexpr DM::tagFeatureEnum kPrinterResolution = DM::FEAT_PRINTER_RESOLUTION;
+constexpr DM::tagFeatureEnum kPagesPerSubset = DM::FEAT_PAGES_PER_SUBSET;
+constexpr DM::tagFeatureEnum kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
+constexpr DM::tagFeatureEnum kSaveInfo = DM::FEAT_SAVE_INFO;
+constexpr DM::tagFeatureEnum kFormsCol = DM::FEAT_FORMS_COL;
+constexpr DM::tagFeatureEnum kBooklet = DM::FEAT_KVND_BOOKLET;
+constexpr DM::tagFeatureEnum kDocumentFormat = DM::FEAT_DOCUMENT_FORMAT;
+constexpr DM::tagFeatureEnum kJobStorageActual = DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL;
+constexpr DM::tagFeatureEnum kCollationSelection = DM::FEAT_KVND_COLLATION_SELECTION;
+constexpr DM::tagFeatureEnum kCreatorNameAttributes = DM::FEAT_CREATOR_NAME_ATTRIBUTES;
+constexpr DM::tagFeatureEnum kCreatorVersionAttributes = DM::FEAT_CREATOR_VERSION_ATTRIBUTES;
+constexpr DM::tagFeatureEnum kCreatorNamePdl = DM::FEAT_CREATOR_NAME_PDL;
+constexpr DM::tagFeatureEnum kCreatorVersionPdl = DM::FEAT_CREATOR_VERSION_PDL;
+constexpr DM::tagFeatureEnum kSaveContext = DM::FEAT_SAVE_CONTEXT;
+constexpr DM::tagFeatureEnum kSavePassword = DM::FEAT_SAVE_PASSWORD;
+constexpr DM::tagFeatureEnum kSavePasswordEncryption = DM::FEAT_SAVE_PASSWORD_ENCRYPTION;
+constexpr DM::tagFeatureEnum kProofPrint = DM::FEAT_PROOF_PRINT;
+constexpr DM::tagFeatureEnum kFileName = DM::FEAT_FILE_NAME;
+constexpr DM::tagFeatureEnum kPadPrinting = DM::FEAT_PAD_PRINTING;
+constexpr DM::tagFeatureEnum kAdvSmartProof = DM::FEAT_KVND_ADV_SMART_PROOF;
+constexpr DM::tagFeatureEnum kSaveLocationMailboxNumber = DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
+constexpr DM::tagFeatureEnum kSaveJobPopupLaunched = DM::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED;
 
-constexpr DM::tagValueEnum kUseApplicationCopies = JtV(5400);
-constexpr DM::tagValueEnum kCollated = JtV(5410);
-constexpr DM::tagValueEnum kUncollated = JtV(5411);
-constexpr DM::tagValueEnum kDispositionNone = JtV(5530);
-constexpr DM::tagValueEnum kSaveOnly = JtV(5531);
-constexpr DM::tagValueEnum kPrintSave = JtV(5532);
-constexpr DM::tagValueEnum kNormalPrint = JtV(7890);
-constexpr DM::tagValueEnum kFax = JtV(7894);
-constexpr DM::tagValueEnum kSave = JtV(7895);
-constexpr DM::tagValueEnum kPersonalSavedPrint = JtV(7898);
-constexpr DM::tagValueEnum kProofPrintJob = JtV(7899);
-constexpr DM::tagValueEnum kSavedPrint = JtV(7900);
-constexpr DM::tagValueEnum kPrintWith = JtV(7901);
-constexpr DM::tagValueEnum kSelectedApplicationCollation = JtV(8090);
-constexpr DM::tagValueEnum kSecureDigitalCard = JtV(8313);
-constexpr DM::tagValueEnum kPublic = JtV(8785);
-constexpr DM::tagValueEnum kPrivate = JtV(8786);
-constexpr DM::tagValueEnum kOrdanSimple1 = JtV(8795);
-constexpr DM::tagValueEnum kUnknownApplication = JtV(8835);
-constexpr DM::tagValueEnum kSmartProofEnabled = JtV(9790);
+constexpr DM::tagValueEnum kUseApplicationCopies = DM::VAL_USE_APPLICATION_COPIES;
+constexpr DM::tagValueEnum kCollated = DM::VAL_COLLATED;
+constexpr DM::tagValueEnum kUncollated = DM::VAL_UNCOLLATED;
+constexpr DM::tagValueEnum kDispositionNone = DM::VAL_NONE_5530;
+constexpr DM::tagValueEnum kSaveOnly = DM::VAL_SAVE_ONLY;
+constexpr DM::tagValueEnum kPrintSave = DM::VAL_PRINT_SAVE;
+constexpr DM::tagValueEnum kNormalPrint = DM::VAL_NORMAL_PRINT;
+constexpr DM::tagValueEnum kFax = DM::VAL_FAX_7894;
+constexpr DM::tagValueEnum kSave = DM::VAL_SAVE;
+constexpr DM::tagValueEnum kPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
+constexpr DM::tagValueEnum kProofPrintJob = DM::VAL_PROOF_PRINT;
+constexpr DM::tagValueEnum kSavedPrint = DM::VAL_SAVED_PRINT;
+constexpr DM::tagValueEnum kPrintWith = DM::VAL_PRINT_WITH;
+constexpr DM::tagValueEnum kSelectedApplicationCollation = DM::VAL_SELECTED_APPLICATION_COLLATION;
+constexpr DM::tagValueEnum kSecureDigitalCard = DM::VAL_SECURE_DIGITAL_CARD;
+constexpr DM::tagValueEnum kPublic = DM::VAL_PUBLIC_8785;
+constexpr DM::tagValueEnum kPrivate = DM::VAL_PRIVATE_8786;
+constexpr DM::tagValueEnum kOrdanSimple1 = DM::VAL_ORDAN_SIMPLE_1;
+constexpr DM::tagValueEnum kUnknownApplication = DM::VAL_UNKNOWN_APPLICATION;
+constexpr DM::tagValueEnum kSmartProofEnabled = DM::VAL_ADV_SMART_PROOF_ENABLED;
 
 constexpr LONG kAppNameItem = 33;
 constexpr LONG kAppVersionItem = 34;
@@ -246,21 +244,21 @@ void ApplyProofShortcut(RenBase::JtkfPassState& rState) {
 }
 
 DM::tagValueEnum CreatorNameAttribute(ULONGLONG ullPdlType, ULONGLONG ullColorMode) {
-  if ((ullPdlType & kPdlPcl6) != 0) return JtV(8828);
+  if ((ullPdlType & kPdlPcl6) != 0) return DM::VAL_WINDOWS_PCL6_DRIVER;
   if ((ullPdlType & kPdlPcl5) != 0) {
-    if (ullColorMode == kColorDriver) return JtV(8827);
+    if (ullColorMode == kColorDriver) return DM::VAL_WINDOWS_PCL5C_DRIVER;
     if (ullColorMode != kMonochromeDriver)
       X_UNREACHABLE(u"Unknown Color Mode supplied to GenerateJtkf(): 0x%x, %ld", static_cast<DWORD>(ullColorMode),
                     static_cast<LONG>(ullColorMode));
-    return JtV(8826);
+    return DM::VAL_WINDOWS_PCL5E_DRIVER;
   }
-  if ((ullPdlType & kPdlRaster) != 0) return JtV(8829);
-  if ((ullPdlType & kPdlPostScript) != 0) return JtV(8825);
-  if ((ullPdlType & kPdlXps) != 0) return JtV(8830);
-  if ((ullPdlType & kPdlPdf) != 0) return JtV(8831);
+  if ((ullPdlType & kPdlRaster) != 0) return DM::VAL_WINDOWS_RASTER_DRIVER;
+  if ((ullPdlType & kPdlPostScript) != 0) return DM::VAL_WINDOWS_PS_DRIVER;
+  if ((ullPdlType & kPdlXps) != 0) return DM::VAL_WINDOWS_XPS_DRIVER;
+  if ((ullPdlType & kPdlPdf) != 0) return DM::VAL_WINDOWS_PDF_DRIVER;
   X_UNREACHABLE(u"Unknown PDL type supplied to GenerateJtkf(): 0x%x, %ld", static_cast<DWORD>(ullPdlType),
                 static_cast<LONG>(ullPdlType));
-  return JtV(8825);
+  return DM::VAL_WINDOWS_PS_DRIVER;
 }
 
 }  // namespace renjobtype
@@ -310,15 +308,15 @@ void RenBase::ApplyDocumentFormatRule(JtkfPassState& rState) {
   const ULONGLONG kullPdl = rState.ullPdlType;
   DM::tagValueEnum eFormat = DM::VAL_UNSPECIFIED;
   if ((kullPdl & kPdlPcl5) != 0)
-    eFormat = JtV(8631);
+    eFormat = DM::VAL_APPLICATION_VND_HP_PCL;
   else if ((kullPdl & kPdlPcl6) != 0)
-    eFormat = rState.eControllerFamily == DM::VAL_KVND_QUILLON ? JtV(8631) : JtV(8632);
+    eFormat = rState.eControllerFamily == DM::VAL_KVND_QUILLON ? DM::VAL_APPLICATION_VND_HP_PCL : DM::VAL_APPLICATION_VND_HP_PCLXL;
   else if ((kullPdl & kPdlPostScript) != 0)
-    eFormat = JtV(8630);
+    eFormat = DM::VAL_APPLICATION_POSTSCRIPT;
   else if ((kullPdl & kPdlXps) != 0)
-    eFormat = JtV(8633);
+    eFormat = DM::VAL_APPLICATION_VND_MS_XPSDOCUMENT;
   else if ((kullPdl & kPdlPdf) != 0)
-    eFormat = JtV(8635);
+    eFormat = DM::VAL_APPLICATION_PDF_8635;
   if (eFormat != DM::VAL_UNSPECIFIED) SetOption(rState, SettingIdentifier(kDocumentFormat), eFormat);
 }
 

@@ -33,100 +33,99 @@ namespace DM = DataModelIds;
 
 using namespace renrules;
 
-constexpr DM::tagFeatureEnum LoF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum LoV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
-constexpr DM::tagFeatureEnum kSides = LoF(46);
-constexpr DM::tagFeatureEnum kFinishings = LoF(144);
-constexpr DM::tagFeatureEnum kFinishingTemplate = LoF(146);
-constexpr DM::tagFeatureEnum kMediaKey = LoF(163);
-constexpr DM::tagFeatureEnum kMediaSize = LoF(164);
-constexpr DM::tagFeatureEnum kMediaSizeOption = LoF(168);
-constexpr DM::tagFeatureEnum kXDimension = LoF(172);
-constexpr DM::tagFeatureEnum kYDimension = LoF(173);
-constexpr DM::tagFeatureEnum kMediaType = LoF(175);
-constexpr DM::tagFeatureEnum kMediaDescription = LoF(177);
-constexpr DM::tagFeatureEnum kInputTray = LoF(193);
-constexpr DM::tagFeatureEnum kCoverFront = LoF(197);
-constexpr DM::tagFeatureEnum kCoverBack = LoF(198);
-constexpr DM::tagFeatureEnum kPageOverrides = LoF(199);
-constexpr DM::tagFeatureEnum kInsertSheet = LoF(200);
-constexpr DM::tagFeatureEnum kFinishingsCol = LoF(209);
-constexpr DM::tagFeatureEnum kMediaCol = LoF(210);
-constexpr DM::tagFeatureEnum kPageLayout = LoF(215);
-constexpr DM::tagFeatureEnum kBooklet = LoF(216);
-constexpr DM::tagFeatureEnum kCoverOptions = LoF(272);
-constexpr DM::tagFeatureEnum kEffectiveCol = LoF(477);
-constexpr DM::tagFeatureEnum kPadPrinting = LoF(739);
-constexpr DM::tagFeatureEnum kPadPrintingType = LoF(740);
-constexpr DM::tagFeatureEnum kCoverBackPad = LoF(743);
-constexpr DM::tagFeatureEnum kHonorOutputSize = LoF(751);
-constexpr DM::tagFeatureEnum kClientDefaultAttributesCol = LoF(753);
-constexpr DM::tagFeatureEnum kSquareFoldTrimmerActual = LoF(757);
-constexpr DM::tagFeatureEnum kBookletSquareFoldType = LoF(758);
-constexpr DM::tagFeatureEnum kBookletTrimWidth = LoF(759);
-constexpr DM::tagFeatureEnum kBookletMaking = LoF(769);
-constexpr DM::tagFeatureEnum kBookletStapleType = LoF(771);
-constexpr DM::tagFeatureEnum kOutputGlossCol = LoF(818);
-constexpr DM::tagFeatureEnum kOutputGlossScope = LoF(819);
-constexpr DM::tagFeatureEnum kBindingEdge = LoF(840);
-constexpr DM::tagFeatureEnum kInstalledOptionsCol = LoF(926);
-constexpr DM::tagFeatureEnum kReadingOrientation = LoF(934);
-constexpr DM::tagFeatureEnum kTabImageShift = LoF(936);
-constexpr DM::tagFeatureEnum kInstalledFinishingProfiles = LoF(979);
-constexpr DM::tagFeatureEnum kPerfectBinding = LoF(984);
-constexpr DM::tagFeatureEnum kPerfectBindTrimControl = LoF(986);
-constexpr DM::tagFeatureEnum kWrapCoverCol = LoF(994);
-constexpr DM::tagFeatureEnum kWrapCoverImaging = LoF(995);
-constexpr DM::tagFeatureEnum kPerfectBindTrimVerticalAdjust = LoF(1035);
-constexpr DM::tagFeatureEnum kPerfectBindTopSquareAdjust = LoF(1036);
-constexpr DM::tagFeatureEnum kPerfectBindFaceEdgeSquareAdjust = LoF(1037);
-constexpr DM::tagFeatureEnum kPerfectBindBottomSquareAdjust = LoF(1038);
-constexpr DM::tagFeatureEnum kColorantSetCol = LoF(1078);
-constexpr DM::tagFeatureEnum kColorantSetName = LoF(1080);
-constexpr DM::tagFeatureEnum kColorantCol = LoF(1081);
-constexpr DM::tagFeatureEnum kUiColorantName = LoF(1085);
-constexpr DM::tagFeatureEnum kEnableTrimTopBottom = LoF(1100);
-constexpr DM::tagFeatureEnum kTrimmingCol = LoF(1103);
-constexpr DM::tagFeatureEnum kTrimFinalHeight = LoF(1104);
-constexpr DM::tagFeatureEnum kTrimPositionOffset = LoF(1105);
-constexpr DM::tagFeatureEnum kTwoSidedTrimmerActual = LoF(1109);
-constexpr DM::tagFeatureEnum kUiBookletTrimHeight = LoF(1117);
-constexpr DM::tagFeatureEnum kUiBookletTrimPosition = LoF(1118);
-constexpr DM::tagFeatureEnum kPrintMultipass = LoF(1135);
+constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;
+constexpr DM::tagFeatureEnum kFinishings = DM::FEAT_FINISHINGS;
+constexpr DM::tagFeatureEnum kFinishingTemplate = DM::FEAT_FINISHING_TEMPLATE;
+constexpr DM::tagFeatureEnum kMediaKey = DM::FEAT_MEDIA_KEY;
+constexpr DM::tagFeatureEnum kMediaSize = DM::FEAT_MEDIA_SIZE;
+constexpr DM::tagFeatureEnum kMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
+constexpr DM::tagFeatureEnum kXDimension = DM::FEAT_X_DIMENSION;
+constexpr DM::tagFeatureEnum kYDimension = DM::FEAT_Y_DIMENSION;
+constexpr DM::tagFeatureEnum kMediaType = DM::FEAT_MEDIA_TYPE;
+constexpr DM::tagFeatureEnum kMediaDescription = DM::FEAT_MEDIA_DESCRIPTION;
+constexpr DM::tagFeatureEnum kInputTray = DM::FEAT_INPUT_TRAY;
+constexpr DM::tagFeatureEnum kCoverFront = DM::FEAT_COVER_FRONT;
+constexpr DM::tagFeatureEnum kCoverBack = DM::FEAT_COVER_BACK;
+constexpr DM::tagFeatureEnum kPageOverrides = DM::FEAT_PAGE_OVERRIDES;
+constexpr DM::tagFeatureEnum kInsertSheet = DM::FEAT_INSERT_SHEET;
+constexpr DM::tagFeatureEnum kFinishingsCol = DM::FEAT_FINISHINGS_COL;
+constexpr DM::tagFeatureEnum kMediaCol = DM::FEAT_MEDIA_COL;
+constexpr DM::tagFeatureEnum kPageLayout = DM::FEAT_KVND_PAGE_LAYOUT;
+constexpr DM::tagFeatureEnum kBooklet = DM::FEAT_KVND_BOOKLET;
+constexpr DM::tagFeatureEnum kCoverOptions = DM::FEAT_KVND_COVER_OPTIONS;
+constexpr DM::tagFeatureEnum kEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagFeatureEnum kPadPrinting = DM::FEAT_PAD_PRINTING;
+constexpr DM::tagFeatureEnum kPadPrintingType = DM::FEAT_PAD_PRINTING_TYPE;
+constexpr DM::tagFeatureEnum kCoverBackPad = DM::FEAT_COVER_BACK_PAD;
+constexpr DM::tagFeatureEnum kHonorOutputSize = DM::FEAT_KVND_HONOR_OUTPUT_SIZE;
+constexpr DM::tagFeatureEnum kClientDefaultAttributesCol = DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL;
+constexpr DM::tagFeatureEnum kSquareFoldTrimmerActual = DM::FEAT_INSTALLABLE_SQUARE_FOLD_TRIMMER_ACTUAL;
+constexpr DM::tagFeatureEnum kBookletSquareFoldType = DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE;
+constexpr DM::tagFeatureEnum kBookletTrimWidth = DM::FEAT_BOOKLET_TRIM_WIDTH;
+constexpr DM::tagFeatureEnum kBookletMaking = DM::FEAT_BOOKLET_MAKING;
+constexpr DM::tagFeatureEnum kBookletStapleType = DM::FEAT_BOOKLET_STAPLE_TYPE;
+constexpr DM::tagFeatureEnum kOutputGlossCol = DM::FEAT_OUTPUT_GLOSS_COL;
+constexpr DM::tagFeatureEnum kOutputGlossScope = DM::FEAT_OUTPUT_GLOSS_SCOPE;
+constexpr DM::tagFeatureEnum kBindingEdge = DM::FEAT_KVND_FINISHING_BINDING_EDGE;
+constexpr DM::tagFeatureEnum kInstalledOptionsCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr DM::tagFeatureEnum kReadingOrientation = DM::FEAT_DOCUMENT_READING_ORIENTATION;
+constexpr DM::tagFeatureEnum kTabImageShift = DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT;
+constexpr DM::tagFeatureEnum kInstalledFinishingProfiles = DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES;
+constexpr DM::tagFeatureEnum kPerfectBinding = DM::FEAT_PERFECT_BINDING;
+constexpr DM::tagFeatureEnum kPerfectBindTrimControl = DM::FEAT_PERFECT_BIND_TRIM_CONTROL;
+constexpr DM::tagFeatureEnum kWrapCoverCol = DM::FEAT_WRAP_COVER_COL;
+constexpr DM::tagFeatureEnum kWrapCoverImaging = DM::FEAT_WRAP_COVER_IMAGING;
+constexpr DM::tagFeatureEnum kPerfectBindTrimVerticalAdjust = DM::FEAT_PERFECT_BIND_TRIM_VERTICAL_ADJUST;
+constexpr DM::tagFeatureEnum kPerfectBindTopSquareAdjust = DM::FEAT_PERFECT_BIND_TOP_SQUARE_ADJUST;
+constexpr DM::tagFeatureEnum kPerfectBindFaceEdgeSquareAdjust = DM::FEAT_PERFECT_BIND_FACE_EDGE_SQUARE_ADJUST;
+constexpr DM::tagFeatureEnum kPerfectBindBottomSquareAdjust = DM::FEAT_PERFECT_BIND_BOTTOM_SQUARE_ADJUST;
+constexpr DM::tagFeatureEnum kColorantSetCol = DM::FEAT_COLORANT_SET_COL;
+constexpr DM::tagFeatureEnum kColorantSetName = DM::FEAT_COLORANT_SET_NAME;
+constexpr DM::tagFeatureEnum kColorantCol = DM::FEAT_COLORANT_COL;
+constexpr DM::tagFeatureEnum kUiColorantName = DM::FEAT_KVND_UI_COLORANT_NAME;
+constexpr DM::tagFeatureEnum kEnableTrimTopBottom = DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM;
+constexpr DM::tagFeatureEnum kTrimmingCol = DM::FEAT_TRIMMING_COL;
+constexpr DM::tagFeatureEnum kTrimFinalHeight = DM::FEAT_TRIM_FINAL_HEIGHT;
+constexpr DM::tagFeatureEnum kTrimPositionOffset = DM::FEAT_TRIM_POSITION_OFFSET;
+constexpr DM::tagFeatureEnum kTwoSidedTrimmerActual = DM::FEAT_INSTALLABLE_TWO_SIDED_TRIMMER_ACTUAL;
+constexpr DM::tagFeatureEnum kUiBookletTrimHeight = DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT;
+constexpr DM::tagFeatureEnum kUiBookletTrimPosition = DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION;
+constexpr DM::tagFeatureEnum kPrintMultipass = DM::FEAT_PRINT_MULTIPASS;
 
-constexpr DM::tagValueEnum kPortrait = LoV(5010);
-constexpr DM::tagValueEnum kLandscape = LoV(5011);
+constexpr DM::tagValueEnum kPortrait = DM::VAL_MS_PORTRAIT;
+constexpr DM::tagValueEnum kLandscape = DM::VAL_MS_LANDSCAPE;
 constexpr DM::tagValueEnum kFalse = LoV(5110);
 constexpr DM::tagValueEnum kTrue = LoV(5111);
-constexpr DM::tagValueEnum kAutomaticTray = LoV(7165);
-constexpr DM::tagValueEnum k1Up = LoV(7240);
-constexpr DM::tagValueEnum kCoverFrontOnly = LoV(7761);
-constexpr DM::tagValueEnum kCoverBackOnly = LoV(7762);
-constexpr DM::tagValueEnum kCoverBothSame = LoV(7763);
-constexpr DM::tagValueEnum kCoverBothDifferent = LoV(7764);
-constexpr DM::tagValueEnum kPadsSingleBackCover = LoV(9666);
-constexpr DM::tagValueEnum kHonorLastOutputSize = LoV(9685);
-constexpr DM::tagValueEnum kFullPageFlood = LoV(10173);
-constexpr DM::tagValueEnum kReadingPortrait = LoV(10208);
-constexpr DM::tagValueEnum kReadingLandscape = LoV(10209);
-constexpr DM::tagValueEnum kFace = LoV(10316);
-constexpr DM::tagValueEnum kFullBleed = LoV(10317);
-constexpr DM::tagValueEnum kWrapCoverNone = LoV(10320);
-constexpr DM::tagValueEnum kNormalColorantSet = LoV(11091);
-constexpr DM::tagValueEnum kUiColorantNameNone = LoV(11108);
-constexpr DM::tagValueEnum kTrimTopBottom = LoV(11181);
+constexpr DM::tagValueEnum kAutomaticTray = DM::VAL_AUTOMATIC_7165;
+constexpr DM::tagValueEnum k1Up = DM::VAL_1_UP;
+constexpr DM::tagValueEnum kCoverFrontOnly = DM::VAL_COVER_FRONT_ONLY;
+constexpr DM::tagValueEnum kCoverBackOnly = DM::VAL_COVER_BACK_ONLY;
+constexpr DM::tagValueEnum kCoverBothSame = DM::VAL_COVER_BOTH_SAME;
+constexpr DM::tagValueEnum kCoverBothDifferent = DM::VAL_COVER_BOTH_DIFFERENT;
+constexpr DM::tagValueEnum kPadsSingleBackCover = DM::VAL_PADS_SINGLE_BACK_COVER;
+constexpr DM::tagValueEnum kHonorLastOutputSize = DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
+constexpr DM::tagValueEnum kFullPageFlood = DM::VAL_FULL_PAGE_FLOOD_10173;
+constexpr DM::tagValueEnum kReadingPortrait = DM::VAL_PORTRAIT;
+constexpr DM::tagValueEnum kReadingLandscape = DM::VAL_LANDSCAPE;
+constexpr DM::tagValueEnum kFace = DM::VAL_FACE;
+constexpr DM::tagValueEnum kFullBleed = DM::VAL_FULL_BLEED;
+constexpr DM::tagValueEnum kWrapCoverNone = DM::VAL_NONE_10320;
+constexpr DM::tagValueEnum kNormalColorantSet = DM::VAL_NORMAL_11091;
+constexpr DM::tagValueEnum kUiColorantNameNone = DM::VAL_KVND_UI_COLORANT_NAME_NONE;
+constexpr DM::tagValueEnum kTrimTopBottom = DM::VAL_KVND_TRIM_TOP_BOTTOM;
 
 // "finishings" values by their keyword.
-constexpr DM::tagValueEnum kF5 = LoV(6299), kF20 = LoV(6254), kF21 = LoV(6255), kF22 = LoV(6256),
-                           kF23 = LoV(6257), kF28 = LoV(6258), kF29 = LoV(6259), kF30 = LoV(6260),
-                           kF31 = LoV(6261), kF32 = LoV(6262), kF33 = LoV(6263), kF34 = LoV(6264),
-                           kF35 = LoV(6265), kF40 = LoV(6291), kF41 = LoV(6292), kF42 = LoV(6293),
-                           kF43 = LoV(6294), kF44 = LoV(6295), kF45 = LoV(6296), kF46 = LoV(6297),
-                           kF47 = LoV(6298), kF90 = LoV(6270), kF91 = LoV(6271), kF92 = LoV(6272),
-                           kF93 = LoV(6266), kF94 = LoV(6267), kF95 = LoV(6269), kF96 = LoV(6268),
-                           kF1008 = LoV(6274), kF1011 = LoV(6273), kF2000 = LoV(6285), kF259 = LoV(11257),
-                           kF260 = LoV(11258), kF263 = LoV(11260), kF264 = LoV(11259), kF266 = LoV(11261);
+constexpr DM::tagValueEnum kF5 = DM::VAL_FINISHINGS_5, kF20 = DM::VAL_FINISHINGS_20, kF21 = DM::VAL_FINISHINGS_21, kF22 = DM::VAL_FINISHINGS_22,
+                           kF23 = DM::VAL_FINISHINGS_23, kF28 = DM::VAL_FINISHINGS_28, kF29 = DM::VAL_FINISHINGS_29, kF30 = DM::VAL_FINISHINGS_30,
+                           kF31 = DM::VAL_FINISHINGS_31, kF32 = DM::VAL_FINISHINGS_32, kF33 = DM::VAL_FINISHINGS_33, kF34 = DM::VAL_FINISHINGS_34,
+                           kF35 = DM::VAL_FINISHINGS_35, kF40 = DM::VAL_FINISHINGS_40, kF41 = DM::VAL_FINISHINGS_41, kF42 = DM::VAL_FINISHINGS_42,
+                           kF43 = DM::VAL_FINISHINGS_43, kF44 = DM::VAL_FINISHINGS_44, kF45 = DM::VAL_FINISHINGS_45, kF46 = DM::VAL_FINISHINGS_46,
+                           kF47 = DM::VAL_FINISHINGS_47, kF90 = DM::VAL_FINISHINGS_90, kF91 = DM::VAL_FINISHINGS_91, kF92 = DM::VAL_FINISHINGS_92,
+                           kF93 = DM::VAL_FINISHINGS_93, kF94 = DM::VAL_FINISHINGS_94, kF95 = DM::VAL_FINISHINGS_95, kF96 = DM::VAL_FINISHINGS_96,
+                           kF1008 = DM::VAL_FINISHINGS_1008, kF1011 = DM::VAL_FINISHINGS_1011, kF2000 = DM::VAL_FINISHINGS_2000, kF259 = DM::VAL_FINISHINGS_259,
+                           kF260 = DM::VAL_FINISHINGS_260, kF263 = DM::VAL_FINISHINGS_263, kF264 = DM::VAL_FINISHINGS_264, kF266 = DM::VAL_FINISHINGS_266;
 
 constexpr ULONGLONG kPdlPcl = 0x40 | 0x80;
 constexpr ULONGLONG kPdlPostScript = 0x200;

@@ -31,16 +31,15 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum PevFeat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
-constexpr DM::tagFeatureEnum kPevShareDiagnosticData = PevFeat(1154);
-constexpr DM::tagValueEnum kPevEnabled = static_cast<DM::tagValueEnum>(11287);
-constexpr DM::tagFeatureEnum kPevCopiesSelection = PevFeat(44);
-constexpr DM::tagFeatureEnum kPevCopies = PevFeat(43);
-constexpr DM::tagFeatureEnum kPevMsCopies = PevFeat(5);
-constexpr DM::tagFeatureEnum kPevLanguage = PevFeat(860);
-constexpr DM::tagFeatureEnum kPevTcpProtocol = PevFeat(1156);
-constexpr DM::tagFeatureEnum kPevPortDescription = PevFeat(1162);
+constexpr DM::tagFeatureEnum kPevShareDiagnosticData = DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
+constexpr DM::tagValueEnum kPevEnabled = DM::VAL_ENABLED_11287;
+constexpr DM::tagFeatureEnum kPevCopiesSelection = DM::FEAT_KVND_COPIES_SELECTION;
+constexpr DM::tagFeatureEnum kPevCopies = DM::FEAT_COPIES;
+constexpr DM::tagFeatureEnum kPevMsCopies = DM::FEAT_MS_COPIES;
+constexpr DM::tagFeatureEnum kPevLanguage = DM::FEAT_KVND_LANGUAGE;
+constexpr DM::tagFeatureEnum kPevTcpProtocol = DM::FEAT_KVND_DEVICE_TCP_PROTOCOL;
+constexpr DM::tagFeatureEnum kPevPortDescription = DM::FEAT_KVND_DEVICE_PORT_DESCRIPTION;
 constexpr LONG kPevDeviceMakeAndModel = 1160;
 constexpr LONG kPevDeviceSysObjId = 1161;
 constexpr WORD kPevCallingApplicationItem = 2;

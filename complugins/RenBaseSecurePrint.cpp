@@ -34,37 +34,35 @@ using renrules::SetOption;
 using renrules::Supported;
 using renrules::Unspecify;
 
-constexpr DM::tagFeatureEnum SpF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-constexpr DM::tagValueEnum SpV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
-constexpr DM::tagFeatureEnum kJobType = SpF(36);
-constexpr DM::tagFeatureEnum kJobSaveDisposition = SpF(202);
-constexpr DM::tagFeatureEnum kDeviceSecurePrintOnly = SpF(486);
-constexpr DM::tagFeatureEnum kJobPassword = SpF(638);
-constexpr DM::tagFeatureEnum kJobPasswordEncryption = SpF(639);
-constexpr DM::tagFeatureEnum kInstalledOptionsCol = SpF(926);
-constexpr DM::tagFeatureEnum kHoldForAuthentication = SpF(943);
-constexpr DM::tagFeatureEnum kJobPasswordOverride = SpF(960);
-constexpr DM::tagFeatureEnum kJobPasswordBackup = SpF(965);
-constexpr DM::tagFeatureEnum kPdlEncryptionEnabled = SpF(1057);
-constexpr DM::tagFeatureEnum kEncryptionAlgorithm = SpF(1058);
-constexpr DM::tagFeatureEnum kDocumentEncryptionCol = SpF(1067);
-constexpr DM::tagFeatureEnum kEncryptedPassphrase = SpF(1068);
-constexpr DM::tagFeatureEnum kKeyGenerationIteration = SpF(1070);
-constexpr DM::tagFeatureEnum kHashAlgorithm = SpF(1071);
-constexpr DM::tagFeatureEnum kEncryptionSalt = SpF(1072);
-constexpr DM::tagFeatureEnum kDocumentEncryptionAllJob = SpF(1125);
-constexpr DM::tagFeatureEnum kAdvDocEncryption = SpF(1126);
+constexpr DM::tagFeatureEnum kJobType = DM::FEAT_KVND_JOB_TYPE;
+constexpr DM::tagFeatureEnum kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
+constexpr DM::tagFeatureEnum kDeviceSecurePrintOnly = DM::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY;
+constexpr DM::tagFeatureEnum kJobPassword = DM::FEAT_JOB_PASSWORD;
+constexpr DM::tagFeatureEnum kJobPasswordEncryption = DM::FEAT_JOB_PASSWORD_ENCRYPTION;
+constexpr DM::tagFeatureEnum kInstalledOptionsCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr DM::tagFeatureEnum kHoldForAuthentication = DM::FEAT_HOLD_FOR_AUTHENTICATION;
+constexpr DM::tagFeatureEnum kJobPasswordOverride = DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE;
+constexpr DM::tagFeatureEnum kJobPasswordBackup = DM::FEAT_KVND_JOB_PASSWORD_BACKUP;
+constexpr DM::tagFeatureEnum kPdlEncryptionEnabled = DM::FEAT_KVND_PDL_ENCRYPTION_ENABLED;
+constexpr DM::tagFeatureEnum kEncryptionAlgorithm = DM::FEAT_ENCRYPTION_ALGORITHM;
+constexpr DM::tagFeatureEnum kDocumentEncryptionCol = DM::FEAT_DOCUMENT_ENCRYPTION_COL;
+constexpr DM::tagFeatureEnum kEncryptedPassphrase = DM::FEAT_ENCRYPTED_PASSPHRASE;
+constexpr DM::tagFeatureEnum kKeyGenerationIteration = DM::FEAT_KEY_GENERATION_ITERATION;
+constexpr DM::tagFeatureEnum kHashAlgorithm = DM::FEAT_HASH_ALGORITHM;
+constexpr DM::tagFeatureEnum kEncryptionSalt = DM::FEAT_ENCRYPTION_SALT;
+constexpr DM::tagFeatureEnum kDocumentEncryptionAllJob = DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL;
+constexpr DM::tagFeatureEnum kAdvDocEncryption = DM::FEAT_KVND_ADV_DOC_ENCRYPTION;
 
-constexpr DM::tagValueEnum kSecurePrint = SpV(7891);
-constexpr DM::tagValueEnum kFax = SpV(7894);
-constexpr DM::tagValueEnum kSecurePrintOnlyEnabled = SpV(8620);
-constexpr DM::tagValueEnum kOrdanSimple1 = SpV(8795);
-constexpr DM::tagValueEnum kUserId = SpV(10221);
-constexpr DM::tagValueEnum kAes256 = SpV(11048);
-constexpr DM::tagValueEnum kInstalled = SpV(11216);
-constexpr DM::tagValueEnum kManuallyInstalled = SpV(11217);
-constexpr DM::tagValueEnum kDocEncryptionOn = SpV(11218);
+constexpr DM::tagValueEnum kSecurePrint = DM::VAL_SECURE_PRINT;
+constexpr DM::tagValueEnum kFax = DM::VAL_FAX_7894;
+constexpr DM::tagValueEnum kSecurePrintOnlyEnabled = DM::VAL_SECURE_PRINT_ONLY_ENABLED;
+constexpr DM::tagValueEnum kOrdanSimple1 = DM::VAL_ORDAN_SIMPLE_1;
+constexpr DM::tagValueEnum kUserId = DM::VAL_USER_ID_10221;
+constexpr DM::tagValueEnum kAes256 = DM::VAL_AES_256;
+constexpr DM::tagValueEnum kInstalled = DM::VAL_INSTALLED_11216;
+constexpr DM::tagValueEnum kManuallyInstalled = DM::VAL_MANUALLY_INSTALLED;
+constexpr DM::tagValueEnum kDocEncryptionOn = DM::VAL_DOC_ENCRYPTION_ON;
 
 constexpr LONG kPasscodeItem = 30;
 constexpr DWORD kdwPdlEncryptionKeyAccess = 0x20019;

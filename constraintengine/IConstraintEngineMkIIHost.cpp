@@ -289,7 +289,7 @@ void IConstraintEngineMkIIHost::ItemsDeletedFromList(const SettingIdentifier& kr
 void IConstraintEngineMkIIHost::ItemsReorderedInList(const SettingIdentifier& kroAffectedFeature,
                                                      const std::vector<ReorderEntry>& krvReorderedItems) {
   if (kroAffectedFeature.GetNumberOfComponents() == 0 ||
-      kroAffectedFeature.GetLeafFeatureEnum() != static_cast<DM::tagFeatureEnum>(730))
+      kroAffectedFeature.GetLeafFeatureEnum() != DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING)
     X_UNREACHABLE(u"Due to the special pages redesign, I never expect to fall into this method again. Please contact "
                   u"Dorrin if you see this.");
   if (!kroAffectedFeature.IsLeafListOfValuesParentSetting()) {

@@ -1,222 +1,21 @@
 #pragma once
-// The numbers that name the model's features and values. Code compares these
-// numbers; the keywords live in the dictionaries alone. Only the enumerators
-// that code names are listed: every other number of the dictionaries is a
-// valid value of the enumeration all the same (a value made at run time
-// takes a number from VAL_FIRST_DYNAMIC_ENUM_VALUE on).
+// The numbers that name the model's features, values and the rest of its
+// vocabulary. Code compares these numbers; the keywords live in the
+// dictionaries alone.
+//
+// Every feature and value of the dictionaries has an enumerator in the
+// generated DataModelVocabulary.h, named from its keyword (the rule is in
+// cmake/TsvToVocabulary.cmake), beside the range bounds and the other names of
+// Dictionaries/VocabularyNames.tsv. Feature numbers: 0 is no feature, 1 the
+// wildcard; built-in features run from 2 to 1175 and built-in private features
+// from 2000 to 2475; features made at run time take 1176 to 1999 (public) and
+// 2476 to 4999 (private). A value made at run time takes a number from
+// VAL_FIRST_DYNAMIC_ENUM_VALUE on.
 #include <cstdint>
 
+#include "DataModelVocabulary.h"
+
 namespace DataModelIds {
-
-// Feature numbers: 0 is no feature, 1 the wildcard; built-in features run from
-// 2 to 1175 and built-in private features from 2000 to 2475. Features made at
-// run time take 1176 to 1999 (public) and 2476 to 4999 (private).
-enum tagFeatureEnum : int32_t {
-  FEATURE_ENUMS_BASE = 0,
-  FEAT_ANY = 1,
-  FEAT_JOB = 2,
-  // The platform's own features of a DEVMODE (keywords "kvnd-ms-...").
-  FEAT_MS_ORIENTATION = 3,
-  FEAT_MS_SCALE = 4,
-  FEAT_MS_COPIES = 5,
-  FEAT_MS_COLLATION = 6,
-  FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE = 7,
-  FEAT_MS_RESOLUTION = 8,
-  FEAT_MS_COLOR_MODE = 9,
-  FEAT_MS_INTERNAL_SIDES_IMAGED = 10,
-  FEAT_MS_TRUE_TYPE_OPTION = 11,
-  FEAT_MS_INTERNAL_PAPER_SIZE = 12,
-  FEAT_MS_INTERNAL_PAPER_WIDTH = 13,
-  FEAT_MS_INTERNAL_PAPER_LENGTH = 14,
-  FEAT_MS_ICM_METHOD = 15,
-  FEAT_MS_ICM_INTENT = 16,
-  FEAT_MS_INTERNAL_MEDIA_TYPE = 17,
-  FEAT_MS_INTERNAL_DITHER_TYPE = 18,
-  FEAT_MS_INTERNAL_NUP = 19,
-  FEAT_MS_INTERNAL_BOOKLET = 20,
-  FEAT_MS_PAGE_ORDER = 21,
-  FEAT_MS_INTERNAL_UNI_QUALITY_MACRO = 22,
-  FEAT_MS_ADV_PRINTING_FEATURES = 23,
-  FEAT_MS_PS_OUTPUT_FORMAT = 24,
-  FEAT_MS_PS_LANGUAGE_LEVEL = 25,
-  FEAT_MS_PS_SEND_ERROR_HANDLER = 26,
-  FEAT_MS_PS_MIRRORED_IMAGE = 27,
-  FEAT_MS_PS_NEGATIVE_IMAGE = 28,
-  FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION = 29,
-  FEAT_MS_UNI_PRINT_OPTIMIZATION = 30,
-  FEAT_MS_UNI_GRAPHICS_MODE = 31,
-  FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION = 32,
-  FEAT_MS_UNI_HALFTONE = 33,
-  FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE = 34,
-  FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE = 35,
-  FEAT_FORM_NAME = 71,
-  FEAT_PRINTER_RESOLUTION = 94,
-  FEAT_TRC_NAME = 138,
-  FEAT_KVND_WATERMARK_DRAWMODE = 156,
-  FEAT_KVND_WATERMARK_FIRSTPAGE = 157,
-  FEAT_MEDIA_SIZE = 164,
-  FEAT_MEDIA_COLOR = 174,
-  FEAT_MEDIA_TYPE = 175,
-  FEAT_MEDIA_DESCRIPTION = 177,
-  FEAT_KVND_MEDIA_SIZE_OPTION = 168,
-  FEAT_INPUT_TRAY = 193,
-  FEAT_MEDIA_COL = 210,
-  FEAT_KVND_PAGE_LAYOUT_OUTLINES = 217,
-  FEAT_DRIVER_PDL = 231,
-  FEAT_KVND_JOB_ACCOUNTING_USER_ID = 244,
-  FEAT_KVND_DEVICE_BIDI_COMMUNICATION = 256,
-  FEAT_KVND_DEVICE_BIDI_IP_ADDRESS = 257,
-  FEAT_PRINT_Jtkf = 286,
-  FEAT_KVND_MARGINS = 311,
-  FEAT_FAX_OUT_COL = 332,
-  FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME = 437,
-  FEAT_KVND_UI_SAVE_NAME = 467,
-  FEAT_KVND_EFFECTIVE_COL = 477,
-  FEAT_KVND_UI_FORM_SAVE_NAME = 541,
-  FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME = 573,
-  FEAT_KVND_UI_SAVE_LOCATION = 721,
-  FEAT_JOB_HOLD_UNTIL_TIME = 827,
-  FEAT_KVND_JOB_IDENTIFICATION = 931,
-  FEAT_LAST_BUILT_IN_PUBLIC_ENUM_VALUE = 1175,
-  FEAT_FIRST_DYNAMIC_ENUM_VALUE = 1176,
-  PRIVATE_FEATURE_ENUMS_BASE = 2000,
-  FEAT_KVND_PRIV_UI_RECIPIENT_NAME = 2176,
-  FEAT_KVND_PRIV_UI_SENDER_NAME = 2177,
-  FEAT_KVND_PRIV_UI_JOB_NAME = 2178,
-  FEAT_KVND_PRIV_UI_ORDERED_STOCK = 2196,
-  FEAT_LAST_BUILT_IN_PRIVATE_ENUM_VALUE = 2475,
-  FEAT_FIRST_DYNAMIC_PRIVATE_ENUM_VALUE = 2476,
-  FEAT_LAST_DYNAMIC_ENUM_VALUE = 4999,
-};
-
-enum tagValueEnum : int32_t {
-  VAL_UNSPECIFIED = 5001,
-
-  // print-quality-level
-  VAL_PRINT_QUALITY_HIGHEST_RESOLUTION = 5478,
-  VAL_PRINT_QUALITY_HIGHEST_QUALITY = 5479,
-  VAL_PRINT_QUALITY_HIGH_SPEED = 5480,
-
-  // rgb-monochrome-grayline-mapping
-  VAL_NEUTRAL_GRAY_PURE_BLK = 8411,
-  VAL_NEUTRAL_GRAY_COMPOSITE = 8412,
-
-  // kvnd-printer-controller-family
-  VAL_KVND_TARVOS = 8430,
-  VAL_KVND_PELLOR = 8431,
-  VAL_KVND_QUILLON = 8432,
-  VAL_KVND_FENNICK = 8433,
-  VAL_KVND_SORVANE = 8434,
-  VAL_KVND_TIDEWICK = 11159,
-  VAL_KVND_A1 = 11298,
-  VAL_KVND_DAREVI = 11322,
-
-  // kvnd-printer-company-name
-  VAL_KVND_PRINTER_COMPANY_NAME_ORDAN = 8725,
-  VAL_KVND_PRINTER_COMPANY_NAME_VELMONT = 8726,
-  VAL_KVND_PRINTER_COMPANY_NAME_CORVANE = 8727,
-  VAL_KVND_PRINTER_COMPANY_NAME_VANTREL = 8728,
-
-  // kvnd-device-bidi-communication
-  VAL_BIDI_COMMUNICATION_AUTO = 7750,
-  VAL_BIDI_COMMUNICATION_OFF = 7751,
-  VAL_BIDI_COMMUNICATION_MANUAL = 7752,
-
-  // colour modes of a model (print-color-mode)
-  VAL_COLOR = 5970,
-  VAL_MONOCHROME_GRAYSCALE = 5971,
-
-  // finishings, named by their keywords (the IPP numbers and the maker's)
-  VAL_FINISHINGS_13 = 6252,
-  VAL_FINISHINGS_14 = 6253,
-  VAL_FINISHINGS_20 = 6254,
-  VAL_FINISHINGS_21 = 6255,
-  VAL_FINISHINGS_22 = 6256,
-  VAL_FINISHINGS_23 = 6257,
-  VAL_FINISHINGS_28 = 6258,
-  VAL_FINISHINGS_29 = 6259,
-  VAL_FINISHINGS_30 = 6260,
-  VAL_FINISHINGS_31 = 6261,
-  VAL_FINISHINGS_32 = 6262,
-  VAL_FINISHINGS_33 = 6263,
-  VAL_FINISHINGS_34 = 6264,
-  VAL_FINISHINGS_35 = 6265,
-  VAL_FINISHINGS_93 = 6266,
-  VAL_FINISHINGS_94 = 6267,
-  VAL_FINISHINGS_96 = 6268,
-  VAL_FINISHINGS_95 = 6269,
-  VAL_FINISHINGS_90 = 6270,
-  VAL_FINISHINGS_91 = 6271,
-  VAL_FINISHINGS_92 = 6272,
-  VAL_FINISHINGS_1011 = 6273,
-  VAL_FINISHINGS_1008 = 6274,
-  VAL_FINISHINGS_50 = 6275,
-  VAL_FINISHINGS_52 = 6276,
-  VAL_FINISHINGS_110 = 6277,
-  VAL_FINISHINGS_111 = 6278,
-  VAL_FINISHINGS_1000 = 6279,
-  VAL_FINISHINGS_1001 = 6280,
-  VAL_FINISHINGS_1003 = 6281,
-  VAL_FINISHINGS_1004 = 6282,
-  VAL_FINISHINGS_1005 = 6283,
-  VAL_FINISHINGS_1012 = 6284,
-  VAL_FINISHINGS_2000 = 6285,
-  VAL_FINISHINGS_UNNAMED_6286 = 6286,  // no keyword in the dictionary
-  VAL_FINISHINGS_255 = 6287,
-  VAL_FINISHINGS_257 = 6288,
-  VAL_FINISHINGS_254 = 6289,
-  VAL_FINISHINGS_256 = 6290,
-  VAL_FINISHINGS_40 = 6291,
-  VAL_FINISHINGS_41 = 6292,
-  VAL_FINISHINGS_42 = 6293,
-  VAL_FINISHINGS_43 = 6294,
-  VAL_FINISHINGS_44 = 6295,
-  VAL_FINISHINGS_45 = 6296,
-  VAL_FINISHINGS_46 = 6297,
-  VAL_FINISHINGS_47 = 6298,
-  VAL_FINISHINGS_5 = 6299,
-  VAL_FINISHINGS_259 = 11257,
-  VAL_FINISHINGS_260 = 11258,
-  VAL_FINISHINGS_264 = 11259,
-  VAL_FINISHINGS_263 = 11260,
-  VAL_FINISHINGS_266 = 11261,
-  VAL_FINISHINGS_265 = 11262,
-  VAL_FINISHINGS_261 = 11281,
-  VAL_FINISHINGS_262 = 11282,
-  // kvnd-media-size-option: Letter (every page-size dictionary's fallback)
-  // and the custom page size; the display units of page sizes.
-  VAL_NA_LETTER = 6430,
-  VAL_ORDAN_CUSTOM = 6730,
-  VAL_DRV_UNITS_MILLIMETERS = 7491,
-  VAL_DRV_UNITS_INCHES = 7492,
-
-  // Defaults of the filters' setting records: page borders off, standard
-  // margins, no fit-to-page scaling, no rotation, no mirrored image.
-  VAL_PAGE_LAYOUT_OUTLINES_OFF = 7611,
-  VAL_KVND_MARGINS_STANDARD = 8010,
-  VAL_FIT_FORCE_TO_PAGE_NO_SCALE = 7261,
-  VAL_PAGE_ROTATION_0 = 5600,
-  VAL_XPS_MIRRORED_IMAGE_OFF = 5190,
-
-  // What the filters' watermark and annotation read: the draw modes, first
-  // page only, the job identification on the first page, no margins, page
-  // borders on.
-  VAL_WATERMARK_DRAWMODE_BACKGROUND = 7170,
-  VAL_WATERMARK_DRAWMODE_FOREGROUND = 7171,
-  VAL_WATERMARK_DRAWMODE_BLENDED = 7172,
-  VAL_WM_FIRST_PAGE_ONLY_ON = 7480,
-  VAL_PRINT_ID_FIRST_PAGE = 10185,
-  VAL_KVND_MARGINS_NONE = 8011,
-  VAL_PAGE_LAYOUT_OUTLINES_ON = 7610,
-
-  VAL_FIRST_DYNAMIC_ENUM_VALUE = 11342,
-  // Values made at run time from the counter stay below the private range;
-  // values whose numbers a caller brings lie in the private range, which ends
-  // below the event numbers.
-  BEGIN_PRIVATE_VALUE_ENUM_OFFSET = 5000,
-  VAL_FIRST_PRIVATE_ENUM_VALUE = VAL_FIRST_DYNAMIC_ENUM_VALUE + BEGIN_PRIVATE_VALUE_ENUM_OFFSET,
-  BEGIN_EVENT_ENUMS = 21001,
-};
 
 // The seventeen feature policies, in the order dictionary entries hold them.
 // Their numbers do not overlap, so a number alone names its policy.
@@ -371,9 +170,6 @@ enum RangeCompareEnum : int32_t {
 };
 
 // ---- Notifications and the constraint engine's small value types ----
-
-// The pseudo-setting whose value change signals that deferred reports are due.
-constexpr tagFeatureEnum FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS = static_cast<tagFeatureEnum>(764);
 
 // The model events; EVENT_ANY is the wildcard. Every number from 21001 to
 // 21210 named in the event table is an event; only those code names are here.

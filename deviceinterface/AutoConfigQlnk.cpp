@@ -23,7 +23,7 @@ namespace {
 
 const char16_t kszUnitOpen[] = u"<installable-output-delivery-unit-actual syntax=\"keyword\">";
 const char16_t kszUnitClose[] = u"</installable-output-delivery-unit-actual>";
-constexpr DataModelIds::tagValueEnum keAutoConfigWildcardOperation = static_cast<DataModelIds::tagValueEnum>(5001);
+constexpr DataModelIds::tagValueEnum keAutoConfigWildcardOperation = DataModelIds::VAL_UNSPECIFIED;
 
 CXString CurrentLanguage() {
   if (TextResourceLoader::GetCurrentLanguage().IsEmpty()) TextResourceLoader::InitializeByUsingFirstAvailableThreadData();

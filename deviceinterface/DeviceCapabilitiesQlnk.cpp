@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr DataModelIds::tagValueEnum keDevCapsWildcardOperation = static_cast<DataModelIds::tagValueEnum>(5001);
+constexpr DataModelIds::tagValueEnum keDevCapsWildcardOperation = DataModelIds::VAL_UNSPECIFIED;
 
 CXString DeviceCapabilitiesLanguage() {
   if (TextResourceLoader::GetCurrentLanguage().IsEmpty()) TextResourceLoader::InitializeByUsingFirstAvailableThreadData();

@@ -39,7 +39,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagValueEnum kNotifQuillonFamily = static_cast<DM::tagValueEnum>(8432);
+constexpr DM::tagValueEnum kNotifQuillonFamily = DM::VAL_KVND_QUILLON;
 constexpr int kiNotifRefreshUnitMs = 6000;
 
 // The installable options each kept in step with its entry of the options

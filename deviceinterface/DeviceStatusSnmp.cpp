@@ -35,17 +35,17 @@ const char16_t kszHrDeviceStatus[] = u"1.3.6.1.2.1.25.3.2.1.5.1";
 const char16_t kszHrPrinterStatus[] = u"1.3.6.1.2.1.25.3.5.1.1.1";
 const char16_t kszHrPrinterErrorState[] = u"1.3.6.1.2.1.25.3.5.1.2.1";
 
-constexpr DM::tagValueEnum keCritical = static_cast<DM::tagValueEnum>(9940);
-constexpr DM::tagValueEnum keWarning = static_cast<DM::tagValueEnum>(9941);
-constexpr DM::tagValueEnum keInfo = static_cast<DM::tagValueEnum>(9942);
-constexpr DM::tagValueEnum keTarvos = static_cast<DM::tagValueEnum>(8430);
-constexpr DM::tagValueEnum kePellor = static_cast<DM::tagValueEnum>(8431);
-constexpr DM::tagValueEnum keQuillon = static_cast<DM::tagValueEnum>(8432);
-constexpr DM::tagValueEnum keFennick = static_cast<DM::tagValueEnum>(8433);
-constexpr DM::tagValueEnum keDiscovery = static_cast<DM::tagValueEnum>(8434);
-constexpr DM::tagValueEnum keFerrow = static_cast<DM::tagValueEnum>(11159);
-constexpr DM::tagValueEnum keA1 = static_cast<DM::tagValueEnum>(11298);
-constexpr DM::tagValueEnum keDarevi = static_cast<DM::tagValueEnum>(11322);
+constexpr DM::tagValueEnum keCritical = DM::VAL_CRITICAL;
+constexpr DM::tagValueEnum keWarning = DM::VAL_WARNING;
+constexpr DM::tagValueEnum keInfo = DM::VAL_INFO;
+constexpr DM::tagValueEnum keTarvos = DM::VAL_KVND_TARVOS;
+constexpr DM::tagValueEnum kePellor = DM::VAL_KVND_PELLOR;
+constexpr DM::tagValueEnum keQuillon = DM::VAL_KVND_QUILLON;
+constexpr DM::tagValueEnum keFennick = DM::VAL_KVND_FENNICK;
+constexpr DM::tagValueEnum keDiscovery = DM::VAL_KVND_SORVANE;
+constexpr DM::tagValueEnum keFerrow = DM::VAL_KVND_TIDEWICK;
+constexpr DM::tagValueEnum keA1 = DM::VAL_KVND_A1;
+constexpr DM::tagValueEnum keDarevi = DM::VAL_KVND_DAREVI;
 
 // The device's language tag of the loaded resources' three-letter code.
 const char16_t* TarvosLanguageTag(const CXString& krcsResourceLanguage) {

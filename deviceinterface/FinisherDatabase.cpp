@@ -26,9 +26,9 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kFinisherDbFinishings = static_cast<DM::tagFeatureEnum>(144);
-constexpr DM::tagFeatureEnum kFinisherDbOutputUnit = static_cast<DM::tagFeatureEnum>(263);
-constexpr DM::tagFeatureEnum kFinisherDbPunchUnit = static_cast<DM::tagFeatureEnum>(264);
+constexpr DM::tagFeatureEnum kFinisherDbFinishings = DM::FEAT_FINISHINGS;
+constexpr DM::tagFeatureEnum kFinisherDbOutputUnit = DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL;
+constexpr DM::tagFeatureEnum kFinisherDbPunchUnit = DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL;
 
 // The built-in document: resource 100 of type "XMLFILE" of this library.
 constexpr UINT kFinisherDbResourceId = 100;

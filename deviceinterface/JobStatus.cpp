@@ -36,11 +36,11 @@ namespace DM = DataModelIds;
 namespace {
 
 // "job-state" values (keywords "4" to "9").
-constexpr DM::tagValueEnum keJsState4 = static_cast<DM::tagValueEnum>(8354);
-constexpr DM::tagValueEnum keJsState5 = static_cast<DM::tagValueEnum>(8355);
-constexpr DM::tagValueEnum keJsState7 = static_cast<DM::tagValueEnum>(8357);
-constexpr DM::tagValueEnum keJsState8 = static_cast<DM::tagValueEnum>(8358);
-constexpr DM::tagValueEnum keJsState9 = static_cast<DM::tagValueEnum>(8359);
+constexpr DM::tagValueEnum keJsState4 = DM::VAL_4_8354;
+constexpr DM::tagValueEnum keJsState5 = DM::VAL_5_8355;
+constexpr DM::tagValueEnum keJsState7 = DM::VAL_7_8357;
+constexpr DM::tagValueEnum keJsState8 = DM::VAL_8_8358;
+constexpr DM::tagValueEnum keJsState9 = DM::VAL_9_8359;
 
 const char16_t kszGetJobsTemplate[] =
     u"get-jobs?attributes-charset=utf-8&attributes-natural-language=%s&which-jobs=all&job-originating-user-name=%s"

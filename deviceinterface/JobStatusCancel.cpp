@@ -16,7 +16,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagValueEnum keJobCompleted = static_cast<DM::tagValueEnum>(8359);  // "job-state" "9"
+constexpr DM::tagValueEnum keJobCompleted = DM::VAL_9_8359;  // "job-state" "9"
 
 const char16_t kszCancelJobTemplate[] =
     u"cancel-job?attributes-charset=utf-8&attributes-natural-language=%s&printer-uri=%s&job-id=%s"

@@ -25,12 +25,12 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagValueEnum keJdsState3 = static_cast<DM::tagValueEnum>(10100);
-constexpr DM::tagValueEnum keJdsState4 = static_cast<DM::tagValueEnum>(8354);
-constexpr DM::tagValueEnum keJdsState5 = static_cast<DM::tagValueEnum>(8355);
-constexpr DM::tagValueEnum keJdsState6 = static_cast<DM::tagValueEnum>(8356);
-constexpr DM::tagValueEnum keJdsState7 = static_cast<DM::tagValueEnum>(8357);
-constexpr DM::tagValueEnum keJdsState9 = static_cast<DM::tagValueEnum>(8359);
+constexpr DM::tagValueEnum keJdsState3 = DM::VAL_3_10100;
+constexpr DM::tagValueEnum keJdsState4 = DM::VAL_4_8354;
+constexpr DM::tagValueEnum keJdsState5 = DM::VAL_5_8355;
+constexpr DM::tagValueEnum keJdsState6 = DM::VAL_6_8356;
+constexpr DM::tagValueEnum keJdsState7 = DM::VAL_7_8357;
+constexpr DM::tagValueEnum keJdsState9 = DM::VAL_9_8359;
 
 const char16_t kszCompletedPage[] = u"device.xml?completedjobstatus=1&joblimit=20";
 const char16_t kszActivePage[] = u"device.xml?activejobstatus=1";

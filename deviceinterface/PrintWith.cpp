@@ -38,10 +38,10 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kJobPrintWithSavedJobs = static_cast<DM::tagFeatureEnum>(636);
-constexpr DM::tagFeatureEnum kPersonalSavedJobs = static_cast<DM::tagFeatureEnum>(461);
-constexpr DM::tagFeatureEnum kSharedSavedJobs = static_cast<DM::tagFeatureEnum>(462);
-constexpr DM::tagFeatureEnum kSavedJobKey = static_cast<DM::tagFeatureEnum>(464);
+constexpr DM::tagFeatureEnum kJobPrintWithSavedJobs = DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS;
+constexpr DM::tagFeatureEnum kPersonalSavedJobs = DM::FEAT_KVND_PERSONAL_SAVED_JOBS;
+constexpr DM::tagFeatureEnum kSharedSavedJobs = DM::FEAT_KVND_SHARED_SAVED_JOBS;
+constexpr DM::tagFeatureEnum kSavedJobKey = DM::FEAT_KVND_SAVED_JOB_KEY;
 constexpr int32_t kiEventUpdatePrintWithJobs = 21114;
 constexpr ULONGLONG kullPlaceholderJobKeyword = 3467;
 constexpr ULONGLONG kullPlaceholderJobName = 1932;

@@ -288,7 +288,7 @@ void StatusDlg::SystemLinkPressed() {
   if (m_pFeatureServices == nullptr) return;
   CXString csLink;
   SettingIdentifier oId;
-  oId.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(828)));
+  oId.PushFeature(FeatureId(DataModelIds::FEAT_WEB_LINK_SYSTEM));
   m_pFeatureServices->GetStringFeature(oId).GetValue(csLink, DataModelIds::E_UNSUPPORTED_OK);
   OpenInShell(csLink, u"Open");
 }

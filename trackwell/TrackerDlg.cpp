@@ -178,7 +178,7 @@ bool TrackerDlg::OpenPrinterInterface(CXString strPrinterName, CXString strDevic
         LONG lNotification = 0;
         if (m_workflowObject.LoadCommonlyUsedDeviceFeaturesFromXmlConfigFile()) {
           ValueId oValue(DM::VAL_UNSPECIFIED);
-          m_pDataModelManager->GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(1043)))
+          m_pDataModelManager->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_JOB_NOTIFICATION))
               .GetValue(oValue, DM::E_UNSUPPORTED_OK);
           lNotification = static_cast<LONG>(oValue.GetValueEnum());
         } else {

@@ -86,7 +86,7 @@ bool TrackerDlg::ConnectionWaitExpired(DWORD dwDisconnectedAt, DWORD dwNow) {
 bool TrackerDlg::IsDeviceConnected() {
   if (m_pDataModelManager == nullptr) return false;
   ValueId oValue(DataModelIds::VAL_UNSPECIFIED);
-  m_pDataModelManager->GetOptionFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(421)))
+  m_pDataModelManager->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_CONNECTION))
       .GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK);
   const int iValue = static_cast<int>(oValue.GetValueEnum());
   return iValue == 8201 || iValue == 8202;

@@ -20,11 +20,11 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum kfeatAlertStatus = static_cast<DM::tagFeatureEnum>(879);
-constexpr DM::tagFeatureEnum kfeatColorantHousing = static_cast<DM::tagFeatureEnum>(887);
-constexpr DM::tagFeatureEnum kfeatJobObjectAttributes = static_cast<DM::tagFeatureEnum>(866);
-constexpr DM::tagFeatureEnum kfeatInputTrays = static_cast<DM::tagFeatureEnum>(192);
-constexpr DM::tagFeatureEnum kfeatDeviceConnection = static_cast<DM::tagFeatureEnum>(421);
+constexpr DM::tagFeatureEnum kfeatAlertStatus = DM::FEAT_ALERT_STATUS_COL;
+constexpr DM::tagFeatureEnum kfeatColorantHousing = DM::FEAT_COLORANT_HOUSING_COL;
+constexpr DM::tagFeatureEnum kfeatJobObjectAttributes = DM::FEAT_JOB_OBJECT_ATTRIBUTES;
+constexpr DM::tagFeatureEnum kfeatInputTrays = DM::FEAT_INPUT_TRAYS_COL;
+constexpr DM::tagFeatureEnum kfeatDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
 
 bool ListenerSettingNames(const SettingIdentifier& kroSetting, DM::tagFeatureEnum eFeature) {
   return kroSetting.Contains(FeatureId(eFeature));

@@ -19,49 +19,49 @@ namespace DM = DataModelIds;
 
 constexpr DM::tagValueEnum MuValue(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
-constexpr DM::tagValueEnum kMuPortrait = MuValue(5010);
-constexpr DM::tagValueEnum kMuLandscape = MuValue(5011);
+constexpr DM::tagValueEnum kMuPortrait = DM::VAL_MS_PORTRAIT;
+constexpr DM::tagValueEnum kMuLandscape = DM::VAL_MS_LANDSCAPE;
 constexpr DM::tagValueEnum kMuTrue = MuValue(5111);
-constexpr DM::tagValueEnum kMu1Up = MuValue(7240);
-constexpr DM::tagValueEnum kMu2Up = MuValue(7241);
-constexpr DM::tagValueEnum kMu4Up = MuValue(7242);
-constexpr DM::tagValueEnum kMu6Up = MuValue(7243);
-constexpr DM::tagValueEnum kMu9Up = MuValue(7244);
-constexpr DM::tagValueEnum kMu16Up = MuValue(7245);
+constexpr DM::tagValueEnum kMu1Up = DM::VAL_1_UP;
+constexpr DM::tagValueEnum kMu2Up = DM::VAL_2_UP;
+constexpr DM::tagValueEnum kMu4Up = DM::VAL_4_UP;
+constexpr DM::tagValueEnum kMu6Up = DM::VAL_6_UP;
+constexpr DM::tagValueEnum kMu9Up = DM::VAL_9_UP;
+constexpr DM::tagValueEnum kMu16Up = DM::VAL_16_UP;
 
 // The model's features and values the turning rules read (keyword in the comment).
 enum MediaUtilitiesFeature : LONG {
-  kMuFeatSides = 46,                  // sides
-  kMuFeatFeedOrientation = 48,        // feed-orientation
-  kMuFeatMediaColor = 174,            // media-color
-  kMuFeatMediaType = 175,             // media-type
-  kMuFeatInputTray = 193,             // input-tray
-  kMuFeatMediaCol = 210,              // media-col
-  kMuFeatControllerFamily = 285,      // kvnd-printer-controller-family
-  kMuFeatBindingEdge = 840,           // kvnd-finishing-binding-edge
-  kMuFeatSizesToRotate = 947,         // kvnd-sizes-to-rotate
-  kMuFeatRotateOrientation = 948,     // kvnd-orientation
-  kMuFeatIntelligentRotation = 949,   // kvnd-intelligent-rotation
-  kMuFeatSubsequentRotation = 950,    // kvnd-subsequent-rotation
+  kMuFeatSides = DM::FEAT_SIDES,
+  kMuFeatFeedOrientation = DM::FEAT_FEED_ORIENTATION,
+  kMuFeatMediaColor = DM::FEAT_MEDIA_COLOR,
+  kMuFeatMediaType = DM::FEAT_MEDIA_TYPE,
+  kMuFeatInputTray = DM::FEAT_INPUT_TRAY,
+  kMuFeatMediaCol = DM::FEAT_MEDIA_COL,
+  kMuFeatControllerFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY,
+  kMuFeatBindingEdge = DM::FEAT_KVND_FINISHING_BINDING_EDGE,
+  kMuFeatSizesToRotate = DM::FEAT_KVND_SIZES_TO_ROTATE,
+  kMuFeatRotateOrientation = DM::FEAT_KVND_ORIENTATION,
+  kMuFeatIntelligentRotation = DM::FEAT_KVND_INTELLIGENT_ROTATION,
+  kMuFeatSubsequentRotation = DM::FEAT_KVND_SUBSEQUENT_ROTATION,
 };
 
 // Further values the turning rules compare (keyword in the comment).
-constexpr int32_t kMuOneSided = 5420;  // one-sided
-constexpr int32_t kMuTwoSidedLongEdge = 5421;  // two-sided-long-edge
-constexpr int32_t kMuTwoSidedShortEdge = 5422;  // two-sided-short-edge
-constexpr int32_t kMuLongEdgeFirst = 5440;  // long-edge-first
-constexpr int32_t kMuShortEdgeFirst = 5441;  // short-edge-first
-constexpr int32_t kMuSefPaperOnly = 6520;  // sef-paper-only
-constexpr int32_t kMuAllPaperSizes = 6521;  // all-paper-sizes
-constexpr int32_t kMuBindAutomatic = 9841;  // bind-automatic
-constexpr int32_t kMuBindOnLongEdge = 9842;  // bind-on-long-edge
-constexpr int32_t kMuBindOnShortEdge = 9843;  // bind-on-short-edge
-constexpr int32_t kMuRotatePortrait = 10235;  // orientation-portrait
-constexpr int32_t kMuRotateLandscape = 10236;  // orientation-landscape
-constexpr int32_t kMuRotateBoth = 10237;  // orientation-portrait-and-landscape
-constexpr int32_t kMuIntelligentRotationOn = 10238;  // intelligent-rotation-enable
-constexpr int32_t kMuSubsequentRotationOn = 10240;  // subsequent-rotation-enable
-constexpr int32_t kMuSubsequentRotationOff = 10241;  // subsequent-rotation-disable
+constexpr int32_t kMuOneSided = DM::VAL_ONE_SIDED_5420;
+constexpr int32_t kMuTwoSidedLongEdge = DM::VAL_TWO_SIDED_LONG_EDGE;
+constexpr int32_t kMuTwoSidedShortEdge = DM::VAL_TWO_SIDED_SHORT_EDGE;
+constexpr int32_t kMuLongEdgeFirst = DM::VAL_LONG_EDGE_FIRST;
+constexpr int32_t kMuShortEdgeFirst = DM::VAL_SHORT_EDGE_FIRST;
+constexpr int32_t kMuSefPaperOnly = DM::VAL_SEF_PAPER_ONLY;
+constexpr int32_t kMuAllPaperSizes = DM::VAL_ALL_PAPER_SIZES;
+constexpr int32_t kMuBindAutomatic = DM::VAL_BIND_AUTOMATIC;
+constexpr int32_t kMuBindOnLongEdge = DM::VAL_BIND_ON_LONG_EDGE;
+constexpr int32_t kMuBindOnShortEdge = DM::VAL_BIND_ON_SHORT_EDGE;
+constexpr int32_t kMuRotatePortrait = DM::VAL_ORIENTATION_PORTRAIT;
+constexpr int32_t kMuRotateLandscape = DM::VAL_ORIENTATION_LANDSCAPE;
+constexpr int32_t kMuRotateBoth = DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE;
+constexpr int32_t kMuIntelligentRotationOn = DM::VAL_INTELLIGENT_ROTATION_ENABLE;
+constexpr int32_t kMuSubsequentRotationOn = DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
+constexpr int32_t kMuSubsequentRotationOff = DM::VAL_SUBSEQUENT_ROTATION_DISABLE;
 
 bool IsMakersControllerFamily(DM::tagValueEnum eFamily) {
   return eFamily == DM::VAL_KVND_PELLOR || eFamily == DM::VAL_KVND_SORVANE || eFamily == DM::VAL_KVND_TIDEWICK ||

@@ -29,11 +29,11 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr auto kAfsIsoA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr auto kAfsEnvelope = static_cast<DM::tagValueEnum>(6806);
-constexpr auto kAfsUnitsSystemDefault = static_cast<DM::tagValueEnum>(7490);
-constexpr auto kAfsFeatMediaSizeUnits = static_cast<DM::tagFeatureEnum>(238);
-constexpr auto kAfsFeatEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
+constexpr auto kAfsIsoA4 = DM::VAL_ISO_A4_6436;
+constexpr auto kAfsEnvelope = DM::VAL_ENVELOPE_6806;
+constexpr auto kAfsUnitsSystemDefault = DM::VAL_DRV_UNITS_SYSTEM_DEFAULT;
+constexpr auto kAfsFeatMediaSizeUnits = DM::FEAT_KVND_MEDIA_SIZE_UNITS;
+constexpr auto kAfsFeatEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
 constexpr UINT kuiCustomSizeNameFormat = 1311;
 constexpr int kiFirstCustomMsId = 10000;
 
@@ -592,7 +592,7 @@ bool ApplicationFeatureServices::HasPageSizeOfType(const PageSizeVector& krvPage
                                [eType](const PageSize& kro) { return kro.GetType() == eType; });
   if (it == krvPageSizes.end()) return false;
   return !(eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE &&
-           it->GetValueId().GetValueEnum() == static_cast<DM::tagValueEnum>(6446));
+           it->GetValueId().GetValueEnum() == DM::VAL_ISO_B5_ENVELOPE_B5);
 }
 
 bool ApplicationFeatureServices::HasCustomPageSize(const PageSizeVector& krvPageSizes, int iMsPaperId) {

@@ -15,7 +15,7 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr unsigned int kuiAfsAutomaticBin = 15;  // DMBIN_FORMSOURCE
-constexpr auto kAfsTrayAutomatic = static_cast<DM::tagValueEnum>(7165);
+constexpr auto kAfsTrayAutomatic = DM::VAL_AUTOMATIC_7165;
 
 // The handler, its lists read; null after the failed check when there is none.
 TrayHandler* AfsLoadedTrays(TrayHandler* pTrayHandler) {

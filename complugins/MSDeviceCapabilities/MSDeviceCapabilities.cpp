@@ -24,25 +24,22 @@ using namespace DevCapsRecords;
 
 namespace {
 
-constexpr DataModelIds::tagFeatureEnum DevCapsFeature(int32_t iFeature) {
-  return static_cast<DataModelIds::tagFeatureEnum>(iFeature);
-}
 
 // Features the registrations name.
-constexpr DataModelIds::tagFeatureEnum kDevCapsSheetCollate = DevCapsFeature(45);
-constexpr DataModelIds::tagFeatureEnum kDevCapsSides = DevCapsFeature(46);
-constexpr DataModelIds::tagFeatureEnum kDevCapsPrintQualityLevel = DevCapsFeature(52);
-constexpr DataModelIds::tagFeatureEnum kDevCapsFinishings = DevCapsFeature(144);
-constexpr DataModelIds::tagFeatureEnum kDevCapsMediaColor = DevCapsFeature(174);
-constexpr DataModelIds::tagFeatureEnum kDevCapsInputTraysCol = DevCapsFeature(192);
-constexpr DataModelIds::tagFeatureEnum kDevCapsPclPaperSourceCol = DevCapsFeature(201);
-constexpr DataModelIds::tagFeatureEnum kDevCapsColorSupported = DevCapsFeature(247);
-constexpr DataModelIds::tagFeatureEnum kDevCapsDeviceStaple = DevCapsFeature(252);
-constexpr DataModelIds::tagFeatureEnum kDevCapsDuplexUnitActual = DevCapsFeature(271);
-constexpr DataModelIds::tagFeatureEnum kDevCapsEffectiveCol = DevCapsFeature(477);
-constexpr DataModelIds::tagFeatureEnum kDevCapsTrayFuserPosition = DevCapsFeature(855);
-constexpr DataModelIds::tagFeatureEnum kDevCapsInstallableOptionsActualCol = DevCapsFeature(926);
-constexpr DataModelIds::tagFeatureEnum kDevCapsMsResolution = DevCapsFeature(8);
+constexpr DataModelIds::tagFeatureEnum kDevCapsSheetCollate = DataModelIds::FEAT_SHEET_COLLATE;
+constexpr DataModelIds::tagFeatureEnum kDevCapsSides = DataModelIds::FEAT_SIDES;
+constexpr DataModelIds::tagFeatureEnum kDevCapsPrintQualityLevel = DataModelIds::FEAT_PRINT_QUALITY_LEVEL;
+constexpr DataModelIds::tagFeatureEnum kDevCapsFinishings = DataModelIds::FEAT_FINISHINGS;
+constexpr DataModelIds::tagFeatureEnum kDevCapsMediaColor = DataModelIds::FEAT_MEDIA_COLOR;
+constexpr DataModelIds::tagFeatureEnum kDevCapsInputTraysCol = DataModelIds::FEAT_INPUT_TRAYS_COL;
+constexpr DataModelIds::tagFeatureEnum kDevCapsPclPaperSourceCol = DataModelIds::FEAT_PCL_PAPER_SOURCE_COL;
+constexpr DataModelIds::tagFeatureEnum kDevCapsColorSupported = DataModelIds::FEAT_COLOR_SUPPORTED;
+constexpr DataModelIds::tagFeatureEnum kDevCapsDeviceStaple = DataModelIds::FEAT_KVND_DEVICE_STAPLE;
+constexpr DataModelIds::tagFeatureEnum kDevCapsDuplexUnitActual = DataModelIds::FEAT_INSTALLABLE_DUPLEX_UNIT_ACTUAL;
+constexpr DataModelIds::tagFeatureEnum kDevCapsEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
+constexpr DataModelIds::tagFeatureEnum kDevCapsTrayFuserPosition = DataModelIds::FEAT_TRAY_FUSER_POSITION;
+constexpr DataModelIds::tagFeatureEnum kDevCapsInstallableOptionsActualCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr DataModelIds::tagFeatureEnum kDevCapsMsResolution = DataModelIds::FEAT_MS_RESOLUTION;
 constexpr DataModelIds::EventEnum kDevCapsDeviceDataModelUpdateComplete = static_cast<DataModelIds::EventEnum>(21041);
 
 // The groups computed by UpdateCurrentSettings: all but the staple group,

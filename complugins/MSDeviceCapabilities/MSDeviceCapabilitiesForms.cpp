@@ -33,7 +33,7 @@ namespace DM = DataModelIds;
 
 constexpr DWORD kdwFrmFormsInDatabase = 0x200;
 // drv-units-system-default: the units of sizes made from platform forms.
-constexpr DM::tagValueEnum kFrmSystemDefaultUnits = static_cast<DM::tagValueEnum>(7490);
+constexpr DM::tagValueEnum kFrmSystemDefaultUnits = DM::VAL_DRV_UNITS_SYSTEM_DEFAULT;
 // Paper ids never tied: 3, and the ids the platform reserves.
 constexpr int kaiFrmSkippedPaperIds[] = {3, 48, 49, 52};
 // Paper ids below this one are the platform's predefined papers.

@@ -43,9 +43,6 @@ using namespace DevCapsRecords;
 
 namespace {
 
-constexpr DataModelIds::tagFeatureEnum DevInitFeature(int32_t iFeature) {
-  return static_cast<DataModelIds::tagFeatureEnum>(iFeature);
-}
 
 // Bits of the initialisation-state word.
 constexpr DWORD kdwDevInitPrinterName = 0x1;
@@ -69,14 +66,14 @@ constexpr WORD kwDevInitPrivateIndexBits = 0xF000;
 
 constexpr DataModelIds::EventEnum kDevInitDeviceDataModelUpdateComplete =
     static_cast<DataModelIds::EventEnum>(21041);
-constexpr DataModelIds::tagFeatureEnum kDevInitDeviceConnection = DevInitFeature(421);
-constexpr DataModelIds::tagValueEnum kDevInitConnectionNone = static_cast<DataModelIds::tagValueEnum>(8200);
-constexpr DataModelIds::tagValueEnum kDevInitConnectionDisconnected = static_cast<DataModelIds::tagValueEnum>(8203);
-constexpr DataModelIds::tagFeatureEnum kDevInitSheetCollate = DevInitFeature(45);
-constexpr DataModelIds::tagFeatureEnum kDevInitPclPaperSourceCol = DevInitFeature(201);
+constexpr DataModelIds::tagFeatureEnum kDevInitDeviceConnection = DataModelIds::FEAT_KVND_DEVICE_CONNECTION;
+constexpr DataModelIds::tagValueEnum kDevInitConnectionNone = DataModelIds::VAL_DEVICE_CONNECTION_NONE;
+constexpr DataModelIds::tagValueEnum kDevInitConnectionDisconnected = DataModelIds::VAL_DEVICE_CONNECTION_DISCONNECTED;
+constexpr DataModelIds::tagFeatureEnum kDevInitSheetCollate = DataModelIds::FEAT_SHEET_COLLATE;
+constexpr DataModelIds::tagFeatureEnum kDevInitPclPaperSourceCol = DataModelIds::FEAT_PCL_PAPER_SOURCE_COL;
 
-constexpr DataModelIds::tagValueEnum kDevInitMillimetres = static_cast<DataModelIds::tagValueEnum>(7491);
-constexpr DataModelIds::tagValueEnum kDevInitInches = static_cast<DataModelIds::tagValueEnum>(7492);
+constexpr DataModelIds::tagValueEnum kDevInitMillimetres = DataModelIds::VAL_DRV_UNITS_MILLIMETERS;
+constexpr DataModelIds::tagValueEnum kDevInitInches = DataModelIds::VAL_DRV_UNITS_INCHES;
 constexpr DWORD kdwDevInitCustomPageSizeType = 25003;  // PAGE_SIZE_TYPE_ODQ_CUSTOM
 constexpr DWORD kcbDevInitCustomSizeRecord = 152;
 constexpr DWORD kcchDevInitCustomSizeName = 64;

@@ -39,23 +39,21 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum PbrFeature(int32_t iFeature) { return static_cast<DM::tagFeatureEnum>(iFeature); }
-constexpr DM::tagValueEnum PbrValue(int32_t iValue) { return static_cast<DM::tagValueEnum>(iValue); }
 
-constexpr DM::tagFeatureEnum kPbrEffectiveCol = PbrFeature(477);
-constexpr DM::tagFeatureEnum kPbrPaperSourceNumber = PbrFeature(191);
-constexpr DM::tagFeatureEnum kPbrInputTraysCol = PbrFeature(192);
-constexpr DM::tagFeatureEnum kPbrPclPaperSourceCol = PbrFeature(201);
-constexpr DM::tagFeatureEnum kPbrTrayName = PbrFeature(710);
-constexpr DM::tagFeatureEnum kPbrTrayFuserPosition = PbrFeature(855);
+constexpr DM::tagFeatureEnum kPbrEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagFeatureEnum kPbrPaperSourceNumber = DM::FEAT_PAPER_SOURCE_NUMBER;
+constexpr DM::tagFeatureEnum kPbrInputTraysCol = DM::FEAT_INPUT_TRAYS_COL;
+constexpr DM::tagFeatureEnum kPbrPclPaperSourceCol = DM::FEAT_PCL_PAPER_SOURCE_COL;
+constexpr DM::tagFeatureEnum kPbrTrayName = DM::FEAT_TRAY_NAME;
+constexpr DM::tagFeatureEnum kPbrTrayFuserPosition = DM::FEAT_TRAY_FUSER_POSITION;
 
-constexpr DM::tagValueEnum kPbrMixedSizes = PbrValue(6732);
-constexpr DM::tagValueEnum kPbrNaLetter = PbrValue(6430);
-constexpr DM::tagValueEnum kPbrIsoA4 = PbrValue(6436);
-constexpr DM::tagValueEnum kPbrUnitsMillimeters = PbrValue(7491);
-constexpr DM::tagValueEnum kPbrUnitsInches = PbrValue(7492);
-constexpr DM::tagValueEnum kPbrTrayAutomatic = PbrValue(7165);
-constexpr DM::tagValueEnum kPbrPostFuser = PbrValue(9849);
+constexpr DM::tagValueEnum kPbrMixedSizes = DM::VAL_MIXED_SIZES;
+constexpr DM::tagValueEnum kPbrNaLetter = DM::VAL_NA_LETTER;
+constexpr DM::tagValueEnum kPbrIsoA4 = DM::VAL_ISO_A4_6436;
+constexpr DM::tagValueEnum kPbrUnitsMillimeters = DM::VAL_DRV_UNITS_MILLIMETERS;
+constexpr DM::tagValueEnum kPbrUnitsInches = DM::VAL_DRV_UNITS_INCHES;
+constexpr DM::tagValueEnum kPbrTrayAutomatic = DM::VAL_AUTOMATIC_7165;
+constexpr DM::tagValueEnum kPbrPostFuser = DM::VAL_POST_FUSER;
 
 // Texts of the project's text libraries.
 constexpr ULONGLONG kullPbrCustomPaperText = 2704;

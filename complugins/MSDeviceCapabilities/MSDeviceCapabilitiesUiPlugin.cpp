@@ -260,7 +260,7 @@ HRESULT MSDeviceCapabilities::GetDefaultMediaReadyMultiSZByteBuffer(HANDLE, Byte
     if (FAILED(GetPaperDatabaseCachedDeviceCapabilitiesVector(m_hPrinter, vPapers))) return E_FAIL;
     const DataModelIds::tagValueEnum keDefault = m_oOperatingSystem.UseEnglishPaperSizes()
                                                      ? DataModelIds::VAL_NA_LETTER
-                                                     : static_cast<DataModelIds::tagValueEnum>(6436);  // iso-a4
+                                                     : DataModelIds::VAL_ISO_A4_6436;  // iso-a4
     std::vector<CXString> vNames;
     for (const _tag_FormsInfoRec& kroPaper : vPapers) {
       if (kroPaper.ePaperSize != keDefault) continue;

@@ -43,18 +43,17 @@ using DM::tagFeatureEnum;
 
 namespace {
 
-constexpr tagFeatureEnum MapperF(int32_t n) { return static_cast<tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum MapperV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
 // Model features the rules name (the dictionaries hold their keywords).
-constexpr tagFeatureEnum kMapperSides = MapperF(46);
-constexpr tagFeatureEnum kMapperTonerSaver = MapperF(150);
+constexpr tagFeatureEnum kMapperSides = DM::FEAT_SIDES;
+constexpr tagFeatureEnum kMapperTonerSaver = DM::FEAT_TONER_SAVER;
 constexpr tagFeatureEnum kMapperMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr tagFeatureEnum kMapperPclPaperSourceCol = MapperF(201);
-constexpr tagFeatureEnum kMapperBooklet = MapperF(216);
-constexpr tagFeatureEnum kMapperColorSupported = MapperF(247);
-constexpr tagFeatureEnum kMapperMargins = MapperF(311);
-constexpr tagFeatureEnum kMapperApplicationCol = MapperF(478);
+constexpr tagFeatureEnum kMapperPclPaperSourceCol = DM::FEAT_PCL_PAPER_SOURCE_COL;
+constexpr tagFeatureEnum kMapperBooklet = DM::FEAT_KVND_BOOKLET;
+constexpr tagFeatureEnum kMapperColorSupported = DM::FEAT_COLOR_SUPPORTED;
+constexpr tagFeatureEnum kMapperMargins = DM::FEAT_KVND_MARGINS;
+constexpr tagFeatureEnum kMapperApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
 
 // Values.
 constexpr int32_t kMapperPortrait = 5010;

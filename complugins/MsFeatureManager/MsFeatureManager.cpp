@@ -23,7 +23,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kManagerCopies = static_cast<DM::tagFeatureEnum>(43);
+constexpr DM::tagFeatureEnum kManagerCopies = DM::FEAT_COPIES;
 constexpr int kManagerMaxCopies = 9999;
 constexpr int kManagerMinScale = 10;
 constexpr int kManagerMaxScale = 400;

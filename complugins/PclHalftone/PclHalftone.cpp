@@ -23,8 +23,8 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr ULONGLONG kullPhCapabilityMask = 0x807C0;
-constexpr auto kPhUniHalftone = static_cast<DM::tagFeatureEnum>(33);
-constexpr auto kPhMsResolution = static_cast<DM::tagFeatureEnum>(8);
+constexpr auto kPhUniHalftone = DM::FEAT_MS_UNI_HALFTONE;
+constexpr auto kPhMsResolution = DM::FEAT_MS_RESOLUTION;
 constexpr LONG klPhJobType = 36;
 constexpr LONG klPhPrintQuality = 52;
 constexpr LONG klPhFaxOutCol = 332;
@@ -100,7 +100,7 @@ PclHalftone::JobInputs PclHalftone::ReadJobInputs(HANDLE hPrinter, ProductData& 
     oInputs.ullCapability = 0;
   }
   LONG lChoice = roFeatureManager.GetMsOptionFeatureCurrentValue(kPhUniHalftone);
-  if (lChoice == DM::VAL_UNSPECIFIED || lChoice == 0) lChoice = 5240;  // ms-normal
+  if (lChoice == DM::VAL_UNSPECIFIED || lChoice == 0) lChoice = DM::VAL_MS_NORMAL_5240;
   oInputs.csHalftoneChoice = PhKeyword(lChoice);
   oInputs.lResolution = roFeatureManager.GetMsOptionFeatureCurrentValue(kPhMsResolution);
   oInputs.csResolution = PhKeyword(oInputs.lResolution);

@@ -49,23 +49,22 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagValueEnum XpsVal(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
 constexpr LONG klXpsMediaCol = 210;
 constexpr LONG klXpsInputTray = 193;
 constexpr LONG klXpsMediaType = 175;
 constexpr LONG klXpsEffectiveCol = 477;
 constexpr LONG klXpsJobType = 36;
 constexpr LONG klXpsJobPasswordOverride = 960;
-constexpr DM::tagValueEnum keXpsAutomaticTray = XpsVal(7165);
-constexpr DM::tagValueEnum keXpsSecurePrint = XpsVal(7891);
-constexpr DM::tagValueEnum keXpsFax = XpsVal(7894);
-constexpr DM::tagValueEnum keXpsEnvelope = XpsVal(6806);
-constexpr DM::tagValueEnum keXpsIsoB5Envelope = XpsVal(6446);
-constexpr DM::tagValueEnum keXpsUseReady = XpsVal(6884);
-constexpr DM::tagValueEnum keXpsTarvos = XpsVal(8430);
-constexpr DM::tagValueEnum keXpsFirstRunTimeValue = XpsVal(11342);
-constexpr DM::tagFeatureEnum keXpsMsPaperSize = static_cast<DM::tagFeatureEnum>(12);
-constexpr DM::tagFeatureEnum keXpsMsDefaultSource = static_cast<DM::tagFeatureEnum>(7);
+constexpr DM::tagValueEnum keXpsAutomaticTray = DM::VAL_AUTOMATIC_7165;
+constexpr DM::tagValueEnum keXpsSecurePrint = DM::VAL_SECURE_PRINT;
+constexpr DM::tagValueEnum keXpsFax = DM::VAL_FAX_7894;
+constexpr DM::tagValueEnum keXpsEnvelope = DM::VAL_ENVELOPE_6806;
+constexpr DM::tagValueEnum keXpsIsoB5Envelope = DM::VAL_ISO_B5_ENVELOPE_B5;
+constexpr DM::tagValueEnum keXpsUseReady = DM::VAL_USE_READY_6884;
+constexpr DM::tagValueEnum keXpsTarvos = DM::VAL_KVND_TARVOS;
+constexpr DM::tagValueEnum keXpsFirstRunTimeValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
+constexpr DM::tagFeatureEnum keXpsMsPaperSize = DM::FEAT_MS_INTERNAL_PAPER_SIZE;
+constexpr DM::tagFeatureEnum keXpsMsDefaultSource = DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE;
 constexpr WORD kwXpsSettingsItem = 1;
 constexpr WORD kwXpsCallingApplicationItem = 2;
 constexpr WORD kwXpsCallingApplicationVersionItem = 20;

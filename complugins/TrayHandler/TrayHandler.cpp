@@ -27,14 +27,14 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr auto kTrayFeatMediaType = static_cast<DM::tagFeatureEnum>(175);
-constexpr auto kTrayFeatInputTray = static_cast<DM::tagFeatureEnum>(193);
-constexpr auto kTrayFeatInputTraysCol = static_cast<DM::tagFeatureEnum>(192);
-constexpr auto kTrayFeatTrayName = static_cast<DM::tagFeatureEnum>(710);
-constexpr auto kTrayFeatMediaCol = static_cast<DM::tagFeatureEnum>(210);
-constexpr auto kTrayFeatEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr auto kTrayFeatPclPaperSourceCol = static_cast<DM::tagFeatureEnum>(201);
-constexpr auto kTrayValAutomatic = static_cast<DM::tagValueEnum>(7165);
+constexpr auto kTrayFeatMediaType = DM::FEAT_MEDIA_TYPE;
+constexpr auto kTrayFeatInputTray = DM::FEAT_INPUT_TRAY;
+constexpr auto kTrayFeatInputTraysCol = DM::FEAT_INPUT_TRAYS_COL;
+constexpr auto kTrayFeatTrayName = DM::FEAT_TRAY_NAME;
+constexpr auto kTrayFeatMediaCol = DM::FEAT_MEDIA_COL;
+constexpr auto kTrayFeatEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr auto kTrayFeatPclPaperSourceCol = DM::FEAT_PCL_PAPER_SOURCE_COL;
+constexpr auto kTrayValAutomatic = DM::VAL_AUTOMATIC_7165;
 constexpr UINT kuiGenericTrayNameId = 2218;
 constexpr DWORD kdwRegBinary = 3;
 constexpr DWORD kdwRegDword = 4;

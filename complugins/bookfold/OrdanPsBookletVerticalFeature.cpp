@@ -25,19 +25,18 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum BookletFeature(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-constexpr DM::tagFeatureEnum kBookletJobType = BookletFeature(36);
-constexpr DM::tagFeatureEnum kBookletSubsequentRotation = BookletFeature(950);
-constexpr DM::tagFeatureEnum kBookletMargins = BookletFeature(813);
-constexpr DM::tagFeatureEnum kBookletGutter = BookletFeature(312);
-constexpr DM::tagFeatureEnum kBookletCreep = BookletFeature(313);
-constexpr DM::tagFeatureEnum kBookletImageOrder = BookletFeature(51);
-constexpr DM::tagFeatureEnum kBookletOutlines = BookletFeature(217);
-constexpr DM::tagFeatureEnum kBookletEffectiveCol = BookletFeature(477);
-constexpr DM::tagFeatureEnum kBookletMediaCol = BookletFeature(210);
-constexpr DM::tagFeatureEnum kBookletMediaSize = BookletFeature(164);
-constexpr DM::tagFeatureEnum kBookletInstallableCol = BookletFeature(926);
-constexpr DM::tagFeatureEnum kBookletJobStorage = BookletFeature(267);
+constexpr DM::tagFeatureEnum kBookletJobType = DM::FEAT_KVND_JOB_TYPE;
+constexpr DM::tagFeatureEnum kBookletSubsequentRotation = DM::FEAT_KVND_SUBSEQUENT_ROTATION;
+constexpr DM::tagFeatureEnum kBookletMargins = DM::FEAT_KVND_BOOKLET_MARGINS;
+constexpr DM::tagFeatureEnum kBookletGutter = DM::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X;
+constexpr DM::tagFeatureEnum kBookletCreep = DM::FEAT_KVND_BOOKLET_GUTTER_CREEP_X;
+constexpr DM::tagFeatureEnum kBookletImageOrder = DM::FEAT_KVND_BOOKLET_IMAGE_ORDER;
+constexpr DM::tagFeatureEnum kBookletOutlines = DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES;
+constexpr DM::tagFeatureEnum kBookletEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagFeatureEnum kBookletMediaCol = DM::FEAT_MEDIA_COL;
+constexpr DM::tagFeatureEnum kBookletMediaSize = DM::FEAT_MEDIA_SIZE;
+constexpr DM::tagFeatureEnum kBookletInstallableCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr DM::tagFeatureEnum kBookletJobStorage = DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL;
 
 constexpr LONG kBookletUnspecified = 5001;
 constexpr LONG kBookletNormalPrint = 7890;

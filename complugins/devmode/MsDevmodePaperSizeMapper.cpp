@@ -29,16 +29,15 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum PaperFeature(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 
-constexpr DM::tagFeatureEnum keApplicationCol = PaperFeature(478);  // kvnd-application-col
+constexpr DM::tagFeatureEnum keApplicationCol = DM::FEAT_KVND_APPLICATION_COL;  // kvnd-application-col
 constexpr DM::tagFeatureEnum keEffectiveCol = MediaColFeatures::kEffectiveCol;
 constexpr DM::tagFeatureEnum keMediaSize = MediaColFeatures::kMediaSize;
 constexpr DM::tagFeatureEnum keXDimension = MediaColFeatures::kXDimension;
 constexpr DM::tagFeatureEnum keYDimension = MediaColFeatures::kYDimension;
-constexpr DM::tagFeatureEnum keFitForceToPage = PaperFeature(219);  // kvnd-fit-force-to-page
-constexpr DM::tagValueEnum keMixedSizes = static_cast<DM::tagValueEnum>(6732);
-constexpr DM::tagValueEnum keNoScale = static_cast<DM::tagValueEnum>(7261);
+constexpr DM::tagFeatureEnum keFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;  // kvnd-fit-force-to-page
+constexpr DM::tagValueEnum keMixedSizes = DM::VAL_MIXED_SIZES;
+constexpr DM::tagValueEnum keNoScale = DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
 constexpr SHORT ksLargestStandardPaperId = 118;
 constexpr SHORT ksPaperUser = 256;
 

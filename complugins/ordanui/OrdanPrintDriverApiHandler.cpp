@@ -61,10 +61,10 @@ constexpr WORD kwApplicationNameItem = 2;
 // The DEVMODE feature manager's context of a caller without a user interface.
 constexpr LONG klContextNonGui = 5;
 // The value number a run-time value of a user-defined keyword takes.
-constexpr DM::tagValueEnum keWildcardValue = static_cast<DM::tagValueEnum>(5001);
+constexpr DM::tagValueEnum keWildcardValue = DM::VAL_UNSPECIFIED;
 // "media-size-name", a member of the media collection.
-constexpr DM::tagFeatureEnum kMediaSizeName = static_cast<DM::tagFeatureEnum>(732);
-constexpr DM::tagFeatureEnum kApplicationCol = static_cast<DM::tagFeatureEnum>(478);  // kvnd-application-col
+constexpr DM::tagFeatureEnum kMediaSizeName = DM::FEAT_MEDIA_SIZE_NAME;
+constexpr DM::tagFeatureEnum kApplicationCol = DM::FEAT_KVND_APPLICATION_COL;  // kvnd-application-col
 
 // Features that are written but never read back through the interface.
 constexpr const char16_t* kaszNeverRead[] = {

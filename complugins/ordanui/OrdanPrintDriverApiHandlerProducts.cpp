@@ -33,7 +33,7 @@ constexpr PdlBit kaPdlBits[] = {
 };
 
 constexpr DM::tagFeatureEnum kePrinterControllerFamily =
-    static_cast<DM::tagFeatureEnum>(285);  // kvnd-printer-controller-family
+    DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;  // kvnd-printer-controller-family
 
 bool HasDot(const CXString& krcsText) { return krcsText.Find(u'.') >= 0; }
 

@@ -6,8 +6,8 @@
 namespace {
 
 // Values of the job state that a fresh PDEV starts with: one-sided, 1-up.
-constexpr auto kXOemPdevOneSided = static_cast<DataModelIds::tagValueEnum>(5420);
-constexpr auto kXOemPdevOneUp = static_cast<DataModelIds::tagValueEnum>(7240);
+constexpr auto kXOemPdevOneSided = DataModelIds::VAL_ONE_SIDED_5420;
+constexpr auto kXOemPdevOneUp = DataModelIds::VAL_1_UP;
 
 }  // namespace
 

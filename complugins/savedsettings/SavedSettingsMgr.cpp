@@ -52,21 +52,19 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum SsF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-constexpr DM::tagValueEnum SsV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
-constexpr DM::tagFeatureEnum kSsSides = SsF(46);
-constexpr DM::tagFeatureEnum kSsMargins = SsF(311);
-constexpr DM::tagFeatureEnum kSsColorEffectsType = SsF(115);
-constexpr DM::tagFeatureEnum kSsSavedSettings = SsF(220);
-constexpr DM::tagFeatureEnum kSsSharedSavedSettings = SsF(565);
-constexpr DM::tagFeatureEnum kSsUserSettings = SsF(1147);
-constexpr DM::tagFeatureEnum kSsSavedSettingsStatus = SsF(2232);
-constexpr DM::tagFeatureEnum kSsOneTouchListModified = SsF(2456);
-constexpr DM::tagFeatureEnum kSsPreviousPresetName = SsF(2463);
-constexpr DM::tagFeatureEnum kSsOneTouchSettings = SsF(2464);
-constexpr DM::tagValueEnum kSsDriverDefaults = SsV(7280);
-constexpr DM::tagValueEnum kSsApplicationDefaults = SsV(7283);
+constexpr DM::tagFeatureEnum kSsSides = DM::FEAT_SIDES;
+constexpr DM::tagFeatureEnum kSsMargins = DM::FEAT_KVND_MARGINS;
+constexpr DM::tagFeatureEnum kSsColorEffectsType = DM::FEAT_COLOR_EFFECTS_TYPE;
+constexpr DM::tagFeatureEnum kSsSavedSettings = DM::FEAT_KVND_SAVED_SETTINGS;
+constexpr DM::tagFeatureEnum kSsSharedSavedSettings = DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
+constexpr DM::tagFeatureEnum kSsUserSettings = DM::FEAT_KVND_USER_SETTINGS;
+constexpr DM::tagFeatureEnum kSsSavedSettingsStatus = DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS;
+constexpr DM::tagFeatureEnum kSsOneTouchListModified = DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED;
+constexpr DM::tagFeatureEnum kSsPreviousPresetName = DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME;
+constexpr DM::tagFeatureEnum kSsOneTouchSettings = DM::FEAT_KVND_PRIV_1VODOR_SETTINGS;
+constexpr DM::tagValueEnum kSsDriverDefaults = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
+constexpr DM::tagValueEnum kSsApplicationDefaults = DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS;
 
 constexpr DM::EventEnum kaSsEvents[] = {DM::EVENT_DRIVER_UI_LOAD, DM::EVENT_DRIVER_UI_REMOVE,
                                         DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING, DM::EVENT_SHARE_SAVED_SETTING,

@@ -5,18 +5,18 @@ namespace DM = DataModelIds;
 namespace {
 
 // Values of finishings (144).
-constexpr auto kStapleTopLeft = static_cast<DM::tagValueEnum>(6254);          // "20"
-constexpr auto kStapleDualLeft = static_cast<DM::tagValueEnum>(6258);         // "28"
-constexpr auto kPunchDualLeft = static_cast<DM::tagValueEnum>(6270);          // "90"
-constexpr auto kStapleQuad = static_cast<DM::tagValueEnum>(6285);             // "2000"
-constexpr auto kStapleMultiple = static_cast<DM::tagValueEnum>(6295);         // "44"
-constexpr auto kStapleTopLeftOther = static_cast<DM::tagValueEnum>(11257);    // "259"
-constexpr auto kStapleDualLeftOther = static_cast<DM::tagValueEnum>(11260);   // "263"
-constexpr auto kMsLandscape = static_cast<DM::tagValueEnum>(5011);
-constexpr auto kTwoSidedShortEdge = static_cast<DM::tagValueEnum>(5422);
-constexpr auto kBindAutomatic = static_cast<DM::tagValueEnum>(9841);
-constexpr auto kBindOnLongEdge = static_cast<DM::tagValueEnum>(9842);
-constexpr auto kBindOnShortEdge = static_cast<DM::tagValueEnum>(9843);
+constexpr auto kStapleTopLeft = DM::VAL_FINISHINGS_20;          // "20"
+constexpr auto kStapleDualLeft = DM::VAL_FINISHINGS_28;         // "28"
+constexpr auto kPunchDualLeft = DM::VAL_FINISHINGS_90;          // "90"
+constexpr auto kStapleQuad = DM::VAL_FINISHINGS_2000;             // "2000"
+constexpr auto kStapleMultiple = DM::VAL_FINISHINGS_44;         // "44"
+constexpr auto kStapleTopLeftOther = DM::VAL_FINISHINGS_259;    // "259"
+constexpr auto kStapleDualLeftOther = DM::VAL_FINISHINGS_263;   // "263"
+constexpr auto kMsLandscape = DM::VAL_MS_LANDSCAPE;
+constexpr auto kTwoSidedShortEdge = DM::VAL_TWO_SIDED_SHORT_EDGE;
+constexpr auto kBindAutomatic = DM::VAL_BIND_AUTOMATIC;
+constexpr auto kBindOnLongEdge = DM::VAL_BIND_ON_LONG_EDGE;
+constexpr auto kBindOnShortEdge = DM::VAL_BIND_ON_SHORT_EDGE;
 
 struct SheetShape {
   bool fShort;

@@ -27,11 +27,11 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr auto keJobPassword = static_cast<DM::tagFeatureEnum>(638);
-constexpr auto keSavePassword = static_cast<DM::tagFeatureEnum>(640);
-constexpr auto keSaveName = static_cast<DM::tagFeatureEnum>(65);
-constexpr auto keSaveLocation = static_cast<DM::tagFeatureEnum>(66);
-constexpr auto keSaveMailboxNumber = static_cast<DM::tagFeatureEnum>(839);
+constexpr auto keJobPassword = DM::FEAT_JOB_PASSWORD;
+constexpr auto keSavePassword = DM::FEAT_SAVE_PASSWORD;
+constexpr auto keSaveName = DM::FEAT_SAVE_NAME;
+constexpr auto keSaveLocation = DM::FEAT_SAVE_LOCATION;
+constexpr auto keSaveMailboxNumber = DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
 constexpr int32_t kiAdvancedSecurePrint = 645;
 constexpr int32_t kiPasswordExpiration = 646;
 constexpr int32_t kiPasswordPrompt = 647;

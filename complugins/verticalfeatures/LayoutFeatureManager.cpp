@@ -28,35 +28,32 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum LfmFeature(int32_t iFeature) {
-  return static_cast<DM::tagFeatureEnum>(iFeature);
-}
 constexpr DM::tagValueEnum LfmValue(int32_t iValue) { return static_cast<DM::tagValueEnum>(iValue); }
 
-constexpr DM::tagFeatureEnum kLfmJobType = LfmFeature(36);
-constexpr DM::tagFeatureEnum kLfmCopies = LfmFeature(43);
-constexpr DM::tagFeatureEnum kLfmCopiesSelection = LfmFeature(44);
-constexpr DM::tagFeatureEnum kLfmMediaSize = LfmFeature(164);
-constexpr DM::tagFeatureEnum kLfmPageLayout = LfmFeature(215);
-constexpr DM::tagFeatureEnum kLfmBooklet = LfmFeature(216);
-constexpr DM::tagFeatureEnum kLfmFitForceToPage = LfmFeature(219);
-constexpr DM::tagFeatureEnum kLfmMargins = LfmFeature(311);
-constexpr DM::tagFeatureEnum kLfmEffectiveCol = LfmFeature(477);
-constexpr DM::tagFeatureEnum kLfmHonorOutputSize = LfmFeature(751);
-constexpr DM::tagFeatureEnum kLfmScalingFitTo = LfmFeature(160);
-constexpr DM::tagFeatureEnum kLfmMediaSizeOption = LfmFeature(168);
+constexpr DM::tagFeatureEnum kLfmJobType = DM::FEAT_KVND_JOB_TYPE;
+constexpr DM::tagFeatureEnum kLfmCopies = DM::FEAT_COPIES;
+constexpr DM::tagFeatureEnum kLfmCopiesSelection = DM::FEAT_KVND_COPIES_SELECTION;
+constexpr DM::tagFeatureEnum kLfmMediaSize = DM::FEAT_MEDIA_SIZE;
+constexpr DM::tagFeatureEnum kLfmPageLayout = DM::FEAT_KVND_PAGE_LAYOUT;
+constexpr DM::tagFeatureEnum kLfmBooklet = DM::FEAT_KVND_BOOKLET;
+constexpr DM::tagFeatureEnum kLfmFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
+constexpr DM::tagFeatureEnum kLfmMargins = DM::FEAT_KVND_MARGINS;
+constexpr DM::tagFeatureEnum kLfmEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagFeatureEnum kLfmHonorOutputSize = DM::FEAT_KVND_HONOR_OUTPUT_SIZE;
+constexpr DM::tagFeatureEnum kLfmScalingFitTo = DM::FEAT_KVND_SCALING_FIT_TO;
+constexpr DM::tagFeatureEnum kLfmMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
 constexpr LONG kLfmPdevBookletItem = 8;
 
-constexpr DM::tagValueEnum kLfmMsPortrait = LfmValue(5010);
-constexpr DM::tagValueEnum kLfmMsLandscape = LfmValue(5011);
-constexpr DM::tagValueEnum kLfmOneUp = LfmValue(7240);
-constexpr DM::tagValueEnum kLfmTwoUp = LfmValue(7241);
-constexpr DM::tagValueEnum kLfmSixUp = LfmValue(7243);
-constexpr DM::tagValueEnum kLfmAutoScale = LfmValue(7260);
-constexpr DM::tagValueEnum kLfmManualScale = LfmValue(7262);
-constexpr DM::tagValueEnum kLfmFax = LfmValue(7894);
-constexpr DM::tagValueEnum kLfmHonorLastOutputSizeTrue = LfmValue(9685);
-constexpr DM::tagValueEnum kLfmMixedSizes = LfmValue(6732);
+constexpr DM::tagValueEnum kLfmMsPortrait = DM::VAL_MS_PORTRAIT;
+constexpr DM::tagValueEnum kLfmMsLandscape = DM::VAL_MS_LANDSCAPE;
+constexpr DM::tagValueEnum kLfmOneUp = DM::VAL_1_UP;
+constexpr DM::tagValueEnum kLfmTwoUp = DM::VAL_2_UP;
+constexpr DM::tagValueEnum kLfmSixUp = DM::VAL_6_UP;
+constexpr DM::tagValueEnum kLfmAutoScale = DM::VAL_AUTO_SCALE;
+constexpr DM::tagValueEnum kLfmManualScale = DM::VAL_MANUAL_SCALE;
+constexpr DM::tagValueEnum kLfmFax = DM::VAL_FAX_7894;
+constexpr DM::tagValueEnum kLfmHonorLastOutputSizeTrue = DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
+constexpr DM::tagValueEnum kLfmMixedSizes = DM::VAL_MIXED_SIZES;
 // The page-size type of the maker's envelope sizes.
 constexpr int32_t kLfmEnvelopeSizeType = 25002;
 

@@ -208,7 +208,7 @@ HRESULT LayoutFeatureManager::Handle_QueryJobAttributes(HANDLE hPrinter, DWORD d
   else
     pInfo->dwJobNumberOfPagesPerSide = kfPs ? 1 : LjPagesPerSide(m_ePageLayout);
   pInfo->dwDrvNumberOfPagesPerSide = 1;
-  if (m_fEmfBooklet || m_ePageLayout != static_cast<DM::tagValueEnum>(7240)) {
+  if (m_fEmfBooklet || m_ePageLayout != DM::VAL_1_UP) {
     const LONG klOutlines = roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klLjOutlines));
     pInfo->dwNupBorderFlags = klOutlines == klLjOutlinesOn ? BORDER_PRINT : NO_BORDER_PRINT;
   } else {

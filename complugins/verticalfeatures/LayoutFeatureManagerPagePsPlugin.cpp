@@ -328,7 +328,7 @@ bool XOemPdev::HasSheetPaperSizeChanged(SheetTracking& roRecord, SHORT sPaperSiz
                        roRecord.eOutputSize != kPgMixedSizes));
   const bool kfManual = roRecord.eFitForceToPage == kPgManualScale && roRecord.lScalingPercentage != 100;
   const LONG klLayout = roRecord.ePageLayout;
-  const bool kfApplies = !kfFit && !kfManual && roRecord.eSides != static_cast<DM::tagValueEnum>(5420) &&
+  const bool kfApplies = !kfFit && !kfManual && roRecord.eSides != DM::VAL_ONE_SIDED_5420 &&
                          !roRecord.fBooklet && klLayout != DM::VAL_UNSPECIFIED && klLayout != kPgOneUp;
   bool fChanged = false;
   if (kfApplies) {

@@ -24,8 +24,8 @@ constexpr char16_t kszUpvDriverStorage[] = u"PrinterDriver";
 constexpr char16_t kszUpvKey[] = u"UserPreferenceVerticalFeature";
 constexpr bool kfUpvVersionedPath = true;
 
-constexpr DM::tagFeatureEnum kUpvJobPassword = UpvFeature(638);
-constexpr DM::tagFeatureEnum kUpvSavePassword = UpvFeature(640);
+constexpr DM::tagFeatureEnum kUpvJobPassword = DM::FEAT_JOB_PASSWORD;
+constexpr DM::tagFeatureEnum kUpvSavePassword = DM::FEAT_SAVE_PASSWORD;
 
 using Prefs = UserPreferenceVerticalFeature::Preferences;
 
@@ -37,11 +37,11 @@ struct OptionPreference {
   DM::tagValueEnum Prefs::*pMember;
 };
 const OptionPreference kaUpvOptions[] = {
-    {u"Unit", UpvFeature(237), &Prefs::eUnit},                            // kvnd-units
-    {u"PaperUnit", UpvFeature(238), &Prefs::ePaperUnit},                  // kvnd-media-size-units
-    {u"PSPassThrough", UpvFeature(50), &Prefs::ePSPassThrough},           // kvnd-ps-pass-through
-    {u"PCLPassThrough", UpvFeature(1075), &Prefs::ePCLPassThrough},       // kvnd-pcl-pass-through
-    {u"NamedPaperList", UpvFeature(591), &Prefs::eNamedPaperList},        // kvnd-named-paper-list-preference
+    {u"Unit", DM::FEAT_KVND_UNITS, &Prefs::eUnit},                            // kvnd-units
+    {u"PaperUnit", DM::FEAT_KVND_MEDIA_SIZE_UNITS, &Prefs::ePaperUnit},                  // kvnd-media-size-units
+    {u"PSPassThrough", DM::FEAT_KVND_PS_PASS_THROUGH, &Prefs::ePSPassThrough},           // kvnd-ps-pass-through
+    {u"PCLPassThrough", DM::FEAT_KVND_PCL_PASS_THROUGH, &Prefs::ePCLPassThrough},       // kvnd-pcl-pass-through
+    {u"NamedPaperList", DM::FEAT_KVND_NAMED_PAPER_LIST_PREFERENCE, &Prefs::eNamedPaperList},        // kvnd-named-paper-list-preference
 };
 
 // The numbers; a feature of 0 has no counterpart in the model.
@@ -51,7 +51,7 @@ struct NumberPreference {
   LONG Prefs::*pMember;
 };
 const NumberPreference kaUpvNumbers[] = {
-    {u"RefreshRate", UpvFeature(571), &Prefs::lRefreshRate},  // kvnd-device-bidi-refresh-rate
+    {u"RefreshRate", DM::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE, &Prefs::lRefreshRate},  // kvnd-device-bidi-refresh-rate
     {u"NamedPaperColumns", UpvFeature(0), &Prefs::lNamedPaperColumns},
     {u"NamedPaperOptions", UpvFeature(0), &Prefs::lNamedPaperOptions},
 };
@@ -82,14 +82,14 @@ const DM::EventEnum kaUpvWriteBackEvents[] = {DM::EVENT_DRIVER_UI_MAIN_OK, DM::E
 
 UserPreferenceVerticalFeature::Preferences UserPreferenceVerticalFeature::GetDefaultPreferences() {
   Preferences oDefaults;
-  oDefaults.eUnit = UpvValue(7490);  // drv-units-system-default
-  oDefaults.ePaperUnit = UpvValue(7490);
-  oDefaults.ePSPassThrough = UpvValue(8121);
-  oDefaults.ePCLPassThrough = UpvValue(11088);
+  oDefaults.eUnit = DM::VAL_DRV_UNITS_SYSTEM_DEFAULT;  // drv-units-system-default
+  oDefaults.ePaperUnit = DM::VAL_DRV_UNITS_SYSTEM_DEFAULT;
+  oDefaults.ePSPassThrough = DM::VAL_ENABLED_8121;
+  oDefaults.ePCLPassThrough = DM::VAL_ENABLED_11088;
   oDefaults.lRefreshRate = 5;
   oDefaults.lNamedPaperColumns = 0;
   oDefaults.lNamedPaperOptions = 4;
-  oDefaults.eNamedPaperList = UpvValue(8710);  // named-paper-printer
+  oDefaults.eNamedPaperList = DM::VAL_NAMED_PAPER_PRINTER;  // named-paper-printer
   oDefaults.fJobNotesUseJobName = false;
   oDefaults.fJobNotesUseSenderName = false;
   oDefaults.fJobNotesUseRecipientName = false;

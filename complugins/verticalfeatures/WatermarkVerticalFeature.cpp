@@ -18,13 +18,13 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr auto kMsCopies = static_cast<DM::tagFeatureEnum>(5);
-constexpr auto kMsCollation = static_cast<DM::tagFeatureEnum>(6);
-constexpr auto kWatermark = static_cast<DM::tagFeatureEnum>(155);
-constexpr auto kMediaSizeOption = static_cast<DM::tagFeatureEnum>(168);
-constexpr auto kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr auto kApplicationCol = static_cast<DM::tagFeatureEnum>(478);
-constexpr auto kUiSavedWatermarkSetting = static_cast<DM::tagFeatureEnum>(1091);
+constexpr auto kMsCopies = DM::FEAT_MS_COPIES;
+constexpr auto kMsCollation = DM::FEAT_MS_COLLATION;
+constexpr auto kWatermark = DM::FEAT_KVND_WATERMARK;
+constexpr auto kMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
+constexpr auto kEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr auto kApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
+constexpr auto kUiSavedWatermarkSetting = DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING;
 
 // EVENT_DRIVER_UI_MAIN_OK, EVENT_DRIVER_UI_MAIN_CANCEL,
 // EVENT_DRIVER_UI_MAIN_APPLY, EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_MODIFY, EVENT_DRIVER_UI_WM_REMOVE,

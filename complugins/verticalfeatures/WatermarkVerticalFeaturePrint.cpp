@@ -208,7 +208,7 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
   std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
       hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
   if ((m_ullPdlType & kullWpPcl5) != 0) {
-    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(static_cast<DM::tagFeatureEnum>(31)));
+    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_UNI_GRAPHICS_MODE));
     m_fDriverBooklet = false;
     m_ePageLayout = static_cast<DM::tagValueEnum>(klWpOneUp);
   } else {
@@ -232,7 +232,7 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
     }
   }
   if (apoManager)
-    m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(static_cast<DM::tagFeatureEnum>(3)));
+    m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
 }
 
 HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, DEVMODEW* pDevmode, void* pCoreHelper) {
@@ -250,7 +250,7 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
     XDevmode oXDevmode(pDevmode);
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
-    if (apoManager) m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(static_cast<DM::tagFeatureEnum>(3)));
+    if (apoManager) m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
     OptionInputs oInputs;
     oInputs.eEffectiveOrientation = m_eOrientation;
     const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(215));
@@ -280,7 +280,7 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
       return S_OK;
     }
     if (apoManager && (m_ullPdlType & kullWpPs) != 0)
-      oInputs.fMirrored = apoManager->GetMsOptionFeatureCurrentValue(static_cast<DM::tagFeatureEnum>(27)) == 5191;
+      oInputs.fMirrored = apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PS_MIRRORED_IMAGE) == 5191;
     oInputs.fSubsequentRotation = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(950)) == 10240;
     oInputs.fIntelligentRotation = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(949)) == 10238;
     LONG lJobId = 0;

@@ -103,7 +103,7 @@ void ZevOzeVerticalFeature::ProcessNotification(const INotification& kroNotifica
 bool ZevOzeVerticalFeature::UpdateLDAPSettings(DM::tagValueEnum eStatus) {
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
   if (poServices == nullptr) return false;
-  const SettingIdentifier koStatus(static_cast<DM::tagFeatureEnum>(2298));  // kvnd-priv-ui-zevoze-ldap-status
+  const SettingIdentifier koStatus(DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS);  // kvnd-priv-ui-zevoze-ldap-status
   try {
     if (!poServices->IsFeatureSupported(koStatus, false)) return false;
     poServices->GetOptionFeature(koStatus).SetValue(ValueId(eStatus), true, false);

@@ -639,8 +639,8 @@ void ZevOzeVerticalFeature::DrawCoverSheetWatermarkPreview(const void* kpvParame
   LONG lMedia = DM::VAL_UNSPECIFIED;
   if (poServices != nullptr) {
     ValueId oMedia;
-    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, static_cast<DM::tagFeatureEnum>(363),
-                                                   static_cast<DM::tagFeatureEnum>(374)))
+    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                                   DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE))
         .GetValue(oMedia, DM::E_UNSUPPORTED_OK);
     lMedia = oMedia.GetValueEnum();
   }

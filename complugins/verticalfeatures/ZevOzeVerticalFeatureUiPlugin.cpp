@@ -244,7 +244,7 @@ bool ZevOzeVerticalFeature::VerifyFaxJobAndRecipients(HANDLE hDc, DEVMODEW* pDev
     return false;
   }
   m_eJobType = static_cast<DM::tagValueEnum>(
-      oXDevmode.GetAttributeBytesIndexedListRef().GetOptionValue(zevozeui::AbId(36)));
+      oXDevmode.GetAttributeBytesIndexedListRef().GetOptionValue(zevozeui::AbId(DM::FEAT_KVND_JOB_TYPE)));
   if (m_eJobType != zevozeui::klFax) return false;
   rfHasRecipients = CheckForRecipients();
   return true;
@@ -353,13 +353,13 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
   XDevmode oXDevmode(pDevmode);
   if (oXDevmode.IsAttributeBytesListEmpty()) return false;
   const AttributeBytesIndexedList& kroList = oXDevmode.GetAttributeBytesIndexedListRef();
-  m_eJobType = static_cast<DM::tagValueEnum>(kroList.GetOptionValue(AbId(36)));
+  m_eJobType = static_cast<DM::tagValueEnum>(kroList.GetOptionValue(AbId(DM::FEAT_KVND_JOB_TYPE)));
   if (m_eJobType != klFax) return false;
   m_fVtkqSupport = m_fVtkqSupport || (m_pProductData != nullptr && !m_pProductData->GetInfo(CXString(u"VTKQ_SUPPORT")).IsBlank());
   if ((m_ullDriverCapability & 0x80) != 0) {
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         m_hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
-    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(Feat(31)));
+    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(Feat(DM::FEAT_MS_UNI_GRAPHICS_MODE)));
   }
   m_bufFaxJobRecord.assign(kcbFaxJobRecord, 0);
   if (fWithCollections) {
@@ -371,19 +371,19 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
   }
   if (fWithCollections) {
     const AttributeBytesIndexedList& kroFax = *m_apoFaxOutCollection;
-    PutInt32(m_bufFaxJobRecord, 0, kroFax.GetOptionValue(AbId(334)));
-    PutInt32(m_bufFaxJobRecord, 4, kroFax.GetOptionValue(AbId(335)));
-    PutInt32(m_bufFaxJobRecord, 8, kroFax.GetOptionValue(AbId(336)));
-    PutInt32(m_bufFaxJobRecord, 16, kroFax.GetOptionValue(AbId(337)));
-    PutInt32(m_bufFaxJobRecord, 20, kroFax.GetOptionValue(AbId(348)));
-    PutInt32(m_bufFaxJobRecord, 24, kroFax.GetOptionValue(AbId(347)));
-    CXString csPrefix = kroList.GetStringValue(AbId(345));
+    PutInt32(m_bufFaxJobRecord, 0, kroFax.GetOptionValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET)));
+    PutInt32(m_bufFaxJobRecord, 4, kroFax.GetOptionValue(AbId(DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO)));
+    PutInt32(m_bufFaxJobRecord, 8, kroFax.GetOptionValue(AbId(DM::FEAT_KVND_ZEVOZE_SENDERINFO)));
+    PutInt32(m_bufFaxJobRecord, 16, kroFax.GetOptionValue(AbId(DM::FEAT_CONFIRMATION_SHEET)));
+    PutInt32(m_bufFaxJobRecord, 20, kroFax.GetOptionValue(AbId(DM::FEAT_OUTPUT_QUALITY)));
+    PutInt32(m_bufFaxJobRecord, 24, kroFax.GetOptionValue(AbId(DM::FEAT_SEND_SPEED)));
+    CXString csPrefix = kroList.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_PREFIX));
     if (m_eControllerFamily == DM::VAL_KVND_FENNICK) csPrefix.Replace(u',', u'-');
     PutText(m_bufFaxJobRecord, 30, 4, csPrefix);
     AttributeBytesIndexedList oSender;
-    if (kroFax.GetCollection(AbId(823), oSender)) {
+    if (kroFax.GetCollection(AbId(DM::FEAT_SENDER_COL), oSender)) {
       ByteBuffer bufCharge;
-      oSender.GetDataBlobValue(AbId(346), bufCharge);
+      oSender.GetDataBlobValue(AbId(DM::FEAT_CHARGE_NUMBER), bufCharge);
       std::u16string strCharge;
       for (BYTE b : bufCharge) {
         if (b == 0) break;
@@ -392,7 +392,7 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
       PutText(m_bufFaxJobRecord, 38, 17, CXString(strCharge.c_str()));
     }
     bool fTime = false;
-    UtcTime oTime = kroFax.GetDateTimeValue(AbId(827), &fTime);
+    UtcTime oTime = kroFax.GetDateTimeValue(AbId(DM::FEAT_JOB_HOLD_UNTIL_TIME), &fTime);
     oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
     const struct tm ktmLocal = oTime.GetTimeInCurrentTimeZone();
     const CXString kcsTime =
@@ -408,12 +408,12 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
     AttributeBytesIndexedList oCover;
     m_apoFaxOutCollection->GetCollection(AbId(ZI::kZevOzeCoverSheetCol), oCover);
     m_bufCoverSheetRecord.assign(kcbCoverSheetRecord, 0);
-    PutText(m_bufCoverSheetRecord, 0, 32, oCover.GetStringValue(AbId(366)));
-    PutText(m_bufCoverSheetRecord, 64, 47, oCover.GetStringValue(AbId(369)));
-    PutText(m_bufCoverSheetRecord, 158, 60, oCover.GetStringValue(AbId(367)));
-    PutText(m_bufCoverSheetRecord, 278, 47, oCover.GetStringValue(AbId(368)));
-    PutText(m_bufCoverSheetRecord, 372, 60, oCover.GetStringValue(AbId(370)));
-    PutText(m_bufCoverSheetRecord, 492, 32, oCover.GetStringValue(AbId(364)));
+    PutText(m_bufCoverSheetRecord, 0, 32, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_NAME)));
+    PutText(m_bufCoverSheetRecord, 64, 47, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER)));
+    PutText(m_bufCoverSheetRecord, 158, 60, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_ORGANIZATION)));
+    PutText(m_bufCoverSheetRecord, 278, 47, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_VOICENUMBER)));
+    PutText(m_bufCoverSheetRecord, 372, 60, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_EMAIL)));
+    PutText(m_bufCoverSheetRecord, 492, 32, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT)));
     CXString csWatermark;
     bool fWatermark = false;
     oCover.GetOptionValueOrNewId(AbId(ZI::kZevOzeCoverSheetWatermark), csWatermark, &fWatermark);
@@ -428,10 +428,10 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
     }
     PutInt32(m_bufCoverSheetRecord, 568, lNumber);
     bool fDrawMode = false;
-    const LONG klDrawMode = oCover.GetOptionValue(AbId(372), &fDrawMode);
+    const LONG klDrawMode = oCover.GetOptionValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK_DRAWMODE), &fDrawMode);
     PutInt32(m_bufCoverSheetRecord, 572, fDrawMode ? klDrawMode : 7172);
-    PutInt32(m_bufCoverSheetRecord, 576, oCover.GetIntegerValue(AbId(375)));
-    PutInt32(m_bufCoverSheetRecord, 580, oCover.GetIntegerValue(AbId(376)));
+    PutInt32(m_bufCoverSheetRecord, 576, oCover.GetIntegerValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_X)));
+    PutInt32(m_bufCoverSheetRecord, 580, oCover.GetIntegerValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y)));
   } else if (fWithCollections) {
     m_bufCoverSheetRecord.clear();
   }
@@ -545,7 +545,7 @@ void ZevOzeVerticalFeature::HandlePrinterEvent(int iEvent) {
       if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices)) {
         poServices->ProcessEvent(static_cast<int32_t>(keObtainRegistryValues));
         CXString csHelpPath;
-        poServices->GetStringFeature(SettingIdentifier(Feat(696))).GetValue(csHelpPath, DM::E_UNSUPPORTED_OK);
+        poServices->GetStringFeature(SettingIdentifier(Feat(DM::FEAT_KVND_HELP_PATH))).GetValue(csHelpPath, DM::E_UNSUPPORTED_OK);
         if (!csHelpPath.IsBlank()) {
           try {
             RegistryKey oRoot(Hkey_Local_Machine_Ordan);
@@ -580,7 +580,7 @@ void ZevOzeVerticalFeature::OnUiButton(int iButton) {
       DM::tagValueEnum eJobType = m_eJobType;
       if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices)) {
         ValueId oJobType;
-        poServices->GetOptionFeature(SettingIdentifier(zevozeui::Feat(36))).GetValue(oJobType, DM::E_UNSUPPORTED_OK);
+        poServices->GetOptionFeature(SettingIdentifier(zevozeui::Feat(DM::FEAT_KVND_JOB_TYPE))).GetValue(oJobType, DM::E_UNSUPPORTED_OK);
         eJobType = oJobType.GetValueEnum();
       }
       if (eJobType == zevozeui::klFax) SaveDataFile();
@@ -629,12 +629,12 @@ void ZevOzeVerticalFeature::DeleteCoverSheetWatermark() {
 void ZevOzeVerticalFeature::StoreFaxPasscodeInRegistry() {
   using namespace zevozeui;
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
-  const SettingIdentifier koPassword(DM::FEAT_FAX_OUT_COL, Feat(1019));
+  const SettingIdentifier koPassword(DM::FEAT_FAX_OUT_COL, Feat(DM::FEAT_JOB_ORIGINATING_USER_PASSWORD));
   if (poServices == nullptr || !poServices->IsFeatureSupported(koPassword, true)) return;
   CXString csPasscode;
   poServices->GetStringFeature(SettingIdentifier(Feat(ZI::kPrivUiZevOzePasscode))).GetValue(csPasscode, DM::E_UNSUPPORTED_OK);
   BytesFeatureRef oPassword = poServices->GetBytesFeature(koPassword);
-  OptionFeatureRef oEncryption = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1020)));
+  OptionFeatureRef oEncryption = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(DM::FEAT_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION)));
   if (!csPasscode.IsEmpty()) {
     oPassword.SetValue(DataEncrypter::EncryptStringWithOrdanSimple1(csPasscode));
     oPassword.SetIsSpecified(true, false);

@@ -21,9 +21,9 @@ namespace DM = DataModelIds;
 // Named: the sources of a unity batch share their unnamed namespace.
 namespace cbrconstraintgeneration {
 
-constexpr DM::tagFeatureEnum kUserRestricted = static_cast<DM::tagFeatureEnum>(625);
-constexpr DM::tagFeatureEnum kTimeRestricted = static_cast<DM::tagFeatureEnum>(626);
-constexpr DM::tagFeatureEnum kApplication = static_cast<DM::tagFeatureEnum>(628);
+constexpr DM::tagFeatureEnum kUserRestricted = DM::FEAT_KVND_CBR_USER_RESTRICTED;
+constexpr DM::tagFeatureEnum kTimeRestricted = DM::FEAT_KVND_CBR_TIME_RESTRICTED;
+constexpr DM::tagFeatureEnum kApplication = DM::FEAT_CREATOR_NAME_PDL;
 
 }  // namespace cbrconstraintgeneration
 

@@ -15,12 +15,12 @@ namespace DM = DataModelIds;
 
 namespace cbrcontext {
 
-constexpr DM::tagFeatureEnum kContext = static_cast<DM::tagFeatureEnum>(610);
-constexpr DM::tagFeatureEnum kUserName = static_cast<DM::tagFeatureEnum>(611);
-constexpr DM::tagFeatureEnum kUserDomain = static_cast<DM::tagFeatureEnum>(916);
-constexpr DM::tagFeatureEnum kApplications = static_cast<DM::tagFeatureEnum>(612);
-constexpr DM::tagFeatureEnum kApplicationsAllBut = static_cast<DM::tagFeatureEnum>(613);
-constexpr DM::tagValueEnum kUnknownApplication = static_cast<DM::tagValueEnum>(8835);
+constexpr DM::tagFeatureEnum kContext = DM::FEAT_CONTEXT;
+constexpr DM::tagFeatureEnum kUserName = DM::FEAT_USER_NAME;
+constexpr DM::tagFeatureEnum kUserDomain = DM::FEAT_USER_DOMAIN;
+constexpr DM::tagFeatureEnum kApplications = DM::FEAT_APPLICATIONS;
+constexpr DM::tagFeatureEnum kApplicationsAllBut = DM::FEAT_APPLICATIONS_ALL_BUT;
+constexpr DM::tagValueEnum kUnknownApplication = DM::VAL_UNKNOWN_APPLICATION;
 
 // Reads a list of applications; present when specified and not empty.
 bool ReadApplications(Settings& roSettings, const SettingIdentifier& kroId, std::vector<ValueId>& rvApplications) {

@@ -23,13 +23,13 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kOperations = static_cast<DM::tagFeatureEnum>(619);
-constexpr DM::tagFeatureEnum kCbrTimeRestricted = static_cast<DM::tagFeatureEnum>(626);
-constexpr DM::tagFeatureEnum kCbrUserRestricted = static_cast<DM::tagFeatureEnum>(625);
-constexpr DM::tagFeatureEnum kCreatorNamePdl = static_cast<DM::tagFeatureEnum>(628);
-constexpr DM::tagFeatureEnum kWebLinkUserRestrictions = static_cast<DM::tagFeatureEnum>(915);
-constexpr DM::tagValueEnum kOperationTwo = static_cast<DM::tagValueEnum>(8745);        // "2" of "operations"
-constexpr DM::tagValueEnum kUnknownApplication = static_cast<DM::tagValueEnum>(8835);  // unknown-application
+constexpr DM::tagFeatureEnum kOperations = DM::FEAT_OPERATIONS;
+constexpr DM::tagFeatureEnum kCbrTimeRestricted = DM::FEAT_KVND_CBR_TIME_RESTRICTED;
+constexpr DM::tagFeatureEnum kCbrUserRestricted = DM::FEAT_KVND_CBR_USER_RESTRICTED;
+constexpr DM::tagFeatureEnum kCreatorNamePdl = DM::FEAT_CREATOR_NAME_PDL;
+constexpr DM::tagFeatureEnum kWebLinkUserRestrictions = DM::FEAT_WEB_LINK_USER_RESTRICTIONS;
+constexpr DM::tagValueEnum kOperationTwo = DM::VAL_2_8745;        // "2" of "operations"
+constexpr DM::tagValueEnum kUnknownApplication = DM::VAL_UNKNOWN_APPLICATION;  // unknown-application
 
 // "operations" at "2" and both anchors true, in the settings of the root.
 void SetAnchorValues(const ListOfFeaturesRef& kroRoot) {

@@ -17,14 +17,14 @@ namespace DM = DataModelIds;
 
 namespace cbrlist {
 
-constexpr DM::tagFeatureEnum kContextBasedRestrictions = static_cast<DM::tagFeatureEnum>(609);
-constexpr DM::tagFeatureEnum kKvndJobType = static_cast<DM::tagFeatureEnum>(36);
-constexpr DM::tagFeatureEnum kSaveContext = static_cast<DM::tagFeatureEnum>(635);
-constexpr DM::tagValueEnum kSave = static_cast<DM::tagValueEnum>(7895);
-constexpr DM::tagValueEnum kPersonalSavedPrint = static_cast<DM::tagValueEnum>(7898);
-constexpr DM::tagValueEnum kSavedPrint = static_cast<DM::tagValueEnum>(7900);
-constexpr DM::tagValueEnum kPublic = static_cast<DM::tagValueEnum>(8785);
-constexpr DM::tagValueEnum kPrivate = static_cast<DM::tagValueEnum>(8786);
+constexpr DM::tagFeatureEnum kContextBasedRestrictions = DM::FEAT_CONTEXT_BASED_RESTRICTIONS;
+constexpr DM::tagFeatureEnum kKvndJobType = DM::FEAT_KVND_JOB_TYPE;
+constexpr DM::tagFeatureEnum kSaveContext = DM::FEAT_SAVE_CONTEXT;
+constexpr DM::tagValueEnum kSave = DM::VAL_SAVE;
+constexpr DM::tagValueEnum kPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
+constexpr DM::tagValueEnum kSavedPrint = DM::VAL_SAVED_PRINT;
+constexpr DM::tagValueEnum kPublic = DM::VAL_PUBLIC_8785;
+constexpr DM::tagValueEnum kPrivate = DM::VAL_PRIVATE_8786;
 
 bool Contains(const std::vector<ValueId>& krvValues, DM::tagValueEnum eValue) {
   return std::find(krvValues.begin(), krvValues.end(), ValueId(eValue)) != krvValues.end();

@@ -22,25 +22,25 @@ namespace DM = DataModelIds;
 
 namespace cbrrestriction {
 
-constexpr DM::tagFeatureEnum kKvndJobType = static_cast<DM::tagFeatureEnum>(36);
-constexpr DM::tagFeatureEnum kSides = static_cast<DM::tagFeatureEnum>(46);
-constexpr DM::tagFeatureEnum kSaveDisposition = static_cast<DM::tagFeatureEnum>(63);
-constexpr DM::tagFeatureEnum kColorEffectsType = static_cast<DM::tagFeatureEnum>(115);
-constexpr DM::tagFeatureEnum kInputTray = static_cast<DM::tagFeatureEnum>(193);
-constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
-constexpr DM::tagFeatureEnum kCoverBack = static_cast<DM::tagFeatureEnum>(198);
-constexpr DM::tagFeatureEnum kJobSaveDisposition = static_cast<DM::tagFeatureEnum>(202);
-constexpr DM::tagFeatureEnum kSaveInfo = static_cast<DM::tagFeatureEnum>(203);
-constexpr DM::tagFeatureEnum kKvndSeparatorCol = static_cast<DM::tagFeatureEnum>(420);
-constexpr DM::tagFeatureEnum kSaveContext = static_cast<DM::tagFeatureEnum>(635);
-constexpr DM::tagFeatureEnum kColorAdjustmentSet = static_cast<DM::tagFeatureEnum>(673);
-constexpr DM::tagFeatureEnum kKvndUiColorEffects = static_cast<DM::tagFeatureEnum>(1098);
-constexpr DM::tagFeatureEnum kKvndPrivUiTray = static_cast<DM::tagFeatureEnum>(2087);
+constexpr DM::tagFeatureEnum kKvndJobType = DM::FEAT_KVND_JOB_TYPE;
+constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;
+constexpr DM::tagFeatureEnum kSaveDisposition = DM::FEAT_SAVE_DISPOSITION;
+constexpr DM::tagFeatureEnum kColorEffectsType = DM::FEAT_COLOR_EFFECTS_TYPE;
+constexpr DM::tagFeatureEnum kInputTray = DM::FEAT_INPUT_TRAY;
+constexpr DM::tagFeatureEnum kCoverFront = DM::FEAT_COVER_FRONT;
+constexpr DM::tagFeatureEnum kCoverBack = DM::FEAT_COVER_BACK;
+constexpr DM::tagFeatureEnum kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
+constexpr DM::tagFeatureEnum kSaveInfo = DM::FEAT_SAVE_INFO;
+constexpr DM::tagFeatureEnum kKvndSeparatorCol = DM::FEAT_KVND_SEPARATOR_COL;
+constexpr DM::tagFeatureEnum kSaveContext = DM::FEAT_SAVE_CONTEXT;
+constexpr DM::tagFeatureEnum kColorAdjustmentSet = DM::FEAT_COLOR_ADJUSTMENT_SET;
+constexpr DM::tagFeatureEnum kKvndUiColorEffects = DM::FEAT_KVND_UI_COLOR_EFFECTS;
+constexpr DM::tagFeatureEnum kKvndPrivUiTray = DM::FEAT_KVND_PRIV_UI_TRAY;
 
-constexpr DM::tagValueEnum kColor = static_cast<DM::tagValueEnum>(5970);
-constexpr DM::tagValueEnum kMonochromeGrayscale = static_cast<DM::tagValueEnum>(6018);
-constexpr DM::tagValueEnum kProofPrint = static_cast<DM::tagValueEnum>(7899);
-constexpr DM::tagValueEnum kKvndMonochrome = static_cast<DM::tagValueEnum>(11173);
+constexpr DM::tagValueEnum kColor = DM::VAL_COLOR;
+constexpr DM::tagValueEnum kMonochromeGrayscale = DM::VAL_MONOCHROME_GRAYSCALE_6018;
+constexpr DM::tagValueEnum kProofPrint = DM::VAL_PROOF_PRINT;
+constexpr DM::tagValueEnum kKvndMonochrome = DM::VAL_KVND_MONOCHROME;
 
 constexpr DM::EventEnum kEventColorRestricted = static_cast<DM::EventEnum>(21128);
 constexpr DM::EventEnum kEventSidesRestricted = static_cast<DM::EventEnum>(21157);

@@ -20,29 +20,29 @@ namespace DM = DataModelIds;
 
 namespace cbrrestrictionlist {
 
-constexpr DM::tagFeatureEnum kKvndJobType = static_cast<DM::tagFeatureEnum>(36);
-constexpr DM::tagFeatureEnum kSaveDisposition = static_cast<DM::tagFeatureEnum>(63);
-constexpr DM::tagFeatureEnum kJobHoldUntil = static_cast<DM::tagFeatureEnum>(153);
-constexpr DM::tagFeatureEnum kMedia = static_cast<DM::tagFeatureEnum>(162);
-constexpr DM::tagFeatureEnum kInputTray = static_cast<DM::tagFeatureEnum>(193);
-constexpr DM::tagFeatureEnum kMediaCol = static_cast<DM::tagFeatureEnum>(210);
-constexpr DM::tagFeatureEnum kInstallableInserterUnitActual = static_cast<DM::tagFeatureEnum>(458);
-constexpr DM::tagFeatureEnum kContext = static_cast<DM::tagFeatureEnum>(610);
-constexpr DM::tagFeatureEnum kRestricted = static_cast<DM::tagFeatureEnum>(617);
-constexpr DM::tagFeatureEnum kRestrictedAllBut = static_cast<DM::tagFeatureEnum>(618);
-constexpr DM::tagFeatureEnum kSaveContext = static_cast<DM::tagFeatureEnum>(635);
-constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = static_cast<DM::tagFeatureEnum>(926);
+constexpr DM::tagFeatureEnum kKvndJobType = DM::FEAT_KVND_JOB_TYPE;
+constexpr DM::tagFeatureEnum kSaveDisposition = DM::FEAT_SAVE_DISPOSITION;
+constexpr DM::tagFeatureEnum kJobHoldUntil = DM::FEAT_JOB_HOLD_UNTIL;
+constexpr DM::tagFeatureEnum kMedia = DM::FEAT_MEDIA;
+constexpr DM::tagFeatureEnum kInputTray = DM::FEAT_INPUT_TRAY;
+constexpr DM::tagFeatureEnum kMediaCol = DM::FEAT_MEDIA_COL;
+constexpr DM::tagFeatureEnum kInstallableInserterUnitActual = DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL;
+constexpr DM::tagFeatureEnum kContext = DM::FEAT_CONTEXT;
+constexpr DM::tagFeatureEnum kRestricted = DM::FEAT_RESTRICTED;
+constexpr DM::tagFeatureEnum kRestrictedAllBut = DM::FEAT_RESTRICTED_ALL_BUT;
+constexpr DM::tagFeatureEnum kSaveContext = DM::FEAT_SAVE_CONTEXT;
+constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
 
-constexpr DM::tagValueEnum kNone = static_cast<DM::tagValueEnum>(5530);
-constexpr DM::tagValueEnum kSaveOnly = static_cast<DM::tagValueEnum>(5531);
-constexpr DM::tagValueEnum kPrintSave = static_cast<DM::tagValueEnum>(5532);
-constexpr DM::tagValueEnum kPersonalRelease = static_cast<DM::tagValueEnum>(7092);
-constexpr DM::tagValueEnum kNormalPrint = static_cast<DM::tagValueEnum>(7890);
-constexpr DM::tagValueEnum kSave = static_cast<DM::tagValueEnum>(7895);
-constexpr DM::tagValueEnum kPersonalPrint = static_cast<DM::tagValueEnum>(7897);
-constexpr DM::tagValueEnum kPostFuserInserter = static_cast<DM::tagValueEnum>(8260);
-constexpr DM::tagValueEnum kPublic = static_cast<DM::tagValueEnum>(8785);
-constexpr DM::tagValueEnum kPrivate = static_cast<DM::tagValueEnum>(8786);
+constexpr DM::tagValueEnum kNone = DM::VAL_NONE_5530;
+constexpr DM::tagValueEnum kSaveOnly = DM::VAL_SAVE_ONLY;
+constexpr DM::tagValueEnum kPrintSave = DM::VAL_PRINT_SAVE;
+constexpr DM::tagValueEnum kPersonalRelease = DM::VAL_PERSONAL_RELEASE;
+constexpr DM::tagValueEnum kNormalPrint = DM::VAL_NORMAL_PRINT;
+constexpr DM::tagValueEnum kSave = DM::VAL_SAVE;
+constexpr DM::tagValueEnum kPersonalPrint = DM::VAL_PERSONAL_PRINT;
+constexpr DM::tagValueEnum kPostFuserInserter = DM::VAL_POST_FUSER_INSERTER;
+constexpr DM::tagValueEnum kPublic = DM::VAL_PUBLIC_8785;
+constexpr DM::tagValueEnum kPrivate = DM::VAL_PRIVATE_8786;
 
 // Features of the job-level supported list that stand for a job type.
 struct JobTypeRow {

@@ -38,8 +38,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kContextBasedRestrictions = static_cast<DM::tagFeatureEnum>(609);
-constexpr DM::tagFeatureEnum kServicesWebLinkUserRestrictions = static_cast<DM::tagFeatureEnum>(915);
+constexpr DM::tagFeatureEnum kContextBasedRestrictions = DM::FEAT_CONTEXT_BASED_RESTRICTIONS;
+constexpr DM::tagFeatureEnum kServicesWebLinkUserRestrictions = DM::FEAT_WEB_LINK_USER_RESTRICTIONS;
 
 // Texts of the descriptions.
 constexpr UINT kuiRestrictedValuesHeading = 2959;
@@ -48,8 +48,8 @@ constexpr UINT kuiPrivateText = 564;
 constexpr UINT kuiTimesHeading = 3878;
 constexpr UINT kuiRestrictedApplicationsHeading = 2842;
 constexpr UINT kuiExceptedApplicationsHeading = 1721;
-constexpr DM::tagValueEnum kSaveContextPublic = static_cast<DM::tagValueEnum>(8785);
-constexpr DM::tagValueEnum kSaveContextPrivate = static_cast<DM::tagValueEnum>(8786);
+constexpr DM::tagValueEnum kSaveContextPublic = DM::VAL_PUBLIC_8785;
+constexpr DM::tagValueEnum kSaveContextPrivate = DM::VAL_PRIVATE_8786;
 
 // The values in ascending number, without duplicates and "unspecified".
 std::set<ValueId> DistinctSpecifiedValues(const std::vector<ValueId>& krvValues) {

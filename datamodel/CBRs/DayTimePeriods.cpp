@@ -15,7 +15,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kDayTimePeriods = static_cast<DM::tagFeatureEnum>(616);
+constexpr DM::tagFeatureEnum kDayTimePeriods = DM::FEAT_DAY_TIME_PERIODS;
 constexpr UINT kuiPeriodsAllDayString = 2879;
 
 CXString PeriodsIdentifierText(const SettingIdentifier& kroId) { return kroId.GetDumpDisplayString(true, true); }

@@ -13,7 +13,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kJobCreationTimes = static_cast<DM::tagFeatureEnum>(614);
+constexpr DM::tagFeatureEnum kJobCreationTimes = DM::FEAT_JOB_CREATION_TIMES;
 
 // Gathering slots: every day first, then Saturday, Sunday, Monday ... Friday
 // (order indexes 6, 0, 1, ... 5).

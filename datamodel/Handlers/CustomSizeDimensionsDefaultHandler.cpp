@@ -19,7 +19,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kCsddMediaSizeUnits = static_cast<DM::tagFeatureEnum>(238);
+constexpr DM::tagFeatureEnum kCsddMediaSizeUnits = DM::FEAT_KVND_MEDIA_SIZE_UNITS;
 
 
 }  // namespace

@@ -35,30 +35,30 @@ constexpr int32_t kCseSaveNew = 21031;
 constexpr int32_t kCseSaveModified = 21032;
 constexpr int32_t kCseDelete = 21033;
 
-constexpr DM::tagFeatureEnum kCseMediaSize = static_cast<DM::tagFeatureEnum>(164);
-constexpr DM::tagFeatureEnum kCseXDimension = static_cast<DM::tagFeatureEnum>(172);
-constexpr DM::tagFeatureEnum kCseYDimension = static_cast<DM::tagFeatureEnum>(173);
-constexpr DM::tagFeatureEnum kCseMediaSizeUnits = static_cast<DM::tagFeatureEnum>(238);
-constexpr DM::tagFeatureEnum kCseCustomWidth = static_cast<DM::tagFeatureEnum>(434);
-constexpr DM::tagFeatureEnum kCseCustomLength = static_cast<DM::tagFeatureEnum>(435);
-constexpr DM::tagFeatureEnum kCseCustomUnits = static_cast<DM::tagFeatureEnum>(436);
-constexpr DM::tagFeatureEnum kCseCustomName = static_cast<DM::tagFeatureEnum>(437);
-constexpr DM::tagFeatureEnum kCseEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kCseApplicationCol = static_cast<DM::tagFeatureEnum>(478);
-constexpr DM::tagFeatureEnum kCsePadPrinting = static_cast<DM::tagFeatureEnum>(739);
-constexpr DM::tagFeatureEnum kCseSizesToRotate = static_cast<DM::tagFeatureEnum>(947);
-constexpr DM::tagFeatureEnum kCseFitToNewSize = static_cast<DM::tagFeatureEnum>(980);
-constexpr DM::tagValueEnum kCseMixedSizes = static_cast<DM::tagValueEnum>(6732);
+constexpr DM::tagFeatureEnum kCseMediaSize = DM::FEAT_MEDIA_SIZE;
+constexpr DM::tagFeatureEnum kCseXDimension = DM::FEAT_X_DIMENSION;
+constexpr DM::tagFeatureEnum kCseYDimension = DM::FEAT_Y_DIMENSION;
+constexpr DM::tagFeatureEnum kCseMediaSizeUnits = DM::FEAT_KVND_MEDIA_SIZE_UNITS;
+constexpr DM::tagFeatureEnum kCseCustomWidth = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH;
+constexpr DM::tagFeatureEnum kCseCustomLength = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH;
+constexpr DM::tagFeatureEnum kCseCustomUnits = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS;
+constexpr DM::tagFeatureEnum kCseCustomName = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME;
+constexpr DM::tagFeatureEnum kCseEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagFeatureEnum kCseApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
+constexpr DM::tagFeatureEnum kCsePadPrinting = DM::FEAT_PAD_PRINTING;
+constexpr DM::tagFeatureEnum kCseSizesToRotate = DM::FEAT_KVND_SIZES_TO_ROTATE;
+constexpr DM::tagFeatureEnum kCseFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE;
+constexpr DM::tagValueEnum kCseMixedSizes = DM::VAL_MIXED_SIZES;
 
 // The places whose saves leave the job's fit-to-new-size alone.
 constexpr DM::tagFeatureEnum kaCseOwnPaperPlaces[] = {
-    static_cast<DM::tagFeatureEnum>(994),  // wrap-cover-col
-    static_cast<DM::tagFeatureEnum>(197),  // cover-front
-    static_cast<DM::tagFeatureEnum>(198),  // cover-back
-    static_cast<DM::tagFeatureEnum>(805),  // kvnd-ui-insert-sheet-temp-col
+    DM::FEAT_WRAP_COVER_COL,  // wrap-cover-col
+    DM::FEAT_COVER_FRONT,  // cover-front
+    DM::FEAT_COVER_BACK,  // cover-back
+    DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL,  // kvnd-ui-insert-sheet-temp-col
     kCsePadPrinting,
-    static_cast<DM::tagFeatureEnum>(804),  // kvnd-ui-page-overrides-temp-col
-    static_cast<DM::tagFeatureEnum>(597),  // kvnd-new-edit-named-paper-col
+    DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,  // kvnd-ui-page-overrides-temp-col
+    DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,  // kvnd-new-edit-named-paper-col
 };
 
 const char16_t kCseSizesKey[] = u"Ordan Custom Paper Sizes\\";

@@ -21,12 +21,12 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kFinishingTemplate = static_cast<DM::tagFeatureEnum>(146);
-constexpr DM::tagFeatureEnum kFinishingsCol = static_cast<DM::tagFeatureEnum>(209);
-constexpr DM::tagFeatureEnum kDeviceConnection = static_cast<DM::tagFeatureEnum>(421);
-constexpr DM::tagFeatureEnum kInstallableFinishingProfiles = static_cast<DM::tagFeatureEnum>(979);
-constexpr DM::tagValueEnum kConnected = static_cast<DM::tagValueEnum>(8201);
-constexpr DM::tagValueEnum kConnectedWithData = static_cast<DM::tagValueEnum>(8202);
+constexpr DM::tagFeatureEnum kFinishingTemplate = DM::FEAT_FINISHING_TEMPLATE;
+constexpr DM::tagFeatureEnum kFinishingsCol = DM::FEAT_FINISHINGS_COL;
+constexpr DM::tagFeatureEnum kDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
+constexpr DM::tagFeatureEnum kInstallableFinishingProfiles = DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES;
+constexpr DM::tagValueEnum kConnected = DM::VAL_DEVICE_CONNECTION_CONNECTED;
+constexpr DM::tagValueEnum kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
 
 const SettingIdentifier& FinishingTemplate() {
   static const SettingIdentifier koSetting(kFinishingsCol, kFinishingTemplate);

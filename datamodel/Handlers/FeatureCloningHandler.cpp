@@ -14,11 +14,11 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kCloningMediaSize = static_cast<DM::tagFeatureEnum>(164);
-constexpr DM::tagFeatureEnum kCloningMediaSizeOption = static_cast<DM::tagFeatureEnum>(168);
-constexpr DM::tagFeatureEnum kCloningXDimension = static_cast<DM::tagFeatureEnum>(172);
-constexpr DM::tagFeatureEnum kCloningYDimension = static_cast<DM::tagFeatureEnum>(173);
-constexpr DM::tagFeatureEnum kCloningFaxOutCol = static_cast<DM::tagFeatureEnum>(332);
+constexpr DM::tagFeatureEnum kCloningMediaSize = DM::FEAT_MEDIA_SIZE;
+constexpr DM::tagFeatureEnum kCloningMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
+constexpr DM::tagFeatureEnum kCloningXDimension = DM::FEAT_X_DIMENSION;
+constexpr DM::tagFeatureEnum kCloningYDimension = DM::FEAT_Y_DIMENSION;
+constexpr DM::tagFeatureEnum kCloningFaxOutCol = DM::FEAT_FAX_OUT_COL;
 
 }  // namespace
 

@@ -28,23 +28,23 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kFitJobType = static_cast<DM::tagFeatureEnum>(36);
-constexpr DM::tagFeatureEnum kFitAnchorPoint = static_cast<DM::tagFeatureEnum>(161);
-constexpr DM::tagFeatureEnum kFitMediaSizeOption = static_cast<DM::tagFeatureEnum>(168);
-constexpr DM::tagFeatureEnum kFitPageLayout = static_cast<DM::tagFeatureEnum>(215);
-constexpr DM::tagFeatureEnum kFitBooklet = static_cast<DM::tagFeatureEnum>(216);
-constexpr DM::tagFeatureEnum kFitPageLayoutOutlines = static_cast<DM::tagFeatureEnum>(217);
-constexpr DM::tagFeatureEnum kFitForceToPage = static_cast<DM::tagFeatureEnum>(219);
-constexpr DM::tagFeatureEnum kFitHonorOutputSize = static_cast<DM::tagFeatureEnum>(751);
-constexpr DM::tagFeatureEnum kFitToNewSize = static_cast<DM::tagFeatureEnum>(980);
+constexpr DM::tagFeatureEnum kFitJobType = DM::FEAT_KVND_JOB_TYPE;
+constexpr DM::tagFeatureEnum kFitAnchorPoint = DM::FEAT_KVND_ANCHOR_POINT;
+constexpr DM::tagFeatureEnum kFitMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
+constexpr DM::tagFeatureEnum kFitPageLayout = DM::FEAT_KVND_PAGE_LAYOUT;
+constexpr DM::tagFeatureEnum kFitBooklet = DM::FEAT_KVND_BOOKLET;
+constexpr DM::tagFeatureEnum kFitPageLayoutOutlines = DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES;
+constexpr DM::tagFeatureEnum kFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
+constexpr DM::tagFeatureEnum kFitHonorOutputSize = DM::FEAT_KVND_HONOR_OUTPUT_SIZE;
+constexpr DM::tagFeatureEnum kFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE;
 
-constexpr DM::tagValueEnum kFitMixedSizes = static_cast<DM::tagValueEnum>(6732);
-constexpr DM::tagValueEnum kFitFax = static_cast<DM::tagValueEnum>(7894);
-constexpr DM::tagValueEnum kFitAnchorCenter = static_cast<DM::tagValueEnum>(7467);
-constexpr DM::tagValueEnum kFitAutoScale = static_cast<DM::tagValueEnum>(7260);
-constexpr DM::tagValueEnum kFitNoScale = static_cast<DM::tagValueEnum>(7261);
-constexpr DM::tagValueEnum kFitHonorTrue = static_cast<DM::tagValueEnum>(9685);
-constexpr DM::tagValueEnum kFitHonorFalse = static_cast<DM::tagValueEnum>(9686);
+constexpr DM::tagValueEnum kFitMixedSizes = DM::VAL_MIXED_SIZES;
+constexpr DM::tagValueEnum kFitFax = DM::VAL_FAX_7894;
+constexpr DM::tagValueEnum kFitAnchorCenter = DM::VAL_DRV_ANCHOR_POINT_CENTER;
+constexpr DM::tagValueEnum kFitAutoScale = DM::VAL_AUTO_SCALE;
+constexpr DM::tagValueEnum kFitNoScale = DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
+constexpr DM::tagValueEnum kFitHonorTrue = DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
+constexpr DM::tagValueEnum kFitHonorFalse = DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE;
 
 bool IsFittingValue(DM::tagValueEnum eValue) {
   return eValue != DM::VAL_UNSPECIFIED && eValue != kFitMixedSizes;

@@ -12,69 +12,69 @@ using MediaHandlerVocabulary::V;
 namespace DM = DataModelIds;
 
 // Collections that hold a media collection.
-inline constexpr DM::tagFeatureEnum kInputTraysCol = F(192);
+inline constexpr DM::tagFeatureEnum kInputTraysCol = DM::FEAT_INPUT_TRAYS_COL;
 using MediaSyncVocabulary::kCoverFront;
 using MediaSyncVocabulary::kCoverBack;
-inline constexpr DM::tagFeatureEnum kPageOverrides = F(199);
-inline constexpr DM::tagFeatureEnum kInsertSheet = F(200);
-inline constexpr DM::tagFeatureEnum kPclPaperSourceCol = F(201);
+inline constexpr DM::tagFeatureEnum kPageOverrides = DM::FEAT_PAGE_OVERRIDES;
+inline constexpr DM::tagFeatureEnum kInsertSheet = DM::FEAT_INSERT_SHEET;
+inline constexpr DM::tagFeatureEnum kPclPaperSourceCol = DM::FEAT_PCL_PAPER_SOURCE_COL;
 using MediaSyncVocabulary::kNewEditNamedPaperCol;
 using MediaSyncVocabulary::kPadPrinting;
 using MediaSyncVocabulary::kCoverBackPad;
-inline constexpr DM::tagFeatureEnum kUiPclTrayTempCol = F(816);
+inline constexpr DM::tagFeatureEnum kUiPclTrayTempCol = DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL;
 
 // Printer and custom media types.
-inline constexpr DM::tagFeatureEnum kPrinterName = F(255);
-inline constexpr DM::tagFeatureEnum kCustomMediaTypesSource = F(1026);
-inline constexpr DM::tagFeatureEnum kPrivCustomMediaTypeMru = F(2410);
-inline constexpr DM::tagFeatureEnum kPrivCustomMediaType = F(2411);
+inline constexpr DM::tagFeatureEnum kPrinterName = DM::FEAT_KVND_PRINTER_NAME;
+inline constexpr DM::tagFeatureEnum kCustomMediaTypesSource = DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
+inline constexpr DM::tagFeatureEnum kPrivCustomMediaTypeMru = DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU;
+inline constexpr DM::tagFeatureEnum kPrivCustomMediaType = DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE;
 
 // Weight.
-inline constexpr DM::tagFeatureEnum kMediaWeightOption = F(483);
-inline constexpr DM::tagFeatureEnum kMediaWeightDepiction = F(539);
-inline constexpr DM::tagFeatureEnum kMediaWeightGroups = F(540);
+inline constexpr DM::tagFeatureEnum kMediaWeightOption = DM::FEAT_KVND_MEDIA_WEIGHT_OPTION;
+inline constexpr DM::tagFeatureEnum kMediaWeightDepiction = DM::FEAT_KVND_MEDIA_WEIGHT_DEPICTION;
+inline constexpr DM::tagFeatureEnum kMediaWeightGroups = DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS;
 
 // Model-specific features.
-inline constexpr DM::tagFeatureEnum kUniPrintOpt = F(30);
-inline constexpr DM::tagFeatureEnum kUniGraphicsMode = F(31);
-inline constexpr DM::tagFeatureEnum kUniTrueTypeDlOption = F(32);
-inline constexpr DM::tagFeatureEnum kTonerSaver = F(150);
-inline constexpr DM::tagFeatureEnum kInstallableFaxPasscode = F(1048);
+inline constexpr DM::tagFeatureEnum kUniPrintOpt = DM::FEAT_MS_UNI_PRINT_OPTIMIZATION;
+inline constexpr DM::tagFeatureEnum kUniGraphicsMode = DM::FEAT_MS_UNI_GRAPHICS_MODE;
+inline constexpr DM::tagFeatureEnum kUniTrueTypeDlOption = DM::FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION;
+inline constexpr DM::tagFeatureEnum kTonerSaver = DM::FEAT_TONER_SAVER;
+inline constexpr DM::tagFeatureEnum kInstallableFaxPasscode = DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE;
 
 // Coating values.
-inline constexpr DM::tagValueEnum kCoatingNone = V(6930);
-inline constexpr DM::tagValueEnum kCoatingMatte = V(6935);
-inline constexpr DM::tagValueEnum kCoatingTreated = V(6936);
-inline constexpr DM::tagValueEnum kUncoated = V(6980);
-inline constexpr DM::tagValueEnum kOneSided = V(6981);
-inline constexpr DM::tagValueEnum kTwoSided = V(6982);
+inline constexpr DM::tagValueEnum kCoatingNone = DM::VAL_NONE_6930;
+inline constexpr DM::tagValueEnum kCoatingMatte = DM::VAL_MATTE;
+inline constexpr DM::tagValueEnum kCoatingTreated = DM::VAL_TREATED;
+inline constexpr DM::tagValueEnum kUncoated = DM::VAL_UNCOATED;
+inline constexpr DM::tagValueEnum kOneSided = DM::VAL_ONE_SIDED_6981;
+inline constexpr DM::tagValueEnum kTwoSided = DM::VAL_TWO_SIDED;
 
 // Weight values.
-inline constexpr DM::tagValueEnum kWeightLight = V(8510);
-inline constexpr DM::tagValueEnum kWeightMedium = V(8511);
-inline constexpr DM::tagValueEnum kWeightHeavy = V(8512);
-inline constexpr DM::tagValueEnum kOutputDeliveryProfessionalMff = V(7824);
-inline constexpr DM::tagValueEnum kOutputDeliveryProfessionalPlusMff = V(7942);
-inline constexpr DM::tagValueEnum kProductivityPackNotInstalled = V(8680);
+inline constexpr DM::tagValueEnum kWeightLight = DM::VAL_WEIGHT_LIGHT;
+inline constexpr DM::tagValueEnum kWeightMedium = DM::VAL_WEIGHT_MEDIUM;
+inline constexpr DM::tagValueEnum kWeightHeavy = DM::VAL_WEIGHT_HEAVY;
+inline constexpr DM::tagValueEnum kOutputDeliveryProfessionalMff = DM::VAL_PROFESSIONAL_MFF;
+inline constexpr DM::tagValueEnum kOutputDeliveryProfessionalPlusMff = DM::VAL_PROFESSIONAL_PLUS_MFF;
+inline constexpr DM::tagValueEnum kProductivityPackNotInstalled = DM::VAL_NOT_INSTALLED_8680;
 
 // The built-in custom media types custom1 to custom7 of media-type.
-inline constexpr DM::tagValueEnum kMediaTypeCustom1 = V(6840);
+inline constexpr DM::tagValueEnum kMediaTypeCustom1 = DM::VAL_CUSTOM1_6840;
 inline constexpr int kNumberOfBuiltInCustomMediaTypes = 7;
 
 // Model-specific values.
-inline constexpr DM::tagValueEnum kTonerSaverStandard = V(7060);
-inline constexpr DM::tagValueEnum kPdlPcl5 = V(7361);
-inline constexpr DM::tagValueEnum kUniPrintOptOff = V(5220);
-inline constexpr DM::tagValueEnum kUniPrintOptOn = V(5221);
-inline constexpr DM::tagValueEnum kUniGraphicsRaster = V(5230);
-inline constexpr DM::tagValueEnum kUniGraphicsVector = V(5231);
-inline constexpr DM::tagValueEnum kUniTrueTypeDownload = V(5250);
-inline constexpr DM::tagValueEnum kUniTrueTypeNone = V(5252);
-inline constexpr DM::tagValueEnum kFaxPasscodeEnable = V(11022);
-inline constexpr DM::tagValueEnum kFaxPasscodeDisable = V(11023);
+inline constexpr DM::tagValueEnum kTonerSaverStandard = DM::VAL_STANDARD_7060;
+inline constexpr DM::tagValueEnum kPdlPcl5 = DM::VAL_PDL_PCL5;
+inline constexpr DM::tagValueEnum kUniPrintOptOff = DM::VAL_MS_OFF_5220;
+inline constexpr DM::tagValueEnum kUniPrintOptOn = DM::VAL_MS_ON_5221;
+inline constexpr DM::tagValueEnum kUniGraphicsRaster = DM::VAL_MS_RASTER;
+inline constexpr DM::tagValueEnum kUniGraphicsVector = DM::VAL_MS_VECTOR;
+inline constexpr DM::tagValueEnum kUniTrueTypeDownload = DM::VAL_MS_TRUE_TYPE;
+inline constexpr DM::tagValueEnum kUniTrueTypeNone = DM::VAL_MS_NONE_5252;
+inline constexpr DM::tagValueEnum kFaxPasscodeEnable = DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE;
+inline constexpr DM::tagValueEnum kFaxPasscodeDisable = DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE;
 
 // Page sizes the required media size options default to.
-inline constexpr DM::tagValueEnum kLedger = V(6431);
-inline constexpr DM::tagValueEnum kIsoA3 = V(6435);
+inline constexpr DM::tagValueEnum kLedger = DM::VAL_LEDGER_6431;
+inline constexpr DM::tagValueEnum kIsoA3 = DM::VAL_ISO_A3_6435;
 
 }  // namespace HandlerFeatureNumbers

@@ -19,17 +19,17 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kMediaType = static_cast<DM::tagFeatureEnum>(175);
-constexpr DM::tagFeatureEnum kInputTray = static_cast<DM::tagFeatureEnum>(193);
-constexpr DM::tagFeatureEnum kImageOverlay = static_cast<DM::tagFeatureEnum>(446);
-constexpr DM::tagFeatureEnum kOverlaySaveName = static_cast<DM::tagFeatureEnum>(448);
-constexpr DM::tagFeatureEnum kOverlaySaveType = static_cast<DM::tagFeatureEnum>(449);
-constexpr DM::tagFeatureEnum kOverlayMergeMethod = static_cast<DM::tagFeatureEnum>(450);
-constexpr DM::tagFeatureEnum kImageOverlayDatabase = static_cast<DM::tagFeatureEnum>(451);
-constexpr DM::tagFeatureEnum kUiImageOverlayName = static_cast<DM::tagFeatureEnum>(452);
-constexpr DM::tagFeatureEnum kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagValueEnum kAutomatic = static_cast<DM::tagValueEnum>(7165);
-constexpr DM::tagValueEnum kBlend = static_cast<DM::tagValueEnum>(8190);
+constexpr DM::tagFeatureEnum kMediaType = DM::FEAT_MEDIA_TYPE;
+constexpr DM::tagFeatureEnum kInputTray = DM::FEAT_INPUT_TRAY;
+constexpr DM::tagFeatureEnum kImageOverlay = DM::FEAT_IMAGE_OVERLAY;
+constexpr DM::tagFeatureEnum kOverlaySaveName = DM::FEAT_OVERLAY_SAVE_NAME;
+constexpr DM::tagFeatureEnum kOverlaySaveType = DM::FEAT_OVERLAY_SAVE_TYPE;
+constexpr DM::tagFeatureEnum kOverlayMergeMethod = DM::FEAT_OVERLAY_MERGE_METHOD;
+constexpr DM::tagFeatureEnum kImageOverlayDatabase = DM::FEAT_IMAGE_OVERLAY_DATABASE;
+constexpr DM::tagFeatureEnum kUiImageOverlayName = DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME;
+constexpr DM::tagFeatureEnum kEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagValueEnum kAutomatic = DM::VAL_AUTOMATIC_7165;
+constexpr DM::tagValueEnum kBlend = DM::VAL_BLEND;
 
 const SettingIdentifier& DefaultsDatabase() {
   static const SettingIdentifier koSetting(DM::FEAT_ANY, kImageOverlayDatabase);

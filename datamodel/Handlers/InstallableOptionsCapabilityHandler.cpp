@@ -22,15 +22,15 @@ namespace SV = MediaSyncVocabulary;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kIocInsertSheet = SV::F(200);
+constexpr DM::tagFeatureEnum kIocInsertSheet = DM::FEAT_INSERT_SHEET;
 
-constexpr DM::tagValueEnum kIocPostFuserInserter = SV::V(8260);
-constexpr DM::tagValueEnum kIocInserterNotInstalled = SV::V(8300);
-constexpr DM::tagValueEnum kIocInserterInstalled = SV::V(8301);
-constexpr DM::tagValueEnum kIocSingleEngine = SV::V(8661);
-constexpr DM::tagValueEnum kIocProductivityPackInstalled = SV::V(8681);
-constexpr DM::tagValueEnum kIocProfessionalMff = SV::V(7824);
-constexpr DM::tagValueEnum kIocProfessionalPlusMff = SV::V(7942);
+constexpr DM::tagValueEnum kIocPostFuserInserter = DM::VAL_POST_FUSER_INSERTER;
+constexpr DM::tagValueEnum kIocInserterNotInstalled = DM::VAL_NOT_INSTALLED_8300;
+constexpr DM::tagValueEnum kIocInserterInstalled = DM::VAL_INSTALLED_8301;
+constexpr DM::tagValueEnum kIocSingleEngine = DM::VAL_SINGLE;
+constexpr DM::tagValueEnum kIocProductivityPackInstalled = DM::VAL_INSTALLED_8681;
+constexpr DM::tagValueEnum kIocProfessionalMff = DM::VAL_PROFESSIONAL_MFF;
+constexpr DM::tagValueEnum kIocProfessionalPlusMff = DM::VAL_PROFESSIONAL_PLUS_MFF;
 
 // The widest media a single print engine takes.
 constexpr double kIocSingleEngineMaximumWidthMm = 491.0;

@@ -18,25 +18,25 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kJlmsMediaSize = static_cast<DM::tagFeatureEnum>(164);
-constexpr DM::tagFeatureEnum kJlmsXDimension = static_cast<DM::tagFeatureEnum>(172);
-constexpr DM::tagFeatureEnum kJlmsYDimension = static_cast<DM::tagFeatureEnum>(173);
-constexpr DM::tagFeatureEnum kJlmsFitForceToPage = static_cast<DM::tagFeatureEnum>(219);
-constexpr DM::tagFeatureEnum kJlmsMsAdvPrinting = static_cast<DM::tagFeatureEnum>(23);
-constexpr DM::tagFeatureEnum kJlmsEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kJlmsApplicationCol = static_cast<DM::tagFeatureEnum>(478);
-constexpr DM::tagFeatureEnum kJlmsMediaColDatabase = static_cast<DM::tagFeatureEnum>(567);
-constexpr DM::tagFeatureEnum kJlmsLastAppMediaSize = static_cast<DM::tagFeatureEnum>(747);
-constexpr DM::tagFeatureEnum kJlmsHonorOutputSize = static_cast<DM::tagFeatureEnum>(751);
-constexpr DM::tagFeatureEnum kJlmsClientDefaults = static_cast<DM::tagFeatureEnum>(753);
-constexpr DM::tagValueEnum kJlmsMixedSizes = static_cast<DM::tagValueEnum>(6732);
-constexpr DM::tagValueEnum kJlmsHonorTrue = static_cast<DM::tagValueEnum>(9685);
-constexpr DM::tagValueEnum kJlmsHonorFalse = static_cast<DM::tagValueEnum>(9686);
-constexpr DM::tagValueEnum kJlmsAutoScale = static_cast<DM::tagValueEnum>(7260);
-constexpr DM::tagValueEnum kJlmsNoScale = static_cast<DM::tagValueEnum>(7261);
-constexpr DM::tagValueEnum kJlmsPdlPs = static_cast<DM::tagValueEnum>(7363);
-constexpr DM::tagValueEnum kJlmsPdlXps = static_cast<DM::tagValueEnum>(7364);
-constexpr DM::tagValueEnum kJlmsMsOn = static_cast<DM::tagValueEnum>(5151);
+constexpr DM::tagFeatureEnum kJlmsMediaSize = DM::FEAT_MEDIA_SIZE;
+constexpr DM::tagFeatureEnum kJlmsXDimension = DM::FEAT_X_DIMENSION;
+constexpr DM::tagFeatureEnum kJlmsYDimension = DM::FEAT_Y_DIMENSION;
+constexpr DM::tagFeatureEnum kJlmsFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
+constexpr DM::tagFeatureEnum kJlmsMsAdvPrinting = DM::FEAT_MS_ADV_PRINTING_FEATURES;
+constexpr DM::tagFeatureEnum kJlmsEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagFeatureEnum kJlmsApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
+constexpr DM::tagFeatureEnum kJlmsMediaColDatabase = DM::FEAT_MEDIA_COL_DATABASE;
+constexpr DM::tagFeatureEnum kJlmsLastAppMediaSize = DM::FEAT_KVND_LAST_UI_APP_MEDIA_SIZE_OPTION;
+constexpr DM::tagFeatureEnum kJlmsHonorOutputSize = DM::FEAT_KVND_HONOR_OUTPUT_SIZE;
+constexpr DM::tagFeatureEnum kJlmsClientDefaults = DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL;
+constexpr DM::tagValueEnum kJlmsMixedSizes = DM::VAL_MIXED_SIZES;
+constexpr DM::tagValueEnum kJlmsHonorTrue = DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
+constexpr DM::tagValueEnum kJlmsHonorFalse = DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE;
+constexpr DM::tagValueEnum kJlmsAutoScale = DM::VAL_AUTO_SCALE;
+constexpr DM::tagValueEnum kJlmsNoScale = DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
+constexpr DM::tagValueEnum kJlmsPdlPs = DM::VAL_PDL_PS;
+constexpr DM::tagValueEnum kJlmsPdlXps = DM::VAL_PDL_XPS;
+constexpr DM::tagValueEnum kJlmsMsOn = DM::VAL_MS_ON_5151;
 constexpr DM::EventEnum kJlmsPostImportSavedSettings = DM::EVENT_POST_IMPORT_SAVED_SETTINGS_PRE_NOTIFICATION;
 
 // The three sizes and the settings that steer them.

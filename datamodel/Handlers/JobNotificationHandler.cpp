@@ -29,12 +29,12 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kPrinterNameFeature = static_cast<DM::tagFeatureEnum>(255);
-constexpr DM::tagFeatureEnum kJobNotification = static_cast<DM::tagFeatureEnum>(1043);
-constexpr DM::tagFeatureEnum kDisplayLinkToOnlineHelp = static_cast<DM::tagFeatureEnum>(977);
-constexpr DM::tagValueEnum kNotificationOn = static_cast<DM::tagValueEnum>(11001);
-constexpr DM::tagValueEnum kOnlineHelpEnable = static_cast<DM::tagValueEnum>(10308);
-constexpr DM::tagValueEnum kOnlineHelpDisable = static_cast<DM::tagValueEnum>(10309);
+constexpr DM::tagFeatureEnum kPrinterNameFeature = DM::FEAT_KVND_PRINTER_NAME;
+constexpr DM::tagFeatureEnum kJobNotification = DM::FEAT_KVND_JOB_NOTIFICATION;
+constexpr DM::tagFeatureEnum kDisplayLinkToOnlineHelp = DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP;
+constexpr DM::tagValueEnum kNotificationOn = DM::VAL_KVND_NOTIFICATION_ON;
+constexpr DM::tagValueEnum kOnlineHelpEnable = DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_ENABLE;
+constexpr DM::tagValueEnum kOnlineHelpDisable = DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_DISABLE;
 constexpr DM::EventEnum kMainApply = DM::EVENT_DRIVER_UI_MAIN_APPLY;
 // A driver installed further than this has the product's files here and
 // keeps the choices itself.
@@ -48,11 +48,11 @@ struct NotificationChoice {
   const char16_t* pszValueName;
 };
 constexpr NotificationChoice kaNotificationChoices[] = {
-    {static_cast<DM::tagFeatureEnum>(974), static_cast<DM::tagValueEnum>(10302), static_cast<DM::tagValueEnum>(10303),
+    {DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS, DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE, DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_DISABLE,
      u"NotifyOnCompletedJobs"},
-    {static_cast<DM::tagFeatureEnum>(975), static_cast<DM::tagValueEnum>(10304), static_cast<DM::tagValueEnum>(10305),
+    {DM::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS, DM::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE, DM::VAL_NOTIFY_FOR_OTHER_JOBS_DISABLE,
      u"NotifyOnOtherJobs"},
-    {static_cast<DM::tagFeatureEnum>(976), static_cast<DM::tagValueEnum>(10306), static_cast<DM::tagValueEnum>(10307),
+    {DM::FEAT_KVND_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE, DM::VAL_NOTIFICATION_ALERT_TONE_DISABLE,
      u"PlaySound"},
 };
 constexpr char16_t kTrackwellKey[] = u"Trackwell";

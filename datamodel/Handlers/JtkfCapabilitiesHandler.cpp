@@ -10,17 +10,17 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kPrintJtkf = static_cast<DM::tagFeatureEnum>(286);
-constexpr DM::tagFeatureEnum kMediaOrderCount = static_cast<DM::tagFeatureEnum>(176);
-constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
-constexpr DM::tagFeatureEnum kCoverBack = static_cast<DM::tagFeatureEnum>(198);
-constexpr DM::tagFeatureEnum kPageOverrides = static_cast<DM::tagFeatureEnum>(199);
-constexpr DM::tagFeatureEnum kInsertSheet = static_cast<DM::tagFeatureEnum>(200);
-constexpr DM::tagFeatureEnum kMediaCol = static_cast<DM::tagFeatureEnum>(210);
-constexpr DM::tagFeatureEnum kHoldForAuthentication = static_cast<DM::tagFeatureEnum>(943);
-constexpr DM::tagFeatureEnum kJobOriginatingUserDomain = static_cast<DM::tagFeatureEnum>(765);
-constexpr DM::tagFeatureEnum kJobOriginatingUserName = static_cast<DM::tagFeatureEnum>(278);
-constexpr DM::tagFeatureEnum kRequestingUserName = static_cast<DM::tagFeatureEnum>(82);
+constexpr DM::tagFeatureEnum kPrintJtkf = DM::FEAT_PRINT_Jtkf;
+constexpr DM::tagFeatureEnum kMediaOrderCount = DM::FEAT_MEDIA_ORDER_COUNT;
+constexpr DM::tagFeatureEnum kCoverFront = DM::FEAT_COVER_FRONT;
+constexpr DM::tagFeatureEnum kCoverBack = DM::FEAT_COVER_BACK;
+constexpr DM::tagFeatureEnum kPageOverrides = DM::FEAT_PAGE_OVERRIDES;
+constexpr DM::tagFeatureEnum kInsertSheet = DM::FEAT_INSERT_SHEET;
+constexpr DM::tagFeatureEnum kMediaCol = DM::FEAT_MEDIA_COL;
+constexpr DM::tagFeatureEnum kHoldForAuthentication = DM::FEAT_HOLD_FOR_AUTHENTICATION;
+constexpr DM::tagFeatureEnum kJobOriginatingUserDomain = DM::FEAT_JOB_ORIGINATING_USER_DOMAIN;
+constexpr DM::tagFeatureEnum kJobOriginatingUserName = DM::FEAT_JOB_ORIGINATING_USER_NAME;
+constexpr DM::tagFeatureEnum kRequestingUserName = DM::FEAT_REQUESTING_USER_NAME;
 
 }  // namespace
 

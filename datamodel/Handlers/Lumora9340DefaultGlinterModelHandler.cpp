@@ -15,13 +15,13 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = static_cast<DM::tagFeatureEnum>(926);
-constexpr DM::tagFeatureEnum kInstallableGlinterModuleActual = static_cast<DM::tagFeatureEnum>(269);
-constexpr DM::tagFeatureEnum kInstallableInputPaperTraysActual = static_cast<DM::tagFeatureEnum>(262);
-constexpr DM::tagValueEnum kModuleX = static_cast<DM::tagValueEnum>(7883);
-constexpr DM::tagValueEnum kModuleXf = static_cast<DM::tagValueEnum>(7884);
-constexpr DM::tagValueEnum kModuleC480 = static_cast<DM::tagValueEnum>(10340);
-constexpr DM::tagValueEnum kFiveTraysHighCapacity = static_cast<DM::tagValueEnum>(9423);
+constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr DM::tagFeatureEnum kInstallableGlinterModuleActual = DM::FEAT_INSTALLABLE_GLINTER_MODULE_ACTUAL;
+constexpr DM::tagFeatureEnum kInstallableInputPaperTraysActual = DM::FEAT_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL;
+constexpr DM::tagValueEnum kModuleX = DM::VAL_X;
+constexpr DM::tagValueEnum kModuleXf = DM::VAL_XF;
+constexpr DM::tagValueEnum kModuleC480 = DM::VAL_C480_SERIES;
+constexpr DM::tagValueEnum kFiveTraysHighCapacity = DM::VAL_5_TRAYS_HIGH_CAPACITY;
 
 const SettingIdentifier& GlinterModule() {
   static const SettingIdentifier koSetting(kInstallableOptionsActualCol, kInstallableGlinterModuleActual);

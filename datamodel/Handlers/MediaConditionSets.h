@@ -29,7 +29,7 @@ namespace MediaConditionSets {
 template <class ConditionT>
 using MapType = std::map<OdqSharedPtr<ConditionT>, OdqSharedPtr<ValSet>, MediaConditionKeyLess<ConditionT>>;
 
-constexpr DataModelIds::tagValueEnum kMixedSizes = static_cast<DataModelIds::tagValueEnum>(6732);
+constexpr DataModelIds::tagValueEnum kMixedSizes = DataModelIds::VAL_MIXED_SIZES;
 
 // VAL_UNSPECIFIED and Mixed_Sizes join a computed set when the condition is
 // EQUAL_TO or-unspecified, or NOT_EQUAL_TO and-not-unspecified.

@@ -47,9 +47,9 @@ void StoreOptionValueDirectly(DataModelFeatureServices& roFeatureServices, Optio
 
 void WriteGenericCustomSize(const ListOfFeaturesRef& kroTopLevel, const PageSizeDictionaryEntry& kroEntry) {
   // media-size-custom-width, -length and -units.
-  kroTopLevel.GetDimensionFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(434))).SetValue(kroEntry.GetWidth());
-  kroTopLevel.GetDimensionFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(435))).SetValue(kroEntry.GetLength());
-  kroTopLevel.GetOptionFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(436)))
+  kroTopLevel.GetDimensionFeature(FeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH)).SetValue(kroEntry.GetWidth());
+  kroTopLevel.GetDimensionFeature(FeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH)).SetValue(kroEntry.GetLength());
+  kroTopLevel.GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
       .SetValue(kroEntry.GetDisplayUnits(), true, false);
 }
 

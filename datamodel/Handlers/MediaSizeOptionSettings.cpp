@@ -7,9 +7,9 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kOptionSettingsSizeOption = static_cast<DM::tagFeatureEnum>(168);
-constexpr DM::tagFeatureEnum kOptionSettingsEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kOptionSettingsApplicationCol = static_cast<DM::tagFeatureEnum>(478);
+constexpr DM::tagFeatureEnum kOptionSettingsSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
+constexpr DM::tagFeatureEnum kOptionSettingsEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagFeatureEnum kOptionSettingsApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
 
 }  // namespace
 

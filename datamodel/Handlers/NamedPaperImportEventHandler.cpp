@@ -23,7 +23,7 @@ namespace HFN = HandlerFeatureNumbers;
 
 namespace {
 
-constexpr DM::tagValueEnum kNpiRecycledNone = MV::V(6911);
+constexpr DM::tagValueEnum kNpiRecycledNone = DM::VAL_NONE_6911;
 
 // One paper of an imported list and the reads and writes of its members.
 class NpiPaper {

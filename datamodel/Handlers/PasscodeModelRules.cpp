@@ -14,17 +14,16 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum PmrFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 constexpr int kiPmrSixCharacters = 6;
 
 bool PmrIsSixCharacterDevice(DataModelFeatureServices& ro) {
-  const SettingIdentifier koSecurePrint(PmrFeature(978));
+  const SettingIdentifier koSecurePrint(DM::FEAT_KVND_DEVICE_SECURE_PRINT);
   if (!ro.IsFeatureSupported(koSecurePrint, false)) return false;
   bool fSecurePrint = false;
   ro.GetBooleanFeature(koSecurePrint).GetValue(fSecurePrint, DM::E_UNSUPPORTED_OK);
   if (!fSecurePrint) return false;
   CXString csProductCode;
-  ro.GetStringFeature(SettingIdentifier(PmrFeature(543))).GetValue(csProductCode, DM::E_UNSUPPORTED_OK);
+  ro.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID)).GetValue(csProductCode, DM::E_UNSUPPORTED_OK);
   return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SIX_CHARACTER_SECURE_PRINT_PASSCODE, csProductCode);
 }
 
@@ -33,8 +32,8 @@ bool PmrIsSixCharacterDevice(DataModelFeatureServices& ro) {
 bool PasscodeModelRules::GetRule(DataModelFeatureServices& ro, KindEnum eKind, RuleEnum eRule, LONG& rlLength,
                                  CXString& rcsCharacters) {
   const SettingIdentifier koFeature = eKind == KIND_SECURE_PRINT
-                                          ? SettingIdentifier(PmrFeature(638))
-                                          : SettingIdentifier(PmrFeature(202), PmrFeature(203), PmrFeature(640));
+                                          ? SettingIdentifier(DM::FEAT_JOB_PASSWORD)
+                                          : SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_PASSWORD);
   try {
     if (!ro.IsFeatureSupported(koFeature, false)) return false;
     const OdqUniquePtr<StringCapability> kapoCapability = ro.GetBytesFeature(koFeature).GetStringCapabilities();

@@ -25,27 +25,27 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kPbMediaSizeOption = static_cast<DM::tagFeatureEnum>(168);
-constexpr DM::tagFeatureEnum kPbFinishingsCol = static_cast<DM::tagFeatureEnum>(209);
-constexpr DM::tagFeatureEnum kPerfectBinding = static_cast<DM::tagFeatureEnum>(984);
-constexpr DM::tagFeatureEnum kTrimControl = static_cast<DM::tagFeatureEnum>(986);
-constexpr DM::tagFeatureEnum kFinishedSizeCol = static_cast<DM::tagFeatureEnum>(988);
-constexpr DM::tagFeatureEnum kFinishedSizeColContext = static_cast<DM::tagFeatureEnum>(989);
-constexpr DM::tagFeatureEnum kTrimWidth = static_cast<DM::tagFeatureEnum>(990);
-constexpr DM::tagFeatureEnum kTrimHeight = static_cast<DM::tagFeatureEnum>(991);
-constexpr DM::tagFeatureEnum kTrimSizeCol = static_cast<DM::tagFeatureEnum>(992);
-constexpr DM::tagFeatureEnum kUiTrimWidthCustom = static_cast<DM::tagFeatureEnum>(997);
-constexpr DM::tagFeatureEnum kUiTrimHeightCustom = static_cast<DM::tagFeatureEnum>(998);
-constexpr DM::tagFeatureEnum kTrimSizeCustom = static_cast<DM::tagFeatureEnum>(999);
-constexpr DM::tagFeatureEnum kTrimSizeCustomUnits = static_cast<DM::tagFeatureEnum>(1000);
-constexpr DM::tagValueEnum kNaLetter = static_cast<DM::tagValueEnum>(6430);
-constexpr DM::tagValueEnum kIsoA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr DM::tagValueEnum kUnitsMillimeters = static_cast<DM::tagValueEnum>(7491);
-constexpr DM::tagValueEnum kUnitsInches = static_cast<DM::tagValueEnum>(7492);
-constexpr DM::tagValueEnum kTrimNone = static_cast<DM::tagValueEnum>(10315);
-constexpr DM::tagValueEnum kTrimFace = static_cast<DM::tagValueEnum>(10316);
-constexpr DM::tagValueEnum kTrimFullBleed = static_cast<DM::tagValueEnum>(10317);
-constexpr DM::tagValueEnum kPbTrimCustom = static_cast<DM::tagValueEnum>(10322);
+constexpr DM::tagFeatureEnum kPbMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
+constexpr DM::tagFeatureEnum kPbFinishingsCol = DM::FEAT_FINISHINGS_COL;
+constexpr DM::tagFeatureEnum kPerfectBinding = DM::FEAT_PERFECT_BINDING;
+constexpr DM::tagFeatureEnum kTrimControl = DM::FEAT_PERFECT_BIND_TRIM_CONTROL;
+constexpr DM::tagFeatureEnum kFinishedSizeCol = DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL;
+constexpr DM::tagFeatureEnum kFinishedSizeColContext = DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL_CONTEXT;
+constexpr DM::tagFeatureEnum kTrimWidth = DM::FEAT_PERFECT_BIND_TRIM_WIDTH;
+constexpr DM::tagFeatureEnum kTrimHeight = DM::FEAT_PERFECT_BIND_TRIM_HEIGHT;
+constexpr DM::tagFeatureEnum kTrimSizeCol = DM::FEAT_KVND_PB_TRIM_SIZE_COL;
+constexpr DM::tagFeatureEnum kUiTrimWidthCustom = DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM;
+constexpr DM::tagFeatureEnum kUiTrimHeightCustom = DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM;
+constexpr DM::tagFeatureEnum kTrimSizeCustom = DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM;
+constexpr DM::tagFeatureEnum kTrimSizeCustomUnits = DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS;
+constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER;
+constexpr DM::tagValueEnum kIsoA4 = DM::VAL_ISO_A4_6436;
+constexpr DM::tagValueEnum kUnitsMillimeters = DM::VAL_DRV_UNITS_MILLIMETERS;
+constexpr DM::tagValueEnum kUnitsInches = DM::VAL_DRV_UNITS_INCHES;
+constexpr DM::tagValueEnum kTrimNone = DM::VAL_NONE_10315;
+constexpr DM::tagValueEnum kTrimFace = DM::VAL_FACE;
+constexpr DM::tagValueEnum kTrimFullBleed = DM::VAL_FULL_BLEED;
+constexpr DM::tagValueEnum kPbTrimCustom = DM::VAL_PB_TRIM_CUSTOM;
 
 // The finished size (FC), its width (TW) and height (TH), the trim control
 // (TC) and the user-interface trim size (TS).

@@ -24,15 +24,15 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kPscMediaSize = static_cast<DM::tagFeatureEnum>(164);
-constexpr DM::tagFeatureEnum kPscXDimension = static_cast<DM::tagFeatureEnum>(172);
-constexpr DM::tagFeatureEnum kPscYDimension = static_cast<DM::tagFeatureEnum>(173);
-constexpr DM::tagFeatureEnum kPscCoverFront = static_cast<DM::tagFeatureEnum>(197);
-constexpr DM::tagFeatureEnum kPscCoverBack = static_cast<DM::tagFeatureEnum>(198);
-constexpr DM::tagFeatureEnum kPscEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kPscMediaColDatabase = static_cast<DM::tagFeatureEnum>(567);
-constexpr DM::tagFeatureEnum kPscUiMediaSelected = static_cast<DM::tagFeatureEnum>(2452);
-constexpr DM::tagValueEnum kPscMixedSizes = static_cast<DM::tagValueEnum>(6732);
+constexpr DM::tagFeatureEnum kPscMediaSize = DM::FEAT_MEDIA_SIZE;
+constexpr DM::tagFeatureEnum kPscXDimension = DM::FEAT_X_DIMENSION;
+constexpr DM::tagFeatureEnum kPscYDimension = DM::FEAT_Y_DIMENSION;
+constexpr DM::tagFeatureEnum kPscCoverFront = DM::FEAT_COVER_FRONT;
+constexpr DM::tagFeatureEnum kPscCoverBack = DM::FEAT_COVER_BACK;
+constexpr DM::tagFeatureEnum kPscEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagFeatureEnum kPscMediaColDatabase = DM::FEAT_MEDIA_COL_DATABASE;
+constexpr DM::tagFeatureEnum kPscUiMediaSelected = DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED;
+constexpr DM::tagValueEnum kPscMixedSizes = DM::VAL_MIXED_SIZES;
 
 DM::tagFeatureEnum PscLeaf(const SettingIdentifier& kro) {
   return kro.IsFeatJob() ? DM::FEAT_JOB : kro.GetLeafFeatureEnum();

@@ -22,7 +22,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kResolutionOptionFeature = static_cast<DM::tagFeatureEnum>(470);
+constexpr DM::tagFeatureEnum kResolutionOptionFeature = DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION;
 
 }  // namespace
 

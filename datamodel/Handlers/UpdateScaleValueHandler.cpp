@@ -24,18 +24,18 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kScaleScalingFitTo = static_cast<DM::tagFeatureEnum>(160);
-constexpr DM::tagFeatureEnum kScaleMediaSize = static_cast<DM::tagFeatureEnum>(164);
-constexpr DM::tagFeatureEnum kScaleMediaSizeOption = static_cast<DM::tagFeatureEnum>(168);
-constexpr DM::tagFeatureEnum kScaleXDimension = static_cast<DM::tagFeatureEnum>(172);
-constexpr DM::tagFeatureEnum kScaleYDimension = static_cast<DM::tagFeatureEnum>(173);
-constexpr DM::tagFeatureEnum kScaleMediaType = static_cast<DM::tagFeatureEnum>(175);
-constexpr DM::tagFeatureEnum kScaleFitForceToPage = static_cast<DM::tagFeatureEnum>(219);
-constexpr DM::tagFeatureEnum kScaleEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kScaleMediaColDatabase = static_cast<DM::tagFeatureEnum>(567);
+constexpr DM::tagFeatureEnum kScaleScalingFitTo = DM::FEAT_KVND_SCALING_FIT_TO;
+constexpr DM::tagFeatureEnum kScaleMediaSize = DM::FEAT_MEDIA_SIZE;
+constexpr DM::tagFeatureEnum kScaleMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
+constexpr DM::tagFeatureEnum kScaleXDimension = DM::FEAT_X_DIMENSION;
+constexpr DM::tagFeatureEnum kScaleYDimension = DM::FEAT_Y_DIMENSION;
+constexpr DM::tagFeatureEnum kScaleMediaType = DM::FEAT_MEDIA_TYPE;
+constexpr DM::tagFeatureEnum kScaleFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
+constexpr DM::tagFeatureEnum kScaleEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagFeatureEnum kScaleMediaColDatabase = DM::FEAT_MEDIA_COL_DATABASE;
 
-constexpr DM::tagValueEnum kScaleAutoScale = static_cast<DM::tagValueEnum>(7260);
-constexpr DM::tagValueEnum kScaleMixedSizes = static_cast<DM::tagValueEnum>(6732);
+constexpr DM::tagValueEnum kScaleAutoScale = DM::VAL_AUTO_SCALE;
+constexpr DM::tagValueEnum kScaleMixedSizes = DM::VAL_MIXED_SIZES;
 
 // Half a unit or more, in the first five decimals, rounds away from zero.
 constexpr double kScaleRoundingThreshold = 0.499999;

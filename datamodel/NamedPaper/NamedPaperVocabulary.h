@@ -15,20 +15,20 @@ constexpr DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnu
 
 // The two lists: the printer's papers at the top level, the user's below
 // their own collection.
-inline constexpr DM::tagFeatureEnum kUserPaperCol = F(569);
-inline constexpr DM::tagFeatureEnum kPaperCatalog = F(2465);
+inline constexpr DM::tagFeatureEnum kUserPaperCol = DM::FEAT_KVND_USER_PAPER_COL;
+inline constexpr DM::tagFeatureEnum kPaperCatalog = DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG;
 
 // A job's media collection and the edit area.
-inline constexpr DM::tagFeatureEnum kNewEditNamedPaperCol = F(597);
-inline constexpr DM::tagFeatureEnum kMediaInfoPriv = F(842);
-inline constexpr DM::tagFeatureEnum kPclTrayTempCol = F(816);
+inline constexpr DM::tagFeatureEnum kNewEditNamedPaperCol = DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL;
+inline constexpr DM::tagFeatureEnum kMediaInfoPriv = DM::FEAT_MEDIA_INFO_PRIV;
+inline constexpr DM::tagFeatureEnum kPclTrayTempCol = DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL;
 
 // Which list is shown, and from which list a paper in a job came.
-inline constexpr DM::tagFeatureEnum kActiveNamedPaperList = F(575);
-inline constexpr DM::tagFeatureEnum kNamedPaperListOrigin = F(579);
-inline constexpr DM::tagValueEnum kNamedPaperPrinter = static_cast<DM::tagValueEnum>(8710);
-inline constexpr DM::tagValueEnum kNamedPaperUser = static_cast<DM::tagValueEnum>(8711);
-inline constexpr DM::tagFeatureEnum kPrivUiNamedPaper = F(2214);
+inline constexpr DM::tagFeatureEnum kActiveNamedPaperList = DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST;
+inline constexpr DM::tagFeatureEnum kNamedPaperListOrigin = DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN;
+inline constexpr DM::tagValueEnum kNamedPaperPrinter = DM::VAL_NAMED_PAPER_PRINTER;
+inline constexpr DM::tagValueEnum kNamedPaperUser = DM::VAL_NAMED_PAPER_USER;
+inline constexpr DM::tagFeatureEnum kPrivUiNamedPaper = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER;
 inline constexpr DM::tagFeatureEnum kDeviceBidiIpAddress = DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS;
 
 }  // namespace NamedPaperVocabulary

@@ -44,12 +44,12 @@ namespace DM = DataModelIds;
 namespace {
 
 // Contexts the host knows by number.
-constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
-constexpr DM::tagFeatureEnum kInsertSheet = static_cast<DM::tagFeatureEnum>(200);
-constexpr DM::tagFeatureEnum kNewEditNamedPaper = static_cast<DM::tagFeatureEnum>(597);
-constexpr DM::tagFeatureEnum kPadPrinting = static_cast<DM::tagFeatureEnum>(739);
-constexpr DM::tagFeatureEnum kUiPageOverridesTemp = static_cast<DM::tagFeatureEnum>(804);
-constexpr DM::tagFeatureEnum kUiInsertSheetTemp = static_cast<DM::tagFeatureEnum>(805);
+constexpr DM::tagFeatureEnum kCoverFront = DM::FEAT_COVER_FRONT;
+constexpr DM::tagFeatureEnum kInsertSheet = DM::FEAT_INSERT_SHEET;
+constexpr DM::tagFeatureEnum kNewEditNamedPaper = DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL;
+constexpr DM::tagFeatureEnum kPadPrinting = DM::FEAT_PAD_PRINTING;
+constexpr DM::tagFeatureEnum kUiPageOverridesTemp = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL;
+constexpr DM::tagFeatureEnum kUiInsertSheetTemp = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL;
 
 // Cover front, cover back, page overrides, insert sheet.
 bool IsPageLevelContext(DM::tagFeatureEnum eFeature) { return eFeature >= kCoverFront && eFeature <= kInsertSheet; }
@@ -436,7 +436,7 @@ void ConstraintEngineMkIIHost::EndMassSet() { m_roFeatureServices.EndMassSet(); 
 
 namespace {
 
-constexpr DM::tagFeatureEnum kMkIINotifier = static_cast<DM::tagFeatureEnum>(2221);
+constexpr DM::tagFeatureEnum kMkIINotifier = DM::FEAT_KVND_PRIV_MKII_NOTIFIER;
 
 SettingIdentifier NotifierSetting() { return SettingIdentifier(kMkIINotifier); }
 

@@ -70,15 +70,15 @@ DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 
 // The constant feature identifiers after FEAT_JOB.
 const DM::tagFeatureEnum kaeConstantFeatures[CoreDllPerThreadStorage::CONSTANT_FEATURE_COUNT] = {
-    DM::FEAT_ANY, F(188), F(189), F(197), F(198), F(199), F(200), DM::FEAT_MEDIA_COL, DM::FEAT_FAX_OUT_COL,
-    F(567),       F(636), F(638), F(642), DM::FEAT_JOB_HOLD_UNTIL_TIME,
+    DM::FEAT_ANY, F(DM::FEAT_PAGES), F(DM::FEAT_INSERT_AFTER_PAGE_NUMBER), F(DM::FEAT_COVER_FRONT), F(DM::FEAT_COVER_BACK), F(DM::FEAT_PAGE_OVERRIDES), F(DM::FEAT_INSERT_SHEET), DM::FEAT_MEDIA_COL, DM::FEAT_FAX_OUT_COL,
+    F(DM::FEAT_MEDIA_COL_DATABASE),       F(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS), F(DM::FEAT_JOB_PASSWORD), F(DM::FEAT_PROOF_PRINT), DM::FEAT_JOB_HOLD_UNTIL_TIME,
 };
 
 // The constant setting identifiers; row 0 is the job's.
 const DM::tagFeatureEnum kaeConstantSettings[CoreDllPerThreadStorage::CONSTANT_SETTING_COUNT] = {
-    DM::FEAT_JOB, F(188), F(189), F(197), F(198), F(199), F(200), F(286),
+    DM::FEAT_JOB, F(DM::FEAT_PAGES), F(DM::FEAT_INSERT_AFTER_PAGE_NUMBER), F(DM::FEAT_COVER_FRONT), F(DM::FEAT_COVER_BACK), F(DM::FEAT_PAGE_OVERRIDES), F(DM::FEAT_INSERT_SHEET), F(DM::FEAT_PRINT_Jtkf),
 };
-constexpr DM::tagFeatureEnum keFeatPages = static_cast<DM::tagFeatureEnum>(188);
+constexpr DM::tagFeatureEnum keFeatPages = DM::FEAT_PAGES;
 
 struct ConstantCapability {
   DM::tagFeatureEnum eFeature;
@@ -86,9 +86,9 @@ struct ConstantCapability {
 };
 // Row 0 is the job's.
 const ConstantCapability kaoConstantCapabilities[CoreDllPerThreadStorage::CONSTANT_CAPABILITY_COUNT] = {
-    {DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES}, {F(63), DM::CAPTYPE_SUPPORTED_VALUES},
-    {F(153), DM::CAPTYPE_SUPPORTED_VALUES},         {F(162), DM::CAPTYPE_SUPPORTED_VALUES},
-    {F(635), DM::CAPTYPE_SUPPORTED_VALUES},
+    {DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES}, {F(DM::FEAT_SAVE_DISPOSITION), DM::CAPTYPE_SUPPORTED_VALUES},
+    {F(DM::FEAT_JOB_HOLD_UNTIL), DM::CAPTYPE_SUPPORTED_VALUES},         {F(DM::FEAT_MEDIA), DM::CAPTYPE_SUPPORTED_VALUES},
+    {F(DM::FEAT_SAVE_CONTEXT), DM::CAPTYPE_SUPPORTED_VALUES},
 };
 
 LPCWSTR PhaseName(bool fProcessDetach) { return fProcessDetach ? u"DLL_PROCESS_DETACH" : u"DLL_THREAD_DETACH"; }

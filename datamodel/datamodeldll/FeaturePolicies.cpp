@@ -10,9 +10,9 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kFeatKvndEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kFeatContextBasedRestrictions = static_cast<DM::tagFeatureEnum>(609);
-constexpr DM::tagFeatureEnum kFeatWebLinkUserRestrictions = static_cast<DM::tagFeatureEnum>(915);
+constexpr DM::tagFeatureEnum kFeatKvndEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagFeatureEnum kFeatContextBasedRestrictions = DM::FEAT_CONTEXT_BASED_RESTRICTIONS;
+constexpr DM::tagFeatureEnum kFeatWebLinkUserRestrictions = DM::FEAT_WEB_LINK_USER_RESTRICTIONS;
 
 const FeatureId& Leaf(const SettingIdentifier& kroSettingId) { return kroSettingId.GetFeatureIdByRef(); }
 

@@ -30,12 +30,12 @@ namespace SPF = SpecialPageFeatures;
 
 namespace {
 
-constexpr DM::tagValueEnum kMixedSizes = SPF::Value(6732);
-constexpr DM::tagValueEnum kAutoScale = SPF::Value(7260);
-constexpr DM::tagValueEnum kControllerPellor = SPF::Value(8431);
-constexpr DM::tagValueEnum kShortEdgeNSheetConvex = SPF::Value(9750);
-constexpr DM::tagValueEnum kaeBookletFinishings[] = {SPF::Value(6278), SPF::Value(6277), SPF::Value(6273),
-                                                     SPF::Value(6274)};
+constexpr DM::tagValueEnum kMixedSizes = DM::VAL_MIXED_SIZES;
+constexpr DM::tagValueEnum kAutoScale = DM::VAL_AUTO_SCALE;
+constexpr DM::tagValueEnum kControllerPellor = DM::VAL_KVND_PELLOR;
+constexpr DM::tagValueEnum kShortEdgeNSheetConvex = DM::VAL_SHORT_EDGE_N_SHEET_CONVEX;
+constexpr DM::tagValueEnum kaeBookletFinishings[] = {DM::VAL_FINISHINGS_111, DM::VAL_FINISHINGS_110, DM::VAL_FINISHINGS_1011,
+                                                     DM::VAL_FINISHINGS_1008};
 
 // The option's value when it is read in the specified state.
 bool ReadSpecifiedOption(const Settings& kroSettings, const SettingIdentifier& kroSetting,

@@ -565,11 +565,11 @@ std::unique_ptr<AttributeBytesId> AttributeBytesListTranslator::ConvertToAttribu
 
 namespace {
 
-constexpr DataModelIds::tagFeatureEnum kInputTray = static_cast<DataModelIds::tagFeatureEnum>(193);
-constexpr DataModelIds::tagFeatureEnum kMediaCol = static_cast<DataModelIds::tagFeatureEnum>(210);
-constexpr DataModelIds::tagFeatureEnum kJobSheets = static_cast<DataModelIds::tagFeatureEnum>(706);
-constexpr DataModelIds::tagFeatureEnum kFormIdFallback = static_cast<DataModelIds::tagFeatureEnum>(720);
-constexpr DataModelIds::tagFeatureEnum kInputTrayNoParent = static_cast<DataModelIds::tagFeatureEnum>(803);
+constexpr DataModelIds::tagFeatureEnum kInputTray = DataModelIds::FEAT_INPUT_TRAY;
+constexpr DataModelIds::tagFeatureEnum kMediaCol = DataModelIds::FEAT_MEDIA_COL;
+constexpr DataModelIds::tagFeatureEnum kJobSheets = DataModelIds::FEAT_JOB_SHEETS;
+constexpr DataModelIds::tagFeatureEnum kFormIdFallback = DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK;
+constexpr DataModelIds::tagFeatureEnum kInputTrayNoParent = DataModelIds::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED;
 
 // Features under this are never looked up twice in one import; input-tray's
 // identifier depends on its place.

@@ -166,7 +166,7 @@ void RecordNewlySpecifiedParent(SingleSettingsImportState& roState, const Settin
   if (Reports(roState)) roState.m_shpoNewlySpecifiedParents->InsertSetting(kroId);
 }
 
-constexpr DataModelIds::tagFeatureEnum kTimeZoneOffset = static_cast<DataModelIds::tagFeatureEnum>(656);
+constexpr DataModelIds::tagFeatureEnum kTimeZoneOffset = DataModelIds::FEAT_TIME_ZONE_OFFSET;
 
 const SettingIdentifier& TimeZoneOffsetIdentifier() {
   static const SettingIdentifier koId(kTimeZoneOffset);

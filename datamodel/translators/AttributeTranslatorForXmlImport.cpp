@@ -48,11 +48,11 @@ typedef AttributeValue AV;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kInputTraysCol = static_cast<DM::tagFeatureEnum>(192);
-constexpr DM::tagFeatureEnum kImportMediaCol = static_cast<DM::tagFeatureEnum>(210);
-constexpr DM::tagFeatureEnum kImportMediaColDatabase = static_cast<DM::tagFeatureEnum>(567);
-constexpr DM::tagFeatureEnum kRequestedAttributes = static_cast<DM::tagFeatureEnum>(863);
-constexpr DM::tagFeatureEnum kUnsupportedRequestedAttributes = static_cast<DM::tagFeatureEnum>(937);
+constexpr DM::tagFeatureEnum kInputTraysCol = DM::FEAT_INPUT_TRAYS_COL;
+constexpr DM::tagFeatureEnum kImportMediaCol = DM::FEAT_MEDIA_COL;
+constexpr DM::tagFeatureEnum kImportMediaColDatabase = DM::FEAT_MEDIA_COL_DATABASE;
+constexpr DM::tagFeatureEnum kRequestedAttributes = DM::FEAT_REQUESTED_ATTRIBUTES;
+constexpr DM::tagFeatureEnum kUnsupportedRequestedAttributes = DM::FEAT_KVND_UNSUPPORTED_REQUESTED_ATTRIBUTES;
 
 bool IsNamed(const CXString& krcs, const char16_t* kpsz) { return krcs.Compare(kpsz) == 0; }
 

@@ -9,7 +9,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kJobObjectAttributes = static_cast<DM::tagFeatureEnum>(866);
+constexpr DM::tagFeatureEnum kJobObjectAttributes = DM::FEAT_JOB_OBJECT_ATTRIBUTES;
 
 }  // namespace
 

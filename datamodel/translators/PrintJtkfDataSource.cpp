@@ -38,8 +38,8 @@ constexpr int32_t kOneOrMoreInserts = 417;
 constexpr int32_t kRequestingUserName = 82;
 constexpr int32_t kJobOriginatingUserName = 278;
 constexpr int32_t kJobOriginatingUserDomain = 765;
-constexpr DM::tagValueEnum kHoldForUserId = static_cast<DM::tagValueEnum>(10221);
-constexpr DM::tagValueEnum kHoldNone = static_cast<DM::tagValueEnum>(10220);
+constexpr DM::tagValueEnum kHoldForUserId = DM::VAL_USER_ID_10221;
+constexpr DM::tagValueEnum kHoldNone = DM::VAL_NONE_10220;
 
 // The three subjects, in registration order.
 struct Subject {

@@ -5,14 +5,14 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr DM::tagFeatureEnum kApplyFormPages = static_cast<DM::tagFeatureEnum>(62);  // kvnd-apply-form-pages
-constexpr DM::tagFeatureEnum kFormsCol = static_cast<DM::tagFeatureEnum>(206);       // forms-col
-constexpr DM::tagFeatureEnum kFormName = static_cast<DM::tagFeatureEnum>(71);        // form-name
-constexpr DM::tagFeatureEnum kFormCycleStart = static_cast<DM::tagFeatureEnum>(74);  // form-cycle-start
-constexpr DM::tagFeatureEnum kFormsXShift = static_cast<DM::tagFeatureEnum>(75);     // forms-x-image-shift
-constexpr DM::tagFeatureEnum kFormsYShift = static_cast<DM::tagFeatureEnum>(76);     // forms-y-image-shift
+constexpr DM::tagFeatureEnum kApplyFormPages = DM::FEAT_KVND_APPLY_FORM_PAGES;  // kvnd-apply-form-pages
+constexpr DM::tagFeatureEnum kFormsCol = DM::FEAT_FORMS_COL;       // forms-col
+constexpr DM::tagFeatureEnum kFormName = DM::FEAT_FORM_NAME;        // form-name
+constexpr DM::tagFeatureEnum kFormCycleStart = DM::FEAT_FORM_CYCLE_START;  // form-cycle-start
+constexpr DM::tagFeatureEnum kFormsXShift = DM::FEAT_FORMS_X_IMAGE_SHIFT;     // forms-x-image-shift
+constexpr DM::tagFeatureEnum kFormsYShift = DM::FEAT_FORMS_Y_IMAGE_SHIFT;     // forms-y-image-shift
 constexpr DM::tagFeatureEnum kShiftUnits =
-    static_cast<DM::tagFeatureEnum>(77);  // kvnd-form-image-shift-units
+    DM::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS;  // kvnd-form-image-shift-units
 }  // namespace
 
 UsedBackgroundFormAttributeFilter::UsedBackgroundFormAttributeFilter(

@@ -22,17 +22,15 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum Feature(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-constexpr DM::tagValueEnum Value(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
-constexpr DM::tagFeatureEnum kCopies = Feature(43);             // copies
-constexpr DM::tagFeatureEnum kSheetCollate = Feature(45);       // sheet-collate
-constexpr DM::tagFeatureEnum kSides = Feature(46);              // sides
-constexpr DM::tagFeatureEnum kEffectiveCol = Feature(477);      // kvnd-effective-col
-constexpr DM::tagFeatureEnum kApplicationCol = Feature(478);    // kvnd-application-col
-constexpr DM::tagFeatureEnum kWatermark = Feature(155);         // kvnd-watermark
-constexpr DM::tagFeatureEnum kJobPassword = Feature(638);       // job-password: the device holds secure jobs
-constexpr DM::tagFeatureEnum kUserNameOverride = Feature(1014); // kvnd-user-name-override
+constexpr DM::tagFeatureEnum kCopies = DM::FEAT_COPIES;             // copies
+constexpr DM::tagFeatureEnum kSheetCollate = DM::FEAT_SHEET_COLLATE;       // sheet-collate
+constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;              // sides
+constexpr DM::tagFeatureEnum kEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;      // kvnd-effective-col
+constexpr DM::tagFeatureEnum kApplicationCol = DM::FEAT_KVND_APPLICATION_COL;    // kvnd-application-col
+constexpr DM::tagFeatureEnum kWatermark = DM::FEAT_KVND_WATERMARK;         // kvnd-watermark
+constexpr DM::tagFeatureEnum kJobPassword = DM::FEAT_JOB_PASSWORD;       // job-password: the device holds secure jobs
+constexpr DM::tagFeatureEnum kUserNameOverride = DM::FEAT_KVND_USER_NAME_OVERRIDE; // kvnd-user-name-override
 constexpr int kiDotsPerInch = 3;
 
 }  // namespace
@@ -50,20 +48,20 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   roCaps.AddIntegerRangeCapability(SettingIdentifier(kJobPassword), 4, 8);
   roCaps.AddSupportedCharactersCapability(SettingIdentifier(kJobPassword), CXString(u"0123456789"));
   // one-sided, two-sided long edge, two-sided short edge
-  roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(Value(5420)), ValueId(Value(5421)), ValueId(Value(5422))},
+  roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE), ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)},
                               true);
 
   // collated, uncollated
-  roCaps.AddOptionsCapability(SettingIdentifier(kSheetCollate), {ValueId(Value(5410)), ValueId(Value(5411))}, true);
+  roCaps.AddOptionsCapability(SettingIdentifier(kSheetCollate), {ValueId(DM::VAL_COLLATED), ValueId(DM::VAL_UNCOLLATED)}, true);
 
   // automatic, tray-1, tray-2, bypass-tray
   roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
   roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
-                              {ValueId(Value(7165)), ValueId(Value(7153)), ValueId(Value(7154)), ValueId(Value(7151))},
+                              {ValueId(DM::VAL_AUTOMATIC_7165), ValueId(DM::VAL_TRAY_1_7153), ValueId(DM::VAL_TRAY_2_7154), ValueId(DM::VAL_BYPASS_TRAY_7151)},
                               true);
 
   // Letter and A4 wherever a size is chosen or looked up.
-  const std::vector<ValueId> kvSizes{ValueId(DM::VAL_NA_LETTER), ValueId(Value(6436))};
+  const std::vector<ValueId> kvSizes{ValueId(DM::VAL_NA_LETTER), ValueId(DM::VAL_ISO_A4_6436)};
   roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
                                        true);
   roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), kvSizes, true);
@@ -82,16 +80,16 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
   oDefaults.GetResolutionFeature(FeatureId(DM::FEAT_PRINTER_RESOLUTION)).SetValue(koDefault);
   oDefaults.GetIntegerFeature(FeatureId(kCopies)).SetValue(1);
-  oDefaults.GetOptionFeature(FeatureId(kSides)).SetValue(ValueId(Value(5420)), true, false);
-  oDefaults.GetOptionFeature(FeatureId(kSheetCollate)).SetValue(ValueId(Value(5411)), true, false);
+  oDefaults.GetOptionFeature(FeatureId(kSides)).SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
+  oDefaults.GetOptionFeature(FeatureId(kSheetCollate)).SetValue(ValueId(DM::VAL_UNCOLLATED), true, false);
 }
 
 void SampleDriverFeatures::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
-  constexpr DM::tagFeatureEnum kJobName = Feature(78);             // job-name
-  constexpr DM::tagFeatureEnum kRequestingUserName = Feature(82);  // requesting-user-name
-  constexpr DM::tagFeatureEnum kDocNameAsJobName = Feature(438);   // kvnd-doc-name-as-job-name
-  constexpr DM::tagFeatureEnum kBooklet = Feature(216);            // kvnd-booklet
+  constexpr DM::tagFeatureEnum kJobName = DM::FEAT_JOB_NAME;             // job-name
+  constexpr DM::tagFeatureEnum kRequestingUserName = DM::FEAT_REQUESTING_USER_NAME;  // requesting-user-name
+  constexpr DM::tagFeatureEnum kDocNameAsJobName = DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME;   // kvnd-doc-name-as-job-name
+  constexpr DM::tagFeatureEnum kBooklet = DM::FEAT_KVND_BOOKLET;            // kvnd-booklet
   FeatureIdList oJob;
   for (DM::tagFeatureEnum e : {kJobName, kRequestingUserName, kDocNameAsJobName}) oJob.AddFeature(e);
   if (m_fLearnedPrinter)

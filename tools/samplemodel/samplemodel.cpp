@@ -127,8 +127,8 @@ constexpr WORD kcbCorePart = 572;
 
 // The job choices the program makes and reads back.
 constexpr int kiJobCopies = 2;
-constexpr DM::tagFeatureEnum kSides = static_cast<DM::tagFeatureEnum>(46);
-constexpr DM::tagValueEnum kTwoSidedLongEdge = static_cast<DM::tagValueEnum>(5421);
+constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;
+constexpr DM::tagValueEnum kTwoSidedLongEdge = DM::VAL_TWO_SIDED_LONG_EDGE;
 
 CXString Windows(const fs::path& krHost) {
   const std::u16string w = plat::ToWindowsPath(krHost.string());

@@ -43,7 +43,7 @@ bool PasscodeConfirmed(int32_t iDialog, UIEventProcessor* pEvents, DataModelFeat
   if ((iDialog != 66 && iDialog != 72 && iDialog != 83) || p == nullptr) return true;
   const auto F = [](int32_t i) { return static_cast<DM::tagFeatureEnum>(i); };
   const bool kfSaved = iDialog != 66;
-  const SettingIdentifier koPasscode = kfSaved ? SettingIdentifier(F(202), F(203), F(640)) : SettingIdentifier(F(638));
+  const SettingIdentifier koPasscode = kfSaved ? SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_PASSWORD) : SettingIdentifier(DM::FEAT_JOB_PASSWORD);
   const SettingIdentifier koEntry(F(kfSaved ? 2318 : 2055));
   if (!p->IsFeatureSupported(koPasscode, true) || !p->IsFeatureSupported(koEntry, true)) return true;
   ByteBuffer bufPasscode, bufEntry;

@@ -182,7 +182,7 @@ void UITab::ProcessNotification(const INotification& kroNotification, unsigned i
     if (m_pFeatureServices->IsFeatureSupported(oSaved, true)) {
       ValueId oValue;
       fDefaultSettings = m_pFeatureServices->GetOptionFeature(oSaved).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK) &&
-                         oValue.GetValueEnum() == static_cast<DataModelIds::tagValueEnum>(7280);
+                         oValue.GetValueEnum() == DataModelIds::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
     }
     if (!fDefaultSettings) notifyDataChanged();
   } else if (iEvent == kEventDriverUiHelp && fForThisTab) {

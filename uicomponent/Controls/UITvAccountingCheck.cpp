@@ -35,15 +35,15 @@ int AcctOption(DataModelFeatureServices& ro, const SettingIdentifier& kroId, boo
 
 bool UITvAccountingCodesMissing(DataModelFeatureServices& ro) {
   bool fSystemSupported = false;
-  const int kiSystem = AcctOption(ro, SettingIdentifier(static_cast<DM::tagFeatureEnum>(926), static_cast<DM::tagFeatureEnum>(239)),
+  const int kiSystem = AcctOption(ro, SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
                                   fSystemSupported);
   CXString csUser, csAccount, csBilling;
   bool fUser = false, fAccount = false, fBilling = false, fXmlAccount = false, fType = false;
   AcctString(ro, 244, csUser, fUser);
   AcctString(ro, 245, csAccount, fAccount);
   AcctString(ro, 606, csBilling, fBilling);
-  const int kiXmlAccount = AcctOption(ro, AcctFeature(1112), fXmlAccount);
-  const int kiType = AcctOption(ro, AcctFeature(246), fType);
+  const int kiXmlAccount = AcctOption(ro, AcctFeature(DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID), fXmlAccount);
+  const int kiType = AcctOption(ro, AcctFeature(DM::FEAT_KVND_JOB_ACCOUNT_TYPE), fType);
   const bool kfUserEmpty = csUser.IsEmpty();
   const bool kfAccountMissing = (fAccount && csAccount.IsEmpty()) || (fXmlAccount && kiXmlAccount == DM::VAL_UNSPECIFIED);
   const bool kfBillingEmpty = csBilling.IsEmpty();

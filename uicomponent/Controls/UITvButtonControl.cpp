@@ -167,7 +167,7 @@ void UITvButtonControl::ProcessNotification(const INotification& kroNotification
 
 bool UITvButtonControl::isToBeShown() {
   const UITvButtonRecord* kpRecord = buttonRecord();
-  const SettingIdentifier koMode = BtnFeature(797);
+  const SettingIdentifier koMode = BtnFeature(DM::FEAT_KVND_SETTINGS_MODE);
   if (kpRecord != nullptr && m_pFeatureServices != nullptr && BtnSupported(*m_pFeatureServices, koMode) &&
       (kpRecord->iAction == 4 || kpRecord->iActionParameter == 225)) {
     const int kiMode = BtnReadOption(*m_pFeatureServices, koMode);
@@ -255,7 +255,7 @@ LONG UITvButtonControl::handleBtnCallbackMessage(_CPSUICBPARAM* pParam) {
   const HWND khwnd = pParam->hDlg;
   switch (m_iAction) {
     case 4:
-      BtnSetOption(ro, BtnFeature(220), 7280);
+      BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_SAVED_SETTINGS), 7280);
       BtnSetBool(ro, 2022, false);
       if (m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(DM::EVENT_DRIVER_UI_DEFAULT_ALL, khwnd);
       return 0;
@@ -282,7 +282,7 @@ LONG UITvButtonControl::handleBtnCallbackMessage(_CPSUICBPARAM* pParam) {
       if (m_pEventProcessor != nullptr &&
           m_pEventProcessor->calculateAndDisplayDialog(m_iActionParameter, ro.GetFeatures(), khwnd))
         return 1;
-      if (BtnReadOption(ro, BtnFeature(1168)) == 11297 && UITvAccountingCodesMissing(ro)) UITvShowAccountingWarning();
+      if (BtnReadOption(ro, BtnFeature(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) == 11297 && UITvAccountingCodesMissing(ro)) UITvShowAccountingWarning();
       return 1;
     case 79: {
       BtnSetBool(ro, 2467, true);
@@ -311,11 +311,11 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
   BtnReadBool(ro, 438, fDocAsJob);
   BtnReadBool(ro, 439, fLoginAsSender);
   BtnReadBool(ro, 440, fLoginAsRecipient);
-  const CXString kcsJobName = BtnReadString(ro, BtnFeature(78), false, nullptr);
-  const CXString kcsSender = BtnReadString(ro, BtnFeature(82), false, nullptr);
-  const CXString kcsRecipient = BtnReadString(ro, BtnFeature(83), false, nullptr);
-  const CXString kcsBanner = BtnReadString(ro, BtnFeature(84), true, nullptr);
-  const CXString kcsOperator = BtnReadString(ro, BtnFeature(85), true, nullptr);
+  const CXString kcsJobName = BtnReadString(ro, BtnFeature(DM::FEAT_JOB_NAME), false, nullptr);
+  const CXString kcsSender = BtnReadString(ro, BtnFeature(DM::FEAT_REQUESTING_USER_NAME), false, nullptr);
+  const CXString kcsRecipient = BtnReadString(ro, BtnFeature(DM::FEAT_JOB_RECIPIENT_NAME), false, nullptr);
+  const CXString kcsBanner = BtnReadString(ro, BtnFeature(DM::FEAT_JOB_SHEET_MESSAGE), true, nullptr);
+  const CXString kcsOperator = BtnReadString(ro, BtnFeature(DM::FEAT_JOB_MESSAGE_TO_OPERATOR), true, nullptr);
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Got the file name from the user: %s", krcsPath.GetLpcwstr());
   // 3. The file's name stays whatever follows.
   const int kiSlash = std::max(krcsPath.ReverseFind(u'\\'), krcsPath.ReverseFind(u'/'));
@@ -352,16 +352,16 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     ro.ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
     // d. Booklet.
     // A list feature: its first item.
-    const SettingIdentifier koFinishings(static_cast<DM::tagFeatureEnum>(144), 0u);
+    const SettingIdentifier koFinishings(DM::FEAT_FINISHINGS, 0u);
     if (BtnSupported(ro, koFinishings)) {
       const int kiFinishing = BtnReadOption(ro, koFinishings);
       if (kiFinishing == 6278 || kiFinishing == 6277) {
-        BtnSetOption(ro, BtnFeature(410), kiFinishing == 6278 ? 8039 : 8059);
-        BtnSetOption(ro, BtnFeature(2408), 10646);
+        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_UI_FINSHING_BOOKLET), kiFinishing == 6278 ? 8039 : 8059);
+        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT), 10646);
       }
     }
     // e. Covers.
-    if (BtnSupported(ro, BtnFeature(272))) {
+    if (BtnSupported(ro, BtnFeature(DM::FEAT_KVND_COVER_OPTIONS))) {
       for (int iCover : {197, 198}) {
         const SettingIdentifier koX = BtnPath({iCover, 210, 164, 172});
         if (!BtnSupported(ro, koX)) continue;
@@ -378,15 +378,15 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       BtnSetBool(ro, 2426, true);
     }
     // f. Same rendering.
-    if (BtnSupported(ro, BtnFeature(2320))) {
-      const int kiImages = BtnReadOption(ro, BtnFeature(135));
-      BtnSetBool(ro, 2320, kiImages == BtnReadOption(ro, BtnFeature(136)) && kiImages == BtnReadOption(ro, BtnFeature(137)));
+    if (BtnSupported(ro, BtnFeature(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING))) {
+      const int kiImages = BtnReadOption(ro, BtnFeature(DM::FEAT_RENDERING_INTENT_IMAGES));
+      BtnSetBool(ro, 2320, kiImages == BtnReadOption(ro, BtnFeature(DM::FEAT_RENDERING_INTENT_TEXT)) && kiImages == BtnReadOption(ro, BtnFeature(DM::FEAT_RENDERING_INTENT_GRAPHICS)));
       // Each page override the same from its own three intents.
-      const SettingIdentifier koOverrides = BtnFeature(199);
+      const SettingIdentifier koOverrides = BtnFeature(DM::FEAT_PAGE_OVERRIDES);
       const unsigned int kuiItems = BtnSupported(ro, koOverrides) ? ro.GetListOfValues(koOverrides).GetNumItems() : 0u;
       for (unsigned int ui = 0; ui < kuiItems; ++ui) {
         const auto kfnItem = [&](int iFeature) {
-          SettingIdentifier o(static_cast<DM::tagFeatureEnum>(199), ui);
+          SettingIdentifier o(DM::FEAT_PAGE_OVERRIDES, ui);
           o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
           return o;
         };
@@ -398,10 +398,10 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       }
     }
     // g. Collation.
-    if (BtnSupported(ro, BtnFeature(45))) {
-      const int kiCollate = BtnReadOption(ro, BtnFeature(45));
-      if (kiCollate == 5410) BtnSetOption(ro, BtnFeature(415), 8092);
-      if (kiCollate == 5411) BtnSetOption(ro, BtnFeature(415), 8093);
+    if (BtnSupported(ro, BtnFeature(DM::FEAT_SHEET_COLLATE))) {
+      const int kiCollate = BtnReadOption(ro, BtnFeature(DM::FEAT_SHEET_COLLATE));
+      if (kiCollate == 5410) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), 8092);
+      if (kiCollate == 5411) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), 8093);
     }
     // h.
     ro.ClearPrevious();
@@ -425,7 +425,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
         BtnSetBool(ro, 438, fDocAsJob);
         if (!fDocAsJob) BtnSetString(ro, 78, kcsJobName);
       } else {
-        BtnSetBool(ro, 438, BtnReadString(ro, BtnFeature(78), false, nullptr).IsEmpty() != 0);
+        BtnSetBool(ro, 438, BtnReadString(ro, BtnFeature(DM::FEAT_JOB_NAME), false, nullptr).IsEmpty() != 0);
       }
       const auto kfnName = [&](int iOption, int iBoolean, int iString, bool fKept, const CXString& krcsKept) {
         bool f = false;
@@ -440,15 +440,15 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       kfnName(2202, 440, 83, fLoginAsRecipient, kcsRecipient);
       if (BtnReadBool(ro, 2203, fIgnore) && fIgnore) BtnSetString(ro, 84, kcsBanner);
       if (BtnReadBool(ro, 2204, fIgnore) && fIgnore) BtnSetString(ro, 85, kcsOperator);
-      SettingIdentifier koCycle(static_cast<DM::tagFeatureEnum>(206), 0u);
-      koCycle.PushFeature(static_cast<DM::tagFeatureEnum>(74));
+      SettingIdentifier koCycle(DM::FEAT_FORMS_COL, 0u);
+      koCycle.PushFeature(DM::FEAT_FORM_CYCLE_START);
       int iCycle = 0;
       if (BtnSupported(ro, koCycle) && ro.GetIntegerFeature(koCycle).GetValue(iCycle, DM::E_UNSUPPORTED_OK))
-        BtnSetOption(ro, BtnFeature(62), iCycle == 1 ? 8150 : iCycle < 1 ? 8151 : 8152);
+        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_APPLY_FORM_PAGES), iCycle == 1 ? 8150 : iCycle < 1 ? 8151 : 8152);
       int iCopies = 0;
-      if (BtnSupported(ro, BtnFeature(43)) && ro.GetIntegerFeature(BtnFeature(43)).GetValue(iCopies, DM::E_UNSUPPORTED_OK) &&
+      if (BtnSupported(ro, BtnFeature(DM::FEAT_COPIES)) && ro.GetIntegerFeature(BtnFeature(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK) &&
           iCopies > 1)
-        BtnSetOption(ro, BtnFeature(44), 5401);
+        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COPIES_SELECTION), 5401);
     }
   }
   if (!fOk) {
@@ -471,7 +471,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     return false;
   }
   // 8. Save names.
-  const int kiJobType = BtnReadOption(ro, BtnFeature(36));
+  const int kiJobType = BtnReadOption(ro, BtnFeature(DM::FEAT_KVND_JOB_TYPE));
   const auto kfnSaveName = [&](std::initializer_list<int> il, int iTarget, bool fSaveJob) {
     const SettingIdentifier ko = BtnPath(il);
     if (!BtnSupported(ro, ko)) return;

@@ -209,8 +209,8 @@ void UIDataSource::addZEVOzeUIFeatures() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const SettingIdentifier koJob;
   FeatureIdList oFirst = ZList({2093, 2119, 2120});
-  if (roCaps.IsSupported(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2298)), true, true))
-    oFirst.AddFeature(static_cast<DM::tagFeatureEnum>(2121));
+  if (roCaps.IsSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS), true, true))
+    oFirst.AddFeature(DM::FEAT_KVND_PRIV_UI_FAX_OPEN_LDAP_INFORMATION);
   for (int i : {2094, 2095, 2383, 2098, 2099, 2100, 2125, 2126, 2127, 2112, 2116, 2117, 2122})
     oFirst.AddFeature(static_cast<DM::tagFeatureEnum>(i));
   roCaps.AddListOfFeaturesSupportedCapability(koJob, oFirst, true);
@@ -223,46 +223,46 @@ void UIDataSource::addZEVOzeUIFeatures() {
   for (int i : {2107, 2418})
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)), koMembers, true);
   const auto V = [](int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); };
-  roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2152)), {V(10437), V(10438), V(10439)},
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION), {V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_CREATE_NEW_PHONEBOOK)},
                               false);
-  roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2198)), {V(10463), V(10461), V(10462)},
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT), {V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_FORMAT), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT)},
                               false);
   // The recipient's type (personal or shared, group or entry): without its
   // values the personal entry set as the edited recipient's default below
   // would not survive the model's build.
   for (int i : {2107, 2418})
-    roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i), static_cast<DM::tagFeatureEnum>(2317)),
-                                {V(10443), V(10444), V(10445), V(10446)}, false);
+    roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i), DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE),
+                                {V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY)}, false);
   roCaps.AddListOfFeaturesRequiredCapability(koJob, ZList({2108}), true);
 
   IConstraintsIntegratorMkII& roEngine = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
   for (const ZEVOzeRule& kr : kaZEVOzeRules) ZAdd(roEngine, ZTrigger(kr), ZTarget(kr), ZOptions(kr));
   // Without a mailbox number for fax recipients the edited one is hidden.
-  if (!roCaps.IsSupported(SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(332)),
-                                            FeatureId(static_cast<DM::tagFeatureEnum>(377)),
-                                            FeatureId(static_cast<DM::tagFeatureEnum>(384))),
+  if (!roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_FAX_OUT_COL),
+                                            FeatureId(DM::FEAT_RECIPIENTS_COL),
+                                            FeatureId(DM::FEAT_RECIPIENT_MAILBOX_NUMBER)),
                           true, true))
-    ZAdd(roEngine, Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(36)), DM::EQUAL_TO,
-                             static_cast<DM::tagValueEnum>(7894)),
-         Condition(DisableCondition(ConstrainableFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2107),
-                                                                           static_cast<DM::tagFeatureEnum>(384))),
+    ZAdd(roEngine, Condition(ConstrainableFeature(DM::FEAT_KVND_JOB_TYPE), DM::EQUAL_TO,
+                             DM::VAL_FAX_7894),
+         Condition(DisableCondition(ConstrainableFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL,
+                                                                           DM::FEAT_RECIPIENT_MAILBOX_NUMBER)),
                                     DM::IN_SET, ValSet())),
          ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
 
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   const auto F = [](int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); };
   for (int i : {2101, 2102, 2103, 2124, 2123, 2104}) oDefaults.GetIntegerFeature(F(i)).SetValue(0);
-  oDefaults.GetBooleanFeature(F(2108)).SetValue(false);
+  oDefaults.GetBooleanFeature(F(DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK)).SetValue(false);
   for (int i : {2109, 2110, 2111, 2113}) oDefaults.GetStringFeature(F(i)).SetValue(CXString());
   for (int i : {2114, 2115, 2217}) oDefaults.GetIntegerFeature(F(i)).SetValue(0);
-  oDefaults.GetOptionFeature(F(2152)).SetValue(V(10437), true, false);
+  oDefaults.GetOptionFeature(F(DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION)).SetValue(V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK), true, false);
   for (int i : {2154, 2155, 2153}) oDefaults.GetStringFeature(F(i)).SetValue(CXString());
-  oDefaults.GetOptionFeature(F(2198)).SetValue(V(10463), true, false);
-  ListOfFeaturesRef oRecipient = oDefaults.GetListOfFeatures(F(2107));
-  oRecipient.GetIntegerFeature(F(2316)).SetValue(-1);
-  oRecipient.GetOptionFeature(F(2317)).SetValue(V(10444), true, false);
+  oDefaults.GetOptionFeature(F(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT)).SetValue(V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION), true, false);
+  ListOfFeaturesRef oRecipient = oDefaults.GetListOfFeatures(F(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL));
+  oRecipient.GetIntegerFeature(F(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID)).SetValue(-1);
+  oRecipient.GetOptionFeature(F(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE)).SetValue(V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY), true, false);
   for (int i : {379, 380, 381, 382, 383}) oRecipient.GetStringFeature(F(i)).SetValue(CXString());
-  IntegerFeatureRef oMailbox = oRecipient.GetIntegerFeature(F(384));
+  IntegerFeatureRef oMailbox = oRecipient.GetIntegerFeature(F(DM::FEAT_RECIPIENT_MAILBOX_NUMBER));
   oMailbox.SetValue(0);
   oMailbox.SetIsSpecified(false, false);
 }
@@ -289,12 +289,12 @@ ValueId RcNamed(int iFeature, const CXString& krcs) { return ValueId::GetValueId
 
 // While pad printing is on and both numbers are set, kiTarget is their product.
 void RcAddPadCopies(IConstraintsIntegratorMkII& ro, int iTarget) {
-  const SettingIdentifier koPad(RcF(739));
-  const Condition koWhen = Condition(RcFeature(2321), DM::EQUAL_TO, RcV(10573)) |
-                           Condition(RcFeature(739, 2322), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED) |
-                           Condition(RcFeature(739, 741), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED);
-  const Expression koProduct(ConstrainableFeature(RcF(2322), koPad), Expression::OPERATOR_MULTIPLY,
-                             ConstrainableFeature(RcF(741), koPad));
+  const SettingIdentifier koPad(RcF(DM::FEAT_PAD_PRINTING));
+  const Condition koWhen = Condition(RcFeature(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS), DM::EQUAL_TO, RcV(DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)) |
+                           Condition(RcFeature(DM::FEAT_PAD_PRINTING, 2322), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED) |
+                           Condition(RcFeature(DM::FEAT_PAD_PRINTING, 741), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED);
+  const Expression koProduct(ConstrainableFeature(RcF(DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS), koPad), Expression::OPERATOR_MULTIPLY,
+                             ConstrainableFeature(RcF(DM::FEAT_NUMBER_OF_SHEETS_PER_PAD), koPad));
   ZAdd(ro, koWhen,
        Condition(CalculatedCondition(RcFeature(iTarget), DM::EQUAL_TO, koProduct, ConditionOptions())),
        ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
@@ -303,9 +303,9 @@ void RcAddPadCopies(IConstraintsIntegratorMkII& ro, int iTarget) {
 // Hides colour effects under any language (also with none supported).
 void RcAddColorEffectsHidden(IConstraintsIntegratorMkII& ro) {
   ZAdd(ro,
-       Condition(RcFeature(231), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
+       Condition(RcFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
                  ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED)),
-       RcDisable(RcFeature(115)), ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
+       RcDisable(RcFeature(DM::FEAT_COLOR_EFFECTS_TYPE)), ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
 }
 
 bool RcListed(ConfiguredProductCodes::ListEnum e, ProductData& ro) {
@@ -322,7 +322,7 @@ std::unique_ptr<ConstraintExecutionContextLifetime> RcReason(const char16_t* psz
 // A restricted user has feature iTarget disabled.
 void RcAddRestricted(IConstraintsIntegratorMkII& ro, int iTarget, const char16_t* pszReason) {
   const auto apoReason = RcReason(pszReason);
-  ZAdd(ro, Condition(RcFeature(625), DM::EQUAL_TO, true), RcDisable(RcFeature(iTarget)),
+  ZAdd(ro, Condition(RcFeature(DM::FEAT_KVND_CBR_USER_RESTRICTED), DM::EQUAL_TO, true), RcDisable(RcFeature(iTarget)),
        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS));
 }
 
@@ -367,8 +367,8 @@ void UIDataSource::addCommonConstraints(IConstraintsIntegratorMkII& ro) {
   RcAddPadCopies(ro, 43);
   const CXString kcsStapleEntry = TextResourceLoader::LoadStringW(4648);
   const CXString kcsFaxEntry = TextResourceLoader::LoadStringW(4651);
-  const Condition koStapleOff(RcFeature(2430), DM::EQUAL_TO, RcV(11144));
-  const Condition koFaxOff(RcFeature(2431), DM::EQUAL_TO, RcV(11148));
+  const Condition koStapleOff(RcFeature(DM::FEAT_KVND_PRIV_UI_ONE_STAPLE_TWO_SIDED), DM::EQUAL_TO, RcV(DM::VAL_OFF_11144));
+  const Condition koFaxOff(RcFeature(DM::FEAT_KVND_PRIV_UI_FAX_JOB_TYPE), DM::EQUAL_TO, RcV(DM::VAL_FAX_OFF));
   const ConstraintMkIIOptions koKeep(DM::CRE_PREVENT_CAPABILITY_REMOVAL);
   for (int iSettings : {220, 2464}) {
     ZAdd(ro, koStapleOff, Condition(RcFeature(iSettings), DM::NOT_EQUAL_TO, RcNamed(iSettings, kcsStapleEntry)), koKeep);
@@ -379,10 +379,10 @@ void UIDataSource::addCommonConstraints(IConstraintsIntegratorMkII& ro) {
 void UIDataSource::addCoverConstraints(IConstraintsIntegratorMkII& ro, DM::tagValueEnum eFamily) {
   const ProductData::PrintVtkqAttributesEnum keType =
       ProductData::GetPrintVtkqAttributesType(m_pProductData->GetInfo(CXString(u"VTKQPARTIALSUPPORT")));
-  const Condition koBooklet(RcFeature(216), DM::EQUAL_TO, true);
-  const ConditionOptions koPrefer(RcV(7763));
+  const Condition koBooklet(RcFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
+  const ConditionOptions koPrefer(RcV(DM::VAL_COVER_BOTH_SAME));
   const auto add = [&](std::initializer_list<int> ilValues, unsigned int uiMessage) {
-    ZAdd(ro, koBooklet, Condition(RcFeature(272), DM::NOT_EQUAL_TO, RcSet(ilValues), koPrefer),
+    ZAdd(ro, koBooklet, Condition(RcFeature(DM::FEAT_KVND_COVER_OPTIONS), DM::NOT_EQUAL_TO, RcSet(ilValues), koPrefer),
          ConstraintMkIIOptions(uiMessage));
   };
   if (static_cast<int>(eFamily) != 8433) {
@@ -398,25 +398,25 @@ void UIDataSource::addCoverConstraints(IConstraintsIntegratorMkII& ro, DM::tagVa
 
 void UIDataSource::addTrayConstraintsForHallmere(IConstraintsIntegratorMkII& ro) {
   if (!RcListed(ConfiguredProductCodes::UI_HALLMERE_PRODUCT, *m_pProductData)) return;
-  ZAdd(ro, Condition(RcFeature(926, 262), DM::EQUAL_TO, RcV(7871)),
-       Condition(RcFeature(2087), DM::NOT_EQUAL_TO, RcV(10410)), ConstraintMkIIOptions());
+  ZAdd(ro, Condition(RcFeature(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, 262), DM::EQUAL_TO, RcV(DM::VAL_3_TRAYS)),
+       Condition(RcFeature(DM::FEAT_KVND_PRIV_UI_TRAY), DM::NOT_EQUAL_TO, RcV(DM::VAL_KVND_PRIV_UI_TRAY_5)), ConstraintMkIIOptions());
 }
 
 void UIDataSource::addSeparatorColorConstraints(IConstraintsIntegratorMkII& ro) {
   const std::vector<ValueId> kvModels{RcNamed(542, CXString(u"kvnd-hyl-family_e_mono")),
                                       RcNamed(542, CXString(u"kvnd-hyl-family_e"))};
-  const Condition koModel(RcFeature(542), DM::EQUAL_TO, ValSet(kvModels));
-  const ConstrainableFeature koColor = RcFeature(420, 210, 174);
+  const Condition koModel(RcFeature(DM::FEAT_KVND_PRINTER_MODEL_ID), DM::EQUAL_TO, ValSet(kvModels));
+  const ConstrainableFeature koColor = RcFeature(DM::FEAT_KVND_SEPARATOR_COL, 210, 174);
   const ConstraintMkIIOptions koOptions(DM::DBE_DISABLE_CONTROLS);
-  ZAdd(ro, koModel | Condition(RcFeature(420), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), RcDisable(koColor), koOptions);
-  const Condition koNoTransparency = koModel | Condition(RcFeature(420, 419), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
+  ZAdd(ro, koModel | Condition(RcFeature(DM::FEAT_KVND_SEPARATOR_COL), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), RcDisable(koColor), koOptions);
+  const Condition koNoTransparency = koModel | Condition(RcFeature(DM::FEAT_KVND_SEPARATOR_COL, 419), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
   ZAdd(ro, koNoTransparency, RcDisable(koColor), koOptions);
   ZAdd(ro, koNoTransparency, Condition(koColor, DM::EQUAL_TO, DM::VAL_UNSPECIFIED), koOptions);
 }
 
 void UIDataSource::addPellorConstraints(IConstraintsIntegratorMkII& ro) {
   if (!RcListed(ConfiguredProductCodes::UI_HALLMERE_PRODUCT, *m_pProductData)) return;
-  ZAdd(ro, Condition(RcFeature(115), DM::EQUAL_TO, RcV(5970)), RcDisable(RcFeature(8)),
+  ZAdd(ro, Condition(RcFeature(DM::FEAT_COLOR_EFFECTS_TYPE), DM::EQUAL_TO, RcV(DM::VAL_COLOR)), RcDisable(RcFeature(DM::FEAT_MS_RESOLUTION)),
        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
 }
 
@@ -429,8 +429,8 @@ void UIDataSource::addFennickFinishingConstraints(IConstraintsIntegratorMkII& ro
     RcAddPadCopies(ro, 5);
     return;
   }
-  ZAdd(ro, Condition(RcFeature(329), DM::EQUAL_TO, true) | Condition(RcFeature(327), DM::EQUAL_TO, RcV(8067)),
-       Condition(RcFeature(802), DM::EQUAL_TO, RcV(9785)), ConstraintMkIIOptions());
+  ZAdd(ro, Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, true) | Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE), DM::EQUAL_TO, RcV(DM::VAL_KVND_MULTI_STAPLE_4)),
+       Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD), DM::EQUAL_TO, RcV(DM::VAL_KVND_MULTI_Z_FOLD_OFF)), ConstraintMkIIOptions());
 }
 
 void UIDataSource::addTarvosConstraints(IConstraintsIntegratorMkII& ro) {
@@ -440,25 +440,25 @@ void UIDataSource::addTarvosConstraints(IConstraintsIntegratorMkII& ro) {
 void UIDataSource::addQuillonConstraints(IConstraintsIntegratorMkII& ro) {
   if (RcListed(ConfiguredProductCodes::UI_COLOR_EFFECTS_HIDDEN, *m_pProductData)) RcAddColorEffectsHidden(ro);
   if (!RcListed(ConfiguredProductCodes::UI_Z_FOLD_FINISHER, *m_pProductData)) return;
-  const Condition koMulti(RcFeature(329), DM::EQUAL_TO, true);
-  const ConstrainableFeature koSize(RcF(168), ContextSet::AnyJobSpecialPagePadPrintingEffectiveMediaCol(), DM::IN_SET);
+  const Condition koMulti(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, true);
+  const ConstrainableFeature koSize(RcF(DM::FEAT_KVND_MEDIA_SIZE_OPTION), ContextSet::AnyJobSpecialPagePadPrintingEffectiveMediaCol(), DM::IN_SET);
   ZAdd(ro,
-       koMulti | Condition(RcFeature(926, 263), DM::EQUAL_TO, RcSet({11059, 11060})) |
+       koMulti | Condition(RcFeature(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, 263), DM::EQUAL_TO, RcSet({11059, 11060})) |
            Condition(koSize, DM::NOT_EQUAL_TO, RcSet({6485, 6484, 6438, 6435, 6436, 6431, 6430, 6732, 6439, 6486, 6487, 5001})) |
-           Condition(RcFeature(323), DM::NOT_EQUAL_TO, RcSet({8046, 8047})),
-       Condition(RcFeature(802), DM::EQUAL_TO, RcV(9785)), ConstraintMkIIOptions());
-  ZAdd(ro, koMulti | Condition(RcFeature(327), DM::EQUAL_TO, RcV(8067)),
-       Condition(RcFeature(328), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), ConstraintMkIIOptions());
+           Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_FOLD), DM::NOT_EQUAL_TO, RcSet({8046, 8047})),
+       Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD), DM::EQUAL_TO, RcV(DM::VAL_KVND_MULTI_Z_FOLD_OFF)), ConstraintMkIIOptions());
+  ZAdd(ro, koMulti | Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE), DM::EQUAL_TO, RcV(DM::VAL_KVND_MULTI_STAPLE_4)),
+       Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), ConstraintMkIIOptions());
 }
 
 void UIDataSource::addColorRestrictedConstraints(IConstraintsIntegratorMkII& ro) {
   RcAddRestricted(ro, 2330, nullptr);
-  ZAdd(ro, Condition(RcFeature(625), DM::EQUAL_TO, true), Condition(RcFeature(1150), DM::EQUAL_TO, true),
+  ZAdd(ro, Condition(RcFeature(DM::FEAT_KVND_CBR_USER_RESTRICTED), DM::EQUAL_TO, true), Condition(RcFeature(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW), DM::EQUAL_TO, true),
        ConstraintMkIIOptions());
   ZAdd(ro,
-       Condition(RcFeature(231), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
+       Condition(RcFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
                  ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED)),
-       Condition(RcFeature(2369), DM::EQUAL_TO, RcSet({11039})), ConstraintMkIIOptions());
+       Condition(RcFeature(DM::FEAT_KVND_PRIV_UI_IMAGE_OPTIONS_BRANCH), DM::EQUAL_TO, RcSet({11039})), ConstraintMkIIOptions());
 }
 
 void UIDataSource::addSidesRestrictedConstraints(IConstraintsIntegratorMkII& ro) {

@@ -106,9 +106,9 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   // 1: fax as a job type brings the fax features.
   if (kiLeaf == 36) {
     std::vector<ValueId> v;
-    roCaps.GetSupportedValues(NfPath(36), v);
+    roCaps.GetSupportedValues(NfPath(DM::FEAT_KVND_JOB_TYPE), v);
     for (const ValueId& k : v)
-      if (k.GetValueEnum() == static_cast<DM::tagValueEnum>(7894)) {
+      if (k.GetValueEnum() == DM::VAL_FAX_7894) {
         addZEVOzeUIFeatures();
         break;
       }
@@ -117,9 +117,9 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   if (kiLeaf == 673) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Capabilities value change for FEAT_DISPLAY_COLOR_CORRECTION");
     std::vector<ValueId> v;
-    roCaps.GetSupportedValues(NfPath(673), v);
+    roCaps.GetSupportedValues(NfPath(DM::FEAT_COLOR_ADJUSTMENT_SET), v);
     bool fCustom = false;
-    for (const ValueId& k : v) fCustom = fCustom || k.GetValueEnum() == static_cast<DM::tagValueEnum>(6087);
+    for (const ValueId& k : v) fCustom = fCustom || k.GetValueEnum() == DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
     if (!fCustom) {
       remove(2224);
       remove(2330);
@@ -132,64 +132,64 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
       ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG, m_pProductData->GetPrinterProductUniqueId());
   const int kiCatalog = kfPaperCatalog ? 2465 : 0;
   // 4: perfect binding brings its reference edge and the wrap cover's paper.
-  if (kiLeaf == 987 && supported(NfPath(209, 984, 987))) {
+  if (kiLeaf == 987 && supported(NfPath(DM::FEAT_FINISHINGS_COL, 984, 987))) {
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({2380}), true);
-    roCaps.AddOptionsCapability(NfPath(2380), {NfV(10574), NfV(10575), NfV(10576), NfV(10577)}, false);
+    roCaps.AddOptionsCapability(NfPath(DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE), {NfV(DM::VAL_KVND_PRIV_UI_PB_PORT_LEFT), NfV(DM::VAL_KVND_PRIV_UI_PB_PORT_RIGHT), NfV(DM::VAL_KVND_PRIV_UI_PB_LAND_TOP), NfV(DM::VAL_KVND_PRIV_UI_PB_LAND_BOTTOM)}, false);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({2379}), true);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({2381}), true);
-    roCaps.ChangeAssociatedDisplayString(NfV(10322), TextResourceLoader::LoadStringW(830));
-    const bool kfQuillon = m_pProductData->GetControllerFamily(true) == static_cast<DM::tagValueEnum>(8432);
+    roCaps.ChangeAssociatedDisplayString(NfV(DM::VAL_PB_TRIM_CUSTOM), TextResourceLoader::LoadStringW(830));
+    const bool kfQuillon = m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_QUILLON;
     roCaps.AddListOfFeaturesSupportedCapability(
-        NfPath(994), NfList({2254, kiCatalog, 2214, 2452, 2196, 2053, 2118, 2051, kfQuillon ? 2132 : 0, 435, 434, 436}),
+        NfPath(DM::FEAT_WRAP_COVER_COL), NfList({2254, kiCatalog, 2214, 2452, 2196, 2053, 2118, 2051, kfQuillon ? 2132 : 0, 435, 434, 436}),
         true);
     Dimension oLeast, oMost;
-    if (roCaps.GetDimensionRange(NfPath(994, 210, 164, 172), oLeast, oMost, true))
-      roCaps.AddDimensionRangeCapability(NfPath(994, 434), oLeast, oMost);
-    ListOfFeaturesRef oWrap = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings().GetListOfFeatures(NfF(994));
-    oWrap.GetDimensionFeature(NfF(434)).SetValue(Dimension(257000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
-    oWrap.GetDimensionFeature(NfF(435)).SetValue(Dimension(364000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
-    oWrap.GetOptionFeature(NfF(436)).SetValue(NfV(7492), true, false);
+    if (roCaps.GetDimensionRange(NfPath(DM::FEAT_WRAP_COVER_COL, 210, 164, 172), oLeast, oMost, true))
+      roCaps.AddDimensionRangeCapability(NfPath(DM::FEAT_WRAP_COVER_COL, 434), oLeast, oMost);
+    ListOfFeaturesRef oWrap = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings().GetListOfFeatures(NfF(DM::FEAT_WRAP_COVER_COL));
+    oWrap.GetDimensionFeature(NfF(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH)).SetValue(Dimension(257000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
+    oWrap.GetDimensionFeature(NfF(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH)).SetValue(Dimension(364000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
+    oWrap.GetOptionFeature(NfF(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS)).SetValue(NfV(DM::VAL_DRV_UNITS_INCHES), true, false);
   }
   // 5: changes of what is supported.
   if (kro.GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
     const auto copyHoleCount = [this, &supported](int iCollection) {
-      if (!supported(NfPath(210, 178))) return;
+      if (!supported(NfPath(DM::FEAT_MEDIA_COL, 178))) return;
       int iHoles = 0;
       if (!m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-               .GetListOfFeatures(NfF(210))
-               .GetIntegerFeature(NfF(178))
+               .GetListOfFeatures(NfF(DM::FEAT_MEDIA_COL))
+               .GetIntegerFeature(NfF(DM::FEAT_MEDIA_HOLE_COUNT))
                .GetDefaultValue(iHoles, DM::E_UNSUPPORTED_OK))
         return;
       m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
           .GetListOfFeatures(NfF(iCollection))
-          .GetListOfFeatures(NfF(210))
-          .GetIntegerFeature(NfF(178))
+          .GetListOfFeatures(NfF(DM::FEAT_MEDIA_COL))
+          .GetIntegerFeature(NfF(DM::FEAT_MEDIA_HOLE_COUNT))
           .SetValue(iHoles);
     };
     if (kiLeaf == 203) {
-      if (!inS(202) || !supported(NfPath(202, 203))) remove(467);
+      if (!inS(202) || !supported(NfPath(DM::FEAT_JOB_SAVE_DISPOSITION, 203))) remove(467);
     } else if (kiLeaf == 239) {
       // Handled by step 7 for every entry.
-    } else if (kiLeaf == 597 && supported(NfPath(597))) {
-      roCaps.AddListOfFeaturesSupportedCapability(NfPath(597), NfList({2053, 2118, 2051, 2196, kiCatalog, 2452, 2214}), true);
-      roCaps.AddListOfFeaturesRequiredCapability(NfPath(597), NfList({2051}), true);
-      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(NfPath(597), NfList({2196}), true);
+    } else if (kiLeaf == 597 && supported(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL))) {
+      roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({2053, 2118, 2051, 2196, kiCatalog, 2452, 2214}), true);
+      roCaps.AddListOfFeaturesRequiredCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({2051}), true);
+      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({2196}), true);
       copyHoleCount(597);
-    } else if (kiLeaf == 201 && supported(NfPath(201))) {
-      roCaps.AddListOfFeaturesSupportedCapability(NfPath(201), NfList({2196}), true);
-      roCaps.AddListOfFeaturesSupportedCapability(NfPath(816), NfList({210, 162, 191, 2196, kiCatalog, 2452, 2214}), true);
-      roCaps.CopyListOfAttributesCapabilities(NfPath(201, 210), NfPath(816, 210));
+    } else if (kiLeaf == 201 && supported(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL))) {
+      roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL), NfList({2196}), true);
+      roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL), NfList({210, 162, 191, 2196, kiCatalog, 2452, 2214}), true);
+      roCaps.CopyListOfAttributesCapabilities(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL, 210), NfPath(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, 210));
       m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-          .GetListOfFeatures(NfF(816))
-          .GetListOfFeatures(NfF(210))
-          .GetOptionFeature(NfF(444))
-          .SetValue(NfV(6931), true, false);
+          .GetListOfFeatures(NfF(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL))
+          .GetListOfFeatures(NfF(DM::FEAT_MEDIA_COL))
+          .GetOptionFeature(NfF(DM::FEAT_KVND_MEDIA_COATING))
+          .SetValue(NfV(DM::VAL_GLOSSY), true, false);
       copyHoleCount(816);
     }
   }
   // 6, 7.
   if (!inS(204)) remove(541);
-  if (!supported(NfPath(926, 239))) {
+  if (!supported(NfPath(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, 239))) {
     remove(2384);
     remove(2360);
   }
@@ -207,7 +207,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   // 10: colour products and the languages of colour access.
   const bool kfColor = m_pProductData->GetInfo(CXString(u"COLORCAPABLE")).Compare(u"Color") == 0;
   ValueId oLanguage;
-  m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(NfF(231)).GetDefaultValue(oLanguage,
+  m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(NfF(DM::FEAT_DRIVER_PDL)).GetDefaultValue(oLanguage,
                                                                                                       DM::E_UNSUPPORTED_OK);
   const int kiLanguage = static_cast<int>(oLanguage.GetValueEnum());
   if (!kfColor || kiLanguage != 7363) {
@@ -223,14 +223,14 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
     const bool kfSummaryProduct = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_COLOR_SUMMARY_REMOVED,
                                                                    m_pProductData->GetPrinterProductUniqueId());
     if (kfSummaryProduct ||
-        (!inS(143) && m_pProductData->GetControllerFamily(true) != static_cast<DM::tagValueEnum>(8432))) {
+        (!inS(143) && m_pProductData->GetControllerFamily(true) != DM::VAL_KVND_QUILLON)) {
       remove(2224);
       remove(2330);
     }
     if (kiLanguage != 7361) remove(577);
   }
   // 11.
-  if (!inS(55)) m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetBooleanFeature(NfF(2218)).SetValue(false);
+  if (!inS(55)) m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetBooleanFeature(NfF(DM::FEAT_KVND_PRIV_UI_COLOR_ACCESS_SUPPORTED)).SetValue(false);
   // 12.
   for (const UIDataSourceRange& k : kaUIDataSourceRanges) {
     if (k.cKind == 'I')
@@ -246,7 +246,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
     m_pTrayHandler->updateUITrayCapabilities(true);
   }
   // 14.
-  if (kiLeaf == 191) roCaps.CopyOptionCapabilities(NfPath(191), NfPath(2069));
+  if (kiLeaf == 191) roCaps.CopyOptionCapabilities(NfPath(DM::FEAT_PAPER_SOURCE_NUMBER), NfPath(DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER));
   m_bCapabilitiesInitialized = true;
 }
 
@@ -261,45 +261,45 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
   DataModelFeatureServices& ro = *poServices;
   const int kiLeaf = static_cast<int>(kro.GetSettingIdWithContext().GetLeafFeatureEnum());
   // 1: an unset colour output fill is on.
-  if (kiLeaf == 1172 && ro.IsFeatureSupported(NfPath(1172), true)) {
+  if (kiLeaf == 1172 && ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL), true)) {
     ValueId oFill;
-    if (!ro.GetOptionFeature(NfPath(1172)).GetValue(oFill, DM::E_UNSUPPORTED_OK) ||
+    if (!ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL)).GetValue(oFill, DM::E_UNSUPPORTED_OK) ||
         oFill.GetValueEnum() == DM::VAL_UNSPECIFIED)
-      ro.GetOptionFeature(NfPath(1172)).SetValue(NfV(11320), true, false);
+      ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL)).SetValue(NfV(DM::VAL_ON_11320), true, false);
   }
   // 2: a transparency separator needs its media collection and colour.
-  if (kiLeaf == 419 && NfOption(ro, NfPath(420, 419)) != DM::VAL_UNSPECIFIED) {
-    NfMarkSpecified(ro, NfPath(420, 210));
+  if (kiLeaf == 419 && NfOption(ro, NfPath(DM::FEAT_KVND_SEPARATOR_COL, 419)) != DM::VAL_UNSPECIFIED) {
+    NfMarkSpecified(ro, NfPath(DM::FEAT_KVND_SEPARATOR_COL, 210));
     if (m_pSourceDataIntegratorInterfaces != nullptr &&
-        m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(NfPath(420, 210, 174), true, true))
-      NfMarkSpecified(ro, NfPath(420, 210, 174));
+        m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(NfPath(DM::FEAT_KVND_SEPARATOR_COL, 210, 174), true, true))
+      NfMarkSpecified(ro, NfPath(DM::FEAT_KVND_SEPARATOR_COL, 210, 174));
   }
   // 3: kvnd-quillon remaps document trays itself.
-  if (kiLeaf == 285 && NfOption(ro, NfPath(285)) == 8432 && m_pSourceDataIntegratorInterfaces != nullptr)
-    m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().RemoveFeatureCapability(NfPath(2363));
+  if (kiLeaf == 285 && NfOption(ro, NfPath(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)) == 8432 && m_pSourceDataIntegratorInterfaces != nullptr)
+    m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().RemoveFeatureCapability(NfPath(DM::FEAT_KVND_PRIV_UI_DOCUMENT_TRAY_REMAPPING));
   // 4: a chosen paper type on a chosen tray ends the forced advanced paper.
-  if (kiLeaf == 175 && ro.IsFeatureSupported(NfPath(2086), true) && NfOption(ro, NfPath(210, 193)) != 7165 &&
-      NfSpecified(ro, NfPath(477, 210, 175)))
-    ro.GetOptionFeature(NfPath(2086)).SetValue(NfV(10404), true, false);
+  if (kiLeaf == 175 && ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE), true) && NfOption(ro, NfPath(DM::FEAT_MEDIA_COL, 193)) != 7165 &&
+      NfSpecified(ro, NfPath(DM::FEAT_KVND_EFFECTIVE_COL, 210, 175)))
+    ro.GetOptionFeature(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE)).SetValue(NfV(DM::VAL_KVND_PRIV_UI_APS_NO_FORCE_NONE), true, false);
   // 5: the page overrides' tab margin follows their image shift.
-  if (ro.IsFeatureSupported(NfPath(804, 2184), true) && NfSpecified(ro, NfPath(199, 936))) {
+  if (ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, 2184), true) && NfSpecified(ro, NfPath(DM::FEAT_PAGE_OVERRIDES, 936))) {
     Dimension oShift;
-    ro.GetDimensionFeature(NfPath(199, 936)).GetValue(oShift, DM::E_UNSUPPORTED_OK);
+    ro.GetDimensionFeature(NfPath(DM::FEAT_PAGE_OVERRIDES, 936)).GetValue(oShift, DM::E_UNSUPPORTED_OK);
     const int kiThousandths = oShift.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999);
-    ro.GetOptionFeature(NfPath(804, 2184))
-        .SetValue(NfV(TabMarginChoice(kiThousandths == 0, kiThousandths == 12700, NfOption(ro, NfPath(199, 432)) == 7491)),
+    ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, 2184))
+        .SetValue(NfV(TabMarginChoice(kiThousandths == 0, kiThousandths == 12700, NfOption(ro, NfPath(DM::FEAT_PAGE_OVERRIDES, 432)) == 7491)),
                   true, false);
   }
   // 6: the job's tab margin follows its image shift, read in the units shown.
-  if (kiLeaf == 936 && (ro.IsFeatureSupported(NfPath(2184), true) || ro.IsFeatureSupported(NfPath(2361), true))) {
-    const int kiUnits = NfOption(ro, NfPath(432));
+  if (kiLeaf == 936 && (ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN), true) || ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_PRE_CUT_TABS_MARGIN_SHIFT), true))) {
+    const int kiUnits = NfOption(ro, NfPath(DM::FEAT_KVND_IMAGE_SHIFT_UNITS));
     if (kiUnits == 7491 || kiUnits == 7492) {
       Dimension oShift;
-      ro.GetDimensionFeature(NfPath(936)).GetValue(oShift, DM::E_UNSUPPORTED_OK);
+      ro.GetDimensionFeature(NfPath(DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT)).GetValue(oShift, DM::E_UNSUPPORTED_OK);
       // In whole tenths of the units shown.
       const int ki = oShift.GetValue(kiUnits == 7491 ? Dimension::UNITS_TENTHS_OF_MMS : Dimension::UNITS_TENTHS_OF_INCHES)
                          .GetIntValue(0.499999);
-      ro.GetOptionFeature(NfPath(2184)).SetValue(NfV(TabMarginChoice(ki == 0, ki == 5 || ki == 127, ki == 127)), true,
+      ro.GetOptionFeature(NfPath(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN)).SetValue(NfV(TabMarginChoice(ki == 0, ki == 5 || ki == 127, ki == 127)), true,
                                                  false);
     }
     // Other units give no fresh reading: the choice stays as it is.
@@ -314,11 +314,11 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
         for (int iCover : {197, 198})
           if (roCaps.IsSupported(NfPath(iCover, 210, 193), true, true))
             m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(iCover)), &ro);
-        m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(420)), &ro);
-        m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(994)), &ro);
-        if (m_pProductData->GetControllerFamily(true) == static_cast<DM::tagValueEnum>(8433) &&
+        m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(DM::FEAT_KVND_SEPARATOR_COL)), &ro);
+        m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(DM::FEAT_WRAP_COVER_COL)), &ro);
+        if (m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_FENNICK &&
             m_pProductData->IsVTKQSupported())
-          m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(208)), &ro);
+          m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(DM::FEAT_SEPARATOR_SHEETS)), &ro);
       }
     }
     if (m_pMiscHandler) m_pMiscHandler->initialize(ro.GetFeatures(), &ro);

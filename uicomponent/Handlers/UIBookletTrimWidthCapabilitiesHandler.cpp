@@ -100,8 +100,8 @@ void UIBookletTrimWidthCapabilitiesHandler::ProcessNotification(const INotificat
       if (keInstance == DM::SETTINGS_CURRENT && isTrimWidthSupported()) {
         UpdateTrimWidthCapability();
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && isTrimWidthSupported()) {
-        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_JOB), FeatureId(TwF(2275)), true);
-        m_pCapabilitiesIntegrator->AddDimensionRangeCapability(SettingIdentifier(TwF(2275)), Dimension(0.0, Dimension::UNITS_MMS),
+        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_JOB), FeatureId(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), true);
+        m_pCapabilitiesIntegrator->AddDimensionRangeCapability(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), Dimension(0.0, Dimension::UNITS_MMS),
                                                                Dimension(10000.0, Dimension::UNITS_MMS));
       }
     }
@@ -112,7 +112,7 @@ void UIBookletTrimWidthCapabilitiesHandler::ProcessNotification(const INotificat
 }
 
 void UIBookletTrimWidthCapabilitiesHandler::UpdateTrimWidthCapability() {
-  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(TwF(2275)), true, true)) return;
+  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), true, true)) return;
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   Dimension oLength;
   bool fRead = false;
@@ -124,8 +124,8 @@ void UIBookletTrimWidthCapabilitiesHandler::UpdateTrimWidthCapability() {
   long long llMinimum = 0, llMaximum = 0, llDefault = 0;
   CalculateTrimWidthLimits(oLength.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999), llMinimum, llMaximum, llDefault);
   m_pCapabilitiesIntegrator->AddDimensionRangeCapability(TwTrimWidth(), TwMicro(llMinimum), TwMicro(llMaximum));
-  if (po != nullptr) po->GetDimensionFeature(SettingIdentifier(TwF(2275))).SetValue(TwMicro(llDefault));
-  else m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetDimensionFeature(FeatureId(TwF(2275))).SetValue(TwMicro(llDefault));
+  if (po != nullptr) po->GetDimensionFeature(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))).SetValue(TwMicro(llDefault));
+  else m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetDimensionFeature(FeatureId(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))).SetValue(TwMicro(llDefault));
   if (m_pSourceDataIntegratorInterfaces != nullptr)
     m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings().GetDimensionFeatureFromContext(TwTrimWidth()).SetValue(
         TwMicro(llDefault));
@@ -137,7 +137,7 @@ void UIBookletTrimWidthCapabilitiesHandler::ApplySizeAdjustedTrimWidth() {
   const OdqUniquePtr<FeatureRef> kapoWidth = po->GetFeature(TwTrimWidth());
   const bool kfSpecified = kapoWidth && kapoWidth->IsSpecified();
   const int kiSize = static_cast<int>(po->GetOptionFeature(TwPath({477, 210, 168})).GetValue().GetValueEnum());
-  const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(TwF(2275)), true, true);
+  const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), true, true);
   if (kfAdjusted && kfSpecified && m_mapSizeAdjustedDefaults.find(kiSize) == m_mapSizeAdjustedDefaults.end()) {
     Dimension oLength;
     if (po->GetDimensionFeature(TwLength()).GetValue(oLength, DM::E_UNSUPPORTED_OK)) {
@@ -149,6 +149,6 @@ void UIBookletTrimWidthCapabilitiesHandler::ApplySizeAdjustedTrimWidth() {
   }
   const std::unique_ptr<Dimension>& krapo = m_mapSizeAdjustedDefaults[kiSize];
   if (!krapo) return;
-  po->GetDimensionFeature(SettingIdentifier(TwF(2275))).SetValue(*krapo);
+  po->GetDimensionFeature(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))).SetValue(*krapo);
   po->GetDimensionFeature(TwTrimWidth()).SetValue(*krapo);
 }

@@ -75,7 +75,7 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::IntegrateSourceData(SourceDataInt
 void UIBookletTwoSidedTrimCapabilitiesHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
-  for (const SettingIdentifier& kro : {ThtWidth(), ThtLength(), ThtAny(1149)})
+  for (const SettingIdentifier& kro : {ThtWidth(), ThtLength(), ThtAny(DM::FEAT_KVND_UI_TRIM_FEED_EDGE)})
     ro.RegisterObserver(*this, koCurrent, kro, koValue, DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   for (int i : {1104, 1105, 1100, 1117, 1118})
     ro.RegisterObserver(*this, koCurrent, ThtAny(i), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC_LOW);
@@ -120,8 +120,8 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ProcessNotification(const INotifi
         rememberMediaWidth();
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && IsTrimHeightSupported()) {
         AddTrimPositionCapabilities();
-        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_JOB), FeatureId(ThtF(2438)), true);
-        m_pCapabilitiesIntegrator->AddDimensionRangeCapability(SettingIdentifier(ThtF(2438)), Dimension(0.0, Dimension::UNITS_MMS),
+        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_JOB), FeatureId(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), true);
+        m_pCapabilitiesIntegrator->AddDimensionRangeCapability(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), Dimension(0.0, Dimension::UNITS_MMS),
                                                                Dimension(10000.0, Dimension::UNITS_MMS));
       }
     }
@@ -133,9 +133,9 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ProcessNotification(const INotifi
 
 void UIBookletTwoSidedTrimCapabilitiesHandler::AddTrimPositionCapabilities() {
   for (const SettingIdentifier& kroParent : {ThtPath({209, 769}), ThtPath({739})}) {
-    m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(kroParent, FeatureId(ThtF(1117)), true);
-    m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(kroParent, FeatureId(ThtF(1118)), true);
-    const SettingIdentifier koPosition(kroParent, FeatureId(ThtF(1118)));
+    m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(kroParent, FeatureId(ThtF(DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT)), true);
+    m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(kroParent, FeatureId(ThtF(DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION)), true);
+    const SettingIdentifier koPosition(kroParent, FeatureId(ThtF(DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION)));
     m_pCapabilitiesIntegrator->AddDimensionRangeCapability(koPosition, Dimension(-2.0, Dimension::UNITS_MMS),
                                                            Dimension(2.0, Dimension::UNITS_MMS));
     if (m_pSourceDataIntegratorInterfaces != nullptr)
@@ -159,13 +159,13 @@ bool UIBookletTwoSidedTrimCapabilitiesHandler::readMedia(Dimension& roWidth, Dim
 long long UIBookletTwoSidedTrimCapabilitiesHandler::feedEdge(const Dimension& kroWidth, const Dimension& kroLength) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   bool fLongEdge = false;
-  if (po != nullptr && po->IsFeatureSupported(SettingIdentifier(ThtF(1149)), true))
-    fLongEdge = static_cast<int>(po->GetOptionFeature(SettingIdentifier(ThtF(1149))).GetValue().GetValueEnum()) == 11251;
+  if (po != nullptr && po->IsFeatureSupported(SettingIdentifier(ThtF(DM::FEAT_KVND_UI_TRIM_FEED_EDGE)), true))
+    fLongEdge = static_cast<int>(po->GetOptionFeature(SettingIdentifier(ThtF(DM::FEAT_KVND_UI_TRIM_FEED_EDGE))).GetValue().GetValueEnum()) == 11251;
   return fLongEdge ? kroLength.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999) : kroWidth.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999);
 }
 
 void UIBookletTwoSidedTrimCapabilitiesHandler::UpdateTrimHeightCapability(DM::FeatureChangeEnum eChange) {
-  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(ThtF(2438)), true, true)) return;
+  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), true, true)) return;
   Dimension oWidth, oLength;
   bool fWidth = false;
   if (!readMedia(oWidth, oLength, fWidth)) return;
@@ -175,10 +175,10 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::UpdateTrimHeightCapability(DM::Fe
     m_pCapabilitiesIntegrator->AddDimensionRangeCapability(ThtHeights()[i], ThtMicro(llMinimum), ThtMicro(llMaximum));
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) {
-    m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetDimensionFeature(FeatureId(ThtF(2438))).SetValue(ThtMicro(llMaximum));
+    m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetDimensionFeature(FeatureId(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))).SetValue(ThtMicro(llMaximum));
     return;
   }
-  po->GetDimensionFeature(SettingIdentifier(ThtF(2438))).SetValue(ThtMicro(llMaximum));
+  po->GetDimensionFeature(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))).SetValue(ThtMicro(llMaximum));
   if (eChange != DM::FEAT_CHANGE_FEATURE_IMPORTED && !(oWidth == m_oLastMediaWidth) &&
       po->IsFeatureSupported(ThtHeights()[0], true)) {
     DimensionFeatureRef oFinal = po->GetDimensionFeature(ThtHeights()[0]);
@@ -196,7 +196,7 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ApplySizeAdjustedTrimHeight() {
   const OdqUniquePtr<FeatureRef> kapoFinal = po->GetFeature(ThtHeights()[0]);
   const bool kfSpecified = kapoFinal && kapoFinal->IsSpecified();
   const int kiSize = static_cast<int>(po->GetOptionFeature(ThtPath({477, 210, 168})).GetValue().GetValueEnum());
-  const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(ThtF(2438)), true, true);
+  const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), true, true);
   if (kfAdjusted && kfSpecified && m_mapSizeAdjustedDefaults.find(kiSize) == m_mapSizeAdjustedDefaults.end()) {
     Dimension oWidth, oLength;
     bool fWidth = false;
@@ -209,6 +209,6 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ApplySizeAdjustedTrimHeight() {
   }
   const std::unique_ptr<Dimension>& krapo = m_mapSizeAdjustedDefaults[kiSize];
   if (!krapo) return;
-  po->GetDimensionFeature(SettingIdentifier(ThtF(2438))).SetValue(*krapo);
+  po->GetDimensionFeature(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))).SetValue(*krapo);
   if (po->IsFeatureSupported(ThtHeights()[0], true)) po->GetDimensionFeature(ThtHeights()[0]).SetValue(*krapo);
 }

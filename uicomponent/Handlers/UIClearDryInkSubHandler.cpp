@@ -50,15 +50,15 @@ void CdSet(DataModelFeatureServices& ro, const SettingIdentifier& kro, int i) { 
 // The name of the fifth colorant of a colorant set, unspecified when the
 // list is shorter.
 int CdFifthColorant(DataModelFeatureServices& ro, const SettingIdentifier& kroSet) {
-  const SettingIdentifier koList = CdIn(kroSet, 1081);
+  const SettingIdentifier koList = CdIn(kroSet, DM::FEAT_COLORANT_COL);
   if (!ro.IsFeatureSupported(koList, true) || ro.GetListOfValues(koList).GetNumItems() < 5) return kiCdUnspecified;
-  return CdValue(ro, CdIn(SettingIdentifier(kroSet, CdE(1081), 4u), 1083));
+  return CdValue(ro, CdIn(SettingIdentifier(kroSet, CdE(DM::FEAT_COLORANT_COL), 4u), DM::FEAT_COLORANT_NAME));
 }
 // The user-interface context of a setting: a gloss scope or level inside a
 // list item belongs to the context that holds the list.
 SettingIdentifier CdUiContext(const SettingIdentifier& kroId) {
   SettingIdentifier o = kroId.GetContextCopy();
-  if (static_cast<int>(o.GetLeafFeatureEnum()) == 818) o = o.GetContextCopy();
+  if (static_cast<int>(o.GetLeafFeatureEnum()) == DM::FEAT_OUTPUT_GLOSS_COL) o = o.GetContextCopy();
   return o;
 }
 
@@ -66,11 +66,11 @@ struct CdObserved {
   int iFeature;
   unsigned int uiPriority;
 };
-constexpr CdObserved kaCdObserved[] = {{820, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH}, {1088, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-                                       {967, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},  {1087, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-                                       {819, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},  {1089, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-                                       {1116, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH}, {1115, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-                                       {1135, DM::OBSERVER_PRIORITY_FEATURE_SYNC},      {1144, DM::OBSERVER_PRIORITY_FEATURE_SYNC}};
+constexpr CdObserved kaCdObserved[] = {{DM::FEAT_OUTPUT_GLOSS_LEVEL, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH}, {DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+                                       {DM::FEAT_OUTPUT_GLOSS, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},  {DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+                                       {DM::FEAT_OUTPUT_GLOSS_SCOPE, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},  {DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+                                       {DM::FEAT_OUTPUT_LAYERCOUNT, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH}, {DM::FEAT_KVND_UI_NUMBER_OF_PASSES, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+                                       {DM::FEAT_PRINT_MULTIPASS, DM::OBSERVER_PRIORITY_FEATURE_SYNC},      {DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS, DM::OBSERVER_PRIORITY_FEATURE_SYNC}};
 
 }  // namespace
 
@@ -79,7 +79,7 @@ UIClearDryInkSubHandler::UIClearDryInkSubHandler() = default;
 UIClearDryInkSubHandler::~UIClearDryInkSubHandler() = default;
 
 void UIClearDryInkSubHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CdAny(818), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CdAny(DM::FEAT_OUTPUT_GLOSS_COL), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
@@ -107,7 +107,7 @@ void UIClearDryInkSubHandler::ProcessNotification(const INotification& kroNotifi
     const SettingIdentifier& kroId = kpo->GetSettingIdWithContext();
     const int kiLeaf = static_cast<int>(kroId.GetLeafFeatureEnum());
     const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
-    if (kiLeaf == 818 && keInstance == DM::SETTINGS_CAPABILITIES &&
+    if (kiLeaf == DM::FEAT_OUTPUT_GLOSS_COL && keInstance == DM::SETTINGS_CAPABILITIES &&
         kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
       X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
       if (m_pSourceDataIntegratorInterfaces == nullptr) continue;
@@ -121,20 +121,20 @@ void UIClearDryInkSubHandler::ProcessNotification(const INotification& kroNotifi
       continue;
     const SettingIdentifier koContext = kroId.GetContextCopy();
     switch (kiLeaf) {
-      case 819: case 820: case 1116: case 1135: updateUIFeaturesFromOutputGloss(kroId); break;
-      case 967: {
+      case DM::FEAT_OUTPUT_GLOSS_SCOPE: case DM::FEAT_OUTPUT_GLOSS_LEVEL: case DM::FEAT_OUTPUT_LAYERCOUNT: case DM::FEAT_PRINT_MULTIPASS: updateUIFeaturesFromOutputGloss(kroId); break;
+      case DM::FEAT_OUTPUT_GLOSS: {
         updateUIOutputGlossFromOutputGloss(kroId);
-        const int kiGloss = CdValue(*po, CdIn(koContext, 1087));
-        if (kiGloss == 11117) CdSet(*po, CdIn(koContext, 1089), 11109);
-        else if (kiGloss == 11118) CdSet(*po, CdIn(koContext, 1089), 11110);
+        const int kiGloss = CdValue(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS));
+        if (kiGloss == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR) CdSet(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE), DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR);
+        else if (kiGloss == DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS) CdSet(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE), DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR);
         break;
       }
-      case 1087: case 1088: case 1115: case 1144: updateOutputGlossFromUIFeatures(kroId); break;
-      case 1089: {
+      case DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS: case DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL: case DM::FEAT_KVND_UI_NUMBER_OF_PASSES: case DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS: updateOutputGlossFromUIFeatures(kroId); break;
+      case DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE: {
         const int kiScope = CdValue(*po, kroId);
-        if (kiScope == 11109) CdSet(*po, CdIn(koContext, 967), 10177);
-        else if (kiScope == 11110) CdSet(*po, CdIn(koContext, 967), 10178);
-        else if (kiScope == kiCdUnspecified) po->GetBooleanFeature(CdAt(2427)).SetValue(false);
+        if (kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR) CdSet(*po, CdIn(koContext, DM::FEAT_OUTPUT_GLOSS), DM::VAL_OFF_10177);
+        else if (kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR) CdSet(*po, CdIn(koContext, DM::FEAT_OUTPUT_GLOSS), DM::VAL_USE_PDL_CLEAR_COMMANDS);
+        else if (kiScope == kiCdUnspecified) po->GetBooleanFeature(CdAt(DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(false);
         updateOutputGlossFromUIFeatures(kroId);
         break;
       }
@@ -151,42 +151,42 @@ void UIClearDryInkSubHandler::addSupportedClearDryInkFeatures(SettingIdentifier 
     for (int i : il) oMembers.AddFeature(FeatureId(CdE(i)));
     roCaps.AddListOfFeaturesSupportedCapability(koContext, oMembers, true);
   };
-  fnAppend({1088});
-  roCaps.AddOptionsCapability(CdIn(koContext, 1088), CdValues({11122, 11123, 11124, 11125, 11121, 11120}), true);
-  if (roCaps.IsSupported(CdIn(koContext, 1135), true, true)) {
-    fnAppend({1144});
-    roCaps.AddOptionsCapability(CdIn(koContext, 1144), CdValues({11224, 11225}), true);
+  fnAppend({DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL});
+  roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL), CdValues({DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MAXIMUM, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_HIGH, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MEDIUM, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MINIMUM, DM::VAL_KVND_UI_CDR_CLEARCOAT_STANDARD, DM::VAL_KVND_UI_CDR_CLEARCOAT_NONE}), true);
+  if (roCaps.IsSupported(CdIn(koContext, DM::FEAT_PRINT_MULTIPASS), true, true)) {
+    fnAppend({DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS});
+    roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS), CdValues({DM::VAL_KVND_UI_MULTI_LAYER_AUTO, DM::VAL_KVND_UI_MULTI_LAYER_MANUAL}), true);
   }
-  if (roCaps.IsSupported(CdAt(1116), true, true)) {
-    fnAppend({1115});
-    roCaps.AddOptionsCapability(CdIn(koContext, 1115), CdValues({11206, 11207}), true);
-    m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(FeatureId(CdE(1115))).SetValue(CdV(11207), true, false);
+  if (roCaps.IsSupported(CdAt(DM::FEAT_OUTPUT_LAYERCOUNT), true, true)) {
+    fnAppend({DM::FEAT_KVND_UI_NUMBER_OF_PASSES});
+    roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_NUMBER_OF_PASSES), CdValues({DM::VAL_1_11206, DM::VAL_2_11207}), true);
+    m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(FeatureId(CdE(DM::FEAT_KVND_UI_NUMBER_OF_PASSES))).SetValue(CdV(DM::VAL_2_11207), true, false);
   }
-  if (roCaps.IsSupported(SettingIdentifier(CdE(1081), CdE(1138)), true, true)) {
-    fnAppend({1141, 1142, 1129, 1130, 2448});
+  if (roCaps.IsSupported(SettingIdentifier(CdE(DM::FEAT_COLORANT_COL), CdE(DM::FEAT_COLORANT_PRINT_PASS_RANGE)), true, true)) {
+    fnAppend({DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE, DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE, DM::FEAT_KVND_PRIV_UI_COLORANT_TEXT_DATA});
     ListOfFeaturesRef oSupplemental = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
-    for (int i : {1141, 1142, 1129, 1130}) {
+    for (int i : {DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE, DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE}) {
       roCaps.AddIntegerRangeCapability(CdIn(koContext, i), 1, 2);
       oSupplemental.GetIntegerFeatureFromContext(CdIn(koContext, i)).SetValue(1);
     }
   }
-  fnAppend({1089});
-  roCaps.AddOptionsCapability(CdIn(koContext, 1089),
-                              CdValues({11126, 11127, 11128, 11129, 11130, 11131, 11132, 11109, 11110, 11246}), true);
-  fnAppend({1087});
-  roCaps.AddOptionsCapability(CdIn(koContext, 1087), CdValues({11117, 11118}), true);
+  fnAppend({DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE});
+  roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE),
+                              CdValues({DM::VAL_KVND_UI_CDR_CLEARCOAT_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_IMAGES, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_TEXT, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_ALL_OBJECTS}), true);
+  fnAppend({DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS});
+  roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS), CdValues({DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR, DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS}), true);
 }
 
 void UIClearDryInkSubHandler::updateUIOutputGlossFromOutputGloss(SettingIdentifier oId) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  const SettingIdentifier koGloss = CdIn(oId.GetContextCopy(), 1087);
+  const SettingIdentifier koGloss = CdIn(oId.GetContextCopy(), DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS);
   if (!CdSpecified(*po, oId)) {
     CdSet(*po, koGloss, kiCdUnspecified);
     return;
   }
   const int ki = CdValue(*po, oId);
-  if (ki == 10178) CdSet(*po, koGloss, 11118);
-  else if (ki == 10177) CdSet(*po, koGloss, 11117);
+  if (ki == DM::VAL_USE_PDL_CLEAR_COMMANDS) CdSet(*po, koGloss, DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS);
+  else if (ki == DM::VAL_OFF_10177) CdSet(*po, koGloss, DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR);
 }
 
 void UIClearDryInkSubHandler::updateUIFeaturesFromOutputGloss(SettingIdentifier oId) {
@@ -194,55 +194,55 @@ void UIClearDryInkSubHandler::updateUIFeaturesFromOutputGloss(SettingIdentifier 
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
   const SettingIdentifier koContext = CdUiContext(oId);
   const bool kfSpecified = CdSpecified(*po, oId);
-  const int kiN1 = CdFifthColorant(*po, SettingIdentifier(CdE(1078)));
-  const int kiN2 = CdFifthColorant(*po, SettingIdentifier(CdE(199), CdE(1078)));
-  if (po->IsFeatureSupported(CdIn(koContext, 1135), true) && kiLeaf == 1135 && kfSpecified && (kiN1 == 11099 || kiN2 == 11099)) {
+  const int kiN1 = CdFifthColorant(*po, SettingIdentifier(CdE(DM::FEAT_COLORANT_SET_COL)));
+  const int kiN2 = CdFifthColorant(*po, SettingIdentifier(CdE(DM::FEAT_PAGE_OVERRIDES), CdE(DM::FEAT_COLORANT_SET_COL)));
+  if (po->IsFeatureSupported(CdIn(koContext, DM::FEAT_PRINT_MULTIPASS), true) && kiLeaf == DM::FEAT_PRINT_MULTIPASS && kfSpecified && (kiN1 == DM::VAL_CLEAR_11099 || kiN2 == DM::VAL_CLEAR_11099)) {
     const int ki = CdValue(*po, oId);
-    if (ki == 11244) CdSet(*po, CdIn(koContext, 1144), 11224);
-    else if (ki == 11245) CdSet(*po, CdIn(koContext, 1144), 11225);
-    po->GetBooleanFeature(CdIn(koContext, 2446)).SetValue(true);
+    if (ki == DM::VAL_AUTO_11244) CdSet(*po, CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS), DM::VAL_KVND_UI_MULTI_LAYER_AUTO);
+    else if (ki == DM::VAL_MANUAL_11245) CdSet(*po, CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS), DM::VAL_KVND_UI_MULTI_LAYER_MANUAL);
+    po->GetBooleanFeature(CdIn(koContext, DM::FEAT_KVND_PRIV_UI_OK_BUTTON)).SetValue(true);
   }
-  if (kiLeaf == 819 && kfSpecified) {
-    const ListOfValuesRef koList = po->GetListOfValues(CdIn(koContext, 818));
-    const SettingIdentifier koScope = CdIn(koContext, 1089);
+  if (kiLeaf == DM::FEAT_OUTPUT_GLOSS_SCOPE && kfSpecified) {
+    const ListOfValuesRef koList = po->GetListOfValues(CdIn(koContext, DM::FEAT_OUTPUT_GLOSS_COL));
+    const SettingIdentifier koScope = CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE);
     if (koList.GetNumItems() == 1) {
       switch (CdValue(*po, oId)) {
-        case 10173: CdSet(*po, koScope, 11126); break;
-        case 10174: CdSet(*po, koScope, 11127); break;
-        case 10175: CdSet(*po, koScope, 11128); break;
-        case 10176: CdSet(*po, koScope, 11129); break;
-        case 11247: CdSet(*po, koScope, 11246); break;
+        case DM::VAL_FULL_PAGE_FLOOD_10173: CdSet(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_CLEAR); break;
+        case DM::VAL_IMAGES_10174: CdSet(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_IMAGES); break;
+        case DM::VAL_TEXT_10175: CdSet(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_TEXT); break;
+        case DM::VAL_GRAPHICS_10176: CdSet(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_GRAPHICS); break;
+        case DM::VAL_ALL_OBJECTS_11247: CdSet(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_ALL_OBJECTS); break;
         default: break;
       }
     } else if (koList.GetNumItems() >= 2) {
       const auto fnScope = [&](unsigned int ui) {
-        const int ki = CdValue(*po, CdIn(SettingIdentifier(koContext, CdE(818), ui), 819));
-        return ki >= 10174 && ki <= 10176 ? ki - 10174 : -1;  // images, text, graphics
+        const int ki = CdValue(*po, CdIn(SettingIdentifier(koContext, CdE(DM::FEAT_OUTPUT_GLOSS_COL), ui), DM::FEAT_OUTPUT_GLOSS_SCOPE));
+        return ki >= DM::VAL_IMAGES_10174 && ki <= DM::VAL_GRAPHICS_10176 ? ki - DM::VAL_IMAGES_10174 : -1;  // images, text, graphics
       };
       const int kiS0 = fnScope(0), kiS1 = fnScope(1);
-      static const int kaaTable[3][3] = {{11132, 11132, 11131}, {11132, 11132, 11130}, {11131, 11130, 11130}};
+      static const int kaaTable[3][3] = {{DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT}, {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES}, {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES}};
       if (kiS0 >= 0 && kiS1 >= 0) CdSet(*po, koScope, kaaTable[kiS0][kiS1]);
     }
-  } else if (kiLeaf == 820 && kfSpecified) {
-    const SettingIdentifier koLevel = CdIn(koContext, 1088);
+  } else if (kiLeaf == DM::FEAT_OUTPUT_GLOSS_LEVEL && kfSpecified) {
+    const SettingIdentifier koLevel = CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL);
     switch (CdValue(*po, oId)) {
-      case 10167: CdSet(*po, koLevel, 11120); break;
-      case 10168: CdSet(*po, koLevel, 11121); break;
-      case 10169: CdSet(*po, koLevel, 11122); break;
-      case 10170: CdSet(*po, koLevel, 11123); break;
-      case 10171: CdSet(*po, koLevel, 11124); break;
-      case 10172: CdSet(*po, koLevel, 11125); break;
+      case DM::VAL_NONE_10167: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_NONE); break;
+      case DM::VAL_STANDARD_10168: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_STANDARD); break;
+      case DM::VAL_MAXIMUM_GLOSS: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MAXIMUM); break;
+      case DM::VAL_HIGH_GLOSS_10170: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_HIGH); break;
+      case DM::VAL_MEDIUM_GLOSS: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MEDIUM); break;
+      case DM::VAL_MINIMUM_GLOSS: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MINIMUM); break;
       default: break;
     }
-  } else if (kiLeaf == 1116 && po->IsFeatureSupported(CdIn(koContext, 1116), true)) {
-    const SettingIdentifier koPasses = CdIn(koContext, 1115);
+  } else if (kiLeaf == DM::FEAT_OUTPUT_LAYERCOUNT && po->IsFeatureSupported(CdIn(koContext, DM::FEAT_OUTPUT_LAYERCOUNT), true)) {
+    const SettingIdentifier koPasses = CdIn(koContext, DM::FEAT_KVND_UI_NUMBER_OF_PASSES);
     if (!kfSpecified) {
       CdSet(*po, koPasses, kiCdUnspecified);
       return;
     }
     int i = 0;
     if (!po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED) || i < 1) return;
-    CdSet(*po, koPasses, i == 1 ? 11206 : i == 2 ? 11207 : kiCdUnspecified);
+    CdSet(*po, koPasses, i == 1 ? DM::VAL_1_11206 : i == 2 ? DM::VAL_2_11207 : kiCdUnspecified);
   }
 }
 
@@ -257,76 +257,76 @@ void UIClearDryInkSubHandler::updateOutputGlossFromUIFeatures(SettingIdentifier 
   } oRestore{*this, *m_pFeatureServices};
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
   const SettingIdentifier koContext = oId.GetContextCopy();
-  const int kiScope = CdValue(*po, CdIn(koContext, 1089));
-  const int kiLevel = CdValue(*po, CdIn(koContext, 1088));
-  const int kiGloss = CdValue(*po, CdIn(koContext, 1087));
-  const SettingIdentifier koList = CdIn(koContext, 818);
-  const SettingIdentifier koScope = CdIn(koList, 819), koLevel = CdIn(koList, 820), koOutput = CdIn(koContext, 967);
-  if (po->IsFeatureSupported(CdIn(koContext, 1135), true) && kiLeaf == 1144) {
+  const int kiScope = CdValue(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE));
+  const int kiLevel = CdValue(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL));
+  const int kiGloss = CdValue(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS));
+  const SettingIdentifier koList = CdIn(koContext, DM::FEAT_OUTPUT_GLOSS_COL);
+  const SettingIdentifier koScope = CdIn(koList, DM::FEAT_OUTPUT_GLOSS_SCOPE), koLevel = CdIn(koList, DM::FEAT_OUTPUT_GLOSS_LEVEL), koOutput = CdIn(koContext, DM::FEAT_OUTPUT_GLOSS);
+  if (po->IsFeatureSupported(CdIn(koContext, DM::FEAT_PRINT_MULTIPASS), true) && kiLeaf == DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS) {
     const auto fnClearChosen = [&](const SettingIdentifier& kro) {
-      return po->IsFeatureSupported(kro, true) && CdValue(*po, kro) == 11105;
+      return po->IsFeatureSupported(kro, true) && CdValue(*po, kro) == DM::VAL_KVND_UI_COLORANT_NAME_CLEAR;
     };
-    if (fnClearChosen(SettingIdentifier(CdE(1085))) || fnClearChosen(SettingIdentifier(CdE(804), CdE(1085)))) {
-      const int ki = CdValue(*po, CdIn(koContext, 1144));
-      CdSet(*po, CdIn(koContext, 1135), ki == 11224 ? 11244 : ki == 11225 ? 11245 : kiCdUnspecified);
+    if (fnClearChosen(SettingIdentifier(CdE(DM::FEAT_KVND_UI_COLORANT_NAME))) || fnClearChosen(SettingIdentifier(CdE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), CdE(DM::FEAT_KVND_UI_COLORANT_NAME)))) {
+      const int ki = CdValue(*po, CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS));
+      CdSet(*po, CdIn(koContext, DM::FEAT_PRINT_MULTIPASS), ki == DM::VAL_KVND_UI_MULTI_LAYER_AUTO ? DM::VAL_AUTO_11244 : ki == DM::VAL_KVND_UI_MULTI_LAYER_MANUAL ? DM::VAL_MANUAL_11245 : kiCdUnspecified);
     }
   }
   int iDeviceLevel = kiCdUnspecified;
   switch (kiLevel) {
-    case 11123: iDeviceLevel = 10170; break;
-    case 11122: iDeviceLevel = 10169; break;
-    case 11124: iDeviceLevel = 10171; break;
-    case 11125: iDeviceLevel = 10172; break;
-    case 11121: iDeviceLevel = 10168; break;
-    case 11120: iDeviceLevel = 10167; break;
+    case DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_HIGH: iDeviceLevel = DM::VAL_HIGH_GLOSS_10170; break;
+    case DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MAXIMUM: iDeviceLevel = DM::VAL_MAXIMUM_GLOSS; break;
+    case DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MEDIUM: iDeviceLevel = DM::VAL_MEDIUM_GLOSS; break;
+    case DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MINIMUM: iDeviceLevel = DM::VAL_MINIMUM_GLOSS; break;
+    case DM::VAL_KVND_UI_CDR_CLEARCOAT_STANDARD: iDeviceLevel = DM::VAL_STANDARD_10168; break;
+    case DM::VAL_KVND_UI_CDR_CLEARCOAT_NONE: iDeviceLevel = DM::VAL_NONE_10167; break;
     default: break;
   }
-  if ((kiLeaf == 1088 || kiLeaf == 1089) && kiScope != 11109 && kiScope != 11110) {
-    po->GetBooleanFeature(CdIn(koContext, 2427)).SetValue(true);
-    if (po->IsFeatureSupported(koOutput, true)) CdSet(*po, koOutput, 10179);
+  if ((kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL || kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE) && kiScope != DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR && kiScope != DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR) {
+    po->GetBooleanFeature(CdIn(koContext, DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(true);
+    if (po->IsFeatureSupported(koOutput, true)) CdSet(*po, koOutput, DM::VAL_ON_10179);
     ListOfValuesRef oList = po->GetListOfValues(koList);
     oList.DeleteAllItems();
     int aiPair[2] = {0, 0};
     switch (kiScope) {
-      case 11132: aiPair[0] = 10174; aiPair[1] = 10175; break;
-      case 11130: aiPair[0] = 10175; aiPair[1] = 10176; break;
-      case 11131: aiPair[0] = 10176; aiPair[1] = 10174; break;
+      case DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS: aiPair[0] = DM::VAL_IMAGES_10174; aiPair[1] = DM::VAL_TEXT_10175; break;
+      case DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES: aiPair[0] = DM::VAL_TEXT_10175; aiPair[1] = DM::VAL_GRAPHICS_10176; break;
+      case DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT: aiPair[0] = DM::VAL_GRAPHICS_10176; aiPair[1] = DM::VAL_IMAGES_10174; break;
       default: break;
     }
     if (aiPair[0] != 0) {
       for (int iScope : aiPair) {
         ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
-        oItem.GetOptionFeature(FeatureId(CdE(819))).SetValue(CdV(iScope), true, false);
-        oItem.GetOptionFeature(FeatureId(CdE(820))).SetValue(CdV(iDeviceLevel), true, false);
+        oItem.GetOptionFeature(FeatureId(CdE(DM::FEAT_OUTPUT_GLOSS_SCOPE))).SetValue(CdV(iScope), true, false);
+        oItem.GetOptionFeature(FeatureId(CdE(DM::FEAT_OUTPUT_GLOSS_LEVEL))).SetValue(CdV(iDeviceLevel), true, false);
       }
     } else {
       switch (kiScope) {
-        case 11129: CdSet(*po, koScope, 10176); break;
-        case 11127: CdSet(*po, koScope, 10174); break;
-        case 11128: CdSet(*po, koScope, 10175); break;
-        case 11126: CdSet(*po, koScope, 10173); break;
-        case 11246: CdSet(*po, koScope, 11247); break;
+        case DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_GRAPHICS: CdSet(*po, koScope, DM::VAL_GRAPHICS_10176); break;
+        case DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_IMAGES: CdSet(*po, koScope, DM::VAL_IMAGES_10174); break;
+        case DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_TEXT: CdSet(*po, koScope, DM::VAL_TEXT_10175); break;
+        case DM::VAL_KVND_UI_CDR_CLEARCOAT_CLEAR: CdSet(*po, koScope, DM::VAL_FULL_PAGE_FLOOD_10173); break;
+        case DM::VAL_KVND_UI_CDR_CLEARCOAT_ALL_OBJECTS: CdSet(*po, koScope, DM::VAL_ALL_OBJECTS_11247); break;
         case kiCdUnspecified: CdSet(*po, koScope, kiCdUnspecified); break;
         default: break;
       }
     }
-    if (CdSpecified(*po, CdIn(koContext, 1088))) CdSet(*po, koLevel, iDeviceLevel);
-  } else if ((kiLeaf == 1088 || kiLeaf == 1089)) {
-    po->GetBooleanFeature(CdIn(koContext, 2427)).SetValue(true);
+    if (CdSpecified(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL))) CdSet(*po, koLevel, iDeviceLevel);
+  } else if ((kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL || kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE)) {
+    po->GetBooleanFeature(CdIn(koContext, DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(true);
   }
-  if (kiLeaf == 1087 && CdSpecified(*po, oId) && (kiGloss == 11118 || kiGloss == 11117)) {
-    po->GetBooleanFeature(CdIn(koContext, 2427)).SetValue(true);
+  if (kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS && CdSpecified(*po, oId) && (kiGloss == DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS || kiGloss == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR)) {
+    po->GetBooleanFeature(CdIn(koContext, DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(true);
     for (const SettingIdentifier& kro : {koScope, koLevel})
       if (const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(kro)) kapo->SetIsSpecified(false, false);
     po->GetListOfValues(koList).DeleteAllItems();
-    CdSet(*po, koOutput, kiGloss == 11118 ? 10178 : 10177);
+    CdSet(*po, koOutput, kiGloss == DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS ? DM::VAL_USE_PDL_CLEAR_COMMANDS : DM::VAL_OFF_10177);
   }
-  const SettingIdentifier koLayers = CdIn(koContext, 1116), koPasses = CdIn(koContext, 1115);
+  const SettingIdentifier koLayers = CdIn(koContext, DM::FEAT_OUTPUT_LAYERCOUNT), koPasses = CdIn(koContext, DM::FEAT_KVND_UI_NUMBER_OF_PASSES);
   if (po->IsFeatureSupported(koLayers, true)) {
-    if (kiLeaf == 1115 && CdSpecified(*po, koPasses)) {
+    if (kiLeaf == DM::FEAT_KVND_UI_NUMBER_OF_PASSES && CdSpecified(*po, koPasses)) {
       const int ki = CdValue(*po, koPasses);
-      if (ki == 11206) po->GetIntegerFeature(koLayers).SetValue(1);
-      else if (ki == 11207) po->GetIntegerFeature(koLayers).SetValue(2);
+      if (ki == DM::VAL_1_11206) po->GetIntegerFeature(koLayers).SetValue(1);
+      else if (ki == DM::VAL_2_11207) po->GetIntegerFeature(koLayers).SetValue(2);
     }
     if (!CdSpecified(*po, koPasses))
       if (const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(koLayers)) kapo->SetIsSpecified(false, false);

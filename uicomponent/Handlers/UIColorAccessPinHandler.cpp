@@ -40,14 +40,14 @@ UIColorAccessPinHandler::UIColorAccessPinHandler() = default;
 UIColorAccessPinHandler::~UIColorAccessPinHandler() = default;
 
 void UIColorAccessPinHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CpAny(148), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CpAny(DM::FEAT_PAGES_PER_SUBSET), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 void UIColorAccessPinHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
 
 void UIColorAccessPinHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CpAny(148), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+  ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CpAny(DM::FEAT_PAGES_PER_SUBSET), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                         DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   if (m_pSourceDataIntegratorInterfaces == nullptr ||
       !m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(CpAt(kiCpPin), true, true))

@@ -63,17 +63,17 @@ bool UIColorEffectsHandler::isPrintServerFamily() {
 }
 
 void UIColorEffectsHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CeAny(115), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CeAny(DM::FEAT_COLOR_EFFECTS_TYPE), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_DEFAULT), CeAny(115), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_DEFAULT), CeAny(DM::FEAT_COLOR_EFFECTS_TYPE), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
 void UIColorEffectsHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
 
 void UIColorEffectsHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(115), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(1098), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(DM::FEAT_COLOR_EFFECTS_TYPE), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(DM::FEAT_KVND_UI_COLOR_EFFECTS), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 void UIColorEffectsHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
@@ -84,13 +84,13 @@ void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotifica
   if (kpoBundle != nullptr)
     for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
       if (const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext())) oIds.insert(kpo->GetSettingIdWithContext());
-  const SettingIdentifier koItem0(CeE(199), 0u);
+  const SettingIdentifier koItem0(CeE(DM::FEAT_PAGE_OVERRIDES), 0u);
   const bool kfBothInItem0 = oIds.count(CeIn(koItem0, 115)) != 0 && oIds.count(CeIn(koItem0, 1098)) != 0;
-  const bool kfBothAtTop = oIds.count(CeAt(115)) != 0 && oIds.count(CeAt(1098)) != 0;
+  const bool kfBothAtTop = oIds.count(CeAt(DM::FEAT_COLOR_EFFECTS_TYPE)) != 0 && oIds.count(CeAt(DM::FEAT_KVND_UI_COLOR_EFFECTS)) != 0;
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  const bool kfApply = m_pProductData->IsColorCapable() && (isPrintServerFamily() || roCaps.IsSupported(CeAt(673), true, true));
+  const bool kfApply = m_pProductData->IsColorCapable() && (isPrintServerFamily() || roCaps.IsSupported(CeAt(DM::FEAT_COLOR_ADJUSTMENT_SET), true, true));
   if (!kfApply || kpoBundle == nullptr) return;
   for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
@@ -103,9 +103,9 @@ void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotifica
       if (roCaps.IsSupported(kroId, true, true)) addSupportedColorEffectsFeatures(kroId);
     } else if (keInstance == DM::SETTINGS_DEFAULT && CeContains(kroId, 115)) {
       ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-      oDefaults.GetOptionFeature(FeatureId(CeE(1098))).SetValue(CeV(11172), true, false);
+      oDefaults.GetOptionFeature(FeatureId(CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS))).SetValue(CeV(DM::VAL_KVND_COLOR), true, false);
       if (isPrintServerFamily())
-        oDefaults.GetOptionFeatureFromContext(SettingIdentifier(CeE(804), CeE(1098))).SetValue(CeV(11171), true, false);
+        oDefaults.GetOptionFeatureFromContext(SettingIdentifier(CeE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS))).SetValue(CeV(DM::VAL_KVND_PRINTER_DEFAULT), true, false);
     } else if (keInstance == DM::SETTINGS_CURRENT) {
       // Current settings are read only once the feature services are stored.
       if (m_pFeatureServices == nullptr) continue;
@@ -119,18 +119,18 @@ void UIColorEffectsHandler::addSupportedColorEffectsFeatures(SettingIdentifier o
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const SettingIdentifier koContext = oId.GetContextCopy();
   FeatureIdList oList;
-  oList.AddFeature(FeatureId(CeE(1098)));
+  oList.AddFeature(FeatureId(CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS)));
   roCaps.AddListOfFeaturesSupportedCapability(koContext, oList, true);
-  std::vector<ValueId> v{CeV(11172), CeV(11173)};
+  std::vector<ValueId> v{CeV(DM::VAL_KVND_COLOR), CeV(DM::VAL_KVND_MONOCHROME)};
   const bool kfPrintServer = isPrintServerFamily();
   if (kfPrintServer) {
-    v.push_back(CeV(11171));
-    v.push_back(CeV(11174));
+    v.push_back(CeV(DM::VAL_KVND_PRINTER_DEFAULT));
+    v.push_back(CeV(DM::VAL_KVND_CUSTOM_COLOR));
   }
   roCaps.AddOptionsCapability(CeIn(koContext, 1098), v, true);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetOptionFeature(FeatureId(CeE(1098))).SetValue(CeV(11172), true, false);
-  if (kfPrintServer) oDefaults.GetOptionFeatureFromContext(SettingIdentifier(CeE(804), CeE(1098))).SetValue(CeV(11171), true, false);
+  oDefaults.GetOptionFeature(FeatureId(CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS))).SetValue(CeV(DM::VAL_KVND_COLOR), true, false);
+  if (kfPrintServer) oDefaults.GetOptionFeatureFromContext(SettingIdentifier(CeE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS))).SetValue(CeV(DM::VAL_KVND_PRINTER_DEFAULT), true, false);
 }
 
 void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIdentifier oId) {
@@ -150,7 +150,7 @@ void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIden
       CeSet(*po, koPreset, 11174);
       break;
     }
-  const SettingIdentifier koSetName(koContext, CeE(1078), CeE(1080));
+  const SettingIdentifier koSetName(koContext, CeE(DM::FEAT_COLORANT_SET_COL), CeE(DM::FEAT_COLORANT_SET_NAME));
   if (po->IsFeatureSupported(koSetName, true)) {
     const int kiSet = CeValue(*po, koSetName);
     if (kiSet == 11153 || kiSet == 11154 || kiSet == 11155) CeSet(*po, koPreset, 11174);
@@ -160,8 +160,8 @@ void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIden
 void UIColorEffectsHandler::updateColorEffectsTypeFromUIColorEffects(SettingIdentifier oId) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
-  po->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(115), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  po->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(1098), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  po->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(DM::FEAT_COLOR_EFFECTS_TYPE), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  po->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(DM::FEAT_KVND_UI_COLOR_EFFECTS), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   // The registrations come back on every way out, a throwing write included.
   struct Restore {
     UIColorEffectsHandler& m_ro;

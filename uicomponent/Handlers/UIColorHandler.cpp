@@ -73,8 +73,8 @@ int OcPrivateOf(int iReal, int& riScale) {
 // The private feature F beside a setting: in the page overrides, in the
 // temporary page-override collection, or at the top.
 SettingIdentifier getCustomHighlightColorFeatureId(SettingIdentifier oId, int iFeature) {
-  if (OcContains(oId, 199)) return SettingIdentifier(OcE(199), OcE(iFeature));
-  if (OcContains(oId, 804)) return SettingIdentifier(OcE(804), OcE(iFeature));
+  if (OcContains(oId, 199)) return SettingIdentifier(OcE(DM::FEAT_PAGE_OVERRIDES), OcE(iFeature));
+  if (OcContains(oId, 804)) return SettingIdentifier(OcE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), OcE(iFeature));
   return OcAt(iFeature);
 }
 
@@ -85,9 +85,9 @@ UIColorHandler::~UIColorHandler() = default;
 void UIColorHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES);
   const FeatureChangeId koSupported(DM::FEAT_CHANGE_SUPPORTED_CHANGED);
-  ro.RegisterObserver(*this, koCaps, OcAt(211), koSupported, kuiOcPriority);
-  ro.RegisterObserver(*this, koCaps, OcAny(723), koSupported, kuiOcPriority);
-  ro.RegisterObserver(*this, koCaps, OcAt(133), koSupported, kuiOcPriority);
+  ro.RegisterObserver(*this, koCaps, OcAt(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), koSupported, kuiOcPriority);
+  ro.RegisterObserver(*this, koCaps, OcAny(DM::FEAT_ADJUST_CUSTOM_COLOR_COL), koSupported, kuiOcPriority);
+  ro.RegisterObserver(*this, koCaps, OcAt(DM::FEAT_COLOR_DESTINATION_PROFILE_FRONT), koSupported, kuiOcPriority);
 }
 
 void UIColorHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
@@ -95,8 +95,8 @@ void UIColorHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m
 void UIColorHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES), koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koSupported(DM::FEAT_CHANGE_SUPPORTED_CHANGED);
-  ro.UnregisterObserver(*this, koCaps, OcAt(211), koSupported, kuiOcPriority);
-  ro.UnregisterObserver(*this, koCaps, OcAt(133), koSupported, kuiOcPriority);
+  ro.UnregisterObserver(*this, koCaps, OcAt(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), koSupported, kuiOcPriority);
+  ro.UnregisterObserver(*this, koCaps, OcAt(DM::FEAT_COLOR_DESTINATION_PROFILE_FRONT), koSupported, kuiOcPriority);
   for (int i : {140, 141, 142}) ro.RegisterObserver(*this, koCurrent, OcAt(i), kuiOcPriority);
   for (int i : {136, 137, 135}) ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
   if (!m_bCustomHighlightColorFeaturesAdded) return;
@@ -110,11 +110,11 @@ void UIColorHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfac
 void UIColorHandler::UpdateCurrentSettings(FeatureServices& ro) {
   m_pFeatureServices = &ro;
   auto* po = dynamic_cast<DataModelFeatureServices*>(&ro);
-  if (po == nullptr || !po->IsFeatureSupported(OcAt(2320), true)) return;
-  if (OcIntensDiffer(*po, SettingIdentifier(DM::FEAT_JOB))) OcSetBool(*po, OcAt(2320), false);
-  const SettingIdentifier koOverrides = OcAt(199);
+  if (po == nullptr || !po->IsFeatureSupported(OcAt(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), true)) return;
+  if (OcIntensDiffer(*po, SettingIdentifier(DM::FEAT_JOB))) OcSetBool(*po, OcAt(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
+  const SettingIdentifier koOverrides = OcAt(DM::FEAT_PAGE_OVERRIDES);
   for (unsigned int ui = 0; ui < po->GetListOfValues(koOverrides).GetNumItems(); ++ui) {
-    const SettingIdentifier koItem(OcE(199), ui);
+    const SettingIdentifier koItem(OcE(DM::FEAT_PAGE_OVERRIDES), ui);
     if (OcIntensDiffer(*po, koItem)) OcSetBool(*po, OcIn(koItem, 2320), false);
   }
 }
@@ -187,7 +187,7 @@ void UIColorHandler::addSupportedCustomHighlightColorFeatures() {
   FeatureIdList oList;
   for (int i : {2179, 2180, 2181, 2182, 2183, 2279, 2174, 2175}) oList.AddFeature(OcF(i));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
-  roCaps.AddListOfFeaturesSupportedCapability(OcAt(199), oList, true);
+  roCaps.AddListOfFeaturesSupportedCapability(OcAt(DM::FEAT_PAGE_OVERRIDES), oList, true);
   const struct { int iFeature, iLow, iHigh; } kaRanges[] = {{2179, 0, 255}, {2180, 0, 255}, {2181, 0, 255}, {2182, 0, 360},
                                                           {2183, 0, 100}, {2279, 0, 100}, {2174, 12, 254}, {2175, 12, 254}};
   for (const auto& kr : kaRanges) roCaps.AddIntegerRangeCapability(OcAt(kr.iFeature), kr.iLow, kr.iHigh);
@@ -200,24 +200,24 @@ void UIColorHandler::addSupportedMoreColorAdjustmentsFeature(SettingIdentifier o
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
-  oList.AddFeature(OcF(2319));
+  oList.AddFeature(OcF(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS));
   roCaps.AddListOfFeaturesSupportedCapability(oId, oList, true);
-  roCaps.AddOptionsCapability(OcAt(2319), {OcV(10571)}, true);
+  roCaps.AddOptionsCapability(OcAt(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS), {OcV(DM::VAL_KVND_USE_MORE_ADJUSTMENTS)}, true);
 }
 
 void UIColorHandler::addSupportedProductionColorFeatures() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
-  oList.AddFeature(OcF(2320));
-  for (const SettingIdentifier& kro : {SettingIdentifier(DM::FEAT_JOB), OcAt(199)}) {
+  oList.AddFeature(OcF(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING));
+  for (const SettingIdentifier& kro : {SettingIdentifier(DM::FEAT_JOB), OcAt(DM::FEAT_PAGE_OVERRIDES)}) {
     roCaps.AddListOfFeaturesSupportedCapability(kro, oList, true);
     roCaps.AddListOfFeaturesRequiredCapability(kro, oList, true);
   }
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetBooleanFeature(OcF(2320)).SetValue(true);
-  if (const OdqUniquePtr<SettingIdentifier> kapo = oDefaults.GetAppropriateFeatureForDefaults(OcAt(199)))
-    oDefaults.GetListOfFeaturesFromContext(*kapo).GetBooleanFeature(OcF(2320)).SetValue(true);
+  oDefaults.GetBooleanFeature(OcF(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING)).SetValue(true);
+  if (const OdqUniquePtr<SettingIdentifier> kapo = oDefaults.GetAppropriateFeatureForDefaults(OcAt(DM::FEAT_PAGE_OVERRIDES)))
+    oDefaults.GetListOfFeaturesFromContext(*kapo).GetBooleanFeature(OcF(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING)).SetValue(true);
 }
 
 void UIColorHandler::updateCustomHighlightColorFromColorComponent(SettingIdentifier oId) {
@@ -242,7 +242,7 @@ void UIColorHandler::updateColorComponentFromCustomHighlightColor(SettingIdentif
     case 2279: iReal = 110; break;
     default: return;
   }
-  const SettingIdentifier koSpace(oId.GetContextCopy(), OcE(211), OcE(iReal <= 107 ? 212 : 213));
+  const SettingIdentifier koSpace(oId.GetContextCopy(), OcE(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), OcE(iReal <= 107 ? 212 : 213));
   po->GetIntegerFeature(OcIn(koSpace, iReal)).SetValue(i * (iReal <= 107 ? 257 : 100));
 }
 

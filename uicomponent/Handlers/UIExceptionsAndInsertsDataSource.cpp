@@ -300,18 +300,18 @@ void UIExceptionsAndInsertsDataSource::MakeCapabilitiesAndDefaultsAdjustmentsOnl
   if (fInserts) roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(EiAt(kiEiInsertsTemp), koUserDefined, true);
   if (fExceptions) {
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(EiAt(kiEiExceptionsTemp), koUserDefined, true);
-    roCaps.AddOptionsCapability(EiAt(kiEiExceptionsTemp, 2184), {EiV(10450), EiV(10451), EiV(10452), EiV(10453)}, false);
+    roCaps.AddOptionsCapability(EiAt(kiEiExceptionsTemp, 2184), {EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_INCHES), EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_MM), EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_CUSTOM)}, false);
     ListOfFeaturesRef oSupplemental = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
     const OdqUniquePtr<SettingIdentifier> kapoDefaults = oSupplemental.GetAppropriateFeatureForDefaults(EiAt(kiEiExceptionsTemp));
     const SettingIdentifier koTemp = kapoDefaults ? *kapoDefaults : EiAt(kiEiExceptionsTemp);
-    oSupplemental.GetBooleanFeatureFromContext(SettingIdentifier(koTemp, FeatureId(EiF(1150)))).SetValue(true);
-    oSupplemental.GetOptionFeatureFromContext(SettingIdentifier(koTemp, FeatureId(EiF(2184)))).SetValue(EiV(10450), true, false);
+    oSupplemental.GetBooleanFeatureFromContext(SettingIdentifier(koTemp, FeatureId(EiF(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW)))).SetValue(true);
+    oSupplemental.GetOptionFeatureFromContext(SettingIdentifier(koTemp, FeatureId(EiF(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN)))).SetValue(EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), true, false);
     m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
         .GetOptionFeatureFromContext(EiAt(kiEiExceptionsTemp, 2173))
-        .SetValue(EiV(10448), true, false);
+        .SetValue(EiV(DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB), true, false);
     ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
     oDefaults.GetBooleanFeatureFromContext(EiAt(kiEiExceptionsTemp, 969)).SetValue(true);
-    oDefaults.GetOptionFeatureFromContext(EiAt(kiEiExceptionsTemp, 2184)).SetValue(EiV(10450), true, false);
+    oDefaults.GetOptionFeatureFromContext(EiAt(kiEiExceptionsTemp, 2184)).SetValue(EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), true, false);
   }
   // Whatever the marks: the collections' trays follow the interface's tray choice.
   if (po->IsFeatureSupported(EiAt(kiEiInserts, 210, 193), true))

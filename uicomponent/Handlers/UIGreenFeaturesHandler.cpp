@@ -70,34 +70,34 @@ void UIGreenFeaturesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList oEco;
   for (int i : {2331, 2332, 2287, 2288, 2285, 2371, 2289, 2291, 2295, 2296, 2293, 2297}) oEco.AddFeature(GfF(i));
-  const SettingIdentifier koSheetsInCol(GfF(707), GfF(706));
+  const SettingIdentifier koSheetsInCol(GfF(DM::FEAT_JOB_SHEETS_COL), GfF(DM::FEAT_JOB_SHEETS));
   const bool kfSheets = GfCapsSupport(roCaps, 706) || roCaps.IsSupported(koSheetsInCol, true, true);
   if (kfSheets) {
     std::vector<ValueId> v;
-    if (!roCaps.GetSupportedValues(GfAt(706), v) || v.empty()) roCaps.GetSupportedValues(koSheetsInCol, v);
+    if (!roCaps.GetSupportedValues(GfAt(DM::FEAT_JOB_SHEETS), v) || v.empty()) roCaps.GetSupportedValues(koSheetsInCol, v);
     for (const ValueId& k : v)
       if (static_cast<int>(k.GetValueEnum()) == 9585) {
-        oEco.AddFeature(GfF(2286));
-        oEco.AddFeature(GfF(2294));
+        oEco.AddFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF));
+        oEco.AddFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE));
         break;
       }
   }
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oEco, true);
   roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_JOB), oEco, true);
-  if (GfCapsSupport(roCaps, 2286)) roCaps.AddOptionsCapability(GfAt(2286), {GfV(10567), GfV(10568)}, false);
-  roCaps.AddOptionsCapability(GfAt(2289), {GfV(10569), GfV(10570)}, false);
-  roCaps.AddOptionsCapability(GfAt(2371), {GfV(10606), GfV(10607), GfV(10608)}, false);
+  if (GfCapsSupport(roCaps, 2286)) roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF), {GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_OFF_BANNER_PAGE), GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_ON_BANNER_PAGE)}, false);
+  roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), {GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_ENABLED), GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED)}, false);
+  roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID), {GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE), GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_FIRST_PAGE), GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_ALL)}, false);
   ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
   for (int i : {2331, 2332, 2285, 2287, 2288, 2293, 2297, 2295, 2296}) oDefaults.GetBooleanFeature(GfF(i)).SetValue(false);
-  oDefaults.GetOptionFeature(GfF(2371)).SetValue(GfV(10606), true, false);
-  oDefaults.GetOptionFeature(GfF(2289)).SetValue(GfV(10570), true, false);
-  if (GfCapsSupport(roCaps, 2294)) oDefaults.GetBooleanFeature(GfF(2294)).SetValue(false);
-  if (GfCapsSupport(roCaps, 2286)) oDefaults.GetOptionFeature(GfF(2286)).SetValue(GfV(10568), true, false);
+  oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE), true, false);
+  oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED), true, false);
+  if (GfCapsSupport(roCaps, 2294)) oDefaults.GetBooleanFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE)).SetValue(false);
+  if (GfCapsSupport(roCaps, 2286)) oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_ON_BANNER_PAGE), true, false);
 }
 
 void UIGreenFeaturesHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT), koCaps(DM::SETTINGS_CAPABILITIES);
-  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(255)),
+  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_PRINTER_NAME),
                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {706, 54, 150, 36, 931, 2288, 2289, 2286})
     ro.RegisterObserver(*this, koCurrent, GfAt(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -175,24 +175,24 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
           const int kiMode = GfOption(*po, 797);
           if (kiMode != 9775 && kiMode != 9776) break;
           if (GfOption(*po, 2286) == 10567 && GfSpecified(*po, 2286) && GfOption(*po, 2371) == 10606 &&
-              GfSpecified(*po, 2371) && po->IsFeatureSupported(GfAt(931), true) && GfSpecified(*po, 931))
-            po->GetOptionFeature(GfAt(931)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+              GfSpecified(*po, 2371) && po->IsFeatureSupported(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION), true) && GfSpecified(*po, 931))
+            po->GetOptionFeature(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
           break;
         }
         case 2288: {
           bool fSmart = true;
-          if (po->IsFeatureSupported(GfAt(2288), true)) {
-            po->GetBooleanFeature(GfAt(2288)).GetValue(fSmart, DM::E_UNSUPPORTED_OK);
+          if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP), true)) {
+            po->GetBooleanFeature(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP)).GetValue(fSmart, DM::E_UNSUPPORTED_OK);
             if (!fSmart && GfSpecified(*po, 2288) && GfOption(*po, 215) == 7241 && GfOption(*po, 799) == 9795)
-              po->GetOptionFeature(GfAt(799)).SetValue(GfV(9796), true, false);
+              po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_2_UP)).SetValue(GfV(DM::VAL_ADV_SMART_2_UP_DISABLED), true, false);
           }
           sendRefreshTreeViewEvent();
           break;
         }
         case 2289:
-          if (po->IsFeatureSupported(GfAt(2289), true) && GfOption(*po, 2289) == 10570 && GfSpecified(*po, 2289) &&
+          if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), true) && GfOption(*po, 2289) == 10570 && GfSpecified(*po, 2289) &&
               GfOption(*po, 36) == 7899 && GfOption(*po, 800) == 9790)
-            po->GetOptionFeature(GfAt(800)).SetValue(GfV(9791), true, false);
+            po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_PROOF)).SetValue(GfV(DM::VAL_ADV_SMART_PROOF_DISABLED), true, false);
           sendRefreshTreeViewEvent();
           break;
         default: break;

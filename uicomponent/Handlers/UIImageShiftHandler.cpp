@@ -133,7 +133,7 @@ void UIImageShiftHandler::applyImageShiftChange(const SettingIdentifier& kroSett
     const int kiSides = IsOption(*po, kroSetting);
     const SettingIdentifier koOption = IsIn(koContext, kiIsOption);
     if (IsOption(*po, koOption) == DM::VAL_UNSPECIFIED) return;
-    po->GetOptionFeature(koOption).SetValue(ValueId(static_cast<DM::tagValueEnum>(8170)), true, false);
+    po->GetOptionFeature(koOption).SetValue(ValueId(DM::VAL_IMAGE_SHIFT_INDEPENDENT), true, false);
     IsMark(*po, IsIn(koContext, kiIsX2), kiSides != 5420);
     IsMark(*po, IsIn(koContext, kiIsY2), kiSides != 5420);
   } else if (IsShift(kiLeaf)) {

@@ -51,8 +51,8 @@ void UIMiscHandler::initialize(const ListOfFeaturesRef&, FeatureServices* pFeatu
   if (po->IsFeatureSupported(MhPath(kiMhFrontCover, kiMhCoverType), true)) {
     const OdqUniquePtr<const OptionCapability> kapo =
         po->GetOptionFeature(MhPath(kiMhFrontCover, kiMhCoverType)).GetOptionCapabilities();
-    m_bPrintedCoverMapping = kapo && kapo->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(5953))) &&
-                             !kapo->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(5952)));
+    m_bPrintedCoverMapping = kapo && kapo->ValueIsSupported(ValueId(DM::VAL_PRINT_BOTH_5953)) &&
+                             !kapo->ValueIsSupported(ValueId(DM::VAL_PRINT_BACK));
   }
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   for (int i : {46, 2195, 410, 1077}) po->RegisterObserver(*this, koAny, MhPath(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -89,37 +89,37 @@ void UIMiscHandler::ProcessNotification(const INotification& kroNotification, un
 
 bool UIMiscHandler::isSidesLockedOneSided() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  return MhDisabled(ro, MhPath(46)) && MhOption(ro, MhPath(46)) == 5420;
+  return MhDisabled(ro, MhPath(DM::FEAT_SIDES)) && MhOption(ro, MhPath(DM::FEAT_SIDES)) == 5420;
 }
 
 void UIMiscHandler::syncBookletFinishingNotAllowed() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  const bool kf = ro.IsFeatureSupported(MhPath(410), true) ? MhDisabled(ro, MhPath(410)) : isSidesLockedOneSided();
-  ro.GetBooleanFeature(MhPath(2414)).SetValue(kf);
+  const bool kf = ro.IsFeatureSupported(MhPath(DM::FEAT_KVND_UI_FINSHING_BOOKLET), true) ? MhDisabled(ro, MhPath(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) : isSidesLockedOneSided();
+  ro.GetBooleanFeature(MhPath(DM::FEAT_KVND_PRIV_UI_BOOKLET_FINISHING_NOT_ALLOW)).SetValue(kf);
 }
 
 void UIMiscHandler::syncDuplexOneSidedAndDisabled() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   bool fPreConfigured = false;
-  ro.GetBooleanFeature(MhPath(1090)).GetValue(fPreConfigured, DM::E_UNSUPPORTED_OK);
-  if (!fPreConfigured || MhOption(ro, MhPath(36)) == 7895)
-    ro.GetBooleanFeature(MhPath(2211)).SetValue(isSidesLockedOneSided());
+  ro.GetBooleanFeature(MhPath(DM::FEAT_KVND_UI_XML_PRE_CONFIG_ONE_SIDED)).GetValue(fPreConfigured, DM::E_UNSUPPORTED_OK);
+  if (!fPreConfigured || MhOption(ro, MhPath(DM::FEAT_KVND_JOB_TYPE)) == 7895)
+    ro.GetBooleanFeature(MhPath(DM::FEAT_KVND_PRIV_UI_DUPLEX_ONE_SIDED_AND_DISABLED)).SetValue(isSidesLockedOneSided());
 }
 
 void UIMiscHandler::rememberBookletMedia() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   bool fOpen = false;
-  ro.GetBooleanFeature(MhPath(2195)).GetValue(fOpen, DM::E_UNSUPPORTED_OK);
-  m_eBookletMediaSize = fOpen ? static_cast<DM::tagValueEnum>(MhOption(ro, MhPath(477, 210, 168))) : DM::VAL_UNSPECIFIED;
-  m_eBookletMediaType = fOpen ? static_cast<DM::tagValueEnum>(MhOption(ro, MhPath(477, 210, 175))) : DM::VAL_UNSPECIFIED;
+  ro.GetBooleanFeature(MhPath(DM::FEAT_KVND_PRIV_BOOKLET_CREATION_OPEN)).GetValue(fOpen, DM::E_UNSUPPORTED_OK);
+  m_eBookletMediaSize = fOpen ? static_cast<DM::tagValueEnum>(MhOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, 210, 168))) : DM::VAL_UNSPECIFIED;
+  m_eBookletMediaType = fOpen ? static_cast<DM::tagValueEnum>(MhOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, 210, 175))) : DM::VAL_UNSPECIFIED;
 }
 
 void UIMiscHandler::restoreBookletMedia() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  if (MhOption(ro, MhPath(1077)) != 10641 || m_eBookletMediaSize == DM::VAL_UNSPECIFIED) return;
-  MhSetOption(ro, MhPath(477, 210, 168), m_eBookletMediaSize);
-  MhSetOption(ro, MhPath(477, 210, 175), m_eBookletMediaType);
-  if (!ro.IsFeatureSupported(MhPath(410), true)) ro.GetBooleanFeature(MhPath(216)).SetValue(true);
+  if (MhOption(ro, MhPath(DM::FEAT_KVND_UI_SELECT_BOOKLET_SIZE)) != 10641 || m_eBookletMediaSize == DM::VAL_UNSPECIFIED) return;
+  MhSetOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, 210, 168), m_eBookletMediaSize);
+  MhSetOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, 210, 175), m_eBookletMediaType);
+  if (!ro.IsFeatureSupported(MhPath(DM::FEAT_KVND_UI_FINSHING_BOOKLET), true)) ro.GetBooleanFeature(MhPath(DM::FEAT_KVND_BOOKLET)).SetValue(true);
 }
 
 void UIMiscHandler::applyCoverTypeToPrintedCover() {
@@ -139,6 +139,6 @@ void UIMiscHandler::applyPrintedCoverToCoverType() {
     if (!ro.IsFeatureSupported(MhPath(iCover, kiMhCoverType), true)) continue;
     const int kiPrinted = MhOption(ro, MhPath(iCover, kiMhPrintedCover));
     if (kiPrinted == 10468) MhSetOption(ro, MhPath(iCover, kiMhCoverType), 5950);
-    if (kiPrinted == 10469) MhSetOption(ro, MhPath(iCover, kiMhCoverType), MhOption(ro, MhPath(46)) == 5420 ? 5951 : 5953);
+    if (kiPrinted == 10469) MhSetOption(ro, MhPath(iCover, kiMhCoverType), MhOption(ro, MhPath(DM::FEAT_SIDES)) == 5420 ? 5951 : 5953);
   }
 }

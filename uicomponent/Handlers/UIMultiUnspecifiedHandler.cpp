@@ -49,7 +49,7 @@ void MuMark(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool f) 
   if (const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro)) kapo->SetIsSpecified(f, false);
 }
 int MuJobType(DataModelFeatureServices& ro) {
-  const SettingIdentifier ko(MuF(36));
+  const SettingIdentifier ko(MuF(DM::FEAT_KVND_JOB_TYPE));
   return ro.IsFeatureSupported(ko, true) ? static_cast<int>(ro.GetOptionFeature(ko).GetValue().GetValueEnum())
                                          : static_cast<int>(DM::VAL_UNSPECIFIED);
 }
@@ -166,13 +166,13 @@ void UIMultiUnspecifiedHandler::copyJobToUi(const SettingIdentifier& kroSetting)
       break;
     }
     case 66:
-      if (kfSpecified) MuSetEntry(*po, SettingIdentifier(MuF(721)), po->GetOptionFeature(kroSetting).GetValue().GetDisplayString());
+      if (kfSpecified) MuSetEntry(*po, SettingIdentifier(MuF(DM::FEAT_KVND_UI_SAVE_LOCATION)), po->GetOptionFeature(kroSetting).GetValue().GetDisplayString());
       break;
     case 839:
       if (kfSpecified) {
         int i = 0;
         po->GetIntegerFeature(kroSetting).GetValue(i, DM::E_UNSUPPORTED_OK);
-        MuSetEntry(*po, SettingIdentifier(MuF(721)), CXString::FormatString(u"%d", i));
+        MuSetEntry(*po, SettingIdentifier(MuF(DM::FEAT_KVND_UI_SAVE_LOCATION)), CXString::FormatString(u"%d", i));
       }
       break;
     default: break;

@@ -54,7 +54,7 @@ FeatureIdList NlcList(std::initializer_list<int> il) {
 void NlcOptions(ICapabilitiesIntegrator& ro, int iFeature, std::initializer_list<int> il, bool fAndWhite = false) {
   std::vector<ValueId> v;
   for (int i : il) v.push_back(NlcV(i));
-  if (fAndWhite) v.push_back(NlcV(10516));
+  if (fAndWhite) v.push_back(NlcV(DM::VAL_KVND_WHITE_10516));
   ro.AddOptionsCapability(SettingIdentifier(NlcE(iFeature)), v, true);
 }
 
@@ -124,7 +124,7 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   for (int i : {2262, 2264, 2266}) oDefaults.GetBooleanFeature(FeatureId(NlcE(i))).SetValue(false);
   for (int i : {2271, kiNlSentenceCount}) oDefaults.GetIntegerFeature(FeatureId(NlcE(i))).SetValue(0);
-  oDefaults.GetOptionFeature(FeatureId(NlcE(2272))).SetValue(NlcV(10565), true, false);
+  oDefaults.GetOptionFeature(FeatureId(NlcE(DM::FEAT_KVND_PRIV_NL_COLOR_MODE))).SetValue(NlcV(DM::VAL_KVND_COLOR_MODE_BASIC), true, false);
 
   IConstraintsIntegratorMkII& roRules = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
   const ConstraintMkIIOptions koDisable(DM::DBE_DISABLE_CONTROLS);
@@ -138,8 +138,8 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
   NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2257), koHide);
   NlcAdd(roRules, Condition(NlcFeature(2259), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, static_cast<DM::tagValueEnum>(10503)),
-         Condition(NlcFeature(2257), DM::NOT_EQUAL_TO, static_cast<DM::tagValueEnum>(10487)), ConstraintMkIIOptions());
+  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_KVND_COLORS),
+         Condition(NlcFeature(2257), DM::NOT_EQUAL_TO, DM::VAL_KVND_ALL_COLORS_EXCEPT), ConstraintMkIIOptions());
   for (int i : {2267, 2258, 2259, 2260})
     NlcAdd(roRules, Condition(NlcFeature(kiNlSentenceCount), DM::GREATER_THAN_OR_EQUAL_TO, 100), NlcDisable(i),
            koDisable);

@@ -123,10 +123,10 @@ void UIOffsetHandler::initializeCapabilities() {
   if (kfSubset) oFeatures.AddFeature(OfF(kiOfUISubset));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oFeatures, true);
   std::vector<ValueId> v;
-  if (roCaps.IsSupported(SettingIdentifier(OfF(kiOfUIOffset)), true, true)) v = {ValueId(OfV(8380)), ValueId(OfV(8381))};
+  if (roCaps.IsSupported(SettingIdentifier(OfF(kiOfUIOffset)), true, true)) v = {ValueId(OfV(DM::VAL_KVND_UI_OFFSET_NONE)), ValueId(OfV(DM::VAL_KVND_UI_OFFSET_SET))};
   if (roCaps.IsSupported(SettingIdentifier(OfF(kiOfUISubset)), true, true)) {
-    v.emplace_back(OfV(8382));
-    v.emplace_back(OfV(8383));
+    v.emplace_back(OfV(DM::VAL_KVND_UI_OFFSET_SUBSET));
+    v.emplace_back(OfV(DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET));
   }
   roCaps.AddOptionsCapability(SettingIdentifier(OfF(kiOfUIOffset)), v, true);
   int iLower = 0, iUpper = 0;
@@ -158,10 +158,10 @@ void UIOffsetHandler::mapListToOption(const SettingIdentifier& kroContext) {
     else if (ki == 6362) fSet = true;
     else if (ki == 6363) fSubset = true;
   }
-  if (fNone) eOption = OfV(8380);
-  else if (fSet && fSubset) eOption = OfV(8383);
-  else if (fSubset) eOption = OfV(8382);
-  else if (fSet) eOption = OfV(8381);
+  if (fNone) eOption = OfV(DM::VAL_KVND_UI_OFFSET_NONE);
+  else if (fSet && fSubset) eOption = OfV(DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET);
+  else if (fSubset) eOption = OfV(DM::VAL_KVND_UI_OFFSET_SUBSET);
+  else if (fSet) eOption = OfV(DM::VAL_KVND_UI_OFFSET_SET);
   OptionFeatureRef o = po->GetOptionFeature(koOption);
   if (o.GetValue().GetValueEnum() != eOption) o.SetValue(ValueId(eOption), true, false);
 }

@@ -19,7 +19,7 @@ namespace {
 DM::tagFeatureEnum SpF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 DM::tagValueEnum SpV(int i) { return static_cast<DM::tagValueEnum>(i); }
 const SettingIdentifier& SpEffectiveSize() {
-  static const SettingIdentifier ko(SettingIdentifier(SpF(477), SpF(210)), FeatureId(SpF(168)));
+  static const SettingIdentifier ko(SettingIdentifier(SpF(DM::FEAT_KVND_EFFECTIVE_COL), SpF(DM::FEAT_MEDIA_COL)), FeatureId(SpF(DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
   return ko;
 }
 int SpOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
@@ -37,8 +37,8 @@ void UIStaplePositionHandler::registerObservers(FeatureServices* pFeatureService
   if (pFeatureServices == nullptr) return;
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
-  for (const SettingIdentifier& kro : {SpEffectiveSize(), SettingIdentifier(SpF(215)), SettingIdentifier(SpF(216)),
-                                       SettingIdentifier(SpF(3)), SettingIdentifier(SpF(314))})
+  for (const SettingIdentifier& kro : {SpEffectiveSize(), SettingIdentifier(SpF(DM::FEAT_KVND_PAGE_LAYOUT)), SettingIdentifier(SpF(DM::FEAT_KVND_BOOKLET)),
+                                       SettingIdentifier(SpF(DM::FEAT_MS_ORIENTATION)), SettingIdentifier(SpF(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE))})
     pFeatureServices->RegisterObserver(*this, koCurrent, kro, koValue, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -62,21 +62,21 @@ void UIStaplePositionHandler::ProcessNotification(const INotification& kroNotifi
 void UIStaplePositionHandler::updateStaplePosition() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
-  const int kiChoice = SpOption(*po, SettingIdentifier(SpF(314)));
+  const int kiChoice = SpOption(*po, SettingIdentifier(SpF(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE)));
   if (kiChoice == 8066) return;
   const DM::tagValueEnum keNew = kiChoice == 8061 ? getDefaultStaplePosition() : DM::VAL_UNSPECIFIED;
-  OptionFeatureRef o = po->GetOptionFeature(SettingIdentifier(SpF(661)));
+  OptionFeatureRef o = po->GetOptionFeature(SettingIdentifier(SpF(DM::FEAT_KVND_STAPLE_POSITION)));
   if (o.GetValue().GetValueEnum() != keNew) o.SetValue(ValueId(keNew), true, false);
 }
 
 DM::tagValueEnum UIStaplePositionHandler::getDefaultStaplePosition() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return DM::VAL_UNSPECIFIED;
-  int iOrientation = SpOption(*po, SettingIdentifier(SpF(3)));
-  const int kiLayout = SpOption(*po, SettingIdentifier(SpF(215)));
+  int iOrientation = SpOption(*po, SettingIdentifier(SpF(DM::FEAT_MS_ORIENTATION)));
+  const int kiLayout = SpOption(*po, SettingIdentifier(SpF(DM::FEAT_KVND_PAGE_LAYOUT)));
   bool fBooklet = false;
-  if (po->IsFeatureSupported(SettingIdentifier(SpF(216)), true))
-    po->GetBooleanFeature(SettingIdentifier(SpF(216))).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
+  if (po->IsFeatureSupported(SettingIdentifier(SpF(DM::FEAT_KVND_BOOKLET)), true))
+    po->GetBooleanFeature(SettingIdentifier(SpF(DM::FEAT_KVND_BOOKLET))).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
   // Two or six pages on a sheet, or a booklet, turn the page.
   if (kiLayout == 7241 || kiLayout == 7243 || fBooklet) iOrientation = iOrientation == 5010 ? 5011 : 5010;
   const int kiSize = SpOption(*po, SpEffectiveSize());
@@ -88,8 +88,8 @@ DM::tagValueEnum UIStaplePositionHandler::getDefaultStaplePosition() {
 DM::tagValueEnum UIStaplePositionHandler::getSimpleStapleInitialValue() {
   X_ASSERT((m_pFeatureServices));
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  if (po == nullptr) return SpV(8061);
-  const DM::tagValueEnum keCurrent = static_cast<DM::tagValueEnum>(SpOption(*po, SettingIdentifier(SpF(661))));
-  if (keCurrent == DM::VAL_UNSPECIFIED || keCurrent == getDefaultStaplePosition()) return SpV(8061);
-  return SpV(8066);
+  if (po == nullptr) return SpV(DM::VAL_KVND_20_8061);
+  const DM::tagValueEnum keCurrent = static_cast<DM::tagValueEnum>(SpOption(*po, SettingIdentifier(SpF(DM::FEAT_KVND_STAPLE_POSITION))));
+  if (keCurrent == DM::VAL_UNSPECIFIED || keCurrent == getDefaultStaplePosition()) return SpV(DM::VAL_KVND_20_8061);
+  return SpV(DM::VAL_KVND_2002);
 }

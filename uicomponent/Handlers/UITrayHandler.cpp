@@ -93,7 +93,7 @@ std::vector<UITrayHandler::TrayAlias> UITrayHandler::trayAliases() {
 UITrayHandler::UITrayHandler(ProductData* pProductData)
     : m_eControllerFamily(pProductData != nullptr ? pProductData->GetControllerFamily(true) : DM::VAL_UNSPECIFIED),
       m_pProductData(pProductData),
-      m_eSeparatorFeature(static_cast<DM::tagFeatureEnum>(418)) {}
+      m_eSeparatorFeature(DM::FEAT_KVND_GLINTER_SEPARATOR) {}
 
 UITrayHandler::~UITrayHandler() = default;
 
@@ -103,14 +103,14 @@ DM::tagValueEnum UITrayHandler::getUITrayForInputTray(DM::tagValueEnum eInputTra
   if (fManualFeed) return DM::VAL_UNSPECIFIED;
   switch (ki) {
     case 7151:
-      if (static_cast<int>(m_eControllerFamily) == 8433) return ThV(10427);
+      if (static_cast<int>(m_eControllerFamily) == 8433) return ThV(DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5);
       if (static_cast<int>(m_eControllerFamily) == 8431 && m_pProductData != nullptr &&
           ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_TRAY_1_BYPASS,
                                            m_pProductData->GetPrinterProductUniqueId()))
-        return ThV(10425);
-      return ThV(10424);
-    case 9163: return ThV(11323);
-    case 11007: return ThV(10593);
+        return ThV(DM::VAL_KVND_PRIV_UI_TRAY_1_BYBASS);
+      return ThV(DM::VAL_KVND_PRIV_UI_BYPASS);
+    case 9163: return ThV(DM::VAL_KVND_PRIV_UI_MANUAL_FEED);
+    case 11007: return ThV(DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY);
     default: return DM::VAL_UNSPECIFIED;
   }
 }
@@ -119,9 +119,9 @@ DM::tagValueEnum UITrayHandler::getInputTrayForUITray(DM::tagValueEnum eUITray) 
   const int ki = static_cast<int>(eUITray);
   if (ki >= 10406 && ki <= 10414) return ThV(7153 + ki - 10406);
   if (ki >= 10415 && ki <= 10423) return ThV(7153 + ki - 10415);
-  if (ki >= 10424 && ki <= 10427) return ThV(7151);
-  if (ki == 10593) return ThV(11007);
-  if (ki == 11323) return ThV(9163);
+  if (ki >= 10424 && ki <= 10427) return ThV(DM::VAL_BYPASS_TRAY_7151);
+  if (ki == 10593) return ThV(DM::VAL_WRAP_COVER_INSERTER);
+  if (ki == 11323) return ThV(DM::VAL_MANUAL_9163);
   return DM::VAL_UNSPECIFIED;
 }
 
@@ -148,17 +148,17 @@ void UITrayHandler::initializeForContext(const ListOfFeaturesRef& kroContext, Fe
                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   po->RegisterObserver(*this, koCurrent, ThUnder(koHolder, kiThInputTrays), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   if (ThIsJob(koHolder)) {
-    if (po->IsFeatureSupported(ThPath(420, 418), true))
-      po->RegisterObserver(*this, koCurrent, ThPath(420, 418), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-    else if (po->IsFeatureSupported(ThPath(420, 419), true))
-      m_eSeparatorFeature = static_cast<DM::tagFeatureEnum>(419);
-    if (po->IsFeatureSupported(SettingIdentifier(SettingIdentifier(ThF(197), ThF(kiThMediaCol)), ThF(kiThInputTray)), true))
-      po->RegisterObserver(*this, koCurrent, ThPath(272), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, 418), true))
+      po->RegisterObserver(*this, koCurrent, ThPath(DM::FEAT_KVND_SEPARATOR_COL, 418), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    else if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, 419), true))
+      m_eSeparatorFeature = DM::FEAT_KVND_TRANSPARENCY_SEPARATOR;
+    if (po->IsFeatureSupported(SettingIdentifier(SettingIdentifier(ThF(DM::FEAT_COVER_FRONT), ThF(kiThMediaCol)), ThF(kiThInputTray)), true))
+      po->RegisterObserver(*this, koCurrent, ThPath(DM::FEAT_KVND_COVER_OPTIONS), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
   // The first tray is the one a new separator takes.
   if (m_ePreferredUITray == DM::VAL_UNSPECIFIED) {
     const OdqUniquePtr<const OptionCapability> kapo = po->GetOptionFeature(ThPath(kiThMediaCol, kiThInputTray)).GetOptionCapabilities();
-    if (kapo && kapo->ValueIsSupported(ValueId(ThV(7153)))) m_ePreferredUITray = getUITrayForInputTray(ThV(7153), false);
+    if (kapo && kapo->ValueIsSupported(ValueId(ThV(DM::VAL_TRAY_1_7153)))) m_ePreferredUITray = getUITrayForInputTray(ThV(DM::VAL_TRAY_1_7153), false);
   }
   const int kiLeaf = static_cast<int>(koHolder.GetLeafFeatureEnum());
   const bool kfNoRequiredTray = ThIsJob(koHolder) || kiLeaf == 994 || kiLeaf == 208 || kiLeaf == 805 || kiLeaf == 804 ||
@@ -223,14 +223,14 @@ void UITrayHandler::updateUITrayCapabilities(bool fFromDataSource) {
   bool fDevice = false;
   if (po != nullptr) {
     ValueId oConnection;
-    po->GetOptionFeature(ThPath(421)).GetValue(oConnection, DM::E_UNSUPPORTED_OK);
+    po->GetOptionFeature(ThPath(DM::FEAT_KVND_DEVICE_CONNECTION)).GetValue(oConnection, DM::E_UNSUPPORTED_OK);
     if (static_cast<int>(oConnection.GetValueEnum()) == 8202) {
       const ListOfValuesRef koTrays = po->GetListOfValues(ThPath(kiThInputTrays));
       for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i) {
         const ListOfFeaturesRef koEntry = koTrays.GetListOfFeatures(i);
         ValueId oName, oFuser;
-        koEntry.GetOptionFeature(ThF(710)).GetValue(oName, DM::E_UNSUPPORTED_OK);
-        if (!koEntry.GetOptionFeature(ThF(855)).GetValue(oFuser, DM::E_UNSUPPORTED_OK)) oFuser = ValueId(DM::VAL_UNSPECIFIED);
+        koEntry.GetOptionFeature(ThF(DM::FEAT_TRAY_NAME)).GetValue(oName, DM::E_UNSUPPORTED_OK);
+        if (!koEntry.GetOptionFeature(ThF(DM::FEAT_TRAY_FUSER_POSITION)).GetValue(oFuser, DM::E_UNSUPPORTED_OK)) oFuser = ValueId(DM::VAL_UNSPECIFIED);
         if (oName.GetValueEnum() != DM::VAL_UNSPECIFIED && static_cast<int>(oFuser.GetValueEnum()) != 9849)
           v.push_back(getUITrayForInputTray(oName.GetValueEnum(), false));
       }
@@ -250,10 +250,10 @@ void UITrayHandler::updateUITrayCapabilities(bool fFromDataSource) {
   for (unsigned int i = 0; i < koDefaultTrays.GetNumItems(); ++i) {
     const ListOfFeaturesRef koEntry = koDefaultTrays.GetListOfFeatures(i);
     ValueId oName;
-    koEntry.GetOptionFeature(ThF(710)).GetDefaultValue(oName, DM::E_UNSUPPORTED_OK);
+    koEntry.GetOptionFeature(ThF(DM::FEAT_TRAY_NAME)).GetDefaultValue(oName, DM::E_UNSUPPORTED_OK);
     const int kiName = static_cast<int>(oName.GetValueEnum());
     if (kiName < 7153 || kiName > 7161) continue;
-    const ListOfValuesRef koFeeds = koEntry.GetListOfValues(ThF(854));
+    const ListOfValuesRef koFeeds = koEntry.GetListOfValues(ThF(DM::FEAT_TRAY_FEED_ALLOWABLE));
     bool fManual = false;
     for (unsigned int j = 0; j < koFeeds.GetNumItems(); ++j) {
       ValueId oFeed;
@@ -344,7 +344,7 @@ void UITrayHandler::onInputTrayChanged(const SettingIdentifier& kroChanged) {
   if (keNew != DM::VAL_UNSPECIFIED || !ThKeepsUITrayWithoutCounterpart(koHolder))
     ro.GetOptionFeature(koUI).SetValue(ValueId(keNew), true, false);
   const SettingIdentifier koFeed = ThTrayFeed(koHolder);
-  if (ro.IsFeatureSupported(koFeed, true)) ThSetOption(ro, koFeed, ThV(9606));
+  if (ro.IsFeatureSupported(koFeed, true)) ThSetOption(ro, koFeed, ThV(DM::VAL_STACK));
 }
 
 void UITrayHandler::onTrayFeedChanged(const SettingIdentifier& kroChanged) {
@@ -373,10 +373,10 @@ void UITrayHandler::onUITrayChanged(const SettingIdentifier& kroChanged) {
   if (eInput == DM::VAL_UNSPECIFIED) {
     if (ThIsJob(koHolder)) {
       if (static_cast<int>(m_eControllerFamily) != 8430) {
-        const SettingIdentifier koType(SettingIdentifier(ThPath(477, kiThMediaCol)), ThF(175));
+        const SettingIdentifier koType(SettingIdentifier(ThPath(DM::FEAT_KVND_EFFECTIVE_COL, kiThMediaCol)), ThF(DM::FEAT_MEDIA_TYPE));
         if (const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(koType)) kapo->SetIsSpecified(true, false);
       }
-      eInput = ThV(7165);
+      eInput = ThV(DM::VAL_AUTOMATIC_7165);
     } else {
       const OdqUniquePtr<FeatureRef> kapoInput = ro.GetFeature(koInput);
       const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapoInput ? kapoInput->GetCapabilities() : nullptr;
@@ -393,8 +393,8 @@ void UITrayHandler::onUITrayChanged(const SettingIdentifier& kroChanged) {
   const SettingIdentifier koFeed = ThTrayFeed(koHolder);
   if (ro.IsFeatureSupported(koFeed, true)) {
     const DM::tagValueEnum keFeed = keUI == DM::VAL_UNSPECIFIED ? DM::VAL_UNSPECIFIED
-                                    : ThIsManualFeedUITray(keUI) ? ThV(9605)
-                                                                 : ThV(9606);
+                                    : ThIsManualFeedUITray(keUI) ? ThV(DM::VAL_MANUAL_9605)
+                                                                 : ThV(DM::VAL_STACK);
     OptionFeatureRef oFeed = ro.GetOptionFeature(koFeed);
     if (oFeed.GetValue().GetValueEnum() != keFeed) {
       oFeed.SetValue(ValueId(keFeed), true, false);
@@ -406,11 +406,11 @@ void UITrayHandler::onUITrayChanged(const SettingIdentifier& kroChanged) {
 
 void UITrayHandler::onSeparatorChanged() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  if (ro.GetOptionFeature(ThPath(420, m_eSeparatorFeature)).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED) return;
-  OptionFeatureRef oUI = ro.GetOptionFeature(ThPath(420, kiThUITray));
+  if (ro.GetOptionFeature(ThPath(DM::FEAT_KVND_SEPARATOR_COL, m_eSeparatorFeature)).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED) return;
+  OptionFeatureRef oUI = ro.GetOptionFeature(ThPath(DM::FEAT_KVND_SEPARATOR_COL, kiThUITray));
   if (oUI.GetValue().GetValueEnum() != DM::VAL_UNSPECIFIED) return;
   oUI.SetValue(ValueId(m_ePreferredUITray), true, false);
-  ro.GetOptionFeature(ThInputTray(ThPath(420))).SetValue(ValueId(getInputTrayForUITray(m_ePreferredUITray)), true, false);
+  ro.GetOptionFeature(ThInputTray(ThPath(DM::FEAT_KVND_SEPARATOR_COL))).SetValue(ValueId(getInputTrayForUITray(m_ePreferredUITray)), true, false);
 }
 
 void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwnd) {
@@ -445,7 +445,7 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
   for (int i : viOthers) {
     if (uiTrayOf(i) != keTray) continue;
     // A separator collection without separators uses no tray.
-    if (i == 420 && po->GetOptionFeature(ThPath(420, m_eSeparatorFeature)).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED)
+    if (i == 420 && po->GetOptionFeature(ThPath(DM::FEAT_KVND_SEPARATOR_COL, m_eSeparatorFeature)).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED)
       continue;
     iConflict = i;
     break;
@@ -472,7 +472,7 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
                      static_cast<LPCWSTR>(holderName(iConflict)), static_cast<LPCWSTR>(csTray),
                      static_cast<LPCWSTR>(holderName(iChanged)));
     m_csLastTrayInUse = csMessage;
-    po->GetStringFeature(ThPath(2215)).SetValue(csMessage);
+    po->GetStringFeature(ThPath(DM::FEAT_KVND_PRIV_UI_TEMP_STRING)).SetValue(csMessage);
     // The tray-in-use dialog shows the message just stored.
     if (m_pEventProcessor != nullptr) m_pEventProcessor->displayDialog(236, po->GetFeatures(), hwnd);
   }

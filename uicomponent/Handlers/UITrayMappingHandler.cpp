@@ -94,9 +94,9 @@ void UITrayMappingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& r
                                                                 true);
   roCaps.AddListOfFeaturesSupportedCapability(koJob, TmList({kiTmUnsupportedSelection}), true);
   roCaps.AddOptionsCapability(TmAt(kiTmUnsupportedSelection),
-                              {ValueId(static_cast<DM::tagValueEnum>(10587)), ValueId(static_cast<DM::tagValueEnum>(10588))}, false);
+                              {ValueId(DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS), ValueId(DM::VAL_KVND_PRIV_DELETE_ALL_UNSUPPORTED_TRAY_MAPPINGS)}, false);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
-  koDefaults.GetOptionFeatureFromContext(TmAt(kiTmUnsupportedSelection)).SetValue(ValueId(static_cast<DM::tagValueEnum>(10587)), true, false);
+  koDefaults.GetOptionFeatureFromContext(TmAt(kiTmUnsupportedSelection)).SetValue(ValueId(DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS), true, false);
   koDefaults.GetIntegerFeatureFromContext(TmAt(kiTmSelectionCount)).SetValue(0);
   koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmTransactionComplete)).SetValue(false);
   koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmSelectAllEnabled)).SetValue(true);
@@ -239,7 +239,7 @@ void UITrayMappingHandler::AddDeviceTrays() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   MediaHandler& roMedia = roCaps.GetMediaHandlerRef();
   std::vector<ValueId> vValues;
-  if (roCaps.IsSupported(TmAt(201), true, true))
+  if (roCaps.IsSupported(TmAt(DM::FEAT_PCL_PAPER_SOURCE_COL), true, true))
     roCaps.GetSupportedValues(TmIn(201, 191), vValues);
   else
     roCaps.GetSupportedValues(TmIn(192, 710), vValues);

@@ -94,7 +94,7 @@ void UIUsedBGFSettingsHandler::IntegrateSourceData(SourceDataIntegratorInterface
   const std::vector<ValueId> kvPages{ValueId(BgV(kiBgThroughout)), ValueId(BgV(kiBgOnce)), ValueId(BgV(kiBgOnceThenRepeat))};
   roCaps.AddOptionsCapability(BgAt(kiBgPages), kvPages, false);
   roCaps.AddOptionsCapability(BgAt(kiBgUiPages), kvPages, false);
-  roCaps.AddOptionsCapability(BgAt(kiBgUiUnits), {ValueId(BgV(7491)), ValueId(BgV(7492))}, false);
+  roCaps.AddOptionsCapability(BgAt(kiBgUiUnits), {ValueId(BgV(DM::VAL_DRV_UNITS_MILLIMETERS)), ValueId(BgV(DM::VAL_DRV_UNITS_INCHES))}, false);
   roCaps.AddOptionsCapability(BgAt(kiBgType), {ValueId(BgV(kiBgTypeNone)), ValueId(BgV(kiBgTypeCustom))}, false);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
   koDefaults.GetOptionFeatureFromContext(BgAt(kiBgPages)).SetValue(ValueId(BgV(kiBgThroughout)), true, false);

@@ -90,8 +90,8 @@ void UIZEVOzeConfirmationSheetHandler::addConfirmationSheetChoice() {
   FeatureIdList oChoice;
   oChoice.AddFeature(FeatureId(ZcF(kiZcChoice)));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(ZcF(kiZcFax)), oChoice, true);
-  roCaps.AddOptionsCapability(SettingIdentifier(ZcF(kiZcChoice)), {ZcV(11050), ZcV(11051), ZcV(11052)}, true);
-  m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeatureFromContext(ZcInFax(kiZcChoice)).SetValue(ZcV(11051), true,
+  roCaps.AddOptionsCapability(SettingIdentifier(ZcF(kiZcChoice)), {ZcV(DM::VAL_KVND_UI_ZEVOZE_NEVER), ZcV(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER), ZcV(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL)}, true);
+  m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeatureFromContext(ZcInFax(kiZcChoice)).SetValue(ZcV(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER), true,
                                                                                                                      false);
 }
 

@@ -59,8 +59,8 @@ class UpdaterTransaction {
   bool m_fMassSet = false;
 };
 
-constexpr DataModelIds::tagFeatureEnum kUpdaterMediaCol = static_cast<DataModelIds::tagFeatureEnum>(210);
-constexpr DataModelIds::tagFeatureEnum kUpdaterEffectiveCol = static_cast<DataModelIds::tagFeatureEnum>(477);
+constexpr DataModelIds::tagFeatureEnum kUpdaterMediaCol = DataModelIds::FEAT_MEDIA_COL;
+constexpr DataModelIds::tagFeatureEnum kUpdaterEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
 
 }  // namespace
 

@@ -52,9 +52,9 @@ namespace {
 namespace DM = DataModelIds;
 using PC = ConfiguredProductCodes;
 
-constexpr int32_t kDsgCustomUnitsFeature = 436;  // kvnd-media-size-custom-units
-constexpr int32_t kDsgMillimetres = 7491;        // drv-units-millimeters
-constexpr int32_t kDsgInches = 7492;             // drv-units-inches
+constexpr int32_t kDsgCustomUnitsFeature = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS;
+constexpr int32_t kDsgMillimetres = DM::VAL_DRV_UNITS_MILLIMETERS;
+constexpr int32_t kDsgInches = DM::VAL_DRV_UNITS_INCHES;
 constexpr int32_t kDsgControllerFamily = 285;
 constexpr int32_t kDsgUnspecified = 5001;
 constexpr double kDsgRounding = 0.499999;
@@ -311,13 +311,13 @@ CXString UIDataDrivenStringGenerator::modelName() const {
 }
 
 CXString UIDataDrivenStringGenerator::faxSendTime(const ListOfFeaturesRef& kroContext) const {
-  const ListOfFeaturesRef koFax = kroContext.GetListOfFeatures(FeatureId(DsgF(332)));
+  const ListOfFeaturesRef koFax = kroContext.GetListOfFeatures(FeatureId(DsgF(DM::FEAT_FAX_OUT_COL)));
   ValueId oSend(DM::VAL_UNSPECIFIED);
-  koFax.GetOptionFeature(FeatureId(DsgF(2327))).GetValue(oSend, DM::E_ASSERT_IF_UNSUPPORTED);
+  koFax.GetOptionFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_FAX_SEND))).GetValue(oSend, DM::E_ASSERT_IF_UNSUPPORTED);
   if (oSend.GetValueEnum() != 10583) return DsgText(3363);
   CXString csHour, csMinute;
-  koFax.GetStringFeature(FeatureId(DsgF(2324))).GetValue(csHour, DM::E_ASSERT_IF_UNSUPPORTED);
-  koFax.GetStringFeature(FeatureId(DsgF(2325))).GetValue(csMinute, DM::E_ASSERT_IF_UNSUPPORTED);
+  koFax.GetStringFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR))).GetValue(csHour, DM::E_ASSERT_IF_UNSUPPORTED);
+  koFax.GetStringFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE))).GetValue(csMinute, DM::E_ASSERT_IF_UNSUPPORTED);
   int iHour = Number(csHour, false).GetIntValue(kDsgRounding) & 0xFFFF;
   const int kiMinute = Number(csMinute, false).GetIntValue(kDsgRounding) & 0xFFFF;
   if (iHour == 0) iHour = 12;
@@ -327,7 +327,7 @@ CXString UIDataDrivenStringGenerator::faxSendTime(const ListOfFeaturesRef& kroCo
     csTime.Format(u"%d:%02d", iHour, kiMinute);
   } else {
     ValueId oHalf(DM::VAL_UNSPECIFIED);
-    koFax.GetOptionFeature(FeatureId(DsgF(2326))).GetValue(oHalf, DM::E_ASSERT_IF_UNSUPPORTED);
+    koFax.GetOptionFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM))).GetValue(oHalf, DM::E_ASSERT_IF_UNSUPPORTED);
     csTime.Format(oHalf.GetValueEnum() == 10581 ? u"%d:%02d PM" : u"%d:%02d AM", iHour, kiMinute);
   }
   return DsgFormat(DsgText(4137), static_cast<LPCWSTR>(csTime));
@@ -415,8 +415,8 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       return DsgFormat(DsgText(467), static_cast<LPCWSTR>(DsgString(p, DsgTop({2002}))));
     case 22: {
       SettingIdentifier o;
-      o.PushFeature(DsgF(206), 0u);
-      o.PushFeature(DsgF(74));
+      o.PushFeature(DsgF(DM::FEAT_FORMS_COL), 0u);
+      o.PushFeature(DsgF(DM::FEAT_FORM_CYCLE_START));
       int iLow = 0, iHigh = 0;
       DsgIntegerRange(p, o, iLow, iHigh);
       return DsgText(3542) + u" " + CXString::FormatString(u"(%d-%d)", 2, iHigh);
@@ -618,7 +618,7 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
       uText = fAlternative ? 1361 : 1860;
   } else {
     bool fMulti = false;
-    koRoot.GetBooleanFeature(FeatureId(DsgF(2025))).GetValue(fMulti, DM::E_ASSERT_IF_UNSUPPORTED);
+    koRoot.GetBooleanFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT))).GetValue(fMulti, DM::E_ASSERT_IF_UNSUPPORTED);
     if (fMulti)
       uText = fAlternative ? 2562 : 1907;
     else
@@ -697,7 +697,7 @@ CXString UIDataDrivenStringGenerator::generateMultiPasscodeString(const CXString
 
 CXString UIDataDrivenStringGenerator::getPrinterName() const {
   if (m_pFeatureServices == nullptr) return CXString();
-  return m_pFeatureServices->GetFeatures().GetOptionFeature(FeatureId(DsgF(255))).GetValue().GetDisplayString();
+  return m_pFeatureServices->GetFeatures().GetOptionFeature(FeatureId(DsgF(DM::FEAT_KVND_PRINTER_NAME))).GetValue().GetDisplayString();
 }
 
 // ---- options, feature observers, menu items ----------------------------
@@ -831,7 +831,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
         if (fnFamily() != 8430) return DsgText(4227);
         bool fColor = true;
         if (DsgSupported(p, DsgTop({247})))
-          p->GetFeatures().GetBooleanFeature(FeatureId(DsgF(247))).GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
+          p->GetFeatures().GetBooleanFeature(FeatureId(DsgF(DM::FEAT_COLOR_SUPPORTED))).GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
         return DsgText(fColor ? 4227 : 789);
       }
       break;
@@ -1017,9 +1017,9 @@ DM::tagValueEnum UIDataDrivenStringGenerator::LookupTray(DM::tagValueEnum eTray)
   if (ki == kDsgUnspecified) return DM::VAL_UNSPECIFIED;
   if (ki >= 10406 && ki <= 10414) return DsgV(7153 + (ki - 10406));
   if (ki >= 10415 && ki <= 10423) return DsgV(7153 + (ki - 10415));
-  if (ki >= 10424 && ki <= 10427) return DsgV(7151);
-  if (ki == 10593) return DsgV(11007);
-  if (ki == 11323) return DsgV(9163);
+  if (ki >= 10424 && ki <= 10427) return DsgV(DM::VAL_BYPASS_TRAY_7151);
+  if (ki == 10593) return DsgV(DM::VAL_WRAP_COVER_INSERTER);
+  if (ki == 11323) return DsgV(DM::VAL_MANUAL_9163);
   X_ASSERT((false), u"Unhandled tray %s in UIDataDrivenStringGenerator::lookupTray",
            ValueId(eTray).GetDisplayString().GetLpcwstr());
   return DM::VAL_UNSPECIFIED;
@@ -1047,16 +1047,16 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
       const ListOfValuesRef koTrays = p->GetListOfValues(DsgTop({192}));
       for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i) {
         const ListOfFeaturesRef koTray = koTrays.GetListOfFeatures(i);
-        if (static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(710))).GetValue().GetValueEnum()) != iValue) continue;
+        if (static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(DM::FEAT_TRAY_NAME))).GetValue().GetValueEnum()) != iValue) continue;
         if (DsgSupported(p, DsgTop({192, 854}))) {
-          const ListOfValuesRef koFeeds = koTray.GetListOfValues(FeatureId(DsgF(854)));
+          const ListOfValuesRef koFeeds = koTray.GetListOfValues(FeatureId(DsgF(DM::FEAT_TRAY_FEED_ALLOWABLE)));
           for (unsigned int j = 0; j < koFeeds.GetNumItems(); ++j)
             viFeeds.push_back(static_cast<int32_t>(koFeeds.GetOptionFeature(j).GetValue().GetValueEnum()));
         }
         if (DsgSupported(p, DsgTop({192, 856})))
-          iPaperPath = static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(856))).GetValue().GetValueEnum());
+          iPaperPath = static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(DM::FEAT_TRAY_PAPER_PATH))).GetValue().GetValueEnum());
         if (DsgSupported(p, DsgTop({192, 855})))
-          iFuser = static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(855))).GetValue().GetValueEnum());
+          iFuser = static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(DM::FEAT_TRAY_FUSER_POSITION))).GetValue().GetValueEnum());
         break;
       }
     }

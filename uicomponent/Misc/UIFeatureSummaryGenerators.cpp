@@ -80,7 +80,7 @@ CXString UIDoubleValueSummaryGenerator::generateSummary() {
 
 CXString UISavedSettingsSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier ko = underContext(2106);
+  const SettingIdentifier ko = underContext(DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING);
   if (!m_pFeatureServices->IsFeatureSupported(ko, true)) return cs;
   if (!m_pFeatureServices->GetStringFeature(ko).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED)) cs.Empty();
   return cs;
@@ -88,7 +88,7 @@ CXString UISavedSettingsSummaryGenerator::generateSummary() {
 
 CXString UIFormNameSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier koForms(FsFeature(206)), koForm(FsFeature(206), 0u);
+  const SettingIdentifier koForms(FsFeature(DM::FEAT_FORMS_COL)), koForm(FsFeature(DM::FEAT_FORMS_COL), 0u);
   const auto kSpecified = [&](const SettingIdentifier& kro) {
     if (!m_pFeatureServices->IsFeatureSupported(kro, true)) return false;
     OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(kro);
@@ -96,8 +96,8 @@ CXString UIFormNameSummaryGenerator::generateSummary() {
   };
   if (kSpecified(koForms) && kSpecified(koForm)) {
     SettingIdentifier oName = m_context.GetFeatureIdWithContextRef();
-    oName.PushFeature(FsFeature(206), 0u);
-    oName.PushFeature(FsFeature(71));
+    oName.PushFeature(FsFeature(DM::FEAT_FORMS_COL), 0u);
+    oName.PushFeature(FsFeature(DM::FEAT_FORM_NAME));
     if (m_pFeatureServices->IsFeatureSupported(oName, true) &&
         !m_pFeatureServices->GetStringFeature(oName).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED))
       cs.Empty();
@@ -107,11 +107,11 @@ CXString UIFormNameSummaryGenerator::generateSummary() {
 }
 
 CXString UIColorCorrectionSummaryGenerator::generateSummary() {
-  const SettingIdentifier ko(FsFeature(143));
+  const SettingIdentifier ko(FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION));
   if (isSupported(ko) && optionValue(ko) != 6087) return CXString();
   CXString cs;
   for (const SummaryEntry& kr : entries()) {
-    if (kr.oSetting.GetLeafFeatureEnum() == FsFeature(143) ||
+    if (kr.oSetting.GetLeafFeatureEnum() == FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) ||
         kr.iRefType != FEATURE_REF_OPTION_FEATURE)
       continue;
     const int32_t ki = optionValue(kr.oSetting);
@@ -138,7 +138,7 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
     const int keKind = kr.iRefType;
     if (kiLeaf == 143) {
-      if (keKind == FEATURE_REF_OPTION_FEATURE && findItem(FsFeature(143)) != nullptr)
+      if (keKind == FEATURE_REF_OPTION_FEATURE && findItem(FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION)) != nullptr)
         csCorrection = optionLine(kr.oSetting, optionValue(kr.oSetting));
       continue;
     }
@@ -159,29 +159,29 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
 CXString UIPSGFullColorSummaryGenerator::generateSummary() {
   CXString cs;
   for (int32_t i : {120, 121, 122, 140, 141, 142}) addIntegerFeatureAndValue(cs, underContext(i));
-  addFeatureAndValue(cs, underContext(117), CXString());
-  if (optionValue(underContext(117)) != 6001)
+  addFeatureAndValue(cs, underContext(DM::FEAT_TRAPPING), CXString());
+  if (optionValue(underContext(DM::FEAT_TRAPPING)) != 6001)
     for (int32_t i : {118, 119}) addIntegerFeatureAndValue(cs, underContext(i));
   for (int32_t i : {116, 123, 125, 57, 129, 131, 126, 128, 1158, 1157, 133, 135, 136, 137})
     addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
-    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(199) ? 4244 : 2685);
+    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(DM::FEAT_PAGE_OVERRIDES) ? 4244 : 2685);
   return cs;
 }
 
 CXString UIPSGHighlightColorSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier koEffects = underContext(115);
+  const SettingIdentifier koEffects = underContext(DM::FEAT_COLOR_EFFECTS_TYPE);
   if (isSupported(koEffects) && optionValue(koEffects) == 5971) cs = FsLoad(3187) + u"\r\n";
   for (int32_t i : {103, 102, 101, 104}) addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
-    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(199) ? 4244 : 2685);
+    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(DM::FEAT_PAGE_OVERRIDES) ? 4244 : 2685);
   return cs;
 }
 
 CXString UITrappingSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier koTrapping = underContext(117);
+  const SettingIdentifier koTrapping = underContext(DM::FEAT_TRAPPING);
   if (isSupported(koTrapping)) {
     addFeatureValue(cs, koTrapping, true, CXString());
     if (optionValue(koTrapping) != 6001)
@@ -193,7 +193,7 @@ CXString UITrappingSummaryGenerator::generateSummary() {
 
 CXString UIColorEffectsSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier ko = underContext(1098);
+  const SettingIdentifier ko = underContext(DM::FEAT_KVND_UI_COLOR_EFFECTS);
   if (isSupported(ko)) addFeatureValue(cs, ko, true, CXString());
   if (cs.IsEmpty()) cs = unspecifiedRequestText();
   return cs;
@@ -245,9 +245,9 @@ CXString UITrayMappingSummaryGenerator::generateSummary() {
 }
 
 CXString UIImageObjectClearSummaryGenerator::generateSummary() {
-  const int32_t kiScope = optionValue(underContext(966));
-  const int32_t kiGloss = optionValue(underContext(968));
-  const int32_t kiLevel = optionValue(underContext(841));
+  const int32_t kiScope = optionValue(underContext(DM::FEAT_KVND_UI_OUTPUT_GLOSS_SCOPE));
+  const int32_t kiGloss = optionValue(underContext(DM::FEAT_KVND_UI_OUTPUT_GLOSS));
+  const int32_t kiLevel = optionValue(underContext(DM::FEAT_KVND_UI_OUTPUT_GLOSS_LEVEL));
   if (kiScope == DM::VAL_UNSPECIFIED && kiGloss == DM::VAL_UNSPECIFIED && kiLevel == DM::VAL_UNSPECIFIED)
     return unspecifiedText();
   const UINT kuScope =
@@ -259,7 +259,7 @@ CXString UIImageObjectClearSummaryGenerator::generateSummary() {
 }
 
 CXString UIAdditionalSpotColorSummaryGenerator::generateSummary() {
-  const int32_t ki = optionValue(underContext(1085));
+  const int32_t ki = optionValue(underContext(DM::FEAT_KVND_UI_COLORANT_NAME));
   if (ki == DM::VAL_UNSPECIFIED) return unspecifiedText();
   return FsLoadOrEmpty(FsTextFor({{11108, 5},
                                   {11106, 4633},
@@ -273,13 +273,13 @@ CXString UIAdditionalSpotColorSummaryGenerator::generateSummary() {
 }
 
 CXString UIImageShiftSummaryGenerator::generateSummary() {
-  if (optionValue(underContext(431)) == DM::VAL_UNSPECIFIED) return unspecifiedText();
+  if (optionValue(underContext(DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS)) == DM::VAL_UNSPECIFIED) return unspecifiedText();
   const auto kSide = [&](int32_t iX, int32_t iY) {
     return labelOf(findItem(FsFeature(iX)), FsFeature(iX), false) + u":    " + FsLoad(2937) + u" " +
            amountText(underContext(iX)) + u",  " + FsLoad(745) + u" " + amountText(underContext(iY));
   };
   CXString cs = kSide(95, 96) + u"\r\n";
-  int32_t iSides = optionValue(underContext(46));
+  int32_t iSides = optionValue(underContext(DM::FEAT_SIDES));
   if (iSides == DM::VAL_UNSPECIFIED) iSides = optionValue(FsIds({46}));
   if (iSides != 5420) cs += kSide(97, 98);
   return cs;
@@ -310,6 +310,6 @@ CXString UIImageShiftDlgSummaryGenerator::generateSummary() {
   SettingIdentifier oSize = m_context.GetFeatureIdWithContextRef();
   for (int32_t i : {477, 210, 168}) oSize.PushFeature(FsFeature(i));
   addPageSizeFeatureAndValue(cs, oSize, CXString());
-  addFeatureAndValue(cs, underContext(46), CXString());
+  addFeatureAndValue(cs, underContext(DM::FEAT_SIDES), CXString());
   return cs;
 }

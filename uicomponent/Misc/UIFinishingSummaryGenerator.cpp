@@ -34,18 +34,18 @@ const CXString& FinPrefix() {
 
 CXString UIFinishingSummaryGenerator::generateSummary() {
   CXString cs;
-  const bool kfBookletSupported = isSupported(FinId(410));
-  const int32_t kiBooklet = optionValue(FinId(410));
-  if (kfBookletSupported && isSupported(FinId(323)) && kiBooklet == 8039) {
+  const bool kfBookletSupported = isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET));
+  const int32_t kiBooklet = optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET));
+  if (kfBookletSupported && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD)) && kiBooklet == 8039) {
     cs = FinLine(4166);
   } else {
     if (kfBookletSupported && kiBooklet != DM::VAL_UNSPECIFIED) return FinLine(4166);
-    const int32_t kiSimple = optionValue(FinId(1013));
+    const int32_t kiSimple = optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_SIMPLE));
     if (kiSimple != 10625 && kiSimple != 10630)
       for (int32_t i : {314, 315, 323}) addFinishingFeature(cs, FinId(i), FinPrefix());
     if (cs.IsEmpty()) {
       if (kiSimple == 10618)
-        cs = FinPrefix() + valueText(findItem(FinFeature(1013)), ValueId(static_cast<DM::tagValueEnum>(kiSimple)), true) +
+        cs = FinPrefix() + valueText(findItem(FinFeature(DM::FEAT_KVND_UI_FINSHING_SIMPLE)), ValueId(static_cast<DM::tagValueEnum>(kiSimple)), true) +
              u"\r\n";
       else if (kiSimple == 10625)
         cs = FinLine(4036);
@@ -53,8 +53,8 @@ CXString UIFinishingSummaryGenerator::generateSummary() {
         cs = FinLine(487);
     }
   }
-  if (optionValue(FinId(2380)) != DM::VAL_UNSPECIFIED) cs += FinLine(2719);
-  if (optionValue(FinId(2321)) == 10573) cs += FinLine(196);
+  if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE)) != DM::VAL_UNSPECIFIED) cs += FinLine(2719);
+  if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS)) == 10573) cs += FinLine(196);
   const SettingIdentifier koTemplate = FinIds({209, 146});
   if (isSupported(koTemplate)) {
     const int32_t kiTemplate = optionValue(koTemplate);
@@ -62,18 +62,18 @@ CXString UIFinishingSummaryGenerator::generateSummary() {
       cs += FinPrefix() + TextResourceLoader::LoadStringW(3083) + u" " +
             ValueId(static_cast<DM::tagValueEnum>(kiTemplate)).GetDisplayString();
   }
-  if (cs.IsEmpty() && optionValue(FinId(36)) != 7894) {
-    if (isSupported(FinId(314))) cs += FinLine(1621);
-    if (isSupported(FinId(315))) cs += FinLine(3644);
-    if (isSupported(FinId(323))) cs += FinLine(3501);
+  if (cs.IsEmpty() && optionValue(FinId(DM::FEAT_KVND_JOB_TYPE)) != 7894) {
+    if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE))) cs += FinLine(1621);
+    if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH))) cs += FinLine(3644);
+    if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD))) cs += FinLine(3501);
   }
   return cs;
 }
 
 bool UIPSGFinishingSummaryGenerator::isMultipleFinishing() {
-  const int32_t kiStaple = optionValue(FinId(327));
-  const int32_t kiPunch = optionValue(FinId(328));
-  const int32_t kiZFold = optionValue(FinId(802));
+  const int32_t kiStaple = optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE));
+  const int32_t kiPunch = optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH));
+  const int32_t kiZFold = optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD));
   const int kiCount = (kiStaple != DM::VAL_UNSPECIFIED ? 1 : 0) + (kiPunch != DM::VAL_UNSPECIFIED ? 1 : 0) +
                       (kiZFold != DM::VAL_UNSPECIFIED && kiZFold != 9785 ? 1 : 0);
   return kiCount >= 2;
@@ -97,7 +97,7 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
   const bool kfTrimDialog = kBoolean(1120);
   // A: the top-and-bottom trim.
   if (kfTrimUpdate && kiTrimMode == 11181) {
-    if (isSupported(FinId(2443))) m_pFeatureServices->GetBooleanFeature(FinId(2443)).SetValue(false);
+    if (isSupported(FinId(DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION))) m_pFeatureServices->GetBooleanFeature(FinId(DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION)).SetValue(false);
     return FinLine(4725);
   }
   // B: the trimming dialog.
@@ -116,22 +116,22 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
   const int32_t kiOwn = static_cast<int32_t>(m_oAuxiliary.GetLeafFeatureEnum());
   const bool kfPadDialog = kBoolean(1123);
   const bool kfPadUpdate = kBoolean(2445);
-  if (optionValue(FinId(2321)) == 10573 && kfPadUpdate) return FinLine(196);
+  if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS)) == 10573 && kfPadUpdate) return FinLine(196);
   if (kfPadUpdate || !kfPadDialog) {
-    const bool kfBiFold = isSupported(FinId(410)) && isSupported(FinId(323)) && optionValue(FinId(410)) == 8039 &&
-                          optionValue(FinId(323)) == 8058;
+    const bool kfBiFold = isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD)) && optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) == 8039 &&
+                          optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD)) == 8058;
     if (kfBiFold) {
       const CXString kcsFold = TextResourceLoader::LoadStringW(4662);
       cs = kcsFold + labelSeparator(kcsFold) + TextResourceLoader::LoadStringW(3288) + u" / " +
            TextResourceLoader::LoadStringW(3572) + u"\r\n";
     } else {
-      addBooleanFeature(cs, FinId(409), FinPrefix());
-      if (isSupported(FinId(410)) && kSet(410)) cs = FinLine(4166);
+      addBooleanFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF), FinPrefix());
+      if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) && kSet(410)) cs = FinLine(4166);
       const bool kfMultiFlag = kBoolean(329);
       if (isMultipleFinishing()) {
         cs = FinLine(4036);
       } else {
-        const int32_t kiZFold = isSupported(FinId(802)) ? optionValue(FinId(802)) : 9785;
+        const int32_t kiZFold = isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) ? optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) : 9785;
         const std::pair<int32_t, UINT> kaLines[] = {{317, 644},  {319, 2315}, {318, 185},  {955, 2815},
                                                     {320, 1554}, {321, 3851}, {322, 1880}, {761, 1435}};
         bool fLine = false;
@@ -143,20 +143,20 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
           }
         if (!fLine) {
           if (kSet(323) && kiOwn != 2440)
-            addFinishingFeature(cs, FinId(323), FinPrefix());
-          else if (!kSet(323) && kfMultiFlag && isSupported(FinId(802)) && kiZFold == 9786)
+            addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_FOLD), FinPrefix());
+          else if (!kSet(323) && kfMultiFlag && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) && kiZFold == 9786)
             cs = FinLine(4259);
         }
       }
     }
-    if (kiOwn != 2444 && kiOwn != 2440) addFinishingFeature(cs, FinId(326), FinPrefix());
-    addBooleanFeature(cs, FinId(407), FinPrefix());
+    if (kiOwn != 2444 && kiOwn != 2440) addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_BIND), FinPrefix());
+    addBooleanFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER), FinPrefix());
     if (optionValue(FinIds({209, 146})) != DM::VAL_UNSPECIFIED) cs += FinLine(4286);
-    if (kiOwn != 2444 && kiOwn != 2440) addBooleanFeature(cs, FinId(2379), FinPrefix());
+    if (kiOwn != 2444 && kiOwn != 2440) addBooleanFeature(cs, FinId(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS), FinPrefix());
     if (cs.IsEmpty()) {
       if (kAnySupported({317, 319, 955, 318})) cs += FinLine(1621);
       if (kAnySupported({320, 321, 322, 761})) cs += FinLine(3644);
-      if (isSupported(FinId(323))) cs += FinLine(3501);
+      if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD))) cs += FinLine(3501);
       if (cs.IsEmpty()) cs += FinLine(1006);
     }
     const int kcch = cs.GetLength();

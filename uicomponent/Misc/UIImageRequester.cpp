@@ -25,9 +25,9 @@ namespace imagedispatch {
 LONGLONG MirrorNegative(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext, const UIImageRecord& kr) {
   int iIndex = 0;
   SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
-  o.SetFeatureId(Feat(27));
+  o.SetFeatureId(DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE);
   if (Supported(ro, o) && Opt(ro, o) == 5191) iIndex += 1;
-  o.SetFeatureId(Feat(28));
+  o.SetFeatureId(DataModelIds::FEAT_MS_PS_NEGATIVE_IMAGE);
   if (Supported(ro, o) && Opt(ro, o) == 5201) iIndex += 2;
   return kr.pImages != nullptr && iIndex < kr.iImageCount ? kr.pImages[iIndex] : 0;
 }
@@ -119,7 +119,7 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
       // A look-up only: a text that names no value of the feature makes none.
       const int kiCurrent = Opt(ro, Top({2036}));
       ValueId oInsert;
-      const bool kfKnown = ValueId::FindValueId(FeatureId(Feat(2036)), TextResourceLoader::LoadStringW(1565), oInsert);
+      const bool kfKnown = ValueId::FindValueId(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS), TextResourceLoader::LoadStringW(1565), oInsert);
       return kfKnown && kiCurrent != kUnspecified && kiCurrent == static_cast<int>(oInsert.GetValueEnum()) ? 10188 : 10187;
     }
     case 29:
@@ -146,7 +146,7 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
     case 37:
       return ro.GetFeature(Top({206})) && ro.GetFeature(Top({206}))->IsSpecified() ? 11848 : 11847;
     case 38:
-      return pProductData != nullptr && pProductData->GetCompanyName() == static_cast<DataModelIds::tagValueEnum>(8726)
+      return pProductData != nullptr && pProductData->GetCompanyName() == DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT
                  ? 11529
                  : 11366;
     case 40:
@@ -328,7 +328,7 @@ int UIImageRequester::getEcoLevel(DataModelFeatureServices& ro, ListOfFeaturesRe
           ++iActive;
         } else {
           const OdqUniquePtr<const OptionCapability> kapo = ro.GetOptionFeature(koFeature).GetOptionCapabilities();
-          if (!kapo || !kapo->ValueIsSupported(ValueId(static_cast<DataModelIds::tagValueEnum>(5421)))) ++iUnavailable;
+          if (!kapo || !kapo->ValueIsSupported(ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE))) ++iUnavailable;
         }
         break;
       case 54:

@@ -22,9 +22,9 @@ ContextKinds KindsOf(const ListOfFeaturesRef& kroContext) {
   const SettingIdentifier& kro = kroContext.GetFeatureIdWithContextRef();
   const auto under = [&kro](int i) { return !kro.IsFeatJob() && kro.Contains(FeatureId(Feat(i))); };
   ContextKinds o;
-  o.fCover = under(197) || under(198) || under(743) || under(805) || under(804);
-  o.fSeparator = under(208);
-  o.fWrap = under(994);
+  o.fCover = under(DataModelIds::FEAT_COVER_FRONT) || under(DataModelIds::FEAT_COVER_BACK) || under(DataModelIds::FEAT_COVER_BACK_PAD) || under(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL) || under(DataModelIds::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
+  o.fSeparator = under(DataModelIds::FEAT_SEPARATOR_SHEETS);
+  o.fWrap = under(DataModelIds::FEAT_WRAP_COVER_COL);
   return o;
 }
 
@@ -36,9 +36,9 @@ int BypassTray(DataModelFeatureServices& ro) {
   int iPath = kUnspecified;
   for (unsigned int i = 0; i < kuiCount; ++i) {
     const ListOfFeaturesRef koItem = koTrays.GetListOfFeatures(i);
-    const int kiPath = static_cast<int>(koItem.GetOptionFeature(FeatureId(Feat(856))).GetValue().GetValueEnum());
+    const int kiPath = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_PAPER_PATH)).GetValue().GetValueEnum());
     if (kiPath != kUnspecified) iPath = kiPath;
-    const int kiName = static_cast<int>(koItem.GetOptionFeature(FeatureId(Feat(710))).GetValue().GetValueEnum());
+    const int kiName = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_NAME)).GetValue().GetValueEnum());
     if (iPath == 9854 && (kiName == 7153 || kiName == 7156 || kiName == 7157))
       return kiName == 7153 ? 10406 : kiName == 7156 ? 10409 : 10410;
   }

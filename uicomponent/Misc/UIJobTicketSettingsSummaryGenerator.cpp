@@ -197,7 +197,7 @@ CXString UIJobTicketSettingsSummaryGenerator::generateSpecialPagesString(Special
 }
 
 CXString UIJobTicketSettingsSummaryGenerator::generateFinishingValueString(UINT uLabel, int32_t iValue) {
-  const UISummaryItemRecord* kpItem = findItem(JtFeature(144));
+  const UISummaryItemRecord* kpItem = findItem(JtFeature(DM::FEAT_FINISHINGS));
   if (kpItem == nullptr) return CXString();
   return labelled(uLabel, valueText(kpItem, ValueId(static_cast<DM::tagValueEnum>(iValue)), true));
 }
@@ -231,7 +231,7 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFinishingListString(int iL
       if (!cs.IsEmpty()) v.push_back(std::move(cs));
     }
   }
-  const UISummaryItemRecord* kpFinishings = findItem(JtFeature(144));
+  const UISummaryItemRecord* kpFinishings = findItem(JtFeature(DM::FEAT_FINISHINGS));
   if (iFirstFold != 0 && iSecondFold != 0 && kpFinishings != nullptr) {
     const CXString kcsFirst = valueText(kpFinishings, ValueId(static_cast<DM::tagValueEnum>(iFirstFold)), false);
     v.push_back(kcsFirst + labelSeparator(kcsFirst) +
@@ -239,7 +239,7 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFinishingListString(int iL
   }
   const SettingIdentifier koTemplate = top({209, 146});
   if (m_pFeatureServices->IsFeatureSupported(koTemplate, true)) {
-    CXString cs = generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(koTemplate), JtFeature(146));
+    CXString cs = generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(koTemplate), JtFeature(DM::FEAT_FINISHING_TEMPLATE));
     if (!cs.IsEmpty()) v.push_back(std::move(cs));
   }
   CXString csOut;
@@ -343,7 +343,7 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFeatureString(const ListOf
       SettingIdentifier oSize = kroList.GetFeatureIdWithContextRef();
       for (int32_t i : {477, 210, 168}) oSize.PushFeature(JtFeature(i));
       if (!m_pFeatureServices->IsFeatureSupported(oSize, true)) return CXString();
-      return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSize), JtFeature(168));
+      return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSize), JtFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
     }
     case SUMMARY_ITEM_COATING:
       if (pMedia == nullptr || !pMedia->IsCoatingIndependentFromMediaType()) return CXString();

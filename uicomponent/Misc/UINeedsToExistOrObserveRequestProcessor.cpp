@@ -41,7 +41,7 @@ bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdenti
   if (m_pFeatureServices == nullptr) return true;
   DataModelFeatureServices& ro = *m_pFeatureServices;
   bool fColor = true;
-  const SettingIdentifier koColor(NeedsF(247));
+  const SettingIdentifier koColor(NeedsF(DM::FEAT_COLOR_SUPPORTED));
   if (ro.IsFeatureSupported(koColor, true)) ro.GetBooleanFeature(koColor).GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
   switch (kiLeaf) {
@@ -54,7 +54,7 @@ bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdenti
     case 638:
     case 2055: {
       if (iRequest != 10) return true;
-      const SettingIdentifier koAuthentication(NeedsF(926), NeedsF(942));
+      const SettingIdentifier koAuthentication(NeedsF(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), NeedsF(DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL));
       return static_cast<int>(ro.GetOptionFeature(koAuthentication).GetValue().GetValueEnum()) != 10216;
     }
     case 1085:
@@ -64,7 +64,7 @@ bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdenti
       }
       break;
     case 2286: {
-      OdqUniquePtr<const OptionCapability> apo = ro.GetOptionFeature(SettingIdentifier(NeedsF(931))).GetOptionCapabilities();
+      OdqUniquePtr<const OptionCapability> apo = ro.GetOptionFeature(SettingIdentifier(NeedsF(DM::FEAT_KVND_JOB_IDENTIFICATION))).GetOptionCapabilities();
       return NeedsOffers(apo.get(), 10184);
     }
     default:
@@ -78,9 +78,9 @@ bool UINeedsToExistOrObserveRequestProcessor::processSummaryRequest(const Settin
 }
 
 bool UINeedsToExistOrObserveRequestProcessor::needsToObserveOrExist(const SettingIdentifier& kroSetting, int iType) {
-  constexpr DM::tagFeatureEnum FEAT_JOB_OFFSET = static_cast<DM::tagFeatureEnum>(147);
-  constexpr DM::tagFeatureEnum FEAT_UI_OFFSET = static_cast<DM::tagFeatureEnum>(459);
-  constexpr DM::tagFeatureEnum FEAT_UI_SUBSET = static_cast<DM::tagFeatureEnum>(460);
+  constexpr DM::tagFeatureEnum FEAT_JOB_OFFSET = DM::FEAT_JOB_OFFSET;
+  constexpr DM::tagFeatureEnum FEAT_UI_OFFSET = DM::FEAT_KVND_UI_OFFSET;
+  constexpr DM::tagFeatureEnum FEAT_UI_SUBSET = DM::FEAT_KVND_UI_SUBSET;
   const DM::tagFeatureEnum eSourceFeatureEnum = kroSetting.GetLeafFeatureEnum();
   X_ASSERT(((eSourceFeatureEnum == FEAT_JOB_OFFSET) || (eSourceFeatureEnum == FEAT_UI_OFFSET) || (eSourceFeatureEnum == FEAT_UI_SUBSET)),
            u"UINeedsToExistOrObserveRequestProcessor is currently designed to handle FEAT_JOB_OFFSET, FEAT_UI_OFFSET and "

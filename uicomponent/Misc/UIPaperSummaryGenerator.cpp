@@ -48,7 +48,7 @@ SettingIdentifier UIPaperSummaryGenerator::under(int32_t iFeature) const {
 
 SettingIdentifier UIPaperSummaryGenerator::inMediaCol(int32_t iFeature) const {
   SettingIdentifier o = m_context.GetFeatureIdWithContextRef();
-  if (o.GetLeafFeatureEnum() != PaperFeature(210)) o.PushFeature(PaperFeature(210));
+  if (o.GetLeafFeatureEnum() != PaperFeature(DM::FEAT_MEDIA_COL)) o.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL));
   o.PushFeature(PaperFeature(iFeature));
   return o;
 }
@@ -69,8 +69,8 @@ void UIPaperSummaryGenerator::addPaperType(CXString& rcsText, SettingIdentifier 
   for (int32_t i : kPaperTabStocks) fTabStock = fTabStock || i == static_cast<int32_t>(oValue.GetValueEnum());
   if (fTabStock) {
     SettingIdentifier oCount = oSetting.GetContextCopy().GetContextCopy().GetContextCopy();
-    oCount.PushFeature(PaperFeature(210));
-    oCount.PushFeature(PaperFeature(176));
+    oCount.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL));
+    oCount.PushFeature(PaperFeature(DM::FEAT_MEDIA_ORDER_COUNT));
     if (m_pFeatureServices->IsFeatureSupported(oCount, true)) {
       CXString csCount;
       addIntegerValue(csCount, oCount);
@@ -86,90 +86,90 @@ CXString UIPaperSummaryGenerator::generateSummary() {
   const CXString kcsDash(u"-");
   if (!m_fFactsRead) {
     SettingIdentifier oColor = m_context.GetFeatureIdWithContextRef(), oWeight = m_context.GetFeatureIdWithContextRef();
-    oColor.PushFeature(PaperFeature(210)).PushFeature(PaperFeature(174));
-    oWeight.PushFeature(PaperFeature(210)).PushFeature(PaperFeature(179));
+    oColor.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_COLOR));
+    oWeight.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_WEIGHT_METRIC));
     m_fMediaColorSupported = m_pFeatureServices->IsFeatureSupported(oColor, true);
     m_fMediaWeightSupported = m_pFeatureServices->IsFeatureSupported(oWeight, true);
     ValueId oFamily;
-    const SettingIdentifier koFamily(PaperFeature(285));
+    const SettingIdentifier koFamily(PaperFeature(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY));
     if (m_pFeatureServices->IsFeatureSupported(koFamily, true)) readOption(koFamily, oFamily);
     m_eControllerFamily = oFamily.GetValueEnum();
-    m_fInsertSheetsSupported = m_pFeatureServices->IsFeatureSupported(SettingIdentifier(PaperFeature(200)), true);
+    m_fInsertSheetsSupported = m_pFeatureServices->IsFeatureSupported(SettingIdentifier(PaperFeature(DM::FEAT_INSERT_SHEET)), true);
     m_fFactsRead = true;
   }
   ValueId oKeyName;
   bool fByName = false;
-  if (m_pFeatureServices->IsFeatureSupported(under(573), true)) {
-    readOption(under(573), oKeyName);
-    if (m_pFeatureServices->IsFeatureSupported(under(572), true))
-      m_pFeatureServices->GetBooleanFeature(under(572)).GetValue(fByName, DM::E_ASSERT_IF_UNSUPPORTED);
+  if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), true)) {
+    readOption(under(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), oKeyName);
+    if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_KVND_USE_MEDIA_BY_NAME), true))
+      m_pFeatureServices->GetBooleanFeature(under(DM::FEAT_KVND_USE_MEDIA_BY_NAME)).GetValue(fByName, DM::E_ASSERT_IF_UNSUPPORTED);
   }
   const int32_t kiKey = static_cast<int32_t>(oKeyName.GetValueEnum());
   const bool kfLoosePaper = kiKey == 8260 || kiKey == DM::VAL_UNSPECIFIED || fByName;
-  const bool kfCatalog = m_pFeatureServices->IsFeatureSupported(SettingIdentifier(PaperFeature(2465)), true);
+  const bool kfCatalog = m_pFeatureServices->IsFeatureSupported(SettingIdentifier(PaperFeature(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG)), true);
   const bool kfAttributeView = m_eControllerFamily == 8432 || (kfCatalog && !kfLoosePaper);
   const auto kTray = [&]() {
     ValueId o;
-    if (m_pFeatureServices->IsFeatureSupported(under(2087), true)) readOption(under(2087), o);
+    if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_KVND_PRIV_UI_TRAY), true)) readOption(under(DM::FEAT_KVND_PRIV_UI_TRAY), o);
     return o.GetValueEnum();
   };
   if (kfAttributeView) {
-    if (kiKey != DM::VAL_UNSPECIFIED) addFeatureAndValue(csText, under(573), CXString());
-    if (kTray() != DM::VAL_UNSPECIFIED) addFeatureValue(csText, under(2087), true, kcsDash);
+    if (kiKey != DM::VAL_UNSPECIFIED) addFeatureAndValue(csText, under(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), CXString());
+    if (kTray() != DM::VAL_UNSPECIFIED) addFeatureValue(csText, under(DM::FEAT_KVND_PRIV_UI_TRAY), true, kcsDash);
     if (!fByName) {
       ValueId oTicket;
-      const SettingIdentifier koTicket(PaperFeature(58));
+      const SettingIdentifier koTicket(PaperFeature(DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET));
       if (m_pFeatureServices->IsFeatureSupported(koTicket, true)) readOption(koTicket, oTicket);
       addPageSizeFeatureAndValue(csText, m_oPaperIdentifier, CXString());
       if (oTicket.GetValueEnum() != 5501) {
-        if (m_fMediaColorSupported) addFeatureAndValue(csText, inMediaCol(174), CXString());
-        SettingIdentifier oType = under(477);
-        oType.PushFeature(PaperFeature(210)).PushFeature(PaperFeature(175));
+        if (m_fMediaColorSupported) addFeatureAndValue(csText, inMediaCol(DM::FEAT_MEDIA_COLOR), CXString());
+        SettingIdentifier oType = under(DM::FEAT_KVND_EFFECTIVE_COL);
+        oType.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_TYPE));
         addPaperType(csText, oType, CXString());
-        if (m_fMediaWeightSupported) addFeatureAndValueText(csText, inMediaCol(483), CXString());
+        if (m_fMediaWeightSupported) addFeatureAndValueText(csText, inMediaCol(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), CXString());
       }
     }
     return csText;
   }
   ValueId oMedia;
-  if (m_pFeatureServices->IsFeatureSupported(under(162), true)) readOption(under(162), oMedia);
+  if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_MEDIA), true)) readOption(under(DM::FEAT_MEDIA), oMedia);
   if (oMedia.GetValueEnum() == DM::VAL_UNSPECIFIED) {
-    SettingIdentifier oType = under(477);
-    oType.PushFeature(PaperFeature(210)).PushFeature(PaperFeature(175));
+    SettingIdentifier oType = under(DM::FEAT_KVND_EFFECTIVE_COL);
+    oType.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_TYPE));
     if (kTray() == DM::VAL_UNSPECIFIED) {
       addPageSizeValue(csText, m_oPaperIdentifier, true, kcsDash);
-      if (m_fMediaColorSupported) addFeatureValue(csText, inMediaCol(174), true, kcsDash);
+      if (m_fMediaColorSupported) addFeatureValue(csText, inMediaCol(DM::FEAT_MEDIA_COLOR), true, kcsDash);
       addFeatureValue(csText, oType, true, kcsDash);
     } else {
-      addFeatureValue(csText, under(2087), true, kcsDash);
+      addFeatureValue(csText, under(DM::FEAT_KVND_PRIV_UI_TRAY), true, kcsDash);
       addPageSizeValue(csText, m_oPaperIdentifier, true, kcsDash);
     }
   } else {
     csText += kcsDash;
     const CXString kcsName = PaperFinisherSpecificString(m_pStringGenerator, static_cast<int32_t>(oMedia.GetValueEnum()));
     if (kcsName.IsEmpty() && kfCatalog) {
-      m_pFeatureServices->GetOptionFeature(under(162)).SetValue(ValueId(static_cast<DM::tagValueEnum>(8260)), true, false);
-      readOption(under(162), oMedia);
+      m_pFeatureServices->GetOptionFeature(under(DM::FEAT_MEDIA)).SetValue(ValueId(DM::VAL_POST_FUSER_INSERTER), true, false);
+      readOption(under(DM::FEAT_MEDIA), oMedia);
     }
     csText += PaperFinisherSpecificString(m_pStringGenerator, static_cast<int32_t>(oMedia.GetValueEnum()));
   }
   if (!addsCoverAndSeparatorLine()) return csText;
   bool fCovers = false;
-  const SettingIdentifier koCovers(PaperFeature(272));
+  const SettingIdentifier koCovers(PaperFeature(DM::FEAT_KVND_COVER_OPTIONS));
   if (!m_fInsertSheetsSupported && m_pFeatureServices->IsFeatureSupported(koCovers, true)) {
     ValueId o;
     readOption(koCovers, o);
     fCovers = o.GetValueEnum() != 7760;
   }
   bool fSeparators = false;
-  SettingIdentifier oTransparency = under(420), oGlinter = under(420);
-  oTransparency.PushFeature(PaperFeature(419));
-  oGlinter.PushFeature(PaperFeature(418));
+  SettingIdentifier oTransparency = under(DM::FEAT_KVND_SEPARATOR_COL), oGlinter = under(DM::FEAT_KVND_SEPARATOR_COL);
+  oTransparency.PushFeature(PaperFeature(DM::FEAT_KVND_TRANSPARENCY_SEPARATOR));
+  oGlinter.PushFeature(PaperFeature(DM::FEAT_KVND_GLINTER_SEPARATOR));
   if (m_pFeatureServices->IsFeatureSupported(oTransparency, true)) {
     ValueId o, oJobType;
     readOption(oTransparency, o);
-    SettingIdentifier oJob(PaperFeature(477));
-    oJob.PushFeature(PaperFeature(210)).PushFeature(PaperFeature(175));
+    SettingIdentifier oJob(PaperFeature(DM::FEAT_KVND_EFFECTIVE_COL));
+    oJob.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_TYPE));
     if (m_pFeatureServices->IsFeatureSupported(oJob, true)) readOption(oJob, oJobType);
     fSeparators = o.GetValueEnum() != DM::VAL_UNSPECIFIED && oJobType.GetValueEnum() == 6801;
   } else if (m_pFeatureServices->IsFeatureSupported(oGlinter, true)) {

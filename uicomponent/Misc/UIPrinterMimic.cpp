@@ -172,12 +172,12 @@ ValueId UIPrinterMimic::GetValueForMimicFeature(DataModelFeatureServices& roFeat
   const int kiFeature = static_cast<int>(oFeature.GetFeatureEnum());
   try {
     if (kiFeature == 193) {
-      SettingIdentifier o(static_cast<DataModelIds::tagFeatureEnum>(210));
+      SettingIdentifier o(DataModelIds::FEAT_MEDIA_COL);
       o.PushFeature(oFeature);
       return roFeatureServices.GetOptionFeature(o).GetValue();
     }
     if (printermimic::IsInstallableOption(kiFeature)) {
-      SettingIdentifier o(static_cast<DataModelIds::tagFeatureEnum>(926));
+      SettingIdentifier o(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL);
       o.PushFeature(oFeature);
       return roFeatureServices.GetOptionFeature(o).GetValue();
     }

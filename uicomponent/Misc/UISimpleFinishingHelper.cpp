@@ -164,12 +164,12 @@ void UISimpleFinishingHelper::addExclusionConstraints() {
          (Condition(koUnit, DM::NOT_EQUAL_TO,
                     SfhSet(FID::kOutputDeliveryUnit, {u"c-type-finisher", u"c-type-finisher-booklet-maker"})) |
           Condition(ConstrainableFeature(FID::kControllerFamily), DM::NOT_EQUAL_TO,
-                    ValSet(SfhFamily(8434), SfhFamily(11159), SfhFamily(11298), SfhFamily(11322)))) |
+                    ValSet(SfhFamily(DM::VAL_KVND_SORVANE), SfhFamily(DM::VAL_KVND_TIDEWICK), SfhFamily(DM::VAL_KVND_A1), SfhFamily(DM::VAL_KVND_DAREVI)))) |
              SfhIs(FID::kSimpleStaple, u"kvnd-2000"),
          koPunchUnspecified, SfhDbeOnly());
   SfhAdd(ro,
          (Condition(koUnit, DM::EQUAL_TO, SfhSet(FID::kOutputDeliveryUnit, {u"hvf", u"hvf-bm"})) |
-          Condition(ConstrainableFeature(FID::kControllerFamily), DM::NOT_EQUAL_TO, SfhFamily(8434))) |
+          Condition(ConstrainableFeature(FID::kControllerFamily), DM::NOT_EQUAL_TO, SfhFamily(DM::VAL_KVND_SORVANE))) |
              SfhIs(FID::kSimpleStaple, u"kvnd-2001"),
          koPunchUnspecified, SfhDbeOnly());
   addExclusionConstraint(FID::kSimpleStaple, FID::kPbRefEdge);

@@ -137,7 +137,7 @@ CXString UISpecialPagesSummaryGenerator::generateItemString(const ListOfFeatures
           .generateWhiteString(kroItem, oSetting);
     case SUMMARY_ITEM_PAGE_RANGE: {
       SettingIdentifier oRange = oSetting.GetContextCopy();
-      oRange.PushFeature(SpFeature(1138));
+      oRange.PushFeature(SpFeature(DM::FEAT_COLORANT_PRINT_PASS_RANGE));
       RangeFeatureRef oRef = m_pFeatureServices->GetRangeFeature(oRange);
       int iLower = 0, iUpper = 0;
       if (!oRef.IsSpecified() || !oRef.GetValue(iLower, iUpper, DM::E_ASSERT_IF_UNSUPPORTED)) return CXString();
@@ -225,8 +225,8 @@ CXString UISpecialPagesSummaryGenerator::generateMediaTypeString(OptionFeatureRe
   for (int32_t i : kSpTabStocks) fTabStock = fTabStock || i == static_cast<int32_t>(oValue.GetValueEnum());
   if (fTabStock) {
     SettingIdentifier oCount = oOption.GetFeatureIdWithContextRef().GetContextCopy().GetContextCopy().GetContextCopy();
-    oCount.PushFeature(SpFeature(210));
-    oCount.PushFeature(SpFeature(176));
+    oCount.PushFeature(SpFeature(DM::FEAT_MEDIA_COL));
+    oCount.PushFeature(SpFeature(DM::FEAT_MEDIA_ORDER_COUNT));
     if (m_pFeatureServices->IsFeatureSupported(oCount, true)) {
       CXString csCount;
       addIntegerValue(csCount, oCount);
@@ -263,11 +263,11 @@ CXString UISpecialPagesSummaryGenerator::generateCoverPrintString(OptionFeatureR
   ValueId oValue;
   oOption.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
   ValueId oFamily;
-  readOption(SettingIdentifier(SpFeature(285)), oFamily);
+  readOption(SettingIdentifier(SpFeature(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)), oFamily);
   bool fProduction = false;
   for (int32_t i : kSpProductionFamilies) fProduction = fProduction || i == static_cast<int32_t>(oFamily.GetValueEnum());
   if (!fProduction) return TextResourceLoader::LoadStringW(oValue.GetValueEnum() == 5950 ? 2813 : 565);
-  const UISummaryItemRecord* kpItem = findItem(SpFeature(186));
+  const UISummaryItemRecord* kpItem = findItem(SpFeature(DM::FEAT_COVER_TYPE));
   if (kpItem == nullptr) {
     X_ASSERT((false), u"Feature %d not found in summary data", 186);
     return CXString();
@@ -277,7 +277,7 @@ CXString UISpecialPagesSummaryGenerator::generateCoverPrintString(OptionFeatureR
 
 CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef oItem) {
   SettingIdentifier oMedia = oItem.GetFeatureIdWithContextRef();
-  oMedia.PushFeature(SpFeature(162));
+  oMedia.PushFeature(SpFeature(DM::FEAT_MEDIA));
   if (!m_pFeatureServices->IsFeatureSupported(oMedia, true)) return CXString();
   ValueId oValue;
   readOption(oMedia, oValue);
@@ -285,13 +285,13 @@ CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef o
   if (kiMedia == 11007 || kiMedia == 8260) return SpFinisherSpecificString(m_pStringGenerator, kiMedia);
   const CXString kcsStock = TextResourceLoader::LoadStringW(2446);
   SettingIdentifier oKey = oItem.GetFeatureIdWithContextRef();
-  if (oKey.GetLeafFeatureEnum() != SpFeature(210)) oKey.PushFeature(SpFeature(210));
-  oKey.PushFeature(SpFeature(163));
+  if (oKey.GetLeafFeatureEnum() != SpFeature(DM::FEAT_MEDIA_COL)) oKey.PushFeature(SpFeature(DM::FEAT_MEDIA_COL));
+  oKey.PushFeature(SpFeature(DM::FEAT_MEDIA_KEY));
   ValueId oKeyValue;
   if (m_pFeatureServices->IsFeatureSupported(oKey, true)) readOption(oKey, oKeyValue);
   if (oKeyValue.GetValueEnum() != DM::VAL_UNSPECIFIED) return kcsStock + u" " + oKeyValue.GetDisplayString();
   if (kiMedia == DM::VAL_UNSPECIFIED) return CXString();
-  if (!m_pFeatureServices->IsFeatureSupported(SettingIdentifier(SpFeature(2465)), true))
+  if (!m_pFeatureServices->IsFeatureSupported(SettingIdentifier(SpFeature(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG)), true))
     return kcsStock + u" " + oValue.GetDisplayString();
   return SpFinisherSpecificString(m_pStringGenerator, 8260);
 }

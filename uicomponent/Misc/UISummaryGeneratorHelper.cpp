@@ -66,7 +66,7 @@ CXString UISummaryGeneratorHelper::generateCoatingString(const ListOfFeaturesRef
     X_ASSERT((false), u"Feature FEAT_MEDIA_COATING not found in summary data");
     return CXString();
   }
-  return UISummaryGenerator::itemLabel(kpItem, HelperFeature(444), true) + u": " +
+  return UISummaryGenerator::itemLabel(kpItem, HelperFeature(DM::FEAT_KVND_MEDIA_COATING), true) + u": " +
          UISummaryGenerator::itemValueText(m_pStringGenerator, m_context, kpItem, oCoating, true) + u" - " + kcsSuffix;
 }
 
@@ -90,7 +90,7 @@ CXString UISummaryGeneratorHelper::generateImageShiftText(const ListOfFeaturesRe
   int32_t iSides = m_pFeatureServices->IsFeatureSupported(koSides, true) ? HelperOption(m_pFeatureServices, koSides)
                                                                           : static_cast<int32_t>(DM::VAL_UNSPECIFIED);
   // A list that leaves the sides open follows the job's.
-  if (iSides == DM::VAL_UNSPECIFIED) iSides = HelperOption(m_pFeatureServices, SettingIdentifier(HelperFeature(46)));
+  if (iSides == DM::VAL_UNSPECIFIED) iSides = HelperOption(m_pFeatureServices, SettingIdentifier(HelperFeature(DM::FEAT_SIDES)));
   if (iSides == 5421 || iSides == 5422)
     cs += CXString(u", ") + HelperLoad(3286) + u" " + HelperLoad(2937) + u" " + kDistance(97) + u",  " + HelperLoad(745) +
           u" " + kDistance(98);
@@ -164,7 +164,7 @@ CXString UISummaryGeneratorHelper::generateWhiteString(const ListOfFeaturesRef& 
 
 CXString UISummaryGeneratorHelper::generateColorantString(const ListOfFeaturesRef& kroItem,
                                                           const SettingIdentifier& kroSetting) {
-  if (kroSetting.GetLeafFeatureEnum() != HelperFeature(1083)) return CXString();
+  if (kroSetting.GetLeafFeatureEnum() != HelperFeature(DM::FEAT_COLORANT_NAME)) return CXString();
   if (!m_pFeatureServices->GetOptionFeature(kroSetting).IsSpecified()) return CXString();
   const int32_t kiSet = HelperOption(m_pFeatureServices, HelperUnder(kroItem, {1078, 1080}));
   ListOfValuesRef oColorants = m_pFeatureServices->GetListOfValues(HelperUnder(kroItem, {1078, 1081}));
@@ -173,8 +173,8 @@ CXString UISummaryGeneratorHelper::generateColorantString(const ListOfFeaturesRe
   if (oColorants.GetNumItems() <= 4 || kiSet == 11091) return TextResourceLoader::LoadStringW(5);
   const ListOfFeaturesRef koFifth = oColorants.GetListOfFeatures(4);
   ValueId oUse, oName;
-  koFifth.GetOptionFeature(FeatureId(HelperFeature(1084))).GetValue(oUse, DM::E_ASSERT_IF_UNSUPPORTED);
-  koFifth.GetOptionFeature(FeatureId(HelperFeature(1083))).GetValue(oName, DM::E_ASSERT_IF_UNSUPPORTED);
+  koFifth.GetOptionFeature(FeatureId(HelperFeature(DM::FEAT_COLORANT_USE))).GetValue(oUse, DM::E_ASSERT_IF_UNSUPPORTED);
+  koFifth.GetOptionFeature(FeatureId(HelperFeature(DM::FEAT_COLORANT_NAME))).GetValue(oName, DM::E_ASSERT_IF_UNSUPPORTED);
   static const int32_t s_aNames[][2] = {{11097, 4633}, {11098, 4634}, {11099, 4645}, {11152, 3538},
                                         {11151, 752},  {11150, 1148}, {11223, 4763}};
   return HelperLoad(oUse.GetValueEnum() == 11102 ? 4676 : 4647) +

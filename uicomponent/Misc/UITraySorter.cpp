@@ -64,9 +64,9 @@ int32_t UITraySorter::getSortPosition(DM::tagValueEnum eTray, DM::tagValueEnum e
 void UITraySorter::sortTrayList() {
   m_liSorted.clear();
   const auto keFamily =
-      m_roServices.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(285))).GetValue().GetValueEnum();
-  const ListOfValuesRef koTrays = m_roServices.GetListOfValues(SettingIdentifier(static_cast<DM::tagFeatureEnum>(192)));
-  const FeatureId koName(static_cast<DM::tagFeatureEnum>(710));
+      m_roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)).GetValue().GetValueEnum();
+  const ListOfValuesRef koTrays = m_roServices.GetListOfValues(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL));
+  const FeatureId koName(DM::FEAT_TRAY_NAME);
   std::list<TraySorterEntry> lWorking;
   for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i) {
     const DM::tagValueEnum keTray = koTrays.GetListOfFeatures(i).GetOptionFeature(koName).GetValue().GetValueEnum();

@@ -41,7 +41,7 @@ constexpr int kiCaCustomCorrection = 6087, kiCaAutomatic = 6019, kiCaGreyscale =
 constexpr int kiCaPreviewKind = 68;
 constexpr int kiCaPreviewControl = 29;
 constexpr int kiCaEventPrevious = 21036, kiCaEventNext = 21035;
-constexpr int kiCaJobType = 36;  // kvnd-job-type
+constexpr int kiCaJobType = DM::FEAT_KVND_JOB_TYPE;
 const int kaiCaAdjustments[] = {kiCaLightness, kiCaContrast, kiCaSaturation, kiCaCyanRed, kiCaMagentaGreen, kiCaYellowBlue};
 
 DM::tagFeatureEnum CaF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
@@ -290,8 +290,8 @@ void UIColorAdjustmentImageMolecule::refreshPreview() {
     o.iYellowBlue = getAdjustmentValue(kiCaYellowBlue);
     o.iCorrection = getColorCorrection();
     // A monochrome job whose page override keeps the printer default previews in grey.
-    const SettingIdentifier koJobEffect(CaF(1098));
-    const SettingIdentifier koPageEffect(CaF(804), CaF(1098));
+    const SettingIdentifier koJobEffect(CaF(DM::FEAT_KVND_UI_COLOR_EFFECTS));
+    const SettingIdentifier koPageEffect(CaF(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), CaF(DM::FEAT_KVND_UI_COLOR_EFFECTS));
     OdqUniquePtr<FeatureRef> apoJob = m_pFeatureServices->IsFeatureSupported(koJobEffect, true)
                                           ? m_pFeatureServices->GetFeature(koJobEffect)
                                           : nullptr;

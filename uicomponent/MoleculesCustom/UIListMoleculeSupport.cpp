@@ -87,7 +87,7 @@ void UIListMoleculeSupport::initializePhonebooks(DataModelFeatureServices* pServ
                                                  PhonebookDB& roShared, CXString& rcsPrinterName,
                                                  const char16_t* pszMethod, HWND hwndParent) {
   try {
-    const SettingIdentifier koPrinterName(static_cast<DataModelIds::tagFeatureEnum>(255));
+    const SettingIdentifier koPrinterName(DataModelIds::FEAT_KVND_PRINTER_NAME);
     if (pServices != nullptr && pServices->IsFeatureSupported(koPrinterName, true))
       rcsPrinterName = pServices->GetOptionFeature(koPrinterName).GetValue().GetDisplayString();
     roPersonal.Initialize(hwndParent, rcsPrinterName, false);

@@ -88,42 +88,42 @@ const UICBWColorPhrase* NlPhraseCell(DM::tagValueEnum eColor, DM::tagValueEnum e
 }  // namespace
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoModifierTable[kiModifierRows] = {
-    {NlV(10488), 0, 0, u"light"},
-    {NlV(10489), 0, 0, u"medium"},
-    {NlV(10490), 0, 0, u"dark"},
-    {NlV(10491), 0, 0, u"very-dark"},
-    {NlV(10487), 0, 0, u"all colors except"},
+    {NlV(DM::VAL_KVND_LIGHT_10488), 0, 0, u"light"},
+    {NlV(DM::VAL_KVND_MEDIUM), 0, 0, u"medium"},
+    {NlV(DM::VAL_KVND_DARK_10490), 0, 0, u"dark"},
+    {NlV(DM::VAL_KVND_VERY_DARK), 0, 0, u"very-dark"},
+    {NlV(DM::VAL_KVND_ALL_COLORS_EXCEPT), 0, 0, u"all colors except"},
 };
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoColorTable[kiColorRows] = {
-    {NlV(10512), 0, 0, u"red colors"},      {NlV(10508), 0, 0, u"blue colors"},
-    {NlV(10515), 0, 0, u"green colors"},    {NlV(10517), 0, 0, u"gray colors"},
-    {NlV(10509), 0, 0, u"purple colors"},   {NlV(10513), 0, 0, u"orange colors"},
-    {NlV(10507), 0, 0, u"cyan colors"},     {NlV(10511), 0, 0, u"magenta colors"},
-    {NlV(10514), 0, 0, u"yellow colors"},   {NlV(10518), 0, 0, u"brown colors"},
-    {NlV(10510), 0, 0, u"pink colors"},     {NlV(10516), 0, 0, u"white colors"},
-    {NlV(10519), 0, 0, u"black colors"},    {NlV(10503), 0, 0, u"colors"},
-    {NlV(10504), 0, 0, u"sky-blue colors"}, {NlV(10505), 0, 0, u"skin tone colors"},
-    {NlV(10506), 0, 0, u"foliage-green colors"},
+    {NlV(DM::VAL_KVND_RED_10512), 0, 0, u"red colors"},      {NlV(DM::VAL_KVND_BLUE_10508), 0, 0, u"blue colors"},
+    {NlV(DM::VAL_KVND_GREEN_10515), 0, 0, u"green colors"},    {NlV(DM::VAL_KVND_GRAY_10517), 0, 0, u"gray colors"},
+    {NlV(DM::VAL_KVND_PURPLE_10509), 0, 0, u"purple colors"},   {NlV(DM::VAL_KVND_ORANGE_10513), 0, 0, u"orange colors"},
+    {NlV(DM::VAL_KVND_CYAN_10507), 0, 0, u"cyan colors"},     {NlV(DM::VAL_KVND_MAGENTA_10511), 0, 0, u"magenta colors"},
+    {NlV(DM::VAL_KVND_YELLOW_10514), 0, 0, u"yellow colors"},   {NlV(DM::VAL_KVND_BROWN_10518), 0, 0, u"brown colors"},
+    {NlV(DM::VAL_KVND_PINK_10510), 0, 0, u"pink colors"},     {NlV(DM::VAL_KVND_WHITE_10516), 0, 0, u"white colors"},
+    {NlV(DM::VAL_KVND_BLACK_10519), 0, 0, u"black colors"},    {NlV(DM::VAL_KVND_COLORS), 0, 0, u"colors"},
+    {NlV(DM::VAL_KVND_SKY_BLUE), 0, 0, u"sky-blue colors"}, {NlV(DM::VAL_KVND_SKIN), 0, 0, u"skin tone colors"},
+    {NlV(DM::VAL_KVND_YELLOW_GREEN), 0, 0, u"foliage-green colors"},
 };
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoStrengthTable[kiStrengthRows] = {
-    {NlV(10531), 1318, 1553, u"completely"},    {NlV(10521), 2031, 3411, u"a lot more"},
-    {NlV(10524), 492, 333, u"more"},            {NlV(10525), 3229, 987, u"slightly more"},
-    {NlV(10526), 2440, 3431, u"slightly less"}, {NlV(10528), 4272, 3685, u"less"},
-    {NlV(10530), 611, 3018, u"a lot less"},
+    {NlV(DM::VAL_KVND_COMPLETELY), 1318, 1553, u"completely"},    {NlV(DM::VAL_KVND_A_LOT_MORE), 2031, 3411, u"a lot more"},
+    {NlV(DM::VAL_KVND_MORE), 492, 333, u"more"},            {NlV(DM::VAL_KVND_SLIGHTLY_MORE), 3229, 987, u"slightly more"},
+    {NlV(DM::VAL_KVND_SLIGHTLY_LESS), 2440, 3431, u"slightly less"}, {NlV(DM::VAL_KVND_LESS), 4272, 3685, u"less"},
+    {NlV(DM::VAL_KVND_A_LOT_LESS), 611, 3018, u"a lot less"},
 };
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoAdjustmentTable[kiAdjustmentRows] = {
-    {NlV(10538), 4019, 778, u"bright"},   {NlV(10535), 1649, 2701, u"colorful"}, {NlV(10534), 3033, 893, u"contrasty"},
-    {NlV(10540), 2846, 1830, u"vivid"},   {NlV(10541), 2647, 1307, u"warm"},     {NlV(10552), 1760, 482, u"cool"},
-    {NlV(10554), 3547, 3145, u"zippy"},   {NlV(10551), 508, 3788, u"flat"},      {NlV(10548), 2950, 3669, u"sunny"},
-    {NlV(10557), 561, 4174, u"hazy"},     {NlV(10532), 3463, 3028, u"dark"},     {NlV(10533), 2131, 29, u"light"},
-    {NlV(10544), 2334, 1486, u"red"},     {NlV(10546), 752, 4120, u"blue"},      {NlV(10545), 3538, 3443, u"green"},
-    {NlV(10558), 3780, 170, u"gray"},     {NlV(10560), 1016, 3350, u"purple"},   {NlV(10562), 1148, 2873, u"orange"},
-    {NlV(10563), 2430, 880, u"cyan"},     {NlV(10564), 1658, 410, u"magenta"},   {NlV(10547), 2771, 2744, u"yellow"},
-    {NlV(10559), 1986, 820, u"brown"},    {NlV(10561), 2066, 1085, u"pink"},     {NlV(10543), 3856, 334, u"black"},
-    {NlV(10542), 663, 1991, u"white"},
+    {NlV(DM::VAL_KVND_BRIGHT), 4019, 778, u"bright"},   {NlV(DM::VAL_KVND_COLORFUL), 1649, 2701, u"colorful"}, {NlV(DM::VAL_KVND_CONTRASTY), 3033, 893, u"contrasty"},
+    {NlV(DM::VAL_KVND_VIVID_10540), 2846, 1830, u"vivid"},   {NlV(DM::VAL_KVND_WARM), 2647, 1307, u"warm"},     {NlV(DM::VAL_KVND_COOL), 1760, 482, u"cool"},
+    {NlV(DM::VAL_KVND_ZIPPY), 3547, 3145, u"zippy"},   {NlV(DM::VAL_KVND_FLAT), 508, 3788, u"flat"},      {NlV(DM::VAL_KVND_SUNNY), 2950, 3669, u"sunny"},
+    {NlV(DM::VAL_KVND_HAZY), 561, 4174, u"hazy"},     {NlV(DM::VAL_KVND_DARK_10532), 3463, 3028, u"dark"},     {NlV(DM::VAL_KVND_LIGHT_10533), 2131, 29, u"light"},
+    {NlV(DM::VAL_KVND_RED_10544), 2334, 1486, u"red"},     {NlV(DM::VAL_KVND_BLUE_10546), 752, 4120, u"blue"},      {NlV(DM::VAL_KVND_GREEN_10545), 3538, 3443, u"green"},
+    {NlV(DM::VAL_KVND_GRAY_10558), 3780, 170, u"gray"},     {NlV(DM::VAL_KVND_PURPLE_10560), 1016, 3350, u"purple"},   {NlV(DM::VAL_KVND_ORANGE_10562), 1148, 2873, u"orange"},
+    {NlV(DM::VAL_KVND_CYAN_10563), 2430, 880, u"cyan"},     {NlV(DM::VAL_KVND_MAGENTA_10564), 1658, 410, u"magenta"},   {NlV(DM::VAL_KVND_YELLOW_10547), 2771, 2744, u"yellow"},
+    {NlV(DM::VAL_KVND_BROWN_10559), 1986, 820, u"brown"},    {NlV(DM::VAL_KVND_PINK_10561), 2066, 1085, u"pink"},     {NlV(DM::VAL_KVND_BLACK_10543), 3856, 334, u"black"},
+    {NlV(DM::VAL_KVND_WHITE_10542), 663, 1991, u"white"},
 };
 
 const UICBWColorPhrase UINaturalLanguageListMolecule::s_aaoColorPhraseTable[kiColorRows][6] = {

@@ -244,14 +244,14 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& krMessage)
     case 50:
       if (getParam() == 636 && pEvents->displayDialog(90, getContext(), hwnd) && pEvents->getFeatureServices() != nullptr)
         pEvents->getFeatureServices()->ProcessEvent(
-            EventWithFeatureNotification(EventId(ButtonEvent(21116)), ButtonFeature(636), nullptr));
+            EventWithFeatureNotification(EventId(ButtonEvent(21116)), ButtonFeature(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS), nullptr));
       break;
     case 68:
     case 69:
       customColorCorrection(kiAction == 68, hwnd);
       break;
     case 79: {
-      if (m_pFeatureServices != nullptr) m_pFeatureServices->GetBooleanFeature(ButtonFeature(2467)).SetValue(true);
+      if (m_pFeatureServices != nullptr) m_pFeatureServices->GetBooleanFeature(ButtonFeature(DM::FEAT_KVND_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING)).SetValue(true);
       CXString csDocument(u"DOCUMENT");
       pEvents->notifyDataModel(ButtonEvent(21208), &csDocument);
       break;
@@ -335,7 +335,7 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& krMessage)
     case 42: {
       // Only a web address opens: the launcher's rule for links.
       CXString csLink;
-      const SettingIdentifier koLink = ButtonFeature(835);
+      const SettingIdentifier koLink = ButtonFeature(DM::FEAT_WEB_LINK_SAVED_JOBS);
       if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koLink, true))
         m_pFeatureServices->GetStringFeature(koLink).GetValue(csLink, DM::E_UNSUPPORTED_OK);
       if (csLink.GetLength() != 0) pEvents->launchBrowser(csLink, hwnd);
@@ -370,25 +370,25 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& krMessage)
 void UIButtonBaseMolecule::loadDefaultSavedSettings() {
   if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
   OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
-  m_pFeatureServices->GetOptionFeature(ButtonFeature(220))
-      .SetValue(ValueId(static_cast<DM::tagValueEnum>(7280)), true, false);
+  m_pFeatureServices->GetOptionFeature(ButtonFeature(DM::FEAT_KVND_SAVED_SETTINGS))
+      .SetValue(ValueId(DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS), true, false);
   int iValue = 7280;
   if (DataModelFeatureServices* p = m_pEventProcessor->getFeatureServices())
-    p->ProcessEvent(EventWithFeatureNotification(EventId(ButtonEvent(21012)), ButtonFeature(220), &iValue));
-  if (m_pFeatureServices->IsFeatureSupported(ButtonFeature(2022), true))
-    m_pFeatureServices->GetBooleanFeature(ButtonFeature(2022)).SetValue(false);
+    p->ProcessEvent(EventWithFeatureNotification(EventId(ButtonEvent(21012)), ButtonFeature(DM::FEAT_KVND_SAVED_SETTINGS), &iValue));
+  if (m_pFeatureServices->IsFeatureSupported(ButtonFeature(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED), true))
+    m_pFeatureServices->GetBooleanFeature(ButtonFeature(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED)).SetValue(false);
   if (apoTransaction) apoTransaction->Close(true);
 }
 
 void UIButtonBaseMolecule::customColorCorrection(bool fSheet, HWND hwnd) {
   if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
   OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenGroupTransactionRef();
-  const SettingIdentifier koCorrection = ButtonFeature(673);
+  const SettingIdentifier koCorrection = ButtonFeature(DM::FEAT_COLOR_ADJUSTMENT_SET);
   const bool kfSupported = m_pFeatureServices->IsFeatureSupported(koCorrection, true);
   if (!kfSupported)
     X_ASSERT((false), u"(m_rFeatureServices.IsFeatureSupported(SettingIdentifier(FEAT_DISPLAY_COLOR_CORRECTION)))");
   if (kfSupported)
-    m_pFeatureServices->GetOptionFeature(koCorrection).SetValue(ValueId(static_cast<DM::tagValueEnum>(6087)), true, false);
+    m_pFeatureServices->GetOptionFeature(koCorrection).SetValue(ValueId(DM::VAL_KVND_CUSTOM_COLOR_CORRECTION), true, false);
   const bool kfOk = fSheet ? m_pEventProcessor->displayPropertySheet(getParam(), getContext(), hwnd, nullptr)
                            : m_pEventProcessor->displayDialog(getParam(), getContext(), hwnd);
   if (apoTransaction) apoTransaction->Close(kfOk);
@@ -410,7 +410,7 @@ void UIButtonBaseMolecule::exportSettings(HWND hwnd) {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Got the file name from the user: %s", csPath.GetLpcwstr());
   if (m_pFeatureServices == nullptr) return;
   DataModelFeatureServices& ro = *m_pFeatureServices;
-  const SettingIdentifier koFormat = ButtonFeature(236);
+  const SettingIdentifier koFormat = ButtonFeature(DM::FEAT_DOCUMENT_FORMAT);
   bool fUnspecified = false;
   bool fMassSet = false;
   OdqUniquePtr<TransactionRef> apoTransaction;

@@ -62,12 +62,12 @@ constexpr DM::EventEnum kListEventPopupOk = static_cast<DM::EventEnum>(21118);  
 constexpr DM::EventEnum kListEventUpdateMru = static_cast<DM::EventEnum>(21069);  // EVENT_DRIVER_UI_UPDATE_MRU
 constexpr DM::EventEnum kListEventValidate = static_cast<DM::EventEnum>(21024);
 constexpr int kListMoleculeType = 13;
-constexpr int32_t kListFormName = 71;        // form-name
-constexpr int32_t kListSaveName = 467;       // kvnd-ui-save-name
-constexpr int32_t kListJobNameUi = 2178;     // kvnd-priv-ui-job-name
-constexpr int32_t kListMediaOrKey = 573;     // kvnd-media-or-media-key-name
-constexpr int32_t kListBackgroundForm = 2403;  // kvnd-priv-ui-bg-form-type
-constexpr int32_t kListPrinterName = 255;    // kvnd-printer-name
+constexpr int32_t kListFormName = DM::FEAT_FORM_NAME;
+constexpr int32_t kListSaveName = DM::FEAT_KVND_UI_SAVE_NAME;
+constexpr int32_t kListJobNameUi = DM::FEAT_KVND_PRIV_UI_JOB_NAME;
+constexpr int32_t kListMediaOrKey = DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME;
+constexpr int32_t kListBackgroundForm = DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE;
+constexpr int32_t kListPrinterName = DM::FEAT_KVND_PRINTER_NAME;
 constexpr int32_t kListFirstDynamicValue = 11342;
 constexpr int32_t kListSaveNamePath[] = {202, 203, 65};  // job-save-disposition / save-info / save-name
 constexpr UIFeaturePathRecord kListSaveNamePathRecord = {kListSaveNamePath, 3};
@@ -198,7 +198,7 @@ int UIEditableListMolecule::resolveTextLimit(int iLimit) {
   if (kiLeaf == kListSaveName)
     return kMaxOf(makeSettingIdentifierFromPath(m_pFeatureServices->GetFeatures(), &kListSaveNamePathRecord), iLimit);
   if (kiLeaf == kListJobNameUi)
-    return kMaxOf(SettingIdentifier(static_cast<DM::tagFeatureEnum>(78)), iLimit);  // job-name
+    return kMaxOf(SettingIdentifier(DM::FEAT_JOB_NAME), iLimit);  // job-name
   return iLimit;
 }
 

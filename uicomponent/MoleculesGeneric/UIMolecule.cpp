@@ -353,8 +353,8 @@ ListOfFeaturesRef UIMolecule::getContext() {
     return m_pFeatureServices != nullptr ? m_pFeatureServices->GetFeatures() : m_context;
   // A cover molecule works on the back cover's pad under its context.
   if (m_pMoleculeData->record().bCoverContext != 0) {
-    SettingIdentifier oPad(static_cast<DataModelIds::tagFeatureEnum>(739));
-    oPad.PushFeature(static_cast<DataModelIds::tagFeatureEnum>(743));
+    SettingIdentifier oPad(DataModelIds::FEAT_PAD_PRINTING);
+    oPad.PushFeature(DataModelIds::FEAT_COVER_BACK_PAD);
     return m_context.GetListOfFeaturesFromContext(oPad);
   }
   return m_context;

@@ -25,7 +25,7 @@ UIOptionBitmapButtonMolecule::~UIOptionBitmapButtonMolecule() {
 }
 
 int UIOptionBitmapButtonMolecule::currentValue() {
-  ValueId oValue(static_cast<DataModelIds::tagValueEnum>(5001));
+  ValueId oValue(DataModelIds::VAL_UNSPECIFIED);
   if (m_pFeatureServices != nullptr && m_featureId.GetLeafFeatureEnum() != DataModelIds::FEAT_ANY)
     m_pFeatureServices->GetOptionFeature(m_featureId).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK);
   return oValue.GetValueEnum();

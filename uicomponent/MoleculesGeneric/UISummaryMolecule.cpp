@@ -55,7 +55,7 @@ constexpr DM::EventEnum kSumEventCopy = static_cast<DM::EventEnum>(21028);     /
 constexpr DM::EventEnum kSumEventRefresh = static_cast<DM::EventEnum>(21190);  // EVENT_UI_UPDATE_SUMMERY_EDIT_CONTENTS
 constexpr int kSumMoleculeType = 15;
 constexpr DWORD kSumStyle = 0x40801800;  // WS_CHILD | WS_BORDER | ES_READONLY | ES_WANTRETURN
-constexpr int32_t kSumFinishingSummary = 2128;  // kvnd-priv-ui-finishing-summery
+constexpr int32_t kSumFinishingSummary = DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY;
 constexpr int32_t kSumTrimUpdate = 2441, kSumPadUpdate = 2445;
 constexpr int32_t kSumTrimDialog = 1120, kSumPadDialog = 1123, kSumPadStatus = 2321;
 constexpr int32_t kSumPadEnabled = 10573, kSumPadDisabled = 10572, kSumTrimTopBottom = 11181;
@@ -167,8 +167,8 @@ std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind
       break;
     case 3:
       apo->setProductData(pProductData);
-      apo->setSummaryFeature(SettingIdentifier(FeatureId(SumFeature(477)), FeatureId(SumFeature(210)),
-                                               FeatureId(SumFeature(168))));
+      apo->setSummaryFeature(SettingIdentifier(FeatureId(SumFeature(DM::FEAT_KVND_EFFECTIVE_COL)), FeatureId(SumFeature(DM::FEAT_MEDIA_COL)),
+                                               FeatureId(SumFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION))));
       apo->setShowUnspecified(false);
       break;
     case 4:

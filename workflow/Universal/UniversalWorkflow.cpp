@@ -42,17 +42,17 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = static_cast<DM::tagFeatureEnum>(926);
-constexpr DM::tagFeatureEnum kAccountingSystemSelection = static_cast<DM::tagFeatureEnum>(239);
-constexpr DM::tagFeatureEnum kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kMediaColor = static_cast<DM::tagFeatureEnum>(174);
-constexpr DM::tagFeatureEnum kJobPassword = static_cast<DM::tagFeatureEnum>(638);
-constexpr DM::tagFeatureEnum kJobSaveDisposition = static_cast<DM::tagFeatureEnum>(202);
-constexpr DM::tagFeatureEnum kSaveInfo = static_cast<DM::tagFeatureEnum>(203);
-constexpr DM::tagFeatureEnum kSaveName = static_cast<DM::tagFeatureEnum>(65);
-constexpr DM::tagFeatureEnum kSaveLocation = static_cast<DM::tagFeatureEnum>(66);
-constexpr DM::tagFeatureEnum kSaveLocationMailboxNumber = static_cast<DM::tagFeatureEnum>(839);
-constexpr DM::tagFeatureEnum kSavePassword = static_cast<DM::tagFeatureEnum>(640);
+constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr DM::tagFeatureEnum kAccountingSystemSelection = DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
+constexpr DM::tagFeatureEnum kEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
+constexpr DM::tagFeatureEnum kMediaColor = DM::FEAT_MEDIA_COLOR;
+constexpr DM::tagFeatureEnum kJobPassword = DM::FEAT_JOB_PASSWORD;
+constexpr DM::tagFeatureEnum kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
+constexpr DM::tagFeatureEnum kSaveInfo = DM::FEAT_SAVE_INFO;
+constexpr DM::tagFeatureEnum kSaveName = DM::FEAT_SAVE_NAME;
+constexpr DM::tagFeatureEnum kSaveLocation = DM::FEAT_SAVE_LOCATION;
+constexpr DM::tagFeatureEnum kSaveLocationMailboxNumber = DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
+constexpr DM::tagFeatureEnum kSavePassword = DM::FEAT_SAVE_PASSWORD;
 
 // The user-interface plug-in, beside this module.
 constexpr const char16_t* kszUserInterfaceModule = u"dlgplug.dll";

@@ -19,8 +19,8 @@ namespace {
 constexpr DM::EventEnum kaWatchedEvents[] = {DM::EVENT_DRIVER_UI_MAIN_OK, DM::EVENT_DRIVER_UI_MAIN_APPLY};
 // Last: what other observers settle on OK belongs in the DEVMODE too.
 constexpr unsigned int kuiPriority = DM::OBSERVER_PRIORITY_EVENT_DELAYED;
-constexpr DM::tagValueEnum kAccepted = static_cast<DM::tagValueEnum>(8690);
-constexpr DM::tagValueEnum kRejectedTooMuchDevmodeData = static_cast<DM::tagValueEnum>(8691);
+constexpr DM::tagValueEnum kAccepted = DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED;
+constexpr DM::tagValueEnum kRejectedTooMuchDevmodeData = DM::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA;
 
 }  // namespace
 

@@ -29,8 +29,8 @@ struct PsDriverCollationState {
   bool fCollationCandidate = false;
   bool fDriverCollationActive = false;
   LONG lCopies = 1;
-  DataModelIds::tagValueEnum eSides = static_cast<DataModelIds::tagValueEnum>(5420);
-  DataModelIds::tagValueEnum ePageLayout = static_cast<DataModelIds::tagValueEnum>(7240);
+  DataModelIds::tagValueEnum eSides = DataModelIds::VAL_ONE_SIDED_5420;
+  DataModelIds::tagValueEnum ePageLayout = DataModelIds::VAL_1_UP;
   bool fBooklet = false;
   DataModelIds::tagValueEnum eSheetCollate = DataModelIds::VAL_UNSPECIFIED;
   DataModelIds::tagValueEnum eHardDrive = DataModelIds::VAL_UNSPECIFIED;
@@ -133,9 +133,9 @@ class XOemPdevPs : public XOemPdev {
   // for one copy and the count is kept here.
   bool m_fCollatedCopiesOverride = false;
   LONG m_lCollatedCopyCount = 1;
-  DataModelIds::tagValueEnum m_ePreviousPageMediaType = static_cast<DataModelIds::tagValueEnum>(5001);
-  DataModelIds::tagValueEnum m_ePageMediaType = static_cast<DataModelIds::tagValueEnum>(5001);
-  DataModelIds::tagValueEnum m_ePageInputTray = static_cast<DataModelIds::tagValueEnum>(5001);
+  DataModelIds::tagValueEnum m_ePreviousPageMediaType = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum m_ePageMediaType = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum m_ePageInputTray = DataModelIds::VAL_UNSPECIFIED;
   bool m_fResetDC = false;
   // The job's printer handle once the command hook found it to be one of
   // this driver's: it stays open, and the driver it names, for the PDEV's life.

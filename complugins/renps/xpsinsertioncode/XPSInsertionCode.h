@@ -48,7 +48,7 @@ class XPSInsertionCode {
     WORD wFormId = 256;
     LONG lWidth = 0;   // tenths of a millimetre
     LONG lLength = 0;  // tenths of a millimetre
-    DataModelIds::tagValueEnum ePaperSize = static_cast<DataModelIds::tagValueEnum>(5001);
+    DataModelIds::tagValueEnum ePaperSize = DataModelIds::VAL_UNSPECIFIED;
     DataModelIds::PageSizeTypeEnum eType = DataModelIds::PAGE_SIZE_TYPE_TRANSIENT;
   };
 

@@ -24,10 +24,10 @@ using namespace xpsinsertionids;
 namespace xpsinsertionpindle {
 
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
-constexpr LONG FEAT_INPUT_TRAY = 193;
-constexpr LONG FEAT_MEDIA_TYPE = 175;
-constexpr LONG VAL_TONER_SAVER_STANDARD = 7060;
-constexpr LONG VAL_MONOCHROME_GRAYSCALE = 6018;
+constexpr LONG FEAT_INPUT_TRAY = DataModelIds::FEAT_INPUT_TRAY;
+constexpr LONG FEAT_MEDIA_TYPE = DataModelIds::FEAT_MEDIA_TYPE;
+constexpr LONG VAL_TONER_SAVER_STANDARD = DataModelIds::VAL_STANDARD_7060;
+constexpr LONG VAL_MONOCHROME_GRAYSCALE = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;
 
 using xpsinsertiontext::Formatted;
 

@@ -18,10 +18,10 @@ using namespace xpsinsertionids;
 
 namespace xpsinsertionquillon {
 
-constexpr LONG FEAT_KVND_PRINT_JTKF = 286;
-constexpr LONG FEAT_KVND_COPIES_SELECTION = 44;
-constexpr LONG VAL_PRINTER_DEFAULT_COPIES = 5402;
-constexpr LONG VAL_MS_OFF_MIRRORED = 5190;
+constexpr LONG FEAT_KVND_PRINT_JTKF = DataModelIds::FEAT_PRINT_Jtkf;
+constexpr LONG FEAT_KVND_COPIES_SELECTION = DataModelIds::FEAT_KVND_COPIES_SELECTION;
+constexpr LONG VAL_PRINTER_DEFAULT_COPIES = DataModelIds::VAL_PRINTER_DEFAULT_COPIES;
+constexpr LONG VAL_MS_OFF_MIRRORED = DataModelIds::VAL_XPS_MIRRORED_IMAGE_OFF;
 
 }  // namespace xpsinsertionquillon
 

@@ -26,10 +26,10 @@ using namespace xpsinsertionids;
 
 namespace xpsinsertionvtkq {
 
-constexpr LONG FEAT_TRAY_FEED = 711;
-constexpr LONG FEAT_KVND_PRINT_JTKF = 286;
-constexpr LONG VAL_TRAY_FEED_MANUAL = 9605;
-constexpr LONG VAL_MS_OFF_MIRRORED = 5190;
+constexpr LONG FEAT_TRAY_FEED = DataModelIds::FEAT_TRAY_FEED;
+constexpr LONG FEAT_KVND_PRINT_JTKF = DataModelIds::FEAT_PRINT_Jtkf;
+constexpr LONG VAL_TRAY_FEED_MANUAL = DataModelIds::VAL_MANUAL_9605;
+constexpr LONG VAL_MS_OFF_MIRRORED = DataModelIds::VAL_XPS_MIRRORED_IMAGE_OFF;
 constexpr LONG kGuidMarkerFeature = -2000;
 
 // Both halves of one setting: the dictionary entry and its own bracket.

@@ -31,11 +31,11 @@ constexpr char16_t kszPcmDatabaseIndexValue[] = u"PasscodeDatabaseIndex";
 constexpr char16_t kszPcmManagementValue[] = u"PasscodeManagement";
 constexpr char16_t kszPcmNextIndexValue[] = u"PasscodeNextAvailableIndex";
 constexpr char16_t kszPcmTimeValue[] = u"PasscodeTime";
-constexpr DM::tagFeatureEnum kPcmJobPassword = static_cast<DM::tagFeatureEnum>(638);
+constexpr DM::tagFeatureEnum kPcmJobPassword = DM::FEAT_JOB_PASSWORD;
 constexpr bool kfPcmVersionedPath = true;
 
 constexpr ULONGLONG kullPcmDefaultNameText = 2366;
-constexpr DM::tagFeatureEnum kPcmPrinterName = static_cast<DM::tagFeatureEnum>(255);
+constexpr DM::tagFeatureEnum kPcmPrinterName = DM::FEAT_KVND_PRINTER_NAME;
 constexpr int32_t kaiPcmPasscodeFeatures[] = {638, 2055, 640, 2318};
 
 bool IsPasscodeFeature(DM::tagFeatureEnum eFeature) {

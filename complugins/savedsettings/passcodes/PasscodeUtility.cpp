@@ -19,15 +19,14 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum PasscodeFeature(int32_t iFeature) { return static_cast<DM::tagFeatureEnum>(iFeature); }
 
-constexpr DM::tagFeatureEnum kPcuJobPassword = PasscodeFeature(638);
-constexpr DM::tagFeatureEnum kPcuSecurePrintPasscode = PasscodeFeature(2055);
-constexpr DM::tagFeatureEnum kPcuSavePassword = PasscodeFeature(640);
-constexpr DM::tagFeatureEnum kPcuSavePasscode = PasscodeFeature(2318);
-constexpr DM::tagFeatureEnum kPcuJobSaveDisposition = PasscodeFeature(202);
-constexpr DM::tagFeatureEnum kPcuSaveInfo = PasscodeFeature(203);
-constexpr DM::tagFeatureEnum kPcuPrinterProductUid = PasscodeFeature(543);
+constexpr DM::tagFeatureEnum kPcuJobPassword = DM::FEAT_JOB_PASSWORD;
+constexpr DM::tagFeatureEnum kPcuSecurePrintPasscode = DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE;
+constexpr DM::tagFeatureEnum kPcuSavePassword = DM::FEAT_SAVE_PASSWORD;
+constexpr DM::tagFeatureEnum kPcuSavePasscode = DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE;
+constexpr DM::tagFeatureEnum kPcuJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
+constexpr DM::tagFeatureEnum kPcuSaveInfo = DM::FEAT_SAVE_INFO;
+constexpr DM::tagFeatureEnum kPcuPrinterProductUid = DM::FEAT_KVND_PRINTER_PRODUCT_UID;
 
 constexpr int kiDefaultMinimum = 0;
 constexpr int kiDefaultSecurePrintMaximum = 12;
@@ -135,9 +134,9 @@ bool PasscodeUtility::IsValidPasscode(DM::tagFeatureEnum ePasscodeFeature, const
 
 void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& rfFromModel, int& riMinimum,
                                             int& riMaximum) {
-  constexpr DM::tagFeatureEnum keSaveName = PasscodeFeature(65);
-  constexpr DM::tagFeatureEnum keSaveLocation = PasscodeFeature(66);
-  constexpr DM::tagFeatureEnum keMailboxNumber = PasscodeFeature(839);
+  constexpr DM::tagFeatureEnum keSaveName = DM::FEAT_SAVE_NAME;
+  constexpr DM::tagFeatureEnum keSaveLocation = DM::FEAT_SAVE_LOCATION;
+  constexpr DM::tagFeatureEnum keMailboxNumber = DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
   constexpr int kiSaveTextMaximum = 40;
   if (eFeature == 0) {
     X_UNREACHABLE();

@@ -1,0 +1,130 @@
+# The vocabulary generator's naming rule and the literal check, run on small
+# tables and trees of their own under WORK.
+#
+#   cmake -DCMAKE_DIR=<cmake folder> -DWORK=<scratch folder> -P VocabularyChecks.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(failures 0)
+macro(fail what)
+  message(SEND_ERROR "${what}")
+  math(EXPR failures "${failures} + 1")
+endmacro()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+# ---- The naming rule ----
+file(WRITE "${WORK}/features.tsv" "feature:int\tkeyword:wstr\n46\tsides\n46\tsides\n2\tkvnd-job\n7\tkvnd-Odd_name.x\n9\tany\n")
+file(WRITE "${WORK}/values.tsv" "value:int\tkeyword:wstr\n5421\ttwo-sided-long-edge\n7611\toff\n7750\toff\n6252\t13\n5010\t---\n6730\tISO Coated v2 (ECI)\n")
+file(WRITE "${WORK}/names.tsv" "enum:ident\tname:ident\tis:str\nfeature\tFEAT_ANY\t1\nfeature\tFEAT_JOB\tFEAT_KVND_JOB\nvalue\tVAL_BASE\t5000\nvalue\tVAL_NEXT\tVAL_BASE + VAL_13\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DFEATURES=${WORK}/features.tsv -DVALUES=${WORK}/values.tsv
+                  -DNAMES=${WORK}/names.tsv -DOUTPUT=${WORK}/vocabulary.h -P ${CMAKE_DIR}/TsvToVocabulary.cmake
+                RESULT_VARIABLE status ERROR_VARIABLE error)
+if(NOT status EQUAL 0)
+  fail("the generator fails on good tables: ${error}")
+endif()
+file(READ "${WORK}/vocabulary.h" header)
+foreach(line IN ITEMS
+    "  FEAT_KVND_JOB = 2,\n"            # lower case to upper, '-' to '_'
+    "  FEAT_KVND_ODD_NAME_X = 7,\n"     # every other character to '_'
+    "  FEAT_ANY_9 = 9,\n"               # a name NAMES defines takes the suffix
+    "  FEAT_SIDES = 46,\n"              # a feature's rows give one enumerator
+    "  FEAT_ANY = 1,\n  FEAT_JOB = FEAT_KVND_JOB,\n"
+    "  VAL_5010 = 5010,\n"              # nothing left of the keyword
+    "  VAL_TWO_SIDED_LONG_EDGE = 5421,\n"
+    "  VAL_13 = 6252,\n"
+    "  VAL_ISO_COATED_V2_ECI = 6730,\n"
+    "  VAL_OFF_7611 = 7611,\n  VAL_OFF_7750 = 7750,\n"  # one keyword, two numbers
+    "  VAL_BASE = 5000,\n  VAL_NEXT = VAL_BASE + VAL_13,\n")
+  string(FIND "${header}" "${line}" at)
+  if(at LESS 0)
+    fail("the generated header lacks '${line}':\n${header}")
+  endif()
+endforeach()
+string(FIND "${header}" "FEAT_SIDES = 46,\n  FEAT_SIDES" twice)
+if(twice GREATER_EQUAL 0)
+  fail("FEAT_SIDES is written twice")
+endif()
+
+# Tables the generator refuses, with what it says.
+set(bad_cases
+  "names.tsv|enum:ident\tname:ident\tis:str\nfeature\tFEAT_JOB\tFEAT_NOTHING\n|names nothing"
+  "names.tsv|enum:ident\tname:ident\tis:str\nstate\tFEAT_X\t3\n|neither feature nor value"
+  "names.tsv|enum:ident\tname:ident\tis:str\nfeature\tFEAT_X\t3\nfeature\tFEAT_X\t4\n|named twice"
+  "features.tsv|feature:int\tkeyword:wstr\n2\tkvnd-job\n46\tsides\n46\tduplex\n|is 'duplex' here and 'sides' before"
+  "features.tsv|feature:int\tkeyword:wstr\n2\tkvnd-job\n46\tsides\n47\tsides\n48\tsides-46\n|would name")
+foreach(case IN LISTS bad_cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 table)
+  list(GET parts 1 content)
+  list(GET parts 2 expected)
+  file(MAKE_DIRECTORY "${WORK}/bad")
+  foreach(name features values names)
+    file(COPY_FILE "${WORK}/${name}.tsv" "${WORK}/bad/${name}.tsv")
+  endforeach()
+  file(WRITE "${WORK}/bad/${table}" "${content}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DFEATURES=${WORK}/bad/features.tsv -DVALUES=${WORK}/bad/values.tsv
+                    -DNAMES=${WORK}/bad/names.tsv -DOUTPUT=${WORK}/bad/vocabulary.h -P ${CMAKE_DIR}/TsvToVocabulary.cmake
+                  RESULT_VARIABLE status ERROR_VARIABLE error)
+  string(FIND "${error}" "${expected}" at)
+  if(status EQUAL 0 OR at LESS 0)
+    fail("the generator took a bad ${table} (expected '${expected}'): ${error}")
+  endif()
+endforeach()
+
+# ---- The literal check ----
+# check(<name> <expect pass: TRUE/FALSE> <expected text> <allow-list> <file>=<content> ...)
+function(check name pass expected allow)
+  set(root "${WORK}/tree-${name}")
+  file(REMOVE_RECURSE "${root}")
+  file(MAKE_DIRECTORY "${root}")
+  foreach(spec IN LISTS ARGN)
+    string(FIND "${spec}" "=" eq)
+    string(SUBSTRING "${spec}" 0 ${eq} path)
+    math(EXPR eq "${eq} + 1")
+    string(SUBSTRING "${spec}" ${eq} -1 content)
+    file(WRITE "${root}/${path}" "${content}\n")
+  endforeach()
+  file(WRITE "${root}/allow" "# the files not yet converted\n${allow}\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DALLOW=${root}/allow
+                    -P ${CMAKE_DIR}/VocabularyLiteralsCheck.cmake
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  string(FIND "${error}" "${expected}" at)
+  if(pass)
+    set(ok FALSE)
+    if(status EQUAL 0)
+      set(ok TRUE)
+    endif()
+  else()
+    set(ok FALSE)
+    if(NOT status EQUAL 0 AND at GREATER_EQUAL 0)
+      set(ok TRUE)
+    endif()
+  endif()
+  if(NOT ok)
+    message(SEND_ERROR "literal check '${name}': status ${status}, expected ${pass} '${expected}':\n${error}")
+    set(failures_here 1 PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(named "a/Named.cpp=int f() { return Get(DM::FEAT_SIDES) + Get(DM::VAL_OFF_7611) }")
+set(helper "a/Helper.h=constexpr DM::tagFeatureEnum LoF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n) }")
+set(failures_here 0)
+check(clean TRUE "" "" "${named}" "${helper}" "a/Index.cpp=int g() { return LoF(0) + LoF(1) + Pick(46) }")
+check(cast FALSE "a/Cast.cpp: static_cast<DM::tagFeatureEnum>(46)" ""
+      "${named}" "a/Cast.cpp=auto e = static_cast<DM::tagFeatureEnum>(46)")
+check(value_cast FALSE "a/Cast.cpp: static_cast<DataModelIds::tagValueEnum>( 5421 )" ""
+      "a/Cast.cpp=auto v = static_cast<DataModelIds::tagValueEnum>( 5421 )")
+check(helper_call FALSE "b/User.cpp: LoF(46)" "" "${helper}" "b/User.cpp=int h() { return Get(LoF(46)) }")
+check(feature_id FALSE "b/Id.inc: FeatureId(46)" "" "b/Id.inc=  {FeatureId(46), 2},")
+check(constant FALSE "c/Ids.h: FEAT_SIDES = 46" "" "c/Ids.h=enum { FEAT_SIDES = 46 }")
+check(allowed TRUE "" "c/Ids.h" "${named}" "c/Ids.h=enum { FEAT_SIDES = 46 }")
+check(stale FALSE "a/Named.cpp: listed in the allow-list, holds no number" "a/Named.cpp" "${named}")
+check(tests_aside TRUE "" "" "a/tests/T.cpp=auto e = static_cast<DM::tagFeatureEnum>(46)"
+      "testsupport/S.h=auto e = static_cast<DM::tagFeatureEnum>(46)")
+check(change_enum TRUE "" "" "d/Ids.h=enum C { FEAT_CHANGE_ANY = 22001 }")
+math(EXPR failures "${failures} + ${failures_here}")
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "vocabulary checks failed")
+endif()

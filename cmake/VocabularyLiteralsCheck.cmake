@@ -1,0 +1,121 @@
+# Fails on a feature or value number written as a literal in a production
+# source: every feature and value has its generated name (DataModelVocabulary.h,
+# see TsvToVocabulary.cmake), and a number typed twice drifts silently.
+#
+#   cmake -DROOT=<source tree> -DALLOW=<allow-list> -P VocabularyLiteralsCheck.cmake
+#
+# Looked at: the .h, .cpp and .inc files under ROOT but those of tests/,
+# testsupport/, bench/, fuzz/ and build folders. What counts as a literal:
+#   static_cast<...tagFeatureEnum>(46), static_cast<...tagValueEnum>(5421)
+#   FeatureId(46), ValueId(5421), SettingIdentifier(46)
+#   FEAT_SIDES = 46, VAL_OFF = 7611 (a local constant of the vocabulary's kind)
+#   Helper(46), where some source defines Helper as a function from an integer
+#     to a feature or value (tagFeatureEnum, tagValueEnum, FeatureId, ValueId,
+#     SettingIdentifier and their kin): the per-file cast helpers
+# 0 and 1 (no feature, the wildcard; indices) are not counted.
+#
+# ALLOW names the files that may still hold such literals, one path relative
+# to ROOT a line ('#' starts a comment). A listed file that holds none is an
+# error too, so that the list only shrinks.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var ROOT ALLOW)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "VocabularyLiteralsCheck: ${var} is not set")
+  endif()
+endforeach()
+
+set(allowed)
+file(STRINGS "${ALLOW}" allow_lines)
+foreach(line IN LISTS allow_lines)
+  string(REGEX REPLACE "#.*" "" line "${line}")
+  string(STRIP "${line}" line)
+  if(NOT line STREQUAL "")
+    list(APPEND allowed "${line}")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp" "${ROOT}/*.inc")
+list(FILTER files EXCLUDE REGEX "(^|/)(tests|testsupport|bench|fuzz|build[^/]*|\\.git)/")
+list(SORT files)
+
+set(number "[ ]*([0-9]+)[ ]*\\)")
+set(vocabulary_type "(tagFeatureEnum|tagValueEnum|FeatureId|ValueId|SettingIdentifier)")
+set(int_parameter "\\([ ]*(const[ ]+)?(int|int32_t|int64_t|long|unsigned|uint32_t|size_t)[ ]+[A-Za-z_][A-Za-z0-9_]*[ ]*\\)")
+set(helper_definition "${vocabulary_type}[ ]+([A-Za-z_][A-Za-z0-9_]*)[ ]*${int_parameter}")
+
+# The cast helpers, wherever they are defined.
+set(helpers FeatureId ValueId SettingIdentifier)
+foreach(file IN LISTS files)
+  file(STRINGS "${ROOT}/${file}" lines REGEX "${helper_definition}")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCHALL "${helper_definition}" definitions "${line}")
+    foreach(definition IN LISTS definitions)
+      string(REGEX MATCH "${helper_definition}" definition "${definition}")
+      list(APPEND helpers "${CMAKE_MATCH_2}")
+    endforeach()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES helpers)
+list(JOIN helpers "|" helper_names)
+
+set(patterns
+  "static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>\\(${number}"
+  "(^|[^A-Za-z0-9_])(${helper_names})\\(${number}"
+  "(^|[^A-Za-z0-9_])(FEAT|VAL)_[A-Za-z0-9_]+[ ]*=[ ]*[0-9]+")
+list(JOIN patterns "|" any_pattern)
+
+set(problems "")
+set(problem_count 0)
+set(held)
+foreach(file IN LISTS files)
+  file(STRINGS "${ROOT}/${file}" lines REGEX "${any_pattern}")
+  set(found FALSE)
+  foreach(line IN LISTS lines)
+    # The model's enumerations of changes and the like share the FEAT_ prefix.
+    string(REGEX REPLACE "FEAT_CHANGE_[A-Za-z0-9_]+[ ]*=" "" line "${line}")
+    set(literal "")
+    foreach(pattern IN LISTS patterns)
+      string(REGEX MATCHALL "${pattern}" matches "${line}")
+      foreach(match IN LISTS matches)
+        string(REGEX MATCH "([0-9]+)[ )]*$" tail "${match}")
+        if(NOT CMAKE_MATCH_1 MATCHES "^[01]$")
+          string(REGEX REPLACE "^[^A-Za-z0-9_]" "" literal "${match}")
+          string(STRIP "${literal}" literal)
+          break()
+        endif()
+      endforeach()
+      if(NOT literal STREQUAL "")
+        break()
+      endif()
+    endforeach()
+    if(literal STREQUAL "")
+      continue()
+    endif()
+    set(found TRUE)
+    list(FIND allowed "${file}" listed)
+    if(listed LESS 0)
+      string(APPEND problems "  ${file}: ${literal}\n")
+      math(EXPR problem_count "${problem_count} + 1")
+    endif()
+  endforeach()
+  if(found)
+    list(APPEND held "${file}")
+  endif()
+endforeach()
+
+foreach(file IN LISTS allowed)
+  list(FIND held "${file}" index)
+  if(index LESS 0)
+    string(APPEND problems "  ${file}: listed in the allow-list, holds no number: remove it from the list\n")
+    math(EXPR problem_count "${problem_count} + 1")
+  endif()
+endforeach()
+
+if(problem_count GREATER 0)
+  message(FATAL_ERROR "Feature or value numbers written as literals (use the names of "
+    "DataModelVocabulary.h):\n${problems}")
+endif()
+list(LENGTH held held_count)
+list(LENGTH files file_count)
+message(STATUS "${file_count} files, ${held_count} of them allowed to hold numbers")
