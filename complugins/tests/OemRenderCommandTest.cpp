@@ -501,19 +501,26 @@ class OemRenderUniversalJobTest : public OemRenderCommandTest {
     }
     OemRenderCommandTest::TearDown();
   }
+  // The job's DEVMODE (the speed job) stored in the PDEV and handed to the
+  // workflow as the job's own; its bytes in rvDevmode.
+  void HandJobDevmodeToWorkflow(std::vector<BYTE>& rvDevmode) {
+    StoreJobDevmode(kValSpeed);
+    ByteBuffer oDevmodeBytes;
+    m_oPdev.GetItem(1, oDevmodeBytes);
+    auto pfnDevmode =
+        workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+    ASSERT_NE(nullptr, pfnDevmode);
+    pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+    rvDevmode.assign(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  }
   static constexpr const char16_t* kszDriverFlowplug = u"C:\\drivers\\ordan\\flowplug.dll";
   HMODULE m_hDriverFlowplug = nullptr;
 };
 
 TEST_F(OemRenderUniversalJobTest, ATwoPageJobIsFramedByPjlAndRendersTwoA4Pages) {
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
-  StoreJobDevmode(kValSpeed);
-  ByteBuffer oDevmodeBytes;
-  m_oPdev.GetItem(1, oDevmodeBytes);
-  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
-  ASSERT_NE(nullptr, pfnDevmode);
-  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
-  std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  std::vector<BYTE> vDevmode;
+  ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode));
   CoreDriverPs oCore;
   ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
   ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
@@ -562,13 +569,8 @@ TEST_F(OemRenderUniversalJobTest, ATwoPageJobIsFramedByPjlAndRendersTwoA4Pages) 
 // job read no more of the printer than its first one did; printing the
 // same job again, a new document, reads it again.
 TEST_F(OemRenderUniversalJobTest, LaterPagesOfAJobReadThePrinterNoMoreThanTheFirst) {
-  StoreJobDevmode(kValSpeed);
-  ByteBuffer oDevmodeBytes;
-  m_oPdev.GetItem(1, oDevmodeBytes);
-  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
-  ASSERT_NE(nullptr, pfnDevmode);
-  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
-  std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  std::vector<BYTE> vDevmode;
+  ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode));
   CoreDriverPs oCore;
   ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
   ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
@@ -633,12 +635,8 @@ std::vector<double> CyanPerPage(const std::string& krstrPostScript, const std::f
 
 TEST_F(OemRenderUniversalJobTest, AWatermarkThatCameByEscapeInksItsPagesAndAFirstPageOnlyOneThePageOne) {
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
-  StoreJobDevmode(kValSpeed);
-  ByteBuffer oDevmodeBytes;
-  m_oPdev.GetItem(1, oDevmodeBytes);
-  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
-  ASSERT_NE(nullptr, pfnDevmode);
-  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+  std::vector<BYTE> vJobDevmode;
+  ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vJobDevmode));
   const struct {
     const char* pszName;
     DWORD dwFlags;
@@ -653,7 +651,7 @@ TEST_F(OemRenderUniversalJobTest, AWatermarkThatCameByEscapeInksItsPagesAndAFirs
   int iCase = 0;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
-    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    std::vector<BYTE> vDevmode = vJobDevmode;
     CoreDriverPs oCore;
     ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
     ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
@@ -1106,13 +1104,8 @@ TEST_F(OemRenderUniversalJobTest, ImagesOfAPageAreReencodedAndRenderAsTheUnfilte
 // side job runs whole between the main job's start and its first page, and
 // each job gets its own framing and items in its own spooler job.
 TEST_F(OemRenderUniversalJobTest, ASideJobPrintedInsideAStartedJobLeavesTheMainJobItsItems) {
-  StoreJobDevmode(kValSpeed);
-  ByteBuffer oDevmodeBytes;
-  m_oPdev.GetItem(1, oDevmodeBytes);
-  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
-  ASSERT_NE(nullptr, pfnDevmode);
-  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
-  std::vector<BYTE> vMainDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  std::vector<BYTE> vMainDevmode;
+  ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vMainDevmode));
   std::vector<BYTE> vSideDevmode = vMainDevmode;
   CoreDriverPs oMain;
   ASSERT_TRUE(oMain.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
