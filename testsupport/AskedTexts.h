@@ -10,6 +10,8 @@
 // text numbers (const UINT kau...[] = {...}); and loops over a list of
 // numbers (for (UINT u : {n, m})). Texts chosen any other way a test lists
 // itself.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -17,6 +19,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "PlatformPath.h"
+#include "TextResourceLoader.h"
 
 #include "TestProcess.h"
 
@@ -118,6 +123,20 @@ inline std::vector<std::filesystem::path> ShippedLanguageFolders() {
   for (const auto& kro : std::filesystem::directory_iterator(kRoot))
     if (std::filesystem::exists(kro.path() / "textpack.dll")) v.push_back(kro.path());
   return v;
+}
+
+// Each shipped language's library words every one of the texts; the
+// library loaded afterwards is the last language's, so the caller loads the
+// one its other tests read.
+inline void ExpectEveryShippedLanguageWords(const std::set<unsigned>& krIds) {
+  const auto kvLanguages = ShippedLanguageFolders();
+  ASSERT_GE(kvLanguages.size(), 2u);
+  for (const std::filesystem::path& kroLanguage : kvLanguages) {
+    const std::string kstrLibrary = (kroLanguage / "textpack.dll").string();
+    ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true)) << kstrLibrary;
+    for (unsigned u : krIds)
+      EXPECT_FALSE(TextResourceLoader::LoadStringW(u).IsBlank()) << "text " << u << " in " << kroLanguage.filename();
+  }
 }
 
 }  // namespace ordantest

@@ -21,13 +21,6 @@ TEST(FaxdeskTextsTest, EveryTextThePhoneBookAsksForIsWordedInEveryShippedLanguag
   std::set<unsigned> oIds = ordantest::TextsAskedForBySources(ordantest::SourceDir() + "/faxphonebook");
   ASSERT_GT(oIds.size(), 80u);  // the scan found the calls and tables
   oIds.insert(std::begin(kauPassedOnTexts), std::end(kauPassedOnTexts));
-  const auto kvLanguages = ordantest::ShippedLanguageFolders();
-  ASSERT_GE(kvLanguages.size(), 2u);
-  for (const std::filesystem::path& kroLanguage : kvLanguages) {
-    const std::string kstrLibrary = (kroLanguage / "textpack.dll").string();
-    ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true)) << kstrLibrary;
-    for (unsigned u : oIds)
-      EXPECT_FALSE(TextResourceLoader::LoadStringW(u).IsBlank()) << "text " << u << " in " << kroLanguage.filename();
-  }
+  ordantest::ExpectEveryShippedLanguageWords(oIds);
   ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());  // the thread's other tests read English
 }

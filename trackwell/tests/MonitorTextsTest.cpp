@@ -35,14 +35,7 @@ TEST(MonitorTextsTest, EveryTextTheMonitorAsksForIsWordedInEveryShippedLanguage)
   std::set<unsigned> oIds = ordantest::TextsAskedForBySources(ordantest::SourceDir() + "/trackwell");
   ASSERT_GT(oIds.size(), 60u);  // the scan found the monitor's calls
   oIds.insert(std::begin(kauTabledTexts), std::end(kauTabledTexts));
-  const auto kvLanguages = ordantest::ShippedLanguageFolders();
-  ASSERT_GE(kvLanguages.size(), 2u);
-  for (const std::filesystem::path& kroLanguage : kvLanguages) {
-    const std::string kstrLibrary = (kroLanguage / "textpack.dll").string();
-    ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true)) << kstrLibrary;
-    for (unsigned u : oIds)
-      EXPECT_FALSE(TextResourceLoader::LoadStringW(u).IsBlank()) << "text " << u << " in " << kroLanguage.filename();
-  }
+  ordantest::ExpectEveryShippedLanguageWords(oIds);
   // The other tests of the thread read the English library.
   const std::string kstrEnglish = ordantest::TestProgramFolder() + "/Ordan/Language Data/V5.0/en-us/textpack.dll";
   ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrEnglish).c_str()), true));
