@@ -93,9 +93,20 @@ def preprocess(entry, source_root, build_root):
     tables) belong to no layer: their edges are left out, not what they
     include in turn."""
     args = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+    # Clang's precompiled header comes as "-Xclang -include(-pch) -Xclang
+    # FILE": the forced header is the target's, not an include of the file.
+    unforced = []
+    i = 0
+    while i < len(args):
+        if (args[i] == "-Xclang" and i + 3 < len(args) and args[i + 1] in ("-include", "-include-pch")
+                and args[i + 2] == "-Xclang"):
+            i += 4
+            continue
+        unforced.append(args[i])
+        i += 1
     cleaned = []
     skip = False
-    for arg in args:
+    for arg in unforced:
         if skip:
             skip = False
             continue
