@@ -501,10 +501,10 @@ class OemRenderUniversalJobTest : public OemRenderCommandTest {
     }
     OemRenderCommandTest::TearDown();
   }
-  // The job's DEVMODE (the speed job) stored in the PDEV and handed to the
-  // workflow as the job's own; its bytes in rvDevmode.
-  void HandJobDevmodeToWorkflow(std::vector<BYTE>& rvDevmode) {
-    StoreJobDevmode(kValSpeed);
+  // The job's DEVMODE (the speed job, with the settings given) stored in the
+  // PDEV and handed to the workflow as the job's own; its bytes in rvDevmode.
+  void HandJobDevmodeToWorkflow(std::vector<BYTE>& rvDevmode, const AttributeBytesIndexedList* kpoSettings = nullptr) {
+    StoreJobDevmode(kValSpeed, kpoSettings);
     ByteBuffer oDevmodeBytes;
     m_oPdev.GetItem(1, oDevmodeBytes);
     auto pfnDevmode =
@@ -731,14 +731,8 @@ TEST_F(OemRenderUniversalJobTest, AFaxJobCarriesItsNumbersInAttributeLinesAndIts
     AttributeBytesIndexedList oSettings;
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Fax job")));
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7894)));
-    StoreJobDevmode(kValSpeed, &oSettings);
-    ByteBuffer oDevmodeBytes;
-    m_oPdev.GetItem(1, oDevmodeBytes);
-    auto pfnDevmode =
-        workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
-    ASSERT_NE(nullptr, pfnDevmode);
-    pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
-    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    std::vector<BYTE> vDevmode;
+    ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));
     CoreDriverPs oCore;
     ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
     ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
@@ -808,13 +802,8 @@ TEST_F(OemRenderUniversalJobTest, ABookletJobIsSpooledFromItsFirstByteAndReSpool
   AttributeBytesIndexedList oSettings;
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Booklet job")));
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
-  StoreJobDevmode(kValSpeed, &oSettings);
-  ByteBuffer oDevmodeBytes;
-  m_oPdev.GetItem(1, oDevmodeBytes);
-  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
-  ASSERT_NE(nullptr, pfnDevmode);
-  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
-  std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  std::vector<BYTE> vDevmode;
+  ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));
   CoreDriverPs oCore;
   ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
   ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
@@ -863,14 +852,8 @@ TEST_F(OemRenderUniversalJobTest, EveryPageOfAnAllPagesJobGetsItsIdentificationA
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Id job")));
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(931),
                                 AttributeBytesOptionValue(AttributeBytesValueId(kc.lIdentification)));
-    StoreJobDevmode(kValSpeed, &oSettings);
-    ByteBuffer oDevmodeBytes;
-    m_oPdev.GetItem(1, oDevmodeBytes);
-    auto pfnDevmode =
-        workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
-    ASSERT_NE(nullptr, pfnDevmode);
-    pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
-    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    std::vector<BYTE> vDevmode;
+    ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));
     CoreDriverPs oCore;
     ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
     ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
@@ -1022,14 +1005,8 @@ TEST_F(OemRenderUniversalJobTest, ImagesOfAPageAreReencodedAndRenderAsTheUnfilte
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Images")));
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(1050),
                                 AttributeBytesOptionValue(AttributeBytesValueId(lCompression)));
-    StoreJobDevmode(kValSpeed, &oSettings);
-    ByteBuffer oDevmodeBytes;
-    m_oPdev.GetItem(1, oDevmodeBytes);
-    auto pfnDevmode =
-        workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
-    ASSERT_NE(nullptr, pfnDevmode);
-    pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
-    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    std::vector<BYTE> vDevmode;
+    ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));
     ImageSurface oMono(64, 64, 1), oColour(96, 64, 5), oGrey(128, 96, 3);
     CoreDriverPs oCore;
     oCore.SetBinaryProtocol(fBinary);

@@ -132,7 +132,7 @@ std::vector<std::string> InkOf(const RECT& krc, Pixel fnPixel) {
 
 // A tab item's text in a window's picture is painted as text is on the
 // screen, glyph for glyph, in the pictures' font (filled outlines lost the bar
-// of an "e" and the stem of an "L" at the sheets' size).
+// of a lower-case e and the stem of a capital L at the sheets' size).
 TEST(UiTabItemsTest, AnItemsTextIsPaintedAsTheScreenPaintsText) {
   const HWND hTop =
       CreateWindowExW(0, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 120, nullptr, nullptr, nullptr, nullptr);
