@@ -19,49 +19,8 @@ namespace DM = DataModelIds;
 
 constexpr DM::tagValueEnum MuValue(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
-constexpr DM::tagValueEnum kMuPortrait = DM::VAL_MS_PORTRAIT;
-constexpr DM::tagValueEnum kMuLandscape = DM::VAL_MS_LANDSCAPE;
+// The DEVMODE value table's "true" (no dictionary value of its own).
 constexpr DM::tagValueEnum kMuTrue = MuValue(5111);
-constexpr DM::tagValueEnum kMu1Up = DM::VAL_1_UP;
-constexpr DM::tagValueEnum kMu2Up = DM::VAL_2_UP;
-constexpr DM::tagValueEnum kMu4Up = DM::VAL_4_UP;
-constexpr DM::tagValueEnum kMu6Up = DM::VAL_6_UP;
-constexpr DM::tagValueEnum kMu9Up = DM::VAL_9_UP;
-constexpr DM::tagValueEnum kMu16Up = DM::VAL_16_UP;
-
-// The model's features and values the turning rules read (keyword in the comment).
-enum MediaUtilitiesFeature : LONG {
-  kMuFeatSides = DM::FEAT_SIDES,
-  kMuFeatFeedOrientation = DM::FEAT_FEED_ORIENTATION,
-  kMuFeatMediaColor = DM::FEAT_MEDIA_COLOR,
-  kMuFeatMediaType = DM::FEAT_MEDIA_TYPE,
-  kMuFeatInputTray = DM::FEAT_INPUT_TRAY,
-  kMuFeatMediaCol = DM::FEAT_MEDIA_COL,
-  kMuFeatControllerFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY,
-  kMuFeatBindingEdge = DM::FEAT_KVND_FINISHING_BINDING_EDGE,
-  kMuFeatSizesToRotate = DM::FEAT_KVND_SIZES_TO_ROTATE,
-  kMuFeatRotateOrientation = DM::FEAT_KVND_ORIENTATION,
-  kMuFeatIntelligentRotation = DM::FEAT_KVND_INTELLIGENT_ROTATION,
-  kMuFeatSubsequentRotation = DM::FEAT_KVND_SUBSEQUENT_ROTATION,
-};
-
-// Further values the turning rules compare (keyword in the comment).
-constexpr int32_t kMuOneSided = DM::VAL_ONE_SIDED_5420;
-constexpr int32_t kMuTwoSidedLongEdge = DM::VAL_TWO_SIDED_LONG_EDGE;
-constexpr int32_t kMuTwoSidedShortEdge = DM::VAL_TWO_SIDED_SHORT_EDGE;
-constexpr int32_t kMuLongEdgeFirst = DM::VAL_LONG_EDGE_FIRST;
-constexpr int32_t kMuShortEdgeFirst = DM::VAL_SHORT_EDGE_FIRST;
-constexpr int32_t kMuSefPaperOnly = DM::VAL_SEF_PAPER_ONLY;
-constexpr int32_t kMuAllPaperSizes = DM::VAL_ALL_PAPER_SIZES;
-constexpr int32_t kMuBindAutomatic = DM::VAL_BIND_AUTOMATIC;
-constexpr int32_t kMuBindOnLongEdge = DM::VAL_BIND_ON_LONG_EDGE;
-constexpr int32_t kMuBindOnShortEdge = DM::VAL_BIND_ON_SHORT_EDGE;
-constexpr int32_t kMuRotatePortrait = DM::VAL_ORIENTATION_PORTRAIT;
-constexpr int32_t kMuRotateLandscape = DM::VAL_ORIENTATION_LANDSCAPE;
-constexpr int32_t kMuRotateBoth = DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE;
-constexpr int32_t kMuIntelligentRotationOn = DM::VAL_INTELLIGENT_ROTATION_ENABLE;
-constexpr int32_t kMuSubsequentRotationOn = DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
-constexpr int32_t kMuSubsequentRotationOff = DM::VAL_SUBSEQUENT_ROTATION_DISABLE;
 
 bool IsMakersControllerFamily(DM::tagValueEnum eFamily) {
   return eFamily == DM::VAL_KVND_PELLOR || eFamily == DM::VAL_KVND_SORVANE || eFamily == DM::VAL_KVND_TIDEWICK ||
@@ -82,17 +41,17 @@ bool TurningTable(DM::tagValueEnum eBindingEdge, DM::tagValueEnum eDuplex, bool 
                   DM::tagValueEnum eReferenceFeed, DM::tagValueEnum eFeed, bool b2ndSide) {
   if (eReferenceFeed == eFeed) {
     if (bSameOrientation) return false;
-    if (eDuplex == kMuTwoSidedShortEdge) return true;
-    if (eDuplex == kMuOneSided) return eBindingEdge == kMuBindOnShortEdge;
+    if (eDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE) return true;
+    if (eDuplex == DM::VAL_ONE_SIDED_5420) return eBindingEdge == DM::VAL_BIND_ON_SHORT_EDGE;
     return false;
   }
-  if (eDuplex == kMuTwoSidedShortEdge) {
-    if (eFeed == kMuLongEdgeFirst) return b2ndSide;
-    if (eFeed == kMuShortEdgeFirst) return !b2ndSide;
+  if (eDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE) {
+    if (eFeed == DM::VAL_LONG_EDGE_FIRST) return b2ndSide;
+    if (eFeed == DM::VAL_SHORT_EDGE_FIRST) return !b2ndSide;
     return false;
   }
-  if (eDuplex == kMuOneSided && eBindingEdge == kMuBindOnShortEdge) return false;
-  const bool bT = eFeed == kMuLongEdgeFirst ? bSameOrientation : !bSameOrientation;
+  if (eDuplex == DM::VAL_ONE_SIDED_5420 && eBindingEdge == DM::VAL_BIND_ON_SHORT_EDGE) return false;
+  const bool bT = eFeed == DM::VAL_LONG_EDGE_FIRST ? bSameOrientation : !bSameOrientation;
   return bT ? !b2ndSide : b2ndSide;
 }
 
@@ -114,18 +73,18 @@ void MediaUtilities::InitializeRotationData() {
   XpsFilterPrintTicket& roTicket = *m_pPrintTicket;
   // The settings of the ticket's current tickets, rebuilt when they changed.
   roTicket.GetAttributeBytesIndexedListRef();
-  m_eControllerFamily =
-      MuValue(roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMuFeatControllerFamily)));
-  m_eFeedOrientation =
-      MuValue(roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMuFeatFeedOrientation), kMuLongEdgeFirst));
+  m_eControllerFamily = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)));
+  m_eFeedOrientation = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_FEED_ORIENTATION), DM::VAL_LONG_EDGE_FIRST));
   m_eIntelligentRotation = MuValue(roTicket.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(kMuFeatIntelligentRotation), kMuIntelligentRotationOn));
+      AttributeBytesFeatureId(DM::FEAT_KVND_INTELLIGENT_ROTATION), DM::VAL_INTELLIGENT_ROTATION_ENABLE));
   m_eSubsequentRotation = MuValue(roTicket.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(kMuFeatSubsequentRotation), kMuSubsequentRotationOff));
-  m_eRotateOrientation =
-      MuValue(roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMuFeatRotateOrientation), kMuRotateBoth));
-  m_eBindingEdge =
-      MuValue(roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMuFeatBindingEdge), kMuBindAutomatic));
+      AttributeBytesFeatureId(DM::FEAT_KVND_SUBSEQUENT_ROTATION), DM::VAL_SUBSEQUENT_ROTATION_DISABLE));
+  m_eRotateOrientation = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_ORIENTATION), DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE));
+  m_eBindingEdge = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_AUTOMATIC));
   m_eRefMediaType = DM::VAL_UNSPECIFIED;
   m_eRefMediaColor = DM::VAL_UNSPECIFIED;
   m_eRefInputTray = DM::VAL_UNSPECIFIED;
@@ -137,9 +96,9 @@ void MediaUtilities::InitializeRotationData() {
   m_bProcessing2ndSide = false;
   m_SizeToRotate = SIZE{0, 0};
   bool fFound = false;
-  m_eSizesToRotate =
-      MuValue(roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMuFeatSizesToRotate), &fFound));
-  if (fFound && m_eSizesToRotate != kMuSefPaperOnly) {
+  m_eSizesToRotate = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_SIZES_TO_ROTATE), &fFound));
+  if (fFound && m_eSizesToRotate != DM::VAL_SEF_PAPER_ONLY) {
     SetThreadTokenWrapper oAsUser(hUserToken);
     m_vFormsInfo = PageMediaSizePtPcHelper::GetPaperInfoForAnXpsFilter(m_strPrinterName);
     for (const _tag_FormsInfoRec& kroForm : m_vFormsInfo) {
@@ -151,7 +110,8 @@ void MediaUtilities::InitializeRotationData() {
 }
 
 void MediaUtilities::Set1stpageOrientation(PrintSchema::PageOrientation::EOrientationOption eOrientation) {
-  m_eFirstPageOrientation = MuValue(eOrientation == PrintSchema::PageOrientation::Portrait ? kMuPortrait : kMuLandscape);
+  m_eFirstPageOrientation = MuValue(
+      eOrientation == PrintSchema::PageOrientation::Portrait ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE);
 }
 
 bool MediaUtilities::GetProcessing2ndSideFlag() const { return m_bProcessing2ndSide; }
@@ -213,9 +173,9 @@ SIZE MediaUtilities::EffectivePageSize(const PrintSchema::PageMediaSize::PageMed
 
 bool MediaUtilities::ApplySubsequentRotation(bool bAnswer, bool bOrientationMatches, SIZE size, HANDLE hUserToken,
                                              const PrintSchema::PageMediaSize::PageMediaSizeData& krFormsSize) {
-  if (m_eSubsequentRotation != kMuSubsequentRotationOn) return bAnswer;
-  if (m_eSizesToRotate == kMuAllPaperSizes ||
-      (m_eSizesToRotate == kMuSefPaperOnly && IsSefOnlyPaperSize(size, hUserToken))) {
+  if (m_eSubsequentRotation != DM::VAL_SUBSEQUENT_ROTATION_ENABLE) return bAnswer;
+  if (m_eSizesToRotate == DM::VAL_ALL_PAPER_SIZES ||
+      (m_eSizesToRotate == DM::VAL_SEF_PAPER_ONLY && IsSefOnlyPaperSize(size, hUserToken))) {
     return bOrientationMatches ? true : bAnswer;
   }
   const LONG klWidth = MuTenths(krFormsSize.MediaSizeWidth), klLength = MuTenths(krFormsSize.MediaSizeHeight);
@@ -232,21 +192,21 @@ bool MediaUtilities::ApplySubsequentRotation(bool bAnswer, bool bOrientationMatc
 bool MediaUtilities::IsInternalRotate180NeededForNormalJob(UINT uPageNumber, HANDLE hUserToken) {
   m_uPageNumber = uPageNumber;
   const bool kfPortrait = m_eOrientation == PrintSchema::PageOrientation::Portrait;
-  const DM::tagValueEnum keOrientation = MuValue(kfPortrait ? kMuPortrait : kMuLandscape);
+  const DM::tagValueEnum keOrientation = MuValue(kfPortrait ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE);
   if (uPageNumber == 1) m_eFirstPageOrientation = keOrientation;
   const SIZE kSize = EffectivePageSize(m_PageMediaSize);
-  const bool kfSef = IsSefOnlyPaperSize(kSize, hUserToken) || m_eFeedOrientation == kMuShortEdgeFirst;
+  const bool kfSef = IsSefOnlyPaperSize(kSize, hUserToken) || m_eFeedOrientation == DM::VAL_SHORT_EDGE_FIRST;
 
   bool fAnswer = false;
-  if (m_eIntelligentRotation == kMuIntelligentRotationOn && kfSef && uPageNumber > 1 &&
+  if (m_eIntelligentRotation == DM::VAL_INTELLIGENT_ROTATION_ENABLE && kfSef && uPageNumber > 1 &&
       keOrientation != m_eFirstPageOrientation) {
     fAnswer = true;
     X_DEBUG_MSG(DebugMessageCategories(),
                 u"ROTATION: Rotate180 added for SEF normalization on page %u in a mixed-orientation job.", uPageNumber);
   }
-  const bool kfMatches = m_eRotateOrientation == kMuRotateBoth ||
-                         (m_eRotateOrientation == kMuRotatePortrait && kfPortrait) ||
-                         (m_eRotateOrientation == kMuRotateLandscape && !kfPortrait);
+  const bool kfMatches = m_eRotateOrientation == DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE ||
+                         (m_eRotateOrientation == DM::VAL_ORIENTATION_PORTRAIT && kfPortrait) ||
+                         (m_eRotateOrientation == DM::VAL_ORIENTATION_LANDSCAPE && !kfPortrait);
   return ApplySubsequentRotation(fAnswer, kfMatches, kSize, hUserToken, m_PageMediaSize);
 }
 
@@ -258,40 +218,39 @@ bool MediaUtilities::IsInternalRotate180Needed(UINT uPageNumber, HANDLE hUserTok
                                                PrintSchema::PageMediaSize::PageMediaSizeData PreviousPageMediaSize) {
   m_uPageNumber = uPageNumber;
   const SIZE kSize = EffectivePageSize(PageMediaSize);
-  const bool kfSef = IsSefOnlyPaperSize(kSize, hUserToken) || eFeedOrientation == kMuShortEdgeFirst;
+  const bool kfSef = IsSefOnlyPaperSize(kSize, hUserToken) || eFeedOrientation == DM::VAL_SHORT_EDGE_FIRST;
 
   bool fAnswer = false;
-  if (m_eIntelligentRotation == kMuIntelligentRotationOn) {
+  if (m_eIntelligentRotation == DM::VAL_INTELLIGENT_ROTATION_ENABLE) {
     DM::tagValueEnum eReference = eReferenceFeedOrientation;
     if (uPageNumber == 1) {
-      if (kfSef) eReference = MuValue(kMuShortEdgeFirst);
+      if (kfSef) eReference = MuValue(DM::VAL_SHORT_EDGE_FIRST);
       m_eFirstPageFeedOrientation = eReference;
     }
-    const DM::tagValueEnum keFeed = kfSef ? MuValue(kMuShortEdgeFirst) : eFeedOrientation;
+    const DM::tagValueEnum keFeed = kfSef ? MuValue(DM::VAL_SHORT_EDGE_FIRST) : eFeedOrientation;
 
-    if (m_eBindingEdge == kMuBindAutomatic || m_eBindingEdge == DM::VAL_UNSPECIFIED) {
-      if (eDuplex == kMuOneSided) {
-        m_eBindingEdge = MuValue(kfSef ? kMuBindOnShortEdge : kMuBindOnLongEdge);
+    if (m_eBindingEdge == DM::VAL_BIND_AUTOMATIC || m_eBindingEdge == DM::VAL_UNSPECIFIED) {
+      if (eDuplex == DM::VAL_ONE_SIDED_5420) {
+        m_eBindingEdge = MuValue(kfSef ? DM::VAL_BIND_ON_SHORT_EDGE : DM::VAL_BIND_ON_LONG_EDGE);
       } else if (kfSef) {
-        m_eBindingEdge = MuValue(kMuBindOnShortEdge);
-      } else if (eDuplex == kMuTwoSidedLongEdge) {
-        m_eBindingEdge = MuValue(kMuBindOnLongEdge);
-      } else if (eDuplex == kMuTwoSidedShortEdge) {
-        m_eBindingEdge = MuValue(kMuBindOnShortEdge);
+        m_eBindingEdge = MuValue(DM::VAL_BIND_ON_SHORT_EDGE);
+      } else if (eDuplex == DM::VAL_TWO_SIDED_LONG_EDGE) {
+        m_eBindingEdge = MuValue(DM::VAL_BIND_ON_LONG_EDGE);
+      } else if (eDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE) {
+        m_eBindingEdge = MuValue(DM::VAL_BIND_ON_SHORT_EDGE);
       }
     }
 
-    const bool kfTwoSided = eDuplex == kMuTwoSidedLongEdge || eDuplex == kMuTwoSidedShortEdge;
+    const bool kfTwoSided = eDuplex == DM::VAL_TWO_SIDED_LONG_EDGE || eDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE;
     if (uPageNumber >= 2 && kfTwoSided && PageMediaSize.MediaSizeWidth == PreviousPageMediaSize.MediaSizeWidth &&
         PageMediaSize.MediaSizeHeight == PreviousPageMediaSize.MediaSizeHeight) {
       DM::tagValueEnum eType = DM::VAL_UNSPECIFIED, eColor = DM::VAL_UNSPECIFIED, eTray = DM::VAL_UNSPECIFIED;
       AttributeBytesIndexedList oMediaCol;
-      if (m_pPrintTicket != nullptr &&
-          m_pPrintTicket->GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(kMuFeatMediaCol),
-                                                                          oMediaCol)) {
-        eType = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(kMuFeatMediaType)));
-        eColor = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(kMuFeatMediaColor)));
-        eTray = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(kMuFeatInputTray)));
+      if (m_pPrintTicket != nullptr && m_pPrintTicket->GetAttributeBytesIndexedListRef().GetCollection(
+                                           AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) {
+        eType = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE)));
+        eColor = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_MEDIA_COLOR)));
+        eTray = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_INPUT_TRAY)));
       }
       if (eType == m_eRefMediaType && eColor == m_eRefMediaColor && eTray == m_eRefInputTray) {
         m_bProcessing2ndSide = !m_bProcessing2ndSide;
@@ -304,9 +263,10 @@ bool MediaUtilities::IsInternalRotate180Needed(UINT uPageNumber, HANDLE hUserTok
     fAnswer = TurningTable(m_eBindingEdge, eDuplex, eOrientation == eReferenceOrientation, eReference, keFeed,
                            m_bProcessing2ndSide);
   }
-  const bool kfMatches = m_eRotateOrientation == kMuRotateBoth ||
-                         (m_eRotateOrientation == kMuRotatePortrait && eOrientation == kMuPortrait) ||
-                         (m_eRotateOrientation == kMuRotateLandscape && eOrientation == kMuLandscape);
+  const bool kfMatches =
+      m_eRotateOrientation == DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE ||
+      (m_eRotateOrientation == DM::VAL_ORIENTATION_PORTRAIT && eOrientation == DM::VAL_MS_PORTRAIT) ||
+      (m_eRotateOrientation == DM::VAL_ORIENTATION_LANDSCAPE && eOrientation == DM::VAL_MS_LANDSCAPE);
   return ApplySubsequentRotation(fAnswer, kfMatches, kSize, hUserToken, PageMediaSize);
 }
 
@@ -323,7 +283,7 @@ DataModelIds::tagValueEnum MediaUtilities::GetEffectiveOrientation(DataModelIds:
                                                                    DataModelIds::tagValueEnum eBooklet, LONG lWidth,
                                                                    LONG lHeight) {
   if (eBooklet == kMuTrue || DoesNupNeedInternalRotate90(eNUp, lWidth, lHeight))
-    return eOrientation == kMuPortrait ? kMuLandscape : kMuPortrait;
+    return eOrientation == DM::VAL_MS_PORTRAIT ? DM::VAL_MS_LANDSCAPE : DM::VAL_MS_PORTRAIT;
   return eOrientation;
 }
 
@@ -349,28 +309,28 @@ bool MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::tagValueEnum eNUp
 DataModelIds::tagValueEnum MediaUtilities::GetValueEnumFromNUpCount(int iPagesPerSheet) {
   switch (iPagesPerSheet) {
     case 1:
-      return kMu1Up;
+      return DM::VAL_1_UP;
     case 2:
-      return kMu2Up;
+      return DM::VAL_2_UP;
     case 4:
-      return kMu4Up;
+      return DM::VAL_4_UP;
     case 6:
-      return kMu6Up;
+      return DM::VAL_6_UP;
     case 9:
-      return kMu9Up;
+      return DM::VAL_9_UP;
     case 16:
-      return kMu16Up;
+      return DM::VAL_16_UP;
     default:
       X_UNREACHABLE(u"Invalid N-up value, %u. No matching case in switch statement.",
                     static_cast<DWORD>(iPagesPerSheet));
-      return kMu1Up;
+      return DM::VAL_1_UP;
   }
 }
 
 DataModelIds::tagValueEnum MediaUtilities::GetValueEnumFromPageOrientation(LPCWSTR pszOrientation) {
   const CXString csOrientation(pszOrientation != nullptr ? pszOrientation : u"");
-  if (csOrientation.Compare(u"Portrait") == 0) return kMuPortrait;
-  if (csOrientation.Compare(u"Landscape") == 0) return kMuLandscape;
+  if (csOrientation.Compare(u"Portrait") == 0) return DM::VAL_MS_PORTRAIT;
+  if (csOrientation.Compare(u"Landscape") == 0) return DM::VAL_MS_LANDSCAPE;
   X_ASSERT(0, u"Illegal value, %s, for bstrNewPageOrientationOption.", csOrientation.GetLpcwstr());
-  return kMuPortrait;
+  return DM::VAL_MS_PORTRAIT;
 }
