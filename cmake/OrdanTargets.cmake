@@ -214,6 +214,18 @@ if(EXISTS ${ORDAN_TEST_TIMES_FILE})
   unset(ordan_time_rows)
 endif()
 
+# The shard with the least load of load_0 .. load_<last_shard> in the
+# caller's scope (the first of equals), into out.
+function(_ordan_least_loaded_shard out)
+  set(least 0)
+  foreach(shard RANGE 1 ${last_shard})
+    if(load_${shard} LESS load_${least})
+      set(least ${shard})
+    endif()
+  endforeach()
+  set(${out} ${least} PARENT_SCOPE)
+endfunction()
+
 # ordan_add_test_shards(<program> <test file count>): the program's CTest
 # tests. A program with measured times is cut into shards of about
 # ORDAN_TEST_SHARD_MS each: its suites (a slow suite's tests one by one) go,
@@ -278,22 +290,12 @@ function(ordan_add_test_shards name file_count)
     list(GET item 0 ms)
     list(GET item 1 pattern)
     math(EXPR ms "${ms} + 0")  # without the padding's zeros
-    set(least 0)
-    foreach(shard RANGE 1 ${last_shard})
-      if(load_${shard} LESS load_${least})
-        set(least ${shard})
-      endif()
-    endforeach()
+    _ordan_least_loaded_shard(least)
     math(EXPR load_${least} "${load_${least}} + ${ms}")
     list(APPEND patterns_${least} "${pattern}")
   endforeach()
   # The shard with the least runs what the others do not name.
-  set(rest 0)
-  foreach(shard RANGE 1 ${last_shard})
-    if(load_${shard} LESS load_${rest})
-      set(rest ${shard})
-    endif()
-  endforeach()
+  _ordan_least_loaded_shard(rest)
   set(others)
   foreach(shard RANGE ${last_shard})
     if(NOT shard EQUAL rest)
