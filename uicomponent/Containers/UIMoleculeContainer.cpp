@@ -1,5 +1,8 @@
 #include "UIMoleculeContainer.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
 #include "UIEventIds.h"
@@ -133,6 +136,147 @@ void UIMoleculeContainer::dump() const {
   }
 }
 
+namespace {
+
+// The molecule of each kind; the kind goes to the classes that serve several.
+using MakeMolecule = std::unique_ptr<UIMolecule> (*)(const _UIMoleculeInitStruct&, int32_t);
+template <class T>
+std::unique_ptr<UIMolecule> Make(const _UIMoleculeInitStruct& krInit, int32_t) {
+  return std::make_unique<T>(krInit);
+}
+template <class T>
+std::unique_ptr<UIMolecule> MakeOfKind(const _UIMoleculeInitStruct& krInit, int32_t iKind) {
+  return std::make_unique<T>(krInit, iKind);
+}
+// The accounting codes' class follows the device's system; none when it has none.
+std::unique_ptr<UIMolecule> MakeJobAccountingCodes(const _UIMoleculeInitStruct& krInit, int32_t) {
+  return std::unique_ptr<UIMolecule>(UIJobAccountingCodesMolecule::createDerivedClassFromCapabilities(krInit));
+}
+std::unique_ptr<UIMolecule> MakeSelectableTraySummary(const _UIMoleculeInitStruct& krInit, int32_t) {
+  auto apo = std::make_unique<UIGlinterTraySummaryMolecule>(krInit);
+  apo->setSelectionEnabled(true);
+  return apo;
+}
+struct MoleculeFactory {
+  int32_t iKind;
+  MakeMolecule pfnMake;
+};
+constexpr MoleculeFactory kaMoleculeFactories[] = {
+    {UIMoleculeContainer::MOLECULE_TEXT, &Make<UITextMolecule>},
+    {UIMoleculeContainer::MOLECULE_HYPERLINK_TEXT, &Make<UIHyperlinkTextMolecule>},
+    {UIMoleculeContainer::MOLECULE_COMBO_BOX, &Make<UIComboBoxMolecule>},
+    {UIMoleculeContainer::MOLECULE_LIST_BOX, &Make<UIListBoxMolecule>},
+    {UIMoleculeContainer::MOLECULE_CHECK_BOX, &Make<UICheckBoxMolecule>},
+    {UIMoleculeContainer::MOLECULE_EDIT, &Make<UIEditMolecule>},
+    {UIMoleculeContainer::MOLECULE_SPIN, &Make<UISpinMolecule>},
+    {UIMoleculeContainer::MOLECULE_DIMENSION_SPIN, &Make<UIDimensionSpinMolecule>},
+    {UIMoleculeContainer::MOLECULE_COMPOSITE, &Make<UICompositeMolecule>},
+    {UIMoleculeContainer::MOLECULE_COMPOSITE_COLUMNS, &Make<UICompositeMolecule>},
+    {UIMoleculeContainer::MOLECULE_BRANCH, &Make<UIBranchMolecule>},
+    {UIMoleculeContainer::MOLECULE_GROUP_BOX, &Make<UIGroupBoxMolecule>},
+    {UIMoleculeContainer::MOLECULE_RADIO_BUTTON, &Make<UIRadioButtonMolecule>},
+    {UIMoleculeContainer::MOLECULE_RADIO_IMAGE, &Make<UIRadioImageMolecule>},
+    {UIMoleculeContainer::MOLECULE_RADIO_PUSH_BUTTON, &Make<UIRadioPushButtonMolecule>},
+    {UIMoleculeContainer::MOLECULE_PICK_ONE_RADIO, &Make<UIPickOneRadioMolecule>},
+    {UIMoleculeContainer::MOLECULE_TAB, &Make<UITabMolecule>},
+    {UIMoleculeContainer::MOLECULE_SUMMARY, &Make<UISummaryMolecule>},
+    {UIMoleculeContainer::MOLECULE_SLIDER, &Make<UISliderMolecule>},
+    {UIMoleculeContainer::MOLECULE_RANGE_OF_INTEGER, &Make<UIRangeOfIntegerMolecule>},
+    {UIMoleculeContainer::MOLECULE_EDITABLE_LIST, &Make<UIEditableListMolecule>},
+    {UIMoleculeContainer::MOLECULE_MRU_SUMMARY, &Make<UIMRUSummaryMolecule>},
+    {UIMoleculeContainer::MOLECULE_BUTTON, &Make<UIButtonMolecule>},
+    {UIMoleculeContainer::MOLECULE_IMAGE, &Make<UIImageMolecule>},
+    {UIMoleculeContainer::MOLECULE_BITMAP_BUTTON, &Make<UIBitmapButtonMolecule>},
+    {UIMoleculeContainer::MOLECULE_OPTION_BITMAP_BUTTON, &Make<UIOptionBitmapButtonMolecule>},
+    {UIMoleculeContainer::MOLECULE_OPTION_BUTTON, &Make<UIOptionButtonMolecule>},
+    {UIMoleculeContainer::MOLECULE_NATURAL_LANGUAGE_LIST, &Make<UINaturalLanguageListMolecule>},
+    {UIMoleculeContainer::MOLECULE_NATURAL_LANGUAGE_COMPOSITE, &Make<UINaturalLanguageCompositeMolecule>},
+    {UIMoleculeContainer::MOLECULE_COLOR_CORRECTION_MENU, &Make<UIColorCorrectionMenuMolecule>},
+    {UIMoleculeContainer::MOLECULE_COLOR_ADJUSTMENT_IMAGE, &Make<UIColorAdjustmentImageMolecule>},
+    {UIMoleculeContainer::MOLECULE_COLOR_ADJUSTMENTS, &Make<UIColorAdjustmentsMolecule>},
+    {UIMoleculeContainer::MOLECULE_BW_SLIDERS, &Make<UIBWSlidersMolecule>},
+    {UIMoleculeContainer::MOLECULE_BW_ADJUSTMENT_IMAGE, &Make<UIBWAdjustmentImageMolecule>},
+    {UIMoleculeContainer::MOLECULE_CUSTOM_COLOR, &Make<UICustomColorMolecule>},
+    {UIMoleculeContainer::MOLECULE_DISPLAY_COLOR_CORRECTION_RADIO, &Make<UIDisplayColorCorrectionRadioMolecule>},
+    {UIMoleculeContainer::MOLECULE_BLACK_AND_WHITE_SYNC, &Make<UIBlackAndWhiteSyncMolecule>},
+    {UIMoleculeContainer::MOLECULE_CUSTOM_COLOR_SLIDER, &Make<UICustomColorSliderMolecule>},
+    {UIMoleculeContainer::MOLECULE_COLOR_ADJUSTMENTS_SUMMARY, &Make<UIColorAdjustmentsSummaryMolecule>},
+    {UIMoleculeContainer::MOLECULE_MENU, &Make<UIMenuMolecule>},
+    {UIMoleculeContainer::MOLECULE_DUPLEX, &Make<UIDuplexMolecule>},
+    {UIMoleculeContainer::MOLECULE_IMAGE_SHIFT, &Make<UIImageShiftMolecule>},
+    {UIMoleculeContainer::MOLECULE_PAPER_SCALE_IMAGE, &Make<UIPaperScaleImageMolecule>},
+    {UIMoleculeContainer::MOLECULE_PAPER_SUMMARY, &Make<UIPaperSummaryMolecule>},
+    {UIMoleculeContainer::MOLECULE_GLINTER_NO_PUSH_PAPER_MISMATCH, &Make<UIGlinterNoPushPaperMismatchMolecule>},
+    {UIMoleculeContainer::MOLECULE_PELLOR_PAPER_MISMATCH, &Make<UIPellorPaperMismatchMolecule>},
+    {UIMoleculeContainer::MOLECULE_PAPER_SIZE_MENU, &Make<UIPaperSizeMenuMolecule>},
+    {UIMoleculeContainer::MOLECULE_PAPER_MENU, &Make<UIPaperMenuMolecule>},
+    {UIMoleculeContainer::MOLECULE_PAPER_SIZE_SETUP, &Make<UIPaperSizeSetupMolecule>},
+    {UIMoleculeContainer::MOLECULE_CUSTOM_SIZE, &Make<UICustomSizeMolecule>},
+    {UIMoleculeContainer::MOLECULE_PCL_PAPER_TRAYS, &Make<UIPCLPaperTraysMolecule>},
+    {UIMoleculeContainer::MOLECULE_SECURE_PRINT, &Make<UISecurePrintMolecule>},
+    {UIMoleculeContainer::MOLECULE_MULTI_PASSCODE_MENU, &Make<UIMultiPasscodeMenuMolecule>},
+    {UIMoleculeContainer::MOLECULE_OK_BUTTON, &Make<UIOKButtonMolecule>},
+    {UIMoleculeContainer::MOLECULE_SHARE_SAVED_SETTINGS, &Make<UIShareSavedSettingsMolecule>},
+    {UIMoleculeContainer::MOLECULE_JOB_NOTES_PREFERENCE, &Make<UIJobNotesPreferenceMolecule>},
+    {UIMoleculeContainer::MOLECULE_CHANGE_ICON_LIST, &Make<UIChangeIconListMolecule>},
+    {UIMoleculeContainer::MOLECULE_SAVE_AS_ONE_TOUCH_CHANGE_ICON_IMAGE, &Make<UISaveAsOneTouchChangeIconImageMolecule>},
+    {UIMoleculeContainer::MOLECULE_SAVED_SETTINGS_EDIT_LIST, &Make<UIOneTouchEditPresetsListMolecule>},
+    {UIMoleculeContainer::MOLECULE_ONE_TOUCH_EDIT_PRESETS_LIST, &Make<UIOneTouchEditPresetsListMolecule>},
+    {UIMoleculeContainer::MOLECULE_ONE_TOUCH, &Make<UIOneTouchMolecule>},
+    {UIMoleculeContainer::MOLECULE_BITMAP_BUTTON_TEXT, &Make<UIBitmapButtonTextMolecule>},
+    {UIMoleculeContainer::MOLECULE_SAVED_SETTINGS, &Make<UISavedSettingsMolecule>},
+    {UIMoleculeContainer::MOLECULE_SAVED_JOB_RADIO_BUTTON, &Make<UISavedJobRadioButtonMolecule>},
+    {UIMoleculeContainer::MOLECULE_ACCOUNTING_COMBO_BOX, &Make<UIAccountingComboBoxMolecule>},
+    {UIMoleculeContainer::MOLECULE_ACCOUNTING_EDIT, &Make<UIAccountingEditMolecule>},
+    {UIMoleculeContainer::MOLECULE_FN_ACCOUNTING_EDIT, &Make<UIFNAccountingEditMolecule>},
+    {UIMoleculeContainer::MOLECULE_FN_ACCOUNTING_EDITABLE_LIST, &Make<UIFNAccountingEditableListMolecule>},
+    {UIMoleculeContainer::MOLECULE_CUSTOM_ACCOUNTING_PROMPT, &Make<UICustomAccountingPromptMolecule>},
+    {UIMoleculeContainer::MOLECULE_JOB_ACCOUNTING_CODES, &MakeJobAccountingCodes},
+    {UIMoleculeContainer::MOLECULE_DELAY_PRINT, &Make<UIDelayPrintMolecule>},
+    {UIMoleculeContainer::MOLECULE_DELAY_FAX, &Make<UIDelayPrintMolecule>},
+    {UIMoleculeContainer::MOLECULE_COPIES_SELECTION, &Make<UICopiesSelectionMolecule>},
+    {UIMoleculeContainer::MOLECULE_JOB_TYPE, &Make<UIJobTypeMolecule>},
+    {UIMoleculeContainer::MOLECULE_COLOR_ACCESS_PIN, &Make<UIColorAccessPinMolecule>},
+    {UIMoleculeContainer::MOLECULE_PDL_ENCRYPTION_CHECK_BOX, &Make<UIPDLEncryptionCheckBoxMolecule>},
+    {UIMoleculeContainer::MOLECULE_PRINT_WITH_SOURCE_LIST, &Make<UIPrintWithSourceListMolecule>},
+    {UIMoleculeContainer::MOLECULE_PRINT_WITH_SELECTION_LIST, &Make<UIPrintWithSelectionListMolecule>},
+    {UIMoleculeContainer::MOLECULE_WEB_LINK, &Make<UIWebLinkMolecule>},
+    {UIMoleculeContainer::MOLECULE_BGF_CYCLE_START, &Make<UIBGFCycleStartMolecule>},
+    {UIMoleculeContainer::MOLECULE_STATUS, &Make<UIStatusMolecule>},
+    {UIMoleculeContainer::MOLECULE_SHORTCUT_XY_INTEGER, &Make<UIShortcutXYIntegerMolecule>},
+    {UIMoleculeContainer::MOLECULE_ZEV_OZE_USER_PREFERENCES, &Make<UIZEVOzeUserPreferencesMolecule>},
+    {UIMoleculeContainer::MOLECULE_SPECIAL_PAGES_SUMMARY, &Make<UISpecialPagesSummaryMolecule>},
+    {UIMoleculeContainer::MOLECULE_TRAY_MAPPING_COMPOSITE, &Make<UITrayMappingCompositeMolecule>},
+    {UIMoleculeContainer::MOLECULE_TRAY_MAPPING_MENU, &Make<UITrayMappingMenuMolecule>},
+    {UIMoleculeContainer::MOLECULE_TRAY_MAPPING_LIST_VIEW, &Make<UITrayMappingListViewMolecule>},
+    {UIMoleculeContainer::MOLECULE_PELLOR_TRAY_SUMMARY, &Make<UIPellorTraySummaryMolecule>},
+    {UIMoleculeContainer::MOLECULE_GLINTER_TRAY_SUMMARY, &MakeSelectableTraySummary},
+    {UIMoleculeContainer::MOLECULE_PAGE_LAYOUT_V2, &Make<UIPageLayoutV2Molecule>},
+    {UIMoleculeContainer::MOLECULE_MULTI_FINISHING, &Make<UIMultiFinishingMolecule>},
+    {UIMoleculeContainer::MOLECULE_WATERMARK, &Make<UIWatermarkMolecule>},
+    {UIMoleculeContainer::MOLECULE_ZEV_OZE_BAD_RECIPIENTS, &Make<UIZEVOzeBadRecipientsMolecule>},
+    {UIMoleculeContainer::MOLECULE_ZEV_OZE_RECIPIENTS, &MakeOfKind<UIZEVOzeRecipientsMolecule>},
+    {UIMoleculeContainer::MOLECULE_ZEV_OZE_GROUP_DIALOG_RECIPIENTS, &MakeOfKind<UIZEVOzeRecipientsMolecule>},
+    {UIMoleculeContainer::MOLECULE_ZEV_OZE_SHORT_RECIPIENTS, &MakeOfKind<UIZEVOzeRecipientsMolecule>},
+    {UIMoleculeContainer::MOLECULE_EMAIL_CONFIRMATION_RECIPIENTS, &MakeOfKind<UIZEVOzeRecipientsMolecule>},
+    {UIMoleculeContainer::MOLECULE_PHONEBOOK_FAX_RECIPIENTS, &MakeOfKind<UIPhonebookRecipientsMolecule>},
+    {UIMoleculeContainer::MOLECULE_PHONEBOOK_EMAIL_RECIPIENTS, &MakeOfKind<UIPhonebookRecipientsMolecule>},
+    {UIMoleculeContainer::MOLECULE_ZEV_OZE_GROUP_RECIPIENTS, &Make<UIZEVOzeGroupRecipientsMolecule>},
+    {UIMoleculeContainer::MOLECULE_ZEV_OZE_EMAIL_RECIPIENTS, &Make<UIZEVOzeEmailRecipientsMolecule>},
+    {UIMoleculeContainer::MOLECULE_NAMED_PAPER_SUMMARY, &Make<UINamedPaperSummaryMolecule>},
+    {UIMoleculeContainer::MOLECULE_FAX_COVER_SHEET_IMAGE, &Make<UIFaxCoverSheetImageMolecule>},
+};
+
+static_assert(UIZEVOzeRecipientsMolecule::kiKindJob == UIMoleculeContainer::MOLECULE_ZEV_OZE_RECIPIENTS &&
+              UIZEVOzeRecipientsMolecule::kiKindGroup == UIMoleculeContainer::MOLECULE_ZEV_OZE_GROUP_DIALOG_RECIPIENTS &&
+              UIZEVOzeRecipientsMolecule::kiKindJobShort == UIMoleculeContainer::MOLECULE_ZEV_OZE_SHORT_RECIPIENTS &&
+              UIZEVOzeRecipientsMolecule::kiKindEmail == UIMoleculeContainer::MOLECULE_EMAIL_CONFIRMATION_RECIPIENTS &&
+              UIPhonebookRecipientsMolecule::kiKindFax == UIMoleculeContainer::MOLECULE_PHONEBOOK_FAX_RECIPIENTS &&
+              UIPhonebookRecipientsMolecule::kiKindEmail == UIMoleculeContainer::MOLECULE_PHONEBOOK_EMAIL_RECIPIENTS,
+              "the recipient molecules' kinds are the container's");
+
+}  // namespace
+
 UIMolecule* UIMoleculeContainer::createCustomMolecule(const _UIMoleculeInitStruct&) { return nullptr; }
 
 UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefinition, UIColumn& roColumn,
@@ -141,310 +285,13 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
                                     m_pFeatureServices, m_pStringGenerator, m_pProductData,    m_oFeaturePath, this};
   std::unique_ptr<UIMolecule> apoMolecule(createCustomMolecule(oInit));
   if (!apoMolecule) {
-    switch (krDefinition.getKind()) {
-      case MOLECULE_TEXT:
-        apoMolecule = std::make_unique<UITextMolecule>(oInit);
-        break;
-      case MOLECULE_HYPERLINK_TEXT:
-        apoMolecule = std::make_unique<UIHyperlinkTextMolecule>(oInit);
-        break;
-      case 5:  // combo box
-        apoMolecule = std::make_unique<UIComboBoxMolecule>(oInit);
-        break;
-      case 6:  // list box
-        apoMolecule = std::make_unique<UIListBoxMolecule>(oInit);
-        break;
-      case 201:  // check box (a number of the project's own)
-        apoMolecule = std::make_unique<UICheckBoxMolecule>(oInit);
-        break;
-      case 41:  // the edit molecule (the project's kind number)
-        apoMolecule = std::make_unique<UIEditMolecule>(oInit);
-        break;
-      case 12:
-        apoMolecule = std::make_unique<UISpinMolecule>(oInit);
-        break;
-      case 24:
-        apoMolecule = std::make_unique<UIDimensionSpinMolecule>(oInit);
-        break;
-      case 1:  // composites: stacked children
-      case 2:  // ... or columns
-        apoMolecule = std::make_unique<UICompositeMolecule>(oInit);
-        break;
-      case 4:  // branch
-        apoMolecule = std::make_unique<UIBranchMolecule>(oInit);
-        break;
-      case 25:  // group box
-        apoMolecule = std::make_unique<UIGroupBoxMolecule>(oInit);
-        break;
-      case 202:  // radio buttons (numbers of the project's own)
-        apoMolecule = std::make_unique<UIRadioButtonMolecule>(oInit);
-        break;
-      case 203:  // radio buttons with pictures
-        apoMolecule = std::make_unique<UIRadioImageMolecule>(oInit);
-        break;
-      case 204:  // push-like radio buttons
-        apoMolecule = std::make_unique<UIRadioPushButtonMolecule>(oInit);
-        break;
-      case 205:  // a pick-one alternative behind its radio button
-        apoMolecule = std::make_unique<UIPickOneRadioMolecule>(oInit);
-        break;
-      case 32:  // tabbed sub-pages
-        apoMolecule = std::make_unique<UITabMolecule>(oInit);
-        break;
-      case 15:
-        apoMolecule = std::make_unique<UISummaryMolecule>(oInit);
-        break;
-      case 14:
-        apoMolecule = std::make_unique<UISliderMolecule>(oInit);
-        break;
-      case 29:
-        apoMolecule = std::make_unique<UIRangeOfIntegerMolecule>(oInit);
-        break;
-      case 44:  // the editable list molecule (the project's kind number)
-        apoMolecule = std::make_unique<UIEditableListMolecule>(oInit);
-        break;
-      case 30:
-        apoMolecule = std::make_unique<UIMRUSummaryMolecule>(oInit);
-        break;
-      case 19:  // push button
-        apoMolecule = std::make_unique<UIButtonMolecule>(oInit);
-        break;
-      case 18:  // pictures
-        apoMolecule = std::make_unique<UIImageMolecule>(oInit);
-        break;
-      case 20:  // bitmap button
-        apoMolecule = std::make_unique<UIBitmapButtonMolecule>(oInit);
-        break;
-      case 21:  // a bitmap button that toggles its option
-        apoMolecule = std::make_unique<UIOptionBitmapButtonMolecule>(oInit);
-        break;
-      case 22:  // option button
-        apoMolecule = std::make_unique<UIOptionButtonMolecule>(oInit);
-        break;
-      case 297:  // the colour-by-words sentence list (a number of the project's own)
-        apoMolecule = std::make_unique<UINaturalLanguageListMolecule>(oInit);
-        break;
-      case 298:  // the colour-by-words component menus (a number of the project's own)
-        apoMolecule = std::make_unique<UINaturalLanguageCompositeMolecule>(oInit);
-        break;
-      case 97:  // the colour correction as a menu button
-        apoMolecule = std::make_unique<UIColorCorrectionMenuMolecule>(oInit);
-        break;
-      case 68:  // the colour adjustments' preview
-        apoMolecule = std::make_unique<UIColorAdjustmentImageMolecule>(oInit);
-        break;
-      case 79:  // the basic and advanced colour adjustment groups
-        apoMolecule = std::make_unique<UIColorAdjustmentsMolecule>(oInit);
-        break;
-      case 70:  // the black-and-white sliders
-        apoMolecule = std::make_unique<UIBWSlidersMolecule>(oInit);
-        break;
-      case 69:  // the black-and-white preview
-        apoMolecule = std::make_unique<UIBWAdjustmentImageMolecule>(oInit);
-        break;
-      case 64:  // a custom colour in RGB or HSV with its swatch
-        apoMolecule = std::make_unique<UICustomColorMolecule>(oInit);
-        break;
-      case 299:  // the colour correction as radio buttons (a number of the project's own)
-        apoMolecule = std::make_unique<UIDisplayColorCorrectionRadioMolecule>(oInit);
-        break;
-      case 96:  // the offer of the driver's grey scale
-        apoMolecule = std::make_unique<UIBlackAndWhiteSyncMolecule>(oInit);
-        break;
-      case 81:  // a slider that keeps its initial value while more adjustments are off
-        apoMolecule = std::make_unique<UICustomColorSliderMolecule>(oInit);
-        break;
-      case 77:  // the colour adjustments' summary
-        apoMolecule = std::make_unique<UIColorAdjustmentsSummaryMolecule>(oInit);
-        break;
-      case 23:  // a pop-up menu
-        apoMolecule = std::make_unique<UIMenuMolecule>(oInit);
-        break;
-      case 65:  // two-sided printing
-        apoMolecule = std::make_unique<UIDuplexMolecule>(oInit);
-        break;
-      case 76:  // image shift of both sides
-        apoMolecule = std::make_unique<UIImageShiftMolecule>(oInit);
-        break;
-      case 67:  // the scaling preview
-        apoMolecule = std::make_unique<UIPaperScaleImageMolecule>(oInit);
-        break;
-      case 47:  // the paper summary
-        apoMolecule = std::make_unique<UIPaperSummaryMolecule>(oInit);
-        break;
-      case 43:  // paper mismatch against the selected tray
-        apoMolecule = std::make_unique<UIGlinterNoPushPaperMismatchMolecule>(oInit);
-        break;
-      case 244:  // paper mismatch against every tray (the project's number: 44 is the editable list's)
-        apoMolecule = std::make_unique<UIPellorPaperMismatchMolecule>(oInit);
-        break;
-      case 45:  // the paper size menu
-        apoMolecule = std::make_unique<UIPaperSizeMenuMolecule>(oInit);
-        break;
-      case 42:  // the paper menu
-        apoMolecule = std::make_unique<UIPaperMenuMolecule>(oInit);
-        break;
-      case 3:  // the paper size and scaling controls (in columns)
-        apoMolecule = std::make_unique<UIPaperSizeSetupMolecule>(oInit);
-        break;
-      case 40:  // the custom paper size
-        apoMolecule = std::make_unique<UICustomSizeMolecule>(oInit);
-        break;
-      case 55:  // the PCL paper sources
-        apoMolecule = std::make_unique<UIPCLPaperTraysMolecule>(oInit);
-        break;
-      case 49:  // the passcode typed twice
-        apoMolecule = std::make_unique<UISecurePrintMolecule>(oInit);
-        break;
-      case 89:  // the user's stored passcodes as a menu
-        apoMolecule = std::make_unique<UIMultiPasscodeMenuMolecule>(oInit);
-        break;
-      case 39:  // a dialog's OK button, enabled while nothing is invalid
-        apoMolecule = std::make_unique<UIOKButtonMolecule>(oInit);
-        break;
-      case 78:  // sharing and unsharing saved settings
-        apoMolecule = std::make_unique<UIShareSavedSettingsMolecule>(oInit);
-        break;
-      case 27:  // job notes mirrored into a text and a none-chosen flag
-        apoMolecule = std::make_unique<UIJobNotesPreferenceMolecule>(oInit);
-        break;
-      case 107:  // the one-touch icon chooser
-        apoMolecule = std::make_unique<UIChangeIconListMolecule>(oInit);
-        break;
-      case 108:  // the picture of the preset's icon
-        apoMolecule = std::make_unique<UISaveAsOneTouchChangeIconImageMolecule>(oInit);
-        break;
-      case 105:  // managing the saved settings
-      case 106:  // ... or the one-touch presets
-        apoMolecule = std::make_unique<UIOneTouchEditPresetsListMolecule>(oInit);
-        break;
-      case 103:  // the one-touch presets as large buttons
-        apoMolecule = std::make_unique<UIOneTouchMolecule>(oInit);
-        break;
-      case 104:  // a large button with picture, title and description
-        apoMolecule = std::make_unique<UIBitmapButtonTextMolecule>(oInit);
-        break;
-      case 35:  // the saved settings in use, and loading another
-        apoMolecule = std::make_unique<UISavedSettingsMolecule>(oInit);
-        break;
-      case 75:  // the saved job's storage context, where it can be private
-        apoMolecule = std::make_unique<UISavedJobRadioButtonMolecule>(oInit);
-        break;
-      case 82:  // the account type with its prompt-state label
-        apoMolecule = std::make_unique<UIAccountingComboBoxMolecule>(oInit);
-        break;
-      case 83:  // an accounting code
-        apoMolecule = std::make_unique<UIAccountingEditMolecule>(oInit);
-        break;
-      case 84:  // a code of the family and billing accounting types
-        apoMolecule = std::make_unique<UIFNAccountingEditMolecule>(oInit);
-        break;
-      case 85:  // a list of such codes
-        apoMolecule = std::make_unique<UIFNAccountingEditableListMolecule>(oInit);
-        break;
-      case 86:  // the custom prompt choices changed
-        apoMolecule = std::make_unique<UICustomAccountingPromptMolecule>(oInit);
-        break;
-      case 241:  // the job accounting codes by the device's system (41 is the edit molecule's here)
-        apoMolecule.reset(UIJobAccountingCodesMolecule::createDerivedClassFromCapabilities(oInit));
-        if (!apoMolecule) return nullptr;
-        break;
-      case 51:  // the time of delayed printing
-      case 52:  // ... or of a fax's sending
-        apoMolecule = std::make_unique<UIDelayPrintMolecule>(oInit);
-        break;
-      case 53:  // where the copies come from, and how many
-        apoMolecule = std::make_unique<UICopiesSelectionMolecule>(oInit);
-        break;
-      case 90:  // the job type
-        apoMolecule = std::make_unique<UIJobTypeMolecule>(oInit);
-        break;
-      case 73:  // the colour access PIN of PostScript jobs
-        apoMolecule = std::make_unique<UIColorAccessPinMolecule>(oInit);
-        break;
-      case 109:  // page-description encryption, when the service works
-        apoMolecule = std::make_unique<UIPDLEncryptionCheckBoxMolecule>(oInit);
-        break;
-      case 62:  // the device's stored jobs to print with
-        apoMolecule = std::make_unique<UIPrintWithSourceListMolecule>(oInit);
-        break;
-      case 63:  // the stored jobs that print with this job, in order
-        apoMolecule = std::make_unique<UIPrintWithSelectionListMolecule>(oInit);
-        break;
-      case 92:  // a web link with its text
-        apoMolecule = std::make_unique<UIWebLinkMolecule>(oInit);
-        break;
-      case 50:  // the background form's cycle start
-        apoMolecule = std::make_unique<UIBGFCycleStartMolecule>(oInit);
-        break;
-      case 36:  // the device status
-        apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
-        break;
-      case 31:  // the watermark's rotation, scale or position shortcuts
-        apoMolecule = std::make_unique<UIShortcutXYIntegerMolecule>(oInit);
-        break;
-      case 61:  // the fax preferences
-        apoMolecule = std::make_unique<UIZEVOzeUserPreferencesMolecule>(oInit);
-        break;
-      case 48:  // the job's special pages
-        apoMolecule = std::make_unique<UISpecialPagesSummaryMolecule>(oInit);
-        break;
-      case 95:  // the tray-mapping pickers
-        apoMolecule = std::make_unique<UITrayMappingCompositeMolecule>(oInit);
-        break;
-      case 94:  // a tray-mapping picker
-        apoMolecule = std::make_unique<UITrayMappingMenuMolecule>(oInit);
-        break;
-      case 93:  // the document printer's tray mappings
-        apoMolecule = std::make_unique<UITrayMappingListViewMolecule>(oInit);
-        break;
-      case 37:  // the trays, a click writing the tray's size, type and colour
-        apoMolecule = std::make_unique<UIPellorTraySummaryMolecule>(oInit);
-        break;
-      case 38: {  // the trays, the job's tray marked when its paper differs
-        auto apo = std::make_unique<UIGlinterTraySummaryMolecule>(oInit);
-        apo->setSelectionEnabled(true);
-        apoMolecule = std::move(apo);
-        break;
-      }
-      case 34:  // pages per sheet and the booklet
-        apoMolecule = std::make_unique<UIPageLayoutV2Molecule>(oInit);
-        break;
-      case 54:  // staple and punch of several finishers
-        apoMolecule = std::make_unique<UIMultiFinishingMolecule>(oInit);
-        break;
-      case 91:  // the watermark pages' store, preview and placement
-        apoMolecule = std::make_unique<UIWatermarkMolecule>(oInit);
-        break;
-      case 59:  // LAN fax recipients whose dial string is too long
-        apoMolecule = std::make_unique<UIZEVOzeBadRecipientsMolecule>(oInit);
-        break;
-      case 56:   // the job's LAN fax recipients
-      case 57:   // ... handed to the group dialog
-      case 58:   // ... in the recipient dialogs' short list
-      case 100:  // the confirmation sheet's e-mail recipients
-        apoMolecule = std::make_unique<UIZEVOzeRecipientsMolecule>(oInit, krDefinition.getKind());
-        break;
-      case 60:   // the phone book's entries for the job's fax recipients
-      case 101:  // ... for the confirmation's e-mail recipients
-        apoMolecule = std::make_unique<UIPhonebookRecipientsMolecule>(oInit, krDefinition.getKind());
-        break;
-      case 74:  // the members of a phone-book group
-        apoMolecule = std::make_unique<UIZEVOzeGroupRecipientsMolecule>(oInit);
-        break;
-      case 102:  // the confirmation sheet's e-mail addresses
-        apoMolecule = std::make_unique<UIZEVOzeEmailRecipientsMolecule>(oInit);
-        break;
-      case 72:  // the named papers of the active list
-        apoMolecule = std::make_unique<UINamedPaperSummaryMolecule>(oInit);
-        break;
-      case 71:  // the fax cover sheet's preview
-        apoMolecule = std::make_unique<UIFaxCoverSheetImageMolecule>(oInit);
-        break;
-      default:
-        // Kinds without a class create nothing, silently.
-        return nullptr;
-    }
+    const int32_t kiKind = krDefinition.getKind();
+    const auto* kpEnd = std::end(kaMoleculeFactories);
+    const auto* kp = std::find_if(std::begin(kaMoleculeFactories), kpEnd,
+                                  [kiKind](const MoleculeFactory& kr) { return kr.iKind == kiKind; });
+    if (kp != kpEnd) apoMolecule = kp->pfnMake(oInit, kiKind);
+    // Kinds without a class create nothing, silently.
+    if (!apoMolecule) return nullptr;
   }
   if (apoMolecule->needsToExist() == 0) return nullptr;
   UIMolecule* p = apoMolecule.get();
