@@ -172,7 +172,7 @@ void BM_ConstraintEngineChangeTouching3RulesAmongRules(benchmark::State& state) 
 }
 
 // Two values of any option: the engine compares numbers only.
-constexpr DM::tagValueEnum kOn = DM::VAL_COLOR, kOff = DM::VAL_MONOCHROME_GRAYSCALE;
+constexpr DM::tagValueEnum kOn = DM::VAL_COLOR, kOff = DM::VAL_MONOCHROME_GRAYSCALE_5971;
 
 void BM_ConstraintEngineResolvesOneOptionChangeWith3Conflicts(benchmark::State& state) {
   RuleEngine o(

@@ -45,7 +45,7 @@ class BenchDevmode : public MsDevmodeValueMapper {
     return e == DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED ? 5421 : 5001;
   }
   LONG GetMsIntegerFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
-    return e == DataModelIds::FEAT_MS_COPIES ? 1 : 0;
+    return e == DataModelIds::FEAT_KVND_MS_COPIES ? 1 : 0;
   }
 };
 

@@ -57,13 +57,13 @@ class TarvosBenchDevmode : public MsDevmodeValueMapper {
   LONG GetMsOptionFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
     switch (e) {
       case DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED: return 5421;
-      case DataModelIds::FEAT_MS_COLLATION: return 5410;
-      case DataModelIds::FEAT_MS_COLOR_MODE: return 5970;
+      case DataModelIds::FEAT_KVND_MS_COLLATION: return 5410;
+      case DataModelIds::FEAT_KVND_MS_COLOR_MODE: return 5970;
       default: return 5001;
     }
   }
   LONG GetMsIntegerFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
-    return e == DataModelIds::FEAT_MS_COPIES ? 2 : 0;
+    return e == DataModelIds::FEAT_KVND_MS_COPIES ? 2 : 0;
   }
 };
 

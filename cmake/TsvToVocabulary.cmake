@@ -21,9 +21,10 @@
 #   ---  (5010)                 -> VAL_5010
 #
 # NAMES adds the names that are not keywords' (enum:ident, name:ident,
-# is:str): the bounds of the number ranges and the names code knows a number
-# by besides its keyword's name. enum is "feature" or "value"; is is a
-# number, another name of the same enumeration, or a sum of such ("A + B").
+# is:str): the bounds of the number ranges and the numbers the model has
+# without a keyword. enum is "feature" or "value"; is is a number or a sum of
+# numbers and names of the same enumeration ("A + B"). A number has one name:
+# a row that is just another name for a keyword's number is refused.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var FEATURES VALUES NAMES OUTPUT)
@@ -112,10 +113,13 @@ function(ordan_vocabulary prefix table column out)
   foreach(name IN LISTS extra_${ARGV4})
     string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" parts "${reserved_${name}}")
     foreach(part IN LISTS parts)
-      if(NOT DEFINED taken_${part} AND NOT DEFINED reserved_${part})
+      if(NOT part MATCHES "^[0-9]+$" AND NOT DEFINED taken_${part} AND NOT DEFINED reserved_${part})
         message(FATAL_ERROR "${N_NAME}:${reserved_line_${name}}: ${name} is '${part}', which names nothing")
       endif()
     endforeach()
+    if(DEFINED taken_${reserved_${name}})
+      message(FATAL_ERROR "${N_NAME}:${reserved_line_${name}}: ${name} would be a second name of ${reserved_${name}} (${taken_${reserved_${name}}})")
+    endif()
     string(APPEND lines "  ${name} = ${reserved_${name}},\n")
   endforeach()
   set(${out} "${lines}" PARENT_SCOPE)

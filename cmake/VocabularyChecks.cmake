@@ -16,7 +16,7 @@ file(MAKE_DIRECTORY "${WORK}")
 # ---- The naming rule ----
 file(WRITE "${WORK}/features.tsv" "feature:int\tkeyword:wstr\n46\tsides\n46\tsides\n2\tkvnd-job\n7\tkvnd-Odd_name.x\n9\tany\n")
 file(WRITE "${WORK}/values.tsv" "value:int\tkeyword:wstr\n5421\ttwo-sided-long-edge\n7611\toff\n7750\toff\n6252\t13\n5010\t---\n6730\tISO Coated v2 (ECI)\n")
-file(WRITE "${WORK}/names.tsv" "enum:ident\tname:ident\tis:str\nfeature\tFEAT_ANY\t1\nfeature\tFEAT_JOB\tFEAT_KVND_JOB\nvalue\tVAL_BASE\t5000\nvalue\tVAL_NEXT\tVAL_BASE + VAL_13\n")
+file(WRITE "${WORK}/names.tsv" "enum:ident\tname:ident\tis:str\nfeature\tFEAT_ANY\t1\nvalue\tVAL_BASE\t5000\nvalue\tVAL_NEXT\tVAL_BASE + VAL_13\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -DFEATURES=${WORK}/features.tsv -DVALUES=${WORK}/values.tsv
                   -DNAMES=${WORK}/names.tsv -DOUTPUT=${WORK}/vocabulary.h -P ${CMAKE_DIR}/TsvToVocabulary.cmake
                 RESULT_VARIABLE status ERROR_VARIABLE error)
@@ -29,7 +29,7 @@ foreach(line IN ITEMS
     "  FEAT_KVND_ODD_NAME_X = 7,\n"     # every other character to '_'
     "  FEAT_ANY_9 = 9,\n"               # a name NAMES defines takes the suffix
     "  FEAT_SIDES = 46,\n"              # a feature's rows give one enumerator
-    "  FEAT_ANY = 1,\n  FEAT_JOB = FEAT_KVND_JOB,\n"
+    "  FEAT_ANY = 1,\n"
     "  VAL_5010 = 5010,\n"              # nothing left of the keyword
     "  VAL_TWO_SIDED_LONG_EDGE = 5421,\n"
     "  VAL_13 = 6252,\n"
@@ -49,6 +49,7 @@ endif()
 # Tables the generator refuses, with what it says.
 set(bad_cases
   "names.tsv|enum:ident\tname:ident\tis:str\nfeature\tFEAT_JOB\tFEAT_NOTHING\n|names nothing"
+  "names.tsv|enum:ident\tname:ident\tis:str\nfeature\tFEAT_JOB\tFEAT_KVND_JOB\n|would be a second name of FEAT_KVND_JOB (2)"
   "names.tsv|enum:ident\tname:ident\tis:str\nstate\tFEAT_X\t3\n|neither feature nor value"
   "names.tsv|enum:ident\tname:ident\tis:str\nfeature\tFEAT_X\t3\nfeature\tFEAT_X\t4\n|named twice"
   "features.tsv|feature:int\tkeyword:wstr\n2\tkvnd-job\n46\tsides\n46\tduplex\n|is 'duplex' here and 'sides' before"
@@ -123,6 +124,16 @@ check(stale FALSE "a/Named.cpp: listed in the allow-list, holds no number" "a/Na
 check(tests_aside TRUE "" "" "a/tests/T.cpp=auto e = static_cast<DM::tagFeatureEnum>(46)"
       "testsupport/S.h=auto e = static_cast<DM::tagFeatureEnum>(46)")
 check(change_enum TRUE "" "" "d/Ids.h=enum C { FEAT_CHANGE_ANY = 22001 }")
+check(functional_cast FALSE "e/Cast.cpp: tagFeatureEnum(1026)" "" "e/Cast.cpp=auto e = DM::tagFeatureEnum(1026)")
+check(attribute_id FALSE "e/Id.cpp: AttributeBytesFeatureId(155)" "" "e/Id.cpp=auto o = AttributeBytesFeatureId(155)")
+# A number under a local name, handed to a cast or a helper in its file.
+check(local_constant FALSE "f/Xps.cpp: constant klMediaCol = 210" ""
+      "f/Xps.cpp=constexpr LONG klMediaCol = 210\nauto o = AttributeBytesFeatureId(klMediaCol)")
+check(local_declarators FALSE "f/Bg.cpp: constant kiType = 2403" "" "${helper}"
+      "f/Bg.cpp=constexpr int kiForms = 206, kiType = 2403, kiRows = 3\nauto e = LoF( kiType )")
+check(local_cast FALSE "f/Ui.cpp: constant kPrinterName = 255" ""
+      "f/Ui.cpp=constexpr int32_t kPrinterName = 255\nauto e = static_cast<DataModelIds::tagFeatureEnum>(kPrinterName)")
+check(local_other TRUE "" "" "${helper}" "f/Rows.cpp=constexpr int kiRows = 210\nconstexpr int kiOne = 1\nauto e = Pick(kiRows) + LoF(kiOne)")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)

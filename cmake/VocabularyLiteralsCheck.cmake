@@ -11,7 +11,10 @@
 #   FEAT_SIDES = 46, VAL_OFF = 7611 (a local constant of the vocabulary's kind)
 #   Helper(46), where some source defines Helper as a function from an integer
 #     to a feature or value (tagFeatureEnum, tagValueEnum, FeatureId, ValueId,
-#     SettingIdentifier and their kin): the per-file cast helpers
+#     SettingIdentifier and their kin): the per-file cast helpers; the
+#     functional casts tagFeatureEnum(46), AttributeBytesFeatureId(210) alike
+#   constexpr LONG klMediaCol = 210, where the same file hands klMediaCol to
+#     one of the casts or helpers above: a number kept under a local name
 # 0 and 1 (no feature, the wildcard; indices) are not counted.
 #
 # ALLOW names the files that may still hold such literals, one path relative
@@ -45,7 +48,7 @@ set(int_parameter "\\([ ]*(const[ ]+)?(int|int32_t|int64_t|long|unsigned|uint32_
 set(helper_definition "${vocabulary_type}[ ]+([A-Za-z_][A-Za-z0-9_]*)[ ]*${int_parameter}")
 
 # The cast helpers, wherever they are defined.
-set(helpers FeatureId ValueId SettingIdentifier)
+set(helpers FeatureId ValueId SettingIdentifier AttributeBytesFeatureId tagFeatureEnum tagValueEnum)
 foreach(file IN LISTS files)
   file(STRINGS "${ROOT}/${file}" lines REGEX "${helper_definition}")
   foreach(line IN LISTS lines)
@@ -60,17 +63,41 @@ list(REMOVE_DUPLICATES helpers)
 list(JOIN helpers "|" helper_names)
 
 set(patterns
+  "^@constant [A-Za-z_][A-Za-z0-9_]* = [0-9]+$"
   "static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>\\(${number}"
   "(^|[^A-Za-z0-9_])(${helper_names})\\(${number}"
   "(^|[^A-Za-z0-9_])(FEAT|VAL)_[A-Za-z0-9_]+[ ]*=[ ]*[0-9]+")
 list(JOIN patterns "|" any_pattern)
+
+# A constant of an integer type set to a number, on a line of its own.
+set(constant_definition "(constexpr|const)[ ]+(int|int32_t|int64_t|long|LONG|ULONG|DWORD|unsigned|unsigned int|uint32_t|size_t)[ ]+([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)[ ]*(;|,|$)")
+set(feature_use "(static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>|(^|[^A-Za-z0-9_])(${helper_names}))\\([ ]*")
 
 set(problems "")
 set(problem_count 0)
 set(held)
 foreach(file IN LISTS files)
   file(STRINGS "${ROOT}/${file}" lines REGEX "${any_pattern}")
+  file(STRINGS "${ROOT}/${file}" constants REGEX "${constant_definition}")
   set(found FALSE)
+  if(constants)
+    file(READ "${ROOT}/${file}" content)
+    foreach(line IN LISTS constants)
+      # Every declarator of the line: constexpr int kA = 46, kB = 47;
+      string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*(;|,|$)" declarators "${line}")
+      foreach(declarator IN LISTS declarators)
+        string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)" declarator "${declarator}")
+        set(name "${CMAKE_MATCH_1}")
+        set(value "${CMAKE_MATCH_2}")
+        if(value MATCHES "^[01]$")
+          continue()
+        endif()
+        if(content MATCHES "${feature_use}${name}[ ]*\\)")
+          list(APPEND lines "@constant ${name} = ${value}")
+        endif()
+      endforeach()
+    endforeach()
+  endif()
   foreach(line IN LISTS lines)
     # The model's enumerations of changes and the like share the FEAT_ prefix.
     string(REGEX REPLACE "FEAT_CHANGE_[A-Za-z0-9_]+[ ]*=" "" line "${line}")

@@ -38,7 +38,7 @@ constexpr DM::tagFeatureEnum kaColorManagement[] = {
     DM::FEAT_RENDERING_INTENT_IMAGES, DM::FEAT_RENDERING_INTENT_TEXT, DM::FEAT_RENDERING_INTENT_GRAPHICS,  // rendering-intent
 };
 
-constexpr DM::tagValueEnum kEffectsMonochrome = DM::VAL_MONOCHROME_GRAYSCALE;
+constexpr DM::tagValueEnum kEffectsMonochrome = DM::VAL_MONOCHROME_GRAYSCALE_5971;
 constexpr DM::tagValueEnum kMonochrome = DM::VAL_MONOCHROME_GRAYSCALE_6018;
 constexpr DM::tagValueEnum kAutomatic = DM::VAL_AUTOMATIC_6019;
 constexpr DM::tagValueEnum kControlPanelSetting = DM::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING;

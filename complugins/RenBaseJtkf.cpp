@@ -3,6 +3,7 @@
 // earlier ones wrote), then the export as Jtkf XML, "@PJL VTKQ " lines or
 // the comment-form header.
 #include "RenBase.h"
+#include "DataModelIds.h"
 
 #include <cstdlib>
 #include <memory>
@@ -37,14 +38,14 @@ namespace DM = DataModelIds;
 
 constexpr LONG kJtDocumentNameItem = 7;
 constexpr LONG kJtSkipPrintEventItem = 59;
-constexpr LONG kJtPrintJtkf = 286;                  // kvnd-print-jtkf
-constexpr LONG kJtInstallableOptionsActual = 926;   // installable-options-actual-col
-constexpr LONG kJtAsciiJobTicketActual = 546;       // installable-ascii-job-ticket-actual
+constexpr LONG kJtPrintJtkf = DataModelIds::FEAT_KVND_PRINT_JTKF;                  // kvnd-print-jtkf
+constexpr LONG kJtInstallableOptionsActual = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;   // installable-options-actual-col
+constexpr LONG kJtAsciiJobTicketActual = DataModelIds::FEAT_INSTALLABLE_ASCII_JOB_TICKET_ACTUAL;       // installable-ascii-job-ticket-actual
 constexpr LONG kJtAsciiJobTicketRequired = 8701;    // ascii-job-ticket-required
-constexpr int32_t kJtJobType = 36;                  // kvnd-job-type
+constexpr int32_t kJtJobType = DataModelIds::FEAT_KVND_JOB_TYPE;                  // kvnd-job-type
 constexpr int32_t kJtFax = 7894;                    // fax
-constexpr int32_t kJtMediaCol = 210;
-constexpr int32_t kJtInputTray = 193;
+constexpr int32_t kJtMediaCol = DataModelIds::FEAT_MEDIA_COL;
+constexpr int32_t kJtInputTray = DataModelIds::FEAT_INPUT_TRAY;
 constexpr DWORD kdwJtCounterModulus = 1000;
 constexpr char kszJtKeywordMediaType[] = "media-type syntax=\"keyword\"";
 constexpr char kszJtNameMediaType[] = "media-type syntax=\"name\"";

@@ -117,15 +117,15 @@ constexpr DM::tagValueEnum kUiColorantNameNone = DM::VAL_KVND_UI_COLORANT_NAME_N
 constexpr DM::tagValueEnum kTrimTopBottom = DM::VAL_KVND_TRIM_TOP_BOTTOM;
 
 // "finishings" values by their keyword.
-constexpr DM::tagValueEnum kF5 = DM::VAL_FINISHINGS_5, kF20 = DM::VAL_FINISHINGS_20, kF21 = DM::VAL_FINISHINGS_21, kF22 = DM::VAL_FINISHINGS_22,
-                           kF23 = DM::VAL_FINISHINGS_23, kF28 = DM::VAL_FINISHINGS_28, kF29 = DM::VAL_FINISHINGS_29, kF30 = DM::VAL_FINISHINGS_30,
-                           kF31 = DM::VAL_FINISHINGS_31, kF32 = DM::VAL_FINISHINGS_32, kF33 = DM::VAL_FINISHINGS_33, kF34 = DM::VAL_FINISHINGS_34,
-                           kF35 = DM::VAL_FINISHINGS_35, kF40 = DM::VAL_FINISHINGS_40, kF41 = DM::VAL_FINISHINGS_41, kF42 = DM::VAL_FINISHINGS_42,
-                           kF43 = DM::VAL_FINISHINGS_43, kF44 = DM::VAL_FINISHINGS_44, kF45 = DM::VAL_FINISHINGS_45, kF46 = DM::VAL_FINISHINGS_46,
-                           kF47 = DM::VAL_FINISHINGS_47, kF90 = DM::VAL_FINISHINGS_90, kF91 = DM::VAL_FINISHINGS_91, kF92 = DM::VAL_FINISHINGS_92,
-                           kF93 = DM::VAL_FINISHINGS_93, kF94 = DM::VAL_FINISHINGS_94, kF95 = DM::VAL_FINISHINGS_95, kF96 = DM::VAL_FINISHINGS_96,
-                           kF1008 = DM::VAL_FINISHINGS_1008, kF1011 = DM::VAL_FINISHINGS_1011, kF2000 = DM::VAL_FINISHINGS_2000, kF259 = DM::VAL_FINISHINGS_259,
-                           kF260 = DM::VAL_FINISHINGS_260, kF263 = DM::VAL_FINISHINGS_263, kF264 = DM::VAL_FINISHINGS_264, kF266 = DM::VAL_FINISHINGS_266;
+constexpr DM::tagValueEnum kF5 = DM::VAL_5_6299, kF20 = DM::VAL_20_6254, kF21 = DM::VAL_21_6255, kF22 = DM::VAL_22_6256,
+                           kF23 = DM::VAL_23_6257, kF28 = DM::VAL_28_6258, kF29 = DM::VAL_29_6259, kF30 = DM::VAL_30_6260,
+                           kF31 = DM::VAL_31_6261, kF32 = DM::VAL_32_6262, kF33 = DM::VAL_33_6263, kF34 = DM::VAL_34_6264,
+                           kF35 = DM::VAL_35_6265, kF40 = DM::VAL_40_6291, kF41 = DM::VAL_41, kF42 = DM::VAL_42,
+                           kF43 = DM::VAL_43, kF44 = DM::VAL_44, kF45 = DM::VAL_45, kF46 = DM::VAL_46,
+                           kF47 = DM::VAL_47, kF90 = DM::VAL_90, kF91 = DM::VAL_91, kF92 = DM::VAL_92,
+                           kF93 = DM::VAL_93, kF94 = DM::VAL_94, kF95 = DM::VAL_95, kF96 = DM::VAL_96_6268,
+                           kF1008 = DM::VAL_1008, kF1011 = DM::VAL_1011, kF2000 = DM::VAL_2000, kF259 = DM::VAL_259,
+                           kF260 = DM::VAL_260, kF263 = DM::VAL_263, kF264 = DM::VAL_264, kF266 = DM::VAL_266;
 
 constexpr ULONGLONG kPdlPcl = 0x40 | 0x80;
 constexpr ULONGLONG kPdlPostScript = 0x200;
@@ -208,7 +208,7 @@ void DetermineEffectiveOrientation(RenBase::JtkfPassState& rState, bool& rfShort
   DM::tagValueEnum ePageLayout = k1Up;
   bool fBooklet = false;
   MsFeatureManager* poMs = rState.pMsFeatureManager;
-  if ((poMs != nullptr && poMs->IsMsFeatureAvailable(DM::FEAT_MS_ADV_PRINTING_FEATURES)) ||
+  if ((poMs != nullptr && poMs->IsMsFeatureAvailable(DM::FEAT_KVND_MS_ADV_PRINTING_FEAT)) ||
       (rState.ullPdlType & kPdlPcl) == 0) {
     ePageLayout = OptionOf(rState, SettingIdentifier(kPageLayout));
     if (Supported(rState, SettingIdentifier(kBooklet))) fBooklet = BooleanOf(rState, kBooklet);

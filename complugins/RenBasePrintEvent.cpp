@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesReader.h"
 #include "CbrServices.h"
 #include "DataModelManager.h"
@@ -36,12 +37,12 @@ constexpr DM::tagFeatureEnum kPevShareDiagnosticData = DM::FEAT_KVND_SHARE_DIAGN
 constexpr DM::tagValueEnum kPevEnabled = DM::VAL_ENABLED_11287;
 constexpr DM::tagFeatureEnum kPevCopiesSelection = DM::FEAT_KVND_COPIES_SELECTION;
 constexpr DM::tagFeatureEnum kPevCopies = DM::FEAT_COPIES;
-constexpr DM::tagFeatureEnum kPevMsCopies = DM::FEAT_MS_COPIES;
+constexpr DM::tagFeatureEnum kPevMsCopies = DM::FEAT_KVND_MS_COPIES;
 constexpr DM::tagFeatureEnum kPevLanguage = DM::FEAT_KVND_LANGUAGE;
 constexpr DM::tagFeatureEnum kPevTcpProtocol = DM::FEAT_KVND_DEVICE_TCP_PROTOCOL;
 constexpr DM::tagFeatureEnum kPevPortDescription = DM::FEAT_KVND_DEVICE_PORT_DESCRIPTION;
-constexpr LONG kPevDeviceMakeAndModel = 1160;
-constexpr LONG kPevDeviceSysObjId = 1161;
+constexpr LONG kPevDeviceMakeAndModel = DataModelIds::FEAT_KVND_DEV_PRINTER_MAKE_AND_MODEL;
+constexpr LONG kPevDeviceSysObjId = DataModelIds::FEAT_KVND_DEV_SYS_OBJ_ID;
 constexpr WORD kPevCallingApplicationItem = 2;
 constexpr WORD kPevCallingApplicationVersionItem = 20;
 

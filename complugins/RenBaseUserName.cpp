@@ -1,6 +1,7 @@
 // The job's user name, chosen among its sources in a fixed order, with a
 // trace of the decisions in the LDAP trace log when that log is enabled.
 #include "RenBase.h"
+#include "DataModelIds.h"
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -22,12 +23,12 @@ constexpr LONG kUnSmartCardUserItem = 45;
 constexpr LONG kUnLdapUserItem = 51;
 constexpr LONG kUnJobIdItem = 16;
 constexpr WORD kUnDevmodeUserItem = 4;
-constexpr LONG kUnAccessAndVerification = 961;      // kvnd-access-and-verification
-constexpr LONG kUnUserNameOverride = 1014;          // kvnd-user-name-override
-constexpr LONG kUnInstallableOptionsActual = 926;   // installable-options-actual-col
-constexpr LONG kUnAuthenticationModule = 814;       // installable-authentication-module-actual
+constexpr LONG kUnAccessAndVerification = DataModelIds::FEAT_KVND_ACCESS_AND_VERIFICATION;      // kvnd-access-and-verification
+constexpr LONG kUnUserNameOverride = DataModelIds::FEAT_KVND_USER_NAME_OVERRIDE;          // kvnd-user-name-override
+constexpr LONG kUnInstallableOptionsActual = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;   // installable-options-actual-col
+constexpr LONG kUnAuthenticationModule = DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL;       // installable-authentication-module-actual
 constexpr LONG kUnCommonAccessCardPiv = 9815;       // common-access-card-piv
-constexpr LONG kUnDeviceUseUpnName = 1163;          // kvnd-device-use-upn-name
+constexpr LONG kUnDeviceUseUpnName = DataModelIds::FEAT_KVND_DEVICE_USE_UPN_NAME;          // kvnd-device-use-upn-name
 constexpr DWORD kdwUnJobInfoLevel = 1;
 
 // The LDAP trace log of one call: written only when its category is on.

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -32,10 +33,10 @@ constexpr LONG kWriteSpoolPathItem = 6;
 constexpr LONG kWritePostProcessingItem = 10;
 constexpr LONG kWriteSideJobItem = 11;
 constexpr LONG kWritePasscodeItem = 30;
-constexpr LONG kWriteFeatJobType = 36;
-constexpr LONG kWriteFeatPasswordOverride = 960;
-constexpr LONG kWriteFeatPasswordBackup = 965;
-constexpr LONG kWriteFeatPdlEncryptionEnabled = 1057;
+constexpr LONG kWriteFeatJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
+constexpr LONG kWriteFeatPasswordOverride = DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE;
+constexpr LONG kWriteFeatPasswordBackup = DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP;
+constexpr LONG kWriteFeatPdlEncryptionEnabled = DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED;
 constexpr LONG kWriteValSecurePrint = 7891;
 constexpr DWORD kcbWriteChunk = 4096;
 constexpr BYTE kbCtrlD = 0x04;

@@ -1,6 +1,7 @@
 #include "RenderingHelper.h"
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "Devmode.h"
 #include "OrdanAssert.h"
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr LONG kRhCheckDocNameForColorCode = 665;    // kvnd-device-check-doc-name-for-color-code
-constexpr LONG kRhBlackAndWhiteOnly = 652;           // kvnd-device-black-and-white-only
+constexpr LONG kRhBlackAndWhiteOnly = DataModelIds::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY;           // kvnd-device-black-and-white-only
 constexpr LONG kRhBlackAndWhiteOnlyEnabled = 9430;   // black-and-white-only-enabled
 constexpr LONG kRhHideJobName = 822;                 // kvnd-device-hide-job-name
 constexpr WORD kRhUserNameItem = 4;

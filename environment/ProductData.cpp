@@ -1187,62 +1187,62 @@ void ProductData::DetermineFinishingCapabilities(const std::vector<tagValueEnum>
   auto foldCounts = [this]() { return GetControllerFamily(true) != VAL_KVND_FENNICK || GetFinisherType(); };
   for (const tagValueEnum eValue : krvecValues) {
     switch (eValue) {
-      case VAL_FINISHINGS_13:
+      case VAL_13:
         rfFlag1 = true;
         break;
-      case VAL_FINISHINGS_20:
-      case VAL_FINISHINGS_28:
-      case VAL_FINISHINGS_2000:
+      case VAL_20_6254:
+      case VAL_28_6258:
+      case VAL_2000:
       case VAL_FINISHINGS_UNNAMED_6286:
-      case VAL_FINISHINGS_44:
+      case VAL_44:
         rfFlag3 = true;
         rfFlag2 = true;
         break;
-      case VAL_FINISHINGS_21:
-      case VAL_FINISHINGS_22:
-      case VAL_FINISHINGS_23:
-      case VAL_FINISHINGS_29:
-      case VAL_FINISHINGS_30:
-      case VAL_FINISHINGS_31:
-      case VAL_FINISHINGS_32:
-      case VAL_FINISHINGS_33:
-      case VAL_FINISHINGS_34:
-      case VAL_FINISHINGS_35:
-      case VAL_FINISHINGS_40:
-      case VAL_FINISHINGS_41:
-      case VAL_FINISHINGS_42:
-      case VAL_FINISHINGS_43:
-      case VAL_FINISHINGS_45:
-      case VAL_FINISHINGS_46:
-      case VAL_FINISHINGS_47:
+      case VAL_21_6255:
+      case VAL_22_6256:
+      case VAL_23_6257:
+      case VAL_29_6259:
+      case VAL_30_6260:
+      case VAL_31_6261:
+      case VAL_32_6262:
+      case VAL_33_6263:
+      case VAL_34_6264:
+      case VAL_35_6265:
+      case VAL_40_6291:
+      case VAL_41:
+      case VAL_42:
+      case VAL_43:
+      case VAL_45:
+      case VAL_46:
+      case VAL_47:
         rfFlag3 = true;
         if (foldCounts()) rfFlag1 = true;
         break;
-      case VAL_FINISHINGS_93:
+      case VAL_93:
         rfFlag2 = true;
         break;
-      case VAL_FINISHINGS_94:
-      case VAL_FINISHINGS_96:
-      case VAL_FINISHINGS_95:
+      case VAL_94:
+      case VAL_96_6268:
+      case VAL_95:
         if (foldCounts()) rfFlag1 = true;
         break;
-      case VAL_FINISHINGS_90:
-      case VAL_FINISHINGS_91:
-      case VAL_FINISHINGS_92:
-      case VAL_FINISHINGS_5:
+      case VAL_90:
+      case VAL_91:
+      case VAL_92:
+      case VAL_5_6299:
         rfFlag5 = true;
         rfFlag2 = true;
         break;
-      case VAL_FINISHINGS_1011:
-      case VAL_FINISHINGS_1008:
+      case VAL_1011:
+      case VAL_1008:
         rfFlag4 = true;
         break;
-      case VAL_FINISHINGS_50:
-      case VAL_FINISHINGS_52:
-      case VAL_FINISHINGS_1003:
-      case VAL_FINISHINGS_1004:
-      case VAL_FINISHINGS_1005:
-      case VAL_FINISHINGS_1012:
+      case VAL_50:
+      case VAL_52:
+      case VAL_1003_6281:
+      case VAL_1004_6282:
+      case VAL_1005_6283:
+      case VAL_1012_6284:
         rfFlag6 = true;
         break;
       default:  // jog offset and the rest set nothing
@@ -1351,7 +1351,7 @@ tagValueEnum ProductData::GetControllerFromMappingData(const MappingData& kroDat
 tagValueEnum ProductData::GetColorModeFromMappingData(const MappingData& kroData) {
   CXString csColor = kroData.GetData(u"COLORCAPABLE", false);
   csColor.MakeLower();
-  return csColor.Compare(u"color") == 0 ? DataModelIds::VAL_COLOR : DataModelIds::VAL_MONOCHROME_GRAYSCALE;
+  return csColor.Compare(u"color") == 0 ? DataModelIds::VAL_COLOR : DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
 }
 
 bool ProductData::FindMappingForModel(const CXString& krcsModel, MappingData& roFound) {

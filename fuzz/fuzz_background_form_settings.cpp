@@ -29,7 +29,7 @@ class BackgroundFormFacts : public DataSource {
       return o;
     };
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), fnList({204, 206, 255, 77}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), fnList({204, 206, 255, 77}), true);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(206)), fnList({71, 74, 75, 76}),
                                                 true);
   }

@@ -124,7 +124,7 @@ struct EventModel {
     }
     for (int32_t iTop : {437, 980, 947})
       mediasizetests::SupportPath(oModel, SettingIdentifier(static_cast<DM::tagFeatureEnum>(iTop)));
-    oModel.m_oCapabilities.AddOptionsCapability(PlaceOption(0), {ValueId(DM::VAL_NA_LETTER)}, false);
+    oModel.m_oCapabilities.AddOptionsCapability(PlaceOption(0), {ValueId(DM::VAL_NA_LETTER_6430)}, false);
     oHandler.IntegrateSourceData(oIntegrator);
     oHandler.RegisterForCurrentSettingsChanges(oModel);
     oHandler.UpdateCurrentSettings(oModel);
@@ -154,12 +154,12 @@ CXString StepName(fuzzsupport::Input& in) {
 const PageSizeDictionaryEntry& EditedEntry(PageSizeDictionary& roDictionary, int32_t iEvent, ValueId oValue) {
   const DM::tagValueEnum e = oValue.GetValueEnum();
   if (iEvent == 21029 || e == DM::VAL_UNSPECIFIED || e == static_cast<DM::tagValueEnum>(6732))
-    oValue = ValueId(DM::VAL_ORDAN_CUSTOM);
+    oValue = ValueId(DM::VAL_ORDANCUSTOM);
   const PageSizeDictionaryEntry& kro = roDictionary.GetPageSizeEntryRef(oValue);
   if (kro.GetType() == DM::PAGE_SIZE_TYPE_ODQ_CUSTOM || kro.GetType() == DM::PAGE_SIZE_TYPE_TRANSIENT ||
-      oValue.GetValueEnum() == DM::VAL_ORDAN_CUSTOM)
+      oValue.GetValueEnum() == DM::VAL_ORDANCUSTOM)
     return kro;
-  return roDictionary.GetPageSizeEntryRef(ValueId(DM::VAL_ORDAN_CUSTOM));
+  return roDictionary.GetPageSizeEntryRef(ValueId(DM::VAL_ORDANCUSTOM));
 }
 
 void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
@@ -185,15 +185,15 @@ void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
                                                            : static_cast<DM::tagValueEnum>(7490);
       ValueId oSelected;
       switch (kuiSelected % 7) {
-        case 0: oSelected = ValueId(DM::VAL_NA_LETTER); break;
+        case 0: oSelected = ValueId(DM::VAL_NA_LETTER_6430); break;
         case 1: oSelected = ValueId(static_cast<DM::tagValueEnum>(6436)); break;
         case 2: oSelected = ValueId(DM::VAL_UNSPECIFIED); break;
         case 3: oSelected = ValueId(static_cast<DM::tagValueEnum>(6732)); break;
-        case 4: oSelected = ValueId(DM::VAL_ORDAN_CUSTOM); break;
+        case 4: oSelected = ValueId(DM::VAL_ORDANCUSTOM); break;
         case 5: oSelected = koTransient.GetValueId(); break;
         default: {
           if (mapSaved.empty()) {
-            oSelected = ValueId(DM::VAL_ORDAN_CUSTOM);
+            oSelected = ValueId(DM::VAL_ORDANCUSTOM);
             break;
           }
           auto it = mapSaved.begin();

@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(pDm->dmSize == kwSize && pDm->dmDriverExtra == kwDriverExtra);
   ListOfFeaturesRef oFeatures = oJob.Model().GetFeatures();
   int iCopies = 0;
-  oFeatures.GetIntegerFeature(FeatureId(DM::FEAT_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+  oFeatures.GetIntegerFeature(FeatureId(DM::FEAT_KVND_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
   // One value in the model and in the public field.
   CHECK(iCopies == pDm->dmCopies);
   // The application's count wins wherever the model can hold it.

@@ -56,11 +56,11 @@ namespace {
 namespace SdDM = DataModelIds;
 
 constexpr int kiFeatSupportBranding = 830, kiFeatSupportLink = 829, kiFeatLocation = 907;
-constexpr int kiFeatConnection = 421, kiFeatColorants = 887, kiFeatColorant = 889, kiFeatColorantLevel = 891;
-constexpr int kiFeatTrays = 192, kiFeatTrayLevel = 195, kiFeatTrayStatus = 196, kiFeatTrayName = 710,
+constexpr int kiFeatConnection = 421, kiFeatColorants = 887, kiFeatColorant = DataModelIds::FEAT_COLORANT, kiFeatColorantLevel = DataModelIds::FEAT_COLORANT_LEVEL;
+constexpr int kiFeatTrays = 192, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL, kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS, kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME,
               kiFeatTrayPaperPath = 856, kiFeatEffective = 477, kiFeatMediaCol = 210, kiFeatSizeOption = 168,
               kiFeatMediaColor = 174, kiFeatMediaType = 175;
-constexpr int kiFeatAlerts = 879, kiFeatAlertBrief = 881, kiFeatAlertDetailed = 882, kiFeatAlertSeverity = 883,
+constexpr int kiFeatAlerts = 879, kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF, kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED, kiFeatAlertSeverity = DataModelIds::FEAT_ALERT_SEVERITY_LEVEL,
               kiFeatAlertUri = 884;
 
 constexpr int kiValGlinterSmart = 9830, kiValSmartArvanta = 9831, kiValUnspecified = 5001;

@@ -8,6 +8,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "CActivityIndicator.h"
 #include "ConfiguredProductCodes.h"
+#include "DataModelIds.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DeviceInterface.h"
@@ -154,8 +155,8 @@ bool TrackerDlg::OpenPrinterInterface(CXString strPrinterName, CXString strDevic
         oSettingsPrinter.CreateHandle(m_hPrinter, nullptr);
         DeviceSettingsManager oDeviceSettings(oSettingsPrinter);
         const AttributeBytesIndexedList& kroSettings = oDeviceSettings.GetAttributeBytesIndexedListRef();
-        const CXString kcsReadCommunity = kroSettings.GetStringValue(AttributeBytesFeatureId(259));
-        const CXString kcsWriteCommunity = kroSettings.GetStringValue(AttributeBytesFeatureId(260));
+        const CXString kcsReadCommunity = kroSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_SNMP_READ_COMMUNITY_NAME));
+        const CXString kcsWriteCommunity = kroSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_SNMP_WRITE_COMMUNITY_NAME));
         PrintingDevice oDevice;
         if (!oDevice.GetIdentification(m_strDeviceAddress.GetLpcwstr(), true, false, true, kcsReadCommunity.GetLpcwstr())) {
           oSettingsPrinter.GetPrinterHandle(true);
@@ -182,7 +183,7 @@ bool TrackerDlg::OpenPrinterInterface(CXString strPrinterName, CXString strDevic
               .GetValue(oValue, DM::E_UNSUPPORTED_OK);
           lNotification = static_cast<LONG>(oValue.GetValueEnum());
         } else {
-          lNotification = kroSettings.GetOptionValue(AttributeBytesFeatureId(1043));
+          lNotification = kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NOTIFICATION));
         }
         m_bJobNotificationOn = lNotification == 11001;
         oSettingsPrinter.GetPrinterHandle(true);

@@ -1,6 +1,7 @@
 // The monitor's usage event: one "Run" event per process when the
 // printer's device settings allow diagnostic data to be shared.
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "ConfiguredProductCodes.h"
 #include "DeviceSettingsManager.h"
@@ -13,9 +14,9 @@
 #include "ValueId.h"
 
 namespace {
-constexpr LONG klShareDiagnosticData = 1154;
-constexpr LONG klDevSettingsMode = 1155;
-constexpr LONG klLanguage = 860;
+constexpr LONG klShareDiagnosticData = DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
+constexpr LONG klDevSettingsMode = DataModelIds::FEAT_KVND_DEV_SETTINGS_MODE;
+constexpr LONG klLanguage = DataModelIds::FEAT_KVND_LANGUAGE;
 constexpr LONG klSharingEnabled = 11287;
 }  // namespace
 

@@ -203,9 +203,9 @@ const PageScaling::PageScalingData& XpsFilterPrintTicket::GetPageScaling(bool* p
     } else {
       // An absent setting keeps the record's default: no forced fit, 100%.
       const LONG klFit = GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatFitForceToPage),
-                                                          DataModelIds::VAL_FIT_FORCE_TO_PAGE_NO_SCALE);
+                                                          DataModelIds::VAL_NO_SCALE);
       m_PageScaling.eFitToPage = static_cast<DataModelIds::tagValueEnum>(klFit);
-      m_PageScaling.bFitToPage = klFit != DataModelIds::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
+      m_PageScaling.bFitToPage = klFit != DataModelIds::VAL_NO_SCALE;
       bool fScaleFound = false;
       const LONG klScale = GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kFeatScalingFitTo), &fScaleFound);
       if (fScaleFound) iScale = klScale;
@@ -221,9 +221,9 @@ const PageScaling::PageScalingData& XpsFilterPrintTicket::GetPageScaling(bool* p
     m_PageScaling.ScaleHeight = iScale;
     m_PageScaling.eScalingOption = kiScalingOptionCustom;
     m_PageScaling.ePageRotation = static_cast<DataModelIds::tagValueEnum>(GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(kFeatPageRotation), DataModelIds::VAL_PAGE_ROTATION_0));
+        AttributeBytesFeatureId(kFeatPageRotation), DataModelIds::VAL_ROTATE_0));
     m_PageScaling.eMirrorImage = static_cast<DataModelIds::tagValueEnum>(GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(kFeatXpsMirroredImage), DataModelIds::VAL_XPS_MIRRORED_IMAGE_OFF));
+        AttributeBytesFeatureId(kFeatXpsMirroredImage), DataModelIds::VAL_MS_OFF_5190));
     m_PageScalingCounter = m_PtChangeCounter;
   }
   XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(hr, pfFound, phrStatus));

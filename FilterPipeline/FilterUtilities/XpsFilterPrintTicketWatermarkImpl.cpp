@@ -268,9 +268,9 @@ void XpsFilterPrintTicketWatermarkImpl::ParseWatermarkDescription(
     fDrawMode = true;
   }
   if (fDrawMode) {
-    if (iDrawMode == DataModelIds::VAL_WATERMARK_DRAWMODE_BACKGROUND) rData.eDrawMode = 0;
-    if (iDrawMode == DataModelIds::VAL_WATERMARK_DRAWMODE_BLENDED) rData.eDrawMode = 1;
-    if (iDrawMode == DataModelIds::VAL_WATERMARK_DRAWMODE_FOREGROUND) rData.eDrawMode = 2;
+    if (iDrawMode == DataModelIds::VAL_BACKGROUND) rData.eDrawMode = 0;
+    if (iDrawMode == DataModelIds::VAL_BLENDED) rData.eDrawMode = 1;
+    if (iDrawMode == DataModelIds::VAL_FOREGROUND) rData.eDrawMode = 2;
   }
   if (kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_FIRSTPAGE)) ==
       DataModelIds::VAL_WM_FIRST_PAGE_ONLY_ON)
@@ -431,7 +431,7 @@ void XpsFilterPrintTicketWatermarkImpl::LayOutAnnotation(const CXString& krcsTex
   if (m_iPortrait == 1) {
     const bool fOutlines =
         kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES)) ==
-        DataModelIds::VAL_PAGE_LAYOUT_OUTLINES_ON;
+        DataModelIds::VAL_ON_7610;
     rData.fTextX = static_cast<float>(dOriginX);
     rData.fTextY = static_cast<float>(dOriginY + (fOutlines ? 2.0 : 1.5) * lHalf);
   } else {

@@ -478,7 +478,7 @@ PageSize ApplicationFeatureServices::GetPageSize(PageSizeDictionary* pPageSizeDi
 
 PageSize ApplicationFeatureServices::GetPageSize(const ValueId& kroPageSize) {
   const DM::tagValueEnum eValue = kroPageSize.GetValueEnum();
-  if (eValue == DM::VAL_NA_LETTER || eValue == kAfsIsoA4)
+  if (eValue == DM::VAL_NA_LETTER_6430 || eValue == kAfsIsoA4)
     return GetPageSize(GetLetterA4PageSizeDictionary(false), kroPageSize);
   PopulatePageSizeDictonaryFromCache(false, false);
   return GetPageSize(GetPageSizeDictionary(false), kroPageSize);
@@ -519,7 +519,7 @@ PageSize ApplicationFeatureServices::GetBestMatchPageSize(const Dimension& kroWi
         pModel != nullptr
             ? pModel->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, kAfsFeatMediaSizeUnits)).GetDefaultValue()
             : GetDefaultUnits();
-    return GetPageSize(ValueId(oUnits.GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS ? kAfsIsoA4 : DM::VAL_NA_LETTER));
+    return GetPageSize(ValueId(oUnits.GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS ? kAfsIsoA4 : DM::VAL_NA_LETTER_6430));
   }
   if (oMediaType.GetValueEnum() == kAfsEnvelope) {
     for (const PageSize& kro : krvCandidates)

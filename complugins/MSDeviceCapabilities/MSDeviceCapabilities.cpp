@@ -39,7 +39,7 @@ constexpr DataModelIds::tagFeatureEnum kDevCapsDuplexUnitActual = DataModelIds::
 constexpr DataModelIds::tagFeatureEnum kDevCapsEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
 constexpr DataModelIds::tagFeatureEnum kDevCapsTrayFuserPosition = DataModelIds::FEAT_TRAY_FUSER_POSITION;
 constexpr DataModelIds::tagFeatureEnum kDevCapsInstallableOptionsActualCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr DataModelIds::tagFeatureEnum kDevCapsMsResolution = DataModelIds::FEAT_MS_RESOLUTION;
+constexpr DataModelIds::tagFeatureEnum kDevCapsMsResolution = DataModelIds::FEAT_KVND_MS_RESOLUTION;
 constexpr DataModelIds::EventEnum kDevCapsDeviceDataModelUpdateComplete = static_cast<DataModelIds::EventEnum>(21041);
 
 // The groups computed by UpdateCurrentSettings: all but the staple group,

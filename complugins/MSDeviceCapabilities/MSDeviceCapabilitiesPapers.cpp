@@ -48,7 +48,7 @@ constexpr DM::tagFeatureEnum kPbrTrayName = DM::FEAT_TRAY_NAME;
 constexpr DM::tagFeatureEnum kPbrTrayFuserPosition = DM::FEAT_TRAY_FUSER_POSITION;
 
 constexpr DM::tagValueEnum kPbrMixedSizes = DM::VAL_MIXED_SIZES;
-constexpr DM::tagValueEnum kPbrNaLetter = DM::VAL_NA_LETTER;
+constexpr DM::tagValueEnum kPbrNaLetter = DM::VAL_NA_LETTER_6430;
 constexpr DM::tagValueEnum kPbrIsoA4 = DM::VAL_ISO_A4_6436;
 constexpr DM::tagValueEnum kPbrUnitsMillimeters = DM::VAL_DRV_UNITS_MILLIMETERS;
 constexpr DM::tagValueEnum kPbrUnitsInches = DM::VAL_DRV_UNITS_INCHES;
@@ -443,7 +443,7 @@ void MSDeviceCapabilities::UpdateResolutionCapabilities() {
   Resolution oDefault(600, 600, kiPbrDpiUnits);
 
   std::vector<ValueId> vPlatformValues;
-  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MS_RESOLUTION), vPlatformValues);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_MS_RESOLUTION), vPlatformValues);
   std::vector<Resolution> vResolutions;
   if (IsFeatureSupported(DM::FEAT_PRINTER_RESOLUTION)) {
     roCapabilities.GetResolutions(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION), vResolutions, false);

@@ -14,6 +14,7 @@
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DebugMessageCategories.h"
 #include "Devmode.h"
 #include "Dimension.h"
@@ -56,8 +57,8 @@ constexpr tagFeatureEnum kMapperMargins = DM::FEAT_KVND_MARGINS;
 constexpr tagFeatureEnum kMapperApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
 
 // Values.
-constexpr int32_t kMapperPortrait = 5010;
-constexpr int32_t kMapperNegativeImageOff = 5200;
+constexpr int32_t kMapperPortrait = DataModelIds::VAL_MS_PORTRAIT;
+constexpr int32_t kMapperNegativeImageOff = DataModelIds::VAL_MS_OFF_5200;
 constexpr int32_t kMapperEdgeToEdgeOff = 5260;
 constexpr int32_t kMapperEdgeToEdgeOn = 5261;
 constexpr int32_t kMapperColor = 5970;
@@ -272,19 +273,19 @@ void MsDevmodeValueMapper::SetMsFeatureDefaults(SourceDataIntegratorInterfaces& 
       continue;
     }
     int iDefault = 1;
-    if (krRow.eFeature == DM::FEAT_MS_SCALE) {
+    if (krRow.eFeature == DM::FEAT_KVND_MS_SCALE) {
       iDefault = 100;
-    } else if (krRow.eFeature != DM::FEAT_MS_COPIES) {
+    } else if (krRow.eFeature != DM::FEAT_KVND_MS_COPIES) {
       X_UNREACHABLE(u"SetMsFeatureDefaults() needs to have a case statement added for non-option feature, %s, (%u as "
                     u"an int)",
                     FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
     }
     oDefaults.GetIntegerFeature(oFeature).SetValue(iDefault);
   }
-  if (VectorHolds(DM::FEAT_MS_COLOR_MODE)) {
+  if (VectorHolds(DM::FEAT_KVND_MS_COLOR_MODE)) {
     bool fColor = false;
     oDefaults.GetBooleanFeature(FeatureId(kMapperColorSupported)).GetValue(fColor, DM::E_UNSUPPORTED_OK);
-    oDefaults.GetOptionFeature(FeatureId(DM::FEAT_MS_COLOR_MODE))
+    oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_MS_COLOR_MODE))
         .SetValue(ValueId(MapperV(fColor ? kMapperColor : kMapperMonochromeGrayscale)), true, false);
   }
   ApplyPaperSettings(oDefaults, roIntegrator.GetMediaHandler());
@@ -292,9 +293,9 @@ void MsDevmodeValueMapper::SetMsFeatureDefaults(SourceDataIntegratorInterfaces& 
 
 void MsDevmodeValueMapper::AddMsFeatureConstraints(SourceDataIntegratorInterfaces& roIntegrator) {
   ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
-  if (!roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_MS_PS_NEGATIVE_IMAGE), true, true)) return;
+  if (!roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_KVND_MS_PS_NEGATIVE_IMAGE), true, true)) return;
   const Condition oIf(ConstrainableFeature(kMapperBooklet), DM::EQUAL_TO, true);
-  const Condition oThen(ConstrainableFeature(DM::FEAT_MS_PS_NEGATIVE_IMAGE), DM::EQUAL_TO,
+  const Condition oThen(ConstrainableFeature(DM::FEAT_KVND_MS_PS_NEGATIVE_IMAGE), DM::EQUAL_TO,
                         MapperV(kMapperNegativeImageOff));
   roIntegrator.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
       OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(oIf, oThen, ConstraintMkIIOptions())));
@@ -306,8 +307,8 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
   try {
     for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
       if (!krRow.fInModel) continue;
-      if (iMode == MODE_PUBLIC_ONLY && krRow.eFeature != DM::FEAT_MS_ORIENTATION &&
-          krRow.eFeature != DM::FEAT_MS_SCALE && krRow.eFeature != DM::FEAT_MS_RESOLUTION) {
+      if (iMode == MODE_PUBLIC_ONLY && krRow.eFeature != DM::FEAT_KVND_MS_ORIENTATION &&
+          krRow.eFeature != DM::FEAT_KVND_MS_SCALE && krRow.eFeature != DM::FEAT_KVND_MS_RESOLUTION) {
         continue;
       }
       if (SkipsUnrecognizedRow(krRow, u"SetMsFeatureCurrentSettings(): Current Setting for Unknown features is "
@@ -322,7 +323,7 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
         // A count the platform's fields allow but the model does not (a
         // copy count below 1, a scale beyond the range) is corrected here.
         oCurrent.GetIntegerFeature(oFeature).SetValueWithinCapabilities(
-            int(lValue), krRow.eFeature == DM::FEAT_MS_COPIES ? 1 : INT_MIN);
+            int(lValue), krRow.eFeature == DM::FEAT_KVND_MS_COPIES ? 1 : INT_MIN);
       }
     }
     ApplyPaperSettings(oCurrent, MapperMediaHandler(roFeatureServices));
@@ -399,7 +400,7 @@ void MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(DataModelFeatur
         NoteDefaultUsed(krRow.eFeature);
         oValue = oRef.GetDefaultValue();
       }
-      if (krRow.eFeature == DM::FEAT_MS_ORIENTATION && oValue.GetValueEnum() == DM::VAL_UNSPECIFIED) {
+      if (krRow.eFeature == DM::FEAT_KVND_MS_ORIENTATION && oValue.GetValueEnum() == DM::VAL_UNSPECIFIED) {
         oValue = ValueId(MapperV(kMapperPortrait));
       }
       if (roFeatureServices.IsFeatureSupported(oSetting, true)) SetMsOptionFeatureValue(krRow.eFeature, oValue.GetValueEnum());
@@ -508,7 +509,7 @@ void MsDevmodeValueMapper::GetCurrentSettingsFromSavedSettingsAttributeBytesAndW
 }
 
 void MsDevmodeValueMapper::SynchronizeMsColorModeFeatures(tagFeatureEnum eFeature, LONG lValue) {
-  if (eFeature == DM::FEAT_MS_COLOR_MODE && VectorHolds(DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE)) {
+  if (eFeature == DM::FEAT_KVND_MS_COLOR_MODE && VectorHolds(DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE)) {
     LONG lPrintingMode = lValue;
     ProductData* pProductData =
         m_pApplicationFeatureServices != nullptr ? m_pApplicationFeatureServices->GetProductData() : nullptr;
@@ -518,8 +519,8 @@ void MsDevmodeValueMapper::SynchronizeMsColorModeFeatures(tagFeatureEnum eFeatur
       lPrintingMode = kMapperMonochromeCustom;
     }
     m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, lPrintingMode, true);
-  } else if (eFeature == DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE && VectorHolds(DM::FEAT_MS_COLOR_MODE)) {
-    m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_COLOR_MODE,
+  } else if (eFeature == DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE && VectorHolds(DM::FEAT_KVND_MS_COLOR_MODE)) {
+    m_roStrategy.SetMsFeatureValue(DM::FEAT_KVND_MS_COLOR_MODE,
                                    lValue == kMapperMonochromeCustom ? kMapperMonochromeGrayscale : lValue, true);
   }
 }

@@ -128,8 +128,8 @@ void MsFeatureManager::ProcessNotification(const INotification& kroNotification,
       const bool fRange = roCapabilities.GetIntegerRange(SettingIdentifier(kManagerCopies), iLower, iUpper);
       if (!fRange || iLower < 1) iLower = 1;
       if (!fRange || iUpper < 1 || iUpper > kManagerMaxCopies) iUpper = kManagerMaxCopies;
-      roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_MS_COPIES), iLower, iUpper);
-      roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_MS_SCALE), kManagerMinScale,
+      roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), iLower, iUpper);
+      roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MS_SCALE), kManagerMinScale,
                                                kManagerMaxScale);
     } else if (iInstance == DM::SETTINGS_CURRENT) {
       // The observation fires once: the DEVMODE's bin is put back after the

@@ -7,6 +7,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "ByteBuffer.h"
 #include "ConfiguredProductCodes.h"
+#include "DataModelIds.h"
 #include "Devmode.h"
 #include "FeatureId.h"
 #include "GlobalCaches.h"
@@ -23,12 +24,12 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr ULONGLONG kullPhCapabilityMask = 0x807C0;
-constexpr auto kPhUniHalftone = DM::FEAT_MS_UNI_HALFTONE;
-constexpr auto kPhMsResolution = DM::FEAT_MS_RESOLUTION;
-constexpr LONG klPhJobType = 36;
-constexpr LONG klPhPrintQuality = 52;
-constexpr LONG klPhFaxOutCol = 332;
-constexpr LONG klPhOutputQuality = 348;
+constexpr auto kPhUniHalftone = DM::FEAT_KVND_MS_UNI_HALFTONE;
+constexpr auto kPhMsResolution = DM::FEAT_KVND_MS_RESOLUTION;
+constexpr LONG klPhJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
+constexpr LONG klPhPrintQuality = DataModelIds::FEAT_PRINT_QUALITY_LEVEL;
+constexpr LONG klPhFaxOutCol = DataModelIds::FEAT_FAX_OUT_COL;
+constexpr LONG klPhOutputQuality = DataModelIds::FEAT_OUTPUT_QUALITY;
 constexpr WORD kwPhApplicationItem = 2;
 
 constexpr LONG klPhTarvos = 8430, klPhPellor = 8431, klPhQuillon = 8432, klPhFennick = 8433, klPhCorvane = 8434,
@@ -147,7 +148,7 @@ void PclHalftone::GetPclHalftoneFromHalftoneSet(ByteBuffer& rbufHalftone, ULONGL
   rbufHalftone.clear();
   const bool kfPcl5 = (ullCapability & kullPcl5) != 0;
   if (!kfPcl5 && (ullCapability & kullPclXl) == 0)
-    X_ASSERT(false, u"Error: PCL Halftone requested when FEAT_DRIVER_PDL was not PCL5 or XL.");
+    X_ASSERT(false, u"Error: PCL Halftone requested when FEAT_KVND_DRIVER_PDL was not PCL5 or XL.");
   const int kiLanguage = kfPcl5 ? 0 : 1;
   const int kiChoice = PhChoiceIndex(krcsChoice);
   const size_t kcb = rSize.cx > 0 && rSize.cy > 0 ? static_cast<size_t>(rSize.cx) * static_cast<size_t>(rSize.cy) : 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
+#include "DataModelIds.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesListValue.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-constexpr LONG klMediaCol = 210;          // "media-col"
-constexpr LONG klEffectiveCol = 477;      // "kvnd-effective-col"
+constexpr LONG klMediaCol = DataModelIds::FEAT_MEDIA_COL;          // "media-col"
+constexpr LONG klEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;      // "kvnd-effective-col"
 constexpr WORD kwDataModelDataItem = 1;   // DEVMODE_KEY_DATAMODEL_DATA
 
 // A collection list as the value of its feature.

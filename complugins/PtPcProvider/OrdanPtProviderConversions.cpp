@@ -10,6 +10,7 @@
 #include <new>
 
 #include "Application.h"
+#include "DataModelIds.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "ByteBuffer.h"
@@ -43,7 +44,7 @@ constexpr DWORD kdwCounterModulus = 1000;
 constexpr ULONGLONG kullGpdRenderModule = 1;
 constexpr WORD kwDataModelItem = 1;   // DEVMODE_KEY_DATAMODEL_DATA
 constexpr WORD kwAppNameItem = 2;     // DEVMODE_KEY_APP_NAME
-constexpr LONG klPrinterProductUid = 543;  // "kvnd-printer-product-uid"
+constexpr LONG klPrinterProductUid = DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID;  // "kvnd-printer-product-uid"
 constexpr LONG klPublicDevmodeSize = 220;  // sizeof(DEVMODEW)
 
 // The GPD features that wire the driver's job, document and page callbacks.

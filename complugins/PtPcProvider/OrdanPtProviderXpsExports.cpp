@@ -49,12 +49,12 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr LONG klXpsMediaCol = 210;
-constexpr LONG klXpsInputTray = 193;
-constexpr LONG klXpsMediaType = 175;
-constexpr LONG klXpsEffectiveCol = 477;
-constexpr LONG klXpsJobType = 36;
-constexpr LONG klXpsJobPasswordOverride = 960;
+constexpr LONG klXpsMediaCol = DataModelIds::FEAT_MEDIA_COL;
+constexpr LONG klXpsInputTray = DataModelIds::FEAT_INPUT_TRAY;
+constexpr LONG klXpsMediaType = DataModelIds::FEAT_MEDIA_TYPE;
+constexpr LONG klXpsEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
+constexpr LONG klXpsJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
+constexpr LONG klXpsJobPasswordOverride = DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE;
 constexpr DM::tagValueEnum keXpsAutomaticTray = DM::VAL_AUTOMATIC_7165;
 constexpr DM::tagValueEnum keXpsSecurePrint = DM::VAL_SECURE_PRINT;
 constexpr DM::tagValueEnum keXpsFax = DM::VAL_FAX_7894;

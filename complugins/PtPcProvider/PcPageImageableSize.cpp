@@ -5,6 +5,7 @@
 #include "Automation.h"
 #include "ComBstr.h"
 #include "ComPtr.h"
+#include "DataModelIds.h"
 #include "Forms.h"
 #include "IXMLDOMElement.h"
 #include "LayoutFeatureManager.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr ULONGLONG kullXps = 0x400;
 constexpr ULONGLONG kullPdf = 0x80000;
-constexpr LONG klMarginsFeature = 311;  // kvnd-margins
+constexpr LONG klMarginsFeature = DataModelIds::FEAT_KVND_MARGINS;  // kvnd-margins
 constexpr LONG klMarginsNone = 8011;    // kvnd-margins-none
 
 }  // namespace

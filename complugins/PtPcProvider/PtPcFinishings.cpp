@@ -34,10 +34,10 @@ struct LandscapeStaple {
 
 // A landscape page's corner or edge as the portrait sheet names it.
 constexpr LandscapeStaple kaLandscapeStaples[] = {
-    {u"StapleTopLeft", DM::VAL_FINISHINGS_21},    {u"StapleTopRight", DM::VAL_FINISHINGS_20},
-    {u"StapleBottomLeft", DM::VAL_FINISHINGS_23}, {u"StapleBottomRight", DM::VAL_FINISHINGS_22},
-    {u"StapleDualLeft", DM::VAL_FINISHINGS_31},   {u"StapleDualRight", DM::VAL_FINISHINGS_29},
-    {u"StapleDualTop", DM::VAL_FINISHINGS_28},    {u"StapleDualBottom", DM::VAL_FINISHINGS_30},
+    {u"StapleTopLeft", DM::VAL_21_6255},    {u"StapleTopRight", DM::VAL_20_6254},
+    {u"StapleBottomLeft", DM::VAL_23_6257}, {u"StapleBottomRight", DM::VAL_22_6256},
+    {u"StapleDualLeft", DM::VAL_31_6261},   {u"StapleDualRight", DM::VAL_29_6259},
+    {u"StapleDualTop", DM::VAL_28_6258},    {u"StapleDualBottom", DM::VAL_30_6260},
 };
 
 }  // namespace

@@ -12,10 +12,10 @@ constexpr LPCWSTR kpszBindFeature = u"JobBindAllDocuments";
 constexpr UINT kuNoneDisplayName = 3501;
 
 const PtPcSchema::ValueNamePair kaBindNames[] = {
-    {DM::VAL_FINISHINGS_1011, u"FoldEngineeringZ"},
-    {DM::VAL_FINISHINGS_1000, u"FoldLetter"},
-    {DM::VAL_FINISHINGS_1001, u"FoldZ"},
-    {DM::VAL_FINISHINGS_1003, u"FoldHalf"},
+    {DM::VAL_1011, u"FoldEngineeringZ"},
+    {DM::VAL_1000_6279, u"FoldLetter"},
+    {DM::VAL_1001_6280, u"FoldZ"},
+    {DM::VAL_1003_6281, u"FoldHalf"},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "CXString.h"
 #include "ComBstr.h"
 #include "ComPtr.h"
+#include "DataModelIds.h"
 #include "IXMLDOMElement.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -18,8 +19,8 @@
 namespace {
 
 constexpr LPCWSTR kpszDuplexFeature = u"JobDuplexAllDocumentsContiguously";
-constexpr LONG klSides = 46;
-constexpr LONG klMediaType = 175;
+constexpr LONG klSides = DataModelIds::FEAT_SIDES;
+constexpr LONG klMediaType = DataModelIds::FEAT_MEDIA_TYPE;
 constexpr LONG klEnvelope = 6806;
 constexpr UINT kuDuplexDisplayName = 4083;
 constexpr UINT kuPrinterDefaultDisplayName = 2685;

@@ -14,10 +14,10 @@ constexpr UINT kuHolePunchDisplayName = 235;
 constexpr UINT kuNoneDisplayName = 3644;
 
 const PtPcSchema::ValueNamePair kaHolePunchNames[] = {
-    {DM::VAL_FINISHINGS_90, u"HolePunchDualLeft"},
-    {DM::VAL_FINISHINGS_91, u"HolePunchTripleLeft"},
-    {DM::VAL_FINISHINGS_92, u"HolePunchQuadLeft"},
-    {DM::VAL_FINISHINGS_5, u"HolePunch"},
+    {DM::VAL_90, u"HolePunchDualLeft"},
+    {DM::VAL_91, u"HolePunchTripleLeft"},
+    {DM::VAL_92, u"HolePunchQuadLeft"},
+    {DM::VAL_5_6299, u"HolePunch"},
 };
 
 // Per edge: its value and the names of two, three and four holes on it.
@@ -27,13 +27,13 @@ struct HoleEdge {
 };
 
 constexpr HoleEdge kaHoleEdges[] = {
-    {DM::VAL_FINISHINGS_93, {u"HolePunchDualLeft", u"HolePunchTripleLeft", u"HolePunchQuadLeft"}},
-    {DM::VAL_FINISHINGS_94, {u"HolePunchDualTop", u"HolePunchTripleTop", u"HolePunchQuadTop"}},
-    {DM::VAL_FINISHINGS_95, {u"HolePunchDualRight", u"HolePunchTripleRight", u"HolePunchQuadRight"}},
-    {DM::VAL_FINISHINGS_96, {u"HolePunchDualBottom", u"HolePunchTripleBottom", u"HolePunchQuadBottom"}},
+    {DM::VAL_93, {u"HolePunchDualLeft", u"HolePunchTripleLeft", u"HolePunchQuadLeft"}},
+    {DM::VAL_94, {u"HolePunchDualTop", u"HolePunchTripleTop", u"HolePunchQuadTop"}},
+    {DM::VAL_95, {u"HolePunchDualRight", u"HolePunchTripleRight", u"HolePunchQuadRight"}},
+    {DM::VAL_96_6268, {u"HolePunchDualBottom", u"HolePunchTripleBottom", u"HolePunchQuadBottom"}},
 };
 
-constexpr LONG kalHoleCounts[] = {DM::VAL_FINISHINGS_90, DM::VAL_FINISHINGS_91, DM::VAL_FINISHINGS_92};
+constexpr LONG kalHoleCounts[] = {DM::VAL_90, DM::VAL_91, DM::VAL_92};
 
 }  // namespace
 

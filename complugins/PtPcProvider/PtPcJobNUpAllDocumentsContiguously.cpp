@@ -6,6 +6,7 @@
 #include "AttributeBytesValueId.h"
 #include "ComBstr.h"
 #include "ComPtr.h"
+#include "DataModelIds.h"
 #include "IXMLDOMElement.h"
 #include "OrdanAssert.h"
 #include "OrdanComException.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr LPCWSTR kpszNUpFeature = u"JobNUpAllDocumentsContiguously";
 constexpr LPCWSTR kpszPagesPerSheet = u"PagesPerSheet";
-constexpr LONG klPageLayout = 215;  // "kvnd-page-layout"
+constexpr LONG klPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;  // "kvnd-page-layout"
 constexpr LONG klOneUp = 7240;
 constexpr UINT kuNUpDisplayName = 2913;
 constexpr HRESULT khrNotFound = static_cast<HRESULT>(0x80070490);

@@ -9,6 +9,7 @@
 #include "CXString.h"
 #include "ComBstr.h"
 #include "ComPtr.h"
+#include "DataModelIds.h"
 #include "IXMLDOMElement.h"
 #include "IXMLDOMNode.h"
 #include "OrdanAssert.h"
@@ -24,9 +25,9 @@
 
 namespace {
 
-constexpr LONG klJobType = 36;                // "kvnd-job-type"
-constexpr LONG klJobPasswordOverride = 960;   // "kvnd-job-password-override"
-constexpr LONG klJobPassword = 638;           // "job-password"
+constexpr LONG klJobType = DataModelIds::FEAT_KVND_JOB_TYPE;                // "kvnd-job-type"
+constexpr LONG klJobPasswordOverride = DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE;   // "kvnd-job-password-override"
+constexpr LONG klJobPassword = DataModelIds::FEAT_JOB_PASSWORD;           // "job-password"
 constexpr LPCWSTR kpszParameter = u"JobSimpleSecurePrint";
 constexpr INT kiMaxLength = 512;
 

@@ -6,6 +6,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "ComBstr.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "MSDeviceCapabilities.h"
 #include "MsCachedDeviceCapabilities.h"
@@ -32,7 +33,7 @@ constexpr LONG klAutomaticTray = 7165;
 constexpr LONG klManualTray = 9163;
 constexpr LONG klEnvelopeTray = 9149;
 constexpr LONG klWrapCoverInserter = 11007;
-constexpr LONG klInstalledOptionsCol = 926;  // "installable-options-actual-col"
+constexpr LONG klInstalledOptionsCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;  // "installable-options-actual-col"
 constexpr LONG klEnvelopeTrayActual = 933;   // "installable-envelope-tray-actual"
 constexpr LONG klEnvelopeTrayInstalled = 9823;
 constexpr LONG klInserterActual = 458;  // "installable-inserter-unit-actual"

@@ -9,6 +9,7 @@
 #include "AttributeBytesValueId.h"
 #include "ComBstr.h"
 #include "ComPtr.h"
+#include "DataModelIds.h"
 #include "IXMLDOMElement.h"
 #include "MSDeviceCapabilities.h"
 #include "MediaDataEntries.h"
@@ -27,7 +28,7 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr HRESULT khrMediaColorNotFound = static_cast<HRESULT>(0x80070490);
-constexpr LONG klMediaColor = 174;  // "media-color"
+constexpr LONG klMediaColor = DataModelIds::FEAT_MEDIA_COLOR;  // "media-color"
 constexpr LONG klWhite = 6751;
 constexpr DWORD kdwMostRecentColors = 10;
 

@@ -6,6 +6,7 @@
 #include "ApplicationFeatureServices.h"
 #include "Automation.h"
 #include "ComBstr.h"
+#include "DataModelIds.h"
 #include "Dimension.h"
 #include "MSDeviceCapabilities.h"
 #include "MsCachedDeviceCapabilities.h"
@@ -29,8 +30,8 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr HRESULT khrNotFound = static_cast<HRESULT>(0x80070490);
-constexpr DM::tagValueEnum keNaLetter = DM::tagValueEnum(6430);
-constexpr DM::tagValueEnum keIsoA4 = DM::tagValueEnum(6436);
+constexpr DM::tagValueEnum keNaLetter = DataModelIds::VAL_NA_LETTER_6430;
+constexpr DM::tagValueEnum keIsoA4 = DataModelIds::VAL_ISO_A4_6436;
 constexpr ULONGLONG kullPostScript = 0x200;
 constexpr double kdRoundHalfAway = 0.499999;
 

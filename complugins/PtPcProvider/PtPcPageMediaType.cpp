@@ -10,6 +10,7 @@
 #include "AttributeBytesValueId.h"
 #include "ComBstr.h"
 #include "ComPtr.h"
+#include "DataModelIds.h"
 #include "IXMLDOMElement.h"
 #include "MSDeviceCapabilities.h"
 #include "MediaDataEntries.h"
@@ -31,14 +32,14 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr HRESULT khrMediaTypeNotFound = static_cast<HRESULT>(0x80070490);
-constexpr LONG klMediaType = 175;        // "media-type"
-constexpr LONG klMediaOrderCount = 176;  // "media-order-count"
+constexpr LONG klMediaType = DataModelIds::FEAT_MEDIA_TYPE;        // "media-type"
+constexpr LONG klMediaOrderCount = DataModelIds::FEAT_MEDIA_ORDER_COUNT;  // "media-order-count"
 constexpr LONG klMediaPrePrinted = 184;  // "media-pre-printed"
 constexpr LONG klMediaRecycled = 185;    // "media-recycled"
 constexpr LONG klPrevMediaType = 1065;   // "kvnd-prev_media-type"
-constexpr LONG klStationery = 6800;
-constexpr LONG klTransparency = 6801;
-constexpr LONG klCardstockGlossy = 6820;
+constexpr LONG klStationery = DataModelIds::VAL_STATIONERY_6800;
+constexpr LONG klTransparency = DataModelIds::VAL_TRANSPARENCY_6801;
+constexpr LONG klCardstockGlossy = DataModelIds::VAL_CARDSTOCK_GLOSSY_6820;
 constexpr LONG klEnvelope = 6806;
 constexpr LONG klLetterHead = 6892;
 constexpr LONG klPrePrinted = 6890;

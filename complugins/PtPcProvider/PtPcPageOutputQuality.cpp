@@ -6,6 +6,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "MSDeviceCapabilities.h"
 #include "OrdanComException.h"
 #include "OrdanDebugMsg.h"
@@ -21,7 +22,7 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr HRESULT khrQualityNotFound = static_cast<HRESULT>(0x80070490);
-constexpr LONG klPrintQualityLevel = 52;  // "print-quality-level"
+constexpr LONG klPrintQualityLevel = DataModelIds::FEAT_PRINT_QUALITY_LEVEL;  // "print-quality-level"
 
 const PtPcSchema::ValueNamePair kaQualityNames[] = {
     {5471, u"Normal"}, {5472, u"Photographic"}, {5473, u"Draft"}, {5479, u"High"}};

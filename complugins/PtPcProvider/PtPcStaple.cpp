@@ -13,10 +13,10 @@ constexpr UINT kuStapleDisplayName = 367;
 constexpr UINT kuNoneDisplayName = 2240;
 
 const PtPcSchema::ValueNamePair kaStapleNames[] = {
-    {DM::VAL_FINISHINGS_20, u"StapleTopLeft"},     {DM::VAL_FINISHINGS_21, u"StapleBottomLeft"},
-    {DM::VAL_FINISHINGS_22, u"StapleTopRight"},    {DM::VAL_FINISHINGS_23, u"StapleBottomRight"},
-    {DM::VAL_FINISHINGS_28, u"StapleDualLeft"},    {DM::VAL_FINISHINGS_29, u"StapleDualTop"},
-    {DM::VAL_FINISHINGS_30, u"StapleDualRight"},   {DM::VAL_FINISHINGS_31, u"StapleDualBottom"},
+    {DM::VAL_20_6254, u"StapleTopLeft"},     {DM::VAL_21_6255, u"StapleBottomLeft"},
+    {DM::VAL_22_6256, u"StapleTopRight"},    {DM::VAL_23_6257, u"StapleBottomRight"},
+    {DM::VAL_28_6258, u"StapleDualLeft"},    {DM::VAL_29_6259, u"StapleDualTop"},
+    {DM::VAL_30_6260, u"StapleDualRight"},   {DM::VAL_31_6261, u"StapleDualBottom"},
 };
 
 }  // namespace

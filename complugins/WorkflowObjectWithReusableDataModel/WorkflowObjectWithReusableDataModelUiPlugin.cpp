@@ -27,7 +27,7 @@ bool WorkflowObjectWithReusableDataModel::PrepareDataSources(LONG lUsageKind, HA
       poManager = PeekMsFeatureManager();
     }
     fAdvancedPrintingFeatures =
-        poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
+        poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
   }
   InitializeGenericDataSources(hPrinter, poServices, fAdvancedPrintingFeatures,
                                lUsageKind == klFullUseWithUserInterface);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CommonConfigurationDataManager.h"
+#include "DataModelIds.h"
 #include "FeatureId.h"
 #include "LDAPPhonebook.h"
 #include "OrdanUtilities.h"
@@ -49,7 +50,7 @@ const KeywordValue kaValues[] = {
 const CXString kcsPullPrintProductCode(u"PLPR");
 constexpr size_t kcchCommunityName = 32;
 constexpr int kiDefaultCloudTimeout = 30;
-constexpr int kiJobTypeListFeature = 781;  // kvnd-device-configure-job-type-list
+constexpr int kiJobTypeListFeature = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_LIST;  // kvnd-device-configure-job-type-list
 
 bool Same(const CXString& krcs, LPCWSTR psz) { return CXString::CXStringEqualsCXString(krcs, CXString(psz)); }
 

@@ -37,7 +37,7 @@ constexpr DM::tagFeatureEnum keXDimension = MediaColFeatures::kXDimension;
 constexpr DM::tagFeatureEnum keYDimension = MediaColFeatures::kYDimension;
 constexpr DM::tagFeatureEnum keFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;  // kvnd-fit-force-to-page
 constexpr DM::tagValueEnum keMixedSizes = DM::VAL_MIXED_SIZES;
-constexpr DM::tagValueEnum keNoScale = DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
+constexpr DM::tagValueEnum keNoScale = DM::VAL_NO_SCALE;
 constexpr SHORT ksLargestStandardPaperId = 118;
 constexpr SHORT ksPaperUser = 256;
 

@@ -153,7 +153,7 @@ CXString MsDevmodeUsingOptitems::GetOptitemNameString(const OPTITEM* kpOptItem, 
 LONG MsDevmodeUsingOptitems::GetMsFeatureValue(tagFeatureEnum eFeature, bool fAsValueEnum) {
   OPTITEM* pItem = FindOptitem(eFeature);
   if (pItem == nullptr) return GetPublicDmFeatureValue_Helper(m_pDm, eFeature, fAsValueEnum);
-  if (eFeature != DataModelIds::FEAT_MS_COLLATION) {
+  if (eFeature != DataModelIds::FEAT_KVND_MS_COLLATION) {
     return GetFeatureValueFromOptitemSelValue_Helper(eFeature, LONG(pItem->Sel), fAsValueEnum);
   }
   bool fCollated = (pItem->Flags & kdwOptifEcbChecked) != 0;
@@ -173,7 +173,7 @@ void MsDevmodeUsingOptitems::SetMsFeatureValue(tagFeatureEnum eFeature, LONG lVa
     SetPublicDmFeatureValue_Helper(m_pDm, eFeature, lValue, fIsValueEnum);
     return;
   }
-  if (eFeature == DataModelIds::FEAT_MS_COLLATION) {
+  if (eFeature == DataModelIds::FEAT_KVND_MS_COLLATION) {
     const bool kfCollate = lValue == 1 || lValue == klCollated;
     const bool kfChecked = (pItem->Flags & kdwOptifEcbChecked) != 0;
     if (kfCollate == kfChecked) return;

@@ -49,7 +49,7 @@ constexpr SHORT ksXDevmodePaperA4 = 9;
 constexpr SHORT ksXDevmodePaper11x17 = 17;
 constexpr SHORT ksXDevmodePaperUser = 256;
 constexpr LONG klXDevmodeExcelFormIdFallbackFeature = DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK;
-constexpr DataModelIds::tagValueEnum keXDevmodeNaLetter = DataModelIds::VAL_NA_LETTER;
+constexpr DataModelIds::tagValueEnum keXDevmodeNaLetter = DataModelIds::VAL_NA_LETTER_6430;
 constexpr DataModelIds::tagValueEnum keXDevmodeIsoA4 = DataModelIds::VAL_ISO_A4_6436;
 
 // dmFormName need not be terminated: at most its 32 units count.

@@ -1,6 +1,7 @@
 // What the UI plug-in's build adds to XDevmode: the repair of the public
 // DEVMODE's resolution. Compiled into dlgplug only.
 #include "ApplicationFeatureServicesBase.h"
+#include "DataModelIds.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "Devmode.h"
@@ -11,7 +12,7 @@
 
 bool XDevmode::MakeResolutionValid(ApplicationFeatureServicesBase* poApplicationFeatureServicesBase) {
   constexpr SHORT ksFaxDpi = 200;
-  constexpr LONG klJobTypeFeature = 36;  // kvnd-job-type
+  constexpr LONG klJobTypeFeature = DataModelIds::FEAT_KVND_JOB_TYPE;  // kvnd-job-type
   constexpr LONG klJobTypeFax = 7894;
   if (poApplicationFeatureServicesBase == nullptr) {
     X_ASSERT(poApplicationFeatureServicesBase);

@@ -405,7 +405,7 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
   // The manager whose DEVMODE Apply writes: the session's.
   poFlow->m_pMsFeatureManager = poManager;
   const bool kfBooklet =
-      poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
+      poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
   // The user-interface manager's sources join the session's model, so that
   // it has the sheets' features and constraints (the finishing choices the
   // device's finisher allows among them); no window is shown.

@@ -56,10 +56,10 @@ constexpr WORD kwMergeItemDefaultsContext = 26;
 constexpr SHORT kMergeDmColorColor = 2;        // DMCOLOR_COLOR
 constexpr LONG kMergeValueColor = 5970;       // color
 constexpr LONG kMergeValueMonochrome = 5971;  // monochrome-grayscale
-constexpr auto kMergeFeatureCustomMediaSource = DataModelIds::tagFeatureEnum(1026);
-constexpr auto kMergeFeatureConfigureSavedSettings = DataModelIds::tagFeatureEnum(1062);
-constexpr auto kMergeFeatureAdaptiveLearning = DataModelIds::tagFeatureEnum(2474);
-constexpr LONG kMergeFeatureAppDefaultsThenPreConfig = 973;
+constexpr auto kMergeFeatureCustomMediaSource = DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
+constexpr auto kMergeFeatureConfigureSavedSettings = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS;
+constexpr auto kMergeFeatureAdaptiveLearning = DataModelIds::FEAT_KVND_PRIV_UI_DEV_ADAPTIVE_LEARNING;
+constexpr LONG kMergeFeatureAppDefaultsThenPreConfig = DataModelIds::FEAT_KVND_APP_DEFAULTS_THEN_XML_PRE_CONFIG;
 constexpr LONG kMergeValueAppDefaultsAfterPreConfig = 10298;  // apply-app-defaults-after-pre-config
 
 // The papers that are taller than wide; one stored the other way is
@@ -308,7 +308,7 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
         if (poManager != nullptr) {
           poManager->GetCurrentSettingsFromSavedSettingsAttributeBytesAndWriteToMsDevmode(roXDm,
                                                                                           MsDevmodeValueMapper::MODE_ALL);
-          fColorChanged = poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLOR_MODE) != klExpectedColor;
+          fColorChanged = poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLOR_MODE) != klExpectedColor;
         }
       }
     }
@@ -350,7 +350,7 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
   if (poManager != nullptr && oProduct.IsDriverCollationSupported() &&
       (PrintDriver().GetDriverCapability(khPrinter, DRVCAP_PDL_MASK) & kullMergeDriverCollationPdl) != 0 &&
       pOut->dmCopies > 1 && pOut->dmCollate == kwMergeCollateTrue)
-    poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES,
+    poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT,
                                        static_cast<LONG>(kMergeValueMsOn));
 
   if (fChanged && apoList != nullptr)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "ByteBuffer.h"
@@ -57,7 +58,7 @@
 namespace {
 
 constexpr ULONGLONG kullDocStartPdlMask = 0x807C0;
-constexpr int32_t kiFeatureHideJobName = 822;
+constexpr int32_t kiFeatureHideJobName = DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME;
 constexpr WORD kwPrivateItemDefaultSource = 11;
 constexpr WORD kwPrivateItemUserName = 4;
 constexpr DWORD kdwWideWorkflow = 2;
@@ -68,9 +69,9 @@ constexpr LONG klAdvancedPrintingOn = 5151;  // ms-on
 // core driver has no such feature (it needs metafile spooling) or no
 // feature manager was made for the job.
 bool IsAdvancedPrintingOn(MsFeatureManager* poManager) {
-  if (poManager == nullptr || !poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES)) return false;
+  if (poManager == nullptr || !poManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT)) return false;
   try {
-    return poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES) == klAdvancedPrintingOn;
+    return poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT) == klAdvancedPrintingOn;
   } catch (const OrdanException& kroException) {
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"Advanced printing cannot be read: %s",
                 kroException.GetExceptionMesage().GetLpcwstr());
@@ -78,22 +79,22 @@ bool IsAdvancedPrintingOn(MsFeatureManager* poManager) {
   }
 }
 constexpr int32_t kiFeatureLdapPrint = 1029;
-constexpr int32_t kiFeatureJobType = 36;
-constexpr int32_t kiFeatureAccessAndVerification = 961;
-constexpr int32_t kiFeatureInstalledOptions = 926;
-constexpr int32_t kiFeatureAuthenticationModule = 814;
-constexpr int32_t kiFeatureHoldForAuthentication = 942;
+constexpr int32_t kiFeatureJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
+constexpr int32_t kiFeatureAccessAndVerification = DataModelIds::FEAT_KVND_ACCESS_AND_VERIFICATION;
+constexpr int32_t kiFeatureInstalledOptions = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr int32_t kiFeatureAuthenticationModule = DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL;
+constexpr int32_t kiFeatureHoldForAuthentication = DataModelIds::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL;
 constexpr int32_t kiFeatureSecurePrintOnly = 486;
-constexpr int32_t kiFeatureJobPassword = 638;
-constexpr int32_t kiFeatureSaveJobPopupLaunched = 1164;
+constexpr int32_t kiFeatureJobPassword = DataModelIds::FEAT_JOB_PASSWORD;
+constexpr int32_t kiFeatureSaveJobPopupLaunched = DataModelIds::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED;
 constexpr int32_t kiFeatureConfigureNormal = 782;
 constexpr int32_t kiFeatureConfigureSecurePrint = 783;
-constexpr int32_t kiFeaturePasswordOverride = 960;
+constexpr int32_t kiFeaturePasswordOverride = DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE;
 constexpr int32_t kiFeatureAdvancedSecurePrint = 645;
-constexpr int32_t kiFeatureJobSaveDisposition = 202;
-constexpr int32_t kiFeatureSaveInfo = 203;
-constexpr int32_t kiFeatureSaveMailboxNumber = 839;
-constexpr int32_t kiFeatureSaveName = 65;
+constexpr int32_t kiFeatureJobSaveDisposition = DataModelIds::FEAT_JOB_SAVE_DISPOSITION;
+constexpr int32_t kiFeatureSaveInfo = DataModelIds::FEAT_SAVE_INFO;
+constexpr int32_t kiFeatureSaveMailboxNumber = DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
+constexpr int32_t kiFeatureSaveName = DataModelIds::FEAT_SAVE_NAME;
 constexpr LONG klJobTypeNormal = 7890;
 constexpr LONG klJobTypeSecurePrint = 7891;
 constexpr LONG klJobTypeFax = 7894;

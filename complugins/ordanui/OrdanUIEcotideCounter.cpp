@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "CXString.h"
 #include "DriverLoadedContext.h"
@@ -36,12 +37,12 @@ bool OrdanUiEcotideHoldsAnyOf(const CXString& krcsText, LPCWSTR kpszChars) {
   return false;
 }
 
-constexpr LONG klPageRanges = 60;
-constexpr LONG klPageLayout = 215;
-constexpr LONG klCopiesSelection = 44;
+constexpr LONG klPageRanges = DataModelIds::FEAT_PAGE_RANGES;
+constexpr LONG klPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
+constexpr LONG klCopiesSelection = DataModelIds::FEAT_KVND_COPIES_SELECTION;
 constexpr LONG klOverrideApplicationCopies = 5401;
-constexpr LONG klCopies = 43;
-constexpr LONG klJobSheets = 706;
+constexpr LONG klCopies = DataModelIds::FEAT_COPIES;
+constexpr LONG klJobSheets = DataModelIds::FEAT_JOB_SHEETS;
 constexpr LONG klJobSheetsNone = 9585;
 constexpr WORD kwUserNameItem = 4;
 constexpr DWORD kdwUsersFolderRights = 0x1301DF;

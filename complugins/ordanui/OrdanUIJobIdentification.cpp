@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr LONG klDeviceHideJobName = 822;  // "kvnd-device-hide-job-name"
+constexpr LONG klDeviceHideJobName = DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME;  // "kvnd-device-hide-job-name"
 constexpr ULONGLONG kullPdlMask = 0x807C0;
 constexpr ULONGLONG kullPdlPostScript = 0x200;
 constexpr ULONGLONG kullPdlPclXl = 0x40;
 constexpr int kiRecordFixedEntries = 5;
-constexpr LONG klJobIdentification = 931;  // "kvnd-job-identification"
+constexpr LONG klJobIdentification = DataModelIds::FEAT_KVND_JOB_IDENTIFICATION;  // "kvnd-job-identification"
 constexpr LONG klPrintIdFirstPage = 10185;
 constexpr LONG klPrintIdAllPages = 10186;
 constexpr LONG klAnnotationItem = 42;
@@ -184,7 +184,7 @@ bool OrdanUI::ProcessJobIdentificationData(HANDLE hPrinter, HDC hdc, WorkflowObj
   CXString csText;
   if (!FormatJobIdentificationText(*kpJob, csText)) return false;
   const SIZE kDpi = OrdanUtilities::ConvertResolutionToDPI(static_cast<int>(
-      poXDm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_RESOLUTION))));
+      poXDm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION))));
   // A copy of the job's DEVMODE at full scale for the measuring context.
   std::vector<BYTE> vDevmode;
   if (DEVMODEW* pDm = poXDm->GetPPublicDevmode()) {

@@ -1,5 +1,6 @@
 // The start of the job-status monitor for a job that passed its checks.
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "PlatformLogon.h"
@@ -21,12 +22,12 @@
 
 namespace {
 
-constexpr int32_t kiFeatureBidi = 256;
+constexpr int32_t kiFeatureBidi = DataModelIds::FEAT_KVND_DEVICE_BIDI_COMMUNICATION;
 constexpr int32_t kiFeatureJobType = 36;
-constexpr int32_t kiFeatureJobNotification = 1043;
+constexpr int32_t kiFeatureJobNotification = DataModelIds::FEAT_KVND_JOB_NOTIFICATION;
 constexpr int32_t kiFeatureNotifyCompleted = 974;
 constexpr int32_t kiFeatureNotifyOther = 975;
-constexpr int32_t kiFeatureLdapPrint = 1029;
+constexpr int32_t kiFeatureLdapPrint = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT;
 constexpr LONG klBidiOff = 7751;
 constexpr LONG klNotificationOff = 11002;
 constexpr LONG klNotifyCompletedEnable = 10302;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "BasicExecutionContext.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
@@ -44,7 +45,7 @@ constexpr INT kiEventUpgrade = 10500;
 constexpr INT kiEventForceInstall = 10501;
 constexpr INT kiEventUserPrinterInstall = 10504;
 
-constexpr LONG klFeatureUniversalDriverModels = 574;  // kvnd-universal-driver-models
+constexpr LONG klFeatureUniversalDriverModels = DataModelIds::FEAT_KVND_UNIVERSAL_DRIVER_MODELS;  // kvnd-universal-driver-models
 constexpr LONG klValueHylFamilyM = 8840;              // kvnd-hyl-family_m
 constexpr ULONGLONG kullEventPdlMask = 0x807C0;
 constexpr ULONGLONG kullEventXpsOrPdf = 0x400 | 0x80000;

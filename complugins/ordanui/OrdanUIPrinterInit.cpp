@@ -497,8 +497,8 @@ void OrdanUI::InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer&
   MsFeatureManager* poManager = m_oWorkflowWrapper.PeekMsFeatureManager();
   if ((kpbufSettings == nullptr || kpbufSettings->empty()) && poManager != nullptr) {
     try {
-      const LONG klIcm = poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ICM_METHOD);
-      poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ICM_METHOD, klIcm);
+      const LONG klIcm = poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ICM_METHOD);
+      poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_ICM_METHOD, klIcm);
     } catch (const std::exception&) {
       X_DEBUG_MSG(DebugMessageCategories::devmode, u"The ICM method of the default DEVMODE could not be read.");
     }

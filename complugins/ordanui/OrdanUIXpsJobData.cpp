@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
@@ -185,36 +186,36 @@ bool OrdanUI::SetWatermarkAndZevOzeDataForXpsDrivers(ClientJobDataVerticalFeatur
                                                      XDevmode& roJobDevmode, const CXString& krcsPrinterName) {
   bool fFound = false;
   const int kiWatermark =
-      OrdanUiXpsSectionNumber(roJobDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(155), &fFound));
+      OrdanUiXpsSectionNumber(roJobDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK), &fFound));
   bool fCoverSheetOn = false;
   int iCoverSheetWatermark = 0;
   LONG lDrawMode = klDrawModeBlended;
-  if (roJobDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(36)) == klJobTypeFax) {
+  if (roJobDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)) == klJobTypeFax) {
     AttributeBytesIndexedList oFaxOut;
-    roJobDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(332), oFaxOut);
-    if (oFaxOut.GetOptionValue(AttributeBytesFeatureId(334)) == klCoverSheetOn) {
+    roJobDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FAX_OUT_COL), oFaxOut);
+    if (oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET)) == klCoverSheetOn) {
       fCoverSheetOn = true;
       ZevOzeCoverSheetFields oFields;
-      oFields.lSenderInfo = oFaxOut.GetOptionValue(AttributeBytesFeatureId(336));
-      oFields.lRecipientInfo = oFaxOut.GetOptionValue(AttributeBytesFeatureId(335));
+      oFields.lSenderInfo = oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_SENDERINFO));
+      oFields.lRecipientInfo = oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_RECIPIENTINFO));
       AttributeBytesIndexedList oCover;
-      oFaxOut.GetCollection(AttributeBytesFeatureId(363), oCover);
-      oFields.lMediaWidth = oCover.GetIntegerValue(AttributeBytesFeatureId(375));
-      oFields.lMediaHeight = oCover.GetIntegerValue(AttributeBytesFeatureId(376));
+      oFaxOut.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL), oCover);
+      oFields.lMediaWidth = oCover.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_X));
+      oFields.lMediaHeight = oCover.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y));
       bool fWatermarkFound = false;
-      const CXString kcsCoverWatermark = oCover.GetNewOptionValueId(AttributeBytesFeatureId(365), &fWatermarkFound);
+      const CXString kcsCoverWatermark = oCover.GetNewOptionValueId(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK), &fWatermarkFound);
       if (fWatermarkFound) {
         iCoverSheetWatermark = OrdanUiXpsSectionNumber(kcsCoverWatermark);
         bool fDrawModeFound = false;
-        const LONG klMode = oCover.GetOptionValue(AttributeBytesFeatureId(372), &fDrawModeFound);
+        const LONG klMode = oCover.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK_DRAWMODE), &fDrawModeFound);
         if (fDrawModeFound) lDrawMode = klMode;
       }
-      oFields.csName = oCover.GetStringValue(AttributeBytesFeatureId(366));
-      oFields.csEmail = oCover.GetStringValue(AttributeBytesFeatureId(370));
-      oFields.csOrganization = oCover.GetStringValue(AttributeBytesFeatureId(367));
-      oFields.csFaxNumber = oCover.GetStringValue(AttributeBytesFeatureId(369));
-      oFields.csVoiceNumber = oCover.GetStringValue(AttributeBytesFeatureId(368));
-      oFields.csCustomRecipientText = oCover.GetStringValue(AttributeBytesFeatureId(364));
+      oFields.csName = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NAME));
+      oFields.csEmail = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_EMAIL));
+      oFields.csOrganization = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_ORGANIZATION));
+      oFields.csFaxNumber = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER));
+      oFields.csVoiceNumber = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_VOICENUMBER));
+      oFields.csCustomRecipientText = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT));
       roClientData.AddClientJobDataString(int(kiCoverSheetItem), BuildZevOzeCoverSheetXml(oFields));
     }
     SetZevOzeRecipientsInClientJobDataForXpsDrivers(roClientData, roWorkflow, krcsPrinterName);

@@ -5,6 +5,7 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "DataModelIds.h"
 #include "Forms.h"
 #include "LastError.h"
 #include "LayoutFeatureManager.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr LONG klXpsMarginsFeature = 311;  // kvnd-margins
+constexpr LONG klXpsMarginsFeature = DataModelIds::FEAT_KVND_MARGINS;  // kvnd-margins
 constexpr LONG klXpsMarginsStandard = 8010;
 constexpr LONG klXpsUnspecified = 5001;
 

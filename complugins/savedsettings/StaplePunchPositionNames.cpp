@@ -5,13 +5,13 @@ namespace DM = DataModelIds;
 namespace {
 
 // Values of finishings (144).
-constexpr auto kStapleTopLeft = DM::VAL_FINISHINGS_20;          // "20"
-constexpr auto kStapleDualLeft = DM::VAL_FINISHINGS_28;         // "28"
-constexpr auto kPunchDualLeft = DM::VAL_FINISHINGS_90;          // "90"
-constexpr auto kStapleQuad = DM::VAL_FINISHINGS_2000;             // "2000"
-constexpr auto kStapleMultiple = DM::VAL_FINISHINGS_44;         // "44"
-constexpr auto kStapleTopLeftOther = DM::VAL_FINISHINGS_259;    // "259"
-constexpr auto kStapleDualLeftOther = DM::VAL_FINISHINGS_263;   // "263"
+constexpr auto kStapleTopLeft = DM::VAL_20_6254;          // "20"
+constexpr auto kStapleDualLeft = DM::VAL_28_6258;         // "28"
+constexpr auto kPunchDualLeft = DM::VAL_90;          // "90"
+constexpr auto kStapleQuad = DM::VAL_2000;             // "2000"
+constexpr auto kStapleMultiple = DM::VAL_44;         // "44"
+constexpr auto kStapleTopLeftOther = DM::VAL_259;    // "259"
+constexpr auto kStapleDualLeftOther = DM::VAL_263;   // "263"
 constexpr auto kMsLandscape = DM::VAL_MS_LANDSCAPE;
 constexpr auto kTwoSidedShortEdge = DM::VAL_TWO_SIDED_SHORT_EDGE;
 constexpr auto kBindAutomatic = DM::VAL_BIND_AUTOMATIC;

@@ -121,11 +121,11 @@ TEST_F(ApplicationFeatureServicesTest, LetterAndA4AreAnsweredWithoutTheCachesOrT
     PageSize (*pfnAsk)(ApplicationFeatureServices&);
     DM::tagValueEnum eExpected;
   } kaCases[] = {
-      {"na-letter by value", [](ApplicationFeatureServices& ro) { return ro.GetPageSize(ValueId(DM::VAL_NA_LETTER)); },
-       DM::VAL_NA_LETTER},
+      {"na-letter by value", [](ApplicationFeatureServices& ro) { return ro.GetPageSize(ValueId(DM::VAL_NA_LETTER_6430)); },
+       DM::VAL_NA_LETTER_6430},
       {"iso-a4 by value", [](ApplicationFeatureServices& ro) { return ro.GetPageSize(ValueId(kIsoA4)); }, kIsoA4},
       {"paper id 9", [](ApplicationFeatureServices& ro) { return ro.GetPageSizes(9, false).at(0); }, kIsoA4},
-      {"paper id 1", [](ApplicationFeatureServices& ro) { return ro.GetPageSizes(1, false).at(0); }, DM::VAL_NA_LETTER},
+      {"paper id 1", [](ApplicationFeatureServices& ro) { return ro.GetPageSizes(1, false).at(0); }, DM::VAL_NA_LETTER_6430},
       {"297 x 210 mm", [](ApplicationFeatureServices& ro) { return ro.GetPageSizes(Mm(297), Mm(210), true, true).at(0); },
        kIsoA4},
   };
@@ -186,7 +186,7 @@ TEST_F(ApplicationFeatureServicesTest, ASizeNothingMatchesBecomesATransientSizeN
 TEST_F(ApplicationFeatureServicesTest, CandidatesAreChosenByTypeWithoutAModel) {
   auto apoServices = Services();
   PageSizeDictionary* pDictionary = apoServices->GetPageSizeDictionary(false);
-  const PageSize oLetter = apoServices->GetPageSize(ValueId(DM::VAL_NA_LETTER));
+  const PageSize oLetter = apoServices->GetPageSize(ValueId(DM::VAL_NA_LETTER_6430));
   const PageSize oEnvelope(*pDictionary, pDictionary->GetPageSizeEntryRef(ValueId(kIsoB5Envelope)));
   const PageSize oMsForm = apoServices->AddNewMsForm(Mm(100), Mm(200), ValueId(static_cast<DM::tagValueEnum>(7490)),
                                                      false, 300, CXString(u"Form 300"));
@@ -227,7 +227,7 @@ TEST_F(ApplicationFeatureServicesTest, TypesOfAListAndCustomIds) {
     if (kro.GetValueId().GetValueEnum() != kIsoB5Envelope) oOtherEnvelope = kro;
   PageSizeDictionary* pDictionary = apoServices->GetPageSizeDictionary(false);
   const PageSize oB5(*pDictionary, pDictionary->GetPageSizeEntryRef(ValueId(kIsoB5Envelope)));
-  const PageSize oLetter = apoServices->GetPageSize(ValueId(DM::VAL_NA_LETTER));
+  const PageSize oLetter = apoServices->GetPageSize(ValueId(DM::VAL_NA_LETTER_6430));
   const PageSize oTransient =
       apoServices->AddCustomPageSize(Mm(77), Mm(88), CXString(u"T"), 0, DM::PAGE_SIZE_TYPE_TRANSIENT, false);
   struct Case {
@@ -491,7 +491,7 @@ TEST_F(ApplicationFeatureServicesModelTest, ByUnitsTheUnitsHomeSizeWinsEvenWhenN
     DM::tagValueEnum eExpected;
   } kaCases[] = {
       {DM::VAL_DRV_UNITS_MILLIMETERS, kIsoA4},
-      {DM::VAL_DRV_UNITS_INCHES, DM::VAL_NA_LETTER},
+      {DM::VAL_DRV_UNITS_INCHES, DM::VAL_NA_LETTER_6430},
   };
   for (const Case& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.eUnits);
@@ -518,7 +518,7 @@ TEST_F(ApplicationFeatureServicesModelTest, ANewSizeJoinsTheSupportedSizesOfTheM
   ASSERT_TRUE(r.RootEntered());
   const SettingIdentifier koSizes(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   r.SupportPath(koSizes);
-  r.m_oModel.m_oCapabilities.AddOptionsCapability(koSizes, {ValueId(DM::VAL_NA_LETTER)}, false);
+  r.m_oModel.m_oCapabilities.AddOptionsCapability(koSizes, {ValueId(DM::VAL_NA_LETTER_6430)}, false);
   ApplicationFeatureServices oServices(nullptr, nullptr, nullptr, INVALID_HANDLE_VALUE, nullptr);
   // The media handler first binds the data-model feature services alone;
   // the rest is bound only once the model is integrated.

@@ -158,11 +158,11 @@ TEST_F(LayoutPsPluginTest, FaxAndEpsJobsNeverTurnAndTwoUpPortraitPostScriptTurns
       {"6-up portrait", {{kLayout, 7243}}, 1, {}, 0, true},
       {"1-up portrait", {{kLayout, 7240}}, 1, {}, 0, false},
       {"2-up landscape", {{kLayout, 7241}}, 2, {}, 0, false},
-      {"2-up landscape mirrored", {{kLayout, 7241}}, 2, {{DM::FEAT_MS_PS_MIRRORED_IMAGE, 5191}}, 0, true},
+      {"2-up landscape mirrored", {{kLayout, 7241}}, 2, {{DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE, 5191}}, 0, true},
       {"booklet landscape", {{kBooklet, kBooleanOn}}, 2, {}, 0, true},
       {"a fax job", {{kLayout, 7241}, {kJobType, 7894}}, 1, {}, 0, false},
-      {"EPS output", {{kLayout, 7241}}, 1, {{DM::FEAT_MS_PS_OUTPUT_FORMAT, 5162}}, 0, false},
-      {"archive output", {{kLayout, 7241}}, 1, {{DM::FEAT_MS_PS_OUTPUT_FORMAT, 5163}}, 0, false},
+      {"EPS output", {{kLayout, 7241}}, 1, {{DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT, 5162}}, 0, false},
+      {"archive output", {{kLayout, 7241}}, 1, {{DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT, 5163}}, 0, false},
       {"a side job", {{kLayout, 7241}}, 1, {}, 2, false},
   };
   for (const auto& c : kCases) {

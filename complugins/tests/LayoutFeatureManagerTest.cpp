@@ -684,7 +684,7 @@ TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
   const struct {
     DM::tagFeatureEnum eFeature;
     LONG lValue;
-  } kaSet[] = {{DM::FEAT_MS_PS_OUTPUT_FORMAT, 5161}, {DM::FEAT_MS_COLLATION, 5410},
+  } kaSet[] = {{DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT, 5161}, {DM::FEAT_KVND_MS_COLLATION, 5410},
                {DM::FEAT_MS_INTERNAL_SIDES_IMAGED, 5422}};
   int iChecked = 0;
   for (const auto& kr : kaSet) {
@@ -798,8 +798,8 @@ TEST_F(LayoutFeatureManagerTest, BeforePlatformSixACollatingDeviceHidesTheDuplex
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         hPrinter, oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
     ASSERT_TRUE(apoManager);
-    ASSERT_TRUE(apoManager->IsMsFeatureAvailable(DM::FEAT_MS_PAGE_ORDER));
-    apoManager->SetMsOptionFeatureValue(DM::FEAT_MS_PAGE_ORDER, c.lPageOrder);
+    ASSERT_TRUE(apoManager->IsMsFeatureAvailable(DM::FEAT_KVND_MS_PAGE_ORDER));
+    apoManager->SetMsOptionFeatureValue(DM::FEAT_KVND_MS_PAGE_ORDER, c.lPageOrder);
     LayoutFeatureManager oManager;
     oManager.Handle_CREATEDCPRE_RESETDCPRE(hPrinter, nullptr, oRaw.get(), *apoManager, nullptr, nullptr);
     plat::SetProcessKind(plat::ProcessKind::Application);

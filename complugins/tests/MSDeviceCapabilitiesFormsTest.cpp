@@ -101,7 +101,7 @@ TEST_F(MSDeviceCapabilitiesFormsTest, FormsTieOrBecomeModelSizes) {
     int iExpectedId;
     const char16_t* pszExpectedForm;
   } kaCases[] = {
-      {"a built-in form names a size of its id", DM::VAL_NA_LETTER, 1, u"Letter"},
+      {"a built-in form names a size of its id", DM::VAL_NA_LETTER_6430, 1, u"Letter"},
       {"paper id 3 is never tied", 6434, 7, u""},
       {"a landscape form is ignored", 6467, 0, u""},
       {"an envelope form ties the envelope of two equal sizes", 6496, wEnvelope, u"6 x 9 Envelope"},

@@ -141,7 +141,7 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationTakesThePaperCacheInsteadOfTheFormsW
     if (kroCase.dwCachedPapers != 0) {
       BYTE* pbRecord = oPapers.getLpbyte() + kcbPaperHeader;
       WriteWord(pbRecord, kcbPaperRecord, kofsPaperRecId, 1);
-      WriteDword(pbRecord, kcbPaperRecord, kofsPaperRecValue, DataModelIds::VAL_NA_LETTER);
+      WriteDword(pbRecord, kcbPaperRecord, kofsPaperRecValue, DataModelIds::VAL_NA_LETTER_6430);
       WriteDword(pbRecord, kcbPaperRecord, kofsPaperRecType, DataModelIds::PAGE_SIZE_TYPE_ODQ_STANDARD);
       const std::u16string strName = u"Cached Letter";
       WriteNameField(pbRecord + kofsPaperRecName, kcchPaperName, strName.c_str(), DWORD(strName.size()));
@@ -151,7 +151,7 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationTakesThePaperCacheInsteadOfTheFormsW
     DevcapsModel oModel;
     apoCaps->IntegrateSourceData(oModel);
     EXPECT_EQ(CForms(m_hPrinter, true).GetNumForms() > dwFormsBefore, kroCase.fExpectFormsAdded);
-    const PageSize oLetter = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_NA_LETTER));
+    const PageSize oLetter = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_NA_LETTER_6430));
     EXPECT_EQ(ordantest::Str(oLetter.GetMsFormName()), kroCase.pszExpectedLetterForm);
     EXPECT_NE(TA::InitializationState(*apoCaps) & 0x200, 0u);
   }
@@ -161,7 +161,7 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationStopsWhenTheDriverIsNotReady) {
   auto apoCaps = Bound(AddDevcapsPrinter(u"Half Installed", u"LPT2:", u"Model A", INSTALLSTATE_PHASE1_STARTED));
   DevcapsModel oModel;
   apoCaps->IntegrateSourceData(oModel);
-  const PageSize oLetter = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_NA_LETTER));
+  const PageSize oLetter = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_NA_LETTER_6430));
   EXPECT_TRUE(oLetter.GetMsFormName().IsEmpty());
   EXPECT_EQ(recordedreports::CountReports(u"Unable to validate all caches because the driver isn't ready!"), 1u);
 }

@@ -80,7 +80,7 @@ class PfmPrinterSource : public DataSource {
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol), FeatureId(DM::FEAT_MEDIA_COL), true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol, DM::FEAT_MEDIA_COL),
                                          FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
-    roCaps.AddOptionsCapability(kPfmAppSizeOption, {ValueId(DM::VAL_NA_LETTER), ValueId(PfmV(6436))}, true);
+    roCaps.AddOptionsCapability(kPfmAppSizeOption, {ValueId(DM::VAL_NA_LETTER_6430), ValueId(PfmV(6436))}, true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
     if (m_fCopiesRange) roCaps.AddIntegerRangeCapability(SettingIdentifier(kPfmCopies), m_iLower, m_iUpper);
     roCaps.AddOptionsCapability(SettingIdentifier(kPfmSides), {ValueId(PfmV(5420)), ValueId(PfmV(5421)), ValueId(PfmV(5422))},
@@ -215,10 +215,10 @@ TEST_F(MsFeatureManagerTest, CopiesRangeIsCutToOneTo9999AndScaleIsTenTo400) {
     Manager();
     ICapabilitiesIntegrator& roCaps = Model().GetCapabilitiesIntegrator();
     int iLower = 0, iUpper = 0;
-    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_MS_COPIES), iLower, iUpper));
+    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), iLower, iUpper));
     EXPECT_EQ(iLower, c.iWantLower);
     EXPECT_EQ(iUpper, c.iWantUpper);
-    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_MS_SCALE), iLower, iUpper));
+    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MS_SCALE), iLower, iUpper));
     EXPECT_EQ(iLower, 10);
     EXPECT_EQ(iUpper, 400);
     m_apoModel.reset();
@@ -235,7 +235,7 @@ TEST_F(MsFeatureManagerTest, CopiesChangeWithoutRangeGivesOneTo9999) {
                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   m_apoManager->ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   int iLower = 0, iUpper = 0;
-  ASSERT_TRUE(m_apoModel->GetCapabilitiesIntegrator().GetIntegerRange(SettingIdentifier(DM::FEAT_MS_COPIES), iLower,
+  ASSERT_TRUE(m_apoModel->GetCapabilitiesIntegrator().GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), iLower,
                                                                       iUpper));
   EXPECT_EQ(iLower, 1);
   EXPECT_EQ(iUpper, 9999);
@@ -252,7 +252,7 @@ TEST_F(MsFeatureManagerTest, WriteBackFallsBackToPortraitAndKeepsTheBinForPclPap
     m_apoModel.reset();
     Manager();
     Model();
-    Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MS_ORIENTATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
+    Services().GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MS_ORIENTATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
     m_apoManager->GetCurrentSettingsAndWriteToMsDevmode(Services(), MsFeatureManager::MODE_ALL, false);
     EXPECT_EQ(m_oDm.Get()->dmOrientation, 1);
     EXPECT_EQ(m_oDm.Get()->dmDefaultSource, fPclPaperSource ? 260 : 15);
@@ -266,7 +266,7 @@ TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheCurrentSettings) {
   Model();
   Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
   int iCopies = 0;
-  Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+  Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(iCopies, 7);
   const SettingIdentifier oTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
   EXPECT_EQ(Services().GetOptionFeature(oTray).GetValue().GetValueEnum(), kPfmTray3);
@@ -296,9 +296,9 @@ TEST_F(MsFeatureManagerTest, DevmodeCountsOutsideTheModelsRangesAreCorrectedAndR
     Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
     int iCopies = 0, iScale = 0;
     Services()
-        .GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES))
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
         .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
-    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_SCALE)).GetValue(iScale, DM::E_UNSUPPORTED_OK);
+    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_SCALE)).GetValue(iScale, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iCopies, k.iCopies);
     EXPECT_EQ(iScale, k.iScale);
     EXPECT_EQ(recordedreports::CountReports(u"is outside what the model admits"), k.cReports);
@@ -322,8 +322,8 @@ TEST_F(MsFeatureManagerTest, WriteBackModesChooseTheFeatures) {
     Model();
     Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)).SetValue(ValueId(kPfmTray3), true, false);
     Services().GetOptionFeature(SettingIdentifier(kPfmSides)).SetValue(ValueId(PfmV(5421)), true, false);
-    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(3);
-    Services().GetOptionFeature(kPfmAppSizeOption).SetValue(ValueId(DM::VAL_NA_LETTER), true, false);
+    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(3);
+    Services().GetOptionFeature(kPfmAppSizeOption).SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
     m_oDm.Get()->dmPaperSize = 9;
     const SHORT sCopies = m_oDm.Get()->dmCopies;
     const SHORT sSource = m_oDm.Get()->dmDefaultSource;
@@ -413,7 +413,7 @@ TEST_F(MsFeatureManagerTest, BookletConstraintOnlyWithNegativeImage) {
     m_oDm = CoreDriverDevmode(CoreDriverKind::PostScript, 724);
     m_oXDevmode.Initialize(m_oDm.Get());
     Model();
-    const SettingIdentifier oNegative(DM::FEAT_MS_PS_NEGATIVE_IMAGE);
+    const SettingIdentifier oNegative(DM::FEAT_KVND_MS_PS_NEGATIVE_IMAGE);
     ASSERT_EQ(Services().IsFeatureSupported(oNegative, false), fPostScript);
     if (fPostScript) {
       Services().GetOptionFeature(oNegative).SetValue(ValueId(PfmV(5201)), true, false);
@@ -475,7 +475,7 @@ TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMod
     LONG lMirrorWritten;
     LONG lMirrored;
   };
-  const DM::tagFeatureEnum kMode = DM::FEAT_MS_COLOR_MODE;
+  const DM::tagFeatureEnum kMode = DM::FEAT_KVND_MS_COLOR_MODE;
   const DM::tagFeatureEnum kPrinting = DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE;
   // The core driver keeps custom monochrome as monochrome: it reads back so,
   // hence the value written is checked too.

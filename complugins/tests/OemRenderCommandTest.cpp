@@ -176,7 +176,7 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
     {
       XDevmode oXDm(oDm.Get());
       auto apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(m_hPrinter, oXDm, 3, nullptr, nullptr);
-      EXPECT_EQ(lOutputFormat, apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT));
+      EXPECT_EQ(lOutputFormat, apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_OUTPUT_FORMAT));
     }
     ByteBuffer oBytes;
     oBytes.appendLpbyte(reinterpret_cast<const BYTE*>(oDm.Get()), static_cast<DWORD>(oDm.Size()));

@@ -406,7 +406,7 @@ TEST_F(OrdanUiDevModeTest, DriverCollatedCopiesTurnTheAdvancedPrintingFeatureOn)
       MsFeatureManager::CreateMsFeatureManagerFromDevmode(m_hPrinter, oAppXDm,
                                                           MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr,
                                                           nullptr)
-          ->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES, 5150);  // ms-off
+          ->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT, 5150);  // ms-off
     }
     oApp.Get()->dmCopies = k.sCopies;
     oApp.Get()->dmCollate = k.sCollate;
@@ -416,7 +416,7 @@ TEST_F(OrdanUiDevModeTest, DriverCollatedCopiesTurnTheAdvancedPrintingFeatureOn)
     oXDm.Initialize(oOut.Get());
     auto apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         m_hPrinter, oXDm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
-    const LONG klValue = apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
+    const LONG klValue = apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
     EXPECT_EQ(klValue, k.lExpected) << k.sCopies << " " << k.sCollate;
   }
   ProductData::m_productMappings.clear();
@@ -453,7 +453,7 @@ ByteBuffer SettingsBytes(LONG lColorMode) {
   XDevmode oXDm;
   oXDm.Initialize(oDm.Get());
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COLOR_MODE),
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
                           AttributeBytesOptionValue(AttributeBytesValueId(lColorMode)));
   oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
   return *oXDm.FindItem(1);

@@ -544,8 +544,8 @@ TEST_F(OrdanUiJobStartFeaturesTest, AdvancedPrintingIsTheJobsPlatformSetting) {
     oXDm.Initialize(oDm.Get());
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         m_hPrinter, oXDm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
-    EXPECT_FALSE(apoManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES));
-    EXPECT_THROW(apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES),
+    EXPECT_FALSE(apoManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT));
+    EXPECT_THROW(apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT),
                  OrdanException);
     apoManager.reset();
     EXPECT_FALSE(StartsAdvanced(oDm));
@@ -568,9 +568,9 @@ TEST_F(OrdanUiJobStartFeaturesTest, AdvancedPrintingIsTheJobsPlatformSetting) {
       oXDm.Initialize(oDm.Get());
       std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
           m_hPrinter, oXDm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
-      ASSERT_TRUE(apoManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES));
-      apoManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES, klSetting);
-      EXPECT_EQ(klSetting, apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES));
+      ASSERT_TRUE(apoManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT));
+      apoManager->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT, klSetting);
+      EXPECT_EQ(klSetting, apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT));
     }
     EXPECT_EQ(klSetting == klOn, StartsAdvanced(oDm));
   }

@@ -129,7 +129,7 @@ class PsGeneratorCorvaneTest : public psinsertioncodetest::PsInsertionCodeTest {
   void NewJob() {
     m_oJob.m_oList = AttributeBytesIndexedList();
     m_apoDevmode->m_map.clear();
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = 1;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = 1;
   }
 
   LONG m_lFamily = 0;
@@ -163,7 +163,7 @@ TEST_F(PsGeneratorCorvaneTest, TheColourSetUpFollowsProductMethodAndAdjustmentSe
     NewJob();
     m_iColourCapable = k.fColour ? 1 : 0;
     if (std::string(k.pszName) == "colour not allowed") m_oDm.Get()->dmColor = 1;  // monochrome
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_ICM_METHOD] = k.lMethod;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ICM_METHOD] = k.lMethod;
     Option(673, k.lSet);
     // A custom correction names its own set.
     if (k.lSet == 6087) Option(143, 6087);
@@ -211,7 +211,7 @@ TEST_F(PsGeneratorCorvaneTest, TheColourSetUpFollowsProductMethodAndAdjustmentSe
 TEST_F(PsGeneratorCorvaneTest, AFaxJobHasNoPrintSettingsPageAndTheProductWithoutCommandsNoPatch) {
   CorvaneProduct(false);
   m_iColourCapable = 1;
-  m_apoDevmode->m_map[DataModelIds::FEAT_MS_ICM_METHOD] = 5073;
+  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ICM_METHOD] = 5073;
   Option(673, 6019);
   Option(717, 9621);
   Option(36, kFax);
@@ -251,7 +251,7 @@ TEST_F(PsGeneratorCorvaneTest, TheJobTypeLineFollowsPasscodeDeviceAndProof) {
     NewJob();
     Option(36, k.lJobType);
     if (k.fSmartProof) Option(800, 9790);
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
     m_oPdev.SetStringItem(31, CXString(u"CORP"));
     m_oPdev.SetStringItem(7, CXString(u"report"));
@@ -427,8 +427,8 @@ TEST_F(PsGeneratorCorvaneTest, TheCombinedRequestCarriesEveryBlock) {
     m_lMediaType = k.lMediaType;
     m_lMediaColour = k.lMediaColour;
     m_oPdev.m_fCollatedCopiesOverride = k.fOverride;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = k.lCollation;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
     if (!k.vFinishings.empty()) Finishings(k.vFinishings);
     if (k.lTrapping != 0) Option(117, k.lTrapping);
     XPdlInsertionData oList;
@@ -526,8 +526,8 @@ TEST_F(PsGeneratorCorvaneTest, GhostscriptRunsTheSetUpOfCorvaneJobs) {
     NewJob();
     m_lTray = k.lTray;
     m_lMediaType = k.lMediaType;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_ICM_METHOD] = 5073;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ICM_METHOD] = 5073;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
     Option(673, 6019);
     Option(57, 8410);
@@ -666,8 +666,8 @@ TEST_F(PsGeneratorPindleTest, TheSetUpRequestsTrayMediaResolutionAndCopies) {
     m_lTray = k.lTray;
     m_lMediaType = k.lMediaType;
     m_lColourEffects = k.fColourEffects ? 5970 : 5971;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_RESOLUTION] = k.lResolution;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_RESOLUTION] = k.lResolution;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrAll = ordantest::InOrder({Setup(oList), At(oList, PDLINSERT_ANYSETUP)});

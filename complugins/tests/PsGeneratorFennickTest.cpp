@@ -49,7 +49,7 @@ class PsGeneratorFennickTest : public psinsertioncodetest::PsInsertionCodeTest {
   void NewJob() {
     m_oJob.m_oList = AttributeBytesIndexedList();
     m_apoDevmode->m_map.clear();
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = 1;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = 1;
   }
   static AttributeBytes OptionRecord(LONG lFeature, LONG lValue) {
     return AttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
@@ -117,7 +117,7 @@ TEST_F(PsGeneratorFennickTest, TheDialectAHeaderHoldsOnlyWithAFullPasscode) {
     SCOPED_TRACE(k.pszName);
     NewJob();
     Option(36, k.lJobType);
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = 2;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = 2;
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
     m_oPdev.SetStringItem(7, CXString(u"a very long document name of forty characters"));
     XPdlInsertionData oList;
@@ -309,7 +309,7 @@ TEST_F(PsGeneratorFennickTest, FinishingCollationAndSeparators) {
     SCOPED_TRACE(k.pszName);
     NewJob();
     Option(36, k.lJobType);
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = k.lCollation;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
     if (!k.vFinishings.empty()) ListOf(144, k.vFinishings);
     if (k.lSeparatorTray != 0) TrayCollection(420, k.lSeparatorTray, 0, 419, 8140);
     XPdlInsertionData oList;

@@ -32,12 +32,12 @@ class PsGeneratorPellorTest : public psinsertioncodetest::PsInsertionCodeTest {
   void SetUp() override {
     psinsertioncodetest::PsInsertionCodeTest::SetUp();
     Product(u"P", u"PL99");
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = 1;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = 1;
   }
   void NewJob() {
     m_oJob.m_oList = AttributeBytesIndexedList();
     m_apoDevmode->m_map.clear();
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = 1;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = 1;
   }
   void ListOf(LONG lFeature, const std::vector<LONG>& krvValues) {
     AttributeBytesRawList oValues;

@@ -76,7 +76,7 @@ TEST_F(PsGeneratorQuillonTest, TicketJobsTakeDuplexAndCopiesFromTheTicket) {
     Boolean(kBookletFeature, k.fBooklet);
     if (k.fPrinterDefault) Option(kCopiesSelection, kPrinterDefaultCopies);
     m_oPdev.m_fCollatedCopiesOverride = k.fOverride;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
     XPdlInsertionData oList;
     Build(oList);
@@ -149,8 +149,8 @@ TEST_F(PsGeneratorQuillonTest, APaperOutsideTheDatabaseIsSentAsACustomPageSize) 
 
 TEST_F(PsGeneratorQuillonTest, TheFirstPageKeepsTheOrientationAndBookletsHandTheTurnOver) {
   Boolean(kBookletFeature, true);
-  m_apoDevmode->m_map[DataModelIds::FEAT_MS_ORIENTATION] = 5011;  // a landscape booklet turns portrait
-  m_apoDevmode->m_map[DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE] = 5190;
+  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = 5011;  // a landscape booklet turns portrait
+  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE] = 5190;
   XPdlInsertionData oList;
   Build(oList);
   LONG lOrientation = 0, lTurn = -1;
@@ -186,7 +186,7 @@ TEST_F(PsGeneratorQuillonTest, GhostscriptRunsTheSetUpOfQuillonJobs) {
     Boolean(kTicketFeature, k.fTicket);
     Boolean(kBookletFeature, k.fBooklet);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     Build(oList);
     std::string strJob = "%!PS-Adobe-3.0\n" + At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n";

@@ -107,7 +107,7 @@ TEST_F(PsGeneratorTarvosTest, TheJobTypeFollowsTheDeviceAndTheSmartProof) {
     m_oJob.m_oList = AttributeBytesIndexedList();
     Option(36, k.lJobType);
     if (k.fSmartProof) Option(800, 9790);
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);  // reading emits
@@ -276,7 +276,7 @@ TEST_F(PsGeneratorTarvosTest, APrintWithJobSendsItsCopiesAndSavedJobs) {
     m_oJob.m_oList = AttributeBytesIndexedList();
     Option(36, kPrintWith);
     SavedJobs(k.vIds);
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);
@@ -326,7 +326,7 @@ TEST_F(PsGeneratorTarvosTest, FinishingsStapleFoldAndPunchInListOrder) {
     if (k.lPosition != 0) Option(661, k.lPosition);
     if (k.lBin != 0) Option(139, k.lBin);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE] = k.lPaper;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_ORIENTATION] = 5010;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = 5010;
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);
@@ -439,7 +439,7 @@ TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
       oOffset.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(6362))));
       List().SetAttributeBytes(AttributeBytesFeatureId(147), AttributeBytesListValue(1, oOffset));
     }
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = k.lCollation;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
     m_lMediaType = k.lMediaType;
     m_lTray = k.lTray;
     recordedreports::ClearReports();

@@ -106,7 +106,7 @@ TEST_F(PsGeneratorVtkqTest, ThePjlFramingFollowsTheProductsSupportLevel) {
 
 TEST_F(PsGeneratorVtkqTest, ThePageLevelItemTriesTheSettingsTogetherThenOneByOne) {
   VtkqProduct(u"1");
-  m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
+  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = 5410;
   m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5422;
   Option(52, 7070);  // print-quality-level normal
   XPdlInsertionData oList;
@@ -183,7 +183,7 @@ TEST_F(PsGeneratorVtkqTest, EachSettingChoosesItsPairOrLeavesItsPlaceEmpty) {
     SCOPED_TRACE(k.pszName);
     m_oJob.m_oList = AttributeBytesIndexedList();
     m_oPdev.m_fCollatedCopiesOverride = k.fOverride;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = k.lCollation;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
     if (k.fJtkf) List().SetAttributeBytes(AttributeBytesFeatureId(286), AttributeBytesBooleanValue(true));
     if (k.fManual) ManualFeed();
@@ -247,8 +247,8 @@ TEST_F(PsGeneratorVtkqTest, TheSheetMarkerFollowsTheSidesAndTheMarkers) {
 TEST_F(PsGeneratorVtkqTest, TheFirstPageKeepsTheAdjustedOrientationAndBookletsHandTheTurnOver) {
   VtkqProduct(u"1");
   List().SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
-  m_apoDevmode->m_map[DataModelIds::FEAT_MS_ORIENTATION] = 5011;  // a landscape booklet turns portrait
-  m_apoDevmode->m_map[DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE] = 5190;
+  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = 5011;  // a landscape booklet turns portrait
+  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE] = 5190;
   XPdlInsertionData oList;
   Generate(oList);
   LONG lOrientation = 0, lTurn = -1;
@@ -323,7 +323,7 @@ TEST_F(PsGeneratorVtkqTest, GhostscriptRunsTheSetUpOfVtkqJobs) {
     NamedMediaType(u"a) pop (b");
     if (k.fQuality) Option(52, 7070);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = 5410;
     XPdlInsertionData oList;
     Generate(oList, k.lMediaType, k.lTray, k.lColour);
     std::string strJob =
@@ -409,7 +409,7 @@ TEST_F(PsFitToNewPaperSizeTest, TheSetUpCallCarriesSizeScaleAndAnchor) {
     oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
     MsDevmodeUsingReverseEngineering oStrategy(m_hPrinter, oDm.get(), 0);
     psinsertioncodetest::DevmodeFeatures oDevmode(oStrategy, oXDevmode);
-    oDevmode.m_map[DataModelIds::FEAT_MS_ORIENTATION] = k.lOrientation;
+    oDevmode.m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = k.lOrientation;
     XOemPdevPs oPdev;
     if (k.fProcset) oPdev.SetLongItem(18, 1);
     DEVOBJ oDevObj{};
@@ -448,7 +448,7 @@ TEST_F(PsFitToNewPaperSizeTest, TwoUpSixUpAndBookletsTurnTheDevmodeOrientation) 
     m_oJob.m_oList = AttributeBytesIndexedList();
     Option(215, k.lLayout);
     if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_ORIENTATION] = k.lOrientation;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = k.lOrientation;
     EXPECT_EQ(LayoutFeatureManager::GetAdjustedOrientation(m_oJob, *m_apoDevmode), k.lAdjusted);
   }
 }

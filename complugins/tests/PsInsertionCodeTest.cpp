@@ -185,7 +185,7 @@ TEST_F(PsInsertionCodeTest, ASmartProofOfOneCopyIsSentAsANormalPrint) {
   } const kCases[] = {{1, "OID_VAL_JOB_TYPE_PRINT;"}, {2, "OID_VAL_JOB_TYPE_PROOF_PRINT;"}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lCopies);
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     oList.StartUpdate();
     std::unique_ptr<Code> apo = Initialized(oList);
@@ -247,7 +247,7 @@ TEST_F(PsInsertionCodeTest, RotationTurnsTheWholePageOrPatchesTheNupLayout) {
 
 TEST_F(PsInsertionCodeTest, TheFallbackGeneratorQueuesOneItemOfBracketedRequestsInOrder) {
   Product(u"T", u"UPD0");
-  m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
+  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = 5410;
   m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
   XPdlInsertionData oList;
   oList.StartUpdate();
@@ -288,7 +288,7 @@ TEST_F(PsInsertionCodeTest, TheFallbackMediaClassTakesTheValuesKeywordOrName) {
     SCOPED_TRACE(k.strRequest);
     recordedreports::ClearReports();
     m_oPdev.m_fCollatedCopiesOverride = true;
-    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = 5410;
     XPdlInsertionData oList;
     oList.StartUpdate();
     Code oCode(m_apoWorkflow.get());

@@ -5,6 +5,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
 #include "DataEncrypter.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "Printer.h"
 #include "ProductData.h"
@@ -15,20 +16,20 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr LONG kJavInstallableOptionsActualCol = 926;
-constexpr LONG kJavAccountingSystemSelection = 239;
-constexpr LONG kJavAccountingPromptOption = 240;
-constexpr LONG kJavLastUpdatedByApi = 1175;
-constexpr LONG kJavUseLoginNameStatus = 1148;
-constexpr LONG kJavUserId = 244;
-constexpr LONG kJavAccountId = 245;
-constexpr LONG kJavAccountType = 246;
-constexpr LONG kJavUserIdPasscode = 604;
-constexpr LONG kJavBillingIdPasscode = 605;
-constexpr LONG kJavBillingId = 606;
-constexpr LONG kJavUserIdPasscodeEncryption = 843;
-constexpr LONG kJavBillingIdPasscodeEncryption = 844;
-constexpr LONG kJavXmlConfigAccountId = 1117;
+constexpr LONG kJavInstallableOptionsActualCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr LONG kJavAccountingSystemSelection = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
+constexpr LONG kJavAccountingPromptOption = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION;
+constexpr LONG kJavLastUpdatedByApi = DataModelIds::FEAT_KVND_DEV_LAST_UPDATED_BY_API;
+constexpr LONG kJavUseLoginNameStatus = DataModelIds::FEAT_KVND_DEV_USE_LOGIN_NAME_STATUS;
+constexpr LONG kJavUserId = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID;
+constexpr LONG kJavAccountId = DataModelIds::FEAT_KVND_JOB_ACCOUNT_ID;
+constexpr LONG kJavAccountType = DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE;
+constexpr LONG kJavUserIdPasscode = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE;
+constexpr LONG kJavBillingIdPasscode = DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE;
+constexpr LONG kJavBillingId = DataModelIds::FEAT_KVND_JOB_BILLING_ID;
+constexpr LONG kJavUserIdPasscodeEncryption = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE_ENCRYPTION;
+constexpr LONG kJavBillingIdPasscodeEncryption = DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE_ENCRYPTION;
+constexpr LONG kJavXmlConfigAccountId = DataModelIds::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT;
 
 constexpr LONG kJavSystemNone = 7620;
 constexpr LONG kJavSystemStandard = 7621;
@@ -38,9 +39,9 @@ constexpr LONG kJavPromptForColor = 7644;
 constexpr LONG kJavPromptForFax = 7645;
 constexpr LONG kJavPromptForColorAndFax = 7647;
 constexpr LONG kJavPromptForMonochromeAndColor = 11286;
-constexpr LONG kJavDefaultGroupAccount = 7680;
-constexpr LONG kJavGeneralAccount = 7681;
-constexpr LONG kJavGroupAccount = 7682;
+constexpr LONG kJavDefaultGroupAccount = DataModelIds::VAL_DEFAULT_GROUP_ACCOUNT;
+constexpr LONG kJavGeneralAccount = DataModelIds::VAL_GENERAL_ACCOUNT;
+constexpr LONG kJavGroupAccount = DataModelIds::VAL_GROUP_ACCOUNT;
 constexpr LONG kJavOrdanSimple1 = 8795;
 
 // PDEV items of the print-time accounting prompt.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
 #include "ByteBuffer.h"
@@ -33,16 +34,16 @@ using printtimejob::ReadBoolean;
 using printtimejob::ReadInteger;
 using printtimejob::ReadOption;
 
-constexpr int32_t kiInstalledOptions = 926;
-constexpr int32_t kiSystem = 239;
+constexpr int32_t kiInstalledOptions = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr int32_t kiSystem = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
 constexpr int32_t kiPromptOption = 240;
 constexpr int32_t kiSaveIds = 241;
 constexpr int32_t kiMaskUserId = 242;
 constexpr int32_t kiMaskAccountId = 243;
 constexpr int32_t kiMaskBillingId = 1002;
-constexpr int32_t kiEnterAtDeviceOption = 593;
+constexpr int32_t kiEnterAtDeviceOption = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_FDI_OPTION_SELECTION;
 constexpr int32_t kiPromptToggled = 1168;
-constexpr int32_t kiProductFamily = 1022;
+constexpr int32_t kiProductFamily = DataModelIds::FEAT_INSTALLABLE_PRODUCT_FAMILY_ACTUAL;
 constexpr int32_t kiSuspendMinutes = 733;
 constexpr int32_t kiSuspendEnable = 746;
 constexpr int32_t kiSyncBlackAndWhite = 971;

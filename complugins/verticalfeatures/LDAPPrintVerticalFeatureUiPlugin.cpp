@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "ClientJobDataVerticalFeature.h"
 #include "Crc32.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int32_t kiLdapCollection = 1030;
+constexpr int32_t kiLdapCollection = DataModelIds::FEAT_KVND_LDAP_PRINT_COL;
 constexpr int32_t kiLdapPrint = 1029;
 constexpr int32_t kiAuthentication = 1045;
 constexpr int32_t kiPrompt = 1027;

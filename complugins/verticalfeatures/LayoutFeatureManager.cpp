@@ -9,6 +9,7 @@
 #include "BooleanFeatureRef.h"
 #include "CXString.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DeviceCapabilityRecords.h"
 #include "Devmode.h"
 #include "MSDeviceCapabilities.h"
@@ -181,7 +182,7 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
       oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) {
     bool fFound = false;
     // kvnd-media-size-option; Mixed_Sizes (6732) sets no output size.
-    const LONG klSize = oMediaCol.GetOptionValue(AttributeBytesFeatureId(168), &fFound);
+    const LONG klSize = oMediaCol.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), &fFound);
     fOutputSize = fFound && klSize != DM::VAL_UNSPECIFIED && klSize != 6732;
   }
   const bool kfFitToOutputSize =
@@ -370,10 +371,10 @@ bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, con
 DM::tagValueEnum LayoutFeatureManager::GetAdjustedOrientation(const AttributeBytesReader& kroJob,
                                                               MsDevmodeValueMapper& roDevmode) {
   // kvnd-page-layout (215) and kvnd-booklet (216) of the job.
-  const DM::tagValueEnum eOrientation = LfmValue(roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
-  const DM::tagValueEnum eLayout = LfmValue(kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(215)));
+  const DM::tagValueEnum eOrientation = LfmValue(roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_ORIENTATION));
+  const DM::tagValueEnum eLayout = LfmValue(kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT)));
   return AdjustOrientationForLayout(eOrientation, eLayout,
-                                    kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(216)));
+                                    kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET)));
 }
 
 DM::tagValueEnum LayoutFeatureManager::AdjustOrientationForLayout(DM::tagValueEnum eOrientation,

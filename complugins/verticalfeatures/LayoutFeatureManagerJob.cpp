@@ -1,6 +1,7 @@
 // The layout of a job at CreateDC and ResetDC, and the job attributes the
 // spooler asks for.
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "ByteBuffer.h"
 #include "CoreDriverJobAttributes.h"
 #include "Application.h"
@@ -26,7 +27,7 @@ constexpr ULONGLONG kullLjXpsOrPdf = 0x400 | 0x80000;
 constexpr LONG klLjUseApplicationCopies = 5400, klLjOverrideApplicationCopies = 5401, klLjPrinterDefaultCopies = 5402;
 constexpr LONG klLjCollated = 5410, klLjShortEdge = 5422, klLjPortability = 5161, klLjOn = 5151;
 constexpr LONG klLjNoBooklet = 5110, klLjBooklet = 5111, klLjNormalPageOrder = 5120;
-constexpr LONG klLjOutlines = 217, klLjOutlinesOn = 7610;
+constexpr LONG klLjOutlines = DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES, klLjOutlinesOn = 7610;
 constexpr WORD kwLjPhotoWizardItem = 25;
 constexpr DWORD kcbLjSavedDuplexOffset = 16;
 constexpr short kshLjSimplex = 1;
@@ -62,9 +63,9 @@ void LjSet(MsFeatureManager& roManager, DM::tagFeatureEnum eFeature, LONG lValue
 
 // A page order the strategy cannot read is not known to be normal.
 bool LjIsNormalPageOrder(MsFeatureManager& roManager) {
-  if (!roManager.IsMsFeatureAvailable(DM::FEAT_MS_PAGE_ORDER)) return false;
+  if (!roManager.IsMsFeatureAvailable(DM::FEAT_KVND_MS_PAGE_ORDER)) return false;
   try {
-    return roManager.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PAGE_ORDER) == klLjNormalPageOrder;
+    return roManager.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PAGE_ORDER) == klLjNormalPageOrder;
   } catch (const OrdanException&) {
     return false;
   }
@@ -126,7 +127,7 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
     } else {
       LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klLjShortEdge);
       LjSet(roManager, DM::FEAT_MS_INTERNAL_BOOKLET, klLjBooklet);
-      LjSet(roManager, DM::FEAT_MS_COLLATION, klLjCollated);
+      LjSet(roManager, DM::FEAT_KVND_MS_COLLATION, klLjCollated);
     }
   } else {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
@@ -135,11 +136,11 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
   }
   const bool kfPs = (m_ullPdlType & kullLjPs) != 0;
   if (m_fDriverBooklet || (m_fEmfBooklet && kfPs && m_fInboxMode)) {
-    LjSet(roManager, DM::FEAT_MS_PS_OUTPUT_FORMAT, klLjPortability);
-    LjSet(roManager, DM::FEAT_MS_COLLATION, klLjCollated);
+    LjSet(roManager, DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT, klLjPortability);
+    LjSet(roManager, DM::FEAT_KVND_MS_COLLATION, klLjCollated);
     LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klLjShortEdge);
   }
-  if (roManager.IsMsFeatureAvailable(DM::FEAT_MS_ADV_PRINTING_FEATURES)) {
+  if (roManager.IsMsFeatureAvailable(DM::FEAT_KVND_MS_ADV_PRINTING_FEAT)) {
     bool fPhotoWizard = false;
     if (pDmRawIn != nullptr && Application::IsCallingApplicationUsingPhotoWizDll()) {
       XDevmode oRaw(pDmRawIn);
@@ -148,10 +149,10 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
                      (*kpItem)[2] == 0 && (*kpItem)[3] == 0;
     }
     if (m_fAdvancedPrintingNeeded || fPhotoWizard)
-      LjSet(roManager, DM::FEAT_MS_ADV_PRINTING_FEATURES, klLjOn);
+      LjSet(roManager, DM::FEAT_KVND_MS_ADV_PRINTING_FEAT, klLjOn);
   } else {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
-                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: FEAT_MS_ADV_PRINTING_FEATURES cannot be "
+                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: FEAT_KVND_MS_ADV_PRINTING_FEAT cannot be "
                 u"set...skipping. Job will silently degrade. (Requires EMF.)");
   }
   if (pDmRawIn == nullptr) {

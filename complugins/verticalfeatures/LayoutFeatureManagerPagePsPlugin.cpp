@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "CXString.h"
 #include "Devmode.h"
@@ -31,11 +32,11 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr LONG kPgPageLayout = 215, kPgBooklet = 216, kPgMargins = 311;
+constexpr LONG kPgPageLayout = 215, kPgBooklet = DataModelIds::FEAT_KVND_BOOKLET, kPgMargins = 311;
 constexpr LONG kPgOutlines = 217, kPgSmart2Up = 799;
 constexpr LONG kPgFax = 7894, kPgAutoScale = 7260, kPgManualScale = 7262, kPgHonorTrue = 9685;
-constexpr LONG kPgMixedSizes = 6732, kPgOneUp = 7240, kPgTwoUp = 7241, kPgOutlinesOn = 7610;
-constexpr LONG kPgSmart2UpOn = 9795, kPgMarginsStandard = 8010, kPgMarginsNone = 8011, kPgDarevi = 11322;
+constexpr LONG kPgMixedSizes = 6732, kPgOneUp = DataModelIds::VAL_1_UP, kPgTwoUp = 7241, kPgOutlinesOn = 7610;
+constexpr LONG kPgSmart2UpOn = 9795, kPgMarginsStandard = 8010, kPgMarginsNone = DataModelIds::VAL_KVND_MARGINS_NONE, kPgDarevi = 11322;
 constexpr LONG kPgItemBooklet = 8, kPgItemSmart2Up = 32, kPgItemStale49 = 49, kPgItemStale52 = 52;
 
 // Characters that count as white space in a margins line.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
 #include "CXString.h"
@@ -28,10 +29,10 @@ namespace {
 
 DM::tagValueEnum RotV(LONG l) { return static_cast<DM::tagValueEnum>(l); }
 
-constexpr LONG kRotJobType = 36, kRotPageLayout = 215, kRotBooklet = 216, kRotFeed = 48;
-constexpr LONG kRotIntelligent = 949, kRotSubsequent = 950, kRotSizesToRotate = 947, kRotOrientation = 948;
-constexpr LONG kRotBindingEdge = 840, kRotFinishingsCol = 209, kRotPerfectBinding = 984, kRotPerfectEdge = 987;
-constexpr LONG kRotEffectiveCol = 477, kRotMediaCol = 210, kRotMediaSizeOption = 168;
+constexpr LONG kRotJobType = 36, kRotPageLayout = 215, kRotBooklet = DataModelIds::FEAT_KVND_BOOKLET, kRotFeed = 48;
+constexpr LONG kRotIntelligent = 949, kRotSubsequent = 950, kRotSizesToRotate = DataModelIds::FEAT_KVND_SIZES_TO_ROTATE, kRotOrientation = 948;
+constexpr LONG kRotBindingEdge = 840, kRotFinishingsCol = DataModelIds::FEAT_FINISHINGS_COL, kRotPerfectBinding = DataModelIds::FEAT_PERFECT_BINDING, kRotPerfectEdge = DataModelIds::FEAT_PERFECT_BIND_REFERENCE_EDGE;
+constexpr LONG kRotEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL, kRotMediaCol = 210, kRotMediaSizeOption = 168;
 
 constexpr LONG kRotFax = 7894, kRotOneUp = 7240, kRotTwoUp = 7241, kRotSixUp = 7243;
 constexpr LONG kRotPortrait = 5010, kRotLandscape = 5011;
@@ -74,7 +75,7 @@ struct RotationJob {
 RotationJob ReadJob(const AttributeBytesReader& kroJob, MsFeatureManager& roDevmode) {
   RotationJob o;
   o.ullPdl = roDevmode.GetStrategy().GetPdlBits();
-  o.lOrientation = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION);
+  o.lOrientation = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_ORIENTATION);
   o.lLayout = RotOption(kroJob, kRotPageLayout);
   o.fBooklet = kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kRotBooklet));
   LayoutFeatureManager::GetJobPaperSize(kroJob, roDevmode, o.lWidth, o.lLength);
@@ -200,7 +201,7 @@ bool LayoutFeatureManager::IsNupOrBookletRotate180Needed(ProductData& roProduct,
   } else {
     fResult = (klD == kRotPortrait && (kJob.lLayout == kRotTwoUp || kJob.lLayout == kRotSixUp)) ||
               (klD == kRotLandscape &&
-               roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PS_MIRRORED_IMAGE) == kRotMirrorOn);
+               roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == kRotMirrorOn);
   }
   if (kJob.fBooklet && klD == kRotLandscape &&
       (IsPs(kJob.ullPdl) || (IsPclXlOrHpgl(kJob.ullPdl) && roProduct.IsVTKQSupported())))
@@ -215,7 +216,7 @@ bool LayoutFeatureManager::IsInternalRotate180Needed(ProductData& roProduct, con
   LONG lSideJob = 0;
   if (roPdev.GetLongItem(kRotItemSideJob, lSideJob) && lSideJob != 0) return false;
   if (IsPs(roDevmode.GetStrategy().GetPdlBits())) {
-    const LONG klOutput = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PS_OUTPUT_FORMAT);
+    const LONG klOutput = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT);
     if (klOutput == kRotEps || klOutput == kRotArchive) return false;
   }
   const LONG klFamily = roProduct.GetControllerFamily(false);

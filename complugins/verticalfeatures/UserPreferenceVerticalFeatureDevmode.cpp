@@ -1,6 +1,7 @@
 // The user's stored data straight into a DEVMODE's settings, for the
 // DEVMODE merge of remote-session client programs.
 #include "AttributeBytes.h"
+#include "DataModelIds.h"
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -17,7 +18,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr LONG klUdJobType = 36;
+constexpr LONG klUdJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
 constexpr LONG klUdJobName = 78;
 constexpr LONG klUdRequestingUserName = 82;
 constexpr LONG klUdRecipientName = 83;
@@ -26,9 +27,9 @@ constexpr LONG klUdSaveInfo = 203;
 constexpr LONG klUdDocNameAsJobName = 438;
 constexpr LONG klUdLoginAsSender = 439;
 constexpr LONG klUdLoginAsRecipient = 440;
-constexpr LONG klUdJobPassword = 638;
-constexpr LONG klUdSavePassword = 640;
-constexpr LONG klUdJobPasswordBackup = 965;
+constexpr LONG klUdJobPassword = DataModelIds::FEAT_JOB_PASSWORD;
+constexpr LONG klUdSavePassword = DataModelIds::FEAT_SAVE_PASSWORD;
+constexpr LONG klUdJobPasswordBackup = DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP;
 constexpr LONG klUdSecurePrint = 7891;
 constexpr LONG klUdSave = 7895;
 constexpr LONG klUdPersonalSavedPrint = 7898;

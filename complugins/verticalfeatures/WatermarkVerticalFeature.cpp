@@ -18,8 +18,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr auto kMsCopies = DM::FEAT_MS_COPIES;
-constexpr auto kMsCollation = DM::FEAT_MS_COLLATION;
+constexpr auto kMsCopies = DM::FEAT_KVND_MS_COPIES;
+constexpr auto kMsCollation = DM::FEAT_KVND_MS_COLLATION;
 constexpr auto kWatermark = DM::FEAT_KVND_WATERMARK;
 constexpr auto kMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
 constexpr auto kEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;

@@ -200,7 +200,7 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   // across documents.
   ULONGLONG m_ullPdlType = 0;
   DataModelIds::tagValueEnum m_eGraphicsMode = DataModelIds::VAL_UNSPECIFIED;
-  DataModelIds::tagValueEnum m_eDrawMode = DataModelIds::VAL_WATERMARK_DRAWMODE_BLENDED;
+  DataModelIds::tagValueEnum m_eDrawMode = DataModelIds::VAL_BLENDED;
   DataModelIds::tagValueEnum m_eFirstPageOnly = DataModelIds::VAL_WM_FIRST_PAGE_ONLY_OFF;
   DataModelIds::tagValueEnum m_eControllerFamily = DataModelIds::VAL_UNSPECIFIED;
   DataModelIds::tagValueEnum m_ePageLayout = DataModelIds::VAL_1_UP;

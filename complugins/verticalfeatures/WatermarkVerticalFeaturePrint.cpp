@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "ByteBuffer.h"
 #include "Devmode.h"
@@ -41,8 +42,8 @@ constexpr LONG klWpEnded = static_cast<LONG>(0xB8B4ACDEu);
 constexpr DWORD kdwWpMacroEscape = 0xF4357504;
 constexpr LONG klWpItemDevmode = 1, klWpItemSideJob = 11, klWpItemDocState = 12, klWpItemJobId = 16;
 
-constexpr LONG klWpPortrait = 5010, klWpLandscape = 5011, klWpRotatedLandscape = 5012;
-constexpr LONG klWpOneUp = 7240, klWpTwoUp = 7241, klWpSixUp = 7243, klWpSixteenUp = 7245;
+constexpr LONG klWpPortrait = DataModelIds::VAL_MS_PORTRAIT, klWpLandscape = 5011, klWpRotatedLandscape = 5012;
+constexpr LONG klWpOneUp = DataModelIds::VAL_1_UP, klWpTwoUp = 7241, klWpSixUp = 7243, klWpSixteenUp = 7245;
 constexpr LONG klWpBlended = 7172, klWpForeground = 7171, klWpFirstPageOn = 7480;
 
 HANDLE WpKey(HANDLE hPrinter, HANDLE hDc) { return hDc == INVALID_HANDLE_VALUE ? hPrinter : hDc; }
@@ -177,7 +178,7 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
   m_csApplicationName.Empty();
   if (oXDevmode.IsAttributeBytesListEmpty()) return;
   bool fFound = false;
-  const CXString kcsKeyword = oXDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(155), &fFound);
+  const CXString kcsKeyword = oXDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK), &fFound);
   if (!fFound) {
     m_iWatermarkNumber = 0;
     return;
@@ -199,16 +200,16 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
     oXDevmode.GetStringItem(2, m_csApplicationName);
   }
   m_eControllerFamily = static_cast<DM::tagValueEnum>(
-      oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(285), DM::VAL_UNSPECIFIED));
-  m_eDrawMode = static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(156), klWpBlended));
+      oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), DM::VAL_UNSPECIFIED));
+  m_eDrawMode = static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE), klWpBlended));
   m_eFirstPageOnly =
-      static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(157), 7481));
-  m_fRightHandFold = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(51)) == 5461;
+      static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_FIRSTPAGE), 7481));
+  m_fRightHandFold = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER)) == 5461;
   for (int i = 0; i < 2 && m_ullPdlType == 0; ++i) m_ullPdlType = PrintDriver().GetDriverCapability(hPrinter, kullWpPdlMask);
   std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
       hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
   if ((m_ullPdlType & kullWpPcl5) != 0) {
-    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_UNI_GRAPHICS_MODE));
+    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE));
     m_fDriverBooklet = false;
     m_ePageLayout = static_cast<DM::tagValueEnum>(klWpOneUp);
   } else {
@@ -216,13 +217,13 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
     oLayout.Initialize(hPrinter, oXDevmode);
     m_fDriverBooklet = oLayout.IsDriverBooklet();
     m_ePageLayout = static_cast<DM::tagValueEnum>(
-        oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(215), DM::VAL_UNSPECIFIED));
+        oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DM::VAL_UNSPECIFIED));
     AttributeBytesIndexedList oEffective, oMedia;
-    if (m_fDriverBooklet && oXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(477), oEffective) &&
-        oEffective.GetCollection(AttributeBytesFeatureId(210), oMedia)) {
+    if (m_fDriverBooklet && oXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+        oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
       Dimension oWidth, oLength;
       bool fSize = false;
-      oMedia.GetPaperSizeValues(AttributeBytesFeatureId(164), oWidth, oLength, &fSize);
+      oMedia.GetPaperSizeValues(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oWidth, oLength, &fSize);
       if (fSize) {
         pDevmode->dmPaperSize = 256;
         pDevmode->dmPaperWidth = static_cast<short>(static_cast<LONG>(oWidth.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS) + 0.499999));
@@ -232,7 +233,7 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
     }
   }
   if (apoManager)
-    m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
+    m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_ORIENTATION));
 }
 
 HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, DEVMODEW* pDevmode, void* pCoreHelper) {
@@ -250,11 +251,11 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
     XDevmode oXDevmode(pDevmode);
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
-    if (apoManager) m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
+    if (apoManager) m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_ORIENTATION));
     OptionInputs oInputs;
     oInputs.eEffectiveOrientation = m_eOrientation;
-    const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(215));
-    if (klLayout == klWpTwoUp || klLayout == klWpSixUp || oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(216)))
+    const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT));
+    if (klLayout == klWpTwoUp || klLayout == klWpSixUp || oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET)))
       oInputs.eEffectiveOrientation = WpSwap(m_eOrientation);
     std::unique_ptr<VirtualizedPDevJobDataMgr> apoJobData = WpJobData(hPrinter, hDc);
     LONG lState = 0;
@@ -280,9 +281,9 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
       return S_OK;
     }
     if (apoManager && (m_ullPdlType & kullWpPs) != 0)
-      oInputs.fMirrored = apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PS_MIRRORED_IMAGE) == 5191;
-    oInputs.fSubsequentRotation = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(950)) == 10240;
-    oInputs.fIntelligentRotation = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(949)) == 10238;
+      oInputs.fMirrored = apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == 5191;
+    oInputs.fSubsequentRotation = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SUBSEQUENT_ROTATION)) == 10240;
+    oInputs.fIntelligentRotation = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_INTELLIGENT_ROTATION)) == 10238;
     LONG lJobId = 0;
     if (WpLongItem(*apoJobData, klWpItemJobId, lJobId)) {
       PrintJob oJob(hPrinter, static_cast<DWORD>(lJobId), 1);
@@ -297,9 +298,9 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
     const bool kfAttributes = !oSecond.IsAttributeBytesListEmpty();
     LONG lJobType = DM::VAL_UNSPECIFIED;
     if (kfAttributes) {
-      lJobType = oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(36));
-      if (oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(311)) == 8010) dwOptions |= 0x80000;
-      if (oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(751)) == 9685) dwOptions |= 0x800000;
+      lJobType = oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE));
+      if (oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS)) == 8010) dwOptions |= 0x80000;
+      if (oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) == 9685) dwOptions |= 0x800000;
     }
     ByteBuffer bufHalftone, bufTrc;
     SIZE sizeHalftone{0, 0};

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "OrdanAssert.h"
 #include "PrintOemPS.h"
 #include "WatermarkVerticalFeature.h"
@@ -17,7 +18,7 @@ constexpr DWORD kdwWrHeader = 32;
 constexpr DWORD kdwWrFlagAtPageStart = 0x10, kdwWrFlagFirstPageOnly = 0x20;
 constexpr DWORD kdwWrParityMask = 0x2000000 | 0x2000 | 0x80;
 constexpr ULONG kulWrGraphicsCaps = 0x2000;
-constexpr LONG klWrFeatureWatermark = 155;
+constexpr LONG klWrFeatureWatermark = DataModelIds::FEAT_KVND_WATERMARK;
 
 DWORD WrField(const BYTE* pb, DWORD dwOffset) {
   DWORD dw = 0;

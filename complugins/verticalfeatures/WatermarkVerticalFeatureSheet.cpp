@@ -45,14 +45,14 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr auto kWsMsCopies = DM::FEAT_MS_COPIES;
-constexpr auto kWsMsCollation = DM::FEAT_MS_COLLATION;
+constexpr auto kWsMsCopies = DM::FEAT_KVND_MS_COPIES;
+constexpr auto kWsMsCollation = DM::FEAT_KVND_MS_COLLATION;
 constexpr auto kWsWatermark = DM::FEAT_KVND_WATERMARK;
 constexpr auto kWsWatermarkType = DM::FEAT_KVND_WATERMARK_TYPE;
 constexpr auto kWsMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
 constexpr auto kWsPageLayout = DM::FEAT_KVND_PAGE_LAYOUT;
 constexpr auto kWsBooklet = DM::FEAT_KVND_BOOKLET;
-constexpr auto kWsDriverPdl = DM::FEAT_DRIVER_PDL;
+constexpr auto kWsDriverPdl = DM::FEAT_KVND_DRIVER_PDL;
 constexpr auto kWsEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
 constexpr auto kWsApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
 constexpr auto kWsDriverCollateReq = DM::FEAT_KVND_DRIVER_COLLATE_REQ;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "DeviceSettingsManager.h"
 #include "JobStrings.h"
@@ -26,12 +27,12 @@ namespace zevozerender {
 
 namespace DM = DataModelIds;
 
-constexpr LONG klJobTypeFeature = 36;        // kvnd-job-type
+constexpr LONG klJobTypeFeature = DataModelIds::FEAT_KVND_JOB_TYPE;        // kvnd-job-type
 constexpr LONG klJobTypeFax = 7894;          // fax
-constexpr LONG klDriverPdlFeature = 231;     // kvnd-driver-pdl
+constexpr LONG klDriverPdlFeature = DataModelIds::FEAT_KVND_DRIVER_PDL;     // kvnd-driver-pdl
 constexpr LONG klDriverPdlPs = 7363;         // pdl-ps
-constexpr LONG klInstalledOptionsCol = 926;  // installable-options-actual-col
-constexpr LONG klFaxEmailNotification = 1051;  // installable-fax-email-notification-actual
+constexpr LONG klInstalledOptionsCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;  // installable-options-actual-col
+constexpr LONG klFaxEmailNotification = DataModelIds::FEAT_INSTALLABLE_FAX_EMAIL_NOTIFICATION_ACTUAL;  // installable-fax-email-notification-actual
 constexpr LONG klInstalled = 11036;
 constexpr LONG klFennick = 8433;
 constexpr LONG klSideJobItem = 11;

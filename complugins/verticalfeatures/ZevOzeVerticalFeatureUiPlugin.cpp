@@ -359,7 +359,7 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
   if ((m_ullDriverCapability & 0x80) != 0) {
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         m_hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
-    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(Feat(DM::FEAT_MS_UNI_GRAPHICS_MODE)));
+    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(Feat(DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE)));
   }
   m_bufFaxJobRecord.assign(kcbFaxJobRecord, 0);
   if (fWithCollections) {

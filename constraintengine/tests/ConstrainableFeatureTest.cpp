@@ -40,12 +40,12 @@ TEST_F(ConstrainableFeatureTest, ConstructorsHoldTheFeatureAndItsContexts) {
     Paths vContexts;
   };
   const Case cases[] = {
-      {"default", ConstrainableFeature(), DM::FEAT_JOB, {}},
+      {"default", ConstrainableFeature(), DM::FEAT_KVND_JOB, {}},
       {"feature enum", ConstrainableFeature(kMediaType), kMediaType, {{}}},
       {"job-level setting", ConstrainableFeature(SettingIdentifier(kMediaType)), kMediaType, {{}}},
       {"setting in cover-front", ConstrainableFeature(SettingIdentifier(kCoverFront, kMediaType)), kMediaType,
        {{kCoverFront}}},
-      {"the job itself", ConstrainableFeature(SettingIdentifier()), DM::FEAT_JOB, {{}}},
+      {"the job itself", ConstrainableFeature(SettingIdentifier()), DM::FEAT_KVND_JOB, {{}}},
       {"feature and context", ConstrainableFeature(FeatureId(kMediaType), SettingIdentifier(kCoverBack)), kMediaType,
        {{kCoverBack}}},
       {"predefined set copied", ConstrainableFeature(FeatureId(kMediaType), ContextSet::AnyCover(), DM::IN_SET),

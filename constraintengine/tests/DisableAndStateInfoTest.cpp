@@ -20,7 +20,7 @@ using namespace kindtest;
 
 namespace {
 
-constexpr DM::tagValueEnum A = DM::VAL_COLOR, B = DM::VAL_MONOCHROME_GRAYSCALE, C = DM::VAL_NEUTRAL_GRAY_PURE_BLK;
+constexpr DM::tagValueEnum A = DM::VAL_COLOR, B = DM::VAL_MONOCHROME_GRAYSCALE_5971, C = DM::VAL_PURE_BLACK;
 
 class DisableAndStateInfoTest : public RecordingTest {};
 

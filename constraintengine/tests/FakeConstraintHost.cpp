@@ -345,7 +345,7 @@ bool FakeConstraintHost::IsImmutableSetting(const SettingIdentifier&) {
 DM::tagFeatureEnum FakeConstraintHost::GetContextFeatureEnum(const SettingIdentifier&, int& riFlag) {
   X_ASSERT(false, u"GetContextFeatureEnum is not used by the constraint engine.");
   riFlag = 0;
-  return DM::FEAT_JOB;
+  return DM::FEAT_KVND_JOB;
 }
 
 SettingIdentifier FakeConstraintHost::CreateSettingInOtherContext(const SettingIdentifier& kroSetting,

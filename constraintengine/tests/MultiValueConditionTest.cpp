@@ -22,8 +22,8 @@ namespace {
 
 using CO = ConditionOptions;
 constexpr DM::tagFeatureEnum kOption = DM::FEAT_MEDIA_TYPE;
-constexpr DM::tagValueEnum A = DM::VAL_COLOR, B = DM::VAL_MONOCHROME_GRAYSCALE, C = DM::VAL_NEUTRAL_GRAY_PURE_BLK,
-                           D = DM::VAL_NEUTRAL_GRAY_COMPOSITE, E = DM::VAL_KVND_TARVOS, U = DM::VAL_UNSPECIFIED;
+constexpr DM::tagValueEnum A = DM::VAL_COLOR, B = DM::VAL_MONOCHROME_GRAYSCALE_5971, C = DM::VAL_PURE_BLACK,
+                           D = DM::VAL_RICH_BLACK, E = DM::VAL_KVND_TARVOS, U = DM::VAL_UNSPECIFIED;
 
 class MultiValueConditionTest : public RecordingTest {};
 

@@ -28,8 +28,8 @@ using enginetest::kMediaCol;
 using enginetest::kTrc;
 
 constexpr DM::tagFeatureEnum kFeature = DM::FEAT_MEDIA_TYPE;
-constexpr DM::tagValueEnum A = DM::VAL_COLOR, B = DM::VAL_MONOCHROME_GRAYSCALE,
-                           C = DM::VAL_NEUTRAL_GRAY_PURE_BLK, D = DM::VAL_NEUTRAL_GRAY_COMPOSITE;
+constexpr DM::tagValueEnum A = DM::VAL_COLOR, B = DM::VAL_MONOCHROME_GRAYSCALE_5971,
+                           C = DM::VAL_PURE_BLACK, D = DM::VAL_RICH_BLACK;
 constexpr DM::tagValueEnum E = DM::VAL_KVND_TARVOS, F = DM::VAL_KVND_PELLOR;
 constexpr DM::tagValueEnum U = DM::VAL_UNSPECIFIED;
 

@@ -140,7 +140,7 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromListOfSettings(
   // Job-level supported features.
   {
     const OdqSharedPtr<AttributeId> kshpoKey(
-        CapabilityId::GetConstantCapabilityId(DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES).Clone().release());
+        CapabilityId::GetConstantCapabilityId(DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES).Clone().release());
     LeafMapType::iterator iter = mapLeaves.find(kshpoKey);
     if (iter != mapLeaves.end()) {
       X_VERIFY((fListRepresentsRestrictions),
@@ -318,7 +318,7 @@ bool CbrRestrictionList::AddCbrRestrictionToList(Settings& roCbrSettings, bool f
   OdqUniquePtr<AttributeValue> apoRollbackValue;
   for (std::vector<SettingIdentifier>::iterator iter = rvRollbackList.begin(); iter != rvRollbackList.end(); ++iter) {
     if (!iter->IsFeatureIdentifier() || iter->IsLeafAListOfValuesItemId()) continue;
-    const DM::tagFeatureEnum eLast = iter->GetNumberOfComponents() == 0 ? DM::FEAT_JOB : iter->GetLeafFeatureEnum();
+    const DM::tagFeatureEnum eLast = iter->GetNumberOfComponents() == 0 ? DM::FEAT_KVND_JOB : iter->GetLeafFeatureEnum();
     if (eLast != kroFeatureId.GetFeatureEnum()) continue;
     Settings::SettingsStateEnum eRollbackSettingState = Settings::SSET_NONEXISTENT;
     apoRollbackValue = roCbrSettings.GetValue(*iter, eRollbackSettingState);

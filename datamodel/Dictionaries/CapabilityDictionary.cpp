@@ -99,7 +99,7 @@ void CapabilityDictionary::ValidateSuggestOrCreateCapability(const FeatureId& kr
                                                              bool fPreferSupportedSuffix,
                                                              const DM::QtsyDefinedFlagEnum& kreQtsyDefinedFlagEnum) {
   const DM::tagFeatureEnum eFeature = krfeatToAnalyze.GetFeatureEnum();
-  if (eFeature == DM::FEAT_JOB) return;
+  if (eFeature == DM::FEAT_KVND_JOB) return;
   const CapabilityId oCapability(eFeature, eCapabilityType);
   DM::QtsyDefinedFlagEnum eQtsyDefinedFlagEnum = kreQtsyDefinedFlagEnum;
   const bool fExpectedQtsyDefinedFlagEnumMismatch = m_setExpectedQtsyDefinedFlagMismatches.count(oCapability) != 0;
@@ -274,9 +274,9 @@ void CapabilityDictionary::AnalyzeFeatureAndValidateSuggestOrCreateCapability(co
     case Q::EQTSY_BOOLEAN:
       if (eSyntax == AV::AVTE_BOOLEAN) {
         const size_t cEntries = GetCapabilityEnumIndex()->CountEntries(krfeatToAnalyze.GetFeatureEnum());
-        X_ASSERT(((cEntries == 0) || (FeatureId(DM::FEAT_PRINT_Jtkf).IsEqual(krfeatToAnalyze))),
+        X_ASSERT(((cEntries == 0) || (FeatureId(DM::FEAT_KVND_PRINT_JTKF).IsEqual(krfeatToAnalyze))),
                  u"Not expecting to find any capabilities corresponding to EQTSY_BOOLEAN/AVTE_BOOLEAN features, except "
-                 u"the oddball case, FEAT_PRINT_Jtkf, but there are %ld entries for: %s",
+                 u"the oddball case, FEAT_KVND_PRINT_JTKF, but there are %ld entries for: %s",
                  static_cast<LONG>(cEntries), krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr());
       }
       return;

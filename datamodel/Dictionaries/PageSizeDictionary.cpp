@@ -137,12 +137,12 @@ void PageSizeDictionary::AddSavedCustomSizes() {
 }
 
 bool PageSizeDictionary::Exists(const ValueId& kroValue) const {
-  return kroValue.GetValueEnum() == DataModelIds::VAL_ORDAN_CUSTOM ||
+  return kroValue.GetValueEnum() == DataModelIds::VAL_ORDANCUSTOM ||
          m_poPageSizeValueEnumIndex->FindEntry(kroValue.GetValueEnum()) != nullptr;
 }
 
 const PageSizeDictionaryEntry& PageSizeDictionary::GetPageSizeEntryRef(const ValueId& kroValue) const {
-  if (kroValue.GetValueEnum() == DataModelIds::VAL_ORDAN_CUSTOM) return GetCustomPageSizeDictionaryEntryRef();
+  if (kroValue.GetValueEnum() == DataModelIds::VAL_ORDANCUSTOM) return GetCustomPageSizeDictionaryEntryRef();
   if (m_poPageSizeValueEnumIndex->FindEntry(kroValue.GetValueEnum()) != nullptr) {
     try {
       return m_poPageSizeValueEnumIndex->GetEntryRef(kroValue.GetValueEnum());
@@ -151,7 +151,7 @@ const PageSizeDictionaryEntry& PageSizeDictionary::GetPageSizeEntryRef(const Val
                kroValue.GetDumpDisplayString(true).GetLpcwstr());
     }
   }
-  return m_poPageSizeValueEnumIndex->GetEntryRef(DataModelIds::VAL_NA_LETTER);
+  return m_poPageSizeValueEnumIndex->GetEntryRef(DataModelIds::VAL_NA_LETTER_6430);
 }
 
 bool PageSizeDictionary::AnyExist(const Dimension& kroWidth, const Dimension& kroLength) const {
@@ -271,7 +271,7 @@ const PageSizeDictionaryEntry& PageSizeDictionary::AddNewEntry(const Dimension& 
     else
       csCandidate = CXString::FormatString(u"%s %d", csBaseName.GetLpcwstr(), n);
     oValue = ValueId::GetValueIdForStringValue(MediaSizeFeature(), csCandidate);
-    if (oValue.GetValueEnum() != DataModelIds::VAL_ORDAN_CUSTOM && !Exists(oValue)) break;
+    if (oValue.GetValueEnum() != DataModelIds::VAL_ORDANCUSTOM && !Exists(oValue)) break;
   }
   auto apoEntry = std::make_unique<PageSizeDictionaryEntry>(
       oValue, kroWidth, kroLength, kroDisplayUnits, krcsDisplayName, 0, CXString(), m_oInitialMarginValue,
@@ -381,10 +381,10 @@ int PageSizeDictionary::GetCustomSizeMsId(const CXString& krcsName) {
 void PageSizeDictionary::DefaultCustomSizeUnitsChanged(const ValueId& kroUnits) {
   const bool fInches = kroUnits.GetValueEnum() == DataModelIds::VAL_DRV_UNITS_INCHES;
   const CXString csOverride = m_poProductStringLoader != nullptr
-                                  ? m_poProductStringLoader->GetStringForValue(DataModelIds::VAL_ORDAN_CUSTOM)
+                                  ? m_poProductStringLoader->GetStringForValue(DataModelIds::VAL_ORDANCUSTOM)
                                   : CXString();
   m_apoCustomPageSizeEntry = std::make_unique<PageSizeDictionaryEntry>(
-      ValueId(DataModelIds::VAL_ORDAN_CUSTOM), Thousandths(fInches ? 215900 : 210000),
+      ValueId(DataModelIds::VAL_ORDANCUSTOM), Thousandths(fInches ? 215900 : 210000),
       Thousandths(fInches ? 279400 : 297000), kroUnits, csOverride, 0, CXString(), m_oInitialMarginValue,
       m_oInitialMarginValue, m_oInitialMarginValue, m_oInitialMarginValue, DataModelIds::PAGE_SIZE_TYPE_PRIVATE,
       CXString(), CXString(), false, true);

@@ -37,28 +37,28 @@ constexpr char16_t kszMruSourceName[] = u"Source";
 // The media collections that take the custom media types, in the order they
 // are written; the conditional ones only where their media type is supported.
 struct CustomTypeCollection {
-  DM::tagFeatureEnum eOuter;  // FEAT_JOB: none
-  DM::tagFeatureEnum eInner;  // FEAT_JOB: none
+  DM::tagFeatureEnum eOuter;  // FEAT_KVND_JOB: none
+  DM::tagFeatureEnum eInner;  // FEAT_KVND_JOB: none
   bool fIfSupported;
 };
 constexpr CustomTypeCollection kaCustomTypeCollections[] = {
-    {DM::FEAT_JOB, DM::FEAT_JOB, false},
-    {MV::kEffectiveCol, DM::FEAT_JOB, false},
-    {HFN::kInputTraysCol, DM::FEAT_JOB, false},
-    {HFN::kCoverBack, DM::FEAT_JOB, false},
-    {HFN::kCoverFront, DM::FEAT_JOB, false},
-    {HFN::kInsertSheet, DM::FEAT_JOB, true},
-    {HFN::kPageOverrides, DM::FEAT_JOB, true},
+    {DM::FEAT_KVND_JOB, DM::FEAT_KVND_JOB, false},
+    {MV::kEffectiveCol, DM::FEAT_KVND_JOB, false},
+    {HFN::kInputTraysCol, DM::FEAT_KVND_JOB, false},
+    {HFN::kCoverBack, DM::FEAT_KVND_JOB, false},
+    {HFN::kCoverFront, DM::FEAT_KVND_JOB, false},
+    {HFN::kInsertSheet, DM::FEAT_KVND_JOB, true},
+    {HFN::kPageOverrides, DM::FEAT_KVND_JOB, true},
     {HFN::kPadPrinting, HFN::kCoverBackPad, true},
-    {HFN::kNewEditNamedPaperCol, DM::FEAT_JOB, true},
-    {HFN::kUiPclTrayTempCol, DM::FEAT_JOB, true},
-    {HFN::kPclPaperSourceCol, DM::FEAT_JOB, true},
+    {HFN::kNewEditNamedPaperCol, DM::FEAT_KVND_JOB, true},
+    {HFN::kUiPclTrayTempCol, DM::FEAT_KVND_JOB, true},
+    {HFN::kPclPaperSourceCol, DM::FEAT_KVND_JOB, true},
 };
 
 SettingIdentifier CollectionMediaType(const CustomTypeCollection& kro) {
   SettingIdentifier o;
-  if (kro.eOuter != DM::FEAT_JOB) o.PushFeature(kro.eOuter);
-  if (kro.eInner != DM::FEAT_JOB) o.PushFeature(kro.eInner);
+  if (kro.eOuter != DM::FEAT_KVND_JOB) o.PushFeature(kro.eOuter);
+  if (kro.eInner != DM::FEAT_KVND_JOB) o.PushFeature(kro.eInner);
   return o.PushFeatures(MV::kMediaCol, MV::kMediaType);
 }
 
@@ -191,8 +191,8 @@ void CustomMediaTypesSourceHandler::IntegrateCustomMediaTypes(const CXString& kr
   std::vector<ValueId> vBuiltInCustom;
   for (int i = 0; i < HFN::kNumberOfBuiltInCustomMediaTypes; ++i)
     vBuiltInCustom.emplace_back(MV::V(HFN::kMediaTypeCustom1 + i));
-  for (DM::tagFeatureEnum eOuter : {DM::FEAT_JOB, MV::kEffectiveCol, HFN::kInputTraysCol})
-    roCapabilities.RemoveOptionsCapability(CollectionMediaType({eOuter, DM::FEAT_JOB, false}), vBuiltInCustom);
+  for (DM::tagFeatureEnum eOuter : {DM::FEAT_KVND_JOB, MV::kEffectiveCol, HFN::kInputTraysCol})
+    roCapabilities.RemoveOptionsCapability(CollectionMediaType({eOuter, DM::FEAT_KVND_JOB, false}), vBuiltInCustom);
 
   std::vector<ValueId> vRecent;
   ReadMruCustomMediaTypes(vRecent);

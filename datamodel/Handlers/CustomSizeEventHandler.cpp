@@ -148,7 +148,7 @@ void CustomSizeEventHandler::ProcessNotification(const INotification& kroNotific
   CurrentSettings().GetOptionFeature(kroEventSetting).GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
   if (kiEvent == kCseAddInit || oValue.GetValueEnum() == DM::VAL_UNSPECIFIED ||
       oValue.GetValueEnum() == kCseMixedSizes)
-    oValue = ValueId(DM::VAL_ORDAN_CUSTOM);
+    oValue = ValueId(DM::VAL_ORDANCUSTOM);
 
   X_ASSERT(m_pApplicationFeatureServicesBase);
   if (m_pApplicationFeatureServicesBase == nullptr) return;
@@ -156,8 +156,8 @@ void CustomSizeEventHandler::ProcessNotification(const INotification& kroNotific
   X_ASSERT(pPageSizeDictionary);
   if (pPageSizeDictionary == nullptr) return;
   const PageSizeDictionaryEntry* kpoEntry = &pPageSizeDictionary->GetPageSizeEntryRef(oValue);
-  if (!IsCseCustomOrTransient(*kpoEntry) && oValue.GetValueEnum() != DM::VAL_ORDAN_CUSTOM) {
-    oValue = ValueId(DM::VAL_ORDAN_CUSTOM);
+  if (!IsCseCustomOrTransient(*kpoEntry) && oValue.GetValueEnum() != DM::VAL_ORDANCUSTOM) {
+    oValue = ValueId(DM::VAL_ORDANCUSTOM);
     kpoEntry = &pPageSizeDictionary->GetPageSizeEntryRef(oValue);
   }
   // The handler's own writes may replace the entry in the dictionary.
@@ -185,7 +185,7 @@ void CustomSizeEventHandler::ProcessCustomSizeInitEvent(const ValueId& kroValue,
                                                         const SettingIdentifier& kroEventSetting) {
   DataModelFeatureServices& roServices = CurrentSettings();
   MassSetScope oMassSet(roServices);
-  GetCustomSizeNameFeature().SetValue(kroValue.GetValueEnum() == DM::VAL_ORDAN_CUSTOM
+  GetCustomSizeNameFeature().SetValue(kroValue.GetValueEnum() == DM::VAL_ORDANCUSTOM
                                           ? GetDefaultCustomPaperSizeName()
                                           : kroEntry.GetOverrideDisplayString());
   const SettingIdentifier koContext = CseCustomSizeContext(kroEventSetting);
@@ -233,7 +233,7 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
   DataModelFeatureServices& roServices = CurrentSettings();
   // A refused save ends the mass set it opened.
   MassSetScope oMassSet(roServices);
-  if (!IsCseCustomOrTransient(kroEntry) && kroValue.GetValueEnum() != DM::VAL_ORDAN_CUSTOM)
+  if (!IsCseCustomOrTransient(kroEntry) && kroValue.GetValueEnum() != DM::VAL_ORDANCUSTOM)
     X_THROW(ExceptionNotAOdqCustomSize,
             u"An attempt was made to edit something other than a Ordan custom size. Only Ordan custom sizes can be "
             u"edited");
@@ -313,7 +313,7 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
     pPageSizeDictionary->AddNewEntry(koNewEntry);
 
   const SettingIdentifier koSupportedSizes(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-  if (kfModified && kroValue.GetValueEnum() != DM::VAL_ORDAN_CUSTOM)
+  if (kfModified && kroValue.GetValueEnum() != DM::VAL_ORDANCUSTOM)
     m_pCapabilitiesIntegrator->RemoveOptionsCapability(koSupportedSizes, {kroValue});
   m_pCapabilitiesIntegrator->AddOptionsCapability(koSupportedSizes, {oNewValue}, true);
 

@@ -42,7 +42,7 @@ constexpr DM::tagValueEnum kFitMixedSizes = DM::VAL_MIXED_SIZES;
 constexpr DM::tagValueEnum kFitFax = DM::VAL_FAX_7894;
 constexpr DM::tagValueEnum kFitAnchorCenter = DM::VAL_DRV_ANCHOR_POINT_CENTER;
 constexpr DM::tagValueEnum kFitAutoScale = DM::VAL_AUTO_SCALE;
-constexpr DM::tagValueEnum kFitNoScale = DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
+constexpr DM::tagValueEnum kFitNoScale = DM::VAL_NO_SCALE;
 constexpr DM::tagValueEnum kFitHonorTrue = DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
 constexpr DM::tagValueEnum kFitHonorFalse = DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE;
 

@@ -35,9 +35,9 @@ inline constexpr DM::tagFeatureEnum kMediaWeightDepiction = DM::FEAT_KVND_MEDIA_
 inline constexpr DM::tagFeatureEnum kMediaWeightGroups = DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS;
 
 // Model-specific features.
-inline constexpr DM::tagFeatureEnum kUniPrintOpt = DM::FEAT_MS_UNI_PRINT_OPTIMIZATION;
-inline constexpr DM::tagFeatureEnum kUniGraphicsMode = DM::FEAT_MS_UNI_GRAPHICS_MODE;
-inline constexpr DM::tagFeatureEnum kUniTrueTypeDlOption = DM::FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION;
+inline constexpr DM::tagFeatureEnum kUniPrintOpt = DM::FEAT_KVND_MS_UNI_PRINT_OPT;
+inline constexpr DM::tagFeatureEnum kUniGraphicsMode = DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE;
+inline constexpr DM::tagFeatureEnum kUniTrueTypeDlOption = DM::FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION;
 inline constexpr DM::tagFeatureEnum kTonerSaver = DM::FEAT_TONER_SAVER;
 inline constexpr DM::tagFeatureEnum kInstallableFaxPasscode = DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE;
 

@@ -90,7 +90,7 @@ void ImageOverlayHandler::UpdateCurrentSettings(FeatureServices& roFeatureServic
 void ImageOverlayHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_JOB : kroSetting.GetLeafFeatureEnum();
+    const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
     switch (kroChange.GetSettingsInstanceId().GetSettingsEnum()) {
       case DM::SETTINGS_DEFAULT:
         if (eLast == kImageOverlayDatabase) UpdateOverlayNameCapabilityFromDatabase();

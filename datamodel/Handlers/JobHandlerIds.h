@@ -14,7 +14,7 @@ constexpr DataModelIds::tagValueEnum Value(int32_t iNumber) {
 }
 
 // Features.
-inline constexpr DataModelIds::tagFeatureEnum kMsColorMode = DataModelIds::FEAT_MS_COLOR_MODE;
+inline constexpr DataModelIds::tagFeatureEnum kMsColorMode = DataModelIds::FEAT_KVND_MS_COLOR_MODE;
 inline constexpr DataModelIds::tagFeatureEnum kJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
 inline constexpr DataModelIds::tagFeatureEnum kPersonalSavedAndPrint = DataModelIds::FEAT_KVND_PERSONAL_SAVED_AND_PRINT;
 inline constexpr DataModelIds::tagFeatureEnum kSecureSavedJob = DataModelIds::FEAT_KVND_SECURE_SAVED_JOB;
@@ -93,14 +93,14 @@ inline constexpr DataModelIds::tagValueEnum kNormalEdgeFirst = DataModelIds::VAL
 inline constexpr DataModelIds::tagValueEnum kSaveOnly = DataModelIds::VAL_SAVE_ONLY;
 inline constexpr DataModelIds::tagValueEnum kPrintSave = DataModelIds::VAL_PRINT_SAVE;
 inline constexpr DataModelIds::tagValueEnum kColorMode = DataModelIds::VAL_COLOR;
-inline constexpr DataModelIds::tagValueEnum kMonochromeMode = DataModelIds::VAL_MONOCHROME_GRAYSCALE;
+inline constexpr DataModelIds::tagValueEnum kMonochromeMode = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
 inline constexpr DataModelIds::tagValueEnum kTrappingAll = DataModelIds::VAL_ALL_6000;
 inline constexpr DataModelIds::tagValueEnum kMonochromeCorrection = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;
 inline constexpr DataModelIds::tagValueEnum kAutomaticCorrection = DataModelIds::VAL_AUTOMATIC_6019;
 inline constexpr DataModelIds::tagValueEnum kTonerSaverStandard = DataModelIds::VAL_STANDARD_7060;
 inline constexpr DataModelIds::tagValueEnum kTonerSaverNone = DataModelIds::VAL_NONE_7061;
 inline constexpr DataModelIds::tagValueEnum kAutoScale = DataModelIds::VAL_AUTO_SCALE;
-inline constexpr DataModelIds::tagValueEnum kNoScale = DataModelIds::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
+inline constexpr DataModelIds::tagValueEnum kNoScale = DataModelIds::VAL_NO_SCALE;
 inline constexpr DataModelIds::tagValueEnum kSavedJob = DataModelIds::VAL_SAVED_JOB;
 inline constexpr DataModelIds::tagValueEnum kPersonalSavedJob = DataModelIds::VAL_PERSONAL_SAVED_JOB;
 inline constexpr DataModelIds::tagValueEnum kSavedAndPrint = DataModelIds::VAL_SAVED_AND_PRINT;

@@ -22,7 +22,7 @@ constexpr DM::tagFeatureEnum kJlmsMediaSize = DM::FEAT_MEDIA_SIZE;
 constexpr DM::tagFeatureEnum kJlmsXDimension = DM::FEAT_X_DIMENSION;
 constexpr DM::tagFeatureEnum kJlmsYDimension = DM::FEAT_Y_DIMENSION;
 constexpr DM::tagFeatureEnum kJlmsFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
-constexpr DM::tagFeatureEnum kJlmsMsAdvPrinting = DM::FEAT_MS_ADV_PRINTING_FEATURES;
+constexpr DM::tagFeatureEnum kJlmsMsAdvPrinting = DM::FEAT_KVND_MS_ADV_PRINTING_FEAT;
 constexpr DM::tagFeatureEnum kJlmsEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
 constexpr DM::tagFeatureEnum kJlmsApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
 constexpr DM::tagFeatureEnum kJlmsMediaColDatabase = DM::FEAT_MEDIA_COL_DATABASE;
@@ -33,7 +33,7 @@ constexpr DM::tagValueEnum kJlmsMixedSizes = DM::VAL_MIXED_SIZES;
 constexpr DM::tagValueEnum kJlmsHonorTrue = DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
 constexpr DM::tagValueEnum kJlmsHonorFalse = DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE;
 constexpr DM::tagValueEnum kJlmsAutoScale = DM::VAL_AUTO_SCALE;
-constexpr DM::tagValueEnum kJlmsNoScale = DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
+constexpr DM::tagValueEnum kJlmsNoScale = DM::VAL_NO_SCALE;
 constexpr DM::tagValueEnum kJlmsPdlPs = DM::VAL_PDL_PS;
 constexpr DM::tagValueEnum kJlmsPdlXps = DM::VAL_PDL_XPS;
 constexpr DM::tagValueEnum kJlmsMsOn = DM::VAL_MS_ON_5151;
@@ -179,7 +179,7 @@ void JobLevelMediaSizeHandler::SynchronizeMediaSizeOptions(const std::set<Settin
     }
   }
 
-  const DM::tagValueEnum kePdl = Value(SettingIdentifier(DM::FEAT_DRIVER_PDL));
+  const DM::tagValueEnum kePdl = Value(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL));
   if (kePdl != kJlmsPdlPs && kePdl != kJlmsPdlXps && Value(koFit) == kJlmsNoScale &&
       Value(JlmsApplicationSize()) != Value(JlmsEffectiveSize()))
     Set(SettingIdentifier(kJlmsMsAdvPrinting), kJlmsMsOn);

@@ -196,7 +196,7 @@ void JobNotificationHandler::ProcessNotificationChanges(const INotification& kro
     if (IsJobNotificationSupported())
       m_fJobNotificationEnabled = CurrentOption(kJobNotification).GetValue() == ValueId(kNotificationOn);
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_JOB : kroSetting.GetLeafFeatureEnum();
+    const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
     for (unsigned int ui = 0; ui < std::size(kaNotificationChoices); ++ui) {
       if (kaNotificationChoices[ui].eFeature != eLast) continue;
       if (m_fJobNotificationEnabled && oPrinter.IsUninstalledConnection()) StoreNotificationChoice(ui);

@@ -315,7 +315,7 @@ void JobTypeHandler::ProcessNotification(const INotification& kroNotification, u
              SettingsInstanceId::GetDebugDisplayString(keInstance).GetLpcwstr());
     bool* pafChanges = kfCurrent ? afCurrent : afDefault;
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    const DM::tagFeatureEnum keLast = kroSetting.IsFeatJob() ? DM::FEAT_JOB : kroSetting.GetLeafFeatureEnum();
+    const DM::tagFeatureEnum keLast = kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
     switch (static_cast<int32_t>(keLast)) {
       case DM::FEAT_JOB_HOLD_UNTIL_TIME:
         if (kroSetting == JobHoldTime()) {

@@ -10,7 +10,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kPrintJtkf = DM::FEAT_PRINT_Jtkf;
+constexpr DM::tagFeatureEnum kPrintJtkf = DM::FEAT_KVND_PRINT_JTKF;
 constexpr DM::tagFeatureEnum kMediaOrderCount = DM::FEAT_MEDIA_ORDER_COUNT;
 constexpr DM::tagFeatureEnum kCoverFront = DM::FEAT_COVER_FRONT;
 constexpr DM::tagFeatureEnum kCoverBack = DM::FEAT_COVER_BACK;

@@ -18,7 +18,7 @@ constexpr DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n
 inline constexpr DM::tagFeatureEnum kAnchorPoint = DM::FEAT_KVND_ANCHOR_POINT;
 inline constexpr DM::tagFeatureEnum kScalingFitTo = DM::FEAT_KVND_SCALING_FIT_TO;
 inline constexpr DM::tagFeatureEnum kFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
-inline constexpr DM::tagFeatureEnum kDriverPdl = DM::FEAT_DRIVER_PDL;
+inline constexpr DM::tagFeatureEnum kDriverPdl = DM::FEAT_KVND_DRIVER_PDL;
 inline constexpr DM::tagFeatureEnum kOutputDeliveryUnitActual = DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL;
 inline constexpr DM::tagFeatureEnum kMediaSizeCustomName = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME;
 inline constexpr DM::tagFeatureEnum kInserterUnitActual = DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL;
@@ -32,9 +32,9 @@ inline constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = DM::FEAT_INST
 inline constexpr DM::tagFeatureEnum kWrapCoverCol = DM::FEAT_WRAP_COVER_COL;
 
 // Values of the size, units and output features.
-inline constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER;
+inline constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER_6430;
 inline constexpr DM::tagValueEnum kIsoA4 = DM::VAL_ISO_A4_6436;
-inline constexpr DM::tagValueEnum kOrdanCustom = DM::VAL_ORDAN_CUSTOM;
+inline constexpr DM::tagValueEnum kOrdanCustom = DM::VAL_ORDANCUSTOM;
 inline constexpr DM::tagValueEnum kMixedSizes = DM::VAL_MIXED_SIZES;
 inline constexpr DM::tagValueEnum kUnitsInches = DM::VAL_DRV_UNITS_INCHES;
 inline constexpr DM::tagValueEnum kUnitsMillimeters = DM::VAL_DRV_UNITS_MILLIMETERS;

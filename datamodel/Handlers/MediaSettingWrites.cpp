@@ -56,7 +56,7 @@ void WriteGenericCustomSize(const ListOfFeaturesRef& kroTopLevel, const PageSize
 void ApplyDefaultCustomSizeUnits(PageSizeDictionary& roDictionary, const ValueId& kroUnits,
                                  SourceDataIntegratorInterfaces* pIntegrator, DataModelFeatureServices* poCurrent) {
   roDictionary.DefaultCustomSizeUnitsChanged(kroUnits);
-  const PageSizeDictionaryEntry koGeneric(roDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_ORDAN_CUSTOM)));
+  const PageSizeDictionaryEntry koGeneric(roDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_ORDANCUSTOM)));
   if (pIntegrator != nullptr) WriteGenericCustomSize(pIntegrator->GetDefaultSettings(), koGeneric);
   if (poCurrent != nullptr) WriteGenericCustomSize(poCurrent->GetFeatures(), koGeneric);
 }

@@ -38,7 +38,7 @@ constexpr DM::tagFeatureEnum kUiTrimWidthCustom = DM::FEAT_KVND_UI_PB_TRIM_WIDTH
 constexpr DM::tagFeatureEnum kUiTrimHeightCustom = DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM;
 constexpr DM::tagFeatureEnum kTrimSizeCustom = DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM;
 constexpr DM::tagFeatureEnum kTrimSizeCustomUnits = DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS;
-constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER;
+constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER_6430;
 constexpr DM::tagValueEnum kIsoA4 = DM::VAL_ISO_A4_6436;
 constexpr DM::tagValueEnum kUnitsMillimeters = DM::VAL_DRV_UNITS_MILLIMETERS;
 constexpr DM::tagValueEnum kUnitsInches = DM::VAL_DRV_UNITS_INCHES;
@@ -108,7 +108,7 @@ void PerfectBindingHandler::ProcessNotification(const INotification& kroNotifica
         AddPerfectTrimSizeUIFeatureSupport();
     } else if (eInstance == DM::SETTINGS_CURRENT && m_pFeatureServices != nullptr) {
       const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-      const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_JOB : kroSetting.GetLeafFeatureEnum();
+      const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
       if (eLast == kUiTrimWidthCustom || eLast == kUiTrimHeightCustom || eLast == kTrimSizeCustom ||
           eLast == kTrimControl)
         UpdateTrimSIzeQTSYFeatures();

@@ -35,7 +35,7 @@ constexpr DM::tagFeatureEnum kPscUiMediaSelected = DM::FEAT_KVND_PRIV_UI_MEDIA_S
 constexpr DM::tagValueEnum kPscMixedSizes = DM::VAL_MIXED_SIZES;
 
 DM::tagFeatureEnum PscLeaf(const SettingIdentifier& kro) {
-  return kro.IsFeatJob() ? DM::FEAT_JOB : kro.GetLeafFeatureEnum();
+  return kro.IsFeatJob() ? DM::FEAT_KVND_JOB : kro.GetLeafFeatureEnum();
 }
 
 SettingIdentifier PscWithLeaf(const SettingIdentifier& kro, DM::tagFeatureEnum eLeaf) {
@@ -276,7 +276,7 @@ void ProcessPageSizeChangeHandler::SynchronizePageSize(DataModelFeatureServices&
 
   PageSizeVector vCandidates;
   bool fByDimensions = true;
-  if (kroChanged == kroOption || oValue.GetValueEnum() == DM::VAL_ORDAN_CUSTOM) {
+  if (kroChanged == kroOption || oValue.GetValueEnum() == DM::VAL_ORDANCUSTOM) {
     if (!kfOptionRead) {
       kfnNoPageSize();
       return;

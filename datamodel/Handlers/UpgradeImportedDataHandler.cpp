@@ -203,7 +203,7 @@ void UpgradeImportedDataHandler::UpgradeOneImport(const INotification& kroNotifi
       case jobids::kColorAdjustmentSet: {
         if (!InRegisteredInstance()) break;
         const SettingIdentifier::FeatIndexPairVector& krvPath = kroSetting.GetFeatIndexPairs();
-        if (krvPath.size() >= 2 && krvPath[krvPath.size() - 2].first != DM::FEAT_JOB) break;
+        if (krvPath.size() >= 2 && krvPath[krvPath.size() - 2].first != DM::FEAT_KVND_JOB) break;
         roImported.setColor.insert(kiLast);
         break;
       }

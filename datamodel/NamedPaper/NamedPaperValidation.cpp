@@ -34,7 +34,7 @@ namespace NPM = NamedPaperMediaValues;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kNamedPaperJobLevel = DM::FEAT_JOB;  // kvnd-job
+constexpr DM::tagFeatureEnum kNamedPaperJobLevel = DM::FEAT_KVND_JOB;  // kvnd-job
 
 // One stock file into the current settings, completed by the import handler
 // inside the import event, without the store's own notifications.

@@ -56,7 +56,7 @@ bool IsPageLevelContext(DM::tagFeatureEnum eFeature) { return eFeature >= kCover
 
 // The job, a page-level context or the named-paper editing context.
 bool IsContextFeature(DM::tagFeatureEnum eFeature) {
-  return eFeature == DM::FEAT_JOB || IsPageLevelContext(eFeature) || eFeature == kNewEditNamedPaper;
+  return eFeature == DM::FEAT_KVND_JOB || IsPageLevelContext(eFeature) || eFeature == kNewEditNamedPaper;
 }
 
 // An ancestor at the job level or ending in a context feature. A
@@ -371,7 +371,7 @@ SettingIdentifier ConstraintEngineMkIIHost::ResolveRelatedSetting(const SettingI
   rfMoved = false;
   const SettingIdentifier::FeatIndexPairVector kvLevels =
       LevelsBelow(kroRelated, [](DM::tagFeatureEnum e) { return e == DM::FEAT_ANY; });
-  if (!kvLevels.empty() && kvLevels.front().first == DM::FEAT_JOB) {
+  if (!kvLevels.empty() && kvLevels.front().first == DM::FEAT_KVND_JOB) {
     // An absolute setting stays as it is.
     int iRelatedType = -1;
     int iSettingType = -1;
@@ -405,7 +405,7 @@ bool ConstraintEngineMkIIHost::IsImmutableSetting(const SettingIdentifier& kroSe
 }
 
 OdqUniquePtr<SettingIdentifier> ConstraintEngineMkIIHost::GetContextFeature(const SettingIdentifier& kroSetting) const {
-  if (kroSetting.IsFeatJob() || kroSetting.GetLeafFeatureEnum() == DM::FEAT_JOB)
+  if (kroSetting.IsFeatJob() || kroSetting.GetLeafFeatureEnum() == DM::FEAT_KVND_JOB)
     return OdqUniquePtr<SettingIdentifier>(new SettingIdentifier(kroSetting));
   for (SettingIdentifier& roAncestor : AncestorsOf(kroSetting)) {
     if (QualifiesAsContext(kroSetting, roAncestor))
@@ -418,7 +418,7 @@ OdqUniquePtr<SettingIdentifier> ConstraintEngineMkIIHost::GetContextFeature(cons
 DM::tagFeatureEnum ConstraintEngineMkIIHost::GetContextFeatureEnum(const SettingIdentifier& kroSetting, int& riFlag) {
   const OdqUniquePtr<SettingIdentifier> kapoContext = GetContextFeature(kroSetting);
   const DM::tagFeatureEnum keContext = kapoContext->GetLeafFeatureEnum();
-  if (keContext == DM::FEAT_JOB || keContext == kNewEditNamedPaper)
+  if (keContext == DM::FEAT_KVND_JOB || keContext == kNewEditNamedPaper)
     riFlag = 0;
   else if (IsPageLevelContext(keContext))
     riFlag = 1;

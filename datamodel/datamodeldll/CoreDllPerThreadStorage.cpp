@@ -68,7 +68,7 @@ const PoolGeometry kaoPoolGeometry[CoreDllPerThreadStorage::POOL_COUNT] = {
 
 DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 
-// The constant feature identifiers after FEAT_JOB.
+// The constant feature identifiers after FEAT_KVND_JOB.
 const DM::tagFeatureEnum kaeConstantFeatures[CoreDllPerThreadStorage::CONSTANT_FEATURE_COUNT] = {
     DM::FEAT_ANY, F(DM::FEAT_PAGES), F(DM::FEAT_INSERT_AFTER_PAGE_NUMBER), F(DM::FEAT_COVER_FRONT), F(DM::FEAT_COVER_BACK), F(DM::FEAT_PAGE_OVERRIDES), F(DM::FEAT_INSERT_SHEET), DM::FEAT_MEDIA_COL, DM::FEAT_FAX_OUT_COL,
     F(DM::FEAT_MEDIA_COL_DATABASE),       F(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS), F(DM::FEAT_JOB_PASSWORD), F(DM::FEAT_PROOF_PRINT), DM::FEAT_JOB_HOLD_UNTIL_TIME,
@@ -76,7 +76,7 @@ const DM::tagFeatureEnum kaeConstantFeatures[CoreDllPerThreadStorage::CONSTANT_F
 
 // The constant setting identifiers; row 0 is the job's.
 const DM::tagFeatureEnum kaeConstantSettings[CoreDllPerThreadStorage::CONSTANT_SETTING_COUNT] = {
-    DM::FEAT_JOB, F(DM::FEAT_PAGES), F(DM::FEAT_INSERT_AFTER_PAGE_NUMBER), F(DM::FEAT_COVER_FRONT), F(DM::FEAT_COVER_BACK), F(DM::FEAT_PAGE_OVERRIDES), F(DM::FEAT_INSERT_SHEET), F(DM::FEAT_PRINT_Jtkf),
+    DM::FEAT_KVND_JOB, F(DM::FEAT_PAGES), F(DM::FEAT_INSERT_AFTER_PAGE_NUMBER), F(DM::FEAT_COVER_FRONT), F(DM::FEAT_COVER_BACK), F(DM::FEAT_PAGE_OVERRIDES), F(DM::FEAT_INSERT_SHEET), F(DM::FEAT_KVND_PRINT_JTKF),
 };
 constexpr DM::tagFeatureEnum keFeatPages = DM::FEAT_PAGES;
 
@@ -86,7 +86,7 @@ struct ConstantCapability {
 };
 // Row 0 is the job's.
 const ConstantCapability kaoConstantCapabilities[CoreDllPerThreadStorage::CONSTANT_CAPABILITY_COUNT] = {
-    {DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES}, {F(DM::FEAT_SAVE_DISPOSITION), DM::CAPTYPE_SUPPORTED_VALUES},
+    {DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES}, {F(DM::FEAT_SAVE_DISPOSITION), DM::CAPTYPE_SUPPORTED_VALUES},
     {F(DM::FEAT_JOB_HOLD_UNTIL), DM::CAPTYPE_SUPPORTED_VALUES},         {F(DM::FEAT_MEDIA), DM::CAPTYPE_SUPPORTED_VALUES},
     {F(DM::FEAT_SAVE_CONTEXT), DM::CAPTYPE_SUPPORTED_VALUES},
 };
@@ -157,7 +157,7 @@ CoreDllPerThreadStorage::CoreDllPerThreadStorage()
                 ORDAN_POOL(5),  ORDAN_POOL(6),  ORDAN_POOL(7),  ORDAN_POOL(8),  ORDAN_POOL(9),
                 ORDAN_POOL(10), ORDAN_POOL(11), ORDAN_POOL(12), ORDAN_POOL(13), ORDAN_POOL(14),
                 ORDAN_POOL(15), ORDAN_POOL(16), ORDAN_POOL(17), ORDAN_POOL(18)},
-      m_oJobFeatureId(DM::FEAT_JOB) {
+      m_oJobFeatureId(DM::FEAT_KVND_JOB) {
   static_assert(POOL_COUNT == 19, "one pool initialiser per pool");
 }
 #undef ORDAN_POOL
@@ -384,7 +384,7 @@ CapabilityDictionary* CoreDllPerThreadStorage::GetCapabilityDictionary() {
 }
 
 const FeatureId& CoreDllPerThreadStorage::GetConstantFeatureId(DM::tagFeatureEnum eFeature) {
-  if (eFeature == DM::FEAT_JOB) return m_oJobFeatureId;
+  if (eFeature == DM::FEAT_KVND_JOB) return m_oJobFeatureId;
   for (int i = 0; i < CONSTANT_FEATURE_COUNT; ++i) {
     if (kaeConstantFeatures[i] != eFeature) continue;
     if (!m_apoConstantFeatureIds[i]) m_apoConstantFeatureIds[i].reset(new FeatureId(eFeature));

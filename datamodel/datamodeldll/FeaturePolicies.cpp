@@ -18,7 +18,7 @@ const FeatureId& Leaf(const SettingIdentifier& kroSettingId) { return kroSetting
 
 // The feature a capability belongs to, or the setting's own.
 const FeatureId& LeafFeature(const SettingIdentifier& kroSettingId) {
-  return kroSettingId.IsFeatJob() ? FeatureId::GetConstantFeatureId(DM::FEAT_JOB)
+  return kroSettingId.IsFeatJob() ? FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB)
                                   : FeatureId::GetFeatureIdRef(kroSettingId.GetLeafFeatureEnum());
 }
 
@@ -52,7 +52,7 @@ bool FeaturePolicies::IsOnlyOfMode(const SettingIdentifier& kroSettingId,
                                    DM::DataModelModeEnum eOnlyMode) const {
   const DM::DataModelModeEnum eLeafMode = Leaf(kroSettingId).GetMode();
   if (eLeafMode == eOnlyMode) return true;
-  if (eLeafMode != DM::DM_MODE_DOC_AND_DEVICE || kroSettingId.GetContextFeatureEnum() == DM::FEAT_JOB)
+  if (eLeafMode != DM::DM_MODE_DOC_AND_DEVICE || kroSettingId.GetContextFeatureEnum() == DM::FEAT_KVND_JOB)
     return false;
   return ParentMode(kroSettingId) == eOnlyMode;
 }
@@ -210,7 +210,7 @@ bool FeaturePolicies::IsAffectedByDriverDefaults(const SettingIdentifier& kroSet
 
 bool FeaturePolicies::IsParticipatingInStockList(const SettingIdentifier& kroSettingId,
                                                  DM::StockListParticipateEnum eStockListParticipate) const {
-  if (kroSettingId == SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB)) return true;
+  if (kroSettingId == SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB)) return true;
   const DM::StockListParticipateEnum ePolicy = Leaf(kroSettingId).GetStockListParticipateEnum();
   if (ePolicy == DM::E_STOCK_LIST_NO_PARTICIPATION) return false;
   X_ASSERT(((DataModelIds::E_STOCK_LIST_NO_PARTICIPATION != eStockListParticipate) &&
@@ -241,7 +241,7 @@ bool FeaturePolicies::IsParticipatingInStockList(const SettingIdentifier& kroSet
 
 bool FeaturePolicies::IsTransactable(const SettingIdentifier& kroSettingId) const {
   if (kroSettingId.IsCapabilityIdentifier()) return false;
-  if (kroSettingId.IsFeatJob() || kroSettingId.GetLeafFeatureEnum() == DM::FEAT_JOB) return true;
+  if (kroSettingId.IsFeatJob() || kroSettingId.GetLeafFeatureEnum() == DM::FEAT_KVND_JOB) return true;
   const FeatureId& kroLeaf = Leaf(kroSettingId);
   return !IsStatus(kroLeaf) && kroLeaf.GetStateOnlyFlagEnum() != DM::E_IS_STATE_ONLY &&
          !IsCodeDriven(kroLeaf);

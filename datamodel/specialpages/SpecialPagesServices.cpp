@@ -34,8 +34,8 @@ constexpr DM::tagValueEnum kMixedSizes = DM::VAL_MIXED_SIZES;
 constexpr DM::tagValueEnum kAutoScale = DM::VAL_AUTO_SCALE;
 constexpr DM::tagValueEnum kControllerPellor = DM::VAL_KVND_PELLOR;
 constexpr DM::tagValueEnum kShortEdgeNSheetConvex = DM::VAL_SHORT_EDGE_N_SHEET_CONVEX;
-constexpr DM::tagValueEnum kaeBookletFinishings[] = {DM::VAL_FINISHINGS_111, DM::VAL_FINISHINGS_110, DM::VAL_FINISHINGS_1011,
-                                                     DM::VAL_FINISHINGS_1008};
+constexpr DM::tagValueEnum kaeBookletFinishings[] = {DM::VAL_111, DM::VAL_110, DM::VAL_1011,
+                                                     DM::VAL_1008};
 
 // The option's value when it is read in the specified state.
 bool ReadSpecifiedOption(const Settings& kroSettings, const SettingIdentifier& kroSetting,

@@ -327,7 +327,7 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
                u"Derived class requested expansion of inserts and exceptions, but did NOT provide a valid "
                u"SpecialPagesServices object on construction. Talk to Selvo if you see this assertion.");
     } else if (kroListId.IsFeatureIdentifier() && !kroList.IsEmpty()) {
-      const int32_t iLast = kroListId.IsFeatJob() ? DM::FEAT_JOB : kroListId.GetLeafFeatureEnum();
+      const int32_t iLast = kroListId.IsFeatJob() ? DM::FEAT_KVND_JOB : kroListId.GetLeafFeatureEnum();
       if (iLast == SpecialPagesServices::kFeaturePageOverrides ||
           iLast == SpecialPagesServices::kFeatureInsertSheet) {
         ExportExceptionsOrInserts(kroSettings, kroList, kroFilter, kroListId,

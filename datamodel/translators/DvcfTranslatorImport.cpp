@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "AttributeFilter.h"
+#include "DataModelIds.h"
 #include "CustomAttributeFilter.h"
 #include "DvcfImportState.h"
 #include "DvcfTranslator.h"
@@ -33,7 +34,7 @@ constexpr int32_t kCancelJob = 8749;
 constexpr int32_t kGetJobs = 8751;
 constexpr int32_t kGetPrinterAttributes = 8752;
 constexpr int32_t kGetCbrs = 8753;
-constexpr int32_t kPrinterUri = 622;
+constexpr int32_t kPrinterUri = DataModelIds::FEAT_PRINTER_URI;
 
 typedef std::vector<OdqSharedPtr<SettingId>> SettingIdVector;
 

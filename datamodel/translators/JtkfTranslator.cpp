@@ -5,6 +5,7 @@
 
 #include "AttributeFilter.h"
 #include "ByteBuffer.h"
+#include "DataModelIds.h"
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
 #include "JtkfDomDocument.h"
@@ -23,7 +24,7 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kClientDefaultAttributesCol = 753;
+constexpr int32_t kClientDefaultAttributesCol = DataModelIds::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL;
 const char16_t kszClientDefaults[] = u"client-default-attributes-col";
 const char16_t kszJobTemplate[] = u"job-template-attributes";
 const char16_t kszOperation[] = u"jtkf-operation-attributes";

@@ -6,6 +6,7 @@
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
+#include "DataModelIds.h"
 #include "DataModelObserverInterfaces.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
@@ -27,12 +28,12 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kPrintJtkf = DM::FEAT_PRINT_Jtkf;
+constexpr DM::tagFeatureEnum kPrintJtkf = DM::FEAT_KVND_PRINT_JTKF;
 constexpr int32_t kInsertSheet = 200;
 constexpr int32_t kPageOverrides = 199;
-constexpr int32_t kHoldForAuthentication = 943;
+constexpr int32_t kHoldForAuthentication = DataModelIds::FEAT_HOLD_FOR_AUTHENTICATION;
 constexpr int32_t kMediaCol = DM::FEAT_MEDIA_COL;
-constexpr int32_t kMediaOrderCount = 176;
+constexpr int32_t kMediaOrderCount = DataModelIds::FEAT_MEDIA_ORDER_COUNT;
 constexpr int32_t kOneOrMoreExceptions = 416;
 constexpr int32_t kOneOrMoreInserts = 417;
 constexpr int32_t kRequestingUserName = 82;

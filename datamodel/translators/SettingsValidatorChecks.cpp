@@ -35,7 +35,7 @@ namespace {
 // Media names of user-definable media pass in these contexts whatever they hold.
 bool IsFreeMediaNameInContext(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eContext) {
   const bool fMediaName = eFeature == 162 || eFeature == 163 || eFeature == 573;
-  const bool fContext = eContext == 597 || eContext == DM::FEAT_JOB || eContext == 210;
+  const bool fContext = eContext == 597 || eContext == DM::FEAT_KVND_JOB || eContext == 210;
   return fMediaName && fContext;
 }
 

@@ -505,7 +505,7 @@ TEST(FinisherDatabaseBuiltInTest, EveryDatabaseGetsItsOwnCopyOfTheBuiltInEntries
         ValueId(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(263)), CXString(u"hvf")).GetValueEnum();
     ASSERT_NE(oFirst.getFinisher(keHvf), nullptr);
     EXPECT_NE(oFirst.getFinisher(keHvf), oSecond.getFinisher(keHvf));
-    EXPECT_FALSE(oSecond.getFinisher(keHvf)->doesSupportValue(DataModelIds::VAL_FINISHINGS_28)) << "its own listing stays";
+    EXPECT_FALSE(oSecond.getFinisher(keHvf)->doesSupportValue(DataModelIds::VAL_28_6258)) << "its own listing stays";
   }
   oRoot.Leave();
 }

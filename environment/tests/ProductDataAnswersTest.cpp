@@ -222,14 +222,14 @@ TEST_F(ProductDataAnswers, FinishingClasses) {
     std::vector<tagValueEnum> vecValues;
     std::vector<bool> expected;  // flags 1 to 6
   } kaCases[] = {
-      {u"CONTROLLERFAMILY=T;", {VAL_FINISHINGS_13, VAL_FINISHINGS_90}, {true, true, false, false, true, false}},
-      {u"CONTROLLERFAMILY=T;", {VAL_FINISHINGS_14, VAL_FINISHINGS_110, tagValueEnum(6300)}, {0, 0, 0, 0, 0, 0}},
-      {u"CONTROLLERFAMILY=T;", {VAL_FINISHINGS_20}, {false, true, true, false, false, false}},
-      {u"CONTROLLERFAMILY=T;", {VAL_FINISHINGS_21}, {true, false, true, false, false, false}},
-      {u"CONTROLLERFAMILY=F;", {VAL_FINISHINGS_21, VAL_FINISHINGS_94}, {false, false, true, false, false, false}},
-      {u"CONTROLLERFAMILY=F;SUPPORTSPRODUCTIONFINISHER=YES;", {VAL_FINISHINGS_95}, {1, 0, 0, 0, 0, 0}},
-      {u"CONTROLLERFAMILY=T;", {VAL_FINISHINGS_93, VAL_FINISHINGS_1008}, {false, true, false, true, false, false}},
-      {u"CONTROLLERFAMILY=T;", {VAL_FINISHINGS_5, VAL_FINISHINGS_1012}, {false, true, false, false, true, true}},
+      {u"CONTROLLERFAMILY=T;", {VAL_13, VAL_90}, {true, true, false, false, true, false}},
+      {u"CONTROLLERFAMILY=T;", {VAL_14, VAL_110, tagValueEnum(6300)}, {0, 0, 0, 0, 0, 0}},
+      {u"CONTROLLERFAMILY=T;", {VAL_20_6254}, {false, true, true, false, false, false}},
+      {u"CONTROLLERFAMILY=T;", {VAL_21_6255}, {true, false, true, false, false, false}},
+      {u"CONTROLLERFAMILY=F;", {VAL_21_6255, VAL_94}, {false, false, true, false, false, false}},
+      {u"CONTROLLERFAMILY=F;SUPPORTSPRODUCTIONFINISHER=YES;", {VAL_95}, {1, 0, 0, 0, 0, 0}},
+      {u"CONTROLLERFAMILY=T;", {VAL_93, VAL_1008}, {false, true, false, true, false, false}},
+      {u"CONTROLLERFAMILY=T;", {VAL_5_6299, VAL_1012_6284}, {false, true, false, false, true, true}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << texttest::Narrow(CXString(c.pszMapData)) << " " << c.vecValues.front());
@@ -241,7 +241,7 @@ TEST_F(ProductDataAnswers, FinishingClasses) {
   // A flag is never cleared.
   auto pProduct = Model(u"CONTROLLERFAMILY=T;");
   bool af[6] = {true, true, true, true, true, true};
-  pProduct->DetermineFinishingCapabilities({VAL_FINISHINGS_14}, af[0], af[1], af[2], af[3], af[4], af[5]);
+  pProduct->DetermineFinishingCapabilities({VAL_14}, af[0], af[1], af[2], af[3], af[4], af[5]);
   EXPECT_EQ(std::vector<bool>(af, af + 6), std::vector<bool>(6, true));
 }
 
@@ -311,9 +311,9 @@ TEST_F(ProductDataAnswers, LookUpsOverEveryModel) {
     ULONGLONG ullPdls;
   } kaModels[] = {
       {u"Alpha", VAL_KVND_TARVOS, VAL_COLOR, 0x240},
-      {u"Ordan Beta", VAL_KVND_SORVANE, VAL_MONOCHROME_GRAYSCALE, 0},
-      {u"Gamma", VAL_KVND_PELLOR, VAL_MONOCHROME_GRAYSCALE, 0},
-      {u"Delta", VAL_KVND_SORVANE, VAL_MONOCHROME_GRAYSCALE, 0},
+      {u"Ordan Beta", VAL_KVND_SORVANE, VAL_MONOCHROME_GRAYSCALE_5971, 0},
+      {u"Gamma", VAL_KVND_PELLOR, VAL_MONOCHROME_GRAYSCALE_5971, 0},
+      {u"Delta", VAL_KVND_SORVANE, VAL_MONOCHROME_GRAYSCALE_5971, 0},
       {u"Epsilon", VAL_UNSPECIFIED, VAL_UNSPECIFIED, 0},
       {u"   ", VAL_UNSPECIFIED, VAL_UNSPECIFIED, 0},
   };

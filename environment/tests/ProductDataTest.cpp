@@ -417,14 +417,14 @@ TEST_F(ProductDataFixture, MergeMsResolutionForPrintQualityLevel) {
     ULONGLONG ullFields;
     SHORT sExpected;  // 0: unchanged
   } kaCases[] = {
-      {&o5000, DataModelIds::VAL_PRINT_QUALITY_HIGHEST_RESOLUTION, 0x40, 1200},
-      {&o7000, DataModelIds::VAL_PRINT_QUALITY_HIGHEST_RESOLUTION, 0x40, 600},
-      {&o5000, DataModelIds::VAL_PRINT_QUALITY_HIGHEST_QUALITY, 0x40, 600},  // "no"
-      {&o7000, DataModelIds::VAL_PRINT_QUALITY_HIGH_SPEED, 0xFFFFFFFFFFULL, 300},
-      {&o5000, DataModelIds::VAL_PRINT_QUALITY_HIGH_SPEED, 0x40, 600},
+      {&o5000, DataModelIds::VAL_HIGHEST_RESOLUTION, 0x40, 1200},
+      {&o7000, DataModelIds::VAL_HIGHEST_RESOLUTION, 0x40, 600},
+      {&o5000, DataModelIds::VAL_HIGHEST_QUALITY, 0x40, 600},  // "no"
+      {&o7000, DataModelIds::VAL_HIGH_SPEED, 0xFFFFFFFFFFULL, 300},
+      {&o5000, DataModelIds::VAL_HIGH_SPEED, 0x40, 600},
       {&o5000, DataModelIds::tagValueEnum(5470), 0x40, 600},
-      {&o5000, DataModelIds::VAL_PRINT_QUALITY_HIGHEST_RESOLUTION, 0xBF, 0},  // no bit 6
-      {nullptr, DataModelIds::VAL_PRINT_QUALITY_HIGHEST_RESOLUTION, 0x40, 0},
+      {&o5000, DataModelIds::VAL_HIGHEST_RESOLUTION, 0xBF, 0},  // no bit 6
+      {nullptr, DataModelIds::VAL_HIGHEST_RESOLUTION, 0x40, 0},
   };
   for (const Case& c : kaCases) {
     DEVMODEW oDevmode = {};
@@ -437,7 +437,7 @@ TEST_F(ProductDataFixture, MergeMsResolutionForPrintQualityLevel) {
     EXPECT_EQ(oDevmode.dmFields, 0x1234u);
   }
   OrdanUtilities::MergeMsResolutionForPrintQualityLevel(nullptr, &o5000, nullptr,
-                                                        DataModelIds::VAL_PRINT_QUALITY_HIGH_SPEED, 0x40);
+                                                        DataModelIds::VAL_HIGH_SPEED, 0x40);
 }
 
 // ---------------------------------------------------------------------------

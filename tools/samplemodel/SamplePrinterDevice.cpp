@@ -61,7 +61,7 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
                               true);
 
   // Letter and A4 wherever a size is chosen or looked up.
-  const std::vector<ValueId> kvSizes{ValueId(DM::VAL_NA_LETTER), ValueId(DM::VAL_ISO_A4_6436)};
+  const std::vector<ValueId> kvSizes{ValueId(DM::VAL_NA_LETTER_6430), ValueId(DM::VAL_ISO_A4_6436)};
   roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
                                        true);
   roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), kvSizes, true);

@@ -343,7 +343,7 @@ class JobModel {
 
 // The choices of a job's current settings, as a line of text.
 std::string ChoicesText(DataModelFeatureServices& roServices, int& riCopies, DM::tagValueEnum& reSides) {
-  roServices.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).GetValue(riCopies, DM::E_UNSUPPORTED_OK);
+  roServices.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).GetValue(riCopies, DM::E_UNSUPPORTED_OK);
   reSides = roServices.GetOptionFeature(SettingIdentifier(kSides)).GetValue().GetValueEnum();
   return "copies " + std::to_string(riCopies) + ", sides " +
          (reSides == kTwoSidedLongEdge ? std::string("two-sided-long-edge") : std::to_string(int(reSides)));
@@ -999,7 +999,7 @@ int Run(const fs::path& krOutput) {
   std::vector<BYTE> vDevmode;
   {
     JobModel oJob(hPrinter, nullptr, oProduct, csDriverFolder);
-    oJob.Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(kiJobCopies);
+    oJob.Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(kiJobCopies);
     oJob.Services().GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(kTwoSidedLongEdge), true, false);
     const bool kfStored = oJob.WriteBack();
     vDevmode = oJob.DevmodeBytes();

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesNameSpacesId.h"
 #include "CXString.h"
@@ -89,12 +90,12 @@ namespace {
 constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus Sheets";
 constexpr char16_t kszDriver[] = u"Ordan S5K Sheets";
 constexpr WORD kcbPsCorePart = 724;
-constexpr int32_t kiJobNameFeature = 78;  // job-name, a string the document printer supports
+constexpr int32_t kiJobNameFeature = DataModelIds::FEAT_JOB_NAME;  // job-name, a string the document printer supports
 // kvnd-orientation: which orientations a subsequent rotation turns, a
 // private setting only; the page's orientation is kvnd-ms-orientation, the
 // DEVMODE's dmOrientation.
-constexpr int32_t kiOrientationFeature = 948;
-constexpr int32_t kiMsOrientationFeature = 3;
+constexpr int32_t kiOrientationFeature = DataModelIds::FEAT_KVND_ORIENTATION;
+constexpr int32_t kiMsOrientationFeature = DataModelIds::FEAT_KVND_MS_ORIENTATION;
 
 fs::path ProgramFolder() {
   std::error_code ec;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "OrdanException.h"
 #include "PageRange.h"
 #include "SelectedSpecialPageItems.h"
@@ -13,7 +14,7 @@
 #include "PropertySheets.h"
 
 namespace {
-constexpr int kSdExceptionRange = 2015;
+constexpr int kSdExceptionRange = DataModelIds::FEAT_KVND_PRIV_UI_EXCEPTIONS_RANGE_STRING;
 constexpr int kSdPropertySheetOk = 21118;
 }  // namespace
 

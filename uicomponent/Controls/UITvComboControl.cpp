@@ -3,6 +3,7 @@
 #include "CapabilitiesNode.h"
 #include "CommonPropertySheetUi.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "IDataUpdater.h"
 #include "InterpretedState.h"
 #include "ListOfFeaturesRef.h"
@@ -30,8 +31,8 @@ namespace {
 
 namespace DM = DataModelIds;
 constexpr int kiTvComboMoleculeKind = 5;
-constexpr int32_t kiJobIdentification = 931, kiCustomBannerSheet = 10343, kiBypassTrayMediaType = 859;
-constexpr int32_t kiPromptToggledFeature = 1168, kiPromptToggleOff = 11297;
+constexpr int32_t kiJobIdentification = 931, kiCustomBannerSheet = DataModelIds::VAL_CUSTOM_BANNER_SHEET, kiBypassTrayMediaType = DataModelIds::FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE;
+constexpr int32_t kiPromptToggledFeature = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, kiPromptToggleOff = 11297;
 
 // A further value of the capability in the list: its display string, or,
 // where it has none of its own (the dictionary gives its keyword, as for the

@@ -2,6 +2,7 @@
 
 #include "CommonPropertySheetUi.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "IDataUpdater.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
@@ -13,7 +14,7 @@
 namespace {
 
 namespace DM = DataModelIds;
-constexpr int32_t kiBidiRefreshRate = 571;
+constexpr int32_t kiBidiRefreshRate = DataModelIds::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE;
 constexpr int kiRefresh30Seconds = 10626, kiRefresh1Minute = 10627, kiRefresh5Minutes = 10628, kiRefreshCustom = 10629;
 
 SettingIdentifier RefreshRateSetting() { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiBidiRefreshRate)); }

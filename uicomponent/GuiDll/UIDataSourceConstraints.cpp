@@ -303,7 +303,7 @@ void RcAddPadCopies(IConstraintsIntegratorMkII& ro, int iTarget) {
 // Hides colour effects under any language (also with none supported).
 void RcAddColorEffectsHidden(IConstraintsIntegratorMkII& ro) {
   ZAdd(ro,
-       Condition(RcFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
+       Condition(RcFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
                  ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED)),
        RcDisable(RcFeature(DM::FEAT_COLOR_EFFECTS_TYPE)), ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
 }
@@ -416,7 +416,7 @@ void UIDataSource::addSeparatorColorConstraints(IConstraintsIntegratorMkII& ro) 
 
 void UIDataSource::addPellorConstraints(IConstraintsIntegratorMkII& ro) {
   if (!RcListed(ConfiguredProductCodes::UI_HALLMERE_PRODUCT, *m_pProductData)) return;
-  ZAdd(ro, Condition(RcFeature(DM::FEAT_COLOR_EFFECTS_TYPE), DM::EQUAL_TO, RcV(DM::VAL_COLOR)), RcDisable(RcFeature(DM::FEAT_MS_RESOLUTION)),
+  ZAdd(ro, Condition(RcFeature(DM::FEAT_COLOR_EFFECTS_TYPE), DM::EQUAL_TO, RcV(DM::VAL_COLOR)), RcDisable(RcFeature(DM::FEAT_KVND_MS_RESOLUTION)),
        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
 }
 
@@ -456,7 +456,7 @@ void UIDataSource::addColorRestrictedConstraints(IConstraintsIntegratorMkII& ro)
   ZAdd(ro, Condition(RcFeature(DM::FEAT_KVND_CBR_USER_RESTRICTED), DM::EQUAL_TO, true), Condition(RcFeature(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW), DM::EQUAL_TO, true),
        ConstraintMkIIOptions());
   ZAdd(ro,
-       Condition(RcFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
+       Condition(RcFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
                  ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED)),
        Condition(RcFeature(DM::FEAT_KVND_PRIV_UI_IMAGE_OPTIONS_BRANCH), DM::EQUAL_TO, RcSet({11039})), ConstraintMkIIOptions());
 }

@@ -207,7 +207,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   // 10: colour products and the languages of colour access.
   const bool kfColor = m_pProductData->GetInfo(CXString(u"COLORCAPABLE")).Compare(u"Color") == 0;
   ValueId oLanguage;
-  m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(NfF(DM::FEAT_DRIVER_PDL)).GetDefaultValue(oLanguage,
+  m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(NfF(DM::FEAT_KVND_DRIVER_PDL)).GetDefaultValue(oLanguage,
                                                                                                       DM::E_UNSUPPORTED_OK);
   const int kiLanguage = static_cast<int>(oLanguage.GetValueEnum());
   if (!kfColor || kiLanguage != 7363) {

@@ -1,5 +1,6 @@
 #include "UIDescriptors.h"
 
+#include "DataModelIds.h"
 #include "UIImageControlData.h"
 
 #include "UIButtonControlData.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t kMediaCol = 210;
+constexpr int32_t kMediaCol = DataModelIds::FEAT_MEDIA_COL;
 constexpr int32_t kMediaCollectionMembers[] = {163, 164, 168, 174, 175, 176, 177, 178, 179, 180, 181, 182,
                                                183, 184, 185, 193, 238, 443, 444, 483, 578, 711, 732};
 constexpr int32_t kListCollections[] = {203, 206, 951, 952};

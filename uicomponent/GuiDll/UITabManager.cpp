@@ -4,6 +4,7 @@
 
 #include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DialogConversion.h"
 #include "DriverLoadedContext.h"
 #include "ExceptionClasses.h"
@@ -37,7 +38,7 @@ constexpr int32_t kEventDriverUiVisible = 21141;
 constexpr int32_t kEventWorkflowUiInInitDialog = 21132;
 constexpr int32_t kAppDefaultsContext = 9777;
 constexpr int32_t kExplorerAppDefaultsContext = 9778;
-constexpr int32_t kRejectedTooMuchDevmodeData = 8691;
+constexpr int32_t kRejectedTooMuchDevmodeData = DataModelIds::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA;
 constexpr UINT kTooMuchDevmodeDataText = 3123;
 constexpr UINT kTooMuchDevmodeDataCaption = 2316;
 constexpr int kCpsFuncAddPropSheetPage = 1;

@@ -6,6 +6,7 @@
 #include "AttributeValue.h"
 #include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DataModelObserverInterfaces.h"
 #include "DebugMessageManager.h"
 #include "DeviceSettingsManager.h"
@@ -49,11 +50,11 @@ namespace {
 constexpr int kaiAlTracked[] = {36,  52,  139, 115, 673, 120, 121, 122, 140, 142, 141, 728, 95,  97,  96,  98,  215, 216,
                                 198, 197, 272, 200, 199, 1091, 155, 931, 974, 975, 1172, 5,  44,  415, 6,   46,  144};
 constexpr unsigned short kusAlInstallationComplete = 32;
-constexpr int kiAlPageLayout = 215, kiAlJobIdentification = 931, kiAlJobSheets = 706, kiAlSavedWatermark = 1091;
+constexpr int kiAlPageLayout = 215, kiAlJobIdentification = 931, kiAlJobSheets = DataModelIds::FEAT_JOB_SHEETS, kiAlSavedWatermark = 1091;
 constexpr int kiAlWatermark = 155, kiAlFinishings = 144, kiAlMediaSizeOption = 168;
-constexpr int kiAlJobType = 2473, kiAlComplexJob = 11334, kiAlRepeatedJob = 11335, kiAlSaveTheseSettings = 2466;
+constexpr int kiAlJobType = DataModelIds::FEAT_KVND_PRIV_UI_AL_JOB_TYPE, kiAlComplexJob = 11334, kiAlRepeatedJob = 11335, kiAlSaveTheseSettings = 2466;
 constexpr int kiAlSaveOptions = 2475, kiAlRepeatDoc = 2469, kiAlComplexDoc = 2468, kiAlRepeatDev = 2471, kiAlComplexDev = 2470;
-constexpr int kiAlShareDiagnostics = 1154, kiAlShareEnabled = 11287, kiAlLanguage = 860;
+constexpr int kiAlShareDiagnostics = DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA, kiAlShareEnabled = 11287, kiAlLanguage = 860;
 constexpr int kiAlSuggestionDialog = 338, kiAlManageDocDialog = 339, kiAlManageDevDialog = 340, kiAlSaveOptionsDialog = 341;
 DM::tagFeatureEnum AlF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 // The nested watched settings, outermost list first.
@@ -123,8 +124,8 @@ void UIALHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList oList;
   for (int i : {2473, 2467, 2466, 2475, 2472, 2469, 2468, 2471, 2470}) oList.AddFeature(FeatureId(AlF(i)));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
-  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
+  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
   roCaps.AddOptionsCapability(SettingIdentifier(AlF(kiAlJobType)),
                               {ValueId(static_cast<DM::tagValueEnum>(kiAlComplexJob)), ValueId(static_cast<DM::tagValueEnum>(kiAlRepeatedJob))},
                               false);

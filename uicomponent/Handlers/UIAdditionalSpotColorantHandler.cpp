@@ -216,7 +216,7 @@ void UIAdditionalSpotColorantHandler::IntegrateColorantCapabilities(SettingIdent
   roCaps.AddListOfFeaturesSupportedCapability(koContext, oMembers, true);
   FeatureIdList oRequired;
   oRequired.AddFeature(FeatureId(ScE(kiScUiGamut)));
-  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_JOB), oRequired, true);
+  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oRequired, true);
   roCaps.AddOptionsCapability(ScIn(koContext, kiScUiGamut), ScValues({kiScNone, kiScGreen, kiScBlue, kiScOrange}), true);
   std::vector<ValueId> vNames = ScValues({kiScNone, kiScGold, kiScSilver, kiScClear});
   std::vector<ValueId> vDevice;

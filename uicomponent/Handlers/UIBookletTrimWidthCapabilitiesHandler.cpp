@@ -100,7 +100,7 @@ void UIBookletTrimWidthCapabilitiesHandler::ProcessNotification(const INotificat
       if (keInstance == DM::SETTINGS_CURRENT && isTrimWidthSupported()) {
         UpdateTrimWidthCapability();
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && isTrimWidthSupported()) {
-        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_JOB), FeatureId(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), true);
+        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_JOB), FeatureId(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), true);
         m_pCapabilitiesIntegrator->AddDimensionRangeCapability(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), Dimension(0.0, Dimension::UNITS_MMS),
                                                                Dimension(10000.0, Dimension::UNITS_MMS));
       }

@@ -120,7 +120,7 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ProcessNotification(const INotifi
         rememberMediaWidth();
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && IsTrimHeightSupported()) {
         AddTrimPositionCapabilities();
-        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_JOB), FeatureId(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), true);
+        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_JOB), FeatureId(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), true);
         m_pCapabilitiesIntegrator->AddDimensionRangeCapability(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), Dimension(0.0, Dimension::UNITS_MMS),
                                                                Dimension(10000.0, Dimension::UNITS_MMS));
       }

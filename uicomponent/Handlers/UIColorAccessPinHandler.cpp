@@ -19,7 +19,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiCpPin = 55, kiCpPsEntry = 576, kiCpPclEntry = 577, kiCpPdl = 231;
+constexpr int kiCpPin = DataModelIds::FEAT_KVND_COLOR_ACCESS, kiCpPsEntry = 576, kiCpPclEntry = 577, kiCpPdl = 231;
 constexpr int kiCpPdlPs = 7363, kiCpPdlPcl = 7361;
 SettingIdentifier CpAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 SettingIdentifier CpAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }

@@ -111,7 +111,7 @@ void UIColorHandler::UpdateCurrentSettings(FeatureServices& ro) {
   m_pFeatureServices = &ro;
   auto* po = dynamic_cast<DataModelFeatureServices*>(&ro);
   if (po == nullptr || !po->IsFeatureSupported(OcAt(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), true)) return;
-  if (OcIntensDiffer(*po, SettingIdentifier(DM::FEAT_JOB))) OcSetBool(*po, OcAt(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
+  if (OcIntensDiffer(*po, SettingIdentifier(DM::FEAT_KVND_JOB))) OcSetBool(*po, OcAt(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
   const SettingIdentifier koOverrides = OcAt(DM::FEAT_PAGE_OVERRIDES);
   for (unsigned int ui = 0; ui < po->GetListOfValues(koOverrides).GetNumItems(); ++ui) {
     const SettingIdentifier koItem(OcE(DM::FEAT_PAGE_OVERRIDES), ui);
@@ -186,7 +186,7 @@ void UIColorHandler::addSupportedCustomHighlightColorFeatures() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
   for (int i : {2179, 2180, 2181, 2182, 2183, 2279, 2174, 2175}) oList.AddFeature(OcF(i));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
   roCaps.AddListOfFeaturesSupportedCapability(OcAt(DM::FEAT_PAGE_OVERRIDES), oList, true);
   const struct { int iFeature, iLow, iHigh; } kaRanges[] = {{2179, 0, 255}, {2180, 0, 255}, {2181, 0, 255}, {2182, 0, 360},
                                                           {2183, 0, 100}, {2279, 0, 100}, {2174, 12, 254}, {2175, 12, 254}};
@@ -210,7 +210,7 @@ void UIColorHandler::addSupportedProductionColorFeatures() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
   oList.AddFeature(OcF(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING));
-  for (const SettingIdentifier& kro : {SettingIdentifier(DM::FEAT_JOB), OcAt(DM::FEAT_PAGE_OVERRIDES)}) {
+  for (const SettingIdentifier& kro : {SettingIdentifier(DM::FEAT_KVND_JOB), OcAt(DM::FEAT_PAGE_OVERRIDES)}) {
     roCaps.AddListOfFeaturesSupportedCapability(kro, oList, true);
     roCaps.AddListOfFeaturesRequiredCapability(kro, oList, true);
   }

@@ -4,6 +4,7 @@
 
 #include "CXString.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DataModelObserverInterfaces.h"
 #include "EventId.h"
 #include "EventNotification.h"
@@ -29,11 +30,11 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int32_t kiDfaProfileName = 2376;       // kvnd-priv-ui-profile-name
-constexpr int32_t kiDfaFinishingCustom = 2377;   // kvnd-priv-ui-finishing-custom
-constexpr int32_t kiDfaInstalledProfiles = 979;  // kvnd-installable-finishing-profiles
-constexpr int32_t kiDfaFinishingsCol = 209;
-constexpr int32_t kiDfaFinishingTemplate = 146;
+constexpr int32_t kiDfaProfileName = DataModelIds::FEAT_KVND_PRIV_UI_PROFILE_NAME;       // kvnd-priv-ui-profile-name
+constexpr int32_t kiDfaFinishingCustom = DataModelIds::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM;   // kvnd-priv-ui-finishing-custom
+constexpr int32_t kiDfaInstalledProfiles = DataModelIds::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES;  // kvnd-installable-finishing-profiles
+constexpr int32_t kiDfaFinishingsCol = DataModelIds::FEAT_FINISHINGS_COL;
+constexpr int32_t kiDfaFinishingTemplate = DataModelIds::FEAT_FINISHING_TEMPLATE;
 constexpr int32_t kiDfaDeviceConnection = 421;
 constexpr int32_t kiDfaBidi = 256;
 constexpr int32_t kiDfaProfileDialog = 284;
@@ -70,7 +71,7 @@ void UIDFAFinisherProfileHandler::IntegrateSourceData(SourceDataIntegratorInterf
   FeatureIdList oFeatures;
   if (kfTemplates) oFeatures.AddFeature(FeatureId(DfaF(kiDfaFinishingCustom)));
   oFeatures.AddFeature(FeatureId(DfaF(kiDfaProfileName)));
-  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oFeatures, true);
+  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oFeatures, true);
 
   ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
   oDefaults.GetStringFeature(FeatureId(DfaF(kiDfaProfileName))).SetValue(CXString());

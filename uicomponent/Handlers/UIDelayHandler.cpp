@@ -31,8 +31,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiDlTime = 827, kiDlFax = 332, kiDlHour = 2324, kiDlMinute = 2325, kiDlAmPm = 2326, kiDlSend = 2327;
-constexpr int kiDlAm = 10580, kiDlPm = 10581, kiDlSendNow = 10582, kiDlSendAt = 10583;
+constexpr int kiDlTime = DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME, kiDlFax = 332, kiDlHour = 2324, kiDlMinute = 2325, kiDlAmPm = 2326, kiDlSend = 2327;
+constexpr int kiDlAm = DataModelIds::VAL_KVND_PRIV_UI_AM, kiDlPm = 10581, kiDlSendNow = 10582, kiDlSendAt = 10583;
 DM::tagFeatureEnum DlF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 ValueId DlV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 SettingIdentifier DlAt(int i) { return SettingIdentifier(DlF(i)); }
@@ -220,8 +220,8 @@ void UIDelayHandler::establishJob() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const FeatureIdList koList = DlList({kiDlHour, kiDlMinute, kiDlAmPm});
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), koList, true);
-  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_JOB), koList, true);
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), koList, true);
+  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), koList, true);
   roCaps.AddOptionsCapability(DlAt(kiDlAmPm), {DlV(kiDlAm), DlV(kiDlPm)}, false);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   oDefaults.GetStringFeature(FeatureId(DlF(kiDlHour))).SetValue(CXString(u"12"));

@@ -31,7 +31,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiEiInserts = 200, kiEiExceptions = 199, kiEiInsertsTemp = 805, kiEiExceptionsTemp = 804, kiEiTrapping = 117,
+constexpr int kiEiInserts = DataModelIds::FEAT_INSERT_SHEET, kiEiExceptions = 199, kiEiInsertsTemp = 805, kiEiExceptionsTemp = 804, kiEiTrapping = 117,
               kiEiX1 = 95, kiEiPreCutTabs = 936;
 DM::tagFeatureEnum EiF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 ValueId EiV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
@@ -230,7 +230,7 @@ void UIExceptionsAndInsertsDataSource::EstablishSupportAndCapabilitiesAndDefault
   }
   if (!vi.empty()) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Job-level feature support for %ld new features", static_cast<LONG>(vi.size()));
-    m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB),
+    m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB),
                                                                                                        EiList(vi), true);
   }
   if (kfNewInserts) {

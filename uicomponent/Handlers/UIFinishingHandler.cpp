@@ -132,7 +132,7 @@ void UIFinishingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro)
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   if (!roCaps.IsSupported(SettingIdentifier(AID::kPadPrinting), true, true)) return;
-  const SettingIdentifier koJob(DM::FEAT_JOB);
+  const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
   FeatureIdList oStatus;
   oStatus.AddFeature(FeatureId(AID::kPadPrintStatus));
   roCaps.AddListOfFeaturesSupportedCapability(koJob, oStatus, true);

@@ -22,7 +22,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiIsX1 = 95, kiIsY1 = 96, kiIsX2 = 97, kiIsY2 = 98, kiIsOption = 431, kiIsSides = 46;
+constexpr int kiIsX1 = 95, kiIsY1 = 96, kiIsX2 = 97, kiIsY2 = 98, kiIsOption = 431, kiIsSides = DataModelIds::FEAT_SIDES;
 constexpr int kaiIsRegistered[] = {kiIsOption, kiIsX1, kiIsX2, kiIsY1, kiIsY2, kiIsSides};
 
 SettingIdentifier IsIn(const SettingIdentifier& kroContext, int i) {

@@ -23,7 +23,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiJaRequired = 1006, kiJaPrompt = 240;
+constexpr int kiJaRequired = DataModelIds::FEAT_JOB_ACCOUNTING_REQUIRED, kiJaPrompt = 240;
 DM::tagFeatureEnum JaF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 SettingIdentifier JaAny(int i) { return SettingIdentifier(DM::FEAT_ANY, JaF(i)); }
 SettingIdentifier JaIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, FeatureId(JaF(i))); }

@@ -24,7 +24,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiLwJob = 1056, kiLwUi = 1055;
+constexpr int kiLwJob = DataModelIds::FEAT_LINE_WEIGHT_ADJUSTMENT, kiLwUi = 1055;
 // The option values for the steps -2 .. 2, in that order.
 constexpr int kaiLwValues[] = {11040, 11041, 11042, 11043, 11044};
 DM::tagFeatureEnum LwE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
@@ -78,7 +78,7 @@ void UILineWeightAdjustmentHandler::IntegrateLineWeightCapabilities() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
   oList.AddFeature(FeatureId(LwE(kiLwUi)));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
   std::vector<ValueId> v;
   for (int i : kaiLwValues) v.emplace_back(static_cast<DM::tagValueEnum>(i));
   roCaps.AddOptionsCapability(LwAt(kiLwUi), v, true);

@@ -1,6 +1,7 @@
 #include "UIMRUHandler.h"
 
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DataModelObserverInterfaces.h"
 #include "DriverLoadedContext.h"
 #include "EventId.h"
@@ -35,7 +36,7 @@ const MRUDataEntry UIMRUHandler::m_saoRows[UIMRUHandler::kiRowCount] = {
 
 namespace {
 
-constexpr int kiMruMediaCol = 210, kiMruMediaOrKeyName = 573, kiMruPrinterName = 255;
+constexpr int kiMruMediaCol = DataModelIds::FEAT_MEDIA_COL, kiMruMediaOrKeyName = 573, kiMruPrinterName = 255;
 DM::tagFeatureEnum MruF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 int MruWatched(const MRUDataEntry& kro) { return kro.iWatchedFeature == 1 ? kro.iDataFeature : kro.iWatchedFeature; }
 
@@ -198,7 +199,7 @@ void UIMRUHandler::enableSupportedRows(int32_t iFeature) {
       fInUse = true;
     } else {
       if (!m_fJobMembersRead) {
-        const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_JOB), false);
+        const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_KVND_JOB), false);
         if (kshpo) m_oJobMembers = *kshpo;
         m_fJobMembersRead = true;
       }
@@ -207,8 +208,8 @@ void UIMRUHandler::enableSupportedRows(int32_t iFeature) {
     if (!fInUse) continue;
     FeatureIdList oList;
     oList.AddFeature(FeatureId(MruF(kro.iMRUFeature)));
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
-    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
     m_abyRowInUse[i] = 1;
   }
 }

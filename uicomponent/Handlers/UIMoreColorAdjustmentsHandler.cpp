@@ -10,10 +10,10 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiMcList = 723, kiMcObjectType = 725, kiMcSpotEmulation = 726, kiMcSourceSpace = 727, kiMcMarker = 2319;
+constexpr int kiMcList = DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL, kiMcObjectType = 725, kiMcSpotEmulation = 726, kiMcSourceSpace = 727, kiMcMarker = 2319;
 constexpr int kiMcTextAndGraphics = 9636, kiMcImages = 9635, kiMcNo = 9640, kiMcYes = 9641;
 constexpr int kiMcRgb = 9645, kiMcCmyk = 9646, kiMcCie = 9647, kiMcMonochrome = 9648;
-constexpr int kiMcInUse = 10571;
+constexpr int kiMcInUse = DataModelIds::VAL_KVND_USE_MORE_ADJUSTMENTS;
 
 struct McEntry {
   int aiDialogs[2];

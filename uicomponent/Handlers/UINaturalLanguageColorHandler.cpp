@@ -36,7 +36,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiNlSentenceList = 728;
+constexpr int kiNlSentenceList = DataModelIds::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL;
 constexpr int kiNlSentenceCount = 2424;
 constexpr int kiNlTarvosFamily = 8430;
 

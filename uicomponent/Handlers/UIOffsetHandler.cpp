@@ -28,7 +28,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiOfJobOffset = 147, kiOfPagesPerSubset = 148, kiOfUIOffset = 459, kiOfUISubset = 460;
+constexpr int kiOfJobOffset = DataModelIds::FEAT_JOB_OFFSET, kiOfPagesPerSubset = 148, kiOfUIOffset = 459, kiOfUISubset = 460;
 FeatureId OfF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
 DM::tagValueEnum OfV(int i) { return static_cast<DM::tagValueEnum>(i); }
 SettingIdentifier OfAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
@@ -91,7 +91,7 @@ void UIOffsetHandler::ProcessNotification(const INotification& kroNotification, 
               m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetFeature(OfF(kiOfJobOffset));
           const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
           if (kapoCaps && kapoCaps->IsRequired())
-            roCaps.AddRequiredFeatureCapability(SettingIdentifier(DM::FEAT_JOB), OfF(kiOfUIOffset), true);
+            roCaps.AddRequiredFeatureCapability(SettingIdentifier(DM::FEAT_KVND_JOB), OfF(kiOfUIOffset), true);
         }
       } else if (keChange == DM::FEAT_CHANGE_VALUE_CHANGED && !m_bCapabilitiesInitialized) {
         initializeCapabilities();
@@ -121,7 +121,7 @@ void UIOffsetHandler::initializeCapabilities() {
   FeatureIdList oFeatures;
   if (kfOffset) oFeatures.AddFeature(OfF(kiOfUIOffset));
   if (kfSubset) oFeatures.AddFeature(OfF(kiOfUISubset));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oFeatures, true);
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oFeatures, true);
   std::vector<ValueId> v;
   if (roCaps.IsSupported(SettingIdentifier(OfF(kiOfUIOffset)), true, true)) v = {ValueId(OfV(DM::VAL_KVND_UI_OFFSET_NONE)), ValueId(OfV(DM::VAL_KVND_UI_OFFSET_SET))};
   if (roCaps.IsSupported(SettingIdentifier(OfF(kiOfUISubset)), true, true)) {

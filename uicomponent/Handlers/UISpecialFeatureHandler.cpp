@@ -10,6 +10,7 @@
 #include "CabCompressedBuffer.h"
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DataModelObserverInterfaces.h"
 #include "DefaultsConfigurationManager.h"
 #include "EventId.h"
@@ -63,10 +64,10 @@ constexpr SpecialFeatureEntry kaSfTable[UISpecialFeatureHandler::kiSpecialFeatur
 };
 constexpr int kiSfRowConfigureJobTypes = 7, kiSfRowBlackAndWhite = 10;
 
-constexpr int kiSfList = 666, kiSfCode = 667, kiSfUsesPopup = 2273, kiSfCode8Set = 1170;
-constexpr int kiSfPrinterName = 255, kiSfProductUid = 543, kiSfJobType = 36, kiSfPrinterDisplay = 695;
-constexpr int kiSfPdl = 231, kiSfColorCapability = 233, kiSfFamily = 285, kiSfAccountingSystem = 239;
-constexpr int kiSfInstalledActual = 926, kiSfCustomPromptNotSupported = 959, kiSfFaxOutActual = 266;
+constexpr int kiSfList = DataModelIds::FEAT_KVND_DEVICE_SPECIAL_FEATURES, kiSfCode = 667, kiSfUsesPopup = 2273, kiSfCode8Set = 1170;
+constexpr int kiSfPrinterName = 255, kiSfProductUid = DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID, kiSfJobType = DataModelIds::FEAT_KVND_JOB_TYPE, kiSfPrinterDisplay = DataModelIds::FEAT_KVND_MPD_PRINTER_DISPLAY;
+constexpr int kiSfPdl = 231, kiSfColorCapability = DataModelIds::FEAT_KVND_COLORCAPABILITY, kiSfFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, kiSfAccountingSystem = 239;
+constexpr int kiSfInstalledActual = 926, kiSfCustomPromptNotSupported = DataModelIds::FEAT_KVND_ACCT_CUSTOM_PROMPT_NOT_SUPPORTED, kiSfFaxOutActual = 266;
 constexpr int kiSfDialogConfigured = 311, kiSfDialogConfirmRemoval = 164;
 constexpr uint32_t kuiSfInvalidCodeText = 1370, kuiSfCaptionText = 4292;
 
@@ -168,7 +169,7 @@ void UISpecialFeatureHandler::showDialog(int32_t iDialog, HWND hwnd) {
 void UISpecialFeatureHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-  const SettingIdentifier koJob(DM::FEAT_JOB);
+  const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
   roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({kiSfList}), true);
   roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({kiSfCode}), true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, SfList({kiSfList}), true);
@@ -219,7 +220,7 @@ void UISpecialFeatureHandler::ProcessNotification(const INotification& kroNotifi
       if (kiRow >= 0) setBoolean(kiSfUsesPopup, kaSfTable[kiRow].iDialog != 0);
     } else if ((kiLeaf == 838 || kiLeaf == 941) && m_pFeatureServices != nullptr) {
       m_pFeatureServices->ProcessEvent(
-          EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_REFRESH_TREE_VIEW), SettingIdentifier(DM::FEAT_JOB), nullptr));
+          EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_REFRESH_TREE_VIEW), SettingIdentifier(DM::FEAT_KVND_JOB), nullptr));
     }
   }
 }

@@ -38,7 +38,7 @@ void UIStaplePositionHandler::registerObservers(FeatureServices* pFeatureService
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
   for (const SettingIdentifier& kro : {SpEffectiveSize(), SettingIdentifier(SpF(DM::FEAT_KVND_PAGE_LAYOUT)), SettingIdentifier(SpF(DM::FEAT_KVND_BOOKLET)),
-                                       SettingIdentifier(SpF(DM::FEAT_MS_ORIENTATION)), SettingIdentifier(SpF(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE))})
+                                       SettingIdentifier(SpF(DM::FEAT_KVND_MS_ORIENTATION)), SettingIdentifier(SpF(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE))})
     pFeatureServices->RegisterObserver(*this, koCurrent, kro, koValue, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -72,7 +72,7 @@ void UIStaplePositionHandler::updateStaplePosition() {
 DM::tagValueEnum UIStaplePositionHandler::getDefaultStaplePosition() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return DM::VAL_UNSPECIFIED;
-  int iOrientation = SpOption(*po, SettingIdentifier(SpF(DM::FEAT_MS_ORIENTATION)));
+  int iOrientation = SpOption(*po, SettingIdentifier(SpF(DM::FEAT_KVND_MS_ORIENTATION)));
   const int kiLayout = SpOption(*po, SettingIdentifier(SpF(DM::FEAT_KVND_PAGE_LAYOUT)));
   bool fBooklet = false;
   if (po->IsFeatureSupported(SettingIdentifier(SpF(DM::FEAT_KVND_BOOKLET)), true))

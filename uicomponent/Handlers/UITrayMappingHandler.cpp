@@ -11,6 +11,7 @@
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DataModelObserverInterfaces.h"
 #include "DebugMessageManager.h"
 #include "DisableCondition.h"
@@ -41,10 +42,10 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiTmPrinter = 2333, kiTmDocumentTray = 2334, kiTmDeviceTray = 2335, kiTmRemove = 2336, kiTmCreate = 2337;
-constexpr int kiTmPrinterName = 2341, kiTmUnsupportedSelection = 2345, kiTmSelectionCount = 2346;
-constexpr int kiTmTransactionComplete = 2347, kiTmDocTrayComplete = 2348, kiTmSelectAllEnabled = 2354;
-constexpr int kiTmOther = 10584, kiTmManualEntry = 10585, kiTmSelectAll = 10586;
+constexpr int kiTmPrinter = DataModelIds::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, kiTmDocumentTray = 2334, kiTmDeviceTray = 2335, kiTmRemove = 2336, kiTmCreate = 2337;
+constexpr int kiTmPrinterName = DataModelIds::FEAT_KVND_PRIV_UI_PRINTER_NAME, kiTmUnsupportedSelection = 2345, kiTmSelectionCount = 2346;
+constexpr int kiTmTransactionComplete = DataModelIds::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, kiTmDocTrayComplete = 2348, kiTmSelectAllEnabled = 2354;
+constexpr int kiTmOther = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER, kiTmManualEntry = 10585, kiTmSelectAll = 10586;
 constexpr int kiTmFormSourceBin = 15;  // DMBIN_FORMSOURCE
 constexpr size_t knTmTrayNameChars = 24;
 
@@ -87,7 +88,7 @@ void UITrayMappingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& r
   Printer oPrinter(m_hPrinter);
   oPrinter.GetPrinterName(m_hPrinter, m_csPrinterName);
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-  const SettingIdentifier koJob(DM::FEAT_JOB);
+  const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
   roCaps.AddListOfFeaturesSupportedCapability(
       koJob, TmList({2333, 2334, 2335, 2336, 2337, 2338, 2339, 2340, 2341, 2342, 2343, 2344, 2346, 2347, 2354, 2348}), true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, TmList({kiTmPrinter, kiTmDocumentTray, kiTmDeviceTray}),

@@ -6,6 +6,7 @@
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesRawList.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "TransactionRef.h"
 #include "DataModelObserverInterfaces.h"
 #include "DebugMessageManager.h"
@@ -48,12 +49,12 @@ const UsedSettingsTableRow UIUsedBGFSettingsHandler::UsedSettingsTable[UIUsedBGF
 
 namespace {
 
-constexpr int kiBgForms = 206, kiBgName = 71, kiBgPages = 62, kiBgCycle = 74, kiBgShiftX = 75, kiBgShiftY = 76;
-constexpr int kiBgUnits = 77, kiBgFormSave = 204, kiBgPrinterName = 255;
-constexpr int kiBgList = 2143, kiBgUse = 2144, kiBgUiCycle = 2149, kiBgUiPages = 2355, kiBgUiShiftX = 2356;
-constexpr int kiBgUiShiftY = 2357, kiBgUiUnits = 2358, kiBgUiName = 2359, kiBgType = 2403;
-constexpr int kiBgThroughout = 8150, kiBgOnce = 8151, kiBgOnceThenRepeat = 8152;
-constexpr int kiBgTypeNone = 10637, kiBgTypeCustom = 10638;
+constexpr int kiBgForms = DataModelIds::FEAT_FORMS_COL, kiBgName = 71, kiBgPages = 62, kiBgCycle = 74, kiBgShiftX = 75, kiBgShiftY = 76;
+constexpr int kiBgUnits = DataModelIds::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS, kiBgFormSave = 204, kiBgPrinterName = 255;
+constexpr int kiBgList = DataModelIds::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM, kiBgUse = 2144, kiBgUiCycle = 2149, kiBgUiPages = 2355, kiBgUiShiftX = 2356;
+constexpr int kiBgUiShiftY = DataModelIds::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT, kiBgUiUnits = 2358, kiBgUiName = 2359, kiBgType = 2403;
+constexpr int kiBgThroughout = DataModelIds::VAL_APPLY_THROUGOUT_JOB, kiBgOnce = 8151, kiBgOnceThenRepeat = 8152;
+constexpr int kiBgTypeNone = DataModelIds::VAL_KVND_PRIV_UI_BG_FORM_NONE, kiBgTypeCustom = 10638;
 constexpr int kiBgDialog = 87;
 
 DM::tagFeatureEnum BgF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
@@ -87,7 +88,7 @@ void UIUsedBGFSettingsHandler::IntegrateSourceData(SourceDataIntegratorInterface
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   if (!roCaps.IsSupported(BgAt(kiBgFormSave), true, true)) return;
-  const SettingIdentifier koJob(DM::FEAT_JOB);
+  const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
   roCaps.AddListOfFeaturesSupportedCapability(koJob, BgList({2359, 2144, 62, 2355, 2149, 2356, 2357, 2358, 2403}), true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, BgList({kiBgUse}), true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, BgList({kiBgUiName}), true);
@@ -383,14 +384,14 @@ void UIUsedBGFSettingsHandler::AddSupportedMruFeatures(int32_t iFeature) {
       if (!kshpo || !kshpo->IsFeatureIdInAnySet(koRecorded)) continue;
     } else if (iFeature != kro.iRecordedFeature) {
       if (m_oJobMembers.AreAllEmpty()) {
-        const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_JOB), true);
+        const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_KVND_JOB), true);
         if (kshpo) m_oJobMembers = *kshpo;
       }
       if (!m_oJobMembers.IsFeatureIdInAnySet(koRecorded)) continue;
     }
     if (kro.iListFeature == 1) continue;
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), BgList({kro.iListFeature}), true);
-    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_JOB), BgList({kro.iListFeature}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), BgList({kro.iListFeature}), true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_KVND_JOB), BgList({kro.iListFeature}), true);
     m_abyDeclared[i] = 1;
   }
 }

@@ -74,7 +74,7 @@ void UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(Sourc
   m_pSourceDataIntegratorInterfaces = &roInterfaces;
   m_pFinishingHelper = createFinishingHelper();
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
-  const SettingIdentifier koJob(DM::FEAT_JOB);
+  const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
   // Declared in batches (one store and one notification round each); a
   // batch is flushed before anything that may read the job's supported
   // features or write a default.

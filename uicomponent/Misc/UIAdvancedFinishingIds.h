@@ -14,7 +14,7 @@ namespace UIAdvancedFinishingIds {
 
 constexpr DataModelIds::tagFeatureEnum F(int i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
 
-inline constexpr DataModelIds::tagFeatureEnum kJob = DataModelIds::FEAT_JOB;
+inline constexpr DataModelIds::tagFeatureEnum kJob = DataModelIds::FEAT_KVND_JOB;
 inline constexpr DataModelIds::tagFeatureEnum kCopies = DataModelIds::FEAT_COPIES;
 inline constexpr DataModelIds::tagFeatureEnum kFinishingTemplate = DataModelIds::FEAT_FINISHING_TEMPLATE;
 inline constexpr DataModelIds::tagFeatureEnum kSeparatorSheetsType = DataModelIds::FEAT_SEPARATOR_SHEETS_TYPE;

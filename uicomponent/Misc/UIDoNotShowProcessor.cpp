@@ -2,6 +2,7 @@
 
 #include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "NotificationBundle.h"
@@ -27,8 +28,8 @@
 #include "ValueId.h"
 
 namespace {
-constexpr int32_t kDoNotShowAgain = 2070;
-constexpr int32_t kPrinterName = 255;
+constexpr int32_t kDoNotShowAgain = DataModelIds::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN;
+constexpr int32_t kPrinterName = DataModelIds::FEAT_KVND_PRINTER_NAME;
 
 SettingIdentifier DoNotShowSetting() {
   return SettingIdentifier(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kDoNotShowAgain)));

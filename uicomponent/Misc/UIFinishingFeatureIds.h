@@ -49,7 +49,7 @@ inline constexpr DataModelIds::tagFeatureEnum kBranch = DataModelIds::FEAT_KVND_
 // the booklet and trimming members it mirrors.
 namespace UIFinishingFeatureIds {
 
-inline constexpr DataModelIds::tagFeatureEnum kJob = DataModelIds::FEAT_JOB;                       // kvnd-job
+inline constexpr DataModelIds::tagFeatureEnum kJob = DataModelIds::FEAT_KVND_JOB;                       // kvnd-job
 inline constexpr DataModelIds::tagFeatureEnum kFinishingsCol = DataModelIds::FEAT_FINISHINGS_COL;
 inline constexpr DataModelIds::tagFeatureEnum kBookletMaking = DataModelIds::FEAT_BOOKLET_MAKING;
 inline constexpr DataModelIds::tagFeatureEnum kBookletFoldType = DataModelIds::FEAT_BOOKLET_FOLD_TYPE;
@@ -63,7 +63,7 @@ inline constexpr DataModelIds::tagFeatureEnum kPerfectBinding = DataModelIds::FE
 inline constexpr DataModelIds::tagFeatureEnum kPadPrinting = DataModelIds::FEAT_PAD_PRINTING;
 inline constexpr DataModelIds::tagFeatureEnum kKvndBooklet = DataModelIds::FEAT_KVND_BOOKLET;             // kvnd-booklet
 inline constexpr DataModelIds::tagFeatureEnum kStaplePosition = DataModelIds::FEAT_KVND_STAPLE_POSITION;
-inline constexpr DataModelIds::tagFeatureEnum kDriverPdl = DataModelIds::FEAT_DRIVER_PDL;
+inline constexpr DataModelIds::tagFeatureEnum kDriverPdl = DataModelIds::FEAT_KVND_DRIVER_PDL;
 inline constexpr DataModelIds::tagFeatureEnum kControllerFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
 inline constexpr DataModelIds::tagFeatureEnum kTriFoldUnit = DataModelIds::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL;             // installable-tri-fold-actual
 inline constexpr DataModelIds::tagFeatureEnum kBookletModule = DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL;           // installable-booklet-module-actual

@@ -25,9 +25,9 @@ namespace imagedispatch {
 LONGLONG MirrorNegative(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext, const UIImageRecord& kr) {
   int iIndex = 0;
   SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
-  o.SetFeatureId(DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE);
+  o.SetFeatureId(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE);
   if (Supported(ro, o) && Opt(ro, o) == 5191) iIndex += 1;
-  o.SetFeatureId(DataModelIds::FEAT_MS_PS_NEGATIVE_IMAGE);
+  o.SetFeatureId(DataModelIds::FEAT_KVND_MS_PS_NEGATIVE_IMAGE);
   if (Supported(ro, o) && Opt(ro, o) == 5201) iIndex += 2;
   return kr.pImages != nullptr && iIndex < kr.iImageCount ? kr.pImages[iIndex] : 0;
 }

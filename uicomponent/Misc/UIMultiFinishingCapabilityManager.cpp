@@ -46,7 +46,7 @@ UIFinishingHelper* UIMultiFinishingCapabilityManager::createFinishingHelper() {
 void UIMultiFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceDataIntegratorInterfaces& roInterfaces) {
   UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(roInterfaces);
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
-  const SettingIdentifier koJob(DM::FEAT_JOB);
+  const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
   // One store and one notification round for the multi features.
   FeatureIdList oDeclared(FID::kMultiFlag);
   if ((m_bOneStapleOffered || m_bTwoStaplesOffered || m_bCenterStapleOffered) &&

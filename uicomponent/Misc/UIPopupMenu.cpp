@@ -5,6 +5,7 @@
 #include "BooleanFeatureRef.h"
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DialogConversion.h"
 #include "FeatureRef.h"
 #include "InterpretedState.h"
@@ -32,16 +33,16 @@ namespace DM = DataModelIds;
 
 constexpr int kUnspecified = 5001;
 constexpr int kUserDefined = 1;
-constexpr int kFinishingTemplate = 146, kFinishingsCol = 209;
+constexpr int kFinishingTemplate = DataModelIds::FEAT_FINISHING_TEMPLATE, kFinishingsCol = 209;
 constexpr int kPaperCatalog = 2465, kPostFuserInserter = 8260, kInstalledOptions = 926, kInserterUnit = 458,
               kNotInstalled = 8300;
 constexpr int kDeviceConnection = 421, kConnectedWithData = 8202, kInputTraysCol = 192;
 constexpr int kNlModifier = 2257, kAutomationMode = 2315;
-constexpr int kEditPresets = 2459, kConfigureSavedSettings = 1062;
+constexpr int kEditPresets = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS, kConfigureSavedSettings = 1062;
 constexpr int kCoverNone = 7760, kOffsetNone = 8380, kPadPrintDisabled = 10572, kPadPrintEnabled = 10573;
-constexpr int kFinishingPrinterDefault = 409;
-constexpr int kPadPrintStatus = 2321, kPadDialog = 1123;
-constexpr int kTrimTopBottom = 1100, kTrimmingCol = 1103, kTrimTopBottomValue = 11181, kTrimmingDialog = 1120;
+constexpr int kFinishingPrinterDefault = DataModelIds::FEAT_KVND_UI_FINSHING_PRINTER_DEF;
+constexpr int kPadPrintStatus = DataModelIds::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, kPadDialog = 1123;
+constexpr int kTrimTopBottom = DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM, kTrimmingCol = 1103, kTrimTopBottomValue = 11181, kTrimmingDialog = 1120;
 
 DM::tagFeatureEnum PmFeat(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 

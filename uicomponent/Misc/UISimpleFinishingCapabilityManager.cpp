@@ -110,31 +110,31 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
   int cZFoldValues = 0;
   for (const ValueId& kro : vOffered) {
     const DM::tagValueEnum ke = kro.GetValueEnum();
-    if (ke == DM::VAL_FINISHINGS_20 || ke == DM::VAL_FINISHINGS_28 || ke == DM::VAL_FINISHINGS_2000 ||
-        ke == DM::VAL_FINISHINGS_44 || ke == ke259 || ke == ke263) {
+    if (ke == DM::VAL_20_6254 || ke == DM::VAL_28_6258 || ke == DM::VAL_2000 ||
+        ke == DM::VAL_44 || ke == ke259 || ke == ke263) {
       m_bStapleSupported = true;
       m_vStapleValues.push_back(kro);
-    } else if (ke == DM::VAL_FINISHINGS_90 || ke == DM::VAL_FINISHINGS_91 || ke == DM::VAL_FINISHINGS_92 ||
-               ke == DM::VAL_FINISHINGS_5) {
-      if (ke == DM::VAL_FINISHINGS_5) m_bGenericPunchOffered = true;
+    } else if (ke == DM::VAL_90 || ke == DM::VAL_91 || ke == DM::VAL_92 ||
+               ke == DM::VAL_5_6299) {
+      if (ke == DM::VAL_5_6299) m_bGenericPunchOffered = true;
       m_bHolePunchSupported = true;
       m_vHolePunchValues.push_back(kro);
       m_eHolePunchValue = ke;
       ++cPunchValues;
-    } else if (ke == DM::VAL_FINISHINGS_1011 || ke == DM::VAL_FINISHINGS_1008) {
+    } else if (ke == DM::VAL_1011 || ke == DM::VAL_1008) {
       m_bFoldSupported = true;
       m_vFoldValues.push_back(kro);
       m_eZFoldValue = ke;
       ++cZFoldValues;
-    } else if (ke == DM::VAL_FINISHINGS_1000 || ke == DM::VAL_FINISHINGS_1001 || ke == DM::VAL_FINISHINGS_1003 ||
-               ke == DM::VAL_FINISHINGS_1004 || ke == DM::VAL_FINISHINGS_1005 || ke == DM::VAL_FINISHINGS_1012 ||
+    } else if (ke == DM::VAL_1000_6279 || ke == DM::VAL_1001_6280 || ke == DM::VAL_1003_6281 ||
+               ke == DM::VAL_1004_6282 || ke == DM::VAL_1005_6283 || ke == DM::VAL_1012_6284 ||
                ke == ke113) {
       m_bFoldSupported = true;
       m_vFoldValues.push_back(kro);
-    } else if (ke == DM::VAL_FINISHINGS_110 || ke == DM::VAL_FINISHINGS_111) {
+    } else if (ke == DM::VAL_110 || ke == DM::VAL_111) {
       m_vBookletValues.push_back(kro);
       m_bBookletSupported = true;
-    } else if (ke == DM::VAL_FINISHINGS_254) {
+    } else if (ke == DM::VAL_254_6289) {
       m_bFinishing254Offered = true;
     }
   }
@@ -152,7 +152,7 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
     };
     if (kOffered(ke259)) kBoth(u"kvnd-259");
     if (kOffered(ke263)) kBoth(u"kvnd-263");
-    if (kOffered(DM::VAL_FINISHINGS_20)) {
+    if (kOffered(DM::VAL_20_6254)) {
       kBoth(u"kvnd-20");
       if (roCaps.IsSupported(SettingIdentifier(FID::kStaplePosition), true, true)) {
         SfmAppend(vSimple, FID::kSimple, u"kvnd-advanced-stapling");
@@ -160,9 +160,9 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
         if (m_pStaplePositionHandler == nullptr) m_pStaplePositionHandler = new UIStaplePositionHandler();
       }
     }
-    if (kOffered(DM::VAL_FINISHINGS_28)) kBoth(u"kvnd-28");
-    if (kOffered(DM::VAL_FINISHINGS_2000)) kBoth(u"kvnd-2000");
-    if (kOffered(DM::VAL_FINISHINGS_44)) kBoth(u"kvnd-2001");
+    if (kOffered(DM::VAL_28_6258)) kBoth(u"kvnd-28");
+    if (kOffered(DM::VAL_2000)) kBoth(u"kvnd-2000");
+    if (kOffered(DM::VAL_44)) kBoth(u"kvnd-2001");
     SfmOptions(roCaps, FID::kSimpleStaple, vStaple);
   }
   if (m_bHolePunchSupported) {
@@ -170,9 +170,9 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
     std::vector<ValueId> vPunch;
     if (cPunchValues != 1) {
       m_eHolePunchValue = DM::VAL_UNSPECIFIED;
-      const std::pair<DM::tagValueEnum, const char16_t*> kaHoles[] = {{DM::VAL_FINISHINGS_90, u"kvnd-90"},
-                                                                      {DM::VAL_FINISHINGS_91, u"kvnd-91"},
-                                                                      {DM::VAL_FINISHINGS_92, u"kvnd-92"}};
+      const std::pair<DM::tagValueEnum, const char16_t*> kaHoles[] = {{DM::VAL_90, u"kvnd-90"},
+                                                                      {DM::VAL_91, u"kvnd-91"},
+                                                                      {DM::VAL_92, u"kvnd-92"}};
       for (const auto& kro : kaHoles) {
         if (!kOffered(kro.first)) continue;
         SfmAppend(vSimple, FID::kSimple, kro.second);
@@ -187,10 +187,10 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
     kfnDeclare(FID::kFold);
     std::vector<ValueId> vFold;
     const std::pair<DM::tagValueEnum, const char16_t*> kaFolds[] = {
-        {DM::VAL_FINISHINGS_1000, u"1000"}, {DM::VAL_FINISHINGS_1001, u"1001"},
-        {DM::VAL_FINISHINGS_111, u"kvnd-bifold-multi-staple"}, {ke113, u"kvnd-113"},
-        {DM::VAL_FINISHINGS_1003, u"1003"}, {DM::VAL_FINISHINGS_1004, u"1004"},
-        {DM::VAL_FINISHINGS_1005, u"1005"}, {DM::VAL_FINISHINGS_1012, u"1012"}};
+        {DM::VAL_1000_6279, u"1000"}, {DM::VAL_1001_6280, u"1001"},
+        {DM::VAL_111, u"kvnd-bifold-multi-staple"}, {ke113, u"kvnd-113"},
+        {DM::VAL_1003_6281, u"1003"}, {DM::VAL_1004_6282, u"1004"},
+        {DM::VAL_1005_6283, u"1005"}, {DM::VAL_1012_6284, u"1012"}};
     for (const auto& kro : kaFolds)
       if (kOffered(kro.first)) SfmAppend(vFold, FID::kFold, kro.second);
     std::vector<ValueId> vZFold;
@@ -210,9 +210,9 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
     }
     SfmOptions(roCaps, FID::kFold, vFold);
   }
-  if (m_bFinishing254Offered && kOffered(DM::VAL_FINISHINGS_254)) SfmAppend(vSimple, FID::kSimple, u"254");
+  if (m_bFinishing254Offered && kOffered(DM::VAL_254_6289)) SfmAppend(vSimple, FID::kSimple, u"254");
   if (m_bStapleSupported || m_bHolePunchSupported || m_bFoldSupported ||
-      (kOffered(DM::VAL_FINISHINGS_254) && !vSimple.empty())) {
+      (kOffered(DM::VAL_254_6289) && !vSimple.empty())) {
     SfmAppend(vSimple, FID::kSimple, u"kvnd-folding");
     SfmAppend(vSimple, FID::kSimple, u"kvnd-multiple-finishing");
     SfmAppend(vSimple, FID::kSimple, u"kvnd-fin-other");
@@ -266,8 +266,8 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
     SfmAppend(vBooklet, FID::kBooklet, u"kvnd-booklet-layout");
     kfnDeclare(FID::kBookletCreation);
     vBooklet.emplace_back(DM::VAL_UNSPECIFIED);
-    if (kOffered(DM::VAL_FINISHINGS_111)) SfmAppend(vBooklet, FID::kBooklet, u"kvnd-111");
-    if (kOffered(DM::VAL_FINISHINGS_110)) SfmAppend(vBooklet, FID::kBooklet, u"kvnd-110");
+    if (kOffered(DM::VAL_111)) SfmAppend(vBooklet, FID::kBooklet, u"kvnd-111");
+    if (kOffered(DM::VAL_110)) SfmAppend(vBooklet, FID::kBooklet, u"kvnd-110");
     kfnDeclare(FID::kBooklet);
     SfmOptions(roCaps, FID::kBooklet, vBooklet);
   }
@@ -318,29 +318,29 @@ void UISimpleFinishingCapabilityManager::initializeCurrentSettings(FeatureServic
   };
   if (SfmCurrent(*po, SettingIdentifier(FID::kInstalledOptions, FID::kBookletModule)) ==
       SfmV(FID::kBookletModule, u"not-installed"))
-    kRemove({DM::VAL_FINISHINGS_110, DM::VAL_FINISHINGS_111});
+    kRemove({DM::VAL_110, DM::VAL_111});
 
   const DM::tagValueEnum kePunchUnit = SfmCurrent(*po, SettingIdentifier(FID::kInstalledOptions, FID::kHolePunchUnit));
   const auto kUnitIs = [kePunchUnit](const char16_t* psz) {
     return kePunchUnit != DM::VAL_UNSPECIFIED && kePunchUnit == SfmV(FID::kHolePunchUnit, psz);
   };
   if (kUnitIs(u"punch-unknown")) {
-    if (m_bGenericPunchOffered) m_eHolePunchValue = DM::VAL_FINISHINGS_5;
+    if (m_bGenericPunchOffered) m_eHolePunchValue = DM::VAL_5_6299;
   } else if (kUnitIs(u"not-installed")) {
-    kRemove({DM::VAL_FINISHINGS_90, DM::VAL_FINISHINGS_91, DM::VAL_FINISHINGS_92});
+    kRemove({DM::VAL_90, DM::VAL_91, DM::VAL_92});
   } else if (kUnitIs(u"punch-2-hole-stack")) {
-    m_eHolePunchValue = DM::VAL_FINISHINGS_90;
+    m_eHolePunchValue = DM::VAL_90;
   } else if (kUnitIs(u"punch-3-hole-stack")) {
-    m_eHolePunchValue = DM::VAL_FINISHINGS_91;
+    m_eHolePunchValue = DM::VAL_91;
   } else if (kUnitIs(u"punch-4-hole-stack") || kUnitIs(u"punch-4-hole-sheet")) {
-    m_eHolePunchValue = DM::VAL_FINISHINGS_92;
+    m_eHolePunchValue = DM::VAL_92;
   }
   switch (m_eHolePunchValue) {
-    case DM::VAL_FINISHINGS_90: kRemove({DM::VAL_FINISHINGS_91, DM::VAL_FINISHINGS_92}); break;
-    case DM::VAL_FINISHINGS_91: kRemove({DM::VAL_FINISHINGS_90, DM::VAL_FINISHINGS_92}); break;
-    case DM::VAL_FINISHINGS_92: kRemove({DM::VAL_FINISHINGS_90, DM::VAL_FINISHINGS_91}); break;
-    case DM::VAL_FINISHINGS_5:
-      kRemove({DM::VAL_FINISHINGS_90, DM::VAL_FINISHINGS_91, DM::VAL_FINISHINGS_92});
+    case DM::VAL_90: kRemove({DM::VAL_91, DM::VAL_92}); break;
+    case DM::VAL_91: kRemove({DM::VAL_90, DM::VAL_92}); break;
+    case DM::VAL_92: kRemove({DM::VAL_90, DM::VAL_91}); break;
+    case DM::VAL_5_6299:
+      kRemove({DM::VAL_90, DM::VAL_91, DM::VAL_92});
       break;
     default: break;
   }
@@ -405,35 +405,35 @@ void UISimpleFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFi
       if (ke == ke3) {
         for (DM::tagFeatureEnum e : {FID::kSimple, FID::kSimpleStaple, FID::kHolePunch, FID::kZFold})
           kSet(e, DM::VAL_UNSPECIFIED);
-      } else if ((ke == DM::VAL_FINISHINGS_20 || ke == ke259) && m_pStaplePositionHandler != nullptr) {
+      } else if ((ke == DM::VAL_20_6254 || ke == ke259) && m_pStaplePositionHandler != nullptr) {
         kSet(FID::kSimpleStaple, m_pStaplePositionHandler->getSimpleStapleInitialValue());
-      } else if (ke == DM::VAL_FINISHINGS_20 || ke == ke259 || ke == DM::VAL_FINISHINGS_28 ||
-                 ke == DM::VAL_FINISHINGS_2000 || ke == DM::VAL_FINISHINGS_44 || ke == ke263) {
+      } else if (ke == DM::VAL_20_6254 || ke == ke259 || ke == DM::VAL_28_6258 ||
+                 ke == DM::VAL_2000 || ke == DM::VAL_44 || ke == ke263) {
         kSet(FID::kSimpleStaple, kMapped(ke));
-      } else if (ke == DM::VAL_FINISHINGS_90 || ke == DM::VAL_FINISHINGS_91 || ke == DM::VAL_FINISHINGS_92 ||
-                 ke == DM::VAL_FINISHINGS_5) {
+      } else if (ke == DM::VAL_90 || ke == DM::VAL_91 || ke == DM::VAL_92 ||
+                 ke == DM::VAL_5_6299) {
         DM::tagValueEnum ePunch =
-            m_eHolePunchValue == DM::VAL_FINISHINGS_5 ? SfmV(FID::kHolePunch, u"kvnd-holepunch-on") : kMapped(ke);
+            m_eHolePunchValue == DM::VAL_5_6299 ? SfmV(FID::kHolePunch, u"kvnd-holepunch-on") : kMapped(ke);
         std::vector<ValueId> vOptions;
         if (m_pSourceDataIntegratorInterfaces != nullptr)
           m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(SettingIdentifier(FID::kHolePunch),
                                                                                             vOptions);
         if (!vOptions.empty() && !SfmHas(vOptions, ePunch)) ePunch = vOptions.front().GetValueEnum();
         kSet(FID::kHolePunch, ePunch);
-      } else if ((ke == DM::VAL_FINISHINGS_1011 || ke == DM::VAL_FINISHINGS_1008) && m_eZFoldValue != DM::VAL_UNSPECIFIED) {
+      } else if ((ke == DM::VAL_1011 || ke == DM::VAL_1008) && m_eZFoldValue != DM::VAL_UNSPECIFIED) {
         kSetKw(FID::kZFold, u"kvnd-z-fold-on");
         kSetKw(FID::kFold, u"kvnd-z-fold-on");
         if (po->IsFeatureSupported(SettingIdentifier(FID::kZFoldHalfSheetOnEnabled), true))
           po->GetBooleanFeature(SettingIdentifier(FID::kZFoldHalfSheetOnEnabled)).SetValue(true);
-      } else if (ke == DM::VAL_FINISHINGS_1011 || ke == DM::VAL_FINISHINGS_1008 || ke == DM::VAL_FINISHINGS_1000 ||
-                 ke == DM::VAL_FINISHINGS_1001 || ke == DM::VAL_FINISHINGS_1003 || ke == DM::VAL_FINISHINGS_1004 ||
-                 ke == DM::VAL_FINISHINGS_1005 || ke == DM::VAL_FINISHINGS_1012) {
+      } else if (ke == DM::VAL_1011 || ke == DM::VAL_1008 || ke == DM::VAL_1000_6279 ||
+                 ke == DM::VAL_1001_6280 || ke == DM::VAL_1003_6281 || ke == DM::VAL_1004_6282 ||
+                 ke == DM::VAL_1005_6283 || ke == DM::VAL_1012_6284) {
         kSet(FID::kFold, kMapped(ke));
-      } else if (ke == DM::VAL_FINISHINGS_110) {
+      } else if (ke == DM::VAL_110) {
         kBooklet110();
-      } else if (ke == DM::VAL_FINISHINGS_111) {
+      } else if (ke == DM::VAL_111) {
         kBooklet111();
-      } else if (ke == DM::VAL_FINISHINGS_254) {
+      } else if (ke == DM::VAL_254_6289) {
         kSet(FID::kSimple, kMapped(ke));
       } else if (ke == ke113) {
         kSetKw(FID::kFold, u"kvnd-113");
@@ -633,7 +633,7 @@ void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesI
       }
       const bool kfPunchOn = kpoEntry->doesSupportPunchOn();
       for (const ValueId& kroPunch : m_vHolePunchValues) {
-        if (kfPunchOn ? kroPunch.GetValueEnum() == DM::VAL_FINISHINGS_5 : kpoEntry->doesSupportValue(kroPunch.GetValueEnum()))
+        if (kfPunchOn ? kroPunch.GetValueEnum() == DM::VAL_5_6299 : kpoEntry->doesSupportValue(kroPunch.GetValueEnum()))
           continue;
         kValueRule(koPuncher, keUnit, FID::kSimple, roHelper.getUIValueForFinishingValue(kroPunch, FID::kSimple));
         kValueRule(koPuncher, keUnit, FID::kHolePunch, roHelper.getUIValueForFinishingValue(kroPunch, DM::FEAT_ANY));

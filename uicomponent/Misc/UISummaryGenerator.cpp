@@ -1,6 +1,7 @@
 #include "UISummaryGenerator.h"
 
 #include "BooleanFeatureRef.h"
+#include "DataModelIds.h"
 #include "DimensionFeatureRef.h"
 #include "ExceptionClasses.h"
 #include "DataModelFeatureServices.h"
@@ -27,9 +28,9 @@ namespace {
 namespace DM = DataModelIds;
 
 constexpr int32_t kSumUseReadyA = 6776, kSumUseReadyB = 6884;
-constexpr int32_t kSumFoldFeature = 323, kSumSimpleStaple = 314, kSumStaplePosition = 661;
+constexpr int32_t kSumFoldFeature = 323, kSumSimpleStaple = 314, kSumStaplePosition = DataModelIds::FEAT_KVND_STAPLE_POSITION;
 constexpr int32_t kSumCFold = 8040, kSumZFold = 8041, kSumBiFoldMultiple = 8058, kSumStaple2002 = 8066;
-constexpr int32_t kSumMediaCol = 210, kSumOrderCount = 176;
+constexpr int32_t kSumMediaCol = DataModelIds::FEAT_MEDIA_COL, kSumOrderCount = 176;
 constexpr int32_t kSumTabStocks[] = {6803, 6865, 6879, 6881, 6885, 6886, 6887};
 constexpr int32_t kSumOwnNameSizes[] = {6732, 6521, 6520, 10322};
 constexpr int32_t kSumMixedSizes = 6732;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "FeatureChangeNotification.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
@@ -17,7 +18,7 @@
 
 namespace cyclestart {
 namespace DM = DataModelIds;
-constexpr int32_t kFormSave = 204, kFormsCol = 206, kCycleStart = 74, kShownStart = 2149, kApplyFormPages = 62;
+constexpr int32_t kFormSave = 204, kFormsCol = DataModelIds::FEAT_FORMS_COL, kCycleStart = DataModelIds::FEAT_FORM_CYCLE_START, kShownStart = 2149, kApplyFormPages = 62;
 constexpr int32_t kThroughout = 8150, kOnce = 8151, kOnceThenRepeat = 8152;
 SettingIdentifier CycleStart() {
   return SettingIdentifier(accountingsupport::F(kFormsCol), 0u, accountingsupport::F(kCycleStart));

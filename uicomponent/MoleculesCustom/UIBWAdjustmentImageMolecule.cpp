@@ -3,6 +3,7 @@
 #include "BooleanFeatureRef.h"
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "FeatureChangeId.h"
@@ -31,7 +32,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiBwLightness = 120, kiBwContrast = 121, kiBwDarkness = 152, kiBwShowPreview = 1150,
+constexpr int kiBwLightness = 120, kiBwContrast = DataModelIds::FEAT_ADJUST_CONTRAST, kiBwDarkness = 152, kiBwShowPreview = DataModelIds::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW,
               kiBwPrinterName = 255, kiBwAnchor = 161, kiBwWildcard = 1;
 constexpr int kiBwGreyscale = 6018;
 DM::tagFeatureEnum BwF(int i) { return static_cast<DM::tagFeatureEnum>(i); }

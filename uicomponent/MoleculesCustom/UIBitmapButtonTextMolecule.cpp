@@ -2,6 +2,7 @@
 
 #include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
 #include "OptionFeatureRef.h"
@@ -19,7 +20,7 @@ namespace bitmapbuttontext {
 
 namespace DM = DataModelIds;
 
-constexpr int kSavedSettings = 220, kAppSettingsAllowed = 254, kConfigureSaved = 1062, kSaveOptions = 2475,
+constexpr int kSavedSettings = DataModelIds::FEAT_KVND_SAVED_SETTINGS, kAppSettingsAllowed = 254, kConfigureSaved = 1062, kSaveOptions = 2475,
               kSettingsMode = 797, kExplorerAppDefaults = 9778;
 constexpr DM::EventEnum kSaveAsApplicationSettings = static_cast<DM::EventEnum>(21021);
 constexpr int kSavedText = 4888, kSavedCaption = 4879;

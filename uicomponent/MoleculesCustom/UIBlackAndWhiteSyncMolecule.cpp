@@ -3,6 +3,7 @@
 #include "BooleanFeatureRef.h"
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "OptionFeatureRef.h"
@@ -16,7 +17,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiBsCorrection = 673, kiBsSync = 972, kiBsSyncOn = 10301, kiBsAppColorMode = 9, kiBsAppGrey = 5971,
+constexpr int kiBsCorrection = DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, kiBsSync = 972, kiBsSyncOn = 10301, kiBsAppColorMode = 9, kiBsAppGrey = 5971,
               kiBsJobType = 36, kiBsFax = 7894, kiBsUseOrdan = 2372, kiBsGreyCorrection = 6018, kiBsUseEvent = 21175;
 SettingIdentifier BsAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 int BsValue(DataModelFeatureServices& ro, int i) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
@@ -24,7 +25,7 @@ namespace changeicon {
 
 namespace DM = DataModelIds;
 
-constexpr int kPresetIcon = 2461, kFocusedIcon = 2462, kDefaultIcon = 12139;
+constexpr int kPresetIcon = 2461, kFocusedIcon = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE, kDefaultIcon = 12139;
 constexpr UINT kFocusMessage = 0x0402, kPressMessage = 0x0403;
 constexpr int kChangeIconParameter = 1025;
 constexpr unsigned int kEventPriority = 26023;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "OptionFeatureRef.h"
@@ -16,7 +17,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiCmColorMode = 2272, kiCmBasic = 10565, kiCmAdvanced = 10566;
+constexpr int kiCmColorMode = DataModelIds::FEAT_KVND_PRIV_NL_COLOR_MODE, kiCmBasic = 10565, kiCmAdvanced = 10566;
 SettingIdentifier CmAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 }  // namespace
 

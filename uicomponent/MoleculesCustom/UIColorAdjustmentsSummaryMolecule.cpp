@@ -1,6 +1,7 @@
 #include "UIColorAdjustmentsSummaryMolecule.h"
 
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "NotificationBundle.h"
@@ -14,7 +15,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiAsCorrection = 673, kiAsCustom = 6087;
+constexpr int kiAsCorrection = DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, kiAsCustom = 6087;
 SettingIdentifier AsCorrection() { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiAsCorrection)); }
 }  // namespace
 

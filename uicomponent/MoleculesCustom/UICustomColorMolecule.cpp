@@ -1,6 +1,7 @@
 #include "UICustomColorMolecule.h"
 
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "IntegerFeatureRef.h"
@@ -20,7 +21,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiCcType = 2173, kiCcRgb = 10448, kiCcRed = 2179, kiCcGreen = 2180, kiCcBlue = 2181, kiCcHue = 2182,
+constexpr int kiCcType = DataModelIds::FEAT_KVND_PRIV_UI_COLOR_TYPE, kiCcRgb = 10448, kiCcRed = 2179, kiCcGreen = 2180, kiCcBlue = 2181, kiCcHue = 2182,
               kiCcSat = 2183, kiCcVal = 2279;
 const int kaiCcObserved[] = {kiCcType, kiCcRed, kiCcGreen, kiCcBlue, kiCcHue, kiCcSat, kiCcVal};
 }  // namespace

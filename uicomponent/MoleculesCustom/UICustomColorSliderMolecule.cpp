@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "FeatureChangeId.h"
@@ -29,7 +30,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiCsMoreAdjustments = 2319, kiCsMarkerImage = 10700, kiCsMarkerTip = 3295;
+constexpr int kiCsMoreAdjustments = DataModelIds::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS, kiCsMarkerImage = 10700, kiCsMarkerTip = 3295;
 
 HINSTANCE CsPanelkitModule() {
   return reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&CsPanelkitModule)));

@@ -1,6 +1,7 @@
 #include "UIJobAccountingCodesMolecule.h"
 
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "NotificationBundle.h"
@@ -29,7 +30,7 @@
 
 namespace jobaccounting {
 namespace DM = DataModelIds;
-constexpr int32_t kInstallableOptionsActualCol = 926, kAccountingSystem = 239, kControllerFamily = 285;
+constexpr int32_t kInstallableOptionsActualCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, kAccountingSystem = 239, kControllerFamily = 285;
 constexpr int32_t kStandard = 7621, kNetwork = 7622, kFirstOther = 7623, kLastOther = 7631;
 constexpr int32_t kAccountIdFile = 1113;
 // The families that take the standard dialog whatever the device offers.

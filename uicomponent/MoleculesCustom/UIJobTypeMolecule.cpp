@@ -1,12 +1,13 @@
 #include "UIJobTypeMolecule.h"
 
+#include "DataModelIds.h"
 #include "FeatureId.h"
 #include "IButtonControl.h"
 #include "SettingIdentifier.h"
 #include "UIAccountingMoleculeSupport.h"
 
 namespace jobtype {
-constexpr int32_t kInstallableActual = 926, kHoldForAuthentication = 942, kDocumentEncryption = 1069;
+constexpr int32_t kInstallableActual = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, kHoldForAuthentication = 942, kDocumentEncryption = 1069;
 constexpr int32_t kValUserId = 10216, kValNotInstalled = 11061, kValSecurePrint = 7891;
 SettingIdentifier Installable(int32_t iLeaf) {
   return SettingIdentifier(accountingsupport::F(kInstallableActual), accountingsupport::F(iLeaf));

@@ -4,6 +4,7 @@
 #include "ByteBuffer.h"
 #include "BytesFeatureRef.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -28,8 +29,8 @@ namespace multipasscode {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = 202, kSaveInfo = 203, kSaveContext = 635;
-constexpr int32_t kSavePassword = 640, kSelectedDisplay = 2350;
+constexpr int32_t kJobType = DataModelIds::FEAT_KVND_JOB_TYPE, kSecureSavedJob = 38, kJobSaveDisposition = 202, kSaveInfo = 203, kSaveContext = 635;
+constexpr int32_t kSavePassword = 640, kSelectedDisplay = DataModelIds::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY;
 constexpr int32_t kValSave = 7895, kValPublic = 8785;
 constexpr int kAddAction = 16, kDeleteAction = 17, kEditAction = 21;
 

@@ -5,6 +5,7 @@
 #include "BooleanFeatureRef.h"
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "FeatureChangeId.h"
@@ -46,10 +47,10 @@ constexpr UINT kuiNlNoColorText = 3136;
 constexpr UINT kuiNlSentenceFormat = 1340;
 constexpr UINT kuiNlLastSentenceFormat = 1490;
 
-constexpr int kiNlList = 728, kiNlString = 730, kiNlVersion = 729;
+constexpr int kiNlList = DataModelIds::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL, kiNlString = 730, kiNlVersion = 729;
 constexpr int kiNlModifier = 2257, kiNlColors = 2258, kiNlMagnitude = 2259, kiNlAdjustment = 2260;
-constexpr int kiNlMoveUpEnabled = 2262, kiNlMoveDownEnabled = 2264, kiNlDeleteEnabled = 2266;
-constexpr int kiNlSelectionCount = 2271, kiNlSentenceCount = 2424;
+constexpr int kiNlMoveUpEnabled = DataModelIds::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED, kiNlMoveDownEnabled = 2264, kiNlDeleteEnabled = 2266;
+constexpr int kiNlSelectionCount = DataModelIds::FEAT_KVND_PRIV_NL_SELECTION_COUNT, kiNlSentenceCount = 2424;
 constexpr int kiNlMaxRows = 100;
 constexpr int kiNlListHeight = 126;
 

@@ -2,6 +2,7 @@
 
 #include "ByteBuffer.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
 #include "FeatureId.h"
@@ -43,10 +44,10 @@ namespace presetslist {
 
 namespace DM = DataModelIds;
 
-constexpr int kOwnList = 220, kSharedList = 565, kPresets = 2464, kAppSettingsAllowed = 254, kPrinterName = 255;
-constexpr int kNewName = 2002, kNewDescription = 2457, kIcon = 2461, kPreviousName = 2463, kSharePreset = 2458,
+constexpr int kOwnList = DataModelIds::FEAT_KVND_SAVED_SETTINGS, kSharedList = 565, kPresets = 2464, kAppSettingsAllowed = 254, kPrinterName = 255;
+constexpr int kNewName = 2002, kNewDescription = 2457, kIcon = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON, kPreviousName = 2463, kSharePreset = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET,
               kPreviousShare = 2460;
-constexpr int kDriverDefaults = 7280, kAppDefaults = 7283, kAppDefaultsText = 2486, kNoDescription = 2707;
+constexpr int kDriverDefaults = 7280, kAppDefaults = DataModelIds::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS, kAppDefaultsText = 2486, kNoDescription = 2707;
 constexpr int kEditText = 391, kDeleteText = 993, kEditIcon = 12211, kDeleteIcon = 12212;
 constexpr int kEditPresetsDialog = 331, kEditOneTouchDialog = 332;
 

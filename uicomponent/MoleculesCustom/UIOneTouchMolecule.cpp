@@ -4,6 +4,7 @@
 #include "ByteBuffer.h"
 #include "AttributeBytesFeatureId.h"
 #include "ConfiguredProductCodes.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "Printer.h"
 #include "DataModelFeatureServices.h"
@@ -30,7 +31,7 @@ namespace onetouch {
 
 namespace DM = DataModelIds;
 
-constexpr int kPresets = 2464, kButtonIds = 2455, kListModified = 2456, kShareDiagnostics = 1154, kShareEnabled = 11287,
+constexpr int kPresets = DataModelIds::FEAT_KVND_PRIV_1VODOR_SETTINGS, kButtonIds = 2455, kListModified = 2456, kShareDiagnostics = 1154, kShareEnabled = 11287,
               kLanguage = 860;
 constexpr UINT kPresetChosen = 0x0402;
 constexpr unsigned int kFeaturePriority = 26018, kEventPriority = 26023;

@@ -3,6 +3,7 @@
 #include "BooleanFeatureRef.h"
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "FeatureRef.h"
@@ -36,11 +37,11 @@ namespace {
 
 namespace PlDM = DataModelIds;
 
-constexpr int kiFeatLayout = 215, kiFeatBooklet = 216, kiFeatBookletCreation = 410, kiFeatBookletCreationState = 412,
+constexpr int kiFeatLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT, kiFeatBooklet = 216, kiFeatBookletCreation = 410, kiFeatBookletCreationState = 412,
               kiFeatEnforced = 2436, kiFeatBookletLayout = 2408, kiFeatBookletDialogOpen = 2195,
               kiFeatLayoutState = 2090, kiFeatBookletOptions = 2091, kiFeatOneSidedDisabled = 2211,
               kiFeatInserts = 417, kiFeatExceptions = 416, kiFeatNoFinishing = 408, kiFeatSimpleFinishing = 1013;
-constexpr int kiValFirstLayout = 7240, kiValImposedByDriver = 10646;
+constexpr int kiValFirstLayout = 7240, kiValImposedByDriver = DataModelIds::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER;
 constexpr int kiPageLayoutKind = 34;
 
 SettingIdentifier PlJob(int iFeature) { return SettingIdentifier(static_cast<PlDM::tagFeatureEnum>(iFeature)); }

@@ -2,6 +2,7 @@
 
 #include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "ListOfFeaturesRef.h"
 #include "MediaHandler.h"
 #include "OptionFeatureRef.h"
@@ -26,7 +27,7 @@ SettingIdentifier fromTop(std::initializer_list<int> ilFeatures) {
 }
 
 SettingIdentifier inTray(unsigned uiTray, std::initializer_list<int> ilFeatures) {
-  constexpr int kiTrays = 192;
+  constexpr int kiTrays = DataModelIds::FEAT_INPUT_TRAYS_COL;
   SettingIdentifier o;
   o.PushFeature(static_cast<DM::tagFeatureEnum>(kiTrays), uiTray);
   for (int i : ilFeatures) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));

@@ -79,7 +79,7 @@ int SettingAncestor(const SettingIdentifier& kro, int iLevel) {
   for (size_t i = 0; i + 1 < krPairs.size(); ++i)
     if (static_cast<int>(krPairs[i].first) != kFeatMediaCol) v.push_back(static_cast<int>(krPairs[i].first));
   const int kiIndex = static_cast<int>(v.size()) - iLevel;
-  return kiIndex >= 0 ? v[static_cast<size_t>(kiIndex)] : DM::FEAT_JOB;
+  return kiIndex >= 0 ? v[static_cast<size_t>(kiIndex)] : DM::FEAT_KVND_JOB;
 }
 
 bool SameSetting(const SettingIdentifier& kro, std::initializer_list<int> il) {
@@ -310,7 +310,7 @@ void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& k
   }
   const int kiParent = SettingAncestor(kroS, 1);
   const bool kfNoUnspecified = kiParent == kFeatApplication ||
-                               (kiParent == kFeatEffective && SettingAncestor(kroS, 2) == DM::FEAT_JOB) || fRequired ||
+                               (kiParent == kFeatEffective && SettingAncestor(kroS, 2) == DM::FEAT_KVND_JOB) || fRequired ||
                                SettingIncludes(kroS, kFeatWatermark) || SettingIncludes(kroS, kFeatTrimSizeCol) ||
                                SettingIncludes(kroS, kFeatFaxOut) || SettingIncludes(kroS, kFeatSizesToRotate);
   if (!kfNoUnspecified) {

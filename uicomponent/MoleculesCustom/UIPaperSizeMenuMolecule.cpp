@@ -1,6 +1,7 @@
 #include "UIPaperSizeMenuMolecule.h"
 
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
 #include "IntegerFeatureRef.h"
@@ -22,7 +23,7 @@ namespace DM = DataModelIds;
 
 namespace {
 constexpr int kPsmmRangeDialog = 232, kPsmmDeleteEvent = 21033;
-constexpr int kPsmmFitMode = 219, kPsmmAutoScale = 7260, kPsmmManualScale = 7262, kPsmmScale = 160;
+constexpr int kPsmmFitMode = 219, kPsmmAutoScale = 7260, kPsmmManualScale = DataModelIds::VAL_MANUAL_SCALE, kPsmmScale = 160;
 }  // namespace
 
 UIPaperSizeMenuMolecule::UIPaperSizeMenuMolecule(const _UIMoleculeInitStruct& krInit) : UIMenuMolecule(krInit) {}

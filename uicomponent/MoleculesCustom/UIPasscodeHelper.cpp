@@ -8,6 +8,7 @@
 #include "CXString.h"
 #include "CryptoProvider.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "FeatureId.h"
 #include "OdqSharedPtr.h"
 #include "OptionFeatureRef.h"
@@ -26,7 +27,7 @@ namespace passcodehelper {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kJob = 2, kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = 202, kSaveInfo = 203;
+constexpr int32_t kJob = 2, kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = DataModelIds::FEAT_JOB_SAVE_DISPOSITION, kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
 constexpr int32_t kJobPassword = 638, kSavePassword = 640, kSaveContext = 635, kAdvancedSecurePrint = 645;
 constexpr int32_t kInstallableActual = 926, kHoldForAuthentication = 942;
 constexpr int32_t kSecurePrintPasscode = 2055, kSavePasscode = 2318, kRequiredMessage = 2057, kRandomPasscode = 2058;

@@ -5,6 +5,7 @@
 #include "BooleanFeatureRef.h"
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
@@ -35,7 +36,7 @@ namespace savedsettings {
 
 namespace DM = DataModelIds;
 
-constexpr int kOwnList = 220, kSharedList = 565, kUserSettings = 1147, kNewName = 2002, kSettingString = 2106,
+constexpr int kOwnList = 220, kSharedList = 565, kUserSettings = DataModelIds::FEAT_KVND_USER_SETTINGS, kNewName = 2002, kSettingString = 2106,
               kSharedSetting = 2197, kSharePreset = 2458, kShareOn = 11316;
 constexpr int kAppDefaults = 7283, kFirstRunTimeValue = 11342, kAppDefaultsText = 2486, kPrivate = 8786;
 constexpr DM::EventEnum kSavedSettingsLoaded = static_cast<DM::EventEnum>(21020);

@@ -6,6 +6,7 @@
 #include "ByteBuffer.h"
 #include "BytesFeatureRef.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DebugMessageCategories.h"
 #include "FeatureId.h"
 #include "IDataUpdater.h"
@@ -31,7 +32,7 @@
 namespace secureprint {
 
 namespace DM = DataModelIds;
-constexpr int32_t kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = 202, kSaveInfo = 203;
+constexpr int32_t kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = 202, kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
 constexpr int32_t kJobPassword = 638, kSavePassword = 640, kSaveContext = 635;
 constexpr int32_t kSecurePrintPasscode = 2055, kSavePasscode = 2318, kOkToEnableConfirm = 2056;
 constexpr int32_t kValSecurePrint = 7891, kValSave = 7895, kValPersonalSavedPrint = 7898, kValSavedPrint = 7900;

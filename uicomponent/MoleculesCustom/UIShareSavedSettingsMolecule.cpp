@@ -1,6 +1,7 @@
 #include "UIShareSavedSettingsMolecule.h"
 
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
@@ -27,7 +28,7 @@ namespace sharesaved {
 
 namespace DM = DataModelIds;
 
-constexpr int kOwnList = 220, kSharedList = 565, kRowCount = 2228, kSelectionCount = 2229, kStatus = 2232;
+constexpr int kOwnList = 220, kSharedList = 565, kRowCount = 2228, kSelectionCount = 2229, kStatus = DataModelIds::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS;
 constexpr int kStatusShared = 10470, kStatusUnshared = 10471, kDriverDefaults = 7280;
 constexpr int kPersonalText = 4080, kSharedText = 1077, kReplaceText = 547, kReplaceEnd = 1193, kTitle = 998;
 constexpr unsigned int kEventPriority = 26023;

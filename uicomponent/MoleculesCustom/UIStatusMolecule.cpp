@@ -5,6 +5,7 @@
 #include "BooleanFeatureRef.h"
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DialogConversion.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
@@ -53,10 +54,10 @@ namespace {
 namespace SmDM = DataModelIds;
 
 // Features (dictionary numbers).
-constexpr int kiFeatAlerts = 879, kiFeatAlertArea = 886, kiFeatAlertBrief = 881, kiFeatAlertDetailed = 882,
+constexpr int kiFeatAlerts = 879, kiFeatAlertArea = DataModelIds::FEAT_ALERT_FUNCTIONAL_AREA, kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF, kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED,
               kiFeatAlertSeverity = 883;
-constexpr int kiFeatColorants = 887, kiFeatColorant = 889, kiFeatColorantLevel = 891;
-constexpr int kiFeatTrays = 192, kiFeatTrayLevel = 195, kiFeatTrayStatus = 196, kiFeatTrayName = 710,
+constexpr int kiFeatColorants = 887, kiFeatColorant = DataModelIds::FEAT_COLORANT, kiFeatColorantLevel = DataModelIds::FEAT_COLORANT_LEVEL;
+constexpr int kiFeatTrays = 192, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL, kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS, kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME,
               kiFeatTrayPaperPath = 856, kiFeatEffective = 477, kiFeatMediaCol = 210, kiFeatSizeOption = 168,
               kiFeatMediaType = 175, kiFeatMediaColor = 174;
 constexpr int kiFeatOneTouch = 2455, kiFeatConnection = 421, kiFeatFamily = 285, kiFeatOperations = 619,

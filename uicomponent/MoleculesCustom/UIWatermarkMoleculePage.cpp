@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BooleanFeatureRef.h"
+#include "DataModelIds.h"
 #include "CapabilitiesNode.h"
 #include "FeatureRef.h"
 #include "DataModelFeatureServices.h"
@@ -60,7 +61,7 @@ constexpr int kScalePrint = 2306, kScaleFax = 2312, kDensityPrint = 2307, kDensi
 constexpr int kXPrint = 2308, kYPrint = 2309, kXFax = 2398, kYFax = 2399, kXInches = 2310, kYInches = 2311;
 constexpr int kUnits = 237, kMillimetres = 7491, kInches = 7492;
 constexpr int kOrientation = 2256, kPortrait = 5010, kLandscape = 5011, kJobOrientation = 3, kRotatedLandscape = 5012;
-constexpr int kPreview = 2246, kColourOptions = 2245, kColour = 10483, kDefaultClick = 1063, kAnchor = 161,
+constexpr int kPreview = 2246, kColourOptions = 2245, kColour = 10483, kDefaultClick = DataModelIds::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS, kAnchor = 161,
               kPrinterName = 255;
 constexpr int kValTextPrint = 10472, kValTimeStamp = 10473, kValPicturePrint = 10474, kValTextFax = 10485,
               kValPictureFax = 10486, kValDateTime = 10475, kLetter = 6430;

@@ -1,4 +1,5 @@
 #include "UICheckBoxMolecule.h"
+#include "DataModelIds.h"
 #include "UIImageControl.h"
 #include "UIImageControlData.h"
 #include "UIImageRequester.h"
@@ -42,8 +43,8 @@ namespace {
 namespace DM = DataModelIds;
 constexpr unsigned int kuiCheckPriority = 26018;
 constexpr UINT kuCheckSetFont = 0x0030;  // WM_SETFONT
-constexpr int kiCheckJobType = 36, kiSecurePrint = 7891, kiProofPrint = 7899;
-constexpr int kiSharePreset = 2458, kiSavedSettingsAllowed = 254;
+constexpr int kiCheckJobType = DataModelIds::FEAT_KVND_JOB_TYPE, kiSecurePrint = 7891, kiProofPrint = 7899;
+constexpr int kiSharePreset = 2458, kiSavedSettingsAllowed = DataModelIds::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED;
 
 // The first option of the definition with the value.
 const UIOptionData* CheckOption(const UICheckControlData* kp, int iValue) {

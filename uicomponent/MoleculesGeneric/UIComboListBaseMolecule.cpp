@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DataModelIds.h"
 #include "Gdi.h"
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
@@ -56,11 +57,11 @@ namespace {
 
 namespace DM = DataModelIds;
 constexpr unsigned int kuiComboListPriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT
-constexpr int kiMediaType = 175, kiMediaColor = 174, kiMediaWeight = 483, kiCustomMediaTypesSource = 1026;
-constexpr int kiJobType = 36, kiControllerFamily = 285, kiDarevi = 11322, kiPersonalSavedPrint = 7898;
-constexpr int kiPaperCatalog = 2465, kiPrePunched = 6833, kiAccountId = 1112;
-constexpr int kiAccountingSystem = 239, kiInstalledOptions = 926, kiAccountType = 246, kiDefaultGroupAccount = 7680;
-constexpr int kiPromptToggled = 1168, kiToggleOff = 11297;
+constexpr int kiMediaType = 175, kiMediaColor = 174, kiMediaWeight = 483, kiCustomMediaTypesSource = DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
+constexpr int kiJobType = DataModelIds::FEAT_KVND_JOB_TYPE, kiControllerFamily = 285, kiDarevi = 11322, kiPersonalSavedPrint = 7898;
+constexpr int kiPaperCatalog = DataModelIds::FEAT_KVND_PRIV_UI_PAPER_CATALOG, kiPrePunched = 6833, kiAccountId = 1112;
+constexpr int kiAccountingSystem = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION, kiInstalledOptions = 926, kiAccountType = 246, kiDefaultGroupAccount = 7680;
+constexpr int kiPromptToggled = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, kiToggleOff = 11297;
 constexpr int kiFixedImage = 3, kiMediaColorImage = 27, kiOptionImageAlso = 42, kiRequestedOptionImage = 34;
 const int32_t kaiSeparatorMediaColor[] = {420, 210, 174};  // kvnd-separator-col > media-col > media-color
 

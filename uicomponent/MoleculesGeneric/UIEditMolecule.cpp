@@ -1,4 +1,5 @@
 #include "UIEditMolecule.h"
+#include "DataModelIds.h"
 #include "UIImageControl.h"
 #include "UIImageControlData.h"
 #include "UIMoleculePicture.h"
@@ -50,7 +51,7 @@ constexpr DM::EventEnum kEditEventValidate = static_cast<DM::EventEnum>(21024); 
 constexpr unsigned int kEditFeaturePriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT
 constexpr int kEditMoleculeType = 13;
 constexpr int32_t kEditNewNameFeature = 2002;        // kvnd-priv-ui-new-name
-constexpr int32_t kEditControllerFamily = 285;       // kvnd-printer-controller-family
+constexpr int32_t kEditControllerFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;       // kvnd-printer-controller-family
 constexpr int32_t kEditSavePasswordFeature = 640;    // save-password
 constexpr int32_t kEditSavePasswordPath[] = {202, 203, 640};  // job-save-disposition / save-info / save-password
 constexpr UIFeaturePathRecord kEditSavePasswordPathRecord = {kEditSavePasswordPath, 3};

@@ -1,4 +1,5 @@
 #include "UIRadioBaseMolecule.h"
+#include "DataModelIds.h"
 #include "UIImageControl.h"
 #include "UIImageControlData.h"
 #include "UIImageRequester.h"
@@ -50,7 +51,7 @@ bool RadioBooleanValue(DataModelFeatureServices& ro, const SettingIdentifier& kr
 }
 constexpr int kiEventUiValidate = 21024;
 constexpr int kiCustomColorCorrection = 6087;
-constexpr int kiPageLayout = 215;
+constexpr int kiPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
 
 const UIOptionDataList& EmptyRadioOptions() {
   static const UIOptionDataList s_v;

@@ -1,5 +1,6 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::attrbytes
 #include "AttributeBytesIndexedList.h"
+#include "DataModelIds.h"
 
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesDataBlobValue.h"
@@ -27,8 +28,8 @@ namespace {
 // "ABIL" read as one little-endian number.
 constexpr DWORD kdwIndexedListSignature = 0x4C494241;
 // The features of a paper-size collection: "x-dimension" and "y-dimension".
-constexpr LONG klPaperWidthFeature = 172;
-constexpr LONG klPaperHeightFeature = 173;
+constexpr LONG klPaperWidthFeature = DataModelIds::FEAT_X_DIMENSION;
+constexpr LONG klPaperHeightFeature = DataModelIds::FEAT_Y_DIMENSION;
 
 void SetFound(bool* pfFound, bool fFound) {
   if (pfFound != nullptr) *pfFound = fFound;

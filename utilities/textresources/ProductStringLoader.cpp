@@ -462,10 +462,10 @@ CXString ProductStringLoader::GetStringForValue(tagValueEnum eValue) {
   if (iValue == k175Dpi) return LoadStringW(fHalftoneQuillon ? 396 : 1502);
   if (iValue == k200Dpi) return LoadStringW(fHalftoneQuillon ? 2991 : 2992);
   const bool fNewerPlatform = IsOneOf(eFamily, {VAL_KVND_SORVANE, VAL_KVND_TIDEWICK, VAL_KVND_A1, VAL_KVND_DAREVI});
-  if (eValue == VAL_NEUTRAL_GRAY_PURE_BLK || eValue == VAL_NEUTRAL_GRAY_COMPOSITE) {
-    if (eFamily == VAL_KVND_TARVOS) return LoadStringW(eValue == VAL_NEUTRAL_GRAY_PURE_BLK ? 4045 : 2621);
-    if (fNewerPlatform) return LoadStringW(eValue == VAL_NEUTRAL_GRAY_PURE_BLK ? 2264 : 3358);
-    X_ASSERT(((eValue != VAL_NEUTRAL_GRAY_PURE_BLK) && (eValue != VAL_NEUTRAL_GRAY_COMPOSITE)),
+  if (eValue == VAL_PURE_BLACK || eValue == VAL_RICH_BLACK) {
+    if (eFamily == VAL_KVND_TARVOS) return LoadStringW(eValue == VAL_PURE_BLACK ? 4045 : 2621);
+    if (fNewerPlatform) return LoadStringW(eValue == VAL_PURE_BLACK ? 2264 : 3358);
+    X_ASSERT(((eValue != VAL_PURE_BLACK) && (eValue != VAL_RICH_BLACK)),
              u"Unhandled platform for value %d in ProductStringLoader::GetStringForValue, currently only Tarvos and "
              u"Halvad platform have a compatible display string",
              static_cast<int>(eValue));

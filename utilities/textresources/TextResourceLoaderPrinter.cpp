@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesRawList.h"
 #include "DeviceSettingsManager.h"
@@ -41,7 +42,7 @@ void TextResourceLoader::DetermineInstalledLanguageList(void* hPrinter, std::vec
 
 namespace {
 
-constexpr LONG klLanguageFeature = 860;  // kvnd-language
+constexpr LONG klLanguageFeature = DataModelIds::FEAT_KVND_LANGUAGE;  // kvnd-language
 
 // The printer's language setting; the wildcard when it has none or its
 // settings cannot be read.

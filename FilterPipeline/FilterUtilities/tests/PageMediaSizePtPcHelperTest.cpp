@@ -32,7 +32,7 @@ using filtkittest::Xml;
 using recordedreports::CountReports;
 
 constexpr auto kA4 = DM::tagValueEnum(6436);
-constexpr auto kLetter = DM::VAL_NA_LETTER;
+constexpr auto kLetter = DM::VAL_NA_LETTER_6430;
 constexpr auto kB5 = DM::tagValueEnum(6455);
 
 _tag_FormsInfoRec Form(WORD wMsId, LONG lWidth, LONG lLength, DM::PageSizeTypeEnum eType,

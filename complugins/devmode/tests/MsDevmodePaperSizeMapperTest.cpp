@@ -168,7 +168,7 @@ TEST_F(MsDevmodePaperSizeMapperTest, MixedSizesKeepsTheOptionAndMarksTheSizeUnsp
                    .GetListOfFeaturesFromContext(SettingIdentifier(kApplicationCol, DM::FEAT_MEDIA_COL, kMediaSize))
                    .IsSpecified());
   // Without Mixed_Sizes the option follows the paper.
-  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_NA_LETTER), true, false);
+  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
   Mapper().ApplyPaperSettings(oCurrent, *m_apoMedia);
   EXPECT_EQ(kIsoA4, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
 }
@@ -176,11 +176,11 @@ TEST_F(MsDevmodePaperSizeMapperTest, MixedSizesKeepsTheOptionAndMarksTheSizeUnsp
 TEST_F(MsDevmodePaperSizeMapperTest, NoCandidateLeavesTheModelAsItWas) {
   MakeModel();
   ListOfFeaturesRef oCurrent = m_apoModel->GetFeatures();
-  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_NA_LETTER), true, false);
+  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
   SetPaper(0, 0, 0, 0, u"No such form");
   Mapper().ApplyPaperSettings(oCurrent, *m_apoMedia);
   EXPECT_EQ(1u, CountReports(u"No paper size information found in Devmode...leaving Data Model default size."));
-  EXPECT_EQ(DM::VAL_NA_LETTER, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
+  EXPECT_EQ(DM::VAL_NA_LETTER_6430, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
 }
 
 TEST_F(MsDevmodePaperSizeMapperTest, WritesCheckTheirArgumentsBeforeTheDevmodeChanges) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "ClientJobDataReaderWriter.h"
 #include "DebugOutput.h"
@@ -26,17 +27,17 @@
 
 namespace psannotationprocess {
 
-constexpr LONG klJobIdentification = 931;
-constexpr LONG klPageLayout = 215;
-constexpr LONG klBooklet = 216;
-constexpr LONG klPrintSettings = 717;
-constexpr LONG klMargins = 311;
-constexpr LONG klHonorOutputSize = 751;
+constexpr LONG klJobIdentification = DataModelIds::FEAT_KVND_JOB_IDENTIFICATION;
+constexpr LONG klPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
+constexpr LONG klBooklet = DataModelIds::FEAT_KVND_BOOKLET;
+constexpr LONG klPrintSettings = DataModelIds::FEAT_PRINT_SETTINGS;
+constexpr LONG klMargins = DataModelIds::FEAT_KVND_MARGINS;
+constexpr LONG klHonorOutputSize = DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE;
 constexpr LONG klHonorLastOutputSizeTrue = 9685;
 constexpr LONG klMarginsNone = 8011;
-constexpr LONG klEffectiveCol = 477;
-constexpr LONG klMediaCol = 210;
-constexpr LONG klMediaSize = 164;
+constexpr LONG klEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
+constexpr LONG klMediaCol = DataModelIds::FEAT_MEDIA_COL;
+constexpr LONG klMediaSize = DataModelIds::FEAT_MEDIA_SIZE;
 constexpr LONG klPortrait = 5010;
 constexpr LONG klJobIdItem = 16;
 constexpr int kiTextParameter = 42;
@@ -84,7 +85,7 @@ bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev) {
   std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
       pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
   oLayout.fPortrait = apoFeatures == nullptr ||
-                      apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ORIENTATION) == klPortrait;
+                      apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ORIENTATION) == klPortrait;
   oLayout.lPrintSettings = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klPrintSettings), 5001);
   oLayout.lMargins = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klMargins), 5001);
   oLayout.lPageLayout = oPage.lPageLayout;

@@ -7,6 +7,7 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "CWmUtil.h"
+#include "DataModelIds.h"
 #include "DebugOutput.h"
 #include "HKeyRegistry.h"
 #include "HorspoolMatch.h"
@@ -31,7 +32,7 @@ const char PSJpeg::kszEndMarker[] =
 
 namespace {
 
-constexpr LONG klJpegFeatImageCompression = 1050;
+constexpr LONG klJpegFeatImageCompression = DataModelIds::FEAT_KVND_IMAGE_COMPRESSION;
 constexpr LONG klJpegValCompressionDisabled = 11029;
 constexpr LONG klJpegValCompressionGood = 11031;
 constexpr LONG klJpegValCompressionBetter = 11032;

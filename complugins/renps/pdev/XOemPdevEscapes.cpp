@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "ByteBuffer.h"
 #include "DeviceSettingsManager.h"
 #include "JobDataEscape.h"
@@ -24,7 +25,7 @@ constexpr ULONG kulEscapeNotHandled = static_cast<ULONG>(E_NOTIMPL);
 constexpr DWORD kcbItemRecordHeader = 8;
 constexpr LONG kEscPageCountItem = 48;
 constexpr LONG kEscNoTelemetryItem = 59;
-constexpr LONG kEscFeatShareDiagnosticData = 1154;
+constexpr LONG kEscFeatShareDiagnosticData = DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
 constexpr LONG kEscValEnabled = 11287;
 constexpr DWORD kcbDevmodeCopiesOffset = 86;
 constexpr ULONGLONG kullEscPdlPostScript = 0x200;
@@ -158,13 +159,13 @@ void XOemPdev::CollectTelemetryAttributes(HANDLE hPrinter, ProductData* poProduc
   CXString csPortName;
   oPrinter.GetPrinterPort(hPrinter, csPortName);
   const CXString kcsPortDescription =
-      rDeviceSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(1162));
+      rDeviceSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_PORT_DESCRIPTION));
   const CXString kcsDescribedPort =
       kcsPortDescription.FindNoCase(u"WSD") >= 0 ? CXString(u"WSD") : kcsPortDescription;
   if (oPrinter.IsIppPrinter()) {
     put(u"DriverPort", CXString(u"IPP"));
   } else if (kfAddress) {
-    const LONG klProtocol = rDeviceSettings.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(1156));
+    const LONG klProtocol = rDeviceSettings.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_TCP_PROTOCOL));
     const bool kfIpv6 = csAddress.Find(u":") >= 0;
     if (EscStartsWith(csPortName, u"WSD-"))
       put(u"DriverPort", CXString(u"WSD"));

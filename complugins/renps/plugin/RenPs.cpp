@@ -9,6 +9,7 @@
 #include "ApplicationFeatureServices.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "DataModelIds.h"
 #include "DebugOutput.h"
 #include "LastError.h"
 #include "LayoutFeatureManager.h"
@@ -38,10 +39,10 @@ std::atomic<LONG> glRenPsServerLocks{0};
 
 namespace {
 
-constexpr LONG kRenPsFeatPsPassThrough = 50;
+constexpr LONG kRenPsFeatPsPassThrough = DataModelIds::FEAT_KVND_PS_PASS_THROUGH;
 constexpr LONG kRenPsValDisabled = 8120;
-constexpr LONG kRenPsFeatPageLayout = 215;
-constexpr LONG kRenPsFeatBooklet = 216;
+constexpr LONG kRenPsFeatPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
+constexpr LONG kRenPsFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET;
 constexpr LONG kRenPsVal1Up = 7240;
 constexpr LONG kRenPsValUnspecified = 5001;
 constexpr LONG kRenPsValQuillon = 8432;
@@ -49,9 +50,9 @@ constexpr DWORD kdwWorkflowTypeWalkup = 2;
 constexpr ULONGLONG kullRenPsPdevOptions = 0x200;
 constexpr WORD kwPrivateItemApplicationName = 2;
 constexpr WORD kwPrivateItemPhotoWizard = 25;
-constexpr LONG kRenPsFeatInstalledOptions = 926;  // installable-options-actual-col
-constexpr LONG kRenPsFeatHardDrive = 270;         // installable-hard-drive-actual
-constexpr LONG kRenPsFeatSheetCollate = 45;
+constexpr LONG kRenPsFeatInstalledOptions = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;  // installable-options-actual-col
+constexpr LONG kRenPsFeatHardDrive = DataModelIds::FEAT_INSTALLABLE_HARD_DRIVE_ACTUAL;         // installable-hard-drive-actual
+constexpr LONG kRenPsFeatSheetCollate = DataModelIds::FEAT_SHEET_COLLATE;
 constexpr LONG kRenPsValNotInstalled = 7858;
 constexpr LONG kRenPsValEps = 5162;
 constexpr LONG kRenPsValArchive = 5163;
@@ -276,17 +277,17 @@ void RenPsDecideEmfSpooling(XDevmode& roXDevmode, MsFeatureManager* poFeatures, 
       roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
   }
   if ((roDevInfo.flGraphicsCaps & ~static_cast<FLONG>(GCAPS_DONTJOURNAL)) != 0 && poFeatures != nullptr &&
-      !kfPhotoWizard && poFeatures->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES) &&
-      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES) == kRenPsValMsOff)
+      !kfPhotoWizard && poFeatures->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT) &&
+      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT) == kRenPsValMsOff)
     roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
   if (fAcrobat) roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
   // An office application's collated N-up copies on a product that
   // collates in the driver keep EMF spooling.
   if (poProduct != nullptr && poProduct->IsDriverCollationSupported() && poFeatures != nullptr &&
       Application::IsApplicationFromApchaeOfficeFamily(krcsApplication) &&
-      poFeatures->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) > 1 && klLayout != kRenPsVal1Up &&
+      poFeatures->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) > 1 && klLayout != kRenPsVal1Up &&
       klLayout != kRenPsValUnspecified &&
-      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION) == kRenPsValCollated)
+      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) == kRenPsValCollated)
     roDevInfo.flGraphicsCaps &= ~static_cast<FLONG>(GCAPS_DONTJOURNAL);
 }
 
@@ -379,7 +380,7 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
       roState.eSheetCollate = static_cast<DataModelIds::tagValueEnum>(
           oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatSheetCollate), kRenPsValUnspecified));
       roState.eOutputOption = static_cast<DataModelIds::tagValueEnum>(
-          apoFeatures ? apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT)
+          apoFeatures ? apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_OUTPUT_FORMAT)
                       : kRenPsValUnspecified);
       roState.fCollationCandidate =
           roState.eSheetCollate == kRenPsValUnspecified &&
@@ -418,8 +419,8 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
     if (poPdev->m_pProductData != nullptr && !poPdev->m_pProductData->SupportsDeviceFonts()) {
       if (pDevInfo != nullptr) pDevInfo->cFonts = 0;
       if (apoFeatures) {
-        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_TRUE_TYPE_OPTION, kRenPsValTrueTypeDownload);
-        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION, kRenPsValNative);
+        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT, kRenPsValTrueTypeDownload);
+        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION, kRenPsValNative);
       }
     }
 

@@ -251,7 +251,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     MsFeatureManager* const kpoFeatures = pWorking != nullptr ? roShared.apoFeatures.get() : nullptr;
     bool fDeviceCommands = kpoFeatures != nullptr;
     if (fDeviceCommands) {
-      const LONG klFormat = kpoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT);
+      const LONG klFormat = kpoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_OUTPUT_FORMAT);
       if (klFormat == kRenPsCmdValEps || klFormat == kRenPsCmdValArchive) {
         OutputDebugStringW(u"RenPs::Command(): Omitting all device commands for EPS or PS Archive format job.");
         fDeviceCommands = false;
@@ -439,7 +439,7 @@ void RenPs::BuildInsertionList(HANDLE hPrinter, XOemPdevPs* poPdev, XDevmode& ro
   roList.m_fCommandsChanged = false;
   try {
     if (poPdev->m_oDriverCollation.fDriverCollationActive)
-      roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_MS_COPIES, 1);
+      roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_KVND_MS_COPIES, 1);
     bool fUpn = false;
     const CXString kcsUser = GetJobUserName(hPrinter, *poPdev, roXDevmode, fUpn);
     oCode.Initialize(hPrinter, poPdev, roXDevmode, &roFeatures, roList, kcsUser, poServices, fUpn);

@@ -11,6 +11,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "ClientJobDataVerticalFeature.h"
+#include "DataModelIds.h"
 #include "DebugOutput.h"
 #include "DeviceSettingsManager.h"
 #include "LayoutFeatureManager.h"
@@ -43,23 +44,23 @@ constexpr LONG kHookItemJobPageCount = 17;
 constexpr LONG kHookItemLastMarkedPage = 48;
 constexpr WORD kwHookPrivateItemApplicationName = 2;
 constexpr WORD kwHookPrivateItemUserName = 4;
-constexpr LONG kHookFeatHideJobName = 822;  // kvnd-device-hide-job-name
-constexpr LONG kHookFeatBooklet = 216;
+constexpr LONG kHookFeatHideJobName = DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME;  // kvnd-device-hide-job-name
+constexpr LONG kHookFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET;
 constexpr LONG kHookFeatSheetCollate = 45;
-constexpr LONG kHookFeatEffectiveCol = 477;
-constexpr LONG kHookFeatMediaCol = 210;
-constexpr LONG kHookFeatMediaSizeOption = 168;
-constexpr LONG kHookFeatJobType = 36;
+constexpr LONG kHookFeatEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
+constexpr LONG kHookFeatMediaCol = DataModelIds::FEAT_MEDIA_COL;
+constexpr LONG kHookFeatMediaSizeOption = DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION;
+constexpr LONG kHookFeatJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
 constexpr LONG kHookFeatHonorOutputSize = 751;
 constexpr LONG kHookFeatFitForceToPage = 219;
-constexpr LONG kHookFeatScaling = 160;
+constexpr LONG kHookFeatScaling = DataModelIds::FEAT_KVND_SCALING_FIT_TO;
 constexpr LONG kHookValDarevi = 11322;
 constexpr LONG kHookValCollated = 5410;
 constexpr LONG kHookFeatMediaType = 175;
 constexpr LONG kHookFeatMediaColor = 174;
 constexpr LONG kHookFeatInputTray = 193;
 constexpr LONG kHookValFax = 7894;
-constexpr LONG kHookFeatPageLayout = 215;
+constexpr LONG kHookFeatPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
 constexpr LONG kHookVal1Up = 7240;
 constexpr LONG kHookValUnspecified = 5001;
 
@@ -328,12 +329,12 @@ void RenPsStartPageLayout(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
   // kvnd-fit-force-to-page, kvnd-job-type, kvnd-scaling-fit-to.
   roSheet.eSides = option(46);
   roSheet.ePageLayout = option(215);
-  roSheet.fBooklet = apoXdm->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(216));
+  roSheet.fBooklet = apoXdm->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
   roSheet.eHonorOutputSize = option(751);
   roSheet.eFitForceToPage = option(219);
   roSheet.eJobType = option(36);
   bool fFound = false;
-  const LONG klScaling = apoXdm->GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(160), &fFound);
+  const LONG klScaling = apoXdm->GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), &fFound);
   roSheet.lScalingPercentage = fFound ? klScaling : 100;
   const DEVMODEW& kroDm = *pdevobj->pPublicDM;
   if (XOemPdev::HasSheetPaperSizeChanged(roSheet, kroDm.dmPaperSize, kroDm.dmFields, kroDm.dmPaperLength,
@@ -363,7 +364,7 @@ void RenPsDecideDriverCollation(PDEVOBJ pdevobj, XOemPdevPs* pPdev, XDevmode& ro
   const bool kfAcrobat = Application::IsApplicationFromAdobeAcrobatFamily(csApplication);
   const DataModelIds::tagValueEnum keSheetCollate = option(kHookFeatSheetCollate);
   roState.eOutputOption =
-      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT));
+      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_OUTPUT_FORMAT));
   roState.eHardDrive = DataModelIds::VAL_UNSPECIFIED;
   if (pProduct->GetControllerFamily(true) == kHookValDarevi) {
     roState.fCollationCandidate = true;
@@ -373,9 +374,9 @@ void RenPsDecideDriverCollation(PDEVOBJ pdevobj, XOemPdevPs* pPdev, XDevmode& ro
     roState.fCollationCandidate = keSheetCollate == DataModelIds::VAL_UNSPECIFIED || (kfRequired && !kfBooklet && kfAcrobat);
   }
   if (!roState.fCollationCandidate) return;
-  roState.lCopies = roFeatures.GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES);
+  roState.lCopies = roFeatures.GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES);
   roState.ePlatformCollate =
-      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION));
+      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION));
   roState.fDriverCollationActive = roState.lCopies > 1 && roState.ePlatformCollate == kHookValCollated;
   if (!roState.fDriverCollationActive) return;
   roState.eSides =
@@ -395,7 +396,7 @@ void RenPsDecideDriverCollation(PDEVOBJ pdevobj, XOemPdevPs* pPdev, XDevmode& ro
   const LONG klScaling = roXdm.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatScaling), &fFound);
   roState.lScaling = fFound ? klScaling : 100;
   // The device prints one copy; the plug-in makes the others.
-  roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_MS_COPIES, 1);
+  roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_KVND_MS_COPIES, 1);
   if (pdevobj->pPublicDM != nullptr) pdevobj->pPublicDM->dmCopies = 1;
   pPdev->m_fDriverCollation = true;
   pPdev->m_lCollationCopies = roState.lCopies;

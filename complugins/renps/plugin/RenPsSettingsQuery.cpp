@@ -4,6 +4,7 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "DataModelIds.h"
 #include "Dimension.h"
 #include "Number.h"
 #include "PrintOemPS.h"
@@ -18,9 +19,9 @@ constexpr ULONG kulQueryFail = static_cast<ULONG>(E_FAIL);
 constexpr ULONG kulQueryNotImpl = static_cast<ULONG>(E_NOTIMPL);
 constexpr LONG kQueryFeatEffectiveCol = 477;
 constexpr LONG kQueryFeatApplicationCol = 478;
-constexpr LONG kQueryFeatMediaCol = 210;
-constexpr LONG kQueryFeatMediaSize = 164;
-constexpr LONG kQueryFeatMediaSizeOption = 168;
+constexpr LONG kQueryFeatMediaCol = DataModelIds::FEAT_MEDIA_COL;
+constexpr LONG kQueryFeatMediaSize = DataModelIds::FEAT_MEDIA_SIZE;
+constexpr LONG kQueryFeatMediaSizeOption = DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION;
 constexpr LONG kQueryFeatChangeColorModeOnDoc = 776;
 
 LONG QueryInput(const void* kpvIn, size_t ofs) {

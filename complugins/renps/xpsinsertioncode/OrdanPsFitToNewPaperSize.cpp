@@ -25,7 +25,7 @@ namespace ordanpsfittonewpapersize {
 constexpr LONG FEAT_KVND_SCALING_FIT_TO = DataModelIds::FEAT_KVND_SCALING_FIT_TO;
 constexpr LONG FEAT_KVND_ANCHOR_POINT = DataModelIds::FEAT_KVND_ANCHOR_POINT;
 constexpr LONG FEAT_KVND_FIT_FORCE_TO_PAGE = DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE;
-constexpr LONG VAL_NO_SCALE = DataModelIds::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
+constexpr LONG VAL_NO_SCALE = DataModelIds::VAL_NO_SCALE;
 constexpr LONG VAL_MANUAL_SCALE = DataModelIds::VAL_MANUAL_SCALE;
 
 // Anchor codes on a telephone keypad of the portrait page, and turned.

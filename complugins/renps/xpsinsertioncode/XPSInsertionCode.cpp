@@ -128,7 +128,7 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
     ProductData* pProduct = GetProductData();
     m_fColorCapable = pProduct != nullptr && pProduct->GetInfo(CXString(u"COLORCAPABLE")).Compare(u"Color") == 0;
     if (m_fColorCapable) {
-      m_eColorMode = V(pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLOR_MODE)
+      m_eColorMode = V(pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLOR_MODE)
                                            : VAL_COLOR_MODE_MONOCHROME);
       m_eColorEffects = V(roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_COLOR_EFFECTS_TYPE)));
       if (m_eColorMode == VAL_COLOR_MODE_MONOCHROME) m_eColorEffects = V(VAL_COLOR_MODE_MONOCHROME);

@@ -13,7 +13,7 @@ using namespace xpsinsertionids;
 
 namespace xpsinsertioncolour {
 
-constexpr LONG FEAT_KVND_JOB = DataModelIds::FEAT_JOB;
+constexpr LONG FEAT_KVND_JOB = DataModelIds::FEAT_KVND_JOB;
 constexpr LONG FEAT_ADJUST_CUSTOM_COLOR_COL = DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL;
 constexpr LONG FEAT_CUSTOM_OBJECT_TYPE = DataModelIds::FEAT_CUSTOM_OBJECT_TYPE;
 constexpr LONG FEAT_CUSTOM_SPOT_EMULATION = DataModelIds::FEAT_CUSTOM_SPOT_EMULATION;

@@ -38,7 +38,7 @@ namespace xpsinsertioncorvane {
 
 constexpr LONG FEAT_KVND_COLOR_CONFIGURATION = DataModelIds::FEAT_KVND_COLOR_CONFIGURATION;
 constexpr LONG FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL = DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL;
-constexpr LONG FEAT_KVND_JOB = DataModelIds::FEAT_JOB;
+constexpr LONG FEAT_KVND_JOB = DataModelIds::FEAT_KVND_JOB;
 constexpr LONG FEAT_PRINT_SETTINGS = DataModelIds::FEAT_PRINT_SETTINGS;
 constexpr LONG FEAT_GRAYLINE_MAPPING = DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING;
 constexpr LONG FEAT_HALFTONE_TEXT = DataModelIds::FEAT_HALFTONE_TEXT;
@@ -489,7 +489,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     bool fNoneOnly = false;
     if (!fColourAllowed) {
       csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode);
-    } else if (pDevmode == nullptr || pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ICM_METHOD) != VAL_MS_DEVICE) {
+    } else if (pDevmode == nullptr || pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ICM_METHOD) != VAL_MS_DEVICE) {
       csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode);
       fNoneOnly = true;
     } else {
@@ -718,7 +718,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                     Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t%s\n", CXString(u"Duplex"), csOption, csCode)};
   }
   const LONG lCopies =
-      pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) : 1;
+      pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) : 1;
   if ((pPdev == nullptr || !pPdev->m_fCollatedCopiesOverride) && lCopies > 1) {
     const CXString csN = Formatted(u"%d", static_cast<int>(lCopies));
     oCopies = Block{FormatNumCopies(lCopies), Formatted(u"\n\t%%%%BeginNonPPDFeature: *NumCopies %s\n\t/NumCopies %s\n", csN, csN)};

@@ -78,7 +78,7 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
   }
 
   const bool fCollate = (pPdev == nullptr || !pPdev->m_fCollatedCopiesOverride) && pDevmode != nullptr &&
-                        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION) == VAL_COLLATED;
+                        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) == VAL_COLLATED;
   const CXString csC = Bracket(fCollate ? u"<< /Collate true >> setpagedevice" : u"<< /Collate false >> setpagedevice");
 
   CXString csT;

@@ -5,6 +5,7 @@
 // trays, sides and media are keyed by their feature so that a rebuild on a
 // later page replaces them.
 #include "AttributeBytesFeatureId.h"
+#include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
 #include "ByteBuffer.h"
@@ -84,8 +85,8 @@ constexpr LONG VAL_TRAY_5 = DataModelIds::VAL_TRAY_5;
 constexpr LONG VAL_TRAY_7 = DataModelIds::VAL_TRAY_7;
 constexpr LONG VAL_TRAY_8 = DataModelIds::VAL_TRAY_8;
 constexpr LONG VAL_MISMATCH_RUN_AND_PROMPT = DataModelIds::VAL_MISMATCH_RUN_AND_PROMPT;
-constexpr LONG VAL_HIGHEST_RESOLUTION = DataModelIds::VAL_PRINT_QUALITY_HIGHEST_RESOLUTION;
-constexpr LONG VAL_HIGHEST_QUALITY = DataModelIds::VAL_PRINT_QUALITY_HIGHEST_QUALITY;
+constexpr LONG VAL_HIGHEST_RESOLUTION = DataModelIds::VAL_HIGHEST_RESOLUTION;
+constexpr LONG VAL_HIGHEST_QUALITY = DataModelIds::VAL_HIGHEST_QUALITY;
 constexpr LONG VAL_TONER_SAVER_STANDARD = DataModelIds::VAL_STANDARD_7060;
 constexpr LONG VAL_AUTOMATIC_CORRECTION = DataModelIds::VAL_AUTOMATIC_6019;
 constexpr LONG VAL_AUTOMATIC_BIN = DataModelIds::VAL_AUTOMATIC_6380;
@@ -193,7 +194,7 @@ LONG FinishingKeyword(LONG lValue) {
     if (kr[0] == lValue) return kr[1];
   return 0;
 }
-constexpr LONG VAL_FINISHINGS_1003 = DataModelIds::VAL_FINISHINGS_1003;
+constexpr LONG VAL_1003_6281 = DataModelIds::VAL_1003_6281;
 
 constexpr const char16_t* kPageSizeTail =
     u"currentpagedevice /Policies 2 copy known {get /PageSize 2 copy known {get dup 3 ge exch 6 le and {dup "
@@ -657,10 +658,10 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
       if (csKeyword.IsEmpty() && fFound) csKeyword = ValueName(lOption);
       AttributeBytesIndexedList oSize;
       if (oMedia.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_SIZE), oSize)) {
-        lPaperWidth = oSize.GetDimensionValue(AttributeBytesFeatureId(172), &fWidth)
+        lPaperWidth = oSize.GetDimensionValue(AttributeBytesFeatureId(DataModelIds::FEAT_X_DIMENSION), &fWidth)
                           .GetValue(Dimension::UNITS_TENTHS_OF_MMS)
                           .GetIntValue(0.499999);
-        lPaperLength = oSize.GetDimensionValue(AttributeBytesFeatureId(173), &fLength)
+        lPaperLength = oSize.GetDimensionValue(AttributeBytesFeatureId(DataModelIds::FEAT_Y_DIMENSION), &fLength)
                            .GetValue(Dimension::UNITS_TENTHS_OF_MMS)
                            .GetIntValue(0.499999);
       }
@@ -791,7 +792,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                                 u"<< /Type 3 /StapleType 1 /PrintInside true >> >> setpagedevice");
           fBookletStaple = true;
         } else if (k == 111) {
-          if (!productCommand(FEAT_FINISHINGS, ValueName(fBooklet ? v : VAL_FINISHINGS_1003), CXString(), csBookletFold))
+          if (!productCommand(FEAT_FINISHINGS, ValueName(fBooklet ? v : VAL_1003_6281), CXString(), csBookletFold))
             csBookletFold = Ppd(u"BookletFold", u"Fold-NoStaple",
                                 u"<</Collate true /LeadingEdge 0 /Booklet true /OutputType (BOOKLET TRAY) /BookletDetails "
                                 u"<< /Type 3 /StapleType 0 /PrintInside true /PageSet true>> >> setpagedevice");

@@ -1,6 +1,7 @@
 // The driver's header comments, the marker blocks of the image-assist
 // threshold, the per-page diagnostics record and the background fill.
 #include "ApplicationFeatureServicesBase.h"
+#include "DataModelIds.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
@@ -86,7 +87,7 @@ void XPSInsertionCode::AddDriverHeaderComments(HANDLE hPrinter, XPdlInsertionDat
   if (pPublic != nullptr) {
     cs.Format(u"%%Odq ICMM=%u, ICMI=%u\r\n", static_cast<unsigned>(pPublic->dmICMMethod),
               static_cast<unsigned>(pPublic->dmICMIntent));
-    QueueText(roList, DataModelIds::FEAT_MS_ICM_METHOD, cs, PSINJECT_BEGINPAGESETUP, PdlInsertion::PDLMODE_EVERY_PAGE, 0);
+    QueueText(roList, DataModelIds::FEAT_KVND_MS_ICM_METHOD, cs, PSINJECT_BEGINPAGESETUP, PdlInsertion::PDLMODE_EVERY_PAGE, 0);
   }
   if (m_poApplicationFeatureServices != nullptr && m_poApplicationFeatureServices->IsTrayMappingEnabled()) {
     CXString csEmulation = m_poApplicationFeatureServices->GetMappingDriverEmulation();
@@ -112,14 +113,14 @@ void XPSInsertionCode::PrepareGuidMarkers(HANDLE /*hPrinter*/, AttributeBytesRea
   m_sGuidMarker2.Empty();
   m_sGuidMarker3.Empty();
   bool fFound = false;
-  const LONG lThreshold = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(958), &fFound);
+  const LONG lThreshold = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_ASSIST_THRESHOLD), &fFound);
   if (!fFound || lThreshold == 10248) return;
   const LONG lJobType = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_TYPE));
-  const bool fInserts = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(417));
-  const bool fExceptions = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(416));
+  const bool fInserts = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ONE_OR_MORE_INSERTS));
+  const bool fExceptions = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS));
   const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET));
   bool fCoverFound = false;
-  LONG lCover = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(272), &fCoverFound);
+  LONG lCover = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COVER_OPTIONS), &fCoverFound);
   if (!fCoverFound) lCover = 7760;
   if (lJobType == VAL_JOB_TYPE_FAX || fBooklet || fInserts || fExceptions || lCover != 7760) return;
   const CXString kcsBar(u"%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%\n");
@@ -148,7 +149,7 @@ bool XPSInsertionCode::ReportPageDiagnostics(HANDLE hPrinter, XOemPdevPs* pPdev,
     const bool fCustom = (pPublic != nullptr && (pPublic->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) != 0) ||
                          lPaper >= 10000 || kvSizes.empty() ||
                          pApplicationFeatureServices->HasPageSizeOfType(kvSizes, DataModelIds::PAGE_SIZE_TYPE_ANY_CUSTOM);
-    const CXString csOrientation = display(pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ORIENTATION));
+    const CXString csOrientation = display(pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ORIENTATION));
     const CXString csDuplex = display(pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED));
     CXString csSize;
     if (fCustom)
@@ -175,7 +176,7 @@ ByteBuffer XPSInsertionCode::GetPageBackgroundFill(AttributeBytesReader& roJob) 
   if (!RenProductGroups::IsInGroup(RenProductGroups::PG_COLOR_FILL, m_sProductUniqueId)) return oOut;
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_COLOR_ADJUSTMENT_SET)) !=
           VAL_KVND_CUSTOM_COLOR_CORRECTION ||
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(1172)) != 11320)
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_UI_COLOR_OUTPUT_FILL)) != 11320)
     return oOut;
   CXString csNewId;
   const LONG lValue = roJob.GetAttributeBytesIndexedListRef().GetOptionValueOrNewId(

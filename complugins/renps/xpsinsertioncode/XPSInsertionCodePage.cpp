@@ -353,17 +353,17 @@ void XPSInsertionCode::Add180DegreeRotation(AttributeBytesReader& roJob, PdlInse
 
 LONG XPSInsertionCode::GetPrinterCopies(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode) {
   if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return 1;
-  return pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) : 1;
+  return pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) : 1;
 }
 
 LONG XPSInsertionCode::GetJobCopies(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode) {
   if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return pPdev->m_lCollatedCopyCount;
-  return pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) : 1;
+  return pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) : 1;
 }
 
 DataModelIds::tagValueEnum XPSInsertionCode::GetJobCollation(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode) {
   if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return V(VAL_UNCOLLATED);
-  return V(pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION)
+  return V(pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION)
                                : VAL_UNSPECIFIED);
 }
 

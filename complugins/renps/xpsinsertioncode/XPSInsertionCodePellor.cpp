@@ -73,7 +73,7 @@ constexpr LONG VAL_PRINT_NONE = DataModelIds::VAL_PRINT_NONE;
 constexpr LONG VAL_CARDSTOCK_LIGHTWEIGHT = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814;
 constexpr LONG VAL_LIGHTWEIGHT_CARDSTOCK = DataModelIds::VAL_LIGHTWEIGHT_CARDSTOCK_6875;
 constexpr LONG VAL_PRE_PRINTED = DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834;
-constexpr LONG VAL_MS_OFF_MIRRORED = DataModelIds::VAL_XPS_MIRRORED_IMAGE_OFF;
+constexpr LONG VAL_MS_OFF_MIRRORED = DataModelIds::VAL_MS_OFF_5190;
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
 using xpsinsertiontext::Formatted;
@@ -376,7 +376,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   // Step 9: resolution.
   {
     const Row* pRow = Find(kaResolutions, pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(
-                                                                    DataModelIds::FEAT_MS_RESOLUTION)
+                                                                    DataModelIds::FEAT_KVND_MS_RESOLUTION)
                                                               : 0);
     setup(RowText(pRow != nullptr ? *pRow : kaResolutions[1]));
   }
@@ -456,7 +456,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   // Steps 14 and 15: copies and collation.
   const bool fOverride = pPdev != nullptr && pPdev->m_fCollatedCopiesOverride;
   if (!fOverride && pDevmode != nullptr) {
-    const LONG lCopies = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES);
+    const LONG lCopies = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES);
     if (lCopies > 1) setup(FormatNumCopies(lCopies));
   }
   {
@@ -677,7 +677,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
       X_DEBUG_MSG(DebugMessageCategories::psrdll,
                   u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");
     if (eOrientation != VAL_MS_LANDSCAPE && pDevmode != nullptr &&
-        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE) == VAL_MS_OFF_MIRRORED &&
+        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == VAL_MS_OFF_MIRRORED &&
         fBooklet) {
       if (pPdev != nullptr) pPdev->SetLongItem(20, fRotate ? 1 : 0);
       if (fRotate) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");

@@ -27,7 +27,7 @@ constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 constexpr LONG FEAT_INPUT_TRAY = DataModelIds::FEAT_INPUT_TRAY;
 constexpr LONG FEAT_MEDIA_TYPE = DataModelIds::FEAT_MEDIA_TYPE;
 constexpr LONG VAL_TONER_SAVER_STANDARD = DataModelIds::VAL_STANDARD_7060;
-constexpr LONG VAL_MONOCHROME_GRAYSCALE = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;
+constexpr LONG VAL_MONOCHROME_GRAYSCALE_5971 = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;
 
 using xpsinsertiontext::Formatted;
 
@@ -138,7 +138,7 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
     pjl(JobStrings::QuotedLine(u"@PJL SET JOBNAME=\"%s\"\n", m_sJobName));
 
   // Steps 10 to 15: colour model, toner saving, ready message, language.
-  const bool fColour = m_fColorCapable && m_eColorAdjustmentSet != VAL_MONOCHROME_GRAYSCALE &&
+  const bool fColour = m_fColorCapable && m_eColorAdjustmentSet != VAL_MONOCHROME_GRAYSCALE_5971 &&
                        RenderingHelper::IsOkToPrintInColor(hPrinter, pPublic, m_sJobName);
   pjl(fColour ? u"@PJL SET LCOLORMODEL=CMYK\n" : u"@PJL SET LCOLORMODEL=BLACK\n");
   pjl(fColour ? u"@PJL SET RENDERMODE=COLOR\n" : u"@PJL SET RENDERMODE=GRAYSCALE\n");
@@ -191,7 +191,7 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
   }
   {
     const Row& kr = RowOf(kaResolutions,
-                          pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_RESOLUTION) : 0, 1);
+                          pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_RESOLUTION) : 0, 1);
     setup(FormatPpdFeature(u"Resolution", kr.pszOption, kr.pszCode));
   }
   {
@@ -205,7 +205,7 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
   setup(GetCollationBlockSetup(pPdev, roJob, pDevmode, nullptr));
   setup(FormatNumCopies(pPdev != nullptr && pPdev->m_fCollatedCopiesOverride
                             ? 1
-                            : (pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) : 1)));
+                            : (pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) : 1)));
   PrepareGuidMarkers(hPrinter, roJob);
   AddDriverHeaderComments(hPrinter, roList, pDevmode);
   QueueThirdMarker(roList, lSides);

@@ -18,10 +18,10 @@ using namespace xpsinsertionids;
 
 namespace xpsinsertionquillon {
 
-constexpr LONG FEAT_KVND_PRINT_JTKF = DataModelIds::FEAT_PRINT_Jtkf;
+constexpr LONG FEAT_KVND_PRINT_JTKF = DataModelIds::FEAT_KVND_PRINT_JTKF;
 constexpr LONG FEAT_KVND_COPIES_SELECTION = DataModelIds::FEAT_KVND_COPIES_SELECTION;
 constexpr LONG VAL_PRINTER_DEFAULT_COPIES = DataModelIds::VAL_PRINTER_DEFAULT_COPIES;
-constexpr LONG VAL_MS_OFF_MIRRORED = DataModelIds::VAL_XPS_MIRRORED_IMAGE_OFF;
+constexpr LONG VAL_MS_OFF_MIRRORED = DataModelIds::VAL_MS_OFF_5190;
 
 }  // namespace xpsinsertionquillon
 
@@ -113,7 +113,7 @@ bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* 
   // A booklet maker makes the turn itself.
   bool fRotate = kfRotationRule;
   if (keOrientation != VAL_MS_LANDSCAPE && pDevmode != nullptr &&
-      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE) == VAL_MS_OFF_MIRRORED &&
+      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == VAL_MS_OFF_MIRRORED &&
       kfBooklet) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, kfRotationRule ? 1 : 0);
     if (kfRotationRule) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");

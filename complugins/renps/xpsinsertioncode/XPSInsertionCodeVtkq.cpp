@@ -27,9 +27,9 @@ using namespace xpsinsertionids;
 namespace xpsinsertionvtkq {
 
 constexpr LONG FEAT_TRAY_FEED = DataModelIds::FEAT_TRAY_FEED;
-constexpr LONG FEAT_KVND_PRINT_JTKF = DataModelIds::FEAT_PRINT_Jtkf;
+constexpr LONG FEAT_KVND_PRINT_JTKF = DataModelIds::FEAT_KVND_PRINT_JTKF;
 constexpr LONG VAL_TRAY_FEED_MANUAL = DataModelIds::VAL_MANUAL_9605;
-constexpr LONG VAL_MS_OFF_MIRRORED = DataModelIds::VAL_XPS_MIRRORED_IMAGE_OFF;
+constexpr LONG VAL_MS_OFF_MIRRORED = DataModelIds::VAL_MS_OFF_5190;
 constexpr LONG kGuidMarkerFeature = -2000;
 
 // Both halves of one setting: the dictionary entry and its own bracket.
@@ -139,7 +139,7 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   // Collation.
   if (!roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_PRINT_JTKF))) {
     const bool fCollate = (pPdev == nullptr || !pPdev->m_fCollatedCopiesOverride) && pDevmode != nullptr &&
-                          pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION) == VAL_COLLATED;
+                          pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) == VAL_COLLATED;
     if (fCollate) {
       oCollation.csB = Formatted(u"\n\t%%%%BeginFeature: *Collation On\n\t/Collate true\n");
       oCollation.csF = Formatted(u"\n\tfeaturebegin{<< /Collate true >> setpagedevice}featurecleanup");
@@ -262,7 +262,7 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   const bool fRotationRule = IsRotate180Needed(hPrinter, pPdev, roJob, pDevmode, true);
   bool fRotate = fRotationRule;
   if (eOrientation != VAL_MS_LANDSCAPE && pDevmode != nullptr &&
-      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE) == VAL_MS_OFF_MIRRORED &&
+      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == VAL_MS_OFF_MIRRORED &&
       roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET))) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, fRotationRule ? 1 : 0);
     if (fRotationRule)

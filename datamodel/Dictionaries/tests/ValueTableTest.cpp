@@ -330,11 +330,11 @@ TEST(ValueTableTest, NamedValueIdsAgreeWithTheTable) {
   };
   for (const Named& named : {
            Named{VAL_UNSPECIFIED, FEAT_ANY, u"unspecified"},
-           Named{VAL_PRINT_QUALITY_HIGHEST_RESOLUTION, 52, u"highest-resolution"},
-           Named{VAL_PRINT_QUALITY_HIGHEST_QUALITY, 52, u"highest-quality"},
-           Named{VAL_PRINT_QUALITY_HIGH_SPEED, 52, u"high-speed"},
-           Named{VAL_NEUTRAL_GRAY_PURE_BLK, 57, u"pure-black"},
-           Named{VAL_NEUTRAL_GRAY_COMPOSITE, 57, u"rich-black"},
+           Named{VAL_HIGHEST_RESOLUTION, 52, u"highest-resolution"},
+           Named{VAL_HIGHEST_QUALITY, 52, u"highest-quality"},
+           Named{VAL_HIGH_SPEED, 52, u"high-speed"},
+           Named{VAL_PURE_BLACK, 57, u"pure-black"},
+           Named{VAL_RICH_BLACK, 57, u"rich-black"},
            Named{VAL_KVND_TARVOS, 285, u"kvnd-tarvos"},
            Named{VAL_KVND_PELLOR, 285, u"kvnd-pellor"},
            Named{VAL_KVND_QUILLON, 285, u"kvnd-quillon"},

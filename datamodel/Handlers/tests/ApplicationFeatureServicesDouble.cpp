@@ -22,7 +22,7 @@ constexpr DM::tagValueEnum kDoubleIsoA4 = static_cast<DM::tagValueEnum>(6436);
 std::string Flag(bool f) { return f ? "true" : "false"; }
 
 bool IsLetterOrA4(const ValueId& kroValue) {
-  return kroValue.GetValueEnum() == DM::VAL_NA_LETTER || kroValue.GetValueEnum() == kDoubleIsoA4;
+  return kroValue.GetValueEnum() == DM::VAL_NA_LETTER_6430 || kroValue.GetValueEnum() == kDoubleIsoA4;
 }
 
 const SettingIdentifier& DoubleMediaSizeOption() {
@@ -240,7 +240,7 @@ PageSize ApplicationFeatureServicesDouble::GetBestMatchPageSize(const Dimension&
         pCurrent->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, static_cast<DM::tagFeatureEnum>(238)))
             .GetDefaultValue();
     return GetPageSize(ValueId(oUnits.GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS ? kDoubleIsoA4
-                                                                                       : DM::VAL_NA_LETTER));
+                                                                                       : DM::VAL_NA_LETTER_6430));
   }
   if (oMediaType.GetValueEnum() == static_cast<DM::tagValueEnum>(6806)) {  // envelope
     for (const PageSize& kro : krvCandidates)

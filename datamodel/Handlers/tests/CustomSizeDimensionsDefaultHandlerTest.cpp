@@ -64,7 +64,7 @@ TEST_F(CustomSizeDimensionsDefaultHandlerTest, TheUnitsChosenGiveTheGenericSizeI
     ExpectWritten(r.Defaults(), c.oExpected);
     ExpectWritten(r.Current(), c.oExpected);
     const PageSizeDictionaryEntry& kroGeneric =
-        r.m_oServices.GetPageSizeDictionary(true)->GetPageSizeEntryRef(ValueId(DM::VAL_ORDAN_CUSTOM));
+        r.m_oServices.GetPageSizeDictionary(true)->GetPageSizeEntryRef(ValueId(DM::VAL_ORDANCUSTOM));
     EXPECT_EQ(InThousandths(kroGeneric.GetWidth()), c.oExpected.iWidth);
     EXPECT_EQ(kroGeneric.GetDisplayUnits().GetValueEnum(), c.eUnits);
   }

@@ -30,7 +30,7 @@ using namespace mediasizetests;
 
 enum CustomSizeEvent : int32_t { kAddInit = 21029, kEditInit, kSaveNew, kSaveModified, kDelete };
 
-constexpr DM::tagValueEnum kLetter = DM::VAL_NA_LETTER;
+constexpr DM::tagValueEnum kLetter = DM::VAL_NA_LETTER_6430;
 constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
 constexpr DM::tagValueEnum kMm = DM::VAL_DRV_UNITS_MILLIMETERS;
 constexpr DM::tagValueEnum kInches = DM::VAL_DRV_UNITS_INCHES;
@@ -310,7 +310,7 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
         {"deleting a transient size", koTransient.GetValueId().GetValueEnum(), kDelete, u"",
          u"An attempt was made to delete something other than a Ordan custom size. Only Ordan custom sizes can be "
          u"deleted"},
-        {"deleting the generic size", DM::VAL_ORDAN_CUSTOM, kDelete, u"", u"Only Ordan custom sizes can be deleted"},
+        {"deleting the generic size", DM::VAL_ORDANCUSTOM, kDelete, u"", u"Only Ordan custom sizes can be deleted"},
         {"a name with a backslash", keKept, kSaveModified, u"A\\B", u"cannot be saved"},
         {"an empty name", keKept, kSaveModified, u"", u"cannot be saved"},
         {"a name of 32 units", keKept, kSaveNew, u"12345678901234567890123456789012", u"cannot be saved"},
@@ -335,7 +335,7 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
       EXPECT_NE(sMessage.find(c.sMessage), std::u16string::npos) << ordantest::Narrow(sMessage);
       EXPECT_EQ(recordedreports::CountReports(u"*Throwing* Exception"), 1u);
       EXPECT_EQ(r.Option(kJob.oOption), c.eSelected);
-      EXPECT_TRUE(r.Offered(c.eSelected) || c.eSelected == DM::VAL_ORDAN_CUSTOM);
+      EXPECT_TRUE(r.Offered(c.eSelected) || c.eSelected == DM::VAL_ORDANCUSTOM);
       EXPECT_EQ(SavedWidth(CXString(u"Kept")), 100000);
       EXPECT_EQ(SavedWidth(CXString(u"Other")), 100000);
       EXPECT_EQ(SavedWidth(CXString(u"Thin")), -1);

@@ -42,7 +42,7 @@ const SettingIdentifier kEff(F(477), DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZ
 const SettingIdentifier kLast(F(747));
 const SettingIdentifier kHonor(F(751));
 const SettingIdentifier kFit(F(219));
-const SettingIdentifier kPdl(DM::FEAT_DRIVER_PDL);
+const SettingIdentifier kPdl(DM::FEAT_KVND_DRIVER_PDL);
 const SettingIdentifier kAdv(F(23));
 
 typedef std::vector<std::pair<SettingIdentifier, DM::tagValueEnum>> Values;

@@ -35,7 +35,7 @@ inline constexpr DM::tagFeatureEnum kFeatEffectiveCol = static_cast<DM::tagFeatu
 inline constexpr DM::tagFeatureEnum kFeatApplicationCol = static_cast<DM::tagFeatureEnum>(478);
 inline constexpr DM::tagFeatureEnum kFeatHonorOutputSize = static_cast<DM::tagFeatureEnum>(751);
 
-inline constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER;
+inline constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER_6430;
 inline constexpr DM::tagValueEnum kIsoA4 = static_cast<DM::tagValueEnum>(6436);
 inline constexpr DM::tagValueEnum kMixedSizes = static_cast<DM::tagValueEnum>(6732);
 inline constexpr DM::tagValueEnum kAutomatic = static_cast<DM::tagValueEnum>(7165);

@@ -25,7 +25,7 @@ class NotificationTest : public MediaHandlerFixture {
   void SetUp() override {
     MediaHandlerFixture::SetUp();
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {ordantest::kMediaCol, kFeatProductUid, DM::FEAT_DRIVER_PDL, kFeatEffectiveCol});
+            {ordantest::kMediaCol, kFeatProductUid, DM::FEAT_KVND_DRIVER_PDL, kFeatEffectiveCol});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {ordantest::kMediaSize});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL, kFeatMediaSize),
             {kFeatXDimension, kFeatYDimension});
@@ -51,7 +51,7 @@ class NotificationTest : public MediaHandlerFixture {
   void ChangeLength(double d) { m_oModel.GetDimensionFeature(m_oLength).SetValue(Mm(d)); }
   void UseProduct(const char16_t* pszCode, DM::tagValueEnum ePdl) {
     m_oModel.GetStringFeature(SettingIdentifier(kFeatProductUid)).SetValue(CXString(pszCode));
-    m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_DRIVER_PDL)).SetValue(ValueId(ePdl), true, false);
+    m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL)).SetValue(ValueId(ePdl), true, false);
   }
 
   const SettingIdentifier m_oLength{DM::FEAT_MEDIA_COL, kFeatMediaSize, kFeatYDimension};

@@ -17,7 +17,7 @@ namespace pagesizechangetests {
 
 using namespace mediasizetests;
 
-constexpr DM::tagValueEnum kLetter = DM::VAL_NA_LETTER;
+constexpr DM::tagValueEnum kLetter = DM::VAL_NA_LETTER_6430;
 constexpr DM::tagValueEnum kLegal = static_cast<DM::tagValueEnum>(6432);
 constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
 constexpr DM::tagValueEnum kMixed = static_cast<DM::tagValueEnum>(6732);

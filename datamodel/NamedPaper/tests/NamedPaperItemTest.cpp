@@ -126,7 +126,7 @@ TEST(NamedPaperItemTest, OnlyTheDescribingMembersMakeAPaperMoreThanAName) {
     };
     const Setter kEffectiveSize = [](NamedPaperRig& r, const SettingIdentifier& kroEntry) {
       r.SetOption(SettingIdentifier(kroEntry, NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaSizeOption),
-                  ValueId(DM::VAL_NA_LETTER));
+                  ValueId(DM::VAL_NA_LETTER_6430));
     };
     const Setter kSize = [](NamedPaperRig& r, const SettingIdentifier& kroEntry) {
       const SettingIdentifier oX(r.MediaColMember(kroEntry, static_cast<DM::tagFeatureEnum>(164)),

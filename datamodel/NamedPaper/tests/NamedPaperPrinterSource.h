@@ -37,7 +37,7 @@ constexpr DM::tagValueEnum kStationery = NpsValue(6800), kTransparency = NpsValu
 constexpr DM::tagValueEnum kRecycledStandard = NpsValue(6910), kRecycledNone = NpsValue(6911);
 constexpr DM::tagValueEnum kUncoated = NpsValue(6980), kOneSided = NpsValue(6981);
 constexpr DM::tagValueEnum kGlossy = NpsValue(6931), kHighGloss = NpsValue(6932);
-constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER, kIsoA4 = NpsValue(6436);
+constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER_6430, kIsoA4 = NpsValue(6436);
 constexpr DM::tagFeatureEnum kCoverFront = NpsFeature(197);
 
 // What the printer offers; every test picks its own.

@@ -91,7 +91,7 @@ TEST_F(EventTest, EventsAboutSettingsOrderByEventThenCapabilityTypeThenPathThenI
   int a = 0;
   const EventId oDeleted(DM::EVENT_SETTINGS_LIST_ITEMS_DELETED);
   const EventWithFeatureNotification oJob(oDeleted, SettingIdentifier(), nullptr);
-  EXPECT_EQ(oJob.GetFeatureEnum(), DM::FEAT_JOB);
+  EXPECT_EQ(oJob.GetFeatureEnum(), DM::FEAT_KVND_JOB);
   const EventWithFeatureNotification oShort(oDeleted, SettingIdentifier(F(200)), nullptr);
   const EventWithFeatureNotification oLong(oDeleted, SettingIdentifier(F(200), F(210)), nullptr);
   const EventWithFeatureNotification oLongOfDefaults(oDeleted, SettingIdentifier(F(200), F(210)), nullptr,

@@ -110,7 +110,7 @@ TEST_F(SettingsNotificationManagerTest, DeferredReportsWaitForTheLastEndAndArriv
   // The wildcard observer hears the trigger first; the report follows from
   // the pass of 26020.
   ASSERT_EQ(m_oObserver.vSeen.size(), 2u);
-  EXPECT_EQ(m_oObserver.vSeen[0].first, SettingIdentifier(DM::FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS));
+  EXPECT_EQ(m_oObserver.vSeen[0].first, SettingIdentifier(DM::FEAT_KVND_SETTINGS_SEND_DEFERRED_NOTIFICATIONS));
   EXPECT_EQ(m_oObserver.vSeen[1].first, SettingIdentifier(F(5)));
   EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -176,7 +176,7 @@ TEST_F(SettingsNotificationManagerTest, TriggersAreQueuedOnlyForHeldReportsAndWa
   SettingObserver oTrigger;
   FeatureChangeRegisterOperator oRegister(m_oFeatureChanges);
   m_oFeatureChanges.RegistrationOperation(oRegister, oTrigger, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                          SettingIdentifier(DM::FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS),
+                                          SettingIdentifier(DM::FEAT_KVND_SETTINGS_SEND_DEFERRED_NOTIFICATIONS),
                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), 26019);
   oTrigger.fnOnBundle = [&] { ManagerAccess::Begin(m_oManager); };
   ManagerAccess::Begin(m_oManager);

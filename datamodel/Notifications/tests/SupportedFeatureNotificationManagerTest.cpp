@@ -269,7 +269,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, AListOfValuesContributesItsSuppo
 TEST_F(SupportedFeatureNotificationManagerTest, TheJobLevelContributesItsSupportedFeaturesAsTopLevelSettings) {
   // The job level (the empty identifier, kvnd-job) is a context parent like
   // any other; its members are named by paths of one element.
-  ASSERT_EQ(FeatureId::GetFeatureIdRef(DM::FEAT_JOB).GetParentTypeEnum(), DM::E_UNMANAGED_CONTEXT_PARENT);
+  ASSERT_EQ(FeatureId::GetFeatureIdRef(DM::FEAT_KVND_JOB).GetParentTypeEnum(), DM::E_UNMANAGED_CONTEXT_PARENT);
   AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
   const OdqUniquePtr<AttributeFilter> kapoFilter =
       oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE);

@@ -66,7 +66,7 @@ class TransactionTest : public RecordingTest {
     const SettingIdentifier oEmpty;
     m_shpoRoot = OdqSharedPtr<Transactor>(new Transactor(m_apoManager.get(), &m_oPolicies, &oEmpty));
     m_apoManager->SetRootTransactor(m_shpoRoot);
-    m_apoJob.reset(new Attribute(FeatureId(DataModelIds::FEAT_JOB), ListOfAttributes()));
+    m_apoJob.reset(new Attribute(FeatureId(DataModelIds::FEAT_KVND_JOB), ListOfAttributes()));
     m_apoJob->ProcessParentTransactorChange(m_shpoRoot.get());
     Settings().AddAttribute(Attribute(FI(kCopies), IntegerValue(1)));
     ListOfValues oList;

@@ -139,7 +139,7 @@ TEST_F(IdentifierTest, FeatureWildcardsAndDynamicNumbers) {
   EXPECT_TRUE(any.IsWildcard());
   EXPECT_EQ(Str(any.GetDumpDisplayString(false)), u"Feat=1 (0x1)");
   EXPECT_EQ(Str(any.GetDumpDisplayString(true)), u"Feat='any' 1 (0x1)");
-  EXPECT_EQ(Str(FeatureId(DM::FEAT_JOB).GetDumpDisplayString(true)), u"Feat='job-level' 2 (0x2)");
+  EXPECT_EQ(Str(FeatureId(DM::FEAT_KVND_JOB).GetDumpDisplayString(true)), u"Feat='job-level' 2 (0x2)");
   EXPECT_THROW(any.GetUniqueName(), ExceptionUnknownKeyRequest);
   EXPECT_TRUE(any.IsEqualWithWildcards(media));
   EXPECT_TRUE(media.IsEqualWithWildcards(any));

@@ -43,7 +43,7 @@ TEST_F(CapabilitiesManagerPoliciesTest, TheRootIsRequiredAndSupportedButNotSpeci
   EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(), true, true));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   EXPECT_FALSE(Manager().IsSpecificallyRequired(SettingIdentifier()));
-  EXPECT_EQ(CountReports(u"Attempted to get the parent of FEAT_JOB, for which there is no parent."), 1u);
+  EXPECT_EQ(CountReports(u"Attempted to get the parent of FEAT_KVND_JOB, for which there is no parent."), 1u);
 }
 
 TEST_F(CapabilitiesManagerPoliciesTest, ARequiredFeatureIsReadOnlyWhenItsCapabilitiesLeaveOneChoice) {

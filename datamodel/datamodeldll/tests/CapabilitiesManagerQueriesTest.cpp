@@ -250,7 +250,7 @@ TEST_F(CapabilitiesManagerQueriesTest, UserDefinedValuesAreThoseOfTheContextList
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(), true));
-  EXPECT_EQ(CountReports(u"Attempted to get the parent of FEAT_JOB, for which there is no parent."), 1u);
+  EXPECT_EQ(CountReports(u"Attempted to get the parent of FEAT_KVND_JOB, for which there is no parent."), 1u);
 }
 
 TEST_F(CapabilitiesManagerQueriesTest, SupportedFeaturesAndTheKeywordLookUp) {

@@ -162,12 +162,12 @@ TEST(CoreDllPerThreadStorageTest, ConstantFeatureIdsAreMadeOnceAndOthersAnswerTh
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
   ClearReports();
-  const FeatureId& job = FeatureId::GetConstantFeatureId(DM::FEAT_JOB);
+  const FeatureId& job = FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB);
   const FeatureId& five = FeatureId::GetConstantFeatureId(F(5));
   EXPECT_EQ(CountReports(u"Request for a non-existent constant FeatureId, "), 1u);
   EXPECT_EQ(CountReports(u"May need to add a new member to CoreDllPerThreadStorage."), 1u);
   EXPECT_EQ(&five, &job);
-  EXPECT_EQ(&FeatureId::GetConstantFeatureId(DM::FEAT_JOB), &job);
+  EXPECT_EQ(&FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB), &job);
   // Another thread has constants of its own.
   const FeatureId* pOther = nullptr;
   OnNewThread([&] { pOther = &FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL); });
@@ -189,7 +189,7 @@ TEST(CoreDllPerThreadStorageTest, ConstantSettingIdentifiersAndTheJobRowForOther
   ClearReports();
   const SettingIdentifier& five = SettingIdentifier::GetConstantFeatureIdWithContext(F(5));
   EXPECT_EQ(CountReports(u"Request for a non-existent constant SettingIdWithContext, "), 1u);
-  EXPECT_EQ(&five, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB));
+  EXPECT_EQ(&five, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB));
   EXPECT_TRUE(five.IsFeatJob());
 }
 
@@ -213,7 +213,7 @@ TEST(CoreDllPerThreadStorageTest, ConstantCapabilityIdsMatchBothColumns) {
   CapabilityId& media = CapabilityId::GetConstantCapabilityId(F(162), DM::CAPTYPE_SUPPORTED_FEATURES);
   EXPECT_EQ(CountReports(u"Request for a non-existent constant CapabilityId, "), 1u);
   EXPECT_EQ(CountReports(u"CAPTYPE_SUPPORTED_FEATURES"), 1u);
-  EXPECT_EQ(&media, &CapabilityId::GetConstantCapabilityId(DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES));
+  EXPECT_EQ(&media, &CapabilityId::GetConstantCapabilityId(DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES));
 }
 
 TEST(CoreDllPerThreadStorageTest, ContextSetCacheKeepsTheFirstSetOfAKind) {

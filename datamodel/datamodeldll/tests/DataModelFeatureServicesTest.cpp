@@ -131,7 +131,7 @@ class TransactedJob {
  public:
   explicit TransactedJob(TestModel& roModel)
       : m_shpoRoot(new Transactor(&roModel.m_oTransactions, &m_oPolicies, &m_koEmpty)),
-        m_apoJob(new Attribute(FeatureId(DM::FEAT_JOB), ListOfAttributes())) {
+        m_apoJob(new Attribute(FeatureId(DM::FEAT_KVND_JOB), ListOfAttributes())) {
     roModel.m_oTransactions.SetRootTransactor(m_shpoRoot);
     m_apoJob->ProcessParentTransactorChange(m_shpoRoot.get());
   }

@@ -76,7 +76,7 @@ TEST_F(FeaturePoliciesTest, WhatIsTransacted) {
     };
     const Case cases[] = {
         {"job level", SettingIdentifier(), true},
-        {"FEAT_JOB as a leaf", SettingIdentifier(F(210), DM::FEAT_JOB), true},
+        {"FEAT_KVND_JOB as a leaf", SettingIdentifier(F(210), DM::FEAT_KVND_JOB), true},
         {"plain feature", SettingIdentifier(Make(u"t-plain", plain)), true},
         {"status feature", SettingIdentifier(Make(u"t-status", status)), false},
         {"code-driven feature", SettingIdentifier(Make(u"t-code", codeDriven)), false},
@@ -117,7 +117,7 @@ TEST_F(FeaturePoliciesTest, OnlyTheParentsOwnModeCounts) {
     EXPECT_FALSE(documentModel.IsDocumentOnly(top));
     EXPECT_FALSE(documentModel.IsImmutable(top));
     EXPECT_TRUE(deviceModel.AreConstraintsInvolvingFeatureAllowed(top));
-    // A top-level feature of both modes follows FEAT_JOB's own mode (document).
+    // A top-level feature of both modes follows FEAT_KVND_JOB's own mode (document).
     EXPECT_FALSE(documentModel.IsSavedInDeviceSettings(top));
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   });

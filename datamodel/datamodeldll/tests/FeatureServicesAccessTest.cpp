@@ -113,7 +113,7 @@ TEST_F(FeatureServicesAccessTest, ListsOfFeaturesAddressTheJobOrOneFeatureOnTheS
   CapabilitiesTestModel oModel;
   const ListOfFeaturesRef koJob = oModel.GetFeatures();
   EXPECT_EQ(koJob.GetFeatureIdWithContextRef(), SettingIdentifier());
-  EXPECT_EQ(oModel.GetFeatures(FeatureId(DM::FEAT_JOB)).GetFeatureIdWithContextRef(), SettingIdentifier());
+  EXPECT_EQ(oModel.GetFeatures(FeatureId(DM::FEAT_KVND_JOB)).GetFeatureIdWithContextRef(), SettingIdentifier());
   const ListOfFeaturesRef koMedia = oModel.GetFeatures(FI(kMediaCol));
   EXPECT_EQ(koMedia.GetFeatureIdWithContextRef(), SettingIdentifier(F(kMediaCol)));
   EXPECT_EQ(koMedia.GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_CURRENT);

@@ -125,7 +125,7 @@ TEST_F(InheritedCapabilitiesTest, UnsupportedFeaturesAndTheJobsOwnListAreNotSear
 
 TEST_F(InheritedCapabilitiesTest, AnInheritedRequiredListKeepsOnlyWhatTheContextSupports) {
   ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {kMediaType, kCopies});
-  const SettingIdentifier koCoverRequired(SettingIdentifier(F(kCoverFront)), DM::FEAT_JOB,
+  const SettingIdentifier koCoverRequired(SettingIdentifier(F(kCoverFront)), DM::FEAT_KVND_JOB,
                                           DM::CAPTYPE_REQUIRED_FEATURES);
   EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(F(kCoverFront), F(kMediaType)), true));
   Settings::SettingsStateEnum eState = Settings::SSET_SPECIFIED;

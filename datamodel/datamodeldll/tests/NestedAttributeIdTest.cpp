@@ -75,16 +75,16 @@ TEST_F(NestedAttributeIdTest, ConstantsAreMadeOncePerThreadAndUnknownOnesAnswere
   EXPECT_EQ(s, CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker());
   EXPECT_EQ(&FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL), &FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL).GetFeatureEnum(), 210);
-  EXPECT_EQ(FeatureId::GetConstantFeatureId(static_cast<DM::tagFeatureEnum>(5)).GetFeatureEnum(), DM::FEAT_JOB);
+  EXPECT_EQ(FeatureId::GetConstantFeatureId(static_cast<DM::tagFeatureEnum>(5)).GetFeatureEnum(), DM::FEAT_KVND_JOB);
   EXPECT_EQ(CountReports(u"Request for a non-existent constant FeatureId, . May need to add a new member"), 1u);
-  EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_JOB).GetFeatureEnum(), DM::FEAT_JOB);
+  EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB).GetFeatureEnum(), DM::FEAT_KVND_JOB);
 
   const CapabilityId& media = CapabilityId::GetConstantCapabilityId(static_cast<DM::tagFeatureEnum>(162),
                                                                     DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_TRUE(media.IsEqual(CapabilityId(static_cast<DM::tagFeatureEnum>(162), DM::CAPTYPE_SUPPORTED_VALUES)));
   const CapabilityId& wrong =
       CapabilityId::GetConstantCapabilityId(static_cast<DM::tagFeatureEnum>(162), DM::CAPTYPE_SUPPORTED_FEATURES);
-  EXPECT_TRUE(wrong.IsEqual(CapabilityId(DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES)));
+  EXPECT_TRUE(wrong.IsEqual(CapabilityId(DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES)));
   EXPECT_EQ(CountReports(u"Request for a non-existent constant CapabilityId,  & CAPTYPE_SUPPORTED_FEATURES."), 1u);
 
   const FeatureId* other = nullptr;

@@ -52,8 +52,8 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
     int32_t context, top;
   };
   const Case cases[] = {
-      {"job level", SettingIdentifier(), DM::FEAT_JOB, DM::FEAT_JOB},
-      {"one component", IdPath({{5, 2}}), DM::FEAT_JOB, DM::FEAT_JOB},
+      {"job level", SettingIdentifier(), DM::FEAT_KVND_JOB, DM::FEAT_KVND_JOB},
+      {"one component", IdPath({{5, 2}}), DM::FEAT_KVND_JOB, DM::FEAT_KVND_JOB},
       {"two", IdPath({{5, 2}, {9, kNoItem}}), 5, 5},
       {"three", IdPath({{5, kNoItem}, {9, 1}, {12, kNoItem}}), 9, 5},
   };
@@ -64,7 +64,7 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
   }
 
   // The SettingIds answered are the dictionaries' own objects.
-  EXPECT_EQ(&SettingIdentifier().GetSetting(), &FeatureId::GetConstantFeatureId(DM::FEAT_JOB));
+  EXPECT_EQ(&SettingIdentifier().GetSetting(), &FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB));
   EXPECT_EQ(&SettingIdentifier(kOpList, 3u).GetSetting(), &FeatureId::GetFeatureIdRef(kOpList));
   const SettingIdentifier cap(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(&cap.GetCapabilityIdByRef(),
@@ -78,7 +78,7 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
   EXPECT_EQ(CountReports(u"The leaf SettingId was always expected to be a FeatureId."), 1u);
   const CapabilityId& kroStandIn = SettingIdentifier(kOpList).GetCapabilityIdByRef();
   EXPECT_EQ(kroStandIn.GetAttributeIdType(), AttributeId::AIDTE_CAPABILITY);
-  EXPECT_EQ(kroStandIn.GetFeatureEnum(), DM::FEAT_JOB);
+  EXPECT_EQ(kroStandIn.GetFeatureEnum(), DM::FEAT_KVND_JOB);
   EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a CapabilityId."), 1u);
 
   // The leaf's item index, by value and as an item id.
@@ -108,14 +108,14 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
 }
 
 TEST_F(SettingIdentifierOperationsTest, ConstantIdentifiersAreMadeOncePerThread) {
-  const SettingIdentifier& job = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB);
+  const SettingIdentifier& job = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB);
   EXPECT_TRUE(job.IsFeatJob());
-  EXPECT_EQ(&job, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB));
+  EXPECT_EQ(&job, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB));
   const SettingIdentifier& insert = SettingIdentifier::GetConstantFeatureIdWithContext(kOpList);
   EXPECT_EQ(insert, SettingIdentifier(kOpList));
   EXPECT_EQ(&insert, &SettingIdentifier::GetConstantFeatureIdWithContext(kOpList));
   const SettingIdentifier* pOther = nullptr;
-  OnNewThread([&] { pOther = &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB); });
+  OnNewThread([&] { pOther = &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB); });
   EXPECT_NE(pOther, &job);
 }
 
@@ -204,19 +204,19 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
 
 TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   SettingIdentifier id;
-  id.PushFeature(DM::FEAT_JOB);
+  id.PushFeature(DM::FEAT_KVND_JOB);
   EXPECT_TRUE(id.IsFeatJob());
-  id.SetFeatureId(DM::FEAT_JOB);
+  id.SetFeatureId(DM::FEAT_KVND_JOB);
   EXPECT_EQ(IdPairsOf(id), (IdPairs{{2, -1}}));
   EXPECT_EQ(IdPairsOf(IdPath({{5, 3}}).SetFeatureId(F(9))), (IdPairs{{9, -1}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   SettingIdentifier pushed;
-  pushed.PushFeatures(F(10), DM::FEAT_JOB);
+  pushed.PushFeatures(F(10), DM::FEAT_KVND_JOB);
   EXPECT_EQ(IdPairsOf(pushed), (IdPairs{{10, -1}, {2, -1}}));
-  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 1u);
+  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_KVND_JOB)"), 1u);
   ClearReports();
-  EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeatures(DM::FEAT_JOB, F(3), F(4), F(5))),
+  EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeatures(DM::FEAT_KVND_JOB, F(3), F(4), F(5))),
             (IdPairs{{3, -1}, {4, -1}, {5, -1}}));
   EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeature(FeatureId(kOpList), ListOfValuesItemId(6))),
             (IdPairs{{200, 6}}));
@@ -408,7 +408,7 @@ TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
     const AttributeId& attribute;
     bool contains;
   };
-  const FeatureId job(DM::FEAT_JOB), list(kOpList), copies(kOpCopies), tray(kOpTray);
+  const FeatureId job(DM::FEAT_KVND_JOB), list(kOpList), copies(kOpCopies), tray(kOpTray);
   const CapabilityId trayValues(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES),
       trayChars(kOpTray, DM::CAPTYPE_SUPPORTED_CHARS);
   const ListOfValuesItemId item3(3), item65539(65539), itemNone(65535);

@@ -53,7 +53,7 @@ TEST_F(SettingIdentifierTest, ChecksumsOfKnownPaths) {
   }
   EXPECT_TRUE(cap57.IsCapabilityIdentifier());
   const SettingIdentifier jobCap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES);
-  EXPECT_EQ(IdPairsOf(jobCap), (IdPairs{{DM::FEAT_JOB, -1}}));
+  EXPECT_EQ(IdPairsOf(jobCap), (IdPairs{{DM::FEAT_KVND_JOB, -1}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
@@ -76,7 +76,7 @@ TEST_F(SettingIdentifierTest, ACapabilityWithoutComponentsHasAChecksumAndReports
   EXPECT_TRUE(moved.IsFeatJob());
   // Pushing onto a capability is reported, and the report quotes the dump
   // text, whose view reports the missing leaf once more.
-  moved.PushFeature(DM::FEAT_JOB);  // leaves it as it is
+  moved.PushFeature(DM::FEAT_KVND_JOB);  // leaves it as it is
   EXPECT_TRUE(moved.IsFeatJob());
   SettingIdentifier cap(DM::CAPTYPE_SUPPORTED_FEATURES);
   cap.PushListOfValuesItemId(0);  // nothing to change without a leaf
@@ -88,13 +88,13 @@ TEST_F(SettingIdentifierTest, ACapabilityWithoutComponentsHasAChecksumAndReports
 }
 
 TEST_F(SettingIdentifierTest, JobLevelFormsAreEqual) {
-  const SettingIdentifier forms[] = {SettingIdentifier(), SettingIdentifier(DM::FEAT_JOB),
-                                     SettingIdentifier(FeatureId(DM::FEAT_JOB))};
+  const SettingIdentifier forms[] = {SettingIdentifier(), SettingIdentifier(DM::FEAT_KVND_JOB),
+                                     SettingIdentifier(FeatureId(DM::FEAT_KVND_JOB))};
   for (const SettingIdentifier& id : forms) {
     EXPECT_EQ(id, forms[0]);
     EXPECT_TRUE(id.IsFeatJob());
     EXPECT_TRUE(id.IsFeatureIdentifier());
-    EXPECT_EQ(id.GetLeafFeatureEnum(), DM::FEAT_JOB);
+    EXPECT_EQ(id.GetLeafFeatureEnum(), DM::FEAT_KVND_JOB);
     EXPECT_EQ(id.GetLeafSettingUniqueSyntax(), AttributeValue::AVTE_LISTOFATTRIBUTES);
     EXPECT_FALSE(id.IsLeafListOfValuesParentSetting());
     EXPECT_EQ(id.GetSettingIdWithContextChecksum(), 0u);
@@ -103,12 +103,12 @@ TEST_F(SettingIdentifierTest, JobLevelFormsAreEqual) {
 }
 
 TEST_F(SettingIdentifierTest, ConstructorRowsAndTheirChecks) {
-  EXPECT_EQ(SettingIdentifier(DM::FEAT_JOB, kIdNotList), SettingIdentifier(kIdNotList));
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_KVND_JOB, kIdNotList), SettingIdentifier(kIdNotList));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
-  const SettingIdentifier jobSecond(kIdNotList, DM::FEAT_JOB);
-  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 1u);
-  EXPECT_EQ(IdPairsOf(jobSecond), (IdPairs{{210, -1}, {DM::FEAT_JOB, -1}}));
+  const SettingIdentifier jobSecond(kIdNotList, DM::FEAT_KVND_JOB);
+  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_KVND_JOB)"), 1u);
+  EXPECT_EQ(IdPairsOf(jobSecond), (IdPairs{{210, -1}, {DM::FEAT_KVND_JOB, -1}}));
 
   ClearReports();
   const SettingIdentifier copies(kIdCopies, 3u);
@@ -121,15 +121,15 @@ TEST_F(SettingIdentifierTest, ConstructorRowsAndTheirChecks) {
   EXPECT_EQ(IdPairsOf(SettingIdentifier(FeatureId(kIdList), ListOfValuesItemId(2))), (IdPairs{{200, 2}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
-  // From a source: FEAT_JOB is left out by the one-feature row, reported and
+  // From a source: FEAT_KVND_JOB is left out by the one-feature row, reported and
   // left out in second place of row 24, reported and kept by row 25.
   const SettingIdentifier source(kIdList, 1u);
-  EXPECT_EQ(SettingIdentifier(source, DM::FEAT_JOB), source);
+  EXPECT_EQ(SettingIdentifier(source, DM::FEAT_KVND_JOB), source);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, kIdNotList, DM::FEAT_JOB)), (IdPairs{{200, 1}, {210, -1}}));
-  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, kIdNotList, DM::FEAT_JOB, kIdCopies)),
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, kIdNotList, DM::FEAT_KVND_JOB)), (IdPairs{{200, 1}, {210, -1}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, kIdNotList, DM::FEAT_KVND_JOB, kIdCopies)),
             (IdPairs{{200, 1}, {210, -1}, {2, -1}, {43, -1}}));
-  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 2u);
+  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_KVND_JOB)"), 2u);
 
   ClearReports();
   const SettingIdentifier capSource(kIdList, DM::CAPTYPE_SUPPORTED_VALUES);

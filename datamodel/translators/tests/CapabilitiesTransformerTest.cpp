@@ -64,7 +64,7 @@ class CapabilitiesTransformerTest : public RecordingTest {
     return v;
   }
   static SettingIdentifier RequiredIn(const SettingIdentifier& kroContext) {
-    return SettingIdentifier(kroContext, DM::FEAT_JOB, DM::CAPTYPE_REQUIRED_FEATURES);
+    return SettingIdentifier(kroContext, DM::FEAT_KVND_JOB, DM::CAPTYPE_REQUIRED_FEATURES);
   }
 
   CapabilitiesTestModel m_oModel;

@@ -100,7 +100,7 @@ TEST_F(CustomAttributeFilterTest, PoliciesMatchTheLeafTheFirstEveryOrTheLeadingS
       {"first: a listed member in a media-col below the top", CAF::E_FILTER_FIRST_SETTING, {kMediaType}, true,
        &kMediaTypeInItem0, false},
       {"first: the root without kvnd-job", CAF::E_FILTER_FIRST_SETTING, {kJobName}, true, &kRoot, false},
-      {"first: the root with kvnd-job", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_JOB}, true, &kRoot, true},
+      {"first: the root with kvnd-job", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_KVND_JOB}, true, &kRoot, true},
       {"leaf: the leaf is listed", CAF::E_FILTER_LEAF_SETTING, {kJobName}, false, &kJobNameInMediaCol, true},
       {"leaf: only its collection is listed", CAF::E_FILTER_LEAF_SETTING, {kMediaCol}, false, &kJobNameInMediaCol,
        false},

@@ -159,7 +159,7 @@ TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce
   Root().AddAttribute(Attr(kSides, Option(5421)));
   Root().AddAttribute(Attr(kCopies, new IntegerValue(2)));
   Root().AddAttribute(Attr(CapabilityId(F(kCopies), DM::CAPTYPE_INT_RANGE), new RangeOfIntegerValue(1, 9)));
-  Root().AddAttribute(Attr(DM::FEAT_JOB, Collection({})));
+  Root().AddAttribute(Attr(DM::FEAT_KVND_JOB, Collection({})));
   const std::string s = Export();
   const size_t job = s.find("<kvnd-job"), cap = s.find("<copies-supported"),
                copies = s.find("<copies syntax"), sides = s.find("<sides");

@@ -503,7 +503,7 @@ TEST(UIDescriptorKinds, ButtonParametersAreSettingsUnderThePath) {
   const uint64_t kuPath = reinterpret_cast<uint64_t>(&koPath);
   paneltest::UiModelFixture oFixture;
   DataModelManager& roModel = oFixture.Build();
-  const ListOfFeaturesRef koJob = roModel.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_JOB));
+  const ListOfFeaturesRef koJob = roModel.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_KVND_JOB));
   auto leaf = [](const SettingIdentifier& kro) { return static_cast<int>(kro.GetLeafFeatureEnum()); };
   struct Case {
     int32_t iKind;

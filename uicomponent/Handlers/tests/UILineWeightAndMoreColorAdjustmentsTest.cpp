@@ -95,7 +95,7 @@ class AdjustmentModel {
   AdjustmentModel() { m_oModel.Build(AdjustmentFacts); }
   HandlerModel m_oModel;
   DataModelManager& Dm() { return m_oModel.Model(); }
-  ListOfFeaturesRef Job() { return Dm().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)); }
+  ListOfFeaturesRef Job() { return Dm().GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)); }
   ListOfValuesRef List() { return Job().GetListOfValues(Feat(u"adjust-custom-color-col")); }
   // An entry appended with these values; iSpaces of 0: no source space.
   void Add(int iObject, int iSpot, std::initializer_list<int> ilSpaces, bool fInUse) {

@@ -53,7 +53,7 @@ void SfFacts(SourceDataIntegratorInterfaces& ro, const SfPrinter& kr) {
                       u"kvnd-device-ldap-print"});
   FeatureIdList oMore;
   for (const char16_t* p : kr.vpszFeatures) oMore.AddFeature(Feat(p));
-  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oMore, true);
+  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oMore, true);
   NumOptions(ro, u"kvnd-job-type", kr.viJobTypes, kr.viJobTypes.empty() ? 0 : kr.viJobTypes.front());
   NumOptions(ro, u"kvnd-printer-controller-family", {kr.iFamily}, kr.iFamily);
   NumOptions(ro, u"kvnd-driver-pdl", {kr.iPdl}, kr.iPdl);

@@ -82,8 +82,8 @@ class MenuSource : public DataSource {
     roCaps.AddOptionsCapability(SettingIdentifier(F(kPadStatus)), {ValueId(V(kPadDisabled)), ValueId(V(kPadEnabled))},
                                 true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kColorFill)), {ValueId(V(kFillOn)), ValueId(V(kFillOff))}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kFitToNewSize)), {ValueId(DM::VAL_NA_LETTER)}, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kFitToNewSize))).SetValue(ValueId(DM::VAL_NA_LETTER), true, false);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kFitToNewSize)), {ValueId(DM::VAL_NA_LETTER_6430)}, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kFitToNewSize))).SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
     std::vector<ValueId> vSaved;
     for (int i = 0; i < 4; ++i) vSaved.push_back(ValueId(V(kSavedFirst + i)));
     roCaps.AddOptionsCapability(SettingIdentifier(F(kSavedSettings)), vSaved, true);

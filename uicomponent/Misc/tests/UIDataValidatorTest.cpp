@@ -310,7 +310,7 @@ TEST_F(UIDataValidatorTest, TheDialogsOfTheChecksHoldTheMissingSettings) {
         return kfOk;
       });
       EXPECT_EQ(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-                    k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr),
+                    k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr),
                 kfOk);
       EXPECT_TRUE(vMissing.empty()) << ordantest::Narrow(vMissing.empty() ? std::u16string() : vMissing[0]);
       EXPECT_EQ(cEdits, k.cEdits);

@@ -359,7 +359,7 @@ TEST(UIEnvelopeWarningDialog, TheBoxStopsTheWarningOnlyWhenConfirmed) {
       return k.fOk;
     });
     UIPopupLauncher& roPopups = *oLauncher.Events()->getPopupLauncher();
-    const ListOfFeaturesRef koJob = ro.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_JOB));
+    const ListOfFeaturesRef koJob = ro.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_KVND_JOB));
     EXPECT_EQ(roPopups.doLaunchDialog(319, koJob, nullptr, nullptr), k.fOk);
     EXPECT_EQ(oLauncher.m_cShown, 1);
     EXPECT_EQ(oLauncher.m_strCaption, u"Envelopes");
@@ -385,7 +385,7 @@ TEST(UIEnvelopeWarningDialog, TheDialogIsSavedAsAPicture) {
     fSaved = roRobot.SaveAsPng(hDlg, kstrPng);
     return false;
   });
-  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(319, ro.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_JOB)),
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(319, ro.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_KVND_JOB)),
                                                          nullptr, nullptr);
   ASSERT_TRUE(fSaved);
   FILE* pf = std::fopen(kstrPng.c_str(), "rb");

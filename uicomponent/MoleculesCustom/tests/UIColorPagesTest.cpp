@@ -77,7 +77,7 @@ class ColorPagesModel {
     }, {&m_oHandler});
   }
   DataModelManager& Dm() { return m_oModel.Model(); }
-  ListOfFeaturesRef Job() { return Dm().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)); }
+  ListOfFeaturesRef Job() { return Dm().GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)); }
   void SetInt(const char16_t* psz, int i) { Dm().GetIntegerFeature(Path(psz)).SetValue(i); }
   void Sentence(const char16_t* psz) {
     Dm().GetFeature(Path(u"natural-language-adjustment-col"))->SetIsSpecified(true, false);
@@ -520,7 +520,7 @@ TEST(UIColorPagesTest, OverAPageOverrideThePageShowsThePageOverridesAdjustments)
     EXPECT_FALSE(oPixels.v.empty());
     return oPixels.Mean();
   };
-  const double kdJob = Mean(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)));
+  const double kdJob = Mean(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)));
   const double kdPage = Mean(ro.GetListOfFeatures(SettingIdentifier(static_cast<DM::tagFeatureEnum>(804))));
   EXPECT_GT(kdPage, kdJob + 10) << "the page override's lightness 40 against the job's 0";
 }

@@ -46,7 +46,7 @@ class DirPage {
           FeatureIdList oUserDefined;
           oUserDefined.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)));
           r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
-              SettingIdentifier(DataModelIds::FEAT_JOB), oUserDefined, true);
+              SettingIdentifier(DataModelIds::FEAT_KVND_JOB), oUserDefined, true);
           const CXString kcsName(kpszDirPrinter);
           const int kiPrinter = static_cast<int>(r.GetCapabilitiesIntegrator()
                                                      .GetOrDefineValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)),

@@ -270,7 +270,7 @@ TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredSystemAndCodesOfThePrinterLo
       FeatureIdList oUserDefined;
       oUserDefined.AddFeature(FeatureId(entrytest::F(255)));
       ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
-          SettingIdentifier(DM::FEAT_JOB), oUserDefined, true);
+          SettingIdentifier(DM::FEAT_KVND_JOB), oUserDefined, true);
       const CXString kcsName(u"Accounting Queue");
       const ValueId koQueue = ro.GetCapabilitiesIntegrator().GetOrDefineValue(FeatureId(entrytest::F(255)), kcsName, &kcsName);
       ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(255)), {koQueue}, true);

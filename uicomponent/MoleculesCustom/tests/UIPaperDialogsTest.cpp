@@ -74,7 +74,7 @@ void ExpectDialogs(void (*pfnFacts)(SourceDataIntegratorInterfaces&), const std:
         },
         true);
     oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-        k.iDialog, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
+        k.iDialog, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr);
     EXPECT_EQ(oLauncher.m_cShown, 1);
     EXPECT_EQ(oLauncher.m_strCaption, PdText(k.uTitle));
     for (const std::u16string& krs : vMissing) ADD_FAILURE() << "not shown: " << std::string(krs.begin(), krs.end());
@@ -146,7 +146,7 @@ TEST(UIPaperDialogsTest, ThePclTraysPaperMenuOpensWithItsSubmenus) {
       },
       true);
   oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-      120, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
+      120, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr);
   EXPECT_EQ(oLauncher.m_cShown, 1);
   EXPECT_EQ(cSubmenus, 3) << "colour, type and weight";
   EXPECT_EQ(cEntries, 7) << "named paper, a separator, the three submenus, a separator, the advanced settings";
@@ -320,7 +320,7 @@ TEST(UIPaperDialogsTest, TheCustomTrimmingSizeDialogHoldsThePaperSizeMenuOfTheTr
       },
       true);
   oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-      286, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
+      286, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr);
   EXPECT_EQ(oLauncher.m_cShown, 1);
   EXPECT_EQ(oLauncher.m_strCaption, PdText(1654));
   EXPECT_GE(cEntries, 0) << "the menu opened";

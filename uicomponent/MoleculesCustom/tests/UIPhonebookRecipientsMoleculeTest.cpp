@@ -100,7 +100,7 @@ class PbtPage {
           FeatureIdList oUserDefined;
           oUserDefined.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)));
           r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
-              SettingIdentifier(DataModelIds::FEAT_JOB), oUserDefined, true);
+              SettingIdentifier(DataModelIds::FEAT_KVND_JOB), oUserDefined, true);
           const CXString kcsName(u"Ordan LAN Fax");
           const int kiPrinter = static_cast<int>(r.GetCapabilitiesIntegrator()
                                                      .GetOrDefineValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)),
@@ -529,7 +529,7 @@ TEST(UIPhonebookRecipientsMolecule, ADirectorySearchListsItsRecipientsAndCutsThe
     FeatureIdList oUserDefined;
     oUserDefined.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)));
     r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
-        SettingIdentifier(DataModelIds::FEAT_JOB), oUserDefined, true);
+        SettingIdentifier(DataModelIds::FEAT_KVND_JOB), oUserDefined, true);
     const CXString kcsName(kpszPrinter);
     const int kiPrinter = static_cast<int>(
         r.GetCapabilitiesIntegrator()

@@ -100,7 +100,7 @@ class TmtPage {
           FeatureIdList oUserDefined;
           oUserDefined.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2333)));
           oUserDefined.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2334)));
-          r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_JOB),
+          r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_KVND_JOB),
                                                                                                oUserDefined, true);
           kiTmtPrinter = TmtDefine(r, 2333, u"Ordan Office 9");
           kiTmtDocA = TmtDefine(r, 2334, u"Upper");

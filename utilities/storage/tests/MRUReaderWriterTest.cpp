@@ -139,8 +139,8 @@ TEST_F(MRUReaderWriterTest, UninitialisedInstancesAndUnknownFeaturesAreReportedA
   EXPECT_FALSE(regkeytest::KeyExists(HKEY_CURRENT_USER, u"Software\\Ordan\\PrinterDriver\\V5.0"));
 
   const int iUnhandled = regkeytest::CountOutputLinesContaining(u"Unhandled request for MRU Data");
-  m_oLists.UpdateMostRecentlyUsedValues(FEAT_JOB, CXString(u"A"));
-  m_oLists.GetMostRecentlyUsedStrings(FEAT_JOB, vec);
+  m_oLists.UpdateMostRecentlyUsedValues(FEAT_KVND_JOB, CXString(u"A"));
+  m_oLists.GetMostRecentlyUsedStrings(FEAT_KVND_JOB, vec);
   EXPECT_EQ(iUnhandled + 2, regkeytest::CountOutputLinesContaining(u"Unhandled request for MRU Data"));
   EXPECT_TRUE(vec.empty());
   EXPECT_FALSE(regkeytest::KeyExists(HKEY_CURRENT_USER, u"Software\\Ordan\\PrinterDriver\\V5.0"));

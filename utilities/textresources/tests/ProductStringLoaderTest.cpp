@@ -147,7 +147,7 @@ TEST_F(ProductStringLoaderTest, BlackMappingWithoutAStringIsReportedTwice) {
   CheckReports oReports;
   EXPECT_EQ(ValueText(u"Pellor", 8411), u"");
   EXPECT_EQ(oReports.Count(), 2);
-  EXPECT_TRUE(oReports.Has(u"((eValue != VAL_NEUTRAL_GRAY_PURE_BLK) && (eValue != VAL_NEUTRAL_GRAY_COMPOSITE))"));
+  EXPECT_TRUE(oReports.Has(u"((eValue != VAL_PURE_BLACK) && (eValue != VAL_RICH_BLACK))"));
   EXPECT_TRUE(oReports.Has(u"(eValue >= VAL_FIRST_DYNAMIC_ENUM_VALUE)"));
 }
 
