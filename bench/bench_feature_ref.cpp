@@ -34,7 +34,7 @@ void Fill(FeatureRefTestModel& roModel) {
 }
 
 const SettingIdentifier& Path() {
-  static const SettingIdentifier koPath(F(kInsertSheet), 2u, F(kMediaCol), F(43));
+  static const SettingIdentifier koPath(F(kInsertSheet), 2u, F(kMediaCol), DataModelIds::FEAT_COPIES);
   return koPath;
 }
 

@@ -54,7 +54,6 @@ namespace {
 namespace DM = DataModelIds;
 
 constexpr DM::tagFeatureEnum BenchF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-constexpr DM::tagValueEnum BenchV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 constexpr ULONGLONG kullXpsPdl = 0x400;
 
 // copies 1..999, sheet-collate, sides; a default job: one copy, uncollated,
@@ -66,14 +65,14 @@ class BenchDevice : public DataSource {
     FeatureIdList oJob;
     for (int32_t n : {43, 45, 46}) oJob.AddFeature(BenchF(n));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddIntegerRangeCapability(SettingIdentifier(BenchF(43)), 1, 999);
-    roCaps.AddOptionsCapability(SettingIdentifier(BenchF(45)), {ValueId(BenchV(5410)), ValueId(BenchV(5411))}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(BenchF(46)),
-                                {ValueId(BenchV(5420)), ValueId(BenchV(5421)), ValueId(BenchV(5422))}, true);
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(DataModelIds::FEAT_COPIES), 1, 999);
+    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_SHEET_COLLATE), {ValueId(DataModelIds::VAL_COLLATED), ValueId(DataModelIds::VAL_UNCOLLATED)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_SIDES),
+                                {ValueId(DataModelIds::VAL_ONE_SIDED_5420), ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), ValueId(DataModelIds::VAL_TWO_SIDED_SHORT_EDGE)}, true);
     ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
-    oDefaults.GetIntegerFeature(FeatureId(BenchF(43))).SetValue(1);
-    oDefaults.GetOptionFeature(FeatureId(BenchF(45))).SetValue(ValueId(BenchV(5411)), true, false);
-    oDefaults.GetOptionFeature(FeatureId(BenchF(46))).SetValue(ValueId(BenchV(5420)), true, false);
+    oDefaults.GetIntegerFeature(FeatureId(DataModelIds::FEAT_COPIES)).SetValue(1);
+    oDefaults.GetOptionFeature(FeatureId(DataModelIds::FEAT_SHEET_COLLATE)).SetValue(ValueId(DataModelIds::VAL_UNCOLLATED), true, false);
+    oDefaults.GetOptionFeature(FeatureId(DataModelIds::FEAT_SIDES)).SetValue(ValueId(DataModelIds::VAL_ONE_SIDED_5420), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };

@@ -47,7 +47,7 @@ void BM_SettingsGetIntegerValue(benchmark::State& state) {
     for (int32_t n : kaIntegers)
       oSettings.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(n)),
                          OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i) * 1000 + n)));
-  const SettingIdentifier oPath(F(kInsertSheet), 2u, F(kMediaCol), F(43));
+  const SettingIdentifier oPath(F(kInsertSheet), 2u, F(kMediaCol), DataModelIds::FEAT_COPIES);
   for (auto _ : state) {
     int32_t iValue = 0;
     benchmark::DoNotOptimize(oSettings.GetIntegerValue(oPath, iValue));

@@ -86,23 +86,23 @@ AttributeBytesIndexedList OlderDriversSettings() {
     oSettings.SetValue(kro, OdqUniquePtr<AttributeValue>(new StringValue(CXString(psz))));
     ++cSettings;
   };
-  Option(SettingIdentifier(F(47)), 5431);   // banner sheet
-  Option(SettingIdentifier(F(54)), 8391);   // draft mode
-  Option(SettingIdentifier(F(48)), 5442);   // normal edge first
-  Option(SettingIdentifier(F(691)), 9560);  // colour trapping
-  Option(SettingIdentifier(F(840)), 9836);  // deprecated binding edge
-  Option(SettingIdentifier(F(37)), 8072);   // saved and printed
-  Option(SettingIdentifier(F(9)), 5971);    // colour mode, effects, correction
-  Option(SettingIdentifier(F(115)), 5971);
-  Option(SettingIdentifier(F(143)), 6019);
-  Option(SettingIdentifier(F(219)), 7260);  // scaling
-  Option(SettingIdentifier(F(751)), 9686);
-  Option(SettingIdentifier(F(36)), 7893);  // delayed print at 7:30 PM
-  Text(SettingIdentifier(F(39)), u"7");
-  Text(SettingIdentifier(F(40)), u"30");
-  Option(SettingIdentifier(F(41)), 8001);
-  Integer(SettingIdentifier(F(594)), 5091 << 16);  // the writer's driver version
-  Integer(SettingIdentifier(F(595)), 0);
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_BANNER_SHEET), 5431);   // banner sheet
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_DRAFT_MODE), 8391);   // draft mode
+  Option(SettingIdentifier(DataModelIds::FEAT_FEED_ORIENTATION), 5442);   // normal edge first
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_COLOR_TRAPPING), 9560);  // colour trapping
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_FINISHING_BINDING_EDGE), 9836);  // deprecated binding edge
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8072);   // saved and printed
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLOR_MODE), 5971);    // colour mode, effects, correction
+  Option(SettingIdentifier(DataModelIds::FEAT_COLOR_EFFECTS_TYPE), 5971);
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6019);
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260);  // scaling
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE), 9686);
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE), 7893);  // delayed print at 7:30 PM
+  Text(SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR), u"7");
+  Text(SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE), u"30");
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM), 8001);
+  Integer(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), 5091 << 16);  // the writer's driver version
+  Integer(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), 0);
   for (unsigned uiEntry = 0; cSettings < kSettings; ++uiEntry)
     for (int32_t iMember : kaIntegers)
       if (cSettings < kSettings) Integer(SettingIdentifier(F(kEntries), uiEntry, F(iMember)), iMember);
@@ -120,9 +120,9 @@ void WithdrawUpgradeObservers(DataModelManager& roModel, const std::vector<DataS
   for (DataSource* poSource : krvpoSources) {
     if (auto* poUpgrade = dynamic_cast<UpgradeImportedDataHandler*>(poSource)) {
       std::vector<SettingIdentifier> vRegistered = {
-          SettingIdentifier(DM::FEAT_ANY, F(803)),
+          SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED),
           SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
-          SettingIdentifier(F(697), F(699)), SettingIdentifier(F(857), F(692))};
+          SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL), SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_ENHANCEMENT_LEVEL)};
       for (int32_t i : {9, 115, 143, 673, 47, 54, 37, 691, 840, 1126, 48, 219, 751, 980})
         vRegistered.emplace_back(F(i));
       for (const SettingIdentifier& kro : vRegistered)
@@ -130,10 +130,10 @@ void WithdrawUpgradeObservers(DataModelManager& roModel, const std::vector<DataS
           roModel.UnregisterUpgradeObserver(*poUpgrade, kroInstance, kro, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     } else if (auto* poJobType = dynamic_cast<JobTypeHandler*>(poSource)) {
       const SettingIdentifier kaFields[] = {
-          SettingIdentifier(F(39)),          SettingIdentifier(F(40)),
-          SettingIdentifier(F(41)),          SettingIdentifier(F(332), F(341)),
-          SettingIdentifier(F(332), F(342)), SettingIdentifier(F(332), F(343)),
-          SettingIdentifier(F(332), F(344))};
+          SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR),          SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE),
+          SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM),          SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_SEND),
+          SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_DELAY_HOUR), SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_DELAY_MINUTE),
+          SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_DELAY_AM_PM)};
       for (const SettingIdentifier& kro : kaFields)
         for (const SettingsInstanceId& kroInstance : {koCurrent, koDefault})
           roModel.UnregisterUpgradeObserver(*poJobType, kroInstance, kro, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -175,7 +175,7 @@ void ImportOlderSettings(benchmark::State& state, bool fWithUpgradeObservers) {
   const bool kfLanded = oModel.GetIntegerFeature(SettingIdentifier(F(kEntries), 68u, F(kaIntegers[0])))
                             .GetValue(iLast, DM::E_UNSUPPORTED_OK);
   const bool kfUpgraded =
-      oModel.GetOptionFeature(SettingIdentifier(F(706))).GetValue().GetValueEnum() == V(9587);
+      oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_JOB_SHEETS)).GetValue().GetValueEnum() == DataModelIds::VAL_JOB_START_SHEET;
   if (!kfLanded || kfUpgraded != fWithUpgradeObservers) {
     state.SkipWithError("the import does not land as the case needs it");
     return;

@@ -69,16 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
                                      &oCreator, nullptr, nullptr, &oPolicies, true, DM::IOECONTEXT_EXCLUSIVE,
                                      DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
   try {
-    oSettings.SetValue(SettingIdentifier(F(43)), OdqUniquePtr<AttributeValue>(new IntegerValue(2)));
-    oSettings.SetValue(SettingIdentifier(F(210), F(43)), OdqUniquePtr<AttributeValue>(new IntegerValue(3)));
-    oSettings.SetValue(SettingIdentifier(F(736)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
+    oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(2)));
+    oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(3)));
+    oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_FILE_NAME), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
     ListOfValues oItems;
     oItems.AddAttributeValue(OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
-    oSettings.SetValue(SettingIdentifier(F(149)), oItems.Clone());
+    oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_FORCE_FRONT_SIDE), oItems.Clone());
     // insert-sheet items holding media-col: a list of collections to replace.
     for (unsigned uiItem = 0; uiItem < 2; ++uiItem)
       for (int32_t iFeature : {43, 120})
-        oSettings.SetValue(SettingIdentifier(F(200), uiItem, F(210), F(iFeature)),
+        oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, uiItem, DataModelIds::FEAT_MEDIA_COL, F(iFeature)),
                            OdqUniquePtr<AttributeValue>(new IntegerValue(iFeature + static_cast<int>(uiItem))));
   } catch (const OrdanException&) {
     CHECK(false);

@@ -76,20 +76,20 @@ class PageSource : public DataSource {
     FeatureIdList oJob;
     for (int32_t i : {kSides, kColor, kBooklet, kLayout}) oJob.AddFeature(FeatureId(Fe(i)));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(Fe(kSides)), {ValueId(Va(5420)), ValueId(Va(5421)), ValueId(Va(5422))}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(Fe(kSides)), {ValueId(DataModelIds::VAL_ONE_SIDED_5420), ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), ValueId(DataModelIds::VAL_TWO_SIDED_SHORT_EDGE)}, true);
     roCaps.AddRequiredFeatureCapability(SettingIdentifier(), FeatureId(Fe(kSides)), true);
     roCaps.AddOptionsCapability(SettingIdentifier(Fe(kColor)),
-                                {ValueId(Va(5800)), ValueId(Va(5801)), ValueId(Va(5802)), ValueId(Va(5803))}, true);
+                                {ValueId(DataModelIds::VAL_RED_5800), ValueId(DataModelIds::VAL_GREEN_5801), ValueId(DataModelIds::VAL_BLUE_5802), ValueId(DataModelIds::VAL_CYAN_5803)}, true);
     roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), FeatureId(Fe(kColor)), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(Fe(kLayout)), {ValueId(Va(7240)), ValueId(Va(7241))}, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(Fe(kSides))).SetValue(ValueId(Va(5420)), true, false);
+    roCaps.AddOptionsCapability(SettingIdentifier(Fe(kLayout)), {ValueId(DataModelIds::VAL_1_UP), ValueId(DataModelIds::VAL_2_UP)}, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(Fe(kSides))).SetValue(ValueId(DataModelIds::VAL_ONE_SIDED_5420), true, false);
     ro.GetDefaultSettings().GetBooleanFeature(FeatureId(Fe(kBooklet))).SetValue(false);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
     const Condition koBooklet(ConstrainableFeature(Fe(kBooklet)), DM::EQUAL_TO, true);
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koBooklet, Condition(ConstrainableFeature(Fe(kSides)), DM::NOT_EQUAL_TO, Va(5422)), ConstraintMkIIOptions())));
+        koBooklet, Condition(ConstrainableFeature(Fe(kSides)), DM::NOT_EQUAL_TO, DataModelIds::VAL_TWO_SIDED_SHORT_EDGE), ConstraintMkIIOptions())));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koBooklet, Condition(ConstrainableFeature(Fe(kColor)), DM::NOT_EQUAL_TO, Va(5801)), ConstraintMkIIOptions())));
+        koBooklet, Condition(ConstrainableFeature(Fe(kColor)), DM::NOT_EQUAL_TO, DataModelIds::VAL_GREEN_5801), ConstraintMkIIOptions())));
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -225,7 +225,7 @@ void CheckList(UIComboListBaseMolecule& ro, int iValue) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Rig s_oRig;
   DataModelManager& roModel = *s_oRig.apoModel;
-  roModel.GetOptionFeature(SettingIdentifier(Fe(kSides))).SetValue(ValueId(Va(5420)), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(Fe(kSides))).SetValue(ValueId(DataModelIds::VAL_ONE_SIDED_5420), true, false);
   roModel.GetBooleanFeature(SettingIdentifier(Fe(kBooklet))).SetValue(false);
   roModel.GetFeature(SettingIdentifier(Fe(kColor)))->SetIsSpecified(false, false);
   UIControlIdGenerator oIds;

@@ -80,13 +80,13 @@ class ImportSource : public DataSource {
       roDefaults.GetOptionFeatureFromContext(kro).SetValue(v.front(), true, false);
     };
     kfnOptions(Id({u"kvnd-printer-controller-family"}), {Va(kMorvel)});
-    kfnOptions(Id({u"kvnd-copies-selection"}), {Va(5400), Va(5401)});
-    kfnOptions(Item0(u"finishings"), {Va(6250), Va(6277), Va(6278)});
-    kfnOptions(Id({u"kvnd-ui-finshing-booklet"}), {Va(8039), Va(8059)});
-    kfnOptions(Id({u"kvnd-priv-ui-select-booklet-layout"}), {Va(10646)});
-    kfnOptions(Id({u"kvnd-apply-form-pages"}), {Va(8150), Va(8151), Va(8152)});
-    kfnOptions(Id({u"sheet-collate"}), {Va(5410), Va(5411)});
-    kfnOptions(Id({u"kvnd-collation-selection"}), {Va(8092), Va(8093)});
+    kfnOptions(Id({u"kvnd-copies-selection"}), {ValueId(DataModelIds::VAL_USE_APPLICATION_COPIES), ValueId(DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES)});
+    kfnOptions(Item0(u"finishings"), {ValueId(DataModelIds::VAL_3_6250), ValueId(DataModelIds::VAL_110), ValueId(DataModelIds::VAL_111)});
+    kfnOptions(Id({u"kvnd-ui-finshing-booklet"}), {ValueId(DataModelIds::VAL_KVND_111), ValueId(DataModelIds::VAL_KVND_110)});
+    kfnOptions(Id({u"kvnd-priv-ui-select-booklet-layout"}), {ValueId(DataModelIds::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER)});
+    kfnOptions(Id({u"kvnd-apply-form-pages"}), {ValueId(DataModelIds::VAL_APPLY_THROUGOUT_JOB), ValueId(DataModelIds::VAL_APPLY_ONCE), ValueId(DataModelIds::VAL_APPLY_ONCE_THEN_REPEAT)});
+    kfnOptions(Id({u"sheet-collate"}), {ValueId(DataModelIds::VAL_COLLATED), ValueId(DataModelIds::VAL_UNCOLLATED)});
+    kfnOptions(Id({u"kvnd-collation-selection"}), {ValueId(DataModelIds::VAL_SELECTED_COLLATED), ValueId(DataModelIds::VAL_SELECTED_UNCOLLATED)});
     roCaps.AddIntegerRangeCapability(Id({u"copies"}), 1, 999);
     roDefaults.GetIntegerFeatureFromContext(Id({u"copies"})).SetValue(1);
     SettingIdentifier oCycle = Item0(u"forms-col");
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A known start: the defaults, a job name, the ignore options as chosen.
   roModel.GetIntegerFeature(Id({u"copies"})).SetValue(1);
   roModel.GetStringFeature(Id({u"job-name"})).SetValue(CXString(u"before"));
-  roModel.GetOptionFeature(Item0(u"finishings")).SetValue(Va(6250), true, false);
+  roModel.GetOptionFeature(Item0(u"finishings")).SetValue(ValueId(DataModelIds::VAL_3_6250), true, false);
   roModel.GetBooleanFeature(Id({u"kvnd-priv-ui-import-jt-ignore-job-name"})).SetValue((kbChoice & 4) != 0);
   roModel.GetBooleanFeature(Id({u"kvnd-priv-ui-import-jt-ignore-sender-name"})).SetValue((kbChoice & 8) != 0);
   {

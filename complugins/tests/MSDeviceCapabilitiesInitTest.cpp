@@ -169,21 +169,21 @@ TEST_F(MSDeviceCapabilitiesInitTest, FeatureChangesMarkTheirGroups) {
   } kaCases[] = {
       {"capabilities value, feature 300", koCapabilities, koValue, SettingIdentifier(InitFeature(300)), 0x1FF},
       {"current value, feature 300", koCurrent, koValue, SettingIdentifier(InitFeature(300)), 0},
-      {"default value, feature 52", koDefault, koValue, SettingIdentifier(InitFeature(52)), 0},
-      {"current finishings", koCurrent, koValue, SettingIdentifier(InitFeature(144)), 0xE00000},
-      {"capabilities finishings", koCapabilities, koValue, SettingIdentifier(InitFeature(144)), 0x600000},
+      {"default value, feature 52", koDefault, koValue, SettingIdentifier(DataModelIds::FEAT_PRINT_QUALITY_LEVEL), 0},
+      {"current finishings", koCurrent, koValue, SettingIdentifier(DataModelIds::FEAT_FINISHINGS), 0xE00000},
+      {"capabilities finishings", koCapabilities, koValue, SettingIdentifier(DataModelIds::FEAT_FINISHINGS), 0x600000},
       // The finishing steps read the current settings and wait for them.
-      {"current finishings, no current settings", koCurrent, koValue, SettingIdentifier(InitFeature(144)), 0, false},
-      {"capabilities finishings, no current settings", koCapabilities, koValue, SettingIdentifier(InitFeature(144)),
+      {"current finishings, no current settings", koCurrent, koValue, SettingIdentifier(DataModelIds::FEAT_FINISHINGS), 0, false},
+      {"capabilities finishings, no current settings", koCapabilities, koValue, SettingIdentifier(DataModelIds::FEAT_FINISHINGS),
        0, false},
       // 0x8 is one bit of the scalar group: its step runs.
-      {"current duplex unit", koCurrent, koValue, SettingIdentifier(InitFeature(926), InitFeature(271)),
+      {"current duplex unit", koCurrent, koValue, SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DataModelIds::FEAT_INSTALLABLE_DUPLEX_UNIT_ACTUAL),
        GROUP_SCALAR_CAPS},
       {"capabilities media size, nested", koCapabilities, koValue,
-       SettingIdentifier(InitFeature(477), DataModelIds::FEAT_MEDIA_COL, InitFeature(168)), GROUP_PAPERS},
-      {"capabilities printer resolution", koCapabilities, koValue, SettingIdentifier(InitFeature(94)),
+       SettingIdentifier(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), GROUP_PAPERS},
+      {"capabilities printer resolution", koCapabilities, koValue, SettingIdentifier(DataModelIds::FEAT_PRINTER_RESOLUTION),
        GROUP_RESOLUTIONS},
-      {"sheet-collate support unchanged", koCapabilities, koSupported, SettingIdentifier(InitFeature(45)), 0},
+      {"sheet-collate support unchanged", koCapabilities, koSupported, SettingIdentifier(DataModelIds::FEAT_SHEET_COLLATE), 0},
       {"supported change of feature 300", koCapabilities, koSupported, SettingIdentifier(InitFeature(300)), 0},
   };
   for (const auto& kroCase : kaCases) {

@@ -91,10 +91,10 @@ class MSDeviceCapabilitiesListsTest : public DeviceCapabilitiesModelRig {
 };
 
 TEST_F(MSDeviceCapabilitiesListsTest, AMediaTypeThatIsNotRequiredOffersTheUnspecifiedEntryFirst) {
-  const SettingIdentifier koMediaType(RecFeat(477), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+  const SettingIdentifier koMediaType(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   Support(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
   Offer(koMediaType, {6800, 6801, 6805});
-  m_apoIntegrator->GetDefaultSettings().GetOptionFeatureFromContext(koMediaType).SetValue(ValueId(RecVal(6805)), true,
+  m_apoIntegrator->GetDefaultSettings().GetOptionFeatureFromContext(koMediaType).SetValue(ValueId(DataModelIds::VAL_LABELS_6805), true,
                                                                                           false);
   const Entries v = ListEntries(GROUP_MEDIA_TYPES, kcbNamedIdRecord, kofsNamedIdRecId, kofsNamedIdRecName);
   // The default leads, swapped with the former first.
@@ -106,10 +106,10 @@ TEST_F(MSDeviceCapabilitiesListsTest, AMediaTypeThatIsNotRequiredOffersTheUnspec
 }
 
 TEST_F(MSDeviceCapabilitiesListsTest, ARequiredMediaTypeOffersNoUnspecifiedEntry) {
-  const SettingIdentifier koMediaType(RecFeat(477), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+  const SettingIdentifier koMediaType(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   Support(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
   Offer(koMediaType, {6800, 6801});
-  m_apoModel->m_oCapabilities.AddRequiredFeatureCapability(SettingIdentifier(RecFeat(477), DM::FEAT_MEDIA_COL),
+  m_apoModel->m_oCapabilities.AddRequiredFeatureCapability(SettingIdentifier(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
                                                            FeatureId(DM::FEAT_MEDIA_TYPE), true);
   const Entries v = ListEntries(GROUP_MEDIA_TYPES, kcbNamedIdRecord, kofsNamedIdRecId, kofsNamedIdRecName);
   EXPECT_EQ(Values(v), (std::vector<DWORD>{6800, 6801}));
@@ -132,9 +132,9 @@ TEST_F(MSDeviceCapabilitiesListsTest, WithoutMediaTypesTheRecordIsReleased) {
 }
 
 TEST_F(MSDeviceCapabilitiesListsTest, ADefaultQualityLevelMovesToTheFrontTheRestKeepingOrder) {
-  const SettingIdentifier koQuality(RecFeat(52));
+  const SettingIdentifier koQuality(DataModelIds::FEAT_PRINT_QUALITY_LEVEL);
   Offer(koQuality, {5470, 5471, 5472, 5473});
-  m_apoIntegrator->GetDefaultSettings().GetOptionFeatureFromContext(koQuality).SetValue(ValueId(RecVal(5472)), true,
+  m_apoIntegrator->GetDefaultSettings().GetOptionFeatureFromContext(koQuality).SetValue(ValueId(DataModelIds::VAL_PHOTOGRAPHIC_5472), true,
                                                                                         false);
   const Entries v = Options(GROUP_PRINT_QUALITY_LEVELS);
   EXPECT_EQ(Values(v), (std::vector<DWORD>{5472, 5470, 5471, 5473}));
@@ -145,8 +145,8 @@ TEST_F(MSDeviceCapabilitiesListsTest, ADefaultQualityLevelMovesToTheFrontTheRest
 
 TEST_F(MSDeviceCapabilitiesListsTest, StaplingGainsBookletAndNoFinishingOnlyWhereFinishingsAllowThem) {
   UseFinisherProduct(u"");
-  SetCurrent(SettingIdentifier(kListsOptionsCol, RecFeat(263)), Keyword(263, u"booklet-finisher"));
-  SetCurrent(SettingIdentifier(kListsOptionsCol, RecFeat(265)), RecVal(7835));
+  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), Keyword(263, u"booklet-finisher"));
+  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL), DataModelIds::VAL_INSTALLED_7835);
   const DM::tagValueEnum e20 = Finishing(u"20");
   const DM::tagValueEnum e28 = Finishing(u"28");
   const DM::tagValueEnum e110 = Finishing(u"110");
@@ -171,7 +171,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, StaplingGainsBookletAndNoFinishingOnlyWher
 
 TEST_F(MSDeviceCapabilitiesListsTest, AnEmptyHolePunchListGetsNoNoFinishingEntry) {
   UseFinisherProduct(u"");
-  SetCurrent(SettingIdentifier(kListsOptionsCol, RecFeat(264)), Keyword(264, u"punch-2-and-3-hole-stack"));
+  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL), Keyword(264, u"punch-2-and-3-hole-stack"));
   AllowFinishings({Finishing(u"3")});
   const Entries v = Options(GROUP_HOLE_PUNCH_OPTIONS);
   EXPECT_TRUE(v.empty());
@@ -180,7 +180,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, AnEmptyHolePunchListGetsNoNoFinishingEntry
 
 TEST_F(MSDeviceCapabilitiesListsTest, FinishingListsWaitForTheCurrentSettings) {
   UseFinisherProduct(u"");
-  SetCurrent(SettingIdentifier(kListsOptionsCol, RecFeat(263)), Keyword(263, u"booklet-finisher"));
+  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), Keyword(263, u"booklet-finisher"));
   AllowFinishings({Finishing(u"20"), Finishing(u"3")});
   constexpr DWORD kdwFinishingGroups = GROUP_STAPLING_OPTIONS | GROUP_HOLE_PUNCH_OPTIONS | GROUP_BIND_FOLD_OPTIONS;
   m_apoCaps->UpdateCapabilities(kdwFinishingGroups);
@@ -205,8 +205,8 @@ TEST_F(MSDeviceCapabilitiesListsTest, FinishingListsWaitForTheCurrentSettings) {
 TEST_F(MSDeviceCapabilitiesListsTest, TriFoldOnTheCorrowanFamilyAddsItsFoldsBeforeNoFinishing) {
   UseFinisherProduct(u"CONTROLLERFAMILY=H;");
   ASSERT_EQ(m_apoProduct->GetControllerFamily(false), DataModelIds::VAL_KVND_SORVANE);
-  SetCurrent(SettingIdentifier(kListsOptionsCol, RecFeat(263)), Keyword(263, u"booklet-finisher"));
-  SetCurrent(SettingIdentifier(kListsOptionsCol, RecFeat(651)), RecVal(9415));
+  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), Keyword(263, u"booklet-finisher"));
+  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL), DataModelIds::VAL_INSTALLED_9415);
   const std::vector<DM::tagValueEnum> kve = {Finishing(u"1003"), Finishing(u"1000"), Finishing(u"1001"),
                                              Finishing(u"1011"), Finishing(u"3")};
   AllowFinishings(kve);
@@ -215,14 +215,14 @@ TEST_F(MSDeviceCapabilitiesListsTest, TriFoldOnTheCorrowanFamilyAddsItsFoldsBefo
 }
 
 TEST_F(MSDeviceCapabilitiesListsTest, CopiesAreCappedAt9999) {
-  mediasizetests::SupportPath(*m_apoModel, SettingIdentifier(RecFeat(43)));
+  mediasizetests::SupportPath(*m_apoModel, SettingIdentifier(DataModelIds::FEAT_COPIES));
   const struct {
     int iUpper;
     DWORD dwExpected;
   } kaCases[] = {{20000, 9999}, {9999, 9999}, {250, 250}};
   for (const auto& kro : kaCases) {
     SCOPED_TRACE(kro.iUpper);
-    m_apoModel->m_oCapabilities.AddIntegerRangeCapability(SettingIdentifier(RecFeat(43)), 1, kro.iUpper);
+    m_apoModel->m_oCapabilities.AddIntegerRangeCapability(SettingIdentifier(DataModelIds::FEAT_COPIES), 1, kro.iUpper);
     m_apoCaps->UpdateCapabilities(GROUP_SCALAR_CAPS);
     const ByteBuffer* kp = TA::Record(*m_apoCaps, GROUP_SCALAR_CAPS);
     ASSERT_NE(kp, nullptr);
@@ -234,8 +234,8 @@ TEST_F(MSDeviceCapabilitiesListsTest, CopiesAreCappedAt9999) {
 }
 
 TEST_F(MSDeviceCapabilitiesListsTest, TheStapleRecordFollowsTheCurrentStapleValue) {
-  Support(SettingIdentifier(RecFeat(252)));
-  SetCurrent(SettingIdentifier(RecFeat(252)), RecVal(7720));
+  Support(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_STAPLE));
+  SetCurrent(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_STAPLE), DataModelIds::VAL_STAPLING_CAPABLE);
   m_apoCaps->UpdateCapabilities(GROUP_STAPLE);
   const ByteBuffer* kp = TA::Record(*m_apoCaps, GROUP_STAPLE);
   ASSERT_NE(kp, nullptr);

@@ -48,18 +48,17 @@
 namespace msfeaturemanagertest {
 
 namespace DM = DataModelIds;
-constexpr DM::tagFeatureEnum PfmF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum PfmV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
-constexpr DM::tagFeatureEnum kPfmCopies = PfmF(43);
-constexpr DM::tagFeatureEnum kPfmSides = PfmF(46);
-constexpr DM::tagFeatureEnum kPfmBooklet = PfmF(216);
-constexpr DM::tagFeatureEnum kPfmApplicationCol = PfmF(478);
-constexpr DM::tagFeatureEnum kPfmMargins = PfmF(311);
+constexpr DM::tagFeatureEnum kPfmCopies = DataModelIds::FEAT_COPIES;
+constexpr DM::tagFeatureEnum kPfmSides = DataModelIds::FEAT_SIDES;
+constexpr DM::tagFeatureEnum kPfmBooklet = DataModelIds::FEAT_KVND_BOOKLET;
+constexpr DM::tagFeatureEnum kPfmApplicationCol = DataModelIds::FEAT_KVND_APPLICATION_COL;
+constexpr DM::tagFeatureEnum kPfmMargins = DataModelIds::FEAT_KVND_MARGINS;
 const SettingIdentifier kPfmAppSizeOption(kPfmApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-constexpr DM::tagFeatureEnum kPfmTonerSaver = PfmF(150);
-constexpr DM::tagValueEnum kPfmAutomatic = PfmV(7165);
-constexpr DM::tagValueEnum kPfmTray3 = PfmV(7155);
+constexpr DM::tagFeatureEnum kPfmTonerSaver = DataModelIds::FEAT_TONER_SAVER;
+constexpr DM::tagValueEnum kPfmAutomatic = DataModelIds::VAL_AUTOMATIC_7165;
+constexpr DM::tagValueEnum kPfmTray3 = DataModelIds::VAL_TRAY_3_7155;
 
 // What the printer offers beyond the platform features: copies (with a
 // range when asked), sides, and the automatic tray and tray 3.
@@ -75,15 +74,15 @@ class PfmPrinterSource : public DataSource {
     for (DM::tagFeatureEnum e : {kPfmCopies, kPfmSides, DM::FEAT_MEDIA_COL, kPfmBooklet, kPfmApplicationCol}) {
       oJob.AddFeature(e);
     }
-    if (m_fPclPaperSource) oJob.AddFeature(PfmF(201));
+    if (m_fPclPaperSource) oJob.AddFeature(DataModelIds::FEAT_PCL_PAPER_SOURCE_COL);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol), FeatureId(DM::FEAT_MEDIA_COL), true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol, DM::FEAT_MEDIA_COL),
                                          FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
-    roCaps.AddOptionsCapability(kPfmAppSizeOption, {ValueId(DM::VAL_NA_LETTER_6430), ValueId(PfmV(6436))}, true);
+    roCaps.AddOptionsCapability(kPfmAppSizeOption, {ValueId(DM::VAL_NA_LETTER_6430), ValueId(DataModelIds::VAL_ISO_A4_6436)}, true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
     if (m_fCopiesRange) roCaps.AddIntegerRangeCapability(SettingIdentifier(kPfmCopies), m_iLower, m_iUpper);
-    roCaps.AddOptionsCapability(SettingIdentifier(kPfmSides), {ValueId(PfmV(5420)), ValueId(PfmV(5421)), ValueId(PfmV(5422))},
+    roCaps.AddOptionsCapability(SettingIdentifier(kPfmSides), {ValueId(DataModelIds::VAL_ONE_SIDED_5420), ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), ValueId(DataModelIds::VAL_TWO_SIDED_SHORT_EDGE)},
                                 true);
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
                                 {ValueId(kPfmAutomatic), ValueId(kPfmTray3)}, true);
@@ -321,7 +320,7 @@ TEST_F(MsFeatureManagerTest, WriteBackModesChooseTheFeatures) {
     Manager();
     Model();
     Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)).SetValue(ValueId(kPfmTray3), true, false);
-    Services().GetOptionFeature(SettingIdentifier(kPfmSides)).SetValue(ValueId(PfmV(5421)), true, false);
+    Services().GetOptionFeature(SettingIdentifier(kPfmSides)).SetValue(ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), true, false);
     Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(3);
     Services().GetOptionFeature(kPfmAppSizeOption).SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
     m_oDm.Get()->dmPaperSize = 9;
@@ -416,12 +415,12 @@ TEST_F(MsFeatureManagerTest, BookletConstraintOnlyWithNegativeImage) {
     const SettingIdentifier oNegative(DM::FEAT_KVND_MS_PS_NEGATIVE_IMAGE);
     ASSERT_EQ(Services().IsFeatureSupported(oNegative, false), fPostScript);
     if (fPostScript) {
-      Services().GetOptionFeature(oNegative).SetValue(ValueId(PfmV(5201)), true, false);
-      ASSERT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), PfmV(5201));
+      Services().GetOptionFeature(oNegative).SetValue(ValueId(DataModelIds::VAL_MS_ON_5201), true, false);
+      ASSERT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), DataModelIds::VAL_MS_ON_5201);
     }
     Services().GetBooleanFeature(SettingIdentifier(kPfmBooklet)).SetValue(true);
     if (fPostScript) {
-      EXPECT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), PfmV(5200));
+      EXPECT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), DataModelIds::VAL_MS_OFF_5200);
     }
   }
 }

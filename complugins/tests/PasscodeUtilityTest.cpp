@@ -18,8 +18,8 @@ namespace {
 using namespace passcodetest;
 
 
-const SettingIdentifier kJobPasswordSetting(F(638));
-const SettingIdentifier kSavePasswordSetting(F(202), F(203), F(640));
+const SettingIdentifier kJobPasswordSetting(DataModelIds::FEAT_JOB_PASSWORD);
+const SettingIdentifier kSavePasswordSetting(DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_INFO, DataModelIds::FEAT_SAVE_PASSWORD);
 
 struct Rules {
   bool fMinFound;
@@ -66,10 +66,10 @@ class PasscodeUtilityTest : public PasscodeStoreTest {
   }
   // The device's secure print and the printer's product code.
   void Device(bool fSecurePrint, const char16_t* pszProduct) {
-    SupportPath(SettingIdentifier(F(978)));
-    SupportPath(SettingIdentifier(F(543)));
-    m_oModel.GetBooleanFeature(SettingIdentifier(F(978))).SetValue(fSecurePrint);
-    m_oModel.GetStringFeature(SettingIdentifier(F(543))).SetValue(CXString(pszProduct));
+    SupportPath(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT));
+    SupportPath(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID));
+    m_oModel.GetBooleanFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT)).SetValue(fSecurePrint);
+    m_oModel.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID)).SetValue(CXString(pszProduct));
   }
   ICapabilitiesIntegrator& Caps() { return m_oIntegrator.GetCapabilitiesIntegrator(); }
 
@@ -161,8 +161,8 @@ TEST_F(PasscodeUtilityTest, APasscodeIsCheckedAgainstLengthsAndCharacters) {
 
 TEST_F(PasscodeUtilityTest, SavedJobLimitsComeFromTheModelAndASaveNameNeverExceeds40) {
   PasscodeUtility oRules(&m_oModel, nullptr, nullptr);
-  const SettingIdentifier koName(F(202), F(203), F(65));
-  const SettingIdentifier koMailbox(F(202), F(203), F(839));
+  const SettingIdentifier koName(DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_INFO, DataModelIds::FEAT_SAVE_NAME);
+  const SettingIdentifier koMailbox(DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_INFO, DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER);
   const struct Case {
     const char* pszCase;
     int32_t iFeature;
@@ -184,12 +184,12 @@ TEST_F(PasscodeUtilityTest, SavedJobLimitsComeFromTheModelAndASaveNameNeverExcee
     EXPECT_EQ(c.iMax, iMax);
   }
   // A product code: 200 mailboxes for the configured code, 500 otherwise.
-  SupportPath(SettingIdentifier(F(543)));
+  SupportPath(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID));
   for (const auto& [kpszCode, kiMax] : {std::pair{u"M2B0", 200}, std::pair{u"X1Y2", 500}}) {
-    m_oModel.GetStringFeature(SettingIdentifier(F(543))).SetValue(CXString(kpszCode));
+    m_oModel.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID)).SetValue(CXString(kpszCode));
     bool fFromModel = true;
     int iMin = -7, iMax = -7;
-    oRules.GetSavedJobLengthInfo(F(839), fFromModel, iMin, iMax);
+    oRules.GetSavedJobLengthInfo(DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER, fFromModel, iMin, iMax);
     EXPECT_FALSE(fFromModel);
     EXPECT_EQ(1, iMin);
     EXPECT_EQ(kiMax, iMax);
@@ -201,11 +201,11 @@ TEST_F(PasscodeUtilityTest, SavedJobLimitsComeFromTheModelAndASaveNameNeverExcee
   Caps().AddIntegerRangeCapability(koMailbox, 10, 90);
   bool fFromModel = false;
   int iMin = 0, iMax = 0;
-  oRules.GetSavedJobLengthInfo(F(65), fFromModel, iMin, iMax);
+  oRules.GetSavedJobLengthInfo(DataModelIds::FEAT_SAVE_NAME, fFromModel, iMin, iMax);
   EXPECT_TRUE(fFromModel);
   EXPECT_EQ(3, iMin);
   EXPECT_EQ(40, iMax);
-  oRules.GetSavedJobLengthInfo(F(839), fFromModel, iMin, iMax);
+  oRules.GetSavedJobLengthInfo(DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER, fFromModel, iMin, iMax);
   EXPECT_TRUE(fFromModel);
   EXPECT_EQ(10, iMin);
   EXPECT_EQ(90, iMax);
@@ -253,8 +253,8 @@ TEST_F(PasscodeUtilityWorkflowTest, AWorkflowObjectAnswersForThePrinterInsteadOf
     EXPECT_EQ(g_vAskedKinds, c.vKinds);
     EXPECT_EQ(g_hAskedPrinter, khPrinter);
   }
-  EXPECT_FALSE(oRules.IsValidPasscode(F(638), CXString(u"0120")));
-  EXPECT_TRUE(oRules.IsValidPasscode(F(638), CXString(u"0110")));
+  EXPECT_FALSE(oRules.IsValidPasscode(DataModelIds::FEAT_JOB_PASSWORD, CXString(u"0120")));
+  EXPECT_TRUE(oRules.IsValidPasscode(DataModelIds::FEAT_JOB_PASSWORD, CXString(u"0110")));
   static_cast<TestWorkflow*>(oWorkflow.GetWorkflowPtr())->m_pfnPasscodeRule = nullptr;
 }
 

@@ -177,7 +177,7 @@ TEST_F(RenBaseColorTest, AutomaticAmongSupportedValuesOfColourSettingsAndEmbedde
   EXPECT_TRUE(m_oRen.IsAutomaticAmongSupportedValues(SettingIdentifier(F(kRgbImages))));
   EXPECT_TRUE(m_oRen.IsAutomaticAmongSupportedValues(SettingIdentifier(F(kEmbeddedProfiles))));
   EXPECT_FALSE(m_oRen.IsAutomaticAmongSupportedValues(SettingIdentifier(F(kIntentGraphics))));
-  EXPECT_FALSE(m_oRen.IsAutomaticAmongSupportedValues(SettingIdentifier(F(126)))) << "no values at all";
+  EXPECT_FALSE(m_oRen.IsAutomaticAmongSupportedValues(SettingIdentifier(DataModelIds::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES))) << "no values at all";
 }
 
 }  // namespace rencolortest

@@ -132,7 +132,7 @@ TEST_F(RenBaseJobTypeTest, ABlankFormNameDropsTheFormsCollection) {
     Model();
     SetString(Path({206, 71}), psz);
     m_oRen.ApplySavedJobRules(State());
-    EXPECT_EQ(Specified(SettingIdentifier(F(206))), psz[0] != u' ');
+    EXPECT_EQ(Specified(SettingIdentifier(DataModelIds::FEAT_FORMS_COL)), psz[0] != u' ');
   }
 }
 

@@ -27,7 +27,7 @@ class RenBaseJtkfTest : public RenBaseRulesTest {
  protected:
   void SetUp() override {
     RenBaseRulesTest::SetUp();
-    m_oSource.Support(SettingIdentifier(F(43)));  // copies
+    m_oSource.Support(SettingIdentifier(DataModelIds::FEAT_COPIES));  // copies
     m_oSource.Support(SettingIdentifier(F(kJobMessageToOperator)));
     m_oSource.Offer(SettingIdentifier(F(kJobType)), {kNormalPrint, kSecurePrint, kFax});
     // The copies rule takes the application's count.
@@ -37,7 +37,7 @@ class RenBaseJtkfTest : public RenBaseRulesTest {
   // A model whose job says something in every ticket.
   void Job(int32_t iJobType = kNormalPrint) {
     Model();
-    m_apoModel->GetIntegerFeature(SettingIdentifier(F(43))).SetValue(2);
+    m_apoModel->GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_COPIES)).SetValue(2);
     SetString(kJobMessageToOperator, u"Use the blue paper");
     SetOption(kJobType, iJobType);
   }

@@ -63,7 +63,7 @@ TEST_F(RenBaseLayoutTest, ALandscapeStapleMovesToTheBottomLeftOnlyWithABindingEd
     m_oPrivateList = AttributeBytesIndexedList();
     if (k.iEdge != 5001) PrivateOption(kBindingEdge, k.iEdge);
     EXPECT_EQ(Finish({k.iValue}), std::vector<int32_t>({k.iExpected}));
-    EXPECT_EQ(m_oState.eEffectiveOrientation, k.sOrientation == 1 ? V(5010) : V(5011));
+    EXPECT_EQ(m_oState.eEffectiveOrientation, k.sOrientation == 1 ? DataModelIds::VAL_MS_PORTRAIT : DataModelIds::VAL_MS_LANDSCAPE);
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(RenBaseLayoutTest, TwoUpTurnsTheEffectiveOrientationAndTheReadingOrientat
 }
 
 TEST_F(RenBaseLayoutTest, WithoutHonouredOutputSizeTheTicketTakesTheDevmodesPaper) {
-  m_oSource.Support(SettingIdentifier(F(753)));
+  m_oSource.Support(SettingIdentifier(DataModelIds::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL));
   m_oSource.Support(Path({kMediaCol, 164, 172}));
   m_oSource.Support(Path({kMediaCol, 164, 173}));
   m_oPublic.Get()->dmPaperWidth = 2159;
@@ -199,7 +199,7 @@ TEST_F(RenBaseLayoutTest, AFiveColorantNormalSetIsCutToFour) {
     SetOption(Path({1078, 1080}), 11091);
     ListOfValuesRef oColorants = m_apoModel->GetListOfValues(Path({1078, 1081}));
     for (unsigned int i = 0; i < uiColorants; ++i)
-      oColorants.CreateListOfFeatures().GetOptionFeature(FeatureId(F(1083))).SetValue(ValueId(V(11150)), true, false);
+      oColorants.CreateListOfFeatures().GetOptionFeature(FeatureId(DataModelIds::FEAT_COLORANT_NAME)).SetValue(ValueId(DataModelIds::VAL_ORANGE_11150), true, false);
     ASSERT_EQ(oColorants.GetNumItems(), uiColorants);
     m_oRen.ApplyTrayColorantAndTabShiftRules(State());
     EXPECT_EQ(m_apoModel->GetListOfValues(Path({1078, 1081})).GetNumItems(), uiColorants == 5 ? 4u : uiColorants);
@@ -219,7 +219,7 @@ TEST_F(RenBaseLayoutTest, TheTrayGroupSendsAnAutomaticTrayUnspecified) {
 }
 
 TEST_F(RenBaseLayoutTest, ThePageOverrideTabShiftFillsAnEmptyJobShift) {
-  m_oSource.Support(SettingIdentifier(F(936)));
+  m_oSource.Support(SettingIdentifier(DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT));
   m_oSource.Support(Path({199, 936}));
   const struct {
     double dJob, dPage, dExpected;
@@ -227,20 +227,20 @@ TEST_F(RenBaseLayoutTest, ThePageOverrideTabShiftFillsAnEmptyJobShift) {
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << k.dJob << " " << k.dPage);
     Model();
-    m_apoModel->GetDimensionFeature(SettingIdentifier(F(936))).SetValue(Dimension(k.dJob, Dimension::UNITS_MMS));
-    m_apoModel->GetListOfValues(SettingIdentifier(F(199)))
+    m_apoModel->GetDimensionFeature(SettingIdentifier(DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT)).SetValue(Dimension(k.dJob, Dimension::UNITS_MMS));
+    m_apoModel->GetListOfValues(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES))
         .CreateListOfFeatures()
-        .GetDimensionFeature(FeatureId(F(936)))
+        .GetDimensionFeature(FeatureId(DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT))
         .SetValue(Dimension(k.dPage, Dimension::UNITS_MMS));
     m_oRen.ApplyTrayColorantAndTabShiftRules(State());
     Dimension oJob;
-    m_apoModel->GetDimensionFeature(SettingIdentifier(F(936))).GetValue(oJob, DM::E_UNSUPPORTED_OK);
+    m_apoModel->GetDimensionFeature(SettingIdentifier(DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT)).GetValue(oJob, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(Tenths(oJob), LONG(k.dExpected * 10));
   }
 }
 
 TEST_F(RenBaseLayoutTest, TheCoverMediaGroupNamesItsCoverAndInsertMedia) {
-  m_oSource.Offer(SettingIdentifier(F(272)), {7761, 7762, 7763, 7764});
+  m_oSource.Offer(SettingIdentifier(DataModelIds::FEAT_KVND_COVER_OPTIONS), {7761, 7762, 7763, 7764});
   m_oSource.Offer(Path({197, kMediaCol, 175}), {6822, 6805});
   m_oSource.Offer(Path({198, kMediaCol, 175}), {6822, 6805});
   m_oSource.Offer(Path({200, kMediaCol, 175}), {6822, 6805});
@@ -252,18 +252,18 @@ TEST_F(RenBaseLayoutTest, TheCoverMediaGroupNamesItsCoverAndInsertMedia) {
     SetOption(272, 7761);  // front cover only
     SetOption(Path({197, kMediaCol, 175}), 6822);
     SetOption(Path({198, kMediaCol, 175}), 6822);
-    m_apoModel->GetListOfValues(SettingIdentifier(F(200)))
+    m_apoModel->GetListOfValues(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET))
         .CreateListOfFeatures()
         .GetOptionFeatureFromContext(Path({kMediaCol, 175}))
-        .SetValue(ValueId(V(6805)), true, false);
+        .SetValue(ValueId(DataModelIds::VAL_LABELS_6805), true, false);
     m_oRen.ApplyCoverPadAndMediaDescriptionRules(State());
     const auto kName = [this](const SettingIdentifier& kro) {
       return std::u16string(m_apoModel->GetOptionFeature(kro).GetValue().GetValueName().GetLpcwstr());
     };
     EXPECT_EQ(kName(Path({197, kMediaCol, 175})), kfGroup ? u"thick2" : u"cardstock");
     EXPECT_EQ(kName(Path({198, kMediaCol, 175})), u"cardstock") << "no back cover";
-    SettingIdentifier oInsert(F(200), 0u, F(kMediaCol));
-    oInsert.PushFeature(F(175));
+    SettingIdentifier oInsert(DataModelIds::FEAT_INSERT_SHEET, 0u, F(kMediaCol));
+    oInsert.PushFeature(DataModelIds::FEAT_MEDIA_TYPE);
     EXPECT_EQ(kName(oInsert), kfGroup ? u"label1" : u"labels");
   }
 }
@@ -287,9 +287,9 @@ TEST_F(RenBaseLayoutTest, TheMediaDescriptionTakesTheMediaKeyOutsideItsException
 }
 
 TEST_F(RenBaseLayoutTest, TheCoverMediaNamesAreThirtyEightDistinctPairs) {
-  EXPECT_EQ(std::u16string(RenBase::ConvertMediaTypeToNameValue(V(6822)).GetLpcwstr()), u"thick2");
-  EXPECT_EQ(std::u16string(RenBase::ConvertMediaTypeToNameValue(V(10401)).GetLpcwstr()), u"preprinted_thick2_s1");
-  EXPECT_TRUE(RenBase::ConvertMediaTypeToNameValue(V(6800)).IsEmpty()) << "plain paper has no name of its own";
+  EXPECT_EQ(std::u16string(RenBase::ConvertMediaTypeToNameValue(DataModelIds::VAL_CARDSTOCK_6822).GetLpcwstr()), u"thick2");
+  EXPECT_EQ(std::u16string(RenBase::ConvertMediaTypeToNameValue(DataModelIds::VAL_CARDSTOCK_PRE_PRINTED_S1_10401).GetLpcwstr()), u"preprinted_thick2_s1");
+  EXPECT_TRUE(RenBase::ConvertMediaTypeToNameValue(DataModelIds::VAL_STATIONERY_6800).IsEmpty()) << "plain paper has no name of its own";
   int iNamed = 0;
   std::vector<std::u16string> vNames;
   for (int32_t i = 6800; i < 10500; ++i) {

@@ -63,20 +63,20 @@ class PevSource : public DataSource {
     FeatureIdList oJob;
     for (int32_t i : {1154, 1156, 1162, 44, 43, 5, 36}) oJob.AddFeature(F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(1154)), {ValueId(V(11287)), ValueId(V(11288))}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(44)), {ValueId(V(5400)), ValueId(V(5401))}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(36)), {ValueId(V(7890)), ValueId(V(7891))}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), {ValueId(DataModelIds::VAL_ENABLED_11287), ValueId(DataModelIds::VAL_DISABLED_11288)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_COPIES_SELECTION), {ValueId(DataModelIds::VAL_USE_APPLICATION_COPIES), ValueId(DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE), {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_SECURE_PRINT)}, true);
     for (int32_t i : {1156, 43, 5}) roCaps.AddIntegerRangeCapability(SettingIdentifier(F(i)), 0, 999);
   }
   void UpdateCurrentSettings(FeatureServices& roServices) override {
     auto& ro = static_cast<DataModelFeatureServices&>(roServices);
-    ro.GetOptionFeature(SettingIdentifier(F(1154))).SetValue(ValueId(V(m_kroSettings.iShare)), true, false);
-    ro.GetOptionFeature(SettingIdentifier(F(36))).SetValue(ValueId(V(7891)), true, false);
-    ro.GetOptionFeature(SettingIdentifier(F(44))).SetValue(ValueId(V(m_kroSettings.iCopiesSelection)), true, false);
-    ro.GetIntegerFeature(SettingIdentifier(F(1156))).SetValue(m_kroSettings.iProtocol);
-    ro.GetIntegerFeature(SettingIdentifier(F(43))).SetValue(m_kroSettings.iCopies);
-    ro.GetIntegerFeature(SettingIdentifier(F(5))).SetValue(m_kroSettings.iMsCopies);
-    ro.GetStringFeature(SettingIdentifier(F(1162))).SetValue(CXString(m_kroSettings.pszPortDescription));
+    ro.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA)).SetValue(ValueId(V(m_kroSettings.iShare)), true, false);
+    ro.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)).SetValue(ValueId(DataModelIds::VAL_SECURE_PRINT), true, false);
+    ro.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_COPIES_SELECTION)).SetValue(ValueId(V(m_kroSettings.iCopiesSelection)), true, false);
+    ro.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_TCP_PROTOCOL)).SetValue(m_kroSettings.iProtocol);
+    ro.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_COPIES)).SetValue(m_kroSettings.iCopies);
+    ro.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES)).SetValue(m_kroSettings.iMsCopies);
+    ro.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_PORT_DESCRIPTION)).SetValue(CXString(m_kroSettings.pszPortDescription));
   }
 
  private:

@@ -47,7 +47,7 @@ class RenBaseSecurePrintTest : public RenBaseRulesTest {
     m_oSource.Offer(Encryption(1058), {11047, kAes256});
     m_oSource.Offer(Encryption(1071), {11063});
     for (int32_t i : {1068, 1070, 1072}) m_oSource.Support(Encryption(i));
-    m_oSource.Offer(SettingIdentifier(F(1126)), {11218, 11219});
+    m_oSource.Offer(SettingIdentifier(DataModelIds::FEAT_KVND_ADV_DOC_ENCRYPTION), {11218, 11219});
   }
   static void EmitFullHeaders(bool fFull) {
     HKEY hKey = nullptr;

@@ -43,10 +43,10 @@ class TelemetryRenBase : public RenBase {
   void UseProduct(ProductData* pProductData) { m_pProductData = pProductData; }
 };
 
-const SettingIdentifier kMediaSize(F(477), F(210), F(168));
-const SettingIdentifier kMediaType(F(477), F(210), F(175));
-const SettingIdentifier kInputTray(F(210), F(193));
-const SettingIdentifier kFinishings(F(144));
+const SettingIdentifier kMediaSize(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kMediaType(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE);
+const SettingIdentifier kInputTray(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INPUT_TRAY);
+const SettingIdentifier kFinishings(DataModelIds::FEAT_FINISHINGS);
 
 class RenBaseTelemetryTest : public ::testing::Test {
  protected:
@@ -155,29 +155,29 @@ TEST_F(RenBaseTelemetryTest, JobTypeCodesFollowTheTableAndPersonalSavedPrintItsF
     SCOPED_TRACE(c.iJobType);
     ResetProducts();
     Product(c.pszFamily, u"QAB1");
-    SetOption(SettingIdentifier(F(36)), c.iJobType);
+    SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE), c.iJobType);
     EXPECT_EQ(CollectIndex("1"), (Pairs{{"1", c.pszCode}}));
   }
 }
 
 TEST_F(RenBaseTelemetryTest, PrintQualityUnspecifiedStillGivesItsCode) {
   Product(u"H", u"QAB1");
-  Support(SettingIdentifier(F(52)));
+  Support(SettingIdentifier(DataModelIds::FEAT_PRINT_QUALITY_LEVEL));
   EXPECT_EQ(CollectIndex("2"), (Pairs{{"2", "13"}}));
 }
 
 TEST_F(RenBaseTelemetryTest, PageLayoutCountsAgainstOneUpOrTheFactoryText) {
   // Without a factory text the reference is "1-up", whatever the model's default.
   Product(u"H", u"QAB1");
-  SetOption(SettingIdentifier(F(215)), 7240);  // 1-up
+  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), 7240);  // 1-up
   SetDefaultOption(215, 7241);                 // the model says 2-up
   EXPECT_TRUE(CollectIndex("9").empty());
-  SetOption(SettingIdentifier(F(215)), 7241);
+  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), 7241);
   EXPECT_EQ(CollectIndex("9"), (Pairs{{"9", "1"}}));
   // With the factory text "2-up", "1-up" is a change.
   ResetProducts();
   Product(u"H", u"QAB1", Defaults("<kvnd-page-layout>2-up</kvnd-page-layout>").c_str());
-  SetOption(SettingIdentifier(F(215)), 7240);
+  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), 7240);
   EXPECT_EQ(CollectIndex("9"), (Pairs{{"9", "1"}}));
   // The comparison with the factory text counts case.
   WriteDvcf(Defaults("<kvnd-page-layout>1-UP</kvnd-page-layout>").c_str());
@@ -259,8 +259,8 @@ TEST_F(RenBaseTelemetryTest, IntegerAndDimensionDefaultsRoundAsTheFactoryTextSay
     SCOPED_TRACE(c.pszFactory);
     ResetProducts();
     Product(u"H", u"QAB1", Defaults(std::string("<adjust-contrast>") + c.pszFactory + "</adjust-contrast>").c_str());
-    Support(SettingIdentifier(F(121)));
-    m_oModel.GetIntegerFeature(SettingIdentifier(F(121))).SetValue(c.iContrast);
+    Support(SettingIdentifier(DataModelIds::FEAT_ADJUST_CONTRAST));
+    m_oModel.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_ADJUST_CONTRAST)).SetValue(c.iContrast);
     EXPECT_EQ(CollectIndex("6").size(), c.fTracked ? 1u : 0u);
   }
   const struct {
@@ -271,8 +271,8 @@ TEST_F(RenBaseTelemetryTest, IntegerAndDimensionDefaultsRoundAsTheFactoryTextSay
     SCOPED_TRACE(c.dShift);
     ResetProducts();
     Product(u"H", u"QAB1", Defaults("<x-side1-image-shift>0</x-side1-image-shift>").c_str());
-    Support(SettingIdentifier(F(95)));
-    m_oModel.GetDimensionFeature(SettingIdentifier(F(95))).SetValue(Dimension(c.dShift, Dimension::UNITS_MMS));
+    Support(SettingIdentifier(DataModelIds::FEAT_X_SIDE1_IMAGE_SHIFT));
+    m_oModel.GetDimensionFeature(SettingIdentifier(DataModelIds::FEAT_X_SIDE1_IMAGE_SHIFT)).SetValue(Dimension(c.dShift, Dimension::UNITS_MMS));
     EXPECT_EQ(CollectIndex("8").size(), c.fTracked ? 1u : 0u);
   }
 }
@@ -305,8 +305,8 @@ TEST_F(RenBaseTelemetryTest, JobIdentificationAgainstTheJobSheetsFactoryText) {
             c.pszJobSheets != nullptr
                 ? Defaults(std::string("<job-sheets>") + c.pszJobSheets + "</job-sheets>").c_str()
                 : Defaults("").c_str());
-    Support(SettingIdentifier(F(931)));
-    if (c.iValue != 5001) m_oModel.GetOptionFeature(SettingIdentifier(F(931))).SetValue(ValueId(V(c.iValue)), true, false);
+    Support(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION));
+    if (c.iValue != 5001) m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION)).SetValue(ValueId(V(c.iValue)), true, false);
     const Pairs kv = CollectIndex("15");
     ASSERT_EQ(kv.size(), c.uiPairs);
     if (c.uiPairs == 1) {
@@ -317,20 +317,20 @@ TEST_F(RenBaseTelemetryTest, JobIdentificationAgainstTheJobSheetsFactoryText) {
 
 TEST_F(RenBaseTelemetryTest, AccountingNoneAppendsNeitherSystemNorPrompt) {
   Product(u"H", u"QAB1");
-  SetOption(SettingIdentifier(F(926), F(239)), 7620);  // none
-  SetOption(SettingIdentifier(F(240)), 7641);  // every-job
+  SetOption(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), 7620);  // none
+  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), 7641);  // every-job
   EXPECT_TRUE(CollectIndex("19").empty());
   EXPECT_TRUE(CollectIndex("20").empty());
-  SetOption(SettingIdentifier(F(926), F(239)), 7621);  // standard
+  SetOption(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), 7621);  // standard
   EXPECT_EQ(CollectIndex("19"), (Pairs{{"19", "1"}}));
   EXPECT_EQ(CollectIndex("20"), (Pairs{{"20", "2"}}));
 }
 
 TEST_F(RenBaseTelemetryTest, TrackingIndexOfAnUnhandledFeatureIsZeroAfterACheck) {
-  EXPECT_EQ(ordantest::Narrow(RenBase::TelemetryFeatureTrackingIndex(F(36)).GetLpcwstr()), "1");
-  EXPECT_EQ(ordantest::Narrow(RenBase::TelemetryFeatureTrackingIndex(F(1172)).GetLpcwstr()), "41");
+  EXPECT_EQ(ordantest::Narrow(RenBase::TelemetryFeatureTrackingIndex(DataModelIds::FEAT_KVND_JOB_TYPE).GetLpcwstr()), "1");
+  EXPECT_EQ(ordantest::Narrow(RenBase::TelemetryFeatureTrackingIndex(DataModelIds::FEAT_KVND_UI_COLOR_OUTPUT_FILL).GetLpcwstr()), "41");
   recordedreports::ClearReports();
-  EXPECT_EQ(ordantest::Narrow(RenBase::TelemetryFeatureTrackingIndex(F(144)).GetLpcwstr()), "0");
+  EXPECT_EQ(ordantest::Narrow(RenBase::TelemetryFeatureTrackingIndex(DataModelIds::FEAT_FINISHINGS).GetLpcwstr()), "0");
   EXPECT_EQ(recordedreports::CountReports(u"Unhandled feature"), 1u);
 }
 
@@ -355,17 +355,17 @@ TEST_F(RenBaseTelemetryTest, FactoryDefaultsFollowTheirPathInTheDocument) {
   }
   // Read anew on every call.
   WriteDvcf(Defaults("<job-sheets>standard</job-sheets>").c_str());
-  EXPECT_EQ(ordantest::Narrow(m_oRenBase.GetFactoryDefaultValue(F(706)).GetLpcwstr()), "standard");
+  EXPECT_EQ(ordantest::Narrow(m_oRenBase.GetFactoryDefaultValue(DataModelIds::FEAT_JOB_SHEETS).GetLpcwstr()), "standard");
 }
 
 TEST_F(RenBaseTelemetryTest, FactoryDefaultsOfAnEmptyOrMissingDocument) {
   Product(u"H", u"QAB1", "");
-  EXPECT_TRUE(m_oRenBase.GetFactoryDefaultValue(F(706)).IsEmpty());
+  EXPECT_TRUE(m_oRenBase.GetFactoryDefaultValue(DataModelIds::FEAT_JOB_SHEETS).IsEmpty());
   ResetProducts();
   Product(u"H", u"QAB1");  // no document named
-  EXPECT_TRUE(m_oRenBase.GetFactoryDefaultValue(F(706)).IsEmpty());
+  EXPECT_TRUE(m_oRenBase.GetFactoryDefaultValue(DataModelIds::FEAT_JOB_SHEETS).IsEmpty());
   TelemetryRenBase oNoProduct;
-  EXPECT_TRUE(oNoProduct.GetFactoryDefaultValue(F(706)).IsEmpty());
+  EXPECT_TRUE(oNoProduct.GetFactoryDefaultValue(DataModelIds::FEAT_JOB_SHEETS).IsEmpty());
 }
 
 }  // namespace renbasetelemetrytest

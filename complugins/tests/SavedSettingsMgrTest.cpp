@@ -63,21 +63,20 @@
 namespace savedsettingsmgrtest {
 
 namespace DM = DataModelIds;
-constexpr DM::tagFeatureEnum SsF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum SsV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
-constexpr DM::tagFeatureEnum kSides = SsF(46);
-constexpr DM::tagFeatureEnum kImageCompression = SsF(1050);
-constexpr DM::tagFeatureEnum kSaved = SsF(220);
-constexpr DM::tagFeatureEnum kShared = SsF(565);
-constexpr DM::tagFeatureEnum kUserSettings = SsF(1147);
-constexpr DM::tagFeatureEnum kStatus = SsF(2232);
-constexpr DM::tagFeatureEnum kPreviousPreset = SsF(2463);
-constexpr DM::tagFeatureEnum kOneTouch = SsF(2464);
-constexpr DM::tagValueEnum kOneSided = SsV(5420);
-constexpr DM::tagValueEnum kLongEdge = SsV(5421);
-constexpr DM::tagValueEnum kShortEdge = SsV(5422);
-constexpr DM::tagValueEnum kDriverDefaults = SsV(7280);
+constexpr DM::tagFeatureEnum kSides = DataModelIds::FEAT_SIDES;
+constexpr DM::tagFeatureEnum kImageCompression = DataModelIds::FEAT_KVND_IMAGE_COMPRESSION;
+constexpr DM::tagFeatureEnum kSaved = DataModelIds::FEAT_KVND_SAVED_SETTINGS;
+constexpr DM::tagFeatureEnum kShared = DataModelIds::FEAT_KVND_SHARED_SAVED_SETTINGS;
+constexpr DM::tagFeatureEnum kUserSettings = DataModelIds::FEAT_KVND_USER_SETTINGS;
+constexpr DM::tagFeatureEnum kStatus = DataModelIds::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS;
+constexpr DM::tagFeatureEnum kPreviousPreset = DataModelIds::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME;
+constexpr DM::tagFeatureEnum kOneTouch = DataModelIds::FEAT_KVND_PRIV_1VODOR_SETTINGS;
+constexpr DM::tagValueEnum kOneSided = DataModelIds::VAL_ONE_SIDED_5420;
+constexpr DM::tagValueEnum kLongEdge = DataModelIds::VAL_TWO_SIDED_LONG_EDGE;
+constexpr DM::tagValueEnum kShortEdge = DataModelIds::VAL_TWO_SIDED_SHORT_EDGE;
+constexpr DM::tagValueEnum kDriverDefaults = DataModelIds::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
 
 const char16_t kszPrinterUid[] = u"Q7X";
 const char kszModel[] = "Ordan C500";
@@ -96,7 +95,7 @@ class SsPrinterSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (DM::tagFeatureEnum e : {kSides, kSaved, kShared, kUserSettings, kStatus, kPreviousPreset, kOneTouch, SsF(2456)}) {
+    for (DM::tagFeatureEnum e : {kSides, kSaved, kShared, kUserSettings, kStatus, kPreviousPreset, kOneTouch, DataModelIds::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED}) {
       oJob.AddFeature(e);
     }
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
@@ -118,11 +117,11 @@ class SsEventRecorder : public IObserver {
 
 // The secrets a job carries: the job and save passwords (octet strings)
 // and the configured accounting and billing passcodes (texts).
-constexpr DM::tagFeatureEnum kJobPassword = SsF(638);
-constexpr DM::tagFeatureEnum kSavePassword = SsF(640);
-constexpr DM::tagFeatureEnum kAccountingPasscode = SsF(604);
-constexpr DM::tagFeatureEnum kBillingPasscode = SsF(605);
-constexpr DM::tagValueEnum kApplicationDefaults = SsV(7283);
+constexpr DM::tagFeatureEnum kJobPassword = DataModelIds::FEAT_JOB_PASSWORD;
+constexpr DM::tagFeatureEnum kSavePassword = DataModelIds::FEAT_SAVE_PASSWORD;
+constexpr DM::tagFeatureEnum kAccountingPasscode = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE;
+constexpr DM::tagFeatureEnum kBillingPasscode = DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE;
+constexpr DM::tagValueEnum kApplicationDefaults = DataModelIds::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS;
 
 class SsSecretsSource : public DataSource {
  public:
@@ -488,7 +487,7 @@ TEST_F(SavedSettingsMgrTest, OneTouchLoadSendsItsCompletionAndRemoveMarksTheList
   ro.GetOptionFeature(SettingIdentifier(kOneTouch)).SetValue(koQuick, true, false);
   Send(DM::EVENT_DRIVER_UI_REMOVE, kOneTouch, nullptr);
   EXPECT_FALSE(HasName(Names(SavedSettingsMgr::NSS_ONE_TOUCH), u"Quick"));
-  EXPECT_TRUE(Flag(SsF(2456)));
+  EXPECT_TRUE(Flag(DataModelIds::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED));
   ro.UnregisterObserver(oRecorder, EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
                         DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
 }
@@ -602,7 +601,7 @@ TEST_F(SavedSettingsMgrTest, RemoveTakesTheNamedSettingOrTheCurrentOneTouchPrese
     const std::vector<DM::tagValueEnum> kvListed = Listed(c.eFeature);
     EXPECT_FALSE(Holds(kvListed, NameValue(c.eFeature, u"Gone")));
     EXPECT_TRUE(Holds(kvListed, NameValue(c.eFeature, u"Kept")));
-    EXPECT_EQ(Flag(SsF(2456)), c.fListModified);
+    EXPECT_EQ(Flag(DataModelIds::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED), c.fListModified);
     m_apoMgr->RemoveNamedSetting(&ro, c.eStore, CXString(u"Kept"));
   }
 }

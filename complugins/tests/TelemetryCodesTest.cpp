@@ -86,7 +86,7 @@ TEST(TelemetryCodes, KnownValuesGiveTheirPairs) {
 }
 
 TEST(TelemetryCodes, FinishingItemsAreSkippedOrUnmappedAsTheTableSays) {
-  const FeatureId koFinishings(F(144));
+  const FeatureId koFinishings(DataModelIds::FEAT_FINISHINGS);
   for (const char16_t* kpszSkipped : {u"5", u"93", u"94", u"95", u"96"}) {
     ValueId oValue;
     ASSERT_TRUE(ValueId::FindValueId(koFinishings, CXString(kpszSkipped), oValue));
@@ -115,11 +115,11 @@ TEST(TelemetryCodes, TrackingIndicesFollowTheFeatureTable) {
     EXPECT_TRUE((kiIndex >= 1 && kiIndex <= 17) || (kiIndex >= 19 && kiIndex <= 24) ||
                 (kiIndex >= 28 && kiIndex <= 31) || kiIndex == 41);
   }
-  EXPECT_EQ(TC::GetTrackingIndex(F(36)), 1);     // kvnd-job-type
-  EXPECT_EQ(TC::GetTrackingIndex(F(142)), 6);    // adjust-yellow-blue
-  EXPECT_EQ(TC::GetTrackingIndex(F(198)), 11);   // cover-back
-  EXPECT_EQ(TC::GetTrackingIndex(F(1172)), 41);  // kvnd-ui-color-output-fill
-  EXPECT_EQ(TC::GetTrackingIndex(F(144)), 0);    // finishings: its tracker writes its own
+  EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_KVND_JOB_TYPE), 1);     // kvnd-job-type
+  EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_ADJUST_YELLOW_BLUE), 6);    // adjust-yellow-blue
+  EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_COVER_BACK), 11);   // cover-back
+  EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_KVND_UI_COLOR_OUTPUT_FILL), 41);  // kvnd-ui-color-output-fill
+  EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_FINISHINGS), 0);    // finishings: its tracker writes its own
 }
 
 }  // namespace telemetrycodestest

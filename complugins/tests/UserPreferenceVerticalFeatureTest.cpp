@@ -149,13 +149,13 @@ TEST_F(UserPreferenceModelTest, TheModelTakesThePreferencesAndTheyAreWrittenBack
     StoreLong(kszStoreKey, u"Unit", 7492);
     StoreLong(kszStoreKey, u"RefreshRate", 12);
     const auto apoFeature = StartUp(8432);
-    EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(F(237))).GetValue().GetValueEnum(), V(7492));
+    EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_UNITS)).GetValue().GetValueEnum(), DataModelIds::VAL_DRV_UNITS_INCHES);
     int iRate = 0;
-    m_oModel.GetIntegerFeature(SettingIdentifier(F(571))).GetValue(iRate, DM::E_UNSUPPORTED_OK);
+    m_oModel.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE)).GetValue(iRate, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iRate, 12);
     // The user changes both, then the event comes.
-    m_oModel.GetOptionFeature(SettingIdentifier(F(237))).SetValue(ValueId(V(7491)), true, false);
-    m_oModel.GetIntegerFeature(SettingIdentifier(F(571))).SetValue(60);
+    m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_UNITS)).SetValue(ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS), true, false);
+    m_oModel.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE)).SetValue(60);
     Press(c.iEvent);
     const std::vector<LONG> kvStored = StoredNumbers();
     EXPECT_EQ(kvStored[0], c.fWritten ? 7491 : 7492);

@@ -423,23 +423,22 @@ namespace zevozemodel {
 
 namespace DM = DataModelIds;
 
-DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 class ZevOzeVerticalFeatureModelTest : public ZevOzeVerticalFeatureTest {
  protected:
   void SupportFax() {
     const SettingIdentifier kaPaths[] = {
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(371)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(365)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1052)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(379)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(380)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(381)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(382)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(383)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(2316)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(2317)),
-        SettingIdentifier(Feat(2407))};
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_CONFIRMATION_SHEET_EMAIL),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_RECIPIENT_NAME),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_DESTINATION_URI),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_RECIPIENT_ORGANIZATION),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_RECIPIENT_VOICE_PHONE_NUMBER),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_RECIPIENT_EMAIL_ADDRESS),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE),
+        SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE)};
     for (const SettingIdentifier& kro : kaPaths) mediasizetests::SupportPath(m_oModel, kro);
   }
   std::u16string Text(const SettingIdentifier& kro) {
@@ -470,20 +469,20 @@ TEST_F(ZevOzeVerticalFeatureModelTest, TheFaxDataReachesFaxOutCol) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cItems);
     ASSERT_TRUE(Feature().ApplyFaxDataToSettings(m_oModel, c.fNoteOnly, c.fEmail));
-    EXPECT_EQ(u"Call me", Text(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(371))));
-    EXPECT_EQ(c.pszEmail, Text(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1052))));
-    const ListOfValuesRef oList = m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377)));
+    EXPECT_EQ(u"Call me", Text(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES)));
+    EXPECT_EQ(c.pszEmail, Text(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_CONFIRMATION_SHEET_EMAIL)));
+    const ListOfValuesRef oList = m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL));
     ASSERT_EQ(c.cItems, oList.GetNumItems());
     if (c.cItems != 2) continue;
     CXString cs;
-    oList.GetListOfFeatures(1).GetStringFeature(FeatureId(Feat(380))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+    oList.GetListOfFeatures(1).GetStringFeature(FeatureId(DataModelIds::FEAT_DESTINATION_URI)).GetValue(cs, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(u"555 0101", std::u16string(cs.GetLpcwstr()));
     EXPECT_EQ(ValueId(static_cast<DM::tagValueEnum>(kSharedEntry)).GetValueEnum(),
-              oList.GetListOfFeatures(1).GetOptionFeature(FeatureId(Feat(2317))).GetValue().GetValueEnum());
+              oList.GetListOfFeatures(1).GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE)).GetValue().GetValueEnum());
   }
   // A second apply replaces the list, it does not grow it.
   ASSERT_TRUE(Feature().ApplyFaxDataToSettings(m_oModel, false, true));
-  EXPECT_EQ(2u, m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377))).GetNumItems());
+  EXPECT_EQ(2u, m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL)).GetNumItems());
 }
 
 TEST_F(ZevOzeVerticalFeatureModelTest, TheFaxPasscodeIsKeptProtectedAndReadBackIntoTheModel) {
@@ -494,7 +493,7 @@ TEST_F(ZevOzeVerticalFeatureModelTest, TheFaxPasscodeIsKeptProtectedAndReadBackI
   EXPECT_EQ(std::string::npos, std::string(oProtected.begin(), oProtected.end()).find(std::string("4\0" "7\0" "1\0", 6)));
   ASSERT_TRUE(StoreInSpooler(oProtected));
   ASSERT_TRUE(Feature().GetFaxPasscodeFromRegistry());
-  EXPECT_EQ(u"4711", Text(SettingIdentifier(Feat(2407))));
+  EXPECT_EQ(u"4711", Text(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE)));
   // A value that is not the user's protection form puts nothing there.
   ASSERT_TRUE(StoreInSpooler(ByteBuffer(reinterpret_cast<const BYTE*>("4\0" "7\0"), 4)));
   EXPECT_FALSE(Feature().GetFaxPasscodeFromRegistry());
@@ -513,7 +512,7 @@ TEST_F(ZevOzeVerticalFeatureModelTest, TheCoverSheetWatermarkIsUnspecifiedWithou
 // The directory's enable and disable events set the interface's LDAP state;
 // without services or the feature nothing is set.
 TEST_F(ZevOzeVerticalFeatureModelTest, TheDirectoryEventsSetTheLdapState) {
-  const SettingIdentifier koStatus(Feat(2298));
+  const SettingIdentifier koStatus(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS);
   auto Event = [this](int32_t iEvent) {
     Feature().ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(iEvent))),
                                   DM::OBSERVER_PRIORITY_FEATURE_READ_ONLY);

@@ -62,7 +62,6 @@ namespace zevozeuiplugintest {
 
 namespace DM = DataModelIds;
 
-DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 std::u16string Dec(long long ll) {
   const std::string str = std::to_string(ll);
@@ -84,12 +83,12 @@ class ZevOzeUiPluginTest : public testing::Test {
   }
   void SupportFax() {
     const SettingIdentifier kaPaths[] = {
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(371)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1052)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(379)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(380)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(2316)),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(2317))};
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_CONFIRMATION_SHEET_EMAIL),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_RECIPIENT_NAME),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_DESTINATION_URI),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE)};
     for (const SettingIdentifier& kro : kaPaths) mediasizetests::SupportPath(m_oModel, kro);
   }
   std::u16string Value(LPCWSTR pszSection, LPCWSTR pszKey) {
@@ -116,15 +115,15 @@ class ZevOzeUiPluginTest : public testing::Test {
 TEST_F(ZevOzeUiPluginTest, TheDataFileHoldsCappedTextsKindIndexesAndEveryRecipient) {
   SupportFax();
   const ListOfFeaturesRef oFax = m_oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_FAX_OUT_COL));
-  oFax.GetListOfFeatures(FeatureId(Feat(363))).GetStringFeature(FeatureId(Feat(371))).SetValue(CXString(std::u16string(20000, u'n').c_str()));
-  oFax.GetStringFeature(FeatureId(Feat(1052))).SetValue(CXString());
-  ListOfValuesRef oList = oFax.GetListOfValues(FeatureId(Feat(377)));
+  oFax.GetListOfFeatures(FeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL)).GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES)).SetValue(CXString(std::u16string(20000, u'n').c_str()));
+  oFax.GetStringFeature(FeatureId(DataModelIds::FEAT_CONFIRMATION_SHEET_EMAIL)).SetValue(CXString());
+  ListOfValuesRef oList = oFax.GetListOfValues(FeatureId(DataModelIds::FEAT_RECIPIENTS_COL));
   for (int i = 0; i < 12; ++i) {
     const ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
-    oItem.GetIntegerFeature(FeatureId(Feat(2316))).SetValue(100 + i);
-    oItem.GetStringFeature(FeatureId(Feat(380))).SetValue(CXString((u"555-" + Dec(i)).c_str()));
+    oItem.GetIntegerFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID)).SetValue(100 + i);
+    oItem.GetStringFeature(FeatureId(DataModelIds::FEAT_DESTINATION_URI)).SetValue(CXString((u"555-" + Dec(i)).c_str()));
     // The third is of no recipient kind at all.
-    oItem.GetOptionFeature(FeatureId(Feat(2317)))
+    oItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
         .SetValue(ValueId(static_cast<DM::tagValueEnum>(i == 2 ? 7894 : (i % 2 == 0 ? 10645 : 10447))), true, false);
   }
   m_oFeature.UpdateCurrentSettings(m_oModel);
@@ -690,8 +689,8 @@ TEST_F(ZevOzeUiPluginTest, PrinterEventsAssociateThePhoneBookOnceAndLeaveOtherEv
 }
 
 TEST_F(ZevOzeUiPluginTest, TheFaxPasscodeGoesIntoTheJobAndProtectedIntoThePreferences) {
-  const SettingIdentifier kaPaths[] = {SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1019)),
-                                       SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1020)), SettingIdentifier(Feat(2407))};
+  const SettingIdentifier kaPaths[] = {SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_JOB_ORIGINATING_USER_PASSWORD),
+                                       SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION), SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE)};
   for (const SettingIdentifier& kro : kaPaths) mediasizetests::SupportPath(m_oModel, kro);
   m_oFeature.UpdateCurrentSettings(m_oModel);
   struct Case {
@@ -700,14 +699,14 @@ TEST_F(ZevOzeUiPluginTest, TheFaxPasscodeGoesIntoTheJobAndProtectedIntoThePrefer
   } cases[] = {{u"4711", true}, {u"", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fSpecified);
-    m_oModel.GetStringFeature(SettingIdentifier(Feat(2407))).SetValue(CXString(c.pszPasscode));
+    m_oModel.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE)).SetValue(CXString(c.pszPasscode));
     // The dialog's notification stores it (the printer's low-rights storage
     // takes writes directly in the spooler).
     ordantest::ContinueAsProcess(plat::ProcessKind::Spooler);
     m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21189)), nullptr), 0);
     ordantest::ContinueAsProcess(plat::ProcessKind::Application);
-    EXPECT_EQ(c.fSpecified, m_oModel.GetBytesFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1019))).IsSpecified());
-    EXPECT_EQ(c.fSpecified, m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1020))).IsSpecified());
+    EXPECT_EQ(c.fSpecified, m_oModel.GetBytesFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_JOB_ORIGINATING_USER_PASSWORD)).IsSpecified());
+    EXPECT_EQ(c.fSpecified, m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION)).IsSpecified());
     ByteBuffer bufStored;
     DataCache(m_hPrinter, OrdanUtilities::GetZevOzePreferencesKey(), false, 0xFFFFFFFF, true)
         .GetCachedBytesValue(u"XFaxPasscode", bufStored, nullptr, false);
@@ -718,10 +717,10 @@ TEST_F(ZevOzeUiPluginTest, TheFaxPasscodeGoesIntoTheJobAndProtectedIntoThePrefer
 
 TEST_F(ZevOzeUiPluginTest, TheDialogsTabAndOkReachTheFeature) {
   SupportFax();
-  mediasizetests::SupportPath(m_oModel, SettingIdentifier(Feat(36)));
+  mediasizetests::SupportPath(m_oModel, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE));
   m_oFeature.UpdateCurrentSettings(m_oModel);
   const ListOfFeaturesRef oFax = m_oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_FAX_OUT_COL));
-  oFax.GetListOfFeatures(FeatureId(Feat(363))).GetStringFeature(FeatureId(Feat(371))).SetValue(CXString(u"Note"));
+  oFax.GetListOfFeatures(FeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL)).GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES)).SetValue(CXString(u"Note"));
   HWND hwnd = reinterpret_cast<HWND>(0x1234);
   m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21023)), hwnd), 0);
   EXPECT_EQ(hwnd, m_oFeature.GetWindowHandle());
@@ -731,7 +730,7 @@ TEST_F(ZevOzeUiPluginTest, TheDialogsTabAndOkReachTheFeature) {
   } cases[] = {{7891, false}, {7894, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lJobType);
-    m_oModel.GetOptionFeature(SettingIdentifier(Feat(36))).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.lJobType)), true, false);
+    m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.lJobType)), true, false);
     m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21156)), nullptr), 0);
     EXPECT_EQ(c.fWritten, Value(u"Cover Sheet Note", u"Size") == u"10");
   }
@@ -744,7 +743,7 @@ TEST_F(ZevOzeUiPluginTest, TheDialogsTabAndOkReachTheFeature) {
 namespace zevozeuiplugintest {
 
 TEST_F(ZevOzeUiPluginTest, ANewWatermarkIsListedAndSelectedAndADeletedOneGoesBackToNone) {
-  mediasizetests::SupportPath(m_oModel, SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(365)));
+  mediasizetests::SupportPath(m_oModel, SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK));
   const CXString kcsIni = m_oFeature.GetINIPath();
   m_oFeature.HandlePrinterEvent(10500);  // makes the user's folder
   // The default watermarks take their texts from the thread's library (an

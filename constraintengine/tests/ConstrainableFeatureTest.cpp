@@ -18,7 +18,7 @@ class ConstrainableFeatureTest : public RecordingTest {};
 
 using ordantest::F;
 
-const DM::tagFeatureEnum kCoverFront = F(197), kCoverBack = F(198), kPageOverrides = F(199);
+const DM::tagFeatureEnum kCoverFront = DataModelIds::FEAT_COVER_FRONT, kCoverBack = DataModelIds::FEAT_COVER_BACK, kPageOverrides = DataModelIds::FEAT_PAGE_OVERRIDES;
 const DM::tagFeatureEnum kMediaType = DM::FEAT_MEDIA_TYPE, kMediaColor = DM::FEAT_MEDIA_COLOR;
 
 std::vector<std::vector<int32_t>> Contexts(const ConstrainableFeature& ko) {

@@ -83,24 +83,24 @@ TEST_F(ContextSetTest, PredefinedSetsAreBuiltOncePerThread) {
 }
 
 TEST_F(ContextSetTest, MembershipIgnoresItemIdsAndTurnsToWildcardsForGood) {
-  SettingIdentifier oCoverItem(F(197));
+  SettingIdentifier oCoverItem(DataModelIds::FEAT_COVER_FRONT);
   oCoverItem.PushListOfValuesItemId(3);
   EXPECT_TRUE(ContextSet::FrontCover().Contains(oCoverItem));
-  EXPECT_TRUE(ContextSet::AnyCoverMediaCol().Contains(SettingIdentifier(F(198), F(210))));
-  EXPECT_FALSE(ContextSet::AnyCover().Contains(SettingIdentifier(F(199))));
+  EXPECT_TRUE(ContextSet::AnyCoverMediaCol().Contains(SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_MEDIA_COL)));
+  EXPECT_FALSE(ContextSet::AnyCover().Contains(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES)));
 
   ContextSet o;
-  o.Add(SettingIdentifier(F(197)));
-  o.Add(SettingIdentifier(DM::FEAT_ANY, F(210)));
-  EXPECT_TRUE(o.Contains(SettingIdentifier(F(198), F(210))));
-  o.Erase(SettingIdentifier(DM::FEAT_ANY, F(210)));
+  o.Add(SettingIdentifier(DataModelIds::FEAT_COVER_FRONT));
+  o.Add(SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL));
+  EXPECT_TRUE(o.Contains(SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_MEDIA_COL)));
+  o.Erase(SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL));
   EXPECT_EQ(o.GetSize(), 1u);
   // Still by wildcards: the stored cover-front is compared with wildcard rules.
-  EXPECT_TRUE(o.Contains(SettingIdentifier(F(197))));
+  EXPECT_TRUE(o.Contains(SettingIdentifier(DataModelIds::FEAT_COVER_FRONT)));
   EXPECT_TRUE(o.Contains(SettingIdentifier(DM::FEAT_ANY)));
 
   ContextSet oItems;
-  oItems.Add(SettingIdentifier(F(200), 2u, F(210)));
+  oItems.Add(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 2u, DataModelIds::FEAT_MEDIA_COL));
   EXPECT_EQ(CountReports(u"constrain against all items in a ListOfValues-OfListOfAttributes"), 1u);
   EXPECT_EQ(oItems.GetSize(), 1u);
 }
@@ -108,13 +108,13 @@ TEST_F(ContextSetTest, MembershipIgnoresItemIdsAndTurnsToWildcardsForGood) {
 TEST_F(ContextSetTest, TheContextOfASettingIsFoundAsItsContextCopyWouldBe) {
   ContextSet oJobAndCover;
   oJobAndCover.Add(SettingIdentifier());
-  oJobAndCover.Add(SettingIdentifier(F(197)));
+  oJobAndCover.Add(SettingIdentifier(DataModelIds::FEAT_COVER_FRONT));
   ContextSet oCoverMedia;
-  oCoverMedia.Add(SettingIdentifier(F(198), F(210)));
+  oCoverMedia.Add(SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_MEDIA_COL));
   ContextSet oTyped;
-  oTyped.Add(SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_VALUES));
+  oTyped.Add(SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DM::CAPTYPE_SUPPORTED_VALUES));
   ContextSet oWildcard;
-  oWildcard.Add(SettingIdentifier(DM::FEAT_ANY, F(210)));
+  oWildcard.Add(SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL));
   const ContextSet oEmpty;
   struct Case {
     const char* pszName;
@@ -123,20 +123,20 @@ TEST_F(ContextSetTest, TheContextOfASettingIsFoundAsItsContextCopyWouldBe) {
     bool fFound;
   };
   const Case kaCases[] = {
-      {"a job-level setting", oJobAndCover, SettingIdentifier(F(50)), true},
+      {"a job-level setting", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
       {"the job itself", oJobAndCover, SettingIdentifier(), true},
-      {"a cover's setting", oJobAndCover, SettingIdentifier(F(197), F(50)), true},
-      {"another cover's setting", oJobAndCover, SettingIdentifier(F(198), F(50)), false},
-      {"a setting one level deeper", oJobAndCover, SettingIdentifier(F(197), F(210), F(50)), false},
-      {"a cover's media setting", oCoverMedia, SettingIdentifier(F(198), F(210), F(50)), true},
-      {"an item's setting: item ids are ignored", oCoverMedia, SettingIdentifier(F(198), 2u, F(210), F(50)), true},
-      {"a job-level setting against a deeper context", oCoverMedia, SettingIdentifier(F(50)), false},
-      {"a context of a capability type", oTyped, SettingIdentifier(F(197), F(50)), false},
-      {"a wildcard context", oWildcard, SettingIdentifier(F(199), F(210), F(50)), true},
-      {"a wildcard context, another path", oWildcard, SettingIdentifier(F(199), F(211), F(50)), false},
-      {"a wildcard in the setting's context", oCoverMedia, SettingIdentifier(DM::FEAT_ANY, F(210), F(50)), true},
-      {"a wildcard in the leaf only", oJobAndCover, SettingIdentifier(F(197), DM::FEAT_ANY), true},
-      {"an empty set", oEmpty, SettingIdentifier(F(50)), false},
+      {"a cover's setting", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
+      {"another cover's setting", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
+      {"a setting one level deeper", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
+      {"a cover's media setting", oCoverMedia, SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
+      {"an item's setting: item ids are ignored", oCoverMedia, SettingIdentifier(DataModelIds::FEAT_COVER_BACK, 2u, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
+      {"a job-level setting against a deeper context", oCoverMedia, SettingIdentifier(DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
+      {"a context of a capability type", oTyped, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
+      {"a wildcard context", oWildcard, SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
+      {"a wildcard context, another path", oWildcard, SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, DataModelIds::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
+      {"a wildcard in the setting's context", oCoverMedia, SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
+      {"a wildcard in the leaf only", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DM::FEAT_ANY), true},
+      {"an empty set", oEmpty, SettingIdentifier(DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -148,18 +148,18 @@ TEST_F(ContextSetTest, TheContextOfASettingIsFoundAsItsContextCopyWouldBe) {
 TEST_F(ContextSetTest, JoiningOrderingAndTheEmptyIterator) {
   const ContextSet oBoth = ContextSet::AnyCover() | ContextSet::AnyCover();
   EXPECT_EQ(oBoth.GetSize(), 4u);
-  EXPECT_TRUE(oBoth.Contains(SettingIdentifier(F(198))));
+  EXPECT_TRUE(oBoth.Contains(SettingIdentifier(DataModelIds::FEAT_COVER_BACK)));
 
   ContextSet oAB, oBA, oJob, oJobCover;
-  oAB.Add(SettingIdentifier(F(197)));
-  oAB.Add(SettingIdentifier(F(198)));
-  oBA.Add(SettingIdentifier(F(198)));
-  oBA.Add(SettingIdentifier(F(197)));
+  oAB.Add(SettingIdentifier(DataModelIds::FEAT_COVER_FRONT));
+  oAB.Add(SettingIdentifier(DataModelIds::FEAT_COVER_BACK));
+  oBA.Add(SettingIdentifier(DataModelIds::FEAT_COVER_BACK));
+  oBA.Add(SettingIdentifier(DataModelIds::FEAT_COVER_FRONT));
   EXPECT_FALSE(oAB == oBA);
   EXPECT_NE(oAB < oBA, oBA < oAB);
   oJob.Add(SettingIdentifier());
   oJobCover.Add(SettingIdentifier());
-  oJobCover.Add(SettingIdentifier(F(197)));
+  oJobCover.Add(SettingIdentifier(DataModelIds::FEAT_COVER_FRONT));
   EXPECT_TRUE(oJob < oJobCover);
   EXPECT_FALSE(oJobCover < oJob);
   EXPECT_FALSE(oJob < oJob);

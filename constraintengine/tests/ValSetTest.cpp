@@ -36,7 +36,7 @@ TEST_F(ValSetTest, TheNumberListEndsAtTheFirstMinusOneAndCollapsesRepeats) {
   const Case cases[] = {
       {ValSet(V(5003), V(5002), V(5003)), {5002, 5003}},
       {ValSet(V(-1), V(5002)), {}},
-      {ValSet(V(5001)), {5001}},
+      {ValSet(DataModelIds::VAL_UNSPECIFIED), {5001}},
       {ValSet(std::vector<ValueId>{ValueId(V(7)), ValueId(V(3)), ValueId(V(7))}), {3, 7}},
   };
   for (const Case& c : cases) EXPECT_EQ(Walk(c.o), c.vExpected);
@@ -47,18 +47,18 @@ TEST_F(ValSetTest, TheNumberListEndsAtTheFirstMinusOneAndCollapsesRepeats) {
 }
 
 TEST_F(ValSetTest, SetOperationsAndOrder) {
-  ValSet o(V(5001), V(5003));
+  ValSet o(DataModelIds::VAL_UNSPECIFIED, V(5003));
   EXPECT_TRUE(o < ValSet(V(5002)));
-  EXPECT_TRUE(ValSet(V(5001)) < ValSet(V(5001), V(5002)));
-  EXPECT_TRUE(ValSet() < ValSet(V(5001)));
-  EXPECT_FALSE(o < ValSet(V(5001), V(5003)));
-  EXPECT_TRUE(o == ValSet(V(5003), V(5001)));
+  EXPECT_TRUE(ValSet(DataModelIds::VAL_UNSPECIFIED) < ValSet(DataModelIds::VAL_UNSPECIFIED, V(5002)));
+  EXPECT_TRUE(ValSet() < ValSet(DataModelIds::VAL_UNSPECIFIED));
+  EXPECT_FALSE(o < ValSet(DataModelIds::VAL_UNSPECIFIED, V(5003)));
+  EXPECT_TRUE(o == ValSet(V(5003), DataModelIds::VAL_UNSPECIFIED));
 
   EXPECT_TRUE(o.Contains(ValSet()));
   EXPECT_FALSE(o.AreAnyValuesCommon(ValSet()));
   EXPECT_TRUE(o.AreAnyValuesCommon(ValSet(V(5003), V(9))));
   EXPECT_FALSE(o.Contains(ValSet(V(5003), V(9))));
-  EXPECT_TRUE(o.Contains(V(5001)));
+  EXPECT_TRUE(o.Contains(DataModelIds::VAL_UNSPECIFIED));
 
   ValSet oUnion(o);
   oUnion.AddSet(ValSet(V(9)));
@@ -68,7 +68,7 @@ TEST_F(ValSetTest, SetOperationsAndOrder) {
   oUnion.RemoveSet(ValSet(V(9), V(5003)));
   oUnion.Erase(ValueId(V(77)));
   EXPECT_EQ(Walk(oUnion), (std::vector<int32_t>{10, 5001}));
-  EXPECT_EQ(*oUnion.GetValuesAsVectorOfValueId(), (std::vector<ValueId>{ValueId(V(10)), ValueId(V(5001))}));
+  EXPECT_EQ(*oUnion.GetValuesAsVectorOfValueId(), (std::vector<ValueId>{ValueId(V(10)), ValueId(DataModelIds::VAL_UNSPECIFIED)}));
 
   oUnion.RemoveSet(oUnion);
   EXPECT_EQ(oUnion.GetSize(), 0u);
@@ -105,7 +105,7 @@ TEST_F(ValSetTest, RemoveSetKeepsExactlyTheValuesTheOtherLacks) {
 
 TEST_F(ValSetTest, DumpAndTheIteratorPastTheEnd) {
   EXPECT_EQ(Str(ValSet().GetDumpDisplayString(true)), u"{}");
-  EXPECT_EQ(Str(ValSet(V(5001), V(5002)).GetDumpDisplayString(false)), u"{, }");
+  EXPECT_EQ(Str(ValSet(DataModelIds::VAL_UNSPECIFIED, V(5002)).GetDumpDisplayString(false)), u"{, }");
   const ValSet oEmpty;
   ValSetIterator it = oEmpty.GetIterator();
   EXPECT_TRUE(it.IsBeyondEnd());

@@ -32,31 +32,21 @@ namespace {
 
 // Features and values of the colorant set and its interface choices.
 enum : int {
-  kiScSet = 1078, kiScSetName = 1080, kiScList = 1081, kiScName = 1083, kiScUse = 1084, kiScRange = 1138,
-  kiScUiName = 1085, kiScUiGamut = 1096, kiScMultipass = 1135, kiScGloss = 967, kiScGlossCol = 818,
-  kiScWhiteCol = 1131, kiScPageOverrides = 199, kiScPageTemp = 804, kiScOkButton = 2446,
-  kiScClearCmykLo = 1141, kiScClearCmykHi = 1142, kiScClearLo = 1129, kiScClearHi = 1130,
-  kiScWhiteCmykLo = 1127, kiScWhiteCmykHi = 1128, kiScWhiteLo = 1136, kiScWhiteHi = 1137,
-  kiScNone = 11108, kiScGold = 11106, kiScSilver = 11107, kiScClear = 11105, kiScWhite = 11222,
-  kiScGreen = 11156, kiScBlue = 11157, kiScOrange = 11158,
+  kiScSet = DM::FEAT_COLORANT_SET_COL, kiScSetName = DM::FEAT_COLORANT_SET_NAME, kiScList = DM::FEAT_COLORANT_COL, kiScName = DM::FEAT_COLORANT_NAME, kiScUse = DM::FEAT_COLORANT_USE, kiScRange = DM::FEAT_COLORANT_PRINT_PASS_RANGE,
+  kiScUiName = DM::FEAT_KVND_UI_COLORANT_NAME, kiScUiGamut = DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR, kiScMultipass = DM::FEAT_PRINT_MULTIPASS, kiScGloss = DM::FEAT_OUTPUT_GLOSS, kiScGlossCol = DM::FEAT_OUTPUT_GLOSS_COL,
+  kiScWhiteCol = DM::FEAT_OUTPUT_WHITE_COL, kiScPageOverrides = DM::FEAT_PAGE_OVERRIDES, kiScPageTemp = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, kiScOkButton = DM::FEAT_KVND_PRIV_UI_OK_BUTTON,
+  kiScClearCmykLo = DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE, kiScClearCmykHi = DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE, kiScClearLo = DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE, kiScClearHi = DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE,
+  kiScWhiteCmykLo = DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE, kiScWhiteCmykHi = DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE, kiScWhiteLo = DM::FEAT_KVND_UI_WHITE_LOWER_RANGE, kiScWhiteHi = DM::FEAT_KVND_UI_WHITE_UPPER_RANGE,
+  kiScNone = DM::VAL_KVND_UI_COLORANT_NAME_NONE, kiScGold = DM::VAL_KVND_UI_COLORANT_NAME_GOLD, kiScSilver = DM::VAL_KVND_UI_COLORANT_NAME_SILVER, kiScClear = DM::VAL_KVND_UI_COLORANT_NAME_CLEAR, kiScWhite = DM::VAL_KVND_UI_COLORANT_NAME_WHITE,
+  kiScGreen = DM::VAL_KVND_UI_COLORANT_NAME_GREEN, kiScBlue = DM::VAL_KVND_UI_COLORANT_NAME_BLUE, kiScOrange = DM::VAL_KVND_UI_COLORANT_NAME_ORANGE,
   kiScUnspecified = DM::VAL_UNSPECIFIED
 };
 
 DM::tagFeatureEnum ScE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 ValueId ScV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
-SettingIdentifier ScAny(int i) { return SettingIdentifier(DM::FEAT_ANY, ScE(i)); }
 SettingIdentifier ScIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, ScE(i)); }
 SettingIdentifier ScItem(const SettingIdentifier& kroContext, unsigned int uiItem, int i) {
   return ScIn(SettingIdentifier(ScIn(kroContext, kiScSet), ScE(kiScList), uiItem), i);
-}
-std::vector<ValueId> ScValues(std::initializer_list<int> il) {
-  std::vector<ValueId> v;
-  for (int i : il) v.push_back(ScV(i));
-  return v;
-}
-bool ScSpecified(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
-  const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro);
-  return kapo && kapo->IsSpecified();
 }
 int ScOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   if (!ro.IsFeatureSupported(kro, true)) return kiScUnspecified;
@@ -98,18 +88,21 @@ bool ScIsBound(int i) {
 }
 bool ScTriggersSetFromUi(int i) { return i == kiScUiName || i == kiScUiGamut || i == kiScMultipass || ScIsBound(i); }
 
-struct ScObserved {
-  int iFeature;
-  unsigned int uiPriority;
-};
-constexpr ScObserved kaScObserved[] = {
-    {kiScName, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},   {kiScUiName, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},
-    {kiScGlossCol, DM::OBSERVER_PRIORITY_FEATURE_SYNC},    {kiScUiGamut, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},
-    {kiScWhiteCol, DM::OBSERVER_PRIORITY_FEATURE_SYNC},    {kiScClearCmykLo, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {kiScClearCmykHi, DM::OBSERVER_PRIORITY_FEATURE_SYNC}, {kiScClearLo, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {kiScClearHi, DM::OBSERVER_PRIORITY_FEATURE_SYNC},     {kiScWhiteCmykLo, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {kiScWhiteCmykHi, DM::OBSERVER_PRIORITY_FEATURE_SYNC}, {kiScWhiteLo, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {kiScWhiteHi, DM::OBSERVER_PRIORITY_FEATURE_SYNC},     {kiScMultipass, DM::OBSERVER_PRIORITY_FEATURE_SYNC}};
+constexpr UIObservedFeature kaScObserved[] = {
+    {DM::FEAT_COLORANT_NAME, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},
+    {DM::FEAT_KVND_UI_COLORANT_NAME, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},
+    {DM::FEAT_OUTPUT_GLOSS_COL, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},
+    {DM::FEAT_OUTPUT_WHITE_COL, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_KVND_UI_WHITE_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_KVND_UI_WHITE_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_PRINT_MULTIPASS, DM::OBSERVER_PRIORITY_FEATURE_SYNC}};
 
 // What a choice writes into the colorant set.
 struct ScSetRow {
@@ -122,43 +115,28 @@ struct ScSetRow {
   int iBefore;  // list made specified before the items, or 0
 };
 constexpr ScSetRow kaScSetRows[] = {
-    {kiScUnspecified, 11091, 0, 0, {0, 0}, {0, 0}, 0},
-    {kiScGold, 11092, 11097, 11103, {0, 0}, {0, 0}, 0},
-    {kiScSilver, 11092, 11098, 11103, {0, 0}, {0, 0}, 0},
-    {kiScClear, 11116, 11099, 11104, {kiScClearCmykLo, kiScClearCmykHi}, {kiScClearLo, kiScClearHi}, kiScGlossCol},
-    {kiScWhite, 11092, 11223, 11103, {kiScWhiteCmykLo, kiScWhiteCmykHi}, {kiScWhiteLo, kiScWhiteHi}, kiScWhiteCol},
-    {kiScGreen, 11153, 11152, 11102, {0, 0}, {0, 0}, 0},
-    {kiScBlue, 11154, 11151, 11102, {0, 0}, {0, 0}, 0},
-    {kiScOrange, 11155, 11150, 11102, {0, 0}, {0, 0}, 0}};
-constexpr int kaiScProcess[] = {11093, 11094, 11095, 11096};
+    {kiScUnspecified, DM::VAL_NORMAL_11091, 0, 0, {0, 0}, {0, 0}, 0},
+    {kiScGold, DM::VAL_EXTENDED_SPOT, DM::VAL_GOLD, DM::VAL_SPOT, {0, 0}, {0, 0}, 0},
+    {kiScSilver, DM::VAL_EXTENDED_SPOT, DM::VAL_SILVER, DM::VAL_SPOT, {0, 0}, {0, 0}, 0},
+    {kiScClear, DM::VAL_EXTENDED_GLOSS, DM::VAL_CLEAR_11099, DM::VAL_GLOSS, {kiScClearCmykLo, kiScClearCmykHi}, {kiScClearLo, kiScClearHi}, kiScGlossCol},
+    {kiScWhite, DM::VAL_EXTENDED_SPOT, DM::VAL_WHITE_11223, DM::VAL_SPOT, {kiScWhiteCmykLo, kiScWhiteCmykHi}, {kiScWhiteLo, kiScWhiteHi}, kiScWhiteCol},
+    {kiScGreen, DM::VAL_EXTENDED_GAMUT_GREEN, DM::VAL_GREEN_11152, DM::VAL_PROCESS, {0, 0}, {0, 0}, 0},
+    {kiScBlue, DM::VAL_EXTENDED_GAMUT_BLUE, DM::VAL_BLUE_11151, DM::VAL_PROCESS, {0, 0}, {0, 0}, 0},
+    {kiScOrange, DM::VAL_EXTENDED_GAMUT_ORANGE, DM::VAL_ORANGE_11150, DM::VAL_PROCESS, {0, 0}, {0, 0}, 0}};
+constexpr int kaiScProcess[] = {DM::VAL_CYAN_11093, DM::VAL_MAGENTA_11094, DM::VAL_YELLOW_11095, DM::VAL_BLACK_11096};
 
 }  // namespace
 
-UIAdditionalSpotColorantHandler::UIAdditionalSpotColorantHandler(ProductData& roProductData) : m_pProductData(&roProductData) {}
+UIAdditionalSpotColorantHandler::UIAdditionalSpotColorantHandler(ProductData& roProductData)
+    : UIObservedTableHandler(kaScObserved), m_pProductData(&roProductData) {}
 
 UIAdditionalSpotColorantHandler::~UIAdditionalSpotColorantHandler() = default;
 
 void UIAdditionalSpotColorantHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), ScAny(kiScSet), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+  registerForSupportChanges(ro, DM::FEAT_COLORANT_SET_COL);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_DEFAULT), AnyOf(kiScSet), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_DEFAULT), ScAny(kiScSet), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
-                      DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
-
-void UIAdditionalSpotColorantHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
-
-void UIAdditionalSpotColorantHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  for (const ScObserved& k : kaScObserved)
-    ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ScAny(k.iFeature), k.uiPriority);
-}
-
-void UIAdditionalSpotColorantHandler::UnregisterCurrentSettingsObservers() {
-  if (m_pFeatureServices == nullptr) return;
-  for (const ScObserved& k : kaScObserved)
-    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ScAny(k.iFeature), k.uiPriority);
-}
-
-void UIAdditionalSpotColorantHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
 
 void UIAdditionalSpotColorantHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
   const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
@@ -217,8 +195,8 @@ void UIAdditionalSpotColorantHandler::IntegrateColorantCapabilities(SettingIdent
   FeatureIdList oRequired;
   oRequired.AddFeature(FeatureId(ScE(kiScUiGamut)));
   roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oRequired, true);
-  roCaps.AddOptionsCapability(ScIn(koContext, kiScUiGamut), ScValues({kiScNone, kiScGreen, kiScBlue, kiScOrange}), true);
-  std::vector<ValueId> vNames = ScValues({kiScNone, kiScGold, kiScSilver, kiScClear});
+  roCaps.AddOptionsCapability(ScIn(koContext, kiScUiGamut), ValuesOf({kiScNone, kiScGreen, kiScBlue, kiScOrange}), true);
+  std::vector<ValueId> vNames = ValuesOf({kiScNone, kiScGold, kiScSilver, kiScClear});
   std::vector<ValueId> vDevice;
   roCaps.GetSupportedValues(SettingIdentifier(ScE(kiScSet), ScE(kiScList), ScE(kiScName)), vDevice);
   for (const ValueId& kro : vDevice)
@@ -257,7 +235,7 @@ void UIAdditionalSpotColorantHandler::UpdateUiFromColorantSet(SettingIdentifier 
   const int kiFifth = ScOption(*po, ScItem(koContext, 4u, kiScName));
   const bool kfRanges = ScRangesSupported(*po, koContext);
   const SettingIdentifier koFifthRange = ScItem(koContext, 4u, kiScRange);
-  const bool kfFifthRange = kfRanges && ScSpecified(*po, koFifthRange);
+  const bool kfFifthRange = kfRanges && IsSpecified(*po, koFifthRange);
   const auto fnCopyRange = [&](const SettingIdentifier& kroRange, int iLo, int iHi) {
     int iLower = 0, iUpper = 0;
     po->GetRangeFeature(kroRange).GetValue(iLower, iUpper, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -288,16 +266,10 @@ void UIAdditionalSpotColorantHandler::UpdateUiFromColorantSet(SettingIdentifier 
 void UIAdditionalSpotColorantHandler::UpdateColorantSetFromUi(SettingIdentifier oId) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
-  UnregisterCurrentSettingsObservers();
-  // The registrations come back on every way out, a throwing write included.
-  struct Restore {
-    UIAdditionalSpotColorantHandler& m_ro;
-    FeatureServices& m_roServices;
-    ~Restore() { m_ro.RegisterForCurrentSettingsChanges(m_roServices); }
-  } oRestore{*this, *m_pFeatureServices};
+  const ObserversOff koOff(*this);
   const SettingIdentifier koContext = oId.GetContextCopy();
   const SettingIdentifier koUiName = ScIn(koContext, kiScUiName), koUiGamut = ScIn(koContext, kiScUiGamut);
-  const bool kfNameSpecified = ScSpecified(*po, koUiName), kfGamutSpecified = ScSpecified(*po, koUiGamut);
+  const bool kfNameSpecified = IsSpecified(*po, koUiName), kfGamutSpecified = IsSpecified(*po, koUiGamut);
   const int kiName = kfNameSpecified ? ScOption(*po, koUiName) : kiScUnspecified;
   const int kiGamut = kfGamutSpecified ? ScOption(*po, koUiGamut) : kiScUnspecified;
   int iSelection = kiScUnspecified;
@@ -343,7 +315,7 @@ void UIAdditionalSpotColorantHandler::UpdateColorantSetFromUi(SettingIdentifier 
       oRange.SetIsSpecified(false, false);
       if (kaiPair[0] == 0) return;
       const SettingIdentifier koLo = ScIn(koContext, kaiPair[0]), koHi = ScIn(koContext, kaiPair[1]);
-      if (!ScSpecified(*po, koLo) && !ScSpecified(*po, koHi)) return;
+      if (!IsSpecified(*po, koLo) && !IsSpecified(*po, koHi)) return;
       oRange.SetIsSpecified(true, false);
       oRange.SetValue(ScInteger(*po, koLo), ScInteger(*po, koHi));
     };

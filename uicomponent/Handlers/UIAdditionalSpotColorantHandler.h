@@ -6,16 +6,15 @@
 // in every context that holds one, page overrides included.
 #include <cstdint>
 
-#include "DataSource.h"
-#include "IObserver.h"
 #include "PanelkitExport.h"
 #include "PlatformTypes.h"
 #include "SettingIdentifier.h"
+#include "UIObservedTableHandler.h"
 
 class ProductData;
 class UIEventProcessor;
 
-class PANELKIT_API UIAdditionalSpotColorantHandler : public DataSource, public IObserver {
+class PANELKIT_API UIAdditionalSpotColorantHandler : public UIObservedTableHandler {
  public:
   explicit UIAdditionalSpotColorantHandler(ProductData& roProductData);
   ~UIAdditionalSpotColorantHandler() override;
@@ -23,24 +22,17 @@ class PANELKIT_API UIAdditionalSpotColorantHandler : public DataSource, public I
   UIAdditionalSpotColorantHandler& operator=(const UIAdditionalSpotColorantHandler&) = delete;
 
   void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
-  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
-  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
-  void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
-  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   ProductData* getProductData() const { return m_pProductData; }
 
-  void UnregisterCurrentSettingsObservers();
+  void UnregisterCurrentSettingsObservers() { unregisterCurrentSettings(); }
   void IntegrateColorantCapabilities(SettingIdentifier oId);
   void UpdateUiFromColorantSet(SettingIdentifier oId);
   void UpdateColorantSetFromUi(SettingIdentifier oId);
   bool ArePrintPassRangesValid(SettingIdentifier oId);
 
  private:
-  SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
-  FeatureServices* m_pFeatureServices = nullptr;
   ProductData* m_pProductData;
   bool m_fOutputGlossSupported = false;
   bool m_fOutputWhiteSupported = false;

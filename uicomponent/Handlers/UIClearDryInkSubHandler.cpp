@@ -32,21 +32,10 @@ constexpr int kiCdUnspecified = DM::VAL_UNSPECIFIED;
 DM::tagFeatureEnum CdE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 ValueId CdV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 SettingIdentifier CdAt(int i) { return SettingIdentifier(CdE(i)); }
-SettingIdentifier CdAny(int i) { return SettingIdentifier(DM::FEAT_ANY, CdE(i)); }
 SettingIdentifier CdIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, CdE(i)); }
-std::vector<ValueId> CdValues(std::initializer_list<int> il) {
-  std::vector<ValueId> v;
-  for (int i : il) v.push_back(CdV(i));
-  return v;
-}
-bool CdSpecified(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
-  const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro);
-  return kapo && kapo->IsSpecified();
-}
 int CdValue(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
 }
-void CdSet(DataModelFeatureServices& ro, const SettingIdentifier& kro, int i) { ro.GetOptionFeature(kro).SetValue(CdV(i), true, false); }
 // The name of the fifth colorant of a colorant set, unspecified when the
 // list is shorter.
 int CdFifthColorant(DataModelFeatureServices& ro, const SettingIdentifier& kroSet) {
@@ -62,11 +51,26 @@ SettingIdentifier CdUiContext(const SettingIdentifier& kroId) {
   return o;
 }
 
-struct CdObserved {
-  int iFeature;
-  unsigned int uiPriority;
-};
-constexpr CdObserved kaCdObserved[] = {{DM::FEAT_OUTPUT_GLOSS_LEVEL, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH}, {DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+// Model gloss level and interface level.
+constexpr UIValueRow kaCdLevels[] = {{DM::VAL_NONE_10167, DM::VAL_KVND_UI_CDR_CLEARCOAT_NONE},
+                                     {DM::VAL_STANDARD_10168, DM::VAL_KVND_UI_CDR_CLEARCOAT_STANDARD},
+                                     {DM::VAL_MAXIMUM_GLOSS, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MAXIMUM},
+                                     {DM::VAL_HIGH_GLOSS_10170, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_HIGH},
+                                     {DM::VAL_MEDIUM_GLOSS, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MEDIUM},
+                                     {DM::VAL_MINIMUM_GLOSS, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MINIMUM}};
+// One layer's model gloss scope and the interface scope.
+constexpr UIValueRow kaCdScopes[] = {{DM::VAL_FULL_PAGE_FLOOD_10173, DM::VAL_KVND_UI_CDR_CLEARCOAT_CLEAR},
+                                     {DM::VAL_IMAGES_10174, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_IMAGES},
+                                     {DM::VAL_TEXT_10175, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_TEXT},
+                                     {DM::VAL_GRAPHICS_10176, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_GRAPHICS},
+                                     {DM::VAL_ALL_OBJECTS_11247, DM::VAL_KVND_UI_CDR_CLEARCOAT_ALL_OBJECTS}};
+// The interface scopes that leave one kind out: two layers.
+constexpr UILayerPairRow kaCdLayerPairs[] = {
+    {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, {DM::VAL_IMAGES_10174, DM::VAL_TEXT_10175}},
+    {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES, {DM::VAL_TEXT_10175, DM::VAL_GRAPHICS_10176}},
+    {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT, {DM::VAL_GRAPHICS_10176, DM::VAL_IMAGES_10174}}};
+
+constexpr UIObservedFeature kaCdObserved[] = {{DM::FEAT_OUTPUT_GLOSS_LEVEL, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH}, {DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
                                        {DM::FEAT_OUTPUT_GLOSS, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},  {DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
                                        {DM::FEAT_OUTPUT_GLOSS_SCOPE, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},  {DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
                                        {DM::FEAT_OUTPUT_LAYERCOUNT, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH}, {DM::FEAT_KVND_UI_NUMBER_OF_PASSES, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
@@ -74,28 +78,13 @@ constexpr CdObserved kaCdObserved[] = {{DM::FEAT_OUTPUT_GLOSS_LEVEL, DM::OBSERVE
 
 }  // namespace
 
-UIClearDryInkSubHandler::UIClearDryInkSubHandler() = default;
+UIClearDryInkSubHandler::UIClearDryInkSubHandler() : UIObservedTableHandler(kaCdObserved) {}
 
 UIClearDryInkSubHandler::~UIClearDryInkSubHandler() = default;
 
 void UIClearDryInkSubHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CdAny(DM::FEAT_OUTPUT_GLOSS_COL), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
-                      DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  registerForSupportChanges(ro, DM::FEAT_OUTPUT_GLOSS_COL);
 }
-
-void UIClearDryInkSubHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
-
-void UIClearDryInkSubHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  for (const CdObserved& k : kaCdObserved)
-    ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CdAny(k.iFeature), k.uiPriority);
-}
-
-void UIClearDryInkSubHandler::unregisterGlossObservers() {
-  for (const CdObserved& k : kaCdObserved)
-    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CdAny(k.iFeature), k.uiPriority);
-}
-
-void UIClearDryInkSubHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
 
 void UIClearDryInkSubHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
   const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
@@ -125,15 +114,15 @@ void UIClearDryInkSubHandler::ProcessNotification(const INotification& kroNotifi
       case DM::FEAT_OUTPUT_GLOSS: {
         updateUIOutputGlossFromOutputGloss(kroId);
         const int kiGloss = CdValue(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS));
-        if (kiGloss == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR) CdSet(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE), DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR);
-        else if (kiGloss == DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS) CdSet(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE), DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR);
+        if (kiGloss == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR) SetOption(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE), DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR);
+        else if (kiGloss == DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS) SetOption(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE), DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR);
         break;
       }
       case DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS: case DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL: case DM::FEAT_KVND_UI_NUMBER_OF_PASSES: case DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS: updateOutputGlossFromUIFeatures(kroId); break;
       case DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE: {
         const int kiScope = CdValue(*po, kroId);
-        if (kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR) CdSet(*po, CdIn(koContext, DM::FEAT_OUTPUT_GLOSS), DM::VAL_OFF_10177);
-        else if (kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR) CdSet(*po, CdIn(koContext, DM::FEAT_OUTPUT_GLOSS), DM::VAL_USE_PDL_CLEAR_COMMANDS);
+        if (kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR) SetOption(*po, CdIn(koContext, DM::FEAT_OUTPUT_GLOSS), DM::VAL_OFF_10177);
+        else if (kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR) SetOption(*po, CdIn(koContext, DM::FEAT_OUTPUT_GLOSS), DM::VAL_USE_PDL_CLEAR_COMMANDS);
         else if (kiScope == kiCdUnspecified) po->GetBooleanFeature(CdAt(DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(false);
         updateOutputGlossFromUIFeatures(kroId);
         break;
@@ -152,14 +141,14 @@ void UIClearDryInkSubHandler::addSupportedClearDryInkFeatures(SettingIdentifier 
     roCaps.AddListOfFeaturesSupportedCapability(koContext, oMembers, true);
   };
   fnAppend({DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL});
-  roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL), CdValues({DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MAXIMUM, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_HIGH, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MEDIUM, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MINIMUM, DM::VAL_KVND_UI_CDR_CLEARCOAT_STANDARD, DM::VAL_KVND_UI_CDR_CLEARCOAT_NONE}), true);
+  roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL), ValuesOf({DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MAXIMUM, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_HIGH, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MEDIUM, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MINIMUM, DM::VAL_KVND_UI_CDR_CLEARCOAT_STANDARD, DM::VAL_KVND_UI_CDR_CLEARCOAT_NONE}), true);
   if (roCaps.IsSupported(CdIn(koContext, DM::FEAT_PRINT_MULTIPASS), true, true)) {
     fnAppend({DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS});
-    roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS), CdValues({DM::VAL_KVND_UI_MULTI_LAYER_AUTO, DM::VAL_KVND_UI_MULTI_LAYER_MANUAL}), true);
+    roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS), ValuesOf({DM::VAL_KVND_UI_MULTI_LAYER_AUTO, DM::VAL_KVND_UI_MULTI_LAYER_MANUAL}), true);
   }
   if (roCaps.IsSupported(CdAt(DM::FEAT_OUTPUT_LAYERCOUNT), true, true)) {
     fnAppend({DM::FEAT_KVND_UI_NUMBER_OF_PASSES});
-    roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_NUMBER_OF_PASSES), CdValues({DM::VAL_1_11206, DM::VAL_2_11207}), true);
+    roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_NUMBER_OF_PASSES), ValuesOf({DM::VAL_1_11206, DM::VAL_2_11207}), true);
     m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(FeatureId(CdE(DM::FEAT_KVND_UI_NUMBER_OF_PASSES))).SetValue(CdV(DM::VAL_2_11207), true, false);
   }
   if (roCaps.IsSupported(SettingIdentifier(CdE(DM::FEAT_COLORANT_COL), CdE(DM::FEAT_COLORANT_PRINT_PASS_RANGE)), true, true)) {
@@ -172,48 +161,41 @@ void UIClearDryInkSubHandler::addSupportedClearDryInkFeatures(SettingIdentifier 
   }
   fnAppend({DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE});
   roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE),
-                              CdValues({DM::VAL_KVND_UI_CDR_CLEARCOAT_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_IMAGES, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_TEXT, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_ALL_OBJECTS}), true);
+                              ValuesOf({DM::VAL_KVND_UI_CDR_CLEARCOAT_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_IMAGES, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_TEXT, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_ALL_OBJECTS}), true);
   fnAppend({DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS});
-  roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS), CdValues({DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR, DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS}), true);
+  roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS), ValuesOf({DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR, DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS}), true);
 }
 
 void UIClearDryInkSubHandler::updateUIOutputGlossFromOutputGloss(SettingIdentifier oId) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   const SettingIdentifier koGloss = CdIn(oId.GetContextCopy(), DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS);
-  if (!CdSpecified(*po, oId)) {
-    CdSet(*po, koGloss, kiCdUnspecified);
+  if (!IsSpecified(*po, oId)) {
+    SetOption(*po, koGloss, kiCdUnspecified);
     return;
   }
   const int ki = CdValue(*po, oId);
-  if (ki == DM::VAL_USE_PDL_CLEAR_COMMANDS) CdSet(*po, koGloss, DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS);
-  else if (ki == DM::VAL_OFF_10177) CdSet(*po, koGloss, DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR);
+  if (ki == DM::VAL_USE_PDL_CLEAR_COMMANDS) SetOption(*po, koGloss, DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS);
+  else if (ki == DM::VAL_OFF_10177) SetOption(*po, koGloss, DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR);
 }
 
 void UIClearDryInkSubHandler::updateUIFeaturesFromOutputGloss(SettingIdentifier oId) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
   const SettingIdentifier koContext = CdUiContext(oId);
-  const bool kfSpecified = CdSpecified(*po, oId);
+  const bool kfSpecified = IsSpecified(*po, oId);
   const int kiN1 = CdFifthColorant(*po, SettingIdentifier(CdE(DM::FEAT_COLORANT_SET_COL)));
   const int kiN2 = CdFifthColorant(*po, SettingIdentifier(CdE(DM::FEAT_PAGE_OVERRIDES), CdE(DM::FEAT_COLORANT_SET_COL)));
   if (po->IsFeatureSupported(CdIn(koContext, DM::FEAT_PRINT_MULTIPASS), true) && kiLeaf == DM::FEAT_PRINT_MULTIPASS && kfSpecified && (kiN1 == DM::VAL_CLEAR_11099 || kiN2 == DM::VAL_CLEAR_11099)) {
     const int ki = CdValue(*po, oId);
-    if (ki == DM::VAL_AUTO_11244) CdSet(*po, CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS), DM::VAL_KVND_UI_MULTI_LAYER_AUTO);
-    else if (ki == DM::VAL_MANUAL_11245) CdSet(*po, CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS), DM::VAL_KVND_UI_MULTI_LAYER_MANUAL);
+    if (ki == DM::VAL_AUTO_11244) SetOption(*po, CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS), DM::VAL_KVND_UI_MULTI_LAYER_AUTO);
+    else if (ki == DM::VAL_MANUAL_11245) SetOption(*po, CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS), DM::VAL_KVND_UI_MULTI_LAYER_MANUAL);
     po->GetBooleanFeature(CdIn(koContext, DM::FEAT_KVND_PRIV_UI_OK_BUTTON)).SetValue(true);
   }
   if (kiLeaf == DM::FEAT_OUTPUT_GLOSS_SCOPE && kfSpecified) {
     const ListOfValuesRef koList = po->GetListOfValues(CdIn(koContext, DM::FEAT_OUTPUT_GLOSS_COL));
     const SettingIdentifier koScope = CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE);
     if (koList.GetNumItems() == 1) {
-      switch (CdValue(*po, oId)) {
-        case DM::VAL_FULL_PAGE_FLOOD_10173: CdSet(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_CLEAR); break;
-        case DM::VAL_IMAGES_10174: CdSet(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_IMAGES); break;
-        case DM::VAL_TEXT_10175: CdSet(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_TEXT); break;
-        case DM::VAL_GRAPHICS_10176: CdSet(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_GRAPHICS); break;
-        case DM::VAL_ALL_OBJECTS_11247: CdSet(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_ALL_OBJECTS); break;
-        default: break;
-      }
+      if (const int kiUi = UiValueOf(kaCdScopes, CdValue(*po, oId), 0); kiUi != 0) SetOption(*po, koScope, kiUi);
     } else if (koList.GetNumItems() >= 2) {
       const auto fnScope = [&](unsigned int ui) {
         const int ki = CdValue(*po, CdIn(SettingIdentifier(koContext, CdE(DM::FEAT_OUTPUT_GLOSS_COL), ui), DM::FEAT_OUTPUT_GLOSS_SCOPE));
@@ -221,40 +203,26 @@ void UIClearDryInkSubHandler::updateUIFeaturesFromOutputGloss(SettingIdentifier 
       };
       const int kiS0 = fnScope(0), kiS1 = fnScope(1);
       static const int kaaTable[3][3] = {{DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT}, {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES}, {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES}};
-      if (kiS0 >= 0 && kiS1 >= 0) CdSet(*po, koScope, kaaTable[kiS0][kiS1]);
+      if (kiS0 >= 0 && kiS1 >= 0) SetOption(*po, koScope, kaaTable[kiS0][kiS1]);
     }
   } else if (kiLeaf == DM::FEAT_OUTPUT_GLOSS_LEVEL && kfSpecified) {
     const SettingIdentifier koLevel = CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL);
-    switch (CdValue(*po, oId)) {
-      case DM::VAL_NONE_10167: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_NONE); break;
-      case DM::VAL_STANDARD_10168: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_STANDARD); break;
-      case DM::VAL_MAXIMUM_GLOSS: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MAXIMUM); break;
-      case DM::VAL_HIGH_GLOSS_10170: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_HIGH); break;
-      case DM::VAL_MEDIUM_GLOSS: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MEDIUM); break;
-      case DM::VAL_MINIMUM_GLOSS: CdSet(*po, koLevel, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MINIMUM); break;
-      default: break;
-    }
+    if (const int kiUi = UiValueOf(kaCdLevels, CdValue(*po, oId), 0); kiUi != 0) SetOption(*po, koLevel, kiUi);
   } else if (kiLeaf == DM::FEAT_OUTPUT_LAYERCOUNT && po->IsFeatureSupported(CdIn(koContext, DM::FEAT_OUTPUT_LAYERCOUNT), true)) {
     const SettingIdentifier koPasses = CdIn(koContext, DM::FEAT_KVND_UI_NUMBER_OF_PASSES);
     if (!kfSpecified) {
-      CdSet(*po, koPasses, kiCdUnspecified);
+      SetOption(*po, koPasses, kiCdUnspecified);
       return;
     }
     int i = 0;
     if (!po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED) || i < 1) return;
-    CdSet(*po, koPasses, i == 1 ? DM::VAL_1_11206 : i == 2 ? DM::VAL_2_11207 : kiCdUnspecified);
+    SetOption(*po, koPasses, i == 1 ? DM::VAL_1_11206 : i == 2 ? DM::VAL_2_11207 : kiCdUnspecified);
   }
 }
 
 void UIClearDryInkSubHandler::updateOutputGlossFromUIFeatures(SettingIdentifier oId) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  unregisterGlossObservers();
-  // The registrations come back on every way out, a throwing write included.
-  struct Restore {
-    UIClearDryInkSubHandler& m_ro;
-    FeatureServices& m_roServices;
-    ~Restore() { m_ro.RegisterForCurrentSettingsChanges(m_roServices); }
-  } oRestore{*this, *m_pFeatureServices};
+  const ObserversOff koOff(*this);
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
   const SettingIdentifier koContext = oId.GetContextCopy();
   const int kiScope = CdValue(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE));
@@ -268,67 +236,48 @@ void UIClearDryInkSubHandler::updateOutputGlossFromUIFeatures(SettingIdentifier 
     };
     if (fnClearChosen(SettingIdentifier(CdE(DM::FEAT_KVND_UI_COLORANT_NAME))) || fnClearChosen(SettingIdentifier(CdE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), CdE(DM::FEAT_KVND_UI_COLORANT_NAME)))) {
       const int ki = CdValue(*po, CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS));
-      CdSet(*po, CdIn(koContext, DM::FEAT_PRINT_MULTIPASS), ki == DM::VAL_KVND_UI_MULTI_LAYER_AUTO ? DM::VAL_AUTO_11244 : ki == DM::VAL_KVND_UI_MULTI_LAYER_MANUAL ? DM::VAL_MANUAL_11245 : kiCdUnspecified);
+      SetOption(*po, CdIn(koContext, DM::FEAT_PRINT_MULTIPASS), ki == DM::VAL_KVND_UI_MULTI_LAYER_AUTO ? DM::VAL_AUTO_11244 : ki == DM::VAL_KVND_UI_MULTI_LAYER_MANUAL ? DM::VAL_MANUAL_11245 : kiCdUnspecified);
     }
   }
-  int iDeviceLevel = kiCdUnspecified;
-  switch (kiLevel) {
-    case DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_HIGH: iDeviceLevel = DM::VAL_HIGH_GLOSS_10170; break;
-    case DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MAXIMUM: iDeviceLevel = DM::VAL_MAXIMUM_GLOSS; break;
-    case DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MEDIUM: iDeviceLevel = DM::VAL_MEDIUM_GLOSS; break;
-    case DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MINIMUM: iDeviceLevel = DM::VAL_MINIMUM_GLOSS; break;
-    case DM::VAL_KVND_UI_CDR_CLEARCOAT_STANDARD: iDeviceLevel = DM::VAL_STANDARD_10168; break;
-    case DM::VAL_KVND_UI_CDR_CLEARCOAT_NONE: iDeviceLevel = DM::VAL_NONE_10167; break;
-    default: break;
-  }
+  const int kiDeviceLevel = ModelValueOf(kaCdLevels, kiLevel, kiCdUnspecified);
   if ((kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL || kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE) && kiScope != DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR && kiScope != DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR) {
     po->GetBooleanFeature(CdIn(koContext, DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(true);
-    if (po->IsFeatureSupported(koOutput, true)) CdSet(*po, koOutput, DM::VAL_ON_10179);
+    if (po->IsFeatureSupported(koOutput, true)) SetOption(*po, koOutput, DM::VAL_ON_10179);
     ListOfValuesRef oList = po->GetListOfValues(koList);
     oList.DeleteAllItems();
-    int aiPair[2] = {0, 0};
-    switch (kiScope) {
-      case DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS: aiPair[0] = DM::VAL_IMAGES_10174; aiPair[1] = DM::VAL_TEXT_10175; break;
-      case DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES: aiPair[0] = DM::VAL_TEXT_10175; aiPair[1] = DM::VAL_GRAPHICS_10176; break;
-      case DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT: aiPair[0] = DM::VAL_GRAPHICS_10176; aiPair[1] = DM::VAL_IMAGES_10174; break;
-      default: break;
-    }
-    if (aiPair[0] != 0) {
-      for (int iScope : aiPair) {
+    const UILayerPairRow* kpPair = nullptr;
+    for (const UILayerPairRow& kr : kaCdLayerPairs)
+      if (kr.eUi == kiScope) kpPair = &kr;
+    if (kpPair != nullptr) {
+      for (DM::tagValueEnum eScope : kpPair->aeLayers) {
         ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
-        oItem.GetOptionFeature(FeatureId(CdE(DM::FEAT_OUTPUT_GLOSS_SCOPE))).SetValue(CdV(iScope), true, false);
-        oItem.GetOptionFeature(FeatureId(CdE(DM::FEAT_OUTPUT_GLOSS_LEVEL))).SetValue(CdV(iDeviceLevel), true, false);
+        oItem.GetOptionFeature(FeatureId(CdE(DM::FEAT_OUTPUT_GLOSS_SCOPE))).SetValue(CdV(eScope), true, false);
+        oItem.GetOptionFeature(FeatureId(CdE(DM::FEAT_OUTPUT_GLOSS_LEVEL))).SetValue(CdV(kiDeviceLevel), true, false);
       }
-    } else {
-      switch (kiScope) {
-        case DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_GRAPHICS: CdSet(*po, koScope, DM::VAL_GRAPHICS_10176); break;
-        case DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_IMAGES: CdSet(*po, koScope, DM::VAL_IMAGES_10174); break;
-        case DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_TEXT: CdSet(*po, koScope, DM::VAL_TEXT_10175); break;
-        case DM::VAL_KVND_UI_CDR_CLEARCOAT_CLEAR: CdSet(*po, koScope, DM::VAL_FULL_PAGE_FLOOD_10173); break;
-        case DM::VAL_KVND_UI_CDR_CLEARCOAT_ALL_OBJECTS: CdSet(*po, koScope, DM::VAL_ALL_OBJECTS_11247); break;
-        case kiCdUnspecified: CdSet(*po, koScope, kiCdUnspecified); break;
-        default: break;
-      }
+    } else if (kiScope == kiCdUnspecified) {
+      SetOption(*po, koScope, kiCdUnspecified);
+    } else if (const int kiModel = ModelValueOf(kaCdScopes, kiScope, 0); kiModel != 0) {
+      SetOption(*po, koScope, kiModel);
     }
-    if (CdSpecified(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL))) CdSet(*po, koLevel, iDeviceLevel);
+    if (IsSpecified(*po, CdIn(koContext, DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL))) SetOption(*po, koLevel, kiDeviceLevel);
   } else if ((kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL || kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE)) {
     po->GetBooleanFeature(CdIn(koContext, DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(true);
   }
-  if (kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS && CdSpecified(*po, oId) && (kiGloss == DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS || kiGloss == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR)) {
+  if (kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS && IsSpecified(*po, oId) && (kiGloss == DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS || kiGloss == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRES_CLEAR)) {
     po->GetBooleanFeature(CdIn(koContext, DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(true);
     for (const SettingIdentifier& kro : {koScope, koLevel})
       if (const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(kro)) kapo->SetIsSpecified(false, false);
     po->GetListOfValues(koList).DeleteAllItems();
-    CdSet(*po, koOutput, kiGloss == DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS ? DM::VAL_USE_PDL_CLEAR_COMMANDS : DM::VAL_OFF_10177);
+    SetOption(*po, koOutput, kiGloss == DM::VAL_KVND_UI_CDR_USE_PDL_CLEAR_COMMANDS ? DM::VAL_USE_PDL_CLEAR_COMMANDS : DM::VAL_OFF_10177);
   }
   const SettingIdentifier koLayers = CdIn(koContext, DM::FEAT_OUTPUT_LAYERCOUNT), koPasses = CdIn(koContext, DM::FEAT_KVND_UI_NUMBER_OF_PASSES);
   if (po->IsFeatureSupported(koLayers, true)) {
-    if (kiLeaf == DM::FEAT_KVND_UI_NUMBER_OF_PASSES && CdSpecified(*po, koPasses)) {
+    if (kiLeaf == DM::FEAT_KVND_UI_NUMBER_OF_PASSES && IsSpecified(*po, koPasses)) {
       const int ki = CdValue(*po, koPasses);
       if (ki == DM::VAL_1_11206) po->GetIntegerFeature(koLayers).SetValue(1);
       else if (ki == DM::VAL_2_11207) po->GetIntegerFeature(koLayers).SetValue(2);
     }
-    if (!CdSpecified(*po, koPasses))
+    if (!IsSpecified(*po, koPasses))
       if (const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(koLayers)) kapo->SetIsSpecified(false, false);
   }
 }

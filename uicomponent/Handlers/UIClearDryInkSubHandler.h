@@ -6,16 +6,15 @@
 // rebuilding the device's list of gloss scopes and levels.
 #include <cstdint>
 
-#include "DataSource.h"
-#include "IObserver.h"
 #include "PanelkitExport.h"
 #include "PlatformTypes.h"
 #include "SettingIdentifier.h"
+#include "UIObservedTableHandler.h"
 
 class ProductData;
 class UIEventProcessor;
 
-class PANELKIT_API UIClearDryInkSubHandler : public DataSource, public IObserver {
+class PANELKIT_API UIClearDryInkSubHandler : public UIObservedTableHandler {
  public:
   UIClearDryInkSubHandler();
   ~UIClearDryInkSubHandler() override;
@@ -23,20 +22,11 @@ class PANELKIT_API UIClearDryInkSubHandler : public DataSource, public IObserver
   UIClearDryInkSubHandler& operator=(const UIClearDryInkSubHandler&) = delete;
 
   void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
-  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
-  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
-  void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
-  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
  private:
-  void unregisterGlossObservers();
   void addSupportedClearDryInkFeatures(SettingIdentifier oId);
   void updateUIOutputGlossFromOutputGloss(SettingIdentifier oId);
   void updateUIFeaturesFromOutputGloss(SettingIdentifier oId);
   void updateOutputGlossFromUIFeatures(SettingIdentifier oId);
-
-  SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
-  FeatureServices* m_pFeatureServices = nullptr;
 };

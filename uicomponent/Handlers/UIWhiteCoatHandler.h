@@ -5,16 +5,15 @@
 // the clear coat) and keeps them in step with the device's white layers.
 #include <cstdint>
 
-#include "DataSource.h"
-#include "IObserver.h"
 #include "PanelkitExport.h"
 #include "PlatformTypes.h"
 #include "SettingIdentifier.h"
+#include "UIObservedTableHandler.h"
 
 class ProductData;
 class UIEventProcessor;
 
-class PANELKIT_API UIWhiteCoatHandler : public DataSource, public IObserver {
+class PANELKIT_API UIWhiteCoatHandler : public UIObservedTableHandler {
  public:
   UIWhiteCoatHandler();
   ~UIWhiteCoatHandler() override;
@@ -22,19 +21,10 @@ class PANELKIT_API UIWhiteCoatHandler : public DataSource, public IObserver {
   UIWhiteCoatHandler& operator=(const UIWhiteCoatHandler&) = delete;
 
   void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
-  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
-  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
-  void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
-  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
  private:
-  void unregisterCurrentSettings();
   void addWhiteUIFeatures(SettingIdentifier oId);
   void showModelInUI(SettingIdentifier oId);
   void writeUIToModel(SettingIdentifier oId);
-
-  SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
-  FeatureServices* m_pFeatureServices = nullptr;
 };

@@ -1,6 +1,6 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::attrbytes
 #include "AttributeBytesIndexedList.h"
-#include "DataModelIds.h"
+#include "DataModelVocabulary.h"
 
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesDataBlobValue.h"

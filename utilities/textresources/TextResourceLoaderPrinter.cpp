@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AttributeBytesFeatureId.h"
-#include "DataModelIds.h"
+#include "DataModelVocabulary.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesRawList.h"
 #include "DeviceSettingsManager.h"

@@ -66,17 +66,17 @@ namespace DM = DataModelIds;
 using ordantest::F;
 using ordantest::V;
 
-const DM::tagFeatureEnum kMsCopies = F(5);
-const DM::tagFeatureEnum kSides = F(46);
-const DM::tagFeatureEnum kJobPassword = F(638);
-const DM::tagFeatureEnum kUserNameOverride = F(1014);  // a setting only item 1 carries
-const DM::tagFeatureEnum kJobName = F(78);
-const DM::tagValueEnum kOneSided = V(5420);
-const DM::tagValueEnum kLongEdge = V(5421);
-const DM::tagValueEnum kShortEdge = V(5422);
-const DM::tagFeatureEnum kOkOrApplyResult = F(545);
-const DM::tagValueEnum kOkOrApplyAccepted = V(8690);
-const DM::tagValueEnum kOkOrApplyTooMuchData = V(8691);
+const DM::tagFeatureEnum kMsCopies = DataModelIds::FEAT_KVND_MS_COPIES;
+const DM::tagFeatureEnum kSides = DataModelIds::FEAT_SIDES;
+const DM::tagFeatureEnum kJobPassword = DataModelIds::FEAT_JOB_PASSWORD;
+const DM::tagFeatureEnum kUserNameOverride = DataModelIds::FEAT_KVND_USER_NAME_OVERRIDE;  // a setting only item 1 carries
+const DM::tagFeatureEnum kJobName = DataModelIds::FEAT_JOB_NAME;
+const DM::tagValueEnum kOneSided = DataModelIds::VAL_ONE_SIDED_5420;
+const DM::tagValueEnum kLongEdge = DataModelIds::VAL_TWO_SIDED_LONG_EDGE;
+const DM::tagValueEnum kShortEdge = DataModelIds::VAL_TWO_SIDED_SHORT_EDGE;
+const DM::tagFeatureEnum kOkOrApplyResult = DataModelIds::FEAT_KVND_UI_OK_OR_APPLY_RESULT;
+const DM::tagValueEnum kOkOrApplyAccepted = DataModelIds::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED;
+const DM::tagValueEnum kOkOrApplyTooMuchData = DataModelIds::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA;
 
 // Sides and a job password beside the platform features.
 class PrinterSource : public DataSource {

@@ -52,33 +52,33 @@ TEST_F(MediaUtilitiesTest, NupAndBookletTurnTheSheet) {
 
 TEST_F(MediaUtilitiesTest, SixUpTurnsWhenHalfTheWidthExceedsAThirdOfTheHeight) {
   // 2100 x 0.5 = 1050 against 2970 / 3 = 990, and exactly equal is no turn.
-  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(V(7243), 2100, 2970));
-  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(V(7243), 2000, 3000));
-  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(V(7243), 2001, 3000));
+  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_6_UP, 2100, 2970));
+  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_6_UP, 2000, 3000));
+  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_6_UP, 2001, 3000));
   // Letter turns (1079.5 against 931.3); 1000 by 2000 does not (500 against 666.7).
-  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(V(7243), 2159, 2794));
-  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(V(7243), 1000, 2000));
+  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_6_UP, 2159, 2794));
+  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_6_UP, 1000, 2000));
 }
 
 TEST_F(MediaUtilitiesTest, AnUnknownLayoutIsReportedAndDoesNotTurn) {
-  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(V(6254), 2100, 2970));
+  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_20_6254, 2100, 2970));
   EXPECT_EQ(CountReports(u"Invalid FEAT_PAGE_LAYOUT value, 6254. No matching case in switch statement."), 1u);
-  EXPECT_EQ(MediaUtilities::GetEffectiveOrientation(V(5010), V(6254), V(5110), 2100, 2970), V(5010));
+  EXPECT_EQ(MediaUtilities::GetEffectiveOrientation(DataModelIds::VAL_MS_PORTRAIT, DataModelIds::VAL_20_6254, V(5110), 2100, 2970), DataModelIds::VAL_MS_PORTRAIT);
 }
 
 TEST_F(MediaUtilitiesTest, NupCountsAndOrientationNamesGiveTheirValues) {
   const int kCounts[][2] = {{1, 7240}, {2, 7241}, {4, 7242}, {6, 7243}, {9, 7244}, {16, 7245}};
   for (const auto& k : kCounts) EXPECT_EQ(MediaUtilities::GetValueEnumFromNUpCount(k[0]), V(k[1]));
   EXPECT_EQ(CountReports(u"Invalid N-up value"), 0u);
-  EXPECT_EQ(MediaUtilities::GetValueEnumFromNUpCount(3), V(7240));
+  EXPECT_EQ(MediaUtilities::GetValueEnumFromNUpCount(3), DataModelIds::VAL_1_UP);
   EXPECT_EQ(CountReports(u"Invalid N-up value, 3. No matching case in switch statement."), 1u);
 
-  EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(u"Portrait"), V(5010));
-  EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(u"Landscape"), V(5011));
+  EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(u"Portrait"), DataModelIds::VAL_MS_PORTRAIT);
+  EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(u"Landscape"), DataModelIds::VAL_MS_LANDSCAPE);
   EXPECT_EQ(CountReports(u"Illegal value"), 0u);
   for (LPCWSTR psz : {u"ReversePortrait", u"ReverseLandscape", u"landscape"}) {
     SCOPED_TRACE(testing::Message() << static_cast<const void*>(psz));
-    EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(psz), V(5010));
+    EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(psz), DataModelIds::VAL_MS_PORTRAIT);
   }
   EXPECT_EQ(CountReports(u"for bstrNewPageOrientationOption."), 3u);
   EXPECT_EQ(CountReports(u"Illegal value, ReverseLandscape, for bstrNewPageOrientationOption."), 1u);

@@ -125,22 +125,22 @@ class CbrRestrictionTest : public recordedreports::RecordingTest {
 namespace cbrrestrictiontest {
 
 TEST_F(CbrRestrictionTest, ValueSetConditionsAreOnTheFeatureOfTheirContextAndCollapseRepeats) {
-  const FeatureId koTray(Feat(193));
+  const FeatureId koTray(DataModelIds::FEAT_INPUT_TRAY);
   struct Case {
     const char* pszWhat;
     SettingIdentifier oContext;
     ConstrainableFeature oExpected;
   } kaCases[] = {
-      {"the empty path is the job level", SettingIdentifier(), ConstrainableFeature(SettingIdentifier(Feat(193)))},
+      {"the empty path is the job level", SettingIdentifier(), ConstrainableFeature(SettingIdentifier(DataModelIds::FEAT_INPUT_TRAY))},
       {"a path ending in the wildcard is every job and special-page context", SettingIdentifier(DM::FEAT_ANY),
        ConstrainableFeature(koTray, ContextSet::AnyJobOrSpecialPage(), DM::IN_SET)},
-      {"any other path holds the feature", SettingIdentifier(Feat(420)),
-       ConstrainableFeature(SettingIdentifier(Feat(420), Feat(193)))},
+      {"any other path holds the feature", SettingIdentifier(DataModelIds::FEAT_KVND_SEPARATOR_COL),
+       ConstrainableFeature(SettingIdentifier(DataModelIds::FEAT_KVND_SEPARATOR_COL, DataModelIds::FEAT_INPUT_TRAY))},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     OdqSharedPtr<Condition> shp = CbrConstraintServices::CreateValueSetCondition(
-        c.oContext, koTray, DM::NOT_EQUAL_TO, {Val(7153), Val(7153)}, ConditionOptions());
+        c.oContext, koTray, DM::NOT_EQUAL_TO, {ValueId(DataModelIds::VAL_TRAY_1_7153), ValueId(DataModelIds::VAL_TRAY_1_7153)}, ConditionOptions());
     std::vector<const MultiValueCondition*> v;
     Leaves(*shp->GetICondition(), v);
     ASSERT_EQ(v.size(), 1u);
@@ -152,7 +152,7 @@ TEST_F(CbrRestrictionTest, ValueSetConditionsAreOnTheFeatureOfTheirContextAndCol
 
 TEST_F(CbrRestrictionTest, ConditionsJoinIntoNestedComplexConditionsAndComparisonsTurnAround) {
   OdqSharedPtr<Condition> shpFirst = CbrConstraintServices::CreateBooleanCondition(
-      SettingIdentifier(), FeatureId(Feat(625)), ConditionOptions());
+      SettingIdentifier(), FeatureId(DataModelIds::FEAT_KVND_CBR_USER_RESTRICTED), ConditionOptions());
   CbrConstraintServices::AddOrAssignCondition(m_shpTarget, shpFirst);
   EXPECT_EQ(m_shpTarget.get(), shpFirst.get());
   CbrConstraintServices::AddOrAssignCondition(m_shpTarget, shpFirst);
@@ -187,9 +187,9 @@ TEST_F(CbrRestrictionTest, ConditionsJoinIntoNestedComplexConditionsAndCompariso
 TEST_F(CbrRestrictionTest, AConstraintIsADefaultRestrictionThatKeepsCapabilitiesAndCarriesItsRequest) {
   OdqSharedPtr<IConstraintMsgRequest> shpoRequest(new Request());
   OdqSharedPtr<Condition> shpIf =
-      CbrConstraintServices::CreateBooleanCondition(SettingIdentifier(), FeatureId(Feat(625)), ConditionOptions());
+      CbrConstraintServices::CreateBooleanCondition(SettingIdentifier(), FeatureId(DataModelIds::FEAT_KVND_CBR_USER_RESTRICTED), ConditionOptions());
   OdqSharedPtr<Condition> shpThen = CbrConstraintServices::CreateValueSetCondition(
-      SettingIdentifier(DM::FEAT_ANY), FeatureId(Feat(46)), DM::NOT_EQUAL_TO, {Val(5421)}, ConditionOptions());
+      SettingIdentifier(DM::FEAT_ANY), FeatureId(DataModelIds::FEAT_SIDES), DM::NOT_EQUAL_TO, {ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE)}, ConditionOptions());
   m_oServices.AddConstraint(shpoRequest, *shpIf, *shpThen);
   ASSERT_EQ(m_oConstraints.vshpoAdded.size(), 1u);
   const ConstraintMkIIDefinition& kro = *m_oConstraints.vshpoAdded[0];
@@ -235,7 +235,7 @@ TEST_F(CbrRestrictionTest, ForbiddenColourAlsoAsksForMonochromeOnTwoFurtherFeatu
 }
 
 TEST_F(CbrRestrictionTest, AnInputTrayIsAlsoRestrictedInSeparatorsAndAsPrivateTrayInItsContexts) {
-  ASSERT_TRUE(FeatureId::DoesFeatureIdExist(Feat(2087)));
+  ASSERT_TRUE(FeatureId::DoesFeatureIdExist(DataModelIds::FEAT_KVND_PRIV_UI_TRAY));
   OdqSharedPtr<CbrRestriction> shpo = Make(193, {7153, 7162, 9163}, true, 7151);
   recordedreports::ClearReports();
   std::vector<const MultiValueCondition*> v = RunPasses(*shpo);
@@ -299,14 +299,14 @@ TEST_F(CbrRestrictionTest, SidesPostsItsEventOnEveryPassAndUsesUnspecifiedInSpec
 }
 
 TEST_F(CbrRestrictionTest, AnAllButRestrictionAppendsUnspecifiedAndEqualityIgnoresOrderAndRepeats) {
-  OdqSharedPtr<std::vector<ValueId>> shpv = OdqSharedPtr<std::vector<ValueId>>::Make(1, Val(5421));
-  OdqUniquePtr<AttributeValue> apoRollback(new OptionValue(Val(5420)));
-  CbrRestriction oAllBut(FeatureId(Feat(46)), shpv, apoRollback, false);
+  OdqSharedPtr<std::vector<ValueId>> shpv = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE));
+  OdqUniquePtr<AttributeValue> apoRollback(new OptionValue(ValueId(DataModelIds::VAL_ONE_SIDED_5420)));
+  CbrRestriction oAllBut(FeatureId(DataModelIds::FEAT_SIDES), shpv, apoRollback, false);
   EXPECT_EQ(apoRollback.get(), nullptr);
-  EXPECT_EQ(*shpv, (std::vector<ValueId>{Val(5421), Val(5001)}));
-  OdqSharedPtr<std::vector<ValueId>> shpvForbidden = OdqSharedPtr<std::vector<ValueId>>::Make(1, Val(5421));
+  EXPECT_EQ(*shpv, (std::vector<ValueId>{ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), ValueId(DataModelIds::VAL_UNSPECIFIED)}));
+  OdqSharedPtr<std::vector<ValueId>> shpvForbidden = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE));
   OdqUniquePtr<AttributeValue> apoNone;
-  CbrRestriction oForbids(FeatureId(Feat(46)), shpvForbidden, apoNone, true);
+  CbrRestriction oForbids(FeatureId(DataModelIds::FEAT_SIDES), shpvForbidden, apoNone, true);
   EXPECT_EQ(shpvForbidden->size(), 1u);
 
   struct Case {

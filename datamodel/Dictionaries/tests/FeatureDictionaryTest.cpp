@@ -70,7 +70,7 @@ TEST_F(FeatureDictionaryTest, FeaturesAreFoundByNameAndByNameForDefaults) {
     EXPECT_FALSE(CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetFeatureDictionary() == nullptr);
     EXPECT_EQ(FeatureId(CXString(u"media-col-default")).GetFeatureEnum(), 210);
     EXPECT_EQ(FeatureId(CXString(u"media-col")).GetFeatureEnum(), 210);
-    EXPECT_EQ(Str(F(210).GetUniqueNameForDefaults()), u"media-col-default");
+    EXPECT_EQ(Str(FeatureId(DataModelIds::FEAT_MEDIA_COL).GetUniqueNameForDefaults()), u"media-col-default");
     EXPECT_EQ(MessageOf([] { FeatureId(CXString(u"value")); }), u"Could not find the requested entry with key=value\r\n");
     EXPECT_EQ(MessageOf([] { FeatureId(CXString(u"Media-Col")); }), u"Could not find the requested entry with key=Media-Col\r\n");
     // A context feature has no second name.
@@ -90,7 +90,7 @@ TEST_F(FeatureDictionaryTest, AListItemRowIsFoundUnderItsParentAndAnswersForTheL
   EXPECT_TRUE(list.IsListOfValuesParentFeature());
   EXPECT_TRUE(FeatureId::IsListOfValuesParentFeature(static_cast<DM::tagFeatureEnum>(723)));
   EXPECT_EQ(list.GetAttributeId().GetAttributeIdType(), AttributeId::AIDTE_LISTOFVALUESITEM);
-  const FeatureId plain = F(210);
+  const FeatureId plain = FeatureId(DataModelIds::FEAT_MEDIA_COL);
   EXPECT_EQ(Str(plain.GetFeatureLeafName()), u"media-col");
   EXPECT_FALSE(plain.IsListOfValuesParentFeature());
   EXPECT_EQ(plain.GetUniqueSyntax(), plain.GetSyntax());
@@ -98,17 +98,17 @@ TEST_F(FeatureDictionaryTest, AListItemRowIsFoundUnderItsParentAndAnswersForTheL
 }
 
 TEST_F(FeatureDictionaryTest, ContextFeaturesPairWithTheirBaseFeatures) {
-  OdqUniquePtr<FeatureId> parent = F(705).TryToGetParentFeatureCorrespondingToThisContextFeature();
+  OdqUniquePtr<FeatureId> parent = FeatureId(DataModelIds::FEAT_KVND_WATERMARK_COL_CONTEXT).TryToGetParentFeatureCorrespondingToThisContextFeature();
   ASSERT_TRUE(parent);
   EXPECT_EQ(parent->GetFeatureEnum(), 704);
-  OdqUniquePtr<FeatureId> context = F(704).TryToGetCorrespondingContextFeature();
+  OdqUniquePtr<FeatureId> context = FeatureId(DataModelIds::FEAT_KVND_WATERMARK_COL).TryToGetCorrespondingContextFeature();
   ASSERT_TRUE(context);
   EXPECT_EQ(context->GetFeatureEnum(), 705);
-  EXPECT_FALSE(F(704).TryToGetParentFeatureCorrespondingToThisContextFeature());
-  EXPECT_FALSE(F(151).TryToGetCorrespondingContextFeature());  // not a parent: no report
-  EXPECT_FALSE(F(705).TryToGetCorrespondingContextFeature());
+  EXPECT_FALSE(FeatureId(DataModelIds::FEAT_KVND_WATERMARK_COL).TryToGetParentFeatureCorrespondingToThisContextFeature());
+  EXPECT_FALSE(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE).TryToGetCorrespondingContextFeature());  // not a parent: no report
+  EXPECT_FALSE(FeatureId(DataModelIds::FEAT_KVND_WATERMARK_COL_CONTEXT).TryToGetCorrespondingContextFeature());
   EXPECT_EQ(CountReports(u"...() Failure!"), 0u);
-  EXPECT_FALSE(F(2).TryToGetCorrespondingContextFeature());
+  EXPECT_FALSE(FeatureId(DataModelIds::FEAT_KVND_JOB).TryToGetCorrespondingContextFeature());
   EXPECT_EQ(CountReports(u"The calculated context feature name, kvnd-job-context, for this feature"), 1u);
 }
 

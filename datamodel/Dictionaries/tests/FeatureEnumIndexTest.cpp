@@ -72,7 +72,7 @@ TEST_F(FeatureEnumIndexTest, TheTableFollowsTheMapThroughAddsRemovalsWithdrawals
   }
   delete poMediaCol;  // withdrawn: the index no longer owns it
   roIndex.DestroyIndexedEntries();
-  EXPECT_THROW(oIndex.GetEntryRefByNumber(F(43)), ExceptionUnknownKeyRequest);
+  EXPECT_THROW(oIndex.GetEntryRefByNumber(DataModelIds::FEAT_COPIES), ExceptionUnknownKeyRequest);
   EXPECT_EQ(oIndex.GetNumberOfKeys(), 0u);
 }
 

@@ -73,7 +73,7 @@ TEST_F(CapabilitiesNodeTest, ANodeCopiesTheStatesItIsGivenOrStaysNeutral) {
 TEST_F(CapabilitiesNodeTest, ANodeAsksForTheSettingWithoutItsJobTicketContexts) {
   const ProbeCapability koNode(SettingIdentifier(F(kQtsyContext), 2u, F(kJobName)), m_oModel.m_oCapabilities,
                                m_oModel.m_oCapabilities, nullptr);
-  EXPECT_EQ(koNode.GetFeatureIdWithContextRef(), SettingIdentifier(F(723), 2u, F(kJobName)));
+  EXPECT_EQ(koNode.GetFeatureIdWithContextRef(), SettingIdentifier(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL, 2u, F(kJobName)));
 }
 
 TEST_F(CapabilitiesNodeTest, AStringNodeTakesItsCharactersAndLengthFromTheCapabilities) {

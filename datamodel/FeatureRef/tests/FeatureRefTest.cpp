@@ -220,10 +220,10 @@ TEST_F(FeatureRefTest, AChangeThatThrowsIsUndoneAndItsExceptionPasses) {
 // observers hear nothing of it (neither the change nor its undo), while what
 // was staged before it still goes out.
 TEST_F(FeatureRefTest, AChangeThatThrowsHalfWayIsUndone) {
-  const SettingIdentifier koMediaCol(F(210)), koMediaType(F(210), F(kMediaType));
+  const SettingIdentifier koMediaCol(DataModelIds::FEAT_MEDIA_COL), koMediaType(DataModelIds::FEAT_MEDIA_COL, F(kMediaType));
   m_oModel.Defaults().SetValue(koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_UNSPECIFIED))));
   FeatureRefTestModel::PlantDefault(
-      static_cast<ListValue&>(m_oModel.Defaults().GetRootList().FindAttribute(FeatureId(F(210)))->GetAttributeValue()),
+      static_cast<ListValue&>(m_oModel.Defaults().GetRootList().FindAttribute(FeatureId(DataModelIds::FEAT_MEDIA_COL))->GetAttributeValue()),
       kMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(F(kJobName)))));
   ChangeRecorder oRecorder(m_oModel);
   m_oModel.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koMediaCol,
@@ -354,17 +354,17 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
       {SettingIdentifier(F(kMediaType)), FEATURE_REF_OPTION_FEATURE},
       {SettingIdentifier(F(kEmail)), FEATURE_REF_STRING_FEATURE},
       {SettingIdentifier(F(kAlertTime)), FEATURE_REF_DATETIME_FEATURE},
-      {SettingIdentifier(F(346)), FEATURE_REF_BYTES_FEATURE},
+      {SettingIdentifier(DataModelIds::FEAT_CHARGE_NUMBER), FEATURE_REF_BYTES_FEATURE},
       {SettingIdentifier(F(kFinishings), 1u), FEATURE_REF_OPTION_FEATURE},
-      {SettingIdentifier(F(43)), FEATURE_REF_INTEGER_FEATURE},
+      {SettingIdentifier(DataModelIds::FEAT_COPIES), FEATURE_REF_INTEGER_FEATURE},
       {SettingIdentifier(F(kForceFrontSide), 2u), FEATURE_REF_INTEGER_FEATURE},
-      {SettingIdentifier(F(759)), FEATURE_REF_DIMENSION_FEATURE},
-      {SettingIdentifier(F(1138)), FEATURE_REF_RANGE_FEATURE},
-      {SettingIdentifier(F(94)), FEATURE_REF_RESOLUTION_FEATURE},
+      {SettingIdentifier(DataModelIds::FEAT_BOOKLET_TRIM_WIDTH), FEATURE_REF_DIMENSION_FEATURE},
+      {SettingIdentifier(DataModelIds::FEAT_COLORANT_PRINT_PASS_RANGE), FEATURE_REF_RANGE_FEATURE},
+      {SettingIdentifier(DataModelIds::FEAT_PRINTER_RESOLUTION), FEATURE_REF_RESOLUTION_FEATURE},
       {SettingIdentifier(F(kFinishings)), FEATURE_REF_LIST_OF_VALUES},
       {SettingIdentifier(F(kForceFrontSide)), FEATURE_REF_LIST_OF_VALUES},
-      {SettingIdentifier(F(210)), FEATURE_REF_LIST_OF_FEATURES},
-      {SettingIdentifier(F(879), 1u), FEATURE_REF_LIST_OF_FEATURES},
+      {SettingIdentifier(DataModelIds::FEAT_MEDIA_COL), FEATURE_REF_LIST_OF_FEATURES},
+      {SettingIdentifier(DataModelIds::FEAT_ALERT_STATUS_COL, 1u), FEATURE_REF_LIST_OF_FEATURES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eKind);
@@ -378,12 +378,12 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
   const std::u16string kMessage = MessageOf([&] { m_oModel.GetStringFeature(SettingIdentifier(F(kColorSupported))); });
   EXPECT_EQ(kMessage.rfind(u"Requested a StringFeatureRef for ", 0), 0u) << Narrow(kMessage);
   EXPECT_THROW(m_oModel.GetBooleanFeature(SettingIdentifier(F(kJobName))), ExceptionFeatureIsOfADifferentType);
-  EXPECT_THROW(m_oModel.GetIntegerFeature(SettingIdentifier(F(759))), ExceptionFeatureIsOfADifferentType);
-  EXPECT_EQ(m_oModel.GetDimensionFeature(SettingIdentifier(F(759))).GetFeatureRefType(), FEATURE_REF_DIMENSION_FEATURE);
-  EXPECT_EQ(m_oModel.GetRangeFeature(SettingIdentifier(F(1138))).GetFeatureRefType(), FEATURE_REF_RANGE_FEATURE);
-  EXPECT_EQ(m_oModel.GetResolutionFeature(SettingIdentifier(F(94))).GetFeatureRefType(), FEATURE_REF_RESOLUTION_FEATURE);
-  EXPECT_THROW(m_oModel.GetRangeOfDimensionFeature(SettingIdentifier(F(1138))), ExceptionFeatureIsOfADifferentType);
-  EXPECT_EQ(m_oModel.GetListOfFeatures(SettingIdentifier(F(210))).GetFeatureRefType(), FEATURE_REF_LIST_OF_FEATURES);
+  EXPECT_THROW(m_oModel.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_BOOKLET_TRIM_WIDTH)), ExceptionFeatureIsOfADifferentType);
+  EXPECT_EQ(m_oModel.GetDimensionFeature(SettingIdentifier(DataModelIds::FEAT_BOOKLET_TRIM_WIDTH)).GetFeatureRefType(), FEATURE_REF_DIMENSION_FEATURE);
+  EXPECT_EQ(m_oModel.GetRangeFeature(SettingIdentifier(DataModelIds::FEAT_COLORANT_PRINT_PASS_RANGE)).GetFeatureRefType(), FEATURE_REF_RANGE_FEATURE);
+  EXPECT_EQ(m_oModel.GetResolutionFeature(SettingIdentifier(DataModelIds::FEAT_PRINTER_RESOLUTION)).GetFeatureRefType(), FEATURE_REF_RESOLUTION_FEATURE);
+  EXPECT_THROW(m_oModel.GetRangeOfDimensionFeature(SettingIdentifier(DataModelIds::FEAT_COLORANT_PRINT_PASS_RANGE)), ExceptionFeatureIsOfADifferentType);
+  EXPECT_EQ(m_oModel.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL)).GetFeatureRefType(), FEATURE_REF_LIST_OF_FEATURES);
   EXPECT_EQ(m_oModel.GetListOfValues(SettingIdentifier(F(kFinishings))).GetFeatureRefType(), FEATURE_REF_LIST_OF_VALUES);
   const std::u16string kListMessage =
       MessageOf([&] { m_oModel.GetListOfValues(SettingIdentifier(F(kFinishings), 2u)); });
@@ -396,11 +396,11 @@ TEST_F(FeatureRefTest, DefaultsOfListItemsAreHeldUnderTheirContextFeature) {
   const OdqUniquePtr<SettingIdentifier> kapoJob = m_oModel.GetAppropriateFeatureForDefaults(SettingIdentifier());
   EXPECT_EQ(*kapoJob, SettingIdentifier());
   // media-col (210), media-type: no list on the way, kept.
-  const SettingIdentifier koMedia(F(210), F(kMediaType));
+  const SettingIdentifier koMedia(DataModelIds::FEAT_MEDIA_COL, F(kMediaType));
   EXPECT_EQ(*m_oModel.GetAppropriateFeatureForDefaults(koMedia), koMedia);
   // An item of alert-status-col (879) becomes alert-status-col-context (880).
-  const SettingIdentifier koAlert(F(879), 3u, F(kAlertTime));
-  EXPECT_EQ(*m_oModel.GetAppropriateFeatureForDefaults(koAlert), SettingIdentifier(F(880), F(kAlertTime)));
+  const SettingIdentifier koAlert(DataModelIds::FEAT_ALERT_STATUS_COL, 3u, F(kAlertTime));
+  EXPECT_EQ(*m_oModel.GetAppropriateFeatureForDefaults(koAlert), SettingIdentifier(DataModelIds::FEAT_ALERT_STATUS_COL_CONTEXT, F(kAlertTime)));
 }
 
 }  // namespace

@@ -12,10 +12,10 @@ namespace customsizedefaulttests {
 
 using namespace mediasizetests;
 
-const SettingIdentifier kUnits(DM::FEAT_MEDIA_COL, Feat(238));
-const SettingIdentifier kWidth(Feat(434));
-const SettingIdentifier kLength(Feat(435));
-const SettingIdentifier kCustomUnits(Feat(436));
+const SettingIdentifier kUnits(DM::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS);
+const SettingIdentifier kWidth(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH);
+const SettingIdentifier kLength(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH);
+const SettingIdentifier kCustomUnits(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
 constexpr DM::tagValueEnum kSystemDefault = static_cast<DM::tagValueEnum>(7490);
 
 struct Written {

@@ -35,21 +35,21 @@ constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
 constexpr DM::tagValueEnum kMm = DM::VAL_DRV_UNITS_MILLIMETERS;
 constexpr DM::tagValueEnum kInches = DM::VAL_DRV_UNITS_INCHES;
 constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
-const SettingIdentifier kName(Feat(437));
-const SettingIdentifier kFitToNewSize(Feat(980));
+const SettingIdentifier kName(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME);
+const SettingIdentifier kFitToNewSize(DataModelIds::FEAT_KVND_FIT_TO_NEW_SIZE);
 
 // A paper and the dialog's settings of its place.
 struct Place {
   explicit Place(const SettingIdentifier& kroContext)
       : oOption(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-        oUnits(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), Feat(238)),
-        oX(SettingIdentifier(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), Feat(164)), Feat(172)),
-        oY(SettingIdentifier(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), Feat(164)), Feat(173)),
+        oUnits(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS),
+        oX(SettingIdentifier(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), DataModelIds::FEAT_MEDIA_SIZE), DataModelIds::FEAT_X_DIMENSION),
+        oY(SettingIdentifier(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), DataModelIds::FEAT_MEDIA_SIZE), DataModelIds::FEAT_Y_DIMENSION),
         // The dialog of a paper lies below its outermost feature.
         oDialog(kroContext.IsFeatJob() ? SettingIdentifier(DM::FEAT_MEDIA_COL) : kroContext),
-        oWidth(oDialog, Feat(434)),
-        oLength(oDialog, Feat(435)),
-        oCustomUnits(oDialog, Feat(436)) {}
+        oWidth(oDialog, DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH),
+        oLength(oDialog, DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH),
+        oCustomUnits(oDialog, DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS) {}
   SettingIdentifier oOption, oUnits, oX, oY, oDialog, oWidth, oLength, oCustomUnits;
 };
 

@@ -30,22 +30,22 @@ namespace SV = MediaSyncVocabulary;
 using capabilitiestests::CapabilitiesTestModel;
 using portiontests::SupportedFeatures;
 
-constexpr DM::tagFeatureEnum kIoInsertSheet = SV::F(200);
+constexpr DM::tagFeatureEnum kIoInsertSheet = DataModelIds::FEAT_INSERT_SHEET;
 // A member of the installed options that the handler does not watch.
-constexpr DM::tagFeatureEnum kIoHardDriveActual = SV::F(270);
+constexpr DM::tagFeatureEnum kIoHardDriveActual = DataModelIds::FEAT_INSTALLABLE_HARD_DRIVE_ACTUAL;
 
-constexpr DM::tagValueEnum kIoHardDriveNotInstalled = SV::V(7858);
-constexpr DM::tagValueEnum kIoPostFuserInserter = SV::V(8260);
-constexpr DM::tagValueEnum kIoTray1 = SV::V(7120);
-constexpr DM::tagValueEnum kIoInserterNotInstalled = SV::V(8300);
-constexpr DM::tagValueEnum kIoInserterInstalled = SV::V(8301);
-constexpr DM::tagValueEnum kIoDualEngine = SV::V(8660);
-constexpr DM::tagValueEnum kIoSingleEngine = SV::V(8661);
-constexpr DM::tagValueEnum kIoPackNotInstalled = SV::V(8680);
-constexpr DM::tagValueEnum kIoPackInstalled = SV::V(8681);
-constexpr DM::tagValueEnum kIoProfessionalFinisher = SV::V(7799);
-constexpr DM::tagValueEnum kIoProfessionalMff = SV::V(7824);
-constexpr DM::tagValueEnum kIoProfessionalPlusMff = SV::V(7942);
+constexpr DM::tagValueEnum kIoHardDriveNotInstalled = DataModelIds::VAL_NOT_INSTALLED_7858;
+constexpr DM::tagValueEnum kIoPostFuserInserter = DataModelIds::VAL_POST_FUSER_INSERTER;
+constexpr DM::tagValueEnum kIoTray1 = DataModelIds::VAL_1_7120;
+constexpr DM::tagValueEnum kIoInserterNotInstalled = DataModelIds::VAL_NOT_INSTALLED_8300;
+constexpr DM::tagValueEnum kIoInserterInstalled = DataModelIds::VAL_INSTALLED_8301;
+constexpr DM::tagValueEnum kIoDualEngine = DataModelIds::VAL_DUAL;
+constexpr DM::tagValueEnum kIoSingleEngine = DataModelIds::VAL_SINGLE;
+constexpr DM::tagValueEnum kIoPackNotInstalled = DataModelIds::VAL_NOT_INSTALLED_8680;
+constexpr DM::tagValueEnum kIoPackInstalled = DataModelIds::VAL_INSTALLED_8681;
+constexpr DM::tagValueEnum kIoProfessionalFinisher = DataModelIds::VAL_PROFESSIONAL_FINISHER;
+constexpr DM::tagValueEnum kIoProfessionalMff = DataModelIds::VAL_PROFESSIONAL_MFF;
+constexpr DM::tagValueEnum kIoProfessionalPlusMff = DataModelIds::VAL_PROFESSIONAL_PLUS_MFF;
 
 const std::vector<int32_t> kvIoMediaColMembers = {
     SV::kMediaKey,         SV::kMediaSize,        SV::kMediaDescription, SV::kMediaFrontCoating,

@@ -37,13 +37,13 @@ constexpr DM::tagValueEnum kMsOn = static_cast<DM::tagValueEnum>(5151);
 constexpr DM::tagValueEnum kNone = DM::VAL_UNSPECIFIED;
 
 const SettingIdentifier kJob(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-const SettingIdentifier kApp(F(478), DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-const SettingIdentifier kEff(F(477), DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-const SettingIdentifier kLast(F(747));
-const SettingIdentifier kHonor(F(751));
-const SettingIdentifier kFit(F(219));
+const SettingIdentifier kApp(DataModelIds::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kEff(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kLast(DataModelIds::FEAT_KVND_LAST_UI_APP_MEDIA_SIZE_OPTION);
+const SettingIdentifier kHonor(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE);
+const SettingIdentifier kFit(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE);
 const SettingIdentifier kPdl(DM::FEAT_KVND_DRIVER_PDL);
-const SettingIdentifier kAdv(F(23));
+const SettingIdentifier kAdv(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
 
 typedef std::vector<std::pair<SettingIdentifier, DM::tagValueEnum>> Values;
 
@@ -181,8 +181,8 @@ TEST_F(JobLevelMediaSizeHandlerTest, AChangedSizeBringsTheOthersIntoStep) {
 }
 
 TEST_F(JobLevelMediaSizeHandlerTest, AfterASavedSettingsImportTheOutputSizeIsTheApplicationsAgain) {
-  const SettingIdentifier koAppSize(F(478), DM::FEAT_MEDIA_COL, F(ordantest::kMediaSize));
-  const SettingIdentifier koEffSize(F(477), DM::FEAT_MEDIA_COL, F(ordantest::kMediaSize));
+  const SettingIdentifier koAppSize(DataModelIds::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, F(ordantest::kMediaSize));
+  const SettingIdentifier koEffSize(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, F(ordantest::kMediaSize));
   struct Case {
     const char* pszWhat;
     DM::tagValueEnum eHonor;
@@ -197,18 +197,18 @@ TEST_F(JobLevelMediaSizeHandlerTest, AfterASavedSettingsImportTheOutputSizeIsThe
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     JobLevelRig r;
-    r.SetDimension(SettingIdentifier(koAppSize, F(172)), 210000);
-    r.SetDimension(SettingIdentifier(koAppSize, F(173)), 297000);
+    r.SetDimension(SettingIdentifier(koAppSize, DataModelIds::FEAT_X_DIMENSION), 210000);
+    r.SetDimension(SettingIdentifier(koAppSize, DataModelIds::FEAT_Y_DIMENSION), 297000);
     if (!c.fBothApplicationSides)
-      r.m_oModel.GetDimensionFeature(SettingIdentifier(koAppSize, F(173))).SetIsSpecified(false, false);
-    r.SetDimension(SettingIdentifier(koEffSize, F(172)), 215900);
-    r.SetDimension(SettingIdentifier(koEffSize, F(173)), 279400);
+      r.m_oModel.GetDimensionFeature(SettingIdentifier(koAppSize, DataModelIds::FEAT_Y_DIMENSION)).SetIsSpecified(false, false);
+    r.SetDimension(SettingIdentifier(koEffSize, DataModelIds::FEAT_X_DIMENSION), 215900);
+    r.SetDimension(SettingIdentifier(koEffSize, DataModelIds::FEAT_Y_DIMENSION), 279400);
     r.StartUp({{kApp, kA4}, {kEff, kLetter}, {kLast, kA4}, {kHonor, c.eHonor}});
     r.m_oModel.ProcessEvent(EventNotification(EventId(DM::EVENT_POST_IMPORT_SAVED_SETTINGS_PRE_NOTIFICATION)));
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(r.Get(kEff), c.eEffective);
-    EXPECT_EQ(r.GetDimension(SettingIdentifier(koEffSize, F(172))), c.iEffectiveWidth);
-    EXPECT_EQ(r.GetDimension(SettingIdentifier(koEffSize, F(173))), c.iEffectiveWidth == 210000 ? 297000 : 279400);
+    EXPECT_EQ(r.GetDimension(SettingIdentifier(koEffSize, DataModelIds::FEAT_X_DIMENSION)), c.iEffectiveWidth);
+    EXPECT_EQ(r.GetDimension(SettingIdentifier(koEffSize, DataModelIds::FEAT_Y_DIMENSION)), c.iEffectiveWidth == 210000 ? 297000 : 279400);
   }
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
 }

@@ -312,14 +312,14 @@ TEST(JobTypeHandlerTest, ImportedDelayFieldsGiveTheNextSuchTimeOnTheUsersClock) 
         const ListOfFeaturesRef oRoot = r.Root(eInstance);
         oRoot.GetOptionFeature(FeatureId(Feat(kJobType)))
             .SetValue(ValueId(static_cast<DM::tagValueEnum>(7893)), true, false);
-        oRoot.GetStringFeature(FeatureId(Feat(39))).SetValue(CXString(c.pszHour));
-        oRoot.GetStringFeature(FeatureId(Feat(40))).SetValue(CXString(c.pszMinute));
+        oRoot.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR)).SetValue(CXString(c.pszHour));
+        oRoot.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE)).SetValue(CXString(c.pszMinute));
         if (c.iAmPm != 0)
-          oRoot.GetOptionFeature(FeatureId(Feat(41)))
+          oRoot.GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM))
               .SetValue(ValueId(static_cast<DM::tagValueEnum>(c.iAmPm)), true, false);
         r.m_oModel.NotifyObservers();
         r.Imported(eInstance,
-                   {SettingIdentifier(Feat(39)), SettingIdentifier(Feat(40)), SettingIdentifier(Feat(41))});
+                   {SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR), SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE), SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM)});
         bool fSpecified = false;
         EXPECT_EQ(r.HoldTime(eInstance, SettingIdentifier(Feat(kJobHoldUntilTime)), fSpecified),
                   std::u16string(c.pszExpected));
@@ -354,11 +354,11 @@ TEST(JobTypeHandlerTest, AComputedHoldTimeStaysOnlyForADelayedJobOrALaterFax) {
         plat::SetLocaleInfoForTesting(LOCALE_ITIME, u"1");
         const ListOfFeaturesRef oRoot = r.Root(eInstance);
         const SettingIdentifier koMode =
-            c.fFax ? SettingIdentifier(Feat(kFaxOutCol), Feat(341)) : SettingIdentifier(Feat(kJobType));
+            c.fFax ? SettingIdentifier(Feat(kFaxOutCol), DataModelIds::FEAT_KVND_ZEVOZE_SEND) : SettingIdentifier(Feat(kJobType));
         const SettingIdentifier koHour =
-            c.fFax ? SettingIdentifier(Feat(kFaxOutCol), Feat(342)) : SettingIdentifier(Feat(39));
+            c.fFax ? SettingIdentifier(Feat(kFaxOutCol), DataModelIds::FEAT_KVND_ZEVOZE_DELAY_HOUR) : SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR);
         const SettingIdentifier koMinute =
-            c.fFax ? SettingIdentifier(Feat(kFaxOutCol), Feat(343)) : SettingIdentifier(Feat(40));
+            c.fFax ? SettingIdentifier(Feat(kFaxOutCol), DataModelIds::FEAT_KVND_ZEVOZE_DELAY_MINUTE) : SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE);
         if (c.iMode != 0)
           oRoot.GetOptionFeatureFromContext(koMode).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.iMode)),
                                                              true, false);

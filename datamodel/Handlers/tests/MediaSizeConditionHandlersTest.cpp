@@ -27,7 +27,7 @@ constexpr DM::tagValueEnum kLegal = static_cast<DM::tagValueEnum>(6432);
 constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
 constexpr DM::tagValueEnum kMixed = static_cast<DM::tagValueEnum>(6732);
 const SettingIdentifier kJobSize(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-const SettingIdentifier kCoverSize(Feat(197), DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kCoverSize(DataModelIds::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
 
 Dimension Mm(double d) { return Dimension(d, Dimension::UNITS_MMS); }
 

@@ -193,7 +193,7 @@ TEST_F(MediaWeightHandlerTest, WithoutGroupsTheOptionNamesTheWeight) {
 }
 
 TEST_F(MediaWeightHandlerTest, AProfessionalDeliveryUnitBoundsTheJobsOwnWeight) {
-  WeightRig oRig({RangeOfInteger(75, 75), RangeOfInteger(60, 300)}, MV::V(8681)  /* installed */,
+  WeightRig oRig({RangeOfInteger(75, 75), RangeOfInteger(60, 300)}, DataModelIds::VAL_INSTALLED_8681  /* installed */,
                  HFN::kOutputDeliveryProfessionalMff);
   oRig.SetProduct(GroupsProduct());
   EXPECT_FALSE(oRig.m_oHandler.IsUsingWeightGroups());

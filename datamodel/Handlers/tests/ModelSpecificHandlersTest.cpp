@@ -195,7 +195,7 @@ TEST_F(ModelSpecificHandlersTest, TheTonerSaverSwitchesTheRenderingOptionsOnPcl5
   const std::vector<int32_t> kvStandard = {HFN::kUniGraphicsRaster, HFN::kUniTrueTypeNone, HFN::kUniPrintOptOff};
   const std::vector<int32_t> kvOther = {HFN::kUniGraphicsVector, HFN::kUniTrueTypeDownload, HFN::kUniPrintOptOn};
   const std::vector<int32_t> kvUntouched = {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED};
-  const DM::tagValueEnum keTonerSaverNone = MV::V(7061);
+  const DM::tagValueEnum keTonerSaverNone = DataModelIds::VAL_NONE_7061;
   const struct Case {
     const char* pszName;
     const char16_t* pszMapData;
@@ -203,7 +203,7 @@ TEST_F(ModelSpecificHandlersTest, TheTonerSaverSwitchesTheRenderingOptionsOnPcl5
     std::vector<int32_t> vAfterStandard, vAfterNone;
   } kaCases[] = {
       {"PCL 5 with halftoning", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;", HFN::kPdlPcl5, kvStandard, kvOther},
-      {"PostScript driver", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;", MV::V(7363), kvUntouched, kvUntouched},
+      {"PostScript driver", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;", DataModelIds::VAL_PDL_PS, kvUntouched, kvUntouched},
       {"no custom halftoning", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=No;", HFN::kPdlPcl5, kvUntouched, kvUntouched},
       {"no product data", nullptr, HFN::kPdlPcl5, kvUntouched, kvUntouched},
   };
@@ -220,10 +220,10 @@ TEST_F(ModelSpecificHandlersTest, TheTonerSaverSwitchesTheRenderingOptionsOnPcl5
 
 TEST_F(ModelSpecificHandlersTest, TheDriversPdlIsReadOnceAtTheFirstChange) {
   std::unique_ptr<ProductData> apoProduct = TransientModel(u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;");
-  TonerRig oRig(apoProduct.get(), MV::V(7363));  // pdl-ps
+  TonerRig oRig(apoProduct.get(), DataModelIds::VAL_PDL_PS);  // pdl-ps
   oRig.Set(HFN::kTonerSaver, HFN::kTonerSaverStandard);
   oRig.Set(MV::kDriverPdl, HFN::kPdlPcl5);
-  oRig.Set(HFN::kTonerSaver, MV::V(7061));
+  oRig.Set(HFN::kTonerSaver, DataModelIds::VAL_NONE_7061);
   EXPECT_EQ(oRig.Rendering(), (std::vector<int32_t>{DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}));
 }
 

@@ -28,14 +28,14 @@ namespace MV = MediaHandlerVocabulary;
 namespace HFN = HandlerFeatureNumbers;
 
 constexpr DM::tagValueEnum kU = DM::VAL_UNSPECIFIED;
-constexpr DM::tagValueEnum kWhite = MV::V(6751);
-constexpr DM::tagValueEnum kPink = MV::V(6752);
-constexpr DM::tagValueEnum kYellow = MV::V(6753);
+constexpr DM::tagValueEnum kWhite = DataModelIds::VAL_WHITE_6751;
+constexpr DM::tagValueEnum kPink = DataModelIds::VAL_PINK;
+constexpr DM::tagValueEnum kYellow = DataModelIds::VAL_YELLOW_6753;
 // Stand for values a stock file brought that the dictionaries did not know;
 // the rig defines them at run time.
 constexpr DM::tagValueEnum kUserColour = MV::V(-1);
 constexpr DM::tagValueEnum kUserType = MV::V(-2);
-constexpr DM::tagValueEnum kRecycledNone = MV::V(6911);
+constexpr DM::tagValueEnum kRecycledNone = DataModelIds::VAL_NONE_6911;
 constexpr DM::tagValueEnum kHoleCount3 = MV::kHoleCount3;
 constexpr DM::tagValueEnum kNone = HFN::kCoatingNone;
 constexpr DM::tagValueEnum kMatte = HFN::kCoatingMatte;
@@ -53,7 +53,7 @@ struct Imported {
 struct ImportRig : MediaSizeRig {
   explicit ImportRig(bool fPaperCatalog = false, bool fHoleCount = true) {
     const SettingIdentifier koPrinterList(MV::kMediaColDatabase);
-    const SettingIdentifier koUserCol(MV::F(569));
+    const SettingIdentifier koUserCol(DataModelIds::FEAT_KVND_USER_PAPER_COL);
     const SettingIdentifier koUserList(koUserCol, MV::kMediaColDatabase);
     if (fPaperCatalog)
       Support(SettingIdentifier(), {MV::kMediaColDatabase, 569, MV::kMediaCol, MV::kEffectiveCol, 2465});
@@ -345,7 +345,7 @@ TEST_F(NamedPaperImportEventHandlerTest, AnEmptyListGainsNoPaper) {
   r.m_oModel.ProcessEvent(DM::EVENT_USER_PAPER_IMPORT);
   EXPECT_EQ(r.Papers(false), 0u);
   EXPECT_EQ(r.Papers(true), 0u);
-  EXPECT_FALSE(r.m_oModel.m_oCurrent.GetNumberOfChildren(SettingIdentifier(MV::F(569))) > 0);
+  EXPECT_FALSE(r.m_oModel.m_oCurrent.GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_KVND_USER_PAPER_COL)) > 0);
 }
 
 TEST_F(NamedPaperImportEventHandlerTest, WithoutApplicationServicesAPaperWithAWidthIsReported) {

@@ -96,14 +96,14 @@ class UpgradeRig {
     Settings oBlock = capabilitiestests::MakeStore(DM::SETTINGS_TEMP, m_oModel.m_oFeatureChanges,
                                                    m_oModel.m_oEvents, m_oModel.m_oCapabilities);
     if (kroWriter.iFamily != 0)
-      oBlock.SetOptionValue(SettingIdentifier(UF(285)), ValueId(UV(kroWriter.iFamily)), true);
+      oBlock.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), ValueId(UV(kroWriter.iFamily)), true);
     if (kroWriter.ausVersion[0] != 0) {
       const unsigned short* p = kroWriter.ausVersion;
       oBlock.SetValue(
-          SettingIdentifier(UF(594)),
+          SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH),
           OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int32_t>(p[0]) << 16 | p[1])));
       oBlock.SetValue(
-          SettingIdentifier(UF(595)),
+          SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW),
           OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int32_t>(p[2]) << 16 | p[3])));
     }
     m_oModel.m_oUpgradeServices.GetDriverVersionAttributes(DriverVersionAttributes::KODD_ATTRIBUTE_BYTES) =
@@ -218,14 +218,14 @@ TEST(UpgradeImportedDataHandlerTest, ReplacedFeaturesAndValuesTakeTheirPresentFo
        {Top(kBindingEdge)},
        {Given(Top(kBindingEdge), 9843, false)}},
       {"black enhancement moves into the first entry",
-       {Given(SettingIdentifier(UF(697), UF(699)), 9545)},
-       {SettingIdentifier(UF(697), UF(699))},
-       {Given(SettingIdentifier(UF(951), 0u, UF(699)), 9545),
-        Given(SettingIdentifier(UF(697), UF(699)), 9545)}},
+       {Given(SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL), 9545)},
+       {SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL)},
+       {Given(SettingIdentifier(DataModelIds::FEAT_BLACK_ENHANCEMENT_COL, 0u, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL), 9545),
+        Given(SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL), 9545)}},
       {"edge enhancement moves into the first entry",
-       {Given(SettingIdentifier(UF(857), UF(692)), 9567, false)},
-       {SettingIdentifier(UF(857), UF(692))},
-       {Given(SettingIdentifier(UF(952), 0u, UF(692)), 9567, false)}},
+       {Given(SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_ENHANCEMENT_LEVEL), 9567, false)},
+       {SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_ENHANCEMENT_LEVEL)},
+       {Given(SettingIdentifier(DataModelIds::FEAT_EDGE_ENHANCEMENT_COL, 0u, DataModelIds::FEAT_ENHANCEMENT_LEVEL), 9567, false)}},
       {"a personal saved job is saved privately",
        {Given(Top(kPersonalSaved), 8071)},
        {Top(kPersonalSaved)},

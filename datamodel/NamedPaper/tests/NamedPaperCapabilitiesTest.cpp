@@ -10,10 +10,9 @@ using namespace namedpapermodeltests;
 
 namespace {
 
-constexpr DM::tagValueEnum NamedPaperCapsValue(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
-constexpr DM::tagValueEnum kCapsOrderedStock = NamedPaperCapsValue(6865);
-constexpr DM::tagValueEnum kCapsStationeryPrePrinted = NamedPaperCapsValue(6834);
-constexpr DM::tagValueEnum kCapsStationeryRecycled = NamedPaperCapsValue(6839);
+constexpr DM::tagValueEnum kCapsOrderedStock = DataModelIds::VAL_KVND_ORDERED_STOCK_6865;
+constexpr DM::tagValueEnum kCapsStationeryPrePrinted = DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834;
+constexpr DM::tagValueEnum kCapsStationeryRecycled = DataModelIds::VAL_STATIONERY_RECYCLED_6839;
 
 // The three places a paper lives: printer entries, user entries, the edit area.
 SettingIdentifier CapsPrinterPapers() { return SettingIdentifier(NPV::kMediaColDatabase); }

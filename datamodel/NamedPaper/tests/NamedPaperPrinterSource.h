@@ -32,13 +32,13 @@ constexpr DM::tagFeatureEnum NpsFeature(int32_t n) { return static_cast<DM::tagF
 constexpr DM::tagValueEnum NpsValue(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
 // Values of the built-in dictionary the tests name.
-constexpr DM::tagValueEnum kWhite = NpsValue(6751), kPink = NpsValue(6752), kYellow = NpsValue(6753), kBlue = NpsValue(6754);
-constexpr DM::tagValueEnum kStationery = NpsValue(6800), kTransparency = NpsValue(6801), kLabels = NpsValue(6805);
-constexpr DM::tagValueEnum kRecycledStandard = NpsValue(6910), kRecycledNone = NpsValue(6911);
-constexpr DM::tagValueEnum kUncoated = NpsValue(6980), kOneSided = NpsValue(6981);
-constexpr DM::tagValueEnum kGlossy = NpsValue(6931), kHighGloss = NpsValue(6932);
-constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER_6430, kIsoA4 = NpsValue(6436);
-constexpr DM::tagFeatureEnum kCoverFront = NpsFeature(197);
+constexpr DM::tagValueEnum kWhite = DataModelIds::VAL_WHITE_6751, kPink = DataModelIds::VAL_PINK, kYellow = DataModelIds::VAL_YELLOW_6753, kBlue = DataModelIds::VAL_BLUE_6754;
+constexpr DM::tagValueEnum kStationery = DataModelIds::VAL_STATIONERY_6800, kTransparency = DataModelIds::VAL_TRANSPARENCY_6801, kLabels = DataModelIds::VAL_LABELS_6805;
+constexpr DM::tagValueEnum kRecycledStandard = DataModelIds::VAL_STANDARD_6910, kRecycledNone = DataModelIds::VAL_NONE_6911;
+constexpr DM::tagValueEnum kUncoated = DataModelIds::VAL_UNCOATED, kOneSided = DataModelIds::VAL_ONE_SIDED_6981;
+constexpr DM::tagValueEnum kGlossy = DataModelIds::VAL_GLOSSY, kHighGloss = DataModelIds::VAL_HIGH_GLOSS_6932;
+constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER_6430, kIsoA4 = DataModelIds::VAL_ISO_A4_6436;
+constexpr DM::tagFeatureEnum kCoverFront = DataModelIds::FEAT_COVER_FRONT;
 
 // What the printer offers; every test picks its own.
 struct NamedPaperPrinter {
@@ -150,7 +150,7 @@ class NamedPaperPrinterSource : public DataSource {
     for (const SettingIdentifier& kroContext : {koRoot, SettingIdentifier(kCoverFront)})
       roCaps.AddOptionsCapability(SettingIdentifier(kroContext, NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType),
                                   {ValueId(kStationery), ValueId(kTransparency), ValueId(kLabels),
-                                   ValueId(NpsValue(6865))},
+                                   ValueId(DataModelIds::VAL_KVND_ORDERED_STOCK_6865)},
                                   true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}

@@ -92,13 +92,13 @@ TEST_F(EventTest, EventsAboutSettingsOrderByEventThenCapabilityTypeThenPathThenI
   const EventId oDeleted(DM::EVENT_SETTINGS_LIST_ITEMS_DELETED);
   const EventWithFeatureNotification oJob(oDeleted, SettingIdentifier(), nullptr);
   EXPECT_EQ(oJob.GetFeatureEnum(), DM::FEAT_KVND_JOB);
-  const EventWithFeatureNotification oShort(oDeleted, SettingIdentifier(F(200)), nullptr);
-  const EventWithFeatureNotification oLong(oDeleted, SettingIdentifier(F(200), F(210)), nullptr);
-  const EventWithFeatureNotification oLongOfDefaults(oDeleted, SettingIdentifier(F(200), F(210)), nullptr,
+  const EventWithFeatureNotification oShort(oDeleted, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET), nullptr);
+  const EventWithFeatureNotification oLong(oDeleted, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL), nullptr);
+  const EventWithFeatureNotification oLongOfDefaults(oDeleted, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL), nullptr,
                                                      DM::SETTINGS_DEFAULT);
   const EventWithFeatureNotification oCapability(oDeleted, SettingIdentifier(F(300), DM::CAPTYPE_SUPPORTED_VALUES), nullptr);
   const EventWithFeatureNotification oLaterEvent(EventId(DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED), SettingIdentifier(F(1)), nullptr);
-  EXPECT_TRUE(oShort.IsEqual(EventWithFeatureNotification(oDeleted, SettingIdentifier(F(200)), &a)));
+  EXPECT_TRUE(oShort.IsEqual(EventWithFeatureNotification(oDeleted, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET), &a)));
   EXPECT_FALSE(oShort.IsEqual(EventNotification(oDeleted)));
   EXPECT_EQ(oShort.GetSettingsEnum(), DM::SETTINGS_CURRENT);
   EXPECT_FALSE(oLong.IsEqual(oLongOfDefaults));

@@ -99,9 +99,9 @@ class SettingsNotificationManagerTest : public RecordingTest {
 TEST_F(SettingsNotificationManagerTest, DeferredReportsWaitForTheLastEndAndArriveInTheTriggerPass) {
   ManagerAccess::Begin(m_oManager);
   ManagerAccess::Begin(m_oManager);
-  Report(SettingIdentifier(F(5)));
-  Report(SettingIdentifier(F(5)));
-  EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
+  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
+  EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
   EXPECT_TRUE(m_oObserver.vSeen.empty());
@@ -111,8 +111,8 @@ TEST_F(SettingsNotificationManagerTest, DeferredReportsWaitForTheLastEndAndArriv
   // the pass of 26020.
   ASSERT_EQ(m_oObserver.vSeen.size(), 2u);
   EXPECT_EQ(m_oObserver.vSeen[0].first, SettingIdentifier(DM::FEAT_KVND_SETTINGS_SEND_DEFERRED_NOTIFICATIONS));
-  EXPECT_EQ(m_oObserver.vSeen[1].first, SettingIdentifier(F(5)));
-  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  EXPECT_EQ(m_oObserver.vSeen[1].first, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
+  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
@@ -124,9 +124,9 @@ TEST_F(SettingsNotificationManagerTest, HeldReportsAreFlushedKindByKindInAscendi
     m_oFeatureChanges.RegistrationOperation(oRegister, oImmediate, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                             SettingIdentifier(F(n)), FeatureChangeId(DM::FEAT_CHANGE_ANY), 0);
   ManagerAccess::Begin(m_oManager);
-  Report(SettingIdentifier(F(5)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
-  Report(SettingIdentifier(F(5)), DM::FEAT_CHANGE_STATE_CHANGED);
-  Report(SettingIdentifier(F(6)), DM::FEAT_CHANGE_STATE_CHANGED);
+  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), DM::FEAT_CHANGE_STATE_CHANGED);
+  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION), DM::FEAT_CHANGE_STATE_CHANGED);
   ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
   ASSERT_EQ(oImmediate.vSeen.size(), 3u);
@@ -149,7 +149,7 @@ TEST_F(SettingsNotificationManagerTest, UnbalancedEndsAndEnablesAreReportedAndLe
 TEST_F(SettingsNotificationManagerTest, ReportsWhileDisabledOrUnobservedAreLost) {
   ManagerAccess::Disable(m_oManager);
   ManagerAccess::Begin(m_oManager);
-  Report(SettingIdentifier(F(5)));
+  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
   ManagerAccess::Enable(m_oManager);
   ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
@@ -158,7 +158,7 @@ TEST_F(SettingsNotificationManagerTest, ReportsWhileDisabledOrUnobservedAreLost)
   FeatureChangeObserverManager oEmpty(CXString(u"empty"), true);
   SettingsNotificationManager oUnobserved(SettingsInstanceId(DM::SETTINGS_DEFAULT), oEmpty, m_oEvents);
   EXPECT_FALSE(oUnobserved.AreNotificationsEnabled());
-  oUnobserved.ReportSettingChange(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  oUnobserved.ReportSettingChange(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
   EXPECT_FALSE(oEmpty.HasObservers());
   // Deferring registers the manager for its trigger, and so enables it.
   ManagerAccess::Begin(oUnobserved);
@@ -180,22 +180,22 @@ TEST_F(SettingsNotificationManagerTest, TriggersAreQueuedOnlyForHeldReportsAndWa
                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), 26019);
   oTrigger.fnOnBundle = [&] { ManagerAccess::Begin(m_oManager); };
   ManagerAccess::Begin(m_oManager);
-  Report(SettingIdentifier(F(5)));
+  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
   ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
-  EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   oTrigger.fnOnBundle = nullptr;
   ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
-  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
 
   // Switching managers while deferred drops what is held, after a report.
   ManagerAccess::Begin(m_oManager);
-  Report(SettingIdentifier(F(6)));
+  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION));
   FeatureChangeObserverManager oOther(CXString(u"other"), true);
   m_oManager.SetObserverManagerToUse(oOther);
   EXPECT_EQ(CountReports(u"Not expecting to be in the middle of deferred mode when the ObserverManager changes!"), 1u);
-  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(6)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
 }
 
 TEST_F(SettingsNotificationManagerTest, HeldReportsAreFoundUnderTheNormalisedSetting) {
@@ -215,22 +215,22 @@ TEST_F(SettingsNotificationManagerTest, RevokingWithAKindWildcardReachesDeferred
   for (const Case& c : {Case{DM::FEAT_CHANGE_ANY, false}, Case{DM::FEAT_CHANGE_ANY_BUT_PARENT_SPECIFIED_OR_CREATED, true}}) {
     SCOPED_TRACE(c.eRevoke);
     m_oObserver.vSeen.clear();
-    Report(SettingIdentifier(F(7)));
+    Report(SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE));
     ManagerAccess::Begin(m_oManager);
-    Report(SettingIdentifier(F(5)));
-    Report(SettingIdentifier(F(5)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+    Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
+    Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
     SetOfSettingIds oRevoke;
-    oRevoke.InsertSetting(SettingIdentifier(F(5)));
-    oRevoke.InsertSetting(SettingIdentifier(F(7)));
+    oRevoke.InsertSetting(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
+    oRevoke.InsertSetting(SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE));
     m_oManager.RevokeNotificationsForSettings(oRevoke, FeatureChangeId(c.eRevoke));
-    EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
-    EXPECT_EQ(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)),
+    EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+    EXPECT_EQ(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
                                                     FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED)),
               c.fParentKindStays);
     ManagerAccess::End(m_oManager);
     m_oFeatureChanges.NotifyObservers();
     size_t cSevens = 0;
-    for (const auto& ko : m_oObserver.vSeen) cSevens += ko.first == SettingIdentifier(F(7));
+    for (const auto& ko : m_oObserver.vSeen) cSevens += ko.first == SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE);
     EXPECT_EQ(cSevens, 0u);
   }
 }

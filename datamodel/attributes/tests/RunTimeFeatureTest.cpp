@@ -167,8 +167,8 @@ TEST_F(RunTimeFeatureTest, ANewFeatureJoinsTheValueGroupOfItsFirstListedFeature)
     EXPECT_EQ(ValueId(n, CXString(u"ms-portrait")).GetValueEnum(), 5010);
     // A value made for the new feature belongs to the whole group.
     const ValueId made = ValueId::GetValueIdForStringValue(n, CXString(u"diagonal"));
-    EXPECT_TRUE(made.IsAssociatedWithThisFeature(FI(3)));
-    EXPECT_EQ(ValueId(FI(2256), CXString(u"diagonal")), made);
+    EXPECT_TRUE(made.IsAssociatedWithThisFeature(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION)));
+    EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION), CXString(u"diagonal")), made);
   });
 }
 

@@ -47,25 +47,25 @@ TEST_F(ValueIdTest, AFreshDictionaryHoldsTheGeneratedValues) {
       ASSERT_EQ(v.GetSyntax(), AttributeValue::AVTE_OPTION) << r.nValue;
       ASSERT_EQ(v.GetAssociatedFeatures().GetNumberOfFeatures(), static_cast<uint32_t>(r.nFeatures)) << r.nValue;
     }
-    EXPECT_TRUE(VI(5001).IsAssociatedWithAnyFeature());
-    EXPECT_EQ(Str(VI(5001).GetValueName()), u"unspecified");
+    EXPECT_TRUE(ValueId(DataModelIds::VAL_UNSPECIFIED).IsAssociatedWithAnyFeature());
+    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_UNSPECIFIED).GetValueName()), u"unspecified");
   });
 }
 
 TEST_F(ValueIdTest, KeywordsNameValuesOnlyTogetherWithAFeature) {
-  EXPECT_EQ(ValueId(FI(151), CXString(u"normal")).GetValueEnum(), 7070);
-  EXPECT_EQ(MessageOf([] { ValueId(FI(54), CXString(u"enabled")); }),
+  EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"normal")).GetValueEnum(), 7070);
+  EXPECT_EQ(MessageOf([] { ValueId(FeatureId(DataModelIds::FEAT_KVND_DRAFT_MODE), CXString(u"enabled")); }),
             u"Could not find the requested entry with key=00054enabled\r\n");
-  EXPECT_FALSE(ValueId::DoesValueIdExist(FI(54), CXString(u"enabled")));
-  EXPECT_TRUE(ValueId::DoesValueIdExist(FI(1092), CXString(u"enabled")));
-  EXPECT_FALSE(ValueId::DoesValueIdExist(FI(1092), CXString(u"Enabled")));
+  EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(DataModelIds::FEAT_KVND_DRAFT_MODE), CXString(u"enabled")));
+  EXPECT_TRUE(ValueId::DoesValueIdExist(FeatureId(DataModelIds::FEAT_INSTALLABLE_ENVELOPE_MEDIA_ACTUAL), CXString(u"enabled")));
+  EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(DataModelIds::FEAT_INSTALLABLE_ENVELOPE_MEDIA_ACTUAL), CXString(u"Enabled")));
   // A value of two features answers under both.
-  EXPECT_EQ(ValueId(FI(3), CXString(u"ms-portrait")).GetValueEnum(), 5010);
-  EXPECT_EQ(ValueId(FI(2256), CXString(u"ms-portrait")).GetValueEnum(), 5010);
-  EXPECT_TRUE(VI(5010).IsAssociatedWithThisFeature(FI(2256)));
-  EXPECT_FALSE(VI(5010).IsAssociatedWithThisFeature(FI(151)));
-  EXPECT_EQ(Str(VI(7070).GetDumpDisplayString(false)), u"7070 (0x1b9e)");
-  EXPECT_EQ(Str(VI(7070).GetDumpDisplayString(true)), u"'normal' 7070 (0x1b9e)");
+  EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION), CXString(u"ms-portrait")).GetValueEnum(), 5010);
+  EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION), CXString(u"ms-portrait")).GetValueEnum(), 5010);
+  EXPECT_TRUE(ValueId(DataModelIds::VAL_MS_PORTRAIT).IsAssociatedWithThisFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION)));
+  EXPECT_FALSE(ValueId(DataModelIds::VAL_MS_PORTRAIT).IsAssociatedWithThisFeature(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE)));
+  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDumpDisplayString(false)), u"7070 (0x1b9e)");
+  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDumpDisplayString(true)), u"'normal' 7070 (0x1b9e)");
   EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(static_cast<DM::tagFeatureEnum>(151), CXString(u"normal"))), u"00151normal");
   EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(static_cast<DM::tagFeatureEnum>(123456), CXString(u"x"))), u"123456x");
 }
@@ -73,16 +73,16 @@ TEST_F(ValueIdTest, KeywordsNameValuesOnlyTogetherWithAFeature) {
 // Every thread's entries hold the same table texts; a thread that changes
 // its entry's text changes it for itself alone.
 TEST_F(ValueIdTest, TextsChangedOnOneThreadStayThere) {
-  VI(7070).GetValueName();  // this thread's dictionary, built first
+  ValueId(DataModelIds::VAL_NORMAL_7070).GetValueName();  // this thread's dictionary, built first
   OnNewThread([] {
-    CXString csShown = VI(7070).GetDisplayString();
+    CXString csShown = ValueId(DataModelIds::VAL_NORMAL_7070).GetDisplayString();
     csShown.MakeUpper();
-    VI(7070).ChangeAssociatedDisplayString(csShown);
-    EXPECT_EQ(Str(VI(7070).GetDisplayString()), u"NORMAL");
-    EXPECT_EQ(Str(VI(7070).GetValueName()), u"normal");
+    ValueId(DataModelIds::VAL_NORMAL_7070).ChangeAssociatedDisplayString(csShown);
+    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDisplayString()), u"NORMAL");
+    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetValueName()), u"normal");
   });
-  EXPECT_EQ(Str(VI(7070).GetDisplayString()), u"normal");
-  EXPECT_EQ(Str(VI(7070).GetValueName()), u"normal");
+  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDisplayString()), u"normal");
+  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetValueName()), u"normal");
 }
 
 // The counter is process-wide: the first run-time value is 11342 whichever
@@ -90,9 +90,9 @@ TEST_F(ValueIdTest, TextsChangedOnOneThreadStayThere) {
 void MakeTwoValuesOnTwoThreadsAndExit() {
   int32_t first = 0;
   OnNewThread(
-      [&] { first = ValueId::GetValueIdForStringValue(FI(151), CXString(u"made-here")).GetValueEnum(); });
+      [&] { first = ValueId::GetValueIdForStringValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"made-here")).GetValueEnum(); });
   // The first thread's value went with it; the same keyword here is another value.
-  const int32_t second = ValueId::GetValueIdForStringValue(FI(151), CXString(u"made-here")).GetValueEnum();
+  const int32_t second = ValueId::GetValueIdForStringValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"made-here")).GetValueEnum();
   std::exit(first == 11342 && second == 11343 ? 0 : 1);
 }
 
@@ -110,18 +110,18 @@ void ExhaustTheCounterAndExit() {
   bool fRefusedTwice = false;
   try {
     for (;; ++created)
-      last = ValueId::CreateNewValue(FI(151), CXString::FormatString(u"v%d", created), DM::VAL_UNSPECIFIED)
+      last = ValueId::CreateNewValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString::FormatString(u"v%d", created), DM::VAL_UNSPECIFIED)
                  .GetValueEnum();
   } catch (const ExceptionIndexOutOfBounds&) {
     try {
-      ValueId::CreateNewValue(FI(151), CXString(u"once-more"), DM::VAL_UNSPECIFIED);
+      ValueId::CreateNewValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"once-more"), DM::VAL_UNSPECIFIED);
     } catch (const ExceptionIndexOutOfBounds&) {
       fRefusedTwice = true;
     }
   }
   std::exit(created == 5000 && last == 16341 && fRefusedTwice &&
-                    !ValueId::DoesValueIdExist(FI(151), CXString(u"v5000")) &&
-                    !ValueId::DoesValueIdExist(FI(151), CXString(u"once-more"))
+                    !ValueId::DoesValueIdExist(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"v5000")) &&
+                    !ValueId::DoesValueIdExist(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"once-more"))
                 ? 0
                 : 1);
 }
@@ -133,18 +133,18 @@ TEST(ValueIdCounterTest, ASpentCounterRefusesToCreate) {
 
 TEST_F(ValueIdTest, UnknownKeywordsMakeValuesOnlyForOptionAndStringFeatures) {
   OnNewThread([] {
-    const ValueId made = ValueId::GetValueIdForStringValue(FI(151), CXString(u"extra-dark"));
+    const ValueId made = ValueId::GetValueIdForStringValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"extra-dark"));
     EXPECT_TRUE(made.IsDynamicallyGeneratedAttributeId());
-    EXPECT_EQ(ValueId::GetValueIdForStringValue(FI(151), CXString(u"extra-dark")), made);
+    EXPECT_EQ(ValueId::GetValueIdForStringValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"extra-dark")), made);
     EXPECT_EQ(Str(made.GetDumpDisplayString(false)),
               u"extra-dark " + Str(CXString::FormatString(u"%ld (0x%lx)", static_cast<LONG>(made.GetValueEnum()),
                                                           static_cast<LONG>(made.GetValueEnum()))));
-    EXPECT_THROW(ValueId::GetValueIdForStringValue(FI(121), CXString(u"extra-dark")),
+    EXPECT_THROW(ValueId::GetValueIdForStringValue(FeatureId(DataModelIds::FEAT_ADJUST_CONTRAST), CXString(u"extra-dark")),
                  ExceptionUnknownKeyRequest);
     // A display string given for an existing value replaces its own.
-    ValueId::GetValueIdForStringValue(FI(151), CXString(u"normal"), CXString(u"Normal"));
-    EXPECT_EQ(Str(VI(7070).GetDisplayString()), u"Normal");
-    EXPECT_EQ(Str(VI(7070).GetValueName()), u"normal");
+    ValueId::GetValueIdForStringValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"normal"), CXString(u"Normal"));
+    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDisplayString()), u"Normal");
+    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetValueName()), u"normal");
   });
 }
 
@@ -152,7 +152,7 @@ TEST_F(ValueIdTest, CreatingRefusesUsedKeywordsAndNumbersOutsideThePrivateRangeB
   OnNewThread([] {
     ValueDictionary* d = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetValueDictionary();
     const std::u16string duplicate =
-        MessageOf([] { ValueId::CreateNewValue(FI(151), CXString(u"normal"), DM::VAL_UNSPECIFIED); });
+        MessageOf([] { ValueId::CreateNewValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"normal"), DM::VAL_UNSPECIFIED); });
     EXPECT_EQ(duplicate.rfind(u"Duplicate ValueDictionary entry for feature 'adjust-bw-darkness-mode' and value 'normal'.\r\n\r\nDictionary created at '", 0), 0u);
     struct Case {
       int32_t number;
@@ -167,17 +167,17 @@ TEST_F(ValueIdTest, CreatingRefusesUsedKeywordsAndNumbersOutsideThePrivateRangeB
     for (const Case& c : refused) {
       SCOPED_TRACE(c.number);
       EXPECT_EQ(MessageOf([&] {
-                  ValueId::CreateNewValue(FI(151), CXString(u"mine"),
+                  ValueId::CreateNewValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"mine"),
                                           static_cast<DM::tagValueEnum>(c.number));
                 }).rfind(c.message, 0),
                 0u);
     }
     EXPECT_EQ(d->GetDictionary().GetNumberOfEntries(), 3114u);
     const ValueId mine =
-        ValueId::CreateNewValue(FI(151), CXString(u"mine"), static_cast<DM::tagValueEnum>(16342));
+        ValueId::CreateNewValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"mine"), static_cast<DM::tagValueEnum>(16342));
     EXPECT_EQ(mine.GetValueEnum(), 16342);
     EXPECT_EQ(MessageOf([] {
-                ValueId::CreateNewValue(FI(151), CXString(u"yours"), static_cast<DM::tagValueEnum>(16342));
+                ValueId::CreateNewValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"yours"), static_cast<DM::tagValueEnum>(16342));
               })
                   .rfind(u"A ValueDictionary entry already exists with the provided enum value of 16342 "
                          u"(0x3fd6). It's used by value ''mine'",
@@ -191,26 +191,26 @@ TEST_F(ValueIdTest, SharingGivesEachFeatureTheUnionAndARefusedShareChangesNothin
   OnNewThread([] {
     ValueDictionary* d = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetValueDictionary();
     // Two features without values: nothing happens.
-    ValueId::ShareValuesBetweenTheseFeatures(FI(146), FI(72));
+    ValueId::ShareValuesBetweenTheseFeatures(FeatureId(DataModelIds::FEAT_FINISHING_TEMPLATE), FeatureId(DataModelIds::FEAT_FORM_LOCATION));
     EXPECT_FALSE(d->HasValuesForFeature(static_cast<DM::tagFeatureEnum>(146)));
     // One with values and one without: the second gets them all.
     const size_t c151 = d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(151));
-    ValueId::ShareValuesBetweenTheseFeatures(FI(151), FI(146));
+    ValueId::ShareValuesBetweenTheseFeatures(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), FeatureId(DataModelIds::FEAT_FINISHING_TEMPLATE));
     EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(146)), c151);
-    EXPECT_EQ(ValueId(FI(146), CXString(u"normal")).GetValueEnum(), 7070);
+    EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_FINISHING_TEMPLATE), CXString(u"normal")).GetValueEnum(), 7070);
     // 758 and 151 hold "normal" under different numbers: refused, nothing changes.
     const size_t c758 = d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(758));
-    EXPECT_EQ(MessageOf([] { ValueId::ShareValuesBetweenTheseFeatures(FI(758), FI(151)); }),
+    EXPECT_EQ(MessageOf([] { ValueId::ShareValuesBetweenTheseFeatures(FeatureId(DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE), FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE)); }),
               u"An entry already exists in this index with the key=00758normal! Insertion failed!\r\n");
     EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(758)), c758);
     EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(151)), c151);
-    EXPECT_EQ(ValueId(FI(758), CXString(u"normal")).GetValueEnum(), 9712);
+    EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE), CXString(u"normal")).GetValueEnum(), 9712);
   });
 }
 
 TEST_F(ValueIdTest, ListTextsJoinValuesAndSkipNothing) {
-  const std::vector<ValueId> first = {ValueId(), VI(7070)};
-  const std::vector<ValueId> last = {VI(7070), ValueId()};
+  const std::vector<ValueId> first = {ValueId(), ValueId(DataModelIds::VAL_NORMAL_7070)};
+  const std::vector<ValueId> last = {ValueId(DataModelIds::VAL_NORMAL_7070), ValueId()};
   EXPECT_EQ(Str(ValueId::GetQtsyDisplayStringForValueList(first)), u"normal");
   EXPECT_EQ(Str(ValueId::GetQtsyDisplayStringForValueList(last)), u"normal, ");
   EXPECT_EQ(Str(ValueId::GetVectorOfValuesDumpDisplayString(last)), u"7070 (0x1b9e), 5001 (0x1389)");
@@ -263,8 +263,8 @@ TEST_F(ValueIdTest, AFailedBuildLeavesNoHalfDictionaryBehind) {
       EXPECT_THROW(storage->GetValueDictionary(), std::bad_alloc);
       EXPECT_EQ(storage->GetValueDictionaryIfBuilt(), nullptr);
       EXPECT_EQ(storage->GetValueDictionary()->GetDictionary().GetNumberOfEntries(), 3114u);
-      EXPECT_EQ(VI(6937).GetValueEnum(), 6937);
-      EXPECT_EQ(Str(VI(6937).GetValueName()), u"treated-coated");
+      EXPECT_EQ(ValueId(DataModelIds::VAL_TREATED_COATED).GetValueEnum(), 6937);
+      EXPECT_EQ(Str(ValueId(DataModelIds::VAL_TREATED_COATED).GetValueName()), u"treated-coated");
     });
   }
 }

@@ -244,9 +244,9 @@ TEST_F(AttributeFilterCreatorTest, NoStoredPurposeLetsASecretFeatureLeaveInAnyMo
   }
   // The printed ticket carries what the printer needs; a secret still comes in.
   const auto apoPrinted = Make(218, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_EXCLUSIVE);
-  EXPECT_TRUE(apoPrinted->MayParticipateInExport(SettingIdentifier(F(638)), false));
+  EXPECT_TRUE(apoPrinted->MayParticipateInExport(SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD), false));
   EXPECT_TRUE(Make(202, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_EXCLUSIVE)
-                  ->MayParticipateInImport(SettingIdentifier(F(638)), false));
+                  ->MayParticipateInImport(SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD), false));
 }
 
 }  // namespace

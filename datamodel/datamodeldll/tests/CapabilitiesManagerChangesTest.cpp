@@ -50,7 +50,7 @@ class CapabilitiesManagerChangesTest : public RecordingTest {
   void SetUp() override {
     RecordingTest::SetUp();
     m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
-    m_oModel.RegisterObserver(m_oStaged, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(5)), kStaged);
+    m_oModel.RegisterObserver(m_oStaged, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), kStaged);
     SupportAtJobLevel(m_oModel);
   }
   static void SupportAtJobLevel(CapabilitiesTestModel& roModel) {
@@ -58,14 +58,14 @@ class CapabilitiesManagerChangesTest : public RecordingTest {
             {kCopies, kJobName, kPrinterResolution, kMediaType, kMediaWeightMetric, kBookletTrimWidth});
   }
   void TearDown() override {
-    m_oModel.UnregisterObserver(m_oStaged, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(5)), kStaged);
+    m_oModel.UnregisterObserver(m_oStaged, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), kStaged);
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
   CapabilitiesManager& Manager() { return m_oModel.m_oCapabilities; }
 
   // Whether the operation released a notification pending before it.
   bool Releases(const std::function<void()>& kfnOperation) {
-    m_oModel.m_oFeatureChanges.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(5)),
+    m_oModel.m_oFeatureChanges.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
                                                FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
     const unsigned int uiBefore = m_oStaged.uiDeliveries;
     kfnOperation();
@@ -159,8 +159,8 @@ TEST_F(CapabilitiesManagerChangesTest, OptionListsMergeByTheListRulesAndReplaceK
   }
   // An unchanged list still releases the notifications.
   const SettingIdentifier koMediaType(F(kMediaType));
-  Manager().AddOptionsCapability(koMediaType, {VI(6801)}, false);
-  EXPECT_TRUE(Releases([&] { Manager().AddOptionsCapability(koMediaType, {VI(6801)}, true); }));
+  Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}, false);
+  EXPECT_TRUE(Releases([&] { Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}, true); }));
 }
 
 TEST_F(CapabilitiesManagerChangesTest, ResolutionAndRangeListsMergeAndReplace) {
@@ -193,11 +193,11 @@ TEST_F(CapabilitiesManagerChangesTest, AStatusFeatureIsReportedAndNothingIsStore
       {"integer range", [&] { Manager().AddIntegerRangeCapability(koStatus, 1, 2); }, kStatusGuard},
       {"list of ranges",
        [&] { Manager().AddListOfRangesCapability(koStatus, {RangeOfInteger(1, 2)}, false); }, kStatusGuard},
-      {"options", [&] { Manager().AddOptionsCapability(koStatus, {VI(6801)}, false); }, kStatusGuard},
+      {"options", [&] { Manager().AddOptionsCapability(koStatus, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}, false); }, kStatusGuard},
       {"required list",
        [&] { Manager().AddListOfFeaturesRequiredCapability(koStatus, FeatureIdList(F(kCopies)), false); },
        kStatusGuard},
-      {"option removal", [&] { Manager().RemoveOptionsCapability(koStatus, {VI(6801)}); },
+      {"option removal", [&] { Manager().RemoveOptionsCapability(koStatus, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}); },
        u"Status Features don't require capabilities. Components should not attempt to remove them."},
       {"range removal", [&] { Manager().RemoveListOfRangesCapability(koStatus, {RangeOfInteger(1, 2)}); },
        kStatusGuard},
@@ -274,11 +274,11 @@ TEST_F(CapabilitiesManagerChangesTest, RequiredAndUserDefinableListsReleaseByThe
 
 TEST_F(CapabilitiesManagerChangesTest, RemovalsTakeTheFirstEqualItemForEachGivenAndStoreOnlyWhenOneWent) {
   const SettingIdentifier koMediaType(F(kMediaType));
-  Manager().AddOptionsCapability(koMediaType, {VI(6801), VI(6802), VI(6801), VI(6803)}, false);
-  EXPECT_FALSE(Releases([&] { Manager().RemoveOptionsCapability(koMediaType, {VI(6809)}); }));
+  Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801), ValueId(DataModelIds::VAL_TAB_STOCK_6802), ValueId(DataModelIds::VAL_TRANSPARENCY_6801), ValueId(DataModelIds::VAL_PRE_CUT_TABS_6803)}, false);
+  EXPECT_FALSE(Releases([&] { Manager().RemoveOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_OTHER_6809)}); }));
   EXPECT_EQ(Options(koMediaType), (std::vector<int32_t>{6801, 6802, 6801, 6803}));
   EXPECT_TRUE(Releases([&] {
-    Manager().RemoveOptionsCapability(koMediaType, {VI(6801), VI(6803), VI(6809)});
+    Manager().RemoveOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801), ValueId(DataModelIds::VAL_PRE_CUT_TABS_6803), ValueId(DataModelIds::VAL_OTHER_6809)});
   }));
   EXPECT_EQ(Options(koMediaType), (std::vector<int32_t>{6802, 6801}));
 

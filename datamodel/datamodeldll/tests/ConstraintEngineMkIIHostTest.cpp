@@ -479,12 +479,12 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
     poHost->RegisterFeatureInfo(*kshpoFeatureInfo);
     DoorbellProbe oProbe;
     const unsigned int kuiAfter = DM::OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY + 1;
-    oModel.RegisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(2221)),
+    oModel.RegisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_MKII_NOTIFIER),
                             FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiAfter);
     oModel.m_oFeatureChanges.AddNotification(SettingsInstanceId(c.eInstance), c.oChanged, FeatureChangeId(c.eChange));
     oModel.NotifyObservers();
     EXPECT_EQ(oProbe.uiRings, c.fHeard ? 1u : 0u);
-    oModel.UnregisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(2221)),
+    oModel.UnregisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_MKII_NOTIFIER),
                               FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiAfter);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -533,7 +533,7 @@ constexpr unsigned int kEventDefault = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
 constexpr unsigned int kEventDelayed = DM::OBSERVER_PRIORITY_EVENT_DELAYED;
 
 // The host's doorbell, "kvnd-priv-mkii-notifier".
-SettingIdentifier Notifier() { return SettingIdentifier(F(2221)); }
+SettingIdentifier Notifier() { return SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_MKII_NOTIFIER); }
 
 struct HostChange {
   DM::SettingsEnum eInstance;

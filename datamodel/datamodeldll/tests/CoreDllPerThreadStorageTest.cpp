@@ -163,7 +163,7 @@ TEST(CoreDllPerThreadStorageTest, ConstantFeatureIdsAreMadeOnceAndOthersAnswerTh
   }
   ClearReports();
   const FeatureId& job = FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB);
-  const FeatureId& five = FeatureId::GetConstantFeatureId(F(5));
+  const FeatureId& five = FeatureId::GetConstantFeatureId(DataModelIds::FEAT_KVND_MS_COPIES);
   EXPECT_EQ(CountReports(u"Request for a non-existent constant FeatureId, "), 1u);
   EXPECT_EQ(CountReports(u"May need to add a new member to CoreDllPerThreadStorage."), 1u);
   EXPECT_EQ(&five, &job);
@@ -187,7 +187,7 @@ TEST(CoreDllPerThreadStorageTest, ConstantSettingIdentifiersAndTheJobRowForOther
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
   ClearReports();
-  const SettingIdentifier& five = SettingIdentifier::GetConstantFeatureIdWithContext(F(5));
+  const SettingIdentifier& five = SettingIdentifier::GetConstantFeatureIdWithContext(DataModelIds::FEAT_KVND_MS_COPIES);
   EXPECT_EQ(CountReports(u"Request for a non-existent constant SettingIdWithContext, "), 1u);
   EXPECT_EQ(&five, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB));
   EXPECT_TRUE(five.IsFeatJob());
@@ -210,7 +210,7 @@ TEST(CoreDllPerThreadStorageTest, ConstantCapabilityIdsMatchBothColumns) {
   }
   // "media" is in the table with another type: outside it.
   ClearReports();
-  CapabilityId& media = CapabilityId::GetConstantCapabilityId(F(162), DM::CAPTYPE_SUPPORTED_FEATURES);
+  CapabilityId& media = CapabilityId::GetConstantCapabilityId(DataModelIds::FEAT_MEDIA, DM::CAPTYPE_SUPPORTED_FEATURES);
   EXPECT_EQ(CountReports(u"Request for a non-existent constant CapabilityId, "), 1u);
   EXPECT_EQ(CountReports(u"CAPTYPE_SUPPORTED_FEATURES"), 1u);
   EXPECT_EQ(&media, &CapabilityId::GetConstantCapabilityId(DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES));
@@ -220,10 +220,10 @@ TEST(CoreDllPerThreadStorageTest, ContextSetCacheKeepsTheFirstSetOfAKind) {
   OnNewThread([] {
     Storage* po = Mine();
     ContextSet first;
-    first.Add(SettingIdentifier(F(197)));
+    first.Add(SettingIdentifier(DataModelIds::FEAT_COVER_FRONT));
     ContextSet second;
-    second.Add(SettingIdentifier(F(198)));
-    second.Add(SettingIdentifier(F(199)));
+    second.Add(SettingIdentifier(DataModelIds::FEAT_COVER_BACK));
+    second.Add(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES));
     EXPECT_EQ(po->FindConstantContextSet(1000), nullptr);
     const ContextSet& cached = po->AddConstantContextSet(1000, std::move(first));
     EXPECT_EQ(&po->AddConstantContextSet(1000, std::move(second)), &cached);
@@ -281,7 +281,7 @@ void UnloadWithTwoOtherThreadsAndExit() {
   Storage* poMain = Mine();
   // Each holder keeps pooled members: a constant identifier of its own.
   HoldingThread a([&] { FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL); });
-  HoldingThread b([&] { FeatureId::GetConstantFeatureId(F(567)); });
+  HoldingThread b([&] { FeatureId::GetConstantFeatureId(DataModelIds::FEAT_MEDIA_COL_DATABASE); });
   Storage::SetUnloadStepObserver(&RecordStep);
   Storage::CleanUpDueToProcessDetach();
   Storage::SetUnloadStepObserver(nullptr);

@@ -226,9 +226,9 @@ TEST_F(DataModelManagerTest, ModeAndPathAreTheConstructorsAndOnlyTheCombinedMode
 TEST_F(DataModelManagerTest, TwoManagersGiveTwoFeatureServicesThatDoNotShareSettings) {
   auto Integrate = [](SourceDataIntegratorInterfaces& roIntegrator) {
     ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
-    roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(F(43)), true);
+    roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DataModelIds::FEAT_COPIES), true);
     roCapabilities.AddIntegerRangeCapability(Top(43), 1, 999);
-    roIntegrator.GetDefaultSettings().GetIntegerFeature(FeatureId(F(43))).SetValue(1);
+    roIntegrator.GetDefaultSettings().GetIntegerFeature(FeatureId(DataModelIds::FEAT_COPIES)).SetValue(1);
   };
   std::unique_ptr<DataModelManager> apoFirst = Make();
   std::unique_ptr<DataModelManager> apoSecond = Make();
@@ -327,7 +327,7 @@ TEST_F(DataModelManagerTest, StartUpEventsComeInOrderWithOrWithoutConstraints) {
     RecordingSource oSource("S", m_vLog);
     oSource.fnIntegrate = [](SourceDataIntegratorInterfaces& roIntegrator) {
       roIntegrator.GetCapabilitiesIntegrator().AddSupportedFeatureCapability(SettingIdentifier(),
-                                                                             FeatureId(F(43)), true);
+                                                                             FeatureId(DataModelIds::FEAT_COPIES), true);
       roIntegrator.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Top(43), 1, 999);
     };
     oSource.fnRegisterCurrent = [&](DataModelObserverInterfaces& roObservers) {
@@ -354,9 +354,9 @@ TEST_F(DataModelManagerTest,
     RecordingSource oSource("S", m_vLog);
     oSource.fnIntegrate = [](SourceDataIntegratorInterfaces& roIntegrator) {
       ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
-      roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(F(43)), true);
+      roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DataModelIds::FEAT_COPIES), true);
       roCapabilities.AddIntegerRangeCapability(Top(43), 1, 10);
-      roIntegrator.GetDefaultSettings().GetIntegerFeature(FeatureId(F(43))).SetValue(50);
+      roIntegrator.GetDefaultSettings().GetIntegerFeature(FeatureId(DataModelIds::FEAT_COPIES)).SetValue(50);
     };
     std::unique_ptr<DataModelManager> apoManager = Make(DM::DM_MODE_DOCUMENT, nullptr, fNoConstraints);
     std::vector<DataSource*> vpoSources{&oSource};
@@ -376,17 +376,17 @@ TEST_F(DataModelManagerTest, DefaultSettingsAreTheStandardOnesDuringIntegrationA
   RecordingSource oSource("S", m_vLog);
   oSource.fnIntegrate = [&](SourceDataIntegratorInterfaces& roIntegrator) {
     roIntegrator.GetCapabilitiesIntegrator().AddSupportedFeatureCapability(SettingIdentifier(),
-                                                                           FeatureId(F(43)), true);
+                                                                           FeatureId(DataModelIds::FEAT_COPIES), true);
     roIntegrator.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Top(43), 1, 999);
     // With the overridden defaults active the two kinds differ.
     roIntegrator.GetAdvancedDefaultSettingsInterface().SetActiveDefaults(
         IDefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN, false);
-    roIntegrator.GetDefaultSettings().GetIntegerFeature(FeatureId(F(43))).SetValue(7);
+    roIntegrator.GetDefaultSettings().GetIntegerFeature(FeatureId(DataModelIds::FEAT_COPIES)).SetValue(7);
   };
   std::unique_ptr<DataModelManager> apoManager = Make();
   std::vector<DataSource*> vpoSources{&oSource};
   apoManager->PopulateFromSourceData(vpoSources, false);
-  apoManager->GetDefaultSettings().GetIntegerFeature(FeatureId(F(43))).SetValue(9);
+  apoManager->GetDefaultSettings().GetIntegerFeature(FeatureId(DataModelIds::FEAT_COPIES)).SetValue(9);
 
   IDefaultSettings& roDefaults = apoManager->GetAdvancedDefaultSettingsInterface();
   const struct {
@@ -398,7 +398,7 @@ TEST_F(DataModelManagerTest, DefaultSettingsAreTheStandardOnesDuringIntegrationA
     SCOPED_TRACE(kc.eKind);
     int iValue = 0;
     EXPECT_TRUE(roDefaults.GetDefaultSettingsOfType(kc.eKind)
-                    .GetIntegerFeature(FeatureId(F(43)))
+                    .GetIntegerFeature(FeatureId(DataModelIds::FEAT_COPIES))
                     .GetValue(iValue, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(iValue, kc.iExpected);
   }
@@ -600,7 +600,7 @@ TEST_F(DataModelManagerTest, RequiredFeaturesOfASpecifiedCollectionNamedInABundl
   oSource.fnIntegrate = [fnSupport](SourceDataIntegratorInterfaces& roIntegrator) {
     fnSupport(roIntegrator);
     roIntegrator.GetCapabilitiesIntegrator().AddRequiredFeatureCapability(SettingIdentifier(),
-                                                                          FeatureId(F(43)), true);
+                                                                          FeatureId(DataModelIds::FEAT_COPIES), true);
   };
   std::unique_ptr<DataModelManager> apoManager = Make();
   std::vector<DataSource*> vpoSources{&oSource};

@@ -80,7 +80,7 @@ TEST(DriverVersionAttributesTest, FeaturesBelongToTheKindsTheTableGives) {
       EXPECT_EQ(DVA::IsDriverVersionAttributeFeature(feature, K(k)), c.kinds.count(k) == 1) << k;
   }
   // A capability is never one.
-  EXPECT_FALSE(DVA::IsDriverVersionAttributeFeature(CapabilityId(F(620), DM::CAPTYPE_SUPPORTED_CHARS),
+  EXPECT_FALSE(DVA::IsDriverVersionAttributeFeature(CapabilityId(DataModelIds::FEAT_PRINTER_NAME, DM::CAPTYPE_SUPPORTED_CHARS),
                                                     DVA::KODD_RUNNING_DRIVER));
 }
 
@@ -91,9 +91,9 @@ TEST(DriverVersionAttributesTest, MembersOfABlockFeatureCountToo) {
   EXPECT_FALSE(DVA::IsDriverVersionAttributeFeatureOrChildOfOne(member, DVA::KODD_JTKF));
   EXPECT_FALSE(DVA::IsDriverVersionAttributeFeatureOrChildOfOne(SettingIdentifier(), DVA::KODD_CBRS));
   EXPECT_FALSE(DVA::IsDriverVersionAttributeFeatureOrChildOfOne(
-      SettingIdentifier(F(610), DM::CAPTYPE_SUPPORTED_FEATURES), DVA::KODD_CBRS));
+      SettingIdentifier(DataModelIds::FEAT_CONTEXT, DM::CAPTYPE_SUPPORTED_FEATURES), DVA::KODD_CBRS));
   EXPECT_TRUE(DVA::IsDriverVersionAttributeFeatureOrChildOfOne(
-      SettingIdentifier(SettingIdentifier(F(610)), F(611), DM::CAPTYPE_SUPPORTED_CHARS), DVA::KODD_CBRS));
+      SettingIdentifier(SettingIdentifier(DataModelIds::FEAT_CONTEXT), DataModelIds::FEAT_USER_NAME, DM::CAPTYPE_SUPPORTED_CHARS), DVA::KODD_CBRS));
 
   DVA block(DVA::KODD_DVCF_KMSF);
   const DVA copy(block);
@@ -222,11 +222,11 @@ TEST_F(DriverVersionAttributesSettingsTest, DriverVersionNeedsBothHalves) {
     SCOPED_TRACE(c.name);
     Settings oSettings(Context());
     if (c.high)
-      oSettings.SetValue(SettingIdentifier(F(594)), OdqUniquePtr<AttributeValue>(new IntegerValue(lHigh)));
+      oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), OdqUniquePtr<AttributeValue>(new IntegerValue(lHigh)));
     if (c.low)
-      oSettings.SetValue(SettingIdentifier(F(595)), OdqUniquePtr<AttributeValue>(new IntegerValue(c.lowValue)));
-    oSettings.SetValue(SettingIdentifier(F(620)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"Office"))));
-    oSettings.SetValue(SettingIdentifier(F(623)),
+      oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), OdqUniquePtr<AttributeValue>(new IntegerValue(c.lowValue)));
+    oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_PRINTER_NAME), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"Office"))));
+    oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_CREATOR_NAME_ATTRIBUTES),
                        OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(static_cast<DM::tagValueEnum>(8825)))));
     const DVA block(oSettings, DVA::KODD_ATTRIBUTE_BYTES);
     bool fPresent = !c.present;
@@ -258,16 +258,16 @@ TEST_F(DriverVersionAttributesSettingsTest, DocumentMembersAndTheirLayouts) {
     return ap;
   };
   Settings oSettings(Context());
-  oSettings.SetValue(SettingIdentifier(F(610), F(611)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"pat"))));
-  oSettings.SetListOfOptions(SettingIdentifier(F(610), F(612)),
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_CONTEXT, DataModelIds::FEAT_USER_NAME), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"pat"))));
+  oSettings.SetListOfOptions(SettingIdentifier(DataModelIds::FEAT_CONTEXT, DataModelIds::FEAT_APPLICATIONS),
                              {ValueId(static_cast<DM::tagValueEnum>(8836)), ValueId(static_cast<DM::tagValueEnum>(8837))});
-  oSettings.SetValue(SettingIdentifier(F(655)), Option(8749));
-  oSettings.SetValue(SettingIdentifier(F(638)), OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("secret"), 6))));
-  oSettings.SetValue(SettingIdentifier(F(639)), Option(8790));
-  oSettings.SetValue(SettingIdentifier(F(862)), OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
-  oSettings.SetValue(SettingIdentifier(F(861)), OdqUniquePtr<AttributeValue>(new IntegerValue(20)));
-  oSettings.SetValue(SettingIdentifier(F(863)), Strings({u"media-type", u"printer-name", u"all"}));
-  oSettings.SetValue(SettingIdentifier(F(937)), Strings({u"printer-name"}));
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_OPERATION_ID), Option(8749));
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD), OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("secret"), 6))));
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION), Option(8790));
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_MY_JOBS), OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_LIMIT), OdqUniquePtr<AttributeValue>(new IntegerValue(20)));
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_REQUESTED_ATTRIBUTES), Strings({u"media-type", u"printer-name", u"all"}));
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_KVND_UNSUPPORTED_REQUESTED_ATTRIBUTES), Strings({u"printer-name"}));
   ClearReports();
   const DVA block(oSettings, DVA::KODD_DVCF_KMSF);
   EXPECT_EQ(CountReports(u"Not expecting to encounter 'all'"), 1u);
@@ -325,7 +325,7 @@ TEST(DriverVersionAttributesTest, ReadBackFromAttributeBytesKeepsUnknownCreators
   EXPECT_TRUE(block.GetCreatorNameAttributesKeyword().IsEmpty());
   EXPECT_EQ(block.GetCreatorNamePdl().GetValueEnum(), DM::VAL_UNSPECIFIED);
   EXPECT_EQ(Str(block.GetCreatorNamePdlKeyword()), u"another-driver");
-  EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(F(628)), CXString(u"another-driver")));
+  EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(DataModelIds::FEAT_CREATOR_NAME_PDL), CXString(u"another-driver")));
   EXPECT_EQ(Str(block.GetPrinterModelId()), u"M-42");
   EXPECT_TRUE(block.GetPrinterName().IsEmpty());
   bool fPresent = false;

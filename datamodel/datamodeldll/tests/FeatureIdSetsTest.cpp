@@ -61,18 +61,18 @@ using ordantest::F;
 class FeatureIdSetsTest : public RecordingTest {};
 
 TEST_F(FeatureIdSetsTest, FeatureIdListKeepsDistinctFeaturesInOrder) {
-  FeatureIdList list(F(200));
-  list.AddFeature(FeatureId(F(144)));
-  list.AddFeature(F(43));
+  FeatureIdList list(DataModelIds::FEAT_INSERT_SHEET);
+  list.AddFeature(FeatureId(DataModelIds::FEAT_FINISHINGS));
+  list.AddFeature(DataModelIds::FEAT_COPIES);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  list.AddFeature(F(144));
-  list.AddFeature(FeatureId(F(200)));
+  list.AddFeature(DataModelIds::FEAT_FINISHINGS);
+  list.AddFeature(FeatureId(DataModelIds::FEAT_INSERT_SHEET));
   EXPECT_EQ(CountReports(u"is already in the list! Did you mean to do this?"), 2u);
   EXPECT_EQ(CountReports(u"The specified feature (Feat=144 (0x90))"), 1u);
   ASSERT_EQ(list.GetNumberOfFeatures(), 3u);
   EXPECT_EQ(list.GetFeature(2).GetFeatureEnum(), 43);
-  EXPECT_TRUE(list.IsFeatureInList(FeatureId(F(144))));
-  EXPECT_FALSE(list.IsFeatureInList(FeatureId(F(210))));
+  EXPECT_TRUE(list.IsFeatureInList(FeatureId(DataModelIds::FEAT_FINISHINGS)));
+  EXPECT_FALSE(list.IsFeatureInList(FeatureId(DataModelIds::FEAT_MEDIA_COL)));
 
   // Past the end: reported, and the default FeatureId answers.
   EXPECT_EQ(list.GetFeature(3).GetFeatureEnum(), FeatureId().GetFeatureEnum());
@@ -80,9 +80,9 @@ TEST_F(FeatureIdSetsTest, FeatureIdListKeepsDistinctFeaturesInOrder) {
 
   FeatureIdList copy(list);
   EXPECT_TRUE(copy == list);
-  FeatureIdList reordered(F(144));
-  reordered.AddFeature(F(200));
-  reordered.AddFeature(F(43));
+  FeatureIdList reordered(DataModelIds::FEAT_FINISHINGS);
+  reordered.AddFeature(DataModelIds::FEAT_INSERT_SHEET);
+  reordered.AddFeature(DataModelIds::FEAT_COPIES);
   EXPECT_FALSE(reordered == list);
   const FeatureIdList& self = copy;
   copy = self;
@@ -91,7 +91,7 @@ TEST_F(FeatureIdSetsTest, FeatureIdListKeepsDistinctFeaturesInOrder) {
 
   // A list given at once keeps the order and each feature once, as added one by one.
   ClearReports();
-  EXPECT_TRUE((FeatureIdList{F(200), F(144), F(43), F(144)}) == list);
+  EXPECT_TRUE((FeatureIdList{DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_FINISHINGS, DataModelIds::FEAT_COPIES, DataModelIds::FEAT_FINISHINGS}) == list);
   EXPECT_EQ(CountReports(u"is already in the list! Did you mean to do this?"), 1u);
 }
 
@@ -103,8 +103,8 @@ TEST_F(FeatureIdSetsTest, CopiesShareStorageAndDeepCopiesDoNot) {
   EXPECT_EQ(SetAccess::Numbers(shared), (SetNumbers{3, 5, 9}));
   EXPECT_EQ(SetAccess::Numbers(deep), (SetNumbers{3, 5}));
   EXPECT_EQ(SetAccess::Element(deep, 3), SetAccess::Element(a, 3));  // the FeatureIds stay shared
-  EXPECT_TRUE(shared.IsFeatureIdInSet(FeatureId(F(9))));
-  EXPECT_FALSE(deep.IsFeatureIdInSet(OdqSharedPtr<const FeatureId>(new FeatureId(F(9)))));
+  EXPECT_TRUE(shared.IsFeatureIdInSet(FeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE)));
+  EXPECT_FALSE(deep.IsFeatureIdInSet(OdqSharedPtr<const FeatureId>(new FeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE))));
   EXPECT_EQ(shared.GetSize(), 3u);
   EXPECT_TRUE(SharedFeatureIdSet().IsEmpty());
 }
@@ -151,7 +151,7 @@ TEST_F(FeatureIdSetsTest, IndexedSetsPlaceShareAndIntersect) {
   SetAccess::Add(empty, 7);
   EXPECT_FALSE(sharing.AreAllEmpty());
   EXPECT_EQ(sharing.GetTotalSize(), 1u);
-  EXPECT_TRUE(sharing.IsFeatureIdInAnySet(FeatureId(F(7))));
+  EXPECT_TRUE(sharing.IsFeatureIdInAnySet(FeatureId(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE)));
   // The object already at that index changes nothing.
   one.SetSharedFeatureIdSet(one.GetSharedFeatureIdSetRef(3), 3);
   EXPECT_TRUE(one.GetSharedFeatureIdSetRef(3).SharesStorageWith(empty));
@@ -187,7 +187,7 @@ class ReplaceSeven : public SettingIdWithContextOperator {
  public:
   using SettingIdWithContextOperator::operator();
   bool operator()(const SettingIdentifier& kro, OdqUniquePtr<SettingIdentifier>& rap) const override {
-    if (kro.GetLeafFeatureEnum() == 7) rap.reset(new SettingIdentifier(F(8), DM::CAPTYPE_NO_MORE_ENUMS));
+    if (kro.GetLeafFeatureEnum() == 7) rap.reset(new SettingIdentifier(DataModelIds::FEAT_KVND_MS_RESOLUTION, DM::CAPTYPE_NO_MORE_ENUMS));
     return kro.GetLeafFeatureEnum() == 7 || kro.GetLeafFeatureEnum() == 9;  // 9: true without an identifier
   }
   void operator()(const SettingIdentifier& kro, bool& rf) const override {
@@ -252,19 +252,19 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   // 200 "insert-sheet" is a list of values; 210 "media-col" is not.
   SetOfSettingIds set;
   EXPECT_TRUE(set.EnsureParentListOfValuesHaveItemIds());
-  set.InsertSetting(SettingIdentifier(F(200), F(210)));
-  set.InsertSetting(SettingIdentifier(F(200), 0u, F(210)));
+  set.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
+  set.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL));
   EXPECT_FALSE(set.EnsureParentListOfValuesHaveItemIds());
   EXPECT_EQ(set.GetSize(), 1u);
-  EXPECT_TRUE(set.Contains(SettingIdentifier(F(200), 0u, F(210))));
+  EXPECT_TRUE(set.Contains(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL)));
   EXPECT_TRUE(set.EnsureParentListOfValuesHaveItemIds());
 
   // Members whose parents alternate between lists of values and other
   // lists are completed as each would be on its own.
   const std::vector<SettingIdentifier> vMixed = {
-      SettingIdentifier(F(200), F(210), F(5)), SettingIdentifier(F(200), 0u, F(210)),
-      SettingIdentifier(F(210), F(5)), SettingIdentifier(F(210), F(200), F(5)), SettingIdentifier(F(5)),
-      SettingIdentifier(F(5), F(6))};
+      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MS_COPIES), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL),
+      SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MS_COPIES), SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_KVND_MS_COPIES), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
+      SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES, DataModelIds::FEAT_KVND_MS_COLLATION)};
   SetOfSettingIds mixed, expected;
   for (const SettingIdentifier& kro : vMixed) {
     mixed.InsertSetting(kro);
@@ -275,19 +275,19 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   EXPECT_FALSE(mixed.EnsureParentListOfValuesHaveItemIds());
   EXPECT_EQ(std::vector<SettingIdentifier>(mixed.begin(), mixed.end()),
             std::vector<SettingIdentifier>(expected.begin(), expected.end()));
-  EXPECT_TRUE(mixed.Contains(SettingIdentifier(F(210), F(5))));
-  EXPECT_TRUE(mixed.Contains(SettingIdentifier(F(210), F(200), 0u, F(5))));
+  EXPECT_TRUE(mixed.Contains(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MS_COPIES)));
+  EXPECT_TRUE(mixed.Contains(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_KVND_MS_COPIES)));
 
   // A member naming a feature the dictionary does not know throws, and no
   // member is lost: (200),(210) sorts first and would be completed first.
   SetOfSettingIds unknown;
-  unknown.InsertSetting(SettingIdentifier(F(200), F(210)));
-  SettingIdentifier withUnknown(F(200), F(210));
-  withUnknown.SetFeatureId(F(4000)).PushFeature(F(43));
+  unknown.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
+  SettingIdentifier withUnknown(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL);
+  withUnknown.SetFeatureId(F(4000)).PushFeature(DataModelIds::FEAT_COPIES);
   unknown.InsertSetting(withUnknown);
   EXPECT_THROW(unknown.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
   EXPECT_EQ(unknown.GetSize(), 2u);
-  EXPECT_TRUE(unknown.Contains(SettingIdentifier(F(200), F(210))));
+  EXPECT_TRUE(unknown.Contains(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL)));
   EXPECT_TRUE(unknown.Contains(withUnknown));
 
   // The parents a set notes as members enter answer only for sets with no
@@ -295,14 +295,14 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   // list among more parents than are noted is completed, and a list whose
   // member left finds nothing to complete.
   SetOfSettingIds unknownAlone;
-  SettingIdentifier underUnknown(F(5));
-  underUnknown.SetFeatureId(F(4000)).PushFeature(F(43));
+  SettingIdentifier underUnknown(DataModelIds::FEAT_KVND_MS_COPIES);
+  underUnknown.SetFeatureId(F(4000)).PushFeature(DataModelIds::FEAT_COPIES);
   unknownAlone.InsertSetting(underUnknown);
   EXPECT_THROW(unknownAlone.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
   EXPECT_TRUE(unknownAlone.Contains(underUnknown));
   SetOfSettingIds manyParents, manyCompleted;
   for (int32_t n : {6, 43, 120, 121, 210, 200}) {
-    SettingIdentifier oMember(F(n), F(5));
+    SettingIdentifier oMember(F(n), DataModelIds::FEAT_KVND_MS_COPIES);
     manyParents.InsertSetting(oMember);
     oMember.EnsureParentListOfValuesHaveItemIds();
     manyCompleted.InsertSetting(oMember);
@@ -311,9 +311,9 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   EXPECT_EQ(std::vector<SettingIdentifier>(manyParents.begin(), manyParents.end()),
             std::vector<SettingIdentifier>(manyCompleted.begin(), manyCompleted.end()));
   SetOfSettingIds listLeft;
-  listLeft.InsertSetting(SettingIdentifier(F(200), F(210)));
-  listLeft.InsertSetting(SettingIdentifier(F(5), F(6)));
-  listLeft.RemoveSetting(SettingIdentifier(F(200), F(210)));
+  listLeft.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
+  listLeft.InsertSetting(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES, DataModelIds::FEAT_KVND_MS_COLLATION));
+  listLeft.RemoveSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
   EXPECT_TRUE(listLeft.EnsureParentListOfValuesHaveItemIds());
   EXPECT_EQ(listLeft.GetSize(), 1u);
 
@@ -337,7 +337,7 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   // The index changer through the walk: the replacements are collected.
   SetOfSettingIds out;
   copy.ForEach(SettingIdWithContextIndexChanger(OdqSharedPtr<SettingIdentifier>(), 4, true), out);
-  EXPECT_TRUE(out.Contains(SettingIdentifier(F(200), 4u, F(210))));
+  EXPECT_TRUE(out.Contains(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 4u, DataModelIds::FEAT_MEDIA_COL)));
   EXPECT_TRUE(copy.IsEmpty());
 }
 
@@ -347,10 +347,10 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
 // a wildcard as a look at each of those would tell.
 TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
   const std::vector<SettingIdentifier> vPool = {
-      One(5), One(6), One(200), SettingIdentifier(F(200), F(210)), SettingIdentifier(F(200), 0u, F(210)),
-      SettingIdentifier(F(200), 1u, F(210)), SettingIdentifier(F(200), 0u, F(210), F(5)),
-      SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_FEATURES), SettingIdentifier(F(197), F(210)),
-      SettingIdentifier(DM::FEAT_ANY, F(210))};
+      One(5), One(6), One(200), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL),
+      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 1u, DataModelIds::FEAT_MEDIA_COL), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MS_COPIES),
+      SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DM::CAPTYPE_SUPPORTED_FEATURES), SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_MEDIA_COL),
+      SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL)};
   std::mt19937 rng(39);
   std::uniform_int_distribution<size_t> member(0, vPool.size() - 1);
   std::uniform_int_distribution<int> operation(0, 13);
@@ -439,8 +439,8 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
 TEST_F(FeatureIdSetsTest, SetOfSettingIdsFilledMostlyInOrderFollowAStandardSet) {
   std::vector<SettingIdentifier> vPool;
   for (uint32_t uiItem = 0; uiItem < 40; ++uiItem) {
-    vPool.emplace_back(F(200), uiItem, F(210));
-    for (int32_t n : {5, 6, 7}) vPool.emplace_back(F(200), uiItem, F(210), F(n));
+    vPool.emplace_back(DataModelIds::FEAT_INSERT_SHEET, uiItem, DataModelIds::FEAT_MEDIA_COL);
+    for (int32_t n : {5, 6, 7}) vPool.emplace_back(DataModelIds::FEAT_INSERT_SHEET, uiItem, DataModelIds::FEAT_MEDIA_COL, F(n));
   }
   std::sort(vPool.begin(), vPool.end());
   std::mt19937 rng(391);

@@ -76,12 +76,12 @@ TEST_F(FeaturePoliciesTest, WhatIsTransacted) {
     };
     const Case cases[] = {
         {"job level", SettingIdentifier(), true},
-        {"FEAT_KVND_JOB as a leaf", SettingIdentifier(F(210), DM::FEAT_KVND_JOB), true},
+        {"FEAT_KVND_JOB as a leaf", SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DM::FEAT_KVND_JOB), true},
         {"plain feature", SettingIdentifier(Make(u"t-plain", plain)), true},
         {"status feature", SettingIdentifier(Make(u"t-status", status)), false},
         {"code-driven feature", SettingIdentifier(Make(u"t-code", codeDriven)), false},
         {"state-only feature", SettingIdentifier(Make(u"t-state", stateOnly)), false},
-        {"capability", SettingIdentifier(F(193), DM::CAPTYPE_SUPPORTED_VALUES), false},
+        {"capability", SettingIdentifier(DataModelIds::FEAT_INPUT_TRAY, DM::CAPTYPE_SUPPORTED_VALUES), false},
         {"job level's capability", SettingIdentifier(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
          false},
     };
@@ -141,7 +141,7 @@ TEST_F(FeaturePoliciesTest, DeviceSettingsDriverDefaultsAndSavedSettings) {
     EXPECT_TRUE(policies.IsSavedInDeviceDefaults(publicDevice));
     EXPECT_FALSE(policies.IsSavedInDeviceSettings(privateDevice));
     EXPECT_FALSE(policies.IsLoadedFromDeviceSettings(privateDevice));
-    EXPECT_FALSE(policies.IsSavedInDeviceSettings(SettingIdentifier(F(2341))));  // built in, device mode
+    EXPECT_FALSE(policies.IsSavedInDeviceSettings(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_PRINTER_NAME)));  // built in, device mode
 
     const SettingIdentifier both(Make(u"d-both", bothSaved));
     EXPECT_FALSE(policies.IsAffectedByDriverDefaults(both, DM::DM_MODE_DEVICE));
@@ -152,7 +152,7 @@ TEST_F(FeaturePoliciesTest, DeviceSettingsDriverDefaultsAndSavedSettings) {
     // A driver-version attribute of attribute bytes ("kvnd-driver-pdl", save
     // only) is saved in device settings under a document-mode root, but
     // never loaded from them.
-    const SettingIdentifier driverPdl(F(231));
+    const SettingIdentifier driverPdl(DataModelIds::FEAT_KVND_DRIVER_PDL);
     EXPECT_TRUE(policies.IsSavedInDeviceSettings(driverPdl));
     EXPECT_FALSE(policies.IsLoadedFromDeviceSettings(driverPdl));
     EXPECT_TRUE(policies.IsSavedInSavedSettings(driverPdl, DM::DM_MODE_DOCUMENT));
@@ -164,9 +164,9 @@ TEST_F(FeaturePoliciesTest, DeviceSettingsDriverDefaultsAndSavedSettings) {
     EXPECT_TRUE(policies.IsSavedInDevMode(driverPdl));
     EXPECT_FALSE(policies.IsLoadedFromDevMode(driverPdl));
     // "copies": document mode, saved and loaded both ways.
-    EXPECT_TRUE(policies.IsLoadedFromDefaultSettings(SettingIdentifier(F(43)), DM::DM_MODE_DOCUMENT));
-    EXPECT_FALSE(policies.IsLoadedFromDefaultSettings(SettingIdentifier(F(43)), DM::DM_MODE_DEVICE));
-    EXPECT_TRUE(policies.IsLoadedFromDevMode(SettingIdentifier(F(43))));
+    EXPECT_TRUE(policies.IsLoadedFromDefaultSettings(SettingIdentifier(DataModelIds::FEAT_COPIES), DM::DM_MODE_DOCUMENT));
+    EXPECT_FALSE(policies.IsLoadedFromDefaultSettings(SettingIdentifier(DataModelIds::FEAT_COPIES), DM::DM_MODE_DEVICE));
+    EXPECT_TRUE(policies.IsLoadedFromDevMode(SettingIdentifier(DataModelIds::FEAT_COPIES)));
   });
 }
 
@@ -237,20 +237,20 @@ TEST_F(FeaturePoliciesTest, ValidationParentsAndRestrictions) {
       Spec s;
       s.validation = c.policy;
       const DM::tagFeatureEnum e = Make(CXString::FormatString(u"v-%d", c.policy).GetLpcwstr(), s);
-      const SettingIdentifier plain(e), inEffectiveCol(F(477), e);
+      const SettingIdentifier plain(e), inEffectiveCol(DataModelIds::FEAT_KVND_EFFECTIVE_COL, e);
       EXPECT_EQ(policies.IsAllValidationDenied(plain), c.denied);
       EXPECT_EQ(policies.IsSupportForFeatureValidated(plain), c.support);
       EXPECT_EQ(policies.AreValuesForFeatureValidated(plain), c.values);
       EXPECT_EQ(policies.IsSupportForFeatureValidated(inEffectiveCol), c.supportInEffectiveCol);
       EXPECT_EQ(policies.AreValuesForFeatureValidated(inEffectiveCol), c.valuesInEffectiveCol);
     }
-    EXPECT_TRUE(policies.IsManagedParent(SettingIdentifier(F(210))));
-    EXPECT_TRUE(policies.IsContextParent(SettingIdentifier(F(210))));
-    EXPECT_TRUE(policies.IsContextParent(SettingIdentifier(F(200))));
-    EXPECT_FALSE(policies.IsManagedParent(SettingIdentifier(F(200))));
-    EXPECT_FALSE(policies.IsContextParent(SettingIdentifier(F(724))));  // a Qtsy context
-    EXPECT_TRUE(policies.IsQtsySetting(FeatureId::GetFeatureIdRef(F(193))));
-    EXPECT_FALSE(policies.IsQtsySetting(FeatureId::GetFeatureIdRef(F(231))));
+    EXPECT_TRUE(policies.IsManagedParent(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL)));
+    EXPECT_TRUE(policies.IsContextParent(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL)));
+    EXPECT_TRUE(policies.IsContextParent(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET)));
+    EXPECT_FALSE(policies.IsManagedParent(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET)));
+    EXPECT_FALSE(policies.IsContextParent(SettingIdentifier(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT)));  // a Qtsy context
+    EXPECT_TRUE(policies.IsQtsySetting(FeatureId::GetFeatureIdRef(DataModelIds::FEAT_INPUT_TRAY)));
+    EXPECT_FALSE(policies.IsQtsySetting(FeatureId::GetFeatureIdRef(DataModelIds::FEAT_KVND_DRIVER_PDL)));
 
     // Context-based restrictions: anything below "context-based-restrictions",
     // only "web-link-user-restrictions" itself, and the CBR block's attributes.
@@ -260,26 +260,26 @@ TEST_F(FeaturePoliciesTest, ValidationParentsAndRestrictions) {
       bool saved;
     };
     const Cbr cbrs[] = {
-        {"restrictions", SettingIdentifier(F(609)), true},
-        {"deep below them", SettingIdentifier(F(609), 2u, F(610), F(611)), true},
-        {"web-link restrictions", SettingIdentifier(F(915)), true},
-        {"below web-link restrictions", SettingIdentifier(F(915), F(43)), false},
-        {"user-name anywhere", SettingIdentifier(F(915), F(611)), true},
-        {"status-code", SettingIdentifier(F(654)), true},
-        {"status-code's capability", SettingIdentifier(F(654), DM::CAPTYPE_SUPPORTED_VALUES), false},
-        {"copies", SettingIdentifier(F(43)), false},
+        {"restrictions", SettingIdentifier(DataModelIds::FEAT_CONTEXT_BASED_RESTRICTIONS), true},
+        {"deep below them", SettingIdentifier(DataModelIds::FEAT_CONTEXT_BASED_RESTRICTIONS, 2u, DataModelIds::FEAT_CONTEXT, DataModelIds::FEAT_USER_NAME), true},
+        {"web-link restrictions", SettingIdentifier(DataModelIds::FEAT_WEB_LINK_USER_RESTRICTIONS), true},
+        {"below web-link restrictions", SettingIdentifier(DataModelIds::FEAT_WEB_LINK_USER_RESTRICTIONS, DataModelIds::FEAT_COPIES), false},
+        {"user-name anywhere", SettingIdentifier(DataModelIds::FEAT_WEB_LINK_USER_RESTRICTIONS, DataModelIds::FEAT_USER_NAME), true},
+        {"status-code", SettingIdentifier(DataModelIds::FEAT_STATUS_CODE), true},
+        {"status-code's capability", SettingIdentifier(DataModelIds::FEAT_STATUS_CODE, DM::CAPTYPE_SUPPORTED_VALUES), false},
+        {"copies", SettingIdentifier(DataModelIds::FEAT_COPIES), false},
     };
     for (const Cbr& c : cbrs) {
       SCOPED_TRACE(c.name);
       EXPECT_EQ(policies.IsSavedInCbrs(c.id), c.saved);
       EXPECT_EQ(policies.IsLoadedFromCbrs(c.id), c.saved);
     }
-    EXPECT_FALSE(policies.IsUnknownFeature(SettingIdentifier(F(43))));
+    EXPECT_FALSE(policies.IsUnknownFeature(SettingIdentifier(DataModelIds::FEAT_COPIES)));
     // "copies" takes part in print, export and import of the job ticket.
-    EXPECT_TRUE(policies.IsSavedInJtkf(SettingIdentifier(F(43))));
-    EXPECT_TRUE(policies.IsLoadedFromJtkf(SettingIdentifier(F(43))));
-    EXPECT_TRUE(policies.IsPrintedInJtkf(SettingIdentifier(F(43))));
-    EXPECT_FALSE(policies.IsPrintedInJtkf(SettingIdentifier(F(231))));
+    EXPECT_TRUE(policies.IsSavedInJtkf(SettingIdentifier(DataModelIds::FEAT_COPIES)));
+    EXPECT_TRUE(policies.IsLoadedFromJtkf(SettingIdentifier(DataModelIds::FEAT_COPIES)));
+    EXPECT_TRUE(policies.IsPrintedInJtkf(SettingIdentifier(DataModelIds::FEAT_COPIES)));
+    EXPECT_FALSE(policies.IsPrintedInJtkf(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_PDL)));
   });
 }
 

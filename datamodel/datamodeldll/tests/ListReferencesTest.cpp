@@ -35,7 +35,7 @@ SharedFeatureIdSet SetOf(const ListNumbers& kv) {
   Settings::PopulateSetOfFeatureIdFromListOfValues(SettingIdentifier(), oList, set);
   // Through the cache's public face: an entry built from the set.
   SetOfFeatureIdsInSettingsCache oCache(CXString(u"t"));
-  return oCache.GetOrAddEmptySet(SettingIdentifier(F(43)), set);
+  return oCache.GetOrAddEmptySet(SettingIdentifier(DataModelIds::FEAT_COPIES), set);
 }
 
 class RemovalNotifier : public IListOfFeaturesNotifier {
@@ -53,7 +53,7 @@ class RemovalNotifier : public IListOfFeaturesNotifier {
 
 class ListReferencesTest : public SettingsTest {
  protected:
-  const SettingIdentifier m_oList{F(769), DM::CAPTYPE_SUPPORTED_FEATURES};
+  const SettingIdentifier m_oList{DataModelIds::FEAT_BOOKLET_MAKING, DM::CAPTYPE_SUPPORTED_FEATURES};
 };
 
 TEST_F(ListReferencesTest, AFeatureListAnswersFromTheStoresSetsOnceBuilt) {
@@ -61,12 +61,12 @@ TEST_F(ListReferencesTest, AFeatureListAnswersFromTheStoresSetsOnceBuilt) {
   SettingsContext oContext = Context(DM::SETTINGS_CAPABILITIES);
   oContext.m_poListOfFeaturesNotifier = &oNotifier;
   Settings oSettings(oContext);
-  oSettings.SetListOfFeatureValues(m_oList, {FeatureId(F(3)), FeatureId(F(5))});
+  oSettings.SetListOfFeatureValues(m_oList, {FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION), FeatureId(DataModelIds::FEAT_KVND_MS_COPIES)});
   Settings::SettingsStateEnum eState;
   ListOfFeaturesSettingsReference oRef = oSettings.GetListOfFeatureValues(m_oList, eState);
   EXPECT_EQ(eState, Settings::SSET_SPECIFIED);
   EXPECT_EQ(oRef.GetSize(), 2u);
-  EXPECT_TRUE(oRef.IsFeatureIdInList(FeatureId(F(5))));
+  EXPECT_TRUE(oRef.IsFeatureIdInList(FeatureId(DataModelIds::FEAT_KVND_MS_COPIES)));
   SharedFeatureIdSet oMore = SetOf({5, 9});
   oRef.AddFeaturesAtSpecificIndex(oMore, 1);
   std::vector<FeatureId> v;
@@ -81,16 +81,16 @@ TEST_F(ListReferencesTest, AFeatureListAnswersFromTheStoresSetsOnceBuilt) {
   // Set 0 is the store's: what is added there shows in later references.
   SharedFeatureIdSet oZero = SetOf({11});
   oRef.AddFeaturesAtSpecificIndex(oZero, 0);
-  EXPECT_TRUE(oSettings.GetListOfFeatureValues(m_oList, eState).IsFeatureIdInList(FeatureId(F(11))));
+  EXPECT_TRUE(oSettings.GetListOfFeatureValues(m_oList, eState).IsFeatureIdInList(FeatureId(DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT)));
 
   // Removal through the store: absent, then present.
   ListOfFeaturesSettingsReference oList = oSettings.GetListOfFeatureValues(m_oList, eState);
   Seen();
-  EXPECT_FALSE(oSettings.RemoveFeatureIdFromListOfFeatures(m_oList, FeatureId(F(9)), oList));
+  EXPECT_FALSE(oSettings.RemoveFeatureIdFromListOfFeatures(m_oList, FeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE), oList));
   EXPECT_TRUE(Seen().empty());
-  EXPECT_TRUE(oSettings.RemoveFeatureIdFromListOfFeatures(m_oList, FeatureId(F(3)), oList));
+  EXPECT_TRUE(oSettings.RemoveFeatureIdFromListOfFeatures(m_oList, FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION), oList));
   EXPECT_EQ(oList.GetSize(), 1u);
-  EXPECT_FALSE(oSettings.GetListOfFeatureValues(m_oList, eState).IsFeatureIdInList(FeatureId(F(3))));
+  EXPECT_FALSE(oSettings.GetListOfFeatureValues(m_oList, eState).IsFeatureIdInList(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION)));
   EXPECT_EQ(oNotifier.cRemoved, 1u);
   EXPECT_EQ(Seen().size(), 1u);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -126,7 +126,7 @@ TEST_F(ListReferencesTest, AValueListViewsItsOptions) {
   EXPECT_EQ(CountReports(u"This method was called with an invalid iterator!"), 1u);
 
   Settings oSettings(Context());
-  const SettingIdentifier oFinishings(F(144));
+  const SettingIdentifier oFinishings(DataModelIds::FEAT_FINISHINGS);
   oSettings.SetListOfOptions(oFinishings, {ValueId(DM::tagValueEnum(6250)), ValueId(DM::tagValueEnum(6251))});
   Settings::SettingsStateEnum eState;
   ListOfValuesSettingsReference oRef = oSettings.GetListOfOptions(oFinishings, eState);
@@ -137,7 +137,7 @@ TEST_F(ListReferencesTest, AValueListViewsItsOptions) {
   for (apIt = oRef.GetIterator(); oRef.IsValid(*apIt); oRef.Increment(*apIt)) vSeen.push_back(oRef.GetValue(*apIt).GetValueEnum());
   EXPECT_EQ(vSeen, (std::vector<int32_t>{6250, 6251}));
   EXPECT_EQ(oRef.GetSharedVectorOfValues()->size(), 2u);
-  const ListOfValuesSettingsReference oMissing = oSettings.GetListOfOptions(SettingIdentifier(F(145)), eState);
+  const ListOfValuesSettingsReference oMissing = oSettings.GetListOfOptions(SettingIdentifier(DataModelIds::FEAT_SEPARATOR_SHEETS_TYPE), eState);
   EXPECT_EQ(eState, Settings::SSET_NONEXISTENT);
   EXPECT_EQ(oMissing.GetSize(), 0u);
 }

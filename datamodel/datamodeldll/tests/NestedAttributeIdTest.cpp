@@ -23,25 +23,25 @@ class NestedAttributeIdTest : public RecordingTest {};
 
 TEST_F(NestedAttributeIdTest, TheUniqueIdentifierFollowsTheParentAndSurvivesCopies) {
   NestedAttributeId plain(static_cast<DM::tagFeatureEnum>(210));
-  EXPECT_TRUE(plain.GetUniqueAttributeId().IsEqual(FI(210)));
+  EXPECT_TRUE(plain.GetUniqueAttributeId().IsEqual(FeatureId(DataModelIds::FEAT_MEDIA_COL)));
   EXPECT_FALSE(plain.HasListOfValuesParent());
 
   NestedAttributeId item(static_cast<const AttributeId&>(ListOfValuesItemId(0)));
   EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(FI(1)));  // the thread's wildcard constant
-  item.ListOfValuesParentList(FI(723).CloneSettingId(), CXString(u"adjust-custom-color-col"));
-  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(FI(723)));
+  item.ListOfValuesParentList(FeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL).CloneSettingId(), CXString(u"adjust-custom-color-col"));
+  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(FeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL)));
   EXPECT_EQ(Str(item.GetNestedName()), u"adjust-custom-color-col");
 
   // A second parent is reported and changes nothing.
-  item.ListOfValuesParentList(FI(724).CloneSettingId(), CXString(u"other"));
+  item.ListOfValuesParentList(FeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT).CloneSettingId(), CXString(u"other"));
   EXPECT_EQ(CountReports(u"NestedAttributeId no longer supports multiple parent lists"), 1u);
-  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(FI(723)));
+  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(FeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL)));
   EXPECT_EQ(Str(item.GetNestedName()), u"adjust-custom-color-col");
 
   const NestedAttributeId copy(item);
   EXPECT_TRUE(copy == item);
   EXPECT_NE(&copy.GetUniqueAttributeId(), &item.GetUniqueAttributeId());
-  EXPECT_TRUE(copy.GetUniqueAttributeId().IsEqual(FI(723)));
+  EXPECT_TRUE(copy.GetUniqueAttributeId().IsEqual(FeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL)));
   NestedAttributeId assigned(static_cast<DM::tagFeatureEnum>(3));
   assigned = item;
   EXPECT_TRUE(assigned == item);
@@ -55,17 +55,17 @@ TEST_F(NestedAttributeIdTest, TheUniqueIdentifierFollowsTheParentAndSurvivesCopi
 TEST_F(NestedAttributeIdTest, FeatureListsKeepDistinctFeaturesInOrder) {
   FeatureIdList list;
   list.AddFeature(static_cast<DM::tagFeatureEnum>(3));
-  list.AddFeature(FI(2256));
-  list.AddFeature(FI(3));
+  list.AddFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION));
+  list.AddFeature(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION));
   EXPECT_EQ(CountReports(u"The specified feature (Feat=3 (0x3)) is already in the list!"), 1u);
   ASSERT_EQ(list.GetNumberOfFeatures(), 2u);
   EXPECT_EQ(list.GetFeature(1).GetFeatureEnum(), 2256);
-  EXPECT_TRUE(list.IsFeatureInList(FI(2256)));
-  EXPECT_FALSE(list.IsFeatureInList(FI(4)));
+  EXPECT_TRUE(list.IsFeatureInList(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION)));
+  EXPECT_FALSE(list.IsFeatureInList(FeatureId(DataModelIds::FEAT_KVND_MS_SCALE)));
   EXPECT_TRUE(list.GetFeature(2).IsWildcard());
   EXPECT_EQ(CountReports(u"Requested index (2) doesn't exist! There are only 2 FeatureIds.\r\n"), 1u);
-  FeatureIdList reversed(FI(2256));
-  reversed.AddFeature(FI(3));
+  FeatureIdList reversed(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION));
+  reversed.AddFeature(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION));
   EXPECT_FALSE(reversed == list);
   EXPECT_TRUE(FeatureIdList(list) == list);
 }

@@ -35,8 +35,8 @@ using settingidentifiertests::kNoItem;
 // Real rows: 200 "insert-sheet" is a list of collections, 144 "finishings" a
 // list of options, 210 "media-col" a collection, 193 "input-tray" a member of
 // it, 43 "copies" an integer, 724 a Qtsy context of 723.
-const DM::tagFeatureEnum kOpList = F(200), kOpOptionList = F(144), kOpMediaCol = F(210), kOpTray = F(193),
-                         kOpCopies = F(43);
+const DM::tagFeatureEnum kOpList = DataModelIds::FEAT_INSERT_SHEET, kOpOptionList = DataModelIds::FEAT_FINISHINGS, kOpMediaCol = DataModelIds::FEAT_MEDIA_COL, kOpTray = DataModelIds::FEAT_INPUT_TRAY,
+                         kOpCopies = DataModelIds::FEAT_COPIES;
 
 class SettingIdentifierOperationsTest : public RecordingTest {};
 
@@ -208,15 +208,15 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   EXPECT_TRUE(id.IsFeatJob());
   id.SetFeatureId(DM::FEAT_KVND_JOB);
   EXPECT_EQ(IdPairsOf(id), (IdPairs{{2, -1}}));
-  EXPECT_EQ(IdPairsOf(IdPath({{5, 3}}).SetFeatureId(F(9))), (IdPairs{{9, -1}}));
+  EXPECT_EQ(IdPairsOf(IdPath({{5, 3}}).SetFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE)), (IdPairs{{9, -1}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   SettingIdentifier pushed;
-  pushed.PushFeatures(F(10), DM::FEAT_KVND_JOB);
+  pushed.PushFeatures(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, DM::FEAT_KVND_JOB);
   EXPECT_EQ(IdPairsOf(pushed), (IdPairs{{10, -1}, {2, -1}}));
   EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_KVND_JOB)"), 1u);
   ClearReports();
-  EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeatures(DM::FEAT_KVND_JOB, F(3), F(4), F(5))),
+  EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeatures(DM::FEAT_KVND_JOB, DataModelIds::FEAT_KVND_MS_ORIENTATION, DataModelIds::FEAT_KVND_MS_SCALE, DataModelIds::FEAT_KVND_MS_COPIES)),
             (IdPairs{{3, -1}, {4, -1}, {5, -1}}));
   EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeature(FeatureId(kOpList), ListOfValuesItemId(6))),
             (IdPairs{{200, 6}}));

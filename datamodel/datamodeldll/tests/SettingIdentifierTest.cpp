@@ -26,7 +26,7 @@ using settingidentifiertests::IdPairsOf;
 using settingidentifiertests::IdPath;
 
 // Real rows: 200 "insert-sheet" and 144 "finishings" are lists, 210 "media-col" and 43 "copies" are not.
-const DM::tagFeatureEnum kIdList = F(200), kIdList2 = F(144), kIdNotList = F(210), kIdCopies = F(43);
+const DM::tagFeatureEnum kIdList = DataModelIds::FEAT_INSERT_SHEET, kIdList2 = DataModelIds::FEAT_FINISHINGS, kIdNotList = DataModelIds::FEAT_MEDIA_COL, kIdCopies = DataModelIds::FEAT_COPIES;
 
 class SettingIdentifierTest : public RecordingTest {};
 
@@ -38,7 +38,7 @@ TEST_F(SettingIdentifierTest, ChecksumsOfKnownPaths) {
     uint32_t checksum;
   };
   SettingIdentifier cap57 =
-      SettingIdentifier(IdPath({{5, kNone}}), SettingIdentifier(F(7), DM::CAPTYPE_SUPPORTED_VALUES));
+      SettingIdentifier(IdPath({{5, kNone}}), SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, DM::CAPTYPE_SUPPORTED_VALUES));
   const Case cases[] = {
       {"job level", SettingIdentifier(), 0},
       {"(5,-1)", IdPath({{5, kNone}}), 84035},
@@ -58,13 +58,13 @@ TEST_F(SettingIdentifierTest, ChecksumsOfKnownPaths) {
 }
 
 TEST_F(SettingIdentifierTest, ChecksumIsCarriedByCopiesAndRecomputedAfterAChange) {
-  SettingIdentifier id(F(5), DM::CAPTYPE_NO_MORE_ENUMS);
+  SettingIdentifier id(DataModelIds::FEAT_KVND_MS_COPIES, DM::CAPTYPE_NO_MORE_ENUMS);
   EXPECT_FALSE(id.IsChecksumCached());
   EXPECT_EQ(id.GetSettingIdWithContextChecksum(), 84035u);
   const SettingIdentifier copy(id);
   EXPECT_TRUE(copy.IsChecksumCached());
   EXPECT_EQ(copy.GetSettingIdWithContextChecksum(), 84035u);
-  id.PushFeature(F(7), 3);
+  id.PushFeature(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, 3);
   EXPECT_FALSE(id.IsChecksumCached());
   EXPECT_EQ(id.GetSettingIdWithContextChecksum(), 296341024u);
 }
@@ -164,7 +164,7 @@ TEST_F(SettingIdentifierTest, CapabilitiesNormaliseTheirParentLists) {
 }
 
 TEST_F(SettingIdentifierTest, OrderPutsCapabilitiesFirstAndPrefixesBeforeExtensions) {
-  const SettingIdentifier cap(F(900), DM::CAPTYPE_UNSPECIFIED_STATE);
+  const SettingIdentifier cap(DataModelIds::FEAT_LDAP_BACKUP_IPV4, DM::CAPTYPE_UNSPECIFIED_STATE);
   const SettingIdentifier a(kIdCopies), ab(kIdCopies, kIdNotList), l(kIdList), l0(kIdList, 0u),
       l1(kIdList, 1u);
   const std::vector<const SettingIdentifier*> ascending = {&cap, &a, &ab, &l, &l0, &l1};

@@ -19,11 +19,11 @@ class SettingOperationsTest : public RecordingTest {};
 using ordantest::F;
 
 TEST_F(SettingOperationsTest, WildcardsOnEitherSideMatch) {
-  const SettingIdentifier oJob, oAny(DM::FEAT_ANY), oThree(F(3)), oThreeSeven(F(3), F(7));
-  const SettingIdentifier oCapability(SettingIdentifier(F(3), F(7)), DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier oJob, oAny(DM::FEAT_ANY), oThree(DataModelIds::FEAT_KVND_MS_ORIENTATION), oThreeSeven(DataModelIds::FEAT_KVND_MS_ORIENTATION, DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE);
+  const SettingIdentifier oCapability(SettingIdentifier(DataModelIds::FEAT_KVND_MS_ORIENTATION, DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE), DM::CAPTYPE_SUPPORTED_VALUES);
   // On a capability's leaf only FEAT_ANY with CAPTYPE_ANY is a wildcard.
-  const SettingIdentifier oThreeAnyCaptypeAny(SettingIdentifier(F(3), DM::FEAT_ANY), DM::CAPTYPE_ANY);
-  const SettingIdentifier oThreeAnyValues(SettingIdentifier(F(3), DM::FEAT_ANY), DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier oThreeAnyCaptypeAny(SettingIdentifier(DataModelIds::FEAT_KVND_MS_ORIENTATION, DM::FEAT_ANY), DM::CAPTYPE_ANY);
+  const SettingIdentifier oThreeAnyValues(SettingIdentifier(DataModelIds::FEAT_KVND_MS_ORIENTATION, DM::FEAT_ANY), DM::CAPTYPE_SUPPORTED_VALUES);
   struct Case {
     const char* pszName;
     const SettingIdentifier& kroLeft;
@@ -48,18 +48,18 @@ TEST_F(SettingOperationsTest, WildcardsOnEitherSideMatch) {
 }
 
 TEST_F(SettingOperationsTest, CopiesRenumberOrDropItemIndexes) {
-  const SettingIdentifier oList(F(200));
-  const SettingIdentifier oInItem(F(200), 2u, F(210));
+  const SettingIdentifier oList(DataModelIds::FEAT_INSERT_SHEET);
+  const SettingIdentifier oInItem(DataModelIds::FEAT_INSERT_SHEET, 2u, DataModelIds::FEAT_MEDIA_COL);
   bool fChanged = false;
   const SettingIdentifier oMoved = oInItem.CreateCopyWithNewIndexIfOneExistsAfterThis(oList, 5, fChanged);
   EXPECT_TRUE(fChanged);
-  EXPECT_EQ(oMoved, SettingIdentifier(F(200), 5u, F(210)));
-  const SettingIdentifier oNone = SettingIdentifier(F(9)).CreateCopyWithNewIndexIfOneExistsAfterThis(oList, 5, fChanged);
+  EXPECT_EQ(oMoved, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 5u, DataModelIds::FEAT_MEDIA_COL));
+  const SettingIdentifier oNone = SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLOR_MODE).CreateCopyWithNewIndexIfOneExistsAfterThis(oList, 5, fChanged);
   EXPECT_FALSE(fChanged);
   EXPECT_TRUE(oNone.IsFeatJob());
   EXPECT_TRUE(oInItem.ContainsListOfValuesItemId());
   EXPECT_FALSE(oInItem.GetCopyWithoutListOfValueItemIds().ContainsListOfValuesItemId());
-  EXPECT_EQ(oInItem.GetCopyWithoutListOfValueItemIds(), SettingIdentifier(F(200), F(210)));
+  EXPECT_EQ(oInItem.GetCopyWithoutListOfValueItemIds(), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
 }
 
 TEST_F(SettingOperationsTest, ACapabilitysFeatureFormPutsMediaMembersUnderTheMediaCollection) {
@@ -68,16 +68,16 @@ TEST_F(SettingOperationsTest, ACapabilitysFeatureFormPutsMediaMembersUnderTheMed
     SettingIdentifier oFeatureForm;
   };
   const Case cases[] = {
-      {SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_FEATURES), SettingIdentifier(F(197))},
-      {SettingIdentifier(F(164), DM::CAPTYPE_SUPPORTED_VALUES), SettingIdentifier(F(210), F(164))},
-      {SettingIdentifier(SettingIdentifier(F(210), F(164)), DM::CAPTYPE_SUPPORTED_VALUES), SettingIdentifier(F(210), F(164))},
-      {SettingIdentifier(F(732), DM::CAPTYPE_SUPPORTED_VALUES), SettingIdentifier(F(732))},
+      {SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DM::CAPTYPE_SUPPORTED_FEATURES), SettingIdentifier(DataModelIds::FEAT_COVER_FRONT)},
+      {SettingIdentifier(DataModelIds::FEAT_MEDIA_SIZE, DM::CAPTYPE_SUPPORTED_VALUES), SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_SIZE)},
+      {SettingIdentifier(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_SIZE), DM::CAPTYPE_SUPPORTED_VALUES), SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_SIZE)},
+      {SettingIdentifier(DataModelIds::FEAT_MEDIA_SIZE_NAME, DM::CAPTYPE_SUPPORTED_VALUES), SettingIdentifier(DataModelIds::FEAT_MEDIA_SIZE_NAME)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.oCapability.GetFeatureIdWithContextFromCapability(), c.oFeatureForm);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  EXPECT_EQ(SettingIdentifier(F(5)).GetFeatureIdWithContextFromCapability(), SettingIdentifier(F(5)));
+  EXPECT_EQ(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES).GetFeatureIdWithContextFromCapability(), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
   EXPECT_EQ(CountReports(u"however this SettingIdentifier contains only features!"), 1u);
 }
 
@@ -88,7 +88,7 @@ class ItemOperator : public SettingIdWithContextOperator {
   bool operator()(const SettingIdentifier& kro, OdqUniquePtr<SettingIdentifier>& rapo) const override {
     if (kro.GetFeatIndexPairs().front().second != 1) return false;
     bool fChanged = false;
-    rapo.reset(new SettingIdentifier(kro.CreateCopyWithNewIndexIfOneExistsAfterThis(SettingIdentifier(F(200)), 4, fChanged)));
+    rapo.reset(new SettingIdentifier(kro.CreateCopyWithNewIndexIfOneExistsAfterThis(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET), 4, fChanged)));
     return fChanged;
   }
   void operator()(const SettingIdentifier& kro, bool& rf) const override { rf = kro.GetFeatIndexPairs().front().second == 2; }
@@ -96,21 +96,21 @@ class ItemOperator : public SettingIdWithContextOperator {
 
 TEST_F(SettingOperationsTest, SetsAreRewrittenAndThinnedByOperators) {
   SetOfSettingIds o;
-  for (unsigned int ui : {0u, 1u, 2u}) o.InsertSetting(SettingIdentifier(F(200), ui, F(210)));
+  for (unsigned int ui : {0u, 1u, 2u}) o.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, ui, DataModelIds::FEAT_MEDIA_COL));
   SetOfSettingIds oModified;
   o.ForEach(ItemOperator(), oModified);
   EXPECT_EQ(o.GetSize(), 2u);
-  EXPECT_TRUE(oModified.Contains(SettingIdentifier(F(200), 4u, F(210))));
+  EXPECT_TRUE(oModified.Contains(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 4u, DataModelIds::FEAT_MEDIA_COL)));
   o.ForEach(ItemOperator(), o);
   EXPECT_EQ(CountReports(u"The caller should NOT pass in the SetOfSettingIds on which this method is being called!"), 1u);
   o.InsertSettings(oModified);
   o.ForEachConditionallyRemove(ItemOperator());
   EXPECT_EQ(o.GetSize(), 2u);
-  EXPECT_FALSE(o.Contains(SettingIdentifier(F(200), 2u, F(210))));
+  EXPECT_FALSE(o.Contains(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 2u, DataModelIds::FEAT_MEDIA_COL)));
 
   SetOfSettingIds oParents;
-  oParents.InsertSetting(SettingIdentifier(F(200), F(210)));
-  oParents.InsertSetting(SettingIdentifier(F(200), 0u, F(210)));
+  oParents.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
+  oParents.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL));
   EXPECT_FALSE(oParents.EnsureParentListOfValuesHaveItemIds());
   EXPECT_EQ(oParents.GetSize(), 1u);
   EXPECT_TRUE(oParents.EnsureParentListOfValuesHaveItemIds());

@@ -53,7 +53,7 @@ class FeatureListNotifier : public IListOfFeaturesNotifier {
 class SettingsFeatureListTest : public SettingsTest {
  protected:
   // booklet-making's supported features, a capability holding a list of features.
-  const SettingIdentifier m_oList{F(769), DM::CAPTYPE_SUPPORTED_FEATURES};
+  const SettingIdentifier m_oList{DataModelIds::FEAT_BOOKLET_MAKING, DM::CAPTYPE_SUPPORTED_FEATURES};
   FeatureListNotifier m_oNotifier;
   Settings MakeCapabilities() {
     SettingsContext oContext = Context(DM::SETTINGS_CAPABILITIES);
@@ -93,8 +93,8 @@ TEST_F(SettingsFeatureListTest, SettingAndMergingTellTheNotifierWhatWasAddedAndR
 TEST_F(SettingsFeatureListTest, AListOfFeatureOptionsGivenAsOneValueGoesThroughTheCache) {
   Settings oSettings = MakeCapabilities();
   OdqUniquePtr<AttributeValue> apList(new ListOfValues());
-  static_cast<ListOfValues&>(*apList).AddValue(OptionValue(FeatureId(F(142))));
-  static_cast<ListOfValues&>(*apList).AddValue(OptionValue(FeatureId(F(141))));
+  static_cast<ListOfValues&>(*apList).AddValue(OptionValue(FeatureId(DataModelIds::FEAT_ADJUST_YELLOW_BLUE)));
+  static_cast<ListOfValues&>(*apList).AddValue(OptionValue(FeatureId(DataModelIds::FEAT_ADJUST_MAGENTA_GREEN)));
   oSettings.SetValue(m_oList, std::move(apList));
   EXPECT_EQ(Stored(oSettings), (FeatureNumbersList{141, 142}));
   EXPECT_EQ(Cached(oSettings), (FeatureNumbersList{141, 142}));
@@ -115,19 +115,19 @@ TEST_F(SettingsFeatureListTest, CachedSetsAreSharedByCopiesAndBuiltFromTheStore)
   EXPECT_EQ(FeatureNumbersOf(oCache.GetSetOfFeatureIds(oSettings, m_oList, nullptr)),
             (FeatureNumbersList{43, 120}));
   SetOfFeatureIdsInSettingsCache oCopy(oCache);
-  oCache.RemoveFeatureFromSet(m_oList, FeatureId(F(43)));
+  oCache.RemoveFeatureFromSet(m_oList, FeatureId(DataModelIds::FEAT_COPIES));
   EXPECT_EQ(FeatureNumbersOf(oCopy.GetDataCopy(m_oList)), (FeatureNumbersList{120}));
   // A setting of no list is reported; a list the store lacks is quietly empty.
-  EXPECT_TRUE(SetOfFeatureIdsInSettingsCache::CreateSetOfFeatureIdsFromSettings(oSettings, SettingIdentifier(F(43)), nullptr)
+  EXPECT_TRUE(SetOfFeatureIdsInSettingsCache::CreateSetOfFeatureIdsFromSettings(oSettings, SettingIdentifier(DataModelIds::FEAT_COPIES), nullptr)
                   .IsEmpty());
   EXPECT_EQ(CountReports(u"It must be AVTE_LISTOFVALUES."), 1u);
   EXPECT_TRUE(SetOfFeatureIdsInSettingsCache::CreateSetOfFeatureIdsFromSettings(
-                  oSettings, SettingIdentifier(F(723), DM::CAPTYPE_SUPPORTED_FEATURES), nullptr)
+                  oSettings, SettingIdentifier(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL, DM::CAPTYPE_SUPPORTED_FEATURES), nullptr)
                   .IsEmpty());
   EXPECT_EQ(CountReports(u"Failure!"), 1u);
   // An option of a value is reported and skipped.
   ListOfValues oList;
-  oList.AddValue(OptionValue(FeatureId(F(43))));
+  oList.AddValue(OptionValue(FeatureId(DataModelIds::FEAT_COPIES)));
   SharedFeatureIdSet::FeatureIdSet set;
   ListOfValues oValues;
   oValues.AddValue(OptionValue(ValueId(static_cast<DM::tagValueEnum>(6250))));

@@ -209,13 +209,13 @@ TEST_F(AttributeBytesListTranslatorTest, TheSettingsFilteredWithOrWithoutIdentif
   };
   Settings oSettings(Context());
   oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
-  Root(oSettings).SetAttribute(FeatureId(F(862)), OdqUniquePtr<AttributeValue>(new BooleanValue(true)));
+  Root(oSettings).SetAttribute(FeatureId(DataModelIds::FEAT_MY_JOBS), OdqUniquePtr<AttributeValue>(new BooleanValue(true)));
   Root(oSettings).SetAttribute(
       FeatureId(F(kJobPassword)),
       OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("pw"), 2u))));
   Root(oSettings).SetAttribute(FeatureId(F(ordantest::kColorContext)), Int(1));
   AddUnspecifiedMediaColAndTwoItems(oSettings);
-  oSettings.SetOptionValue(SettingIdentifier(F(151)), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
+  oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
     AttributeBytesListTranslator oTranslator(
@@ -240,13 +240,13 @@ TEST_F(AttributeBytesListTranslatorTest, EveryPolicyGivesTheSameBytesWithOrWitho
   // unspecified lists with and without specified members.
   Settings oSettings(Context());
   oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
-  Root(oSettings).SetAttribute(FeatureId(F(862)), OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
+  Root(oSettings).SetAttribute(FeatureId(DataModelIds::FEAT_MY_JOBS), OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
   OdqUniquePtr<AttributeValue> apoBoolean(new BooleanValue(true));
   apoBoolean->SetIsSpecified(false);
-  Root(oSettings).SetAttribute(FeatureId(F(863)), std::move(apoBoolean));
-  oSettings.SetOptionValue(SettingIdentifier(F(151)), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
+  Root(oSettings).SetAttribute(FeatureId(DataModelIds::FEAT_REQUESTED_ATTRIBUTES), std::move(apoBoolean));
+  oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
   oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(6, false));
-  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(120)), Int(7));
+  oSettings.SetValue(SettingIdentifier(F(kMediaCol), DataModelIds::FEAT_ADJUST_LIGHTNESS), Int(7));
   Root(oSettings).FindAttribute(FeatureId(F(kMediaCol)))->GetAttributeValue().SetIsSpecified(false);
   oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 0u), Int(1, false));
   oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 1u), Int(2, false));
@@ -286,7 +286,7 @@ TEST_F(AttributeBytesListTranslatorTest, AListWhoseChildrenAllFailTheFilterIsNot
   // Saved settings take copies and media-col (81), not administrator-name (82).
   Settings oSettings(Context());
   oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
-  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(875)),
+  oSettings.SetValue(SettingIdentifier(F(kMediaCol), DataModelIds::FEAT_ADMINISTRATOR_NAME),
                      OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
   AttributeFilterCreator oCreator(m_oPolicies, DM::DM_MODE_DOC_AND_DEVICE);
   const std::u16string s =
@@ -336,7 +336,7 @@ TEST_F(AttributeBytesListTranslatorTest, RunTimeFeaturesAndValuesTravelByName) {
     const ValueId oValue = ValueId::CreateNewValue(oFeature, CXString(u"staple-twice"), DM::VAL_UNSPECIFIED);
     Settings oSettings(Context());
     oSettings.SetOptionValue(SettingIdentifier(oFeature), oValue, true);
-    oSettings.SetOptionValue(SettingIdentifier(F(151)), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
+    oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
     EXPECT_EQ(Narrow(Export(oSettings, AllFeatures(AttributeFilter::E_ALLOW_ONLY_SPECIFIED))),
               "NF:x-finisher-mode=(NV:staple-twice);F151=(V7070)");
   });

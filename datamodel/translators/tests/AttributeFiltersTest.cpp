@@ -221,16 +221,16 @@ TEST_F(AttributeFiltersTest, SetsAndRulesOfTheFixedFilters) {
   PrintingPolicies oPrinting;
   const FaxPrintAttributeFilter oPrinted(oPrinting, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
   EXPECT_TRUE(oPrinted.MayParticipateInExport(oCopies, false));
-  EXPECT_TRUE(oPrinted.MayParticipateInImport(SettingIdentifier(F(210), F(kCopies)), false));
+  EXPECT_TRUE(oPrinted.MayParticipateInImport(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, F(kCopies)), false));
   EXPECT_FALSE(oPrinted.MayParticipateInImport(SettingIdentifier(F(kInstallableCol)), true));
 
   const SettingsValidationAttributeFilter oValidation(m_oPolicies, DM::IOECONTEXT_INCLUSIVE,
                                                       DM::IOEFE_INCLUSIVE);
   EXPECT_TRUE(oValidation.MayParticipateInImport(SettingIdentifier(F(kAdminName)), false));
   EXPECT_FALSE(oValidation.MayParticipateInImport(oCopies, false));
-  EXPECT_FALSE(oValidation.IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(F(210))));
-  EXPECT_FALSE(oValidation.IsManagedParentToResetToDefaults(SettingIdentifier(F(210))));
-  EXPECT_TRUE(oForms.IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(F(210))));
+  EXPECT_FALSE(oValidation.IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL)));
+  EXPECT_FALSE(oValidation.IsManagedParentToResetToDefaults(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL)));
+  EXPECT_TRUE(oForms.IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL)));
 }
 
 TEST_F(AttributeFiltersTest, ConstructorChecksReportAndGoOn) {
@@ -249,7 +249,7 @@ TEST_F(AttributeFiltersTest, ConstructorChecksReportAndGoOn) {
 }
 
 TEST_F(AttributeFiltersTest, FixedFeatureListsAnswerForTheLeafAndSurviveInClones) {
-  const SettingIdentifier oRoot, oApplicationCol(F(478)), oEffectiveCol(F(477)), oRecipientPref(F(471));
+  const SettingIdentifier oRoot, oApplicationCol(DataModelIds::FEAT_KVND_APPLICATION_COL), oEffectiveCol(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oRecipientPref(DataModelIds::FEAT_KVND_RECIPIENT_NAME_PREFERENCE);
   auto apoDefaults = std::make_unique<DefaultSettingsAttributeFilter>(
       m_oPolicies, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE, DM::DM_MODE_DOCUMENT);
   const SavedSettingsAttributeFilter oSaved(m_oPolicies, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE,

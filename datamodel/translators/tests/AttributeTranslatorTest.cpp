@@ -83,10 +83,10 @@ TEST_F(AttributeTranslatorTest, ImportStatesStartEmptyAtTheRootOrAtACopyOfTheirL
     EXPECT_EQ((*kpo)->GetSize(), 0u);
   EXPECT_NE(&kroWhole.GetFilter(), &oTranslator.GetAttributeFilter());
 
-  SettingIdentifier oList(F(210));
+  SettingIdentifier oList(DataModelIds::FEAT_MEDIA_COL);
   const SingleSettingsImportState oNested(nullptr, Filter(), oSettings, roRoot, oList, true, roRoot);
-  oList = SettingIdentifier(F(200));
-  EXPECT_EQ(*oNested.m_apoStartingIdentifier, SettingIdentifier(F(210)));
+  oList = SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET);
+  EXPECT_EQ(*oNested.m_apoStartingIdentifier, SettingIdentifier(DataModelIds::FEAT_MEDIA_COL));
   EXPECT_TRUE(oNested.m_fParentsUnspecified);
   EXPECT_EQ(oNested.m_poTranslator, nullptr);
 }

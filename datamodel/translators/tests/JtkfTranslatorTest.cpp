@@ -173,7 +173,7 @@ TEST_F(JtkfTranslatorTest, ClientDefaultsSitInTheirCollectionOneLevelDeeper) {
                                     "\t</job-template-attributes>\r\n"
                                     "</jtkf>");
   // Without a client default in the settings there is no collection element.
-  Root().DeleteAttributeInstance(Root().FindAttribute(FeatureId(F(43))));
+  Root().DeleteAttributeInstance(Root().FindAttribute(FeatureId(DataModelIds::FEAT_COPIES)));
   EXPECT_EQ(Export(*Translator(), false).find("client-default"), std::string::npos);
 }
 
@@ -272,7 +272,7 @@ TEST_F(JtkfTranslatorTest, InsertsAndExceptionPagesFollowTheSummaryAndTheSetting
       std::string::npos)
       << s;
   // The settings are as they were.
-  const ListValue& kroInserts = Root().FindAttribute(FeatureId(F(200)))->GetAttributeValue().GetListValue();
+  const ListValue& kroInserts = Root().FindAttribute(FeatureId(DataModelIds::FEAT_INSERT_SHEET))->GetAttributeValue().GetListValue();
   EXPECT_EQ(static_cast<const IntegerValue&>(kroInserts.GetAttributeByIndex(0)
                                                  .GetAttributeValue()
                                                  .GetListValue()

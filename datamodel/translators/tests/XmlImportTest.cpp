@@ -418,7 +418,7 @@ TEST_F(XmlImportTest, ANameThatIsBothCapabilityAndFeatureFollowsTheFeaturesFirst
     const std::string sXml = Doc(Element("adjust-contrast-supported", "rangeOfInteger",
                                          Element("lower-bound", "integer", "1") + Element("upper-bound", "integer", "5")));
     const SettingIdentifier oAsFeature(oTwin.GetFeatureEnum());
-    const SettingIdentifier oAsCapability(F(121), DM::CAPTYPE_INT_RANGE);
+    const SettingIdentifier oAsCapability(DataModelIds::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE);
     for (bool fFeaturesFirst : {true, false}) {
       SCOPED_TRACE(fFeaturesFirst);
       Settings oSettings(Context());

@@ -572,8 +572,8 @@ class FullPagesSource : public DataSource {
       for (int32_t i : kr.second) vValues.push_back(ValueId(paneltest::V(i)));
       roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(kr.first)), vValues, true);
     }
-    roCaps.AddIntegerRangeCapability(SettingIdentifier(paneltest::F(43)), 1, 999);
-    roCaps.AddIntegerRangeCapability(SettingIdentifier(paneltest::F(121)), -50, 50);
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(DataModelIds::FEAT_COPIES), 1, 999);
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(DataModelIds::FEAT_ADJUST_CONTRAST), -50, 50);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -717,7 +717,7 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
     ASSERT_NE(oSearch.hButton, nullptr);
     // A staple kind picked in the dialog reaches the model and stays after OK;
     // Cancel takes it back.
-    const SettingIdentifier kStaple(paneltest::F(327));
+    const SettingIdentifier kStaple(DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE);
     auto staple = [&roModel, &kStaple] {
       ValueId o;
       roModel.GetOptionFeature(kStaple).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);

@@ -179,7 +179,7 @@ class CoverSource : public DataSource {
     for (int32_t i : {kCoverOptions, kFront, kBack}) oRoot.AddFeature(F(i));
     if (m_iMore != 0) oRoot.AddFeature(F(m_iMore));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oRoot, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kCoverOptions)), {ValueId(V(7760)), ValueId(V(7764))}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kCoverOptions)), {ValueId(DataModelIds::VAL_COVER_NONE), ValueId(DataModelIds::VAL_COVER_BOTH_DIFFERENT)}, true);
     std::vector<int32_t> vSides = {kFront, kBack};
     if (m_iMore != 0) vSides.push_back(m_iMore);
     for (int32_t iSide : vSides) {
@@ -194,8 +194,8 @@ class CoverSource : public DataSource {
       SettingIdentifier oColor = oCol, oType = oCol;
       oColor.PushFeature(F(kColor));
       oType.PushFeature(F(kType));
-      roCaps.AddOptionsCapability(oColor, {ValueId(V(6750))}, true);
-      roCaps.AddOptionsCapability(oType, {ValueId(V(6800))}, true);
+      roCaps.AddOptionsCapability(oColor, {ValueId(DataModelIds::VAL_NO_COLOR)}, true);
+      roCaps.AddOptionsCapability(oType, {ValueId(DataModelIds::VAL_STATIONERY_6800)}, true);
     }
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -378,7 +378,7 @@ TEST(UIEventProcessorRulesTest, WebLinksOpenOnlyAsHttpAndProgramsOnlyByFullPath)
 TEST(UIEventProcessorRulesTest, HelpOverHttpWithoutTheInternetSaysSoAndOpensNothing) {
   UiModelFixture oFixture;
   RuleSource oSource({}, {696}, {}, [](ListOfFeaturesRef& ro) {
-    ro.GetStringFeature(FeatureId(F(696))).SetValue(CXString(u"http://help.example/%s.htm"));
+    ro.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_HELP_PATH)).SetValue(CXString(u"http://help.example/%s.htm"));
   });
   DataModelManager& roModel = oFixture.Build({&oSource});
   UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
@@ -440,7 +440,7 @@ TEST(UIEventProcessorRulesTest, TheConfigurationFileDialogLocksTheNameToTheChose
   EXPECT_EQ(recordedreports::Str(csLocation), u"C:\\Configs\\family.fam");
   ValueId oOverride;
   roModel.GetOptionFeature(SettingIdentifier(F(kAdminOverride))).GetValue(oOverride, DM::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oOverride.GetValueEnum(), V(8625));
+  EXPECT_EQ(oOverride.GetValueEnum(), DataModelIds::VAL_ADMIN_OVR_DEFAULTS_ENABLED);
 }
 
 // A launcher over the sample definitions, with the robot at hand.
@@ -741,7 +741,7 @@ TEST(UIEventProcessorConditionalDialogTest, ADialogTheUserTurnedOffAnswersAtOnce
   RuleSource oSource({}, {2070}, {});
   DataModelManager& roModel = oFixture.Build({&oSource});
   LauncherFixture oLaunch(oFixture, roModel);
-  const SettingIdentifier kDoNotShow(F(2070));
+  const SettingIdentifier kDoNotShow(DataModelIds::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN);
   roModel.GetBooleanFeature(kDoNotShow).SetValue(true);
   plat::DialogRobot robot;
   int iShown = 0;
@@ -875,7 +875,7 @@ TEST(UIServicesHelpTest, TheHelpFileIsTheModelsHelpLocationOrNothing) {
     UiModelFixture oFixture;
     const std::u16string kstr(psz);
     RuleSource oSource({}, {696}, {}, [&](ListOfFeaturesRef& ro) {
-      if (!kstr.empty()) ro.GetStringFeature(FeatureId(F(696))).SetValue(CXString(psz));
+      if (!kstr.empty()) ro.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_HELP_PATH)).SetValue(CXString(psz));
     });
     DataModelManager& roModel = oFixture.Build({&oSource});
     const std::u16string kstrTrimmed = kstr.find_first_not_of(u' ') == std::u16string::npos ? u"" : kstr;
@@ -1742,7 +1742,7 @@ TEST(UIEventProcessorActionsTest, TheMonitorStartsWithThePrinterAndTheDeviceAddr
   plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
   ASSERT_NE(hPrinter, nullptr);
   RuleSource oSource({{kConnection, {8200, 8201, 8202, 8203}}}, {kFeatPrinter, 257}, {{kConnection, 8202}},
-                     [&](ListOfFeaturesRef& ro) { ro.GetStringFeature(FeatureId(F(257))).SetValue(CXString(u"fe80::7")); });
+                     [&](ListOfFeaturesRef& ro) { ro.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS)).SetValue(CXString(u"fe80::7")); });
   DataModelManager& roModel = oFixture.Build({&oSource});
   // The printer's name is a name value of its own, made at run time.
   roModel.GetOptionFeature(SettingIdentifier(F(kFeatPrinter)))
@@ -2066,7 +2066,7 @@ class SaveRefillsTheList : public IObserver {
   void ProcessNotification(const INotification&, unsigned int) override {
     if (!fArmed || m_fInside) return;
     m_fInside = true;
-    m_ro.GetStringFeature(SettingIdentifier(F(2048))).SetValue(CXString(cRefills % 2 == 0 ? u"A" : u"a"));
+    m_ro.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER)).SetValue(CXString(cRefills % 2 == 0 ? u"A" : u"a"));
     ++cRefills;
     m_fInside = false;
   }
@@ -2097,7 +2097,7 @@ TEST(UINamedPaperSummaryDialogTest, EditOkReplacesThePaperThatWasEditedAndNoOthe
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
-    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia, NPV::kMediaCol, F(2048)});
+    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia, NPV::kMediaCol, DataModelIds::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER});
     UserAndJobPaperSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
     roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
@@ -2253,7 +2253,7 @@ TEST(UINamedPaperDialogTest, EachPaperDialogHoldsTheNameAndTheAttributesTheEditA
     DataModelManager& roModel = oFixture.Build({&oPapers});
     const SettingIdentifier koArea(NPV::kNewEditNamedPaperCol);
     const SettingIdentifier koColor(SettingIdentifier(koArea, NPV::kMediaCol), F(kMediaColor));
-    roModel.GetOptionFeature(koColor).SetValue(ValueId(V(6751)), true, false);
+    roModel.GetOptionFeature(koColor).SetValue(ValueId(DataModelIds::VAL_WHITE_6751), true, false);
     LauncherFixture oLaunch(oFixture, roModel);
     UINamedPaperDialogParameters oParameters;
     oParameters.fEdit = k.iDialog == 53 || k.iDialog == 336;

@@ -139,7 +139,7 @@ TEST(UIEventProcessorTest, TheBrowserOpensOnlyWebAddressesAndHelpPutsTheTopicInA
     EXPECT_EQ(oEvents.launchBrowser(CXString(k.psz), nullptr), k.fOpened);
     EXPECT_EQ(plat::TakeShellExecutions().size(), k.fOpened ? 1u : 0u);
   }
-  const SettingIdentifier oHelpPath(paneltest::F(696));
+  const SettingIdentifier oHelpPath(DataModelIds::FEAT_KVND_HELP_PATH);
   struct Help {
     const char16_t* pszTemplate;
     const char16_t* pszTopic;

@@ -373,13 +373,13 @@ class OneTouchPresetSource : public DataSource {
     static int s_i = 0;
     std::vector<ValueId> v;
     for (const char16_t* psz : {u"Letter", u"Memo"})
-      v.push_back(ValueId::CreateNewValue(FeatureId(paneltest::F(2464)), CXString::FormatString(u"sheet-preset-%d", ++s_i),
+      v.push_back(ValueId::CreateNewValue(FeatureId(DataModelIds::FEAT_KVND_PRIV_1VODOR_SETTINGS), CXString::FormatString(u"sheet-preset-%d", ++s_i),
                                           CXString(psz), DataModelIds::VAL_UNSPECIFIED));
     FeatureIdList o;
     for (int32_t i : {2464, 2456}) o.AddFeature(paneltest::F(i));
     ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(paneltest::F(2464)), v, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(paneltest::F(2464))).SetValue(v[0], true, false);
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_1VODOR_SETTINGS), v, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_1VODOR_SETTINGS)).SetValue(v[0], true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -489,8 +489,8 @@ class DeviceStatusSource : public DataSource {
     members({kStTrays, 477}, {210});
     members({kStTrays, 477, 210}, {168, 175});
     roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(kStConnection)),
-                                {ValueId(paneltest::V(8200)), ValueId(paneltest::V(8202))}, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(paneltest::F(kStConnection))).SetValue(ValueId(paneltest::V(8202)), true, false);
+                                {ValueId(DataModelIds::VAL_DEVICE_CONNECTION_NONE), ValueId(DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)}, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(paneltest::F(kStConnection))).SetValue(ValueId(DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };

@@ -222,12 +222,12 @@ TEST(UIFeatureSummaryGeneratorsTest, TheColourByWordsMenusShowTheirChoiceOrTheir
   oHost.Option({kMagnitude}, static_cast<int32_t>(keStrength));
   oHost.Option({kAdjustment}, static_cast<int32_t>(keAdjustment));
   EXPECT_EQ(FsSummary<UICBWMenuSummaryGenerator>(oHost, koControl, oHost.Top(), 18),
-            SumStr(NL::getColorPhrase(V(10504), V(10488))));
+            SumStr(NL::getColorPhrase(DataModelIds::VAL_KVND_SKY_BLUE, DataModelIds::VAL_KVND_LIGHT_10488)));
   EXPECT_EQ(FsSummary<UICBWMenuSummaryGenerator>(oHost, koControl, oHost.Top(), 19),
             SumStr(NL::getMenuString(NL::s_aoStrengthTable, NL::kiStrengthRows, keStrength)));
   EXPECT_EQ(FsSummary<UICBWMenuSummaryGenerator>(oHost, koControl, oHost.Top(), 20),
             SumStr(NL::getMenuString(NL::s_aoAdjustmentTable, NL::kiAdjustmentRows, keAdjustment)));
-  EXPECT_NE(SumStr(NL::getColorPhrase(V(10504), V(10488))), u"");
+  EXPECT_NE(SumStr(NL::getColorPhrase(DataModelIds::VAL_KVND_SKY_BLUE, DataModelIds::VAL_KVND_LIGHT_10488)), u"");
 }
 
 TEST(UIFeatureSummaryGeneratorsTest, AColourByWordsMenuValueOutsideItsTableIsReportedAndGivesNoText) {

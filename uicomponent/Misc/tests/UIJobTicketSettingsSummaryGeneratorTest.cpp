@@ -225,7 +225,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertShowsItsQuantityInItsSpeci
   ListOfFeaturesRef oInsert = oHost.Model().GetListOfValues(SumAt({kInsertSheet})).CreateListOfFeatures();
   oInsert.GetIntegerFeature(FeatureId(F(kCount))).SetValue(3);
   oInsert.GetIntegerFeature(FeatureId(F(kAfterPage))).SetValue(0);
-  oInsert.GetOptionFeature(FeatureId(F(162))).SetValue(ValueId(V(7121)), true, false);
+  oInsert.GetOptionFeature(FeatureId(DataModelIds::FEAT_MEDIA)).SetValue(ValueId(DataModelIds::VAL_2_7121), true, false);
   SumControl oControl({{162, u"Media"}}, 5);
   UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
   const std::u16string kstr = SumStr(oGenerator.generateSummary());
@@ -250,9 +250,9 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnExceptionPageWithoutPagesLeavesN
   ListOfValuesRef oList = oHost.Model().GetListOfValues(SumAt({kOverrides}));
   ListOfFeaturesRef oFirst = oList.CreateListOfFeatures();
   oFirst.GetListOfValues(FeatureId(F(kPages))).CreateRangeFeature().SetValue(4, 4);
-  oFirst.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(V(7120)), true, false);
+  oFirst.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(DataModelIds::VAL_1_7120), true, false);
   ListOfFeaturesRef oSecond = oList.CreateListOfFeatures();
-  oSecond.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(V(7121)), true, false);
+  oSecond.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(DataModelIds::VAL_2_7121), true, false);
   SumControl oControl({{kMedia, u"Media"}}, 5);
   UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()),

@@ -87,7 +87,7 @@ TEST(UISpecialPagesSummaryGeneratorTest, HeadingsStandOnlyBeforeSectionsWithText
   o.oHost.Option({kSpSides}, kSpTwoLong);
   o.oHost.Integer({kSpCopies}, 3);
   static const DataModelIds::tagFeatureEnum s_aeSides[] = {F(kSpSides)}, s_aeCopies[] = {F(kSpCopies)},
-                                            s_aeLight[] = {F(kSpLightness)}, s_aeNone[] = {F(1038)};
+                                            s_aeLight[] = {F(kSpLightness)}, s_aeNone[] = {DataModelIds::FEAT_PERFECT_BIND_BOTTOM_SQUARE_ADJUST};
   const SummaryItem kaFirst[] = {SpItem(s_aeSides, 1, SUMMARY_ITEM_VALUE), SpItem(s_aeNone, 1, SUMMARY_ITEM_OPTION)};
   const SummaryItem kaSecond[] = {SpItem(s_aeCopies, 1, SUMMARY_ITEM_INTEGER), SpItem(s_aeLight, 1, SUMMARY_ITEM_INTEGER)};
   const SummaryItem kaThird[] = {SpItem(s_aeNone, 1, SUMMARY_ITEM_OPTION)};
@@ -226,7 +226,7 @@ TEST(UISpecialPagesSummaryGeneratorTest, AColorantSetOfFourOrFewerOrTheNormalSet
     for (unsigned int i = 0; i < krc.uiCount; ++i) {
       ListOfFeaturesRef o = oList.CreateListOfFeatures();
       o.GetOptionFeature(FeatureId(F(kSpColorantName))).SetValue(ValueId(V(i == 4 ? 11097 : 11150)), true, false);
-      o.GetOptionFeature(FeatureId(F(1084))).SetValue(ValueId(V(11103)), true, false);
+      o.GetOptionFeature(FeatureId(DataModelIds::FEAT_COLORANT_USE)).SetValue(ValueId(DataModelIds::VAL_SPOT), true, false);
     }
     SettingIdentifier oName(F(kSpColorantSet), F(kSpColorants), 0u);
     oName.PushFeature(F(kSpColorantName));

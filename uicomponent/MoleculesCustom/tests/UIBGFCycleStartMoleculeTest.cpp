@@ -22,7 +22,7 @@ void CycleFacts(SourceDataIntegratorInterfaces& ro, int32_t iMode) {
   o.AddFeature(entrytest::F(kCycleStart));
   ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kFormsCol)), o, true);
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(entrytest::F(kApply)), {ValueId(entrytest::V(8150)), ValueId(entrytest::V(8151)), ValueId(entrytest::V(8152))}, true);
+      SettingIdentifier(entrytest::F(kApply)), {ValueId(DataModelIds::VAL_APPLY_THROUGOUT_JOB), ValueId(DataModelIds::VAL_APPLY_ONCE), ValueId(DataModelIds::VAL_APPLY_ONCE_THEN_REPEAT)}, true);
   ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kApply))).SetValue(ValueId(entrytest::V(iMode)), true, false);
 }
 
@@ -53,9 +53,9 @@ TEST(UIBGFCycleStartMoleculeTest, TheCycleStartFollowsHowTheFormIsApplied) {
     if (c.iMode == 8152) {
       EXPECT_EQ(IntegerAt(oHost, oHost.S(kShown)), 1);  // copied without the bound
       // A change of the mode raises the start to 2 and shows it; a typed start is taken.
-      oHost.Model().GetOptionFeature(oHost.S(kApply)).SetValue(ValueId(entrytest::V(8151)), true, false);
+      oHost.Model().GetOptionFeature(oHost.S(kApply)).SetValue(ValueId(DataModelIds::VAL_APPLY_ONCE), true, false);
       EXPECT_EQ(IntegerAt(oHost, koStart), 0);
-      oHost.Model().GetOptionFeature(oHost.S(kApply)).SetValue(ValueId(entrytest::V(8152)), true, false);
+      oHost.Model().GetOptionFeature(oHost.S(kApply)).SetValue(ValueId(DataModelIds::VAL_APPLY_ONCE_THEN_REPEAT), true, false);
       EXPECT_EQ(IntegerAt(oHost, koStart), 2);
       EXPECT_EQ(IntegerAt(oHost, oHost.S(kShown)), 2);
       oHost.Model().GetIntegerFeature(oHost.S(kShown)).SetValue(5);

@@ -212,8 +212,8 @@ TEST(UIOneTouchPageViewTest, TheCachedDeviceSettingsOrTheModelAllowTheReport) {
           if (k.iModel == 0) return;
           entrytest::Support(ro, {1154});
           ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-              SettingIdentifier(entrytest::F(1154)), {ValueId(entrytest::V(11287)), ValueId(entrytest::V(11288))}, true);
-          ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(1154))).SetValue(ValueId(entrytest::V(k.iModel)), true, false);
+              SettingIdentifier(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), {ValueId(DataModelIds::VAL_ENABLED_11287), ValueId(DataModelIds::VAL_DISABLED_11288)}, true);
+          ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA)).SetValue(ValueId(entrytest::V(k.iModel)), true, false);
         },
         &oProduct);
     plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));

@@ -27,7 +27,7 @@ constexpr int32_t kColorAccess = 55, kTypedPin = 576, kDriverPdl = 231, kPdlEncr
 void PinFacts(SourceDataIntegratorInterfaces& ro, int32_t iPdl) {
   entrytest::Support(ro, {kColorAccess, kTypedPin, kDriverPdl, kPdlEncryption});
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(kDriverPdl)),
-                                                      {ValueId(entrytest::V(7363)), ValueId(entrytest::V(iPdl))}, true);
+                                                      {ValueId(DataModelIds::VAL_PDL_PS), ValueId(entrytest::V(iPdl))}, true);
   ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kDriverPdl))).SetValue(ValueId(entrytest::V(iPdl)), true, false);
 }
 

@@ -51,7 +51,7 @@ TEST(UICopiesAndJobTypeMoleculesTest, TheCopiesTextsFollowTheChoiceAndTheLargest
       ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kCopies)), 1, c.iMaximum);
       ro.GetCapabilitiesIntegrator().AddOptionsCapability(
           SettingIdentifier(entrytest::F(kSelection)),
-          {ValueId(entrytest::V(5400)), ValueId(entrytest::V(5401)), ValueId(entrytest::V(5402))}, true);
+          {ValueId(DataModelIds::VAL_USE_APPLICATION_COPIES), ValueId(DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES), ValueId(DataModelIds::VAL_PRINTER_DEFAULT_COPIES)}, true);
       ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kSelection))).SetValue(ValueId(entrytest::V(c.iSelection)), true, false);
     });
     const UITextRecord koText{0, 0, 8, 0, Literal(u"-"), 0, 0};
@@ -82,16 +82,16 @@ TEST(UICopiesAndJobTypeMoleculesTest, SecurePrintHeldByUserIdWithoutEncryptionHa
       if (c.fEncryptionSupported) o.AddFeature(entrytest::F(kEncryption));
       ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kInstallable)), o, true);
       const SettingIdentifier koHold(entrytest::F(kInstallable), entrytest::F(kHold));
-      ro.GetCapabilitiesIntegrator().AddOptionsCapability(koHold, {ValueId(entrytest::V(10215)), ValueId(entrytest::V(10216))}, true);
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(koHold, {ValueId(DataModelIds::VAL_PIN), ValueId(DataModelIds::VAL_USER_ID_10216)}, true);
       ro.GetDefaultSettings().GetOptionFeatureFromContext(koHold).SetValue(ValueId(entrytest::V(c.iHold)), true, false);
       if (c.fEncryptionSupported) {
         const SettingIdentifier koEncryption(entrytest::F(kInstallable), entrytest::F(kEncryption));
-        ro.GetCapabilitiesIntegrator().AddOptionsCapability(koEncryption, {ValueId(entrytest::V(11061)), ValueId(entrytest::V(11062))}, true);
+        ro.GetCapabilitiesIntegrator().AddOptionsCapability(koEncryption, {ValueId(DataModelIds::VAL_NOT_INSTALLED_11061), ValueId(DataModelIds::VAL_INSTALLED_11062)}, true);
         ro.GetDefaultSettings().GetOptionFeatureFromContext(koEncryption).SetValue(ValueId(entrytest::V(c.iEncryption)), true, false);
       }
       ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(kJobType)),
-                                                          {ValueId(entrytest::V(7890)), ValueId(entrytest::V(7891))}, true);
-      ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kJobType))).SetValue(ValueId(entrytest::V(7891)), true, false);
+                                                          {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_SECURE_PRINT)}, true);
+      ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kJobType))).SetValue(ValueId(DataModelIds::VAL_SECURE_PRINT), true, false);
     });
     const UIOptionDataRecord kaOptions[] = {UIOptionDataRecord{7890, 0, 0, 0, 0, 0, 0}, UIOptionDataRecord{7891, 0, 27, 66, 0, 0, 0}};
     const UIComboRecord koCombo{kaOptions, 2, 0, 0, 0, 0};
@@ -119,9 +119,9 @@ TEST(UICopiesAndJobTypeMoleculesTest, ChoosingPrintWithOnTheJobPageOpensThePrint
   entrytest::EntryHost oHost(
       [](SourceDataIntegratorInterfaces& ro) {
         entrytest::Support(ro, {36, 636});
-        ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(36)),
-                                                            {ValueId(entrytest::V(7890)), ValueId(entrytest::V(7901))}, true);
-        ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(36))).SetValue(ValueId(entrytest::V(7890)), true, false);
+        ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE),
+                                                            {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_PRINT_WITH)}, true);
+        ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)).SetValue(ValueId(DataModelIds::VAL_NORMAL_PRINT), true, false);
       },
       nullptr, true);
   const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_job_type_combo");
@@ -181,8 +181,8 @@ TEST(UICopiesAndJobTypeMoleculesTest, TheJobPageOpensTheSavedSettingsAndOneTouch
     entrytest::EntryHost oHost(
         [](SourceDataIntegratorInterfaces& ro) {
           entrytest::Support(ro, {36, 220, 2464});
-          ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(36)), {ValueId(entrytest::V(7890))}, true);
-          ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(220)), {ValueId(entrytest::V(7280))}, true);
+          ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE), {ValueId(DataModelIds::VAL_NORMAL_PRINT)}, true);
+          ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_SAVED_SETTINGS), {ValueId(DataModelIds::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS)}, true);
         },
         nullptr, true);
     const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_job_page");
@@ -202,7 +202,7 @@ TEST(UICopiesAndJobTypeMoleculesTest, TheJobPageOpensTheSavedSettingsAndOneTouch
   // A printer without saved settings or one-touch presets offers neither.
   entrytest::EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     entrytest::Support(ro, {36});
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(36)), {ValueId(entrytest::V(7890))}, true);
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE), {ValueId(DataModelIds::VAL_NORMAL_PRINT)}, true);
   });
   oHost.UseToolTips();
   UIMolecule* p = oHost.Make(*FindUIMoleculeRecord("mol_job_page"));

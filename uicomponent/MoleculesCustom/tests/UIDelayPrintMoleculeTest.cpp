@@ -31,7 +31,7 @@ constexpr int32_t kHour = 2324, kMinute = 2325, kHalf = 2326, kFaxOut = 332, kFa
 void DelayFacts(SourceDataIntegratorInterfaces& ro, const char16_t* pszHour, int32_t iHalf, int32_t iFaxSend) {
   entrytest::Support(ro, {kHour, kMinute, kHalf, kFaxOut});
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kHalf)), {ValueId(entrytest::V(10580)), ValueId(entrytest::V(10581))}, true);
+  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kHalf)), {ValueId(DataModelIds::VAL_KVND_PRIV_UI_AM), ValueId(DataModelIds::VAL_KVND_PRIV_UI_PM)}, true);
   ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kHalf))).SetValue(ValueId(entrytest::V(iHalf)), true, false);
   ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kHour))).SetValue(CXString(pszHour));
   ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kMinute))).SetValue(CXString(u"05"));
@@ -39,7 +39,7 @@ void DelayFacts(SourceDataIntegratorInterfaces& ro, const char16_t* pszHour, int
   o.AddFeature(entrytest::F(kFaxSend));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kFaxOut)), o, true);
   const SettingIdentifier koSend(entrytest::F(kFaxOut), entrytest::F(kFaxSend));
-  roCaps.AddOptionsCapability(koSend, {ValueId(entrytest::V(10582)), ValueId(entrytest::V(10583))}, true);
+  roCaps.AddOptionsCapability(koSend, {ValueId(DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_NOW), ValueId(DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_AT)}, true);
   ro.GetDefaultSettings().GetOptionFeatureFromContext(koSend).SetValue(ValueId(entrytest::V(iFaxSend)), true, false);
 }
 
@@ -155,7 +155,7 @@ TEST(UIDelayPrintMoleculeTest, AFaxTimeWorksOnlyWhileTheFaxIsSentAtATime) {
   ASSERT_NE(p, nullptr);
   for (HWND h : {p->getHourEdit(), p->getColon(), p->getMinuteEdit(), p->getHalfOfDayBox(), p->getSpin()})
     EXPECT_FALSE(IsWindowEnabled(h));
-  oHost.Model().GetOptionFeature(SettingIdentifier(entrytest::F(kFaxOut), entrytest::F(kFaxSend))).SetValue(ValueId(entrytest::V(10583)), true, false);
+  oHost.Model().GetOptionFeature(SettingIdentifier(entrytest::F(kFaxOut), entrytest::F(kFaxSend))).SetValue(ValueId(DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_AT), true, false);
   for (HWND h : {p->getHourEdit(), p->getColon(), p->getMinuteEdit(), p->getHalfOfDayBox(), p->getSpin()})
     EXPECT_TRUE(IsWindowEnabled(h));
   EXPECT_EQ(GetFocus(), p->getHourEdit());

@@ -53,8 +53,8 @@ void DeviceFacts(SourceDataIntegratorInterfaces& ro, const Device& kr) {
   roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kFamily)), {ValueId(entrytest::V(kr.iFamily))}, true);
   // The codes are not asked at print time.
   entrytest::Support(ro, {1168});
-  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(1168)), {ValueId(entrytest::V(11296)), ValueId(entrytest::V(11297))}, true);
-  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(1168))).SetValue(ValueId(entrytest::V(11297)), true, false);
+  roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED), {ValueId(DataModelIds::VAL_ON_11296), ValueId(DataModelIds::VAL_OFF_11297)}, true);
+  ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)).SetValue(ValueId(DataModelIds::VAL_OFF_11297), true, false);
   ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kFamily))).SetValue(ValueId(entrytest::V(kr.iFamily)), true, false);
 }
 
@@ -268,13 +268,13 @@ TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredSystemAndCodesOfThePrinterLo
       DeviceFacts(ro, oDevice);
       entrytest::Support(ro, {255});
       FeatureIdList oUserDefined;
-      oUserDefined.AddFeature(FeatureId(entrytest::F(255)));
+      oUserDefined.AddFeature(FeatureId(DataModelIds::FEAT_KVND_PRINTER_NAME));
       ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
           SettingIdentifier(DM::FEAT_KVND_JOB), oUserDefined, true);
       const CXString kcsName(u"Accounting Queue");
-      const ValueId koQueue = ro.GetCapabilitiesIntegrator().GetOrDefineValue(FeatureId(entrytest::F(255)), kcsName, &kcsName);
-      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(255)), {koQueue}, true);
-      ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(255))).SetValue(koQueue, true, false);
+      const ValueId koQueue = ro.GetCapabilitiesIntegrator().GetOrDefineValue(FeatureId(DataModelIds::FEAT_KVND_PRINTER_NAME), kcsName, &kcsName);
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_NAME), {koQueue}, true);
+      ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_PRINTER_NAME)).SetValue(koQueue, true, false);
     });
     // An administrator installs the printer in the host's fresh root.
     plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));

@@ -27,7 +27,6 @@ using namespace papertest;
 using recordedreports::CountReports;
 namespace DM = DataModelIds;
 
-DM::tagFeatureEnum ScaleF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 // Booklet printing clears the scale and hides the anchor point.
 void ScaleFacts(SourceDataIntegratorInterfaces& ro) {
@@ -44,12 +43,12 @@ void ScaleFacts(SourceDataIntegratorInterfaces& ro) {
   ro.GetDefaultSettings().GetIntegerFeatureFromContext(Path(u"kvnd-scaling-fit-to")).SetValue(100);
   ro.GetDefaultSettings().GetBooleanFeatureFromContext(Path(u"kvnd-booklet")).SetValue(false);
   IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
-  const Condition koBooklet(ConstrainableFeature(ScaleF(216)), DM::EQUAL_TO, true);
+  const Condition koBooklet(ConstrainableFeature(DataModelIds::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
   roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-      koBooklet, Condition(DisableCondition(ConstrainableFeature(ScaleF(161)), DM::IN_SET, ValSet())),
+      koBooklet, Condition(DisableCondition(ConstrainableFeature(DataModelIds::FEAT_KVND_ANCHOR_POINT), DM::IN_SET, ValSet())),
       ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE))));
   roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-      koBooklet, Condition(DisableCondition(ConstrainableFeature(ScaleF(160)), DM::IN_SET, ValSet())),
+      koBooklet, Condition(DisableCondition(ConstrainableFeature(DataModelIds::FEAT_KVND_SCALING_FIT_TO), DM::IN_SET, ValSet())),
       ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_CLEAR))));
 }
 

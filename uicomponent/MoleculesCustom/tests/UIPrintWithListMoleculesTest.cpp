@@ -68,8 +68,8 @@ void JobFacts(SourceDataIntegratorInterfaces& ro, const Jobs& kr, bool fDialog =
     entrytest::Support(ro, {kPrintWith, kPersonal, kShared, kWhich, kFilter, kCount});
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList oItem;
-  oItem.AddFeature(entrytest::F(735));
-  if (fDialog) oItem.AddFeature(entrytest::F(734));
+  oItem.AddFeature(DataModelIds::FEAT_SAVE_JOB_ID);
+  if (fDialog) oItem.AddFeature(DataModelIds::FEAT_PRINT_WITH_CONTEXT);
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kPrintWith)), oItem, true);
   for (int32_t iList : {kPersonal, kShared}) {
     FeatureIdList o;
@@ -79,7 +79,7 @@ void JobFacts(SourceDataIntegratorInterfaces& ro, const Jobs& kr, bool fDialog =
     if (!kv.empty()) roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(iList), entrytest::F(kJobKey)), kv, true);
   }
   roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kWhich)),
-                              {ValueId(entrytest::V(8610)), ValueId(entrytest::V(8611)), ValueId(entrytest::V(8612))}, true);
+                              {ValueId(DataModelIds::VAL_PRINT_WITH_PERSONAL_AND_SHARED), ValueId(DataModelIds::VAL_PRINT_WITH_SHARED), ValueId(DataModelIds::VAL_PRINT_WITH_PERSONAL)}, true);
   ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kWhich))).SetValue(ValueId(entrytest::V(kr.iWhich)), true, false);
 }
 
@@ -163,7 +163,7 @@ TEST(UIPrintWithListMoleculesTest, AtMostOneHundredJobsPrintWithOneJob) {
     Jobs oJobs{{u"J1", u"J2", u"J3", u"J4", u"J5", u"J6", u"J7"}, {}, 8611};
     EntryHost oHost([&oJobs](SourceDataIntegratorInterfaces& ro) { JobFacts(ro, oJobs); });
     const ListOfValuesRef koItems = oHost.Model().GetListOfValues(oHost.S(kPrintWith));
-    for (int i = 0; i < 95; ++i) koItems.CreateListOfFeatures().GetIntegerFeature(FeatureId(entrytest::F(735))).SetValue(i + 1);
+    for (int i = 0; i < 95; ++i) koItems.CreateListOfFeatures().GetIntegerFeature(FeatureId(DataModelIds::FEAT_SAVE_JOB_ID)).SetValue(i + 1);
     ASSERT_EQ(oHost.Model().GetListOfValues(oHost.S(kPrintWith)).GetNumItems(), 95u);
     SourceRecords oRecords;
     auto* p = dynamic_cast<UIPrintWithSourceListMolecule*>(oHost.Make(oRecords.Get()));
@@ -205,7 +205,7 @@ struct SelectionHost {
           entrytest::Support(ro, {2156, 2160, 2161});
           FeatureIdList oItem;
           for (int32_t i : {734, 640}) oItem.AddFeature(entrytest::F(i));
-          if (fScrambling) oItem.AddFeature(entrytest::F(641));
+          if (fScrambling) oItem.AddFeature(DataModelIds::FEAT_SAVE_PASSWORD_ENCRYPTION);
           ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kPrintWith)), oItem, true);
         }),
         oRecords(63) {
@@ -286,9 +286,9 @@ TEST(UIPrintWithListMoleculesTest, APrivateJobsPasscodeIsScrambledOnlyWhereTheDe
     const ListOfValuesRef koItems = o.oHost.Model().GetListOfValues(o.oHost.S(kPrintWith));
     ASSERT_EQ(koItems.GetNumItems(), 1u);
     ByteBuffer bufWritten;
-    koItems.GetListOfFeatures(0).GetBytesFeature(FeatureId(entrytest::F(640))).GetValue(bufWritten, DM::E_UNSUPPORTED_OK);
+    koItems.GetListOfFeatures(0).GetBytesFeature(FeatureId(DataModelIds::FEAT_SAVE_PASSWORD)).GetValue(bufWritten, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(bufWritten, fScrambling ? DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"4711")) : bufPasscode);
-    EXPECT_EQ(static_cast<int32_t>(koItems.GetListOfFeatures(0).GetOptionFeature(FeatureId(entrytest::F(734))).GetValue().GetValueEnum()),
+    EXPECT_EQ(static_cast<int32_t>(koItems.GetListOfFeatures(0).GetOptionFeature(FeatureId(DataModelIds::FEAT_PRINT_WITH_CONTEXT)).GetValue().GetValueEnum()),
               9662);
     o.p->deactivate();
   }
@@ -452,9 +452,9 @@ TEST(UIPrintWithListMoleculesTest, ThePrintWithDialogFindsAddsMovesAndRemovesSto
   // The job's print-with list after OK: the shared job, by its id.
   const ListOfValuesRef koItems = oHost.Model().GetListOfValues(oHost.S(kPrintWith));
   ASSERT_EQ(koItems.GetNumItems(), 1u);
-  EXPECT_EQ(static_cast<int32_t>(koItems.GetListOfFeatures(0).GetOptionFeature(FeatureId(entrytest::F(734))).GetValue().GetValueEnum()),
+  EXPECT_EQ(static_cast<int32_t>(koItems.GetListOfFeatures(0).GetOptionFeature(FeatureId(DataModelIds::FEAT_PRINT_WITH_CONTEXT)).GetValue().GetValueEnum()),
             9661);
   int iId = 0;
-  koItems.GetListOfFeatures(0).GetIntegerFeature(FeatureId(entrytest::F(735))).GetValue(iId, DM::E_UNSUPPORTED_OK);
+  koItems.GetListOfFeatures(0).GetIntegerFeature(FeatureId(DataModelIds::FEAT_SAVE_JOB_ID)).GetValue(iId, DM::E_UNSUPPORTED_OK);
   EXPECT_GT(iId, 50000);
 }

@@ -52,8 +52,8 @@ void SecurePrintFacts(SourceDataIntegratorInterfaces& ro, const Facts& kr) {
   roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kJobSaveDisposition), entrytest::F(kSaveInfo), entrytest::F(kSaveContext)),
                               vContexts, true);
   roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kJobType)),
-                              {ValueId(entrytest::V(7890)), ValueId(entrytest::V(7891)), ValueId(entrytest::V(7895)),
-                               ValueId(entrytest::V(7898)), ValueId(entrytest::V(7900))},
+                              {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_SECURE_PRINT), ValueId(DataModelIds::VAL_SAVE),
+                               ValueId(DataModelIds::VAL_PERSONAL_SAVED_PRINT), ValueId(DataModelIds::VAL_SAVED_PRINT)},
                               true);
   ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kJobType))).SetValue(ValueId(entrytest::V(kr.iJobType)), true, false);
   for (const SettingIdentifier& kro : {SettingIdentifier(entrytest::F(kJobPassword)),
