@@ -245,9 +245,7 @@ void UIClearDryInkSubHandler::updateOutputGlossFromUIFeatures(SettingIdentifier 
     if (po->IsFeatureSupported(koOutput, true)) SetOption(*po, koOutput, DM::VAL_ON_10179);
     ListOfValuesRef oList = po->GetListOfValues(koList);
     oList.DeleteAllItems();
-    const UILayerPairRow* kpPair = nullptr;
-    for (const UILayerPairRow& kr : kaCdLayerPairs)
-      if (kr.eUi == kiScope) kpPair = &kr;
+    const UILayerPairRow* kpPair = LayerPairOf(kaCdLayerPairs, kiScope);
     if (kpPair != nullptr) {
       for (DM::tagValueEnum eScope : kpPair->aeLayers) {
         ListOfFeaturesRef oItem = oList.CreateListOfFeatures();

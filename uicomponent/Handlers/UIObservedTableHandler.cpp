@@ -51,6 +51,12 @@ int UIObservedTableHandler::ModelValueOf(std::span<const UIValueRow> kaRows, int
   return iNone;
 }
 
+const UILayerPairRow* UIObservedTableHandler::LayerPairOf(std::span<const UILayerPairRow> kaRows, int iUi) {
+  for (const UILayerPairRow& kr : kaRows)
+    if (kr.eUi == iUi) return &kr;
+  return nullptr;
+}
+
 SettingIdentifier UIObservedTableHandler::AnyOf(int iFeature) {
   return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(iFeature));
 }

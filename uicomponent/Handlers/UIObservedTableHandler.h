@@ -51,6 +51,8 @@ class PANELKIT_API UIObservedTableHandler : public DataSource, public IObserver 
   // interface value, or iNone.
   static int UiValueOf(std::span<const UIValueRow> kaRows, int iModel, int iNone);
   static int ModelValueOf(std::span<const UIValueRow> kaRows, int iUi, int iNone);
+  // The row of an interface scope that stands for two layers, or null.
+  static const UILayerPairRow* LayerPairOf(std::span<const UILayerPairRow> kaRows, int iUi);
 
  protected:
   explicit UIObservedTableHandler(std::span<const UIObservedFeature> kaObserved);

@@ -200,9 +200,7 @@ void UIWhiteCoatHandler::writeUIToModel(SettingIdentifier oId) {
   po->GetListOfValues(koList).DeleteAllItems();
   SetOption(*po, koOutput, DM::VAL_ON_11250);
   ListOfValuesRef oList = po->GetListOfValues(koList);
-  const UILayerPairRow* kpPair = nullptr;
-  for (const UILayerPairRow& kr : kaWcLayerPairs)
-    if (kr.eUi == kiScope) kpPair = &kr;
+  const UILayerPairRow* kpPair = LayerPairOf(kaWcLayerPairs, kiScope);
   if (kiScope == kiWcUnspecified) {
     SetOption(*po, koScope, kiWcUnspecified);
     SetOption(*po, koOutput, kiWcUnspecified);

@@ -20,3 +20,14 @@ TEST(UIObservedTableHandler, RowsPairModelAndInterfaceValuesBothWays) {
   EXPECT_EQ(UIObservedTableHandler::UiValueOf(kaRows, DM::VAL_MEDIUM_WHITE, DM::VAL_UNSPECIFIED), DM::VAL_UNSPECIFIED);
   EXPECT_EQ(UIObservedTableHandler::ModelValueOf(kaRows, DM::VAL_MAXIMUM_WHITE, 0), 0);
 }
+
+TEST(UIObservedTableHandler, AnInterfaceScopeFindsItsTwoLayersOrNothing) {
+  constexpr UILayerPairRow kaRows[] = {
+      {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES, {DM::VAL_TEXT_11241, DM::VAL_GRAPHICS_11242}},
+      {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT, {DM::VAL_GRAPHICS_11242, DM::VAL_IMAGES_11240}}};
+  const UILayerPairRow* kp = UIObservedTableHandler::LayerPairOf(kaRows, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT);
+  ASSERT_NE(kp, nullptr);
+  EXPECT_EQ(kp->aeLayers[0], DM::VAL_GRAPHICS_11242);
+  EXPECT_EQ(kp->aeLayers[1], DM::VAL_IMAGES_11240);
+  EXPECT_EQ(UIObservedTableHandler::LayerPairOf(kaRows, DM::VAL_KVND_UI_CDR_CLEARCOAT_CLEAR), nullptr);
+}
