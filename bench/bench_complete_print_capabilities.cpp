@@ -20,6 +20,7 @@
 #include "ByteBuffer.h"
 #include "CoreDriverDevmode.h"
 #include "CXString.h"
+#include "DataModelIds.h"
 #include "DeviceCapabilityRecords.h"
 #include "IXMLDOMDocument.h"
 #include "Identity.h"
@@ -77,7 +78,7 @@ ByteBuffer PaperRecord() {
 void SetUserDefault(HANDLE hPrinter) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(3));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(3));
   {
     XDevmode oWriter(oDm.Get());
     oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);

@@ -24,6 +24,7 @@
 #include "AttributeBytesValueId.h"
 #include "BenchPlatformRoot.h"
 #include "CoreDriverDevmode.h"
+#include "DataModelIds.h"
 #include "IXMLDOMDocument.h"
 #include "Identity.h"
 #include "OrdanUtilities.h"
@@ -113,18 +114,18 @@ CoreDriverDevmode CallersDevmode() {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   const auto Option = [](LONG lValue) { return AttributeBytesOptionValue(AttributeBytesValueId(lValue)); };
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(311), Option(8011));
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(36), Option(5180));   // "kvnd-job-type"
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(46), Option(5420));   // "sides"
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(215), Option(7240));  // "kvnd-page-layout"
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(52), Option(ticketprinter::klStandardQuality));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS), Option(8011));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), Option(5180));   // "kvnd-job-type"
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SIDES), Option(5420));   // "sides"
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), Option(7240));  // "kvnd-page-layout"
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_QUALITY_LEVEL), Option(ticketprinter::klStandardQuality));
   AttributeBytesIndexedList oFinishings;
   oFinishings.SetAttributeBytes(AttributeBytesListOfValuesItemId(0), Option(ticketprinter::klNoFinishing));
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(144), ListOf(oFinishings));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS), ListOf(oFinishings));
   AttributeBytesIndexedList oMediaCol;
-  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(175), Option(6800));  // "media-type"
-  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(174), Option(6751));  // "media-color"
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(210), ListOf(oMediaCol));
+  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), Option(6800));  // "media-type"
+  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR), Option(6751));  // "media-color"
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), ListOf(oMediaCol));
   {
     XDevmode oWriter(oDm.Get());
     oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);

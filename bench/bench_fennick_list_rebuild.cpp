@@ -21,6 +21,7 @@
 #include "BenchPlatformRoot.h"
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
+#include "DataModelIds.h"
 #include "MsDevmodeUsingReverseEngineering.h"
 #include "MsDevmodeValueMapper.h"
 #include "PdlInsertion.h"
@@ -70,7 +71,7 @@ struct FennickJob {
     apoJobDevmode = std::make_unique<XDevmode>(oDm.Get());
     apoStrategy = std::make_unique<MsDevmodeUsingReverseEngineering>(hPrinter, oDm.Get(), 0);
     apoDevmode = std::make_unique<BenchDevmode>(*apoStrategy, *apoJobDevmode);
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7890)));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_NORMAL_PRINT)));
   }
   // The page's size: A4 on odd pages, Letter on even ones.
   void SizeForPage(DWORD dwPage) {

@@ -134,7 +134,7 @@ class DefaultJob {
     XDevmode::ClearOemDevmode(reinterpret_cast<OEMDEV*>(m_oPublic.CorePart() + kcbCorePart));
     m_apoPrivate = std::make_unique<XDevmode>(m_oPublic.Get());
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(286), AttributeBytesBooleanValue(true));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF), AttributeBytesBooleanValue(true));
     m_apoPrivate->SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
     m_apoPrivate->StoreItem(kwDevmodeUserItem, ByteBuffer(CXString(u"bench")));
     // The rendering object has its platform feature manager, as the

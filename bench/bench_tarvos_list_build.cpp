@@ -30,6 +30,7 @@
 #include "BenchPlatformRoot.h"
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
+#include "DataModelIds.h"
 #include "MsDevmodeUsingReverseEngineering.h"
 #include "MsDevmodeValueMapper.h"
 #include "OrdanUtilities.h"
@@ -127,14 +128,14 @@ struct TarvosJob {
       AttributeBytesRawList oKind, oSource, oSet;
       oKind.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0),
                                              AttributeBytesOptionValue(AttributeBytesValueId(dw == 0 ? 9635 : 9636))));
-      oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(9645))));
-      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(725), AttributeBytesListValue(1, oKind)));
-      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(726), AttributeBytesOptionValue(AttributeBytesValueId(9640))));
-      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(727), AttributeBytesListValue(1, oSource)));
-      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(121), AttributeBytesIntegerValue(10)));
+      oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_RGB))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_OBJECT_TYPE), AttributeBytesListValue(1, oKind)));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_NO_9640))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SOURCE_SPACE), AttributeBytesListValue(1, oSource)));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CONTRAST), AttributeBytesIntegerValue(10)));
       oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(dw), AttributeBytesListValue(1, oSet)));
     }
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(723), AttributeBytesListValue(1, oSets));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL), AttributeBytesListValue(1, oSets));
   }
   void Option(LONG lFeature, LONG lValue) {
     oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));

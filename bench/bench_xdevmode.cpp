@@ -18,6 +18,7 @@
 #include "BenchMain.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "DataModelIds.h"
 #include "PersistentAttributes.h"
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
@@ -30,7 +31,7 @@ std::vector<uint8_t> SettingsState() {
   ByteBuffer blob;
   for (int i = 0; i < 1950; ++i) blob.push_back(static_cast<BYTE>(gen()));
   AttributeBytesIndexedList list;
-  list.SetAttributeBytes(AttributeBytesFeatureId(10), AttributeBytesDataBlobValue(blob));
+  list.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), AttributeBytesDataBlobValue(blob));
   AttributeBytesRawList raw;
   raw.ImportFromIndexedList(list);
   AttributeBytesNameSpaces spaces;

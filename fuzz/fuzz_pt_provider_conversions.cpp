@@ -21,6 +21,7 @@
 #include "AttributeBytesIntegerValue.h"
 #include "CoreDriverDevmode.h"
 #include "CXString.h"
+#include "DataModelIds.h"
 #include "DevmodeFuzzInput.h"
 #include "FuzzSupport.h"
 #include "IXMLDOMDocument.h"
@@ -72,7 +73,7 @@ void SetUserDefault(HANDLE hPrinter) {
     for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
   }
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(3));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(3));
   {
     XDevmode oWriter(oDm.Get());
     oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);

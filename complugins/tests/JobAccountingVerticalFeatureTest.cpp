@@ -19,6 +19,7 @@
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "DataEncrypter.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "FreshPlatformRoot.h"
 #include "JobAccountingVerticalFeature.h"
@@ -81,14 +82,14 @@ class JobAccountingVerticalFeatureTest : public recordedreports::RecordingTest {
     if (kro.lSystem != kUnspecified) {
       AttributeBytesRawList oInstalled;
       oInstalled.AddAttributeBytes(AttributeBytes(
-          AttributeBytesFeatureId(239), AttributeBytesOptionValue(AttributeBytesValueId(kro.lSystem))));
-      oList.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(1, oInstalled));
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(kro.lSystem))));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(1, oInstalled));
     }
     if (kro.lPrompt != kUnspecified)
-      oList.SetAttributeBytes(AttributeBytesFeatureId(240),
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION),
                               AttributeBytesOptionValue(AttributeBytesValueId(kro.lPrompt)));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(1175), AttributeBytesBooleanValue(kro.fLastUpdatedByApi));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(1148), AttributeBytesBooleanValue(kro.fUseLoginName));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_LAST_UPDATED_BY_API), AttributeBytesBooleanValue(kro.fLastUpdatedByApi));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_USE_LOGIN_NAME_STATUS), AttributeBytesBooleanValue(kro.fUseLoginName));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oList);
     Printer oPrinter(m_hPrinter);
@@ -212,17 +213,17 @@ TEST_F(JobAccountingVerticalFeatureTest, IdsComeFromThePromptItemsOrElseFromTheJ
       oPdev.SetLongItem(15, c.lItem15);
     }
     JobSettings oJob;
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(244),
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID),
                                    AttributeBytesStringValue(CXString(u"job-user")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(245),
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNT_ID),
                                    AttributeBytesStringValue(CXString(u"job-account")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(606),
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_BILLING_ID),
                                    AttributeBytesStringValue(CXString(u"job-billing")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(246),
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE),
                                    AttributeBytesOptionValue(AttributeBytesValueId(kGroup)));
     if (c.fXmlConfigAccount)
       oJob.m_oList.SetAttributeBytes(
-          AttributeBytesFeatureId(1117),
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT),
           AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"xml-account"))));
     const Outcome o = Ask(oPdev, oJob);
     EXPECT_TRUE(o.fResult);
@@ -261,17 +262,17 @@ TEST_F(JobAccountingVerticalFeatureTest,
       oPdev.SetStringItem(27, CXString(u"56789"));
     }
     JobSettings oJob;
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(244),
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID),
                                    AttributeBytesStringValue(CXString(u"someone")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(604),
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE),
                                    AttributeBytesStringValue(CXString(u"1234")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(605),
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE),
                                    AttributeBytesStringValue(CXString(u"98765")));
     if (c.lUserEncryption != kUnspecified)
-      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(843),
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE_ENCRYPTION),
                                      AttributeBytesOptionValue(AttributeBytesValueId(c.lUserEncryption)));
     if (c.lBillingEncryption != kUnspecified)
-      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(844),
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE_ENCRYPTION),
                                      AttributeBytesOptionValue(AttributeBytesValueId(c.lBillingEncryption)));
     const Outcome o = Ask(oPdev, oJob);
     ASSERT_TRUE(o.fResult);

@@ -27,6 +27,7 @@
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverJobAttributes.h"
+#include "DataModelIds.h"
 #include "DeviceCapabilityRecords.h"
 #include "DeviceSettingsManager.h"
 #include "FeatureIdList.h"
@@ -86,17 +87,17 @@ class SettingsList : public AttributeBytesReader {
   void EffectiveSize(double dWidth, double dLength) {
     AttributeBytesRawList oSize;
     oSize.AddAttributeBytes(
-        AttributeBytes(AttributeBytesFeatureId(172),
+        AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_X_DIMENSION),
                        AttributeBytesDimensionValue(Dimension(dWidth, Dimension::UNITS_TENTHS_OF_MMS))));
     oSize.AddAttributeBytes(
-        AttributeBytes(AttributeBytesFeatureId(173),
+        AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_Y_DIMENSION),
                        AttributeBytesDimensionValue(Dimension(dLength, Dimension::UNITS_TENTHS_OF_MMS))));
     AttributeBytesRawList oMedia;
-    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(164), AttributeBytesListValue(1, oSize)));
+    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), AttributeBytesListValue(1, oSize)));
     AttributeBytesRawList oEffective;
     oEffective.AddAttributeBytes(
-        AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
-    m_oList.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+        AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
+    m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
   }
   AttributeBytesIndexedList m_oList;
 };
@@ -363,7 +364,7 @@ TEST_F(LayoutFeatureManagerTest, MarginsComeFromTheModelsFileOrElseFromTheDevice
 
 TEST_F(LayoutFeatureManagerTest, DeviceCustomSizeMarginsAreZeroWhereTheDeviceReportsNone) {
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(424), AttributeBytesIntegerValue(7200));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_TOP), AttributeBytesIntegerValue(7200));
   SaveDeviceSettings(oList);
   for (HANDLE h : {m_hPrinter, static_cast<HANDLE>(nullptr)}) {
     SCOPED_TRACE(h == nullptr ? "no printer" : "printer");
@@ -593,10 +594,10 @@ TEST_F(LayoutFeatureManagerTest, InitializeDecidesWhoImposesBookletsAndNup) {
     HANDLE hPrinter = CapsPrinter(c.ullCaps);
     ASSERT_NE(hPrinter, nullptr);
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(c.fBooklet));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(215),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(c.fBooklet));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT),
                                 AttributeBytesOptionValue(AttributeBytesValueId(c.lLayout)));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(43), AttributeBytesIntegerValue(3));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES), AttributeBytesIntegerValue(3));
     xdevmodebytes::Devmode oDm =
         xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
     XDevmode oXDevmode(oDm.get());
@@ -635,8 +636,8 @@ TEST_F(LayoutFeatureManagerTest, JobAttributesTellTheSpoolerThePagesPerSideOrder
     HANDLE hPrinter = CapsPrinter(c.ullCaps);
     ASSERT_NE(hPrinter, nullptr);
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(c.fBooklet));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(215),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(c.fBooklet));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT),
                                 AttributeBytesOptionValue(AttributeBytesValueId(c.lLayout)));
     xdevmodebytes::Devmode oDm =
         xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
@@ -674,7 +675,7 @@ TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
       xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
   XDevmode oXDevmode(oDm.get());
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
   oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
   LayoutFeatureManager oManager;
   std::unique_ptr<MsFeatureManager> apoManager = AtCreateDc(hPrinter, oXDevmode, oManager);
@@ -731,10 +732,10 @@ TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
     XDevmode oXDevmode(oDm.get());
     AttributeBytesIndexedList oSettings;
     if (c.lSelection != kNone)
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(44),
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COPIES_SELECTION),
                                   AttributeBytesOptionValue(AttributeBytesValueId(c.lSelection)));
     if (c.lDriverCopies != 0)
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(43), AttributeBytesIntegerValue(c.lDriverCopies));
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES), AttributeBytesIntegerValue(c.lDriverCopies));
     oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
     LayoutFeatureManager oManager;
     std::unique_ptr<MsFeatureManager> apoManager = AtCreateDc(hPrinter, oXDevmode, oManager);
@@ -839,17 +840,17 @@ TEST_F(LayoutFeatureManagerTest, TheFitToPageProcsetIsNeededForScaledOneUpPostSc
     SettingsList oJob;
     if (k.lFitForce != 0) oJob.Option(219, k.lFitForce);
     if (k.iScaling >= 0)
-      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(160), AttributeBytesIntegerValue(k.iScaling));
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), AttributeBytesIntegerValue(k.iScaling));
     if (k.lHonour != 0) oJob.Option(751, k.lHonour);
     if (k.lJobType != 0) oJob.Option(36, k.lJobType);
     if (k.lLayout != 0) oJob.Option(215, k.lLayout);
     if (k.lOutputOption != 0) {
       AttributeBytesRawList oMedia;
       oMedia.AddAttributeBytes(
-          AttributeBytes(AttributeBytesFeatureId(168), AttributeBytesOptionValue(AttributeBytesValueId(k.lOutputOption))));
+          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(k.lOutputOption))));
       AttributeBytesRawList oEffective;
-      oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
-      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+      oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
     }
     XOemPdev oPdev;
     if (k.lPdevBooklet != 0) oPdev.SetLongItem(8, k.lPdevBooklet);

@@ -13,6 +13,7 @@
 #include "CoreDriverDevmode.h"
 #include "CoreDriverHelper.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "ExceptionClasses.h"
@@ -531,7 +532,7 @@ TEST_F(MsFeatureManagerTest, SavedSettingsSetEdgeToEdgeOnlyForNoneOrStandardMarg
     oSaved.m_oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmMargins),
                                      AttributeBytesOptionValue(AttributeBytesValueId(c.lMargins)));
     oSaved.m_oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmSides),
-                                     AttributeBytesOptionValue(AttributeBytesValueId(5421)));
+                                     AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE)));
     ro.GetCurrentSettingsFromSavedSettingsAttributeBytesAndWriteToMsDevmode(oSaved, MsFeatureManager::MODE_ALL);
     EXPECT_EQ(ro.GetMsOptionFeatureCurrentValue(kEdge), c.lAfter);
     EXPECT_EQ(m_oDm.Get()->dmDuplex, 2);

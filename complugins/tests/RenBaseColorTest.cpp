@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "DataModelIds.h"
 #include "RenBaseRulesTestSupport.h"
 
 namespace rencolortest {
@@ -34,7 +35,7 @@ class RenBaseColorTest : public RenBaseRulesTest {
   }
   void RefuseColour() {
     AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(652), AttributeBytesOptionValue(AttributeBytesValueId(9430)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_BLACK_AND_WHITE_ONLY_ENABLED)));
     SaveDeviceSettings(oDevice);
   }
   // The colour-management settings, given values other than automatic.

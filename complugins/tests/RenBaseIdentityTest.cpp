@@ -9,6 +9,7 @@
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesStringValue.h"
 #include "DataEncrypter.h"
+#include "DataModelIds.h"
 #include "DateTimeFeatureRef.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
@@ -47,11 +48,11 @@ class RenBaseIdentityTest : public RenBaseRulesTest {
   // The device's accounting system, prompting for every job.
   void Device(int32_t iSystem) {
     AttributeBytesIndexedList oInstalled, oDevice;
-    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(239), AttributeBytesOptionValue(AttributeBytesValueId(iSystem)));
+    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(iSystem)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oInstalled);
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(BYTE(0), oRaw));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(240), AttributeBytesOptionValue(AttributeBytesValueId(7641)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(BYTE(0), oRaw));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_EVERY_JOB)));
     SaveDeviceSettings(oDevice);
   }
   // The accounting data of the job settings, passcodes to be encrypted.

@@ -10,6 +10,7 @@
 
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesListValue.h"
+#include "DataModelIds.h"
 #include "RenBaseRulesTestSupport.h"
 #include "XmllintJudge.h"
 
@@ -54,7 +55,7 @@ class RenBaseJtkfTest : public RenBaseRulesTest {
     oInstalled.AddAttributeBytes(
         AttributeBytes(AttributeBytesFeatureId(iFeature), AttributeBytesOptionValue(AttributeBytesValueId(iValue))));
     AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(1, oInstalled));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(1, oInstalled));
     SaveDeviceSettings(oDevice);
   }
 };
@@ -71,7 +72,7 @@ TEST_F(RenBaseJtkfTest, WithoutARenderingModelThereIsNoTicket) {
 TEST_F(RenBaseJtkfTest, NoJtkfFeatureGivesNoTicketAfterTheColourRulesAndTelemetryRan) {
   m_oSource.Offer(SettingIdentifier(F(kColorAdjustmentSet)), {kAutomatic, kMonochromeGrayscale});
   AttributeBytesIndexedList oDevice;
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(652), AttributeBytesOptionValue(AttributeBytesValueId(9430)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_BLACK_AND_WHITE_ONLY_ENABLED)));
   SaveDeviceSettings(oDevice);  // a black-and-white-only device
   for (int iPrintJtkf : {-1, 0}) {
     SCOPED_TRACE(iPrintJtkf);

@@ -11,6 +11,7 @@
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesStringValue.h"
 #include "DataEncrypter.h"
+#include "DataModelIds.h"
 #include "PDLEncryption.h"
 #include "PeerProgram.h"
 #include "Registry.h"
@@ -60,7 +61,7 @@ class RenBaseSecurePrintTest : public RenBaseRulesTest {
   }
   void SecurePrintOnlyDevice() {
     AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(486), AttributeBytesOptionValue(AttributeBytesValueId(8620)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED)));
     SaveDeviceSettings(oDevice);
   }
   // A secure-print job that asks for encryption, its passcode in the job data.

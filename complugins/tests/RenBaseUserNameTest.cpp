@@ -19,6 +19,7 @@
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "FreshPlatformRoot.h"
 #include "HKeyRegistry.h"
@@ -106,11 +107,11 @@ class RenBaseUserNameTest : public recordedreports::RecordingTest {
     if (kroSources.fCacModule) {
       AttributeBytesRawList oInstalled;
       oInstalled.AddAttributeBytes(
-          AttributeBytes(AttributeBytesFeatureId(814), AttributeBytesOptionValue(AttributeBytesValueId(9815))));
-      oDevice.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(1, oInstalled));
+          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_COMMON_ACCESS_CARD_PIV))));
+      oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(1, oInstalled));
     }
     if (kroSources.iUseUpn >= 0)
-      oDevice.SetAttributeBytes(AttributeBytesFeatureId(1163), AttributeBytesBooleanValue(kroSources.iUseUpn != 0));
+      oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_USE_UPN_NAME), AttributeBytesBooleanValue(kroSources.iUseUpn != 0));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oDevice);
     Printer oPrinter(m_hPrinter);
@@ -125,10 +126,10 @@ class RenBaseUserNameTest : public recordedreports::RecordingTest {
     XDevmode oXDevmode(m_oDevmode.get());
     AttributeBytesIndexedList oAttributes;
     if (kroSources.iAccessAndVerification >= 0)
-      oAttributes.SetAttributeBytes(AttributeBytesFeatureId(961),
+      oAttributes.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ACCESS_AND_VERIFICATION),
                                     AttributeBytesBooleanValue(kroSources.iAccessAndVerification != 0));
     if (kroSources.pszOverride != nullptr)
-      oAttributes.SetAttributeBytes(AttributeBytesFeatureId(1014),
+      oAttributes.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_USER_NAME_OVERRIDE),
                                     AttributeBytesStringValue(CXString(kroSources.pszOverride)));
     oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oAttributes);
     if (kroSources.pszDevmodeUser != nullptr) {

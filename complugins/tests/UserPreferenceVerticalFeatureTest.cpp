@@ -17,6 +17,7 @@
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "DataEncrypter.h"
+#include "DataModelIds.h"
 #include "SettingsSecrets.h"
 #include "EventId.h"
 #include "EventNotification.h"
@@ -205,22 +206,22 @@ AttributeBytesRawList Raw(const AttributeBytesIndexedList& kro) {
 }
 AttributeBytesIndexedList Settings(LONG lJobType, bool fJobPassword, bool fSavePassword) {
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
   if (fJobPassword)
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(638), AttributeBytesDataBlobValue(ByteBuffer(CXString(u"9999"))));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD), AttributeBytesDataBlobValue(ByteBuffer(CXString(u"9999"))));
   AttributeBytesIndexedList oFirst, oSaveInfo, oDisposition;
-  oFirst.SetAttributeBytes(AttributeBytesFeatureId(65), AttributeBytesStringValue(CXString(u"Budget")));
+  oFirst.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_NAME), AttributeBytesStringValue(CXString(u"Budget")));
   if (fSavePassword)
-    oFirst.SetAttributeBytes(AttributeBytesFeatureId(640), AttributeBytesDataBlobValue(ByteBuffer(CXString(u"8888"))));
+    oFirst.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_PASSWORD), AttributeBytesDataBlobValue(ByteBuffer(CXString(u"8888"))));
   oSaveInfo.SetAttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, Raw(oFirst)));
-  oDisposition.SetAttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(0, Raw(oSaveInfo)));
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, Raw(oDisposition)));
+  oDisposition.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_INFO), AttributeBytesListValue(0, Raw(oSaveInfo)));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SAVE_DISPOSITION), AttributeBytesListValue(1, Raw(oDisposition)));
   return oSettings;
 }
 bool FirstSaveInfoHas(const AttributeBytesIndexedList& kroSettings, LONG lFeature) {
   AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
-  return kroSettings.GetCollection(AttributeBytesFeatureId(202), oDisposition) &&
-         oDisposition.GetCollection(AttributeBytesFeatureId(203), oSaveInfo) &&
+  return kroSettings.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SAVE_DISPOSITION), oDisposition) &&
+         oDisposition.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_INFO), oSaveInfo) &&
          oSaveInfo.GetCollection(AttributeBytesListOfValuesItemId(0), oFirst) &&
          oFirst.GetAttributeBytesPtr(AttributeBytesFeatureId(lFeature)) != nullptr;
 }
@@ -251,11 +252,11 @@ TEST_F(UserPreferenceVerticalFeatureTest, StoredUserDataReachTheDevmodeWithoutAP
     AttributeBytesIndexedList oSettings = userdata::Settings(c.lJobType, true, true);
     UserPreferenceVerticalFeature oFeature(static_cast<LONG>(DM::VAL_KVND_QUILLON) + 1);
     EXPECT_EQ(c.fChanged, oFeature.ApplyUserDataToDevmodeSettings(oSettings, nullptr, nullptr));
-    EXPECT_EQ(c.fJobPassword, oSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(638)) != nullptr);
+    EXPECT_EQ(c.fJobPassword, oSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD)) != nullptr);
     EXPECT_EQ(c.fSavePassword, userdata::FirstSaveInfoHas(oSettings, 640));
     EXPECT_TRUE(userdata::FirstSaveInfoHas(oSettings, 65)) << "the rest of the entry stays";
     bool fBackup = false;
-    const CXString kcsBackup = oSettings.GetStringValue(AttributeBytesFeatureId(965), &fBackup);
+    const CXString kcsBackup = oSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP), &fBackup);
     EXPECT_EQ(c.fBackup, fBackup);
     if (c.fBackup) {
       EXPECT_EQ(std::u16string::npos, recordedreports::Str(kcsBackup).find(u"1357"));
@@ -274,16 +275,16 @@ TEST_F(UserPreferenceVerticalFeatureTest, OnlyAQuillonTakesTheJobNotesOverridesO
   for (const bool kfQuillon : {true, false}) {
     SCOPED_TRACE(kfQuillon);
     AttributeBytesIndexedList oSettings = userdata::Settings(7890, false, false);
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Doc")));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(438), AttributeBytesBooleanValue(false));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(439), AttributeBytesBooleanValue(true));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Doc")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DOC_NAME_AS_JOB_NAME), AttributeBytesBooleanValue(false));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME), AttributeBytesBooleanValue(true));
     UserPreferenceVerticalFeature oFeature(kfQuillon ? LONG(DM::VAL_KVND_QUILLON) : LONG(DM::VAL_KVND_QUILLON) + 1);
     EXPECT_EQ(kfQuillon, oFeature.ApplyUserDataToDevmodeSettings(oSettings, nullptr, nullptr));
-    EXPECT_EQ(kfQuillon ? u"Weekly" : u"Doc", recordedreports::Str(oSettings.GetStringValue(AttributeBytesFeatureId(78))));
-    EXPECT_EQ(kfQuillon, oSettings.GetBooleanValue(AttributeBytesFeatureId(438)));
+    EXPECT_EQ(kfQuillon ? u"Weekly" : u"Doc", recordedreports::Str(oSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME))));
+    EXPECT_EQ(kfQuillon, oSettings.GetBooleanValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DOC_NAME_AS_JOB_NAME)));
     // No sender entry: neither the text nor its flag is touched.
-    EXPECT_EQ(nullptr, oSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(82)));
-    EXPECT_TRUE(oSettings.GetBooleanValue(AttributeBytesFeatureId(439)));
+    EXPECT_EQ(nullptr, oSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(DataModelIds::FEAT_REQUESTING_USER_NAME)));
+    EXPECT_TRUE(oSettings.GetBooleanValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME)));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
 #include "Crc32.h"
+#include "DataModelVocabulary.h"
 #include "DebugMessageManager.h"
 #include "DeviceSettingsManager.h"
 #include "LowRightsStorage.h"
@@ -142,7 +143,7 @@ TEST_F(DeviceSettingsManagerTest, PrinterDataRoundTripAndKeptList) {
   WritePrinterData(State(9870));
   EXPECT_EQ(oManager.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)), 9865);
   oManager.GetAttributeBytesIndexedListRef().SetAttributeBytes(
-      AttributeBytesFeatureId(kLanguage), AttributeBytesOptionValue(AttributeBytesValueId(9880)));
+      AttributeBytesFeatureId(kLanguage), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_RO)));
   oManager.SaveUpdatedAttributeBytesIndexedList();
   DeviceSettingsManager oReader(oPrinter);
   EXPECT_EQ(oReader.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)), 9880);

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "DataModelIds.h"
 #include "Gdi.h"
 #include "GdiSurface.h"
 #include "FreshPlatformRoot.h"
@@ -96,9 +97,9 @@ bool InstallTarvosProduct(HANDLE hPrinter, const std::string& krstrRoot) {
 // settings (the port is no network port).
 void SaveDeviceSettings(HANDLE hPrinter) {
   AttributeBytesIndexedList oDevice;
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(1043), AttributeBytesOptionValue(AttributeBytesValueId(11001)));
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(256), AttributeBytesOptionValue(AttributeBytesValueId(7752)));
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(257), AttributeBytesStringValue(CXString(u"192.0.2.58")));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NOTIFICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_NOTIFICATION_ON)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_COMMUNICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_BIDI_COMMUNICATION_MANUAL)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS), AttributeBytesStringValue(CXString(u"192.0.2.58")));
   AttributeBytesRawList oRaw;
   oRaw.ImportFromIndexedList(oDevice);
   Printer oPrinter(hPrinter);
@@ -348,11 +349,11 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsViewSendsOneUsageEventThroughTheRe
                                  std::filesystem::copy_options::overwrite_existing);
   {
     AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(1043), AttributeBytesOptionValue(AttributeBytesValueId(11001)));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(256), AttributeBytesOptionValue(AttributeBytesValueId(7752)));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(257), AttributeBytesStringValue(CXString(u"192.0.2.58")));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(1154), AttributeBytesOptionValue(AttributeBytesValueId(11287)));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(1155), AttributeBytesOptionValue(AttributeBytesValueId(11289)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NOTIFICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_NOTIFICATION_ON)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_COMMUNICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_BIDI_COMMUNICATION_MANUAL)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS), AttributeBytesStringValue(CXString(u"192.0.2.58")));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ENABLED_11287)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_SETTINGS_MODE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ADMIN_DEV_DEFAULTS_CONTEXT)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oDevice);
     Printer oPrinter(m_hPrinter);

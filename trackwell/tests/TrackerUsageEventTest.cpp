@@ -9,6 +9,7 @@
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValueId.h"
 #include "CXString.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "FreshPlatformRoot.h"
 #include "Printer.h"
@@ -91,8 +92,8 @@ class TrackerUsagePrinterTest : public ::testing::Test {
   // The device settings: sharing (value number) and, when not 0, the mode.
   void DeviceSettings(LONG lSharing, LONG lMode) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(1154), AttributeBytesOptionValue(AttributeBytesValueId(lSharing)));
-    if (lMode != 0) oList.SetAttributeBytes(AttributeBytesFeatureId(1155), AttributeBytesOptionValue(AttributeBytesValueId(lMode)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(lSharing)));
+    if (lMode != 0) oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_SETTINGS_MODE), AttributeBytesOptionValue(AttributeBytesValueId(lMode)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oList);
     Printer oPrinter(m_hPrinter);

@@ -459,11 +459,11 @@ TEST_F(UniversalWorkflowDevmodeTest, DamagedAdministratorDefaultsChangeNothing) 
 // integer where an option is asked, 10 an unspecified option.
 ByteBuffer NuggetsBlob() {
   AttributeBytesRawList oList;
-  oList.AddAttributeBytes(AttributeBytesFeatureId(8), AttributeBytesOptionValue(AttributeBytesValueId(kLongEdge)));
-  oList.AddAttributeBytes(AttributeBytesFeatureId(13), AttributeBytesIntegerValue(7, true));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION), AttributeBytesOptionValue(AttributeBytesValueId(kLongEdge)));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH), AttributeBytesIntegerValue(7, true));
   oList.AddAttributeBytes(AttributeBytesFeatureId(1), AttributeBytesBooleanValue(true, true));
-  oList.AddAttributeBytes(AttributeBytesFeatureId(9), AttributeBytesIntegerValue(4, true));
-  oList.AddAttributeBytes(AttributeBytesFeatureId(10), AttributeBytesOptionValue(AttributeBytesValueId(kOneSided), false));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE), AttributeBytesIntegerValue(4, true));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), AttributeBytesOptionValue(AttributeBytesValueId(kOneSided), false));
   return oList.GetAttributeBytesRawListState();
 }
 

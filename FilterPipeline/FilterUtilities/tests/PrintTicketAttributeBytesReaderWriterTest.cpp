@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "AttributeBytesDataBlobValue.h"
+#include "DataModelIds.h"
 #include "FilterTicketTestSupport.h"
 #include "GlobalCaches.h"
 #include "PrintTicketAttributeBytesReaderWriter.h"
@@ -60,7 +61,7 @@ AttributeBytesIndexedList BlobSettings(size_t n) {
     blob.push_back(static_cast<uint8_t>(seed >> 16));
   }
   AttributeBytesIndexedList list;
-  list.SetAttributeBytes(AttributeBytesFeatureId(900), AttributeBytesDataBlobValue(blob));
+  list.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_BACKUP_IPV4), AttributeBytesDataBlobValue(blob));
   return list;
 }
 
@@ -208,7 +209,7 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, KeepsOneNameSpaceAndReparsesOn
   Peer rw(&doc, true);
   AttributeBytesIndexedList& first = rw.GetAttributeBytesIndexedListRef();
   EXPECT_EQ(IntegerOf(first, 18), 3);
-  first.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(8));
+  first.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(8));
   EXPECT_EQ(&first, &rw.GetAttributeBytesIndexedListRef()) << "the cached list, edits and all";
   EXPECT_EQ(IntegerOf(static_cast<const Peer&>(rw).GetAttributeBytesIndexedListRef(), 18), 8);
   EXPECT_EQ(CountReports(u"This is just a note, not an error."), 0u);
@@ -236,7 +237,7 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, CommitWritesTheSettingsTheHash
     Peer rw(&doc, true);
     AttributeBytesIndexedList& list = rw.GetAttributeBytesIndexedListRef();
     list = blob > 0 ? BlobSettings(blob) : IntegerSettings({});
-    list.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(12));
+    list.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(12));
     recordedreports::ClearReports();
     rw.CommitChangesToPrintTicket();
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -357,7 +358,7 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, UsesTheThreadsListCacheUnlessB
     AttributeBytesIndexedList& list = cached.GetAttributeBytesIndexedListRef();
     EXPECT_EQ(IntegerOf(list, 18), 6);
     EXPECT_FALSE(cached.HoldsAttributes());
-    list.SetAttributeBytes(AttributeBytesFeatureId(19), AttributeBytesIntegerValue(1));
+    list.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_NUP), AttributeBytesIntegerValue(1));
     cached.CommitChangesToPrintTicket();
     Peer reread(&doc, true);
     const AttributeBytesIndexedList& back = reread.GetAttributeBytesIndexedListRef();
@@ -374,7 +375,7 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, SetClearAndAssignReturnToTheUn
   rw.SetDevmode(bytes);
   AttributeBytesIndexedList& list = rw.GetAttributeBytesIndexedListRef();
   EXPECT_EQ(IntegerOf(list, 18), 3);
-  list.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(9));
+  list.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(9));
   rw.ClearCachedIndexedList();
   EXPECT_EQ(rw.LastNameSpace(), -1);
   EXPECT_EQ(IntegerOf(rw.GetAttributeBytesIndexedListRef(), 18), 3) << "the DEVMODE parsed again";

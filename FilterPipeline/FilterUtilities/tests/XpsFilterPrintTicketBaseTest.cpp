@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Bstr.h"
+#include "DataModelIds.h"
 #include "FilterTicketTestSupport.h"
 #include "OrdanComException.h"
 #include "RecordedReports.h"
@@ -153,7 +154,7 @@ TEST_F(XpsFilterPrintTicketBaseTest, SettingsComeFromTheMostSpecificSnapshotAndR
   EXPECT_TRUE(ticket.GetAttributeBytesIndexedListRef().IsEmpty()) << "no ticket carries settings";
   ticket.Initialize(kPTPageScope, def.get(), nullptr, nullptr, nullptr, nullptr, CXString(u"P"), nullptr);
   AttributeBytesIndexedList& list = ticket.GetAttributeBytesIndexedListRef();
-  list.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(7));
+  list.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(7));
   EXPECT_EQ(IntegerOf(static_cast<const Base&>(ticket).GetAttributeBytesIndexedListRef(), 18), 7) << "not rebuilt";
   ticket.Initialize(kPTPageScope, def.get(), nullptr, nullptr, nullptr, nullptr, CXString(u"P"), nullptr);
   EXPECT_EQ(IntegerOf(ticket.GetAttributeBytesIndexedListRef(), 18), 1) << "the same tickets, rebuilt";

@@ -14,6 +14,7 @@
 #include "AttributeBytesValueId.h"
 #include "Bstr.h"
 #include "ClientJobDataReaderWriter.h"
+#include "DataModelIds.h"
 #include "Dimension.h"
 #include "FilterTicketTestSupport.h"
 #include "FiltkitThrows.h"
@@ -84,13 +85,13 @@ AttributeBytesIndexedList SettingsOf(const Model& krModel) {
                                AttributeBytesOptionValue(AttributeBytesValueId(krOption.second)));
   if (krModel.lMediaWidthMicrons != 0) {
     AttributeBytesIndexedList size, mediaCol, effective;
-    size.SetAttributeBytes(AttributeBytesFeatureId(172), AttributeBytesDimensionValue(Dimension(
+    size.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_X_DIMENSION), AttributeBytesDimensionValue(Dimension(
                                                              krModel.lMediaWidthMicrons, Dimension::UNITS_THOUSANDTHS_OF_MMS)));
-    size.SetAttributeBytes(AttributeBytesFeatureId(173), AttributeBytesDimensionValue(Dimension(
+    size.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_Y_DIMENSION), AttributeBytesDimensionValue(Dimension(
                                                              krModel.lMediaHeightMicrons, Dimension::UNITS_THOUSANDTHS_OF_MMS)));
-    mediaCol.SetAttributeBytes(AttributeBytesFeatureId(164), AttributeBytesListValue(BYTE(0), RawOf(size)));
-    effective.SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(BYTE(0), RawOf(mediaCol)));
-    settings.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(BYTE(0), RawOf(effective)));
+    mediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), AttributeBytesListValue(BYTE(0), RawOf(size)));
+    effective.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(BYTE(0), RawOf(mediaCol)));
+    settings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(BYTE(0), RawOf(effective)));
   }
   return settings;
 }

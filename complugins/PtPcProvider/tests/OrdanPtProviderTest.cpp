@@ -18,6 +18,7 @@
 #include "ComObject.h"
 #include "AdministratorConfiguration.h"
 #include "CommonConfigurationDataManager.h"
+#include "DataModelIds.h"
 #include "PrintCapabilitiesXmlDocument.h"
 #include "FiltkitTestSupport.h"
 #include "ByteBuffer.h"
@@ -367,10 +368,10 @@ TEST_F(OrdanPtProviderTest, TheCallsListComesFromItemOneAndAnUnaskedMediaCollect
 
   // Item 1 with "media-col" holding one member, and one more setting.
   AttributeBytesIndexedList oMediaCol;
-  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(175), AttributeBytesIntegerValue(7));
+  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesIntegerValue(7));
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(BYTE(0), RawOf(oMediaCol)));
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(3));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(BYTE(0), RawOf(oMediaCol)));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(3));
   CoreDriverDevmode oDm = DevmodeWithPrivatePart();
   {
     XDevmode oWriter(oDm.Get());
@@ -390,13 +391,13 @@ TEST_F(OrdanPtProviderTest, TheCallsListComesFromItemOneAndAnUnaskedMediaCollect
   AttributeBytesIndexedList* poJobMediaCol = poObject->GetJobLevelMediaColAttributeBytesIndexedListPtr();
   ASSERT_NE(poJobMediaCol, nullptr);
   EXPECT_EQ(poJobMediaCol, poObject->GetJobLevelMediaColAttributeBytesIndexedListPtr()) << "read once per call";
-  EXPECT_EQ(poJobMediaCol->GetIntegerValue(AttributeBytesFeatureId(175)), 7);
-  poJobMediaCol->SetAttributeBytes(AttributeBytesFeatureId(174), AttributeBytesIntegerValue(9));
+  EXPECT_EQ(poJobMediaCol->GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE)), 7);
+  poJobMediaCol->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR), AttributeBytesIntegerValue(9));
   poObject->SaveJobLevelMediaColAttributeBytesIndexedList();
   AttributeBytesIndexedList oSaved;
-  ASSERT_TRUE(poList->GetCollection(AttributeBytesFeatureId(210), oSaved));
-  EXPECT_EQ(oSaved.GetIntegerValue(AttributeBytesFeatureId(174)), 9);
-  EXPECT_EQ(poList->GetIntegerValue(AttributeBytesFeatureId(18)), 3);
+  ASSERT_TRUE(poList->GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oSaved));
+  EXPECT_EQ(oSaved.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR)), 9);
+  EXPECT_EQ(poList->GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE)), 3);
 
   // Written back into the caller's DEVMODE and read from there again.
   poObject->UpdateDevmodeFromDataModelAttributeBytesIndexedList(oDm.Get());
@@ -404,8 +405,8 @@ TEST_F(OrdanPtProviderTest, TheCallsListComesFromItemOneAndAnUnaskedMediaCollect
   EXPECT_FALSE(poObject->IsAttributeBytesIndexedListInitialized());
   ASSERT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(oDm.Get()), S_OK);
   AttributeBytesIndexedList oReread;
-  ASSERT_TRUE(poObject->GetAttributeBytesIndexedListPtr()->GetCollection(AttributeBytesFeatureId(210), oReread));
-  EXPECT_EQ(oReread.GetIntegerValue(AttributeBytesFeatureId(174)), 9);
+  ASSERT_TRUE(poObject->GetAttributeBytesIndexedListPtr()->GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oReread));
+  EXPECT_EQ(oReread.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR)), 9);
   EXPECT_EQ(CountReports(u"already exists"), 0u);
   // A list left from a call that did not free it is replaced after a report.
   ASSERT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(oDm.Get()), S_OK);
@@ -445,7 +446,7 @@ XmlRef<IXMLDOMDocument2> PlainTicket() {
 CoreDriverDevmode DevmodeWithSetting(LONG lValue) {
   CoreDriverDevmode oDm = DevmodeWithPrivatePart();
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(lValue));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(lValue));
   XDevmode oWriter(oDm.Get());
   oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
   return oDm;
@@ -483,7 +484,7 @@ TEST_F(OrdanPtProviderTest, ATicketsListComesFromItsSnapshotElseFromTheUsersDefa
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszLabel);
     ASSERT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(c.pTicket), S_OK);
-    EXPECT_EQ(poObject->GetAttributeBytesIndexedListPtr()->GetIntegerValue(AttributeBytesFeatureId(18)), c.lExpected);
+    EXPECT_EQ(poObject->GetAttributeBytesIndexedListPtr()->GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE)), c.lExpected);
     poObject->FreeDataModelAttributeBytesIndexedList();
   }
   poProvider->Release();
@@ -622,7 +623,7 @@ class ProbeHandler : public PtPcFeature {
   HRESULT ConvertPrintTicketToDevmode(PrintTicketXmlDocument&, DEVMODEW*) override {
     Note();
     if (m_lWrite != 0)
-      GetProvider()->GetAttributeBytesIndexedListPtr()->SetAttributeBytes(AttributeBytesFeatureId(18),
+      GetProvider()->GetAttributeBytesIndexedListPtr()->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
                                                                           AttributeBytesIntegerValue(m_lWrite));
     return E_FAIL;
   }
@@ -631,7 +632,7 @@ class ProbeHandler : public PtPcFeature {
   HRESULT Note() {
     AttributeBytesIndexedList* poList =
         GetProvider()->IsAttributeBytesIndexedListInitialized() ? GetProvider()->GetAttributeBytesIndexedListPtr() : nullptr;
-    m_rvSeen.push_back(poList != nullptr ? poList->GetIntegerValue(AttributeBytesFeatureId(18)) : -1);
+    m_rvSeen.push_back(poList != nullptr ? poList->GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE)) : -1);
     return S_OK;
   }
   std::vector<LONG>& m_rvSeen;
@@ -812,8 +813,8 @@ CoreDriverDevmode DevmodeFor(LONG lValue, const CXString& krcsUid, const char16_
                              WORD cbCorePart = 572) {
   CoreDriverDevmode oDm = DevmodeWithPrivatePart(cbCorePart);
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(lValue));
-  if (!krcsUid.IsEmpty()) oSettings.SetAttributeBytes(AttributeBytesFeatureId(543), AttributeBytesStringValue(krcsUid));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(lValue));
+  if (!krcsUid.IsEmpty()) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID), AttributeBytesStringValue(krcsUid));
   XDevmode oWriter(oDm.Get());
   oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
   if (pszApplication != nullptr) {
@@ -825,7 +826,7 @@ CoreDriverDevmode DevmodeFor(LONG lValue, const CXString& krcsUid, const char16_
 
 LONG SettingOf(CoreDriverDevmode& roDm) {
   XDevmode oReader(roDm.Get());
-  return oReader.GetAttributeBytesIndexedListRef().GetIntegerValue(AttributeBytesFeatureId(18));
+  return oReader.GetAttributeBytesIndexedListRef().GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE));
 }
 
 // The snapshot is used only when it was made for this product and has the
@@ -869,7 +870,7 @@ LONG AnswerDocumentProperties(void* pvContext, HANDLE, LPWSTR, DEVMODEW* pOutput
   poDriver->vModes.push_back(fMode);
   if (fMode == 0) return poDriver->lSize;
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(11));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(11));
   XDevmode oWriter(pOutput);
   oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
   return 1;
@@ -912,7 +913,7 @@ TEST_F(OrdanPtProviderConversionTest, TheCallersPrivatePartIsRewrittenOrMergedTh
       DEVMODEW* pMerged = poObject->GetWorkflowXDevmodeRef().GetPPublicDevmode();
       EXPECT_EQ(pMerged->dmDriverExtra, WORD(c.lDriverSize - 220));
       XDevmode oMerged(pMerged);
-      EXPECT_EQ(oMerged.GetAttributeBytesIndexedListRef().GetIntegerValue(AttributeBytesFeatureId(18)), 11);
+      EXPECT_EQ(oMerged.GetAttributeBytesIndexedListRef().GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE)), 11);
     }
   }
   SpoolerSeamSetDriverDocumentPropertiesAnswer(csName.GetLpcwstr(), nullptr, nullptr);
@@ -928,7 +929,7 @@ LONG AnswerKeepingTheInput(void* pvContext, HANDLE, LPWSTR, DEVMODEW* pOutput, D
   if (pOutput != pInput) std::memmove(pOutput, pInput, size_t(poDriver->lSize));
   XDevmode oDriver(pOutput);
   AttributeBytesIndexedList oSettings = oDriver.GetAttributeBytesIndexedListRef();
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(19), AttributeBytesIntegerValue(12));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_NUP), AttributeBytesIntegerValue(12));
   oDriver.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
   return 1;
 }
@@ -950,10 +951,10 @@ TEST_F(OrdanPtProviderConversionTest, TheMergeThroughTheDriverKeepsTheHandlersCh
   EXPECT_EQ(oDriver.vModes, (std::vector<DWORD>{0, 10}));
   XDevmode oReader(oDm.Get());
   const AttributeBytesIndexedList& kroAfter = oReader.GetAttributeBytesIndexedListRef();
-  EXPECT_EQ(kroAfter.GetIntegerValue(AttributeBytesFeatureId(18)), 9) << "the handler's change";
-  EXPECT_EQ(kroAfter.GetIntegerValue(AttributeBytesFeatureId(19)), 12) << "the driver's own";
+  EXPECT_EQ(kroAfter.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE)), 9) << "the handler's change";
+  EXPECT_EQ(kroAfter.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_NUP)), 12) << "the driver's own";
   XDevmode oMerged(poObject->GetWorkflowXDevmodeRef().GetPPublicDevmode());
-  EXPECT_EQ(oMerged.GetAttributeBytesIndexedListRef().GetIntegerValue(AttributeBytesFeatureId(18)), 9);
+  EXPECT_EQ(oMerged.GetAttributeBytesIndexedListRef().GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE)), 9);
   SpoolerSeamSetDriverDocumentPropertiesAnswer(csName.GetLpcwstr(), nullptr, nullptr);
 }
 

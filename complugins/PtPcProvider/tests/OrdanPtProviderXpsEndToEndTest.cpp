@@ -17,6 +17,7 @@
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
+#include "DataModelIds.h"
 #include "PersistentAttributes.h"
 #include "CoreDriverDevmode.h"
 #include "FiltkitTestSupport.h"
@@ -306,10 +307,10 @@ TEST_F(OrdanPtProviderXpsSampleDeviceTest, AnEnvelopeSizeReportsEnvelope) {
       AttributeBytesIndexedList oSettings = oWriter.GetAttributeBytesIndexedListRef();
       AttributeBytesRawList oMedia;
       oMedia.AddAttributeBytes(
-          AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesValueId(6800), true)));
+          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_STATIONERY_6800), true)));
       AttributeBytesRawList oMediaCol;
-      oMediaCol.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(BYTE(0), oMedia)));
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(BYTE(0), oMediaCol));
+      oMediaCol.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(BYTE(0), oMedia)));
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(BYTE(0), oMediaCol));
       oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
     }
     XmlRef<IXMLDOMDocument2> dom = filtkittest::Load(filtkittest::Ticket("", "vq"));

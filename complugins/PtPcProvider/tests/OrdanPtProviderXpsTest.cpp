@@ -23,6 +23,7 @@
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
 #include "CoreDriverDevmode.h"
+#include "DataModelIds.h"
 #include "Devmode.h"
 #include "FiltkitTestSupport.h"
 #include "PersistentAttributes.h"
@@ -269,9 +270,9 @@ struct XpsJobDevmode {
   explicit XpsJobDevmode(size_t uiPadding) : oDm(ptprovidertest::DevmodeWithPrivatePart()) {
     AttributeBytesRawList oMedia;
     oMedia.AddAttributeBytes(
-        AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesValueId(6800), true)));
+        AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_STATIONERY_6800), true)));
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(BYTE(0), oMedia));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(BYTE(0), oMedia));
     // Text that hardly compresses: a generator's ideographs.
     std::u16string strPadding;
     uint32_t uiSeed = 12345;
@@ -279,7 +280,7 @@ struct XpsJobDevmode {
       uiSeed = uiSeed * 1103515245u + 12345u;
       strPadding.push_back(char16_t(0x4E00 + (uiSeed >> 12) % 20000));
     }
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(2001),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRIV_UI_SELECT_RESTORE_FACTORY_DEFAULTS),
                                 AttributeBytesStringValue(CXString(strPadding.c_str()), true));
     XDevmode oWriter(oDm.Get());
     oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
@@ -308,9 +309,9 @@ TEST_F(OrdanPtProviderXpsTest, TheMediaTypeIsStoredOnlyWhileTheStateFits) {
     // Read back from the DEVMODE's private part.
     XDevmode oReader(oJob.oDm.Get());
     AttributeBytesIndexedList oMedia;
-    ASSERT_TRUE(oReader.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(210), oMedia));
-    EXPECT_EQ(oMedia.GetOptionValue(AttributeBytesFeatureId(175)), kfFits ? 6806 : 6800);
-    EXPECT_EQ(oMedia.GetOptionValue(AttributeBytesFeatureId(193)), kfFits ? 7165 : 5001);
+    ASSERT_TRUE(oReader.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia));
+    EXPECT_EQ(oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE)), kfFits ? 6806 : 6800);
+    EXPECT_EQ(oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY)), kfFits ? 7165 : 5001);
     if (uiPadding == 2780) {
       EXPECT_FALSE(kfFits) << "the case of a state grown past its room";
     }

@@ -9,6 +9,7 @@
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "MSDeviceCapabilities.h"
 #include "MsCachedDeviceCapabilities.h"
@@ -52,12 +53,12 @@ class PtPcPageInputBinTest : public handlertest::PtPcHandlerTest {
   // The printer's device settings say the envelope tray is installed.
   void InstallEnvelopeTray() {
     AttributeBytesIndexedList oInstalled;
-    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(933),
-                                 AttributeBytesOptionValue(AttributeBytesValueId(9823)));
+    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_ENVELOPE_TRAY_ACTUAL),
+                                 AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_INSTALLED_9823)));
     AttributeBytesRawList oInner;
     oInner.ImportFromIndexedList(oInstalled);
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(926),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
                                 AttributeBytesListValue(BYTE(0), std::move(oInner)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oSettings);

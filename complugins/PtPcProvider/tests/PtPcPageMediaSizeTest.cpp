@@ -15,6 +15,7 @@
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
 #include "CodeModules.h"
+#include "DataModelIds.h"
 #include "DeviceCapabilityRecords.h"
 #include "FiltkitTestSupport.h"
 #include "MSDeviceCapabilities.h"
@@ -399,8 +400,8 @@ TEST(PcPageImageableSizeAreaTest, TheOrientationPicksTheMarginsOfEachEdge) {
 CoreDriverDevmode DevmodeWithoutMargins() {
   CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(311),
-                              AttributeBytesOptionValue(AttributeBytesValueId(8011)));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS),
+                              AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_MARGINS_NONE)));
   XDevmode oWriter(oDm.Get());
   oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
   return oDm;

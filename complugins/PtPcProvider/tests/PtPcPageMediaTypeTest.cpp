@@ -13,6 +13,7 @@
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "MediaDataEntries.h"
 #include "OrdanUtilities.h"
 #include "PtPcPageHandlerTestSupport.h"
@@ -80,8 +81,8 @@ class PtPcPageMediaTypeTest : public handlertest::PtPcHandlerTest {
   // the type (none when null) and whose paper is the id.
   void StartCall(OrdanPtProvider& roProvider, const AttributeBytesId* kpoType, SHORT sPaper = 1) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(311),
-                            AttributeBytesOptionValue(AttributeBytesValueId(8011)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_MARGINS_NONE)));
     if (kpoType != nullptr) {
       AttributeBytesIndexedList oMediaCol;
       oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(klMediaType), AttributeBytesOptionValue(*kpoType));

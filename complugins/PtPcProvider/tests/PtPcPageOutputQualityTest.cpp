@@ -8,6 +8,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "PtPcPageHandlerTestSupport.h"
 #include "PtPcPageOutputQuality.h"
 #include "XDevmode.h"
@@ -37,8 +38,8 @@ class PtPcPageOutputQualityTest : public handlertest::PtPcHandlerTest {
   // 0).
   void StartCall(OrdanPtProvider& roProvider, LONG lLevel) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(311),
-                            AttributeBytesOptionValue(AttributeBytesValueId(8011)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_MARGINS_NONE)));
     if (lLevel != 0)
       oList.SetAttributeBytes(AttributeBytesFeatureId(klQuality),
                               AttributeBytesOptionValue(AttributeBytesValueId(lLevel)));

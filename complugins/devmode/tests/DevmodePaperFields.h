@@ -9,6 +9,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesRawList.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "Devmode.h"
 #include "Printer.h"
@@ -29,7 +30,7 @@ inline void SetFormName(DEVMODEW& rDm, const std::u16string& krName) {
 
 inline void SaveSpreadsheetFormIdFallback(HANDLE hPrinter, bool fOn) {
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(720), AttributeBytesBooleanValue(fOn));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK), AttributeBytesBooleanValue(fOn));
   AttributeBytesRawList oRaw;
   oRaw.ImportFromIndexedList(oList);
   Printer oPrinter(hPrinter);

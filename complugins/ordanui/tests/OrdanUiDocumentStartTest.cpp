@@ -17,6 +17,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "UiDialogs.h"
 #include "PlatformProcess.h"
 #include "MessageBoxPresenter.h"
@@ -84,7 +85,7 @@ class OrdanUiDocumentStartTest : public workflowtest::WorkflowBindingTest {
   }
   void HideJobNames(bool fHide) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(822), AttributeBytesBooleanValue(fHide));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME), AttributeBytesBooleanValue(fHide));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oList);
     Printer oPrinter(m_hPrinter);
@@ -257,8 +258,8 @@ std::vector<BYTE> NotifyingJobDevmode(LONG lJobType) {
   XDevmode oXDm;
   oXDm.Initialize(oDm.Get());
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(974), AttributeBytesOptionValue(AttributeBytesValueId(10302)));
-  oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
   oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
   const BYTE abKind[4] = {1, 0, 0, 0};
   oXDm.StoreItem(15, ByteBuffer(abKind, 4));
@@ -296,7 +297,7 @@ TEST_F(OrdanUiDocumentStartTest, TheMonitorStartsOnlyForAJobItCanFollow) {
   auto NotificationOff = [this](bool fOff) {
     AttributeBytesIndexedList oDevice;
     if (fOff)
-      oDevice.SetAttributeBytes(AttributeBytesFeatureId(1043), AttributeBytesOptionValue(AttributeBytesValueId(11002)));
+      oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NOTIFICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_NOTIFICATION_OFF)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oDevice);
     Printer oPrinter(m_hPrinter);
@@ -404,7 +405,7 @@ class OrdanUiJobStartFeaturesTest : public OrdanUiDocumentStartTest {
     XDevmode oXDm;
     oXDm.Initialize(oDm.Get());
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
     oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     oXDm.GenerateBinary(oXDm.GetPOemDm());
     const auto* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
@@ -422,12 +423,12 @@ class OrdanUiJobStartFeaturesTest : public OrdanUiDocumentStartTest {
 
 TEST_F(OrdanUiJobStartFeaturesTest, AnAccountingRefusalCancelsTheJobYetRecordsWhoPrintedIt) {
   AttributeBytesIndexedList oDevice, oInstalled;
-  oInstalled.SetAttributeBytes(AttributeBytesFeatureId(239), AttributeBytesOptionValue(AttributeBytesValueId(7623)));
+  oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY)));
   AttributeBytesRawList oInstalledRaw;
   oInstalledRaw.ImportFromIndexedList(oInstalled);
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(1, oInstalledRaw));
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(240), AttributeBytesOptionValue(AttributeBytesValueId(7641)));
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(1168), AttributeBytesOptionValue(AttributeBytesValueId(11296)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(1, oInstalledRaw));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_EVERY_JOB)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ON_11296)));
   DeviceSettings(oDevice);
   JobDevmode(7890);
   // An application may ask; a service (session 0) never does and sends the
@@ -501,12 +502,12 @@ TEST_F(OrdanUiJobStartFeaturesTest, ASmartCardJobTakesTheCardHoldersNameOrRefuse
   for (const Case& krc : aCases) {
     SCOPED_TRACE(krc.pszName);
     AttributeBytesIndexedList oDevice, oInstalled;
-    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(814), AttributeBytesOptionValue(AttributeBytesValueId(9815)));
-    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(942),
+    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_COMMON_ACCESS_CARD_PIV)));
+    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL),
                                  AttributeBytesOptionValue(AttributeBytesValueId(krc.lHold)));
     AttributeBytesRawList oInstalledRaw;
     oInstalledRaw.ImportFromIndexedList(oInstalled);
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(1, oInstalledRaw));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(1, oInstalledRaw));
     DeviceSettings(oDevice);
     m_oSide.mapItems.erase(45);
     m_oSide.mapItems.erase(5);

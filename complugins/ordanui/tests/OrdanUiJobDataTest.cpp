@@ -24,6 +24,7 @@
 #include "CompressedBuffer.h"
 #include "CXString.h"
 #include "ClientJobDataVerticalFeature.h"
+#include "DataModelIds.h"
 #include "FreshPlatformRoot.h"
 #include "DeviceSettingsManager.h"
 #include "Gdi.h"
@@ -292,7 +293,7 @@ class OrdanUiJobDataPrinterTest : public OrdanUiJobDataTest {
   }
   void SaveHideJobName(bool fHide) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(822), AttributeBytesBooleanValue(fHide));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME), AttributeBytesBooleanValue(fHide));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oList);
     Printer oPrinter(m_hPrinter);
@@ -304,7 +305,7 @@ class OrdanUiJobDataPrinterTest : public OrdanUiJobDataTest {
     m_oDm.Get()->dmDuplex = 2;
     m_oDm.Get()->dmCopies = 1;
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(215), AttributeBytesOptionValue(AttributeBytesValueId(7242)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_4_UP)));
     roXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
   }
   CXString PrinterKey() {
@@ -423,31 +424,31 @@ class OrdanUiXpsJobDataTest : public OrdanUiJobDataPrinterTest {
     roXDm.Initialize(m_oDm.Get());
     AttributeBytesIndexedList oList;
     if (krSettings.pszWatermark != nullptr)
-      oList.SetAttributeBytes(AttributeBytesFeatureId(155),
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK),
                               AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(krSettings.pszWatermark))));
     if (krSettings.fFax) {
-      oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7894)));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_FAX_7894)));
       AttributeBytesRawList oCover;
-      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(375), AttributeBytesIntegerValue(2159)));
-      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(376), AttributeBytesIntegerValue(2794)));
-      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(366),
+      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_X), AttributeBytesIntegerValue(2159)));
+      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y), AttributeBytesIntegerValue(2794)));
+      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NAME),
                                               AttributeBytesStringValue(CXString(u"0123456789012345678901234567890123456789"))));
       if (krSettings.pszCoverWatermark != nullptr)
         oCover.AddAttributeBytes(AttributeBytes(
-            AttributeBytesFeatureId(365),
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK),
             AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(krSettings.pszCoverWatermark)))));
       if (krSettings.lDrawMode != 0)
-        oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(372),
+        oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK_DRAWMODE),
                                                 AttributeBytesOptionValue(AttributeBytesValueId(krSettings.lDrawMode))));
       AttributeBytesRawList oFaxOut;
       oFaxOut.AddAttributeBytes(AttributeBytes(
-          AttributeBytesFeatureId(334), AttributeBytesOptionValue(AttributeBytesValueId(krSettings.fCoverSheetOn ? 8211 : 8210))));
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET), AttributeBytesOptionValue(AttributeBytesValueId(krSettings.fCoverSheetOn ? 8211 : 8210))));
       oFaxOut.AddAttributeBytes(
-          AttributeBytes(AttributeBytesFeatureId(336), AttributeBytesOptionValue(AttributeBytesValueId(krSettings.lSenderInfo))));
+          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_SENDERINFO), AttributeBytesOptionValue(AttributeBytesValueId(krSettings.lSenderInfo))));
       oFaxOut.AddAttributeBytes(
-          AttributeBytes(AttributeBytesFeatureId(335), AttributeBytesOptionValue(AttributeBytesValueId(8360))));
-      oFaxOut.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(363), AttributeBytesListValue(1, oCover)));
-      oList.SetAttributeBytes(AttributeBytesFeatureId(332), AttributeBytesListValue(1, oFaxOut));
+          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_RECIPIENTINFO), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ZEVOZE_RECIPIENTINFO_SHOW))));
+      oFaxOut.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL), AttributeBytesListValue(1, oCover)));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FAX_OUT_COL), AttributeBytesListValue(1, oFaxOut));
     }
     roXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
   }

@@ -16,6 +16,7 @@
 #include "ByteBuffer.h"
 #include "CActivityIndicator.h"
 #include "CabCompressedBuffer.h"
+#include "DataModelIds.h"
 #include "DCPUpdateHandler.h"
 #include "FreshPlatformRoot.h"
 #include "Identity.h"
@@ -252,7 +253,7 @@ TEST_F(OrdanUiPrinterInitTest, AdministratorDefaultsOfAtMost100BytesWriteNothing
   }
   // Name space 1 alone, large enough to count.
   AttributeBytesRawList oList;
-  oList.AddAttributeBytes(AttributeBytesFeatureId(8),
+  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION),
                           AttributeBytesStringValue(CXString(std::u16string(80, u'x').c_str())));
   AttributeBytesNameSpaces oSpaces;
   oSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);

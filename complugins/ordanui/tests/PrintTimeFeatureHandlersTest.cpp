@@ -26,6 +26,7 @@
 #include "CoreDriverDevmode.h"
 #include "DataCache.h"
 #include "DataEncrypter.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "DialogRobot.h"
 #include "Gdi.h"
@@ -363,9 +364,9 @@ std::vector<BYTE> JobSettingsDevmode(LONG lJobType, LONG lColorEffects) {
   XDevmode oXDm;
   oXDm.Initialize(oDm.Get());
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
   if (lColorEffects != 0)
-    oList.SetAttributeBytes(AttributeBytesFeatureId(115),
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_EFFECTS_TYPE),
                             AttributeBytesOptionValue(AttributeBytesValueId(lColorEffects)));
   oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
   oXDm.GenerateBinary(oXDm.GetPOemDm());
@@ -396,7 +397,7 @@ class JobAccountingHandlerTest : public PrintTimeFeatureTest {
     Option(oDevice, 241, lSaveIds);
     Option(oDevice, 1168, lToggled);
     Boolean(oDevice, 746, lSuspendMinutes != 0);
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(733), AttributeBytesIntegerValue(lSuspendMinutes));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT), AttributeBytesIntegerValue(lSuspendMinutes));
     DeviceSettings(oDevice);
   }
   JobAccountingVerticalFeature& Feature() {
@@ -492,7 +493,7 @@ TEST_F(JobAccountingHandlerTest, ACancelRefusesTheJobAndAServiceStillWritesTheId
   Option(oDevice, 240, 7641);
   Option(oDevice, 241, 7651);
   Option(oDevice, 1168, 11296);
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(244), AttributeBytesStringValue(CXString(u"device-user")));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID), AttributeBytesStringValue(CXString(u"device-user")));
   DeviceSettings(oDevice);
   plat::DialogRobot robot;
   bool fPrompted = false;
@@ -532,12 +533,12 @@ class LdapHandlerTest : public PrintTimeFeatureTest {
   void Ldap(LONG lKind, LONG lPrompt, LONG lExpiration, const char16_t* pszBackup = u"backup.example",
             LONG lPrimaryPort = 0) {
     AttributeBytesIndexedList oDevice, oServer;
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(388), AttributeBytesStringValue(CXString(u"ldap.example")));
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(389), AttributeBytesIntegerValue(lPrimaryPort));
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(390), AttributeBytesStringValue(CXString(pszBackup)));
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(394), AttributeBytesStringValue(CXString(u"dc=example")));
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(395), AttributeBytesStringValue(CXString(u"uid")));
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(397), AttributeBytesStringValue(CXString(u"mail")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_PRIMARY_HOST), AttributeBytesStringValue(CXString(u"ldap.example")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_PRIMARY_PORT), AttributeBytesIntegerValue(lPrimaryPort));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_BACKUP_HOST), AttributeBytesStringValue(CXString(pszBackup)));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_SEARCH_ROOT), AttributeBytesStringValue(CXString(u"dc=example")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_LOGIN_NAME), AttributeBytesStringValue(CXString(u"uid")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_EMAIL_ADDRESS), AttributeBytesStringValue(CXString(u"mail")));
     Collection(oDevice, 1030, oServer);
     Boolean(oDevice, 1029, true);
     Option(oDevice, 1045, lKind);
@@ -712,13 +713,13 @@ class LdapDirectoryLoginTest : public LdapHandlerTest {
   }
   void Directory(LONG lKind) {
     AttributeBytesIndexedList oDevice, oServer;
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(388), AttributeBytesStringValue(CXString(u"127.0.0.1")));
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(389), AttributeBytesIntegerValue(636));
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(390), AttributeBytesStringValue(CXString(u"127.0.0.1")));
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(391), AttributeBytesIntegerValue(3269));
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(394), AttributeBytesStringValue(CXString(u"dc=corp,dc=example")));
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(395), AttributeBytesStringValue(CXString(u"uid")));
-    oServer.SetAttributeBytes(AttributeBytesFeatureId(397), AttributeBytesStringValue(CXString(u"mail")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_PRIMARY_HOST), AttributeBytesStringValue(CXString(u"127.0.0.1")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_PRIMARY_PORT), AttributeBytesIntegerValue(636));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_BACKUP_HOST), AttributeBytesStringValue(CXString(u"127.0.0.1")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_BACKUP_PORT), AttributeBytesIntegerValue(3269));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_SEARCH_ROOT), AttributeBytesStringValue(CXString(u"dc=corp,dc=example")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_LOGIN_NAME), AttributeBytesStringValue(CXString(u"uid")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_EMAIL_ADDRESS), AttributeBytesStringValue(CXString(u"mail")));
     Collection(oDevice, 1030, oServer);
     Boolean(oDevice, 1029, true);
     Option(oDevice, 1045, lKind);

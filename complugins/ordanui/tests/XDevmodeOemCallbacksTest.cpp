@@ -13,6 +13,7 @@
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
 #include "CoreDriverDevmode.h"
+#include "DataModelIds.h"
 #include "Devmode.h"
 #include "LastError.h"
 #include "PersistentAttributes.h"
@@ -200,7 +201,7 @@ TEST_F(XDevmodeOemCallbacksTest, TwoHundredDpiStaysOnAFaxJobOnly) {
     XDevmode oX;
     oX.Initialize(oDm.Get());
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(36),
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
                             AttributeBytesOptionValue(AttributeBytesValueId(kroCase.fFax ? 7894 : 7890)));
     oX.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     EXPECT_TRUE(oX.MakeResolutionValid(&oServices));

@@ -19,6 +19,7 @@
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "FreshPlatformRoot.h"
 #include "FreshProcessStatuses.h"
 #include "PlatformTime.h"
@@ -202,20 +203,20 @@ std::vector<BYTE> FaxDevmode(LONG lJobType, LONG lCoverSheet, LONG lWidth, const
                              const UtcTime* kpoSendTime = nullptr) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesRawList oCover;
-  oCover.AddAttributeBytes(AttributeBytesFeatureId(366), AttributeBytesStringValue(CXString(std::u16string(40, u's').c_str())));
-  oCover.AddAttributeBytes(AttributeBytesFeatureId(375), AttributeBytesIntegerValue(lWidth));
-  oCover.AddAttributeBytes(AttributeBytesFeatureId(376), AttributeBytesIntegerValue(2970));
+  oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NAME), AttributeBytesStringValue(CXString(std::u16string(40, u's').c_str())));
+  oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_X), AttributeBytesIntegerValue(lWidth));
+  oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y), AttributeBytesIntegerValue(2970));
   AttributeBytesRawList oFax;
-  oFax.AddAttributeBytes(AttributeBytesFeatureId(334), AttributeBytesOptionValue(AttributeBytesValueId(lCoverSheet)));
-  oFax.AddAttributeBytes(AttributeBytesFeatureId(335), AttributeBytesOptionValue(AttributeBytesValueId(8360)));
-  oFax.AddAttributeBytes(AttributeBytesFeatureId(348), AttributeBytesOptionValue(AttributeBytesValueId(4242)));
-  oFax.AddAttributeBytes(AttributeBytesFeatureId(363), AttributeBytesListValue(1, oCover));
+  oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET), AttributeBytesOptionValue(AttributeBytesValueId(lCoverSheet)));
+  oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_RECIPIENTINFO), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ZEVOZE_RECIPIENTINFO_SHOW)));
+  oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_OUTPUT_QUALITY), AttributeBytesOptionValue(AttributeBytesValueId(4242)));
+  oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL), AttributeBytesListValue(1, oCover));
   if (kpoSendTime != nullptr)
-    oFax.AddAttributeBytes(AttributeBytesFeatureId(827), AttributeBytesDateTimeValue(*kpoSendTime));
+    oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME), AttributeBytesDateTimeValue(*kpoSendTime));
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
-  oList.SetAttributeBytes(AttributeBytesFeatureId(345), AttributeBytesStringValue(CXString(krstrPrefix.c_str())));
-  oList.SetAttributeBytes(AttributeBytesFeatureId(332), AttributeBytesListValue(1, oFax));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_PREFIX), AttributeBytesStringValue(CXString(krstrPrefix.c_str())));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FAX_OUT_COL), AttributeBytesListValue(1, oFax));
   XDevmode oXDm;
   oXDm.Initialize(oDm.Get());
   oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);

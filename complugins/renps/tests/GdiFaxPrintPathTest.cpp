@@ -23,6 +23,7 @@
 #include "ClassFactory.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverGdi.h"
+#include "DataModelIds.h"
 #include "Gdi.h"
 #include "GdiPrinting.h"
 #include "GdiSurface.h"
@@ -127,16 +128,16 @@ class GdiFaxPrintPathTest : public workflowtest::WorkflowBindingTest {
     pPublic->dmPrintQuality = 300;
     pPublic->dmYResolution = 300;
     AttributeBytesRawList oCover;
-    oCover.AddAttributeBytes(AttributeBytesFeatureId(366), AttributeBytesStringValue(CXString(u"Quarterly figures")));
-    oCover.AddAttributeBytes(AttributeBytesFeatureId(375), AttributeBytesIntegerValue(2100));
-    oCover.AddAttributeBytes(AttributeBytesFeatureId(376), AttributeBytesIntegerValue(2970));
+    oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NAME), AttributeBytesStringValue(CXString(u"Quarterly figures")));
+    oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_X), AttributeBytesIntegerValue(2100));
+    oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y), AttributeBytesIntegerValue(2970));
     AttributeBytesRawList oFax;
-    oFax.AddAttributeBytes(AttributeBytesFeatureId(334), AttributeBytesOptionValue(AttributeBytesValueId(8211)));
-    oFax.AddAttributeBytes(AttributeBytesFeatureId(335), AttributeBytesOptionValue(AttributeBytesValueId(8360)));
-    oFax.AddAttributeBytes(AttributeBytesFeatureId(363), AttributeBytesListValue(1, oCover));
+    oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ZEVOZE_COVERSHEET_ON)));
+    oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_RECIPIENTINFO), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ZEVOZE_RECIPIENTINFO_SHOW)));
+    oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL), AttributeBytesListValue(1, oCover));
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7894)));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(332), AttributeBytesListValue(1, oFax));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_FAX_7894)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FAX_OUT_COL), AttributeBytesListValue(1, oFax));
     XDevmode oXDm;
     oXDm.Initialize(oDm.Get());
     oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);

@@ -17,6 +17,7 @@
 #include "ClassFactory.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverGdi.h"
+#include "DataModelIds.h"
 #include "Gdi.h"
 #include "GdiPrinting.h"
 #include "OrdanUI.h"
@@ -98,7 +99,7 @@ class GdiSideJobPrintPathTest : public workflowtest::WorkflowBindingTest {
     pPublic->dmOrientation = DMORIENT_PORTRAIT;
     pPublic->dmPrintQuality = 300;
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Job settings")));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Job settings")));
     XDevmode oXDm;
     oXDm.Initialize(oDm.Get());
     oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);

@@ -25,6 +25,7 @@
 #include "ClientJobDataVerticalFeature.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverPs.h"
+#include "DataModelIds.h"
 #include "PeerProgram.h"
 #include "PdlInsertion.h"
 #include "PjlPostScriptJob.h"
@@ -167,7 +168,7 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
     {
       XDevmode oXDm(oDm.Get());
       AttributeBytesIndexedList oList;
-      oList.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Command job")));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Command job")));
       oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
                                         kpoSettings != nullptr ? *kpoSettings : oList);
     }
@@ -324,8 +325,8 @@ TEST_F(OemRenderCommandTest, ThePrologStartSendsTheFitToPageProcsetThatGhostscri
                          Case{"a side job", 7260, 1, false}}) {
     SCOPED_TRACE(kc.pszName);
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Fit job")));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(219),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Fit job")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE),
                                 AttributeBytesOptionValue(AttributeBytesValueId(kc.lFitForce)));
     StoreJobDevmode(kValSpeed, &oSettings);
     if (kc.lSideJob != 0) m_oPdev.SetLongItem(11, kc.lSideJob);
@@ -729,8 +730,8 @@ TEST_F(OemRenderUniversalJobTest, AFaxJobCarriesItsNumbersInAttributeLinesAndIts
         std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
     UseProduct(m_hDriverFlowplug, m_apoProduct.get());
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Fax job")));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7894)));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Fax job")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_FAX_7894)));
     std::vector<BYTE> vDevmode;
     ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));
     CoreDriverPs oCore;
@@ -800,8 +801,8 @@ TEST_F(OemRenderUniversalJobTest, AFaxJobCarriesItsNumbersInAttributeLinesAndIts
 TEST_F(OemRenderUniversalJobTest, ABookletJobIsSpooledFromItsFirstByteAndReSpooledAsSheets) {
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Booklet job")));
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Booklet job")));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
   std::vector<BYTE> vDevmode;
   ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));
   CoreDriverPs oCore;
@@ -849,8 +850,8 @@ TEST_F(OemRenderUniversalJobTest, EveryPageOfAnAllPagesJobGetsItsIdentificationA
   for (const Case& kc : kCases) {
     SCOPED_TRACE(kc.pszName);
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Id job")));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(931),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Id job")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION),
                                 AttributeBytesOptionValue(AttributeBytesValueId(kc.lIdentification)));
     std::vector<BYTE> vDevmode;
     ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));
@@ -1002,8 +1003,8 @@ TEST_F(OemRenderUniversalJobTest, ImagesOfAPageAreReencodedAndRenderAsTheUnfilte
       "%abcdefghijklmnopqrstuvwxys@#$^&*()-_+=? ABC1DEF2GHI4JKL6MNO6PQR7STU8VWY9XZ0\r\n";
   auto printPage = [&](bool fBinary, LONG lCompression, std::string& rstrPostScript, std::string& rstrCore) {
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Images")));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(1050),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Images")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_COMPRESSION),
                                 AttributeBytesOptionValue(AttributeBytesValueId(lCompression)));
     std::vector<BYTE> vDevmode;
     ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));

@@ -25,6 +25,7 @@
 #include "CodeModules.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverPs.h"
+#include "DataModelIds.h"
 #include "LastError.h"
 #include "OrdanUiClassFactory.h"
 #include "OrdanUtilities.h"
@@ -332,7 +333,7 @@ TEST_F(OemRenderPdevTest, EnablePdevSetsUpTheJpegFilterFromTheJobsImageCompressi
       std::copy(kvPart.begin(), kvPart.end(), oDm.CorePart() + oDm.CorePartSize());
       XDevmode oXDm(oDm.Get());
       AttributeBytesIndexedList oList;
-      oList.SetAttributeBytes(AttributeBytesFeatureId(1050),
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_COMPRESSION),
                               AttributeBytesOptionValue(AttributeBytesValueId(k.lCompression)));
       oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     }
@@ -464,12 +465,12 @@ TEST_F(OemRenderWorkflowPdevTest, SeveralCopiesOfNupOrBookletJobsAndFaxJobsPrint
     {
       XDevmode oXDm(oDm.Get());
       AttributeBytesIndexedList oList;
-      oList.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Job")));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Job")));
       if (k.lLayout != 0)
-        oList.SetAttributeBytes(AttributeBytesFeatureId(215), AttributeBytesOptionValue(AttributeBytesValueId(k.lLayout)));
-      if (k.iBooklet >= 0) oList.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(k.iBooklet != 0));
+        oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), AttributeBytesOptionValue(AttributeBytesValueId(k.lLayout)));
+      if (k.iBooklet >= 0) oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(k.iBooklet != 0));
       if (k.lJobType != 0)
-        oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(k.lJobType)));
+        oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(k.lJobType)));
       oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     }
     oDm.Get()->dmCopies = k.sCopies;

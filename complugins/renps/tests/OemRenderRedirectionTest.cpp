@@ -14,6 +14,7 @@
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "LastError.h"
 #include "OperatingSystem.h"
 #include "PDLEncryption.h"
@@ -261,12 +262,12 @@ TEST_F(OemRenderRedirectionTest, TheJobsEncryptionSettingsAreReadOncePerPdev) {
     SCOPED_TRACE(iCase++);
     CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(36),
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
                             AttributeBytesOptionValue(AttributeBytesValueId(kro.lJobType)));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(1057), AttributeBytesBooleanValue(kro.fPdlEncryption));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(960),
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(kro.fPdlEncryption));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE),
                             AttributeBytesStringValue(CXString(kro.pszOverride)));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(965), AttributeBytesStringValue(CXString(kro.pszBackup)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP), AttributeBytesStringValue(CXString(kro.pszBackup)));
     XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
                                                      oList);
     XOemPdevPs oPdev;
@@ -295,9 +296,9 @@ TEST_F(OemRenderRedirectionTest, TheJobsEncryptionSettingsAreReadOncePerPdev) {
 TEST_F(OemRenderRedirectionTest, SettingsTheJobTicketSetUpAlreadyAreLeftAlone) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(36),
-                          AttributeBytesOptionValue(AttributeBytesValueId(7891)));
-  oList.SetAttributeBytes(AttributeBytesFeatureId(1057), AttributeBytesBooleanValue(true));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
+                          AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(true));
   XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
                                                    oList);
   m_oPdev.m_fDocumentEncryptionDecided = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DataModelIds.h"
 #include "PsInsertionCodeTestSupport.h"
 
 namespace psgeneratorcolourmediatest {
@@ -34,8 +35,8 @@ class PsGeneratorColourMediaTest : public psinsertioncodetest::PsInsertionCodeTe
     if (!krvObjects.empty()) oSet.AddAttributeBytes(OptionListRecord(725, krvObjects));
     if (lSpot != 0) oSet.AddAttributeBytes(OptionRecord(726, lSpot));
     if (!krvSources.empty()) oSet.AddAttributeBytes(OptionListRecord(727, krvSources));
-    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(120), AttributeBytesIntegerValue(lLightness)));
-    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(140), AttributeBytesIntegerValue(lCyanRed)));
+    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_LIGHTNESS), AttributeBytesIntegerValue(lLightness)));
+    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CYAN_RED), AttributeBytesIntegerValue(lCyanRed)));
     return oSet;
   }
   // The sets as adjust-custom-color-col, in the whole job or in kvnd-custom-config-color-adjustments-col.
@@ -44,16 +45,16 @@ class PsGeneratorColourMediaTest : public psinsertioncodetest::PsInsertionCodeTe
     LONG lIndex = 0;
     if (fWithNonList)
       oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(lIndex++),
-                                             AttributeBytesOptionValue(AttributeBytesValueId(9635))));
+                                             AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_IMAGES_9635))));
     for (const AttributeBytesRawList& krSet : krvSets)
       oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(lIndex++), AttributeBytesListValue(1, krSet)));
     if (!fInCollection) {
-      List().SetAttributeBytes(AttributeBytesFeatureId(723), AttributeBytesListValue(1, oSets));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL), AttributeBytesListValue(1, oSets));
       return;
     }
     AttributeBytesRawList oCollection;
-    oCollection.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(723), AttributeBytesListValue(1, oSets)));
-    List().SetAttributeBytes(AttributeBytesFeatureId(675), AttributeBytesListValue(1, oCollection));
+    oCollection.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL), AttributeBytesListValue(1, oSets)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL), AttributeBytesListValue(1, oCollection));
   }
   static size_t CountItems(const XPdlInsertionData& kroList) { return kroList.m_lstItems.size(); }
 };
@@ -212,7 +213,7 @@ TEST_F(PsGeneratorColourMediaTest, TheCustomCollectionIsReadWhenTheCallerNamesIt
   Product(u"T", u"QT01");
   AttributeBytesRawList oCollection;
   oCollection.AddAttributeBytes(OptionRecord(125, 6015));
-  List().SetAttributeBytes(AttributeBytesFeatureId(675), AttributeBytesListValue(1, oCollection));
+  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL), AttributeBytesListValue(1, oCollection));
   Option(125, 6012);  // the job's own setting is not the collection's
   XPdlInsertionData oList;
   oList.StartUpdate();

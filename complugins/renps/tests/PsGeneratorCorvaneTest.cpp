@@ -13,6 +13,7 @@
 
 #include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesRawList.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "PjlLineReader.h"
 #include "PjlPostScriptJob.h"
@@ -58,7 +59,7 @@ class PsGeneratorCorvaneTest : public psinsertioncodetest::PsInsertionCodeTest {
   }
   void SecurePrintOnlyDevice() {
     AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(486), AttributeBytesOptionValue(AttributeBytesValueId(8620)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oDevice);
     Printer oPrinter(m_hPrinter);
@@ -84,13 +85,13 @@ class PsGeneratorCorvaneTest : public psinsertioncodetest::PsInsertionCodeTest {
   // A cover collection with its cover type and, when given, its effective media type.
   void Cover(LONG lFeature, LONG lType, LONG lMediaType) {
     AttributeBytesRawList oCover;
-    oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(186), AttributeBytesOptionValue(AttributeBytesValueId(lType))));
+    oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COVER_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lType))));
     if (lMediaType != 0) {
       AttributeBytesRawList oMedia;
-      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesValueId(lMediaType))));
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lMediaType))));
       AttributeBytesRawList oEffective;
-      oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
-      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective)));
+      oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
+      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective)));
     }
     List().SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesListValue(1, oCover));
   }
@@ -174,11 +175,11 @@ TEST_F(PsGeneratorCorvaneTest, TheColourSetUpFollowsProductMethodAndAdjustmentSe
     Option(693, 6017);
     Option(717, 9621);
     Option(57, 8411);
-    List().SetAttributeBytes(AttributeBytesFeatureId(120), AttributeBytesIntegerValue(-20));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_LIGHTNESS), AttributeBytesIntegerValue(-20));
     {
       AttributeBytesRawList oRgb;
-      oRgb.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(125), AttributeBytesOptionValue(AttributeBytesValueId(6012))));
-      List().SetAttributeBytes(AttributeBytesFeatureId(675), AttributeBytesListValue(1, oRgb));
+      oRgb.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SRGB))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL), AttributeBytesListValue(1, oRgb));
     }
     XPdlInsertionData oList;
     Build(oList);
@@ -329,7 +330,7 @@ TEST_F(PsGeneratorCorvaneTest, StartSheetQualityAndCovers) {
     Option(52, k.lQuality);
     if (k.fFront) Cover(197, 5950, 6820);
     if (k.fBack) Cover(198, 5951, 0);
-    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
+    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrAdobe = At(oList, Code::PSINJECT_PSADOBE);
@@ -368,11 +369,11 @@ TEST_F(PsGeneratorCorvaneTest, DelayedStartSavedJobAndInterleave) {
     if (k.lJobType == kSaved) SaveName(CXString(u"box"));
     if (k.lSeparator != 0) {
       AttributeBytesRawList oMedia;
-      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(174), AttributeBytesOptionValue(AttributeBytesValueId(6753))));
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_YELLOW_6753))));
       AttributeBytesRawList oSeparators;
-      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(419), AttributeBytesOptionValue(AttributeBytesValueId(k.lSeparator))));
-      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
-      List().SetAttributeBytes(AttributeBytesFeatureId(420), AttributeBytesListValue(1, oSeparators));
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR), AttributeBytesOptionValue(AttributeBytesValueId(k.lSeparator))));
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL), AttributeBytesListValue(1, oSeparators));
     }
     XPdlInsertionData oList;
     Build(oList);

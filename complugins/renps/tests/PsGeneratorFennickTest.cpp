@@ -13,6 +13,7 @@
 #include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesRawList.h"
 #include "CIPAddress.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "PjlLineReader.h"
 #include "PjlPostScriptJob.h"
@@ -66,7 +67,7 @@ class PsGeneratorFennickTest : public psinsertioncodetest::PsInsertionCodeTest {
     AttributeBytesRawList oMedia;
     oMedia.AddAttributeBytes(OptionRecord(193, lTray));
     AttributeBytesRawList oCollection;
-    oCollection.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+    oCollection.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
     if (lCoverType != 0) oCollection.AddAttributeBytes(OptionRecord(186, lCoverType));
     if (lKindFeature != 0) oCollection.AddAttributeBytes(OptionRecord(lKindFeature, lKind));
     List().SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesListValue(1, oCollection));

@@ -13,6 +13,7 @@
 
 #include "AttributeBytesDateTimeValue.h"
 #include "AttributeBytesRawList.h"
+#include "DataModelIds.h"
 #include "PjlLineReader.h"
 #include "PjlPostScriptJob.h"
 #include "PsInsertionCodeTestSupport.h"
@@ -49,10 +50,10 @@ class PsGeneratorPellorTest : public psinsertioncodetest::PsInsertionCodeTest {
   // kvnd-effective-col with a media-col naming the media type.
   void EffectiveMediaType(LONG lType) {
     AttributeBytesRawList oMedia;
-    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesValueId(lType))));
+    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lType))));
     AttributeBytesRawList oEffective;
-    oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
-    List().SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+    oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
   }
   // The framed build of the command callback, the generator alone when not framed.
   void Build(XPdlInsertionData& roList, bool fFramed, const CXString& krcsUser = CXString(u"alice")) {
@@ -147,7 +148,7 @@ TEST_F(PsGeneratorPellorTest, ADelayedJobStartsWithinTheNextDay) {
     UtcTime oHold;
     oHold.SetToCurrentTime();
     oHold.ModifyTimeInHours(k.iOffsetHours);
-    List().SetAttributeBytes(AttributeBytesFeatureId(827), AttributeBytesDateTimeValue(oHold));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME), AttributeBytesDateTimeValue(oHold));
     XPdlInsertionData oList;
     Build(oList, false);
     const std::string kstrStream = At(oList, Code::PSINJECT_BEGINSTREAM);

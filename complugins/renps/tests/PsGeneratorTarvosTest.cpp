@@ -12,6 +12,7 @@
 
 #include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesRawList.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "PjlPostScriptJob.h"
 #include "Printer.h"
@@ -34,7 +35,7 @@ class PsGeneratorTarvosTest : public psinsertioncodetest::PsInsertionCodeTest {
   }
   void SecurePrintOnlyDevice() {
     AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(486), AttributeBytesOptionValue(AttributeBytesValueId(8620)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oDevice);
     Printer oPrinter(m_hPrinter);
@@ -43,22 +44,22 @@ class PsGeneratorTarvosTest : public psinsertioncodetest::PsInsertionCodeTest {
   // save-info item 0 with its save-context.
   void SaveContext(LONG lContext) {
     AttributeBytesRawList oFirst;
-    oFirst.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(635), AttributeBytesOptionValue(AttributeBytesValueId(lContext))));
+    oFirst.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_CONTEXT), AttributeBytesOptionValue(AttributeBytesValueId(lContext))));
     AttributeBytesRawList oSaveInfo;
     oSaveInfo.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oFirst)));
     AttributeBytesRawList oDisposition;
-    oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(1, oSaveInfo)));
-    List().SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, oDisposition));
+    oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_INFO), AttributeBytesListValue(1, oSaveInfo)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SAVE_DISPOSITION), AttributeBytesListValue(1, oDisposition));
   }
   void SavedJobs(const std::vector<LONG>& krvIds) {
     AttributeBytesRawList oJobs;
     for (size_t i = 0; i < krvIds.size(); ++i) {
       AttributeBytesRawList oJob;
-      oJob.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(735), AttributeBytesIntegerValue(krvIds[i])));
+      oJob.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_JOB_ID), AttributeBytesIntegerValue(krvIds[i])));
       oJobs.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<DWORD>(i)),
                                              AttributeBytesListValue(1, oJob)));
     }
-    List().SetAttributeBytes(AttributeBytesFeatureId(636), AttributeBytesListValue(1, oJobs));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PRINT_WITH_SAVED_JOBS), AttributeBytesListValue(1, oJobs));
   }
   // The dispatcher's build of the list for the job.
   std::unique_ptr<Code> Build(XPdlInsertionData& roList, const CXString& krcsUser = CXString(u"alice")) {
@@ -321,7 +322,7 @@ TEST_F(PsGeneratorTarvosTest, FinishingsStapleFoldAndPunchInListOrder) {
       for (size_t i = 0; i < k.vFinishings.size(); ++i)
         oValues.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<DWORD>(i)),
                                                  AttributeBytesOptionValue(AttributeBytesValueId(k.vFinishings[i]))));
-      List().SetAttributeBytes(AttributeBytesFeatureId(144), AttributeBytesListValue(1, oValues));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS), AttributeBytesListValue(1, oValues));
     }
     if (k.lPosition != 0) Option(661, k.lPosition);
     if (k.lBin != 0) Option(139, k.lBin);
@@ -412,32 +413,32 @@ TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
     m_oJob.m_oList = AttributeBytesIndexedList();
     Option(36, k.lJobType);
     if (k.lCover != 0) Option(272, k.lCover);
-    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
+    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
     if (k.fManual) {
       AttributeBytesRawList oMedia;
-      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(711), AttributeBytesOptionValue(AttributeBytesValueId(9605))));
-      List().SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia));
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TRAY_FEED), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MANUAL_9605))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
     }
     if (k.fNamed) {
       AttributeBytesRawList oMedia;
-      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"a) pop (b")))));
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"a) pop (b")))));
       AttributeBytesRawList oEffective;
-      oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
-      List().SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+      oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
     }
     if (k.lCover == 7763) {
       // Separators at the end of each set from tray 3, scaled on a mismatch, offset jobs.
       AttributeBytesRawList oMedia;
-      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(193), AttributeBytesOptionValue(AttributeBytesValueId(7155))));
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_TRAY_3_7155))));
       AttributeBytesRawList oSeparators;
-      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(418), AttributeBytesOptionValue(AttributeBytesValueId(8131))));
-      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
-      List().SetAttributeBytes(AttributeBytesFeatureId(420), AttributeBytesListValue(1, oSeparators));
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_GLINTER_SEPARATOR), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SEPARATOR_END_OF_SET))));
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL), AttributeBytesListValue(1, oSeparators));
       Option(715, 9614);
       Option(714, 9612);
       AttributeBytesRawList oOffset;
-      oOffset.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(6362))));
-      List().SetAttributeBytes(AttributeBytesFeatureId(147), AttributeBytesListValue(1, oOffset));
+      oOffset.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_OFFSET_SET))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_OFFSET), AttributeBytesListValue(1, oOffset));
     }
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
     m_lMediaType = k.lMediaType;
@@ -467,7 +468,7 @@ TEST_F(PsGeneratorTarvosTest, MonochromeProductsKeepOnlyTheDeviceIndependentColo
   for (bool fColour : {true, false}) {
     SCOPED_TRACE(fColour);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    List().SetAttributeBytes(AttributeBytesFeatureId(140), AttributeBytesIntegerValue(-15));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CYAN_RED), AttributeBytesIntegerValue(-15));
     Option(93, 9550);
     Option(117, 6002);
     Option(57, 8411);
@@ -589,20 +590,20 @@ TEST_F(PsGeneratorTarvosTest, PerObjectAdjustmentsWriteTheSlotOfTheirKindAndSour
     AttributeBytesRawList oSet;
     if (!k.vObjects.empty()) oSet.AddAttributeBytes(listRecord(725, k.vObjects));
     if (k.lSpot != 0)
-      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(726), AttributeBytesOptionValue(AttributeBytesValueId(k.lSpot))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION), AttributeBytesOptionValue(AttributeBytesValueId(k.lSpot))));
     if (!k.vSources.empty()) oSet.AddAttributeBytes(listRecord(727, k.vSources));
-    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(121), AttributeBytesIntegerValue(12)));
-    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(142), AttributeBytesIntegerValue(-7)));
+    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CONTRAST), AttributeBytesIntegerValue(12)));
+    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_YELLOW_BLUE), AttributeBytesIntegerValue(-7)));
     // A second element of a kind of its own follows the first in order.
     AttributeBytesRawList oSecond;
     oSecond.AddAttributeBytes(listRecord(725, {kImages}));
-    oSecond.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(726), AttributeBytesOptionValue(AttributeBytesValueId(kNo))));
+    oSecond.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION), AttributeBytesOptionValue(AttributeBytesValueId(kNo))));
     oSecond.AddAttributeBytes(listRecord(727, {kCmyk}));
-    oSecond.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(120), AttributeBytesIntegerValue(30)));
+    oSecond.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_LIGHTNESS), AttributeBytesIntegerValue(30)));
     AttributeBytesRawList oSets;
     oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oSet)));
     oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(1), AttributeBytesListValue(1, oSecond)));
-    List().SetAttributeBytes(AttributeBytesFeatureId(723), AttributeBytesListValue(1, oSets));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL), AttributeBytesListValue(1, oSets));
     m_iColourCapable = 0;  // the adjustments do not ask for a colour product
     XPdlInsertionData oList;
     Build(oList);
@@ -722,7 +723,7 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
       for (size_t i = 0; i < k.vFinishings.size(); ++i)
         oValues.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<DWORD>(i)),
                                                  AttributeBytesOptionValue(AttributeBytesValueId(k.vFinishings[i]))));
-      List().SetAttributeBytes(AttributeBytesFeatureId(144), AttributeBytesListValue(1, oValues));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS), AttributeBytesListValue(1, oValues));
     }
     m_lColourMode = k.lColourMode;
     m_iColourCapable = k.lColourMode != 0 ? 1 : -1;
@@ -732,17 +733,17 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
       Option(117, 6002);  // black-only trapping
       Option(719, 9630);  // colour-mode switching
       Option(53, 5491);   // image smoothing
-      List().SetAttributeBytes(AttributeBytesFeatureId(121), AttributeBytesIntegerValue(5));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CONTRAST), AttributeBytesIntegerValue(5));
       // Contrast 12 for CMYK images.
       AttributeBytesRawList oKind, oSource, oSet, oSets;
-      oKind.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(9635))));
-      oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(9646))));
-      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(725), AttributeBytesListValue(1, oKind)));
-      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(726), AttributeBytesOptionValue(AttributeBytesValueId(9640))));
-      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(727), AttributeBytesListValue(1, oSource)));
-      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(121), AttributeBytesIntegerValue(12)));
+      oKind.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_IMAGES_9635))));
+      oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_CMYK))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_OBJECT_TYPE), AttributeBytesListValue(1, oKind)));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_NO_9640))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SOURCE_SPACE), AttributeBytesListValue(1, oSource)));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CONTRAST), AttributeBytesIntegerValue(12)));
       oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oSet)));
-      List().SetAttributeBytes(AttributeBytesFeatureId(723), AttributeBytesListValue(1, oSets));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL), AttributeBytesListValue(1, oSets));
     }
     XPdlInsertionData oList;
     Build(oList, CXString(u"a) pop (b"));

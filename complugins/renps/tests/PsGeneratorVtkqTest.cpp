@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AttributeBytesIntegerValue.h"
+#include "DataModelIds.h"
 #include "LayoutFeatureManager.h"
 #include "OrdanPsFitToNewPaperSize.h"
 #include "PjlPostScriptJob.h"
@@ -66,16 +67,16 @@ class PsGeneratorVtkqTest : public psinsertioncodetest::PsInsertionCodeTest {
   }
   void ManualFeed() {
     AttributeBytesRawList oMedia;
-    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(711), AttributeBytesOptionValue(AttributeBytesValueId(9605))));
-    List().SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia));
+    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TRAY_FEED), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MANUAL_9605))));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
   }
   // A media type of the job's effective media known only by its name.
   void NamedMediaType(const CXString& krcsName) {
     AttributeBytesRawList oMedia;
-    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesNewValueId(krcsName))));
+    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesNewValueId(krcsName))));
     AttributeBytesRawList oEffective;
-    oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
-    List().SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+    oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
   }
 };
 
@@ -185,7 +186,7 @@ TEST_F(PsGeneratorVtkqTest, EachSettingChoosesItsPairOrLeavesItsPlaceEmpty) {
     m_oPdev.m_fCollatedCopiesOverride = k.fOverride;
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
-    if (k.fJtkf) List().SetAttributeBytes(AttributeBytesFeatureId(286), AttributeBytesBooleanValue(true));
+    if (k.fJtkf) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF), AttributeBytesBooleanValue(true));
     if (k.fManual) ManualFeed();
     XPdlInsertionData oList;
     Generate(oList, k.lMediaType, k.lTray, k.lColour);
@@ -246,7 +247,7 @@ TEST_F(PsGeneratorVtkqTest, TheSheetMarkerFollowsTheSidesAndTheMarkers) {
 
 TEST_F(PsGeneratorVtkqTest, TheFirstPageKeepsTheAdjustedOrientationAndBookletsHandTheTurnOver) {
   VtkqProduct(u"1");
-  List().SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
+  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
   m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = 5011;  // a landscape booklet turns portrait
   m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE] = 5190;
   XPdlInsertionData oList;
@@ -391,18 +392,18 @@ TEST_F(PsFitToNewPaperSizeTest, TheSetUpCallCarriesSizeScaleAndAnchor) {
     SCOPED_TRACE(k.pszName);
     recordedreports::ClearReports();
     AttributeBytesIndexedList oSettings;
-    if (k.lFit != 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(219), AttributeBytesOptionValue(AttributeBytesValueId(k.lFit)));
-    if (k.lScaling >= 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(160), AttributeBytesIntegerValue(k.lScaling));
-    if (k.lAnchor != 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(161), AttributeBytesOptionValue(AttributeBytesValueId(k.lAnchor)));
+    if (k.lFit != 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE), AttributeBytesOptionValue(AttributeBytesValueId(k.lFit)));
+    if (k.lScaling >= 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), AttributeBytesIntegerValue(k.lScaling));
+    if (k.lAnchor != 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ANCHOR_POINT), AttributeBytesOptionValue(AttributeBytesValueId(k.lAnchor)));
     if (k.fSize) {
       AttributeBytesRawList oSize;
-      oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(172), AttributeBytesDimensionValue(Dimension(2159.0, Dimension::UNITS_TENTHS_OF_MMS))));
-      oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(173), AttributeBytesDimensionValue(Dimension(2794.0, Dimension::UNITS_TENTHS_OF_MMS))));
+      oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_X_DIMENSION), AttributeBytesDimensionValue(Dimension(2159.0, Dimension::UNITS_TENTHS_OF_MMS))));
+      oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_Y_DIMENSION), AttributeBytesDimensionValue(Dimension(2794.0, Dimension::UNITS_TENTHS_OF_MMS))));
       AttributeBytesRawList oMedia;
-      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(164), AttributeBytesListValue(1, oSize)));
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), AttributeBytesListValue(1, oSize)));
       AttributeBytesRawList oEffective;
-      oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+      oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
     }
     xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
     XDevmode oXDevmode(oDm.get());
@@ -447,7 +448,7 @@ TEST_F(PsFitToNewPaperSizeTest, TwoUpSixUpAndBookletsTurnTheDevmodeOrientation) 
     SCOPED_TRACE(std::to_string(k.lOrientation) + "/" + std::to_string(k.lLayout));
     m_oJob.m_oList = AttributeBytesIndexedList();
     Option(215, k.lLayout);
-    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
+    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = k.lOrientation;
     EXPECT_EQ(LayoutFeatureManager::GetAdjustedOrientation(m_oJob, *m_apoDevmode), k.lAdjusted);
   }

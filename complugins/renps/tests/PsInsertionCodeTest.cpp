@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DataModelIds.h"
 #include "JobStrings.h"
 #include "PjlPostScriptJob.h"
 #include "PsInsertionCodeTestSupport.h"
@@ -161,12 +162,12 @@ TEST_F(PsInsertionCodeTest, APartnerDeviceHoldsASavedPrintPrivatelyOnlyForAPriva
     SCOPED_TRACE(k.lContext);
     AttributeBytesRawList oFirst;
     oFirst.AddAttributeBytes(
-        AttributeBytes(AttributeBytesFeatureId(635), AttributeBytesOptionValue(AttributeBytesValueId(k.lContext))));
+        AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_CONTEXT), AttributeBytesOptionValue(AttributeBytesValueId(k.lContext))));
     AttributeBytesRawList oSaveInfo;
     oSaveInfo.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oFirst)));
     AttributeBytesRawList oDisposition;
-    oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(1, oSaveInfo)));
-    List().SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, oDisposition));
+    oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_INFO), AttributeBytesListValue(1, oSaveInfo)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SAVE_DISPOSITION), AttributeBytesListValue(1, oDisposition));
     XPdlInsertionData oList;
     BuildFramed(oList);
     const std::string kstr = At(oList, Code::PSINJECT_BEGINSTREAM);
@@ -583,8 +584,8 @@ TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
     m_oJob.m_oList = AttributeBytesIndexedList();
     Option(36, 7894);
     AttributeBytesRawList oMedia;
-    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(193), AttributeBytesOptionValue(AttributeBytesValueId(k.lTray))));
-    List().SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia));
+    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY), AttributeBytesOptionValue(AttributeBytesValueId(k.lTray))));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
     TrayServices oServices;
     oServices.m_mapTrayTypes[k.lTray] = k.lTableType;
     XPdlInsertionData oList;
@@ -600,24 +601,24 @@ TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
     EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageInputTray), k.lTray2);
     // A changed tray goes back into the job's media settings.
     AttributeBytesIndexedList oBack;
-    ASSERT_TRUE(m_oJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(210), oBack));
-    EXPECT_EQ(oBack.GetOptionValue(AttributeBytesFeatureId(193)), k.lTray2);
+    ASSERT_TRUE(m_oJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oBack));
+    EXPECT_EQ(oBack.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY)), k.lTray2);
   }
 }
 
 TEST_F(PsInsertionCodeTest, AnEnvelopeJobWhosePageSizeChangesLosesItsMediaTypeOnThatPage) {
   Product(u"T", u"QT01");
   AttributeBytesRawList oMedia;
-  oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesValueId(6806))));
+  oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ENVELOPE_6806))));
   AttributeBytesRawList oEffective;
-  oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+  oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
   struct Case {
     LONG lRecordedSize;
     LONG lMediaType;
   } const kCases[] = {{9, 6806}, {8, 5001}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lRecordedSize);
-    List().SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
     m_oDm.Get()->dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE] = 9;
     m_oPdev.m_dwCurrentPage = 3;
@@ -630,9 +631,9 @@ TEST_F(PsInsertionCodeTest, AnEnvelopeJobWhosePageSizeChangesLosesItsMediaTypeOn
     oCode.GetTrayAndMediaTypeFromTraySelection(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get());
     EXPECT_EQ(static_cast<LONG>(oCode.m_eMediaType), k.lMediaType);
     AttributeBytesIndexedList oBack, oBackMedia;
-    ASSERT_TRUE(m_oJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(477), oBack));
-    ASSERT_TRUE(oBack.GetCollection(AttributeBytesFeatureId(210), oBackMedia));
-    EXPECT_EQ(oBackMedia.GetOptionValue(AttributeBytesFeatureId(175)), k.lMediaType);
+    ASSERT_TRUE(m_oJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oBack));
+    ASSERT_TRUE(oBack.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oBackMedia));
+    EXPECT_EQ(oBackMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE)), k.lMediaType);
   }
 }
 
@@ -698,15 +699,15 @@ TEST(PsPaperRecordsTest, ATabloidDevmodeMatchesTheElevenBySeventeenEntryAndUnlis
 TEST_F(PsInsertionCodeTest, TheRequestedSizeFollowsOutputSizeHonouringAndTheLayout) {
   Product(u"T", u"QT01");
   AttributeBytesRawList oSize;
-  oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(172), AttributeBytesDimensionValue(Dimension(2159.0, Dimension::UNITS_TENTHS_OF_MMS))));
-  oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(173), AttributeBytesDimensionValue(Dimension(2794.0, Dimension::UNITS_TENTHS_OF_MMS))));
+  oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_X_DIMENSION), AttributeBytesDimensionValue(Dimension(2159.0, Dimension::UNITS_TENTHS_OF_MMS))));
+  oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_Y_DIMENSION), AttributeBytesDimensionValue(Dimension(2794.0, Dimension::UNITS_TENTHS_OF_MMS))));
   AttributeBytesRawList oMedia;
-  oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(164), AttributeBytesListValue(1, oSize)));
+  oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), AttributeBytesListValue(1, oSize)));
   AttributeBytesRawList oEffective;
-  oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+  oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(751), AttributeBytesOptionValue(AttributeBytesValueId(9685)));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)));
   // A DEVMODE with the driver's private part, which carries the settings.
   xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
   oDm.get()->dmPaperWidth = 2100;
@@ -803,7 +804,7 @@ TEST_F(PsInsertionCodeTest, TheBackgroundFillFollowsTheCustomColourCorrection) {
     Option(673, 6087);
     Option(1172, 11320);
     // A correction known by name only.
-    List().SetAttributeBytes(AttributeBytesFeatureId(143),
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION),
                              AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(k.pszCorrection))));
     Code oCode(m_apoWorkflow.get());
     oCode.m_sProductUniqueId = u"QCF1";

@@ -27,6 +27,7 @@
 #include "AttributeBytesValueId.h"
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
+#include "DataModelIds.h"
 #include "FormsInfoRec.h"
 #include "FreshPlatformRoot.h"
 #include "JobStrings.h"
@@ -145,12 +146,12 @@ class PsInsertionCodeTest : public ::testing::Test {
   }
   void SaveName(const CXString& krcsName) {
     AttributeBytesRawList oFirst;
-    oFirst.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(65), AttributeBytesStringValue(krcsName)));
+    oFirst.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_NAME), AttributeBytesStringValue(krcsName)));
     AttributeBytesRawList oSaveInfo;
     oSaveInfo.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oFirst)));
     AttributeBytesRawList oDisposition;
-    oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(1, oSaveInfo)));
-    List().SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, oDisposition));
+    oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_INFO), AttributeBytesListValue(1, oSaveInfo)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SAVE_DISPOSITION), AttributeBytesListValue(1, oDisposition));
   }
   std::unique_ptr<Code> Initialized(XPdlInsertionData& roList,
                                     const CXString& krcsUser = CXString(u"alice")) {

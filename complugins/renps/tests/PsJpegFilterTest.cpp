@@ -16,6 +16,7 @@
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "FreshPlatformRoot.h"
 #include "PSJpeg.h"
 #include "PeerProgram.h"
@@ -369,7 +370,7 @@ TEST(PsJpegEnableTest, TheJobsImageCompressionPassThroughAndApplicationDecide) {
   for (const Case& k : kaCases) {
     AttributeBytesIndexedList oSettings;
     if (k.lCompression != 0)
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(1050),
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_COMPRESSION),
                                   AttributeBytesOptionValue(AttributeBytesValueId(k.lCompression)));
     xdevmodebytes::Devmode oDm =
         xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));

@@ -13,6 +13,7 @@
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "Dimension.h"
 #include "PersistentAttributes.h"
 #include "PrintOemPS.h"
@@ -31,23 +32,23 @@ class RenPsSettingsQueryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AttributeBytesRawList oSize;
-    oSize.AddAttributeBytes(AttributeBytesFeatureId(172),
+    oSize.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_X_DIMENSION),
                             AttributeBytesDimensionValue(Dimension(210.0, Dimension::UNITS_MMS)));
-    oSize.AddAttributeBytes(AttributeBytesFeatureId(173),
+    oSize.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_Y_DIMENSION),
                             AttributeBytesDimensionValue(Dimension(297.0, Dimension::UNITS_MMS)));
     AttributeBytesRawList oMedia;
-    oMedia.AddAttributeBytes(AttributeBytesFeatureId(164), AttributeBytesListValue(1, oSize));
-    oMedia.AddAttributeBytes(AttributeBytesFeatureId(168),
+    oMedia.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), AttributeBytesListValue(1, oSize));
+    oMedia.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION),
                              AttributeBytesOptionValue(AttributeBytesValueId(6120)));
     AttributeBytesRawList oEffective;
-    oEffective.AddAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia));
+    oEffective.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(36),
-                            AttributeBytesOptionValue(AttributeBytesValueId(7891)));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(43), AttributeBytesIntegerValue(3));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(1057), AttributeBytesBooleanValue(true));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(776), AttributeBytesBooleanValue(true));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES), AttributeBytesIntegerValue(3));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(true));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_UNIDRV_CHANGECOLORMODEONDOC), AttributeBytesBooleanValue(true));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
     XDevmode(m_oDm.Get())
         .SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     m_oDevobj.pdevOEM = &m_oPdev;
@@ -91,7 +92,7 @@ TEST_F(RenPsSettingsQueryTest, SettingsByFeatureWithTheirOutputs) {
 TEST_F(RenPsSettingsQueryTest, ValuesAsTheAnswer) {
   XDevmode oXdm(m_oDm.Get());
   const ULONG kulAbsentOption =
-      static_cast<ULONG>(oXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(999)));
+      static_cast<ULONG>(oXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PB_TRIM_SIZE_CUSTOM)));
   struct {
     ULONG iEsc;
     LONG lFeature;

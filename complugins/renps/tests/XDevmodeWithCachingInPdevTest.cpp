@@ -8,6 +8,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "ExceptionClasses.h"
 #include "PersistentAttributes.h"
 #include "PrintOemPS.h"
@@ -17,13 +18,13 @@
 
 namespace xdevmodewithcachinginpdevtest {
 
-LONG JobType(XDevmode& roXdm) { return roXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(36)); }
+LONG JobType(XDevmode& roXdm) { return roXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)); }
 
 TEST(XDevmodeWithCachingInPdevTest, TheFirstRecordStoresItem22AndLaterOnesTakeIt) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(36),
-                          AttributeBytesOptionValue(AttributeBytesValueId(7891)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
+                          AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT)));
   XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
                                                    oList);
   XOemPdevPs oPdev;
@@ -39,8 +40,8 @@ TEST(XDevmodeWithCachingInPdevTest, TheFirstRecordStoresItem22AndLaterOnesTakeIt
   ASSERT_TRUE(oPdev.GetItem(22, oItem));
   EXPECT_FALSE(oItem.empty());
   // The DEVMODE changes; the record of the same document keeps item 22's list.
-  oList.SetAttributeBytes(AttributeBytesFeatureId(36),
-                          AttributeBytesOptionValue(AttributeBytesValueId(5001)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
+                          AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_UNSPECIFIED)));
   XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
                                                    oList);
   std::unique_ptr<XDevmode> apoSecond(XDevmode::XDevmodeWithCachingInPdev(&oDevobj, &oPdev));

@@ -10,6 +10,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "JobDataEscape.h"
 #include "PrintOemPS.h"
@@ -188,7 +189,7 @@ class XOemPdevTelemetryTest : public workflowtest::WorkflowBindingTest {
     Printer oPrinter(m_hPrinter);
     DeviceSettingsManager oSettings(oPrinter);
     oSettings.GetAttributeBytesIndexedListRef().SetAttributeBytes(
-        AttributeBytesFeatureId(1154), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
     oSettings.SaveUpdatedAttributeBytesIndexedList();
   }
   // Item 1 of the length with 4 copies at offset 86 when it reaches them.

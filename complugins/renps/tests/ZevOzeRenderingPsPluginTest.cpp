@@ -12,6 +12,7 @@
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
 #include "CoreDriverDevmode.h"
+#include "DataModelIds.h"
 #include "FreshPlatformRoot.h"
 #include "PersistentAttributes.h"
 #include "PsSpoolDoubles.h"
@@ -99,7 +100,7 @@ class ZevOzeRenderingTest : public testing::Test {
     {
       XDevmode oXDm(reinterpret_cast<DEVMODEW*>(m_vDevmode.data()));
       AttributeBytesIndexedList oList;
-      oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(fFax ? 7894 : 7890)));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(fFax ? 7894 : 7890)));
       oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     }
     m_oDevobj.pPublicDM = reinterpret_cast<DEVMODEW*>(m_vDevmode.data());

@@ -15,6 +15,7 @@
 #include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelIds.h"
 #include "DriverVersionAttributes.h"
 #include "FeatureNumbers.h"
 #include "IntegerValue.h"
@@ -491,8 +492,8 @@ TEST_F(UpgradeOfImportsTest, AnOlderDriversAttributeBytesAreUpgradedAfterTheImpo
     Option(kFeed, 5442);
     Option(kEffects, 5971);
     Option(kCorrection, 6019);
-    oList.SetAttributeBytes(AttributeBytesFeatureId(594), AttributeBytesIntegerValue(5091 << 16));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(595), AttributeBytesIntegerValue(0));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), AttributeBytesIntegerValue(5091 << 16));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), AttributeBytesIntegerValue(0));
     ro.ImportAttributeBytesList(oList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
                                 AttributeTranslator::E_ACTION_MERGE, eInstance,
                                 DefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_ALL_FEATURES,
@@ -515,8 +516,8 @@ TEST_F(UpgradeOfImportsTest, AnImportThatWritesNothingStillEndsTheUpgradePass) {
   notificationtests::RecordingObserver oEvents(vEvents, "ready");
   ro.GetUpgradeServices().RegisterForUpgradeEvent(oEvents, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   AttributeBytesIndexedList oWriterOnly;
-  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(594), AttributeBytesIntegerValue(5091 << 16));
-  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(595), AttributeBytesIntegerValue(0));
+  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), AttributeBytesIntegerValue(5091 << 16));
+  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), AttributeBytesIntegerValue(0));
   for (const AttributeBytesIndexedList& kroList : {AttributeBytesIndexedList(), oWriterOnly}) {
     vEvents.clear();
     ro.ImportAttributeBytesList(kroList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,

@@ -307,7 +307,7 @@ AttributeBytes Record(LONG feature, const AttributeBytesValue& value) {
 // unspecified and an unknown creator keyword stays text.
 TEST(DriverVersionAttributesTest, ReadBackFromAttributeBytesKeepsUnknownCreatorsAsText) {
   AttributeBytesIndexedList list;
-  list.AddAttributeBytes(Record(231, AttributeBytesOptionValue(AttributeBytesValueId(7360))));
+  list.AddAttributeBytes(Record(231, AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_PDL_PCLXL))));
   list.AddAttributeBytes(Record(253, AttributeBytesOptionValue(AttributeBytesValueId(999999))));
   list.AddAttributeBytes(Record(623, AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"windows-ps-driver")))));
   list.AddAttributeBytes(Record(628, AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"another-driver")))));

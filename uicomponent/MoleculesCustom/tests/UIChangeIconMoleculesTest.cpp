@@ -2,6 +2,7 @@
 
 #include "BooleanFeatureRef.h"
 #include "ByteBuffer.h"
+#include "DataModelIds.h"
 #include "EventWithFeatureNotification.h"
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
@@ -223,7 +224,7 @@ TEST(UIOneTouchPageViewTest, TheCachedDeviceSettingsOrTheModelAllowTheReport) {
     ASSERT_NE(khPrinter, nullptr);
     if (k.iDevice != 0) {
       AttributeBytesIndexedList oDevice;
-      oDevice.SetAttributeBytes(AttributeBytesFeatureId(1154), AttributeBytesOptionValue(AttributeBytesValueId(k.iDevice)));
+      oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(k.iDevice)));
       AttributeBytesRawList oRaw;
       oRaw.ImportFromIndexedList(oDevice);
       Printer oPrinter(khPrinter);
