@@ -88,9 +88,10 @@ bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabili
   }
   const std::u16string kstrAddress = Wide(sampleproduct::kszOfficeDeviceAddress);
   CXString csName(kszPrinter), csPort(kstrAddress.c_str());
+  const CXString kcsReadCommunity(u"public"), kcsWriteCommunity(u"private");
   // Once, on this thread: what a printer's initialisation asks the device.
   DeviceInterface oDevice(csName, csPort, hPrinter, DeviceInterface::BIDI_ENABLED_ONCE, 2, &oProduct, nullptr,
-                          CXString(u"public"), CXString(u"private"), false);
+                          kcsReadCommunity, kcsWriteCommunity, false);
   if (!oDevice.IsValid()) {
     rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
               " is not identified as the office product's model (is it running?)";
@@ -105,6 +106,12 @@ bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabili
                   true, false);
     roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-ip-address"))))
         .SetValue(CXString(kstrAddress.c_str()));
+    // The community names it answered to, which the plug-ins' device
+    // interfaces of the printer ask it with.
+    roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-snmp-read-community-name"))))
+        .SetValue(kcsReadCommunity);
+    roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-snmp-write-community-name"))))
+        .SetValue(kcsWriteCommunity);
     // What the device calls itself, as the device settings keep it for the
     // printer sheet and the printer's description.
     roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-dev-printer-make-and-model"))))
