@@ -51,13 +51,11 @@ fi
 export ORDAN_PLATFORM_ROOT="$PWD/build/run-platform-root"
 mkdir -p "$ORDAN_PLATFORM_ROOT" build/tmp
 export TMPDIR="$PWD/build/tmp"
-stage "The main job: sample printers, their models, documents and printed pages (build/samplemodel)"
-build/bin/samplemodel build/samplemodel
-
 # The office printer on loopback (snmpd and a web server over
-# tools/samplemodel/data/OfficeDevice) for the steps that learn it and print
-# on it. It is stopped whatever happens after (a failed step, Ctrl-C), so a
-# second run starts alike: no port held, no peers file left.
+# tools/samplemodel/data/OfficeDevice): every printer a user prints on or
+# opens the sheets of is learned from it. It is stopped whatever happens
+# after (a failed step, Ctrl-C), so a second run starts alike: no port held,
+# no peers file left.
 stage "The office printer's simulated device on loopback (snmpd and its web server)"
 PEERS=build/samplemodel-device.peers
 rm -f "$PEERS"
@@ -88,6 +86,10 @@ done
 ORDAN_DEVLINK_LOOPBACK_PEERS=$(cat "$PEERS")
 export ORDAN_DEVLINK_LOOPBACK_PEERS
 echo "the device Ordan Office C5540 MFP answers at ${ORDAN_DEVLINK_LOOPBACK_PEERS%%=*} (loopback port ${ORDAN_DEVLINK_LOOPBACK_PEERS##*=})"
+# The main job's documents; its document printer is the office printer,
+# learned from the device.
+stage "The main job: the sample model's documents and jobs, the document printed on the printer learned from the device (build/samplemodel)"
+build/bin/samplemodel build/samplemodel
 # The office printer learned from the device: one line of learned options,
 # its capabilities document, and the sample text printed twice through
 # printjob (the main job's choices; tray 2, a media type, colour, staple,
@@ -96,13 +98,11 @@ echo "the device Ordan Office C5540 MFP answers at ${ORDAN_DEVLINK_LOOPBACK_PEER
 # by headless Chromium.
 stage "The office printer learned from its device, two jobs printed on it (build/samplemodel/office)"
 build/bin/samplemodel --office build/samplemodel/office
-# The sample printer's sheets opened headless: each page and off-tab saved
-# as PNG in build/uisheet (its folder is the last line printed).
-stage "The property sheets, opened headless (build/uisheet)"
-build/bin/uisheet build/uisheet
-# The office printer's sheets, learned from the device, in build/uisheet-office.
-stage "The office printer's property sheets, learned from its device (build/uisheet-office)"
-build/bin/uisheet build/uisheet-office --office
+# The office printer's sheets, on the model learned from the device, opened
+# headless: each page and off-tab saved as PNG in build/uisheet (its folder
+# is the last line printed).
+stage "The office printer's property sheets, learned from its device, opened headless (build/uisheet)"
+build/bin/uisheet build/uisheet --office
 stop_device
 # The fax phone book program on a sample book (three persons, one group)
 # under the robot: it opens an entry, adds one, opens the group and exports
@@ -120,14 +120,12 @@ summary() {
   printf '  %-44s %s\n' "$path" "$what"
 }
 stage "What the run made (open the first picture first)"
-summary "build/samplemodel/document/page-1.png" "the sample text as the printer prints it: page 1 of 3, watermark across it"
-summary "build/uisheet/document-page-*.png" "the document sheet's pages (Printing Preferences)"
-summary "build/uisheet/printer-page-*.png" "the printer sheet's pages (Printer Properties)"
+summary "build/samplemodel/document/page-1.png" "the sample text as the learned printer prints it: page 1 of 3, watermark across it"
+summary "build/uisheet/document-page-*.png" "the document sheet's pages (Printing Preferences, Finishing among them)"
+summary "build/uisheet/printer-page-*.png" "the printer sheet's pages (Device Settings, Installable Options)"
 summary "build/samplemodel/office/job1/page-1.png" "the sample text on the office printer learned from its device: page 1 of 3"
 summary "build/samplemodel/office/job2/page-1.png" "the second office job: tray 2, colour, stapled and punched, secure print (its ticket in job.prn)"
 summary "build/samplemodel/office/status.png" "the job-status monitor's status page of the office device, drawn by Chromium"
-summary "build/uisheet-office/document-page-*.png" "the office printer's document sheet pages (Printing Preferences, Finishing among them)"
-summary "build/uisheet-office/printer-page-*.png" "the office printer's printer sheet pages (Device Settings, Installable Options)"
 summary "build/faxdesk/faxdesk-main.png" "the fax phone book's window, with its entry and group dialogs beside it"
 summary "build/samplemodel/page-1.png" "a three-page job of the universal PostScript printer, rendered by Ghostscript"
 summary "build/samplemodel/capabilities.xml" "what the sample printer offers (every feature and value)"

@@ -89,7 +89,7 @@
 #include "SamplePrinterConfiguration.h"
 #include "SampleMainPrinter.h"
 #include "SampleProductData.h"
-#include "SamplePrinterDevice.h"
+#include "DevicelessSamplePrinter.h"
 #include "SettingIdentifier.h"
 #include "SimulatedOfficeDevice.h"
 #include "Spooler.h"
@@ -108,7 +108,6 @@ namespace {
 using sampleproduct::kszModel;
 using sampleproduct::kszProductId;
 using sampleproduct::kszLanguagePackage;
-using sampleproduct::kszMainPrinter;
 using sampleproduct::DefaultPsDevmode;
 constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus";
 // The same model's printer of the XPS print path, whose jobs the XPS filter
@@ -334,7 +333,7 @@ class JobModel {
  private:
   ProductStringLoader m_oLoader;
   XDevmode m_oXDevmode;
-  SamplePrinterDevice m_oDevice;
+  DevicelessSamplePrinter m_oDevice;
   MSDeviceCapabilities m_oCapabilities;
   std::unique_ptr<ApplicationFeatureServices> m_apoServices;
   std::unique_ptr<MsFeatureManager> m_apoManager;
@@ -867,6 +866,15 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
   return !rvPages.empty();
 }
 
+// Null when ORDAN_DEVLINK_LOOPBACK_PEERS maps the office device's address
+// to a loopback port, else what is missing.
+const char* OfficeDeviceMissing() {
+  DevlinkPeers::LoadMappingsFromEnvironment();
+  const std::string kstrAddress = sampleproduct::kszOfficeDeviceAddress;
+  if (DevlinkPeers::LoopbackPortOf(std::u16string(kstrAddress.begin(), kstrAddress.end())) != 0) return nullptr;
+  return "ORDAN_DEVLINK_LOOPBACK_PEERS names no office device (scripts/run.sh starts it: build/bin/officedevice)";
+}
+
 // A fresh job folder of the output folder.
 fs::path FreshJobFolder(const fs::path& krDir) {
   std::error_code ec;
@@ -876,20 +884,19 @@ fs::path FreshJobFolder(const fs::path& krDir) {
 }
 
 // The document printed the way an application prints it on the main job's
-// printer: printjob prints the sample text with the main job's choices into
-// "document/job.prn" and its pages.
+// printer, the office printer learned from its device: printjob prints the
+// sample text with the main job's choices into "document/job.prn" and its
+// pages.
 bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, const plat::Identity& kroUser,
                    fs::path& rJob, std::vector<fs::path>& rvPages, std::string& rstrWhy) {
   rJob = FreshJobFolder(krOutput / "document");
-  // The main job's printer, its port the job file in the output folder.
-  HANDLE hPrinter =
-      sampleproduct::AddMainDriver(krcsDriverFolder.GetLpcwstr()) ? sampleproduct::AddMainPrinter(rJob) : nullptr;
-  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA)) ||
-      !InstallLanguages(hPrinter)) {
-    if (hPrinter != nullptr) ClosePrinter(hPrinter);
-    rstrWhy = "the sample PostScript printer cannot be installed";
+  if (const char* kpszWhy = OfficeDeviceMissing()) {
+    rstrWhy = kpszWhy;
     return false;
   }
+  // The printer's port is the job file in the output folder.
+  HANDLE hPrinter = officeprinter::InstallOfficePrinter(krcsDriverFolder.GetLpcwstr(), ProgramFolder(), rJob, rstrWhy);
+  if (hPrinter == nullptr) return false;
   if (!sampleproduct::ConfigureSettingsAccessKeys()) {
     ClosePrinter(hPrinter);
     rstrWhy = "the settings interface's access keys cannot be configured";
@@ -897,14 +904,11 @@ bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, c
   }
   // The model's state is the user's who prints.
   plat::Identity::SetProcess(kroUser);
-  SampleDocumentPrinterDevice oDocumentPrinter;
-  const bool kfConfigured = sampleproduct::ConfigurePrinterModel(hPrinter, &oDocumentPrinter);
+  officeprinter::LearnedOptions oLearned;
+  const bool kfLearned = officeprinter::LearnOfficePrinter(hPrinter, {}, oLearned, rstrWhy);
   ClosePrinter(hPrinter);
-  if (!kfConfigured) {
-    rstrWhy = "the sample PostScript printer cannot be configured";
-    return false;
-  }
-  return PrintText(krOutput / "root", kszMainPrinter,
+  if (!kfLearned) return false;
+  return PrintText(krOutput / "root", officeprinter::kszPrinter,
                    std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), rJob,
                    rJob, rvPages, rstrWhy);
 }
@@ -973,7 +977,7 @@ int Run(const fs::path& krOutput) {
   // its operations).
   TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   {
-    SampleDocumentPrinterDevice oDocumentPrinter;
+    DevicelessDocumentPrinter oDocumentPrinter;
     JobModel oModel(hPrinter, nullptr, oProduct, csDriverFolder, &oDocumentPrinter);
     OdqUniquePtr<DvcfTranslator> apoCapabilities = oModel.Model().GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER);
     apoCapabilities->ExportFile(Windows(oCapabilities), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
@@ -1205,10 +1209,7 @@ int RunOffice(const fs::path& krOutput) {
     return Fail("the plug-in modules cannot be installed in the driver folder");
   if (!ConfigureDefaultPdlPassword() || !ConfigureScramblerKeys() || !sampleproduct::ConfigureSettingsAccessKeys())
     return Fail("the driver's machine settings cannot be configured");
-  DevlinkPeers::LoadMappingsFromEnvironment();
-  const std::string kstrAddress = sampleproduct::kszOfficeDeviceAddress;
-  if (DevlinkPeers::LoopbackPortOf(std::u16string(kstrAddress.begin(), kstrAddress.end())) == 0)
-    return Fail("ORDAN_DEVLINK_LOOPBACK_PEERS names no office device (scripts/run.sh starts it: build/bin/officedevice)");
+  if (const char* kpszWhy = OfficeDeviceMissing()) return Fail(kpszWhy);
 
   const fs::path kPort = krOutput / "port.prn";
   std::string strWhy;

@@ -63,7 +63,7 @@
 #include "PropertySheets.h"
 #include "SamplePrinterConfiguration.h"
 #include "UiTreeView.h"
-#include "SamplePrinterDevice.h"
+#include "DevicelessSamplePrinter.h"
 #include "SampleProductData.h"
 #include "SampleMainPrinter.h"
 #include "OfficePrinter.h"
@@ -525,7 +525,7 @@ int InstallSamplePrinter(const CXString& kcsFolder, const plat::Identity& koUser
     return Fail("the right-to-left language cannot be installed");
   }
   {
-    SampleDocumentPrinterDevice oDocumentPrinter;
+    DevicelessDocumentPrinter oDocumentPrinter;
     if (!sampleproduct::ConfigurePrinterModel(hPrinter, &oDocumentPrinter)) {
       ClosePrinter(hPrinter);
       return Fail("the sample printer cannot be configured");
@@ -536,7 +536,7 @@ int InstallSamplePrinter(const CXString& kcsFolder, const plat::Identity& koUser
     // The model state the administrator stored is theirs: the user who
     // opens the sheets stores one too, or the sheets' model would know no
     // copies or job name.
-    SampleDocumentPrinterDevice oDocumentPrinter;
+    DevicelessDocumentPrinter oDocumentPrinter;
     if (!sampleproduct::ConfigurePrinterModel(hPrinter, &oDocumentPrinter, false)) {
       ClosePrinter(hPrinter);
       return Fail("the sample printer's model cannot be stored for the user");

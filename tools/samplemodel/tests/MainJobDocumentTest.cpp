@@ -26,6 +26,8 @@
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
 #include "SourceTree.h"
 #include "XmllintJudge.h"
 
@@ -33,7 +35,8 @@ namespace fs = std::filesystem;
 
 namespace mainjobdocumenttest {
 
-constexpr char kszPrinter[] = "Ordan Sample 5000 Plus PS";
+// The main job's printer, learned from the office device.
+constexpr char kszPrinter[] = "Ordan Office C5540 MFP";
 constexpr char kszUel[] = "\033%-12345X";
 
 using mainjobfiles::Lines;
@@ -164,13 +167,22 @@ Page ReadPpm(const fs::path& krPath) {
 
 class MainJobDocumentTest : public ::testing::Test {
  protected:
+  // The main job's printer is learned from the office device, which answers
+  // on loopback while the suite's jobs print.
   static void SetUpTestSuite() {
+    if (!ordantest::SnmpdPeer::Installed()) return;
     std::string strTemplate = (fs::temp_directory_path() / "mainjob-XXXXXX").string();
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     s_pFolder = new fs::path(strTemplate);
+    s_pDevice = new sampleproduct::SimulatedOfficeDevice;
+    if (!s_pDevice->Start()) return;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
     s_pMain = new Outcome(Execute((ProgramFolder() / "samplemodel").string(), {s_pFolder->string()}, *s_pFolder));
   }
   static void TearDownTestSuite() {
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    delete s_pDevice;
+    s_pDevice = nullptr;
     std::error_code ec;
     if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
     delete s_pFolder;
@@ -179,7 +191,8 @@ class MainJobDocumentTest : public ::testing::Test {
     s_pMain = nullptr;
   }
   void SetUp() override {
-    ASSERT_NE(s_pFolder, nullptr);
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_NE(s_pMain, nullptr) << "the simulated office device did not start";
     ASSERT_EQ(s_pMain->iStatus, 0) << s_pMain->strErr;
   }
   static fs::path Folder() { return *s_pFolder; }
@@ -229,10 +242,12 @@ class MainJobDocumentTest : public ::testing::Test {
     return v;
   }
 
+  static sampleproduct::SimulatedOfficeDevice* s_pDevice;
   static fs::path* s_pFolder;
   static Outcome* s_pMain;
 };
 
+sampleproduct::SimulatedOfficeDevice* MainJobDocumentTest::s_pDevice = nullptr;
 fs::path* MainJobDocumentTest::s_pFolder = nullptr;
 Outcome* MainJobDocumentTest::s_pMain = nullptr;
 

@@ -21,6 +21,8 @@
 #include "PjlPostScriptJob.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
 #include "SourceTree.h"
 #include "XmllintJudge.h"
 
@@ -55,7 +57,11 @@ std::string ReadAll(const std::string& krPath) {
 
 class SampleModelProgramTest : public ::testing::Test {
  protected:
+  // The main job's printer is learned from the office device, which the
+  // test starts on loopback.
   void SetUp() override {
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_TRUE(m_oDevice.Start()) << "the simulated office device does not start";
     std::string strTemplate = (fs::temp_directory_path() / "samplemodel-XXXXXX").string();
     ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
     m_strFolder = strTemplate;
@@ -69,11 +75,14 @@ class SampleModelProgramTest : public ::testing::Test {
   // Runs the program into the test's folder; its exit status and lines.
   int Run(std::vector<std::string>& rvLines) {
     std::string strOut;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oDevice.PeersEntry().c_str(), 1);
     const int iStatus = ordantest::RunProgram(ProgramPath(), {m_strFolder}, &strOut);
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
     rvLines = Lines(strOut);
     return iStatus;
   }
 
+  sampleproduct::SimulatedOfficeDevice m_oDevice;
   std::string m_strFolder;
 };
 
