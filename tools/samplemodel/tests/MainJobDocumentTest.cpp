@@ -400,13 +400,13 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
 TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   const Outcome koList = RunPrintJob({"--list"});
   ASSERT_EQ(koList.iStatus, 0) << koList.strErr;
-  EXPECT_NE(koList.strOut.find(std::string(kszPrinter) + "\tdriver: Ordan S5K PS\tport: "), std::string::npos)
+  EXPECT_NE(koList.strOut.find(std::string(kszPrinter) + "\tdriver: Ordan C55 PS\tport: "), std::string::npos)
       << koList.strOut;
   const Outcome koSettings = RunPrintJob({"--help-settings", kszPrinter});
   ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
   for (const char* kpsz : {"kvnd-ms-copies: 1-999\n", "sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
                            "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
-                           "media-size-name: na-letter, iso-a4, Mixed_Sizes\n",
+                           "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n",
                            "kvnd-watermark: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"})
     EXPECT_NE(koSettings.strOut.find(kpsz), std::string::npos) << kpsz << koSettings.strOut;
   const Outcome koUnknown = RunPrintJob({"--help-settings", "No Such Printer"});
@@ -564,8 +564,9 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
 // interface) or not, alone and all at once: the printed job's ticket, its
 // document set-up and its page set-ups say one value per feature, and it is
 // the public field's when the printer offers it (what the application set
-// last), the printer's own otherwise (this printer feeds from the automatic
-// tray only, prints grey at 600 dpi).
+// last), the printer's own otherwise (this printer, learned from its device,
+// feeds from the automatic tray for a tray it does not name, prints at
+// 600 dpi, in colour unless the DEVMODE asks for monochrome).
 TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePrivatePartGive) {
   const fs::path kBase = Folder() / "agree-base.bin";
   const Outcome koBase = PrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", kBase.string()});
@@ -582,7 +583,7 @@ TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePr
   };
   const std::vector<std::pair<std::string, std::string>> kvAgreed = {
       {"copies", "2"},         {"collation", "collated"}, {"sides", "two-sided-long-edge"}, {"orientation", "portrait"},
-      {"paper", "595x842"},    {"tray", "automatic"},     {"colour", "DeviceGray"},         {"resolution", "600"}};
+      {"paper", "595x842"},    {"tray", "automatic"},     {"colour", "DeviceCMYK"},         {"resolution", "600"}};
   const std::vector<Case> kvCases = {
       {"every field agrees", {{kCopies, 2}, {kCollate, 1}, {kDuplex, 2}, {kOrientation, 1}, {kPaperSize, 9}}, {}},
       {"copies", {{kCopies, 5}}, {{"copies", "5"}}},
@@ -592,13 +593,13 @@ TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePr
       {"orientation", {{kOrientation, 2}}, {{"orientation", "landscape"}}},
       {"paper size", {{kPaperSize, 1}}, {{"paper", "612x792"}}},
       {"a tray the printer lacks", {{kSource, 1}}, {}},
-      {"monochrome", {{kColor, 1}}, {}},
+      {"monochrome", {{kColor, 1}}, {{"colour", "DeviceGray"}}},
       {"a resolution the printer lacks", {{kQuality, 300}, {kYResolution, 300}}, {}},
       {"every field disagrees",
        {{kCopies, 3}, {kCollate, 0}, {kDuplex, 1}, {kOrientation, 2}, {kPaperSize, 1}, {kSource, 1}, {kColor, 1},
         {kQuality, 300}, {kYResolution, 300}},
        {{"copies", "3"}, {"collation", "uncollated"}, {"sides", "one-sided"}, {"orientation", "landscape"},
-        {"paper", "612x792"}}},
+        {"paper", "612x792"}, {"colour", "DeviceGray"}}},
   };
   for (const Case& krCase : kvCases) {
     SCOPED_TRACE(krCase.strWords);
