@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The main job: builds, then has tools/samplemodel install a sample printer
+# (of the sample model, which has no device)
 # under a platform root of its own in the build folder, build its model from
 # the data sources and write its capabilities document and the job ticket of
 # a default job; then build a job's model over the printer's default DEVMODE
@@ -18,19 +19,21 @@
 # plug-in frames the job in PJL and writes its fallback set-up, the spooler's
 # job data is saved as build/samplemodel/job.prn, and Ghostscript renders its
 # PostScript part (the PJL cut off) into build/samplemodel/page-N.png.
-# Then a document prints end to end: the sample model installed as a
-# PostScript printer whose port is build/samplemodel/document/job.prn, with
-# the driver's languages unpacked as a printer's initialisation does,
+# Then a document prints end to end: the office printer, learned from its
+# simulated device (started first), whose port is
+# build/samplemodel/document/job.prn, with the driver's languages unpacked
+# as a printer's initialisation does,
 # printjob (the application) sets page size, 2 copies, two-sided long edge,
 # the user's first watermark and the user name through the driver settings
 # interface on the printer's DEVMODE and prints tools/samplemodel/data/
 # sample.txt through GDI, the core driver and the plug-ins; Ghostscript
 # renders the job into build/samplemodel/document/page-N.png, each page with
 # the user's first watermark in grey across its centre.
-# Then the office printer: its device simulated on loopback (snmpd and a web
-# server), the printer installed and learned from it, two jobs printed on it,
-# the status page of the device, and its sheets; the device is stopped at the
-# end and whenever a step fails.
+# Then the office printer's own stage: the printer installed and learned
+# from the device, two jobs printed on it, the status page of the device,
+# and its sheets; the device is stopped after them and whenever a step fails.
+# The printers before the document's (the sample model's documents, its
+# DEVMODE, the XPS and universal PostScript jobs) have no device.
 # Each stage says what it does; the run ends with a list of what it made,
 # pictures first. Nothing is written outside the build folder.
 set -euo pipefail
@@ -124,11 +127,11 @@ summary "build/samplemodel/document/page-1.png" "the sample text as the learned 
 summary "build/uisheet/document-page-*.png" "the document sheet's pages (Printing Preferences, Finishing among them)"
 summary "build/uisheet/printer-page-*.png" "the printer sheet's pages (Device Settings, Installable Options)"
 summary "build/samplemodel/office/job1/page-1.png" "the sample text on the office printer learned from its device: page 1 of 3"
-summary "build/samplemodel/office/job2/page-1.png" "the second office job: tray 2, colour, stapled and punched, secure print (its ticket in job.prn)"
+summary "build/samplemodel/office/job2/page-1.png" "the second office job's page 1; its tray 2, colour, staple, punch and PIN are in job.prn, not drawn"
 summary "build/samplemodel/office/status.png" "the job-status monitor's status page of the office device, drawn by Chromium"
-summary "build/faxdesk/faxdesk-main.png" "the fax phone book's window, with its entry and group dialogs beside it"
+summary "build/faxdesk/faxdesk-main.png" "the fax phone book's window (its dialogs: faxdesk-entry.png, faxdesk-group.png)"
 summary "build/samplemodel/page-1.png" "a three-page job of the universal PostScript printer, rendered by Ghostscript"
-summary "build/samplemodel/capabilities.xml" "what the sample printer offers (every feature and value)"
+summary "build/samplemodel/capabilities.xml" "what the sample model with no device offers (every feature and value)"
 summary "build/samplemodel/jobticket.xml" "the job ticket of a default job"
 summary "build/samplemodel/printticket.xml" "the print ticket carrying the job ticket and the DEVMODE"
 summary "build/samplemodel/xpsjobticket.xml" "the job ticket of an XPS job"
@@ -139,4 +142,4 @@ summary "build/samplemodel/devmode.bin" "the job's DEVMODE (2 copies, two-sided)
 summary "build/samplemodel/devicecaps.txt" "the paper, bin and resolution answers of the device capabilities"
 summary "build/faxdesk/faxdesk-sample.csv" "the sample phone book exported as CSV"
 echo
-echo "Print your own text: ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob \"Ordan Sample 5000 Plus PS\" FILE"
+echo "Print your own text: ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob \"Ordan Office C5540 MFP\" FILE"
