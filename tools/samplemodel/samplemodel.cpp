@@ -1,30 +1,34 @@
 // samplemodel [output folder]: the main job so far. Under a platform root of
-// its own (the output folder's "root", made anew on every run) it installs a
-// sample printer of the maker whose product data is the sample package of
-// the source tree (with the machine's PDL-encryption password), builds the printer's model from the built-in data
-// sources and writes two documents: the capabilities document of the driver
-// and the job ticket of a default print job. Then it does what a plug-in
-// does with a job: a model with the platform feature manager and the device
-// capabilities among its sources starts from the printer's default DEVMODE,
-// takes a few job choices and writes them back into the DEVMODE, which is
-// saved as "devmode.bin" and read back into a fresh model; the capability
-// records the model computed are stored with the printer, and a fresh
-// instance bound to another handle of the printer answers the platform's
-// capability queries from them into "devicecaps.txt". Last, a print ticket
-// carrying the job ticket and the job's DEVMODE snapshot is written as
-// "printticket.xml" and its DEVMODE read back. Then an XPS job: with the
-// plug-in modules installed in the driver folder, a printer of the same model
-// on the XPS print path (configured as a real product's configuration leaves
-// it: device settings and the model's stored state) gets a job whose print
+// its own (the output folder's "root", made anew on every run) it installs
+// the office printer (the office product's package, with the machine's
+// PDL-encryption password) and learns it from its device, which answers at
+// its address through ORDAN_DEVLINK_LOOPBACK_PEERS (scripts/run.sh starts
+// it), and writes two documents: the capabilities document of the driver and
+// the job ticket of a default print job. Then it does what a plug-in does
+// with a job: a model with the device interface, the device capabilities
+// and the platform feature manager among its sources starts from the
+// printer's default DEVMODE, takes a few job choices and writes them back
+// into the DEVMODE, which is saved as "devmode.bin" and read back into a
+// fresh model; the capability records the model computed are stored with
+// the printer, and a fresh instance bound to another handle of the printer
+// answers the platform's capability queries from them into
+// "devicecaps.txt". Last, a print ticket carrying the job ticket and the
+// job's DEVMODE snapshot is written as "printticket.xml" and its DEVMODE
+// read back. Then an XPS job: a printer of the office product on the XPS
+// print path, learned from the device likewise, gets a job whose print
 // ticket carries the saved DEVMODE (validated by the UI plug-in), and the
 // print ticket provider's export for XPS filters writes its job ticket as
-// "xpsjobticket.xml". Last a PostScript job: a printer of the universal
-// PostScript model (a package of this program's own) prints a three-page
-// document through the core PostScript driver's stand-in and the PostScript
-// plug-in installed in the driver folder; the spooler's job is saved as
-// "job.prn" and Ghostscript renders its PostScript into "page-N.png". The six
-// paths go to standard output, one a line, then a line on the choices read
-// back, one on the print ticket's DEVMODE, the job file's path and the pages'.
+// "xpsjobticket.xml". Then a PostScript job: a printer of the universal
+// PostScript model (a package of this program's own), which learns the
+// device it prints on, prints a three-page document through the core
+// PostScript driver's stand-in and the PostScript plug-in installed in the
+// driver folder; the spooler's job is saved as "job.prn" and Ghostscript
+// renders its PostScript into "page-N.png". Last printjob prints the sample
+// text with the main job's choices on the learned printer into
+// "document/job.prn" and its pages. The six paths go to standard output,
+// one a line, then a line on the choices read back, one on the print
+// ticket's DEVMODE, the job file's path and the pages', the document's job
+// file and its pages.
 // Without an argument the output folder is "samplemodel" beside the folder
 // of the program (the build folder).
 //
@@ -670,9 +674,19 @@ bool PrintPostScriptJob(const fs::path& krOutput, const CXString& krcsDriverFold
     rstrWhy = "the universal PostScript printer cannot be installed";
     return false;
   }
-  if (!sampleproduct::ConfigurePrinterModel(hPrinter)) {
+  // The universal model learns the device it prints on: the office product's
+  // package beside its own names the device's model.
+  bool fConfigured = sampleproduct::InstallPackage(hPrinter, sampleproduct::SimulatedOfficeDevice::ProductPackage());
+  {
+    ProductData oProduct(hPrinter, CXString(kszPsPrinter), ProductData::MT_MODEL_NAME, CXString());
+    std::unique_ptr<DeviceInterface> apoDevice =
+        fConfigured && oProduct.IsValidated() ? officeprinter::OpenOfficeDevice(hPrinter, kszPsPrinter, oProduct, rstrWhy)
+                                              : nullptr;
+    fConfigured = apoDevice != nullptr && sampleproduct::ConfigurePrinterModel(hPrinter, nullptr, true, apoDevice.get());
+  }
+  if (!fConfigured) {
     ClosePrinter(hPrinter);
-    rstrWhy = "the universal PostScript printer cannot be configured";
+    if (rstrWhy.empty()) rstrWhy = "the universal PostScript printer cannot be learned from the device";
     return false;
   }
   CoreDriverDevmode oDefault = DefaultPsDevmode();
