@@ -1,39 +1,37 @@
 #!/usr/bin/env bash
-# The main job: builds, then has tools/samplemodel install a sample printer
-# (of the sample model, which has no device)
-# under a platform root of its own in the build folder, build its model from
-# the data sources and write its capabilities document and the job ticket of
+# The main job: builds, then starts the office printer's simulated device on
+# loopback (snmpd and a web server), from which every printer of the run is
+# learned, and has tools/samplemodel install the office printer under a
+# platform root of its own in the build folder, learn it from the device,
+# build its model and write its capabilities document and the job ticket of
 # a default job; then build a job's model over the printer's default DEVMODE
-# with the platform feature manager and the device capabilities, save the
-# job's choices (2 copies, two-sided long edge) as build/samplemodel/devmode.bin
-# and read them back into a fresh model, and answer the paper, bin and
-# resolution queries from the stored capability records into
-# build/samplemodel/devicecaps.txt; last, write a print ticket carrying the
-# job ticket and the DEVMODE as build/samplemodel/printticket.xml and read the
-# DEVMODE back from it. Then it installs the plug-in modules in the sample
-# driver folder and, through GenerateJtkfFromXpsFilter of ticketsvc.dll loaded
-# from there, writes the job ticket of an XPS job of the sample model's XPS
-# printer as build/samplemodel/xpsjobticket.xml. Last it prints a three-page
-# document on a printer of the universal PostScript model: the core
-# PostScript driver's stand-in loads inkpath.dll from the driver folder, the
-# plug-in frames the job in PJL and writes its fallback set-up, the spooler's
-# job data is saved as build/samplemodel/job.prn, and Ghostscript renders its
-# PostScript part (the PJL cut off) into build/samplemodel/page-N.png.
-# Then a document prints end to end: the office printer, learned from its
-# simulated device (started first), whose port is
-# build/samplemodel/document/job.prn, with the driver's languages unpacked
-# as a printer's initialisation does,
-# printjob (the application) sets page size, 2 copies, two-sided long edge,
-# the user's first watermark and the user name through the driver settings
-# interface on the printer's DEVMODE and prints tools/samplemodel/data/
-# sample.txt through GDI, the core driver and the plug-ins; Ghostscript
-# renders the job into build/samplemodel/document/page-N.png, each page with
-# the user's first watermark in grey across its centre.
+# with the device interface, the platform feature manager and the device
+# capabilities, save the job's choices (2 copies, two-sided long edge) as
+# build/samplemodel/devmode.bin and read them back into a fresh model, and
+# answer the paper, bin and resolution queries from the stored capability
+# records into build/samplemodel/devicecaps.txt; write a print ticket
+# carrying the job ticket and the DEVMODE as build/samplemodel/printticket.xml
+# and read the DEVMODE back from it. Then, through GenerateJtkfFromXpsFilter
+# of ticketsvc.dll loaded from the driver folder, it writes the job ticket of
+# an XPS job of the office product's XPS printer (learned likewise) as
+# build/samplemodel/xpsjobticket.xml. Then it prints a three-page document on
+# a printer of the universal PostScript model, which learns the device too:
+# the core PostScript driver's stand-in loads inkpath.dll from the driver
+# folder, the plug-in frames the job in PJL and writes its fallback set-up,
+# the spooler's job data is saved as build/samplemodel/job.prn, and
+# Ghostscript renders its PostScript part (the PJL cut off) into
+# build/samplemodel/page-N.png.
+# Then a document prints end to end on the learned printer, whose port is
+# build/samplemodel/document/job.prn: printjob (the application) sets page
+# size, 2 copies, two-sided long edge, the user's first watermark and the
+# user name through the driver settings interface on the printer's DEVMODE
+# and prints tools/samplemodel/data/sample.txt through GDI, the core driver
+# and the plug-ins; Ghostscript renders the job into
+# build/samplemodel/document/page-N.png, each page with the user's first
+# watermark in grey across its centre.
 # Then the office printer's own stage: the printer installed and learned
 # from the device, two jobs printed on it, the status page of the device,
 # and its sheets; the device is stopped after them and whenever a step fails.
-# The printers before the document's (the sample model's documents, its
-# DEVMODE, the XPS and universal PostScript jobs) have no device.
 # Each stage says what it does; the run ends with a list of what it made,
 # pictures first. Nothing is written outside the build folder.
 set -euo pipefail
@@ -89,9 +87,9 @@ done
 ORDAN_DEVLINK_LOOPBACK_PEERS=$(cat "$PEERS")
 export ORDAN_DEVLINK_LOOPBACK_PEERS
 echo "the device Ordan Office C5540 MFP answers at ${ORDAN_DEVLINK_LOOPBACK_PEERS%%=*} (loopback port ${ORDAN_DEVLINK_LOOPBACK_PEERS##*=})"
-# The main job's documents; its document printer is the office printer,
-# learned from the device.
-stage "The main job: the sample model's documents and jobs, the document printed on the printer learned from the device (build/samplemodel)"
+# The main job's printers, each learned from the device, their documents
+# and jobs.
+stage "The main job: the printers learned from the device, their documents, jobs and printed pages (build/samplemodel)"
 build/bin/samplemodel build/samplemodel
 # The office printer learned from the device: one line of learned options,
 # its capabilities document, and the sample text printed twice through
@@ -131,7 +129,7 @@ summary "build/samplemodel/office/job2/page-1.png" "the second office job's page
 summary "build/samplemodel/office/status.png" "the job-status monitor's status page of the office device, drawn by Chromium"
 summary "build/faxdesk/faxdesk-main.png" "the fax phone book's window (its dialogs: faxdesk-entry.png, faxdesk-group.png)"
 summary "build/samplemodel/page-1.png" "a three-page job of the universal PostScript printer, rendered by Ghostscript"
-summary "build/samplemodel/capabilities.xml" "what the sample model with no device offers (every feature and value)"
+summary "build/samplemodel/capabilities.xml" "what the learned printer offers (every feature and value)"
 summary "build/samplemodel/jobticket.xml" "the job ticket of a default job"
 summary "build/samplemodel/printticket.xml" "the print ticket carrying the job ticket and the DEVMODE"
 summary "build/samplemodel/xpsjobticket.xml" "the job ticket of an XPS job"
