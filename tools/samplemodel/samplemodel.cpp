@@ -924,7 +924,8 @@ int Run(const fs::path& krOutput) {
   // The printer's set-up is an administrator's work; its learning and the
   // document are the user's who runs the program.
   const plat::Identity koUser = plat::Identity::Current();
-  plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
+  const plat::Identity koAdministrator = plat::Identity::Account(u"sample-admin", true);
+  plat::Identity::SetProcess(koAdministrator);
 
   const PortMonitorInstallation koPortMonitor;
   const CXString csDriverFolder = PrinterDriverFolder();
@@ -1041,6 +1042,8 @@ int Run(const fs::path& krOutput) {
                         std::vector<BYTE>(kstrSaved.begin(), kstrSaved.end()), fSameDevmode)) {
     return Fail("the print ticket cannot be written or read back");
   }
+  // The further printers are the administrator's, as their set-up is.
+  plat::Identity::SetProcess(koAdministrator);
   if (!WriteXpsJobTicket(oXpsJobTicket, std::vector<BYTE>(kstrSaved.begin(), kstrSaved.end()), csDriverFolder,
                          strWhy)) {
     return Fail(strWhy.c_str());
@@ -1050,7 +1053,9 @@ int Run(const fs::path& krOutput) {
   std::vector<fs::path> vPages;
   if (!PrintPostScriptJob(krOutput, csDriverFolder, oJob, vPages, strWhy)) return Fail(strWhy.c_str());
   // The document printed the way an application prints it, with the main
-  // job's choices, on the learned printer.
+  // job's choices, on the learned printer, by the user whose model state the
+  // learning stored.
+  plat::Identity::SetProcess(koUser);
   std::vector<fs::path> vDocumentPages;
   if (!PrintText(krOutput / "root", kszPrinter,
                  std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), oDocumentJob,
