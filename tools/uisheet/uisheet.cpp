@@ -1,4 +1,5 @@
-// uisheet: opens the sample printer's sheets headless, as an application's
+// uisheet: opens the sheets of the sample printer with no device (its model
+// the code-declared DevicelessSamplePrinter) headless, as an application's
 // "Printing Preferences" and "Properties" open them (DocumentPropertiesW
 // with DM_IN_PROMPT, PrinterPropertiesW), saves each page and off-tab as a
 // PNG picture, writes a job name and landscape through one page's container
@@ -11,7 +12,8 @@
 //
 // With --office the sheets are the main job's office printer's, learned from
 // its device as samplemodel --office learns it (the device answers at its
-// address through ORDAN_DEVLINK_LOOPBACK_PEERS).
+// address through ORDAN_DEVLINK_LOOPBACK_PEERS): the ones scripts/run.sh
+// saves.
 //
 // With --rtl the user's language is Hebrew (the right-to-left test
 // library beside the printer's languages): the sheets open mirrored.
