@@ -1,5 +1,6 @@
 #include "OfficePrinter.h"
 
+#include <memory>
 #include <vector>
 
 #include "CXString.h"
@@ -15,7 +16,7 @@
 #include "ProductData.h"
 #include "SampleMainPrinter.h"
 #include "SamplePrinterConfiguration.h"
-#include "SamplePrinterDevice.h"
+#include "SampleDriverFeatures.h"
 #include "SampleProductData.h"
 #include "SettingIdentifier.h"
 #include "SimulatedOfficeDevice.h"
@@ -79,24 +80,35 @@ HANDLE InstallOfficePrinter(const std::u16string& krstrDriverFolder, const std::
   return hPrinter;
 }
 
+// The community names the device answers to; the learning stores them with
+// the address, for the plug-ins' device interfaces of the printer.
+constexpr char16_t kszReadCommunity[] = u"public";
+constexpr char16_t kszWriteCommunity[] = u"private";
+
+std::unique_ptr<DeviceInterface> OpenOfficeDevice(HANDLE hPrinter, const char16_t* pszPrinter, ProductData& roProduct,
+                                                  std::string& rstrWhy) {
+  const std::u16string kstrAddress = Wide(sampleproduct::kszOfficeDeviceAddress);
+  CXString csName(pszPrinter), csPort(kstrAddress.c_str());
+  auto apoDevice = std::make_unique<DeviceInterface>(csName, csPort, hPrinter, DeviceInterface::BIDI_ENABLED_ONCE, 2,
+                                                     &roProduct, nullptr, CXString(kszReadCommunity),
+                                                     CXString(kszWriteCommunity), false);
+  if (apoDevice->IsValid()) return apoDevice;
+  rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
+            " is not identified as the office product's model (is it running?)";
+  return nullptr;
+}
+
 bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabilities, LearnedOptions& roLearned,
-                        std::string& rstrWhy) {
+                        std::string& rstrWhy, const char16_t* pszPrinter) {
   ProductData oProduct(hPrinter, CXString(sampleproduct::kszOfficeModel), ProductData::MT_MODEL_NAME, CXString());
   if (!oProduct.IsValidated()) {
     rstrWhy = "the office product's data do not know its model";
     return false;
   }
   const std::u16string kstrAddress = Wide(sampleproduct::kszOfficeDeviceAddress);
-  CXString csName(kszPrinter), csPort(kstrAddress.c_str());
-  const CXString kcsReadCommunity(u"public"), kcsWriteCommunity(u"private");
-  // Once, on this thread: what a printer's initialisation asks the device.
-  DeviceInterface oDevice(csName, csPort, hPrinter, DeviceInterface::BIDI_ENABLED_ONCE, 2, &oProduct, nullptr,
-                          kcsReadCommunity, kcsWriteCommunity, false);
-  if (!oDevice.IsValid()) {
-    rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
-              " is not identified as the office product's model (is it running?)";
-    return false;
-  }
+  const std::unique_ptr<DeviceInterface> kapoDevice = OpenOfficeDevice(hPrinter, pszPrinter, oProduct, rstrWhy);
+  if (kapoDevice == nullptr) return false;
+  DeviceInterface& oDevice = *kapoDevice;
   auto fnLearned = [&](DataModelManager& roModel) {
     auto& roServices = static_cast<DataModelFeatureServices&>(roModel.GetFeatureServices());
     // The device's address in the device settings, as the port would name
@@ -109,9 +121,9 @@ bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabili
     // The community names it answered to, which the plug-ins' device
     // interfaces of the printer ask it with.
     roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-snmp-read-community-name"))))
-        .SetValue(kcsReadCommunity);
+        .SetValue(CXString(kszReadCommunity));
     roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-snmp-write-community-name"))))
-        .SetValue(kcsWriteCommunity);
+        .SetValue(CXString(kszWriteCommunity));
     // What the device calls itself, as the device settings keep it for the
     // printer sheet and the printer's description.
     roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-dev-printer-make-and-model"))))
