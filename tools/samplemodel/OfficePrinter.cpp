@@ -80,18 +80,13 @@ HANDLE InstallOfficePrinter(const std::u16string& krstrDriverFolder, const std::
   return hPrinter;
 }
 
-// The community names the device answers to; the learning stores them with
-// the address, for the plug-ins' device interfaces of the printer.
-constexpr char16_t kszReadCommunity[] = u"public";
-constexpr char16_t kszWriteCommunity[] = u"private";
-
 std::unique_ptr<DeviceInterface> OpenOfficeDevice(HANDLE hPrinter, const char16_t* pszPrinter, ProductData& roProduct,
                                                   std::string& rstrWhy) {
   const std::u16string kstrAddress = Wide(sampleproduct::kszOfficeDeviceAddress);
   CXString csName(pszPrinter), csPort(kstrAddress.c_str());
   auto apoDevice = std::make_unique<DeviceInterface>(csName, csPort, hPrinter, DeviceInterface::BIDI_ENABLED_ONCE, 2,
-                                                     &roProduct, nullptr, CXString(kszReadCommunity),
-                                                     CXString(kszWriteCommunity), false);
+                                                     &roProduct, nullptr, CXString(u"public"), CXString(u"private"),
+                                                     false);
   if (apoDevice->IsValid()) return apoDevice;
   rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
             " is not identified as the office product's model (is it running?)";
@@ -118,12 +113,6 @@ bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabili
                   true, false);
     roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-ip-address"))))
         .SetValue(CXString(kstrAddress.c_str()));
-    // The community names it answered to, which the plug-ins' device
-    // interfaces of the printer ask it with.
-    roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-snmp-read-community-name"))))
-        .SetValue(CXString(kszReadCommunity));
-    roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-snmp-write-community-name"))))
-        .SetValue(CXString(kszWriteCommunity));
     // What the device calls itself, as the device settings keep it for the
     // printer sheet and the printer's description.
     roServices.GetStringFeature(SettingIdentifier(FeatureId(CXString(u"kvnd-dev-printer-make-and-model"))))
