@@ -28,6 +28,8 @@
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
 #include "SourceTree.h"
 #include "XmllintJudge.h"
 
@@ -35,7 +37,8 @@ namespace fs = std::filesystem;
 
 namespace mainjobdocumenttest {
 
-constexpr char kszPrinter[] = "Ordan Sample 5000 Plus PS";
+// The main job's printer, learned from the office device.
+constexpr char kszPrinter[] = "Ordan Office C5540 MFP";
 constexpr char kszUel[] = "\033%-12345X";
 
 using mainjobfiles::Lines;
@@ -166,13 +169,22 @@ Page ReadPpm(const fs::path& krPath) {
 
 class MainJobDocumentTest : public ::testing::Test {
  protected:
+  // The main job's printer is learned from the office device, which answers
+  // on loopback while the suite's jobs print.
   static void SetUpTestSuite() {
+    if (!ordantest::SnmpdPeer::Installed()) return;
     std::string strTemplate = (fs::temp_directory_path() / "mainjob-XXXXXX").string();
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     s_pFolder = new fs::path(strTemplate);
+    s_pDevice = new sampleproduct::SimulatedOfficeDevice;
+    if (!s_pDevice->Start()) return;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
     s_pMain = new Outcome(Execute((ProgramFolder() / "samplemodel").string(), {s_pFolder->string()}, *s_pFolder));
   }
   static void TearDownTestSuite() {
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    delete s_pDevice;
+    s_pDevice = nullptr;
     std::error_code ec;
     if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
     delete s_pFolder;
@@ -181,7 +193,8 @@ class MainJobDocumentTest : public ::testing::Test {
     s_pMain = nullptr;
   }
   void SetUp() override {
-    ASSERT_NE(s_pFolder, nullptr);
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_NE(s_pMain, nullptr) << "the simulated office device did not start";
     ASSERT_EQ(s_pMain->iStatus, 0) << s_pMain->strErr;
   }
   static fs::path Folder() { return *s_pFolder; }
@@ -231,10 +244,12 @@ class MainJobDocumentTest : public ::testing::Test {
     return v;
   }
 
+  static sampleproduct::SimulatedOfficeDevice* s_pDevice;
   static fs::path* s_pFolder;
   static Outcome* s_pMain;
 };
 
+sampleproduct::SimulatedOfficeDevice* MainJobDocumentTest::s_pDevice = nullptr;
 fs::path* MainJobDocumentTest::s_pFolder = nullptr;
 Outcome* MainJobDocumentTest::s_pMain = nullptr;
 
@@ -387,13 +402,13 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
 TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   const Outcome koList = RunPrintJob({"--list"});
   ASSERT_EQ(koList.iStatus, 0) << koList.strErr;
-  EXPECT_NE(koList.strOut.find(std::string(kszPrinter) + "\tdriver: Ordan S5K PS\tport: "), std::string::npos)
+  EXPECT_NE(koList.strOut.find(std::string(kszPrinter) + "\tdriver: Ordan C55 PS\tport: "), std::string::npos)
       << koList.strOut;
   const Outcome koSettings = RunPrintJob({"--help-settings", kszPrinter});
   ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
   for (const char* kpsz : {"kvnd-ms-copies: 1-999\n", "sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
                            "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
-                           "media-size-name: na-letter, iso-a4, Mixed_Sizes\n",
+                           "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n",
                            "kvnd-watermark: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"})
     EXPECT_NE(koSettings.strOut.find(kpsz), std::string::npos) << kpsz << koSettings.strOut;
   const Outcome koUnknown = RunPrintJob({"--help-settings", "No Such Printer"});
@@ -551,9 +566,11 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
 // interface) or not, in every combination (and sides once more, short edge):
 // the printed job's ticket, its document set-up and its page set-ups say one
 // value per feature, and it is the public field's when the printer offers it
-// (what the application set last), the printer's own otherwise (this printer
-// feeds from the automatic tray only, prints grey at 600 dpi). The jobs share
-// the printer, a few at a time, each writing a file of its own.
+// (what the application set last), the printer's own otherwise (this printer,
+// learned from its device, feeds from the automatic tray for a tray it does
+// not name, prints at 600 dpi, in colour unless the DEVMODE asks for
+// monochrome). The jobs share the printer, a few at a time, each writing a
+// file of its own.
 TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePrivatePartGive) {
   const fs::path kBase = Folder() / "agree-base.bin";
   const Outcome koBase = PrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", kBase.string()});
@@ -579,7 +596,7 @@ TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePr
       {"orientation", "portrait", {{kOrientation, 1}}, {{kOrientation, 2}}, "landscape"},
       {"paper", "595x842", {{kPaperSize, 9}}, {{kPaperSize, 1}}, "612x792"},
       {"tray", "automatic", {}, {{kSource, 1}}, "automatic"},
-      {"colour", "DeviceGray", {}, {{kColor, 1}}, "DeviceGray"},
+      {"colour", "DeviceCMYK", {}, {{kColor, 1}}, "DeviceGray"},
       {"resolution", "600", {}, {{kQuality, 300}, {kYResolution, 300}}, "600"},
   };
   struct Case {
