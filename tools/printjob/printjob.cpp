@@ -244,6 +244,9 @@ int Run(int argc, char** argv) {
       return Fail("printer '" + Narrow(oRequest.strPrinter) + "' is not known (printjob --list shows the printers)");
     ClosePrinter(hPrinter);
   }
+  // The driver asks the port monitor early in the job: its broker starts
+  // while the settings and the device context are made.
+  plat::PortMonitorBroker::StartAhead();
   // The job's settings on the DEVMODE through the driver's settings
   // interface; a refused one ends the run before any job. A DEVMODE to
   // save is the printer's own when none was given or changed.
