@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <utility>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -206,6 +207,22 @@ GdiFontFaces& GdiFontFaces::Get() {
 
 GdiFontFaces::GdiFontFaces() : m_pImpl(std::make_unique<Impl>()) {}
 GdiFontFaces::~GdiFontFaces() = default;
+
+void GdiFontFaces::StartAhead() {
+  static std::once_flag s_once;
+  std::call_once(s_once, [this] {
+    static std::thread s_setUp;
+    // Registered before the thread starts: the exit joins it before the
+    // handlers registered earlier (the faces' users) run.
+    std::atexit([] {
+      if (s_setUp.joinable()) s_setUp.join();
+    });
+    s_setUp = std::thread([this] {
+      std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+      m_pImpl->Initialise();
+    });
+  });
+}
 
 bool GdiFontFaces::GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);

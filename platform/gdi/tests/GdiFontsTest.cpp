@@ -130,6 +130,18 @@ TEST(GdiFontsTest, ExtentsStayTheSameWhenMeasuredAgainPastTheKeptCharacters) {
   EXPECT_EQ(context.Extent(u"\u0416\u0416").cx, 2 * context.Extent(u"\u0416").cx);
 }
 
+// Font matching set up ahead, on its own thread, measures as on first use:
+// a measure that comes while it is being set up waits for it.
+TEST(GdiFontsTest, FontMatchingSetUpAheadMeasuresAsOnFirstUse) {
+  plat::StartFontMatchingAhead();
+  plat::StartFontMatchingAhead();
+  const MeasuringContext context(Font(u"Arial", -40));
+  const SIZE kSize = context.Extent(u"Line 1 of a page");
+  EXPECT_GT(kSize.cx, 0);
+  EXPECT_EQ(kSize.cy, context.Metrics().tmHeight);
+  EXPECT_EQ(u"Liberation Sans", plat::GetMeasuringFontFamilyForTesting(context.Dc()));
+}
+
 TEST(GdiFontsTest, BadArgumentsFailWithTheirErrors) {
   MeasuringContext context(Font(u"Arial", -20));
   SIZE size{};
