@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
@@ -13,7 +14,9 @@ namespace {
 
 constexpr int kiPointSize = 10;
 
-std::u16string ExpandTabs(const std::u16string& krLine) {
+std::u16string ExpandTabs(std::u16string&& rLine) {
+  if (rLine.find(u'\t') == std::u16string::npos) return std::move(rLine);
+  const std::u16string& krLine = rLine;
   std::u16string str;
   for (char16_t ch : krLine) {
     if (ch == u'\t') str.append(8 - str.size() % 8, u' ');
@@ -28,7 +31,7 @@ bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
   rPage.vLines.clear();
   if (m_fEnded) return false;
   auto EndLine = [&]() {
-    rPage.vLines.push_back(ExpandTabs(m_strLine));
+    rPage.vLines.push_back(ExpandTabs(std::move(m_strLine)));
     m_strLine.clear();
     m_fLineOpen = false;
   };
