@@ -450,6 +450,16 @@ TEST_F(PlatformHandlesTest, NamedMutexSerialisesProcesses) {
   EXPECT_TRUE(ReleaseMutex(h));
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
   EXPECT_TRUE(ReleaseMutex(h));
+  // So does a thread that ends owning it, for the next owner in any process.
+  DWORD dwThread = 0;
+  std::thread([&] { dwThread = WaitForSingleObject(h, 0); }).join();
+  EXPECT_EQ(WAIT_OBJECT_0, dwThread);
+  EXPECT_EQ(0, InChild([] {
+              HANDLE hc = CreateMutexW(nullptr, FALSE, u"Local\\SerialiseMe");
+              return hc != nullptr && WaitForSingleObject(hc, 0) == WAIT_ABANDONED && ReleaseMutex(hc) ? 0 : 1;
+            }));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
+  EXPECT_TRUE(ReleaseMutex(h));
   EXPECT_TRUE(CloseHandle(h));
 }
 
