@@ -46,6 +46,16 @@ bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
       }
       continue;
     }
+    // The characters up to the next line or page end join the line at once.
+    const size_t kEnd = m_strPiece.find_first_of(u"\n\r\f", m_iNext);
+    const size_t kcchRun = (kEnd == std::u16string::npos ? m_strPiece.size() : kEnd) - m_iNext;
+    if (kcchRun > 0) {
+      m_strLine.append(m_strPiece, m_iNext, kcchRun);
+      m_iNext += kcchRun;
+      m_fLineOpen = true;
+      m_fCrEnded = false;
+      continue;
+    }
     const char16_t kch = m_strPiece[m_iNext++];
     const bool kfAfterCr = m_fCrEnded;
     m_fCrEnded = false;
