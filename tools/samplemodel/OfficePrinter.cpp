@@ -1,5 +1,6 @@
 #include "OfficePrinter.h"
 
+#include <memory>
 #include <vector>
 
 #include "CXString.h"
@@ -18,6 +19,7 @@
 #include "SamplePrinterDevice.h"
 #include "SampleProductData.h"
 #include "SettingIdentifier.h"
+#include "SimulatedDeviceLearning.h"
 #include "SimulatedOfficeDevice.h"
 #include "StringFeatureRef.h"
 #include "ValueId.h"
@@ -87,15 +89,15 @@ bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabili
     return false;
   }
   const std::u16string kstrAddress = Wide(sampleproduct::kszOfficeDeviceAddress);
-  CXString csName(kszPrinter), csPort(kstrAddress.c_str());
   // Once, on this thread: what a printer's initialisation asks the device.
-  DeviceInterface oDevice(csName, csPort, hPrinter, DeviceInterface::BIDI_ENABLED_ONCE, 2, &oProduct, nullptr,
-                          CXString(u"public"), CXString(u"private"), false);
-  if (!oDevice.IsValid()) {
+  const std::unique_ptr<DeviceInterface> kapoDevice =
+      sampleproduct::LearnDevice(sampleproduct::kOfficeDevice, kszPrinter, hPrinter, oProduct);
+  if (!kapoDevice) {
     rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
               " is not identified as the office product's model (is it running?)";
     return false;
   }
+  DeviceInterface& oDevice = *kapoDevice;
   auto fnLearned = [&](DataModelManager& roModel) {
     auto& roServices = static_cast<DataModelFeatureServices&>(roModel.GetFeatureServices());
     // The device's address in the device settings, as the port would name
