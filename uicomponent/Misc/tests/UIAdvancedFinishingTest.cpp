@@ -667,7 +667,7 @@ void ExpectLearned(AdvModel& ro, const char* pszKind, const char16_t* pszFinishe
 TEST(UIFinishingRulesEndToEnd, PunchChoicesReachTheListAndTheListPrefersPositions) {
   LEARNED_FINISHER_NEEDS_SNMPD();
   AdvModel o(AdvKind::kAdvanced, sampleproduct::kAdvancedFinisherDevice);
-  ExpectLearned(o, "advanced", u"d-booklet-maker-fold", u"punch-2-3-4-hole-stack");
+  ASSERT_NO_FATAL_FAILURE(ExpectLearned(o, "advanced", u"d-booklet-maker-fold", u"punch-2-3-4-hole-stack"));
   o.Initialize();
   o.m_oModel.SetOption(u"kvnd-ui-finshing-2-hole-punch", u"kvnd-93");
   const std::vector<int> kv = [&] {
@@ -683,7 +683,8 @@ TEST(UIFinishingRulesEndToEnd, PunchChoicesReachTheListAndTheListPrefersPosition
 TEST(UIFinishingRulesEndToEnd, OnTheMultiProductStaplesAndPunchesSettleOnOneEdge) {
   LEARNED_FINISHER_NEEDS_SNMPD();
   AdvModel o(AdvKind::kMulti, sampleproduct::kOfficeDevice);
-  ExpectLearned(o, "multiple", u"office-finisher-booklet-maker", u"punch-2-and-4-hole");
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectLearned(o, "multiple", u"office-finisher-booklet-maker", u"punch-2-and-4-hole"));
   o.Initialize();
   DataModelManager& ro = o.m_oModel.Model();
   ro.GetBooleanFeature(Path(u"kvnd-ui-finshing-multi-flag")).SetValue(true);
@@ -702,7 +703,7 @@ TEST(UIFinishingRulesEndToEnd, OnTheMultiProductStaplesAndPunchesSettleOnOneEdge
 TEST(UIFinishingRulesEndToEnd, TheSlipSheetSwitchDrivesTheSeparatorSheets) {
   LEARNED_FINISHER_NEEDS_SNMPD();
   AdvModel o(AdvKind::kAdvanced, sampleproduct::kAdvancedFinisherDevice);
-  ExpectLearned(o, "advanced", u"d-booklet-maker-fold", u"punch-2-3-4-hole-stack");
+  ASSERT_NO_FATAL_FAILURE(ExpectLearned(o, "advanced", u"d-booklet-maker-fold", u"punch-2-3-4-hole-stack"));
   o.Initialize();
   ASSERT_TRUE(o.Supports(u"kvnd-ui-finshing-slipsheet"));
   o.m_oModel.Model().GetBooleanFeature(Path(u"kvnd-ui-finshing-slipsheet")).SetValue(true);
@@ -851,7 +852,7 @@ TEST(UIFinishingRulesEndToEnd, AListWithAnEdgeAndAPunchKindMakesTheEnginePreferT
   for (const auto& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszPunchUnit) + " " + recordedreports::Narrow(c.pszFeature));
     AdvModel o(AdvKind::kAdvanced, sampleproduct::kAdvancedFinisherDevice);
-    ExpectLearned(o, "advanced", u"d-booklet-maker-fold", u"punch-2-3-4-hole-stack");
+    ASSERT_NO_FATAL_FAILURE(ExpectLearned(o, "advanced", u"d-booklet-maker-fold", u"punch-2-3-4-hole-stack"));
     o.m_oModel.SetOption(u"installable-options-actual-col/installable-hole-punch-unit-actual", c.pszPunchUnit);
     o.Initialize();
     DataModelManager& ro = o.m_oModel.Model();
