@@ -56,23 +56,18 @@ constexpr SimulatedDeviceFixture kAdvancedFinisherDevice{"AdvancedFinisherDevice
 class SimulatedOfficeDevice {
  public:
   explicit SimulatedOfficeDevice(const SimulatedDeviceFixture& kroFixture = kOfficeDevice) : m_oFixture(kroFixture) {}
-  static std::filesystem::path DataFolder() { return kOfficeDevice.DataFolder(); }
-  // The product package (its "V5.0" tree) of the office printer.
-  static std::filesystem::path ProductPackage() { return kOfficeDevice.ProductPackage(); }
-  const SimulatedDeviceFixture& Fixture() const { return m_oFixture; }
-
-  // The fixture's device; false when snmpd is missing or a document cannot be read.
-  bool Start() { return Start(m_oFixture.DataFolder()); }
-  bool Start(const std::filesystem::path& krFolder) {
+  // False when snmpd is missing or a document cannot be read.
+  bool Start() {
+    const std::filesystem::path kFolder = m_oFixture.DataFolder();
     std::error_code ec;
-    for (const auto& krEntry : std::filesystem::directory_iterator(krFolder, ec)) {
+    for (const auto& krEntry : std::filesystem::directory_iterator(kFolder, ec)) {
       const std::string kstrName = krEntry.path().filename().string();
       if (krEntry.path().extension() != ".xml") continue;
       const std::string kstrPath =
           kstrName.rfind("get-", 0) == 0 ? "/" + krEntry.path().stem().string() : "/" + kstrName;
       m_oWeb.SetBody(kstrPath, Read(krEntry.path()));
     }
-    const std::string kstrMib = Read(krFolder / "device.mib");
+    const std::string kstrMib = Read(kFolder / "device.mib");
     return !ec && !kstrMib.empty() && m_oAgent.Start(kstrMib, m_oWeb.Port());
   }
   void Stop() { m_oAgent.Stop(); }

@@ -174,7 +174,7 @@ struct AdvProduct {
 };
 
 // The private flags the interface's data source declares on a sheet, and
-// the test's further job features.
+// the product's further job features.
 void AdvSheetFlags(SourceDataIntegratorInterfaces& ro, const AdvProduct& kro) {
   FeatureIdList oJob;
   for (const char16_t* p : {u"finishings", u"installable-options-actual-col", u"kvnd-booklet", u"kvnd-media-size-option",
@@ -215,11 +215,10 @@ class AdvModel {
     m_oModel.Build([this](SourceDataIntegratorInterfaces& ro) { AdvFacts(ro, m_oProduct); }, {&m_oSource});
   }
   // On the printer learned from the fixture's device: the device's
-  // finishings, units and defaults are the product's facts; the test's job
-  // features (vJob) join the sheet's flags.
-  AdvModel(AdvKind e, const sampleproduct::SimulatedDeviceFixture& kroDevice, std::vector<const char16_t*> vJob = {})
+  // finishings, units and defaults are the product's facts, beside the
+  // sheet's flags.
+  AdvModel(AdvKind e, const sampleproduct::SimulatedDeviceFixture& kroDevice)
       : m_oModel(learnedfinishertest::LearnFrom(kroDevice)), m_oSource(e, &m_oModel.Product()) {
-    m_oProduct.vJob = std::move(vJob);
     m_oModel.Build([this](SourceDataIntegratorInterfaces& ro) { AdvSheetFlags(ro, m_oProduct); }, {&m_oSource});
   }
   UIFinishingCapabilityManager& Manager() { return *m_oSource.m_apoManager; }
