@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
+// The registry's types, which the sample product's set-up uses.
 #include "Registry.h"
 #include "../../../testsupport/PeerProgram.h"
 #include "../../../testsupport/SampleProductData.h"
