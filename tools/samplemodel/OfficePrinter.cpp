@@ -16,7 +16,7 @@
 #include "ProductData.h"
 #include "SampleMainPrinter.h"
 #include "SamplePrinterConfiguration.h"
-#include "SamplePrinterDevice.h"
+#include "SampleDriverFeatures.h"
 #include "SampleProductData.h"
 #include "SettingIdentifier.h"
 #include "SimulatedDeviceLearning.h"
@@ -81,22 +81,26 @@ HANDLE InstallOfficePrinter(const std::u16string& krstrDriverFolder, const std::
   return hPrinter;
 }
 
+std::unique_ptr<DeviceInterface> OpenOfficeDevice(HANDLE hPrinter, const char16_t* pszPrinter, ProductData& roProduct,
+                                                  std::string& rstrWhy) {
+  std::unique_ptr<DeviceInterface> apoDevice =
+      sampleproduct::LearnDevice(sampleproduct::kOfficeDevice, pszPrinter, hPrinter, roProduct);
+  if (apoDevice) return apoDevice;
+  rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
+            " is not identified as the office product's model (is it running?)";
+  return nullptr;
+}
+
 bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabilities, LearnedOptions& roLearned,
-                        std::string& rstrWhy) {
+                        std::string& rstrWhy, const char16_t* pszPrinter) {
   ProductData oProduct(hPrinter, CXString(sampleproduct::kszOfficeModel), ProductData::MT_MODEL_NAME, CXString());
   if (!oProduct.IsValidated()) {
     rstrWhy = "the office product's data do not know its model";
     return false;
   }
   const std::u16string kstrAddress = Wide(sampleproduct::kszOfficeDeviceAddress);
-  // Once, on this thread: what a printer's initialisation asks the device.
-  const std::unique_ptr<DeviceInterface> kapoDevice =
-      sampleproduct::LearnDevice(sampleproduct::kOfficeDevice, kszPrinter, hPrinter, oProduct);
-  if (!kapoDevice) {
-    rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
-              " is not identified as the office product's model (is it running?)";
-    return false;
-  }
+  const std::unique_ptr<DeviceInterface> kapoDevice = OpenOfficeDevice(hPrinter, pszPrinter, oProduct, rstrWhy);
+  if (kapoDevice == nullptr) return false;
   DeviceInterface& oDevice = *kapoDevice;
   auto fnLearned = [&](DataModelManager& roModel) {
     auto& roServices = static_cast<DataModelFeatureServices&>(roModel.GetFeatureServices());

@@ -26,6 +26,8 @@
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
 #include "SourceTree.h"
 #include "XmllintJudge.h"
 
@@ -33,7 +35,8 @@ namespace fs = std::filesystem;
 
 namespace mainjobdocumenttest {
 
-constexpr char kszPrinter[] = "Ordan Sample 5000 Plus PS";
+// The main job's printer, learned from the office device.
+constexpr char kszPrinter[] = "Ordan Office C5540 MFP";
 constexpr char kszUel[] = "\033%-12345X";
 
 using mainjobfiles::Lines;
@@ -164,13 +167,22 @@ Page ReadPpm(const fs::path& krPath) {
 
 class MainJobDocumentTest : public ::testing::Test {
  protected:
+  // The main job's printer is learned from the office device, which answers
+  // on loopback while the suite's jobs print.
   static void SetUpTestSuite() {
+    if (!ordantest::SnmpdPeer::Installed()) return;
     std::string strTemplate = (fs::temp_directory_path() / "mainjob-XXXXXX").string();
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     s_pFolder = new fs::path(strTemplate);
+    s_pDevice = new sampleproduct::SimulatedOfficeDevice;
+    if (!s_pDevice->Start()) return;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
     s_pMain = new Outcome(Execute((ProgramFolder() / "samplemodel").string(), {s_pFolder->string()}, *s_pFolder));
   }
   static void TearDownTestSuite() {
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    delete s_pDevice;
+    s_pDevice = nullptr;
     std::error_code ec;
     if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
     delete s_pFolder;
@@ -179,7 +191,8 @@ class MainJobDocumentTest : public ::testing::Test {
     s_pMain = nullptr;
   }
   void SetUp() override {
-    ASSERT_NE(s_pFolder, nullptr);
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_NE(s_pMain, nullptr) << "the simulated office device did not start";
     ASSERT_EQ(s_pMain->iStatus, 0) << s_pMain->strErr;
   }
   static fs::path Folder() { return *s_pFolder; }
@@ -229,10 +242,12 @@ class MainJobDocumentTest : public ::testing::Test {
     return v;
   }
 
+  static sampleproduct::SimulatedOfficeDevice* s_pDevice;
   static fs::path* s_pFolder;
   static Outcome* s_pMain;
 };
 
+sampleproduct::SimulatedOfficeDevice* MainJobDocumentTest::s_pDevice = nullptr;
 fs::path* MainJobDocumentTest::s_pFolder = nullptr;
 Outcome* MainJobDocumentTest::s_pMain = nullptr;
 
@@ -385,13 +400,13 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
 TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   const Outcome koList = RunPrintJob({"--list"});
   ASSERT_EQ(koList.iStatus, 0) << koList.strErr;
-  EXPECT_NE(koList.strOut.find(std::string(kszPrinter) + "\tdriver: Ordan S5K PS\tport: "), std::string::npos)
+  EXPECT_NE(koList.strOut.find(std::string(kszPrinter) + "\tdriver: Ordan C55 PS\tport: "), std::string::npos)
       << koList.strOut;
   const Outcome koSettings = RunPrintJob({"--help-settings", kszPrinter});
   ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
   for (const char* kpsz : {"kvnd-ms-copies: 1-999\n", "sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
                            "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
-                           "media-size-name: na-letter, iso-a4, Mixed_Sizes\n",
+                           "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n",
                            "kvnd-watermark: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"})
     EXPECT_NE(koSettings.strOut.find(kpsz), std::string::npos) << kpsz << koSettings.strOut;
   const Outcome koUnknown = RunPrintJob({"--help-settings", "No Such Printer"});
@@ -549,8 +564,9 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
 // interface) or not, alone and all at once: the printed job's ticket, its
 // document set-up and its page set-ups say one value per feature, and it is
 // the public field's when the printer offers it (what the application set
-// last), the printer's own otherwise (this printer feeds from the automatic
-// tray only, prints grey at 600 dpi).
+// last), the printer's own otherwise (this printer, learned from its device,
+// feeds from the automatic tray for a tray it does not name, prints at
+// 600 dpi, in colour unless the DEVMODE asks for monochrome).
 TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePrivatePartGive) {
   const fs::path kBase = Folder() / "agree-base.bin";
   const Outcome koBase = PrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", kBase.string()});
@@ -567,7 +583,7 @@ TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePr
   };
   const std::vector<std::pair<std::string, std::string>> kvAgreed = {
       {"copies", "2"},         {"collation", "collated"}, {"sides", "two-sided-long-edge"}, {"orientation", "portrait"},
-      {"paper", "595x842"},    {"tray", "automatic"},     {"colour", "DeviceGray"},         {"resolution", "600"}};
+      {"paper", "595x842"},    {"tray", "automatic"},     {"colour", "DeviceCMYK"},         {"resolution", "600"}};
   const std::vector<Case> kvCases = {
       {"every field agrees", {{kCopies, 2}, {kCollate, 1}, {kDuplex, 2}, {kOrientation, 1}, {kPaperSize, 9}}, {}},
       {"copies", {{kCopies, 5}}, {{"copies", "5"}}},
@@ -577,13 +593,13 @@ TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePr
       {"orientation", {{kOrientation, 2}}, {{"orientation", "landscape"}}},
       {"paper size", {{kPaperSize, 1}}, {{"paper", "612x792"}}},
       {"a tray the printer lacks", {{kSource, 1}}, {}},
-      {"monochrome", {{kColor, 1}}, {}},
+      {"monochrome", {{kColor, 1}}, {{"colour", "DeviceGray"}}},
       {"a resolution the printer lacks", {{kQuality, 300}, {kYResolution, 300}}, {}},
       {"every field disagrees",
        {{kCopies, 3}, {kCollate, 0}, {kDuplex, 1}, {kOrientation, 2}, {kPaperSize, 1}, {kSource, 1}, {kColor, 1},
         {kQuality, 300}, {kYResolution, 300}},
        {{"copies", "3"}, {"collation", "uncollated"}, {"sides", "one-sided"}, {"orientation", "landscape"},
-        {"paper", "612x792"}}},
+        {"paper", "612x792"}, {"colour", "DeviceGray"}}},
   };
   for (const Case& krCase : kvCases) {
     SCOPED_TRACE(krCase.strWords);
