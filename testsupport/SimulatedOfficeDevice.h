@@ -56,6 +56,9 @@ constexpr SimulatedDeviceFixture kAdvancedFinisherDevice{"AdvancedFinisherDevice
 class SimulatedOfficeDevice {
  public:
   explicit SimulatedOfficeDevice(const SimulatedDeviceFixture& kroFixture = kOfficeDevice) : m_oFixture(kroFixture) {}
+  // The main job's office printer's data folder and product package.
+  static std::filesystem::path DataFolder() { return kOfficeDevice.DataFolder(); }
+  static std::filesystem::path ProductPackage() { return kOfficeDevice.ProductPackage(); }
   // False when snmpd is missing or a document cannot be read.
   bool Start() {
     const std::filesystem::path kFolder = m_oFixture.DataFolder();

@@ -72,7 +72,7 @@ HANDLE InstallOfficePrinter(const std::u16string& krstrDriverFolder, const std::
     rstrWhy = "the office printer cannot be added";
     return nullptr;
   }
-  if (!sampleproduct::InstallPackage(hPrinter, sampleproduct::kOfficeDevice.ProductPackage()) ||
+  if (!sampleproduct::InstallPackage(hPrinter, sampleproduct::SimulatedOfficeDevice::ProductPackage()) ||
       !sampleproduct::InstallLanguages(hPrinter, krBuiltFolder)) {
     ClosePrinter(hPrinter);
     rstrWhy = "the office printer's product data or languages cannot be installed";
