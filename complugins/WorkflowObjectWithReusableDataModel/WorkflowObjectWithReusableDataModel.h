@@ -99,7 +99,8 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
   // Gives the workflow (and its model) back, then drops every object made
   // on demand for the last user (feature managers, capabilities, vertical
   // features, job settings, services, buffers), so that the next user
-  // builds them afresh for its own printer and DEVMODE.
+  // builds them afresh for its own printer and DEVMODE; the device
+  // interface goes too.
   virtual void ReleaseReusableObjects();
 
   // ---- the UI plug-in's build (defined in dlgplug only) ----

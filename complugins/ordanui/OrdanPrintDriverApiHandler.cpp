@@ -21,6 +21,7 @@
 #include "FeatureRef.h"
 #include "FinishingVerticalFeature.h"
 #include "IntegerFeatureRef.h"
+#include "InterpretedState.h"
 #include "BooleanFeatureRef.h"
 #include "LastError.h"
 #include "ListOfFeaturesCapability.h"
@@ -47,6 +48,7 @@
 #include "StringFeatureRef.h"
 #include "BytesFeatureRef.h"
 #include "TextResourceLoader.h"
+#include "UiWindows.h"
 #include "ValueId.h"
 #include "WorkflowBase.h"
 
@@ -410,6 +412,9 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
   // it has the sheets' features and constraints (the finishing choices the
   // device's finisher allows among them); no window is shown.
   m_oWorkflow.InitializeGenericDataSources(m_hPrinter, poServices, kfBooklet, true);
+  // The device itself joins too: what it allows the calling user (its
+  // restrictions) is known only to it.
+  m_oWorkflow.CreateDeviceDataSource(m_hPrinter);
   return khr;
 }
 
@@ -701,6 +706,23 @@ HRESULT OrdanPrintDriverApiHandler::SetOptionKeyword(DataModelFeatureServices& r
     oValue = ValueId::CreateNewValue(kroFeatureId, krcsKeyword, keWildcardValue);
   }
   if (!apoCaps || !apoCaps->ValueIsSupported(oValue)) return R::kUnsupportedValue;
+  // A value the device's restrictions take from this user stays offered
+  // (the sheets show it with the restriction's message); the session
+  // refuses it and tells the user why, as the sheets would.
+  for (int i = 0; i < apoCaps->GetNumberOfValues(); ++i) {
+    const OptionWithState& kroOption = apoCaps->GetOptionWithState(static_cast<unsigned int>(i));
+    if (kroOption.GetValueId().GetValueEnum() != oValue.GetValueEnum()) continue;
+    const InterpretedState& kroState = kroOption.GetInterpretedState();
+    if (kroState.IsDisabled() && kroState.HasCbrBtnMsg()) {
+      // The restrictions' words come once for the feature.
+      CXString csPrinter;
+      m_oPrinter.GetPrinterName(m_hPrinter, csPrinter);
+      MessageBoxW(nullptr, apoCaps->GetCombinedOptionCbrButtonMsg().GetLpcwstr(), csPrinter.GetLpcwstr(),
+                  MB_OK | MB_ICONINFORMATION);
+      return R::kUnsupportedValue;
+    }
+    break;
+  }
   oFeature.SetValue(oValue, true, false);
   return S_OK;
 }
