@@ -75,7 +75,8 @@ class UniversalWorkflow : public WorkflowBase {
   bool LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* pMsFeatureManager,
                                                       WorkflowDatamodelType eWorkflowDatamodelType,
                                                       DataModelIds::DataModelModeEnum eDataModelMode,
-                                                      bool fApplyAdminDocDefaults, bool fWriteDevmode) override;
+                                                      bool fApplyAdminDocDefaults, bool fWriteDevmode,
+                                                      ExistingModel eExisting = ExistingModel::KeepsItsOwn) override;
   bool LoadCommonlyUsedFeaturesFromXmlConfigFile(LONG lFeature) override;
   bool ApplyCommonFeatureConfiguration(LONG lFeature) override;
 
