@@ -117,6 +117,9 @@ check(cast FALSE "a/Cast.cpp: static_cast<DM::tagFeatureEnum>(46)" ""
 check(value_cast FALSE "a/Cast.cpp: static_cast<DataModelIds::tagValueEnum>( 5421 )" ""
       "a/Cast.cpp=auto v = static_cast<DataModelIds::tagValueEnum>( 5421 )")
 check(helper_call FALSE "b/User.cpp: LoF(46)" "" "${helper}" "b/User.cpp=int h() { return Get(LoF(46)) }")
+# A helper taking the platform's integer types is a helper as well.
+check(platform_helper FALSE "b/Rot.cpp: RotV(5110)" ""
+      "b/Rot.cpp=DM::tagValueEnum RotV(LONG l) { return static_cast<DM::tagValueEnum>(l) }\nauto e = RotV(5110)")
 check(feature_id FALSE "b/Id.inc: FeatureId(46)" "" "b/Id.inc=  {FeatureId(46), 2},")
 check(constant FALSE "c/Ids.h: FEAT_SIDES = 46" "" "c/Ids.h=enum { FEAT_SIDES = 46 }")
 check(allowed TRUE "" "c/Ids.h" "${named}" "c/Ids.h=enum { FEAT_SIDES = 46 }")
@@ -131,6 +134,8 @@ check(local_constant FALSE "f/Xps.cpp: constant klMediaCol = 210" ""
       "f/Xps.cpp=constexpr LONG klMediaCol = 210\nauto o = AttributeBytesFeatureId(klMediaCol)")
 check(local_declarators FALSE "f/Bg.cpp: constant kiType = 2403" "" "${helper}"
       "f/Bg.cpp=constexpr int kiForms = 206, kiType = 2403, kiRows = 3\nauto e = LoF( kiType )")
+check(local_after_name FALSE "f/Named.cpp: constant kiType = 2403" "" "${helper}"
+      "f/Named.cpp=constexpr int kiForms = DM::FEAT_SIDES, kiType = 2403\nauto e = LoF(kiType)")
 check(local_cast FALSE "f/Ui.cpp: constant kPrinterName = 255" ""
       "f/Ui.cpp=constexpr int32_t kPrinterName = 255\nauto e = static_cast<DataModelIds::tagFeatureEnum>(kPrinterName)")
 check(local_other TRUE "" "" "${helper}" "f/Rows.cpp=constexpr int kiRows = 210\nconstexpr int kiOne = 1\nauto e = Pick(kiRows) + LoF(kiOne)")

@@ -10,11 +10,13 @@
 #   FeatureId(46), ValueId(5421), SettingIdentifier(46)
 #   FEAT_SIDES = 46, VAL_OFF = 7611 (a local constant of the vocabulary's kind)
 #   Helper(46), where some source defines Helper as a function from an integer
-#     to a feature or value (tagFeatureEnum, tagValueEnum, FeatureId, ValueId,
-#     SettingIdentifier and their kin): the per-file cast helpers; the
-#     functional casts tagFeatureEnum(46), AttributeBytesFeatureId(210) alike
-#   constexpr LONG klMediaCol = 210, where the same file hands klMediaCol to
-#     one of the casts or helpers above: a number kept under a local name
+#     (int, int32_t, LONG, DWORD and their kin) to a feature or value
+#     (tagFeatureEnum, tagValueEnum, FeatureId, ValueId, SettingIdentifier and
+#     their kin): the per-file cast helpers; the functional casts
+#     tagFeatureEnum(46), AttributeBytesFeatureId(210) alike
+#   constexpr LONG klMediaCol = 210 (any declarator of the line), where the
+#     same file hands klMediaCol to one of the casts or helpers above: a
+#     number kept under a local name
 # 0 and 1 (no feature, the wildcard; indices) are not counted.
 #
 # ALLOW names the files that may still hold such literals, one path relative
@@ -44,7 +46,7 @@ list(SORT files)
 
 set(number "[ ]*([0-9]+)[ ]*\\)")
 set(vocabulary_type "(tagFeatureEnum|tagValueEnum|FeatureId|ValueId|SettingIdentifier)")
-set(int_parameter "\\([ ]*(const[ ]+)?(int|int32_t|int64_t|long|unsigned|uint32_t|size_t)[ ]+[A-Za-z_][A-Za-z0-9_]*[ ]*\\)")
+set(int_parameter "\\([ ]*(const[ ]+)?(int|int16_t|int32_t|int64_t|long|short|unsigned|unsigned int|uint16_t|uint32_t|size_t|INT|UINT|LONG|ULONG|SHORT|WORD|DWORD)[ ]+[A-Za-z_][A-Za-z0-9_]*[ ]*\\)")
 set(helper_definition "${vocabulary_type}[ ]+([A-Za-z_][A-Za-z0-9_]*)[ ]*${int_parameter}")
 
 # The cast helpers, wherever they are defined.
@@ -70,7 +72,8 @@ set(patterns
 list(JOIN patterns "|" any_pattern)
 
 # A constant of an integer type set to a number, on a line of its own.
-set(constant_definition "(constexpr|const)[ ]+(int|int32_t|int64_t|long|LONG|ULONG|DWORD|unsigned|unsigned int|uint32_t|size_t)[ ]+([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)[ ]*(;|,|$)")
+# Any of its declarators: constexpr int kA = DM::FEAT_SIDES, kB = 47;
+set(constant_definition "(constexpr|const)[ ]+(int|int32_t|int64_t|long|LONG|ULONG|DWORD|unsigned|unsigned int|uint32_t|size_t)[ ]+([^;]*[ ,])?([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)[ ]*(;|,|$)")
 set(feature_use "(static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>|(^|[^A-Za-z0-9_])(${helper_names}))\\([ ]*")
 
 set(problems "")

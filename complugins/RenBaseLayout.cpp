@@ -33,8 +33,6 @@ namespace DM = DataModelIds;
 
 using namespace renrules;
 
-constexpr DM::tagValueEnum LoV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
-
 constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;
 constexpr DM::tagFeatureEnum kFinishings = DM::FEAT_FINISHINGS;
 constexpr DM::tagFeatureEnum kFinishingTemplate = DM::FEAT_FINISHING_TEMPLATE;
@@ -96,8 +94,8 @@ constexpr DM::tagFeatureEnum kPrintMultipass = DM::FEAT_PRINT_MULTIPASS;
 
 constexpr DM::tagValueEnum kPortrait = DM::VAL_MS_PORTRAIT;
 constexpr DM::tagValueEnum kLandscape = DM::VAL_MS_LANDSCAPE;
-constexpr DM::tagValueEnum kFalse = LoV(5110);
-constexpr DM::tagValueEnum kTrue = LoV(5111);
+constexpr DM::tagValueEnum kFalse = DM::VAL_MS_INTERNAL_BOOKLET_OFF;
+constexpr DM::tagValueEnum kTrue = DM::VAL_MS_INTERNAL_BOOKLET_ON;
 constexpr DM::tagValueEnum kAutomaticTray = DM::VAL_AUTOMATIC_7165;
 constexpr DM::tagValueEnum k1Up = DM::VAL_1_UP;
 constexpr DM::tagValueEnum kCoverFrontOnly = DM::VAL_COVER_FRONT_ONLY;

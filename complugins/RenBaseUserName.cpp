@@ -27,7 +27,7 @@ constexpr LONG kUnAccessAndVerification = DataModelIds::FEAT_KVND_ACCESS_AND_VER
 constexpr LONG kUnUserNameOverride = DataModelIds::FEAT_KVND_USER_NAME_OVERRIDE;          // kvnd-user-name-override
 constexpr LONG kUnInstallableOptionsActual = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;   // installable-options-actual-col
 constexpr LONG kUnAuthenticationModule = DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL;       // installable-authentication-module-actual
-constexpr LONG kUnCommonAccessCardPiv = 9815;       // common-access-card-piv
+constexpr LONG kUnCommonAccessCardPiv = DataModelIds::VAL_COMMON_ACCESS_CARD_PIV;
 constexpr LONG kUnDeviceUseUpnName = DataModelIds::FEAT_KVND_DEVICE_USE_UPN_NAME;          // kvnd-device-use-upn-name
 constexpr DWORD kdwUnJobInfoLevel = 1;
 

@@ -37,7 +37,7 @@ constexpr LONG kWriteFeatJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
 constexpr LONG kWriteFeatPasswordOverride = DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE;
 constexpr LONG kWriteFeatPasswordBackup = DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP;
 constexpr LONG kWriteFeatPdlEncryptionEnabled = DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED;
-constexpr LONG kWriteValSecurePrint = 7891;
+constexpr LONG kWriteValSecurePrint = DataModelIds::VAL_SECURE_PRINT;
 constexpr DWORD kcbWriteChunk = 4096;
 constexpr BYTE kbCtrlD = 0x04;
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr LONG kRhCheckDocNameForColorCode = 665;    // kvnd-device-check-doc-name-for-color-code
 constexpr LONG kRhBlackAndWhiteOnly = DataModelIds::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY;           // kvnd-device-black-and-white-only
-constexpr LONG kRhBlackAndWhiteOnlyEnabled = 9430;   // black-and-white-only-enabled
+constexpr LONG kRhBlackAndWhiteOnlyEnabled = DataModelIds::VAL_BLACK_AND_WHITE_ONLY_ENABLED;
 constexpr LONG kRhHideJobName = 822;                 // kvnd-device-hide-job-name
 constexpr WORD kRhUserNameItem = 4;
 constexpr SHORT kRhDmColorMonochrome = 1;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int32_t kiEventObtainZevozeRegistryValues = 21052;
 constexpr int32_t kiEventBidiAttemptsFailed = 21053;
-constexpr int32_t kiBrandingGlinterSmart = 9830;
+constexpr int32_t kiBrandingGlinterSmart = DM::VAL_GLINTER_SMART;
 constexpr int32_t kiBrandingKelvarine = 9831;
 
 SettingIdentifier CurSetting(const char16_t* psz) { return SettingIdentifier(FeatureId(CXString(psz))); }

@@ -63,16 +63,22 @@ constexpr int kiFeatTrays = 192, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL
 constexpr int kiFeatAlerts = 879, kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF, kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED, kiFeatAlertSeverity = DataModelIds::FEAT_ALERT_SEVERITY_LEVEL,
               kiFeatAlertUri = 884;
 
-constexpr int kiValGlinterSmart = 9830, kiValSmartArvanta = 9831, kiValUnspecified = 5001;
+constexpr int kiValGlinterSmart = DataModelIds::VAL_GLINTER_SMART;
+constexpr int kiValSmartArvanta = DataModelIds::VAL_SMART_TALLORIN;
+constexpr int kiValUnspecified = DataModelIds::VAL_UNSPECIFIED;
 constexpr int kiFamPellor = 8431, kiFamFennick = 8433, kiFamVeldry = 8434, kiFamOstrel = 11159, kiFamA1 = 11298,
               kiFamDarevi = 11322;
-constexpr int kiValConnectedWithData = 8202;
+constexpr int kiValConnectedWithData = DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
 constexpr int kiValBlack = 9960, kiValBlack1 = 9961, kiValBlack2 = 9962, kiValCyan = 9966, kiValMagenta = 9968,
               kiValYellow = 9975, kiValWhite = 11315;
 constexpr int kiValDisabled = 7560, kiValEmpty = 7561, kiValJammed = 7562, kiValMissing = 7565, kiValNotReady = 7567,
               kiValOpen = 7568, kiValReady = 7569, kiValMismatch = 7570;
-constexpr int kiValManual = 9163, kiValBypassPath = 9854, kiFirstDynamicValue = 11342;
-constexpr int kiValCritical = 9940, kiValWarning = 9941, kiValInfo = 9942;
+constexpr int kiValManual = DataModelIds::VAL_MANUAL_9163;
+constexpr int kiValBypassPath = DataModelIds::VAL_BYPASS_TRAY_9854;
+constexpr int kiFirstDynamicValue = DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE;
+constexpr int kiValCritical = DataModelIds::VAL_CRITICAL;
+constexpr int kiValWarning = DataModelIds::VAL_WARNING;
+constexpr int kiValInfo = DataModelIds::VAL_INFO;
 
 constexpr int kiSupportButton = 5106, kiSystemLinkButton = 5107;
 constexpr const char16_t* kpszPageFile = u"HTMSt.htm";

@@ -17,7 +17,7 @@ namespace {
 constexpr LONG klShareDiagnosticData = DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
 constexpr LONG klDevSettingsMode = DataModelIds::FEAT_KVND_DEV_SETTINGS_MODE;
 constexpr LONG klLanguage = DataModelIds::FEAT_KVND_LANGUAGE;
-constexpr LONG klSharingEnabled = 11287;
+constexpr LONG klSharingEnabled = DataModelIds::VAL_ENABLED_11287;
 }  // namespace
 
 CXString TrackerDlg::UsageRunContext(LONG lDevSettingsMode) {

@@ -20,7 +20,7 @@ namespace DM = DataModelIds;
 constexpr DM::tagValueEnum MuValue(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
 // The DEVMODE value table's "true" (no dictionary value of its own).
-constexpr DM::tagValueEnum kMuTrue = MuValue(5111);
+constexpr DM::tagValueEnum kMuTrue = DM::VAL_MS_INTERNAL_BOOKLET_ON;
 
 bool IsMakersControllerFamily(DM::tagValueEnum eFamily) {
   return eFamily == DM::VAL_KVND_PELLOR || eFamily == DM::VAL_KVND_SORVANE || eFamily == DM::VAL_KVND_TIDEWICK ||

@@ -63,7 +63,7 @@ class FILTKIT_API MediaUtilities {
                            DataModelIds::tagValueEnum eReferenceFeedOrientation,
                            DataModelIds::tagValueEnum eFeedOrientation, bool b2ndSide);
 
-  // The other orientation when eBooklet is 5111 (true) or the N-up layout
+  // The other orientation when eBooklet is VAL_MS_INTERNAL_BOOKLET_ON or the N-up layout
   // turns the sheet; eOrientation unchanged otherwise.
   static DataModelIds::tagValueEnum GetEffectiveOrientation(DataModelIds::tagValueEnum eOrientation,
                                                             DataModelIds::tagValueEnum eNUp,

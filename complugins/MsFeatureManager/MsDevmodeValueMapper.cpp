@@ -61,14 +61,14 @@ constexpr int32_t kMapperPortrait = DataModelIds::VAL_MS_PORTRAIT;
 constexpr int32_t kMapperNegativeImageOff = DataModelIds::VAL_MS_OFF_5200;
 constexpr int32_t kMapperEdgeToEdgeOff = 5260;
 constexpr int32_t kMapperEdgeToEdgeOn = 5261;
-constexpr int32_t kMapperColor = 5970;
-constexpr int32_t kMapperMonochromeGrayscale = 5971;
-constexpr int32_t kMapperMonochromeCustom = 5972;
-constexpr int32_t kMapperMixedSizes = 6732;
-constexpr int32_t kMapperTonerSaverStandard = 7060;
-constexpr int32_t kMapperTrayAutomatic = 7165;
-constexpr int32_t kMapperMarginsStandard = 8010;
-constexpr int32_t kMapperMarginsNone = 8011;
+constexpr int32_t kMapperColor = DM::VAL_COLOR;
+constexpr int32_t kMapperMonochromeGrayscale = DM::VAL_MONOCHROME_GRAYSCALE_5971;
+constexpr int32_t kMapperMonochromeCustom = DM::VAL_MONOCHROME_CUSTOM;
+constexpr int32_t kMapperMixedSizes = DM::VAL_MIXED_SIZES;
+constexpr int32_t kMapperTonerSaverStandard = DM::VAL_STANDARD_7060;
+constexpr int32_t kMapperTrayAutomatic = DM::VAL_AUTOMATIC_7165;
+constexpr int32_t kMapperMarginsStandard = DM::VAL_KVND_MARGINS_STANDARD;
+constexpr int32_t kMapperMarginsNone = DM::VAL_KVND_MARGINS_NONE;
 
 constexpr LONG kMapperDmBinFormSource = 15;  // DMBIN_FORMSOURCE: automatic
 

@@ -20,7 +20,7 @@ namespace {
 constexpr ULONGLONG kullXps = 0x400;
 constexpr ULONGLONG kullPdf = 0x80000;
 constexpr LONG klMarginsFeature = DataModelIds::FEAT_KVND_MARGINS;  // kvnd-margins
-constexpr LONG klMarginsNone = 8011;    // kvnd-margins-none
+constexpr LONG klMarginsNone = DataModelIds::VAL_KVND_MARGINS_NONE;
 
 }  // namespace
 

@@ -21,7 +21,7 @@ namespace {
 constexpr LPCWSTR kpszDuplexFeature = u"JobDuplexAllDocumentsContiguously";
 constexpr LONG klSides = DataModelIds::FEAT_SIDES;
 constexpr LONG klMediaType = DataModelIds::FEAT_MEDIA_TYPE;
-constexpr LONG klEnvelope = 6806;
+constexpr LONG klEnvelope = DataModelIds::VAL_ENVELOPE_6806;
 constexpr UINT kuDuplexDisplayName = 4083;
 constexpr UINT kuPrinterDefaultDisplayName = 2685;
 constexpr HRESULT khrNotFound = static_cast<HRESULT>(0x80070490);

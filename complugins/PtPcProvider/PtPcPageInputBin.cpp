@@ -29,15 +29,15 @@ namespace {
 
 constexpr HRESULT khrInputBinNotFound = static_cast<HRESULT>(0x80070490);
 constexpr SHORT ksAutoSelectBin = 7;  // DMBIN_AUTO
-constexpr LONG klAutomaticTray = 7165;
-constexpr LONG klManualTray = 9163;
-constexpr LONG klEnvelopeTray = 9149;
-constexpr LONG klWrapCoverInserter = 11007;
+constexpr LONG klAutomaticTray = DM::VAL_AUTOMATIC_7165;
+constexpr LONG klManualTray = DM::VAL_MANUAL_9163;
+constexpr LONG klEnvelopeTray = DM::VAL_ENVELOPE_9149;
+constexpr LONG klWrapCoverInserter = DM::VAL_WRAP_COVER_INSERTER;
 constexpr LONG klInstalledOptionsCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;  // "installable-options-actual-col"
 constexpr LONG klEnvelopeTrayActual = 933;   // "installable-envelope-tray-actual"
-constexpr LONG klEnvelopeTrayInstalled = 9823;
+constexpr LONG klEnvelopeTrayInstalled = DM::VAL_INSTALLED_9823;
 constexpr LONG klInserterActual = 458;  // "installable-inserter-unit-actual"
-constexpr LONG klInserterInstalled = 8301;
+constexpr LONG klInserterInstalled = DM::VAL_INSTALLED_8301;
 
 PrintSchemaOptionMapping AsRow(const InputBinDataEntry& kroEntry) {
   PrintSchemaOptionMapping oRow;

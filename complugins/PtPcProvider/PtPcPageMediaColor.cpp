@@ -29,7 +29,7 @@ namespace {
 
 constexpr HRESULT khrMediaColorNotFound = static_cast<HRESULT>(0x80070490);
 constexpr LONG klMediaColor = DataModelIds::FEAT_MEDIA_COLOR;  // "media-color"
-constexpr LONG klWhite = 6751;
+constexpr LONG klWhite = DM::VAL_WHITE_6751;
 constexpr DWORD kdwMostRecentColors = 10;
 
 // An entry's RGB value as its option's "MediaColorsRGB", when it has one.

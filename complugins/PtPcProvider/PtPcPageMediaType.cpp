@@ -40,10 +40,10 @@ constexpr LONG klPrevMediaType = 1065;   // "kvnd-prev_media-type"
 constexpr LONG klStationery = DataModelIds::VAL_STATIONERY_6800;
 constexpr LONG klTransparency = DataModelIds::VAL_TRANSPARENCY_6801;
 constexpr LONG klCardstockGlossy = DataModelIds::VAL_CARDSTOCK_GLOSSY_6820;
-constexpr LONG klEnvelope = 6806;
-constexpr LONG klLetterHead = 6892;
-constexpr LONG klPrePrinted = 6890;
-constexpr LONG klRecycledStandard = 6910;
+constexpr LONG klEnvelope = DM::VAL_ENVELOPE_6806;
+constexpr LONG klLetterHead = DM::VAL_LETTER_HEAD;
+constexpr LONG klPrePrinted = DM::VAL_PRE_PRINTED_6890;
+constexpr LONG klRecycledStandard = DM::VAL_STANDARD_6910;
 
 // An entry's non-empty scored properties, in the order capabilities and
 // tickets carry them.

@@ -38,13 +38,13 @@ constexpr DM::tagFeatureEnum kBookletMediaSize = DM::FEAT_MEDIA_SIZE;
 constexpr DM::tagFeatureEnum kBookletInstallableCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
 constexpr DM::tagFeatureEnum kBookletJobStorage = DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL;
 
-constexpr LONG kBookletUnspecified = 5001;
-constexpr LONG kBookletNormalPrint = 7890;
+constexpr LONG kBookletUnspecified = DM::VAL_UNSPECIFIED;
+constexpr LONG kBookletNormalPrint = DM::VAL_NORMAL_PRINT;
 constexpr LONG kBookletNoJobStorage = 8313;
-constexpr LONG kBookletMirroredRotation = 10240;
-constexpr LONG kBookletMarginsStandard = 8010;
-constexpr LONG kBookletMarginsNone = 8011;
-constexpr LONG kBookletRightHandFold = 5461;
+constexpr LONG kBookletMirroredRotation = DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
+constexpr LONG kBookletMarginsStandard = DM::VAL_KVND_MARGINS_STANDARD;
+constexpr LONG kBookletMarginsNone = DM::VAL_KVND_MARGINS_NONE;
+constexpr LONG kBookletRightHandFold = DM::VAL_RIGHT_HAND_FOLD;
 constexpr LONG kBookletFrameOutlines = 7610;
 
 // Thousandths of a millimetre in whole units of dPerInch per inch.

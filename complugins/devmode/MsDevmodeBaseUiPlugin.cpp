@@ -18,7 +18,7 @@ using DataModelIds::tagFeatureEnum;
 
 namespace {
 
-constexpr LONG klUnspecifiedValue = 5001;
+constexpr LONG klUnspecifiedValue = DataModelIds::VAL_UNSPECIFIED;
 constexpr LONG klFirstValueNumber = 5002;
 constexpr LONG klLastValueNumber = 21000;
 // The probe DEVMODE of the platform's bin query: version 0x0401, 220 bytes,

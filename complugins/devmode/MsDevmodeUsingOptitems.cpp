@@ -17,8 +17,8 @@ constexpr DWORD kdwOptifEcbChecked = 0x40;
 constexpr DWORD kdwOptifHide = 0x02;
 constexpr DWORD kdwOptifChanged = 0x08;
 constexpr DWORD kdwOptifExtDisabled = 0x100;
-constexpr LONG klCollated = 5410;
-constexpr LONG klUncollated = 5411;
+constexpr LONG klCollated = DataModelIds::VAL_COLLATED;
+constexpr LONG klUncollated = DataModelIds::VAL_UNCOLLATED;
 constexpr DWORD kdwDmPubDefSource = 4;
 constexpr int kcchOptitemName = 256;
 

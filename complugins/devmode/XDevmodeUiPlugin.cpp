@@ -13,7 +13,7 @@
 bool XDevmode::MakeResolutionValid(ApplicationFeatureServicesBase* poApplicationFeatureServicesBase) {
   constexpr SHORT ksFaxDpi = 200;
   constexpr LONG klJobTypeFeature = DataModelIds::FEAT_KVND_JOB_TYPE;  // kvnd-job-type
-  constexpr LONG klJobTypeFax = 7894;
+  constexpr LONG klJobTypeFax = DataModelIds::VAL_FAX_7894;
   if (poApplicationFeatureServicesBase == nullptr) {
     X_ASSERT(poApplicationFeatureServicesBase);
     return true;

@@ -54,13 +54,13 @@ constexpr WORD kwMergeItemAppDefaultsHash = 12;
 constexpr WORD kwMergeItemXmlHash = 24;
 constexpr WORD kwMergeItemDefaultsContext = 26;
 constexpr SHORT kMergeDmColorColor = 2;        // DMCOLOR_COLOR
-constexpr LONG kMergeValueColor = 5970;       // color
-constexpr LONG kMergeValueMonochrome = 5971;  // monochrome-grayscale
+constexpr LONG kMergeValueColor = DataModelIds::VAL_COLOR;
+constexpr LONG kMergeValueMonochrome = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
 constexpr auto kMergeFeatureCustomMediaSource = DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
 constexpr auto kMergeFeatureConfigureSavedSettings = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS;
 constexpr auto kMergeFeatureAdaptiveLearning = DataModelIds::FEAT_KVND_PRIV_UI_DEV_ADAPTIVE_LEARNING;
 constexpr LONG kMergeFeatureAppDefaultsThenPreConfig = DataModelIds::FEAT_KVND_APP_DEFAULTS_THEN_XML_PRE_CONFIG;
-constexpr LONG kMergeValueAppDefaultsAfterPreConfig = 10298;  // apply-app-defaults-after-pre-config
+constexpr LONG kMergeValueAppDefaultsAfterPreConfig = DataModelIds::VAL_APPLY_APP_DEFAULTS_AFTER_PRE_CONFIG;
 
 // The papers that are taller than wide; one stored the other way is
 // turned upright.

@@ -95,16 +95,16 @@ constexpr int32_t kiFeatureJobSaveDisposition = DataModelIds::FEAT_JOB_SAVE_DISP
 constexpr int32_t kiFeatureSaveInfo = DataModelIds::FEAT_SAVE_INFO;
 constexpr int32_t kiFeatureSaveMailboxNumber = DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
 constexpr int32_t kiFeatureSaveName = DataModelIds::FEAT_SAVE_NAME;
-constexpr LONG klJobTypeNormal = 7890;
-constexpr LONG klJobTypeSecurePrint = 7891;
-constexpr LONG klJobTypeFax = 7894;
-constexpr LONG klJobTypeSave = 7895;
-constexpr LONG klJobTypePersonalSavedPrint = 7898;
-constexpr LONG klJobTypeSavedPrint = 7900;
-constexpr LONG klCommonAccessCard = 9815;
-constexpr LONG klHoldUserId = 10216;
-constexpr LONG klSecurePrintOnlyEnabled = 8620;
-constexpr LONG klFamilyFennick = 8433;
+constexpr LONG klJobTypeNormal = DataModelIds::VAL_NORMAL_PRINT;
+constexpr LONG klJobTypeSecurePrint = DataModelIds::VAL_SECURE_PRINT;
+constexpr LONG klJobTypeFax = DataModelIds::VAL_FAX_7894;
+constexpr LONG klJobTypeSave = DataModelIds::VAL_SAVE;
+constexpr LONG klJobTypePersonalSavedPrint = DataModelIds::VAL_PERSONAL_SAVED_PRINT;
+constexpr LONG klJobTypeSavedPrint = DataModelIds::VAL_SAVED_PRINT;
+constexpr LONG klCommonAccessCard = DataModelIds::VAL_COMMON_ACCESS_CARD_PIV;
+constexpr LONG klHoldUserId = DataModelIds::VAL_USER_ID_10216;
+constexpr LONG klSecurePrintOnlyEnabled = DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED;
+constexpr LONG klFamilyFennick = DataModelIds::VAL_KVND_FENNICK;
 
 // The families whose saved jobs are named at print time.
 bool IsSavedJobFamily(LONG lFamily) {

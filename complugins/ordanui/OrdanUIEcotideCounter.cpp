@@ -40,10 +40,10 @@ bool OrdanUiEcotideHoldsAnyOf(const CXString& krcsText, LPCWSTR kpszChars) {
 constexpr LONG klPageRanges = DataModelIds::FEAT_PAGE_RANGES;
 constexpr LONG klPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
 constexpr LONG klCopiesSelection = DataModelIds::FEAT_KVND_COPIES_SELECTION;
-constexpr LONG klOverrideApplicationCopies = 5401;
+constexpr LONG klOverrideApplicationCopies = DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES;
 constexpr LONG klCopies = DataModelIds::FEAT_COPIES;
 constexpr LONG klJobSheets = DataModelIds::FEAT_JOB_SHEETS;
-constexpr LONG klJobSheetsNone = 9585;
+constexpr LONG klJobSheetsNone = DataModelIds::VAL_NONE_9585;
 constexpr WORD kwUserNameItem = 4;
 constexpr DWORD kdwUsersFolderRights = 0x1301DF;
 constexpr DWORD kdwEveryoneDeniedRight = 0x20;

@@ -35,8 +35,8 @@ constexpr ULONGLONG kullPdlPostScript = 0x200;
 constexpr ULONGLONG kullPdlPclXl = 0x40;
 constexpr int kiRecordFixedEntries = 5;
 constexpr LONG klJobIdentification = DataModelIds::FEAT_KVND_JOB_IDENTIFICATION;  // "kvnd-job-identification"
-constexpr LONG klPrintIdFirstPage = 10185;
-constexpr LONG klPrintIdAllPages = 10186;
+constexpr LONG klPrintIdFirstPage = DataModelIds::VAL_PRINT_ID_FIRST_PAGE;
+constexpr LONG klPrintIdAllPages = DataModelIds::VAL_PRINT_ID_ALL_PAGES;
 constexpr LONG klAnnotationItem = 42;
 constexpr LONG klMeasurementItem = 43;
 

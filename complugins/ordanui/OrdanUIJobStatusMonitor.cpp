@@ -28,13 +28,15 @@ constexpr int32_t kiFeatureJobNotification = DataModelIds::FEAT_KVND_JOB_NOTIFIC
 constexpr int32_t kiFeatureNotifyCompleted = 974;
 constexpr int32_t kiFeatureNotifyOther = 975;
 constexpr int32_t kiFeatureLdapPrint = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT;
-constexpr LONG klBidiOff = 7751;
-constexpr LONG klNotificationOff = 11002;
-constexpr LONG klNotifyCompletedEnable = 10302;
-constexpr LONG klNotifyOtherEnable = 10304;
+constexpr LONG klBidiOff = DataModelIds::VAL_BIDI_COMMUNICATION_OFF;
+constexpr LONG klNotificationOff = DataModelIds::VAL_KVND_NOTIFICATION_OFF;
+constexpr LONG klNotifyCompletedEnable = DataModelIds::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE;
+constexpr LONG klNotifyOtherEnable = DataModelIds::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE;
 constexpr LONG klSecurePrint = 7891, klDelayedPrint = 7893, klFax = 7894, klPersonalPrint = 7897,
                klPersonalSavedPrint = 7898, klProofPrint = 7899, klSavedPrint = 7900;
-constexpr LONG klFamilyTarvos = 8430, klFamilyQuillon = 8432, klFamilyDarevi = 11322;
+constexpr LONG klFamilyTarvos = DataModelIds::VAL_KVND_TARVOS;
+constexpr LONG klFamilyQuillon = DataModelIds::VAL_KVND_QUILLON;
+constexpr LONG klFamilyDarevi = DataModelIds::VAL_KVND_DAREVI;
 
 // A double quote would shift every later field of the line.
 CXString MonitorField(const CXString& krcs) {

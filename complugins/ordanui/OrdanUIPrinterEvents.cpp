@@ -46,7 +46,7 @@ constexpr INT kiEventForceInstall = 10501;
 constexpr INT kiEventUserPrinterInstall = 10504;
 
 constexpr LONG klFeatureUniversalDriverModels = DataModelIds::FEAT_KVND_UNIVERSAL_DRIVER_MODELS;  // kvnd-universal-driver-models
-constexpr LONG klValueHylFamilyM = 8840;              // kvnd-hyl-family_m
+constexpr LONG klValueHylFamilyM = DataModelIds::VAL_KVND_HYL_FAMILY_M;
 constexpr ULONGLONG kullEventPdlMask = 0x807C0;
 constexpr ULONGLONG kullEventXpsOrPdf = 0x400 | 0x80000;
 constexpr ULONGLONG kullOwnPrintProcessor = 0x10000;

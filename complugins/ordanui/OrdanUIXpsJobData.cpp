@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr LONG klSenderInfoHide = 8371;
-constexpr LONG klRecipientInfoCustom = 8362;
+constexpr LONG klSenderInfoHide = DataModelIds::VAL_ZEVOZE_SENDERINFO_HIDE;
+constexpr LONG klRecipientInfoCustom = DataModelIds::VAL_ZEVOZE_RECIPIENTINFO_CUSTOM;
 constexpr LONG klWatermarkTypeTimeStamp = 1;
 constexpr LONG klWatermarkTypePicture = 2;
 
@@ -52,9 +52,9 @@ LONG OrdanUiXpsTenthsMmTo96ths(LONG lTenthsMm) {
   return static_cast<LONG>(std::lround(static_cast<double>(lTenthsMm) / 254.0 * 96.0));
 }
 
-constexpr LONG klJobTypeFax = 7894;
-constexpr LONG klCoverSheetOn = 8211;
-constexpr LONG klDrawModeBlended = 7172;
+constexpr LONG klJobTypeFax = DataModelIds::VAL_FAX_7894;
+constexpr LONG klCoverSheetOn = DataModelIds::VAL_ZEVOZE_COVERSHEET_ON;
+constexpr LONG klDrawModeBlended = DataModelIds::VAL_BLENDED;
 constexpr LONG kiCoverSheetItem = 39;
 constexpr LONG kiRecipientsItem = 44;
 constexpr DWORD kdwRecipientsFileLimit = 0xA00000;

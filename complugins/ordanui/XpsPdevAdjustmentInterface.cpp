@@ -19,8 +19,8 @@
 namespace {
 
 constexpr LONG klXpsMarginsFeature = DataModelIds::FEAT_KVND_MARGINS;  // kvnd-margins
-constexpr LONG klXpsMarginsStandard = 8010;
-constexpr LONG klXpsUnspecified = 5001;
+constexpr LONG klXpsMarginsStandard = DataModelIds::VAL_KVND_MARGINS_STANDARD;
+constexpr LONG klXpsUnspecified = DataModelIds::VAL_UNSPECIFIED;
 
 void XpsAdjustShowException(const std::exception* kpoException) {
   OrdanException::DisplayExceptionMessage(false, OperatingSystem::IsThreadWithLowPermissions(), kpoException,

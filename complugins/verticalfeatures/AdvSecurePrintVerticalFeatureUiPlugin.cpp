@@ -37,9 +37,9 @@ constexpr int32_t kiPasswordExpiration = 646;
 constexpr int32_t kiPasswordPrompt = 647;
 constexpr int32_t kiSaveAndPrintAllowed = 801;
 constexpr int32_t kiSavedPrintAllowed = 792;
-constexpr LONG klExpireNever = 8800;
-constexpr LONG klExpireEvery = 8801;
-constexpr LONG klPromptEvery = 8820;
+constexpr LONG klExpireNever = DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_NEVER;
+constexpr LONG klExpireEvery = DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_EVERY;
+constexpr LONG klPromptEvery = DM::VAL_ADVANCED_SECURE_PRINT_PROMPT_EVERY;
 constexpr int64_t kllHour = 36000000000LL;
 
 // The validity of a stored passcode for a value of 646; 0 for none.

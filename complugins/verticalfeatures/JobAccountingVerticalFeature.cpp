@@ -31,18 +31,18 @@ constexpr LONG kJavUserIdPasscodeEncryption = DataModelIds::FEAT_KVND_JOB_ACCOUN
 constexpr LONG kJavBillingIdPasscodeEncryption = DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE_ENCRYPTION;
 constexpr LONG kJavXmlConfigAccountId = DataModelIds::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT;
 
-constexpr LONG kJavSystemNone = 7620;
-constexpr LONG kJavSystemStandard = 7621;
-constexpr LONG kJavPromptNever = 7640;
-constexpr LONG kJavPromptEveryJob = 7641;
-constexpr LONG kJavPromptForColor = 7644;
-constexpr LONG kJavPromptForFax = 7645;
-constexpr LONG kJavPromptForColorAndFax = 7647;
-constexpr LONG kJavPromptForMonochromeAndColor = 11286;
+constexpr LONG kJavSystemNone = DM::VAL_NONE_7620;
+constexpr LONG kJavSystemStandard = DM::VAL_STANDARD_7621;
+constexpr LONG kJavPromptNever = DM::VAL_NEVER_7640;
+constexpr LONG kJavPromptEveryJob = DM::VAL_EVERY_JOB;
+constexpr LONG kJavPromptForColor = DM::VAL_FOR_COLOR;
+constexpr LONG kJavPromptForFax = DM::VAL_FOR_FAX;
+constexpr LONG kJavPromptForColorAndFax = DM::VAL_FOR_COLOR_AND_FAX;
+constexpr LONG kJavPromptForMonochromeAndColor = DM::VAL_FOR_MONOCHROME_AND_COLOR;
 constexpr LONG kJavDefaultGroupAccount = DataModelIds::VAL_DEFAULT_GROUP_ACCOUNT;
 constexpr LONG kJavGeneralAccount = DataModelIds::VAL_GENERAL_ACCOUNT;
 constexpr LONG kJavGroupAccount = DataModelIds::VAL_GROUP_ACCOUNT;
-constexpr LONG kJavOrdanSimple1 = 8795;
+constexpr LONG kJavOrdanSimple1 = DM::VAL_ORDAN_SIMPLE_1;
 
 // PDEV items of the print-time accounting prompt.
 constexpr LONG kJavItemUserId = 13;

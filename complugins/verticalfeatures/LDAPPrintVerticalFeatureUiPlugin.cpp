@@ -34,9 +34,12 @@ constexpr int32_t kiPrompt = 1027;
 constexpr int32_t kiExpiration = 1028;
 constexpr int32_t kiPrimaryHost = 388, kiPrimaryPort = 389, kiBackupHost = 390, kiBackupPort = 391;
 constexpr int32_t kiSearchRoot = 394, kiLoginName = 395, kiEmailAddress = 397;
-constexpr LONG klKindLdapServer = 11018, klKindDomain = 11019;
-constexpr LONG klPromptEvery = 10995;
-constexpr LONG klExpireNever = 10962, klExpireEvery = 10963, klExpireLogon = 11020;
+constexpr LONG klKindLdapServer = DataModelIds::VAL_LDAP_PRINT_AUTHENTICATION_LDAPSERVER;
+constexpr LONG klKindDomain = DataModelIds::VAL_LDAP_PRINT_AUTHENTICATION_DOMAIN;
+constexpr LONG klPromptEvery = DataModelIds::VAL_LDAP_PRINT_PROMPT_EVERY;
+constexpr LONG klExpireNever = DataModelIds::VAL_LDAP_PRINT_EXPIRE_NEVER;
+constexpr LONG klExpireEvery = DataModelIds::VAL_LDAP_PRINT_EXPIRE_EVERY;
+constexpr LONG klExpireLogon = DataModelIds::VAL_LDAP_PRINT_EXPIRE_LOGON;
 constexpr int64_t kllMinute = 600000000LL;
 constexpr size_t kcbTail = 28;
 

@@ -24,9 +24,16 @@ namespace {
 
 constexpr ULONGLONG kullLjPs = 0x200;
 constexpr ULONGLONG kullLjXpsOrPdf = 0x400 | 0x80000;
-constexpr LONG klLjUseApplicationCopies = 5400, klLjOverrideApplicationCopies = 5401, klLjPrinterDefaultCopies = 5402;
-constexpr LONG klLjCollated = 5410, klLjShortEdge = 5422, klLjPortability = 5161, klLjOn = 5151;
-constexpr LONG klLjNoBooklet = 5110, klLjBooklet = 5111, klLjNormalPageOrder = 5120;
+constexpr LONG klLjUseApplicationCopies = DM::VAL_USE_APPLICATION_COPIES;
+constexpr LONG klLjOverrideApplicationCopies = DM::VAL_OVERRIDE_APPLICATION_COPIES;
+constexpr LONG klLjPrinterDefaultCopies = DM::VAL_PRINTER_DEFAULT_COPIES;
+constexpr LONG klLjCollated = DM::VAL_COLLATED;
+constexpr LONG klLjShortEdge = DM::VAL_TWO_SIDED_SHORT_EDGE;
+constexpr LONG klLjPortability = DM::VAL_MS_PORTABILITY;
+constexpr LONG klLjOn = 5151;
+constexpr LONG klLjNoBooklet = DM::VAL_MS_INTERNAL_BOOKLET_OFF;
+constexpr LONG klLjBooklet = DM::VAL_MS_INTERNAL_BOOKLET_ON;
+constexpr LONG klLjNormalPageOrder = DM::VAL_MS_NORMAL_5120;
 constexpr LONG klLjOutlines = DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES, klLjOutlinesOn = 7610;
 constexpr WORD kwLjPhotoWizardItem = 25;
 constexpr DWORD kcbLjSavedDuplexOffset = 16;

@@ -34,9 +34,18 @@ namespace {
 
 constexpr LONG kPgPageLayout = 215, kPgBooklet = DataModelIds::FEAT_KVND_BOOKLET, kPgMargins = 311;
 constexpr LONG kPgOutlines = 217, kPgSmart2Up = 799;
-constexpr LONG kPgFax = 7894, kPgAutoScale = 7260, kPgManualScale = 7262, kPgHonorTrue = 9685;
-constexpr LONG kPgMixedSizes = 6732, kPgOneUp = DataModelIds::VAL_1_UP, kPgTwoUp = 7241, kPgOutlinesOn = 7610;
-constexpr LONG kPgSmart2UpOn = 9795, kPgMarginsStandard = 8010, kPgMarginsNone = DataModelIds::VAL_KVND_MARGINS_NONE, kPgDarevi = 11322;
+constexpr LONG kPgFax = DM::VAL_FAX_7894;
+constexpr LONG kPgAutoScale = DM::VAL_AUTO_SCALE;
+constexpr LONG kPgManualScale = DM::VAL_MANUAL_SCALE;
+constexpr LONG kPgHonorTrue = DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
+constexpr LONG kPgMixedSizes = DM::VAL_MIXED_SIZES;
+constexpr LONG kPgOneUp = DataModelIds::VAL_1_UP;
+constexpr LONG kPgTwoUp = 7241;
+constexpr LONG kPgOutlinesOn = 7610;
+constexpr LONG kPgSmart2UpOn = DM::VAL_ADV_SMART_2_UP_ENABLED;
+constexpr LONG kPgMarginsStandard = DM::VAL_KVND_MARGINS_STANDARD;
+constexpr LONG kPgMarginsNone = DataModelIds::VAL_KVND_MARGINS_NONE;
+constexpr LONG kPgDarevi = DM::VAL_KVND_DAREVI;
 constexpr LONG kPgItemBooklet = 8, kPgItemSmart2Up = 32, kPgItemStale49 = 49, kPgItemStale52 = 52;
 
 // Characters that count as white space in a margins line.

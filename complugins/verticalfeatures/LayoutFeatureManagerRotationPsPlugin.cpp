@@ -29,25 +29,50 @@ namespace {
 
 DM::tagValueEnum RotV(LONG l) { return static_cast<DM::tagValueEnum>(l); }
 
-constexpr LONG kRotJobType = 36, kRotPageLayout = 215, kRotBooklet = DataModelIds::FEAT_KVND_BOOKLET, kRotFeed = 48;
-constexpr LONG kRotIntelligent = 949, kRotSubsequent = 950, kRotSizesToRotate = DataModelIds::FEAT_KVND_SIZES_TO_ROTATE, kRotOrientation = 948;
-constexpr LONG kRotBindingEdge = 840, kRotFinishingsCol = DataModelIds::FEAT_FINISHINGS_COL, kRotPerfectBinding = DataModelIds::FEAT_PERFECT_BINDING, kRotPerfectEdge = DataModelIds::FEAT_PERFECT_BIND_REFERENCE_EDGE;
-constexpr LONG kRotEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL, kRotMediaCol = 210, kRotMediaSizeOption = 168;
+constexpr LONG kRotJobType = 36;
+constexpr LONG kRotPageLayout = 215;
+constexpr LONG kRotBooklet = DataModelIds::FEAT_KVND_BOOKLET;
+constexpr LONG kRotFeed = 48;
+constexpr LONG kRotIntelligent = 949;
+constexpr LONG kRotSubsequent = 950;
+constexpr LONG kRotSizesToRotate = DataModelIds::FEAT_KVND_SIZES_TO_ROTATE;
+constexpr LONG kRotOrientation = 948;
+constexpr LONG kRotBindingEdge = 840;
+constexpr LONG kRotFinishingsCol = DataModelIds::FEAT_FINISHINGS_COL;
+constexpr LONG kRotPerfectBinding = DataModelIds::FEAT_PERFECT_BINDING;
+constexpr LONG kRotPerfectEdge = DataModelIds::FEAT_PERFECT_BIND_REFERENCE_EDGE;
+constexpr LONG kRotEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
+constexpr LONG kRotMediaCol = DM::FEAT_MEDIA_COL;
+constexpr LONG kRotMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
 
-constexpr LONG kRotFax = 7894, kRotOneUp = 7240, kRotTwoUp = 7241, kRotSixUp = 7243;
-constexpr LONG kRotPortrait = 5010, kRotLandscape = 5011;
-constexpr LONG kRotOneSided = 5420, kRotLongEdge = 5421, kRotShortEdge = 5422;
-constexpr LONG kRotEps = 5162, kRotArchive = 5163, kRotMirrorOn = 5191;
+constexpr LONG kRotFax = DM::VAL_FAX_7894, kRotOneUp = 7240, kRotTwoUp = 7241, kRotSixUp = DM::VAL_6_UP;
+constexpr LONG kRotPortrait = DM::VAL_MS_PORTRAIT, kRotLandscape = DM::VAL_MS_LANDSCAPE;
+constexpr LONG kRotOneSided = DM::VAL_ONE_SIDED_5420;
+constexpr LONG kRotLongEdge = DM::VAL_TWO_SIDED_LONG_EDGE;
+constexpr LONG kRotShortEdge = DM::VAL_TWO_SIDED_SHORT_EDGE;
+constexpr LONG kRotEps = DM::VAL_MS_EPS, kRotArchive = DM::VAL_MS_ARCHIVE, kRotMirrorOn = 5191;
 constexpr LONG kRotLef = 5440, kRotSef = 5441;
-constexpr LONG kRotIntelligentOn = 10238, kRotSubsequentOn = 10240;
-constexpr LONG kRotAllSizes = 6521, kRotSefOnly = 6520;
-constexpr LONG kRotPortraitOnly = 10235, kRotLandscapeOnly = 10236, kRotBoth = 10237;
-constexpr LONG kRotBindAuto = 9841, kRotBindLong = 9842, kRotBindShort = 9843, kRotEdgeRight = 10319;
-constexpr LONG kRotTarvos = 8430, kRotPellor = 8431, kRotFennick = 8433, kRotWendle = 8434;
-constexpr LONG kRotCorvane = 11159, kRotM7 = 11298, kRotDarevi = 11322;
+constexpr LONG kRotIntelligentOn = DM::VAL_INTELLIGENT_ROTATION_ENABLE;
+constexpr LONG kRotSubsequentOn = DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
+constexpr LONG kRotAllSizes = DM::VAL_ALL_PAPER_SIZES, kRotSefOnly = DM::VAL_SEF_PAPER_ONLY;
+constexpr LONG kRotPortraitOnly = DM::VAL_ORIENTATION_PORTRAIT;
+constexpr LONG kRotLandscapeOnly = DM::VAL_ORIENTATION_LANDSCAPE;
+constexpr LONG kRotBoth = 10237;
+constexpr LONG kRotBindAuto = DM::VAL_BIND_AUTOMATIC;
+constexpr LONG kRotBindLong = DM::VAL_BIND_ON_LONG_EDGE;
+constexpr LONG kRotBindShort = DM::VAL_BIND_ON_SHORT_EDGE;
+constexpr LONG kRotEdgeRight = DM::VAL_RIGHT_10319;
+constexpr LONG kRotTarvos = DM::VAL_KVND_TARVOS;
+constexpr LONG kRotPellor = DM::VAL_KVND_PELLOR;
+constexpr LONG kRotFennick = DM::VAL_KVND_FENNICK;
+constexpr LONG kRotWendle = 8434;
+constexpr LONG kRotCorvane = 11159, kRotM7 = 11298, kRotDarevi = DM::VAL_KVND_DAREVI;
 // The highest value of the value dictionary; larger ones are generated.
 constexpr LONG kRotLastDictionaryValue = 11341;
-constexpr LONG kRotItemSideJob = 11, kRotItemOrientation = 24, kRotItemTwoSided = 52, kRotItemFirstPageSef = 58;
+constexpr LONG kRotItemSideJob = 11;
+constexpr LONG kRotItemOrientation = 24;
+constexpr LONG kRotItemTwoSided = 52;
+constexpr LONG kRotItemFirstPageSef = 58;
 
 constexpr const char16_t* kszRotNupMessage = u"ROTATION: Rotate180 added for N-Up or Booklet normalization.";
 constexpr const char16_t* kszRotSefMessage = u"ROTATION: Rotate180 added for SEF Landscape normalization.";
@@ -196,8 +221,8 @@ bool LayoutFeatureManager::IsNupOrBookletRotate180Needed(ProductData& roProduct,
     fResult = klD == kRotLandscape &&
               (kJob.lLayout == kRotTwoUp ||
                (kJob.lLayout == kRotSixUp &&
-                MediaUtilities::GetEffectiveOrientation(RotV(kRotLandscape), RotV(kRotSixUp), RotV(5110), kJob.lWidth,
-                                                        kJob.lLength) != RotV(kRotLandscape)));
+                MediaUtilities::GetEffectiveOrientation(RotV(kRotLandscape), RotV(kRotSixUp), DM::VAL_MS_INTERNAL_BOOKLET_OFF,
+                                                        kJob.lWidth, kJob.lLength) != RotV(kRotLandscape)));
   } else {
     fResult = (klD == kRotPortrait && (kJob.lLayout == kRotTwoUp || kJob.lLayout == kRotSixUp)) ||
               (klD == kRotLandscape &&

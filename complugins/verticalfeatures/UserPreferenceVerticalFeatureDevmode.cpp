@@ -30,10 +30,10 @@ constexpr LONG klUdLoginAsRecipient = 440;
 constexpr LONG klUdJobPassword = DataModelIds::FEAT_JOB_PASSWORD;
 constexpr LONG klUdSavePassword = DataModelIds::FEAT_SAVE_PASSWORD;
 constexpr LONG klUdJobPasswordBackup = DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP;
-constexpr LONG klUdSecurePrint = 7891;
-constexpr LONG klUdSave = 7895;
-constexpr LONG klUdPersonalSavedPrint = 7898;
-constexpr LONG klUdSavedPrint = 7900;
+constexpr LONG klUdSecurePrint = DM::VAL_SECURE_PRINT;
+constexpr LONG klUdSave = DM::VAL_SAVE;
+constexpr LONG klUdPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
+constexpr LONG klUdSavedPrint = DM::VAL_SAVED_PRINT;
 
 // The kind byte of a stored list, the list of attributes when unknown.
 BYTE UdKindOfList(const AttributeBytesIndexedList& kroList, const AttributeBytesId& kroId) {

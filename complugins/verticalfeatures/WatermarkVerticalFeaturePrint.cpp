@@ -42,9 +42,13 @@ constexpr LONG klWpEnded = static_cast<LONG>(0xB8B4ACDEu);
 constexpr DWORD kdwWpMacroEscape = 0xF4357504;
 constexpr LONG klWpItemDevmode = 1, klWpItemSideJob = 11, klWpItemDocState = 12, klWpItemJobId = 16;
 
-constexpr LONG klWpPortrait = DataModelIds::VAL_MS_PORTRAIT, klWpLandscape = 5011, klWpRotatedLandscape = 5012;
+constexpr LONG klWpPortrait = DataModelIds::VAL_MS_PORTRAIT;
+constexpr LONG klWpLandscape = DM::VAL_MS_LANDSCAPE;
+constexpr LONG klWpRotatedLandscape = DM::VAL_MS_ROTATED_LANDSCAPE;
 constexpr LONG klWpOneUp = DataModelIds::VAL_1_UP, klWpTwoUp = 7241, klWpSixUp = 7243, klWpSixteenUp = 7245;
-constexpr LONG klWpBlended = 7172, klWpForeground = 7171, klWpFirstPageOn = 7480;
+constexpr LONG klWpBlended = DM::VAL_BLENDED;
+constexpr LONG klWpForeground = DM::VAL_FOREGROUND;
+constexpr LONG klWpFirstPageOn = DM::VAL_WM_FIRST_PAGE_ONLY_ON;
 
 HANDLE WpKey(HANDLE hPrinter, HANDLE hDc) { return hDc == INVALID_HANDLE_VALUE ? hPrinter : hDc; }
 

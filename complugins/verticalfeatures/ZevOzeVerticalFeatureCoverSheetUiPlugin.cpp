@@ -52,10 +52,10 @@ namespace DM = DataModelIds;
 
 namespace zevozecover {
 
-constexpr LONG klBackground = 7170, klBlended = 7172;
-constexpr LONG klWmTypeBitmap = 7201, klWmTypeText = 7202;
-constexpr LONG klCoverSheetOn = 8211;
-constexpr LONG klTarvos = 8430;
+constexpr LONG klBackground = DM::VAL_BACKGROUND, klBlended = DM::VAL_BLENDED;
+constexpr LONG klWmTypeBitmap = DM::VAL_WM_TYPE_BITMAP, klWmTypeText = DM::VAL_WM_TYPE_TEXT;
+constexpr LONG klCoverSheetOn = DM::VAL_ZEVOZE_COVERSHEET_ON;
+constexpr LONG klTarvos = DM::VAL_KVND_TARVOS;
 constexpr ULONGLONG kullPs = 0x200, kullPcl5 = 0x80, kullPclXl = 0x40;
 
 void ReportException(const std::exception* kpException, const char16_t* kpszMethod) {

@@ -28,20 +28,25 @@ namespace zevozerender {
 namespace DM = DataModelIds;
 
 constexpr LONG klJobTypeFeature = DataModelIds::FEAT_KVND_JOB_TYPE;        // kvnd-job-type
-constexpr LONG klJobTypeFax = 7894;          // fax
+constexpr LONG klJobTypeFax = DM::VAL_FAX_7894;
 constexpr LONG klDriverPdlFeature = DataModelIds::FEAT_KVND_DRIVER_PDL;     // kvnd-driver-pdl
-constexpr LONG klDriverPdlPs = 7363;         // pdl-ps
+constexpr LONG klDriverPdlPs = DM::VAL_PDL_PS;
 constexpr LONG klInstalledOptionsCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;  // installable-options-actual-col
 constexpr LONG klFaxEmailNotification = DataModelIds::FEAT_INSTALLABLE_FAX_EMAIL_NOTIFICATION_ACTUAL;  // installable-fax-email-notification-actual
-constexpr LONG klInstalled = 11036;
-constexpr LONG klFennick = 8433;
+constexpr LONG klInstalled = DM::VAL_INSTALLED_11036;
+constexpr LONG klFennick = DM::VAL_KVND_FENNICK;
 constexpr LONG klSideJobItem = 11;
 constexpr ULONGLONG kullPostScript = 0x200;
 constexpr ULONG kulDontJournal = 0x2000;
 
 // Fax option record values.
-constexpr LONG klNever = 8220, klAfterAllRecipients = 8221, klOnlyOnAllError = 8222, klEmailConfirmation = 11028;
-constexpr LONG klStandard = 8110, klSuperFine = 8112, klUltraFine = 8113;
+constexpr LONG klNever = DM::VAL_NEVER_8220;
+constexpr LONG klAfterAllRecipients = DM::VAL_AFTER_ALL_RECIPIENTS_8221;
+constexpr LONG klOnlyOnAllError = DM::VAL_ONLY_ON_ALL_ERROR;
+constexpr LONG klEmailConfirmation = DM::VAL_EMAIL_CONFIRMATION;
+constexpr LONG klStandard = DM::VAL_STANDARD_8110;
+constexpr LONG klSuperFine = DM::VAL_SUPER_FINE;
+constexpr LONG klUltraFine = DM::VAL_ULTRA_FINE;
 constexpr LONG klForced = 8100, klG3 = 8102, klG3FixedInternational = 8107, klG3International = 8108,
                klG4Auto = 8109;
 

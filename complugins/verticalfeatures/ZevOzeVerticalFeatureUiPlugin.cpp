@@ -60,8 +60,9 @@ namespace zevozeui {
 constexpr LONG klStarted = 0x474B5321;
 constexpr LONG klEnded = static_cast<LONG>(0xB8B4ACDEu);
 constexpr LONG klItemDevmode = 1, klItemSideJob = 11, klItemJobId = 16, klItemDocState = 19;
-constexpr LONG klFax = 7894;
-constexpr LONG klCoverSheetOn = 8211, klRecipientInfoShow = 8360;
+constexpr LONG klFax = DM::VAL_FAX_7894;
+constexpr LONG klCoverSheetOn = DM::VAL_ZEVOZE_COVERSHEET_ON;
+constexpr LONG klRecipientInfoShow = DM::VAL_ZEVOZE_RECIPIENTINFO_SHOW;
 constexpr INT kiMaxNoteBytes = 32766;
 constexpr INT kiMaxEmailBytes = 1024;
 

@@ -54,11 +54,11 @@ constexpr const char16_t* kpszRollbackIdNotSupported =
     u"ConditionOptions class.";
 
 // Input values of the private UI tray table that are not trays 1 to 9.
-constexpr int32_t kBypassTray = 7151;
-constexpr int32_t kTray1 = 7153;
-constexpr int32_t kTray9 = 7161;
-constexpr int32_t kAutomatic = 7165;
-constexpr int32_t kManual = 9163;
+constexpr int32_t kBypassTray = DM::VAL_BYPASS_TRAY_7151;
+constexpr int32_t kTray1 = DM::VAL_TRAY_1_7153;
+constexpr int32_t kTray9 = DM::VAL_TRAY_9;
+constexpr int32_t kAutomatic = DM::VAL_AUTOMATIC_7165;
+constexpr int32_t kManual = DM::VAL_MANUAL_9163;
 
 void PostEvent(DataModelObserverInterfaces& roObservers, DM::EventEnum eEvent) {
   roObservers.ProcessEvent(EventNotification(EventId(eEvent)));

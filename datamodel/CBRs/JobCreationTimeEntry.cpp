@@ -16,7 +16,7 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr DM::tagFeatureEnum kDaysOfWeek = DM::FEAT_DAYS_OF_WEEK;
-constexpr int32_t kiSunday = 8775;  // "sunday" to "saturday" are 8775 to 8781, order indexes 0 to 6
+constexpr int32_t kiSunday = DM::VAL_SUNDAY;  // "sunday" to "saturday" are 8775 to 8781, order indexes 0 to 6
 constexpr int32_t kiDaysInWeek = 7;
 constexpr int32_t kiNoDayOrderIndex = 9;
 constexpr UINT kuiEntryEveryDayString = 982;

@@ -22,7 +22,7 @@ namespace DM = DataModelIds;
 
 constexpr int32_t kFeatPaperName = 573;  // kvnd-media-or-media-key-name
 constexpr int32_t kFeatNewName = 2002;   // kvnd-priv-ui-new-name
-constexpr int32_t kValUnspecified = 5001;
+constexpr int32_t kValUnspecified = DM::VAL_UNSPECIFIED;
 constexpr int32_t kReplaceConfirmation = 230;
 constexpr WORD kCommandOkWithoutChecks = 1000;
 

@@ -37,7 +37,7 @@ constexpr int32_t kFeatEnvelopeWarningOff = 1111, kFeatFaxOut = 332, kFeatOrigin
                   kFeatFaxPasscodeOption = 1048, kFeatFaxPasscode = 2407, kFeatPrinterName = 255,
                   kFeatWrapCover = 994, kFeatSeparatorSheets = 208, kFeatColorAdjustments = 675,
                   kFeatPclTrayTemp = 816, kFeatCoverFront = 197;
-constexpr int32_t kValFaxPasscodeEnabled = 11022;
+constexpr int32_t kValFaxPasscodeEnabled = DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE;
 constexpr int kDialogTemplate = 101;
 constexpr int32_t kFaxPasscodeDialog = 301;
 constexpr UINT kActivityText = 4469;

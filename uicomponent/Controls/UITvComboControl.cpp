@@ -32,7 +32,8 @@ namespace {
 namespace DM = DataModelIds;
 constexpr int kiTvComboMoleculeKind = 5;
 constexpr int32_t kiJobIdentification = 931, kiCustomBannerSheet = DataModelIds::VAL_CUSTOM_BANNER_SHEET, kiBypassTrayMediaType = DataModelIds::FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE;
-constexpr int32_t kiPromptToggledFeature = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, kiPromptToggleOff = 11297;
+constexpr int32_t kiPromptToggledFeature = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED;
+constexpr int32_t kiPromptToggleOff = DM::VAL_OFF_11297;
 
 // A further value of the capability in the list: its display string, or,
 // where it has none of its own (the dictionary gives its keyword, as for the

@@ -15,7 +15,10 @@ namespace {
 
 namespace DM = DataModelIds;
 constexpr int32_t kiBidiRefreshRate = DataModelIds::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE;
-constexpr int kiRefresh30Seconds = 10626, kiRefresh1Minute = 10627, kiRefresh5Minutes = 10628, kiRefreshCustom = 10629;
+constexpr int kiRefresh30Seconds = DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS;
+constexpr int kiRefresh1Minute = DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE;
+constexpr int kiRefresh5Minutes = DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES;
+constexpr int kiRefreshCustom = DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM;
 
 SettingIdentifier RefreshRateSetting() { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiBidiRefreshRate)); }
 

@@ -36,8 +36,8 @@ namespace {
 
 constexpr int32_t kEventDriverUiVisible = 21141;
 constexpr int32_t kEventWorkflowUiInInitDialog = 21132;
-constexpr int32_t kAppDefaultsContext = 9777;
-constexpr int32_t kExplorerAppDefaultsContext = 9778;
+constexpr int32_t kAppDefaultsContext = DataModelIds::VAL_APP_DEFAULTS_CONTEXT;
+constexpr int32_t kExplorerAppDefaultsContext = DataModelIds::VAL_EXPLORER_APP_DEFAULTS_CONTEXT;
 constexpr int32_t kRejectedTooMuchDevmodeData = DataModelIds::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA;
 constexpr UINT kTooMuchDevmodeDataText = 3123;
 constexpr UINT kTooMuchDevmodeDataCaption = 2316;

@@ -52,9 +52,14 @@ constexpr int kaiAlTracked[] = {36,  52,  139, 115, 673, 120, 121, 122, 140, 142
 constexpr unsigned short kusAlInstallationComplete = 32;
 constexpr int kiAlPageLayout = 215, kiAlJobIdentification = 931, kiAlJobSheets = DataModelIds::FEAT_JOB_SHEETS, kiAlSavedWatermark = 1091;
 constexpr int kiAlWatermark = 155, kiAlFinishings = 144, kiAlMediaSizeOption = 168;
-constexpr int kiAlJobType = DataModelIds::FEAT_KVND_PRIV_UI_AL_JOB_TYPE, kiAlComplexJob = 11334, kiAlRepeatedJob = 11335, kiAlSaveTheseSettings = 2466;
+constexpr int kiAlJobType = DataModelIds::FEAT_KVND_PRIV_UI_AL_JOB_TYPE;
+constexpr int kiAlComplexJob = DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB;
+constexpr int kiAlRepeatedJob = DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB;
+constexpr int kiAlSaveTheseSettings = 2466;
 constexpr int kiAlSaveOptions = 2475, kiAlRepeatDoc = 2469, kiAlComplexDoc = 2468, kiAlRepeatDev = 2471, kiAlComplexDev = 2470;
-constexpr int kiAlShareDiagnostics = DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA, kiAlShareEnabled = 11287, kiAlLanguage = 860;
+constexpr int kiAlShareDiagnostics = DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
+constexpr int kiAlShareEnabled = DM::VAL_ENABLED_11287;
+constexpr int kiAlLanguage = DM::FEAT_KVND_LANGUAGE;
 constexpr int kiAlSuggestionDialog = 338, kiAlManageDocDialog = 339, kiAlManageDevDialog = 340, kiAlSaveOptionsDialog = 341;
 DM::tagFeatureEnum AlF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 // The nested watched settings, outermost list first.

@@ -19,8 +19,11 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiCpPin = DataModelIds::FEAT_KVND_COLOR_ACCESS, kiCpPsEntry = 576, kiCpPclEntry = 577, kiCpPdl = 231;
-constexpr int kiCpPdlPs = 7363, kiCpPdlPcl = 7361;
+constexpr int kiCpPin = DataModelIds::FEAT_KVND_COLOR_ACCESS;
+constexpr int kiCpPsEntry = 576;
+constexpr int kiCpPclEntry = DM::FEAT_KVND_UI_COLOR_ACCESS_PCL;
+constexpr int kiCpPdl = DM::FEAT_KVND_DRIVER_PDL;
+constexpr int kiCpPdlPs = DM::VAL_PDL_PS, kiCpPdlPcl = DM::VAL_PDL_PCL5;
 SettingIdentifier CpAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 SettingIdentifier CpAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
 int CpLanguage(DataModelFeatureServices& ro) {

@@ -31,8 +31,16 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiDlTime = DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME, kiDlFax = 332, kiDlHour = 2324, kiDlMinute = 2325, kiDlAmPm = 2326, kiDlSend = 2327;
-constexpr int kiDlAm = DataModelIds::VAL_KVND_PRIV_UI_AM, kiDlPm = 10581, kiDlSendNow = 10582, kiDlSendAt = 10583;
+constexpr int kiDlTime = DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME;
+constexpr int kiDlFax = DM::FEAT_FAX_OUT_COL;
+constexpr int kiDlHour = DM::FEAT_KVND_PRIV_UI_DELAY_HOUR;
+constexpr int kiDlMinute = DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE;
+constexpr int kiDlAmPm = DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM;
+constexpr int kiDlSend = DM::FEAT_KVND_PRIV_UI_FAX_SEND;
+constexpr int kiDlAm = DataModelIds::VAL_KVND_PRIV_UI_AM;
+constexpr int kiDlPm = DM::VAL_KVND_PRIV_UI_PM;
+constexpr int kiDlSendNow = DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW;
+constexpr int kiDlSendAt = DM::VAL_KVND_PRIV_UI_FAX_SEND_AT;
 DM::tagFeatureEnum DlF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 ValueId DlV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 SettingIdentifier DlAt(int i) { return SettingIdentifier(DlF(i)); }

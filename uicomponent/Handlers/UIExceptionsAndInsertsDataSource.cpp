@@ -31,7 +31,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiEiInserts = DataModelIds::FEAT_INSERT_SHEET, kiEiExceptions = 199, kiEiInsertsTemp = 805, kiEiExceptionsTemp = 804, kiEiTrapping = 117,
+constexpr int kiEiInserts = DataModelIds::FEAT_INSERT_SHEET, kiEiExceptions = DM::FEAT_PAGE_OVERRIDES, kiEiInsertsTemp = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, kiEiExceptionsTemp = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, kiEiTrapping = DM::FEAT_TRAPPING,
               kiEiX1 = 95, kiEiPreCutTabs = 936;
 DM::tagFeatureEnum EiF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 ValueId EiV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }

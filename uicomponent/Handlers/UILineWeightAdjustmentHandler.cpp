@@ -24,7 +24,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiLwJob = DataModelIds::FEAT_LINE_WEIGHT_ADJUSTMENT, kiLwUi = 1055;
+constexpr int kiLwJob = DataModelIds::FEAT_LINE_WEIGHT_ADJUSTMENT;
+constexpr int kiLwUi = DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT;
 // The option values for the steps -2 .. 2, in that order.
 constexpr int kaiLwValues[] = {11040, 11041, 11042, 11043, 11044};
 DM::tagFeatureEnum LwE(int i) { return static_cast<DM::tagFeatureEnum>(i); }

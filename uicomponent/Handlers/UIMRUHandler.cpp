@@ -36,7 +36,9 @@ const MRUDataEntry UIMRUHandler::m_saoRows[UIMRUHandler::kiRowCount] = {
 
 namespace {
 
-constexpr int kiMruMediaCol = DataModelIds::FEAT_MEDIA_COL, kiMruMediaOrKeyName = 573, kiMruPrinterName = 255;
+constexpr int kiMruMediaCol = DataModelIds::FEAT_MEDIA_COL;
+constexpr int kiMruMediaOrKeyName = DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME;
+constexpr int kiMruPrinterName = DM::FEAT_KVND_PRINTER_NAME;
 DM::tagFeatureEnum MruF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 int MruWatched(const MRUDataEntry& kro) { return kro.iWatchedFeature == 1 ? kro.iDataFeature : kro.iWatchedFeature; }
 

@@ -10,9 +10,19 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiMcList = DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL, kiMcObjectType = 725, kiMcSpotEmulation = 726, kiMcSourceSpace = 727, kiMcMarker = 2319;
-constexpr int kiMcTextAndGraphics = 9636, kiMcImages = 9635, kiMcNo = 9640, kiMcYes = 9641;
-constexpr int kiMcRgb = 9645, kiMcCmyk = 9646, kiMcCie = 9647, kiMcMonochrome = 9648;
+constexpr int kiMcList = DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL;
+constexpr int kiMcObjectType = DM::FEAT_CUSTOM_OBJECT_TYPE;
+constexpr int kiMcSpotEmulation = DM::FEAT_CUSTOM_SPOT_EMULATION;
+constexpr int kiMcSourceSpace = DM::FEAT_CUSTOM_SOURCE_SPACE;
+constexpr int kiMcMarker = DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS;
+constexpr int kiMcTextAndGraphics = DM::VAL_TEXT_AND_GRAPHICS;
+constexpr int kiMcImages = DM::VAL_IMAGES_9635;
+constexpr int kiMcNo = 9640;
+constexpr int kiMcYes = DM::VAL_YES_9641;
+constexpr int kiMcRgb = DM::VAL_RGB;
+constexpr int kiMcCmyk = DM::VAL_CMYK;
+constexpr int kiMcCie = DM::VAL_CIE;
+constexpr int kiMcMonochrome = DM::VAL_MONOCHROME;
 constexpr int kiMcInUse = DataModelIds::VAL_KVND_USE_MORE_ADJUSTMENTS;
 
 struct McEntry {

@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kiNlSentenceList = DataModelIds::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL;
 constexpr int kiNlSentenceCount = 2424;
-constexpr int kiNlTarvosFamily = 8430;
+constexpr int kiNlTarvosFamily = DM::VAL_KVND_TARVOS;
 
 DM::tagFeatureEnum NlcE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 ValueId NlcV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }

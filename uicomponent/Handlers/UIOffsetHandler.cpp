@@ -28,7 +28,10 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiOfJobOffset = DataModelIds::FEAT_JOB_OFFSET, kiOfPagesPerSubset = 148, kiOfUIOffset = 459, kiOfUISubset = 460;
+constexpr int kiOfJobOffset = DataModelIds::FEAT_JOB_OFFSET;
+constexpr int kiOfPagesPerSubset = DM::FEAT_PAGES_PER_SUBSET;
+constexpr int kiOfUIOffset = DM::FEAT_KVND_UI_OFFSET;
+constexpr int kiOfUISubset = DM::FEAT_KVND_UI_SUBSET;
 FeatureId OfF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
 DM::tagValueEnum OfV(int i) { return static_cast<DM::tagValueEnum>(i); }
 SettingIdentifier OfAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }

@@ -64,10 +64,21 @@ constexpr SpecialFeatureEntry kaSfTable[UISpecialFeatureHandler::kiSpecialFeatur
 };
 constexpr int kiSfRowConfigureJobTypes = 7, kiSfRowBlackAndWhite = 10;
 
-constexpr int kiSfList = DataModelIds::FEAT_KVND_DEVICE_SPECIAL_FEATURES, kiSfCode = 667, kiSfUsesPopup = 2273, kiSfCode8Set = 1170;
-constexpr int kiSfPrinterName = 255, kiSfProductUid = DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID, kiSfJobType = DataModelIds::FEAT_KVND_JOB_TYPE, kiSfPrinterDisplay = DataModelIds::FEAT_KVND_MPD_PRINTER_DISPLAY;
-constexpr int kiSfPdl = 231, kiSfColorCapability = DataModelIds::FEAT_KVND_COLORCAPABILITY, kiSfFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, kiSfAccountingSystem = 239;
-constexpr int kiSfInstalledActual = 926, kiSfCustomPromptNotSupported = DataModelIds::FEAT_KVND_ACCT_CUSTOM_PROMPT_NOT_SUPPORTED, kiSfFaxOutActual = 266;
+constexpr int kiSfList = DataModelIds::FEAT_KVND_DEVICE_SPECIAL_FEATURES;
+constexpr int kiSfCode = DM::FEAT_KVND_DEVICE_SPECIAL_FEATURE_CODE;
+constexpr int kiSfUsesPopup = DM::FEAT_KVND_PRIV_UI_USES_POPUP_DIALOG;
+constexpr int kiSfCode8Set = DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET;
+constexpr int kiSfPrinterName = 255;
+constexpr int kiSfProductUid = DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID;
+constexpr int kiSfJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
+constexpr int kiSfPrinterDisplay = DataModelIds::FEAT_KVND_MPD_PRINTER_DISPLAY;
+constexpr int kiSfPdl = 231;
+constexpr int kiSfColorCapability = DataModelIds::FEAT_KVND_COLORCAPABILITY;
+constexpr int kiSfFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
+constexpr int kiSfAccountingSystem = 239;
+constexpr int kiSfInstalledActual = 926;
+constexpr int kiSfCustomPromptNotSupported = DataModelIds::FEAT_KVND_ACCT_CUSTOM_PROMPT_NOT_SUPPORTED;
+constexpr int kiSfFaxOutActual = 266;
 constexpr int kiSfDialogConfigured = 311, kiSfDialogConfirmRemoval = 164;
 constexpr uint32_t kuiSfInvalidCodeText = 1370, kuiSfCaptionText = 4292;
 

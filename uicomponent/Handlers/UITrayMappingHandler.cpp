@@ -42,10 +42,20 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiTmPrinter = DataModelIds::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, kiTmDocumentTray = 2334, kiTmDeviceTray = 2335, kiTmRemove = 2336, kiTmCreate = 2337;
-constexpr int kiTmPrinterName = DataModelIds::FEAT_KVND_PRIV_UI_PRINTER_NAME, kiTmUnsupportedSelection = 2345, kiTmSelectionCount = 2346;
-constexpr int kiTmTransactionComplete = DataModelIds::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, kiTmDocTrayComplete = 2348, kiTmSelectAllEnabled = 2354;
-constexpr int kiTmOther = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER, kiTmManualEntry = 10585, kiTmSelectAll = 10586;
+constexpr int kiTmPrinter = DataModelIds::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER;
+constexpr int kiTmDocumentTray = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY;
+constexpr int kiTmDeviceTray = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY;
+constexpr int kiTmRemove = 2336;
+constexpr int kiTmCreate = 2337;
+constexpr int kiTmPrinterName = DataModelIds::FEAT_KVND_PRIV_UI_PRINTER_NAME;
+constexpr int kiTmUnsupportedSelection = DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION;
+constexpr int kiTmSelectionCount = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT;
+constexpr int kiTmTransactionComplete = DataModelIds::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE;
+constexpr int kiTmDocTrayComplete = DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING;
+constexpr int kiTmSelectAllEnabled = DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION;
+constexpr int kiTmOther = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER;
+constexpr int kiTmManualEntry = DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY;
+constexpr int kiTmSelectAll = DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL;
 constexpr int kiTmFormSourceBin = 15;  // DMBIN_FORMSOURCE
 constexpr size_t knTmTrayNameChars = 24;
 

@@ -49,12 +49,29 @@ const UsedSettingsTableRow UIUsedBGFSettingsHandler::UsedSettingsTable[UIUsedBGF
 
 namespace {
 
-constexpr int kiBgForms = DataModelIds::FEAT_FORMS_COL, kiBgName = 71, kiBgPages = 62, kiBgCycle = 74, kiBgShiftX = 75, kiBgShiftY = 76;
-constexpr int kiBgUnits = DataModelIds::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS, kiBgFormSave = 204, kiBgPrinterName = 255;
-constexpr int kiBgList = DataModelIds::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM, kiBgUse = 2144, kiBgUiCycle = 2149, kiBgUiPages = 2355, kiBgUiShiftX = 2356;
-constexpr int kiBgUiShiftY = DataModelIds::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT, kiBgUiUnits = 2358, kiBgUiName = 2359, kiBgType = 2403;
-constexpr int kiBgThroughout = DataModelIds::VAL_APPLY_THROUGOUT_JOB, kiBgOnce = 8151, kiBgOnceThenRepeat = 8152;
-constexpr int kiBgTypeNone = DataModelIds::VAL_KVND_PRIV_UI_BG_FORM_NONE, kiBgTypeCustom = 10638;
+constexpr int kiBgForms = DataModelIds::FEAT_FORMS_COL;
+constexpr int kiBgName = DM::FEAT_FORM_NAME;
+constexpr int kiBgPages = DM::FEAT_KVND_APPLY_FORM_PAGES;
+constexpr int kiBgCycle = DM::FEAT_FORM_CYCLE_START;
+constexpr int kiBgShiftX = DM::FEAT_FORMS_X_IMAGE_SHIFT;
+constexpr int kiBgShiftY = DM::FEAT_FORMS_Y_IMAGE_SHIFT;
+constexpr int kiBgUnits = DataModelIds::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS;
+constexpr int kiBgFormSave = DM::FEAT_FORM_SAVE;
+constexpr int kiBgPrinterName = DM::FEAT_KVND_PRINTER_NAME;
+constexpr int kiBgList = DataModelIds::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM;
+constexpr int kiBgUse = DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM;
+constexpr int kiBgUiCycle = DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START;
+constexpr int kiBgUiPages = DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION;
+constexpr int kiBgUiShiftX = DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT;
+constexpr int kiBgUiShiftY = DataModelIds::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT;
+constexpr int kiBgUiUnits = DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS;
+constexpr int kiBgUiName = DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME;
+constexpr int kiBgType = DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE;
+constexpr int kiBgThroughout = DataModelIds::VAL_APPLY_THROUGOUT_JOB;
+constexpr int kiBgOnce = DM::VAL_APPLY_ONCE;
+constexpr int kiBgOnceThenRepeat = DM::VAL_APPLY_ONCE_THEN_REPEAT;
+constexpr int kiBgTypeNone = DataModelIds::VAL_KVND_PRIV_UI_BG_FORM_NONE;
+constexpr int kiBgTypeCustom = DM::VAL_KVND_PRIV_UI_BG_FORM_CUSTOM;
 constexpr int kiBgDialog = 87;
 
 DM::tagFeatureEnum BgF(int i) { return static_cast<DM::tagFeatureEnum>(i); }

@@ -21,7 +21,10 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiZcFax = DataModelIds::FEAT_FAX_OUT_COL, kiZcSheet = 337, kiZcEmail = 1059, kiZcChoice = 1060;
+constexpr int kiZcFax = DataModelIds::FEAT_FAX_OUT_COL;
+constexpr int kiZcSheet = 337;
+constexpr int kiZcEmail = DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION;
+constexpr int kiZcChoice = DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET;
 DM::tagFeatureEnum ZcF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 ValueId ZcV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 SettingIdentifier ZcAny(int i) { return SettingIdentifier(DM::FEAT_ANY, ZcF(i)); }

@@ -56,7 +56,7 @@ constexpr int32_t kDsgCustomUnitsFeature = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS
 constexpr int32_t kDsgMillimetres = DM::VAL_DRV_UNITS_MILLIMETERS;
 constexpr int32_t kDsgInches = DM::VAL_DRV_UNITS_INCHES;
 constexpr int32_t kDsgControllerFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
-constexpr int32_t kDsgUnspecified = 5001;
+constexpr int32_t kDsgUnspecified = DM::VAL_UNSPECIFIED;
 constexpr double kDsgRounding = 0.499999;
 
 DM::tagFeatureEnum DsgF(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }

@@ -24,7 +24,9 @@ constexpr int kJobType = 36, kSaveDisposition = 202, kSaveInfo = 203, kSaveName 
               kSavePassword = 640, kSaveLocation = 721, kSecureSavedJob = 38, kJobPassword = 638,
               kInstallableActual = 926, kHoldForAuthentication = 942, kAdvancedSecurePrint = 645, kFormSave = 204,
               kFormSaveInfo = 205, kFormSaveName = 69, kMessage = 2057;
-constexpr int kValUnspecified = 5001, kValPrivate = 8786, kValUserId = 10216;
+constexpr int kValUnspecified = DM::VAL_UNSPECIFIED;
+constexpr int kValPrivate = DM::VAL_PRIVATE_8786;
+constexpr int kValUserId = DM::VAL_USER_ID_10216;
 
 SettingIdentifier Path(std::initializer_list<int> il) {
   SettingIdentifier o;

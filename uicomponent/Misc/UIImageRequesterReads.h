@@ -15,7 +15,7 @@
 
 namespace imagereads {
 
-constexpr int kUnspecified = 5001;
+constexpr int kUnspecified = DataModelIds::VAL_UNSPECIFIED;
 
 inline DataModelIds::tagFeatureEnum Feat(int i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
 

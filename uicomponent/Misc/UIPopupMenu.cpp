@@ -31,18 +31,28 @@ namespace popupmenu {
 
 namespace DM = DataModelIds;
 
-constexpr int kUnspecified = 5001;
+constexpr int kUnspecified = DM::VAL_UNSPECIFIED;
 constexpr int kUserDefined = 1;
-constexpr int kFinishingTemplate = DataModelIds::FEAT_FINISHING_TEMPLATE, kFinishingsCol = 209;
+constexpr int kFinishingTemplate = DataModelIds::FEAT_FINISHING_TEMPLATE;
+constexpr int kFinishingsCol = DM::FEAT_FINISHINGS_COL;
 constexpr int kPaperCatalog = 2465, kPostFuserInserter = 8260, kInstalledOptions = 926, kInserterUnit = 458,
               kNotInstalled = 8300;
-constexpr int kDeviceConnection = 421, kConnectedWithData = 8202, kInputTraysCol = 192;
+constexpr int kDeviceConnection = 421;
+constexpr int kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
+constexpr int kInputTraysCol = 192;
 constexpr int kNlModifier = 2257, kAutomationMode = 2315;
-constexpr int kEditPresets = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS, kConfigureSavedSettings = 1062;
-constexpr int kCoverNone = 7760, kOffsetNone = 8380, kPadPrintDisabled = 10572, kPadPrintEnabled = 10573;
+constexpr int kEditPresets = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS;
+constexpr int kConfigureSavedSettings = 1062;
+constexpr int kCoverNone = DM::VAL_COVER_NONE;
+constexpr int kOffsetNone = DM::VAL_KVND_UI_OFFSET_NONE;
+constexpr int kPadPrintDisabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
+constexpr int kPadPrintEnabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED;
 constexpr int kFinishingPrinterDefault = DataModelIds::FEAT_KVND_UI_FINSHING_PRINTER_DEF;
 constexpr int kPadPrintStatus = DataModelIds::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, kPadDialog = 1123;
-constexpr int kTrimTopBottom = DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM, kTrimmingCol = 1103, kTrimTopBottomValue = 11181, kTrimmingDialog = 1120;
+constexpr int kTrimTopBottom = DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM;
+constexpr int kTrimmingCol = 1103;
+constexpr int kTrimTopBottomValue = DM::VAL_KVND_TRIM_TOP_BOTTOM;
+constexpr int kTrimmingDialog = 1120;
 
 DM::tagFeatureEnum PmFeat(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 

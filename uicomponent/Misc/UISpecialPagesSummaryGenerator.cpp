@@ -22,7 +22,7 @@ namespace DM = DataModelIds;
 
 DM::tagFeatureEnum SpFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
-constexpr int32_t kSpFirstRunTimeValue = 11342;
+constexpr int32_t kSpFirstRunTimeValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
 constexpr int32_t kSpTabStocks[] = {6803, 6865, 6879, 6881, 6885, 6886, 6887};
 constexpr int32_t kSpProductionFamilies[] = {8431, 8432, 8433, 8434, 11159, 11298, 11322};
 

@@ -27,13 +27,18 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kSumUseReadyA = 6776, kSumUseReadyB = 6884;
-constexpr int32_t kSumFoldFeature = 323, kSumSimpleStaple = 314, kSumStaplePosition = DataModelIds::FEAT_KVND_STAPLE_POSITION;
-constexpr int32_t kSumCFold = 8040, kSumZFold = 8041, kSumBiFoldMultiple = 8058, kSumStaple2002 = 8066;
-constexpr int32_t kSumMediaCol = DataModelIds::FEAT_MEDIA_COL, kSumOrderCount = 176;
+constexpr int32_t kSumUseReadyA = DM::VAL_USE_READY_6776, kSumUseReadyB = DM::VAL_USE_READY_6884;
+constexpr int32_t kSumFoldFeature = 323;
+constexpr int32_t kSumSimpleStaple = 314;
+constexpr int32_t kSumStaplePosition = DataModelIds::FEAT_KVND_STAPLE_POSITION;
+constexpr int32_t kSumCFold = 8040;
+constexpr int32_t kSumZFold = 8041;
+constexpr int32_t kSumBiFoldMultiple = DM::VAL_KVND_BIFOLD_MULTI_STAPLE;
+constexpr int32_t kSumStaple2002 = 8066;
+constexpr int32_t kSumMediaCol = DataModelIds::FEAT_MEDIA_COL, kSumOrderCount = DM::FEAT_MEDIA_ORDER_COUNT;
 constexpr int32_t kSumTabStocks[] = {6803, 6865, 6879, 6881, 6885, 6886, 6887};
 constexpr int32_t kSumOwnNameSizes[] = {6732, 6521, 6520, 10322};
-constexpr int32_t kSumMixedSizes = 6732;
+constexpr int32_t kSumMixedSizes = DM::VAL_MIXED_SIZES;
 constexpr UINT kSumStapleUnspecifiedText = 1006, kSumStapleText = 487, kSumIntegerUnspecifiedText = 2685;
 
 bool SumIsOneOf(int32_t i, std::initializer_list<int32_t> il) {

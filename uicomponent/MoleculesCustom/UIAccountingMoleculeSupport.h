@@ -18,8 +18,12 @@ constexpr int32_t kInstallableActual = 926, kAccountingSystem = 239, kPromptOpti
 constexpr int32_t kUserId = 244, kAccountId = 245, kAccountType = 246;
 constexpr int32_t kUserIdPasscode = 604, kBillingIdPasscode = 605, kBillingId = 606;
 constexpr int32_t kPromptForColor = 778, kPromptForFax = 779, kPromptForColorAndFax = 780;
-constexpr int32_t kValStandard = 7621, kValNever = 7640, kValToggledOff = 11297, kValDefaultGroupAccount = 7680;
-constexpr int32_t kValLocalBillingSecure = 7628, kValBilling = 7631;
+constexpr int32_t kValStandard = DataModelIds::VAL_STANDARD_7621;
+constexpr int32_t kValNever = DataModelIds::VAL_NEVER_7640;
+constexpr int32_t kValToggledOff = DataModelIds::VAL_OFF_11297;
+constexpr int32_t kValDefaultGroupAccount = DataModelIds::VAL_DEFAULT_GROUP_ACCOUNT;
+constexpr int32_t kValLocalBillingSecure = DataModelIds::VAL_LOCAL_BILLING_SECURE;
+constexpr int32_t kValBilling = DataModelIds::VAL_BILLING;
 
 inline DataModelIds::tagFeatureEnum F(int32_t i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
 // The feature under the context list.

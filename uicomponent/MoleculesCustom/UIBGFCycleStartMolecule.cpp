@@ -19,7 +19,9 @@
 namespace cyclestart {
 namespace DM = DataModelIds;
 constexpr int32_t kFormSave = 204, kFormsCol = DataModelIds::FEAT_FORMS_COL, kCycleStart = DataModelIds::FEAT_FORM_CYCLE_START, kShownStart = 2149, kApplyFormPages = 62;
-constexpr int32_t kThroughout = 8150, kOnce = 8151, kOnceThenRepeat = 8152;
+constexpr int32_t kThroughout = DM::VAL_APPLY_THROUGOUT_JOB;
+constexpr int32_t kOnce = DM::VAL_APPLY_ONCE;
+constexpr int32_t kOnceThenRepeat = DM::VAL_APPLY_ONCE_THEN_REPEAT;
 SettingIdentifier CycleStart() {
   return SettingIdentifier(accountingsupport::F(kFormsCol), 0u, accountingsupport::F(kCycleStart));
 }

@@ -14,7 +14,7 @@
 
 namespace colorpin {
 namespace DM = DataModelIds;
-constexpr int32_t kColorAccess = 55, kTypedPin = 576, kDriverPdl = 231, kValPdlPs = 7363;
+constexpr int32_t kColorAccess = 55, kTypedPin = 576, kDriverPdl = 231, kValPdlPs = DM::VAL_PDL_PS;
 constexpr unsigned int kPriority = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
 }  // namespace colorpin
 

@@ -37,7 +37,9 @@ constexpr int kiCaLightness = 120, kiCaContrast = 121, kiCaSaturation = 122, kiC
               kiCaMagentaGreen = 141, kiCaYellowBlue = 142, kiCaDarkness = 152, kiCaShowPreview = 1150,
               kiCaCorrectionSet = 673, kiCaOutputCorrection = 143, kiCaList = 728, kiCaString = 730,
               kiCaPrinterName = 255, kiCaAnchor = 161;
-constexpr int kiCaCustomCorrection = 6087, kiCaAutomatic = 6019, kiCaGreyscale = 5971;
+constexpr int kiCaCustomCorrection = DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
+constexpr int kiCaAutomatic = DM::VAL_AUTOMATIC_6019;
+constexpr int kiCaGreyscale = 5971;
 constexpr int kiCaPreviewKind = 68;
 constexpr int kiCaPreviewControl = 29;
 constexpr int kiCaEventPrevious = 21036, kiCaEventNext = 21035;
@@ -68,7 +70,10 @@ int UIColorAdjustmentImageMolecule::s_iSharedMimicIndex = 0;
 int UIColorAdjustmentImageMolecule::s_iLastCorrection = DM::VAL_UNSPECIFIED;
 
 UIColorAdjustmentImageMolecule::UIColorAdjustmentImageMolecule(const _UIMoleculeInitStruct& krInit)
-    : UIAdjustmentPreviewMolecule(krInit, SettingIdentifier(static_cast<DM::tagFeatureEnum>(24014))) {
+    // Until the image control names its feature, the preview's setting is one
+    // of no feature: the capability kinds' end number in the feature's place.
+    : UIAdjustmentPreviewMolecule(krInit,
+                                  SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::CAPTYPE_NO_MORE_ENUMS))) {
   UIColorAdjustmentImageMolecule::doConstruction();
   if (m_pImageControlData != nullptr)
     m_oPreviewFeature = makeSettingIdentifierFromReference(getContext(), m_pImageControlData->getFeature());

@@ -17,7 +17,9 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiCmColorMode = DataModelIds::FEAT_KVND_PRIV_NL_COLOR_MODE, kiCmBasic = 10565, kiCmAdvanced = 10566;
+constexpr int kiCmColorMode = DataModelIds::FEAT_KVND_PRIV_NL_COLOR_MODE;
+constexpr int kiCmBasic = DM::VAL_KVND_COLOR_MODE_BASIC;
+constexpr int kiCmAdvanced = DM::VAL_KVND_COLOR_MODE_ADVANCED;
 SettingIdentifier CmAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 }  // namespace
 

@@ -15,7 +15,8 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiAsCorrection = DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, kiAsCustom = 6087;
+constexpr int kiAsCorrection = DataModelIds::FEAT_COLOR_ADJUSTMENT_SET;
+constexpr int kiAsCustom = DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
 SettingIdentifier AsCorrection() { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiAsCorrection)); }
 }  // namespace
 

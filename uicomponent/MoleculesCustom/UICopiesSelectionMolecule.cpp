@@ -27,7 +27,9 @@
 namespace copiesselection {
 namespace DM = DataModelIds;
 constexpr int32_t kCopies = 43, kCopiesSelection = 44, kMsCopies = 5, kKind = 53;
-constexpr int32_t kUseApplication = 5400, kOverride = 5401, kPrinterDefault = 5402;
+constexpr int32_t kUseApplication = DM::VAL_USE_APPLICATION_COPIES;
+constexpr int32_t kOverride = DM::VAL_OVERRIDE_APPLICATION_COPIES;
+constexpr int32_t kPrinterDefault = DM::VAL_PRINTER_DEFAULT_COPIES;
 constexpr DWORD kGroupBox = 0x7;  // BS_GROUPBOX
 }  // namespace copiesselection
 

@@ -30,7 +30,11 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kCsWidth = 434, kCsLength = 435, kCsUnits = 436, kCsInches = 7492, kCsWrapCover = 994;
+constexpr int kCsWidth = 434;
+constexpr int kCsLength = 435;
+constexpr int kCsUnits = 436;
+constexpr int kCsInches = DM::VAL_DRV_UNITS_INCHES;
+constexpr int kCsWrapCover = 994;
 constexpr int kCsCheckPaperSize = 21027;
 constexpr double kdCsRounding = 0.499999;
 

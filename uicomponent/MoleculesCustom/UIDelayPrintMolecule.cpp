@@ -28,7 +28,10 @@
 
 namespace delayprint {
 namespace DM = DataModelIds;
-constexpr int32_t kHourFeature = 2324, kFaxOut = 332, kFaxSend = 2327, kFaxSendAt = 10583;
+constexpr int32_t kHourFeature = 2324;
+constexpr int32_t kFaxOut = 332;
+constexpr int32_t kFaxSend = 2327;
+constexpr int32_t kFaxSendAt = DM::VAL_KVND_PRIV_UI_FAX_SEND_AT;
 constexpr int32_t kValAm = 10580, kValPm = 10581;
 constexpr int kHeight = 19, kKindForIds = 51;
 constexpr DWORD kEsCenter = 0x1, kEsRight = 0x2, kEsAutoVScroll = 0x40, kCbsSimple = 0x1;

@@ -13,7 +13,7 @@ namespace DM = DataModelIds;
 
 namespace {
 constexpr int kiShiftOptions = 431;  // kvnd-image-shift-options
-constexpr int kiShiftSides = 46, kiShiftOneSided = 5420;
+constexpr int kiShiftSides = 46, kiShiftOneSided = DM::VAL_ONE_SIDED_5420;
 enum : int {
   kShiftIndependent = 8170,
   kShiftMirrorX,

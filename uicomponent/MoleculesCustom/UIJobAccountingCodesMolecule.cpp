@@ -30,8 +30,13 @@
 
 namespace jobaccounting {
 namespace DM = DataModelIds;
-constexpr int32_t kInstallableOptionsActualCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, kAccountingSystem = 239, kControllerFamily = 285;
-constexpr int32_t kStandard = 7621, kNetwork = 7622, kFirstOther = 7623, kLastOther = 7631;
+constexpr int32_t kInstallableOptionsActualCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr int32_t kAccountingSystem = DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
+constexpr int32_t kControllerFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
+constexpr int32_t kStandard = DM::VAL_STANDARD_7621;
+constexpr int32_t kNetwork = DM::VAL_NETWORK;
+constexpr int32_t kFirstOther = 7623;
+constexpr int32_t kLastOther = 7631;
 constexpr int32_t kAccountIdFile = 1113;
 // The families that take the standard dialog whatever the device offers.
 constexpr int32_t kaStandardFamilies[] = {8431, 8434, 11159, 11298, 11322};

@@ -8,7 +8,9 @@
 
 namespace jobtype {
 constexpr int32_t kInstallableActual = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, kHoldForAuthentication = 942, kDocumentEncryption = 1069;
-constexpr int32_t kValUserId = 10216, kValNotInstalled = 11061, kValSecurePrint = 7891;
+constexpr int32_t kValUserId = DataModelIds::VAL_USER_ID_10216;
+constexpr int32_t kValNotInstalled = DataModelIds::VAL_NOT_INSTALLED_11061;
+constexpr int32_t kValSecurePrint = DataModelIds::VAL_SECURE_PRINT;
 SettingIdentifier Installable(int32_t iLeaf) {
   return SettingIdentifier(accountingsupport::F(kInstallableActual), accountingsupport::F(iLeaf));
 }

@@ -29,9 +29,14 @@ namespace multipasscode {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kJobType = DataModelIds::FEAT_KVND_JOB_TYPE, kSecureSavedJob = 38, kJobSaveDisposition = 202, kSaveInfo = 203, kSaveContext = 635;
-constexpr int32_t kSavePassword = 640, kSelectedDisplay = DataModelIds::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY;
-constexpr int32_t kValSave = 7895, kValPublic = 8785;
+constexpr int32_t kJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
+constexpr int32_t kSecureSavedJob = DM::FEAT_KVND_SECURE_SAVED_JOB;
+constexpr int32_t kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
+constexpr int32_t kSaveInfo = DM::FEAT_SAVE_INFO;
+constexpr int32_t kSaveContext = DM::FEAT_SAVE_CONTEXT;
+constexpr int32_t kSavePassword = 640;
+constexpr int32_t kSelectedDisplay = DataModelIds::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY;
+constexpr int32_t kValSave = DM::VAL_SAVE, kValPublic = DM::VAL_PUBLIC_8785;
 constexpr int kAddAction = 16, kDeleteAction = 17, kEditAction = 21;
 
 DM::tagFeatureEnum F(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }

@@ -41,16 +41,21 @@ namespace {
 
 DM::tagValueEnum NlV(int i) { return static_cast<DM::tagValueEnum>(i); }
 
-constexpr int kiNlFirstColor = 10503;
+constexpr int kiNlFirstColor = DM::VAL_KVND_COLORS;
 constexpr int kiNlFirstModifier = 10486;  // the column of 10487 is 1
 constexpr UINT kuiNlNoColorText = 3136;
 constexpr UINT kuiNlSentenceFormat = 1340;
 constexpr UINT kuiNlLastSentenceFormat = 1490;
 
-constexpr int kiNlList = DataModelIds::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL, kiNlString = 730, kiNlVersion = 729;
+constexpr int kiNlList = DataModelIds::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL;
+constexpr int kiNlString = DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING;
+constexpr int kiNlVersion = DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_VERSION;
 constexpr int kiNlModifier = 2257, kiNlColors = 2258, kiNlMagnitude = 2259, kiNlAdjustment = 2260;
-constexpr int kiNlMoveUpEnabled = DataModelIds::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED, kiNlMoveDownEnabled = 2264, kiNlDeleteEnabled = 2266;
-constexpr int kiNlSelectionCount = DataModelIds::FEAT_KVND_PRIV_NL_SELECTION_COUNT, kiNlSentenceCount = 2424;
+constexpr int kiNlMoveUpEnabled = DataModelIds::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED;
+constexpr int kiNlMoveDownEnabled = DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED;
+constexpr int kiNlDeleteEnabled = DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED;
+constexpr int kiNlSelectionCount = DataModelIds::FEAT_KVND_PRIV_NL_SELECTION_COUNT;
+constexpr int kiNlSentenceCount = DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT;
 constexpr int kiNlMaxRows = 100;
 constexpr int kiNlListHeight = 126;
 

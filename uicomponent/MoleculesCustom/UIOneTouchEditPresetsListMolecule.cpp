@@ -44,10 +44,17 @@ namespace presetslist {
 
 namespace DM = DataModelIds;
 
-constexpr int kOwnList = DataModelIds::FEAT_KVND_SAVED_SETTINGS, kSharedList = 565, kPresets = 2464, kAppSettingsAllowed = 254, kPrinterName = 255;
+constexpr int kOwnList = DataModelIds::FEAT_KVND_SAVED_SETTINGS;
+constexpr int kSharedList = DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
+constexpr int kPresets = DM::FEAT_KVND_PRIV_1VODOR_SETTINGS;
+constexpr int kAppSettingsAllowed = DM::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED;
+constexpr int kPrinterName = DM::FEAT_KVND_PRINTER_NAME;
 constexpr int kNewName = 2002, kNewDescription = 2457, kIcon = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON, kPreviousName = 2463, kSharePreset = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET,
               kPreviousShare = 2460;
-constexpr int kDriverDefaults = 7280, kAppDefaults = DataModelIds::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS, kAppDefaultsText = 2486, kNoDescription = 2707;
+constexpr int kDriverDefaults = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
+constexpr int kAppDefaults = DataModelIds::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS;
+constexpr int kAppDefaultsText = 2486;
+constexpr int kNoDescription = 2707;
 constexpr int kEditText = 391, kDeleteText = 993, kEditIcon = 12211, kDeleteIcon = 12212;
 constexpr int kEditPresetsDialog = 331, kEditOneTouchDialog = 332;
 

@@ -37,11 +37,12 @@ namespace {
 
 namespace PlDM = DataModelIds;
 
-constexpr int kiFeatLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT, kiFeatBooklet = 216, kiFeatBookletCreation = 410, kiFeatBookletCreationState = 412,
+constexpr int kiFeatLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT, kiFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET, kiFeatBookletCreation = DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, kiFeatBookletCreationState = DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION,
               kiFeatEnforced = 2436, kiFeatBookletLayout = 2408, kiFeatBookletDialogOpen = 2195,
               kiFeatLayoutState = 2090, kiFeatBookletOptions = 2091, kiFeatOneSidedDisabled = 2211,
               kiFeatInserts = 417, kiFeatExceptions = 416, kiFeatNoFinishing = 408, kiFeatSimpleFinishing = 1013;
-constexpr int kiValFirstLayout = 7240, kiValImposedByDriver = DataModelIds::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER;
+constexpr int kiValFirstLayout = 7240;
+constexpr int kiValImposedByDriver = DataModelIds::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER;
 constexpr int kiPageLayoutKind = 34;
 
 SettingIdentifier PlJob(int iFeature) { return SettingIdentifier(static_cast<PlDM::tagFeatureEnum>(iFeature)); }

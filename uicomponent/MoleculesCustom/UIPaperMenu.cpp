@@ -30,8 +30,10 @@ using UIPaperMolecules::inContext;
 using UIPaperMolecules::inTray;
 using UIPaperMolecules::optionValue;
 
-constexpr int kUnspecified = 5001;
-constexpr int kConnection = 421, kConnectedWithData = 8202, kTrays = 192;
+constexpr int kUnspecified = DM::VAL_UNSPECIFIED;
+constexpr int kConnection = 421;
+constexpr int kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
+constexpr int kTrays = 192;
 constexpr int kFuserPosition = 855, kPostFuser = 9849, kTrayName = 710, kTrayLevel = 195, kTrayStatus = 196,
               kTrayEmpty = 7561;
 constexpr int kUnspecifiedText = 3202;

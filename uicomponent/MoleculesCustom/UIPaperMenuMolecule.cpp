@@ -31,7 +31,7 @@ using UIPaperMolecules::inContext;
 using UIPaperMolecules::optionValue;
 
 constexpr int kMoleculeKind = 42, kSizeFeature = 168;
-constexpr int kAdvancedPaperState = 2086, kApsNormal = 10402, kRecentType = 2410;
+constexpr int kAdvancedPaperState = 2086, kApsNormal = DM::VAL_KVND_PRIV_UI_APS_NORMAL, kRecentType = 2410;
 constexpr int kPrePunched = 6833, kClipsPunchedMedia = 825, kInstalledOptions = 926, kHolePunchUnit = 264,
               kPunchUnknown = 7830;
 constexpr int kPunchUnknownDialog = 239, kPrePunchedDialog = 238;

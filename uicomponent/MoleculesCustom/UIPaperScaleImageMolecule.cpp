@@ -33,7 +33,7 @@ namespace DM = DataModelIds;
 
 namespace {
 constexpr int kiScaleOrientation = 3, kiScaleFitTo = 160, kiScaleAnchor = 161;
-constexpr int kiScalePortrait = 5010, kiScaleLandscape = 5011;
+constexpr int kiScalePortrait = DM::VAL_MS_PORTRAIT, kiScaleLandscape = DM::VAL_MS_LANDSCAPE;
 constexpr DWORD kdwScaleImageStyle = 14;
 
 HINSTANCE ScaleImageModule() {

@@ -23,7 +23,10 @@ namespace DM = DataModelIds;
 
 namespace {
 constexpr int kPsmmRangeDialog = 232, kPsmmDeleteEvent = 21033;
-constexpr int kPsmmFitMode = 219, kPsmmAutoScale = 7260, kPsmmManualScale = DataModelIds::VAL_MANUAL_SCALE, kPsmmScale = 160;
+constexpr int kPsmmFitMode = 219;
+constexpr int kPsmmAutoScale = DM::VAL_AUTO_SCALE;
+constexpr int kPsmmManualScale = DataModelIds::VAL_MANUAL_SCALE;
+constexpr int kPsmmScale = 160;
 }  // namespace
 
 UIPaperSizeMenuMolecule::UIPaperSizeMenuMolecule(const _UIMoleculeInitStruct& krInit) : UIMenuMolecule(krInit) {}

@@ -21,8 +21,9 @@ namespace DM = DataModelIds;
 using UIPaperMolecules::inContext;
 using UIPaperMolecules::optionValue;
 
-constexpr int kUnspecified = 5001, kEnvelope = 6806, kRecentTypes = 2410;
-constexpr int kFirstCustomType = 10650, kLastCustomType = 10799;
+constexpr int kUnspecified = DM::VAL_UNSPECIFIED, kEnvelope = DM::VAL_ENVELOPE_6806, kRecentTypes = 2410;
+constexpr int kFirstCustomType = DM::VAL_CUSTOM_MEDIA_TYPE_1_10650;
+constexpr int kLastCustomType = DM::VAL_CUSTOM_MEDIA_TYPE_150_10799;
 constexpr int kEnvelopePageType = 25002;
 
 bool IsCustomType(int i) { return i >= kFirstCustomType && i <= kLastCustomType; }

@@ -32,9 +32,14 @@ constexpr int32_t kJobPassword = 638, kSavePassword = 640, kSaveContext = 635, k
 constexpr int32_t kInstallableActual = 926, kHoldForAuthentication = 942;
 constexpr int32_t kSecurePrintPasscode = 2055, kSavePasscode = 2318, kRequiredMessage = 2057, kRandomPasscode = 2058;
 constexpr int32_t kFriendlyName = 2349, kSelectedDisplay = 2350, kPasscodeBranch = 2352, kManagementType = 2353;
-constexpr int32_t kValSecurePrint = 7891, kValSave = 7895, kValPersonalSavedPrint = 7898, kValSavedPrint = 7900;
-constexpr int32_t kValPrivate = 8786, kValHoldByUserId = 10216;
-constexpr int32_t kValBasicMode = 10589, kValMultiMode = 10590, kValManageMultiple = 10592;
+constexpr int32_t kValSecurePrint = DM::VAL_SECURE_PRINT;
+constexpr int32_t kValSave = DM::VAL_SAVE;
+constexpr int32_t kValPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
+constexpr int32_t kValSavedPrint = DM::VAL_SAVED_PRINT;
+constexpr int32_t kValPrivate = DM::VAL_PRIVATE_8786, kValHoldByUserId = DM::VAL_USER_ID_10216;
+constexpr int32_t kValBasicMode = DM::VAL_KVND_PRIV_UI_PASSCODE_BASIC_MODE;
+constexpr int32_t kValMultiMode = DM::VAL_KVND_PRIV_UI_PASSCODE_MULTI_MODE;
+constexpr int32_t kValManageMultiple = DM::VAL_KVND_PRIV_UI_MANAGE_MULTIPLE_PASSCODES;
 
 inline DM::tagFeatureEnum F(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 inline SettingIdentifier Root(int32_t i) { return SettingIdentifier(F(i)); }

@@ -40,7 +40,7 @@ namespace printwithsource {
 namespace DM = DataModelIds;
 constexpr int32_t kPrintWith = 636, kPersonalJobs = 461, kSharedJobs = 462, kJobKey = 464;
 constexpr int32_t kWhichJobs = 468, kShowMru = 469, kFilter = 2157;
-constexpr int32_t kPersonalOnly = 8612, kSharedOnly = 8611;
+constexpr int32_t kPersonalOnly = DM::VAL_PRINT_WITH_PERSONAL, kSharedOnly = DM::VAL_PRINT_WITH_SHARED;
 constexpr DM::EventEnum kRefreshList = static_cast<DM::EventEnum>(21014);
 constexpr DM::EventEnum kAddSelection = static_cast<DM::EventEnum>(21056);
 constexpr DM::EventEnum kPasswordChange = static_cast<DM::EventEnum>(21116);

@@ -38,7 +38,10 @@ namespace DM = DataModelIds;
 
 constexpr int kOwnList = 220, kSharedList = 565, kUserSettings = DataModelIds::FEAT_KVND_USER_SETTINGS, kNewName = 2002, kSettingString = 2106,
               kSharedSetting = 2197, kSharePreset = 2458, kShareOn = 11316;
-constexpr int kAppDefaults = 7283, kFirstRunTimeValue = 11342, kAppDefaultsText = 2486, kPrivate = 8786;
+constexpr int kAppDefaults = DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS;
+constexpr int kFirstRunTimeValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
+constexpr int kAppDefaultsText = 2486;
+constexpr int kPrivate = DM::VAL_PRIVATE_8786;
 constexpr DM::EventEnum kSavedSettingsLoaded = static_cast<DM::EventEnum>(21020);
 constexpr unsigned int kEventPriority = 26023, kFeaturePriority = 26018;
 

@@ -35,8 +35,11 @@ namespace DM = DataModelIds;
 constexpr int32_t kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = 202, kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
 constexpr int32_t kJobPassword = 638, kSavePassword = 640, kSaveContext = 635;
 constexpr int32_t kSecurePrintPasscode = 2055, kSavePasscode = 2318, kOkToEnableConfirm = 2056;
-constexpr int32_t kValSecurePrint = 7891, kValSave = 7895, kValPersonalSavedPrint = 7898, kValSavedPrint = 7900;
-constexpr int32_t kValPrivate = 8786;
+constexpr int32_t kValSecurePrint = DM::VAL_SECURE_PRINT;
+constexpr int32_t kValSave = DM::VAL_SAVE;
+constexpr int32_t kValPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
+constexpr int32_t kValSavedPrint = DM::VAL_SAVED_PRINT;
+constexpr int32_t kValPrivate = DM::VAL_PRIVATE_8786;
 constexpr int kConfirmationOffset = 25, kMoleculeHeight = 46, kTypedLimit = 31;
 
 inline DM::tagFeatureEnum F(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }

@@ -29,7 +29,9 @@ namespace sharesaved {
 namespace DM = DataModelIds;
 
 constexpr int kOwnList = 220, kSharedList = 565, kRowCount = 2228, kSelectionCount = 2229, kStatus = DataModelIds::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS;
-constexpr int kStatusShared = 10470, kStatusUnshared = 10471, kDriverDefaults = 7280;
+constexpr int kStatusShared = DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_SHARED;
+constexpr int kStatusUnshared = DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_UNSHARED;
+constexpr int kDriverDefaults = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
 constexpr int kPersonalText = 4080, kSharedText = 1077, kReplaceText = 547, kReplaceEnd = 1193, kTitle = 998;
 constexpr unsigned int kEventPriority = 26023;
 // Names are read back from the list at full length: a move names the whole setting.

@@ -64,14 +64,22 @@ constexpr int kiFeatOneTouch = 2455, kiFeatConnection = 421, kiFeatFamily = 285,
               kiFeatJobType = 36, kiFeatUiTray = 2087;
 
 // Values.
-constexpr int kiValCritical = 9940, kiValWarning = 9941, kiValInfo = 9942, kiValScan = 9951;
+constexpr int kiValCritical = DataModelIds::VAL_CRITICAL;
+constexpr int kiValWarning = DataModelIds::VAL_WARNING;
+constexpr int kiValInfo = DataModelIds::VAL_INFO;
+constexpr int kiValScan = DataModelIds::VAL_SCAN;
 constexpr int kiValBlack = 9960, kiValBlack1 = 9961, kiValBlack2 = 9962, kiValCyan = 9966, kiValMagenta = 9968,
               kiValYellow = 9975, kiValWhite = 11315;
 constexpr int kiValDisabled = 7560, kiValEmpty = 7561, kiValJammed = 7562, kiValLow = 7564, kiValMissing = 7565,
               kiValNotLow = 7566, kiValNotReady = 7567, kiValOpen = 7568, kiValReady = 7569, kiValMismatch = 7570;
-constexpr int kiValConnectedWithData = 8202, kiValTarvos = 8430, kiValOstrel = 8434, kiValFerrow = 11322;
+constexpr int kiValConnectedWithData = DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
+constexpr int kiValTarvos = DataModelIds::VAL_KVND_TARVOS;
+constexpr int kiValOstrel = 8434;
+constexpr int kiValFerrow = 11322;
 constexpr int kiValOperationsPrint = 8745;  // the keyword "2"
-constexpr int kiValJobTypeNone = 7904, kiValBypassPath = 9854, kiValManual = 9163;
+constexpr int kiValJobTypeNone = DataModelIds::VAL_NONE_7904;
+constexpr int kiValBypassPath = DataModelIds::VAL_BYPASS_TRAY_9854;
+constexpr int kiValManual = DataModelIds::VAL_MANUAL_9163;
 
 constexpr int kiStatusMoleculeKind = 36;
 constexpr int kiRecordImage = 18, kiRecordSummary = 10, kiRecordBitmapButton = 15, kiRecordText = 12;

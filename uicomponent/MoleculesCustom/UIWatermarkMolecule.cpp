@@ -465,7 +465,7 @@ int UIWatermarkMolecule::restoreWatermark() {
 
 namespace {
 
-constexpr int kiFeatColourOptions = 2245, kiValColourPreview = 10483;
+constexpr int kiFeatColourOptions = 2245, kiValColourPreview = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR;
 
 // The parts of a packed DIB that fit its block: stride and row count in full
 // width, the colour table (implied for 8 bits and fewer without one).
@@ -1192,7 +1192,9 @@ void UIWatermarkMolecule::findPaperSizeValue(int& riValue) {
 }
 
 void UIWatermarkMolecule::updatePaperSize() {
-  constexpr int kiUnspecified = 5001, kiLetter = 6430, kiMixedSizes = 6732;
+  constexpr int kiUnspecified = DataModelIds::VAL_UNSPECIFIED;
+  constexpr int kiLetter = DataModelIds::VAL_NA_LETTER_6430;
+  constexpr int kiMixedSizes = DataModelIds::VAL_MIXED_SIZES;
   const SettingIdentifier koSize = m_fPrintStore ? UIPaperMolecules::inContext(m_context, {704, 210, 168})
                                                  : UIPaperMolecules::inContext(m_context, {332, 363, 374});
   const bool kfSupported = m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koSize, true);

@@ -59,8 +59,12 @@ constexpr int kFilePrint = 2240, kFileFax = 2281;
 constexpr int kAnglePrint = 2305, kAngleFax = 2314, kEditAnglePrint = 2241, kEditAngleFax = 2282;
 constexpr int kScalePrint = 2306, kScaleFax = 2312, kDensityPrint = 2307, kDensityFax = 2405, kScaleDensity = 2244;
 constexpr int kXPrint = 2308, kYPrint = 2309, kXFax = 2398, kYFax = 2399, kXInches = 2310, kYInches = 2311;
-constexpr int kUnits = 237, kMillimetres = 7491, kInches = 7492;
-constexpr int kOrientation = 2256, kPortrait = 5010, kLandscape = 5011, kJobOrientation = 3, kRotatedLandscape = 5012;
+constexpr int kUnits = 237, kMillimetres = DM::VAL_DRV_UNITS_MILLIMETERS, kInches = DM::VAL_DRV_UNITS_INCHES;
+constexpr int kOrientation = 2256;
+constexpr int kPortrait = DM::VAL_MS_PORTRAIT;
+constexpr int kLandscape = DM::VAL_MS_LANDSCAPE;
+constexpr int kJobOrientation = 3;
+constexpr int kRotatedLandscape = DM::VAL_MS_ROTATED_LANDSCAPE;
 constexpr int kPreview = 2246, kColourOptions = 2245, kColour = 10483, kDefaultClick = DataModelIds::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS, kAnchor = 161,
               kPrinterName = 255;
 constexpr int kValTextPrint = 10472, kValTimeStamp = 10473, kValPicturePrint = 10474, kValTextFax = 10485,

@@ -43,7 +43,9 @@ namespace {
 namespace DM = DataModelIds;
 constexpr unsigned int kuiCheckPriority = 26018;
 constexpr UINT kuCheckSetFont = 0x0030;  // WM_SETFONT
-constexpr int kiCheckJobType = DataModelIds::FEAT_KVND_JOB_TYPE, kiSecurePrint = 7891, kiProofPrint = 7899;
+constexpr int kiCheckJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
+constexpr int kiSecurePrint = DM::VAL_SECURE_PRINT;
+constexpr int kiProofPrint = DM::VAL_PROOF_PRINT;
 constexpr int kiSharePreset = 2458, kiSavedSettingsAllowed = DataModelIds::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED;
 
 // The first option of the definition with the value.

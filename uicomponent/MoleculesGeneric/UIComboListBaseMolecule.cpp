@@ -58,10 +58,19 @@ namespace {
 namespace DM = DataModelIds;
 constexpr unsigned int kuiComboListPriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT
 constexpr int kiMediaType = 175, kiMediaColor = 174, kiMediaWeight = 483, kiCustomMediaTypesSource = DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
-constexpr int kiJobType = DataModelIds::FEAT_KVND_JOB_TYPE, kiControllerFamily = 285, kiDarevi = 11322, kiPersonalSavedPrint = 7898;
-constexpr int kiPaperCatalog = DataModelIds::FEAT_KVND_PRIV_UI_PAPER_CATALOG, kiPrePunched = 6833, kiAccountId = 1112;
-constexpr int kiAccountingSystem = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION, kiInstalledOptions = 926, kiAccountType = 246, kiDefaultGroupAccount = 7680;
-constexpr int kiPromptToggled = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, kiToggleOff = 11297;
+constexpr int kiJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
+constexpr int kiControllerFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
+constexpr int kiDarevi = DM::VAL_KVND_DAREVI;
+constexpr int kiPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
+constexpr int kiPaperCatalog = DataModelIds::FEAT_KVND_PRIV_UI_PAPER_CATALOG;
+constexpr int kiPrePunched = DM::VAL_STATIONERY_PRE_PUNCHED_6833;
+constexpr int kiAccountId = 1112;
+constexpr int kiAccountingSystem = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
+constexpr int kiInstalledOptions = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr int kiAccountType = DM::FEAT_KVND_JOB_ACCOUNT_TYPE;
+constexpr int kiDefaultGroupAccount = DM::VAL_DEFAULT_GROUP_ACCOUNT;
+constexpr int kiPromptToggled = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED;
+constexpr int kiToggleOff = DM::VAL_OFF_11297;
 constexpr int kiFixedImage = 3, kiMediaColorImage = 27, kiOptionImageAlso = 42, kiRequestedOptionImage = 34;
 const int32_t kaiSeparatorMediaColor[] = {420, 210, 174};  // kvnd-separator-col > media-col > media-color
 

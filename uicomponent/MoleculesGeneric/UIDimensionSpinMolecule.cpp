@@ -32,7 +32,7 @@ namespace {
 namespace DM = DataModelIds;
 
 constexpr unsigned int kDimFeaturePriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT
-constexpr int32_t kDimMillimetres = 7491;            // drv-units-millimeters
+constexpr int32_t kDimMillimetres = DM::VAL_DRV_UNITS_MILLIMETERS;
 constexpr int kDimMaximumMarker = -111111, kDimMinimumMarker = 11111;
 constexpr DWORD kDimDecimalsMask = 0x38;
 

@@ -37,16 +37,23 @@ namespace menuchoices {
 
 namespace DM = DataModelIds;
 
-constexpr int kUnspecified = 5001, kUserDefined = 1;
-constexpr int kFinishingsCol = 209, kTrimmingCol = 1103, kTrimTopBottom = 1100, kTrimTopBottomValue = 11181;
+constexpr int kUnspecified = DM::VAL_UNSPECIFIED, kUserDefined = 1;
+constexpr int kFinishingsCol = 209;
+constexpr int kTrimmingCol = 1103;
+constexpr int kTrimTopBottom = 1100;
+constexpr int kTrimTopBottomValue = DM::VAL_KVND_TRIM_TOP_BOTTOM;
 constexpr int kTrimmingDialog = 1120, kPadDialog = 1123, kTrimMenuChoice = 2443;
-constexpr int kPadPrintStatus = 2321, kPadPrintEnabled = 10573, kPadPrintDisabled = 10572;
+constexpr int kPadPrintStatus = 2321;
+constexpr int kPadPrintEnabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED;
+constexpr int kPadPrintDisabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
 constexpr int kBookletFinishing = 410, kNoFinishing = 408, kPrinterDefaultFinishing = 409, kPadPrinting = 739;
 constexpr int kWatermarkFlag = 2280, kNewWatermarkName = 2396, kWatermarkName = 2236, kLanFaxWatermarkName = 2401;
 constexpr int kWatermarkOnOk = 21147, kFitToNewSize = 980, kFitDialog = 232;
 constexpr int kSavedSettings = 220, kSharedSavedSettings = 565, kPrinterName = 255, kColorCorrectionMolecule = 97;
 constexpr int kHintOnValue = 11320, kHintText = 4899;
-constexpr int kDefaultSettings = 7280, kNoDescription = 2707, kDefaultSettingsText = 4861;
+constexpr int kDefaultSettings = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
+constexpr int kNoDescription = 2707;
+constexpr int kDefaultSettingsText = 4861;
 constexpr unsigned short kMenuClosing = 0xFFFF;
 
 DM::tagFeatureEnum Feat(int i) { return static_cast<DM::tagFeatureEnum>(i); }

@@ -13,7 +13,8 @@
 #include "ValueId.h"
 
 namespace {
-constexpr int kiAllowEdit = 10095, kiDisallowEdit = 10096;
+constexpr int kiAllowEdit = DataModelIds::VAL_KVND_ALLOW_EDIT;
+constexpr int kiDisallowEdit = DataModelIds::VAL_KVND_DISALLOW_EDIT;
 constexpr unsigned int kuiOptionBitmapPriority = 26018;
 }  // namespace
 

@@ -50,7 +50,7 @@ bool RadioBooleanValue(DataModelFeatureServices& ro, const SettingIdentifier& kr
   return f;
 }
 constexpr int kiEventUiValidate = 21024;
-constexpr int kiCustomColorCorrection = 6087;
+constexpr int kiCustomColorCorrection = DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
 constexpr int kiPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
 
 const UIOptionDataList& EmptyRadioOptions() {

@@ -58,7 +58,9 @@ constexpr DWORD kSumStyle = 0x40801800;  // WS_CHILD | WS_BORDER | ES_READONLY |
 constexpr int32_t kSumFinishingSummary = DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY;
 constexpr int32_t kSumTrimUpdate = 2441, kSumPadUpdate = 2445;
 constexpr int32_t kSumTrimDialog = 1120, kSumPadDialog = 1123, kSumPadStatus = 2321;
-constexpr int32_t kSumPadEnabled = 10573, kSumPadDisabled = 10572, kSumTrimTopBottom = 11181;
+constexpr int32_t kSumPadEnabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED;
+constexpr int32_t kSumPadDisabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
+constexpr int32_t kSumTrimTopBottom = DM::VAL_KVND_TRIM_TOP_BOTTOM;
 constexpr int32_t kSumTrimSelection[] = {209, 1103, 1100};  // finishings-col / trimming-col / trim top-bottom
 constexpr int32_t kSumFinishingTemplate[] = {209, 146};      // finishings-col / finishing-template
 constexpr UIFeaturePathRecord kSumTrimSelectionPath = {kSumTrimSelection, 3};

@@ -33,11 +33,11 @@ const char PSJpeg::kszEndMarker[] =
 namespace {
 
 constexpr LONG klJpegFeatImageCompression = DataModelIds::FEAT_KVND_IMAGE_COMPRESSION;
-constexpr LONG klJpegValCompressionDisabled = 11029;
-constexpr LONG klJpegValCompressionGood = 11031;
-constexpr LONG klJpegValCompressionBetter = 11032;
-constexpr LONG klJpegValCompressionBest = 11033;
-constexpr LONG klJpegValUnspecified = 5001;
+constexpr LONG klJpegValCompressionDisabled = DataModelIds::VAL_KVND_IMAGE_COMPRESSION_DISABLED;
+constexpr LONG klJpegValCompressionGood = DataModelIds::VAL_KVND_IMAGE_COMPRESSION_GOOD;
+constexpr LONG klJpegValCompressionBetter = DataModelIds::VAL_KVND_IMAGE_COMPRESSION_BETTER;
+constexpr LONG klJpegValCompressionBest = DataModelIds::VAL_KVND_IMAGE_COMPRESSION_BEST;
+constexpr LONG klJpegValUnspecified = DataModelIds::VAL_UNSPECIFIED;
 constexpr ULONG kulBitmapFormat1Bpp = 1;
 constexpr ULONG kulBitmapFormatPng = 10;
 constexpr int kiBinaryOperandsLength = 74;

@@ -26,7 +26,7 @@ constexpr DWORD kcbItemRecordHeader = 8;
 constexpr LONG kEscPageCountItem = 48;
 constexpr LONG kEscNoTelemetryItem = 59;
 constexpr LONG kEscFeatShareDiagnosticData = DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
-constexpr LONG kEscValEnabled = 11287;
+constexpr LONG kEscValEnabled = DataModelIds::VAL_ENABLED_11287;
 constexpr DWORD kcbDevmodeCopiesOffset = 86;
 constexpr ULONGLONG kullEscPdlPostScript = 0x200;
 

@@ -40,12 +40,12 @@ std::atomic<LONG> glRenPsServerLocks{0};
 namespace {
 
 constexpr LONG kRenPsFeatPsPassThrough = DataModelIds::FEAT_KVND_PS_PASS_THROUGH;
-constexpr LONG kRenPsValDisabled = 8120;
+constexpr LONG kRenPsValDisabled = DataModelIds::VAL_DISABLED_8120;
 constexpr LONG kRenPsFeatPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
 constexpr LONG kRenPsFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET;
 constexpr LONG kRenPsVal1Up = 7240;
-constexpr LONG kRenPsValUnspecified = 5001;
-constexpr LONG kRenPsValQuillon = 8432;
+constexpr LONG kRenPsValUnspecified = DataModelIds::VAL_UNSPECIFIED;
+constexpr LONG kRenPsValQuillon = DataModelIds::VAL_KVND_QUILLON;
 constexpr DWORD kdwWorkflowTypeWalkup = 2;
 constexpr ULONGLONG kullRenPsPdevOptions = 0x200;
 constexpr WORD kwPrivateItemApplicationName = 2;
@@ -53,13 +53,13 @@ constexpr WORD kwPrivateItemPhotoWizard = 25;
 constexpr LONG kRenPsFeatInstalledOptions = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;  // installable-options-actual-col
 constexpr LONG kRenPsFeatHardDrive = DataModelIds::FEAT_INSTALLABLE_HARD_DRIVE_ACTUAL;         // installable-hard-drive-actual
 constexpr LONG kRenPsFeatSheetCollate = DataModelIds::FEAT_SHEET_COLLATE;
-constexpr LONG kRenPsValNotInstalled = 7858;
-constexpr LONG kRenPsValEps = 5162;
-constexpr LONG kRenPsValArchive = 5163;
-constexpr LONG kRenPsValMsOff = 5150;
-constexpr LONG kRenPsValCollated = 5410;
-constexpr LONG kRenPsValTrueTypeDownload = 5051;  // ms-download
-constexpr LONG kRenPsValNative = 5213;            // ms-native
+constexpr LONG kRenPsValNotInstalled = DataModelIds::VAL_NOT_INSTALLED_7858;
+constexpr LONG kRenPsValEps = DataModelIds::VAL_MS_EPS;
+constexpr LONG kRenPsValArchive = DataModelIds::VAL_MS_ARCHIVE;
+constexpr LONG kRenPsValMsOff = DataModelIds::VAL_MS_OFF_5150;
+constexpr LONG kRenPsValCollated = DataModelIds::VAL_COLLATED;
+constexpr LONG kRenPsValTrueTypeDownload = DataModelIds::VAL_MS_DOWNLOAD;
+constexpr LONG kRenPsValNative = DataModelIds::VAL_MS_NATIVE;
 constexpr LONG kRenPsItemWatermarkSideJob = 11;
 constexpr LONG kRenPsItemRedirected = 5;
 constexpr LONG kRenPsItemBooklet = 8;

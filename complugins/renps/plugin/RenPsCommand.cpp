@@ -41,8 +41,8 @@
 namespace {
 
 constexpr LONG kRenPsCmdVal1Up = 7240;
-constexpr LONG kRenPsCmdValEps = 5162;
-constexpr LONG kRenPsCmdValArchive = 5163;
+constexpr LONG kRenPsCmdValEps = DataModelIds::VAL_MS_EPS;
+constexpr LONG kRenPsCmdValArchive = DataModelIds::VAL_MS_ARCHIVE;
 constexpr LONG kRenPsCmdItemRedirected = 5;
 constexpr LONG kRenPsCmdItemEndOfJobByte = 9;
 constexpr LONG kRenPsCmdItemWatermarkSideJob = 11;
@@ -58,8 +58,8 @@ constexpr WORD kRenPsFitToPageProcset = 107;
 void RenPsFitToPageAnchor() {}
 const char kszRenPsFitToPageCall[] = "%%ODQFitToPage\r\n/OdqRvkFtpPage where {pop OdqRvkFtpPage} if\r\n";
 const BYTE kbRenPsEndOfJob = 0x04;
-constexpr LONG kRenPsCmdValTarvos = 8430;
-constexpr LONG kRenPsCmdValFennick = 8433;
+constexpr LONG kRenPsCmdValTarvos = DataModelIds::VAL_KVND_TARVOS;
+constexpr LONG kRenPsCmdValFennick = DataModelIds::VAL_KVND_FENNICK;
 const BYTE kabRenPsSeparatorEoj[] = {'\r', '\n', 0x1B, '%', '-', '1', '2', '3', '4', '5', 'X', '@', 'P', 'J', 'L', ' ',
                                      'E', 'O', 'J', '\r', '\n'};
 static_assert(sizeof(kabRenPsSeparatorEoj) == 21);

@@ -54,15 +54,15 @@ constexpr LONG kHookFeatJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
 constexpr LONG kHookFeatHonorOutputSize = 751;
 constexpr LONG kHookFeatFitForceToPage = 219;
 constexpr LONG kHookFeatScaling = DataModelIds::FEAT_KVND_SCALING_FIT_TO;
-constexpr LONG kHookValDarevi = 11322;
-constexpr LONG kHookValCollated = 5410;
+constexpr LONG kHookValDarevi = DataModelIds::VAL_KVND_DAREVI;
+constexpr LONG kHookValCollated = DataModelIds::VAL_COLLATED;
 constexpr LONG kHookFeatMediaType = 175;
 constexpr LONG kHookFeatMediaColor = 174;
 constexpr LONG kHookFeatInputTray = 193;
-constexpr LONG kHookValFax = 7894;
+constexpr LONG kHookValFax = DataModelIds::VAL_FAX_7894;
 constexpr LONG kHookFeatPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
 constexpr LONG kHookVal1Up = 7240;
-constexpr LONG kHookValUnspecified = 5001;
+constexpr LONG kHookValUnspecified = DataModelIds::VAL_UNSPECIFIED;
 
 void ShowHookException(const std::exception* kpoException, int iLine, const char16_t* pszHook) {
   OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,

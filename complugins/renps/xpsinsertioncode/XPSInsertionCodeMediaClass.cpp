@@ -85,7 +85,7 @@ constexpr MediaClassCommand kaMediaClassCommands[] = {
     {10401, u"1 dict dup /MediaClass(preprinted thick2[s1]) put setpagedevice", u"Extra Heavyweight Pre-printed S1"},
 };
 
-constexpr LONG kBond = 6808;
+constexpr LONG kBond = DataModelIds::VAL_BOND_6808;
 
 }  // namespace xpsinsertionmediaclass
 
