@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "FreshPlatformRoot.h"
+#include "Registry.h"
 #include "RenBase.h"
 #include "Spooler.h"
 #include "TestPrinter.h"

@@ -14,8 +14,10 @@
 
 #include "UiPluginTestSetup.h"
 #include "AdministratorConfiguration.h"
+#include "AttributeBytesFeatureId.h"
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
 #include "PersistentAttributes.h"
 #include "RegistryKey.h"
 #include "ByteBuffer.h"
