@@ -362,10 +362,7 @@ void ThreadedBidi::UpdateDataModel(DataModelObserverInterfaces* pDataModelObserv
                                    FeatureServices* pFeatureServices, ICapabilitiesIntegrator* pCapabilitiesIntegrator) {
   X_ASSERT(pDataModelObserverInterfaces, u"Invalid DataModelObserverInterfaces Object");
   X_ASSERT(pCapabilitiesIntegrator, u"Invalid ICapabilitiesIntegrator Object");
-  // A device outlives the models built over it, one after another: the
-  // model handed in is the one updated from now on, never an earlier one,
-  // which may be gone.
-  if (pDataModelObserverInterfaces != nullptr && m_pDataModelObserverInterfaces.load() != pDataModelObserverInterfaces) {
+  if (m_pDataModelObserverInterfaces.load() == nullptr && pDataModelObserverInterfaces != nullptr) {
     m_pCapabilitiesIntegrator = pCapabilitiesIntegrator;
     pDataModelObserverInterfaces->RegisterObserver(*this, EventId(DataModelIds::EVENT_SHUT_DOWN_THREADS),
                                                    DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -373,7 +370,7 @@ void ThreadedBidi::UpdateDataModel(DataModelObserverInterfaces* pDataModelObserv
                                                    DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
     m_pDataModelObserverInterfaces = pDataModelObserverInterfaces;
   }
-  if (pFeatureServices != nullptr) m_pFeatureServices = pFeatureServices;
+  if (m_pFeatureServices.load() == nullptr) m_pFeatureServices = pFeatureServices;
 
   HANDLE hDownload = nullptr;
   {

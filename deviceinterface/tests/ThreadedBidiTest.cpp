@@ -47,7 +47,6 @@ class TestBidi : public ThreadedBidi {
   bool UpdateDataModelWithBidiInfo() override {
     OwnedCriticalResource oLock(m_oCriticalResource);
     m_vUpdates.push_back("bidi:" + m_strDownloaded);
-    m_vpServicesUpdated.push_back(m_pFeatureServices.load());
     return !m_strDownloaded.empty();
   }
   bool UpdateDataModelWithCachedBidiInfo() override {
@@ -71,10 +70,6 @@ class TestBidi : public ThreadedBidi {
   std::vector<std::string> Updates() {
     OwnedCriticalResource oLock(m_oCriticalResource);
     return m_vUpdates;
-  }
-  std::vector<FeatureServices*> ServicesUpdated() {
-    OwnedCriticalResource oLock(m_oCriticalResource);
-    return m_vpServicesUpdated;
   }
 
   // What the tests read of the base.
@@ -111,7 +106,6 @@ class TestBidi : public ThreadedBidi {
   std::string m_strDownloaded;
   std::string m_strCached;
   std::vector<std::string> m_vUpdates;
-  std::vector<FeatureServices*> m_vpServicesUpdated;
 };
 
 class ThreadedBidiTest : public biditest::BidiTest {
@@ -172,21 +166,6 @@ TEST_F(ThreadedBidiTest, WithoutAModelAMissingCacheIsDownloadedInsideInitialize)
     EXPECT_FALSE(o.LoopStarted());
     EXPECT_EQ(fDownloads ? "download 1" : "", Text(Cached(strPort.c_str())));
   }
-}
-
-// One device, models built over it one after another (the main job's): each
-// update reaches the model handed in last, not the first one, which is gone.
-TEST_F(ThreadedBidiTest, EachModelHandedInIsTheOneTheDeviceUpdates) {
-  TestBidi o(ThreadedBidi::DATA_MODEL_REQUIRED, -1);
-  o.Initialize(ThreadedBidi::UPDATE_ONCE, CXString(u"192.0.2.7"), m_apoProduct.get(), false);
-  ASSERT_TRUE(biditest::PumpUntil([&] { return o.m_iDownloads == 1; }));
-  o.UpdateDataModel(&Model(), &Model().GetFeatureServices(), &Model().GetCapabilitiesIntegrator());
-  DataModelManager oSecond(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false, false);
-  std::vector<DataSource*> vpoSources{&m_oSource};
-  oSecond.PopulateFromSourceData(vpoSources, false);
-  o.UpdateDataModel(&oSecond, &oSecond.GetFeatureServices(), &oSecond.GetCapabilitiesIntegrator());
-  EXPECT_EQ((std::vector<FeatureServices*>{&Model().GetFeatureServices(), &oSecond.GetFeatureServices()}),
-            o.ServicesUpdated());
 }
 
 TEST_F(ThreadedBidiTest, AFreshCacheStartsTheLoopAndTheModelTakesTheCachedData) {
