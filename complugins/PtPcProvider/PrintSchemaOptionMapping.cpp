@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr LONG klFinishingsNone = 6250;  // "finishings" "3"
+constexpr LONG klFinishingsNone = DataModelIds::VAL_3_6250;  // "finishings" "3"
 
 }  // namespace
 

@@ -21,7 +21,7 @@ class XDevmode;
 namespace PtPcFinishings {
 
 constexpr LONG klFinishings = 144;
-constexpr LONG klNoFinishing = 6250;  // "3"
+constexpr LONG klNoFinishing = DataModelIds::VAL_3_6250;  // "3"
 
 enum class Kind { Stapling, HolePunch, BindFold };
 

@@ -20,7 +20,7 @@ namespace {
 constexpr LPCWSTR kpszNUpFeature = u"JobNUpAllDocumentsContiguously";
 constexpr LPCWSTR kpszPagesPerSheet = u"PagesPerSheet";
 constexpr LONG klPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;  // "kvnd-page-layout"
-constexpr LONG klOneUp = 7240;
+constexpr LONG klOneUp = DataModelIds::VAL_1_UP;
 constexpr UINT kuNUpDisplayName = 2913;
 constexpr HRESULT khrNotFound = static_cast<HRESULT>(0x80070490);
 

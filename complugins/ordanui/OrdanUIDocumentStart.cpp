@@ -63,7 +63,7 @@ constexpr WORD kwPrivateItemDefaultSource = 11;
 constexpr WORD kwPrivateItemUserName = 4;
 constexpr DWORD kdwWideWorkflow = 2;
 constexpr UINT kuMessageBoxTopmost = 0x00040000u;
-constexpr LONG klAdvancedPrintingOn = 5151;  // ms-on
+constexpr LONG klAdvancedPrintingOn = DataModelIds::VAL_MS_ON_5151;  // ms-on
 
 // Advanced printing as the job's platform settings have it: off when the
 // core driver has no such feature (it needs metafile spooling) or no

@@ -45,7 +45,10 @@ constexpr LONG klWpItemDevmode = 1, klWpItemSideJob = 11, klWpItemDocState = 12,
 constexpr LONG klWpPortrait = DataModelIds::VAL_MS_PORTRAIT;
 constexpr LONG klWpLandscape = DM::VAL_MS_LANDSCAPE;
 constexpr LONG klWpRotatedLandscape = DM::VAL_MS_ROTATED_LANDSCAPE;
-constexpr LONG klWpOneUp = DataModelIds::VAL_1_UP, klWpTwoUp = 7241, klWpSixUp = 7243, klWpSixteenUp = 7245;
+constexpr LONG klWpOneUp = DM::VAL_1_UP;
+constexpr LONG klWpTwoUp = DM::VAL_2_UP;
+constexpr LONG klWpSixUp = DM::VAL_6_UP;
+constexpr LONG klWpSixteenUp = DM::VAL_16_UP;
 constexpr LONG klWpBlended = DM::VAL_BLENDED;
 constexpr LONG klWpForeground = DM::VAL_FOREGROUND;
 constexpr LONG klWpFirstPageOn = DM::VAL_WM_FIRST_PAGE_ONLY_ON;

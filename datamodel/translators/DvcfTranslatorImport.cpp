@@ -29,11 +29,11 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kAnyOperation = 5001;
-constexpr int32_t kCancelJob = 8749;
-constexpr int32_t kGetJobs = 8751;
-constexpr int32_t kGetPrinterAttributes = 8752;
-constexpr int32_t kGetCbrs = 8753;
+constexpr int32_t kAnyOperation = DM::VAL_UNSPECIFIED;
+constexpr int32_t kCancelJob = DM::VAL_8_8749;
+constexpr int32_t kGetJobs = DM::VAL_10;
+constexpr int32_t kGetPrinterAttributes = DM::VAL_11;
+constexpr int32_t kGetCbrs = DM::VAL_16422;
 constexpr int32_t kPrinterUri = DataModelIds::FEAT_PRINTER_URI;
 
 typedef std::vector<OdqSharedPtr<SettingId>> SettingIdVector;

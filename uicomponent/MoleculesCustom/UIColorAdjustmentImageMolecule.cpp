@@ -39,7 +39,7 @@ constexpr int kiCaLightness = 120, kiCaContrast = 121, kiCaSaturation = 122, kiC
               kiCaPrinterName = 255, kiCaAnchor = 161;
 constexpr int kiCaCustomCorrection = DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
 constexpr int kiCaAutomatic = DM::VAL_AUTOMATIC_6019;
-constexpr int kiCaGreyscale = 5971;
+constexpr int kiCaGreyscale = DM::VAL_MONOCHROME_GRAYSCALE_5971;
 constexpr int kiCaPreviewKind = 68;
 constexpr int kiCaPreviewControl = 29;
 constexpr int kiCaEventPrevious = 21036, kiCaEventNext = 21035;

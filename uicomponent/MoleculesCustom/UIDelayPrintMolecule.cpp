@@ -32,10 +32,14 @@ constexpr int32_t kHourFeature = 2324;
 constexpr int32_t kFaxOut = 332;
 constexpr int32_t kFaxSend = 2327;
 constexpr int32_t kFaxSendAt = DM::VAL_KVND_PRIV_UI_FAX_SEND_AT;
-constexpr int32_t kValAm = 10580, kValPm = 10581;
+constexpr int32_t kValAm = DM::VAL_KVND_PRIV_UI_AM, kValPm = DM::VAL_KVND_PRIV_UI_PM;
 constexpr int kHeight = 19, kKindForIds = 51;
 constexpr DWORD kEsCenter = 0x1, kEsRight = 0x2, kEsAutoVScroll = 0x40, kCbsSimple = 0x1;
-constexpr DWORD kUdsWrap = 0x1, kUdsSetBuddyInt = 0x2, kUdsAutoBuddy = 0x10, kUdsArrowKeys = 0x20, kUdsNoThousands = 0x80;
+constexpr DWORD kUdsWrap = 0x1;
+constexpr DWORD kUdsSetBuddyInt = 0x2;
+constexpr DWORD kUdsAutoBuddy = 0x10;
+constexpr DWORD kUdsArrowKeys = 0x20;
+constexpr DWORD kUdsNoThousands = 0x80;
 constexpr WORD kCbnKillFocus = 4;
 constexpr ULONGLONG kAmText = 818, kPmText = 2606;
 

@@ -41,7 +41,7 @@ constexpr int kiFeatLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT, kiFeatBooklet 
               kiFeatEnforced = 2436, kiFeatBookletLayout = 2408, kiFeatBookletDialogOpen = 2195,
               kiFeatLayoutState = 2090, kiFeatBookletOptions = 2091, kiFeatOneSidedDisabled = 2211,
               kiFeatInserts = 417, kiFeatExceptions = 416, kiFeatNoFinishing = 408, kiFeatSimpleFinishing = 1013;
-constexpr int kiValFirstLayout = 7240;
+constexpr int kiValFirstLayout = DataModelIds::VAL_1_UP;
 constexpr int kiValImposedByDriver = DataModelIds::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER;
 constexpr int kiPageLayoutKind = 34;
 

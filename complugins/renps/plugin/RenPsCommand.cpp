@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr LONG kRenPsCmdVal1Up = 7240;
+constexpr LONG kRenPsCmdVal1Up = DataModelIds::VAL_1_UP;
 constexpr LONG kRenPsCmdValEps = DataModelIds::VAL_MS_EPS;
 constexpr LONG kRenPsCmdValArchive = DataModelIds::VAL_MS_ARCHIVE;
 constexpr LONG kRenPsCmdItemRedirected = 5;

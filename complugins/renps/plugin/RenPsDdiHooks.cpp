@@ -61,7 +61,7 @@ constexpr LONG kHookFeatMediaColor = 174;
 constexpr LONG kHookFeatInputTray = 193;
 constexpr LONG kHookValFax = DataModelIds::VAL_FAX_7894;
 constexpr LONG kHookFeatPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
-constexpr LONG kHookVal1Up = 7240;
+constexpr LONG kHookVal1Up = DataModelIds::VAL_1_UP;
 constexpr LONG kHookValUnspecified = DataModelIds::VAL_UNSPECIFIED;
 
 void ShowHookException(const std::exception* kpoException, int iLine, const char16_t* pszHook) {
