@@ -243,6 +243,9 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     if (pWorking != nullptr && !kfSharedSettings) {
       roShared.apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
           khPrinter, oXDevmode, kRenPsCmdAccessKind, m_pCoreHelper, poServices);
+      // Every part of the job reads the settings the private part carries,
+      // whatever the public fields of the DEVMODE it was handed say.
+      if (roShared.apoFeatures) roShared.apoFeatures->AnswerFromJobSettings(&oXDevmode);
       roShared.bbMadeFrom = rbbWorking;
       roShared.hPrinter = khPrinter;
       roShared.poServices = poServices;

@@ -273,6 +273,54 @@ TEST_F(PsInsertionCodeTest, TheFallbackGeneratorQueuesOneItemOfBracketedRequests
   EXPECT_NE(At(oList, 11).find("%%DriverName: "), std::string::npos);
 }
 
+// The public fields of the DEVMODE a part is handed may say otherwise than
+// the job's settings (an application's DEVMODE at a reset): with the
+// settings bound to the platform features, the set-up and the copies say the
+// settings' value for every feature, in every combination of fields that
+// agree and fields that disagree.
+TEST_F(PsInsertionCodeTest, EveryPartSaysTheJobsSettingWhateverThePublicFieldsSay) {
+  Product(u"T", u"UPD0", u"COLORCAPABLE=Color");
+  Option(DataModelIds::FEAT_MS_COLLATION, DataModelIds::VAL_COLLATED);
+  Option(DataModelIds::FEAT_SIDES, DataModelIds::VAL_TWO_SIDED_LONG_EDGE);
+  Option(DataModelIds::FEAT_MS_COLOR_MODE, DataModelIds::VAL_MONOCHROME_GRAYSCALE);
+  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COPIES), AttributeBytesIntegerValue(3));
+  // A DEVMODE with the core driver's private part.
+  xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+  DEVMODEW* pDm = oDm.get();
+  pDm->dmFields |= DM_COLLATE | DM_DUPLEX | DM_COLOR | DM_COPIES;
+  XDevmode oXDevmode(pDm);
+  MsDevmodeUsingReverseEngineering oStrategy(m_hPrinter, pDm, 0);
+  // Per feature: its public field as the settings have it and otherwise
+  // (collated 1, two-sided long edge 2, monochrome 1).
+  struct Feature {
+    SHORT DEVMODEW::*pField;
+    SHORT sAgreed, sDisagreed;
+  };
+  const Feature kaFeatures[] = {{&DEVMODEW::dmCollate, 1, 0},
+                                {&DEVMODEW::dmDuplex, 2, 1},
+                                {&DEVMODEW::dmColor, 1, 2},
+                                {&DEVMODEW::dmCopies, 3, 1}};
+  constexpr unsigned kuFeatures = sizeof(kaFeatures) / sizeof(kaFeatures[0]);
+  for (unsigned uDisagree = 0; uDisagree < (1u << kuFeatures); ++uDisagree) {
+    SCOPED_TRACE(uDisagree);
+    for (unsigned i = 0; i < kuFeatures; ++i)
+      pDm->*kaFeatures[i].pField = (uDisagree >> i) & 1 ? kaFeatures[i].sDisagreed : kaFeatures[i].sAgreed;
+    MsDevmodeValueMapper oSettings(oStrategy, oXDevmode, nullptr);
+    oSettings.AnswerFromJobSettings(&m_oJob);
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    Code oCode(m_apoWorkflow.get());
+    oCode.Initialize(m_hPrinter, &m_oPdev, m_oJob, &oSettings, oList, CXString(u"alice"), nullptr, false);
+    oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, &oSettings, oList);
+    oList.UpdateDone();
+    const std::string kstrSetup = At(oList, 16);
+    EXPECT_NE(kstrSetup.find("<< /Collate true >>"), std::string::npos) << kstrSetup;
+    EXPECT_NE(kstrSetup.find("<< /Duplex true /Tumble false >>"), std::string::npos) << kstrSetup;
+    EXPECT_NE(kstrSetup.find("/ProcessColorModel /DeviceGray>>"), std::string::npos) << kstrSetup;
+    EXPECT_EQ(oCode.GetPrinterCopies(&m_oPdev, &oSettings), 3);
+  }
+}
+
 TEST_F(PsInsertionCodeTest, TheFallbackMediaClassTakesTheValuesKeywordOrName) {
   Product(u"T", u"UPD0");
   struct Case {
