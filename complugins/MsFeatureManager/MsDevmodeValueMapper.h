@@ -95,11 +95,11 @@ class MsDevmodeValueMapper {
   // Mirrors a colour-mode write into the other colour feature.
   void SynchronizeMsColorModeFeatures(DataModelIds::tagFeatureEnum eFeature, LONG lValue);
 
-  // The job's settings answer the current value of every feature the model
-  // holds that has a public field (sides, copies, collation, orientation,
-  // colour, resolution): the public fields of a DEVMODE may say otherwise
-  // (an application's DEVMODE at a reset), and every part of a job must say
-  // what its settings say. A feature the settings leave unspecified, or that
+  // The job's settings (a model's export, as item 1 carries it) answer the
+  // current value of every feature the model holds that has a public field
+  // (sides, copies, collation, orientation, colour, resolution), so that
+  // every part reading through here says what the model says, whatever the
+  // public fields say. A feature the settings leave unspecified, or that
   // was written here since, is read from the DEVMODE; so are the paper and
   // the tray, which the pages change. Null unbinds; not owned.
   void AnswerFromJobSettings(const AttributeBytesReader* kpoJob);
