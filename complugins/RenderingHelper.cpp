@@ -2,7 +2,9 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "DeviceSettingsManager.h"
+#include "DataModelIds.h"
 #include "Devmode.h"
+#include "MsDevmodeValueMapper.h"
 #include "OrdanAssert.h"
 #include "PrintDriver.h"
 #include "Printer.h"
@@ -35,9 +37,8 @@ bool HasColorCode(const CXString& krcsDocumentName) {
   return false;
 }
 
-}  // namespace
-
-bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, const CXString& krcsDocumentName) {
+// The rule, with whether the job asks for monochrome (null: nothing to ask).
+bool ColourAllowed(HANDLE hPrinter, const bool* kpfMonochrome, const CXString& krcsDocumentName) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
   if (DeviceFlag(oSettings, kRhCheckDocNameForColorCode) && !HasColorCode(krcsDocumentName)) return false;
@@ -48,9 +49,26 @@ bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, c
   PrintDriver oDriver;
   const ULONGLONG kullPdl = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
   if ((kullPdl & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0) return true;
-  if (pDm != nullptr) return pDm->dmColor != kRhDmColorMonochrome;
-  X_ASSERT(pDm, u"");
+  if (kpfMonochrome != nullptr) return !*kpfMonochrome;
+  X_ASSERT(kpfMonochrome != nullptr, u"pDm: neither a DEVMODE nor the job's settings say the colour.");
   return true;
+}
+
+}  // namespace
+
+bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, const CXString& krcsDocumentName) {
+  const bool kfMonochrome = pDm != nullptr && pDm->dmColor == kRhDmColorMonochrome;
+  return ColourAllowed(hPrinter, pDm != nullptr ? &kfMonochrome : nullptr, krcsDocumentName);
+}
+
+bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, MsDevmodeValueMapper* pSettings,
+                                         const CXString& krcsDocumentName) {
+  bool fMonochrome = false;
+  if (pSettings != nullptr) {
+    const LONG klMode = pSettings->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLOR_MODE);
+    fMonochrome = klMode == DataModelIds::VAL_MONOCHROME_GRAYSCALE || klMode == DataModelIds::VAL_MONOCHROME_CUSTOM;
+  }
+  return ColourAllowed(hPrinter, pSettings != nullptr ? &fMonochrome : nullptr, krcsDocumentName);
 }
 
 CXString RenderingHelper::GetJobName(XDevmode& rXDevmode, HANDLE hPrinter, CXString csDocumentName) {

@@ -7,6 +7,7 @@
 #include "CXString.h"
 #include "PlatformTypes.h"
 
+class MsDevmodeValueMapper;
 class XDevmode;
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
@@ -18,6 +19,9 @@ class RenderingHelper {
   // or PDF driver, then the DEVMODE's dmColor. Without a DEVMODE: reported,
   // true.
   static bool IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, const CXString& krcsDocumentName);
+  // The same rule at print time: the colour mode of the job's settings
+  // stands for dmColor, which a DEVMODE handed to a part may not share.
+  static bool IsOkToPrintInColor(HANDLE hPrinter, MsDevmodeValueMapper* pSettings, const CXString& krcsDocumentName);
   // The job name for the ticket: the user name and a per-user index (001 to
   // 999, then 1 again) when the device hides job names, else the document
   // name with every CR and LF made a blank.

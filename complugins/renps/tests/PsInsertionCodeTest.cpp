@@ -321,6 +321,93 @@ TEST_F(PsInsertionCodeTest, EveryPartSaysTheJobsSettingWhateverThePublicFieldsSa
   }
 }
 
+// No family's output reads a public DEVMODE field the job's settings hold:
+// with the settings bound to the platform features, each family's whole job
+// (PJL framing and header, set-up, page set-up, comments) is byte for byte the
+// one it writes when the public fields of sides, copies, collation,
+// orientation and colour agree with the settings, in every combination of
+// fields that disagree. A part reading such a field instead of the settings
+// writes another job for some combination.
+TEST_F(PsInsertionCodeTest, NoFamilysJobDependsOnThePublicFieldsTheSettingsHold) {
+  constexpr LONG kPindle = 11322;
+  const struct Family {
+    const char16_t *pszFamily, *pszId, *pszMore;
+    LONG lFamily;  // the controller family the code is set to, 0 for the product's
+  } kFamilies[] = {
+      {u"T", u"UPD0", u"COLORCAPABLE=Color", 0},                 // the universal driver's fallback set-up
+      {u"T", u"QT01", u"COLORCAPABLE=Color;VTKQ_SUPPORT=1;", 0},  // job-ticket devices
+      {u"T", u"QT01", u"COLORCAPABLE=Color", 0},                 // Tarvos
+      {u"H", u"CV01", u"COLORCAPABLE=Color", 0},                 // Corvane
+      {u"H", u"PN01", u"COLORCAPABLE=Color", kPindle},
+      {u"F", u"FN99", u"COLORCAPABLE=Color", 0},                 // Fennick
+      {u"P", u"PL99", u"COLORCAPABLE=Color", 0},                 // Pellor
+      {u"Q", u"QL01", u"COLORCAPABLE=Color", 0},                 // Quillon
+  };
+  // The job's settings: collated, two-sided long edge, colour, landscape, 3 copies.
+  Option(DataModelIds::FEAT_MS_COLLATION, DataModelIds::VAL_COLLATED);
+  Option(DataModelIds::FEAT_SIDES, DataModelIds::VAL_TWO_SIDED_LONG_EDGE);
+  Option(DataModelIds::FEAT_MS_COLOR_MODE, DataModelIds::VAL_COLOR);
+  Option(DataModelIds::FEAT_MS_ORIENTATION, DataModelIds::VAL_MS_LANDSCAPE);
+  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COPIES), AttributeBytesIntegerValue(3));
+  xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+  DEVMODEW* pDm = oDm.get();
+  pDm->dmFields |= DM_COLLATE | DM_DUPLEX | DM_COLOR | DM_COPIES | DM_ORIENTATION;
+  XDevmode oXDevmode(pDm);
+  MsDevmodeUsingReverseEngineering oStrategy(m_hPrinter, pDm, 0);
+  // Per field: as the settings have it, and otherwise.
+  const struct Field {
+    SHORT DEVMODEW::*pField;
+    SHORT sAgreed, sDisagreed;
+  } kFields[] = {{&DEVMODEW::dmCollate, 1, 0},
+                 {&DEVMODEW::dmDuplex, 2, 1},
+                 {&DEVMODEW::dmColor, 2, 1},
+                 {&DEVMODEW::dmCopies, 3, 1},
+                 {&DEVMODEW::dmOrientation, 2, 1}};
+  constexpr unsigned kuFields = sizeof(kFields) / sizeof(kFields[0]);
+  // Everything the job writes, point by point.
+  const auto job = [&](const Family& kr, unsigned uDisagree) {
+    for (unsigned i = 0; i < kuFields; ++i)
+      pDm->*kFields[i].pField = (uDisagree >> i) & 1 ? kFields[i].sDisagreed : kFields[i].sAgreed;
+    MsDevmodeValueMapper oSettings(oStrategy, oXDevmode, nullptr);
+    oSettings.AnswerFromJobSettings(&m_oJob);
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    XOemPdevPs oPdev;
+    Code oCode(m_apoWorkflow.get());
+    oCode.Initialize(m_hPrinter, &oPdev, m_oJob, &oSettings, oList, CXString(u"alice"), nullptr, false);
+    if (kr.lFamily != 0) oCode.m_eControllerFamily = static_cast<DataModelIds::tagValueEnum>(kr.lFamily);
+    const bool kfPjl = oCode.UsesPjlStreamMarks();
+    oCode.AddPjlJobFraming(m_hPrinter, &oPdev, m_oJob, &oSettings, oList);
+    oCode.AddStreamStartMark(oList, kfPjl);
+    if (kfPjl) oCode.AddPjlJobHeader(m_hPrinter, &oPdev, m_oJob, &oSettings, oList);
+    oCode.GeneratePdlInsertions(m_hPrinter, &oPdev, m_oJob, &oSettings, oList);
+    oCode.AddStreamEndMark(oList, kfPjl);
+    oList.UpdateDone();
+    std::string str;
+    for (DWORD dwPoint : {1u, 2u, 5u, 8u, 11u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 100u, 101u, 102u, 103u, 105u, 107u,
+                          5002u, 5003u})
+      str += "[" + std::to_string(dwPoint) + "]" + At(oList, dwPoint, 1);
+    return str;
+  };
+  for (const Family& kr : kFamilies) {
+    SCOPED_TRACE(testing::Message() << recordedreports::Narrow(kr.pszFamily) << " "
+                                    << recordedreports::Narrow(kr.pszId) << " " << recordedreports::Narrow(kr.pszMore));
+    Product(kr.pszFamily, kr.pszId, kr.pszMore);
+    const std::string kstrAgreed = job(kr, 0);
+    EXPECT_NE(kstrAgreed.find("[16]"), std::string::npos);
+    for (unsigned uDisagree = 1; uDisagree < (1u << kuFields); ++uDisagree) {
+      const std::string kstr = job(kr, uDisagree);
+      if (kstr == kstrAgreed) continue;
+      const auto kMismatch = std::mismatch(kstr.begin(), kstr.end(), kstrAgreed.begin(), kstrAgreed.end());
+      const size_t kAt = static_cast<size_t>(kMismatch.first - kstr.begin());
+      ADD_FAILURE() << "disagreeing fields " << uDisagree << ": the job differs at byte " << kAt << ":\n  agreeing: "
+                    << kstrAgreed.substr(kAt > 80 ? kAt - 80 : 0, 200) << "\n  disagreeing: "
+                    << kstr.substr(kAt > 80 ? kAt - 80 : 0, 200);
+      break;
+    }
+  }
+}
+
 TEST_F(PsInsertionCodeTest, TheFallbackMediaClassTakesTheValuesKeywordOrName) {
   Product(u"T", u"UPD0");
   struct Case {
