@@ -220,12 +220,13 @@ void DetermineEffectiveOrientation(RenBase::JtkfPassState& rState, bool& rfShort
   const SettingIdentifier koOrientation(kMsOrientation);
   DM::tagValueEnum keDevmodeOrientation =
       Supported(rState, koOrientation) ? OptionOf(rState, koOrientation) : DM::VAL_UNSPECIFIED;
-  if (keDevmodeOrientation != kPortrait && keDevmodeOrientation != kLandscape)
+  const bool kfModelHolds = keDevmodeOrientation == kPortrait || keDevmodeOrientation == kLandscape;
+  if (!kfModelHolds)
     keDevmodeOrientation =
         rState.pPublicDevmode != nullptr && rState.pPublicDevmode->dmOrientation == 1 ? kPortrait : kLandscape;
-  if ((rState.ullPdlType & kPdlPostScript) != 0 && rState.pPublicDevmode != nullptr)
+  if ((rState.ullPdlType & kPdlPostScript) != 0 && (kfModelHolds || rState.pPublicDevmode != nullptr))
     rState.eEffectiveOrientation =
-        LayoutFeatureManager::GetPostScriptOrientation(*rState.pPublicDevmode, *rState.pFeatureServices);
+        LayoutFeatureManager::GetPostScriptOrientation(keDevmodeOrientation, *rState.pFeatureServices);
   else
     rState.eEffectiveOrientation = MediaUtilities::GetEffectiveOrientation(
         keDevmodeOrientation, ePageLayout, fBooklet ? kTrue : kFalse, lWidth, lHeight);

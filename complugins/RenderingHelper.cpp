@@ -37,8 +37,10 @@ bool HasColorCode(const CXString& krcsDocumentName) {
   return false;
 }
 
-// The rule, with whether the job asks for monochrome (null: nothing to ask).
-bool ColourAllowed(HANDLE hPrinter, const bool* kpfMonochrome, const CXString& krcsDocumentName) {
+}  // namespace
+
+bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, LONG lColorMode, const DEVMODEW* pDm,
+                                         const CXString& krcsDocumentName) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
   if (DeviceFlag(oSettings, kRhCheckDocNameForColorCode) && !HasColorCode(krcsDocumentName)) return false;
@@ -49,26 +51,23 @@ bool ColourAllowed(HANDLE hPrinter, const bool* kpfMonochrome, const CXString& k
   PrintDriver oDriver;
   const ULONGLONG kullPdl = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
   if ((kullPdl & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0) return true;
-  if (kpfMonochrome != nullptr) return !*kpfMonochrome;
-  X_ASSERT(kpfMonochrome != nullptr, u"pDm: neither a DEVMODE nor the job's settings say the colour.");
+  if (lColorMode == DataModelIds::VAL_COLOR) return true;
+  if (lColorMode == DataModelIds::VAL_MONOCHROME_GRAYSCALE || lColorMode == DataModelIds::VAL_MONOCHROME_CUSTOM)
+    return false;
+  if (pDm != nullptr) return pDm->dmColor != kRhDmColorMonochrome;
+  X_ASSERT(pDm, u"");
   return true;
 }
 
-}  // namespace
-
 bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, const CXString& krcsDocumentName) {
-  const bool kfMonochrome = pDm != nullptr && pDm->dmColor == kRhDmColorMonochrome;
-  return ColourAllowed(hPrinter, pDm != nullptr ? &kfMonochrome : nullptr, krcsDocumentName);
+  return IsOkToPrintInColor(hPrinter, DataModelIds::VAL_UNSPECIFIED, pDm, krcsDocumentName);
 }
 
 bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, MsDevmodeValueMapper* pSettings,
                                          const CXString& krcsDocumentName) {
-  bool fMonochrome = false;
-  if (pSettings != nullptr) {
-    const LONG klMode = pSettings->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLOR_MODE);
-    fMonochrome = klMode == DataModelIds::VAL_MONOCHROME_GRAYSCALE || klMode == DataModelIds::VAL_MONOCHROME_CUSTOM;
-  }
-  return ColourAllowed(hPrinter, pSettings != nullptr ? &fMonochrome : nullptr, krcsDocumentName);
+  if (pSettings == nullptr) return IsOkToPrintInColor(hPrinter, static_cast<const DEVMODEW*>(nullptr), krcsDocumentName);
+  return IsOkToPrintInColor(hPrinter, pSettings->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLOR_MODE),
+                            pSettings->GetXDevmode().GetPPublicDevmode(), krcsDocumentName);
 }
 
 CXString RenderingHelper::GetJobName(XDevmode& rXDevmode, HANDLE hPrinter, CXString csDocumentName) {
