@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -273,6 +274,47 @@ TEST_F(PsInsertionCodeTest, TheFallbackGeneratorQueuesOneItemOfBracketedRequests
   EXPECT_NE(At(oList, 11).find("%%DriverName: "), std::string::npos);
 }
 
+// A DEVMODE with the core driver's private part whose public fields a test
+// sets to agree with the job's settings or not, field by field, and the
+// platform features over it answering from the settings.
+class FieldsAgainstSettings {
+ public:
+  struct Field {
+    const char* pszName;
+    SHORT DEVMODEW::*pField;
+    SHORT sAgreed, sDisagreed;
+  };
+  FieldsAgainstSettings(HANDLE hPrinter, std::vector<Field> vFields)
+      : m_oDm(xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}))),
+        m_oXDevmode(m_oDm.get()),
+        m_oStrategy(hPrinter, m_oDm.get(), 0),
+        m_vFields(std::move(vFields)) {
+    m_oDm.get()->dmFields |= DM_COLLATE | DM_DUPLEX | DM_COLOR | DM_COPIES | DM_ORIENTATION;
+  }
+  unsigned Combinations() const { return 1u << m_vFields.size(); }
+  // The names of the fields that disagree.
+  std::string Disagreeing(unsigned uDisagree) const {
+    std::string str;
+    for (size_t i = 0; i < m_vFields.size(); ++i)
+      if ((uDisagree >> i) & 1) str += std::string(str.empty() ? "" : ", ") + m_vFields[i].pszName;
+    return str;
+  }
+  // Field i disagrees where bit i is set; the features answer from kroJob.
+  std::unique_ptr<MsDevmodeValueMapper> Features(unsigned uDisagree, const AttributeBytesReader& kroJob) {
+    for (size_t i = 0; i < m_vFields.size(); ++i)
+      m_oDm.get()->*m_vFields[i].pField = (uDisagree >> i) & 1 ? m_vFields[i].sDisagreed : m_vFields[i].sAgreed;
+    auto apo = std::make_unique<MsDevmodeValueMapper>(m_oStrategy, m_oXDevmode, nullptr);
+    apo->AnswerFromJobSettings(&kroJob);
+    return apo;
+  }
+
+ private:
+  xdevmodebytes::Devmode m_oDm;
+  XDevmode m_oXDevmode;
+  MsDevmodeUsingReverseEngineering m_oStrategy;
+  std::vector<Field> m_vFields;
+};
+
 // The public fields of the DEVMODE a part is handed may say otherwise than
 // the job's settings (an application's DEVMODE at a reset): with the
 // settings bound to the platform features, the set-up and the copies say the
@@ -284,40 +326,26 @@ TEST_F(PsInsertionCodeTest, EveryPartSaysTheJobsSettingWhateverThePublicFieldsSa
   Option(DataModelIds::FEAT_SIDES, DataModelIds::VAL_TWO_SIDED_LONG_EDGE);
   Option(DataModelIds::FEAT_MS_COLOR_MODE, DataModelIds::VAL_MONOCHROME_GRAYSCALE);
   List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COPIES), AttributeBytesIntegerValue(3));
-  // A DEVMODE with the core driver's private part.
-  xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
-  DEVMODEW* pDm = oDm.get();
-  pDm->dmFields |= DM_COLLATE | DM_DUPLEX | DM_COLOR | DM_COPIES;
-  XDevmode oXDevmode(pDm);
-  MsDevmodeUsingReverseEngineering oStrategy(m_hPrinter, pDm, 0);
   // Per feature: its public field as the settings have it and otherwise
   // (collated 1, two-sided long edge 2, monochrome 1).
-  struct Feature {
-    SHORT DEVMODEW::*pField;
-    SHORT sAgreed, sDisagreed;
-  };
-  const Feature kaFeatures[] = {{&DEVMODEW::dmCollate, 1, 0},
-                                {&DEVMODEW::dmDuplex, 2, 1},
-                                {&DEVMODEW::dmColor, 1, 2},
-                                {&DEVMODEW::dmCopies, 3, 1}};
-  constexpr unsigned kuFeatures = sizeof(kaFeatures) / sizeof(kaFeatures[0]);
-  for (unsigned uDisagree = 0; uDisagree < (1u << kuFeatures); ++uDisagree) {
-    SCOPED_TRACE(uDisagree);
-    for (unsigned i = 0; i < kuFeatures; ++i)
-      pDm->*kaFeatures[i].pField = (uDisagree >> i) & 1 ? kaFeatures[i].sDisagreed : kaFeatures[i].sAgreed;
-    MsDevmodeValueMapper oSettings(oStrategy, oXDevmode, nullptr);
-    oSettings.AnswerFromJobSettings(&m_oJob);
+  FieldsAgainstSettings oFields(m_hPrinter, {{"dmCollate", &DEVMODEW::dmCollate, 1, 0},
+                                             {"dmDuplex", &DEVMODEW::dmDuplex, 2, 1},
+                                             {"dmColor", &DEVMODEW::dmColor, 1, 2},
+                                             {"dmCopies", &DEVMODEW::dmCopies, 3, 1}});
+  for (unsigned uDisagree = 0; uDisagree < oFields.Combinations(); ++uDisagree) {
+    SCOPED_TRACE(oFields.Disagreeing(uDisagree));
+    const std::unique_ptr<MsDevmodeValueMapper> kapoSettings = oFields.Features(uDisagree, m_oJob);
     XPdlInsertionData oList;
     oList.StartUpdate();
     Code oCode(m_apoWorkflow.get());
-    oCode.Initialize(m_hPrinter, &m_oPdev, m_oJob, &oSettings, oList, CXString(u"alice"), nullptr, false);
-    oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, &oSettings, oList);
+    oCode.Initialize(m_hPrinter, &m_oPdev, m_oJob, kapoSettings.get(), oList, CXString(u"alice"), nullptr, false);
+    oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, kapoSettings.get(), oList);
     oList.UpdateDone();
     const std::string kstrSetup = At(oList, 16);
     EXPECT_NE(kstrSetup.find("<< /Collate true >>"), std::string::npos) << kstrSetup;
     EXPECT_NE(kstrSetup.find("<< /Duplex true /Tumble false >>"), std::string::npos) << kstrSetup;
     EXPECT_NE(kstrSetup.find("/ProcessColorModel /DeviceGray>>"), std::string::npos) << kstrSetup;
-    EXPECT_EQ(oCode.GetPrinterCopies(&m_oPdev, &oSettings), 3);
+    EXPECT_EQ(oCode.GetPrinterCopies(&m_oPdev, kapoSettings.get()), 3);
   }
 }
 
@@ -349,38 +377,26 @@ TEST_F(PsInsertionCodeTest, NoFamilysJobDependsOnThePublicFieldsTheSettingsHold)
   Option(DataModelIds::FEAT_MS_COLOR_MODE, DataModelIds::VAL_COLOR);
   Option(DataModelIds::FEAT_MS_ORIENTATION, DataModelIds::VAL_MS_LANDSCAPE);
   List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COPIES), AttributeBytesIntegerValue(3));
-  xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
-  DEVMODEW* pDm = oDm.get();
-  pDm->dmFields |= DM_COLLATE | DM_DUPLEX | DM_COLOR | DM_COPIES | DM_ORIENTATION;
-  XDevmode oXDevmode(pDm);
-  MsDevmodeUsingReverseEngineering oStrategy(m_hPrinter, pDm, 0);
-  // Per field: as the settings have it, and otherwise.
-  const struct Field {
-    SHORT DEVMODEW::*pField;
-    SHORT sAgreed, sDisagreed;
-  } kFields[] = {{&DEVMODEW::dmCollate, 1, 0},
-                 {&DEVMODEW::dmDuplex, 2, 1},
-                 {&DEVMODEW::dmColor, 2, 1},
-                 {&DEVMODEW::dmCopies, 3, 1},
-                 {&DEVMODEW::dmOrientation, 2, 1}};
-  constexpr unsigned kuFields = sizeof(kFields) / sizeof(kFields[0]);
+  FieldsAgainstSettings oFields(m_hPrinter, {{"dmCollate", &DEVMODEW::dmCollate, 1, 0},
+                                             {"dmDuplex", &DEVMODEW::dmDuplex, 2, 1},
+                                             {"dmColor", &DEVMODEW::dmColor, 2, 1},
+                                             {"dmCopies", &DEVMODEW::dmCopies, 3, 1},
+                                             {"dmOrientation", &DEVMODEW::dmOrientation, 2, 1}});
   // Everything the job writes, point by point.
   const auto job = [&](const Family& kr, unsigned uDisagree) {
-    for (unsigned i = 0; i < kuFields; ++i)
-      pDm->*kFields[i].pField = (uDisagree >> i) & 1 ? kFields[i].sDisagreed : kFields[i].sAgreed;
-    MsDevmodeValueMapper oSettings(oStrategy, oXDevmode, nullptr);
-    oSettings.AnswerFromJobSettings(&m_oJob);
+    const std::unique_ptr<MsDevmodeValueMapper> kapoSettings = oFields.Features(uDisagree, m_oJob);
+    MsDevmodeValueMapper* const kpSettings = kapoSettings.get();
     XPdlInsertionData oList;
     oList.StartUpdate();
     XOemPdevPs oPdev;
     Code oCode(m_apoWorkflow.get());
-    oCode.Initialize(m_hPrinter, &oPdev, m_oJob, &oSettings, oList, CXString(u"alice"), nullptr, false);
+    oCode.Initialize(m_hPrinter, &oPdev, m_oJob, kpSettings, oList, CXString(u"alice"), nullptr, false);
     if (kr.lFamily != 0) oCode.m_eControllerFamily = static_cast<DataModelIds::tagValueEnum>(kr.lFamily);
     const bool kfPjl = oCode.UsesPjlStreamMarks();
-    oCode.AddPjlJobFraming(m_hPrinter, &oPdev, m_oJob, &oSettings, oList);
+    oCode.AddPjlJobFraming(m_hPrinter, &oPdev, m_oJob, kpSettings, oList);
     oCode.AddStreamStartMark(oList, kfPjl);
-    if (kfPjl) oCode.AddPjlJobHeader(m_hPrinter, &oPdev, m_oJob, &oSettings, oList);
-    oCode.GeneratePdlInsertions(m_hPrinter, &oPdev, m_oJob, &oSettings, oList);
+    if (kfPjl) oCode.AddPjlJobHeader(m_hPrinter, &oPdev, m_oJob, kpSettings, oList);
+    oCode.GeneratePdlInsertions(m_hPrinter, &oPdev, m_oJob, kpSettings, oList);
     oCode.AddStreamEndMark(oList, kfPjl);
     oList.UpdateDone();
     std::string str;
@@ -395,12 +411,12 @@ TEST_F(PsInsertionCodeTest, NoFamilysJobDependsOnThePublicFieldsTheSettingsHold)
     Product(kr.pszFamily, kr.pszId, kr.pszMore);
     const std::string kstrAgreed = job(kr, 0);
     EXPECT_NE(kstrAgreed.find("[16]"), std::string::npos);
-    for (unsigned uDisagree = 1; uDisagree < (1u << kuFields); ++uDisagree) {
+    for (unsigned uDisagree = 1; uDisagree < oFields.Combinations(); ++uDisagree) {
       const std::string kstr = job(kr, uDisagree);
       if (kstr == kstrAgreed) continue;
       const auto kMismatch = std::mismatch(kstr.begin(), kstr.end(), kstrAgreed.begin(), kstrAgreed.end());
       const size_t kAt = static_cast<size_t>(kMismatch.first - kstr.begin());
-      ADD_FAILURE() << "disagreeing fields " << uDisagree << ": the job differs at byte " << kAt << ":\n  agreeing: "
+      ADD_FAILURE() << "disagreeing " << oFields.Disagreeing(uDisagree) << ": the job differs at byte " << kAt << ":\n  agreeing: "
                     << kstrAgreed.substr(kAt > 80 ? kAt - 80 : 0, 200) << "\n  disagreeing: "
                     << kstr.substr(kAt > 80 ? kAt - 80 : 0, 200);
       break;
