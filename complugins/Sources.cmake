@@ -1,7 +1,8 @@
-# The sources of the plug-in tier's targets, by name: a source joins a
-# target by being listed here, never by its name or extension. Paths are
-# relative to complugins/. The lists keep the order the unity batches are
-# built in (and with it the order of the statics).
+# The sources of the shared plug-in code, by name: a source joins it by
+# being listed here, never by its name or extension. Paths are relative to
+# complugins/. The list keeps the order the unity batches are built in (and
+# with it the order of the statics). What a module adds to the shared
+# classes lies in the module's folder (ordanui/, renps/) with its own sources.
 
 # The shared plug-in code (complugins_shared).
 set(COMPLUGINS_SHARED_SOURCES
@@ -46,6 +47,7 @@ set(COMPLUGINS_SHARED_SOURCES
   TrayHandler/TrayHandler.cpp
   WorkflowDll.cpp
   WorkflowObject.cpp
+  WorkflowObjectModelHandOver.cpp
   WorkflowObjectWithReusableDataModel/WorkflowObjectWithReusableDataModel.cpp
   commonfeatureconfig/CommonFeatureConfigMgr.cpp
   devmode/MsDevmodeBase.cpp
@@ -85,37 +87,4 @@ set(COMPLUGINS_SHARED_SOURCES
   virtualpdev/VirtualizedPDevJobDataMgr.cpp
   workflowbase/WorkflowBaseRedirectedJob.cc
   workflowbase/WorkflowBaseHelpFilePath.cc
-)
-
-# The members and classes the UI plug-in (dlgplug) adds to the shared code.
-set(COMPLUGINS_DLGPLUG_SOURCES
-  DataSourceProviderWithDataSources/DataSourceProviderWithDataSourcesUiPlugin.cpp
-  IPrintCoreHelperManager/IPrintCoreHelperManager.cpp
-  MSDeviceCapabilities/MSDeviceCapabilitiesUiPlugin.cpp
-  MsFeatureManager/MsFeatureManagerUiPlugin.cpp
-  WorkflowObjectUiPlugin.cpp
-  WorkflowObjectWithReusableDataModel/WorkflowObjectWithReusableDataModelUiPlugin.cpp
-  devmode/MsDevmodeBaseUiPlugin.cpp
-  devmode/MsDevmodeUsingIPrintCoreHelperUiPlugin.cpp
-  devmode/MsDevmodeUsingOptitems.cpp
-  devmode/XDevmodeUiPlugin.cpp
-  savedsettings/SavedSettingsMgrUiPlugin.cpp
-  verticalfeatures/AdvSecurePrintVerticalFeatureUiPlugin.cpp
-  verticalfeatures/CACVerticalFeatureUiPlugin.cpp
-  verticalfeatures/JobAccountingVerticalFeatureUiPlugin.cpp
-  verticalfeatures/LDAPPrintVerticalFeatureUiPlugin.cpp
-  verticalfeatures/PrintTimeJobDataUiPlugin.cpp
-  verticalfeatures/ZevOzeVerticalFeatureCoverSheetUiPlugin.cpp
-  verticalfeatures/ZevOzeVerticalFeatureUiPlugin.cpp
-  virtualpdev/VirtualizedPDevJobDataMgrUiPlugin.cpp
-)
-
-# The members the PostScript plug-in (inkpath) adds to the shared code, and
-# the rendering base's write path.
-set(COMPLUGINS_INKPATH_SOURCES
-  RenBaseWritePrinter.cpp
-  verticalfeatures/LayoutFeatureManagerPagePsPlugin.cpp
-  verticalfeatures/LayoutFeatureManagerRotationPsPlugin.cpp
-  verticalfeatures/WatermarkVerticalFeatureRenderingPsPlugin.cpp
-  verticalfeatures/ZevOzeVerticalFeatureRenderingPsPlugin.cpp
 )

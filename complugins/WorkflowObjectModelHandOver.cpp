@@ -1,6 +1,6 @@
-// What the UI plug-in's build adds to the workflow object: handing the
-// bound workflow its feature manager and services and having it build the
-// model. Compiled into dlgplug only.
+// The workflow object's hand-over to the bound workflow: its feature manager
+// and services, and the building of the model. The UI plug-in and the
+// job-status monitor ask for it.
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
 #include "WorkflowBase.h"
