@@ -23,6 +23,7 @@
 #include "UiIcons.h"
 #include "UiListView.h"
 #include "UiRangeControls.h"
+#include "UiScrollBars.h"
 #include "UiTabItems.h"
 #include "UiToolTipTracking.h"
 #include "UiWindows.h"
@@ -513,6 +514,22 @@ void DrawGroupBox(GdiSurface& rSurface, HDC hdc, const RECT& krc, const std::u16
 }
 
 // An up-down control: two buttons, one above the other, each with its arrow.
+// Whether a list's rows of kcyRow, from kiInset inside its frame krc, do
+// not all fit; such a list shows a vertical bar inside its frame's right.
+size_t WholeRows(const RECT& krc, LONG kiInset, LONG kcyRow) {
+  const LONG kcyInside = krc.bottom - krc.top - 2 * kiInset;
+  return kcyInside > 0 && kcyRow > 0 ? static_cast<size_t>(kcyInside / kcyRow) : 0;
+}
+
+bool RowsOverflow(const RECT& krc, LONG kiInset, LONG kcyRow, size_t cRows) {
+  return cRows > WholeRows(krc, kiInset, kcyRow) && krc.right - krc.left > 2 * ORDAN_SCROLLBAR_WIDTH;
+}
+
+void ListScrollBar(HDC hdc, const RECT& krc, LONG kiInset, LONG kcyRow, size_t cRows) {
+  uiscroll::PaintListScrollBar(hdc, RECT{krc.right - 1 - ORDAN_SCROLLBAR_WIDTH, krc.top + 1, krc.right - 1, krc.bottom - 1}, 0,
+                               WholeRows(krc, kiInset, kcyRow), cRows);
+}
+
 void DrawUpDown(GdiSurface& rSurface, const RECT& krc) {
   const LONG kyMid = (krc.top + krc.bottom) / 2, kxMid = (krc.left + krc.right) / 2;
   for (const RECT& krcButton : {RECT{krc.left, krc.top, krc.right, kyMid}, RECT{krc.left, kyMid, krc.right, krc.bottom}}) {
@@ -671,8 +688,10 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         Fill(*spSurface, rc, (dwStyle & WS_DISABLED) != 0 ? kFace : kWhite);
         Frame(*spSurface, rc, kBorder);
         const LONG kcyEntry = 16;
+        const bool kfBar = RowsOverflow(rc, 1, kcyEntry, sp->vItems.size());
+        const LONG kxRight = kfBar ? rc.right - 1 - ORDAN_SCROLLBAR_WIDTH : rc.right - 1;
         for (size_t i = 0; i < sp->vItems.size() && rc.top + 1 + LONG(i + 1) * kcyEntry <= rc.bottom; ++i) {
-          const RECT krcEntry{rc.left + 1, rc.top + 1 + LONG(i) * kcyEntry, rc.right - 1, rc.top + 1 + LONG(i + 1) * kcyEntry};
+          const RECT krcEntry{rc.left + 1, rc.top + 1 + LONG(i) * kcyEntry, kxRight, rc.top + 1 + LONG(i + 1) * kcyEntry};
           if ((dwStyle & LBS_OWNERDRAWFIXED) != 0) {
             DRAWITEMSTRUCT oItem{};
             oItem.CtlType = ODT_LISTBOX;
@@ -689,6 +708,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
             PaintText(hdc, krcEntry.left + 2, krcEntry.top, sp->vItems[i].c_str(), static_cast<int>(sp->vItems[i].size()), kText);
           }
         }
+        if (kfBar) ListScrollBar(hdc, rc, 1, kcyEntry, sp->vItems.size());
         str.clear();
         break;
       }
@@ -700,6 +720,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         for (size_t i = 0; i < sp->vItems.size() && rc.top + 2 + LONG(i + 1) * kcyItem <= rc.bottom; ++i)
           PaintText(hdc, rc.left + 4 + 16 * sp->vLevels[i], rc.top + 2 + LONG(i) * kcyItem, sp->vItems[i].c_str(),
                     static_cast<int>(sp->vItems[i].size()), kText);
+        if (RowsOverflow(rc, 2, kcyItem, sp->vItems.size())) ListScrollBar(hdc, rc, 2, kcyItem, sp->vItems.size());
         str.clear();
         break;
       }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "Gdi.h"
 #include "UiDesktop.h"
 #include "UiPaint.h"
 #include "UiWindows.h"
@@ -165,4 +166,54 @@ std::vector<plat::ScrollRequest> plat::ScrollRequestsForTesting(HWND hwnd) {
   std::lock_guard<std::mutex> lock(BarsLock());
   auto it = Bars().find(hwnd);
   return it == Bars().end() ? std::vector<plat::ScrollRequest>() : it->second.vRequests;
+}
+
+namespace {
+
+// The thumb's grey, as the platform's bars draw it between face and shadow.
+constexpr COLORREF kcrThumb = RGB(205, 205, 205);
+
+void FillBar(HDC hdc, const RECT& krc, COLORREF cr) {
+  HBRUSH h = CreateSolidBrush(cr);
+  FillRect(hdc, &krc, h);
+  DeleteObject(h);
+}
+
+void FrameBar(HDC hdc, const RECT& krc, COLORREF cr) {
+  HBRUSH h = CreateSolidBrush(cr);
+  FrameRect(hdc, &krc, h);
+  DeleteObject(h);
+}
+
+// A small solid triangle pointing up or down, centred in krc.
+void Arrow(HDC hdc, const RECT& krc, bool fUp, COLORREF cr) {
+  const int kxMid = (krc.left + krc.right) / 2, kyMid = (krc.top + krc.bottom) / 2;
+  for (int i = 0; i < 4; ++i) {
+    const int ky = fUp ? kyMid - 2 + i : kyMid + 1 - i;
+    FillBar(hdc, RECT{kxMid - i, ky, kxMid + i + 1, ky + 1}, cr);
+  }
+}
+
+}  // namespace
+
+void uiscroll::PaintListScrollBar(HDC hdc, const RECT& krc, size_t cFirst, size_t cShown, size_t cTotal) {
+  const int kcx = krc.right - krc.left, kcy = krc.bottom - krc.top;
+  if (kcx <= 0 || kcy <= 0) return;
+  FillBar(hdc, krc, GetSysColor(COLOR_BTNFACE));
+  const int kcyArrow = std::min(kcx, kcy / 2);
+  const RECT krcUp{krc.left, krc.top, krc.right, krc.top + kcyArrow};
+  const RECT krcDown{krc.left, krc.bottom - kcyArrow, krc.right, krc.bottom};
+  for (const RECT& k : {krcUp, krcDown}) FrameBar(hdc, k, GetSysColor(COLOR_BTNSHADOW));
+  Arrow(hdc, krcUp, true, GetSysColor(COLOR_BTNTEXT));
+  Arrow(hdc, krcDown, false, GetSysColor(COLOR_BTNTEXT));
+  const int kcyTrack = kcy - 2 * kcyArrow;
+  if (cTotal == 0 || kcyTrack <= 4) return;
+  const int kcyThumb = std::max(8, static_cast<int>(static_cast<long long>(kcyTrack) * std::min(cShown, cTotal) /
+                                                    static_cast<long long>(cTotal)));
+  const int kyThumb = krcUp.bottom + static_cast<int>(static_cast<long long>(kcyTrack - kcyThumb) *
+                                                        std::min(cFirst, cTotal - std::min(cShown, cTotal)) /
+                                                        std::max<long long>(1, static_cast<long long>(cTotal - std::min(cShown, cTotal))));
+  const RECT krcThumb{krc.left + 1, kyThumb, krc.right - 1, kyThumb + std::min(kcyThumb, kcyTrack)};
+  FillBar(hdc, krcThumb, kcrThumb);
+  FrameBar(hdc, krcThumb, GetSysColor(COLOR_BTNSHADOW));
 }

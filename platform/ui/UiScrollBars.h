@@ -69,6 +69,16 @@ PLATUI_API BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
 PLATUI_API int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, void* hrgnUpdate,
                               LPRECT prcUpdate, UINT flags);
 
+// The width of a vertical bar, in pixels.
+#define ORDAN_SCROLLBAR_WIDTH 16
+
+namespace uiscroll {
+// A vertical bar in krc as a list shows it: the arrow buttons at both ends
+// and, on the track between them, a thumb as long and as far down as the
+// shown rows are of all of them.
+void PaintListScrollBar(HDC hdc, const RECT& krc, size_t cFirst, size_t cShown, size_t cTotal);
+}  // namespace uiscroll
+
 namespace plat {
 // Whether the bar's arrows are disabled (EnableScrollBar).
 PLATUI_API bool IsScrollBarDisabledForTesting(HWND hwnd, int nBar);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -45,11 +46,19 @@ std::atomic<int> g_cLiveBrowsers{0};
 // one UTF-8 line, "navigate", a tab, 1 or 0 for the browser's own window
 // shown (its parents aside), a tab and the address. The picture a browser
 // drew of the page is written before, as the file's name with ".png"
-// appended (the last page's only).
-void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress, const plat::webpage::ShownPage& kroPage) {
+// appended (the last page's only), whole at once; its file time is when the
+// browser read the page, so a reader tells a picture of the page as it is
+// now from one of an earlier version that took long to draw.
+void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress, const plat::webpage::ShownPage& kroPage,
+                     std::filesystem::file_time_type tRead) {
   const char* pszFile = std::getenv("ORDAN_WEBBROWSER_LOG");
   if (pszFile == nullptr || *pszFile == 0) return;
-  if (kroPage.spPicture) kroPage.spPicture->WritePng((std::string(pszFile) + ".png").c_str());
+  const std::string kstrPicture = std::string(pszFile) + ".png", kstrPart = kstrPicture + ".part";
+  if (kroPage.spPicture && kroPage.spPicture->WritePng(kstrPart.c_str())) {
+    std::error_code ec;
+    std::filesystem::last_write_time(kstrPart, tRead, ec);
+    std::filesystem::rename(kstrPart, kstrPicture, ec);
+  }
   std::string strLine = "navigate\t";
   strLine += (hwnd != nullptr && (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & WS_VISIBLE) != 0) ? "1\t" : "0\t";
   for (size_t i = 0; i < krstrAddress.size(); ++i) {
@@ -221,8 +230,9 @@ class Browser final : public IOleObject,
       rLog.addresses.push_back(m_strLocation);
       m_cBusyPolls = rLog.busyPolls;
     }
+    const std::filesystem::file_time_type ktRead = std::filesystem::file_time_type::clock::now();
     ShowPage();
-    AppendToLogFile(m_hwnd, m_strLocation, m_oPage);
+    AppendToLogFile(m_hwnd, m_strLocation, m_oPage, ktRead);
     Fire(DISPID_NAVIGATECOMPLETE2);
     Fire(DISPID_DOCUMENTCOMPLETE);
     return S_OK;

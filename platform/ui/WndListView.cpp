@@ -14,6 +14,7 @@
 #include "UiImageLists.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "UiScrollBars.h"
 #include "UiMouseTracking.h"
 #include "UiWindows.h"
 #include "UiDesktop.h"
@@ -23,10 +24,6 @@
 #endif
 #ifndef WM_GETFONT
 #define WM_GETFONT 0x0031
-#endif
-
-#ifndef LVS_NOCOLUMNHEADER
-#define LVS_NOCOLUMNHEADER 0x4000u
 #endif
 
 // (Named to sort last among this library's sources, so that its unity
@@ -155,7 +152,8 @@ void CellText(HDC hdc, const RECT& krc, const std::u16string& krText, COLORREF c
 }
 
 // A report view as the platform shows it unscrolled: the header's titles
-// in raised cells, then a row per item from the top while one fits, with
+// in raised cells, then a row per item from the top while one fits (a
+// vertical bar at the right when not all do), with
 // the state image's check box, the small image, the selection's highlight
 // (the whole row with full-row select, else the first cell) and grid lines.
 void PaintList(HWND hWnd, const ListData& krData) {
@@ -167,6 +165,18 @@ void PaintList(HWND hWnd, const ListData& krData) {
   const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(hWnd, GWL_STYLE));
   const bool kfEnabled = (kdwStyle & WS_DISABLED) == 0;
   FillColour(hdc, rc, kfEnabled ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE));
+  const bool kfReport = (kdwStyle & 0x0003u) == LVS_REPORT;
+  const bool kfHeader = kfReport && (kdwStyle & LVS_NOCOLUMNHEADER) == 0;
+  const int kyFirst = kfHeader ? krData.iHeaderHeight : 0;
+  // Rows that do not all fit get the bar a user scrolls them by; the rows
+  // and the header keep left of it.
+  const size_t kcWhole = static_cast<size_t>(std::max(0, (static_cast<int>(rc.bottom) - kyFirst) / kiRowHeight));
+  if (krData.vItems.size() > kcWhole && rc.right - rc.left > ORDAN_SCROLLBAR_WIDTH) {
+    uiscroll::PaintListScrollBar(hdc, RECT{rc.right - ORDAN_SCROLLBAR_WIDTH, 0, rc.right, rc.bottom}, 0, kcWhole,
+                                 krData.vItems.size());
+    rc.right -= ORDAN_SCROLLBAR_WIDTH;
+    IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
+  }
   SetBkMode(hdc, TRANSPARENT);
   HFONT hOwnFont = nullptr;
   if (krData.hFont == nullptr) {
@@ -178,8 +188,6 @@ void PaintList(HWND hWnd, const ListData& krData) {
     hOwnFont = CreateFontIndirectW(&lf);
   }
   HGDIOBJ hOldFont = SelectObject(hdc, krData.hFont != nullptr ? krData.hFont : hOwnFont);
-  const bool kfReport = (kdwStyle & 0x0003u) == LVS_REPORT;
-  const bool kfHeader = kfReport && (kdwStyle & LVS_NOCOLUMNHEADER) == 0;
   const COLORREF kcrText = kfEnabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
   std::vector<int> vLeft;
   int x = 0;
@@ -202,7 +210,6 @@ void PaintList(HWND hWnd, const ListData& krData) {
   const bool kfGrid = (krData.dwExStyle & LVS_EX_GRIDLINES) != 0;
   const bool kfShowSelection = (kdwStyle & LVS_SHOWSELALWAYS) != 0 || GetFocus() == hWnd;
   const size_t kcColumns = std::max<size_t>(krData.vColumns.size(), 1);
-  const int kyFirst = kfHeader ? krData.iHeaderHeight : 0;
   // The parent's custom draw, stage by stage (it may ask the list things).
   NMLVCUSTOMDRAW oDraw{};
   oDraw.nmcd.hdr.hwndFrom = hWnd;

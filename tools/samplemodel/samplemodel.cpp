@@ -1132,13 +1132,14 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
     for (std::string str; std::getline(in, str);)
       if (str.find("HTMSt.htm") != std::string::npos) strAddress = str.substr(str.rfind('\t') + 1);
     if (!strAddress.empty()) {
-      // The browser's picture is of the page once it is newer than the file.
+      // The browser's picture is of the page once it read the page after the
+      // page's last write (the picture's file time is that reading's).
       const fs::path kPage = plat::ToHostPath(std::u16string(strAddress.begin(), strAddress.end()).c_str());
       const std::string kstrPage = ReadFile(kPage);
       std::error_code ecPage, ecPicture;
       const auto ktPage = fs::last_write_time(kPage, ecPage);
       const auto ktPicture = fs::last_write_time(kBrowserLog.string() + ".png", ecPicture);
-      fWithData = !ecPage && !ecPicture && ktPicture >= ktPage &&
+      fWithData = !ecPage && !ecPicture && ktPicture > ktPage &&
                   kstrPage.find("var tonerCount = \"") != std::string::npos &&
                   kstrPage.find("var tonerCount = \"0\"") == std::string::npos &&
                   kstrPage.find("var deviceLocation = \"") != std::string::npos &&

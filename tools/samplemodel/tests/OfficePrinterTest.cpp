@@ -63,8 +63,16 @@ class OfficePrinterTest : public ::testing::Test {
     s_pDevice = new sampleproduct::SimulatedOfficeDevice;
     if (!s_pDevice->Start()) return;
     setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
-    s_pOut = new std::string;
-    s_iStatus = ordantest::RunProgram(BuiltProgram("samplemodel").string(), {"--office", s_pFolder->string()}, s_pOut);
+    // Its errors kept apart, so that a failed run says why.
+    const fs::path kScratch = s_pFolder->string() + ".run";
+    std::error_code ec;
+    fs::create_directory(kScratch, ec);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        BuiltProgram("samplemodel").string(), {"--office", s_pFolder->string()}, kScratch.string(), fs::current_path().string());
+    fs::remove_all(kScratch, ec);
+    s_pOut = new std::string(koRun.strOut);
+    s_pErr = new std::string(koRun.strErr);
+    s_iStatus = koRun.iStatus;
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
   }
   static void TearDownTestSuite() {
@@ -73,14 +81,16 @@ class OfficePrinterTest : public ::testing::Test {
     if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
     delete s_pFolder;
     delete s_pOut;
+    delete s_pErr;
     s_pDevice = nullptr;
     s_pFolder = nullptr;
     s_pOut = nullptr;
+    s_pErr = nullptr;
   }
   void SetUp() override {
     if (!PeersInstalled()) ORDAN_PEER_MISSING("snmpd (snmpd) or chromium");
     ASSERT_NE(s_pOut, nullptr) << "the simulated device did not start";
-    ASSERT_EQ(s_iStatus, 0) << *s_pOut;
+    ASSERT_EQ(s_iStatus, 0) << *s_pOut << *s_pErr;
   }
   static fs::path Folder() { return *s_pFolder; }
   // The job's PJL lines and PostScript.
@@ -97,12 +107,14 @@ class OfficePrinterTest : public ::testing::Test {
   static sampleproduct::SimulatedOfficeDevice* s_pDevice;
   static fs::path* s_pFolder;
   static std::string* s_pOut;
+  static std::string* s_pErr;
   static int s_iStatus;
 };
 
 sampleproduct::SimulatedOfficeDevice* OfficePrinterTest::s_pDevice = nullptr;
 fs::path* OfficePrinterTest::s_pFolder = nullptr;
 std::string* OfficePrinterTest::s_pOut = nullptr;
+std::string* OfficePrinterTest::s_pErr = nullptr;
 int OfficePrinterTest::s_iStatus = -1;
 
 TEST_F(OfficePrinterTest, TheLearnedOptionsAreTheDevicesAndEveryPrintedPathExists) {
