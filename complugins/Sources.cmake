@@ -47,7 +47,6 @@ set(COMPLUGINS_SHARED_SOURCES
   TrayHandler/TrayHandler.cpp
   WorkflowDll.cpp
   WorkflowObject.cpp
-  WorkflowObjectModelHandOver.cpp
   WorkflowObjectWithReusableDataModel/WorkflowObjectWithReusableDataModel.cpp
   commonfeatureconfig/CommonFeatureConfigMgr.cpp
   devmode/MsDevmodeBase.cpp
