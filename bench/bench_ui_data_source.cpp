@@ -45,7 +45,7 @@
 #include "OptionFeatureRef.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
-#include "SamplePrinterDevice.h"
+#include "DevicelessSamplePrinter.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "SpecialPagesServices.h"
@@ -415,8 +415,8 @@ class TimedSource : public DataSource {
 };
 
 void Populate(ProductStringLoader& roLoader, DataSource& roLast) {
-  SamplePrinterDevice oDevice;
-  SampleDocumentPrinterDevice oDocument;
+  DevicelessSamplePrinter oDevice;
+  DevicelessDocumentPrinter oDocument;
   FamilySource oFamily;
   DataModelManager oModel(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), roLoader, nullptr, false, false);
   std::vector<DataSource*> v{&oDevice, &oDocument, &oFamily, &roLast};

@@ -45,6 +45,10 @@ class DataSourceProvider {
 
   // Appends the sources for a new model to the caller's list.
   virtual void ProvideDataSources(DataSourceVector& rvDataSources) = 0;
+  // The live link to the printer's device, which joins a model also when
+  // the model starts from a stored state (that state knows nothing of the
+  // calling user's restrictions); null unless one was made.
+  virtual DataSource* PeekDeviceDataSource() { return nullptr; }
 
   // The configuration checksum is read with the printer data's device
   // settings; when none can be computed the blob is stored alone.

@@ -48,6 +48,7 @@ set(COMPLUGINS_SHARED_SOURCES
   WorkflowDll.cpp
   WorkflowObject.cpp
   WorkflowObjectWithReusableDataModel/WorkflowObjectWithReusableDataModel.cpp
+  WorkflowDeviceInterface/WorkflowDeviceInterface.cpp
   commonfeatureconfig/CommonFeatureConfigMgr.cpp
   devmode/MsDevmodeBase.cpp
   devmode/MsDevmodePaperSizeMapper.cpp

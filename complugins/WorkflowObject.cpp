@@ -127,11 +127,13 @@ bool WorkflowObject::InstantiateDatamodel(DataModelIds::DataModelModeEnum eDataM
 
 bool WorkflowObject::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* pMsFeatureManager,
                                                                     WorkflowDatamodelType eWorkflowDatamodelType,
-                                                                    bool fApplyAdminDocDefaults, bool fWriteDevmode) {
+                                                                    bool fApplyAdminDocDefaults, bool fWriteDevmode,
+                                                                    ExistingModel eExisting) {
   ThrowIfWorkflowNotInitialized();
+  if (pMsFeatureManager != nullptr) m_pWorkflowObj->m_pMsFeatureManager = pMsFeatureManager;
   return m_pWorkflowObj->LoadSettingsInitializeDataModelAndWriteDevmode(
       pMsFeatureManager, eWorkflowDatamodelType, DataModelIds::DM_MODE_DOCUMENT, fApplyAdminDocDefaults,
-      fWriteDevmode);
+      fWriteDevmode, eExisting);
 }
 
 bool WorkflowObject::LoadCommonlyUsedFeaturesFromXmlConfigFile() {

@@ -11,6 +11,7 @@
 #include "DataModelIds.h"
 
 enum WorkflowDatamodelType : int32_t;
+enum class ExistingModel : int32_t;
 
 class ApplicationFeatureServicesBase;
 class ByteBuffer;
@@ -62,10 +63,12 @@ class WorkflowObject {
   // Also throws while the workflow has no data-source provider.
   bool InstantiateDatamodel(DataModelIds::DataModelModeEnum eDataModelMode,
                             WorkflowDatamodelType eWorkflowDatamodelType);
-  // The workflow's operation for a document model.
+  // The workflow's operation for a document model; the manager given (when
+  // one is) becomes the workflow's, the one whose DEVMODE it reads and writes.
   bool LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* pMsFeatureManager,
                                                       WorkflowDatamodelType eWorkflowDatamodelType,
-                                                      bool fApplyAdminDocDefaults, bool fWriteDevmode);
+                                                      bool fApplyAdminDocDefaults, bool fWriteDevmode,
+                                                      ExistingModel eExisting);
   // True when any commonly used feature setting was applied.
   bool LoadCommonlyUsedFeaturesFromXmlConfigFile();
   // True when the plug-in's common device-feature configuration supplies

@@ -1,36 +1,37 @@
 #!/usr/bin/env bash
-# The main job: builds, then has tools/samplemodel install a sample printer
-# under a platform root of its own in the build folder, build its model from
-# the data sources and write its capabilities document and the job ticket of
+# The main job: builds, then starts the office printer's simulated device on
+# loopback (snmpd and a web server), from which every printer of the run is
+# learned, and has tools/samplemodel install the office printer under a
+# platform root of its own in the build folder, learn it from the device,
+# build its model and write its capabilities document and the job ticket of
 # a default job; then build a job's model over the printer's default DEVMODE
-# with the platform feature manager and the device capabilities, save the
-# job's choices (2 copies, two-sided long edge) as build/samplemodel/devmode.bin
-# and read them back into a fresh model, and answer the paper, bin and
-# resolution queries from the stored capability records into
-# build/samplemodel/devicecaps.txt; last, write a print ticket carrying the
-# job ticket and the DEVMODE as build/samplemodel/printticket.xml and read the
-# DEVMODE back from it. Then it installs the plug-in modules in the sample
-# driver folder and, through GenerateJtkfFromXpsFilter of ticketsvc.dll loaded
-# from there, writes the job ticket of an XPS job of the sample model's XPS
-# printer as build/samplemodel/xpsjobticket.xml. Last it prints a three-page
-# document on a printer of the universal PostScript model: the core
-# PostScript driver's stand-in loads inkpath.dll from the driver folder, the
-# plug-in frames the job in PJL and writes its fallback set-up, the spooler's
-# job data is saved as build/samplemodel/job.prn, and Ghostscript renders its
-# PostScript part (the PJL cut off) into build/samplemodel/page-N.png.
-# Then a document prints end to end: the sample model installed as a
-# PostScript printer whose port is build/samplemodel/document/job.prn, with
-# the driver's languages unpacked as a printer's initialisation does,
-# printjob (the application) sets page size, 2 copies, two-sided long edge,
-# the user's first watermark and the user name through the driver settings
-# interface on the printer's DEVMODE and prints tools/samplemodel/data/
-# sample.txt through GDI, the core driver and the plug-ins; Ghostscript
-# renders the job into build/samplemodel/document/page-N.png, each page with
-# the user's first watermark in grey across its centre.
-# Then the office printer: its device simulated on loopback (snmpd and a web
-# server), the printer installed and learned from it, two jobs printed on it,
-# the status page of the device, and its sheets; the device is stopped at the
-# end and whenever a step fails.
+# with the device interface, the platform feature manager and the device
+# capabilities, save the job's choices (2 copies, two-sided long edge) as
+# build/samplemodel/devmode.bin and read them back into a fresh model, and
+# answer the paper, bin and resolution queries from the stored capability
+# records into build/samplemodel/devicecaps.txt; write a print ticket
+# carrying the job ticket and the DEVMODE as build/samplemodel/printticket.xml
+# and read the DEVMODE back from it. Then, through GenerateJtkfFromXpsFilter
+# of ticketsvc.dll loaded from the driver folder, it writes the job ticket of
+# an XPS job of the office product's XPS printer (learned likewise) as
+# build/samplemodel/xpsjobticket.xml. Then it prints a three-page document on
+# a printer of the universal PostScript model, which learns the device too:
+# the core PostScript driver's stand-in loads inkpath.dll from the driver
+# folder, the plug-in frames the job in PJL and writes its fallback set-up,
+# the spooler's job data is saved as build/samplemodel/job.prn, and
+# Ghostscript renders its PostScript part (the PJL cut off) into
+# build/samplemodel/page-N.png.
+# Then a document prints end to end on the learned printer, whose port is
+# build/samplemodel/document/job.prn: printjob (the application) sets page
+# size, 2 copies, two-sided long edge, the user's first watermark and the
+# user name through the driver settings interface on the printer's DEVMODE
+# and prints tools/samplemodel/data/sample.txt through GDI, the core driver
+# and the plug-ins; Ghostscript renders the job into
+# build/samplemodel/document/page-N.png, each page with the user's first
+# watermark in grey across its centre.
+# Then the office printer's own stage: the printer installed and learned
+# from the device, two jobs printed on it, the status page of the device,
+# and its sheets; the device is stopped after them and whenever a step fails.
 # Each stage says what it does; the run ends with a list of what it made,
 # pictures first. Nothing is written outside the build folder.
 set -euo pipefail
@@ -51,13 +52,11 @@ fi
 export ORDAN_PLATFORM_ROOT="$PWD/build/run-platform-root"
 mkdir -p "$ORDAN_PLATFORM_ROOT" build/tmp
 export TMPDIR="$PWD/build/tmp"
-stage "The main job: sample printers, their models, documents and printed pages (build/samplemodel)"
-build/bin/samplemodel build/samplemodel
-
 # The office printer on loopback (snmpd and a web server over
-# tools/samplemodel/data/OfficeDevice) for the steps that learn it and print
-# on it. It is stopped whatever happens after (a failed step, Ctrl-C), so a
-# second run starts alike: no port held, no peers file left.
+# tools/samplemodel/data/OfficeDevice): every printer a user prints on or
+# opens the sheets of is learned from it. It is stopped whatever happens
+# after (a failed step, Ctrl-C), so a second run starts alike: no port held,
+# no peers file left.
 stage "The office printer's simulated device on loopback (snmpd and its web server)"
 PEERS=build/samplemodel-device.peers
 rm -f "$PEERS"
@@ -88,6 +87,10 @@ done
 ORDAN_DEVLINK_LOOPBACK_PEERS=$(cat "$PEERS")
 export ORDAN_DEVLINK_LOOPBACK_PEERS
 echo "the device Ordan Office C5540 MFP answers at ${ORDAN_DEVLINK_LOOPBACK_PEERS%%=*} (loopback port ${ORDAN_DEVLINK_LOOPBACK_PEERS##*=})"
+# The main job's printers, each learned from the device, their documents
+# and jobs.
+stage "The main job: the printers learned from the device, their documents, jobs and printed pages (build/samplemodel)"
+build/bin/samplemodel build/samplemodel
 # The office printer learned from the device: one line of learned options,
 # its capabilities document, and the sample text printed twice through
 # printjob (the main job's choices; tray 2, a media type, colour, staple,
@@ -96,13 +99,11 @@ echo "the device Ordan Office C5540 MFP answers at ${ORDAN_DEVLINK_LOOPBACK_PEER
 # by headless Chromium.
 stage "The office printer learned from its device, two jobs printed on it (build/samplemodel/office)"
 build/bin/samplemodel --office build/samplemodel/office
-# The sample printer's sheets opened headless: each page and off-tab saved
-# as PNG in build/uisheet (its folder is the last line printed).
-stage "The property sheets, opened headless (build/uisheet)"
-build/bin/uisheet build/uisheet
-# The office printer's sheets, learned from the device, in build/uisheet-office.
-stage "The office printer's property sheets, learned from its device (build/uisheet-office)"
-build/bin/uisheet build/uisheet-office --office
+# The office printer's sheets, on the model learned from the device, opened
+# headless: each page and off-tab saved as PNG in build/uisheet (its folder
+# is the last line printed).
+stage "The office printer's property sheets, learned from its device, opened headless (build/uisheet)"
+build/bin/uisheet build/uisheet --office
 stop_device
 # The fax phone book program on a sample book (three persons, one group)
 # under the robot: it opens an entry, adds one, opens the group and exports
@@ -120,17 +121,15 @@ summary() {
   printf '  %-44s %s\n' "$path" "$what"
 }
 stage "What the run made (open the first picture first)"
-summary "build/samplemodel/document/page-1.png" "the sample text as the printer prints it: page 1 of 3, watermark across it"
-summary "build/uisheet/document-page-*.png" "the document sheet's pages (Printing Preferences)"
-summary "build/uisheet/printer-page-*.png" "the printer sheet's pages (Printer Properties)"
+summary "build/samplemodel/document/page-1.png" "the sample text as the learned printer prints it: page 1 of 3, watermark across it"
+summary "build/uisheet/document-page-*.png" "the document sheet's pages (Printing Preferences, Finishing among them)"
+summary "build/uisheet/printer-page-*.png" "the printer sheet's pages (Device Settings, Installable Options)"
 summary "build/samplemodel/office/job1/page-1.png" "the sample text on the office printer learned from its device: page 1 of 3"
-summary "build/samplemodel/office/job2/page-1.png" "the second office job: tray 2, colour, stapled and punched, secure print (its ticket in job.prn)"
+summary "build/samplemodel/office/job2/page-1.png" "the second office job's page 1; its tray 2, colour, staple, punch and PIN are in job.prn, not drawn"
 summary "build/samplemodel/office/status.png" "the job-status monitor's status page of the office device, drawn by Chromium"
-summary "build/uisheet-office/document-page-*.png" "the office printer's document sheet pages (Printing Preferences, Finishing among them)"
-summary "build/uisheet-office/printer-page-*.png" "the office printer's printer sheet pages (Device Settings, Installable Options)"
-summary "build/faxdesk/faxdesk-main.png" "the fax phone book's window, with its entry and group dialogs beside it"
+summary "build/faxdesk/faxdesk-main.png" "the fax phone book's window (its dialogs: faxdesk-entry.png, faxdesk-group.png)"
 summary "build/samplemodel/page-1.png" "a three-page job of the universal PostScript printer, rendered by Ghostscript"
-summary "build/samplemodel/capabilities.xml" "what the sample printer offers (every feature and value)"
+summary "build/samplemodel/capabilities.xml" "what the learned printer offers (every feature and value)"
 summary "build/samplemodel/jobticket.xml" "the job ticket of a default job"
 summary "build/samplemodel/printticket.xml" "the print ticket carrying the job ticket and the DEVMODE"
 summary "build/samplemodel/xpsjobticket.xml" "the job ticket of an XPS job"
@@ -141,4 +140,4 @@ summary "build/samplemodel/devmode.bin" "the job's DEVMODE (2 copies, two-sided)
 summary "build/samplemodel/devicecaps.txt" "the paper, bin and resolution answers of the device capabilities"
 summary "build/faxdesk/faxdesk-sample.csv" "the sample phone book exported as CSV"
 echo
-echo "Print your own text: ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob \"Ordan Sample 5000 Plus PS\" FILE"
+echo "Print your own text: ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob \"Ordan Office C5540 MFP\" FILE"

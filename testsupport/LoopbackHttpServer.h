@@ -1,7 +1,9 @@
 #pragma once
 // A small HTTP/1.1 server of the tests on 127.0.0.1: canned answers by path
 // (the part before '?'), each with a status, a delay and, on demand, Basic
-// credentials it insists on (401 with a challenge until they come). Every
+// credentials it insists on (401 with a challenge until they come); a
+// path's answer for query parameters comes before its own (a device
+// answering per user). Every
 // request is recorded with its path, query and the credentials it carried.
 // Unknown paths answer 404. One thread serves the connections in turn;
 // the server ends with the object. LoopbackHttpsServer.h serves the same
@@ -11,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -62,6 +65,14 @@ class LoopbackHttpServer {
     Answer o;
     o.strBody = krstrBody;
     SetAnswer(krstrPath, o);
+  }
+  // The path's answer to requests whose query holds each of the parameters
+  // ("cbr=1&username=lena": both among its "&"-separated items); of two
+  // that fit, the one naming more parameters answers.
+  void SetAnswerForParameters(const std::string& krstrPath, const std::string& krstrParameters,
+                              const Answer& kroAnswer) {
+    std::lock_guard<std::mutex> oLock(m_oMutex);
+    m_mParameterAnswers[krstrPath][krstrParameters] = kroAnswer;
   }
   // Answers that are taken one per request before the path's own (a failed
   // first attempt, then a good one).
@@ -126,6 +137,26 @@ class LoopbackHttpServer {
       }
     }
     return strOut;
+  }
+
+  // Under the lock.
+  const Answer* ParameterAnswer(const Request& kroRequest) const {
+    auto it = m_mParameterAnswers.find(kroRequest.strPath);
+    if (it == m_mParameterAnswers.end()) return nullptr;
+    const std::string kstrQuery = "&" + kroRequest.strQuery + "&";
+    const Answer* kpoBest = nullptr;
+    size_t cBest = 0;
+    for (const auto& [krstrParameters, kroAnswer] : it->second) {
+      size_t cItems = 0;
+      bool fAll = true;
+      for (size_t i = 0; fAll && i <= krstrParameters.size(); ++cItems) {
+        const size_t kiEnd = std::min(krstrParameters.find('&', i), krstrParameters.size());
+        fAll = kstrQuery.find("&" + krstrParameters.substr(i, kiEnd - i) + "&") != std::string::npos;
+        i = kiEnd + 1;
+      }
+      if (fAll && cItems > cBest) kpoBest = &kroAnswer, cBest = cItems;
+    }
+    return kpoBest;
   }
 
   void Serve() {
@@ -194,6 +225,9 @@ class LoopbackHttpServer {
         oAnswer = itQueued->second.front();
         itQueued->second.erase(itQueued->second.begin());
         fKnown = true;
+      } else if (const Answer* kpo = ParameterAnswer(oRequest)) {
+        oAnswer = *kpo;
+        fKnown = true;
       } else {
         auto it = m_mAnswers.find(oRequest.strPath);
         if (it != m_mAnswers.end()) {
@@ -239,6 +273,7 @@ class LoopbackHttpServer {
   mutable std::mutex m_oMutex;
   std::map<std::string, Answer> m_mAnswers;
   std::map<std::string, std::vector<Answer>> m_mQueued;
+  std::map<std::string, std::map<std::string, Answer>> m_mParameterAnswers;
   std::vector<Request> m_vRequests;
   std::thread m_oThread;
 };

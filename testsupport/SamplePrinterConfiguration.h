@@ -5,7 +5,7 @@
 // the printer, so that the UI plug-in's models of the printer start from
 // them. Without device settings no stored state is valid, and a model of the
 // printer knows no copies or two-sided printing. Users need the sample
-// device (tools/samplemodel/SamplePrinterDevice.cpp) and the workflow
+// device (tools/samplemodel/DevicelessSamplePrinter.cpp) and the workflow
 // plug-in bound to the printer. A printer learned from its device has the
 // device interface in the sample device's place.
 #include <functional>
@@ -20,7 +20,7 @@
 #include "ProductData.h"
 #include "Spooler.h"
 #include "Printer.h"
-#include "SamplePrinterDevice.h"
+#include "DevicelessSamplePrinter.h"
 #include "WorkflowBase.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
@@ -51,7 +51,7 @@ class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
   }
 
  private:
-  SamplePrinterDevice m_oDevice;
+  DevicelessSamplePrinter m_oDevice;
   DataSource* m_poFurtherDevice;
   DataSource* m_poLearnedDevice;
 };

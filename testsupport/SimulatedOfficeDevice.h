@@ -3,9 +3,12 @@
 // MIB objects (tools/samplemodel/data/OfficeDevice/device.mib) and, on the
 // TCP port of the same number, the tests' HTTP server answers its data
 // service with the folder's documents ("get-X.xml" at "/get-X", any other
-// file at "/<name>"). The device's address is mapped to that port through
+// file at "/<name>"; "X@a=1+b=2.xml" answers X's path for the requests
+// whose query holds a=1 and b=2, as the device keeps its restrictions per
+// user). The device's address is mapped to that port through
 // ORDAN_DEVLINK_LOOPBACK_PEERS; it never reaches the network. Used by the
 // program that run.sh starts (officedevice), by the tests and the benchmark.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,9 +42,18 @@ class SimulatedOfficeDevice {
     for (const auto& krEntry : std::filesystem::directory_iterator(krFolder, ec)) {
       const std::string kstrName = krEntry.path().filename().string();
       if (krEntry.path().extension() != ".xml") continue;
-      const std::string kstrPath =
-          kstrName.rfind("get-", 0) == 0 ? "/" + krEntry.path().stem().string() : "/" + kstrName;
-      m_oWeb.SetBody(kstrPath, Read(krEntry.path()));
+      std::string strStem = krEntry.path().stem().string();
+      const size_t kiAt = strStem.find('@');
+      std::string strParameters = kiAt == std::string::npos ? std::string() : strStem.substr(kiAt + 1);
+      std::replace(strParameters.begin(), strParameters.end(), '+', '&');
+      strStem = strStem.substr(0, kiAt);
+      const std::string kstrPath = kstrName.rfind("get-", 0) == 0 ? "/" + strStem : "/" + strStem + ".xml";
+      ordantest::LoopbackHttpServer::Answer oAnswer;
+      oAnswer.strBody = Read(krEntry.path());
+      if (strParameters.empty())
+        m_oWeb.SetAnswer(kstrPath, oAnswer);
+      else
+        m_oWeb.SetAnswerForParameters(kstrPath, strParameters, oAnswer);
     }
     const std::string kstrMib = Read(krFolder / "device.mib");
     return !ec && !kstrMib.empty() && m_oAgent.Start(kstrMib, m_oWeb.Port());

@@ -4,6 +4,7 @@
 #include "ApplicationFeatureServices.h"
 #include "CACVerticalFeature.h"
 #include "CXString.h"
+#include "DeviceInterface.h"
 #include "FinishingVerticalFeature.h"
 #include "JobAccountingVerticalFeature.h"
 #include "LDAPPrintVerticalFeature.h"
@@ -17,6 +18,7 @@
 #include "SavedSettingsMgr.h"
 #include "UserPreferenceVerticalFeature.h"
 #include "WatermarkVerticalFeature.h"
+#include "WorkflowDeviceInterface.h"
 #include "WorkflowBase.h"
 #include "WorkflowObject.h"
 #include "XDevmode.h"
@@ -52,6 +54,15 @@ void DataSourceProviderWithDataSources::ProvideDataSources(DataSourceVector& rvD
   if (m_apSavedSettingsMgr) rvDataSources.emplace_back(DSK_SAVED_SETTINGS, m_apSavedSettingsMgr.get());
   rvDataSources.emplace_back(DSK_WATERMARK, MadeOnFirstCall(m_apWatermarkVerticalFeature));
   rvDataSources.emplace_back(DSK_LAN_FAX, MadeOnFirstCall(m_apZevOzeVerticalFeature));
+}
+
+DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSource(HANDLE hPrinter) {
+  if (!m_apDeviceInterface) m_apDeviceInterface = WorkflowDeviceInterface::Create(hPrinter);
+  return PeekDeviceDataSource();
+}
+
+DataSource* DataSourceProviderWithDataSources::PeekDeviceDataSource() {
+  return m_apDeviceInterface ? &m_apDeviceInterface->Device() : nullptr;
 }
 
 AttributeBytesReader* DataSourceProviderWithDataSources::GetXDevmode() { return MadeOnFirstCall(m_apXDevmode); }

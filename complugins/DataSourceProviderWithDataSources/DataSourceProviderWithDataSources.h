@@ -32,6 +32,7 @@ class PrintWarningVerticalFeature;
 class SavedSettingsMgr;
 class UserPreferenceVerticalFeature;
 class WatermarkVerticalFeature;
+class WorkflowDeviceInterface;
 class WorkflowObject;
 class XDevmode;
 class ZevOzeVerticalFeature;
@@ -113,12 +114,19 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
                                               LONG lCoreHelperKind, ApplicationFeatureServices* pServices,
                                               bool fConfiguredSettings, bool fBypass);
 
+  // The printer's device interface (WorkflowDeviceInterface.h), made on
+  // first call for the printer: null, and asked again next time, when the
+  // printer names no device of the driver's models.
+  DataSource* CreateDeviceDataSource(HANDLE hPrinter);
+  DataSource* PeekDeviceDataSource() override;
+
   // The platform feature manager is made by whoever has the DEVMODE and the
   // core driver's helper; the provider owns it from here on.
   void SetMsFeatureManager(std::unique_ptr<MsFeatureManager> apMsFeatureManager);
 
  protected:
   // Owned, null until made; declared in the order the destructor undoes.
+  std::unique_ptr<WorkflowDeviceInterface> m_apDeviceInterface;
   std::unique_ptr<WatermarkVerticalFeature> m_apWatermarkVerticalFeature;
   std::unique_ptr<ZevOzeVerticalFeature> m_apZevOzeVerticalFeature;
   std::unique_ptr<MsFeatureManager> m_apMsFeatureManager;

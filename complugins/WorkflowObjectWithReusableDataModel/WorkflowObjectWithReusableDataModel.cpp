@@ -65,6 +65,7 @@ void WorkflowObjectWithReusableDataModel::ReleaseReusableObjects() {
   m_apbufDevmodeCopy.reset();
   m_apWatermarkVerticalFeature.reset();
   m_apZevOzeVerticalFeature.reset();
+  m_apDeviceInterface.reset();
   m_dwDataSourcesThreadId.store(0);
 }
 

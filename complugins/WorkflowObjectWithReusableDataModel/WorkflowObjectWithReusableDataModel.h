@@ -90,6 +90,13 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
   // hold. Throws ExceptionWorkflowObjectNotInitialized when unbound; true.
   virtual bool InitializeGenericDataSources(HANDLE hPrinter, ApplicationFeatureServices* pServices,
                                             bool fAdvancedPrintingFeatures, bool fCreateUIManager);
+  // WorkflowObject's document-model operation, the bound workflow first
+  // handed this provider's saved-settings manager (the manager given
+  // becomes its feature manager there). The UI plug-in's build only.
+  bool LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* pMsFeatureManager,
+                                                      WorkflowDatamodelType eWorkflowDatamodelType,
+                                                      bool fApplyAdminDocDefaults, bool fWriteDevmode,
+                                                      ExistingModel eExisting);
   // False when the data sources were made by another thread than this one.
   bool CanAccessFromCurrentThread() const;
   // A copy of the DEVMODE (public part and dmDriverExtra bytes) that lives
@@ -99,7 +106,8 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
   // Gives the workflow (and its model) back, then drops every object made
   // on demand for the last user (feature managers, capabilities, vertical
   // features, job settings, services, buffers), so that the next user
-  // builds them afresh for its own printer and DEVMODE.
+  // builds them afresh for its own printer and DEVMODE; the device
+  // interface goes too.
   virtual void ReleaseReusableObjects();
 
   // ---- the UI plug-in's build (defined in dlgplug only) ----

@@ -107,8 +107,7 @@ void DataSourceProviderWithDataSources::PrepDataSourcesAndInstantiateDataModel(
       if (const ByteBuffer* kpobbName = roXDevmode.FindItem(kwPrepAppNameItem)) {
         csApplication = kpobbName->getAsStringValue();
       }
-      SavedSettingsMgr* poSaved = CreateSavedSettingsMgr(csApplication, hPrinter, LONG(kdwWorkflowType), false);
-      if (WorkflowBase* poWorkflow = roWorkflow.GetWorkflowPtr()) poWorkflow->m_pSavedSettingsMgr = poSaved;
+      CreateSavedSettingsMgr(csApplication, hPrinter, LONG(kdwWorkflowType), false);
     } catch (const ExceptionUserFailure&) {
       X_ASSERT(0,
                u"Creation of SavedSettingsManager failed with ExceptionUserFailure. DataModel instantiation will "
@@ -151,5 +150,5 @@ void DataSourceProviderWithDataSources::PrepDataSourcesAndInstantiateDataModel(
   }
   roWorkflow.InitializeGenericDataSources(hPrinter, pServices, kfAdvancedPrinting, fConfiguredSettings);
   roWorkflow.LoadSettingsInitializeDataModelAndWriteDevmode(m_apMsFeatureManager.get(), WF_DM_FULLBLOWN_WITH_UI,
-                                                            false, false);
+                                                            false, false, ExistingModel::KeepsItsOwn);
 }

@@ -21,6 +21,7 @@
 #include "FeatureRef.h"
 #include "FinishingVerticalFeature.h"
 #include "IntegerFeatureRef.h"
+#include "InterpretedState.h"
 #include "BooleanFeatureRef.h"
 #include "LastError.h"
 #include "ListOfFeaturesCapability.h"
@@ -47,6 +48,7 @@
 #include "StringFeatureRef.h"
 #include "BytesFeatureRef.h"
 #include "TextResourceLoader.h"
+#include "UiWindows.h"
 #include "ValueId.h"
 #include "WorkflowBase.h"
 
@@ -383,7 +385,6 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
           poSaved->SetDefaultsContext(m_eSessionKind == kPrintingDefaults ? Application::ADMIN_DEFAULTS_CONTEXT
                                                                           : Application::USER_DEFAULTS_CONTEXT);
         if (poSaved == nullptr) ORDAN_CHECK_FAIL_(Assert, "pSavedSettingMgr", true);
-        poFlow->m_pSavedSettingsMgr = poSaved;
       } catch (const ExceptionUserFailure&) {
         X_ASSERT(0,
                  u"Creation of SavedSettingsManager failed with ExceptionUserFailure.  Saved Settings combo box "
@@ -402,14 +403,15 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
   m_oWorkflow.CreateMsFeatureManagerFromDevmode(m_hPrinter, pDevmode, klContextNonGui, nullptr, poServices, false,
                                                 true);
   MsFeatureManager* poManager = m_oWorkflow.PeekMsFeatureManager();
-  // The manager whose DEVMODE Apply writes: the session's.
-  poFlow->m_pMsFeatureManager = poManager;
   const bool kfBooklet =
       poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
   // The user-interface manager's sources join the session's model, so that
   // it has the sheets' features and constraints (the finishing choices the
   // device's finisher allows among them); no window is shown.
   m_oWorkflow.InitializeGenericDataSources(m_hPrinter, poServices, kfBooklet, true);
+  // The device itself joins too: what it allows the calling user (its
+  // restrictions) is known only to it.
+  m_oWorkflow.CreateDeviceDataSource(m_hPrinter);
   return khr;
 }
 
@@ -423,22 +425,19 @@ HRESULT OrdanPrintDriverApiHandler::CreateFeatureServicesOnFirstUse(DataModelFea
     const HRESULT khr = InitializeDataSources();
     if (FAILED(khr)) return khr;
     WorkflowBase* poFlow = m_oWorkflow.GetWorkflowPtr();
-    MsFeatureManager* poManager = m_oWorkflow.PeekMsFeatureManager();
-    // The session's DEVMODE holds the job: the workflow loads its settings
-    // (item 1 and the public and private fields) into the new model, as for
-    // the print-time model, and writes nothing before Apply.
+    // The session's DEVMODE holds the job: the workflow takes its settings
+    // into the model (the session's feature and saved-settings managers
+    // become the workflow's: Apply writes that DEVMODE), even into a model
+    // built before the session, and writes nothing before Apply.
     const bool kfDocument = m_eSessionKind != kPrinterProperties;
     const bool kfBuilt =
-        kfDocument ? m_oWorkflow.LoadSettingsInitializeDataModelAndWriteDevmode(poManager, WF_DM_FULLBLOWN_WITH_UI,
-                                                                              false, false)
+        kfDocument ? m_oWorkflow.LoadSettingsInitializeDataModelAndWriteDevmode(
+                         m_oWorkflow.PeekMsFeatureManager(), WF_DM_FULLBLOWN_WITH_UI, false, false,
+                         ExistingModel::TakesTheFields)
                    : poFlow->InstantiateDatamodel(DM::DM_MODE_DEVICE, WF_DM_FULLBLOWN_WITH_UI);
     DataModelManager* poModel = m_oWorkflow.GetDataModelManager();
     if (!kfBuilt || poModel == nullptr) X_THROW(ExceptionUserFailure, u"The workflow built no data model.");
     auto* poServices = static_cast<DataModelFeatureServices*>(&poModel->GetFeatureServices());
-    // A model from the sources took the fields when the manager joined it;
-    // they are the DEVMODE's again whatever the sources made of them.
-    if (kfDocument && poManager != nullptr)
-      poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(*poServices, MsDevmodeValueMapper::MODE_ALL);
     m_poFeatureServices = poServices;
     *ppServices = m_poFeatureServices;
     return S_OK;
@@ -701,6 +700,23 @@ HRESULT OrdanPrintDriverApiHandler::SetOptionKeyword(DataModelFeatureServices& r
     oValue = ValueId::CreateNewValue(kroFeatureId, krcsKeyword, keWildcardValue);
   }
   if (!apoCaps || !apoCaps->ValueIsSupported(oValue)) return R::kUnsupportedValue;
+  // A value the device's restrictions take from this user stays offered
+  // (the sheets show it with the restriction's message); the session
+  // refuses it and tells the user why, as the sheets would.
+  for (int i = 0; i < apoCaps->GetNumberOfValues(); ++i) {
+    const OptionWithState& kroOption = apoCaps->GetOptionWithState(static_cast<unsigned int>(i));
+    if (kroOption.GetValueId().GetValueEnum() != oValue.GetValueEnum()) continue;
+    const InterpretedState& kroState = kroOption.GetInterpretedState();
+    if (kroState.IsDisabled() && kroState.HasCbrBtnMsg()) {
+      // The restrictions' words come once for the feature.
+      CXString csPrinter;
+      m_oPrinter.GetPrinterName(m_hPrinter, csPrinter);
+      MessageBoxW(nullptr, apoCaps->GetCombinedOptionCbrButtonMsg().GetLpcwstr(), csPrinter.GetLpcwstr(),
+                  MB_OK | MB_ICONINFORMATION);
+      return R::kUnsupportedValue;
+    }
+    break;
+  }
   oFeature.SetValue(oValue, true, false);
   return S_OK;
 }

@@ -12,6 +12,15 @@
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
 
+bool WorkflowObjectWithReusableDataModel::LoadSettingsInitializeDataModelAndWriteDevmode(
+    MsFeatureManager* pMsFeatureManager, WorkflowDatamodelType eWorkflowDatamodelType, bool fApplyAdminDocDefaults,
+    bool fWriteDevmode, ExistingModel eExisting) {
+  if (WorkflowBase* poFlow = IsWorkflowInitialized() ? GetWorkflowPtr() : nullptr)
+    poFlow->m_pSavedSettingsMgr = GetSavedSettingsMgr();
+  return WorkflowObject::LoadSettingsInitializeDataModelAndWriteDevmode(
+      pMsFeatureManager, eWorkflowDatamodelType, fApplyAdminDocDefaults, fWriteDevmode, eExisting);
+}
+
 bool WorkflowObjectWithReusableDataModel::PrepareDataSources(LONG lUsageKind, HANDLE hPrinter, DEVMODEW* pDevmode,
                                                              IPrintCoreHelper* pCoreHelper) {
   constexpr LONG klNoDevmodeWork = 1;

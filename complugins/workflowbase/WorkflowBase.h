@@ -38,6 +38,12 @@ enum WorkflowDatamodelType : int32_t {
   WF_DM_FULLBLOWN_WITH_UI = 3       // those and the user interface's sources
 };
 
+// What a model that existed before LoadSettingsInitializeDataModelAndWriteDevmode
+// takes of the DEVMODE: nothing (it keeps its own), or the public and private
+// fields (a settings session whose DEVMODE holds the job, over a model built
+// before the session).
+enum class ExistingModel : int32_t { KeepsItsOwn, TakesTheFields };
+
 class WorkflowBase {
  public:
   // The value of "XWorkflowDLL" when no workflow library is chosen; 1, 2
@@ -82,13 +88,15 @@ class WorkflowBase {
                                     WorkflowDatamodelType /*eWorkflowDatamodelType*/) {
     return false;
   }
-  // Instantiates the model, then imports the printer's "AdminDocDefaults"
-  // when the first flag is set and writes the DEVMODEs when the second is.
-  virtual bool LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* /*pMsFeatureManager*/,
-                                                              WorkflowDatamodelType /*eWorkflowDatamodelType*/,
-                                                              DataModelIds::DataModelModeEnum /*eDataModelMode*/,
-                                                              bool /*fApplyAdminDocDefaults*/,
-                                                              bool /*fWriteDevmode*/) {
+  // The one road of a job's settings from the DEVMODE into the model:
+  // instantiates the model; a new one takes item 1 of the private part, then
+  // the public and private fields over it. Then imports the printer's
+  // "AdminDocDefaults" when the first flag is set and writes the DEVMODEs
+  // when the second is.
+  virtual bool LoadSettingsInitializeDataModelAndWriteDevmode(
+      MsFeatureManager* /*pMsFeatureManager*/, WorkflowDatamodelType /*eWorkflowDatamodelType*/,
+      DataModelIds::DataModelModeEnum /*eDataModelMode*/, bool /*fApplyAdminDocDefaults*/, bool /*fWriteDevmode*/,
+      ExistingModel /*eExisting*/ = ExistingModel::KeepsItsOwn) {
     return false;
   }
   // The wildcard feature number for the two below.

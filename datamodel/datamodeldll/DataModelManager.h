@@ -136,6 +136,10 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   virtual NamedPaperServices& GetNamedPaperServices();
   // Makes the constraint engine too when there is none yet.
   virtual CbrServices& GetCbrServices();
+  // The source of the features the restrictions build on, one of the
+  // built-in sources: a model from a stored state that takes a device's
+  // restrictions takes it too.
+  DataSource& GetCbrDataSource();
   virtual const UpgradeServices& GetUpgradeServicesRef() const;
   UpgradeServices& GetUpgradeServicesRef() override;
   virtual void DumpCurrentSettings() const;

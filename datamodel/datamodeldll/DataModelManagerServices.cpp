@@ -181,6 +181,8 @@ NamedPaperServices& DataModelManager::GetNamedPaperServices() {
   return *m_apoNamedPaperServices;
 }
 
+DataSource& DataModelManager::GetCbrDataSource() { return *m_apoCbrDataSource; }
+
 CbrServices& DataModelManager::GetCbrServices() {
   if (!m_apoCbrServices)
     m_apoCbrServices.reset(new CbrServices(*m_apoCbrDataSource, *this, GetConstraintsIntegrator(),

@@ -69,6 +69,13 @@ Identity AccountOfThisProcess() {
     name = found->pw_name;
     if (!administrator) administrator = InAdministratorGroup(found->pw_name, found->pw_gid);
   }
+  // A named account of the machine in place of the Linux one (a second
+  // user of the same printers, as the tests run one).
+  if (const char* account = std::getenv("ORDAN_ACCOUNT"); account != nullptr && account[0] != 0) {
+    const std::u16string named = FromUtf8(account);
+    const char* flag = std::getenv("ORDAN_ADMINISTRATOR");
+    return Identity::Account(named, flag != nullptr && std::strcmp(flag, "1") == 0);
+  }
   if (const char* flag = std::getenv("ORDAN_ADMINISTRATOR")) {
     if (std::strcmp(flag, "1") == 0) administrator = true;
     if (std::strcmp(flag, "0") == 0) administrator = false;

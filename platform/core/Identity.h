@@ -51,6 +51,8 @@ class PLATCORE_API Identity {
   // process (SID S-1-5-21-1000-1000-1000-<1000 + uid>), an administrator when
   // it is root or a member of the group "sudo", "wheel" or "admin";
   // $ORDAN_ADMINISTRATOR=1 or 0 overrides the administrator flag.
+  // $ORDAN_ACCOUNT=name makes it that account of the machine instead
+  // (Account(name), an administrator only with $ORDAN_ADMINISTRATOR=1).
   static Identity Process();
   // The SID of the Linux account `uid`, as Process() names it: the owner of
   // the files that account made.

@@ -14,6 +14,7 @@
 #include "CodePages.h"
 #include "Identity.h"
 #include "PlatformComputerName.h"
+#include "PlatformHandles.h"
 #include "PlatformTime.h"
 #include "Registry.h"
 #include "SpoolerInternal.h"
@@ -741,6 +742,9 @@ namespace {
 constexpr char16_t kPrintKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print";
 std::atomic<DWORD> g_setJobFailure{0};
 std::mutex g_jobIdLock;  // one job id per StartDocPrinterW
+// The same across processes: every application is a spooler of its own, and
+// the next id lies in the shared registry.
+constexpr char16_t kJobIdMutex[] = u"Global\\OrdanSpoolerNextJobId";
 
 std::u16string JobKeyOf(const std::u16string& printer, DWORD jobId) {
   const std::string digits = std::to_string(jobId);
@@ -800,9 +804,13 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   DWORD jobId = 0;
   {
     std::lock_guard<std::mutex> lock(g_jobIdLock);
+    const HANDLE processes = CreateMutexW(nullptr, FALSE, kJobIdMutex);
+    const bool held = processes != nullptr && WaitForSingleObject(processes, INFINITE) == WAIT_OBJECT_0;
     jobId = ReadDword(print, u"NextJobId", 1);
     if (jobId == 0) jobId = 1;
     SetDword(print, u"NextJobId", jobId + 1);
+    if (held) ReleaseMutex(processes);
+    if (processes != nullptr) CloseHandle(processes);
   }
   RegCloseKey(print);
   HKEY key = nullptr;

@@ -19,6 +19,7 @@
 #include "CoreDriverGdi.h"
 #include "CoreDriverUi.h"
 #include "Devmode.h"
+#include "DevlinkPeers.h"
 #include "Gdi.h"
 #include "GdiPrinting.h"
 #include "LastError.h"
@@ -297,4 +298,9 @@ int Run(int argc, char** argv) {
 // ExitProcess: the plug-ins' threads still running (the UI plug-in keeps
 // its module a while after the document) do not unload their modules under
 // the exit's destructors.
-int main(int argc, char** argv) { ExitProcess(static_cast<UINT>(Run(argc, argv))); }
+int main(int argc, char** argv) {
+  // A test's device on loopback (the driver's device interfaces of the
+  // printer ask it from this process).
+  DevlinkPeers::LoadMappingsFromEnvironment();
+  ExitProcess(static_cast<UINT>(Run(argc, argv)));
+}

@@ -1,5 +1,6 @@
 #include "OfficePrinter.h"
 
+#include <memory>
 #include <vector>
 
 #include "CXString.h"
@@ -15,7 +16,7 @@
 #include "ProductData.h"
 #include "SampleMainPrinter.h"
 #include "SamplePrinterConfiguration.h"
-#include "SamplePrinterDevice.h"
+#include "SampleDriverFeatures.h"
 #include "SampleProductData.h"
 #include "SettingIdentifier.h"
 #include "SimulatedOfficeDevice.h"
@@ -79,23 +80,30 @@ HANDLE InstallOfficePrinter(const std::u16string& krstrDriverFolder, const std::
   return hPrinter;
 }
 
+std::unique_ptr<DeviceInterface> OpenOfficeDevice(HANDLE hPrinter, const char16_t* pszPrinter, ProductData& roProduct,
+                                                  std::string& rstrWhy) {
+  const std::u16string kstrAddress = Wide(sampleproduct::kszOfficeDeviceAddress);
+  CXString csName(pszPrinter), csPort(kstrAddress.c_str());
+  auto apoDevice = std::make_unique<DeviceInterface>(csName, csPort, hPrinter, DeviceInterface::BIDI_ENABLED_ONCE, 2,
+                                                     &roProduct, nullptr, CXString(u"public"), CXString(u"private"),
+                                                     false);
+  if (apoDevice->IsValid()) return apoDevice;
+  rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
+            " is not identified as the office product's model (is it running?)";
+  return nullptr;
+}
+
 bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabilities, LearnedOptions& roLearned,
-                        std::string& rstrWhy) {
+                        std::string& rstrWhy, const char16_t* pszPrinter) {
   ProductData oProduct(hPrinter, CXString(sampleproduct::kszOfficeModel), ProductData::MT_MODEL_NAME, CXString());
   if (!oProduct.IsValidated()) {
     rstrWhy = "the office product's data do not know its model";
     return false;
   }
   const std::u16string kstrAddress = Wide(sampleproduct::kszOfficeDeviceAddress);
-  CXString csName(kszPrinter), csPort(kstrAddress.c_str());
-  // Once, on this thread: what a printer's initialisation asks the device.
-  DeviceInterface oDevice(csName, csPort, hPrinter, DeviceInterface::BIDI_ENABLED_ONCE, 2, &oProduct, nullptr,
-                          CXString(u"public"), CXString(u"private"), false);
-  if (!oDevice.IsValid()) {
-    rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
-              " is not identified as the office product's model (is it running?)";
-    return false;
-  }
+  const std::unique_ptr<DeviceInterface> kapoDevice = OpenOfficeDevice(hPrinter, pszPrinter, oProduct, rstrWhy);
+  if (kapoDevice == nullptr) return false;
+  DeviceInterface& oDevice = *kapoDevice;
   auto fnLearned = [&](DataModelManager& roModel) {
     auto& roServices = static_cast<DataModelFeatureServices&>(roModel.GetFeatureServices());
     // The device's address in the device settings, as the port would name

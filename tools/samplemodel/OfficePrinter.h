@@ -10,9 +10,13 @@
 // start from what was learned. The device must answer at its address
 // (ORDAN_DEVLINK_LOOPBACK_PEERS, see SimulatedOfficeDevice.h).
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "PlatformTypes.h"
+
+class DeviceInterface;
+class ProductData;
 
 namespace officeprinter {
 
@@ -39,11 +43,18 @@ struct LearnedOptions {
 HANDLE InstallOfficePrinter(const std::u16string& krstrDriverFolder, const std::filesystem::path& krBuiltFolder,
                             const std::filesystem::path& krJobFile, std::string& rstrWhy);
 
-// Learns the printer from its device and stores the configuration; with a
-// path, the driver's capabilities document of the learned model is written
-// there. False, with the reason, when the device is not identified as the
-// product's model or the model cannot be stored.
+// The device's interface as a printer's initialisation opens it, once on
+// this thread: it identifies the device at its address. Null, with the
+// reason, when the device is not the product's model (or does not answer).
+std::unique_ptr<DeviceInterface> OpenOfficeDevice(HANDLE hPrinter, const char16_t* pszPrinter, ProductData& roProduct,
+                                                  std::string& rstrWhy);
+
+// Learns the printer (of the office product, by that name) from its device
+// and stores the configuration; with a path, the driver's capabilities
+// document of the learned model is written there. False, with the reason,
+// when the device is not identified as the product's model or the model
+// cannot be stored.
 bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabilities, LearnedOptions& roLearned,
-                        std::string& rstrWhy);
+                        std::string& rstrWhy, const char16_t* pszPrinter = kszPrinter);
 
 }  // namespace officeprinter

@@ -1,30 +1,34 @@
 // samplemodel [output folder]: the main job so far. Under a platform root of
-// its own (the output folder's "root", made anew on every run) it installs a
-// sample printer of the maker whose product data is the sample package of
-// the source tree (with the machine's PDL-encryption password), builds the printer's model from the built-in data
-// sources and writes two documents: the capabilities document of the driver
-// and the job ticket of a default print job. Then it does what a plug-in
-// does with a job: a model with the platform feature manager and the device
-// capabilities among its sources starts from the printer's default DEVMODE,
-// takes a few job choices and writes them back into the DEVMODE, which is
-// saved as "devmode.bin" and read back into a fresh model; the capability
-// records the model computed are stored with the printer, and a fresh
-// instance bound to another handle of the printer answers the platform's
-// capability queries from them into "devicecaps.txt". Last, a print ticket
-// carrying the job ticket and the job's DEVMODE snapshot is written as
-// "printticket.xml" and its DEVMODE read back. Then an XPS job: with the
-// plug-in modules installed in the driver folder, a printer of the same model
-// on the XPS print path (configured as a real product's configuration leaves
-// it: device settings and the model's stored state) gets a job whose print
+// its own (the output folder's "root", made anew on every run) it installs
+// the office printer (the office product's package, with the machine's
+// PDL-encryption password) and learns it from its device, which answers at
+// its address through ORDAN_DEVLINK_LOOPBACK_PEERS (scripts/run.sh starts
+// it), and writes two documents: the capabilities document of the driver and
+// the job ticket of a default print job. Then it does what a plug-in does
+// with a job: a model with the device interface, the device capabilities
+// and the platform feature manager among its sources starts from the
+// printer's default DEVMODE, takes a few job choices and writes them back
+// into the DEVMODE, which is saved as "devmode.bin" and read back into a
+// fresh model; the capability records the model computed are stored with
+// the printer, and a fresh instance bound to another handle of the printer
+// answers the platform's capability queries from them into
+// "devicecaps.txt". Last, a print ticket carrying the job ticket and the
+// job's DEVMODE snapshot is written as "printticket.xml" and its DEVMODE
+// read back. Then an XPS job: a printer of the office product on the XPS
+// print path, learned from the device likewise, gets a job whose print
 // ticket carries the saved DEVMODE (validated by the UI plug-in), and the
 // print ticket provider's export for XPS filters writes its job ticket as
-// "xpsjobticket.xml". Last a PostScript job: a printer of the universal
-// PostScript model (a package of this program's own) prints a three-page
-// document through the core PostScript driver's stand-in and the PostScript
-// plug-in installed in the driver folder; the spooler's job is saved as
-// "job.prn" and Ghostscript renders its PostScript into "page-N.png". The six
-// paths go to standard output, one a line, then a line on the choices read
-// back, one on the print ticket's DEVMODE, the job file's path and the pages'.
+// "xpsjobticket.xml". Then a PostScript job: a printer of the universal
+// PostScript model (a package of this program's own), which learns the
+// device it prints on, prints a three-page document through the core
+// PostScript driver's stand-in and the PostScript plug-in installed in the
+// driver folder; the spooler's job is saved as "job.prn" and Ghostscript
+// renders its PostScript into "page-N.png". Last printjob prints the sample
+// text with the main job's choices on the learned printer into
+// "document/job.prn" and its pages. The six paths go to standard output,
+// one a line, then a line on the choices read back, one on the print
+// ticket's DEVMODE, the job file's path and the pages', the document's job
+// file and its pages.
 // Without an argument the output folder is "samplemodel" beside the folder
 // of the program (the build folder).
 //
@@ -63,6 +67,7 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DeviceCapabilityRecords.h"
+#include "DeviceInterface.h"
 #include "DevlinkPeers.h"
 #include "Devmode.h"
 #include "DvcfTranslator.h"
@@ -88,8 +93,8 @@
 #include "Registry.h"
 #include "SamplePrinterConfiguration.h"
 #include "SampleMainPrinter.h"
+#include "SampleDriverFeatures.h"
 #include "SampleProductData.h"
-#include "SamplePrinterDevice.h"
 #include "SettingIdentifier.h"
 #include "SimulatedOfficeDevice.h"
 #include "Spooler.h"
@@ -105,17 +110,14 @@ namespace DM = DataModelIds;
 
 namespace {
 
-using sampleproduct::kszModel;
-using sampleproduct::kszProductId;
 using sampleproduct::kszLanguagePackage;
-using sampleproduct::kszMainPrinter;
 using sampleproduct::DefaultPsDevmode;
-constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus";
-// The same model's printer of the XPS print path, whose jobs the XPS filter
-// pipeline prints, and its driver (the same files in the same folder).
-constexpr char16_t kszXpsPrinter[] = u"Ordan Sample 5000 Plus XPS";
-constexpr char16_t kszXpsDriver[] = u"Ordan S5K XPS";
-constexpr char16_t kszDriver[] = u"Ordan S5K";
+// The main job's printer, learned from the office device.
+using officeprinter::kszPrinter;
+// The office product's printer of the XPS print path, whose jobs the XPS
+// filter pipeline prints, and its driver (the same files in the same folder).
+constexpr char16_t kszXpsPrinter[] = u"Ordan Office C5540 MFP XPS";
+constexpr char16_t kszXpsDriver[] = u"Ordan C55 XPS";
 // The universal PostScript driver's printer of the sample package, whose
 // jobs the PostScript plug-in sets up with the driver's fallback set-up.
 constexpr char16_t kszPsPrinter[] = u"Ordan Universal PostScript";
@@ -149,13 +151,14 @@ CoreDriverDevmode DefaultDevmode() {
   return oDevmode;
 }
 
-// A driver of the maker by that name over the GPD core driver, or the
-// PostScript core driver with the PostScript plug-in among its files; the
-// product id stands where the driver's set-up puts it.
+// A driver of the maker by that name over the GPD core driver (of the
+// office product), or the PostScript core driver with the PostScript plug-in
+// among its files (of the universal product); the product id stands where
+// the driver's set-up puts it.
 bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver, bool fPostScript = false) {
   std::u16string strDriver = pszDriver, strFolder = kcsDriverFolder.GetLpcwstr();
   std::u16string strPath = strFolder + (fPostScript ? u"\\pscript5.dll" : u"\\unidrv.dll"),
-                 strData = strFolder + u"\\x" + (fPostScript ? kszPsProductId : kszProductId) +
+                 strData = strFolder + u"\\x" + (fPostScript ? kszPsProductId : sampleproduct::kszOfficeProductId) +
                            (fPostScript ? u"Q06Z.ppd" : u"Q06Z.gpd"),
                  strConfig = strFolder + (fPostScript ? u"\\ps5ui.dll" : u"\\unidrvui.dll"), strMaker = u"Ordan";
   // The plug-ins' modules among them: the workflow plug-in's name tells the
@@ -181,7 +184,8 @@ bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver,
 }
 
 // A local printer of the maker's driver whose model speaks the printer
-// language given ("pclxl", "xps").
+// language given: the office product's model ("xps"), or the universal
+// PostScript model ("postscript").
 HANDLE AddSamplePrinter(const char16_t* pszName, const char16_t* pszDriver, const char16_t* pszPdl) {
   std::u16string strName = pszName, strDriver = pszDriver, strPort = u"LPT1:";
   CoreDriverDevmode oDefault = std::u16string(pszPdl) == u"postscript" ? DefaultPsDevmode() : DefaultDevmode();
@@ -200,7 +204,10 @@ HANDLE AddSamplePrinter(const char16_t* pszName, const char16_t* pszDriver, cons
                                       sampleproduct::SetDriverText(h, u"xModelId", kszPsPrinter) &&
                                       sampleproduct::SetDriverText(h, u"xPDL", pszPdl) &&
                                       sampleproduct::SetDriverText(h, u"xColor", u"color")
-                                : sampleproduct::SetIdentity(h, pszPdl);
+                                : sampleproduct::SetDriverText(h, u"xProdUID", sampleproduct::kszOfficeProductId) &&
+                                      sampleproduct::SetDriverText(h, u"xModelId", sampleproduct::kszOfficeModel) &&
+                                      sampleproduct::SetDriverText(h, u"xPDL", pszPdl) &&
+                                      sampleproduct::SetDriverText(h, u"xColor", u"color");
   if (!kfIdentified) {
     ClosePrinter(h);
     return nullptr;
@@ -279,14 +286,15 @@ class PortMonitorInstallation {
   PortMonitorInstallation& operator=(const PortMonitorInstallation&) = delete;
 };
 
-// One job's model as a plug-in builds it over a DEVMODE: the device data, the
-// device capabilities and the platform feature manager among its sources, the
-// printer's application feature services answering its platform questions.
-// The DEVMODE is the printer's default one when none is given.
+// One job's model as a plug-in builds it over a DEVMODE: the device data (the
+// device interface of the learned printer's device), the device capabilities
+// and the platform feature manager among its sources, the printer's
+// application feature services answering its platform questions. The DEVMODE
+// is the printer's default one when none is given.
 class JobModel {
  public:
   JobModel(HANDLE hPrinter, DEVMODEW* pDevmode, ProductData& roProduct, const CXString& krcsDriverFolder,
-           DataSource* poFurtherDevice = nullptr)
+           DataSource& roDevice, DataSource* poFurtherDevice = nullptr)
       : m_oLoader(roProduct) {
     if (pDevmode != nullptr) {
       m_oXDevmode.Initialize(pDevmode);
@@ -300,7 +308,7 @@ class JobModel {
         hPrinter, m_oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, m_apoServices.get());
     m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, krcsDriverFolder, m_oLoader,
                                                     m_apoServices.get(), false, false);
-    std::vector<DataSource*> vpoSources{&m_oDevice, &m_oCapabilities, m_apoManager.get()};
+    std::vector<DataSource*> vpoSources{&roDevice, &m_oCapabilities, m_apoManager.get()};
     if (poFurtherDevice != nullptr) vpoSources.push_back(poFurtherDevice);
     m_apoModel->PopulateFromSourceData(vpoSources, true);
     m_apoManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
@@ -334,7 +342,6 @@ class JobModel {
  private:
   ProductStringLoader m_oLoader;
   XDevmode m_oXDevmode;
-  SamplePrinterDevice m_oDevice;
   MSDeviceCapabilities m_oCapabilities;
   std::unique_ptr<ApplicationFeatureServices> m_apoServices;
   std::unique_ptr<MsFeatureManager> m_apoManager;
@@ -524,8 +531,9 @@ std::vector<BYTE> ValidatedDevmode(HANDLE hPrinter, const CXString& krcsDriverFo
   return vValidated;
 }
 
-// An XPS job as the filter pipeline meets it, on the sample model's printer
-// of the XPS print path (installed here like the first): a spooled job
+// An XPS job as the filter pipeline meets it, on the office product's printer
+// of the XPS print path (installed here and learned from the device like the
+// first): a spooled job
 // whose print ticket carries the snapshot of the job's DEVMODE (devmode.bin
 // as the UI plug-in validated it); the print ticket provider, loaded from the
 // driver folder by full path, generates the job's ticket, which is saved to
@@ -535,15 +543,16 @@ bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const
   HANDLE hPrinter = AddSampleDriver(krcsDriverFolder, kszXpsDriver)
                         ? AddSamplePrinter(kszXpsPrinter, kszXpsDriver, u"xps")
                         : nullptr;
-  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA)) ||
+  if (hPrinter == nullptr ||
+      !sampleproduct::InstallPackage(hPrinter, sampleproduct::SimulatedOfficeDevice::ProductPackage()) ||
       !InstallLanguages(hPrinter)) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
-    rstrWhy = "the sample printer of the XPS print path cannot be installed";
+    rstrWhy = "the office printer of the XPS print path cannot be installed";
     return false;
   }
-  if (!sampleproduct::ConfigurePrinterModel(hPrinter)) {
+  officeprinter::LearnedOptions oLearned;
+  if (!officeprinter::LearnOfficePrinter(hPrinter, {}, oLearned, rstrWhy, kszXpsPrinter)) {
     ClosePrinter(hPrinter);
-    rstrWhy = "the sample printer of the XPS print path cannot be configured";
     return false;
   }
   std::vector<BYTE> vValidated = ValidatedDevmode(hPrinter, krcsDriverFolder, std::move(vDevmode));
@@ -665,9 +674,19 @@ bool PrintPostScriptJob(const fs::path& krOutput, const CXString& krcsDriverFold
     rstrWhy = "the universal PostScript printer cannot be installed";
     return false;
   }
-  if (!sampleproduct::ConfigurePrinterModel(hPrinter)) {
+  // The universal model learns the device it prints on: the office product's
+  // package beside its own names the device's model.
+  bool fConfigured = sampleproduct::InstallPackage(hPrinter, sampleproduct::SimulatedOfficeDevice::ProductPackage());
+  {
+    ProductData oProduct(hPrinter, CXString(kszPsPrinter), ProductData::MT_MODEL_NAME, CXString());
+    std::unique_ptr<DeviceInterface> apoDevice =
+        fConfigured && oProduct.IsValidated() ? officeprinter::OpenOfficeDevice(hPrinter, kszPsPrinter, oProduct, rstrWhy)
+                                              : nullptr;
+    fConfigured = apoDevice != nullptr && sampleproduct::ConfigurePrinterModel(hPrinter, nullptr, true, apoDevice.get());
+  }
+  if (!fConfigured) {
     ClosePrinter(hPrinter);
-    rstrWhy = "the universal PostScript printer cannot be configured";
+    if (rstrWhy.empty()) rstrWhy = "the universal PostScript printer cannot be learned from the device";
     return false;
   }
   CoreDriverDevmode oDefault = DefaultPsDevmode();
@@ -867,46 +886,21 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
   return !rvPages.empty();
 }
 
+// Null when ORDAN_DEVLINK_LOOPBACK_PEERS maps the office device's address
+// to a loopback port, else what is missing.
+const char* OfficeDeviceMissing() {
+  DevlinkPeers::LoadMappingsFromEnvironment();
+  const std::string kstrAddress = sampleproduct::kszOfficeDeviceAddress;
+  if (DevlinkPeers::LoopbackPortOf(std::u16string(kstrAddress.begin(), kstrAddress.end())) != 0) return nullptr;
+  return "ORDAN_DEVLINK_LOOPBACK_PEERS names no office device (scripts/run.sh starts it: build/bin/officedevice)";
+}
+
 // A fresh job folder of the output folder.
 fs::path FreshJobFolder(const fs::path& krDir) {
   std::error_code ec;
   fs::remove_all(krDir, ec);
   fs::create_directories(krDir, ec);
   return krDir / "job.prn";
-}
-
-// The document printed the way an application prints it on the main job's
-// printer: printjob prints the sample text with the main job's choices into
-// "document/job.prn" and its pages.
-bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, const plat::Identity& kroUser,
-                   fs::path& rJob, std::vector<fs::path>& rvPages, std::string& rstrWhy) {
-  rJob = FreshJobFolder(krOutput / "document");
-  // The main job's printer, its port the job file in the output folder.
-  HANDLE hPrinter =
-      sampleproduct::AddMainDriver(krcsDriverFolder.GetLpcwstr()) ? sampleproduct::AddMainPrinter(rJob) : nullptr;
-  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA)) ||
-      !InstallLanguages(hPrinter)) {
-    if (hPrinter != nullptr) ClosePrinter(hPrinter);
-    rstrWhy = "the sample PostScript printer cannot be installed";
-    return false;
-  }
-  if (!sampleproduct::ConfigureSettingsAccessKeys()) {
-    ClosePrinter(hPrinter);
-    rstrWhy = "the settings interface's access keys cannot be configured";
-    return false;
-  }
-  // The model's state is the user's who prints.
-  plat::Identity::SetProcess(kroUser);
-  SampleDocumentPrinterDevice oDocumentPrinter;
-  const bool kfConfigured = sampleproduct::ConfigurePrinterModel(hPrinter, &oDocumentPrinter);
-  ClosePrinter(hPrinter);
-  if (!kfConfigured) {
-    rstrWhy = "the sample PostScript printer cannot be configured";
-    return false;
-  }
-  return PrintText(krOutput / "root", kszMainPrinter,
-                   std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), rJob,
-                   rJob, rvPages, rstrWhy);
 }
 
 // The output folder's "root" made anew as the platform root. Only a root
@@ -927,41 +921,45 @@ const char* EnterFreshRoot(const fs::path& krOutput) {
 int Run(const fs::path& krOutput) {
   if (const char* kpszWhy = EnterFreshRoot(krOutput)) return Fail(kpszWhy);
   std::error_code ec;
-  // The printer's set-up is an administrator's work; the document is
-  // printed by the user who runs the program.
+  // The printer's set-up is an administrator's work; its learning and the
+  // document are the user's who runs the program.
   const plat::Identity koUser = plat::Identity::Current();
-  plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
+  const plat::Identity koAdministrator = plat::Identity::Account(u"sample-admin", true);
+  plat::Identity::SetProcess(koAdministrator);
 
   const PortMonitorInstallation koPortMonitor;
   const CXString csDriverFolder = PrinterDriverFolder();
   if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
-  HANDLE hPrinter = AddSampleDriver(csDriverFolder, kszDriver) ? AddSamplePrinter(kszPrinter, kszDriver, u"pclxl") : nullptr;
-  if (hPrinter == nullptr) return Fail("the sample printer cannot be installed");
-  if (!sampleproduct::InstallPluginModules(csDriverFolder.GetLpcwstr(), ProgramFolder())) {
-    ClosePrinter(hPrinter);
+  if (const char* kpszWhy = OfficeDeviceMissing()) return Fail(kpszWhy);
+  if (!sampleproduct::InstallPluginModules(csDriverFolder.GetLpcwstr(), ProgramFolder()))
     return Fail("the plug-in modules cannot be installed in the driver folder");
-  }
-  if (!InstallLanguages(hPrinter)) {
-    ClosePrinter(hPrinter);
-    return Fail("the driver's languages cannot be installed");
-  }
-  if (!ConfigureDefaultPdlPassword()) {
-    ClosePrinter(hPrinter);
-    return Fail("the driver's PDL-encryption password cannot be configured");
-  }
-  if (!ConfigureScramblerKeys()) {
-    ClosePrinter(hPrinter);
-    return Fail("the driver's passcode-scrambler keys cannot be configured");
-  }
+  if (!ConfigureDefaultPdlPassword()) return Fail("the driver's PDL-encryption password cannot be configured");
+  if (!ConfigureScramblerKeys()) return Fail("the driver's passcode-scrambler keys cannot be configured");
+  if (!sampleproduct::ConfigureSettingsAccessKeys())
+    return Fail("the settings interface's access keys cannot be configured");
 
-  // The product data as the driver's unpacking leaves it: the package's
-  // versioned tree in the product's public DCP folder, its map files read
-  // into the printer's stored mappings.
-  if (!sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA))) {
-    return Fail("the product data cannot be copied");
+  // The main job's printer: the office printer with the product data and
+  // languages as the driver's unpacking leaves them, learned from its
+  // device; its port is the printed document's job file.
+  const fs::path oDocumentJob = FreshJobFolder(krOutput / "document");
+  std::string strWhy;
+  HANDLE hPrinter =
+      officeprinter::InstallOfficePrinter(csDriverFolder.GetLpcwstr(), ProgramFolder(), oDocumentJob, strWhy);
+  if (hPrinter == nullptr) return Fail(strWhy.c_str());
+  plat::Identity::SetProcess(koUser);
+  officeprinter::LearnedOptions oLearned;
+  if (!officeprinter::LearnOfficePrinter(hPrinter, {}, oLearned, strWhy)) {
+    ClosePrinter(hPrinter);
+    return Fail(strWhy.c_str());
   }
-  ProductData oProduct(hPrinter, CXString(kszModel), ProductData::MT_MODEL_NAME, CXString());
-  if (!oProduct.IsValidated()) return Fail("the product data does not know the sample model");
+  ProductData oProduct(hPrinter, CXString(sampleproduct::kszOfficeModel), ProductData::MT_MODEL_NAME, CXString());
+  std::unique_ptr<DeviceInterface> kapoDevice =
+      oProduct.IsValidated() ? officeprinter::OpenOfficeDevice(hPrinter, kszPrinter, oProduct, strWhy) : nullptr;
+  if (kapoDevice == nullptr) {
+    ClosePrinter(hPrinter);
+    return Fail(oProduct.IsValidated() ? strWhy.c_str() : "the product data does not know the office model");
+  }
+  SampleDriverFeatures oDriverFeatures(true);
 
   const fs::path oCapabilities = krOutput / "capabilities.xml";
   const fs::path oJobTicket = krOutput / "jobticket.xml";
@@ -973,8 +971,7 @@ int Run(const fs::path& krOutput) {
   // its operations).
   TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   {
-    SampleDocumentPrinterDevice oDocumentPrinter;
-    JobModel oModel(hPrinter, nullptr, oProduct, csDriverFolder, &oDocumentPrinter);
+    JobModel oModel(hPrinter, nullptr, oProduct, csDriverFolder, *kapoDevice, &oDriverFeatures);
     OdqUniquePtr<DvcfTranslator> apoCapabilities = oModel.Model().GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER);
     apoCapabilities->ExportFile(Windows(oCapabilities), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
     OdqUniquePtr<JtkfTranslator> apoJobTicket = oModel.Model().GetJtkfTranslator(DM::FPE_JTKF_PRINT_FEATURES);
@@ -998,7 +995,7 @@ int Run(const fs::path& krOutput) {
     fs::remove(krOutput / ("page-" + std::to_string(i) + ".png"), ec);
   std::vector<BYTE> vDevmode;
   {
-    JobModel oJob(hPrinter, nullptr, oProduct, csDriverFolder);
+    JobModel oJob(hPrinter, nullptr, oProduct, csDriverFolder, *kapoDevice, &oDriverFeatures);
     oJob.Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(kiJobCopies);
     oJob.Services().GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(kTwoSidedLongEdge), true, false);
     const bool kfStored = oJob.WriteBack();
@@ -1029,12 +1026,14 @@ int Run(const fs::path& krOutput) {
       ClosePrinter(hPrinter);
       return Fail("the saved DEVMODE does not read back");
     }
-    JobModel oJob(hPrinter, reinterpret_cast<DEVMODEW*>(vRead.data()), oProduct, csDriverFolder);
+    JobModel oJob(hPrinter, reinterpret_cast<DEVMODEW*>(vRead.data()), oProduct, csDriverFolder, *kapoDevice,
+                  &oDriverFeatures);
     int iCopies = 0;
     DM::tagValueEnum eSides = DM::VAL_UNSPECIFIED;
     strChoices = ChoicesText(oJob.Services(), iCopies, eSides);
     fRoundTrip = iCopies == kiJobCopies && eSides == kTwoSidedLongEdge;
   }
+  kapoDevice.reset();
   ClosePrinter(hPrinter);
   if (!WriteDeviceCapabilities(oDeviceCaps)) return Fail("the stored capability records do not answer");
   bool fSameDevmode = false;
@@ -1043,7 +1042,8 @@ int Run(const fs::path& krOutput) {
                         std::vector<BYTE>(kstrSaved.begin(), kstrSaved.end()), fSameDevmode)) {
     return Fail("the print ticket cannot be written or read back");
   }
-  std::string strWhy;
+  // The further printers are the administrator's, as their set-up is.
+  plat::Identity::SetProcess(koAdministrator);
   if (!WriteXpsJobTicket(oXpsJobTicket, std::vector<BYTE>(kstrSaved.begin(), kstrSaved.end()), csDriverFolder,
                          strWhy)) {
     return Fail(strWhy.c_str());
@@ -1052,9 +1052,14 @@ int Run(const fs::path& krOutput) {
   fs::path oJob;
   std::vector<fs::path> vPages;
   if (!PrintPostScriptJob(krOutput, csDriverFolder, oJob, vPages, strWhy)) return Fail(strWhy.c_str());
-  fs::path oDocumentJob;
+  // The document printed the way an application prints it, with the main
+  // job's choices, on the learned printer, by the user whose model state the
+  // learning stored.
+  plat::Identity::SetProcess(koUser);
   std::vector<fs::path> vDocumentPages;
-  if (!PrintDocument(krOutput, csDriverFolder, koUser, oDocumentJob, vDocumentPages, strWhy))
+  if (!PrintText(krOutput / "root", kszPrinter,
+                 std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), oDocumentJob,
+                 oDocumentJob, vDocumentPages, strWhy))
     return Fail(strWhy.c_str());
 
   std::printf("%s\n%s\n%s\n%s\n%s\n%s\n", oCapabilities.string().c_str(), oJobTicket.string().c_str(),
@@ -1206,10 +1211,7 @@ int RunOffice(const fs::path& krOutput) {
     return Fail("the plug-in modules cannot be installed in the driver folder");
   if (!ConfigureDefaultPdlPassword() || !ConfigureScramblerKeys() || !sampleproduct::ConfigureSettingsAccessKeys())
     return Fail("the driver's machine settings cannot be configured");
-  DevlinkPeers::LoadMappingsFromEnvironment();
-  const std::string kstrAddress = sampleproduct::kszOfficeDeviceAddress;
-  if (DevlinkPeers::LoopbackPortOf(std::u16string(kstrAddress.begin(), kstrAddress.end())) == 0)
-    return Fail("ORDAN_DEVLINK_LOOPBACK_PEERS names no office device (scripts/run.sh starts it: build/bin/officedevice)");
+  if (const char* kpszWhy = OfficeDeviceMissing()) return Fail(kpszWhy);
 
   const fs::path kPort = krOutput / "port.prn";
   std::string strWhy;

@@ -1,4 +1,5 @@
-// uisheet: opens the sample printer's sheets headless, as an application's
+// uisheet: opens the sheets of the sample printer with no device (its model
+// the code-declared DevicelessSamplePrinter) headless, as an application's
 // "Printing Preferences" and "Properties" open them (DocumentPropertiesW
 // with DM_IN_PROMPT, PrinterPropertiesW), saves each page and off-tab as a
 // PNG picture, writes a job name and landscape through one page's container
@@ -11,7 +12,8 @@
 //
 // With --office the sheets are the main job's office printer's, learned from
 // its device as samplemodel --office learns it (the device answers at its
-// address through ORDAN_DEVLINK_LOOPBACK_PEERS).
+// address through ORDAN_DEVLINK_LOOPBACK_PEERS): the ones scripts/run.sh
+// saves.
 //
 // With --rtl the user's language is Hebrew (the right-to-left test
 // library beside the printer's languages): the sheets open mirrored.
@@ -63,7 +65,7 @@
 #include "PropertySheets.h"
 #include "SamplePrinterConfiguration.h"
 #include "UiTreeView.h"
-#include "SamplePrinterDevice.h"
+#include "DevicelessSamplePrinter.h"
 #include "SampleProductData.h"
 #include "SampleMainPrinter.h"
 #include "OfficePrinter.h"
@@ -527,7 +529,7 @@ int InstallSamplePrinter(const CXString& kcsFolder, const plat::Identity& koUser
     return Fail("the right-to-left language cannot be installed");
   }
   {
-    SampleDocumentPrinterDevice oDocumentPrinter;
+    DevicelessDocumentPrinter oDocumentPrinter;
     if (!sampleproduct::ConfigurePrinterModel(hPrinter, &oDocumentPrinter)) {
       ClosePrinter(hPrinter);
       return Fail("the sample printer cannot be configured");
@@ -538,7 +540,7 @@ int InstallSamplePrinter(const CXString& kcsFolder, const plat::Identity& koUser
     // The model state the administrator stored is theirs: the user who
     // opens the sheets stores one too, or the sheets' model would know no
     // copies or job name.
-    SampleDocumentPrinterDevice oDocumentPrinter;
+    DevicelessDocumentPrinter oDocumentPrinter;
     if (!sampleproduct::ConfigurePrinterModel(hPrinter, &oDocumentPrinter, false)) {
       ClosePrinter(hPrinter);
       return Fail("the sample printer's model cannot be stored for the user");

@@ -44,7 +44,7 @@
 #include "SampleMainPrinter.h"
 #include "SamplePrinterConfiguration.h"
 #include "SampleProductData.h"
-#include "SamplePrinterDevice.h"
+#include "DevicelessSamplePrinter.h"
 #include "SpoolerMonitors.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
@@ -409,10 +409,10 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsViewSendsOneUsageEventThroughTheRe
 
 // The document printer of the sample device that also notifies its user of
 // completed jobs: the job's notification choice is among its settings.
-class NotifyingDocumentPrinterDevice final : public SampleDocumentPrinterDevice {
+class NotifyingDocumentPrinterDevice final : public DevicelessDocumentPrinter {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override {
-    SampleDocumentPrinterDevice::IntegrateSourceData(roIntegratorInterfaces);
+    DevicelessDocumentPrinter::IntegrateSourceData(roIntegratorInterfaces);
     ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
     constexpr auto keNotify = static_cast<DataModelIds::tagFeatureEnum>(974);  // kvnd-notify-for-completed-jobs
     FeatureIdList oJob;

@@ -234,6 +234,7 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
     auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
     std::vector<DataSource*> vpoSources{apoStateSource.get()};
     AddUserInterfaceDataSources(vpoSources);
+    AddDeviceDataSource(vpoSources, apoModel.get());
     fSourcesHandedOut = true;
     apoModel->PopulateFromSourceData(vpoSources, false);
     m_apoDataModelManager = std::move(apoModel);
@@ -270,7 +271,10 @@ void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eD
       continue;
     vpoSources.push_back(krEntry.second);
   }
-  if (eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI) AddUserInterfaceDataSources(vpoSources);
+  if (eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI) {
+    AddUserInterfaceDataSources(vpoSources);
+    AddDeviceDataSource(vpoSources, nullptr);
+  }
   auto apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
                                                      m_pApplicationFeatureServices, false, false);
   // A model that throws while it populates is half built: it goes, and so

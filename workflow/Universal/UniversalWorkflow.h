@@ -75,7 +75,8 @@ class UniversalWorkflow : public WorkflowBase {
   bool LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* pMsFeatureManager,
                                                       WorkflowDatamodelType eWorkflowDatamodelType,
                                                       DataModelIds::DataModelModeEnum eDataModelMode,
-                                                      bool fApplyAdminDocDefaults, bool fWriteDevmode) override;
+                                                      bool fApplyAdminDocDefaults, bool fWriteDevmode,
+                                                      ExistingModel eExisting = ExistingModel::KeepsItsOwn) override;
   bool LoadCommonlyUsedFeaturesFromXmlConfigFile(LONG lFeature) override;
   bool ApplyCommonFeatureConfiguration(LONG lFeature) override;
 
@@ -165,6 +166,9 @@ class UniversalWorkflow : public WorkflowBase {
 
   // Appends the UI manager's data sources when there is one.
   void AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources);
+  // Puts the provider's device interface first when it made one (a live
+  // session's), with the restrictions source of a model from the state last.
+  void AddDeviceDataSource(std::vector<DataSource*>& rvpoSources, DataModelManager* poStateModel);
   HRESULT HandlePropertySheets(struct _PROPSHEETUI_INFO* pPSUIInfo, bool fDocument);
   // Puts the model (with its state source) aside for the pages of an
   // earlier sheet that may still show it; it goes with the workflow.

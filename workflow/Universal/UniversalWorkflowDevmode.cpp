@@ -241,7 +241,7 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
                                                                        WorkflowDatamodelType eWorkflowDatamodelType,
                                                                        DM::DataModelModeEnum eDataModelMode,
                                                                        bool fApplyAdminDocDefaults,
-                                                                       bool fWriteDevmode) {
+                                                                       bool fWriteDevmode, ExistingModel eExisting) {
   const bool kfNewModel = !m_apoDataModelManager;
   if (!InstantiateDatamodel(eDataModelMode, eWorkflowDatamodelType)) return false;
   DataModelManager* poModel = GetDataModelManager();
@@ -255,9 +255,9 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
   // an application may have changed them since item 1 was written, and an
   // item 1 that did not load (or the other sources) may have changed what
   // the feature manager gave the model. A model that already existed keeps
-  // its own.
-  if (kfNewModel && poManager != nullptr) {
-    LoadDevmodeItemSettingsIntoModel(*poModel, poManager->GetXDevmode());
+  // its own, or takes the fields when the caller's DEVMODE holds the job.
+  if (poManager != nullptr && (kfNewModel || eExisting == ExistingModel::TakesTheFields)) {
+    if (kfNewModel) LoadDevmodeItemSettingsIntoModel(*poModel, poManager->GetXDevmode());
     poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
         static_cast<DataModelFeatureServices&>(poModel->GetFeatureServices()), MsDevmodeValueMapper::MODE_ALL);
   }

@@ -6,6 +6,7 @@
 
 #include "CoreDriverPropSheets.h"
 #include "DataModelManager.h"
+#include "DataSourceProvider.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
@@ -40,6 +41,19 @@ void UniversalWorkflow::CreateUIManager(bool fDocumentPropertySheets) {
 
 void UniversalWorkflow::AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources) {
   if (m_spUIManager) m_spUIManager->addDataSources(rvpoSources);
+}
+
+void UniversalWorkflow::AddDeviceDataSource(std::vector<DataSource*>& rvpoSources, DataModelManager* poStateModel) {
+  DataSource* poDevice = m_pDataSourceProvider != nullptr ? m_pDataSourceProvider->PeekDeviceDataSource() : nullptr;
+  if (poDevice == nullptr) return;
+  // First: its capabilities replace the lists of the sources before it, as
+  // the learned printer's device came first when its state was made (the
+  // state, and the plug-ins' sources, then add their own again).
+  rvpoSources.insert(rvpoSources.begin(), poDevice);
+  // The state holds none of the features the device's restrictions build
+  // on: the model's own source of them joins last, as it does a model
+  // from the sources.
+  if (poStateModel != nullptr) rvpoSources.push_back(&poStateModel->GetCbrDataSource());
 }
 
 HRESULT UniversalWorkflow::HandlePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, bool fDocument) {

@@ -440,6 +440,28 @@ TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheSettingsOfTheDevmodesPriva
   }
 }
 
+// A model built before the call keeps its own settings, unless the caller's
+// DEVMODE holds the job (a settings session): then the public fields go over
+// it, as over a new model.
+TEST_F(UniversalWorkflowDevmodeTest, AModelThatExistedTakesTheFieldsOnlyWhenTheDevmodeHoldsTheJob) {
+  struct Case {
+    ExistingModel eExisting;
+    int iCopies;
+  };
+  for (const Case& c : {Case{ExistingModel::KeepsItsOwn, 2}, Case{ExistingModel::TakesTheFields, 4}}) {
+    SCOPED_TRACE(int(c.eExisting));
+    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(2);
+    m_oDm.oDm.Get()->dmCopies = 4;
+    m_oDm.oDm.Get()->dmFields |= DM_COPIES;
+    m_apoManager->Reinitialize(m_oDm.oDm.Get());
+    ASSERT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(
+        m_apoManager.get(), WF_DM_FULLBLOWN, DM::DM_MODE_DOCUMENT, false, false, c.eExisting));
+    int iCopies = 0;
+    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    EXPECT_EQ(iCopies, c.iCopies);
+  }
+}
+
 TEST_F(UniversalWorkflowDevmodeTest, DamagedAdministratorDefaultsChangeNothing) {
   Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(2);
   for (const std::vector<BYTE>& kvBytes :

@@ -32,7 +32,7 @@
 #include "PortMonitorTestScope.h"
 #include "PlatformProcess.h"
 #include "RenBase.h"
-#include "SamplePrinterDevice.h"
+#include "DevicelessSamplePrinter.h"
 #include "SpoolerMonitors.h"
 #include "Identity.h"
 #include "TestProcess.h"
@@ -224,7 +224,7 @@ class OrdanPtProviderXpsSampleDeviceTest : public OrdanPtProviderXpsEndToEndTest
    public:
     ~DeviceWorkflowObject() override { ReleaseWorkflow(); }
     void ProvideDataSources(DataSourceVector& rv) override { rv.emplace_back(DSK_DEVICE_CAPABILITIES, &m_oDevice); }
-    SamplePrinterDevice m_oDevice;
+    DevicelessSamplePrinter m_oDevice;
   };
   HANDLE AddSampleDevicePrinter() {
     const HANDLE h = AddSampleProductPrinter();

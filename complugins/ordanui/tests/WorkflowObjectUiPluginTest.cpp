@@ -51,7 +51,8 @@ TEST_F(WorkflowObjectUiPluginTest, AnUnboundObjectRefusesEveryHandOver) {
             }),
             kszUiUnbound);
   EXPECT_EQ(MessageOf([&] {
-              oWorkflow.LoadSettingsInitializeDataModelAndWriteDevmode(nullptr, WF_DM_FULLBLOWN, false, false);
+              oWorkflow.LoadSettingsInitializeDataModelAndWriteDevmode(nullptr, WF_DM_FULLBLOWN, false, false,
+                                                                       ExistingModel::KeepsItsOwn);
             }),
             kszUiUnbound);
   EXPECT_EQ(MessageOf([&] { oWorkflow.LoadCommonlyUsedFeaturesFromXmlConfigFile(); }),

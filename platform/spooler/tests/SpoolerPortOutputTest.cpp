@@ -3,11 +3,15 @@
 // held until it is resumed; an aborted document leaving no job behind.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
@@ -255,4 +259,50 @@ TEST_F(SpoolerPortOutputTest, AJobsOwnerWhoLostTheRightToItsFileGetsNothingWritt
   EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
   EXPECT_EQ("<none>", ReadHost(u"C:\\later\\job.prn"));
   ClosePrinter(h);
+}
+
+// Applications print at once from processes of their own: every document
+// gets a job of its own (two that took one id would share its spool file, and
+// the second document could not start).
+TEST_F(SpoolerPortOutputTest, DocumentsStartedByProcessesAtOnceGetAJobEach) {
+  AddPrinter(u"NUL:");
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = nullptr;
+  constexpr int kcProcesses = 6, kcDocuments = 40;
+  std::vector<pid_t> vChildren;
+  std::vector<int> vReads;
+  for (int i = 0; i < kcProcesses; ++i) {
+    int afd[2];
+    ASSERT_EQ(pipe(afd), 0);
+    const pid_t kChild = fork();
+    ASSERT_NE(kChild, -1);
+    if (kChild == 0) {
+      close(afd[0]);
+      HANDLE h = nullptr;
+      if (!OpenPrinterW(const_cast<LPWSTR>(u"Port printer"), &h, nullptr)) _exit(2);
+      for (int iDoc = 0; iDoc < kcDocuments; ++iDoc) {
+        std::u16string doc = u"Report";
+        DOC_INFO_1W oDoc{doc.data(), nullptr, nullptr};
+        const DWORD kdwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
+        if (kdwJob == 0 || !EndDocPrinter(h) || write(afd[1], &kdwJob, sizeof kdwJob) != sizeof kdwJob) _exit(1);
+      }
+      _exit(0);
+    }
+    close(afd[1]);
+    vChildren.push_back(kChild);
+    vReads.push_back(afd[0]);
+  }
+  std::set<DWORD> setJobs;
+  size_t cJobs = 0;
+  for (int fd : vReads) {
+    for (DWORD dw = 0; read(fd, &dw, sizeof dw) == ssize_t(sizeof dw); ++cJobs) setJobs.insert(dw);
+    close(fd);
+  }
+  for (pid_t kChild : vChildren) {
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "a document could not start or end";
+  }
+  EXPECT_EQ(cJobs, size_t(kcProcesses * kcDocuments));
+  EXPECT_EQ(setJobs.size(), cJobs) << "documents shared a job";
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -21,11 +22,14 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
 #include "SourceTree.h"
 #include "XmllintJudge.h"
 
@@ -33,7 +37,8 @@ namespace fs = std::filesystem;
 
 namespace mainjobdocumenttest {
 
-constexpr char kszPrinter[] = "Ordan Sample 5000 Plus PS";
+// The main job's printer, learned from the office device.
+constexpr char kszPrinter[] = "Ordan Office C5540 MFP";
 constexpr char kszUel[] = "\033%-12345X";
 
 using mainjobfiles::Lines;
@@ -164,13 +169,22 @@ Page ReadPpm(const fs::path& krPath) {
 
 class MainJobDocumentTest : public ::testing::Test {
  protected:
+  // The main job's printer is learned from the office device, which answers
+  // on loopback while the suite's jobs print.
   static void SetUpTestSuite() {
+    if (!ordantest::SnmpdPeer::Installed()) return;
     std::string strTemplate = (fs::temp_directory_path() / "mainjob-XXXXXX").string();
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     s_pFolder = new fs::path(strTemplate);
+    s_pDevice = new sampleproduct::SimulatedOfficeDevice;
+    if (!s_pDevice->Start()) return;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
     s_pMain = new Outcome(Execute((ProgramFolder() / "samplemodel").string(), {s_pFolder->string()}, *s_pFolder));
   }
   static void TearDownTestSuite() {
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    delete s_pDevice;
+    s_pDevice = nullptr;
     std::error_code ec;
     if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
     delete s_pFolder;
@@ -179,7 +193,8 @@ class MainJobDocumentTest : public ::testing::Test {
     s_pMain = nullptr;
   }
   void SetUp() override {
-    ASSERT_NE(s_pFolder, nullptr);
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_NE(s_pMain, nullptr) << "the simulated office device did not start";
     ASSERT_EQ(s_pMain->iStatus, 0) << s_pMain->strErr;
   }
   static fs::path Folder() { return *s_pFolder; }
@@ -229,10 +244,12 @@ class MainJobDocumentTest : public ::testing::Test {
     return v;
   }
 
+  static sampleproduct::SimulatedOfficeDevice* s_pDevice;
   static fs::path* s_pFolder;
   static Outcome* s_pMain;
 };
 
+sampleproduct::SimulatedOfficeDevice* MainJobDocumentTest::s_pDevice = nullptr;
 fs::path* MainJobDocumentTest::s_pFolder = nullptr;
 Outcome* MainJobDocumentTest::s_pMain = nullptr;
 
@@ -385,13 +402,13 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
 TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   const Outcome koList = RunPrintJob({"--list"});
   ASSERT_EQ(koList.iStatus, 0) << koList.strErr;
-  EXPECT_NE(koList.strOut.find(std::string(kszPrinter) + "\tdriver: Ordan S5K PS\tport: "), std::string::npos)
+  EXPECT_NE(koList.strOut.find(std::string(kszPrinter) + "\tdriver: Ordan C55 PS\tport: "), std::string::npos)
       << koList.strOut;
   const Outcome koSettings = RunPrintJob({"--help-settings", kszPrinter});
   ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
   for (const char* kpsz : {"kvnd-ms-copies: 1-999\n", "sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
                            "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
-                           "media-size-name: na-letter, iso-a4, Mixed_Sizes\n",
+                           "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n",
                            "kvnd-watermark: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"})
     EXPECT_NE(koSettings.strOut.find(kpsz), std::string::npos) << kpsz << koSettings.strOut;
   const Outcome koUnknown = RunPrintJob({"--help-settings", "No Such Printer"});
@@ -546,11 +563,14 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
 
 // Every feature with a public DEVMODE field, its public field agreeing with
 // the settings the private part carries (item 1, written by the settings
-// interface) or not, alone and all at once: the printed job's ticket, its
-// document set-up and its page set-ups say one value per feature, and it is
-// the public field's when the printer offers it (what the application set
-// last), the printer's own otherwise (this printer feeds from the automatic
-// tray only, prints grey at 600 dpi).
+// interface) or not, in every combination (and sides once more, short edge):
+// the printed job's ticket, its document set-up and its page set-ups say one
+// value per feature, and it is the public field's when the printer offers it
+// (what the application set last), the printer's own otherwise (this printer,
+// learned from its device, feeds from the automatic tray for a tray it does
+// not name, prints at 600 dpi, in colour unless the DEVMODE asks for
+// monochrome). The jobs share the printer, a few at a time, each writing a
+// file of its own.
 TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePrivatePartGive) {
   const fs::path kBase = Folder() / "agree-base.bin";
   const Outcome koBase = PrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", kBase.string()});
@@ -560,53 +580,95 @@ TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePr
   // Byte offsets of the public fields.
   constexpr size_t kOrientation = 76, kPaperSize = 78, kCopies = 86, kSource = 88, kQuality = 90, kColor = 92,
                    kDuplex = 94, kYResolution = 96, kCollate = 100;
+  using Patch = std::vector<std::pair<size_t, int16_t>>;
+  using Says = std::vector<std::pair<std::string, std::string>>;
+  // Per feature: the fields as item 1 has them, the fields disagreeing, and
+  // what the job then says (nothing new where the printer lacks the value).
+  struct Feature {
+    std::string strName, strAgreed;
+    Patch vAgree, vDisagree;
+    std::string strDisagreed;
+  };
+  const std::vector<Feature> kvFeatures = {
+      {"copies", "2", {{kCopies, 2}}, {{kCopies, 5}}, "5"},
+      {"collation", "collated", {{kCollate, 1}}, {{kCollate, 0}}, "uncollated"},
+      {"sides", "two-sided-long-edge", {{kDuplex, 2}}, {{kDuplex, 1}}, "one-sided"},
+      {"orientation", "portrait", {{kOrientation, 1}}, {{kOrientation, 2}}, "landscape"},
+      {"paper", "595x842", {{kPaperSize, 9}}, {{kPaperSize, 1}}, "612x792"},
+      {"tray", "automatic", {}, {{kSource, 1}}, "automatic"},
+      {"colour", "DeviceCMYK", {}, {{kColor, 1}}, "DeviceGray"},
+      {"resolution", "600", {}, {{kQuality, 300}, {kYResolution, 300}}, "600"},
+  };
   struct Case {
     std::string strWords;
-    std::vector<std::pair<size_t, int16_t>> vPatch;
-    std::vector<std::pair<std::string, std::string>> vExpected;  // features the case changes
+    Patch vPatch;
+    Says vExpected;
   };
-  const std::vector<std::pair<std::string, std::string>> kvAgreed = {
-      {"copies", "2"},         {"collation", "collated"}, {"sides", "two-sided-long-edge"}, {"orientation", "portrait"},
-      {"paper", "595x842"},    {"tray", "automatic"},     {"colour", "DeviceGray"},         {"resolution", "600"}};
-  const std::vector<Case> kvCases = {
-      {"every field agrees", {{kCopies, 2}, {kCollate, 1}, {kDuplex, 2}, {kOrientation, 1}, {kPaperSize, 9}}, {}},
-      {"copies", {{kCopies, 5}}, {{"copies", "5"}}},
-      {"collation", {{kCollate, 0}}, {{"collation", "uncollated"}}},
-      {"one-sided", {{kDuplex, 1}}, {{"sides", "one-sided"}}},
-      {"short edge", {{kDuplex, 3}}, {{"sides", "two-sided-short-edge"}}},
-      {"orientation", {{kOrientation, 2}}, {{"orientation", "landscape"}}},
-      {"paper size", {{kPaperSize, 1}}, {{"paper", "612x792"}}},
-      {"a tray the printer lacks", {{kSource, 1}}, {}},
-      {"monochrome", {{kColor, 1}}, {}},
-      {"a resolution the printer lacks", {{kQuality, 300}, {kYResolution, 300}}, {}},
-      {"every field disagrees",
-       {{kCopies, 3}, {kCollate, 0}, {kDuplex, 1}, {kOrientation, 2}, {kPaperSize, 1}, {kSource, 1}, {kColor, 1},
-        {kQuality, 300}, {kYResolution, 300}},
-       {{"copies", "3"}, {"collation", "uncollated"}, {"sides", "one-sided"}, {"orientation", "landscape"},
-        {"paper", "612x792"}}},
-  };
-  for (const Case& krCase : kvCases) {
-    SCOPED_TRACE(krCase.strWords);
+  std::vector<Case> vCases;
+  for (unsigned uDisagree = 0; uDisagree < (1u << kvFeatures.size()); ++uDisagree) {
+    Case o;
+    for (size_t i = 0; i < kvFeatures.size(); ++i) {
+      const Feature& kr = kvFeatures[i];
+      const bool kfDisagrees = (uDisagree >> i) & 1;
+      if (kfDisagrees) o.strWords += (o.strWords.empty() ? "" : ", ") + kr.strName;
+      const Patch& krPatch = kfDisagrees ? kr.vDisagree : kr.vAgree;
+      o.vPatch.insert(o.vPatch.end(), krPatch.begin(), krPatch.end());
+      o.vExpected.emplace_back(kr.strName, kfDisagrees ? kr.strDisagreed : kr.strAgreed);
+    }
+    if (o.strWords.empty()) o.strWords = "every field agrees";
+    vCases.push_back(std::move(o));
+  }
+  Case oShortEdge = vCases.front();
+  oShortEdge.strWords = "short edge";
+  oShortEdge.vPatch.emplace_back(kDuplex, 3);
+  oShortEdge.vExpected[2].second = "two-sided-short-edge";
+  vCases.push_back(std::move(oShortEdge));
+
+  // Each case's DEVMODE and job file, printed by a few workers at once.
+  const fs::path kCases = Folder() / "agree-cases";
+  fs::create_directories(kCases);
+  auto caseFile = [&](size_t i, const char* kpszKind) { return kCases / (std::to_string(i) + kpszKind); };
+  for (size_t i = 0; i < vCases.size(); ++i) {
     std::string strDevmode = kstrBase;
-    for (const auto& [kOffset, kiValue] : krCase.vPatch) {
+    for (const auto& [kOffset, kiValue] : vCases[i].vPatch) {
       strDevmode[kOffset] = char(uint16_t(kiValue) & 0xFF);
       strDevmode[kOffset + 1] = char(uint16_t(kiValue) >> 8);
     }
-    const fs::path kDevmode = Folder() / "agree-case.bin";
-    std::ofstream(kDevmode, std::ios::binary) << strDevmode;
-    const Outcome koRun = PrintJob({"--devmode", kDevmode.string()});
-    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
-    const PjlJob koJob = ParsePjl(ReadAll(JobFile()));
+    std::ofstream(caseFile(i, ".bin"), std::ios::binary) << strDevmode;
+  }
+  std::vector<Outcome> vOutcomes(vCases.size());
+  {
+    setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
+    unsetenv("LD_LIBRARY_PATH");
+    const std::string kstrProgram = (ProgramFolder() / "printjob").string();
+    const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+    std::atomic<size_t> aNext{0};
+    std::vector<std::thread> vWorkers;
+    for (int iWorker = 0; iWorker < 4; ++iWorker) {
+      vWorkers.emplace_back([&, iWorker] {
+        const fs::path kScratch = kCases / ("worker-" + std::to_string(iWorker));
+        fs::create_directories(kScratch);
+        for (size_t i; (i = aNext++) < vCases.size();)
+          vOutcomes[i] = Execute(kstrProgram,
+                                 {"--devmode", caseFile(i, ".bin").string(), "--output", caseFile(i, ".prn").string(),
+                                  kszPrinter, kstrText},
+                                 kScratch);
+      });
+    }
+    for (std::thread& r : vWorkers) r.join();
+    unsetenv("ORDAN_PLATFORM_ROOT");
+  }
+  for (size_t i = 0; i < vCases.size(); ++i) {
+    const Case& krCase = vCases[i];
+    SCOPED_TRACE(krCase.strWords);
+    ASSERT_EQ(vOutcomes[i].iStatus, 0) << vOutcomes[i].strErr;
+    const PjlJob koJob = ParsePjl(ReadAll(caseFile(i, ".prn")));
     ASSERT_TRUE(koJob.fSwitched);
-    std::vector<std::pair<std::string, std::string>> vExpected = kvAgreed;
-    for (const auto& krChange : krCase.vExpected)
-      for (auto& rExpected : vExpected)
-        if (rExpected.first == krChange.first) rExpected.second = krChange.second;
     for (const auto& [krPart, krSays] : WhatThePartsSay(koJob)) {
       const std::string kstrFeature = krPart.substr(0, krPart.find('/'));
-      const auto kit = std::find_if(vExpected.begin(), vExpected.end(),
+      const auto kit = std::find_if(krCase.vExpected.begin(), krCase.vExpected.end(),
                                     [&](const auto& kr) { return kr.first == kstrFeature; });
-      ASSERT_NE(kit, vExpected.end()) << krPart << ": " << krSays;
+      ASSERT_NE(kit, krCase.vExpected.end()) << krPart << ": " << krSays;
       EXPECT_EQ(krSays, kit->second) << krPart;
     }
   }

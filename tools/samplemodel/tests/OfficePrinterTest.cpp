@@ -97,6 +97,20 @@ class OfficePrinterTest : public ::testing::Test {
   static pjlpostscriptjob::Job Job(const char* pszFolder) {
     return pjlpostscriptjob::SplitJob(ReadAll(Folder() / pszFolder / "job.prn"));
   }
+  // The running programs whose file lies under the run's platform root
+  // ("pid path").
+  static std::vector<std::string> ProgramsOfTheRoot() {
+    const std::string kstrPrefix = (Folder() / "root").string() + "/";
+    std::vector<std::string> vRunning;
+    std::error_code ec;
+    for (const fs::directory_entry& krEntry : fs::directory_iterator("/proc", ec)) {
+      std::error_code ecLink;
+      const std::string kstrExe = fs::read_symlink(krEntry.path() / "exe", ecLink).string();
+      if (!ecLink && kstrExe.rfind(kstrPrefix, 0) == 0)
+        vRunning.push_back(krEntry.path().filename().string() + " " + kstrExe);
+    }
+    return vRunning;
+  }
   static std::string Ticket(const pjlpostscriptjob::Job& kroJob) {
     std::string str;
     for (const std::string& krLine : kroJob.vPjlLines)
@@ -142,15 +156,8 @@ TEST_F(OfficePrinterTest, TheLearnedOptionsAreTheDevicesAndEveryPrintedPathExist
 // follow it on the device; the run ends it, and every other program of its
 // root, before it ends itself.
 TEST_F(OfficePrinterTest, NoProgramOfTheRunOutlivesIt) {
-  const std::string kstrPrefix = (Folder() / "root").string() + "/";
-  std::vector<std::string> vLeft;
-  std::error_code ec;
-  for (const fs::directory_entry& krEntry : fs::directory_iterator("/proc", ec)) {
-    std::error_code ecLink;
-    const std::string kstrExe = fs::read_symlink(krEntry.path() / "exe", ecLink).string();
-    if (!ecLink && kstrExe.rfind(kstrPrefix, 0) == 0) vLeft.push_back(krEntry.path().filename().string() + " " + kstrExe);
-  }
-  EXPECT_TRUE(vLeft.empty()) << vLeft.front();
+  const std::vector<std::string> kvLeft = ProgramsOfTheRoot();
+  EXPECT_TRUE(kvLeft.empty()) << kvLeft.front();
 }
 
 // The job-status monitor's status page of the device, as its template
@@ -407,6 +414,49 @@ TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
   }
   std::error_code ec;
   fs::remove_all(achDir, ec);
+}
+
+// The device keeps its restrictions per user: the user lena may not print
+// in colour (tools/samplemodel/data/OfficeDevice/device@cbr=1+username=lena.xml),
+// anyone else may. printjob, run as each of two accounts of the machine on
+// the learned printer, asks for colour through the settings interface: the
+// device interface that joins the session's model brings in the user's
+// restrictions, and the interface refuses lena colour with the
+// restriction's message (shown, as printjob has no desktop, on its errors)
+// and prints the other user's job.
+TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessage) {
+  const struct {
+    const char* pszAccount;
+    bool fRefused;
+  } kaCases[] = {{"lena", true}, {"jonas", false}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszAccount);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {std::string("ORDAN_ACCOUNT=") + c.pszAccount, "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+         "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+         "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), BuiltProgram("printjob").string(), "--setting",
+         "color-effects-type=color", "Ordan Office C5540 MFP", ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+        Folder().string(), Folder().string());
+    if (c.fRefused) {
+      EXPECT_NE(koRun.iStatus, 0) << koRun.strOut;
+      EXPECT_NE(koRun.strErr.find("Ordan Office C5540 MFP: Restricted values"), std::string::npos) << koRun.strErr;
+      EXPECT_NE(koRun.strErr.find("printjob: color-effects-type: 'color'"), std::string::npos) << koRun.strErr;
+      EXPECT_EQ(koRun.strOut.find("job "), std::string::npos) << koRun.strOut;
+    } else {
+      EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+      EXPECT_EQ(koRun.strErr.find("Restricted values"), std::string::npos) << koRun.strErr;
+      EXPECT_EQ(koRun.strOut.rfind("job ", 0), 0u) << koRun.strOut;
+    }
+  }
+  // The printed job started the job-status monitor; it goes with the test.
+  for (int i = 0; i < 60; ++i) {
+    const std::vector<std::string> kvRunning = ProgramsOfTheRoot();
+    if (kvRunning.empty()) break;
+    for (const std::string& krstr : kvRunning) kill(pid_t(std::stoi(krstr)), i < 40 ? SIGTERM : SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(ProgramsOfTheRoot().empty());
 }
 
 }  // namespace officeprintertest

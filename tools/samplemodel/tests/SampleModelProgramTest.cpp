@@ -1,5 +1,6 @@
-// The main job's program, run as it is built: it prints the paths of the
-// sample printer's capabilities document and default job ticket, which
+// The main job's program, run as it is built, against the office device on
+// loopback from which it learns its printers: it prints the paths of the
+// learned printer's capabilities document and default job ticket, which
 // xmllint accepts, of the job's saved DEVMODE, whose private part and
 // choices read back, of the capability answers from the stored records, of
 // the print ticket carrying the job ticket and the DEVMODE, of the job
@@ -21,6 +22,8 @@
 #include "PjlPostScriptJob.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
 #include "SourceTree.h"
 #include "XmllintJudge.h"
 
@@ -55,7 +58,11 @@ std::string ReadAll(const std::string& krPath) {
 
 class SampleModelProgramTest : public ::testing::Test {
  protected:
+  // The main job's printer is learned from the office device, which the
+  // test starts on loopback.
   void SetUp() override {
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_TRUE(m_oDevice.Start()) << "the simulated office device does not start";
     std::string strTemplate = (fs::temp_directory_path() / "samplemodel-XXXXXX").string();
     ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
     m_strFolder = strTemplate;
@@ -69,11 +76,14 @@ class SampleModelProgramTest : public ::testing::Test {
   // Runs the program into the test's folder; its exit status and lines.
   int Run(std::vector<std::string>& rvLines) {
     std::string strOut;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oDevice.PeersEntry().c_str(), 1);
     const int iStatus = ordantest::RunProgram(ProgramPath(), {m_strFolder}, &strOut);
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
     rvLines = Lines(strOut);
     return iStatus;
   }
 
+  sampleproduct::SimulatedOfficeDevice m_oDevice;
   std::string m_strFolder;
 };
 
@@ -140,9 +150,9 @@ uint16_t Word(const std::string& krBytes, size_t ofs) {
 
 }  // namespace
 
-// The saved DEVMODE: the public part of 220 bytes, the GPD core driver's data
-// (its size in its word at 8) and the plug-in's private part behind it, with
-// its header; copies and duplex as the job chose them, and the program's own
+// The saved DEVMODE of the learned PostScript printer: the public part of
+// 220 bytes, the PostScript core driver's data (724 bytes) and the plug-in's
+// private part behind it, with its header; copies and duplex as the job chose them, and the program's own
 // line says they came back.
 TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesReadBack) {
   std::vector<std::string> vLines;
@@ -156,7 +166,7 @@ TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesRea
   const size_t kcbDriverExtra = Word(strDevmode, 70);
   EXPECT_EQ(kcbPublic, 220u);
   ASSERT_EQ(strDevmode.size(), kcbPublic + kcbDriverExtra);
-  const size_t kofsPrivate = kcbPublic + Word(strDevmode, kcbPublic + 8);
+  const size_t kofsPrivate = kcbPublic + 724;
   ASSERT_EQ(strDevmode.size(), kofsPrivate + 5956);
   struct Field {
     const char* pszName;
@@ -177,9 +187,9 @@ TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesRea
   EXPECT_EQ(Dword(strDevmode, 72) & 0x1100u, 0x1100u);  // DM_COPIES | DM_DUPLEX
 }
 
-// The answers of the stored records: the sample printer's Letter and A4 with
-// their platform numbers, its bins with the automatic one first, and its
-// resolutions, 600 dpi among them.
+// The answers of the stored records: the sizes the device reported (Letter,
+// A4, A3 and A5 among them) with their platform numbers, its trays with the
+// automatic one first, and its resolutions, 600 and 1200 dpi.
 TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
@@ -191,11 +201,11 @@ TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords
     const char* pszPrefix;
     std::vector<std::string> vHeld;
   } const kaCases[] = {
-      {"DC_PAPERNAMES: ", {"\"Letter\"", "\"A4\""}},
-      {"DC_PAPERS: ", {" 1 ", " 9 "}},
-      {"DC_BINNAMES: ", {"\""}},
+      {"DC_PAPERNAMES: ", {"\"Letter\"", "\"A4\"", "\"A3\"", "\"A5\""}},
+      {"DC_PAPERS: ", {" 1 ", " 9 ", " 8 ", " 11 "}},
+      {"DC_BINNAMES: ", {"\"automatic\"", "\"tray-2\"", "\"tray-3\"", "\"tray-4\""}},
       {"DC_BINS: ", {": 15 "}},
-      {"DC_ENUMRESOLUTIONS: ", {" 600x600"}},
+      {"DC_ENUMRESOLUTIONS: ", {" 600x600", " 1200x1200"}},
   };
   for (size_t i = 0; i < std::size(kaCases); ++i) {
     const Case& c = kaCases[i];

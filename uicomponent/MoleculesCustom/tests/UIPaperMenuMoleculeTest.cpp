@@ -28,7 +28,7 @@
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
-#include "SamplePrinterDevice.h"
+#include "DevicelessSamplePrinter.h"
 #include "RecordedReports.h"
 #include "SetOfSettingIds.h"
 #include "StringFeatureRef.h"
@@ -536,8 +536,8 @@ struct PmMoleculeRecord {
 // connected with data, and the media loaded in its trays (in the product the
 // device interface's readers put them into the model).
 void PmSamplePrinterWithTrays(SourceDataIntegratorInterfaces& ro) {
-  SamplePrinterDevice().IntegrateSourceData(ro);
-  SampleDocumentPrinterDevice().IntegrateSourceData(ro);
+  DevicelessSamplePrinter().IntegrateSourceData(ro);
+  DevicelessDocumentPrinter().IntegrateSourceData(ro);
   Supported(ro, u"", {u"kvnd-device-connection", u"input-trays-col"});
   NumOptions(ro, u"kvnd-device-connection", {8200, 8202}, 8202);
   Supported(ro, u"input-trays-col", {u"tray-name", u"tray-level", u"tray-status", u"tray-fuser-position",

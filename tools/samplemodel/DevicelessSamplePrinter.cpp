@@ -1,4 +1,4 @@
-#include "SamplePrinterDevice.h"
+#include "DevicelessSamplePrinter.h"
 
 #include <vector>
 
@@ -35,7 +35,7 @@ constexpr int kiDotsPerInch = 3;
 
 }  // namespace
 
-void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+void DevicelessSamplePrinter::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
   FeatureIdList oJob;
   for (DM::tagFeatureEnum e : {kCopies, kSheetCollate, kSides, DM::FEAT_MEDIA_COL, DM::FEAT_PRINTER_RESOLUTION,
@@ -84,23 +84,7 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   oDefaults.GetOptionFeature(FeatureId(kSheetCollate)).SetValue(ValueId(DM::VAL_UNCOLLATED), true, false);
 }
 
-void SampleDriverFeatures::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
-  ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
-  constexpr DM::tagFeatureEnum kJobName = DM::FEAT_JOB_NAME;             // job-name
-  constexpr DM::tagFeatureEnum kRequestingUserName = DM::FEAT_REQUESTING_USER_NAME;  // requesting-user-name
-  constexpr DM::tagFeatureEnum kDocNameAsJobName = DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME;   // kvnd-doc-name-as-job-name
-  constexpr DM::tagFeatureEnum kBooklet = DM::FEAT_KVND_BOOKLET;            // kvnd-booklet
-  FeatureIdList oJob;
-  for (DM::tagFeatureEnum e : {kJobName, kRequestingUserName, kDocNameAsJobName}) oJob.AddFeature(e);
-  if (m_fLearnedPrinter)
-    for (DM::tagFeatureEnum e : {kWatermark, kUserNameOverride, kBooklet}) oJob.AddFeature(e);
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-  ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
-  oDefaults.GetBooleanFeature(FeatureId(kDocNameAsJobName)).SetValue(true);
-  if (m_fLearnedPrinter) oDefaults.GetBooleanFeature(FeatureId(kBooklet)).SetValue(false);
-}
-
-void SampleDocumentPrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+void DevicelessDocumentPrinter::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_oDriver.IntegrateSourceData(roIntegratorInterfaces);
   ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
 

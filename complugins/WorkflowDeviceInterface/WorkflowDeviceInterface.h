@@ -1,0 +1,39 @@
+#pragma once
+// The workflow's live link from a printer's models to its device: the
+// device interface made as the workflow makes it (bidirectional, device
+// status flags 2, the SNMP community names of the printer's device
+// settings, the device's address from those settings or the port), over
+// product data of its own, which it identifies by the device. A model that
+// takes it as a data source learns what the device publishes for the
+// calling user, its restrictions among them: they are asked for at
+// construction (a missing or stale cache of them makes that a wait for the
+// device). Destroying it waits for its download threads; it must outlive
+// every model it joined.
+#include <memory>
+
+#include "PlatformTypes.h"
+#include "ProductData.h"
+
+class DeviceInterface;
+
+class WorkflowDeviceInterface {
+ public:
+  // The device-status flags the workflow's device interface is made with.
+  static constexpr ULONGLONG kullDeviceStatusFlags = 2;
+
+  // Null when the printer names no device, its product data do not load,
+  // or the device is not one of the driver's models.
+  static std::unique_ptr<WorkflowDeviceInterface> Create(HANDLE hPrinter);
+  ~WorkflowDeviceInterface();
+  WorkflowDeviceInterface(const WorkflowDeviceInterface&) = delete;
+  WorkflowDeviceInterface& operator=(const WorkflowDeviceInterface&) = delete;
+
+  DeviceInterface& Device() { return *m_apDevice; }
+
+ private:
+  WorkflowDeviceInterface() = default;
+
+  // Declared before the device interface, which keeps a pointer to it.
+  ProductData m_oProduct;
+  std::unique_ptr<DeviceInterface> m_apDevice;
+};
