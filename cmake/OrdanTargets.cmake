@@ -322,7 +322,9 @@ endfunction()
 # ordan_add_test_program(<name> [WHOLE_BATCHES] LIBS <libs...> DIRS <test dirs...>)
 # WHOLE_BATCHES: as many unity batches as whole batches of ORDAN_UNITY_BATCH
 # files fit, the rest spread over them, so that programs cut from one parse
-# their headers no more often than the one program did.
+# their headers no more often than the one program did. The sources are the
+# .cpp files of the folders' tests/ subfolders, but for their modules/
+# folders: the modules the tests load are targets of their own.
 function(ordan_add_test_program name)
   if(NOT ORDAN_TESTS)
     return()
@@ -332,6 +334,7 @@ function(ordan_add_test_program name)
   foreach(dir IN LISTS T_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
     list(FILTER found INCLUDE REGEX "/tests/")
+    list(FILTER found EXCLUDE REGEX "/tests/modules/")
     list(APPEND srcs ${found})
   endforeach()
   if(NOT srcs)
