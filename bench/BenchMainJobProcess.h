@@ -2,6 +2,8 @@
 // Whole programs as a user runs them, for the benchmarks that set printjob
 // against enscript: the main job's printer installed by its program under a
 // root of the rig's own (removed with the rig), each iteration one process.
+// The main job learns that printer from the office device, which answers on
+// loopback for as long as the rig lives.
 // A case reports its spread (slowest iteration over the median) and the
 // largest peak memory of its processes.
 #include <benchmark/benchmark.h>
@@ -16,6 +18,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "SimulatedOfficeDevice.h"
 
 namespace benchmainjob {
 
@@ -50,14 +54,24 @@ inline int RunQuietly(const std::vector<std::string>& krvArgs, long* plPeakKib =
   return WEXITSTATUS(iStatus);
 }
 
+// The printer the main job installs, learned from the office device.
+inline std::string Printer() {
+  std::string str;
+  for (const char16_t* psz = sampleproduct::kszOfficeModel; *psz != 0; ++psz) str += char(*psz);
+  return str;
+}
+
 // A folder of its own with the main job's printer installed in it.
 struct Rig {
   fs::path oFolder;
   bool fReady = false;
+  sampleproduct::SimulatedOfficeDevice oDevice;
   Rig() {
     std::string strTemplate = (fs::temp_directory_path() / "bench-mainjob-XXXXXX").string();
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     oFolder = strTemplate;
+    if (!oDevice.Start()) return;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", oDevice.PeersEntry().c_str(), 1);
     fReady = RunQuietly({(ProgramFolder() / "samplemodel").string(), (oFolder / "out").string()}) == 0;
     setenv("ORDAN_PLATFORM_ROOT", (oFolder / "out" / "root").c_str(), 1);
     setenv("LD_LIBRARY_PATH", ProgramFolder().c_str(), 1);
@@ -85,7 +99,7 @@ inline std::string TextPage() {
 // One process per iteration; the counters "spread" and "peak_mib".
 inline void RunCase(benchmark::State& state, const std::vector<std::string>& krvArgs, int iExpected) {
   if (!TheRig().fReady) {
-    state.SkipWithError("the main job's printer is not installed");
+    state.SkipWithError("the main job's printer is not installed (the office device needs snmpd)");
     return;
   }
   std::vector<double> vSeconds;

@@ -38,6 +38,7 @@
 #include "PortMonitorBroker.h"
 #include "ProductData.h"
 #include "SampleMainPrinter.h"
+#include "SimulatedDeviceLearning.h"
 #include "SimulatedOfficeDevice.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
@@ -134,13 +135,8 @@ void BM_IdentifyAndAutoConfigure(benchmark::State& state) {
     return;
   }
   ProductData oProduct(hPrinter, CXString(sampleproduct::kszOfficeModel), ProductData::MT_MODEL_NAME, CXString());
-  const std::string kstrAddress = sampleproduct::kszOfficeDeviceAddress;
-  const std::u16string kstrPort(kstrAddress.begin(), kstrAddress.end());
   for (auto _ : state) {
-    CXString csName(officeprinter::kszPrinter), csPort(kstrPort.c_str());
-    DeviceInterface oDevice(csName, csPort, hPrinter, DeviceInterface::BIDI_ENABLED_ONCE, 2, &oProduct, nullptr,
-                            CXString(u"public"), CXString(u"private"), false);
-    if (!oDevice.IsValid()) {
+    if (!sampleproduct::LearnDevice(sampleproduct::kOfficeDevice, officeprinter::kszPrinter, hPrinter, oProduct)) {
       state.SkipWithError("the device is not identified");
       break;
     }

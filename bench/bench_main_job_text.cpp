@@ -52,13 +52,13 @@ MainJobTexts& Rig() {
 
 std::vector<std::string> PrintJobArgs(const fs::path& krText) {
   return {(ProgramFolder() / "printjob").string(), "--copies", "2", "--sides", "two-sided-long-edge",
-          "--user", "alice", "Ordan Sample 5000 Plus PS", krText.string()};
+          "--user", "alice", benchmainjob::Printer(), krText.string()};
 }
 
 void BM_PrintJobTwentyPages(benchmark::State& state) { RunCase(state, PrintJobArgs(Rig().oTwenty), 0); }
 void BM_PrintJobOnePage(benchmark::State& state) { RunCase(state, PrintJobArgs(Rig().oOne), 0); }
 void BM_PrintJobNoSettings(benchmark::State& state) {
-  RunCase(state, {(ProgramFolder() / "printjob").string(), "Ordan Sample 5000 Plus PS", Rig().oTwenty.string()},
+  RunCase(state, {(ProgramFolder() / "printjob").string(), benchmainjob::Printer(), Rig().oTwenty.string()},
           0);
 }
 void BM_PrintJobStartOnly(benchmark::State& state) {

@@ -41,7 +41,7 @@ fs::path Text(int cPages) {
 
 void BM_PrintJob(benchmark::State& state) {
   benchmainjob::RunCase(state,
-                        {(benchmainjob::ProgramFolder() / "printjob").string(), "Ordan Sample 5000 Plus PS",
+                        {(benchmainjob::ProgramFolder() / "printjob").string(), benchmainjob::Printer(),
                          Text(int(state.range(0))).string()},
                         0);
 }

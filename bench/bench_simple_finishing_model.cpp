@@ -15,7 +15,8 @@
 //
 // Only the build is timed; the model's teardown is outside the measurement.
 //
-// Goal: with the finishing page at most 2x without it.
+// Goal: a build with the finishing page at most 20 ms, what a user waits for
+// when the driver opens; the build without it is shown beside it.
 #include <benchmark/benchmark.h>
 
 #include <memory>

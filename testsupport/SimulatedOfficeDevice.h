@@ -8,6 +8,8 @@
 // user). The device's address is mapped to that port through
 // ORDAN_DEVLINK_LOOPBACK_PEERS; it never reaches the network. Used by the
 // program that run.sh starts (officedevice), by the tests and the benchmark.
+// The same machinery serves the office devices of the other finisher kinds,
+// each from a fixture of its own.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -26,18 +28,45 @@ constexpr char16_t kszOfficeModel[] = u"Ordan Office C5540 MFP";
 // The product id names the driver's data file and the product's folders.
 constexpr char16_t kszOfficeProductId[] = u"C55";
 
+// A device's fixture: its data folder and its product package (a "V5.0"
+// tree) under tools/samplemodel/data, the address its printer's port names,
+// the model it reports and the product id of that model.
+struct SimulatedDeviceFixture {
+  const char* pszDeviceFolder;
+  const char* pszProductFolder;
+  const char* pszAddress;
+  const char16_t* pszModel;
+  const char16_t* pszProductId;
+
+  std::filesystem::path DataFolder() const {
+    return std::filesystem::path(ordantest::SourceDir()) / "tools/samplemodel/data" / pszDeviceFolder;
+  }
+  std::filesystem::path ProductPackage() const {
+    return std::filesystem::path(ordantest::SourceDir()) / "tools/samplemodel/data" / pszProductFolder;
+  }
+};
+
+// The main job's printer, whose finisher staples, punches and folds in one job.
+constexpr SimulatedDeviceFixture kOfficeDevice{"OfficeDevice", "OfficeProduct", kszOfficeDeviceAddress, kszOfficeModel,
+                                               kszOfficeProductId};
+// A smaller office printer with one simple finisher.
+constexpr SimulatedDeviceFixture kSimpleFinisherDevice{"SimpleFinisherDevice", "FinisherProducts", "192.0.2.51",
+                                                       u"Ordan Office C3530", u"C35"};
+// An office printer whose advanced finisher folds and punches, and takes slip sheets.
+constexpr SimulatedDeviceFixture kAdvancedFinisherDevice{"AdvancedFinisherDevice", "FinisherProducts", "192.0.2.52",
+                                                         u"Ordan Office C4540", u"C45"};
+
 class SimulatedOfficeDevice {
  public:
-  static std::filesystem::path DataFolder() {
-    return std::filesystem::path(ordantest::SourceDir()) / "tools/samplemodel/data/OfficeDevice";
-  }
-  // The product package (its "V5.0" tree) of the office printer.
-  static std::filesystem::path ProductPackage() {
-    return std::filesystem::path(ordantest::SourceDir()) / "tools/samplemodel/data/OfficeProduct";
-  }
+  explicit SimulatedOfficeDevice(const SimulatedDeviceFixture& kroFixture = kOfficeDevice) : m_oFixture(kroFixture) {}
+  // The main job's office printer's data folder and product package.
+  static std::filesystem::path DataFolder() { return kOfficeDevice.DataFolder(); }
+  static std::filesystem::path ProductPackage() { return kOfficeDevice.ProductPackage(); }
 
-  // False when snmpd is missing or a document cannot be read.
-  bool Start(const std::filesystem::path& krFolder = DataFolder()) {
+  // The fixture's device, or the documents of another folder; false when
+  // snmpd is missing or a document cannot be read.
+  bool Start() { return Start(m_oFixture.DataFolder()); }
+  bool Start(const std::filesystem::path& krFolder) {
     std::error_code ec;
     for (const auto& krEntry : std::filesystem::directory_iterator(krFolder, ec)) {
       const std::string kstrName = krEntry.path().filename().string();
@@ -61,7 +90,7 @@ class SimulatedOfficeDevice {
   void Stop() { m_oAgent.Stop(); }
   int Port() const { return m_oWeb.Port(); }
   // The value of ORDAN_DEVLINK_LOOPBACK_PEERS that names the device.
-  std::string PeersEntry() const { return std::string(kszOfficeDeviceAddress) + "=" + std::to_string(Port()); }
+  std::string PeersEntry() const { return std::string(m_oFixture.pszAddress) + "=" + std::to_string(Port()); }
   ordantest::LoopbackHttpServer& Web() { return m_oWeb; }
 
  private:
@@ -72,6 +101,7 @@ class SimulatedOfficeDevice {
     return out.str();
   }
 
+  SimulatedDeviceFixture m_oFixture;
   ordantest::LoopbackHttpServer m_oWeb;
   ordantest::SnmpdPeer m_oAgent;
 };

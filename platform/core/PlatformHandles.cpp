@@ -94,10 +94,9 @@ bool OthersHoldByte(int fd, off_t at) {
   return fl.l_type != F_UNLCK;
 }
 
-// Bytes of a named object's file that are locked: ownership of a mutex, the
-// presence of each process that has the object open (shared), the gate held
-// while a process creates or opens the object, and the event state.
-constexpr off_t kOwnerByte = 0;
+// Bytes of a named object's file that are locked: the presence of each
+// process that has the object open (shared), the gate held while a process
+// creates or opens the object, and the event state.
 constexpr off_t kPresenceByte = 1;
 constexpr off_t kGateByte = 2;
 constexpr off_t kStateByte = 3;
@@ -411,6 +410,13 @@ class LocalMutex : public MutexBase {
 // abandoned mutex. When the process lets go of the mutex its description
 // (unlocked: to others the process no longer has it open) and the mapping
 // of the mark are parked for the next use of the name.
+// Owning is a compare-and-swap of the mark's first eight bytes in the
+// mapping (a process id has at most seven digits), so a writer that takes
+// the mutex for every block it writes makes no system call while nobody
+// else wants it. Each process that may own it locks a byte of its own, at
+// its process id past the mark, for as long as its description is open:
+// the system drops that lock with the process, so a waiter tells a live
+// owner from one that is gone.
 class NamedMutex : public MutexBase {
  public:
   NamedMutex(int fd, char* mark, std::string key)
@@ -437,42 +443,65 @@ class NamedMutex : public MutexBase {
 
  protected:
   bool TakeOwnership(bool& rAbandoned) override {
-    if (!LockByte(m_fd, kOwnerByte, F_WRLCK, false)) return false;
-    // The decimal process id and a line feed, written by hand: a writer
-    // takes the mutex for every block it writes.
-    char mark[kMarkSize] = {};
-    char digits[16];
-    int cDigits = 0;
-    for (unsigned u = static_cast<unsigned>(GetCurrentProcessId()); cDigits == 0 || u != 0; u /= 10)
-      digits[cDigits++] = static_cast<char>('0' + u % 10);
-    for (int i = 0; i < cDigits && size_t(i) + 2 <= kMarkSize; ++i) mark[i] = digits[cDigits - 1 - i];
-    if (size_t(cDigits) + 1 < kMarkSize) mark[cDigits] = '\n';
-    if (m_mark != nullptr) {
-      rAbandoned = m_mark[0] != 0;
-      std::memcpy(m_mark, mark, kMarkSize);
-      return true;
+    const pid_t self = pid_t(GetCurrentProcessId());
+    if (!m_live) {
+      if (!LockByte(m_fd, kLivenessBase + self, F_WRLCK, false)) return false;
+      m_live = true;
     }
-    char old = 0;
-    rAbandoned = pread(m_fd, &old, 1, 0) == 1 && old != 0;
-    if (pwrite(m_fd, mark, kMarkSize, 0) != ssize_t(kMarkSize)) {
-      // Without the mark a death would go unnoticed; still owned.
+    const uint64_t mine = MarkWordOf(self);
+    std::atomic_ref<uint64_t> word(*reinterpret_cast<uint64_t*>(m_mark));
+    uint64_t seen = 0;
+    rAbandoned = false;
+    if (!word.compare_exchange_strong(seen, mine, std::memory_order_acquire)) {
+      // The mark of this process is left from a handle closed while owning
+      // (no thread here owns it now); another's counts while its byte is held.
+      const pid_t owner = PidOfMarkWord(seen);
+      if (owner > 0 && owner != self && OthersHoldByte(m_fd, kLivenessBase + owner)) return false;
+      if (!word.compare_exchange_strong(seen, mine, std::memory_order_acquire)) return false;
+      rAbandoned = true;
     }
+    // A thread that ended owning it moved its mark to the second half.
+    std::atomic_ref<uint64_t> ended(*reinterpret_cast<uint64_t*>(m_mark + 8));
+    if (ended.exchange(0, std::memory_order_relaxed) != 0) rAbandoned = true;
     return true;
   }
   void GiveUpOwnership(bool abandoned) override {
-    if (!abandoned) ClearMark(m_fd, m_mark);
-    UnlockByte(m_fd, kOwnerByte);
+    std::atomic_ref<uint64_t> word(*reinterpret_cast<uint64_t*>(m_mark));
+    if (abandoned) {
+      std::atomic_ref<uint64_t>(*reinterpret_cast<uint64_t*>(m_mark + 8))
+          .store(word.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    }
+    word.store(0, std::memory_order_release);
+  }
+
+ private:
+  static constexpr off_t kLivenessBase = off_t(1) << 32;
+
+  // The decimal process id and a line feed, as the file shows them.
+  static uint64_t MarkWordOf(pid_t pid) {
+    char mark[8] = {};
+    char digits[16];
+    int cDigits = 0;
+    for (unsigned u = static_cast<unsigned>(pid); cDigits == 0 || u != 0; u /= 10)
+      digits[cDigits++] = static_cast<char>('0' + u % 10);
+    for (int i = 0; i < cDigits && i < 7; ++i) mark[i] = digits[cDigits - 1 - i];
+    mark[cDigits < 7 ? cDigits : 7] = '\n';
+    uint64_t word = 0;
+    std::memcpy(&word, mark, sizeof word);
+    return word;
+  }
+  // -1 for a mark that no process wrote.
+  static pid_t PidOfMarkWord(uint64_t word) {
+    char mark[8];
+    std::memcpy(mark, &word, sizeof mark);
+    long pid = 0;
+    int i = 0;
+    for (; i < 8 && mark[i] >= '0' && mark[i] <= '9'; ++i) pid = pid * 10 + (mark[i] - '0');
+    return i > 0 && i < 8 && mark[i] == '\n' ? pid_t(pid) : -1;
   }
 
  public:
-  static void ClearMark(int fd, char* mark) {
-    static const char kZeros[kMarkSize] = {};
-    if (mark != nullptr) {
-      std::memset(mark, 0, kMarkSize);
-    } else if (pwrite(fd, kZeros, kMarkSize, 0) != ssize_t(kMarkSize)) {
-      // The mark stays; the next owner is told the mutex was abandoned.
-    }
-  }
+  static void ClearMark(char* mark) { std::memset(mark, 0, kMarkSize); }
 
  private:
   static constexpr size_t kMostParked = 64;
@@ -491,6 +520,7 @@ class NamedMutex : public MutexBase {
   char* m_mark;
   std::string m_key;
   pid_t m_opener;
+  bool m_live = false;  // this description holds the process's own byte
 };
 
 // Named mutexes are kernel objects through this wrapper so that a forked
@@ -779,8 +809,15 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOw
     void* p = mmap(nullptr, kMarkSize, PROT_READ | PROT_WRITE, MAP_SHARED, opened.fd, 0);
     if (p != MAP_FAILED) mark = static_cast<char*>(p);
   }
+  // Owning goes through the mapped mark: without it there is no mutex.
+  if (mark == nullptr) {
+    UnlockByte(opened.fd, kGateByte);
+    close(opened.fd);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   // A mark left by the last process that had it open is of no account now.
-  if (!opened.existed && !opened.empty) NamedMutex::ClearMark(opened.fd, mark);
+  if (!opened.existed && !opened.empty) NamedMutex::ClearMark(mark);
   auto mutex = std::make_shared<NamedMutex>(opened.fd, mark, key);
   auto holder = std::make_shared<NamedMutexHolder>(mutex);
   if (create && initialOwner && !opened.existed) {

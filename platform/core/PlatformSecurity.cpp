@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -276,21 +277,70 @@ class StoreIndex {
     const bool recent = ageNs < 50000000LL;  // file times move in coarse steps
     if (!recent && folder == m_folder && st.st_mtim.tv_sec == m_mtime.tv_sec && st.st_mtim.tv_nsec == m_mtime.tv_nsec)
       return;
-    m_byName.clear();
+    if (folder != m_filesFolder) m_files.clear();
+    m_filesFolder = folder;
     m_folder = folder;
     m_mtime = st.st_mtim;
     DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return;
+    if (dir == nullptr) {
+      m_byName.clear();
+      m_files.clear();
+      return;
+    }
+    // A file read before is parsed again only when it is another file now
+    // (each write renames a new one into place) or too recent for its time
+    // to tell: a root that keeps every job's spool file holds a descriptor
+    // for each, and the store is read again at every change.
+    ++m_uRead;
+    bool fChanged = false;
     while (dirent* entry = readdir(dir)) {
-      const std::string file = entry->d_name;
-      if (file.size() < 4 || file.compare(file.size() - 3, 3, ".sd") != 0) continue;
-      std::ifstream in(folder + "/" + file);
+      const size_t kcch = std::strlen(entry->d_name);
+      if (kcch < 4 || std::strcmp(entry->d_name + kcch - 3, ".sd") != 0) continue;
+      struct stat fileStat;
+      if (fstatat(dirfd(dir), entry->d_name, &fileStat, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      const int64_t fileAgeNs = (int64_t(now.tv_sec) - fileStat.st_mtim.tv_sec) * 1000000000LL +
+                                (now.tv_nsec - fileStat.st_mtim.tv_nsec);
+      StoreFile& rStored = m_files[entry->d_name];
+      rStored.uRead = m_uRead;
+      if (rStored.fRead && fileAgeNs >= 50000000LL && rStored.ino == fileStat.st_ino &&
+          rStored.size == fileStat.st_size && rStored.mtime.tv_sec == fileStat.st_mtim.tv_sec &&
+          rStored.mtime.tv_nsec == fileStat.st_mtim.tv_nsec)
+        continue;
+      fChanged = true;
+      rStored = StoreFile{fileStat.st_ino, fileStat.st_size, fileStat.st_mtim, true, false, m_uRead, {}, {}};
+      std::ifstream in(folder + "/" + entry->d_name);
       std::string name;
-      ObjectSecurity security;
-      if (in && ParseStore(in, name, security)) m_byName[internal::Utf16(name)] = security;
+      if (in && ParseStore(in, name, rStored.security)) {
+        rStored.fParsed = true;
+        rStored.name = internal::Utf16(name);
+      }
     }
     closedir(dir);
+    for (auto it = m_files.begin(); it != m_files.end();) {
+      if (it->second.uRead == m_uRead) {
+        ++it;
+      } else {
+        fChanged = true;
+        it = m_files.erase(it);
+      }
+    }
+    if (!fChanged) return;
+    m_byName.clear();
+    for (const auto& [file, stored] : m_files)
+      if (stored.fParsed) m_byName[stored.name] = stored.security;
   }
+
+  // A descriptor file as last read.
+  struct StoreFile {
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {0, 0};
+    bool fRead = false;
+    bool fParsed = false;
+    uint64_t uRead = 0;  // the read of the folder that last found it
+    std::u16string name;
+    ObjectSecurity security;
+  };
 
   std::mutex m_lock;
   StoreStamp m_stamp;
@@ -299,6 +349,9 @@ class StoreIndex {
   std::string m_folder;
   struct timespec m_mtime {0, 0};
   std::map<std::u16string, ObjectSecurity> m_byName;
+  std::map<std::string, StoreFile> m_files;  // by file name, for the next read
+  std::string m_filesFolder;                 // the folder m_files came from
+  uint64_t m_uRead = 0;
 };
 
 // The entries and label that a child (container or not) takes from its parent's descriptor.

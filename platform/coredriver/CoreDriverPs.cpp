@@ -34,26 +34,44 @@ namespace {
 
 typedef HRESULT (*CoreDriverPsGetClassObject)(REFCLSID, REFIID, void**);
 
-// Two decimals, as "%.2f" writes them; every text line takes five.
-std::string CorePsNumber(double d) {
+// Two decimals, as "%.2f" writes them; every text line takes six, added to
+// the line's text in place.
+void AppendCorePsNumber(std::string& rstr, double d) {
   char sz[32];
   const std::to_chars_result kr = std::to_chars(sz, sz + sizeof sz, d, std::chars_format::fixed, 2);
   if (kr.ec != std::errc()) {
     std::snprintf(sz, sizeof sz, "%.2f", d);
-    return sz;
+    rstr += sz;
+    return;
   }
-  return std::string(sz, kr.ptr);
+  rstr.append(sz, kr.ptr);
+}
+
+std::string CorePsNumber(double d) {
+  std::string str;
+  AppendCorePsNumber(str, d);
+  return str;
+}
+
+void AppendCorePsColor(std::string& rstr, COLORREF cr) {
+  AppendCorePsNumber(rstr, GetRValue(cr) / 255.0);
+  rstr += ' ';
+  AppendCorePsNumber(rstr, GetGValue(cr) / 255.0);
+  rstr += ' ';
+  AppendCorePsNumber(rstr, GetBValue(cr) / 255.0);
+  rstr += " setrgbcolor\n";
 }
 
 std::string CorePsColor(COLORREF cr) {
-  return CorePsNumber(GetRValue(cr) / 255.0) + " " + CorePsNumber(GetGValue(cr) / 255.0) + " " +
-         CorePsNumber(GetBValue(cr) / 255.0) + " setrgbcolor\n";
+  std::string str;
+  AppendCorePsColor(str, cr);
+  return str;
 }
 
 // A PostScript string literal: parentheses, backslashes and anything not
 // printable escaped; a character beyond Latin-1 prints as "?".
-std::string CorePsString(const std::u16string& krText) {
-  std::string str = "(";
+void AppendCorePsString(std::string& str, const std::u16string& krText) {
+  str += '(';
   for (char16_t ch : krText) {
     const unsigned u = ch > 0xFF ? unsigned('?') : unsigned(ch);
     if (u == '(' || u == ')' || u == '\\') {
@@ -67,7 +85,7 @@ std::string CorePsString(const std::u16string& krText) {
       str.push_back(char(u));
     }
   }
-  return str + ")";
+  str += ')';
 }
 
 bool CorePsFaceHas(const LOGFONTW& krlf, const char* pszWord) {
@@ -80,7 +98,7 @@ bool CorePsFaceHas(const LOGFONTW& krlf, const char* pszWord) {
 
 // The standard font nearest the face: fixed pitch Courier, serif faces
 // Times, the others Helvetica, each in its weight and slant.
-std::string CorePsFontName(const plat::GdiPrinterText& kroText) {
+const char* CorePsFontName(const plat::GdiPrinterText& kroText) {
   const bool kfBold = kroText.lf.lfWeight >= 600;
   const bool kfItalic = kroText.lf.lfItalic != 0;
   if (kroText.fFixedPitch || CorePsFaceHas(kroText.lf, "courier") || CorePsFaceHas(kroText.lf, "mono")) {
@@ -105,8 +123,9 @@ void OwnText(SURFOBJ* pso, const char* pszText) {
 // the page and document functions their DSC lines.
 // A page point of a device pixel of the printable area.
 void CorePsPoint(const CoreDriverPs::Page& krPage, double dX, double dY, std::string& rstr) {
-  rstr += CorePsNumber((dX + krPage.iOffsetX) * 72.0 / krPage.iDpiX) + " " +
-          CorePsNumber((krPage.iHeight - (dY + krPage.iOffsetY)) * 72.0 / krPage.iDpiY);
+  AppendCorePsNumber(rstr, (dX + krPage.iOffsetX) * 72.0 / krPage.iDpiX);
+  rstr += ' ';
+  AppendCorePsNumber(rstr, (krPage.iHeight - (dY + krPage.iOffsetY)) * 72.0 / krPage.iDpiY);
 }
 
 // The source formats the image calls take: 1, 8 (grey) and 24 bits per pixel
@@ -222,10 +241,18 @@ BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, R
   }
   const plat::GdiPrinterText& kroText = *pstro->pText;
   const CoreDriverPs::Page& krPage = pOwner->PdevPage();
-  std::string str = CorePsColor(kroText.crText) + "/" + CorePsFontName(kroText) + " findfont " +
-                    CorePsNumber(kroText.dEmHeight * 72.0 / krPage.iDpiY) + " scalefont setfont ";
+  std::string str;
+  str.reserve(128 + kroText.strText.size());
+  AppendCorePsColor(str, kroText.crText);
+  str += '/';
+  str += CorePsFontName(kroText);
+  str += " findfont ";
+  AppendCorePsNumber(str, kroText.dEmHeight * 72.0 / krPage.iDpiY);
+  str += " scalefont setfont ";
   CorePsPoint(krPage, kroText.dX, kroText.dY, str);
-  str += " moveto " + CorePsString(kroText.strText) + " show\n";
+  str += " moveto ";
+  AppendCorePsString(str, kroText.strText);
+  str += " show\n";
   pOwner->EmitText(str.c_str());
   return TRUE;
 }

@@ -7,12 +7,16 @@
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 
+#include <array>
+#include <bitset>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
 #include <utility>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -44,6 +48,12 @@ struct LoadedFace {
     if (mapAdvances.size() < kcKeptAdvances) mapAdvances.emplace(c, std::make_pair(kfOk, rAdvance));
     return kfOk;
   }
+
+  // The rounded widths of the ASCII characters at the last scale measured:
+  // a document's lines measure them again and again at one height.
+  double dRoundedScale = 0;
+  std::array<LONG, 128> alRounded{};
+  std::bitset<128> oRounded;
 };
 
 std::string FaceNameUtf8(const LOGFONTW& krlf) {
@@ -152,7 +162,28 @@ struct GdiFontFaces::Impl {
     return rp.get();
   }
 
+  // The font of the last look-up and its face: a text's pieces are measured
+  // one after another in one font.
+  bool fLastFound = false;
+  WCHAR awcLastFace[LF_FACESIZE] = {};
+  LONG lLastWeight = 0;
+  BYTE bLastItalic = 0;
+  LoadedFace* pLastFace = nullptr;
+
   LoadedFace* Find(const LOGFONTW& krlf) {
+    if (fLastFound && krlf.lfWeight == lLastWeight && krlf.lfItalic == bLastItalic &&
+        std::memcmp(krlf.lfFaceName, awcLastFace, sizeof awcLastFace) == 0)
+      return pLastFace;
+    LoadedFace* pFace = FindMatch(krlf);
+    fLastFound = library != nullptr;
+    std::memcpy(awcLastFace, krlf.lfFaceName, sizeof awcLastFace);
+    lLastWeight = krlf.lfWeight;
+    bLastItalic = krlf.lfItalic;
+    pLastFace = pFace;
+    return pFace;
+  }
+
+  LoadedFace* FindMatch(const LOGFONTW& krlf) {
     if (!Initialise()) return nullptr;
     const std::string sFace = SubstituteFaceName(FaceNameUtf8(krlf));
     const int iWeight = krlf.lfWeight <= 0 ? FW_NORMAL : krlf.lfWeight > 1000 ? 1000 : static_cast<int>(krlf.lfWeight);
@@ -207,6 +238,22 @@ GdiFontFaces& GdiFontFaces::Get() {
 GdiFontFaces::GdiFontFaces() : m_pImpl(std::make_unique<Impl>()) {}
 GdiFontFaces::~GdiFontFaces() = default;
 
+void GdiFontFaces::StartAhead() {
+  static std::once_flag s_once;
+  std::call_once(s_once, [this] {
+    static std::thread s_setUp;
+    // Registered before the thread starts: the exit joins it before the
+    // handlers registered earlier (the faces' users) run.
+    std::atexit([] {
+      if (s_setUp.joinable()) s_setUp.join();
+    });
+    s_setUp = std::thread([this] {
+      std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+      m_pImpl->Initialise();
+    });
+  });
+}
+
 bool GdiFontFaces::GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
   const LoadedFace* pFace = m_pImpl->Find(krlf);
@@ -241,9 +288,22 @@ bool GdiFontFaces::GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch
   LoadedFace* pFace = m_pImpl->Find(krlf);
   if (!pFace) return false;
   const double dScale = Scale(*pFace, krlf.lfHeight);
+  if (dScale != pFace->dRoundedScale) {
+    pFace->dRoundedScale = dScale;
+    pFace->oRounded.reset();
+  }
   LONG lWidth = 0;
   for (int i = 0; i < cch; ++i) {
     char32_t c = pszText[i];
+    if (c < 128) {
+      if (!pFace->oRounded.test(c)) {
+        FT_Fixed advance = 0;
+        pFace->alRounded[c] = pFace->Advance(c, advance) ? Round(advance * dScale) : 0;
+        pFace->oRounded.set(c);
+      }
+      lWidth += pFace->alRounded[c];
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < cch && pszText[i + 1] >= 0xDC00 && pszText[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (pszText[i + 1] - 0xDC00);
       ++i;

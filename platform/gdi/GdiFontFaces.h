@@ -12,6 +12,9 @@ class GdiFontFaces {
  public:
   static GdiFontFaces& Get();
 
+  // Starts setting fontconfig up on a thread of its own, once; the process's
+  // exit waits for that thread.
+  void StartAhead();
   // False when no face can be found or loaded.
   bool GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm);
   bool GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize);

@@ -92,6 +92,8 @@ BOOL GetCharABCWidthsI(HDC hdc, UINT giFirst, UINT cgi, LPWORD pgi, LPABC pabc) 
   return TRUE;
 }
 
+void plat::StartFontMatchingAhead() { GdiFontFaces::Get().StartAhead(); }
+
 std::u16string plat::GetMeasuringFontFamilyForTesting(HDC hdc) {
   LOGFONTW lf;
   return SelectedFont(hdc, lf) ? GdiFontFaces::Get().GetFamily(lf) : std::u16string();

@@ -41,6 +41,11 @@ PLATGDI_API BOOL GetCharABCWidthsI(HDC hdc, UINT giFirst, UINT cgi, LPWORD pgi, 
 
 namespace plat {
 
+// Sets the font matching up now on a thread of its own (fontconfig reads its
+// configuration and caches once a process), so that a program that will
+// measure text finds it ready when it first does.
+PLATGDI_API void StartFontMatchingAhead();
+
 // The family name of the face that measures the context's selected font;
 // empty when there is none.
 PLATGDI_API std::u16string GetMeasuringFontFamilyForTesting(HDC hdc);

@@ -708,14 +708,32 @@ void ForgetKeys(const std::u16string& owner, bool fExact) {
 
 const char16_t* PortMonitorBroker::MonitorName() { return u"Ordan Virtualization Port"; }
 
+namespace {
+std::mutex g_installedLock;
+std::weak_ptr<PortMonitorBrokerClient> g_installed;  // the client of the last Install()
+}  // namespace
+
 void PortMonitorBroker::Install() {
   // The handler owns the client: replacing or removing it ends the broker it started.
   auto client = std::make_shared<PortMonitorBrokerClient>();
+  {
+    std::lock_guard<std::mutex> guard(g_installedLock);
+    g_installed = client;
+  }
   SetXcvMonitorHandler(MonitorName(), [client](const std::u16string& command, const BYTE* pInput, DWORD cbInput,
                                                BYTE* pOutput, DWORD cbOutput, DWORD* pcbNeeded,
                                                const Identity& caller) {
     return client->Exchange(command, pInput, cbInput, pOutput, cbOutput, pcbNeeded, caller);
   });
+}
+
+void PortMonitorBroker::StartAhead() {
+  std::shared_ptr<PortMonitorBrokerClient> client;
+  {
+    std::lock_guard<std::mutex> guard(g_installedLock);
+    client = g_installed.lock();
+  }
+  if (client) client->StartAhead();
 }
 
 DWORD PortMonitorBroker::Answer(const std::u16string& command, const BYTE* pInput, DWORD cbInput, BYTE* pOutput,

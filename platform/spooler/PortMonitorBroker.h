@@ -45,6 +45,10 @@ class PLATSPOOL_API PortMonitorBroker {
   // Makes the broker process (PortMonitorBrokerClient.h) answer for
   // MonitorName() in this process's spooler, starting it when needed.
   static void Install();
+  // Starts the installed client's broker now when none answers, without
+  // waiting for it: a process that knows it will ask lets the broker start
+  // while it does other work.
+  static void StartAhead();
   // Closes every key a caller opened on the in-process channel.
   static void ForgetCaller(const Identity& caller);
   // Closes every key opened on a channel (its peer went away).

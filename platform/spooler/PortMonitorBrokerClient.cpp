@@ -134,7 +134,16 @@ bool PortMonitorBrokerClient::Start() {
   if (program.empty() || posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
     return false;
   m_started = pid;
+  m_startedSocket = PortMonitorBrokerServer::SocketPath();
   return true;
+}
+
+void PortMonitorBrokerClient::StartAhead() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  const std::string socketPath = PortMonitorBrokerServer::SocketPath();
+  if (socketPath.empty() || Connected(socketPath) || Connect(socketPath)) return;
+  if (m_started > 0 && m_startedSocket == socketPath && !StartedEnded()) return;
+  Start();
 }
 
 bool PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) {
@@ -142,7 +151,8 @@ bool PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) 
   // 10 s at most). One that left before it served is followed by the next;
   // the broker that ended under the last request is not asked again while
   // it may still be ending (a second at most: one that stays serves on).
-  bool fStarted = false;
+  // One started ahead for this root and still there counts as started.
+  bool fStarted = m_started > 0 && m_startedSocket == socketPath && !StartedEnded();
   const auto kStart = std::chrono::steady_clock::now();
   for (;;) {
     const auto kWaited = std::chrono::steady_clock::now() - kStart;

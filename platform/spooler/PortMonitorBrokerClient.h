@@ -31,6 +31,9 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   // One command as `caller`, the XcvDataW handler's contract.
   DWORD Exchange(const std::u16string& command, const BYTE* pInput, DWORD cbInput, BYTE* pOutput, DWORD cbOutput,
                  DWORD* pcbNeeded, const Identity& caller);
+  // Starts the root's broker when none answers, and returns at once; the
+  // next exchange waits for that broker rather than starting another.
+  void StartAhead();
   // The broker program beside this library.
   static std::string ProgramPath();
 
@@ -53,6 +56,7 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   std::string m_socket;
   std::vector<BYTE> m_key;  // the broker's, read as the spooler when connecting
   pid_t m_started = 0;
+  std::string m_startedSocket;  // the socket of the root m_started serves
 };
 
 }  // namespace plat

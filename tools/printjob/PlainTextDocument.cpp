@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
@@ -13,7 +14,9 @@ namespace {
 
 constexpr int kiPointSize = 10;
 
-std::u16string ExpandTabs(const std::u16string& krLine) {
+std::u16string ExpandTabs(std::u16string&& rLine) {
+  if (rLine.find(u'\t') == std::u16string::npos) return std::move(rLine);
+  const std::u16string& krLine = rLine;
   std::u16string str;
   for (char16_t ch : krLine) {
     if (ch == u'\t') str.append(8 - str.size() % 8, u' ');
@@ -28,7 +31,7 @@ bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
   rPage.vLines.clear();
   if (m_fEnded) return false;
   auto EndLine = [&]() {
-    rPage.vLines.push_back(ExpandTabs(m_strLine));
+    rPage.vLines.push_back(ExpandTabs(std::move(m_strLine)));
     m_strLine.clear();
     m_fLineOpen = false;
   };
@@ -41,6 +44,16 @@ bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
         m_fEnded = true;
         return true;
       }
+      continue;
+    }
+    // The characters up to the next line or page end join the line at once.
+    const size_t kEnd = m_strPiece.find_first_of(u"\n\r\f", m_iNext);
+    const size_t kcchRun = (kEnd == std::u16string::npos ? m_strPiece.size() : kEnd) - m_iNext;
+    if (kcchRun > 0) {
+      m_strLine.append(m_strPiece, m_iNext, kcchRun);
+      m_iNext += kcchRun;
+      m_fLineOpen = true;
+      m_fCrEnded = false;
       continue;
     }
     const char16_t kch = m_strPiece[m_iNext++];

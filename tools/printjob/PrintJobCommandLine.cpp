@@ -120,8 +120,18 @@ const PrintJobOption kaPrintJobOptions[] = {
 
 bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr) {
   rstr.clear();
+  rstr.reserve(krstrUtf8.size());
   for (size_t i = 0; i < krstrUtf8.size();) {
     const unsigned char kb = static_cast<unsigned char>(krstrUtf8[i]);
+    if (kb < 0x80) {
+      size_t iEnd = i + 1;
+      while (iEnd < krstrUtf8.size() && static_cast<unsigned char>(krstrUtf8[iEnd]) < 0x80) ++iEnd;
+      const size_t kcchOld = rstr.size();
+      rstr.resize(kcchOld + (iEnd - i));
+      for (size_t k = i; k < iEnd; ++k) rstr[kcchOld + (k - i)] = char16_t(static_cast<unsigned char>(krstrUtf8[k]));
+      i = iEnd;
+      continue;
+    }
     unsigned cExtra = kb < 0x80 ? 0 : (kb & 0xE0) == 0xC0 ? 1 : (kb & 0xF0) == 0xE0 ? 2 : (kb & 0xF8) == 0xF0 ? 3 : 9;
     if (cExtra == 9 || i + cExtra >= krstrUtf8.size()) return false;
     char32_t ch = cExtra == 0 ? kb : kb & (0x3F >> cExtra);
@@ -165,7 +175,7 @@ const progargs::ProgramUsage& PrintJobUsage() {
       "  --output FILE           the file a FILE: port prints into\n"
       "  --devmode FILE          the job's DEVMODE from FILE instead of the printer's\n"
       "  --save-devmode FILE     saves the DEVMODE the job prints with",
-      "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob -o copies=2 \"Ordan Sample 5000 Plus PS\" notes.txt",
+      "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob -o copies=2 \"Ordan Office C5540 MFP\" notes.txt",
       "The platform root is $ORDAN_PLATFORM_ROOT (after scripts/run.sh: build/samplemodel/root)."};
   return kUsage;
 }

@@ -21,6 +21,7 @@
 #include "Devmode.h"
 #include "DevlinkPeers.h"
 #include "Gdi.h"
+#include "GdiFonts.h"
 #include "GdiPrinting.h"
 #include "LastError.h"
 #include "PlainTextDocument.h"
@@ -245,6 +246,11 @@ int Run(int argc, char** argv) {
       return Fail("printer '" + Narrow(oRequest.strPrinter) + "' is not known (printjob --list shows the printers)");
     ClosePrinter(hPrinter);
   }
+  // The driver asks the port monitor early in the job and the pages measure
+  // text: the broker starts and the font matching is set up while the
+  // settings and the device context are made.
+  plat::PortMonitorBroker::StartAhead();
+  plat::StartFontMatchingAhead();
   // The job's settings on the DEVMODE through the driver's settings
   // interface; a refused one ends the run before any job. A DEVMODE to
   // save is the printer's own when none was given or changed.

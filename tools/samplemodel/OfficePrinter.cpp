@@ -19,6 +19,7 @@
 #include "SampleDriverFeatures.h"
 #include "SampleProductData.h"
 #include "SettingIdentifier.h"
+#include "SimulatedDeviceLearning.h"
 #include "SimulatedOfficeDevice.h"
 #include "StringFeatureRef.h"
 #include "ValueId.h"
@@ -82,12 +83,9 @@ HANDLE InstallOfficePrinter(const std::u16string& krstrDriverFolder, const std::
 
 std::unique_ptr<DeviceInterface> OpenOfficeDevice(HANDLE hPrinter, const char16_t* pszPrinter, ProductData& roProduct,
                                                   std::string& rstrWhy) {
-  const std::u16string kstrAddress = Wide(sampleproduct::kszOfficeDeviceAddress);
-  CXString csName(pszPrinter), csPort(kstrAddress.c_str());
-  auto apoDevice = std::make_unique<DeviceInterface>(csName, csPort, hPrinter, DeviceInterface::BIDI_ENABLED_ONCE, 2,
-                                                     &roProduct, nullptr, CXString(u"public"), CXString(u"private"),
-                                                     false);
-  if (apoDevice->IsValid()) return apoDevice;
+  std::unique_ptr<DeviceInterface> apoDevice =
+      sampleproduct::LearnDevice(sampleproduct::kOfficeDevice, pszPrinter, hPrinter, roProduct);
+  if (apoDevice) return apoDevice;
   rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
             " is not identified as the office product's model (is it running?)";
   return nullptr;

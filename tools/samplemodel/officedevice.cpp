@@ -1,4 +1,5 @@
-// officedevice PEERS-FILE: the main job's office printer on loopback until a
+// officedevice [--finisher simple|advanced] PEERS-FILE: the main job's office
+// printer on loopback (or the office printer of that finisher kind) until a
 // SIGTERM, SIGINT or SIGHUP. Once the device answers, the file holds the
 // value of ORDAN_DEVLINK_LOOPBACK_PEERS that sends the device's address to
 // it ("192.0.2.50=<port>"); on the signal the agent stops, its folder goes
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -30,9 +32,12 @@ void OnSignal(int) {
 
 const progargs::ProgramUsage kUsage{
     "officedevice",
-    "the main job's office printer simulated on loopback (snmpd and a web server) until SIGTERM, SIGINT or SIGHUP",
-    "PEERS-FILE",
-    "  PEERS-FILE  written once the device answers: the value of ORDAN_DEVLINK_LOOPBACK_PEERS that names it;\n"
+    "the main job's office printer simulated on loopback (snmpd and a web server) until SIGTERM, SIGINT or "
+    "SIGHUP",
+    "[--finisher simple|advanced] PEERS-FILE",
+    "  --finisher  the office printer with a simple or an advanced finisher instead (its own address)\n"
+    "  PEERS-FILE  written once the device answers: the value of ORDAN_DEVLINK_LOOPBACK_PEERS that names "
+    "it;\n"
     "              removed when the device stops",
     "build/bin/officedevice build/samplemodel-device.peers &"};
 
@@ -40,8 +45,19 @@ const progargs::ProgramUsage kUsage{
 
 int main(int argc, char** argv) {
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
-  if (const std::string kstrOption = progargs::UnknownOption(argc, argv); !kstrOption.empty())
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--finisher"); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  const sampleproduct::SimulatedDeviceFixture* kpoFixture = &sampleproduct::kOfficeDevice;
+  if (argc > 1 && std::strcmp(argv[1], "--finisher") == 0) {
+    if (argc > 2 && std::strcmp(argv[2], "simple") == 0)
+      kpoFixture = &sampleproduct::kSimpleFinisherDevice;
+    else if (argc > 2 && std::strcmp(argv[2], "advanced") == 0)
+      kpoFixture = &sampleproduct::kAdvancedFinisherDevice;
+    else
+      return progargs::WrongUsage(kUsage, "--finisher takes simple or advanced");
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 2) return progargs::WrongUsage(kUsage, "one peers file");
   if (pipe(g_afdSignal) != 0) return 1;
   struct sigaction oAction {};
@@ -49,7 +65,7 @@ int main(int argc, char** argv) {
   sigemptyset(&oAction.sa_mask);
   for (int iSignal : {SIGTERM, SIGINT, SIGHUP}) sigaction(iSignal, &oAction, nullptr);
   const std::filesystem::path kFile(argv[1]);
-  sampleproduct::SimulatedOfficeDevice oDevice;
+  sampleproduct::SimulatedOfficeDevice oDevice(*kpoFixture);
   if (!oDevice.Start()) {
     return progargs::Failure("officedevice", "the device does not start (is snmpd installed? scripts/setup-deps.sh installs it)");
   }

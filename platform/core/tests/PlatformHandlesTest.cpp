@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -448,6 +450,16 @@ TEST_F(PlatformHandlesTest, NamedMutexSerialisesProcesses) {
   EXPECT_TRUE(ReleaseMutex(h));
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
   EXPECT_TRUE(ReleaseMutex(h));
+  // So does a thread that ends owning it, for the next owner in any process.
+  DWORD dwThread = 0;
+  std::thread([&] { dwThread = WaitForSingleObject(h, 0); }).join();
+  EXPECT_EQ(WAIT_OBJECT_0, dwThread);
+  EXPECT_EQ(0, InChild([] {
+              HANDLE hc = CreateMutexW(nullptr, FALSE, u"Local\\SerialiseMe");
+              return hc != nullptr && WaitForSingleObject(hc, 0) == WAIT_ABANDONED && ReleaseMutex(hc) ? 0 : 1;
+            }));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
+  EXPECT_TRUE(ReleaseMutex(h));
   EXPECT_TRUE(CloseHandle(h));
 }
 
@@ -500,6 +512,37 @@ TEST_F(PlatformHandlesTest, NamedMutexLetGoOfIsGoneForEveryProcess) {
   EXPECT_TRUE(fs::is_regular_file(m_root / "kernel" / "mutex" / "Local" / "LetGo"));
   EXPECT_EQ(0, openInChild());
   ASSERT_TRUE(CloseHandle(h));
+}
+
+// Owning and releasing a named mutex that no other process wants makes no
+// system call: a print job's writer takes it for every block it writes. A
+// traced child counts the calls of a hundred turns.
+TEST_F(PlatformHandlesTest, AnUncontendedNamedMutexIsOwnedWithoutSystemCalls) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    HANDLE h = CreateMutexW(nullptr, FALSE, u"Local\\Uncontended");
+    bool ok = h != nullptr && WaitForSingleObject(h, 0) == WAIT_OBJECT_0 && ReleaseMutex(h);
+    raise(SIGSTOP);  // counted from here
+    for (int i = 0; ok && i < 100; ++i) ok = WaitForSingleObject(h, 0) == WAIT_OBJECT_0 && ReleaseMutex(h);
+    _exit(ok ? 0 : 1);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  ASSERT_TRUE(WIFSTOPPED(status));
+  ASSERT_EQ(0, ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD));
+  int cStops = 0;
+  for (;;) {
+    ASSERT_EQ(0, ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr));
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+    if (WIFSTOPPED(status) && WSTOPSIG(status) == (SIGTRAP | 0x80)) ++cStops;
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  // Entry and exit of each call; the child's own exit is one.
+  EXPECT_LT(cStops / 2, 10);
 }
 
 TEST_F(PlatformHandlesTest, NamedMutexFileHoldsOnlyTheOwnersMark) {

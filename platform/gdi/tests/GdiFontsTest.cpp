@@ -128,6 +128,22 @@ TEST(GdiFontsTest, ExtentsStayTheSameWhenMeasuredAgainPastTheKeptCharacters) {
   EXPECT_EQ(context.Extent(strMany).cx, klMany);
   EXPECT_EQ(context.Extent(u"Line 1 of a page").cx, klBefore);
   EXPECT_EQ(context.Extent(u"\u0416\u0416").cx, 2 * context.Extent(u"\u0416").cx);
+  // Measures of the face at another height in between keep each height's own.
+  MeasuringContext smaller(Font(u"Liberation Mono", -37));
+  EXPECT_NEAR(smaller.Extent(u"Line 1 of a page").cx, klBefore * 37 / 100, 16);
+  EXPECT_EQ(context.Extent(u"Line 1 of a page").cx, klBefore);
+}
+
+// Font matching set up ahead, on its own thread, measures as on first use:
+// a measure that comes while it is being set up waits for it.
+TEST(GdiFontsTest, FontMatchingSetUpAheadMeasuresAsOnFirstUse) {
+  plat::StartFontMatchingAhead();
+  plat::StartFontMatchingAhead();
+  const MeasuringContext context(Font(u"Arial", -40));
+  const SIZE kSize = context.Extent(u"Line 1 of a page");
+  EXPECT_GT(kSize.cx, 0);
+  EXPECT_EQ(kSize.cy, context.Metrics().tmHeight);
+  EXPECT_EQ(u"Liberation Sans", plat::GetMeasuringFontFamilyForTesting(context.Dc()));
 }
 
 TEST(GdiFontsTest, BadArgumentsFailWithTheirErrors) {

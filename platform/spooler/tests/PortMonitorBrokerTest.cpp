@@ -428,6 +428,22 @@ class PortMonitorBrokerProcessTest : public PortMonitorBrokerTest {
     if (reply != nullptr) reply->assign(out, out + std::min<DWORD>(needed, sizeof(out)));
     return status;
   }
+  // The process of the root's broker, from its end of a connection of our
+  // own (0 while none listens).
+  static pid_t BrokerProcess() {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    plat::PortMonitorBrokerServer::SocketPath().copy(address.sun_path, sizeof(address.sun_path) - 1);
+    ucred peer{};
+    socklen_t cb = sizeof(peer);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &cb) != 0)
+      peer.pid = 0;
+    close(fd);
+    return peer.pid;
+  }
   HANDLE m_hXcv = nullptr;
 };
 
@@ -459,21 +475,42 @@ TEST_F(PortMonitorBrokerProcessTest, TheBrokerThatEndedIsFollowedByTheNext) {
     return status;
   };
   ASSERT_EQ(isReady(), 0u);
-  // The broker's process, from its end of a connection of our own.
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  plat::PortMonitorBrokerServer::SocketPath().copy(address.sun_path, sizeof(address.sun_path) - 1);
-  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  ucred peer{};
-  socklen_t cb = sizeof(peer);
-  ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &cb), 0);
-  close(fd);
-  ASSERT_GT(peer.pid, 0);
-  ASSERT_EQ(kill(peer.pid, SIGKILL), 0);
+  const pid_t kBroker = BrokerProcess();
+  ASSERT_GT(kBroker, 0);
+  ASSERT_EQ(kill(kBroker, SIGKILL), 0);
   EXPECT_EQ(isReady(), 0u);
   EXPECT_EQ(isReady(), 0u);
+}
+
+// The brokers this process started that are still running.
+std::vector<pid_t> StartedBrokers() {
+  std::vector<pid_t> v;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    std::ifstream in(entry.path() / "stat");
+    std::string strPid, strName, strState;
+    long lParent = 0;
+    if (!(in >> strPid >> strName >> strState >> lParent)) continue;
+    if (lParent == getpid() && strName == "(portkeepd)" && strState != "Z") v.push_back(pid_t(std::stol(strPid)));
+  }
+  return v;
+}
+
+// A broker started ahead is the one the next exchange waits for, even when
+// it asks before that broker listens: no second one is started.
+TEST_F(PortMonitorBrokerProcessTest, ABrokerStartedAheadServesTheNextExchange) {
+  ASSERT_EQ(BrokerProcess(), 0);
+  plat::PortMonitorBroker::StartAhead();
+  const std::vector<pid_t> kvAhead = StartedBrokers();
+  ASSERT_EQ(kvAhead.size(), 1u);
+  plat::Identity::ThreadScope asUser(m_oUser);
+  DWORD needed = 0, status = 7;
+  EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+  EXPECT_EQ(status, 0u);
+  EXPECT_EQ(BrokerProcess(), kvAhead[0]);
+  // One that listens is asked: nothing more starts.
+  plat::PortMonitorBroker::StartAhead();
+  EXPECT_EQ(StartedBrokers(), kvAhead);
 }
 
 // A key handle belongs to the identity that opened it on its connection:

@@ -370,48 +370,65 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
 
 // officedevice as run.sh runs it: the peers file names the device, a
 // signal stops it and its agent and removes the file; a second run starts
-// the same way.
+// the same way. Asked for another finisher kind, it serves that kind's
+// office device at its own address.
 TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
   char achDir[] = "/tmp/officedevice-XXXXXX";
   ASSERT_NE(mkdtemp(achDir), nullptr);
   const fs::path kPeers = fs::path(achDir) / "peers";
   const std::string kstrProgram = BuiltProgram("officedevice").string();
-  for (int iRun = 0; iRun < 2; ++iRun) {
-    SCOPED_TRACE(iRun);
-    const pid_t kPid = fork();
-    if (kPid == 0) {
-      execl(kstrProgram.c_str(), kstrProgram.c_str(), kPeers.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
+  const struct {
+    const char* pszFinisher;  // null: the main job's office printer
+    std::string strAddress;
+    const char* pszName;
+    int cRuns;
+  } kaCases[] = {{nullptr, "192.0.2.50=", "Ordan Office C5540 MFP", 2},
+                 {"simple", "192.0.2.51=", "Ordan Office C3530", 1},
+                 {"advanced", "192.0.2.52=", "Ordan Office C4540", 1}};
+  for (const auto& c : kaCases)
+    for (int iRun = 0; iRun < c.cRuns; ++iRun) {
+      SCOPED_TRACE(std::string(c.pszName) + " " + std::to_string(iRun));
+      const pid_t kPid = fork();
+      if (kPid == 0) {
+        if (c.pszFinisher == nullptr)
+          execl(kstrProgram.c_str(), kstrProgram.c_str(), kPeers.c_str(), static_cast<char*>(nullptr));
+        else
+          execl(kstrProgram.c_str(), kstrProgram.c_str(), "--finisher", c.pszFinisher, kPeers.c_str(),
+                static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      ASSERT_GT(kPid, 0);
+      for (int i = 0; i < 200 && !fs::exists(kPeers); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const std::string kstrEntry = ReadAll(kPeers);
+      ASSERT_EQ(kstrEntry.rfind(c.strAddress, 0), 0u) << kstrEntry;
+      const int kiPort = std::atoi(kstrEntry.c_str() + c.strAddress.size());
+      // The agent answers the device's identity on the named port.
+      if (ordantest::ProgramExists("/usr/bin/snmpget")) {
+        std::string strOut;
+        EXPECT_EQ(ordantest::RunProgram("/usr/bin/snmpget",
+                                        {"-v2c", "-c", "public", "-Ovq",
+                                         "127.0.0.1:" + std::to_string(kiPort), ".1.3.6.1.2.1.1.1.0"},
+                                        &strOut),
+                  0);
+        EXPECT_EQ(strOut, "\"" + std::string(c.pszName) + "\"\n");
+      }
+      ASSERT_EQ(kill(kPid, SIGTERM), 0);
+      int iStatus = -1;
+      ASSERT_EQ(waitpid(kPid, &iStatus, 0), kPid);
+      EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << iStatus;
+      EXPECT_FALSE(fs::exists(kPeers));
+      // Nothing of the device is left: no process answers on its port.
+      if (ordantest::ProgramExists("/usr/bin/snmpget")) {
+        std::string strOut;
+        EXPECT_NE(ordantest::RunProgram("/usr/bin/snmpget",
+                                        {"-v2c", "-c", "public", "-r", "0", "-t", "0.3",
+                                         "127.0.0.1:" + std::to_string(kiPort), ".1.3.6.1.2.1.1.1.0"},
+                                        &strOut),
+                  0);
+      }
     }
-    ASSERT_GT(kPid, 0);
-    for (int i = 0; i < 200 && !fs::exists(kPeers); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::string kstrEntry = ReadAll(kPeers);
-    ASSERT_EQ(kstrEntry.rfind("192.0.2.50=", 0), 0u) << kstrEntry;
-    const int kiPort = std::atoi(kstrEntry.c_str() + 11);
-    // The agent answers the device's identity on the named port.
-    if (ordantest::ProgramExists("/usr/bin/snmpget")) {
-      std::string strOut;
-      EXPECT_EQ(ordantest::RunProgram("/usr/bin/snmpget", {"-v2c", "-c", "public", "-Ovq",
-                                                           "127.0.0.1:" + std::to_string(kiPort), ".1.3.6.1.2.1.1.1.0"},
-                                      &strOut),
-                0);
-      EXPECT_EQ(strOut, "\"Ordan Office C5540 MFP\"\n");
-    }
-    ASSERT_EQ(kill(kPid, SIGTERM), 0);
-    int iStatus = -1;
-    ASSERT_EQ(waitpid(kPid, &iStatus, 0), kPid);
-    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << iStatus;
-    EXPECT_FALSE(fs::exists(kPeers));
-    // Nothing of the device is left: no process answers on its port.
-    if (ordantest::ProgramExists("/usr/bin/snmpget")) {
-      std::string strOut;
-      EXPECT_NE(ordantest::RunProgram("/usr/bin/snmpget", {"-v2c", "-c", "public", "-r", "0", "-t", "0.3",
-                                                           "127.0.0.1:" + std::to_string(kiPort), ".1.3.6.1.2.1.1.1.0"},
-                                      &strOut),
-                0);
-    }
-  }
   std::error_code ec;
   fs::remove_all(achDir, ec);
 }

@@ -108,17 +108,36 @@ class FactsSource : public DataSource {
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
+// A device the model is learned from (see LearnedFinisherDevice.h), made
+// once the model's root is entered and gone before the root is left.
+class ModelDevice {
+ public:
+  virtual ~ModelDevice() = default;
+  // The learned printer's product, null when the device was not learned.
+  virtual std::unique_ptr<ProductData> Learn() = 0;
+  // The device's capabilities, defaults and installed options.
+  virtual DataSource* Source() = 0;
+};
+
 class HandlerModel {
  public:
+  // A model of a printer learned from its device: the printer's product and
+  // the device as the model's first data source, before the facts.
+  explicit HandlerModel(const std::function<std::unique_ptr<ModelDevice>()>& krfnDevice) {
+    EnterRoot();
+    m_apoDevice = krfnDevice();
+    m_apoProduct = m_apoDevice->Learn();
+    m_fLearned = m_apoProduct != nullptr;
+    if (!m_fLearned) m_apoProduct = std::make_unique<ProductData>();
+    MakeModel(nullptr, DM::DM_MODE_DOCUMENT);
+  }
   // pszMapData: the product's map data ("CONTROLLERFAMILY=T;..."), or none.
   // pApplicationServices: the model's application feature services (page
   // sizes, trays), or none.
   // eMode: the device settings' model is DM_MODE_DEVICE.
   explicit HandlerModel(const char16_t* pszMapData = nullptr, ApplicationFeatureServicesBase* pApplicationServices = nullptr,
                         DM::DataModelModeEnum eMode = DM::DM_MODE_DOCUMENT) {
-    m_fEntered = m_oRoot.Enter("panelkit", u"tester", false);
-    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
-    ResetProducts();
+    EnterRoot();
     if (pszMapData != nullptr) {
       ProductData::m_sTransientPath = CXString(u"C:\\HandlerProduct");
       ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Handler Test"),
@@ -128,12 +147,11 @@ class HandlerModel {
     } else {
       m_apoProduct = std::make_unique<ProductData>();
     }
-    m_apoLoader = std::make_unique<ProductStringLoader>(*m_apoProduct);
-    m_apoModel = std::make_unique<DataModelManager>(eMode, CXString(u"C:\\OrdanData"), *m_apoLoader,
-                                                    pApplicationServices, false, false);
+    MakeModel(pApplicationServices, eMode);
   }
   ~HandlerModel() {
     m_apoModel.reset();
+    m_apoDevice.reset();
     m_apoLoader.reset();
     m_apoProduct.reset();
     ResetProducts();
@@ -146,6 +164,7 @@ class HandlerModel {
   DataModelManager& Build(std::function<void(SourceDataIntegratorInterfaces&)> fnFacts, std::vector<DataSource*> vpoMore = {}) {
     m_oFacts.m_fnFacts = std::move(fnFacts);
     std::vector<DataSource*> v{&m_oFacts};
+    if (m_fLearned) v.insert(v.begin(), m_apoDevice->Source());
     v.insert(v.end(), vpoMore.begin(), vpoMore.end());
     m_apoModel->PopulateFromSourceData(v, false);
     return *m_apoModel;
@@ -155,6 +174,8 @@ class HandlerModel {
   ProductStringLoader& Loader() { return *m_apoLoader; }
   SourceDataIntegratorInterfaces& Interfaces() { return *m_apoModel; }
   bool Entered() const { return m_fEntered; }
+  // The printer was learned from its device.
+  bool Learned() const { return m_fLearned; }
 
   // The current option's value number (5001 when unspecified).
   int Option(const std::u16string& ks) { return Num(m_apoModel->GetOptionFeature(Path(ks)).GetValue()); }
@@ -173,6 +194,16 @@ class HandlerModel {
   }
 
  private:
+  void EnterRoot() {
+    m_fEntered = m_oRoot.Enter("panelkit", u"tester", false);
+    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+    ResetProducts();
+  }
+  void MakeModel(ApplicationFeatureServicesBase* pApplicationServices, DM::DataModelModeEnum eMode) {
+    m_apoLoader = std::make_unique<ProductStringLoader>(*m_apoProduct);
+    m_apoModel = std::make_unique<DataModelManager>(eMode, CXString(u"C:\\OrdanData"), *m_apoLoader,
+                                                    pApplicationServices, false, false);
+  }
   static void ResetProducts() {
     ProductData::m_productMappings.clear();
     ProductData::m_oProductMappings.clear();
@@ -180,6 +211,8 @@ class HandlerModel {
   }
   ordantest::FreshPlatformRoot m_oRoot;
   bool m_fEntered = false;
+  std::unique_ptr<ModelDevice> m_apoDevice;
+  bool m_fLearned = false;
   std::unique_ptr<ProductData> m_apoProduct;
   std::unique_ptr<ProductStringLoader> m_apoLoader;
   FactsSource m_oFacts;

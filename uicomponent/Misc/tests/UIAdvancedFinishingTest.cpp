@@ -14,6 +14,7 @@
 #include "../../../testsupport/RecordedReports.h"
 #include "../../../testsupport/TestPrinter.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "LearnedFinisherDevice.h"
 #include "SimpleFinishingTestModel.h"
 #include "AttributeBytesListTranslator.h"
 #include "AttributeValue.h"
@@ -172,14 +173,19 @@ struct AdvProduct {
   std::function<void(SourceDataIntegratorInterfaces&)> fnMore = {};
 };
 
-void AdvFacts(SourceDataIntegratorInterfaces& ro, const AdvProduct& kro) {
+// The private flags the interface's data source declares on a sheet, and
+// the product's further job features.
+void AdvSheetFlags(SourceDataIntegratorInterfaces& ro, const AdvProduct& kro) {
   FeatureIdList oJob;
-  // The private flags the interface's data source declares on a sheet.
   for (const char16_t* p : {u"finishings", u"installable-options-actual-col", u"kvnd-booklet", u"kvnd-media-size-option",
                             u"kvnd-priv-ui-is-multiple-finishing", u"kvnd-priv-ui-booklet"})
     oJob.AddFeature(Feat(p));
   for (const char16_t* p : kro.vJob) oJob.AddFeature(Feat(p));
   ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(Path(u""), oJob, true);
+}
+
+void AdvFacts(SourceDataIntegratorInterfaces& ro, const AdvProduct& kro) {
+  AdvSheetFlags(ro, kro);
   Supported(ro, u"installable-options-actual-col",
             {u"installable-output-delivery-unit-actual", u"installable-hole-punch-unit-actual"});
   std::vector<ValueId> v;
@@ -207,6 +213,13 @@ class AdvModel {
       : m_oModel(pszMap), m_oProduct(std::move(oProduct)), m_oSource(e, fProduct ? &m_oModel.Product() : nullptr) {
     m_oSource.m_fRules = fRules;
     m_oModel.Build([this](SourceDataIntegratorInterfaces& ro) { AdvFacts(ro, m_oProduct); }, {&m_oSource});
+  }
+  // On the printer learned from the fixture's device: the device's
+  // finishings, units and defaults are the product's facts, beside the
+  // sheet's flags.
+  AdvModel(AdvKind e, const sampleproduct::SimulatedDeviceFixture& kroDevice)
+      : m_oModel(learnedfinishertest::LearnFrom(kroDevice)), m_oSource(e, &m_oModel.Product()) {
+    m_oModel.Build([this](SourceDataIntegratorInterfaces& ro) { AdvSheetFlags(ro, m_oProduct); }, {&m_oSource});
   }
   UIFinishingCapabilityManager& Manager() { return *m_oSource.m_apoManager; }
   void Initialize() { Manager().initializeCurrentSettings(m_oModel.Model()); }
@@ -637,9 +650,23 @@ TEST(UIAdvancedFinishingHelper, FinishingValuesMapToTheirInterfaceValues) {
   EXPECT_EQ(kfnMap(u"111", keAny), o.V(u"kvnd-ui-finshing-booklet", u"kvnd-111"));
 }
 
-// With every rule of the managers in the engine.
+// The learned printer's finisher is of the kind the test drives, and its
+// device's installed units are the model's.
+void ExpectLearned(AdvModel& ro, const char* pszKind, const char16_t* pszFinisher, const char16_t* pszPunchUnit) {
+  ASSERT_TRUE(ro.m_oModel.Learned());
+  EXPECT_EQ(learnedfinishertest::FinisherKind(ro.m_oModel), pszKind);
+  EXPECT_EQ(ro.Option(u"installable-options-actual-col/installable-output-delivery-unit-actual"),
+            ro.V(u"installable-output-delivery-unit-actual", pszFinisher));
+  EXPECT_EQ(ro.Option(u"installable-options-actual-col/installable-hole-punch-unit-actual"),
+            ro.V(u"installable-hole-punch-unit-actual", pszPunchUnit));
+}
+
+// With every rule of the managers in the engine, on printers learned from
+// their devices.
 TEST(UIFinishingRulesEndToEnd, PunchChoicesReachTheListAndTheListPrefersPositions) {
-  AdvModel o(AdvKind::kAdvanced, {kvAdvEverything});
+  LEARNED_FINISHER_NEEDS_SNMPD();
+  AdvModel o(AdvKind::kAdvanced, sampleproduct::kAdvancedFinisherDevice);
+  ASSERT_NO_FATAL_FAILURE(ExpectLearned(o, "advanced", u"d-booklet-maker-fold", u"punch-2-3-4-hole-stack"));
   o.Initialize();
   o.m_oModel.SetOption(u"kvnd-ui-finshing-2-hole-punch", u"kvnd-93");
   const std::vector<int> kv = [&] {
@@ -653,7 +680,10 @@ TEST(UIFinishingRulesEndToEnd, PunchChoicesReachTheListAndTheListPrefersPosition
 }
 
 TEST(UIFinishingRulesEndToEnd, OnTheMultiProductStaplesAndPunchesSettleOnOneEdge) {
-  AdvModel o(AdvKind::kMulti, {kvAdvEverything});
+  LEARNED_FINISHER_NEEDS_SNMPD();
+  AdvModel o(AdvKind::kMulti, sampleproduct::kOfficeDevice);
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectLearned(o, "multiple", u"office-finisher-booklet-maker", u"punch-2-and-4-hole"));
   o.Initialize();
   DataModelManager& ro = o.m_oModel.Model();
   ro.GetBooleanFeature(Path(u"kvnd-ui-finshing-multi-flag")).SetValue(true);
@@ -670,13 +700,9 @@ TEST(UIFinishingRulesEndToEnd, OnTheMultiProductStaplesAndPunchesSettleOnOneEdge
 }
 
 TEST(UIFinishingRulesEndToEnd, TheSlipSheetSwitchDrivesTheSeparatorSheets) {
-  AdvProduct oProduct{{u"20", u"28"}};
-  oProduct.vJob = {u"separator-sheets"};
-  oProduct.fnMore = [](SourceDataIntegratorInterfaces& ro) {
-    Supported(ro, u"separator-sheets", {u"separator-sheets-type"});
-    Options(ro, u"separator-sheets/separator-sheets-type", {u"none", u"slip-sheets"});
-  };
-  AdvModel o(AdvKind::kAdvanced, oProduct);
+  LEARNED_FINISHER_NEEDS_SNMPD();
+  AdvModel o(AdvKind::kAdvanced, sampleproduct::kAdvancedFinisherDevice);
+  ASSERT_NO_FATAL_FAILURE(ExpectLearned(o, "advanced", u"d-booklet-maker-fold", u"punch-2-3-4-hole-stack"));
   o.Initialize();
   ASSERT_TRUE(o.Supports(u"kvnd-ui-finshing-slipsheet"));
   o.m_oModel.Model().GetBooleanFeature(Path(u"kvnd-ui-finshing-slipsheet")).SetValue(true);
@@ -806,8 +832,11 @@ namespace {
 // A list that names an edge and a punch kind, written as a device or an
 // import writes it, makes the engine choose that punch at that edge. The
 // installed punch unit must punch that kind: behind a unit that cannot, the
-// unit's rules take the kind's values away and the choice stays open.
+// unit's rules take the kind's values away and the choice stays open. The
+// device's unit punches every kind; the other is chosen as Installable
+// Options chooses it.
 TEST(UIFinishingRulesEndToEnd, AListWithAnEdgeAndAPunchKindMakesTheEnginePreferThatPunchAtThatEdge) {
+  LEARNED_FINISHER_NEEDS_SNMPD();
   const struct {
     std::vector<const char16_t*> vList;
     const char16_t* pszPunchUnit;
@@ -821,9 +850,9 @@ TEST(UIFinishingRulesEndToEnd, AListWithAnEdgeAndAPunchKindMakesTheEnginePreferT
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszPunchUnit) + " " + recordedreports::Narrow(c.pszFeature));
-    AdvProduct oProduct{kvAdvEverything};
-    oProduct.vPunchers = {c.pszPunchUnit, u"not-installed"};
-    AdvModel o(AdvKind::kAdvanced, oProduct);
+    AdvModel o(AdvKind::kAdvanced, sampleproduct::kAdvancedFinisherDevice);
+    ASSERT_NO_FATAL_FAILURE(ExpectLearned(o, "advanced", u"d-booklet-maker-fold", u"punch-2-3-4-hole-stack"));
+    o.m_oModel.SetOption(u"installable-options-actual-col/installable-hole-punch-unit-actual", c.pszPunchUnit);
     o.Initialize();
     DataModelManager& ro = o.m_oModel.Model();
     ro.BeginMassSet();

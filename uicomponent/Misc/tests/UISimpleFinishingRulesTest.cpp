@@ -20,6 +20,7 @@
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
 #include "RecordedReports.h"
+#include "LearnedFinisherDevice.h"
 #include "SimpleFinishingTestModel.h"
 #include "UIEventIds.h"
 #include "UIFinishingImageClickProcessor.h"
@@ -45,6 +46,16 @@ class UISimpleFinishingRulesTest : public recordedreports::RecordingTest {
     m_apoSource->m_sFinisherDocument = kSimpleFinisherDocument;
     m_apoSource->m_oInterfaces.m_fForward = fRules;
     m_apoModel->Build([&kroFacts](SourceDataIntegratorInterfaces& ro) { AddFacts(ro, kroFacts); }, {m_apoSource.get()});
+    m_apoSource->m_oInterfaces.m_fForward = false;
+    return *m_apoSource;
+  }
+  // On the printer learned from the fixture's device, with every rule in
+  // the engine: the device's finishings, finishers and defaults, and the
+  // product's own finisher database.
+  SimpleFinishingSource& BuildLearned(const sampleproduct::SimulatedDeviceFixture& kroDevice) {
+    m_apoModel = std::make_unique<handlertest::HandlerModel>(learnedfinishertest::LearnFrom(kroDevice));
+    m_apoSource = std::make_unique<SimpleFinishingSource>(&m_apoModel->Product());
+    m_apoModel->Build([](SourceDataIntegratorInterfaces&) {}, {m_apoSource.get()});
     m_apoSource->m_oInterfaces.m_fForward = false;
     return *m_apoSource;
   }
@@ -310,11 +321,19 @@ TEST_F(UISimpleFinishingRulesTest, AnEnablingFlagSetFalseTakesAwayItsOneChoice) 
   EXPECT_EQ(cControls, 1u);
 }
 
-// End to end on a simple-finisher product with every rule in the engine.
+// End to end on a simple-finisher product with every rule in the engine:
+// the printer learned from its device, whose family folds but whose
+// installed finisher cannot.
 TEST_F(UISimpleFinishingRulesTest, AFinisherThatCannotFoldKeepsFoldingAway) {
-  SfmFacts oFacts = SimpleFacts({u"20", u"1000", u"1011", u"90", u"91", u"92", u"5"});
-  oFacts.vOutputUnits = {u"office-finisher", u"hvf"};
-  Build(oFacts, true);
+  LEARNED_FINISHER_NEEDS_SNMPD();
+  BuildLearned(sampleproduct::kSimpleFinisherDevice);
+  ASSERT_TRUE(m_apoModel->Learned());
+  EXPECT_EQ(learnedfinishertest::FinisherKind(*m_apoModel), "simple");
+  EXPECT_EQ(Num(Model().GetOptionFeature(SettingIdentifier(FID::kInstalledOptions, FID::kOutputDeliveryUnit)).GetValue()),
+            Num(Val(u"installable-output-delivery-unit-actual", u"office-finisher")));
+  const Keywords kvOffered = OfferedKeywords(m_apoModel->Interfaces(), FID::kFinishings);
+  for (const char16_t* p : {u"1000", u"1011"})
+    EXPECT_NE(std::find(kvOffered.begin(), kvOffered.end(), p), kvOffered.end()) << "the family folds";
   EXPECT_EQ(Current(FID::kFold), 5001);
   EXPECT_EQ(Current(FID::kZFold), 5001);
   EXPECT_TRUE(Disabled(FID::kSimple, u"kvnd-folding"));
