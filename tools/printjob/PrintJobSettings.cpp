@@ -115,6 +115,15 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
   const std::string kstrValues = SupportedValuesText(ro, krSetting.strName);
   const bool kfNumber = !kstrValues.empty() && kstrValues[0] >= '0' && kstrValues[0] <= '9';
   if (hr == R::kWrongValueType && kfNumber) return kstrName + kstrValue + " is not a number (" + kstrValues + ")";
+  if (hr == R::kOutOfRange && kstrValues.rfind("text of ", 0) == 0) {
+    // A text is refused for its length or for a character it may not hold.
+    std::string str = kstrName + kstrValue + " is not a " + kstrValues;
+    LPCWSTR pszCharacters = nullptr;
+    if (ro.GetSupportedCharacters(krSetting.strName.c_str(), &pszCharacters) == S_OK && pszCharacters != nullptr &&
+        *pszCharacters != 0)
+      str += " from \"" + PrintJobNarrow(pszCharacters) + "\"";
+    return str;
+  }
   if (hr == R::kOutOfRange) return kstrName + kstrValue + " is outside " + kstrValues;
   if ((hr == R::kUnknownValue || hr == R::kUnsupportedValue || hr == R::kWrongValueType) && !kstrValues.empty())
     return kstrName + kstrValue + " is not one of: " + kstrValues;
