@@ -11,6 +11,7 @@
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "OwnedCriticalResource.h"
+#include "PlatformLogon.h"
 #include "QlnkRequest.h"
 #include "User.h"
 #include "XHttp.h"
@@ -27,6 +28,13 @@ CXString CbrEncoded(const CXString& krcs) {
   return CXString(str.c_str());
 }
 
+// The user the calling thread acts for (an impersonating thread's client).
+CXString ActingUserName() {
+  WCHAR szName[257] = {};
+  DWORD cch = 257;
+  return GetUserNameW(szName, &cch) ? CXString(szName) : CXString();
+}
+
 bool IsTarvos(ProductData& roProduct) {
   return roProduct.GetControllerFamily(true) == DataModelIds::VAL_KVND_TARVOS;
 }
@@ -36,7 +44,12 @@ bool IsTarvos(ProductData& roProduct) {
 ContextBasedRestrictions::ContextBasedRestrictions()
     : ThreadedBidi(DataModelIds::EVENT_ANY, NO_DATA_MODEL_REQUIRED, CXString(u"XContextBasedRestrictions"), 1, 120),
       m_bCbrsDownloaded(false),
-      m_sApplicationName(Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces()) {}
+      m_sApplicationName(Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces()),
+      m_sCacheOwner(ActingUserName()) {
+  // The printer's cache is shared by the users the process acts for: each
+  // user's answer has a value of its own.
+  m_sCacheValueName = CXString::FormatString(u"XContextBasedRestrictions-%s", CbrEncoded(m_sCacheOwner).GetLpcwstr());
+}
 
 ContextBasedRestrictions::~ContextBasedRestrictions() { ShutDownThreads(); }
 

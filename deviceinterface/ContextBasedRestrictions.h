@@ -3,9 +3,11 @@
 // calling application, fetched in the background and kept as received. The
 // only test applied is that the answer names the restrictions feature; the
 // owner hands the bytes to the model's import. The cache entry
-// ("XContextBasedRestrictions") is the application's name in the ANSI code
-// page, a TAB and the document bytes unchanged; an entry belongs to the
-// application whose name equals (ignoring case) the text before the TAB.
+// ("XContextBasedRestrictions-" and, underscore-encoded as a request names
+// a user, the user the object was made for) is the
+// application's name in the ANSI code page, a TAB and the document bytes
+// unchanged; an entry belongs to the application whose name equals
+// (ignoring case) the text before the TAB.
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "ThreadedBidi.h"
@@ -35,6 +37,9 @@ class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
   ByteBuffer m_oDownloadedCbrs;
   ByteBuffer m_oCachedCbrs;
   CXString m_sApplicationName;
+  // The user the creating thread acted for (whose identity the download
+  // thread takes on): the owner of the cache entry.
+  CXString m_sCacheOwner;
   bool m_fEveryApplication = false;
 
  private:

@@ -1,5 +1,7 @@
 // What the device interface watches in the model, and the objects it hands
 // to the model as further data sources.
+#include <initializer_list>
+
 #include "DataModelObserverInterfaces.h"
 #include "DeviceInterface.h"
 #include "devicestatus.h"
@@ -54,6 +56,14 @@ void DeviceInterface::ProvideAdditionalDataSourceObjects(std::vector<DataSource*
 }
 
 void DeviceInterface::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  // A new model: what the last one handed over (it may be gone) is not used again.
+  m_pFeatureServices = nullptr;
+  m_pSourceDataIntegratorInterfaces = nullptr;
+  m_poCapabilitiesIntegrator = nullptr;
+  for (ThreadedBidi* po : std::initializer_list<ThreadedBidi*>{
+           &m_oAutoConfig, &m_oAutoConfigQlnk, &m_oDeviceCapabilitiesQlnk, &m_oK52CustomType, &m_oK52ColorPin,
+           &m_oTarvosVCDs, &m_oJobStatus, &m_oContextBasedRestrictions, m_pDeviceStatus.get()})
+    if (po != nullptr) po->ForgetDataModel();
   m_poDataModelObserverInterfaces = &roObserverInterfaces;
   const SettingsInstanceId koDefaults(DM::SETTINGS_DEFAULT);
   roObserverInterfaces.RegisterObserver(*this, koDefaults, RegSetting(u"kvnd-cbr-user-restricted"),

@@ -407,6 +407,12 @@ void ThreadedBidi::UpdateDataModel(DataModelObserverInterfaces* pDataModelObserv
   SetEvent(m_hDataModelReadyEvent);
 }
 
+void ThreadedBidi::ForgetDataModel() {
+  m_pDataModelObserverInterfaces = nullptr;
+  m_pFeatureServices = nullptr;
+  m_pCapabilitiesIntegrator = nullptr;
+}
+
 void ThreadedBidi::UpdateImmediately() {
   X_ASSERT(m_eUpdateMode == UPDATE_DATAMODEL_REPEATEDLY,
            u"Calling UpdateImmediately on a non-looping bidi object seems odd.  Please double-check your code.");

@@ -79,6 +79,11 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   virtual void UpdateImmediately();
   virtual void UpdateDataModel(DataModelObserverInterfaces* pDataModelObserverInterfaces,
                                FeatureServices* pFeatureServices, ICapabilitiesIntegrator* pCapabilitiesIntegrator);
+  // The model the object was given is not the one it serves next (one
+  // device interface serves models in turn; the last one may be gone): the
+  // next UpdateDataModel keeps its model and registers there. Nothing is
+  // unregistered from the old one.
+  void ForgetDataModel();
   virtual void CacheBidiData();
   virtual bool RetrieveCachedBidiData();
   virtual void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roDataModelObserverInterfaces);

@@ -22,7 +22,7 @@ const progargs::ProgramUsage kUsage{
     "  -^ \"1\"         the book is shared\n"
     "  -p \"BOOK\"      the personal phone book\n"
     "The window needs a desktop; without one, faxdeskdemo shows the program's windows as pictures.",
-    "faxdesk.exe -f \"C:\\\\Users\\\\alice\\\\Fax.pb\" -n \"Ordan Sample 5000 Plus PS\""};
+    "faxdesk.exe -f \"C:\\\\Users\\\\alice\\\\Fax.pb\" -n \"Ordan Office C5540 MFP\""};
 
 }  // namespace
 

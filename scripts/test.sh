@@ -48,13 +48,15 @@ stage "GCC tests, as a plain user"
 ORDAN_ADMINISTRATOR=0 ctest --test-dir build -j "$TEST_JOBS" --output-on-failure --no-tests=error
 
 if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
-  # -O1 -g1, as the sanitizers' own guides advise: checked code runs faster
-  # than at -O0, and line tables are all their reports need.
+  # -O0 -g1: at -O1 the optimiser's pass over UBSan's checks was more than
+  # half of each compile (a library batch: 15 s at -O1, 6 s at -O0 on one
+  # core) and the build the longest stage, while the tests spend most of
+  # their time waiting. Line tables are all the reports need.
   # The fuzz targets only run over their seeds here, which needs no coverage
   # in the libraries; a campaign build keeps ORDAN_FUZZ_COVERAGE on.
   stage "sanitizer build (Clang, ASan+UBSan, fuzz targets)"
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" \
     -DORDAN_SANITIZE=ON -DORDAN_FUZZ=ON -DORDAN_FUZZ_COVERAGE=OFF -DORDAN_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$JOBS"
   stage "sanitizer tests and fuzz seeds"

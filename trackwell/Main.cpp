@@ -71,7 +71,7 @@ const progargs::ProgramUsage kUsage{
     "\"PRINTER\" [\"JOB KEY\" \"DOCUMENT\" \"PORT\" \"WINDOW\"]\n"
     "       mondesk.exe \"PRINTER\" /s | /t | /a | /c | /r   (opens the tracker window on that page)",
     "  the printer is one of the platform root's ($ORDAN_PLATFORM_ROOT); printjob --list names them",
-    "mondesk.exe \"Ordan Sample 5000 Plus PS\" /s"};
+    "mondesk.exe \"Ordan Office C5540 MFP\" /s"};
 
 }  // namespace
 

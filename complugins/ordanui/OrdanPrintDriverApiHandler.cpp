@@ -949,9 +949,26 @@ HRESULT OrdanPrintDriverApiHandler::SetJobPasswordOverrideValue(const CXString& 
   DataModelFeatureServices* poServices = nullptr;
   const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
   if (FAILED(khrModel)) return khrModel;
-  SettingIdentifier oPin, oJobType;
+  SettingIdentifier oPin, oJobType, oPassword;
   if (!ConvertPath(CXString(u"kvnd-job-password-override"), oPin) || !ConvertPath(CXString(u"kvnd-job-type"), oJobType))
     return R::kUnsupportedFeature;
+  // The PIN is held to the limits this name answers (those of
+  // "job-password"): one the device cannot take would make a secure job
+  // nobody can release.
+  if (ConvertPath(CXString(u"job-password"), oPassword) && poServices->IsFeatureSupported(oPassword, true)) {
+    if (const OdqUniquePtr<StringCapability> kapoCaps = poServices->GetBytesFeature(oPassword).GetStringCapabilities()) {
+      const int kiLength = krcsPin.GetLength();
+      if (kiLength < kapoCaps->GetMinCharacters() ||
+          (kapoCaps->GetMaxCharacters() > 0 && kiLength > kapoCaps->GetMaxCharacters()))
+        return R::kOutOfRange;
+      const CXString kcsAllowed = kapoCaps->GetSupportedCharacters();
+      if (!kcsAllowed.IsEmpty()) {
+        const std::u16string_view kstrAllowed(kcsAllowed.GetLpcwstr(), kcsAllowed.GetLength());
+        const std::u16string_view kstrPin(krcsPin.GetLpcwstr(), krcsPin.GetLength());
+        if (kstrPin.find_first_not_of(kstrAllowed) != std::u16string_view::npos) return R::kOutOfRange;
+      }
+    }
+  }
   poServices->BeginMassSet();
   HRESULT hr = R::kUnsupportedFeature;
   try {

@@ -376,7 +376,13 @@ CXString CbrServices::GetRestrictedValuesDescription(const CbrList& kroList) con
       csText = m_roProductStringLoader.LoadStringW(kuiPrivateText);
     else
       csText = m_roProductStringLoader.GetStringForValue(kroValue.GetValueEnum());
-    // A value without a text, or with one already shown, adds nothing.
+    // The message names what is refused: without the product's text, the
+    // model's own name of the value, else its keyword.
+    if (csText.IsEmpty() && ValueId::DoesValueIdExist(kroValue.GetValueEnum())) {
+      csText = kroValue.GetDisplayString();
+      if (csText.IsEmpty()) csText = kroValue.GetValueName();
+    }
+    // A value with a text already shown adds nothing.
     if (csText.IsEmpty()) continue;
     if (std::any_of(vShown.begin(), vShown.end(),
                     [&](const CXString& krcsShown) { return krcsShown.Compare(csText.GetLpcwstr()) == 0; }))

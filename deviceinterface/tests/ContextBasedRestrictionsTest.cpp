@@ -8,6 +8,7 @@
 
 #include "BidiTestSupport.h"
 #include "ContextBasedRestrictions.h"
+#include "Identity.h"
 #include "LoopbackHttpServer.h"
 #include "PlatformProcess.h"
 #include "User.h"
@@ -184,6 +185,39 @@ TEST_F(ContextBasedRestrictionsTest, ACacheEntryBelongsToTheApplicationOfItsWhol
   EXPECT_EQ("winword\t" + strDocument, Text(bufEntry));
   ASSERT_TRUE(o.UnpackCachedDataBytes(bufEntry));
   EXPECT_EQ(strDocument, Text(o.m_oCachedCbrs));
+}
+
+// A process acting for several users in turn (a service impersonating each
+// client): the device answers each user for himself, and a user who takes
+// the cache (as the owner does before a download) gets his own answer or
+// none, never the one another user was given, whichever asked first.
+TEST_F(ContextBasedRestrictionsTest, EachUserTakesOnlyHisOwnCachedRestrictions) {
+  MakeProduct(u"TST1", u"CBR_SUPPORT=1;");
+  const plat::Identity koLena = plat::Identity::Account(u"lena", false);
+  const plat::Identity koJonas = plat::Identity::Account(u"jonas", false);
+  const std::string kstrLena = "<context-based-restrictions>lena: no colour</context-based-restrictions>";
+  const std::string kstrJonas = "<context-based-restrictions>jonas</context-based-restrictions>";
+  auto fnDownload = [&](const plat::Identity& kro, const std::string& krstrAnswer) {
+    plat::Identity::ThreadScope oAs(kro);
+    m_oWeb.SetBody("/device.xml", krstrAnswer);
+    ContextBasedRestrictions o;
+    Download(o);
+    EXPECT_EQ(krstrAnswer, Text(o.GetRestrictions()));
+  };
+  auto fnCached = [&](const plat::Identity& kro) {
+    plat::Identity::ThreadScope oAs(kro);
+    ContextBasedRestrictions o;
+    o.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(kszCbrDevice), m_apoProduct.get(), false);
+    return Text(o.GetRestrictions());
+  };
+  fnDownload(koLena, kstrLena);
+  EXPECT_EQ("", fnCached(koJonas));
+  EXPECT_EQ(kstrLena, fnCached(koLena));
+  fnDownload(koJonas, kstrJonas);
+  EXPECT_EQ(kstrJonas, fnCached(koJonas));
+  EXPECT_EQ(kstrLena, fnCached(koLena));
+  fnDownload(koLena, kstrLena);
+  EXPECT_EQ(kstrJonas, fnCached(koJonas));
 }
 
 }  // namespace

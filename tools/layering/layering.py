@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Checks that the tree's layers point down.
 
-The include graph is the compiler's own: every translation unit of the
-compile database is preprocessed with -H, which prints each header as it is
-opened below the one that includes it. The link graph is CMake's: the build
+The include graph is the compiler's own. After a Ninja build (--ninja), the
+dependency log names every file each translation unit read; the #include
+lines of those files, resolved through the unit's include folders to files
+it read, are the edges. A unit the log has no current record of is
+preprocessed with -H, which prints each header as it is opened below the one
+that includes it: as long as a large test program for the whole tree, where
+the log is read in a second. The link graph is CMake's: the build
 writes every target's folder and link libraries (link-graph.txt). Each file
 and target belongs to the layer of its folder (layers.txt); an edge from a
 layer to one it may not use, or a cycle between layers, fails the check
@@ -14,6 +18,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -87,12 +92,17 @@ def layer_of(rules, relative):
     return None
 
 
-def preprocess(entry, source_root, build_root):
-    """The (includer, included) pairs of one translation unit, as paths below
-    the source root. The build folder's files (unity batches, generated
-    tables) belong to no layer: their edges are left out, not what they
-    include in turn."""
-    args = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+def command_args(entry):
+    # Split once: shlex is most of a read of the dependency log.
+    if "_args" not in entry:
+        entry["_args"] = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+    return list(entry["_args"])
+
+
+def preprocess(entry):
+    """The files one translation unit reads, as the preprocessor's -H names
+    them, and the compiler's message if it fails."""
+    args = command_args(entry)
     # Clang's precompiled header comes as "-Xclang -include(-pch) -Xclang
     # FILE": the forced header is the target's, not an include of the file.
     unforced = []
@@ -120,44 +130,160 @@ def preprocess(entry, source_root, build_root):
     run = subprocess.run(cleaned, cwd=entry["directory"], capture_output=True, text=True)
     error = None
     if run.returncode != 0:
-        # The edges up to the failure still count; the message is the
+        # The files up to the failure still count; the message is the
         # compiler's, without the header tree.
         error = "\n".join(line for line in run.stderr.splitlines()
                           if not line.startswith(".") and not line.startswith("Multiple include guards"))[-2000:]
-    root = os.path.realpath(source_root) + "/"
-    build = os.path.realpath(build_root) + "/"
-    main = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-    stack = [main]
-    edges = set()
+    files = [entry["file"]]
     for line in run.stderr.splitlines():
         dots, _, path = line.partition(" ")
-        if not dots or dots.strip(".") or not path:
-            continue
-        depth = len(dots)
-        path = os.path.realpath(os.path.join(entry["directory"], path))
-        del stack[depth:]
-        parent = stack[depth - 1] if depth - 1 < len(stack) else None
-        stack.append(path)
-        if parent is None or not parent.startswith(root) or not path.startswith(root):
-            continue
-        if parent.startswith(build) or path.startswith(build):
-            continue
-        edges.add((parent[len(root):], path[len(root):]))
-    return entry["file"], edges, error
+        if dots and not dots.strip(".") and path:
+            files.append(path)
+    return files, error
 
 
-def include_edges(compile_db, source_root, jobs):
+def ninja_deps(ninja, build_root):
+    """Output (as Ninja names it) -> the files its last compile read, for the
+    outputs whose record is current."""
+    run = subprocess.run([ninja, "-C", build_root, "-t", "deps"], capture_output=True, text=True)
+    result = {}
+    if run.returncode != 0:
+        return result
+    current = None
+    for line in run.stdout.splitlines():
+        if line[:1] in (" ", "\t"):
+            if current is not None:
+                result[current].append(line.strip())
+        elif line:
+            output, _, record = line.partition(": #deps ")
+            current = output if record.endswith("(VALID)") else None
+            if current is not None:
+                result[current] = []
+    return result
+
+
+INCLUDE_LINE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]', re.MULTILINE)
+
+
+class IncludeReader:
+    """The (includer, included) pairs of translation units, as paths below the
+    source root, from the files each read: the #include lines of each file,
+    resolved to files the unit read. A header read once per unit (#pragma
+    once, a guard) is an edge from every file that includes it. The build
+    folder's files (unity batches, generated tables, precompiled headers)
+    belong to no layer: their edges are left out, not what they include in
+    turn."""
+
+    def __init__(self, source_root, build_root):
+        self.root = os.path.realpath(source_root) + "/"
+        self.build = os.path.realpath(build_root) + "/"
+        self.includes = {}
+        self.found = {}
+        self.exists = {}
+        self.real = {}
+
+    def includes_of(self, path):
+        if path not in self.includes:
+            try:
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    self.includes[path] = INCLUDE_LINE.findall(f.read())
+            except OSError:
+                self.includes[path] = []
+        return self.includes[path]
+
+    def realpath(self, path):
+        if path not in self.real:
+            self.real[path] = os.path.realpath(path)
+        return self.real[path]
+
+    def resolve(self, includer, quoted, name, folders):
+        """The file the compiler opens for the include, searching as it does:
+        a quoted name first beside its includer, then the -iquote folders,
+        then -I, -isystem and -idirafter ones."""
+        key = (os.path.dirname(includer) if quoted else None, name, folders)
+        if key not in self.found:
+            found = None
+            quote, angle = folders
+            for folder in ([key[0]] + list(quote) if quoted else []) + list(angle):
+                candidate = os.path.normpath(os.path.join(folder, name))
+                if candidate not in self.exists:
+                    self.exists[candidate] = os.path.isfile(candidate)
+                if self.exists[candidate]:
+                    found = candidate
+                    break
+            self.found[key] = found
+        return self.found[key]
+
+    def edges(self, entry, files):
+        directory = entry["directory"]
+        args = command_args(entry)
+        quote, plain, system, after = [], [], [], []
+        i = 0
+        while i < len(args):
+            arg = args[i]
+            for flag, where in (("-iquote", quote), ("-isystem", system), ("-idirafter", after), ("-I", plain)):
+                if arg.startswith(flag):
+                    value = arg[len(flag):]
+                    if not value and i + 1 < len(args):
+                        i += 1
+                        value = args[i]
+                    where.append(os.path.normpath(os.path.join(directory, value)))
+                    break
+            i += 1
+        folders = (tuple(quote), tuple(plain + system + after))
+        read = {os.path.normpath(os.path.join(directory, f)) for f in files}
+        read_real = {self.realpath(f) for f in read}
+        edges = set()
+        for includer in read:
+            parent = self.realpath(includer)
+            if not parent.startswith(self.root) or parent.startswith(self.build):
+                continue
+            for mark, name in self.includes_of(includer):
+                found = self.resolve(includer, mark == '"', name, folders)
+                if found is None:
+                    continue
+                path = self.realpath(found)
+                # Only what the unit read: an include the preprocessor skipped
+                # (a branch not taken, a commented-out line) names no edge.
+                if path not in read_real or not path.startswith(self.root) or path.startswith(self.build):
+                    continue
+                edges.add((parent[len(self.root):], path[len(self.root):]))
+        return edges
+
+
+def output_of(entry):
+    if "output" in entry:
+        return entry["output"]
+    args = command_args(entry)
+    for i, arg in enumerate(args[:-1]):
+        if arg == "-o":
+            return args[i + 1]
+    return None
+
+
+def include_edges(compile_db, source_root, jobs, ninja=None):
     build_root = os.path.dirname(os.path.realpath(compile_db))
     with open(compile_db, encoding="utf-8") as f:
         entries = json.load(f)
     edges = set()
     failures = []
+    deps = ninja_deps(ninja, build_root) if ninja else {}
+    reader = IncludeReader(source_root, build_root)
+    rest = []
+    for entry in entries:
+        output = output_of(entry)
+        if output is not None:
+            output = os.path.relpath(os.path.normpath(os.path.join(entry["directory"], output)), build_root)
+        if output in deps:
+            edges |= reader.edges(entry, deps[output])
+        else:
+            rest.append(entry)
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for file, found, error in pool.map(lambda e: preprocess(e, source_root, build_root), entries):
+        for entry, (files, error) in zip(rest, pool.map(preprocess, rest)):
             if error is not None:
-                failures.append(f"{file}: the preprocessor failed:\n{error}")
-            edges |= found
-    return edges, failures, len(entries)
+                failures.append(f"{entry['file']}: the preprocessor failed:\n{error}")
+            edges |= reader.edges(entry, files)
+    return edges, failures, len(entries), len(rest)
 
 
 def read_link_graph(path, source_root):
@@ -223,6 +349,8 @@ def main():
     parser.add_argument("--link-graph", help="the build's link-graph.txt")
     parser.add_argument("--rules", required=True, help="layers.txt")
     parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--ninja", help="the Ninja that built the compile database's folder: its dependency log "
+                                        "gives the units' include graphs")
     parser.add_argument("--print-edges", action="store_true",
                         help="list every edge between two layers")
     parser.add_argument("--dump-includes", help="write every include edge to this file")
@@ -232,7 +360,8 @@ def main():
     may_use = closure(rules)
     problems = []
 
-    edges, failures, units = include_edges(options.compile_db, options.source, options.jobs)
+    edges, failures, units, preprocessed = include_edges(options.compile_db, options.source, options.jobs,
+                                                         options.ninja)
     problems += failures
     if options.dump_includes:
         with open(options.dump_includes, "w", encoding="utf-8") as f:
@@ -327,8 +456,8 @@ def main():
     if options.print_edges:
         for (a, b), why in sorted(layer_edges.items()):
             print(f"{a} -> {b}: {len(why)} ({why[0]})")
-    print(f"layering: {units} translation units, {len(edges)} include edges, {links} link edges "
-          f"between layers, {len(problems)} problems")
+    print(f"layering: {units} translation units ({preprocessed} preprocessed), {len(edges)} include edges, "
+          f"{links} link edges between layers, {len(problems)} problems")
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -175,7 +175,7 @@ const progargs::ProgramUsage& PrintJobUsage() {
       "  --output FILE           the file a FILE: port prints into\n"
       "  --devmode FILE          the job's DEVMODE from FILE instead of the printer's\n"
       "  --save-devmode FILE     saves the DEVMODE the job prints with",
-      "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob -o copies=2 \"Ordan Sample 5000 Plus PS\" notes.txt",
+      "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob -o copies=2 \"Ordan Office C5540 MFP\" notes.txt",
       "The platform root is $ORDAN_PLATFORM_ROOT (after scripts/run.sh: build/samplemodel/root)."};
   return kUsage;
 }

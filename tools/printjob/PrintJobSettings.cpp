@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include <cstdio>
+#include <memory>
+#include <mutex>
 
 #include "ClassFactory.h"
 #include "CodePages.h"
@@ -11,7 +13,9 @@
 #include "Devmode.h"
 #include "IOrdanDriverSettingsHelper.h"
 #include "LastError.h"
+#include "MessageBoxPresenter.h"
 #include "MessageText.h"
+#include "PlatformThreads.h"
 #include "PrintJobWatermarks.h"
 #include "PrintOemUI.h"
 #include "Registry.h"
@@ -104,17 +108,100 @@ std::string SupportedValuesText(IOrdanDriverSettingsHelper& ro, const std::u16st
   return krstrName == kszWatermark && !str.empty() ? WithWatermarkNames(str) : str;
 }
 
+// The setting offers the keyword among its values.
+bool IsOfferedKeyword(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSetting) {
+  LPCWSTR* ppszValues = nullptr;
+  LONG lCount = 0;
+  if (ro.GetSupportedKeywordValues(krSetting.strName.c_str(), &ppszValues, &lCount) != S_OK || ppszValues == nullptr)
+    return false;
+  for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i)
+    if (krSetting.strValue == ppszValues[i]) return true;
+  return false;
+}
+
+// The boxes the interface shows while it takes one setting. printjob has no
+// desktop: without a presenter of someone else's, their words are kept, so
+// that a refusal can say them; Release shows what was not said, as the
+// terminal would have shown it. A box of another thread is kept as well and
+// shown then; one that comes after Release goes to the terminal at once.
+class SettingMessages {
+ public:
+  SettingMessages() : m_apoState(std::make_shared<State>()) {
+    std::shared_ptr<State> apoState = m_apoState;
+    m_fnOld = plat::SetMessageBoxPresenter([apoState](const plat::MessageBoxRequest& kro) {
+      {
+        std::lock_guard<std::mutex> oLock(apoState->mutex);
+        if (!apoState->fReleased) {
+          apoState->vBoxes.push_back(kro);
+          return plat::DefaultMessageBoxAnswer(kro.uType);
+        }
+      }
+      return plat::PresentMessageBox(kro);
+    });
+    if (m_fnOld) Release(false);
+  }
+  ~SettingMessages() { Release(false); }
+  SettingMessages(const SettingMessages&) = delete;
+  SettingMessages& operator=(const SettingMessages&) = delete;
+
+  // "caption: text" of this thread's boxes, when fSaid; the others are shown.
+  std::string Release(bool fSaid) {
+    std::vector<plat::MessageBoxRequest> vBoxes;
+    {
+      std::lock_guard<std::mutex> oLock(m_apoState->mutex);
+      if (m_apoState->fReleased) return {};
+      m_apoState->fReleased = true;
+      vBoxes.swap(m_apoState->vBoxes);
+    }
+    plat::SetMessageBoxPresenter(std::move(m_fnOld));
+    std::string strSaid;
+    for (const plat::MessageBoxRequest& kro : vBoxes) {
+      if (fSaid && kro.dwThreadId == GetCurrentThreadId())
+        strSaid += (strSaid.empty() ? "" : "; ") + Utf8(kro.strCaption) + ": " + Utf8(kro.strText);
+      else
+        plat::PresentMessageBox(kro);
+    }
+    return strSaid;
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    bool fReleased = false;
+    std::vector<plat::MessageBoxRequest> vBoxes;
+  };
+  std::shared_ptr<State> m_apoState;
+  plat::MessageBoxPresenter m_fnOld;
+};
+
 // "copies: 'abc' is not a number (1-999)": the refusal in words, with what
-// the setting would take.
-std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSetting, HRESULT hr) {
+// the setting would take. A keyword the setting offers and still refuses is
+// one the device's restrictions take from this user: the interface's
+// message says which restriction.
+std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSetting, HRESULT hr,
+                        SettingMessages& roMessages) {
   const std::string kstrName =
       (krSetting.strShownName.empty() ? PrintJobNarrow(krSetting.strName) : krSetting.strShownName) + ": ";
   const std::string kstrValue = "'" + PrintJobNarrow(krSetting.strValue) + "'";
   if (hr == R::kUnknownAttribute) return kstrName + "no such setting (printjob --help-settings PRINTER lists them)";
   if (hr == R::kUnsupportedFeature) return kstrName + ResultText(hr);
+  if (hr == R::kUnsupportedValue && IsOfferedKeyword(ro, krSetting)) {
+    const std::string kstrSaid = roMessages.Release(true);
+    return kstrName + kstrValue + " is restricted for this user" + (kstrSaid.empty() ? "" : " (" + kstrSaid + ")");
+  }
+  roMessages.Release(false);
   const std::string kstrValues = SupportedValuesText(ro, krSetting.strName);
   const bool kfNumber = !kstrValues.empty() && kstrValues[0] >= '0' && kstrValues[0] <= '9';
   if (hr == R::kWrongValueType && kfNumber) return kstrName + kstrValue + " is not a number (" + kstrValues + ")";
+  if (hr == R::kOutOfRange && kstrValues.rfind("text of ", 0) == 0) {
+    // A text is refused for its length or for a character it may not hold.
+    std::string str = kstrName + kstrValue + " is not a " + kstrValues;
+    LPCWSTR pszCharacters = nullptr;
+    if (ro.GetSupportedCharacters(krSetting.strName.c_str(), &pszCharacters) == S_OK && pszCharacters != nullptr &&
+        *pszCharacters != 0)
+      str += " from \"" + PrintJobNarrow(pszCharacters) + "\"";
+    return str;
+  }
   if (hr == R::kOutOfRange) return kstrName + kstrValue + " is outside " + kstrValues;
   if ((hr == R::kUnknownValue || hr == R::kUnsupportedValue || hr == R::kWrongValueType) && !kstrValues.empty())
     return kstrName + kstrValue + " is not one of: " + kstrValues;
@@ -194,9 +281,10 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
                 (kstrValues.empty() ? "none of the user's watermarks" : "not one of: " + kstrValues);
       return OrdanSettingsApiResult::kUnknownValue;
     }
+    SettingMessages oMessages;
     const HRESULT khr = SetSetting(ro, oSetting);
     if (FAILED(khr)) {
-      rstrWhy = RefusalText(ro, oSetting, khr);
+      rstrWhy = RefusalText(ro, oSetting, khr, oMessages);
       return khr;
     }
   }

@@ -1111,6 +1111,11 @@ void EndProgramsOfRoot(const fs::path& krRoot) {
 bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, fs::path& rPage, fs::path& rPicture,
                     std::string& rstrWhy) {
   const fs::path kBrowserLog = krOutput / "browser.log", kMonitorLog = krOutput / "mondesk.log";
+  // The printed jobs' monitors go first: one that is up (a job's monitor
+  // waits 5 s before it opens its window, and a loaded machine prints
+  // slower than that) would take the view over, and this monitor would end
+  // at once while that one's browser writes no log of this run.
+  EndProgramsOfRoot(krOutput / "root");
   std::error_code ec;
   fs::remove(kBrowserLog, ec);
   fs::remove(kBrowserLog.string() + ".png", ec);

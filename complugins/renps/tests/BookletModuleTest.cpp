@@ -16,6 +16,7 @@
 #include "PlatformPath.h"
 #include "PlatformResources.h"
 #include "PlatformVersionInfo.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -241,8 +242,8 @@ TEST_F(BookletModuleTest, VerstampAttachesTheProcsetToAModule) {
   const std::string strModule = plat::ToHostPath(u"C:\\module\\inkpath.dll");
   BookletTestWrite(strModule, "module");
   std::string strLog;
-  ASSERT_EQ(0, ordantest::RunProgram(ORDAN_VERSTAMP, {strModule, "1.2.3.4", "inkpath", "Ordan PostScript plug-in",
-                                                      "--resource", "PSPROC", "#106", ORDAN_BOOKLET_PROCSET},
+  ASSERT_EQ(0, ordantest::RunProgram(ordantest::TestProgramFolder() + "/verstamp", {strModule, "1.2.3.4", "inkpath", "Ordan PostScript plug-in",
+                                                      "--resource", "PSPROC", "#106", BookletTestProcsetPath()},
                                      &strLog));
   EXPECT_GT(GetFileVersionInfoSizeW(u"C:\\module\\inkpath.dll", nullptr), 0u);
   HMODULE hResources = LoadLibraryW(u"C:\\module\\inkpath.dll.rsrc");
@@ -250,9 +251,9 @@ TEST_F(BookletModuleTest, VerstampAttachesTheProcsetToAModule) {
   HRSRC hRes = FindResourceW(hResources, MAKEINTRESOURCEW(106), u"PSPROC");
   ASSERT_NE(hRes, nullptr);
   const char* p = static_cast<const char*>(LockResource(LoadResource(hResources, hRes)));
-  EXPECT_EQ(BookletTestRead(ORDAN_BOOKLET_PROCSET), std::string(p, SizeofResource(hResources, hRes)));
+  EXPECT_EQ(BookletTestRead(BookletTestProcsetPath()), std::string(p, SizeofResource(hResources, hRes)));
   FreeLibrary(hResources);
-  EXPECT_NE(0, ordantest::RunProgram(ORDAN_VERSTAMP, {strModule, "1.2.3.4", "inkpath", "x", "--resource", "PSPROC"},
+  EXPECT_NE(0, ordantest::RunProgram(ordantest::TestProgramFolder() + "/verstamp", {strModule, "1.2.3.4", "inkpath", "x", "--resource", "PSPROC"},
                                      &strLog));
 }
 

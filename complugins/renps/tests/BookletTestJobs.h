@@ -10,8 +10,21 @@
 
 #include "PlatformPath.h"
 #include "PlatformResources.h"
+#ifndef ORDAN_BOOKLET_PROCSET
+#include "SourceTree.h"
+#endif
 
 namespace booklettest {
+
+// The procset's text file: named by the build for a program without the
+// tests' source tree (fuzz targets, benchmarks), else the source tree's.
+inline std::string BookletTestProcsetPath() {
+#ifdef ORDAN_BOOKLET_PROCSET
+  return ORDAN_BOOKLET_PROCSET;
+#else
+  return ordantest::SourceDir() + "/complugins/bookfold/BookletProcset.ps";
+#endif
+}
 
 inline std::string BookletTestBase64(const std::string& krBytes) {
   static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -83,7 +96,7 @@ inline std::vector<int> BookletTestShownPages(const std::string& krOut) {
 // A resource library holding the procset as PSPROC 106; null when it
 // cannot be made.
 inline HMODULE BookletTestProcsetModule(const char16_t* pszWindowsPath) {
-  const std::string strProcset = BookletTestRead(ORDAN_BOOKLET_PROCSET);
+  const std::string strProcset = BookletTestRead(BookletTestProcsetPath());
   if (strProcset.empty()) return nullptr;
   BookletTestWrite(plat::ToHostPath(pszWindowsPath),
                    "ORDAN-RESOURCES\t1\nR\tPSPROC\t#106\t" + BookletTestBase64(strProcset) + "\n");

@@ -16,12 +16,15 @@
 #include "PjlPostScriptJob.h"
 #include "Printer.h"
 #include "PsInsertionCodeTestSupport.h"
+#include "SourceTree.h"
 #include "SpoolerFaultSeam.h"
 
 namespace psgeneratortarvostest {
 
 using psinsertioncodetest::Bytes;
 using psinsertioncodetest::Code;
+
+std::string JobPatchProcsetPath() { return ordantest::SourceDir() + "/complugins/renps/xpsinsertioncode/JobPatchProcset.ps"; }
 
 constexpr LONG kFax = 7894, kSecure = 7891, kProof = 7899, kNormal = 7890, kPersonal = 7897, kPersonalSaved = 7898,
                kPrintWith = 7901;
@@ -154,7 +157,7 @@ TEST_F(PsGeneratorTarvosTest, NamesAreLoggedAsStringsAndSentInHexadecimal) {
 }
 
 TEST_F(PsGeneratorTarvosTest, TheJobPatchFollowsTheItemBeforeIt) {
-  std::ifstream oIn(ORDAN_JOB_PATCH_PROCSET, std::ios::binary);
+  std::ifstream oIn(JobPatchProcsetPath(), std::ios::binary);
   const std::string kstrProcset((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
   ASSERT_EQ(kstrProcset.rfind("[{\n%%BeginFeature: *JobPatchFile 1\n", 0), 0u);
   for (bool fClientJobId : {false, true}) {
@@ -672,7 +675,7 @@ TEST_F(PsGeneratorTarvosTest, LaterBuildsOfAJobReuseThePrintersReadsUntilTheRegi
 // printer's own procedures print what they are given.
 TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
-  std::ifstream oIn(ORDAN_JOB_PATCH_PROCSET, std::ios::binary);
+  std::ifstream oIn(JobPatchProcsetPath(), std::ios::binary);
   const std::string kstrProcset((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
   struct Case {
     const char* pszName;

@@ -410,7 +410,7 @@ TEST_F(CbrServicesTest, ValuesWithEqualTextsShowOnce) {
     const char16_t* pszExpected;
   } kaCases[] = {{u"Same", u"Same", u"Restricted values: Same"},
                  {u"One", u"Two", u"Restricted values: One, Two"},
-                 {u"", u"Two", u"Restricted values: Two"}};
+                 {u"", u"Two", u"Restricted values: one-sided, Two"}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszExpected));
     ProductStringLoader oLoader(m_oProduct);
@@ -427,6 +427,15 @@ TEST_F(CbrServicesTest, ValuesWithEqualTextsShowOnce) {
         kExplorer);
     EXPECT_EQ(ValuesOf(oServices, koList), std::u16string(c.pszExpected));
   }
+}
+
+// A value the product has no text for is named by the model: a message
+// always says what is refused.
+TEST_F(CbrServicesTest, AValueWithoutAProductTextIsNamedByTheModel) {
+  const CbrList koList = ImportAsCurrentList(
+      cbr::Cbr(cbr::Context(cbr::User("a")), cbr::Restricted(cbr::Keywords("color-effects-type-supported", {"color"}))),
+      kExplorer);
+  EXPECT_EQ(ValuesOf(m_oServices, koList), u"Restricted values: color");
 }
 
 TEST_F(CbrServicesTest, MessagesAndReportLinesSeparateTheirSections) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The layering check on small trees: each case writes a few files, a
 compile database and a link graph, runs the check and compares its verdict
-and what it names."""
+and what it names; once preprocessing every unit, once reading the units'
+include graphs from the dependency log of a Ninja build of them."""
 
 import json
 import os
@@ -57,13 +58,22 @@ CASES = [
     ("a cycle of links fails",
      {"top/Top.cpp": "\n"}, ["top/Top.cpp"], ["one top two", "two top one"], "",
      1, ["cycle between the targets one, two"]),
+    ("an include the preprocessor skips names no edge",
+     {"low/Low.cpp": '#if 0\n#include "High.h"\n#endif\n// #include "High.h"\n', "high/High.h": "\n"},
+     ["low/Low.cpp"], [], "",
+     0, ["0 problems"]),
+    ("an upward include of a header read before fails",
+     {"high/High.cpp": '#include "Shared.h"\n#include "Low.h"\n', "low/Low.h": '#include "Shared.h"\n',
+      "high/Shared.h": "#pragma once\n"},
+     ["high/High.cpp"], [], "",
+     1, ["include from low up to high: low/Low.h includes high/Shared.h"]),
     ("a file of no layer fails",
      {"high/High.cpp": '#include "Lost.h"\n', "elsewhere/Lost.h": "\n"}, ["high/High.cpp"], [], "",
      1, ["elsewhere/Lost.h: its folder belongs to no layer"]),
 ]
 
 
-def run_case(name, files, sources, links, extra, expected_code, expected_texts):
+def run_case(mode, name, files, sources, links, extra, expected_code, expected_texts):
     root = tempfile.mkdtemp(prefix=f"layering-{os.getpid()}-")
     try:
         for path, text in files.items():
@@ -77,9 +87,25 @@ def run_case(name, files, sources, links, extra, expected_code, expected_texts):
         includes = " ".join(f"-I{os.path.join(root, d)}" for d in folders)
         compiler = os.environ.get("CXX", "c++")
         db = [{"directory": build, "file": os.path.join(root, s),
-               "command": f"{compiler} {includes} -o x.o -c {os.path.join(root, s)}"} for s in sources]
+               "command": f"{compiler} {includes} -o unit{i}.o -c {os.path.join(root, s)}"}
+              for i, s in enumerate(sources)]
         with open(os.path.join(build, "compile_commands.json"), "w", encoding="utf-8") as f:
             json.dump(db, f)
+        options = []
+        if mode == "deps":
+            ninja = os.environ.get("NINJA", "ninja")
+            with open(os.path.join(build, "build.ninja"), "w", encoding="utf-8") as f:
+                f.write(f"rule cxx\n  command = {compiler} {includes} -MD -MF $out.d -o $out -c $in\n"
+                        "  depfile = $out.d\n  deps = gcc\n")
+                for i, s in enumerate(sources):
+                    f.write(f"build unit{i}.o: cxx {os.path.join(root, s)}\n")
+            built = subprocess.run([ninja, "-C", build], capture_output=True, text=True)
+            if built.returncode != 0:
+                print(f"FAIL {mode} {name}: ninja failed\n{built.stdout}{built.stderr}")
+                return False
+            options = ["--ninja", ninja]
+            # Every unit's graph comes from the log.
+            expected_texts = expected_texts + ["(0 preprocessed)"]
         with open(os.path.join(build, "link-graph.txt"), "w", encoding="utf-8") as f:
             for line in links:
                 target, folder, libs, layer = (line.split(" ") + ["", ""])[:4]
@@ -89,21 +115,21 @@ def run_case(name, files, sources, links, extra, expected_code, expected_texts):
             f.write(RULES + extra)
         run = subprocess.run([sys.executable, CHECK, "--source", root,
                               "--compile-db", os.path.join(build, "compile_commands.json"),
-                              "--link-graph", os.path.join(build, "link-graph.txt"), "--rules", rules],
+                              "--link-graph", os.path.join(build, "link-graph.txt"), "--rules", rules] + options,
                              capture_output=True, text=True)
         output = run.stdout + run.stderr
         missing = [text for text in expected_texts if text not in output]
         if run.returncode != expected_code or missing:
-            print(f"FAIL {name}: exit {run.returncode} (expected {expected_code}), missing {missing}\n{output}")
+            print(f"FAIL {mode} {name}: exit {run.returncode} (expected {expected_code}), missing {missing}\n{output}")
             return False
-        print(f"ok   {name}")
+        print(f"ok   {mode} {name}")
         return True
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
 
 def main():
-    results = [run_case(*case) for case in CASES]
+    results = [run_case(mode, *case) for mode in ("preprocess", "deps") for case in CASES]
     return 0 if all(results) else 1
 
 

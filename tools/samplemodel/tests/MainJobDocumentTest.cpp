@@ -386,6 +386,17 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
        "printjob: no-such-attribute: no such setting (printjob --help-settings PRINTER lists them)\n"},
       {{"--sides", "sideways"},
        "printjob: sides: 'sideways' is not one of: one-sided, two-sided-long-edge, two-sided-short-edge\n"},
+      // A secure job's PIN the device could not take: too short, too long,
+      // or with a character a PIN may not hold.
+      {{"-o", "override-secure-print-pin-and-set-job-type.helper=12"},
+       "printjob: override-secure-print-pin-and-set-job-type.helper: '12' is not a text of 4-8 characters from "
+       "\"0123456789\"\n"},
+      {{"-o", "override-secure-print-pin-and-set-job-type.helper=123456789"},
+       "printjob: override-secure-print-pin-and-set-job-type.helper: '123456789' is not a text of 4-8 characters from "
+       "\"0123456789\"\n"},
+      {{"-o", "override-secure-print-pin-and-set-job-type.helper=12a4"},
+       "printjob: override-secure-print-pin-and-set-job-type.helper: '12a4' is not a text of 4-8 characters from "
+       "\"0123456789\"\n"},
   };
   for (const Case& krCase : kaCases) {
     SCOPED_TRACE(krCase.vArgs[1]);

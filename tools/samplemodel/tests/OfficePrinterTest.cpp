@@ -440,12 +440,13 @@ TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
 // device interface that joins the session's model brings in the user's
 // restrictions, and the interface refuses lena colour with the
 // restriction's message (shown, as printjob has no desktop, on its errors)
-// and prints the other user's job.
+// and prints the other user's job. Each user gets the device's answer for
+// himself, whoever asked before him: the users take turns both ways.
 TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessage) {
   const struct {
     const char* pszAccount;
     bool fRefused;
-  } kaCases[] = {{"lena", true}, {"jonas", false}};
+  } kaCases[] = {{"lena", true}, {"jonas", false}, {"jonas", false}, {"lena", true}, {"lena", true}, {"jonas", false}};
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszAccount);
     const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
@@ -457,8 +458,12 @@ TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessag
         Folder().string(), Folder().string());
     if (c.fRefused) {
       EXPECT_NE(koRun.iStatus, 0) << koRun.strOut;
-      EXPECT_NE(koRun.strErr.find("Ordan Office C5540 MFP: Restricted values"), std::string::npos) << koRun.strErr;
-      EXPECT_NE(koRun.strErr.find("printjob: color-effects-type: 'color'"), std::string::npos) << koRun.strErr;
+      // Not "not one of: color, ...": the value is offered, but not to her.
+      EXPECT_NE(koRun.strErr.find("printjob: color-effects-type: 'color' is restricted for this user "
+                                  "(Ordan Office C5540 MFP: Restricted values: color)\n"),
+                std::string::npos)
+          << koRun.strErr;
+      EXPECT_EQ(koRun.strErr.find("not one of"), std::string::npos) << koRun.strErr;
       EXPECT_EQ(koRun.strOut.find("job "), std::string::npos) << koRun.strOut;
     } else {
       EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
