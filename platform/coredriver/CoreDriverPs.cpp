@@ -589,6 +589,9 @@ HRESULT CoreDriverPs::StartPluginObject(IPrintOemPS2* pPlugin, const std::u16str
   if (FAILED(hr)) return hr;
   if ((dwRequested & OEMPUBLISH_IPRINTCOREHELPER) != 0) {
     m_pCoreHelper = new CoreDriverHelper(krstrPrinterName);
+    // The core driver's own features, as the settings' helper knows them:
+    // a plug-in asking for one (the output format, at every command) finds it.
+    m_pCoreHelper->AddCoreDriverFeatures(CoreDriverKind::PostScript);
     m_pCoreHelper->AddFeature("%OutputProtocol", {"ASCII", "Binary"}, m_fBinaryProtocol ? "Binary" : "ASCII");
     m_pPlugin->PublishDriverInterface(m_pCoreHelper);
   }
