@@ -121,6 +121,37 @@ TEST_F(RenBaseLayoutTest, TwoUpTurnsTheEffectiveOrientationAndTheReadingOrientat
   }
 }
 
+// The model's orientation and sides, whatever the DEVMODE's public fields say
+// (an application's DEVMODE at a reset), for PCL and PostScript jobs: the
+// step reads the fields only for a setting the model leaves open, and writes
+// none of them into the model.
+TEST_F(RenBaseLayoutTest, TheOrientationAndTheSidesAreTheModelsWhateverTheDevmodeSays) {
+  constexpr int32_t kMsOrientation = DataModelIds::FEAT_MS_ORIENTATION, kSides = DataModelIds::FEAT_SIDES;
+  m_oSource.Offer(SettingIdentifier(F(kMsOrientation)), {5010, 5011});
+  m_oSource.Offer(SettingIdentifier(F(kSides)), {5420, 5421, 5422});
+  const struct {
+    SHORT sOrientation, sDuplex;
+    int32_t iOrientation;  // the model's, 5001 for none
+    int32_t iExpected;
+  } kCases[] = {{1, 1, 5011, 5011}, {2, 2, 5010, 5010}, {2, 1, 5011, 5011}, {1, 2, 5001, 5010}, {2, 1, 5001, 5011}};
+  for (const ULONGLONG kullPdl : {0x400ull, 0x200ull}) {
+    for (const auto& k : kCases) {
+      SCOPED_TRACE(testing::Message() << std::hex << kullPdl << std::dec << " " << k.sOrientation << " " << k.sDuplex
+                                      << " " << k.iOrientation);
+      m_ullPdl = kullPdl;
+      Orientation(k.sOrientation);
+      m_oPublic.Get()->dmDuplex = k.sDuplex;
+      m_oPublic.Get()->dmFields |= DM_DUPLEX;
+      Model();
+      if (k.iOrientation != 5001) SetOption(kMsOrientation, k.iOrientation);
+      SetOption(kSides, 5421);
+      m_oRen.ApplyOrientationAndFinishingRules(State());
+      EXPECT_EQ(m_oState.eEffectiveOrientation, V(k.iExpected));
+      EXPECT_EQ(Option(kSides), 5421);
+    }
+  }
+}
+
 TEST_F(RenBaseLayoutTest, WithoutHonouredOutputSizeTheTicketTakesTheDevmodesPaper) {
   m_oSource.Support(SettingIdentifier(F(753)));
   m_oSource.Support(Path({kMediaCol, 164, 172}));
