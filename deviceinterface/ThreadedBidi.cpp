@@ -347,6 +347,9 @@ void ThreadedBidi::ProcessNotification(const INotification& kroNotification, uns
     IncrementBidiReceivedCounter();
   } else if (eEvent == DataModelIds::EVENT_SHUT_DOWN_THREADS) {
     ShutDownThreads();
+    // The model's owner is about to destroy it: a WM_APP still queued, and
+    // the next call from the owner of this object, must not reach it.
+    ForgetDataModel();
   }
 }
 
