@@ -91,7 +91,11 @@ void RenBase::ApplyJobColorRules(HANDLE hPrinter, DEVMODEW* pPublicDevmode, Attr
   DataModelFeatureServices& roServices = *poModel;
   if (!roServices.IsFeatureSupported(SettingIdentifier(kColorAdjustmentSet), true)) return;
 
-  if (!RenderingHelper::IsOkToPrintInColor(hPrinter, pPublicDevmode, krcsDocumentName))
+  // The colour mode the model holds; the DEVMODE's dmColor only where it holds none.
+  const SettingIdentifier koColorMode(DM::FEAT_KVND_MS_COLOR_MODE);
+  const DM::tagValueEnum keColorMode =
+      roServices.IsFeatureSupported(koColorMode, true) ? OptionOf(roServices, DM::FEAT_KVND_MS_COLOR_MODE) : DM::VAL_UNSPECIFIED;
+  if (!RenderingHelper::IsOkToPrintInColor(hPrinter, keColorMode, pPublicDevmode, krcsDocumentName))
     SetOption(roServices, kColorAdjustmentSet, kMonochrome, false);
   const bool kfSync =
       rPrivateDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kSyncBlackAndWhite)) == kSyncOn;

@@ -196,9 +196,18 @@ bool IsFennickPadJob(RenBase::JtkfPassState& rState) {
 void ApplyCopies(RenBase::JtkfPassState& rState) {
   if (IsFennickPadJob(rState) || OptionOf(rState, SettingIdentifier(kJobType)) == kFax) return;
   const DM::tagValueEnum keSelection = OptionOf(rState, SettingIdentifier(kCopiesSelection));
-  if ((keSelection == DM::VAL_UNSPECIFIED || keSelection == kUseApplicationCopies) && rState.pPublicDevmode != nullptr)
-    rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(kCopies))
-        .SetValueWithinCapabilities(rState.pPublicDevmode->dmCopies, 1);
+  if (keSelection == DM::VAL_UNSPECIFIED || keSelection == kUseApplicationCopies) {
+    // The application's copies as the model holds them; the DEVMODE's only
+    // where the model holds none.
+    const SettingIdentifier koMsCopies(DM::FEAT_KVND_MS_COPIES);
+    int iCopies = 0;
+    const bool kfModel = Supported(rState, koMsCopies) && Specified(rState, koMsCopies) &&
+                         rState.pFeatureServices->GetIntegerFeature(koMsCopies).GetValue(
+                             iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    if (!kfModel && rState.pPublicDevmode != nullptr) iCopies = rState.pPublicDevmode->dmCopies;
+    if (kfModel || rState.pPublicDevmode != nullptr)
+      rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(kCopies)).SetValueWithinCapabilities(iCopies, 1);
+  }
   const LONG klStorage = rState.pInstalledOptions != nullptr
                              ? rState.pInstalledOptions->GetOptionValue(AttributeBytesFeatureId(kJobStorageActual))
                              : static_cast<LONG>(DM::VAL_UNSPECIFIED);
@@ -221,9 +230,17 @@ void ApplyCollation(RenBase::JtkfPassState& rState) {
     SetOption(rState, koCollate, kCollated);
   } else {
     const DM::tagValueEnum keSelection = OptionOf(rState, SettingIdentifier(kCollationSelection));
-    if (keSelection == kSelectedApplicationCollation || keSelection == DM::VAL_UNSPECIFIED)
-      SetOption(rState, koCollate,
-                rState.pPublicDevmode != nullptr && rState.pPublicDevmode->dmCollate == 1 ? kCollated : kUncollated);
+    if (keSelection == kSelectedApplicationCollation || keSelection == DM::VAL_UNSPECIFIED) {
+      // The application's collation as the model holds it; the DEVMODE's
+      // only where the model holds none.
+      const SettingIdentifier koMsCollation(DM::FEAT_KVND_MS_COLLATION);
+      const DM::tagValueEnum keModel =
+          Supported(rState, koMsCollation) ? OptionOf(rState, koMsCollation) : DM::VAL_UNSPECIFIED;
+      const bool kfCollated = keModel == kCollated || keModel == kUncollated
+                                  ? keModel == kCollated
+                                  : rState.pPublicDevmode != nullptr && rState.pPublicDevmode->dmCollate == 1;
+      SetOption(rState, koCollate, kfCollated ? kCollated : kUncollated);
+    }
   }
   if (Supported(rState, SettingIdentifier(kPagesPerSubset)) && !Specified(rState, SettingIdentifier(kPagesPerSubset)))
     Unspecify(rState, SettingIdentifier(kPagesPerSubset));

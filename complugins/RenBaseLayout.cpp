@@ -34,6 +34,7 @@ namespace DM = DataModelIds;
 using namespace renrules;
 
 constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;
+constexpr DM::tagFeatureEnum kMsOrientation = DM::FEAT_KVND_MS_ORIENTATION;
 constexpr DM::tagFeatureEnum kFinishings = DM::FEAT_FINISHINGS;
 constexpr DM::tagFeatureEnum kFinishingTemplate = DM::FEAT_FINISHING_TEMPLATE;
 constexpr DM::tagFeatureEnum kMediaKey = DM::FEAT_MEDIA_KEY;
@@ -213,11 +214,17 @@ void DetermineEffectiveOrientation(RenBase::JtkfPassState& rState, bool& rfShort
   }
   LONG lWidth = 0, lHeight = 0;
   if (poMs != nullptr) LayoutFeatureManager::GetJobMediaSize(*rState.pPrivateDevmode, *poMs, lWidth, lHeight);
-  const DM::tagValueEnum keDevmodeOrientation =
-      rState.pPublicDevmode != nullptr && rState.pPublicDevmode->dmOrientation == 1 ? kPortrait : kLandscape;
-  if ((rState.ullPdlType & kPdlPostScript) != 0 && rState.pPublicDevmode != nullptr)
+  // The model's orientation; the DEVMODE's only where the model holds none.
+  const SettingIdentifier koOrientation(kMsOrientation);
+  DM::tagValueEnum keDevmodeOrientation =
+      Supported(rState, koOrientation) ? OptionOf(rState, koOrientation) : DM::VAL_UNSPECIFIED;
+  const bool kfModelHolds = keDevmodeOrientation == kPortrait || keDevmodeOrientation == kLandscape;
+  if (!kfModelHolds)
+    keDevmodeOrientation =
+        rState.pPublicDevmode != nullptr && rState.pPublicDevmode->dmOrientation == 1 ? kPortrait : kLandscape;
+  if ((rState.ullPdlType & kPdlPostScript) != 0 && (kfModelHolds || rState.pPublicDevmode != nullptr))
     rState.eEffectiveOrientation =
-        LayoutFeatureManager::GetPostScriptOrientation(*rState.pPublicDevmode, *rState.pFeatureServices);
+        LayoutFeatureManager::GetPostScriptOrientation(keDevmodeOrientation, *rState.pFeatureServices);
   else
     rState.eEffectiveOrientation = MediaUtilities::GetEffectiveOrientation(
         keDevmodeOrientation, ePageLayout, fBooklet ? kTrue : kFalse, lWidth, lHeight);
@@ -225,7 +232,7 @@ void DetermineEffectiveOrientation(RenBase::JtkfPassState& rState, bool& rfShort
       *rState.pProductData, *rState.pPrivateDevmode, lWidth, lHeight, rState.hPrinter, rState.pDeviceCapabilities);
 }
 
-void ApplyReadingOrientationAndSides(RenBase::JtkfPassState& rState, bool fShortEdgeFeed) {
+void ApplyReadingOrientation(RenBase::JtkfPassState& rState, bool fShortEdgeFeed) {
   const bool kfPortrait = rState.eEffectiveOrientation == kPortrait;
   const SettingIdentifier koReading(kReadingOrientation);
   if (Supported(rState, koReading) && !Specified(rState, koReading))
@@ -234,12 +241,6 @@ void ApplyReadingOrientationAndSides(RenBase::JtkfPassState& rState, bool fShort
   if (Supported(rState, koWrapCover) && Specified(rState, koWrapCover) && fShortEdgeFeed &&
       OptionOf(rState, SettingIdentifier(kWrapCoverCol, kWrapCoverImaging)) != kWrapCoverNone)
     SetOption(rState, koReading, kfPortrait ? kReadingLandscape : kReadingPortrait);
-
-  if (rState.pMsFeatureManager == nullptr) return;
-  const LONG klDuplex = rState.pMsFeatureManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED);
-  const DM::tagValueEnum keSides = OptionOf(rState, SettingIdentifier(kSides));
-  if (klDuplex != 0 && klDuplex != keSides && keSides != DM::VAL_UNSPECIFIED)
-    SetOption(rState, SettingIdentifier(kSides), static_cast<DM::tagValueEnum>(klDuplex));
 }
 
 void ApplyPerfectBinding(RenBase::JtkfPassState& rState) {
@@ -310,11 +311,11 @@ void ApplyFinishingPositions(RenBase::JtkfPassState& rState, LONG lWidth, LONG l
   if (roProduct.GetFinisherType() || !roProduct.IsVTKQSupported()) return;
   const DM::tagValueEnum keBindingEdge =
       static_cast<DM::tagValueEnum>(rState.pPrivateDevmode->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBindingEdge)));
-  const DM::tagValueEnum keDuplex =
-      rState.pMsFeatureManager != nullptr
-          ? static_cast<DM::tagValueEnum>(
-                rState.pMsFeatureManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED))
-          : DM::VAL_UNSPECIFIED;
+  // The model's sides; the platform feature's only where the model leaves them open.
+  DM::tagValueEnum keDuplex = OptionOf(rState, SettingIdentifier(kSides));
+  if (keDuplex == DM::VAL_UNSPECIFIED && rState.pMsFeatureManager != nullptr)
+    keDuplex = static_cast<DM::tagValueEnum>(
+        rState.pMsFeatureManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED));
   const bool kfKeepDual = roProduct.IsMediaLefOnly() && IsLongEdgeOnlySheet(lWidth, lHeight);
   ListOfValuesRef oFinishings = rState.pFeatureServices->GetListOfValues(SettingIdentifier(kFinishings));
   const unsigned int kuiItems = oFinishings.GetNumItems();
@@ -476,7 +477,7 @@ void RenBase::ApplyOrientationAndFinishingRules(JtkfPassState& rState) {
   using namespace renlayout;
   bool fShortEdgeFeed = false;
   DetermineEffectiveOrientation(rState, fShortEdgeFeed);
-  ApplyReadingOrientationAndSides(rState, fShortEdgeFeed);
+  ApplyReadingOrientation(rState, fShortEdgeFeed);
   ApplyPerfectBinding(rState);
   LONG lWidth = 0, lHeight = 0;
   DetermineMediaSize(rState, lWidth, lHeight);

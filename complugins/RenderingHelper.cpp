@@ -3,7 +3,9 @@
 #include "AttributeBytesFeatureId.h"
 #include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
+#include "DataModelIds.h"
 #include "Devmode.h"
+#include "MsDevmodeValueMapper.h"
 #include "OrdanAssert.h"
 #include "PrintDriver.h"
 #include "Printer.h"
@@ -38,7 +40,8 @@ bool HasColorCode(const CXString& krcsDocumentName) {
 
 }  // namespace
 
-bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, const CXString& krcsDocumentName) {
+bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, LONG lColorMode, const DEVMODEW* pDm,
+                                         const CXString& krcsDocumentName) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
   if (DeviceFlag(oSettings, kRhCheckDocNameForColorCode) && !HasColorCode(krcsDocumentName)) return false;
@@ -49,9 +52,23 @@ bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, c
   PrintDriver oDriver;
   const ULONGLONG kullPdl = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
   if ((kullPdl & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0) return true;
+  if (lColorMode == DataModelIds::VAL_COLOR) return true;
+  if (lColorMode == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971 || lColorMode == DataModelIds::VAL_MONOCHROME_CUSTOM)
+    return false;
   if (pDm != nullptr) return pDm->dmColor != kRhDmColorMonochrome;
   X_ASSERT(pDm, u"");
   return true;
+}
+
+bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, const CXString& krcsDocumentName) {
+  return IsOkToPrintInColor(hPrinter, DataModelIds::VAL_UNSPECIFIED, pDm, krcsDocumentName);
+}
+
+bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, MsDevmodeValueMapper* pSettings,
+                                         const CXString& krcsDocumentName) {
+  if (pSettings == nullptr) return IsOkToPrintInColor(hPrinter, static_cast<const DEVMODEW*>(nullptr), krcsDocumentName);
+  return IsOkToPrintInColor(hPrinter, pSettings->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
+                            pSettings->GetXDevmode().GetPPublicDevmode(), krcsDocumentName);
 }
 
 CXString RenderingHelper::GetJobName(XDevmode& rXDevmode, HANDLE hPrinter, CXString csDocumentName) {

@@ -7,6 +7,7 @@
 #include "CXString.h"
 #include "PlatformTypes.h"
 
+class MsDevmodeValueMapper;
 class XDevmode;
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
@@ -18,6 +19,14 @@ class RenderingHelper {
   // or PDF driver, then the DEVMODE's dmColor. Without a DEVMODE: reported,
   // true.
   static bool IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, const CXString& krcsDocumentName);
+  // The same rule where the job's settings hold the platform colour mode
+  // (colour, monochrome or custom monochrome): it stands for dmColor, which
+  // a DEVMODE handed to a part may not share. Any other value leaves dmColor
+  // to say.
+  static bool IsOkToPrintInColor(HANDLE hPrinter, LONG lColorMode, const DEVMODEW* pDm,
+                                 const CXString& krcsDocumentName);
+  // At print time: the colour mode the job's settings answer.
+  static bool IsOkToPrintInColor(HANDLE hPrinter, MsDevmodeValueMapper* pSettings, const CXString& krcsDocumentName);
   // The job name for the ticket: the user name and a per-user index (001 to
   // 999, then 1 again) when the device hides job names, else the document
   // name with every CR and LF made a blank.

@@ -1,7 +1,9 @@
 # The sources of the plug-in tier's targets, by name: a source joins a
-# target by being listed here, never by its name or extension. Paths are
-# relative to complugins/. The lists keep the order the unity batches are
-# built in (and with it the order of the statics).
+# target by being listed here, never by its name, extension or folder. Paths
+# are relative to complugins/. Each list keeps the order its objects are
+# built and linked in (and with it the order of the statics). What a module
+# adds to the shared classes lies in the module's folder (ordanui/, renps/)
+# with its own sources.
 
 # The shared plug-in code (complugins_shared).
 set(COMPLUGINS_SHARED_SOURCES
@@ -84,39 +86,155 @@ set(COMPLUGINS_SHARED_SOURCES
   verticalfeatures/ZevOzeVerticalFeatureDataFile.cpp
   virtualpdev/LocalAllocForStl.cpp
   virtualpdev/VirtualizedPDevJobDataMgr.cpp
-  workflowbase/WorkflowBaseRedirectedJob.cc
-  workflowbase/WorkflowBaseHelpFilePath.cc
+  workflowbase/WorkflowBaseRedirectedJob.cpp
+  workflowbase/WorkflowBaseHelpFilePath.cpp
 )
 
-# The members and classes the UI plug-in (dlgplug) adds to the shared code.
-set(COMPLUGINS_DLGPLUG_SOURCES
-  DataSourceProviderWithDataSources/DataSourceProviderWithDataSourcesUiPlugin.cpp
-  IPrintCoreHelperManager/IPrintCoreHelperManager.cpp
-  MSDeviceCapabilities/MSDeviceCapabilitiesUiPlugin.cpp
-  MsFeatureManager/MsFeatureManagerUiPlugin.cpp
-  WorkflowObjectUiPlugin.cpp
-  WorkflowObjectWithReusableDataModel/WorkflowObjectWithReusableDataModelUiPlugin.cpp
-  devmode/MsDevmodeBaseUiPlugin.cpp
-  devmode/MsDevmodeUsingIPrintCoreHelperUiPlugin.cpp
-  devmode/MsDevmodeUsingOptitems.cpp
-  devmode/XDevmodeUiPlugin.cpp
-  savedsettings/SavedSettingsMgrUiPlugin.cpp
-  verticalfeatures/AdvSecurePrintVerticalFeatureUiPlugin.cpp
-  verticalfeatures/CACVerticalFeatureUiPlugin.cpp
-  verticalfeatures/JobAccountingVerticalFeatureUiPlugin.cpp
-  verticalfeatures/LDAPPrintVerticalFeatureUiPlugin.cpp
-  verticalfeatures/PrintTimeJobDataUiPlugin.cpp
-  verticalfeatures/ZevOzeVerticalFeatureCoverSheetUiPlugin.cpp
-  verticalfeatures/ZevOzeVerticalFeatureUiPlugin.cpp
-  virtualpdev/VirtualizedPDevJobDataMgrUiPlugin.cpp
+# The print ticket provider ticketsvc (ticketsvc_objects, which its tests
+# link too) and the module's entry point and exports, its alone.
+set(TICKETSVC_SOURCES
+  PtPcProvider/OrdanPtProvider.cpp
+  PtPcProvider/OrdanPtProviderCaches.cpp
+  PtPcProvider/OrdanPtProviderConversions.cpp
+  PtPcProvider/OrdanPtProviderXpsExports.cpp
+  PtPcProvider/OrdanPtProviderXpsJobTicket.cpp
+  PtPcProvider/PcPageImageableSize.cpp
+  PtPcProvider/PrintSchemaOptionMapping.cpp
+  PtPcProvider/PtPcCollate.cpp
+  PtPcProvider/PtPcFeature.cpp
+  PtPcProvider/PtPcFeatureList.cpp
+  PtPcProvider/PtPcFinishings.cpp
+  PtPcProvider/PtPcJobBindAllDocuments.cpp
+  PtPcProvider/PtPcJobCopiesAllDocuments.cpp
+  PtPcProvider/PtPcJobDuplexAllDocumentsContiguously.cpp
+  PtPcProvider/PtPcJobHolePunch.cpp
+  PtPcProvider/PtPcJobNUpAllDocumentsContiguously.cpp
+  PtPcProvider/PtPcJobOrdanJtkfJobTicket.cpp
+  PtPcProvider/PtPcJobSimpleSecurePrint.cpp
+  PtPcProvider/PtPcPageColorFeatures.cpp
+  PtPcProvider/PtPcPageInputBin.cpp
+  PtPcProvider/PtPcPageMediaColor.cpp
+  PtPcProvider/PtPcPageMediaSize.cpp
+  PtPcProvider/PtPcPageMediaSizeCapabilities.cpp
+  PtPcProvider/PtPcPageMediaType.cpp
+  PtPcProvider/PtPcPageOrientation.cpp
+  PtPcProvider/PtPcPageOutputQuality.cpp
+  PtPcProvider/PtPcPageResolution.cpp
+  PtPcProvider/PtPcStaple.cpp
+  PtPcProvider/RenJtkfForXps.cpp
+  PtPcProvider/TicketsvcModule.cpp
+  PtPcProvider/TicketsvcProviderExport.cpp
 )
+set(TICKETSVC_ENTRY PtPcProvider/TicketsvcEntry.cpp)
 
-# The members the PostScript plug-in (inkpath) adds to the shared code, and
-# the rendering base's write path.
-set(COMPLUGINS_INKPATH_SOURCES
-  RenBaseWritePrinter.cpp
-  verticalfeatures/LayoutFeatureManagerPagePsPlugin.cpp
-  verticalfeatures/LayoutFeatureManagerRotationPsPlugin.cpp
-  verticalfeatures/WatermarkVerticalFeatureRenderingPsPlugin.cpp
-  verticalfeatures/ZevOzeVerticalFeatureRenderingPsPlugin.cpp
+# The UI plug-in dlgplug (dlgplug_objects), with the members it adds to the
+# shared classes, and the module's entry point and exports.
+set(DLGPLUG_SOURCES
+  ordanui/AdvSecurePrintVerticalFeatureUiPlugin.cpp
+  ordanui/AssociatePBFileExtension.cpp
+  ordanui/CACVerticalFeatureUiPlugin.cpp
+  ordanui/DataSourceProviderWithDataSourcesUiPlugin.cpp
+  ordanui/DevmodeInMemoryCache.cpp
+  ordanui/DlgplugLifetime.cpp
+  ordanui/IPrintCoreHelperManager.cpp
+  ordanui/JobAccountingVerticalFeatureUiPlugin.cpp
+  ordanui/LDAPPrintVerticalFeatureUiPlugin.cpp
+  ordanui/MSDeviceCapabilitiesUiPlugin.cpp
+  ordanui/MsDevmodeBaseUiPlugin.cpp
+  ordanui/MsDevmodeUsingIPrintCoreHelperUiPlugin.cpp
+  ordanui/MsDevmodeUsingOptitems.cpp
+  ordanui/MsFeatureManagerUiPlugin.cpp
+  ordanui/OrdanPrintDriverApiHandler.cpp
+  ordanui/OrdanPrintDriverApiHandlerHelpers.cpp
+  ordanui/OrdanPrintDriverApiHandlerProducts.cpp
+  ordanui/OrdanUI.cpp
+  ordanui/OrdanUIAccountingPrompt.cpp
+  ordanui/OrdanUIDevMode.cpp
+  ordanui/OrdanUIDevModeMerge.cpp
+  ordanui/OrdanUIDeviceCapabilities.cpp
+  ordanui/OrdanUIDocumentEvents.cpp
+  ordanui/OrdanUIDocumentEventsDevmode.cpp
+  ordanui/OrdanUIDocumentStart.cpp
+  ordanui/OrdanUIEcotideCounter.cpp
+  ordanui/OrdanUIJobIdentification.cpp
+  ordanui/OrdanUIJobStatusMonitor.cpp
+  ordanui/OrdanUIJobTypePrompt.cpp
+  ordanui/OrdanUILdapLoginPrompt.cpp
+  ordanui/OrdanUIPrinterEvents.cpp
+  ordanui/OrdanUIPrinterInit.cpp
+  ordanui/OrdanUIPrinterInitIniDefs.cpp
+  ordanui/OrdanUIProductData.cpp
+  ordanui/OrdanUIPromptCommon.cpp
+  ordanui/OrdanUIPropertySheets.cpp
+  ordanui/OrdanUISavedJobPrompt.cpp
+  ordanui/OrdanUISecurePrintPrompt.cpp
+  ordanui/OrdanUISmartCardIdentity.cpp
+  ordanui/OrdanUIViewerWarning.cpp
+  ordanui/OrdanUIXpsDocumentEvents.cpp
+  ordanui/OrdanUIXpsJobData.cpp
+  ordanui/OrdanUiClassFactory.cpp
+  ordanui/OrdanUiExports.cpp
+  ordanui/OrdanUiFeatureManagerExport.cpp
+  ordanui/PrintTimeJobDataUiPlugin.cpp
+  ordanui/PrintWarningReaderCheck.cpp
+  ordanui/PrinterEventCleanUp.cpp
+  ordanui/SavedSettingsMgrUiPlugin.cpp
+  ordanui/UtilDllEntryPointFlag.cpp
+  ordanui/VirtualizedPDevJobDataMgrUiPlugin.cpp
+  ordanui/WorkflowObjectWithReusableDataModelLock.cpp
+  ordanui/WorkflowObjectWithReusableDataModelUiPlugin.cpp
+  ordanui/XDevmodeUiPlugin.cpp
+  ordanui/XpsPdevAdjustmentInterface.cpp
+  ordanui/ZevOzeVerticalFeatureCoverSheetUiPlugin.cpp
+  ordanui/ZevOzeVerticalFeatureUiPlugin.cpp
 )
+set(DLGPLUG_ENTRY ordanui/DlgplugEntry.cpp)
+
+# The PostScript plug-in inkpath (inkpath_objects), with the members it adds
+# to the shared classes and the booklet module, and the module's entry point
+# and exports.
+set(INKPATH_SOURCES
+  renps/annotation/PsAnnotation.cpp
+  renps/annotation/PsAnnotationProcess.cpp
+  renps/jpegfilter/PSJpeg.cpp
+  renps/jpegfilter/PSJpegProcSet.cpp
+  renps/pdev/ClientJobDataAtStartPage.cpp
+  renps/pdev/PDLEncryptionWriter.cpp
+  renps/pdev/XDevmodeWithCachingInPdev.cpp
+  renps/pdev/XOemPdevEscapes.cpp
+  renps/pdev/XOemPdevReset.cpp
+  renps/pdlinsertion/XPdlInsertionData.cpp
+  renps/plugin/RenBaseWritePrinter.cpp
+  renps/plugin/RenPs.cpp
+  renps/plugin/RenPsCommand.cpp
+  renps/plugin/RenPsDdiHooks.cpp
+  renps/plugin/RenPsModule.cpp
+  renps/plugin/RenPsRedirection.cpp
+  renps/plugin/RenPsSettingsQuery.cpp
+  renps/scramblers/ScrambleWideText.cpp
+  renps/verticalfeatures/LayoutFeatureManagerPagePsPlugin.cpp
+  renps/verticalfeatures/LayoutFeatureManagerRotationPsPlugin.cpp
+  renps/verticalfeatures/WatermarkVerticalFeatureRenderingPsPlugin.cpp
+  renps/verticalfeatures/ZevOzeVerticalFeatureRenderingPsPlugin.cpp
+  renps/xpsinsertioncode/JobStrings.cpp
+  renps/xpsinsertioncode/OrdanPsFitToNewPaperSize.cpp
+  renps/xpsinsertioncode/XPSInsertionCode.cpp
+  renps/xpsinsertioncode/XPSInsertionCodeColour.cpp
+  renps/xpsinsertioncode/XPSInsertionCodeCorvane.cpp
+  renps/xpsinsertioncode/XPSInsertionCodeFallback.cpp
+  renps/xpsinsertioncode/XPSInsertionCodeFennick.cpp
+  renps/xpsinsertioncode/XPSInsertionCodeFennickPjl.cpp
+  renps/xpsinsertioncode/XPSInsertionCodeHeader.cpp
+  renps/xpsinsertioncode/XPSInsertionCodeMediaClass.cpp
+  renps/xpsinsertioncode/XPSInsertionCodePage.cpp
+  renps/xpsinsertioncode/XPSInsertionCodePellor.cpp
+  renps/xpsinsertioncode/XPSInsertionCodePindle.cpp
+  renps/xpsinsertioncode/XPSInsertionCodePjl.cpp
+  renps/xpsinsertioncode/XPSInsertionCodeQuillon.cpp
+  renps/xpsinsertioncode/XPSInsertionCodeTarvos.cpp
+  renps/xpsinsertioncode/XPSInsertionCodeVtkq.cpp
+  bookfold/BookletInputFile.cpp
+  bookfold/OrdanPsBookletVerticalFeature.cpp
+  bookfold/bookfold.cpp
+)
+set(INKPATH_ENTRY renps/plugin/InkpathEntry.cpp)

@@ -347,6 +347,9 @@ void ThreadedBidi::ProcessNotification(const INotification& kroNotification, uns
     IncrementBidiReceivedCounter();
   } else if (eEvent == DataModelIds::EVENT_SHUT_DOWN_THREADS) {
     ShutDownThreads();
+    // The model's owner is about to destroy it: a WM_APP still queued, and
+    // the next call from the owner of this object, must not reach it.
+    ForgetDataModel();
   }
 }
 
@@ -362,7 +365,10 @@ void ThreadedBidi::UpdateDataModel(DataModelObserverInterfaces* pDataModelObserv
                                    FeatureServices* pFeatureServices, ICapabilitiesIntegrator* pCapabilitiesIntegrator) {
   X_ASSERT(pDataModelObserverInterfaces, u"Invalid DataModelObserverInterfaces Object");
   X_ASSERT(pCapabilitiesIntegrator, u"Invalid ICapabilitiesIntegrator Object");
-  if (m_pDataModelObserverInterfaces.load() == nullptr && pDataModelObserverInterfaces != nullptr) {
+  // The model that asks is the one served from now on: the object outlives
+  // the models built over it, and an earlier one may be gone.
+  if (pDataModelObserverInterfaces != nullptr &&
+      m_pDataModelObserverInterfaces.load() != pDataModelObserverInterfaces) {
     m_pCapabilitiesIntegrator = pCapabilitiesIntegrator;
     pDataModelObserverInterfaces->RegisterObserver(*this, EventId(DataModelIds::EVENT_SHUT_DOWN_THREADS),
                                                    DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -370,7 +376,7 @@ void ThreadedBidi::UpdateDataModel(DataModelObserverInterfaces* pDataModelObserv
                                                    DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
     m_pDataModelObserverInterfaces = pDataModelObserverInterfaces;
   }
-  if (m_pFeatureServices.load() == nullptr) m_pFeatureServices = pFeatureServices;
+  if (pFeatureServices != nullptr) m_pFeatureServices = pFeatureServices;
 
   HANDLE hDownload = nullptr;
   {

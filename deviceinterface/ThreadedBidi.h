@@ -14,7 +14,9 @@
 // The handles and flags written by one thread and read by another are
 // atomic. A failed download caches nothing and keeps the old bytes; a cache
 // written later than now counts as stale. Subclasses call ShutDownThreads
-// first in their destructors.
+// first in their destructors. A model's owner raises EVENT_SHUT_DOWN_THREADS
+// through the model before destroying it: the objects registered there stop
+// their threads and forget the model.
 #include <atomic>
 
 #include "ByteBuffer.h"

@@ -49,8 +49,9 @@ class PrinterFixture : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(m_strRoot, ec);
   }
-  // pszIni: the driver's plug-in file text, or null for a driver without one.
-  void AddPrinter(const char* pszIni, const char16_t* pszPort = u"FILE:") {
+  // pszIni: the driver's plug-in file text, or null for a driver without one;
+  // strFiles: the driver's dependent files (each ends in a null).
+  void AddPrinter(const char* pszIni, const char16_t* pszPort = u"FILE:", std::u16string strFiles = {}) {
     std::u16string strDriver = u"Test PS Driver", strPath = u"C:\\drv\\pscript5.dll", strData = u"C:\\drv\\test.ppd",
                    strConfig = u"C:\\drv\\ps5ui.dll";
     if (pszIni != nullptr) std::ofstream(plat::ToHostPath(u"C:\\drv\\test.ini")) << pszIni;
@@ -60,6 +61,8 @@ class PrinterFixture : public ::testing::Test {
     oDriver.pDriverPath = strPath.data();
     oDriver.pDataFile = strData.data();
     oDriver.pConfigFile = strConfig.data();
+    strFiles.push_back(u'\0');
+    oDriver.pDependentFiles = strFiles.data();
     ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&oDriver)));
     std::u16string strName = u"Test PS", strPort = pszPort;
     DEVMODEW dm = A4Devmode();

@@ -79,6 +79,17 @@ inline std::u16string PrinterDriverFolder() {
   return szFolder;
 }
 
+// The plug-in file beside a driver's data file (its name with ".ini"),
+// naming the UI plug-in and, when given, the rendering plug-in, all in the
+// driver's folder: the core driver loads the ones it names.
+inline bool WritePluginFile(const std::u16string& krstrDataFile, const char* pszRenderPlugin) {
+  const size_t kDot = krstrDataFile.rfind(u'.');
+  std::ofstream out(plat::ToHostPath((krstrDataFile.substr(0, kDot) + u".ini").c_str()), std::ios::binary);
+  out << "[OEMFiles]\r\nOEMConfigFile1=dlgplug.dll\r\n";
+  if (pszRenderPlugin != nullptr) out << "OEMDriverFile1=" << pszRenderPlugin << "\r\n";
+  return out.good();
+}
+
 // A PostScript driver of the maker for the product, with the plug-ins; the
 // further files (e.g. the job-status monitor's program) join its dependent
 // files.
@@ -97,13 +108,7 @@ inline bool AddPostScriptDriver(const std::u16string& krstrFolder, const char16_
     Add(pszFile);
   for (const char16_t* pszFile : further) Add(pszFile);
   strFiles.push_back(u'\0');
-  // The core driver finds its plug-ins in the file beside its data file.
-  {
-    std::ofstream out(plat::ToHostPath((krstrFolder + u"\\x" + pszProductId + u"Q06Z.ini").c_str()),
-                      std::ios::binary);
-    out << "[OEMFiles]\r\nOEMConfigFile1=dlgplug.dll\r\nOEMDriverFile1=inkpath.dll\r\n";
-    if (!out.good()) return false;
-  }
+  if (!WritePluginFile(strData, "inkpath.dll")) return false;
   DRIVER_INFO_6W oDriver{};
   oDriver.cVersion = 3;
   oDriver.pName = strDriver.data();

@@ -19,17 +19,20 @@ inline HANDLE AddTestPrinter(const char16_t* pszName, const char16_t* pszPorts =
 }
 
 // The dependent files are null-separated paths; the list's closing second
-// null is added here, so one path needs none. No configuration file when
-// it is empty.
+// null is added here, so one path needs none. No configuration file or data
+// file when it is empty.
 inline BOOL AddTestPrinterDriver(const std::u16string& krstrDriver, const std::u16string& krstrDriverPath,
-                                 const std::u16string& krstrDependentFiles, const std::u16string& krstrConfig = {}) {
-  std::u16string driver = krstrDriver, path = krstrDriverPath, files = krstrDependentFiles, config = krstrConfig;
+                                 const std::u16string& krstrDependentFiles, const std::u16string& krstrConfig = {},
+                                 const std::u16string& krstrDataFile = {}) {
+  std::u16string driver = krstrDriver, path = krstrDriverPath, files = krstrDependentFiles, config = krstrConfig,
+                 data = krstrDataFile;
   files.push_back(u'\0');
   DRIVER_INFO_3W info{};
   info.cVersion = 3;
   info.pName = driver.data();
   info.pDriverPath = path.data();
   if (!config.empty()) info.pConfigFile = config.data();
+  if (!data.empty()) info.pDataFile = data.data();
   info.pDependentFiles = files.data();
   return AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info));
 }

@@ -140,12 +140,52 @@ LONG MsDevmodeValueMapper::GetMsOptionFeatureDefaultValue(tagFeatureEnum eFeatur
   return m_roStrategy.GetMsOptionFeatureDefaultValue(eFeature, iWhich, rfFound);
 }
 
+void MsDevmodeValueMapper::AnswerFromJobSettings(const AttributeBytesReader* kpoJob) {
+  m_kpoJobSettings = kpoJob;
+  m_setWrittenHere.clear();
+}
+
+bool MsDevmodeValueMapper::JobSettingsValue(tagFeatureEnum eFeature, LONG& rlValue) const {
+  if (m_kpoJobSettings == nullptr || m_setWrittenHere.count(eFeature) != 0) return false;
+  // Sides has no platform feature in the model: the model's own stands for it.
+  tagFeatureEnum eHeld = eFeature;
+  switch (eFeature) {
+    case DM::FEAT_MS_INTERNAL_SIDES_IMAGED: eHeld = kMapperSides; break;
+    case DM::FEAT_KVND_MS_COPIES:
+    case DM::FEAT_KVND_MS_COLLATION:
+    case DM::FEAT_KVND_MS_ORIENTATION:
+    case DM::FEAT_KVND_MS_COLOR_MODE:
+    case DM::FEAT_KVND_MS_RESOLUTION: break;
+    default: return false;
+  }
+  const AttributeBytesFeatureId koId(eHeld);
+  bool fFound = false;
+  switch (m_kpoJobSettings->GetValueTypeFromAttributeBytes(koId)) {
+    case AttributeBytesValue::ABVTE_OPTION: {
+      const LONG klValue = m_kpoJobSettings->GetOptionValueFromAttributeBytes(koId, &fFound);
+      if (!fFound || klValue == DM::VAL_UNSPECIFIED) return false;
+      rlValue = klValue;
+      return true;
+    }
+    case AttributeBytesValue::ABVTE_INTEGER:
+      rlValue = m_kpoJobSettings->GetIntegerValueFromAttributeBytes(koId, &fFound);
+      return fFound;
+    default: return false;
+  }
+}
+
+void MsDevmodeValueMapper::WrittenHere(tagFeatureEnum eFeature) {
+  if (m_kpoJobSettings != nullptr) m_setWrittenHere.insert(eFeature);
+}
+
 LONG MsDevmodeValueMapper::GetMsOptionFeatureCurrentValue(tagFeatureEnum eFeature) {
-  return m_roStrategy.GetMsFeatureValue(eFeature, true);
+  LONG lValue = 0;
+  return JobSettingsValue(eFeature, lValue) ? lValue : m_roStrategy.GetMsFeatureValue(eFeature, true);
 }
 
 LONG MsDevmodeValueMapper::GetMsIntegerFeatureCurrentValue(tagFeatureEnum eFeature) {
-  return m_roStrategy.GetMsFeatureValue(eFeature, true);
+  LONG lValue = 0;
+  return JobSettingsValue(eFeature, lValue) ? lValue : m_roStrategy.GetMsFeatureValue(eFeature, true);
 }
 
 void MsDevmodeValueMapper::SetMsPaperSizeFeaturesCurrentValues(DM::PageSizeTypeEnum eType, SHORT sMsPaperId,
@@ -170,11 +210,13 @@ void MsDevmodeValueMapper::ApplyPaperSettings(ListOfFeaturesRef& roTarget, Media
 }
 
 void MsDevmodeValueMapper::SetMsOptionFeatureValue(tagFeatureEnum eFeature, LONG lValueEnum) {
+  WrittenHere(eFeature);
   m_roStrategy.SetMsFeatureValue(eFeature, lValueEnum, true);
   SynchronizeMsColorModeFeatures(eFeature, lValueEnum);
 }
 
 void MsDevmodeValueMapper::SetMsIntegerFeatureValue(tagFeatureEnum eFeature, LONG lValue) {
+  WrittenHere(eFeature);
   m_roStrategy.SetMsFeatureValue(eFeature, lValue, true);
   SynchronizeMsColorModeFeatures(eFeature, lValue);
 }

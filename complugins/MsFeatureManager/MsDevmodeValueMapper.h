@@ -12,6 +12,8 @@
 // ExceptionInvalidPaperSizeData, a form name of 32 characters or more
 // ExceptionInvalidFormName (the DEVMODE unchanged). Unknown feature rows are
 // reported and skipped; exceptions of the strategy and the model propagate.
+#include <set>
+
 #include "DataModelIds.h"
 #include "PlatformTypes.h"
 
@@ -93,6 +95,15 @@ class MsDevmodeValueMapper {
   // Mirrors a colour-mode write into the other colour feature.
   void SynchronizeMsColorModeFeatures(DataModelIds::tagFeatureEnum eFeature, LONG lValue);
 
+  // The job's settings (a model's export, as item 1 carries it) answer the
+  // current value of every feature the model holds that has a public field
+  // (sides, copies, collation, orientation, colour, resolution), so that
+  // every part reading through here says what the model says, whatever the
+  // public fields say. A feature the settings leave unspecified, or that
+  // was written here since, is read from the DEVMODE; so are the paper and
+  // the tray, which the pages change. Null unbinds; not owned.
+  void AnswerFromJobSettings(const AttributeBytesReader* kpoJob);
+
   MsDevmodeBase& GetStrategy() const { return m_roStrategy; }
   XDevmode& GetXDevmode() const { return m_roDevmode; }
   ApplicationFeatureServicesBase* GetApplicationFeatureServices() const { return m_pApplicationFeatureServices; }
@@ -112,4 +123,12 @@ class MsDevmodeValueMapper {
   MsDevmodeBase& m_roStrategy;
   XDevmode& m_roDevmode;
   ApplicationFeatureServicesBase* m_pApplicationFeatureServices;
+
+ private:
+  // The job's value of the feature, when its settings hold one.
+  bool JobSettingsValue(DataModelIds::tagFeatureEnum eFeature, LONG& rlValue) const;
+  void WrittenHere(DataModelIds::tagFeatureEnum eFeature);
+
+  const AttributeBytesReader* m_kpoJobSettings = nullptr;
+  std::set<DataModelIds::tagFeatureEnum> m_setWrittenHere;
 };

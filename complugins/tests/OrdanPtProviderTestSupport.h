@@ -43,9 +43,10 @@ class OrdanPtProviderTest : public workflowtest::WorkflowBindingTest {
 
   // A flowplug printer of a driver name no other test uses (the driver
   // capability word is cached per driver for the process); "xPDL" set when
-  // given. Extra files join the driver's dependent files.
+  // given. Extra files join the driver's dependent files; the driver names
+  // the data file when one is given.
   HANDLE AddProviderPrinter(const char16_t* pszPdl, bool fWorkflowLibrary = true,
-                            const std::vector<std::u16string>& kvExtraFiles = {}) {
+                            const std::vector<std::u16string>& kvExtraFiles = {}, std::u16string strDataFile = {}) {
     static int s_iDriver = 0;
     const std::u16string driver = u"Provider Driver " + std::u16string(1, char16_t(u'A' + s_iDriver % 26)) +
                                   std::u16string(1, char16_t(u'a' + (s_iDriver / 26) % 26));
@@ -63,6 +64,7 @@ class OrdanPtProviderTest : public workflowtest::WorkflowBindingTest {
     info.pDriverPath = path.data();
     info.pConfigFile = config.data();
     info.pDependentFiles = list.data();
+    if (!strDataFile.empty()) info.pDataFile = strDataFile.data();
     EXPECT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
     PRINTER_INFO_2W printerInfo{};
     printerInfo.pPrinterName = name.data();

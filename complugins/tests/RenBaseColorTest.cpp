@@ -79,6 +79,30 @@ TEST_F(RenBaseColorTest, ColourRefusedAtLevelOneWithoutSyncEndsInMonochromeEffec
   }
 }
 
+// Whether the job prints in colour follows the colour mode the model holds,
+// whatever the DEVMODE's dmColor says; dmColor only where the model holds none.
+TEST_F(RenBaseColorTest, TheModelsColourModeDecidesWhateverDmColorSays) {
+  constexpr int32_t kMsColorMode = DataModelIds::FEAT_KVND_MS_COLOR_MODE;
+  m_oSource.Offer(SettingIdentifier(F(kMsColorMode)), {kEffectsColor, kEffectsMonochrome});
+  UseProduct(u"FAMPATH=QXX1;CONTROLLERFAMILY=Q;VTKQ_SUPPORT=1.0;");
+  const struct {
+    SHORT sDmColor;
+    int32_t iModel;  // 5001 for none
+    bool fMonochrome;
+  } kCases[] = {{1, kEffectsColor, false}, {2, kEffectsMonochrome, true}, {1, 5001, true}, {2, 5001, false}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(testing::Message() << k.sDmColor << " " << k.iModel);
+    m_oPublic.Get()->dmColor = k.sDmColor;
+    m_oPublic.Get()->dmFields |= DM_COLOR;
+    Model();
+    if (k.iModel != 5001) SetOption(kMsColorMode, k.iModel);
+    SetOption(kAdjustmentSet, kAutomatic);
+    SetOption(kColorEffects, kEffectsColor);
+    Run();
+    EXPECT_EQ(Option(kColorEffects), k.fMonochrome ? kEffectsMonochrome : kEffectsColor);
+  }
+}
+
 TEST_F(RenBaseColorTest, AModelWithoutTheAdjustmentSetIsLeftAlone) {
   RefuseColour();
   m_oSource.Clear();

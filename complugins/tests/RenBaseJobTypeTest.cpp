@@ -300,6 +300,42 @@ TEST_F(RenBaseJobTypeTest, CollationFollowsTheJobTypeTheBookletAndTheApplication
   }
 }
 
+// The application's copies and collation as the model holds them, whatever
+// the DEVMODE's public fields say (an application's DEVMODE at a reset): the
+// fields count only for a setting the model leaves open.
+TEST_F(RenBaseJobTypeTest, TheCopiesAndTheCollationAreTheModelsWhateverTheDevmodeSays) {
+  constexpr int32_t kMsCopies = DataModelIds::FEAT_KVND_MS_COPIES, kMsCollation = DataModelIds::FEAT_KVND_MS_COLLATION;
+  m_oSource.Support(SettingIdentifier(F(kMsCopies)));
+  m_oSource.Offer(SettingIdentifier(F(kMsCollation)), {kCollated, kUncollated});
+  const struct {
+    SHORT sCopies, sCollate;
+    int iModelCopies;        // 0 for none
+    int32_t iModelCollation;  // 5001 for none
+    int iCopies;
+    int32_t iCollation;
+  } kCases[] = {{2, 1, 2, kCollated, 2, kCollated},
+                {5, 0, 2, kCollated, 2, kCollated},
+                {1, 1, 4, kUncollated, 4, kUncollated},
+                {3, 0, 0, 5001, 3, kUncollated},
+                {3, 1, 0, 5001, 3, kCollated}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(testing::Message() << k.sCopies << " " << k.sCollate << " " << k.iModelCopies << " "
+                                    << k.iModelCollation);
+    m_oPublic.Get()->dmCopies = k.sCopies;
+    m_oPublic.Get()->dmCollate = k.sCollate;
+    Model();
+    if (k.iModelCopies != 0) m_apoModel->GetIntegerFeature(SettingIdentifier(F(kMsCopies))).SetValue(k.iModelCopies);
+    if (k.iModelCollation != 5001) SetOption(kMsCollation, k.iModelCollation);
+    SetOption(kJobType, kNormalPrint);
+    SetOption(kSheetCollate, k.iCollation == kCollated ? kUncollated : kCollated);
+    m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
+    int iCopies = 0;
+    m_apoModel->GetIntegerFeature(SettingIdentifier(F(kCopies))).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(iCopies, k.iCopies);
+    EXPECT_EQ(Option(kSheetCollate), k.iCollation);
+  }
+}
+
 TEST_F(RenBaseJobTypeTest, AQualityLevelReplacesTheResolution) {
   m_oSource.Offer(SettingIdentifier(F(kQualityLevel)), {5478, 5479});
   m_oSource.Support(SettingIdentifier(F(kPrinterResolution)));

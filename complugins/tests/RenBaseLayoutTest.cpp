@@ -121,6 +121,42 @@ TEST_F(RenBaseLayoutTest, TwoUpTurnsTheEffectiveOrientationAndTheReadingOrientat
   }
 }
 
+// The model's orientation and sides, whatever the DEVMODE's public fields say
+// (an application's DEVMODE at a reset), for PCL and PostScript jobs: the
+// step reads the fields only for a setting the model leaves open, and writes
+// none of them into the model.
+TEST_F(RenBaseLayoutTest, TheOrientationAndTheSidesAreTheModelsWhateverTheDevmodeSays) {
+  constexpr int32_t kMsOrientation = DM::FEAT_KVND_MS_ORIENTATION, kSides = DM::FEAT_SIDES;
+  m_oSource.Offer(SettingIdentifier(DM::FEAT_KVND_MS_ORIENTATION), {DM::VAL_MS_PORTRAIT, DM::VAL_MS_LANDSCAPE});
+  m_oSource.Offer(SettingIdentifier(DM::FEAT_SIDES),
+                  {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE});
+  const struct {
+    SHORT sOrientation, sDuplex;
+    int32_t iOrientation;  // the model's, VAL_UNSPECIFIED for none
+    int32_t iExpected;
+  } kCases[] = {{1, 1, DM::VAL_MS_LANDSCAPE, DM::VAL_MS_LANDSCAPE},
+                {2, 2, DM::VAL_MS_PORTRAIT, DM::VAL_MS_PORTRAIT},
+                {2, 1, DM::VAL_MS_LANDSCAPE, DM::VAL_MS_LANDSCAPE},
+                {1, 2, DM::VAL_UNSPECIFIED, DM::VAL_MS_PORTRAIT},
+                {2, 1, DM::VAL_UNSPECIFIED, DM::VAL_MS_LANDSCAPE}};
+  for (const ULONGLONG kullPdl : {0x400ull, 0x200ull}) {
+    for (const auto& k : kCases) {
+      SCOPED_TRACE(testing::Message() << std::hex << kullPdl << std::dec << " " << k.sOrientation << " " << k.sDuplex
+                                      << " " << k.iOrientation);
+      m_ullPdl = kullPdl;
+      Orientation(k.sOrientation);
+      m_oPublic.Get()->dmDuplex = k.sDuplex;
+      m_oPublic.Get()->dmFields |= DM_DUPLEX;
+      Model();
+      if (k.iOrientation != DM::VAL_UNSPECIFIED) SetOption(kMsOrientation, k.iOrientation);
+      SetOption(kSides, DM::VAL_TWO_SIDED_LONG_EDGE);
+      m_oRen.ApplyOrientationAndFinishingRules(State());
+      EXPECT_EQ(m_oState.eEffectiveOrientation, V(k.iExpected));
+      EXPECT_EQ(Option(kSides), DM::VAL_TWO_SIDED_LONG_EDGE);
+    }
+  }
+}
+
 TEST_F(RenBaseLayoutTest, WithoutHonouredOutputSizeTheTicketTakesTheDevmodesPaper) {
   m_oSource.Support(SettingIdentifier(DataModelIds::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL));
   m_oSource.Support(Path({kMediaCol, 164, 172}));

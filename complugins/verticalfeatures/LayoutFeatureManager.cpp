@@ -387,8 +387,12 @@ DM::tagValueEnum LayoutFeatureManager::AdjustOrientationForLayout(DM::tagValueEn
 
 DM::tagValueEnum LayoutFeatureManager::GetPostScriptOrientation(const DEVMODEW& kroPublicDevmode,
                                                                 DataModelFeatureServices& roFeatureServices) {
-  const DM::tagValueEnum eOrientation =
-      kroPublicDevmode.dmOrientation == 1 ? kLfmMsPortrait : kLfmMsLandscape;
+  return GetPostScriptOrientation(kroPublicDevmode.dmOrientation == 1 ? kLfmMsPortrait : kLfmMsLandscape,
+                                  roFeatureServices);
+}
+
+DM::tagValueEnum LayoutFeatureManager::GetPostScriptOrientation(DM::tagValueEnum eOrientation,
+                                                                DataModelFeatureServices& roFeatureServices) {
   ValueId oLayout;
   roFeatureServices.GetOptionFeature(SettingIdentifier(kLfmPageLayout))
       .GetValue(oLayout, DM::E_UNSUPPORTED_OK);

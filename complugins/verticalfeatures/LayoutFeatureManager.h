@@ -121,6 +121,9 @@ class LayoutFeatureManager : public DataSource {
   // under 2-up, 6-up or booklet.
   static DataModelIds::tagValueEnum GetPostScriptOrientation(const DEVMODEW& kroPublicDevmode,
                                                              DataModelFeatureServices& roFeatureServices);
+  // The same from an orientation already taken (ms-portrait or ms-landscape).
+  static DataModelIds::tagValueEnum GetPostScriptOrientation(DataModelIds::tagValueEnum eOrientation,
+                                                             DataModelFeatureServices& roFeatureServices);
   // The devmode orientation with the swap rule of the job's layout
   // (kvnd-page-layout, kvnd-booklet) applied.
   static DataModelIds::tagValueEnum GetAdjustedOrientation(const AttributeBytesReader& kroJob,

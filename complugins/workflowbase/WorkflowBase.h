@@ -187,14 +187,14 @@ class WorkflowBase {
   // a PostScript file leaves in its collated copies (set-up once, the pages
   // copy after copy, the trailer once) through WritePrinter; any other clears
   // the flag, and a PCL file leaves unchanged in 4096-byte chunks
-  // (WorkflowBaseRedirectedJob.cc, in the shared plug-in code).
+  // (WorkflowBaseRedirectedJob.cpp, in the shared plug-in code).
   virtual HRESULT ProcessRedirectedJob(HANDLE hPrinter, XOemPdev* poPdev, ProductData* poProductData,
                                        const CXString& krcsSpoolFile);
 
   // The location of the driver's help for its dialogs' help buttons: a
   // format with one %s for the topic (a local help path or a web address),
   // the model's kvnd-help-path; empty when the driver has no help or no
-  // model is given (WorkflowBaseHelpFilePath.cc, in the shared plug-in code).
+  // model is given (WorkflowBaseHelpFilePath.cpp, in the shared plug-in code).
   virtual CXString GetHelpFilePath(FeatureServices* poFeatureServices);
 
   // Rebuilds the models offered by "kvnd-universal-driver-models" from the

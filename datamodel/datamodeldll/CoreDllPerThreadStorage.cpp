@@ -27,6 +27,7 @@
 #include "OrdanAssert.h"
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
+#include "PlatformThreadCreation.h"
 #include "PlatformThreads.h"
 #include "PlatformTls.h"
 #include "PoolGeometry.h"
@@ -133,10 +134,14 @@ BOOL SetCoreTlsData(void* pvObject) {
 }
 
 // The slot taken at load and given back at unload; an exception that leaves
-// the clean-up ends the process.
+// the clean-up ends the process. The process's end gives nothing back: the
+// dictionaries and pools go with the process (their one by one release was
+// a tenth of a one-page job), and threads still running keep their objects.
 struct CoreTlsDataLifetime {
   CoreTlsDataLifetime() { CoreDllPerThreadStorage::InitializeDueToProcessAttach(); }
-  ~CoreTlsDataLifetime() { CoreDllPerThreadStorage::CleanUpDueToProcessDetach(); }
+  ~CoreTlsDataLifetime() {
+    if (!plat::IsProcessEnding()) CoreDllPerThreadStorage::CleanUpDueToProcessDetach();
+  }
 };
 
 }  // namespace

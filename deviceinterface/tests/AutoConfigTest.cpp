@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AutoConfig.h"
 #include "BidiTestSupport.h"
 #include "DeviceInterfaceTestAccess.h"
+#include "DataModelManager.h"
 #include "DevlinkPeers.h"
+#include "DownloadModelTestSupport.h"
 #include "PeerProgram.h"
 #include "Printer.h"
 #include "SnmpdPeer.h"
@@ -190,6 +193,39 @@ TEST_F(AutoConfigTest, AnUnknownKeywordRaisesTheDictionarysError) {
   } catch (const OrdanException& kro) {
     EXPECT_EQ(0, kro.GetExceptionMesage().Compare(
                      u"Could not find the requested entry with key=no-such-feature-keyword\r\n"));
+  }
+}
+
+TEST_F(AutoConfigTest, EachModelItUpdatesTakesTheDevicesValuesNotTheFirstModel) {
+  // A device interface outlives the models built over it (a program builds
+  // one job's model after another): each update goes into the model that
+  // asks, never into the first one, which may be gone.
+  StartAgent();
+  MakeProduct(u"TST1", u"AUTO=TST\\auto.txt;");
+  WriteProductFile(ProductData::PD_AUTO,
+                   "ACF_SEQUENCE_CONTAINS;installable-output-delivery-unit-actual;1.3.6.1.2.1.43.9.2.1.4;\n"
+                   "Finisher;office-finisher-b4;\nend;\n");
+  AutoConfig oAutoConfig{CXString(u"public")};
+  oAutoConfig.Initialize(ThreadedBidi::UPDATE_ONCE, CXString(kszDevice), m_apoProduct.get(), false);
+  ASSERT_TRUE(oAutoConfig.GetBidiSuccessStatus());
+  const SettingIdentifier kFinisher =
+      dlmodel::Path({u"installable-options-actual-col", u"installable-output-delivery-unit-actual"});
+  dlmodel::TableSource oInstallable({{{u"installable-options-actual-col", u"installable-output-delivery-unit-actual"},
+                                      {u"office-finisher-b4", u"office-finisher-b5"}}});
+  auto Built = [&] {
+    auto apo = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
+                                                  nullptr, false, false);
+    std::vector<DataSource*> vpo{&m_oSource, &oInstallable};
+    apo->PopulateFromSourceData(vpo, false);
+    return apo;
+  };
+  // The first model is still there, so that the second one cannot take its place.
+  const std::unique_ptr<DataModelManager> kapoFirst = Built(), kapoSecond = Built();
+  for (DataModelManager* poModel : {kapoFirst.get(), kapoSecond.get()}) {
+    SCOPED_TRACE(poModel == kapoFirst.get() ? "first model" : "second model");
+    EXPECT_NE(u"office-finisher-b4", dlmodel::OptionOf(*poModel, kFinisher));
+    oAutoConfig.UpdateDataModel(poModel, &poModel->GetFeatureServices(), &poModel->GetCapabilitiesIntegrator());
+    EXPECT_EQ(u"office-finisher-b4", dlmodel::OptionOf(*poModel, kFinisher));
   }
 }
 

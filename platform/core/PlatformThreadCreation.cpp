@@ -184,6 +184,12 @@ void FreeLibraryAndExitThread(HMODULE hLibModule, DWORD dwExitCode) {
   ExitThread(dwExitCode);
 }
 
+bool plat::IsProcessEnding() {
+  ThreadReleaseGate& rGate = ThreadReleaseGateOfProcess();
+  std::lock_guard<std::mutex> guard(rGate.lock);
+  return rGate.fProcessEnding;
+}
+
 void ExitProcess(UINT uExitCode) {
   {
     ThreadReleaseGate& rGate = ThreadReleaseGateOfProcess();

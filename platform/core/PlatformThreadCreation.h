@@ -36,3 +36,10 @@ PLATCORE_API DWORD GetThreadId(HANDLE Thread);
 // it would release (FreeLibraryAndExitThread) - its module is not unloaded
 // under the exit's destructors running in it. Then the exit handlers run.
 [[noreturn]] PLATCORE_API void ExitProcess(UINT uExitCode);
+
+namespace plat {
+// True once ExitProcess has begun to end the process: a module's clean-up at
+// the end need not give back memory, which goes with the process (what the
+// platform tells a library's process detach during the process's end).
+PLATCORE_API bool IsProcessEnding();
+}  // namespace plat

@@ -10,6 +10,7 @@
 
 #include "CoreDriverDevmode.h"
 #include "CoreDriverHelper.h"
+#include "CoreDriverOemFiles.h"
 #include "CoreDriverPropSheets.h"
 #include "CoreDriverUi.h"
 #include "LastError.h"
@@ -43,13 +44,10 @@ bool FindServedDriver(HANDLE hPrinter, ServedDriver& roDriver) {
   const std::u16string kstrConfig = LowerFileName(kpInfo->pConfigFile);
   if (kstrConfig != u"unidrvui.dll" && kstrConfig != u"ps5ui.dll") return false;
   roDriver.eKind = kstrConfig == u"ps5ui.dll" ? CoreDriverKind::PostScript : CoreDriverKind::Gpd;
-  for (LPCWSTR psz = kpInfo->pDependentFiles; psz != nullptr && *psz != 0; psz += std::char_traits<char16_t>::length(psz) + 1) {
-    if (LowerFileName(psz) == u"dlgplug.dll") {
-      roDriver.strPluginPath = psz;
-      return true;
-    }
-  }
-  return false;
+  // The UI plug-in the print path loads too: the one the driver's plug-in
+  // file names.
+  roDriver.strPluginPath = CoreDriverOemFile(kpInfo->pDataFile, kszOemUiPluginKey);
+  return !roDriver.strPluginPath.empty();
 }
 
 }  // namespace

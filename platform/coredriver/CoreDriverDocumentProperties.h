@@ -1,9 +1,10 @@
 #pragma once
 // The core UI driver's DocumentPropertiesW, as the spooler hands it the
 // calls for a printer whose driver it serves: a driver whose configuration
-// file is a core UI driver ("unidrvui.dll", "ps5ui.dll") and whose files
-// hold the UI plug-in "dlgplug.dll". The plug-in is loaded by that full path
-// for each call and drives the private part:
+// file is a core UI driver ("unidrvui.dll", "ps5ui.dll") and whose plug-in
+// file names a UI plug-in (its "[OEMFiles]", as the print path reads it, see
+// CoreDriverOemFiles.h). The plug-in is loaded by that full path for each
+// call and drives the private part:
 // - mode 0: the DEVMODE's size (public part, core part, the plug-in's
 //   OEMDM_SIZE);
 // - without DM_OUT_BUFFER otherwise: IDOK, nothing written;
@@ -34,9 +35,9 @@ typedef struct _devicemodeW DEVMODEW;
 PLATCOREDRV_API LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
                                                   DEVMODEW* pDevModeInput, DWORD fMode, BOOL* pfServed);
 
-// The UI plug-in the core driver loads for the printer (its dependent file
-// "dlgplug.dll", by absolute path); empty when the driver is not one the
-// core driver serves or names none.
+// The UI plug-in the core driver loads for the printer (the one its plug-in
+// file names, by absolute path); empty when the driver is not one the core
+// driver serves or names none.
 PLATCOREDRV_API std::u16string CoreDriverUiPluginPath(HANDLE hPrinter);
 
 // The printer sheets: the plug-in's DevicePropertySheets adds its pages,

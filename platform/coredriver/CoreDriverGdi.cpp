@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "CoreDriverDocumentEvents.h"
+#include "CoreDriverOemFiles.h"
 #include "CoreDriverPs.h"
 #include "CoreDriverUi.h"
 #include "LastError.h"
-#include "PlatformProfile.h"
 #include "Spooler.h"
 
 namespace {
@@ -47,16 +47,6 @@ std::vector<BYTE> CoreGdiDevmodeBytes(const void* pdm) {
   const WORD kwSize = sizeof(DEVMODEW);
   std::memcpy(v.data() + offsetof(DEVMODEW, dmSize), &kwSize, sizeof kwSize);
   return v;
-}
-
-// "[OEMFiles]" of the driver's plug-in file; a bare name lies beside it.
-std::u16string CoreGdiPluginPath(const std::u16string& krIni, LPCWSTR pszKey) {
-  WCHAR szValue[MAX_PATH] = {};
-  GetPrivateProfileStringW(u"OEMFiles", pszKey, u"", szValue, MAX_PATH, krIni.c_str());
-  std::u16string str = szValue;
-  if (str.empty() || str.find(u'\\') != std::u16string::npos) return str;
-  const size_t kSlash = krIni.rfind(u'\\');
-  return (kSlash == std::u16string::npos ? std::u16string() : krIni.substr(0, kSlash + 1)) + str;
 }
 
 }  // namespace
@@ -139,13 +129,8 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver) {
   if (cbNeeded != 0 && GetPrinterDriverW(m_hPrinter, nullptr, 3, vInfo.data(), cbNeeded, &cbNeeded)) {
     const auto* kpInfo = reinterpret_cast<const DRIVER_INFO_3W*>(vInfo.data());
     if (kpInfo->pName != nullptr) rstrDriver = kpInfo->pName;
-    std::u16string strIni = kpInfo->pDataFile != nullptr ? kpInfo->pDataFile : u"";
-    const size_t kDot = strIni.rfind(u'.');
-    if (kDot != std::u16string::npos && strIni.find(u'\\', kDot) == std::u16string::npos) {
-      strIni = strIni.substr(0, kDot) + u".ini";
-      strUiPath = CoreGdiPluginPath(strIni, u"OEMConfigFile1");
-      strRenderPath = CoreGdiPluginPath(strIni, u"OEMDriverFile1");
-    }
+    strUiPath = CoreDriverOemFile(kpInfo->pDataFile, kszOemUiPluginKey);
+    strRenderPath = CoreDriverOemFile(kpInfo->pDataFile, kszOemRenderPluginKey);
   }
   if (pUiObject != nullptr) {
     m_pUiPlugin = pUiObject;

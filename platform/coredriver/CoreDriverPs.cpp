@@ -1,6 +1,7 @@
 #include "CoreDriverPs.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,29 @@ typedef HRESULT (*CoreDriverPsGetClassObject)(REFCLSID, REFIID, void**);
 // Two decimals, as "%.2f" writes them; every text line takes six, added to
 // the line's text in place.
 void AppendCorePsNumber(std::string& rstr, double d) {
+  // A number within half a hundredth of a whole count of hundredths (fma
+  // tells exactly) is written from that count: to_chars' exact conversion
+  // was a tenth of a page's work. Halfway cases and the rest go to to_chars.
+  if (std::fabs(d) < 1e12) {
+    const double kdHundredths = std::nearbyint(d * 100.0);
+    if (std::fabs(std::fma(d, 100.0, -kdHundredths)) < 0.5) {
+      auto u = static_cast<unsigned long long>(std::fabs(kdHundredths));
+      char sz[24];
+      char* pch = sz + sizeof sz;
+      *--pch = char('0' + u % 10);
+      u /= 10;
+      *--pch = char('0' + u % 10);
+      u /= 10;
+      *--pch = '.';
+      do {
+        *--pch = char('0' + u % 10);
+        u /= 10;
+      } while (u != 0);
+      if (std::signbit(d)) *--pch = '-';
+      rstr.append(pch, sz + sizeof sz);
+      return;
+    }
+  }
   char sz[32];
   const std::to_chars_result kr = std::to_chars(sz, sz + sizeof sz, d, std::chars_format::fixed, 2);
   if (kr.ec != std::errc()) {
@@ -565,6 +589,9 @@ HRESULT CoreDriverPs::StartPluginObject(IPrintOemPS2* pPlugin, const std::u16str
   if (FAILED(hr)) return hr;
   if ((dwRequested & OEMPUBLISH_IPRINTCOREHELPER) != 0) {
     m_pCoreHelper = new CoreDriverHelper(krstrPrinterName);
+    // The core driver's own features, as the settings' helper knows them:
+    // a plug-in asking for one (the output format, at every command) finds it.
+    m_pCoreHelper->AddCoreDriverFeatures(CoreDriverKind::PostScript);
     m_pCoreHelper->AddFeature("%OutputProtocol", {"ASCII", "Binary"}, m_fBinaryProtocol ? "Binary" : "ASCII");
     m_pPlugin->PublishDriverInterface(m_pCoreHelper);
   }

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace plat {
 
 namespace {
@@ -103,11 +105,28 @@ std::vector<BYTE> PortMonitorBrokerFrame::CallerProof(const std::vector<BYTE>& k
   if (key.size() != kcbKey) return {};
   std::vector<BYTE> fields;
   PutCaller(fields, caller);
+  // A process proves the same caller with the same key exchange after
+  // exchange: the last proof is kept, as the HMAC (OpenSSL looks its digest
+  // up each time) was nearly all of an exchange's work. Never destroyed:
+  // threads may still exchange during the exit.
+  struct LastProof {
+    std::mutex lock;
+    std::vector<BYTE> key, fields, proof;
+  };
+  static LastProof* const kpoLast = new LastProof();
+  {
+    std::lock_guard<std::mutex> guard(kpoLast->lock);
+    if (!kpoLast->proof.empty() && kpoLast->key == key && kpoLast->fields == fields) return kpoLast->proof;
+  }
   std::vector<BYTE> proof(EVP_MAX_MD_SIZE);
   unsigned int cb = 0;
   if (HMAC(EVP_sha256(), key.data(), int(key.size()), fields.data(), fields.size(), proof.data(), &cb) == nullptr)
     return {};
   proof.resize(cb);
+  std::lock_guard<std::mutex> guard(kpoLast->lock);
+  kpoLast->key = key;
+  kpoLast->fields = std::move(fields);
+  kpoLast->proof = proof;
   return proof;
 }
 

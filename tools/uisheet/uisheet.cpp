@@ -151,6 +151,8 @@ bool AddDriver(const CXString& krcsFolder) {
     strFiles.push_back(u'\0');
   }
   strFiles.push_back(u'\0');
+  // The sheets load the UI plug-in the driver's plug-in file names.
+  if (!sampleproduct::WritePluginFile(strData, nullptr)) return false;
   DRIVER_INFO_6W oDriver{};
   oDriver.cVersion = 3;
   oDriver.pName = strDriver.data();

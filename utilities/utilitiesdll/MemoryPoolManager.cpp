@@ -8,6 +8,7 @@
 #include "OrdanAssert.h"
 #include "OwnedCriticalResource.h"
 #include "PlatformHeap.h"
+#include "PlatformThreadCreation.h"
 #include "StaticLibCriticalResource.h"
 #include "TestAutomationSupport.h"
 #include "UtilitiesStaticOrder.h"
@@ -35,18 +36,21 @@ MemoryPoolManager::MemoryPoolManager() : m_iState(0), m_hPrivateHeap(nullptr) {
 
 MemoryPoolManager::~MemoryPoolManager() {
   OwnedCriticalResource oLock(goMemoryPoolManagerLock);
-  for (BYTE* pbChunk : m_vpbAllocatedChunks) {
-    if (m_hPrivateHeap != nullptr)
-      HeapFree(m_hPrivateHeap, 0, pbChunk);
-    else
-      ::operator delete(pbChunk);
-  }
-  m_vpbAllocatedChunks.clear();
-  for (MemoryPool* poRecord : m_setAvailableFreeLists) delete poRecord;
-  m_setAvailableFreeLists.clear();
-  if (m_hPrivateHeap != nullptr) {
-    HeapDestroy(m_hPrivateHeap);
-    m_hPrivateHeap = nullptr;
+  // The chunks go with an ending process; threads still running may use them.
+  if (!plat::IsProcessEnding()) {
+    for (BYTE* pbChunk : m_vpbAllocatedChunks) {
+      if (m_hPrivateHeap != nullptr)
+        HeapFree(m_hPrivateHeap, 0, pbChunk);
+      else
+        ::operator delete(pbChunk);
+    }
+    m_vpbAllocatedChunks.clear();
+    for (MemoryPool* poRecord : m_setAvailableFreeLists) delete poRecord;
+    m_setAvailableFreeLists.clear();
+    if (m_hPrivateHeap != nullptr) {
+      HeapDestroy(m_hPrivateHeap);
+      m_hPrivateHeap = nullptr;
+    }
   }
   m_iState = DDOA_DESTROYED;
   TestAutomationSupport::RecordTickCountForClosedDriverUiIfAutomationEnabled();

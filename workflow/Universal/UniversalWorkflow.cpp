@@ -21,6 +21,8 @@
 #include "DataSource.h"
 #include "DataSourceProvider.h"
 #include "DeviceSettingsManager.h"
+#include "EventId.h"
+#include "EventNotification.h"
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
 #include "MsFeatureManager.h"
@@ -118,11 +120,26 @@ void AddLimits(DataModelManager& roModel, LONG lMinItem, LONG lMaxItem, const Se
   roNuggets.AddAttributeBytes(AttributeBytesFeatureId(lMaxItem), AttributeBytesIntegerValue(iMax));
 }
 
+// The device's download objects registered with a model that is about to
+// go keep posting to it from their threads (the device interface outlives
+// the workflow's models): they are stopped and let go of it first.
+void ShutDownDownloadThreads(DataModelManager& roModel) {
+  try {
+    roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_SHUT_DOWN_THREADS)));
+  } catch (const std::exception& kroException) {
+    X_ASSERT(false, u"The model's download objects could not be stopped: %s",
+             OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
+  }
+}
+
 }  // namespace
 
 UniversalWorkflow::UniversalWorkflow() = default;
 
 UniversalWorkflow::~UniversalWorkflow() {
+  if (m_apoDataModelManager) ShutDownDownloadThreads(*m_apoDataModelManager);
+  for (RetiredDataModel& rRetired : m_vRetiredDataModels)
+    if (rRetired.apoModel) ShutDownDownloadThreads(*rRetired.apoModel);
   // The pages observe the model and the model holds the UI's data sources:
   // the pages go first, the sources after the model.
   if (m_spUIManager) m_spUIManager->releaseInterface();
@@ -225,12 +242,14 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
   ByteBuffer bufState;
   m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
   bool fSourcesHandedOut = false;
+  // Outside the attempt, so that a model that failed is stopped before it goes.
+  std::unique_ptr<DataModelManager> apoModel;
   try {
     // A block that is no model state is refused before the interface's
     // sources meet a model.
     { const AttributeBytesNameSpaces koCheck(bufState, nullptr); }
-    auto apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
-                                                       m_pApplicationFeatureServices, false, false);
+    apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
+                                                  m_pApplicationFeatureServices, false, false);
     auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
     std::vector<DataSource*> vpoSources{apoStateSource.get()};
     AddUserInterfaceDataSources(vpoSources);
@@ -243,6 +262,10 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
     m_fModelFromState = true;
     return true;
   } catch (const std::exception& kroException) {
+    if (apoModel) {
+      ShutDownDownloadThreads(*apoModel);
+      apoModel.reset();
+    }
     X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
              m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
     m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);
@@ -284,6 +307,7 @@ void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eD
   try {
     apoModel->PopulateFromSourceData(vpoSources, true);
   } catch (...) {
+    ShutDownDownloadThreads(*apoModel);
     apoModel.reset();
     if (eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI) RenewUIManagerAfterFailedModel();
     throw;

@@ -3,9 +3,13 @@
 // model the workflow builds for them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CoreDriverPropSheets.h"
@@ -13,8 +17,12 @@
 #include "DataSource.h"
 #include "DataSourceProvider.h"
 #include "DataModelManager.h"
+#include "PlatformHandles.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ThreadedBidi.h"
 #include "UIData.h"
 #include "UIManager.h"
+#include "UiWindows.h"
 #include "UniversalWorkflow.h"
 #include "WorkflowTestSupport.h"
 
@@ -28,6 +36,82 @@ class EmptyProvider : public DataSourceProvider {
  public:
   void ProvideDataSources(DataSourceVector&) override {}
 };
+
+// A download object of the device that downloads again and again and asks
+// the model's thread to take each result, as the device's status does.
+class RepeatingBidi : public ThreadedBidi {
+ public:
+  RepeatingBidi()
+      : ThreadedBidi(static_cast<DM::EventEnum>(21049), DATA_MODEL_REQUIRED, CXString(u"XRepeatingBidi"), 1, -1) {}
+  ~RepeatingBidi() override { ShutDownThreads(); }
+
+  HANDLE RunDownloadThread() override { return StartThread(&RepeatingBidi::Download); }
+  bool UpdateDataModelWithBidiInfo() override {
+    ++m_iUpdates;
+    return true;
+  }
+  bool UpdateDataModelWithCachedBidiInfo() override { return false; }
+  bool ProvideCacheDataBytes(ByteBuffer&) override { return false; }
+  bool UnpackCachedDataBytes(ByteBuffer&) override { return false; }
+
+  bool Looping() const { return m_hLoopThread.load() != nullptr; }
+  bool HasModel() const { return m_pDataModelObserverInterfaces.load() != nullptr; }
+
+  std::atomic<int> m_iUpdates{0};
+
+ private:
+  static DWORD Download(LPVOID pv) {
+    auto& ro = *static_cast<RepeatingBidi*>(pv);
+    WaitForSingleObject(ro.m_hStopEvent, 10);
+    ro.m_bBidiSuccessStatus = true;
+    return 0;
+  }
+};
+
+// The device's data source: hands the model its download object, as the
+// device interface does; it may fail the model's start after that.
+class RepeatingDevice : public DataSource {
+ public:
+  void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObservers) override {
+    m_poObservers = &roObservers;
+    m_oBidi.ForgetDataModel();
+  }
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegrator) override {
+    m_poIntegrator = &roIntegrator.GetCapabilitiesIntegrator();
+  }
+  void UpdateCurrentSettings(FeatureServices& roServices) override {
+    m_oBidi.UpdateDataModel(m_poObservers, &roServices, m_poIntegrator);
+    if (m_fFail) throw std::runtime_error("the device source fails");
+  }
+
+  RepeatingBidi m_oBidi;
+  bool m_fFail = false;
+
+ private:
+  DataModelObserverInterfaces* m_poObservers = nullptr;
+  ICapabilitiesIntegrator* m_poIntegrator = nullptr;
+};
+
+class DeviceProvider : public DataSourceProvider {
+ public:
+  void ProvideDataSources(DataSourceVector&) override {}
+  DataSource* PeekDeviceDataSource() override { return &m_oDevice; }
+
+  RepeatingDevice m_oDevice;
+};
+
+// Dispatches the thread's messages for about the time given or until the
+// condition holds; answers the condition.
+template <class Done>
+bool PumpFor(int iMilliseconds, Done fnDone) {
+  for (int i = 0; i < iMilliseconds / 5; ++i) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (fnDone()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
 
 class UniversalWorkflowSheetsTest : public WorkflowBindingTest {
  protected:
@@ -121,6 +205,50 @@ TEST_F(UniversalWorkflowSheetsTest, EachSheetGetsItsOwnManagerAndAModelOfItsKind
     // The models put aside still stand (their pages and sources are alive).
     for (DataModelManager* po : vpoModels) EXPECT_NE(po->GetDataModelMode(), DM::DM_MODE_DOC_AND_DEVICE);
   }
+}
+
+// The device interface outlives the workflow's models: a model that goes,
+// with the workflow or because it failed to start, first has the device's
+// download objects stop and let go of it, so that no result they still
+// post reaches it afterwards.
+TEST_F(UniversalWorkflowSheetsTest, AModelThatGoesStopsTheDevicesDownloadObjectsFirst) {
+  const struct {
+    const char* pszName;
+    bool fFail;
+  } kCases[] = {{"the workflow goes", false}, {"the model fails to start", true}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+    m_pWorkflow = nullptr;
+    DeviceProvider oProvider;
+    RepeatingBidi& roBidi = oProvider.m_oDevice.m_oBidi;
+    oProvider.m_oDevice.m_fFail = k.fFail;
+    roBidi.SetRefreshRate(0);
+    roBidi.Initialize(ThreadedBidi::UPDATE_REPEATEDLY, CXString(u"192.0.2.7"), nullptr, false);
+    ASSERT_TRUE(roBidi.Looping());
+    GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
+    ASSERT_NE(m_pWorkflow, nullptr);
+    m_pWorkflow->m_pDataSourceProvider = &oProvider;
+    CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, nullptr, 0);
+    const HRESULT khr = m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0);
+    if (k.fFail) {
+      EXPECT_EQ(khr, E_FAIL);
+    } else {
+      ASSERT_EQ(khr, S_OK);
+      // The results reach the model through the object's window.
+      ASSERT_TRUE(PumpFor(10000, [&] { return roBidi.m_iUpdates > 0; }));
+      ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+      m_pWorkflow = nullptr;
+    }
+    ASSERT_FALSE(roBidi.Looping());
+    ASSERT_FALSE(roBidi.HasModel());
+    const int kiUpdates = roBidi.m_iUpdates;
+    PumpFor(700, [] { return false; });
+    EXPECT_EQ(roBidi.m_iUpdates, kiUpdates);
+    ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+    m_pWorkflow = nullptr;
+  }
+  GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
 }
 
 TEST_F(UniversalWorkflowSheetsTest, AMissingSheetBlockIsRefused) {

@@ -106,9 +106,11 @@ TEST_F(IPrintCoreHelperManagerTest, TheCoreUiModulesBindGivesTheHelperOnceAndItI
         {"coreui.dll.rsrc", "unidrvui.dll.rsrc"}, {"ticketsvc.dll.rsrc", "ticketsvc.dll.rsrc"}})
     std::filesystem::copy_file(kstrBuilt + "/" + kpszFrom, kstrDriverFolder + "/" + kpszTo,
                                std::filesystem::copy_options::overwrite_existing);
+  uiplugintest::WritePluginFile(kstrDriverFolder);
   ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Core UI Driver", u"C:\\D\\unidrv.dll",
                                               std::u16string(u"C:\\D\\unidrv.dll\0C:\\D\\dlgplug.dll\0\0", 34),
-                                              u"C:\\D\\unidrvui.dll"));
+                                              u"C:\\D\\unidrvui.dll",
+                                              std::u16string(u"C:\\D\\") + uiplugintest::kszDriverDataFile));
   // No owner thread of the plug-in keeps it past its last object.
   ASSERT_TRUE(uiplugintest::DisableOwnerThread());
   const HANDLE khPrinter = ordantest::AddTestPrinter(u"Core UI Printer", u"LPT1:", u"Core UI Driver");
@@ -175,8 +177,9 @@ TEST_F(IPrintCoreHelperManagerTest, TheApplicationsHelperOffersTheCoreDriversFea
     const std::u16string kstrDriver = u"Core Driver " + Wide(std::to_string(i));
     const std::u16string kstrFiles =
         kstrDir + u"unidrv.dll" + std::u16string(1, u'\0') + kstrDir + u"dlgplug.dll" + std::u16string(2, u'\0');
+    uiplugintest::WritePluginFile(kstrDriverFolder);
     ASSERT_TRUE(ordantest::AddTestPrinterDriver(kstrDriver, kstrDir + u"unidrv.dll", kstrFiles,
-                                                kstrDir + Wide(k.pszConfig)));
+                                                kstrDir + Wide(k.pszConfig), kstrDir + uiplugintest::kszDriverDataFile));
     const std::u16string kstrPrinter = u"Core Printer " + Wide(std::to_string(i++));
     const HANDLE khPrinter = ordantest::AddTestPrinter(kstrPrinter.c_str(), u"LPT1:", kstrDriver.c_str());
     ASSERT_NE(khPrinter, nullptr);

@@ -46,7 +46,8 @@ class OrdanUiDocumentPropertiesTest : public testing::Test {
                          kstrFiles = u"C:\\drivers\\ordan\\unidrv.dll" + std::u16string(1, u'\0') +
                                      u"C:\\drivers\\ordan\\DLGPLUG.DLL" + std::u16string(2, u'\0');
     EXPECT_TRUE(ordantest::AddTestPrinterDriver(kstrDriver, u"C:\\drivers\\ordan\\unidrv.dll", kstrFiles,
-                                                u"C:\\drivers\\ordan\\" + krstrConfig));
+                                                u"C:\\drivers\\ordan\\" + krstrConfig,
+                                                std::u16string(u"C:\\drivers\\ordan\\") + uiplugintest::kszDriverDataFile));
     HANDLE h = ordantest::AddTestPrinter(krstrPrinter.c_str(), u"LPT1:", kstrDriver.c_str());
     EXPECT_NE(h, nullptr);
     if (h != nullptr) {

@@ -47,6 +47,8 @@ namespace {
 
 class OrdanUiPrinterInitPhaseTwoTest : public ptprovidertest::OrdanPtProviderTest {
  protected:
+  // The queues' driver names the UI plug-in in the plug-in file beside this.
+  const std::u16string kstrDataFile = std::u16string(u"C:\\D\\") + uiplugintest::kszDriverDataFile;
   void SetUp() override {
     OrdanPtProviderTest::SetUp();
     std::filesystem::copy_file(TestProgramFolder() + "/flowplug.dll", m_oRoot.Root() + "/drive_c/flow/flowplug.dll",
@@ -57,7 +59,7 @@ class OrdanUiPrinterInitPhaseTwoTest : public ptprovidertest::OrdanPtProviderTes
   // installed, in the given installation state and, when asked, the sample
   // DEVMODE as its global default; null when a step fails.
   HANDLE AddSampleQueue(DWORD dwInstallationState, bool fDefaultDevmode) {
-    const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+    const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"}, kstrDataFile);
     if (h == nullptr || !sampleproduct::SetIdentity(h, u"xps") ||
         !sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture")) {
       ADD_FAILURE() << "the sample queue could not be made";
@@ -113,7 +115,7 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeAndUpgradeEndAtYesWithTheInstal
   const std::filesystem::path kDriverCopy(plat::ToHostPath(kstrDriverCopy.c_str()));
   for (const INT kiEvent : {10500, 3}) {
     SCOPED_TRACE(kiEvent);
-    const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+    const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"}, kstrDataFile);
     ASSERT_NE(h, nullptr);
     ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
     ASSERT_TRUE(
@@ -161,8 +163,8 @@ void CollectInstallationStates(void* pvContext, const platreg::RegistryWriteReco
 }  // namespace
 
 TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeEventRunsBothPhasesToYes) {
-  const HANDLE h = AddProviderPrinter(u"xps", true,
-                                      {u"C:\\D\\dlgplug.dll", u"C:\\D\\libtoolbase.so", u"C:\\D\\sample.ini"});
+  const HANDLE h = AddProviderPrinter(
+      u"xps", true, {u"C:\\D\\dlgplug.dll", u"C:\\D\\libtoolbase.so", u"C:\\D\\sample.ini"}, kstrDataFile);
   ASSERT_NE(h, nullptr);
   // The driver's INI file maps the driver's name to the sample model, so
   // that phase 1 runs to its end.
@@ -210,7 +212,7 @@ LONG AnswerWithOverlongDevmode(void*, HANDLE, LPWSTR, DEVMODEW* pOut, DEVMODEW*,
 }  // namespace
 
 TEST_F(OrdanUiPrinterInitPhaseTwoTest, RegeneratedDevmodeClaimingMoreThanItHoldsIsNotUsed) {
-  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"}, kstrDataFile);
   ASSERT_NE(h, nullptr);
   ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
   ASSERT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));

@@ -41,7 +41,9 @@ class OrdanUiSpoolerPrinterEventsTest : public testing::Test {
     const std::u16string kstrFiles = u"C:\\drivers\\ordan\\unidrv.dll" + std::u16string(1, u'\0') +
                                      u"C:\\drivers\\ordan\\DLGPLUG.DLL" + std::u16string(2, u'\0');
     return ordantest::AddTestPrinterDriver(krstrDriver, u"C:\\drivers\\ordan\\unidrv.dll", kstrFiles,
-                                           u"C:\\drivers\\ordan\\" + krstrConfig) != FALSE;
+                                           u"C:\\drivers\\ordan\\" + krstrConfig,
+                                           std::u16string(u"C:\\drivers\\ordan\\") + uiplugintest::kszDriverDataFile) !=
+           FALSE;
   }
 
   ordantest::FreshPlatformRoot m_oRoot;

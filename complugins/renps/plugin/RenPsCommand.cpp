@@ -98,6 +98,7 @@ void ShowRenPsCommandException(const std::exception* kpoException, int iLine) {
 struct RenPsCommandSettings {
   ByteBuffer bbWorking;   // the points' working DEVMODE: one address while its size stays
   ByteBuffer bbMadeFrom;  // its bytes when the settings were made
+  ByteBuffer bbWrittenByModel;  // the DEVMODE the job's model wrote at the start of the stream
   HANDLE hPrinter = nullptr;
   ApplicationFeatureServices* poServices = nullptr;
   const DEVMODEW* kpDevmode = nullptr;
@@ -144,6 +145,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
 
     // 2. The job's full model, once, at the start of the stream.
     bool fDatamodelSucceeded = false;
+    ByteBuffer bbWrittenByModel;
     if (dwIndex == PSINJECT_BEGINSTREAM) {
       ForceRenderPrintJobsOnClientComputersOn(khPrinter);
       Printer::SetflagToRestrictPrinterDriverDataOnRendering(true);
@@ -155,6 +157,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
                     InstantiateDataModelAndValidatePrintTimeDevmode(khPrinter, pWorking, m_pCoreHelper);
       if (fDatamodelSucceeded) {
         poPdev->SetItem(XOemPdev::kJobSettingsItem, bbWorking);
+        bbWrittenByModel = bbWorking;
       } else {
         X_ASSERT(fDatamodelSucceeded, u"Failed to instantiate a full DataModel to merge and convert Devmode at rendering time.");
       }
@@ -188,6 +191,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     if (dwIndex == PSINJECT_BEGINSTREAM) {
       roShared.apoFeatures.reset();
       roShared.apoXDevmode.reset();
+      roShared.bbWrittenByModel = std::move(bbWrittenByModel);
     }
     // Nothing wrote into the DEVMODE since the settings were made over it.
     const bool kfUntouched = roShared.apoFeatures != nullptr && roShared.bbWorking == roShared.bbMadeFrom;
@@ -243,6 +247,12 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     if (pWorking != nullptr && !kfSharedSettings) {
       roShared.apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
           khPrinter, oXDevmode, kRenPsCmdAccessKind, m_pCoreHelper, poServices);
+      // Over the DEVMODE the job's model wrote, every part reads the model's
+      // settings (item 1). Another DEVMODE (a reset's, the application's)
+      // has not been through the model: its public fields, which the
+      // application set last, still answer.
+      if (roShared.apoFeatures && !roShared.bbWrittenByModel.empty() && rbbWorking == roShared.bbWrittenByModel)
+        roShared.apoFeatures->AnswerFromJobSettings(&oXDevmode);
       roShared.bbMadeFrom = rbbWorking;
       roShared.hPrinter = khPrinter;
       roShared.poServices = poServices;

@@ -156,14 +156,14 @@ TEST_F(PsGeneratorCorvaneTest, TheColourSetUpFollowsProductMethodAndAdjustmentSe
       {"vivid", true, 5073, 6015, 0, u"Vivid-Color", true, 1},
       {"monochrome", true, 5073, 6018, 0, u"Black-and-White", true, 0},
       {"printer panel", true, 5073, 6081, 0, u"Use-Printer-Control-Panel-Setting", true, 0},
-      // Last: a job the colour check refuses (a monochrome DEVMODE).
+      // Last: a job the colour check refuses (its settings ask monochrome).
       {"colour not allowed", true, 5073, 6019, 0, u"Black-and-White", true, 0},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
     m_iColourCapable = k.fColour ? 1 : 0;
-    if (std::string(k.pszName) == "colour not allowed") m_oDm.Get()->dmColor = 1;  // monochrome
+    if (std::string(k.pszName) == "colour not allowed") m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLOR_MODE] = 5971;
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ICM_METHOD] = k.lMethod;
     Option(673, k.lSet);
     // A custom correction names its own set.

@@ -542,13 +542,12 @@ TEST_F(PsGeneratorTarvosTest, ThePageSizeGoesOutInWholePointsOnAnyChange) {
 TEST_F(PsGeneratorTarvosTest, AColourJobThePrinterRefusesGetsGrayscale) {
   struct Case {
     LONG lColourMode;
-    short sDmColor;  // 1: a monochrome DEVMODE, which the colour check refuses
+    short sDmColor;  // 1: the job's settings ask monochrome, which the colour check refuses
     bool fGrayscale;
   } const kCases[] = {{5970, 1, true}, {5970, 2, false}, {5971, 2, true}, {5001, 1, false}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(std::to_string(k.lColourMode) + " dmColor " + std::to_string(k.sDmColor));
-    m_oDm.Get()->dmColor = k.sDmColor;
-    m_oDm.Get()->dmFields |= DM_COLOR;
+    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLOR_MODE] = k.sDmColor == 1 ? 5971 : 5970;
     m_lColourMode = k.lColourMode;
     XPdlInsertionData oList;
     Build(oList);

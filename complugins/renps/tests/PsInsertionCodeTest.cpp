@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -272,6 +273,156 @@ TEST_F(PsInsertionCodeTest, TheFallbackGeneratorQueuesOneItemOfBracketedRequests
     if (k.dwInsertionPoint == PDLINSERT_ANYSETUP) ++iSetupItems;
   EXPECT_EQ(iSetupItems, 1);
   EXPECT_NE(At(oList, 11).find("%%DriverName: "), std::string::npos);
+}
+
+// A DEVMODE with the core driver's private part whose public fields a test
+// sets to agree with the job's settings or not, field by field, and the
+// platform features over it answering from the settings.
+class FieldsAgainstSettings {
+ public:
+  struct Field {
+    const char* pszName;
+    SHORT DEVMODEW::*pField;
+    SHORT sAgreed, sDisagreed;
+  };
+  FieldsAgainstSettings(HANDLE hPrinter, std::vector<Field> vFields)
+      : m_oDm(xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}))),
+        m_oXDevmode(m_oDm.get()),
+        m_oStrategy(hPrinter, m_oDm.get(), 0),
+        m_vFields(std::move(vFields)) {
+    m_oDm.get()->dmFields |= DM_COLLATE | DM_DUPLEX | DM_COLOR | DM_COPIES | DM_ORIENTATION;
+  }
+  unsigned Combinations() const { return 1u << m_vFields.size(); }
+  // The names of the fields that disagree.
+  std::string Disagreeing(unsigned uDisagree) const {
+    std::string str;
+    for (size_t i = 0; i < m_vFields.size(); ++i)
+      if ((uDisagree >> i) & 1) str += std::string(str.empty() ? "" : ", ") + m_vFields[i].pszName;
+    return str;
+  }
+  // Field i disagrees where bit i is set; the features answer from kroJob.
+  std::unique_ptr<MsDevmodeValueMapper> Features(unsigned uDisagree, const AttributeBytesReader& kroJob) {
+    for (size_t i = 0; i < m_vFields.size(); ++i)
+      m_oDm.get()->*m_vFields[i].pField = (uDisagree >> i) & 1 ? m_vFields[i].sDisagreed : m_vFields[i].sAgreed;
+    auto apo = std::make_unique<MsDevmodeValueMapper>(m_oStrategy, m_oXDevmode, nullptr);
+    apo->AnswerFromJobSettings(&kroJob);
+    return apo;
+  }
+
+ private:
+  xdevmodebytes::Devmode m_oDm;
+  XDevmode m_oXDevmode;
+  MsDevmodeUsingReverseEngineering m_oStrategy;
+  std::vector<Field> m_vFields;
+};
+
+// The public fields of the DEVMODE a part is handed may say otherwise than
+// the job's settings (an application's DEVMODE at a reset): with the
+// settings bound to the platform features, the set-up and the copies say the
+// settings' value for every feature, in every combination of fields that
+// agree and fields that disagree.
+TEST_F(PsInsertionCodeTest, EveryPartSaysTheJobsSettingWhateverThePublicFieldsSay) {
+  Product(u"T", u"UPD0", u"COLORCAPABLE=Color");
+  Option(DataModelIds::FEAT_KVND_MS_COLLATION, DataModelIds::VAL_COLLATED);
+  Option(DataModelIds::FEAT_SIDES, DataModelIds::VAL_TWO_SIDED_LONG_EDGE);
+  Option(DataModelIds::FEAT_KVND_MS_COLOR_MODE, DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);
+  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COPIES), AttributeBytesIntegerValue(3));
+  // Per feature: its public field as the settings have it and otherwise
+  // (collated 1, two-sided long edge 2, monochrome 1).
+  FieldsAgainstSettings oFields(m_hPrinter, {{"dmCollate", &DEVMODEW::dmCollate, 1, 0},
+                                             {"dmDuplex", &DEVMODEW::dmDuplex, 2, 1},
+                                             {"dmColor", &DEVMODEW::dmColor, 1, 2},
+                                             {"dmCopies", &DEVMODEW::dmCopies, 3, 1}});
+  for (unsigned uDisagree = 0; uDisagree < oFields.Combinations(); ++uDisagree) {
+    SCOPED_TRACE(oFields.Disagreeing(uDisagree));
+    const std::unique_ptr<MsDevmodeValueMapper> kapoSettings = oFields.Features(uDisagree, m_oJob);
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    Code oCode(m_apoWorkflow.get());
+    oCode.Initialize(m_hPrinter, &m_oPdev, m_oJob, kapoSettings.get(), oList, CXString(u"alice"), nullptr, false);
+    oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, kapoSettings.get(), oList);
+    oList.UpdateDone();
+    const std::string kstrSetup = At(oList, 16);
+    EXPECT_NE(kstrSetup.find("<< /Collate true >>"), std::string::npos) << kstrSetup;
+    EXPECT_NE(kstrSetup.find("<< /Duplex true /Tumble false >>"), std::string::npos) << kstrSetup;
+    EXPECT_NE(kstrSetup.find("/ProcessColorModel /DeviceGray>>"), std::string::npos) << kstrSetup;
+    EXPECT_EQ(oCode.GetPrinterCopies(&m_oPdev, kapoSettings.get()), 3);
+  }
+}
+
+// No family's output reads a public DEVMODE field the job's settings hold:
+// with the settings bound to the platform features, each family's whole job
+// (PJL framing and header, set-up, page set-up, comments) is byte for byte the
+// one it writes when the public fields of sides, copies, collation,
+// orientation and colour agree with the settings, in every combination of
+// fields that disagree. A part reading such a field instead of the settings
+// writes another job for some combination.
+TEST_F(PsInsertionCodeTest, NoFamilysJobDependsOnThePublicFieldsTheSettingsHold) {
+  constexpr LONG kPindle = 11322;
+  const struct Family {
+    const char16_t *pszFamily, *pszId, *pszMore;
+    LONG lFamily;  // the controller family the code is set to, 0 for the product's
+  } kFamilies[] = {
+      {u"T", u"UPD0", u"COLORCAPABLE=Color", 0},                 // the universal driver's fallback set-up
+      {u"T", u"QT01", u"COLORCAPABLE=Color;VTKQ_SUPPORT=1;", 0},  // job-ticket devices
+      {u"T", u"QT01", u"COLORCAPABLE=Color", 0},                 // Tarvos
+      {u"H", u"CV01", u"COLORCAPABLE=Color", 0},                 // Corvane
+      {u"H", u"PN01", u"COLORCAPABLE=Color", kPindle},
+      {u"F", u"FN99", u"COLORCAPABLE=Color", 0},                 // Fennick
+      {u"P", u"PL99", u"COLORCAPABLE=Color", 0},                 // Pellor
+      {u"Q", u"QL01", u"COLORCAPABLE=Color", 0},                 // Quillon
+  };
+  // The job's settings: collated, two-sided long edge, colour, landscape, 3 copies.
+  Option(DataModelIds::FEAT_KVND_MS_COLLATION, DataModelIds::VAL_COLLATED);
+  Option(DataModelIds::FEAT_SIDES, DataModelIds::VAL_TWO_SIDED_LONG_EDGE);
+  Option(DataModelIds::FEAT_KVND_MS_COLOR_MODE, DataModelIds::VAL_COLOR);
+  Option(DataModelIds::FEAT_KVND_MS_ORIENTATION, DataModelIds::VAL_MS_LANDSCAPE);
+  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COPIES), AttributeBytesIntegerValue(3));
+  FieldsAgainstSettings oFields(m_hPrinter, {{"dmCollate", &DEVMODEW::dmCollate, 1, 0},
+                                             {"dmDuplex", &DEVMODEW::dmDuplex, 2, 1},
+                                             {"dmColor", &DEVMODEW::dmColor, 2, 1},
+                                             {"dmCopies", &DEVMODEW::dmCopies, 3, 1},
+                                             {"dmOrientation", &DEVMODEW::dmOrientation, 2, 1}});
+  // Everything the job writes, point by point.
+  const auto job = [&](const Family& kr, unsigned uDisagree) {
+    const std::unique_ptr<MsDevmodeValueMapper> kapoSettings = oFields.Features(uDisagree, m_oJob);
+    MsDevmodeValueMapper* const kpSettings = kapoSettings.get();
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    XOemPdevPs oPdev;
+    Code oCode(m_apoWorkflow.get());
+    oCode.Initialize(m_hPrinter, &oPdev, m_oJob, kpSettings, oList, CXString(u"alice"), nullptr, false);
+    if (kr.lFamily != 0) oCode.m_eControllerFamily = static_cast<DataModelIds::tagValueEnum>(kr.lFamily);
+    const bool kfPjl = oCode.UsesPjlStreamMarks();
+    oCode.AddPjlJobFraming(m_hPrinter, &oPdev, m_oJob, kpSettings, oList);
+    oCode.AddStreamStartMark(oList, kfPjl);
+    if (kfPjl) oCode.AddPjlJobHeader(m_hPrinter, &oPdev, m_oJob, kpSettings, oList);
+    oCode.GeneratePdlInsertions(m_hPrinter, &oPdev, m_oJob, kpSettings, oList);
+    oCode.AddStreamEndMark(oList, kfPjl);
+    oList.UpdateDone();
+    std::string str;
+    for (DWORD dwPoint : {1u, 2u, 5u, 8u, 11u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 100u, 101u, 102u, 103u, 105u, 107u,
+                          5002u, 5003u})
+      str += "[" + std::to_string(dwPoint) + "]" + At(oList, dwPoint, 1);
+    return str;
+  };
+  for (const Family& kr : kFamilies) {
+    SCOPED_TRACE(testing::Message() << recordedreports::Narrow(kr.pszFamily) << " "
+                                    << recordedreports::Narrow(kr.pszId) << " " << recordedreports::Narrow(kr.pszMore));
+    Product(kr.pszFamily, kr.pszId, kr.pszMore);
+    const std::string kstrAgreed = job(kr, 0);
+    EXPECT_NE(kstrAgreed.find("[16]"), std::string::npos);
+    for (unsigned uDisagree = 1; uDisagree < oFields.Combinations(); ++uDisagree) {
+      const std::string kstr = job(kr, uDisagree);
+      if (kstr == kstrAgreed) continue;
+      const auto kMismatch = std::mismatch(kstr.begin(), kstr.end(), kstrAgreed.begin(), kstrAgreed.end());
+      const size_t kAt = static_cast<size_t>(kMismatch.first - kstr.begin());
+      ADD_FAILURE() << "disagreeing " << oFields.Disagreeing(uDisagree) << ": the job differs at byte " << kAt << ":\n  agreeing: "
+                    << kstrAgreed.substr(kAt > 80 ? kAt - 80 : 0, 200) << "\n  disagreeing: "
+                    << kstr.substr(kAt > 80 ? kAt - 80 : 0, 200);
+      break;
+    }
+  }
 }
 
 TEST_F(PsInsertionCodeTest, TheFallbackMediaClassTakesTheValuesKeywordOrName) {

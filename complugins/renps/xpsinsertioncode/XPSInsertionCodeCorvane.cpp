@@ -472,8 +472,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     rcsText = oCommand.getAsStringValueFromAnsiBuffer();
     return true;
   };
-  const DEVMODEW* pPublic = pDevmode != nullptr ? pDevmode->GetXDevmode().GetPPublicDevmode() : nullptr;
-  auto okInColour = [&] { return RenderingHelper::IsOkToPrintInColor(hPrinter, pPublic, m_sJobName); };
+  auto okInColour = [&] { return RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName); };
   const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET));
 
   // Step 1: the job patch.

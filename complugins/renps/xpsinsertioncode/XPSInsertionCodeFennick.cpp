@@ -395,8 +395,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
 
   // Step 8: colour mode, brightness, image quality and the colour-only items.
   {
-    const DEVMODEW* pPublic = pDevmode != nullptr ? pDevmode->GetXDevmode().GetPPublicDevmode() : nullptr;
-    const bool fColour = m_eColorEffects == VAL_COLOR && RenderingHelper::IsOkToPrintInColor(hPrinter, pPublic, m_sJobName);
+    const bool fColour = m_eColorEffects == VAL_COLOR && RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName);
     setup(fColour ? Ppd(u"ODColorMode", u"Color", u"1 dict dup /ProcessColorModel /DeviceCMYK put setpagedevice")
                   : Ppd(u"ODColorMode", u"Black", u"1 dict dup /ProcessColorModel /DeviceGray put setpagedevice"));
     for (LONG lFeature : {FEAT_ADJUST_BW_DARKNESS, FEAT_ADJUST_LIGHTNESS}) {
@@ -685,9 +684,9 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_HONOR_OUTPUT_SIZE)) !=
             VAL_HONOR_LAST_OUTPUT_SIZE_TRUE ||
         !fWidth || !fLength) {
-      const DEVMODEW* pPublic = pDevmode != nullptr ? pDevmode->GetXDevmode().GetPPublicDevmode() : nullptr;
-      lPaperWidth = pPublic != nullptr ? pPublic->dmPaperWidth : 0;
-      lPaperLength = pPublic != nullptr ? pPublic->dmPaperLength : 0;
+      lPaperWidth = pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH) : 0;
+      lPaperLength =
+          pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH) : 0;
     }
     const DataModelIds::tagValueEnum eOrientation =
         pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) : V(VAL_MS_PORTRAIT);

@@ -274,8 +274,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
                           u"@PJL COMMENT OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\n"));
 
   // Steps 2 and 3: colour allowed, process colour model.
-  const DEVMODEW* pPublic = pDevmode != nullptr ? pDevmode->GetXDevmode().GetPPublicDevmode() : nullptr;
-  const bool fColourAllowed = RenderingHelper::IsOkToPrintInColor(hPrinter, pPublic, m_sJobName);
+  const bool fColourAllowed = RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName);
   if (m_fColorCapable)
     setup(m_eColorMode == VAL_COLOR && fColourAllowed
               ? Ppd(u"ODColorMode", u"Color", u"1 dict dup/ProcessColorModel/DeviceCMYK put setpagedevice")

@@ -99,7 +99,6 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
     if (FillPdlInsertion(oItem, iFeature, krcsText, dwPoint, kOnChange, 0)) roList.AddOrUpdateItem(oItem);
   };
   auto pjl = [&](const CXString& krcsText) { queueAt(0, krcsText, PSINJECT_BEGINSTREAM); };
-  const DEVMODEW* pPublic = pDevmode != nullptr ? pDevmode->GetXDevmode().GetPPublicDevmode() : nullptr;
 
   // Steps 1 to 5: job start, code set, user, pages per sheet.
   queueAt(0, CXString(u"\033%-12345X@PJL JOB\n"),
@@ -139,7 +138,7 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
 
   // Steps 10 to 15: colour model, toner saving, ready message, language.
   const bool fColour = m_fColorCapable && m_eColorAdjustmentSet != VAL_MONOCHROME_GRAYSCALE_5971 &&
-                       RenderingHelper::IsOkToPrintInColor(hPrinter, pPublic, m_sJobName);
+                       RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName);
   pjl(fColour ? u"@PJL SET LCOLORMODEL=CMYK\n" : u"@PJL SET LCOLORMODEL=BLACK\n");
   pjl(fColour ? u"@PJL SET RENDERMODE=COLOR\n" : u"@PJL SET RENDERMODE=GRAYSCALE\n");
   if (!m_fColorCapable &&
@@ -198,7 +197,7 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
     const Row& kr = m_eInputTray == VAL_TRAY_AUTOMATIC ? RowOf(kaMediaTypes, m_eMediaType, 1) : kaMediaTypes[0];
     queueAt(FEAT_MEDIA_TYPE, FormatPpdFeature(u"MediaType", kr.pszOption, kr.pszCode), PDLINSERT_ANYSETUP);
   }
-  if (m_eColorEffects == VAL_COLOR && RenderingHelper::IsOkToPrintInColor(hPrinter, pPublic, m_sJobName))
+  if (m_eColorEffects == VAL_COLOR && RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName))
     setup(FormatPpdFeature(u"ODColorMode", u"Color", u"1 dict dup /ProcessColorModel /DeviceCMYK put setpagedevice"));
   else
     setup(FormatPpdFeature(u"ODColorMode", u"Black", u"1 dict dup /ProcessColorModel /DeviceGray put setpagedevice"));

@@ -742,9 +742,8 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
 
   // Item 22: grayscale output, also for a colour job the printer refuses.
   {
-    const DEVMODEW* pPublic = pDevmode != nullptr ? pDevmode->GetXDevmode().GetPPublicDevmode() : nullptr;
     if (m_eColorMode == VAL_COLOR_MODE_MONOCHROME ||
-        (m_eColorMode == VAL_COLOR && !RenderingHelper::IsOkToPrintInColor(hPrinter, pPublic, m_sJobName)))
+        (m_eColorMode == VAL_COLOR && !RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName)))
       setup(FormatPpdFeature(u"Color-Effects", u"Grayscale",
                              u"ordan$VirtualColorDevice begin /Type 1 def /ColorTransform /Gray def end << "
                              u"/ProcessColorModel /DeviceGray>> ordan$pagedevice copy pop "));

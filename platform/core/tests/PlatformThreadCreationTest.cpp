@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "LastError.h"
@@ -125,4 +126,25 @@ TEST(ThreadCreation, TestClockLetsTimedWaitsAndSleepsPassAtOnce) {
   oClock.ClearPassedWaits();
   EXPECT_TRUE(oClock.GetPassedWaits().empty());
   CloseHandle(hEvent);
+}
+
+namespace {
+
+// The exit handlers of an ExitProcess see the process ending; its exit code
+// says what they saw.
+int g_iEndingSeenAtExit = -1;
+void RecordEndingAtExit() { std::_Exit(g_iEndingSeenAtExit == 0 && plat::IsProcessEnding() ? 7 : 8); }
+
+}  // namespace
+
+TEST(ThreadCreation, ExitProcessTellsTheExitHandlersTheProcessIsEnding) {
+  EXPECT_FALSE(plat::IsProcessEnding());
+  EXPECT_EXIT(
+      {
+        g_iEndingSeenAtExit = plat::IsProcessEnding() ? 1 : 0;
+        std::atexit(RecordEndingAtExit);
+        ExitProcess(3);
+      },
+      testing::ExitedWithCode(7), "");
+  EXPECT_FALSE(plat::IsProcessEnding());
 }

@@ -20,6 +20,8 @@
 #include "GdiPens.h"
 #include "GdiPrinting.h"
 #include "LastError.h"
+#include "PrintCoreHelper.h"
+#include "PrintTicketProvider.h"
 
 namespace {
 
@@ -76,7 +78,14 @@ class RenderDouble : public IPrintOemPS2 {
   }
   ULONG AddRef() override { return ULONG(++m_cRef); }
   ULONG Release() override { return ULONG(--m_cRef); }
-  HRESULT GetInfo(DWORD, void*, DWORD, DWORD*) override { return E_NOTIMPL; }
+  // Asks for the core helper only when m_fAsksForCoreHelper.
+  HRESULT GetInfo(DWORD dwMode, void* pBuffer, DWORD cbSize, DWORD* pcbNeeded) override {
+    if (!m_fAsksForCoreHelper || dwMode != OEMGI_GETREQUESTEDHELPERINTERFACES || cbSize < sizeof(DWORD))
+      return E_NOTIMPL;
+    *static_cast<DWORD*>(pBuffer) = OEMPUBLISH_IPRINTCOREHELPER;
+    if (pcbNeeded != nullptr) *pcbNeeded = sizeof(DWORD);
+    return S_OK;
+  }
   HRESULT DevMode(DWORD, POEMDMPARAM) override { return E_NOTIMPL; }
   HRESULT EnableDriver(DWORD, DWORD, PDRVENABLEDATA pded) override {
     static DRVFN s_aHooks[] = {
@@ -100,7 +109,15 @@ class RenderDouble : public IPrintOemPS2 {
   }
   HRESULT DisablePDEV(PDEVOBJ) override { return S_OK; }
   HRESULT ResetPDEV(PDEVOBJ, PDEVOBJ) override { return S_OK; }
-  HRESULT PublishDriverInterface(IUnknown*) override { return S_OK; }
+  // The core helper is kept (the device context holds it) for the test to ask.
+  HRESULT PublishDriverInterface(IUnknown* pUnknown) override {
+    void* pv = nullptr;
+    if (pUnknown != nullptr && SUCCEEDED(pUnknown->QueryInterface(IID_IPrintCoreHelper, &pv))) {
+      m_pHelper = static_cast<IPrintCoreHelper*>(pv);
+      m_pHelper->Release();
+    }
+    return S_OK;
+  }
   HRESULT Command(PDEVOBJ, DWORD, void*, DWORD, DWORD*) override { return S_OK; }
   HRESULT WritePrinter(PDEVOBJ, void*, DWORD, DWORD*) override { return E_NOTIMPL; }
   HRESULT GetPDEVAdjustment(PDEVOBJ, DWORD, void*, DWORD, BOOL*) override { return E_NOTIMPL; }
@@ -128,6 +145,8 @@ class RenderDouble : public IPrintOemPS2 {
   LONG m_cRef = 1;
   int m_iPdev = 0;
   std::vector<DRVFN> m_vCore;
+  bool m_fAsksForCoreHelper = false;
+  IPrintCoreHelper* m_pHelper = nullptr;
 };
 
 class CoreDriverGdiTest : public coredrivergdi::PrinterFixture {
@@ -212,6 +231,26 @@ TEST_F(CoreDriverGdiTest, ATwoPageDocumentTakesThePlatformsOrder) {
   EXPECT_EQ(vExpected, m_vSteps);
   EXPECT_EQ(1, m_oUi.m_cRef);  // the context let go of both plug-ins
   EXPECT_EQ(1, m_oRender.m_cRef);
+}
+
+// The rendering plug-in's helper knows the PostScript core driver's own
+// features, as the settings' helper does: asking for one is no failure.
+TEST_F(CoreDriverGdiTest, TheRenderingPluginsCoreHelperAnswersTheCoreDriversFeatures) {
+  AddPrinter(nullptr);
+  m_oRender.m_fAsksForCoreHelper = true;
+  UseDoubles();
+  HDC hdc = Context();
+  ASSERT_NE(nullptr, m_oRender.m_pHelper);
+  const struct {
+    const char* pszFeature;
+    const char* pszOption;
+  } kaCases[] = {{"%OutputFormat", "Speed"}, {"%PagePerSheet", "1"}, {"%OutputPSLevel", "3"}};
+  for (const auto& krCase : kaCases) {
+    PCSTR pszOption = nullptr;
+    EXPECT_EQ(S_OK, m_oRender.m_pHelper->GetOption(nullptr, 0, krCase.pszFeature, &pszOption)) << krCase.pszFeature;
+    EXPECT_STREQ(krCase.pszOption, pszOption) << krCase.pszFeature;
+  }
+  Delete(hdc);
 }
 
 TEST_F(CoreDriverGdiTest, TheJobFileRendersTwoA4PagesWithTheTextsInk) {

@@ -574,7 +574,8 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
 
 // Every feature with a public DEVMODE field, its public field agreeing with
 // the settings the private part carries (item 1, written by the settings
-// interface) or not, in every combination (and sides once more, short edge):
+// interface) or not, in every combination (and sides once more, short edge,
+// and left open):
 // the printed job's ticket, its document set-up and its page set-ups say one
 // value per feature, and it is the public field's when the printer offers it
 // (what the application set last), the printer's own otherwise (this printer,
@@ -634,6 +635,13 @@ TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePr
   oShortEdge.vPatch.emplace_back(kDuplex, 3);
   oShortEdge.vExpected[2].second = "two-sided-short-edge";
   vCases.push_back(std::move(oShortEdge));
+  // Sides the application leaves to the driver (dmDuplex -1): item 1's hold,
+  // whatever that field says, so a part reading the application's field
+  // instead of the job's settings says otherwise.
+  Case oLeftOpen = vCases.front();
+  oLeftOpen.strWords = "sides left open";
+  oLeftOpen.vPatch.emplace_back(kDuplex, -1);
+  vCases.push_back(std::move(oLeftOpen));
 
   // Each case's DEVMODE and job file, printed by a few workers at once.
   const fs::path kCases = Folder() / "agree-cases";

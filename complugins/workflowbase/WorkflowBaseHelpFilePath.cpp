@@ -6,15 +6,11 @@
 #include "StringFeatureRef.h"
 #include "WorkflowBase.h"
 
-namespace {
-constexpr int32_t kiFeatureHelpPath = 696;
-}
-
 CXString WorkflowBase::GetHelpFilePath(FeatureServices* poFeatureServices) {
   CXString csHelpPath;
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(poFeatureServices);
   if (poServices == nullptr) return csHelpPath;
-  poServices->GetStringFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kiFeatureHelpPath)))
+  poServices->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_HELP_PATH))
       .GetValue(csHelpPath, DataModelIds::E_UNSUPPORTED_OK);
   return csHelpPath;
 }

@@ -1,0 +1,16 @@
+#include "CoreDriverOemFiles.h"
+
+#include "PlatformProfile.h"
+
+std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey) {
+  std::u16string strIni = pszDataFile != nullptr ? pszDataFile : u"";
+  const size_t kDot = strIni.rfind(u'.');
+  if (kDot == std::u16string::npos || strIni.find(u'\\', kDot) != std::u16string::npos) return {};
+  strIni = strIni.substr(0, kDot) + u".ini";
+  WCHAR szValue[MAX_PATH] = {};
+  GetPrivateProfileStringW(u"OEMFiles", pszKey, u"", szValue, MAX_PATH, strIni.c_str());
+  std::u16string str = szValue;
+  if (str.empty() || str.find(u'\\') != std::u16string::npos) return str;
+  const size_t kSlash = strIni.rfind(u'\\');
+  return (kSlash == std::u16string::npos ? std::u16string() : strIni.substr(0, kSlash + 1)) + str;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The plug-ins of a driver the core drivers serve: its plug-in file beside
+// its data file (the data file's name with ".ini") names them in
+// "[OEMFiles]", the UI plug-in as "OEMConfigFile1" and the rendering
+// plug-in as "OEMDriverFile1"; a name without a folder lies beside the file.
+#include <string>
+
+#include "PlatformTypes.h"
+
+inline constexpr const char16_t* kszOemUiPluginKey = u"OEMConfigFile1";
+inline constexpr const char16_t* kszOemRenderPluginKey = u"OEMDriverFile1";
+
+// The full path the driver's plug-in file gives for the key; empty when the
+// driver has no plug-in file or the file names none.
+std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey);

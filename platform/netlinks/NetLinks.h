@@ -1,0 +1,23 @@
+#pragma once
+// The network client libraries (libcurl, OpenLDAP, net-snmp) are loaded at
+// the first call into them rather than with the program: a print job never
+// calls them, and loading them with their dependencies cost every process
+// of the platform a sixth of its start. Each library's functions that the
+// platform calls are defined here, hidden in the module that links this
+// library, and forward to the library's own, found once.
+namespace netlinks {
+
+// The function of that name in the library of that soname, loaded at the
+// first call. A library that cannot be loaded ends the process as the
+// program loader would have ended it.
+void* Symbol(const char* pszSoname, const char* pszName);
+
+}  // namespace netlinks
+
+// The library's function of the same name as the one being defined, found
+// at its first call.
+#define NETLINKS_FUNCTION(soname, name)                                                     \
+  ([] {                                                                                     \
+    static const auto s_pfn = reinterpret_cast<decltype(&::name)>(netlinks::Symbol(soname, #name)); \
+    return s_pfn;                                                                           \
+  }())
