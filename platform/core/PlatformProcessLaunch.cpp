@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformProcessInternal.h"
+#include "PlatformRoot.h"
 #include "PlatformThreads.h"
 #include "PlatformTokens.h"
 
@@ -454,6 +457,37 @@ BOOL QueryFullProcessImageNameW(HANDLE hProcess, DWORD, LPWSTR lpExeName, PDWORD
   return TRUE;
 }
 
+// The root a process was started under, from its environment: empty when
+// the environment cannot be read (another account's process) or names none.
+static std::string RootOfProcess(const std::string& pid) {
+  const std::string env = plat::internal::ReadKernelFile("/proc/" + pid + "/environ");
+  static constexpr char kVariable[] = "ORDAN_PLATFORM_ROOT=";
+  for (size_t at = 0; at < env.size();) {
+    const size_t end = std::min(env.find('\0', at), env.size());
+    if (env.compare(at, sizeof(kVariable) - 1, kVariable) == 0) {
+      std::string root = env.substr(at + sizeof(kVariable) - 1, end - at - (sizeof(kVariable) - 1));
+      while (root.size() > 1 && root.back() == '/') root.pop_back();
+      return root;
+    }
+    at = end + 1;
+  }
+  return std::string();
+}
+
+// Whether a process's root (relative to its folder when not absolute) is
+// the folder `own` names: one root may be written in several ways.
+static bool SameFolder(const std::string& root, const std::string& pid, const std::string& own) {
+  std::string path = root;
+  if (path[0] != '/') {
+    char cwd[PATH_MAX];
+    const ssize_t n = readlink(("/proc/" + pid + "/cwd").c_str(), cwd, sizeof(cwd) - 1);
+    if (n <= 0) return false;
+    path = std::string(cwd, static_cast<size_t>(n)) + "/" + path;
+  }
+  char a[PATH_MAX], b[PATH_MAX];
+  return realpath(path.c_str(), a) != nullptr && realpath(own.c_str(), b) != nullptr && std::strcmp(a, b) == 0;
+}
+
 HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD) {
   if ((dwFlags & TH32CS_SNAPPROCESS) == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -465,10 +499,17 @@ HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD) {
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
+  const std::string ownRoot = plat::PlatformRoot::Get();
   while (struct dirent* e = readdir(dir.get())) {
     char* end = nullptr;
     const long pid = std::strtol(e->d_name, &end, 10);
     if (!end || *end != 0 || pid <= 0) continue;
+    // A root is a machine of its own: a process started under another root
+    // is another machine's, neither listed nor found by name here.
+    if (pid != static_cast<long>(getpid())) {
+      const std::string root = RootOfProcess(e->d_name);
+      if (!root.empty() && root != ownRoot && !SameFolder(root, e->d_name, ownRoot)) continue;
+    }
     // A process may end between readdir and the read: it is then left out.
     const std::string stat = plat::internal::ReadKernelFile("/proc/" + std::string(e->d_name) + "/stat");
     const size_t close = stat.rfind(')');

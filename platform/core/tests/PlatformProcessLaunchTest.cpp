@@ -156,6 +156,44 @@ TEST_F(PlatformProcessLaunchTest, ProcessesAreNamedListedAndOpened) {
   EXPECT_EQ(WAIT_FAILED, WaitForInputIdle(nullptr, 10));
 }
 
+// A root is a machine of its own: a process started under another root is
+// not listed (nor found by name, nor ended) here, one under this root is,
+// however its root is written.
+TEST_F(PlatformProcessLaunchTest, ASnapshotListsOnlyTheProcessesOfThisRoot) {
+  fs::copy_file("/bin/sleep", m_c / "napper.exe");
+  const fs::path kOther = fs::temp_directory_path() / ("ordan-other-root-" + std::to_string(getpid()));
+  fs::create_directories(kOther);
+  const std::string kOwn = plat::PlatformRoot::Get();
+  struct Case {
+    std::string strRoot;
+    bool fListed;
+  } const kaCases[] = {{kOther.string(), false}, {kOwn, true}, {kOwn + "/", true}, {kOwn + "/.", true}};
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.strRoot);
+    const std::u16string kstrRoot(krCase.strRoot.begin(), krCase.strRoot.end());  // ASCII paths
+    std::u16string env = u"ORDAN_PLATFORM_ROOT=" + kstrRoot + u'\0' + u"PATH=/usr/bin:/bin" + u'\0' + u'\0';
+    std::u16string line = u"C:\\napper.exe 30";
+    STARTUPINFOW si{};
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, env.data(),
+                               nullptr, &si, &pi));
+    bool fListed = false;
+    HANDLE hSnap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hSnap);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL ok = Process32FirstW(hSnap, &entry); ok; ok = Process32NextW(hSnap, &entry))
+      fListed = fListed || entry.th32ProcessID == pi.dwProcessId;
+    CloseHandle(hSnap);
+    EXPECT_EQ(krCase.fListed, fListed);
+    TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, 20000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  fs::remove_all(kOther);
+}
+
 // Processes that end while the list is read are left out; they neither
 // fail the snapshot nor throw (the read of their stat file then fails).
 TEST_F(PlatformProcessLaunchTest, ASnapshotTakenWhileProcessesComeAndGoListsTheLiving) {
