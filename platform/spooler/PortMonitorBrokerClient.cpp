@@ -84,6 +84,17 @@ bool PortMonitorBrokerClient::Connected(const std::string& socketPath) {
 }
 
 bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
+  // The broker's key, read as the spooler: the channel proves each caller
+  // with it. A broker that is ending still answers whoever reached it while
+  // its successor writes a new key: the key read before the connection and
+  // after it must be one, or it may be the successor's and every request on
+  // this channel would be refused.
+  const auto readKey = [] {
+    Identity::ThreadScope asSpooler(Identity::LocalSystem());
+    return PortMonitorBrokerServer::ReadKey();
+  };
+  const std::vector<BYTE> before = readKey();
+  if (before.empty()) return false;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   sockaddr_un address{};
@@ -93,13 +104,8 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
     close(fd);
     return false;
   }
-  // The broker's key, read as the spooler: the channel proves each caller with it.
-  std::vector<BYTE> key;
-  {
-    Identity::ThreadScope asSpooler(Identity::LocalSystem());
-    key = PortMonitorBrokerServer::ReadKey();
-  }
-  if (key.empty()) {
+  std::vector<BYTE> key = readKey();
+  if (key.empty() || key != before) {
     close(fd);
     return false;
   }
