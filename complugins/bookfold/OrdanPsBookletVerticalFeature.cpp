@@ -1,5 +1,8 @@
 #include "OrdanPsBookletVerticalFeature.h"
 
+#include <exception>
+#include <memory>
+
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "BookletJobData.h"
@@ -9,6 +12,8 @@
 #include "Dimension.h"
 #include "Forms.h"
 #include "LayoutFeatureManager.h"
+#include "MsDevmodeBase.h"
+#include "MsFeatureManager.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformFiles.h"
@@ -65,6 +70,30 @@ bool BookletDriverCollation(ProductData& roProductData, XDevmode& roDevmode, HAN
   return lStorage != kBookletNoJobStorage;
 }
 
+// The job's sides (as dmDuplex counts them) and copies: its settings' (item
+// 1), the public fields only where the settings hold none. Where the plug-in
+// makes the collated copies itself the device is asked for one. Settings
+// that cannot be read leave the public fields to answer.
+void BookletSidesAndCopies(const OrdanPsBookletVerticalFeature::JobRecord& kroJob, const DEVMODEW& krPublic,
+                           int32_t& riDuplex, int32_t& riCopies) {
+  riDuplex = krPublic.dmDuplex;
+  riCopies = krPublic.dmCopies;
+  try {
+    std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        kroJob.hPrinter, *kroJob.pDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+    if (apoFeatures) {
+      apoFeatures->AnswerFromJobSettings(kroJob.pDevmode);
+      riDuplex = apoFeatures->GetStrategy().GetMsDmValueFromValueEnum_Helper(
+          DM::FEAT_MS_INTERNAL_SIDES_IMAGED, apoFeatures->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED));
+      riCopies = apoFeatures->GetMsIntegerFeatureCurrentValue(DM::FEAT_KVND_MS_COPIES);
+    }
+  } catch (const std::exception& e) {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Ordan PS Book: the job's settings could not be read (%hs).", e.what());
+    (void)e;
+  }
+  if (kroJob.pPdev->m_fDriverCollation) riCopies = 1;
+}
+
 void BookletMargins(ProductData& roProductData, XDevmode& roDevmode, HANDLE hPrinter,
                     const DEVMODEW& krPublic, BookletJobData& roData) {
   const LONG lMargins = roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletMargins));
@@ -109,10 +138,11 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
   oData.pszInputPath = krcsSpoolFile.GetLpcwstr();
   oData.pszOutputPath = csTemp.GetLpcwstr();
   oData.pszDocumentName = csJobName.GetLpcwstr();
-  oData.iDuplex = rPublic.dmDuplex;
+  int32_t iCopies = 1;
+  BookletSidesAndCopies(kroJob, rPublic, oData.iDuplex, iCopies);
   oData.fBooklet = lPostProcessing != 0;
   oData.fFennickNup = lFennick != 0 && lPostProcessing == 0;
-  const bool fSimplex = rPublic.dmDuplex == 1;
+  const bool fSimplex = oData.iDuplex == 1;
   if (lFennick == 1) {
     oData.iFennickNupLayout = 2;
     oData.iFennickNupThreshold = fSimplex ? 2 : 3;
@@ -126,7 +156,7 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
   oData.fDriverCollation = BookletDriverCollation(roProductData, oDevmode, kroJob.hPrinter);
   oData.fMirroredOrder = oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletSubsequentRotation)) ==
                          kBookletMirroredRotation;
-  oData.iCopies = rPublic.dmCopies;
+  oData.iCopies = iCopies;
   oData.iCollate = 0;
   oData.iOutputDuplex = 0;
   oData.fDocumentSize = 1;

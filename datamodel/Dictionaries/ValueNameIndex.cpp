@@ -1,31 +1,88 @@
 #include "ValueNameIndex.h"
 
-CXString ValueNameIndex::GetKeyFromEntry(const ValueDictionaryEntry& kroEntry, unsigned uKeyNumber,
-                                         bool& rfMoreKeys) const {
+namespace {
+
+// The "%.5d" of a feature number, backwards: the number of units written.
+int FeatureDigitsReversed(DataModelIds::tagFeatureEnum eFeature, WCHAR (&rawch)[16]) {
+  const bool fNegative = eFeature < 0;
+  uint32_t u = fNegative ? 0u - static_cast<uint32_t>(eFeature) : static_cast<uint32_t>(eFeature);
+  int cch = 0;
+  do {
+    rawch[cch++] = static_cast<WCHAR>(u'0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  while (cch < 5) rawch[cch++] = u'0';
+  if (fNegative) rawch[cch++] = u'-';
+  return cch;
+}
+
+// The length of that text, without writing it.
+int FeatureDigitsLength(DataModelIds::tagFeatureEnum eFeature) {
+  const bool fNegative = eFeature < 0;
+  uint32_t u = fNegative ? 0u - static_cast<uint32_t>(eFeature) : static_cast<uint32_t>(eFeature);
+  int cch = 5;
+  for (uint32_t uLimit = 100000; cch < 10 && u >= uLimit; uLimit *= 10) ++cch;
+  return cch + (fNegative ? 1 : 0);
+}
+
+// A key's text, read one unit at a time without writing it.
+struct KeyText {
+  WCHAR awchPrefix[16];
+  int cchPrefix;
+  const CXString& krcsKeyword;
+  explicit KeyText(const ValueNameKey& kroKey)
+      : cchPrefix(FeatureDigitsReversed(kroKey.eFeature, awchPrefix)), krcsKeyword(kroKey.csKeyword) {}
+  int Length() const { return cchPrefix + krcsKeyword.GetLength(); }
+  WCHAR At(int i) const { return i < cchPrefix ? awchPrefix[cchPrefix - 1 - i] : krcsKeyword[i - cchPrefix]; }
+};
+
+}  // namespace
+
+size_t DictionaryKeyTraits<ValueNameKey>::Hash::operator()(const ValueNameKey& kroKey) const {
+  WCHAR awchPrefix[16];
+  int cch = FeatureDigitsReversed(kroKey.eFeature, awchPrefix);
+  uint64_t ullHash = 0;
+  while (cch > 0) ullHash = ullHash * 31 + static_cast<uint16_t>(awchPrefix[--cch]);
+  for (LPCWSTR p = kroKey.csKeyword.GetLpcwstr(); *p != 0; ++p) ullHash = ullHash * 31 + static_cast<uint16_t>(*p);
+  return static_cast<size_t>(ullHash);
+}
+
+bool DictionaryKeyTraits<ValueNameKey>::Equal::operator()(const ValueNameKey& a, const ValueNameKey& b) const noexcept {
+  if (a.eFeature == b.eFeature)
+    return a.csKeyword.GetLength() == b.csKeyword.GetLength() && a.csKeyword.Compare(b.csKeyword.GetLpcwstr()) == 0;
+  // Two numbers' texts of one length differ, and so then do the keys.
+  const int cchPrefixA = FeatureDigitsLength(a.eFeature), cchPrefixB = FeatureDigitsLength(b.eFeature);
+  if (cchPrefixA == cchPrefixB) return false;
+  if (cchPrefixA + a.csKeyword.GetLength() != cchPrefixB + b.csKeyword.GetLength()) return false;
+  const KeyText kA(a), kB(b);
+  const int cch = kA.Length();
+  if (cch != kB.Length()) return false;
+  for (int i = 0; i < cch; ++i)
+    if (kA.At(i) != kB.At(i)) return false;
+  return true;
+}
+
+CXString DictionaryKeyTraits<ValueNameKey>::ToString(const ValueNameKey& kroKey) {
+  return ValueNameIndex::MakeNameKey(kroKey.eFeature, kroKey.csKeyword);
+}
+
+ValueNameKey ValueNameIndex::GetKeyFromEntry(const ValueDictionaryEntry& kroEntry, unsigned uKeyNumber,
+                                             bool& rfMoreKeys) const {
   const FeatureIdList& kroFeatures = kroEntry.GetFeatures();
   rfMoreKeys = uKeyNumber + 1 < kroFeatures.GetNumberOfFeatures();
-  return MakeNameKey(kroFeatures.GetFeature(uKeyNumber).GetFeatureEnum(), kroEntry.GetValueName());
+  return {kroFeatures.GetFeature(uKeyNumber).GetFeatureEnum(), kroEntry.GetValueName()};
 }
 
 CXString ValueNameIndex::MakeNameKey(DataModelIds::tagFeatureEnum eFeature, const CXString& krcsKeyword) {
-  // "%.5d%s", written by hand: every keyword look-up makes one.
-  WCHAR awchDigits[16];
-  int cchDigits = 0;
-  const bool fNegative = eFeature < 0;
-  uint32_t u = fNegative ? 0u - static_cast<uint32_t>(eFeature) : static_cast<uint32_t>(eFeature);
-  do {
-    awchDigits[cchDigits++] = static_cast<WCHAR>(u'0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  while (cchDigits < 5) awchDigits[cchDigits++] = u'0';
-  const int cchPrefix = cchDigits + (fNegative ? 1 : 0);
+  // "%.5d%s", written by hand.
+  WCHAR awchPrefix[16];
+  int cchPrefix = FeatureDigitsReversed(eFeature, awchPrefix);
   const int cchKeyword = krcsKeyword.GetLength();
   CXString csKey;
   WCHAR* pwch = csKey.GetBufferSetLength(cchPrefix + cchKeyword);
   int i = 0;
-  if (fNegative) pwch[i++] = u'-';
-  while (cchDigits > 0) pwch[i++] = awchDigits[--cchDigits];
+  while (cchPrefix > 0) pwch[i++] = awchPrefix[--cchPrefix];
   for (int k = 0; k < cchKeyword; ++k) pwch[i++] = krcsKeyword[k];
-  csKey.ReleaseBuffer(cchPrefix + cchKeyword);
+  csKey.ReleaseBuffer(i);
   return csKey;
 }

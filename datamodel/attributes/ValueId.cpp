@@ -25,7 +25,7 @@ ValueId::ValueId(const FeatureId& kroFeature, const CXString& krcsKeyword)
     : AttributeId(AIDTE_VALUE),
       m_eValue(GetValueDictionaryInstance()
                    ->GetValueNameIndex()
-                   ->GetEntryRef(ValueNameIndex::MakeNameKey(kroFeature.GetFeatureEnum(), krcsKeyword))
+                   ->GetEntryRef(ValueNameKey{kroFeature.GetFeatureEnum(), krcsKeyword})
                    .GetValueEnum()) {}
 
 const ValueDictionaryEntry& ValueId::GetValueDictionaryEntry() const {
@@ -95,12 +95,12 @@ void ValueId::ChangeAssociatedDisplayString(const CXString& krcsDisplayString) c
 
 bool ValueId::DoesValueIdExist(const FeatureId& kroFeature, const CXString& krcsKeyword) {
   return GetValueDictionaryInstance()->GetValueNameIndex()->FindEntry(
-             ValueNameIndex::MakeNameKey(kroFeature.GetFeatureEnum(), krcsKeyword)) != nullptr;
+             ValueNameKey{kroFeature.GetFeatureEnum(), krcsKeyword}) != nullptr;
 }
 
 bool ValueId::FindValueId(const FeatureId& kroFeature, const CXString& krcsKeyword, ValueId& roValue) {
   const ValueDictionaryEntry* kpoEntry = GetValueDictionaryInstance()->GetValueNameIndex()->FindEntry(
-      ValueNameIndex::MakeNameKey(kroFeature.GetFeatureEnum(), krcsKeyword));
+      ValueNameKey{kroFeature.GetFeatureEnum(), krcsKeyword});
   if (kpoEntry == nullptr) return false;
   roValue.m_eValue = kpoEntry->GetValueEnum();
   return true;
@@ -231,10 +231,11 @@ void ValueId::ShareValuesBetweenTheseFeatures(const FeatureId& kroFirst, const F
   auto check = [poNames](const std::vector<const ValueDictionaryEntry*>& krv, const FeatureId& kroFeature) {
     for (const ValueDictionaryEntry* poEntry : krv) {
       if (poEntry->GetFeatures().IsFeatureInList(kroFeature)) continue;
-      const CXString csKey = ValueNameIndex::MakeNameKey(kroFeature.GetFeatureEnum(), poEntry->GetValueName());
-      if (poNames->FindEntry(csKey) != nullptr) {
+      const ValueNameKey oKey{kroFeature.GetFeatureEnum(), poEntry->GetValueName()};
+      if (poNames->FindEntry(oKey) != nullptr) {
         X_THROW(ExceptionDuplicateDictionaryIndexEntry,
-                u"An entry already exists in this index with the key=%s! Insertion failed!\r\n", csKey.GetLpcwstr());
+                u"An entry already exists in this index with the key=%s! Insertion failed!\r\n",
+                poNames->GetKeyAsString(oKey).GetLpcwstr());
       }
     }
   };

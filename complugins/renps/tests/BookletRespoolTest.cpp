@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AttributeBytesIntegerValue.h"
+#include "DataModelIds.h"
 #include "BookletTestJobs.h"
 #include "OrdanPsBookletVerticalFeature.h"
 #include "PersistentAttributes.h"
@@ -108,6 +109,64 @@ TEST_F(BookletRespoolTest, FennickNupIsUndoneBelowItsThreshold) {
     std::vector<int> vOrder;
     for (int i = 1; i <= c.iPages; ++i) vOrder.push_back(i);
     EXPECT_EQ(vOrder, BookletTestShownPages(strOut));
+  }
+}
+
+// The job's sides and copies are its settings' (item 1): a DEVMODE whose
+// public dmDuplex or dmCopies say otherwise (one that has not been through
+// the model) re-spools byte for byte as the one that agrees. Where the
+// plug-in makes the collated copies itself the module makes one.
+TEST_F(BookletRespoolTest, TheSidesAndTheCopiesAreTheJobsSettingsWhateverThePublicFieldsSay) {
+  namespace DM = DataModelIds;
+  struct Case {
+    const char* pszName;
+    LONG lBooklet, lFennick;
+    int iPages;
+    LONG lSides;
+    short sDuplex, sOtherDuplex;  // the settings' sides as dmDuplex, and a disagreeing one
+    LONG lCopies;
+    bool fDriverCollatingProduct, fPluginCollates;
+    const char* pszExpected;
+    std::vector<int> vShown;  // empty: not checked
+  } kCases[] = {
+      {"booklet", 1, 0, 5, DM::VAL_TWO_SIDED_LONG_EDGE, 2, 1, 3, false, false, "3 0 0 595 842 0 0 0 28 0 true false 2 JQXDBMi", {}},
+      {"Fennick 2-up, one-sided", 0, 1, 2, DM::VAL_ONE_SIDED_5420, 1, 2, 1, false, false,
+       "/ordan$FennickNupUndone false def", {1, 2}},
+      {"Fennick 4-up, long edge", 0, 2, 4, DM::VAL_TWO_SIDED_LONG_EDGE, 2, 1, 1, false, false,
+       "/ordan$FennickNupUndone true def", {1, 2, 3, 4}},
+      {"the module collates", 0, 1, 3, DM::VAL_TWO_SIDED_SHORT_EDGE, 3, 1, 2, true, false,
+       "/ordan$FennickNupUndone false def", {1, 2, 3, 1, 2, 3}},
+      {"the plug-in collates", 0, 1, 3, DM::VAL_TWO_SIDED_SHORT_EDGE, 3, 1, 2, true, true,
+       "/ordan$FennickNupUndone false def", {1, 2, 3}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    UseProduct(c.fDriverCollatingProduct ? u"FAMPATH=QXX1;CONTROLLERFAMILY=T;MODELREQDRVCOLLATE=YES;"
+                                         : u"FAMPATH=QXX1;CONTROLLERFAMILY=T;");
+    m_oPrivateList = AttributeBytesIndexedList();
+    PrivateOption(813, 8011);  // no margins
+    Private(312, AttributeBytesIntegerValue(10000));
+    PrivateOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
+    PrivateOption(DM::FEAT_SIDES, c.lSides);
+    Private(DM::FEAT_KVND_MS_COPIES, AttributeBytesIntegerValue(c.lCopies));
+    m_oPdev.SetLongItem(8, c.lBooklet);
+    m_oPdev.SetLongItem(32, c.lFennick);
+    m_oPdev.m_fDriverCollation = c.fPluginCollates;
+    std::string strAgreeing;
+    for (unsigned uDisagree = 0; uDisagree < 4; ++uDisagree) {
+      SCOPED_TRACE(uDisagree == 0 ? "agreeing" : uDisagree == 1 ? "dmDuplex disagrees" : uDisagree == 2 ? "dmCopies disagrees" : "both disagree");
+      m_oPublic.Get()->dmDuplex = (uDisagree & 1) != 0 ? c.sOtherDuplex : c.sDuplex;
+      m_oPublic.Get()->dmCopies = (uDisagree & 2) != 0 ? short(c.lCopies == 1 ? 4 : 1) : short(c.lCopies);
+      ASSERT_EQ(S_OK, Respool(BookletTestJob(c.iPages)));
+      const std::string strOut = BookletTestRead(Spool());
+      if (uDisagree == 0) {
+        strAgreeing = strOut;
+        EXPECT_NE(std::string::npos, strOut.find(c.pszExpected)) << strOut.substr(0, 4000);
+        if (!c.vShown.empty()) EXPECT_EQ(c.vShown, BookletTestShownPages(strOut));
+      } else {
+        EXPECT_EQ(strAgreeing, strOut);
+      }
+    }
   }
 }
 

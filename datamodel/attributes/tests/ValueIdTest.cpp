@@ -70,6 +70,39 @@ TEST_F(ValueIdTest, KeywordsNameValuesOnlyTogetherWithAFeature) {
   EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(static_cast<DM::tagFeatureEnum>(123456), CXString(u"x"))), u"123456x");
 }
 
+// The name index's keys hash and compare as the texts they stand for, where
+// a number of six digits can meet a keyword that begins with a digit.
+TEST(ValueNameKeyTest, KeysHashAndCompareAsTheirTexts) {
+  using Traits = DictionaryKeyTraits<ValueNameKey>;
+  using TextTraits = DictionaryKeyTraits<CXString>;
+  const ValueNameKey kaoKeys[] = {
+      {static_cast<DM::tagFeatureEnum>(151), CXString(u"normal")},
+      {static_cast<DM::tagFeatureEnum>(151), CXString(u"Normal")},
+      {static_cast<DM::tagFeatureEnum>(152), CXString(u"normal")},
+      {static_cast<DM::tagFeatureEnum>(123456), CXString(u"x")},
+      {static_cast<DM::tagFeatureEnum>(12345), CXString(u"6x")},
+      {static_cast<DM::tagFeatureEnum>(1234), CXString(u"56x")},
+      {static_cast<DM::tagFeatureEnum>(1), CXString(u"")},
+      {static_cast<DM::tagFeatureEnum>(0), CXString(u"1")},
+      {static_cast<DM::tagFeatureEnum>(-5), CXString(u"a")},
+      {static_cast<DM::tagFeatureEnum>(5), CXString(u"a")},
+  };
+  for (size_t i = 0; i < std::size(kaoKeys); ++i) {
+    const ValueNameKey& a = kaoKeys[i];
+    const CXString csA = ValueNameIndex::MakeNameKey(a.eFeature, a.csKeyword);
+    EXPECT_EQ(Traits::Hash()(a), TextTraits::Hash()(csA)) << i;
+    EXPECT_EQ(Str(Traits::ToString(a)), Str(csA));
+    for (size_t j = 0; j < std::size(kaoKeys); ++j) {
+      const ValueNameKey& b = kaoKeys[j];
+      const CXString csB = ValueNameIndex::MakeNameKey(b.eFeature, b.csKeyword);
+      EXPECT_EQ(Traits::Equal()(a, b), TextTraits::Equal()(csA, csB)) << i << " / " << j;
+    }
+  }
+  // "123456x" is one key whichever way it is made.
+  EXPECT_TRUE(Traits::Equal()(kaoKeys[3], kaoKeys[4]));
+  EXPECT_FALSE(Traits::Equal()(kaoKeys[3], kaoKeys[5]));
+}
+
 // Every thread's entries hold the same table texts; a thread that changes
 // its entry's text changes it for itself alone.
 TEST_F(ValueIdTest, TextsChangedOnOneThreadStayThere) {
