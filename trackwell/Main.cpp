@@ -1,6 +1,7 @@
 // mondesk: the job-status monitor program. Started with the printer (and a
 // job, or a view switch) on its command line; ends with 0, or 1 when it
 // could not start watching the printer (the reason went to standard error).
+#include <cstdlib>
 #include <string>
 
 #include "ProgramArgs.h"
@@ -93,5 +94,8 @@ int main(int argc, char** argv) {
   }
   while (i < kstrLine.size() && (kstrLine[i] == u' ' || kstrLine[i] == u'\t')) ++i;
   std::u16string strArguments = kstrLine.substr(i);
+  // A shorter start for the tests that start the program.
+  if (const char* psz = std::getenv("ORDAN_TEST_MONDESK_START_DELAY_MS"); psz != nullptr && std::atoi(psz) > 0)
+    Master::SetStartDelayForTesting(static_cast<DWORD>(std::atoi(psz)));
   return wWinMain(nullptr, nullptr, strArguments.data(), 1);
 }

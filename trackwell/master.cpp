@@ -34,6 +34,8 @@ CXString g_csMonitorIdentity;
 
 namespace {
 
+DWORD g_dwStartDelay = 5000;
+
 constexpr UINT kuTextWindowTitle = 503;
 constexpr UINT kuTextClassName = 507;
 constexpr UINT kuTextFirstTip = 481;
@@ -68,6 +70,8 @@ void CopyTip(WCHAR (&szTip)[128], const CXString& krcs) {
 }  // namespace
 
 Master::Master() = default;
+
+void Master::SetStartDelayForTesting(DWORD dwMilliseconds) { g_dwStartDelay = dwMilliseconds; }
 
 Master::~Master() {
   if (m_pTrackerDlg != nullptr) {
@@ -123,7 +127,7 @@ bool Master::Initialize(const std::u16string& krstrCommandLine) {
   m_csClassName = CXString(koLine.ClassName(static_cast<LPCWSTR>(m_csClassName)).c_str());
   g_csMonitorIdentity = CXString(koLine.Identity().c_str());
   m_csApplicationWindow = CXString(koLine.strApplicationWindow.c_str());
-  if (!koLine.fSwitchMode) Sleep(5000);
+  if (!koLine.fSwitchMode) Sleep(g_dwStartDelay);
   try {
     CLocalize oLocalize{CXString(koLine.strPrinterName.c_str())};
   } catch (...) {

@@ -42,6 +42,9 @@ class Master {
   static LRESULT StaticWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
   LRESULT WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
   void DeleteTrayIcon();
+  // The pause before a job's monitor starts following it (5000 ms); a test
+  // that starts the program shortens it.
+  static void SetStartDelayForTesting(DWORD dwMilliseconds);
 
   HWND m_hWnd = nullptr;
   CXString m_csClassName;

@@ -163,7 +163,7 @@ TEST_F(ListOfAttributesOrderTest, MembersSetAsideReadAsGoneUntilPutBackLast) {
   constexpr int k = static_cast<int>(ListOfAttributesMap::kIndexFrom);
   for (int iSize : {0, 1, 2 * k - 1, 2 * k, 2 * k + 2, 80}) {
     SCOPED_TRACE(iSize);
-    Attribute oOwner(FeatureId(DataModelIds::FEAT_KVND_JOB), ListOfAttributes());
+    Attribute oOwner((FeatureId(DataModelIds::FEAT_KVND_JOB)), ListOfAttributes());
     ListOfAttributes& ro = static_cast<ListOfAttributes&>(oOwner.GetAttributeValue());
     ro.ProcessTransactorChange(&oOwner);
     std::vector<int> vNumbers;

@@ -64,7 +64,7 @@ TEST_F(NestedAttributeIdTest, FeatureListsKeepDistinctFeaturesInOrder) {
   EXPECT_FALSE(list.IsFeatureInList(FeatureId(DataModelIds::FEAT_KVND_MS_SCALE)));
   EXPECT_TRUE(list.GetFeature(2).IsWildcard());
   EXPECT_EQ(CountReports(u"Requested index (2) doesn't exist! There are only 2 FeatureIds.\r\n"), 1u);
-  FeatureIdList reversed(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION));
+  FeatureIdList reversed((FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION)));
   reversed.AddFeature(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION));
   EXPECT_FALSE(reversed == list);
   EXPECT_TRUE(FeatureIdList(list) == list);

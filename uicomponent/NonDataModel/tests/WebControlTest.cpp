@@ -382,6 +382,14 @@ std::string Base64(const std::string& krstr) {
   return str;
 }
 
+// Each address the browser is sent to, whether the test certificate is
+// trusted then, and the text the browser then shows.
+struct ShownCase {
+  std::u16string strAddress;
+  bool fTrust;
+  std::u16string strText;
+};
+
 // The browser draws the readable text of pages from files, module
 // resources and web servers of the machine itself; other hosts are never
 // asked, and https needs a trusted certificate.
@@ -417,12 +425,49 @@ class WebPageTest : public WebControlTest {
     pBrowser->Release();
     return plat::webbrowser::ShownPageText(InPlaceWindow(ro));
   }
+  void ExpectShown(const std::vector<ShownCase>& krvCases);
 
   ordantest::FreshPlatformRoot m_oRoot;
   std::string m_strPages;
 };
 
-TEST_F(WebPageTest, TheBrowserShowsTheTextOfFilesResourcesAndLoopbackPages) {
+// Three tests, not one: each case starts the machine's headless browser.
+void WebPageTest::ExpectShown(const std::vector<ShownCase>& krvCases) {
+  WebControl oControl;
+  RECT rcArea{10, 30, 410, 330};
+  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rcArea));
+  for (const auto& c : krvCases) {
+    SCOPED_TRACE(std::string(c.strAddress.begin(), c.strAddress.end()));
+    plat::webbrowser::TrustCertificateFileForTesting(c.fTrust ? m_strPages + "/cert.pem" : std::string());
+    EXPECT_EQ(c.strText, Shown(oControl, c.strAddress));
+    // The window's own text keeps telling the address.
+    char16_t sz[260] = {};
+    GetWindowTextW(InPlaceWindow(oControl), sz, 260);
+    EXPECT_EQ(c.strAddress, std::u16string(sz));
+  }
+}
+
+TEST_F(WebPageTest, TheBrowserShowsTheTextOfFiles) {
+  ExpectShown({
+      {u"C:\\Pages\\walk up.htm", false, kstrPageText},
+      {u"file:///C:/Pages/walk%20up.htm", false, kstrPageText},
+      {u"C:\\Pages\\plain.txt", false, u"Just\ntext"},
+      {u"C:\\Pages\\missing.htm", false, u""},
+      {u"file:///C:/Pages/%\u01311.htm", false, u""},  // a '%' before no hexadecimal digits
+  });
+}
+
+// A resource library by its path, the resource by name, or by type and name.
+TEST_F(WebPageTest, TheBrowserShowsTheTextOfModuleResources) {
+  ExpectShown({
+      {u"res://C:\\Pages\\pages.dll/walkup.htm", false, kstrPageText},
+      {u"res://C:\\Pages\\pages.dll/#23/WALKUP.HTM", false, kstrPageText},
+      {u"res://C:\\Pages\\pages.dll/other.htm", false, u""},
+      {u"res://nomodule.dll/walkup.htm", false, u""},
+  });
+}
+
+TEST_F(WebPageTest, TheBrowserShowsTheTextOfLoopbackPages) {
   ordantest::LoopbackHttpServer oHttp;
   oHttp.SetBody("/status.htm", kszPage);
   ASSERT_TRUE(ordantest::MakeTestCertificate(m_strPages, "localhost"));
@@ -435,38 +480,12 @@ TEST_F(WebPageTest, TheBrowserShowsTheTextOfFilesResourcesAndLoopbackPages) {
   const std::string kstrHttpsPort = std::to_string(oHttps.Port());
   const std::u16string kstrHttps =
       u"https://localhost:" + std::u16string(kstrHttpsPort.begin(), kstrHttpsPort.end()) + u"/status.htm";
-  WebControl oControl;
-  RECT rcArea{10, 30, 410, 330};
-  ASSERT_EQ(0, oControl.StartBrowser(m_hParent, &rcArea));
-  const struct {
-    std::u16string strAddress;
-    bool fTrust;
-    std::u16string strText;
-  } kaCases[] = {
-      {u"C:\\Pages\\walk up.htm", false, kstrPageText},
-      {u"file:///C:/Pages/walk%20up.htm", false, kstrPageText},
-      {u"C:\\Pages\\plain.txt", false, u"Just\ntext"},
-      {u"C:\\Pages\\missing.htm", false, u""},
-      {u"file:///C:/Pages/%\u01311.htm", false, u""},  // a '%' before no hexadecimal digits
-      // A resource library by its path, the resource by name, or by type and name.
-      {u"res://C:\\Pages\\pages.dll/walkup.htm", false, kstrPageText},
-      {u"res://C:\\Pages\\pages.dll/#23/WALKUP.HTM", false, kstrPageText},
-      {u"res://C:\\Pages\\pages.dll/other.htm", false, u""},
-      {u"res://nomodule.dll/walkup.htm", false, u""},
+  ExpectShown({
       {kstrHttp, false, kstrPageText},
       {kstrHttps, true, kstrPageText},
       {kstrHttps, false, u""},  // a certificate nobody trusts: nothing is read
       {u"http://printer.example/status.htm", false, u""},  // not the machine itself
-  };
-  for (const auto& c : kaCases) {
-    SCOPED_TRACE(std::string(c.strAddress.begin(), c.strAddress.end()));
-    plat::webbrowser::TrustCertificateFileForTesting(c.fTrust ? m_strPages + "/cert.pem" : std::string());
-    EXPECT_EQ(c.strText, Shown(oControl, c.strAddress));
-    // The window's own text keeps telling the address.
-    char16_t sz[260] = {};
-    GetWindowTextW(InPlaceWindow(oControl), sz, 260);
-    EXPECT_EQ(c.strAddress, std::u16string(sz));
-  }
+  });
 }
 
 // The page's text is drawn in black on white in the browser's window.
