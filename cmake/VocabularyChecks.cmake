@@ -120,6 +120,12 @@ check(helper_call FALSE "b/User.cpp: LoF(46)" "" "${helper}" "b/User.cpp=int h()
 # A helper taking the platform's integer types is a helper as well.
 check(platform_helper FALSE "b/Rot.cpp: RotV(5110)" ""
       "b/Rot.cpp=DM::tagValueEnum RotV(LONG l) { return static_cast<DM::tagValueEnum>(l) }\nauto e = RotV(5110)")
+# A value compared with a number, as it is or cast to an integer.
+check(value_compare FALSE "g/Cmp.cpp: GetValueEnum()) != 7280" ""
+      "g/Cmp.cpp=bool f(const ValueId& o) { return static_cast<int>(o.GetValueEnum()) != 7280 }")
+check(value_compare_plain FALSE "g/Cmp.cpp: GetValueEnum() == 7241" ""
+      "g/Cmp.cpp=bool f(const ValueId& o) { return o.GetValueEnum() == 7241 }")
+check(value_compare_named TRUE "" "" "g/Cmp.cpp=bool f(const ValueId& o) { return o.GetValueEnum() == DM::VAL_2_UP }")
 check(feature_id FALSE "b/Id.inc: FeatureId(46)" "" "b/Id.inc=  {FeatureId(46), 2},")
 check(constant FALSE "c/Ids.h: FEAT_SIDES = 46" "" "c/Ids.h=enum { FEAT_SIDES = 46 }")
 check(allowed TRUE "" "c/Ids.h" "${named}" "c/Ids.h=enum { FEAT_SIDES = 46 }")

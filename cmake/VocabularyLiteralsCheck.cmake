@@ -9,6 +9,8 @@
 #   static_cast<...tagFeatureEnum>(46), static_cast<...tagValueEnum>(5421)
 #   FeatureId(46), ValueId(5421), SettingIdentifier(46)
 #   FEAT_SIDES = 46, VAL_OFF = 7611 (a local constant of the vocabulary's kind)
+#   o.GetValueEnum() == 7241, static_cast<int>(o.GetValueEnum()) != 7280 (a
+#     value compared with a number)
 #   Helper(46), where some source defines Helper as a function from an integer
 #     (int, int32_t, LONG, DWORD and their kin) to a feature or value
 #     (tagFeatureEnum, tagValueEnum, FeatureId, ValueId, SettingIdentifier and
@@ -68,7 +70,8 @@ set(patterns
   "^@constant [A-Za-z_][A-Za-z0-9_]* = [0-9]+$"
   "static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>\\(${number}"
   "(^|[^A-Za-z0-9_])(${helper_names})\\(${number}"
-  "(^|[^A-Za-z0-9_])(FEAT|VAL)_[A-Za-z0-9_]+[ ]*=[ ]*[0-9]+")
+  "(^|[^A-Za-z0-9_])(FEAT|VAL)_[A-Za-z0-9_]+[ ]*=[ ]*[0-9]+"
+  "GetValueEnum\\(\\)[ )]*[!=]=[ ]*[0-9]+")
 list(JOIN patterns "|" any_pattern)
 
 # A constant of an integer type set to a number, on a line of its own.

@@ -29,7 +29,7 @@ namespace {
 constexpr int32_t kiEventObtainZevozeRegistryValues = 21052;
 constexpr int32_t kiEventBidiAttemptsFailed = 21053;
 constexpr int32_t kiBrandingGlinterSmart = DM::VAL_GLINTER_SMART;
-constexpr int32_t kiBrandingKelvarine = 9831;
+constexpr int32_t kiBrandingKelvarine = DataModelIds::VAL_SMART_TALLORIN;
 
 SettingIdentifier CurSetting(const char16_t* psz) { return SettingIdentifier(FeatureId(CXString(psz))); }
 SettingIdentifier CurPath(const char16_t* psz1, const char16_t* psz2, const char16_t* psz3) {

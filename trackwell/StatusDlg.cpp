@@ -66,13 +66,28 @@ constexpr int kiFeatAlerts = 879, kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TE
 constexpr int kiValGlinterSmart = DataModelIds::VAL_GLINTER_SMART;
 constexpr int kiValSmartArvanta = DataModelIds::VAL_SMART_TALLORIN;
 constexpr int kiValUnspecified = DataModelIds::VAL_UNSPECIFIED;
-constexpr int kiFamPellor = 8431, kiFamFennick = 8433, kiFamVeldry = 8434, kiFamOstrel = 11159, kiFamA1 = 11298,
-              kiFamDarevi = 11322;
+constexpr int kiFamPellor = SdDM::VAL_KVND_PELLOR;
+constexpr int kiFamFennick = SdDM::VAL_KVND_FENNICK;
+constexpr int kiFamVeldry = SdDM::VAL_KVND_SORVANE;
+constexpr int kiFamOstrel = SdDM::VAL_KVND_TIDEWICK;
+constexpr int kiFamA1 = SdDM::VAL_KVND_A1;
+constexpr int kiFamDarevi = SdDM::VAL_KVND_DAREVI;
 constexpr int kiValConnectedWithData = DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
-constexpr int kiValBlack = 9960, kiValBlack1 = 9961, kiValBlack2 = 9962, kiValCyan = 9966, kiValMagenta = 9968,
-              kiValYellow = 9975, kiValWhite = 11315;
-constexpr int kiValDisabled = 7560, kiValEmpty = 7561, kiValJammed = 7562, kiValMissing = 7565, kiValNotReady = 7567,
-              kiValOpen = 7568, kiValReady = 7569, kiValMismatch = 7570;
+constexpr int kiValBlack = SdDM::VAL_BLACK_9960;
+constexpr int kiValBlack1 = SdDM::VAL_BLACK1;
+constexpr int kiValBlack2 = SdDM::VAL_BLACK2;
+constexpr int kiValCyan = SdDM::VAL_CYAN_9966;
+constexpr int kiValMagenta = SdDM::VAL_MAGENTA_9968;
+constexpr int kiValYellow = SdDM::VAL_YELLOW_9975;
+constexpr int kiValWhite = SdDM::VAL_WHITE_11315;
+constexpr int kiValDisabled = SdDM::VAL_DISABLED_7560;
+constexpr int kiValEmpty = SdDM::VAL_EMPTY_7561;
+constexpr int kiValJammed = SdDM::VAL_JAMMED;
+constexpr int kiValMissing = SdDM::VAL_MISSING;
+constexpr int kiValNotReady = SdDM::VAL_NOT_READY;
+constexpr int kiValOpen = SdDM::VAL_OPEN;
+constexpr int kiValReady = SdDM::VAL_READY_7569;
+constexpr int kiValMismatch = SdDM::VAL_STOCK_MISMATCH;
 constexpr int kiValManual = DataModelIds::VAL_MANUAL_9163;
 constexpr int kiValBypassPath = DataModelIds::VAL_BYPASS_TRAY_9854;
 constexpr int kiFirstDynamicValue = DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE;
@@ -152,11 +167,18 @@ bool InList(ConfiguredProductCodes::ListEnum eList, const CXString& krcsProduct)
 int TrayImageRow(int iName, int iPaperPath, const CXString& krcsProduct) {
   if (iPaperPath == kiValBypassPath) return 9;
   switch (iName) {
-    case 7151: case 8260: case kiValManual: case 11007: case 11135: case 11136: case 11137: case 11138:
+    case SdDM::VAL_BYPASS_TRAY_7151:
+    case SdDM::VAL_POST_FUSER_INSERTER:
+    case kiValManual:
+    case SdDM::VAL_WRAP_COVER_INSERTER:
+    case SdDM::VAL_KVND_TRAY_A1_1:
+    case SdDM::VAL_KVND_TRAY_A1_2:
+    case SdDM::VAL_KVND_TRAY_T1:
+    case SdDM::VAL_KVND_TRAY_T2:
       return 9;
-    case 7153:
+    case SdDM::VAL_TRAY_1_7153:
       return InList(ConfiguredProductCodes::MONITOR_STATUS_TRAY_1_BYPASS_PICTURE, krcsProduct) ? 9 : 0;
-    case 7161:
+    case SdDM::VAL_TRAY_9:
       return 8;
     default:
       break;

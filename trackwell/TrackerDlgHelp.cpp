@@ -73,7 +73,7 @@ void TrackerDlg::BuildHelpMenu(HMENU hMenu, bool fSupportAllowed) {
   CXString csLabel;
   if (kcsBranding.Compare(u"glinter-smart") == 0)
     csLabel = TextResourceLoader::LoadStringW(2571);
-  else if (kcsBranding.Compare(u"smart-arvanta") == 0 || static_cast<int>(oBranding.GetValueEnum()) == 9831)  // the dictionary's smart-tallorin
+  else if (kcsBranding.Compare(u"smart-arvanta") == 0 || static_cast<int>(oBranding.GetValueEnum()) == DataModelIds::VAL_SMART_TALLORIN)
     csLabel = TextResourceLoader::LoadStringW(680);
   else if (kcsBranding.Compare(u"unspecified") != 0)
     X_ASSERT(0, u"Unsupported Branding for Support menu in Trackwell");

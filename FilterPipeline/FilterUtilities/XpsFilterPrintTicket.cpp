@@ -40,25 +40,25 @@ enum XpsTicketFeature : LONG {
 };
 
 enum XpsTicketValue : LONG {
-  kValUnspecified = 5001,
-  kValRightHandFold = 5461,            // right-hand-fold
-  kValMixedSizes = 6732,               // Mixed_Sizes
-  kValOneUp = 7240,                    // 1-up
-  kValTwoUp = 7241,
-  kValFourUp = 7242,
-  kValSixUp = 7243,
-  kValNineUp = 7244,
-  kValSixteenUp = 7245,
-  kValAnchorLeft = 7461,               // drv-anchor-point-left
-  kValAnchorBottomLeft = 7462,
-  kValAnchorTopRight = 7463,
-  kValAnchorRight = 7464,
-  kValAnchorBottomRight = 7465,
-  kValAnchorTop = 7466,
-  kValAnchorCenter = 7467,
-  kValAnchorBottom = 7468,
-  kValHonorLastOutputSizeTrue = 9685,  // honor-last-output-size-true
-  kValPrintPreviewOn = 10253,          // kvnd-printpreview-on
+  kValUnspecified = DataModelIds::VAL_UNSPECIFIED,
+  kValRightHandFold = DataModelIds::VAL_RIGHT_HAND_FOLD,            // right-hand-fold
+  kValMixedSizes = DataModelIds::VAL_MIXED_SIZES,               // Mixed_Sizes
+  kValOneUp = DataModelIds::VAL_1_UP,                    // 1-up
+  kValTwoUp = DataModelIds::VAL_2_UP,
+  kValFourUp = DataModelIds::VAL_4_UP,
+  kValSixUp = DataModelIds::VAL_6_UP,
+  kValNineUp = DataModelIds::VAL_9_UP,
+  kValSixteenUp = DataModelIds::VAL_16_UP,
+  kValAnchorLeft = DataModelIds::VAL_DRV_ANCHOR_POINT_LEFT,               // drv-anchor-point-left
+  kValAnchorBottomLeft = DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_LEFT,
+  kValAnchorTopRight = DataModelIds::VAL_DRV_ANCHOR_POINT_TOP_RIGHT,
+  kValAnchorRight = DataModelIds::VAL_DRV_ANCHOR_POINT_RIGHT,
+  kValAnchorBottomRight = DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT,
+  kValAnchorTop = DataModelIds::VAL_DRV_ANCHOR_POINT_TOP,
+  kValAnchorCenter = DataModelIds::VAL_DRV_ANCHOR_POINT_CENTER,
+  kValAnchorBottom = DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM,
+  kValHonorLastOutputSizeTrue = DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE,  // honor-last-output-size-true
+  kValPrintPreviewOn = DataModelIds::VAL_KVND_PRINTPREVIEW_ON,          // kvnd-printpreview-on
 };
 
 constexpr HRESULT kHrTicketNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);

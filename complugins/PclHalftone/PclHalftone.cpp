@@ -32,8 +32,14 @@ constexpr LONG klPhFaxOutCol = DataModelIds::FEAT_FAX_OUT_COL;
 constexpr LONG klPhOutputQuality = DataModelIds::FEAT_OUTPUT_QUALITY;
 constexpr WORD kwPhApplicationItem = 2;
 
-constexpr LONG klPhTarvos = 8430, klPhPellor = 8431, klPhQuillon = 8432, klPhFennick = 8433, klPhCorvane = 8434,
-               klPhTamsel = 11159, klPhTolve = 11298, klPhMarlet = 11322;
+constexpr LONG klPhTarvos = DataModelIds::VAL_KVND_TARVOS;
+constexpr LONG klPhPellor = DataModelIds::VAL_KVND_PELLOR;
+constexpr LONG klPhQuillon = DataModelIds::VAL_KVND_QUILLON;
+constexpr LONG klPhFennick = DataModelIds::VAL_KVND_FENNICK;
+constexpr LONG klPhCorvane = DataModelIds::VAL_KVND_SORVANE;
+constexpr LONG klPhTamsel = DataModelIds::VAL_KVND_TIDEWICK;
+constexpr LONG klPhTolve = DataModelIds::VAL_KVND_A1;
+constexpr LONG klPhMarlet = DataModelIds::VAL_KVND_DAREVI;
 
 struct PhRow {
   int iSet;

@@ -50,7 +50,7 @@ constexpr LONG kBookletMirroredRotation = DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
 constexpr LONG kBookletMarginsStandard = DM::VAL_KVND_MARGINS_STANDARD;
 constexpr LONG kBookletMarginsNone = DM::VAL_KVND_MARGINS_NONE;
 constexpr LONG kBookletRightHandFold = DM::VAL_RIGHT_HAND_FOLD;
-constexpr LONG kBookletFrameOutlines = 7610;
+constexpr LONG kBookletFrameOutlines = DataModelIds::VAL_ON_7610;
 
 // Thousandths of a millimetre in whole units of dPerInch per inch.
 int32_t BookletFromMicrons(LONG lMicrons, double dPerInch) {

@@ -84,8 +84,10 @@ constexpr LONG klGroupAccount = DM::VAL_GROUP_ACCOUNT;
 constexpr LONG klPellor = DM::VAL_KVND_PELLOR;
 constexpr LONG klQuillon = DM::VAL_KVND_QUILLON;
 constexpr LONG klFennick = DM::VAL_KVND_FENNICK;
-constexpr LONG klCorvane = 8434;
-constexpr LONG klTamsel = 11159, klTolve = 11298, klMarlet = 11322;
+constexpr LONG klCorvane = DataModelIds::VAL_KVND_SORVANE;
+constexpr LONG klTamsel = DataModelIds::VAL_KVND_TIDEWICK;
+constexpr LONG klTolve = DataModelIds::VAL_KVND_A1;
+constexpr LONG klMarlet = DataModelIds::VAL_KVND_DAREVI;
 
 constexpr const char16_t* kapszLastUserValues[] = {u"LastUserId", u"LastAcctId", u"LastBillId", u"LastUserPass",
                                                    u"LastBillPass"};

@@ -32,8 +32,13 @@ constexpr LONG klBidiOff = DataModelIds::VAL_BIDI_COMMUNICATION_OFF;
 constexpr LONG klNotificationOff = DataModelIds::VAL_KVND_NOTIFICATION_OFF;
 constexpr LONG klNotifyCompletedEnable = DataModelIds::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE;
 constexpr LONG klNotifyOtherEnable = DataModelIds::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE;
-constexpr LONG klSecurePrint = 7891, klDelayedPrint = 7893, klFax = 7894, klPersonalPrint = 7897,
-               klPersonalSavedPrint = 7898, klProofPrint = 7899, klSavedPrint = 7900;
+constexpr LONG klSecurePrint = DataModelIds::VAL_SECURE_PRINT;
+constexpr LONG klDelayedPrint = DataModelIds::VAL_DELAYED_PRINT;
+constexpr LONG klFax = DataModelIds::VAL_FAX_7894;
+constexpr LONG klPersonalPrint = DataModelIds::VAL_PERSONAL_PRINT;
+constexpr LONG klPersonalSavedPrint = DataModelIds::VAL_PERSONAL_SAVED_PRINT;
+constexpr LONG klProofPrint = DataModelIds::VAL_PROOF_PRINT;
+constexpr LONG klSavedPrint = DataModelIds::VAL_SAVED_PRINT;
 constexpr LONG klFamilyTarvos = DataModelIds::VAL_KVND_TARVOS;
 constexpr LONG klFamilyQuillon = DataModelIds::VAL_KVND_QUILLON;
 constexpr LONG klFamilyDarevi = DataModelIds::VAL_KVND_DAREVI;

@@ -41,11 +41,11 @@ constexpr short kshLjSimplex = 1;
 
 DWORD LjPagesPerSide(DM::tagValueEnum eLayout) {
   switch (static_cast<LONG>(eLayout)) {
-    case 7241: return 2;
-    case 7242: return 4;
-    case 7243: return 6;
-    case 7244: return 9;
-    case 7245: return 16;
+    case DM::VAL_2_UP: return 2;
+    case DM::VAL_4_UP: return 4;
+    case DM::VAL_6_UP: return 6;
+    case DM::VAL_9_UP: return 9;
+    case DM::VAL_16_UP: return 16;
     default: return 1;
   }
 }

@@ -519,6 +519,8 @@ HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD) {
     std::string state;
     long ppid = 0;
     fields >> state >> ppid;
+    // A process that has ended but is not yet reaped no longer runs.
+    if (state == "Z" || state == "X") continue;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
     entry.th32ProcessID = static_cast<DWORD>(pid);

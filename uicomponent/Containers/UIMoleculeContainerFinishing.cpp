@@ -19,7 +19,11 @@ enum : int32_t {
   kMultiStaple = 327, kMultiPunch = 328, kMultiZFold = 802, kPadPrintStatus = 2321, kFinishingNone = 408,
   kMultiFlag = 329, kJob = 2,
 };
-enum : int32_t { kValPadDisabled = 10572, kValPadEnabled = 10573, kValTrimTopBottom = 11181 };
+enum : int32_t {
+  kValPadDisabled = DataModelIds::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED,
+  kValPadEnabled = DataModelIds::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED,
+  kValTrimTopBottom = DataModelIds::VAL_KVND_TRIM_TOP_BOTTOM,
+};
 
 SettingIdentifier Path(std::initializer_list<int32_t> il) {
   SettingIdentifier o;

@@ -1,5 +1,6 @@
 #include "UIColorAdjustmentImageControl.h"
 
+#include "DataModelIds.h"
 #include "Gdi.h"
 #include "GdiBitmapResources.h"
 #include "GdiDib.h"
@@ -13,8 +14,8 @@
 namespace {
 
 constexpr const WCHAR* kpszPreviewClass = u"UIColorAdjustmentImageControl";
-constexpr int kiPreviewGreyscale = 6018;  // monochrome-grayscale
-constexpr int kiPreviewGreyscaleEffect = 5971;
+constexpr int kiPreviewGreyscale = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;  // monochrome-grayscale
+constexpr int kiPreviewGreyscaleEffect = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
 
 LRESULT PreviewControlProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_PAINT) {

@@ -5,8 +5,14 @@
 
 namespace {
 
-constexpr int32_t kTarvos = 8430, kPellor = 8431, kQuillon = 8432, kFennick = 8433, kMorvel = 8434,
-                  kSandrit = 11159, kVekko = 11298, kDarevi = 11322;
+constexpr int32_t kTarvos = DataModelIds::VAL_KVND_TARVOS;
+constexpr int32_t kPellor = DataModelIds::VAL_KVND_PELLOR;
+constexpr int32_t kQuillon = DataModelIds::VAL_KVND_QUILLON;
+constexpr int32_t kFennick = DataModelIds::VAL_KVND_FENNICK;
+constexpr int32_t kMorvel = DataModelIds::VAL_KVND_SORVANE;
+constexpr int32_t kSandrit = DataModelIds::VAL_KVND_TIDEWICK;
+constexpr int32_t kVekko = DataModelIds::VAL_KVND_A1;
+constexpr int32_t kDarevi = DataModelIds::VAL_KVND_DAREVI;
 
 }  // namespace
 

@@ -438,7 +438,7 @@ void UITvTabManager::restoreDefaults() {
   ValueId oSaved;
   if (!m_pFeatureServices->IsFeatureSupported(koSaved, true) ||
       !m_pFeatureServices->GetOptionFeature(koSaved).GetValue(oSaved, DataModelIds::E_UNSUPPORTED_OK) ||
-      static_cast<int>(oSaved.GetValueEnum()) != 7280)
+      static_cast<int>(oSaved.GetValueEnum()) != DataModelIds::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS)
     userChangedDataModel();
   if (m_hwndPage != nullptr) PostMessageW(m_hwndPage, kMsgRefresh, 0, 0);
 }

@@ -200,7 +200,7 @@ void UIAdditionalSpotColorantHandler::IntegrateColorantCapabilities(SettingIdent
   std::vector<ValueId> vDevice;
   roCaps.GetSupportedValues(SettingIdentifier(ScE(kiScSet), ScE(kiScList), ScE(kiScName)), vDevice);
   for (const ValueId& kro : vDevice)
-    if (static_cast<int>(kro.GetValueEnum()) == 11223) {
+    if (static_cast<int>(kro.GetValueEnum()) == DataModelIds::VAL_WHITE_11223) {
       vNames.push_back(ScV(kiScWhite));
       break;
     }

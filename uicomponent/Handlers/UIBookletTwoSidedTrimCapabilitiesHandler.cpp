@@ -160,7 +160,7 @@ long long UIBookletTwoSidedTrimCapabilitiesHandler::feedEdge(const Dimension& kr
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   bool fLongEdge = false;
   if (po != nullptr && po->IsFeatureSupported(SettingIdentifier(ThtF(DM::FEAT_KVND_UI_TRIM_FEED_EDGE)), true))
-    fLongEdge = static_cast<int>(po->GetOptionFeature(SettingIdentifier(ThtF(DM::FEAT_KVND_UI_TRIM_FEED_EDGE))).GetValue().GetValueEnum()) == 11251;
+    fLongEdge = static_cast<int>(po->GetOptionFeature(SettingIdentifier(ThtF(DM::FEAT_KVND_UI_TRIM_FEED_EDGE))).GetValue().GetValueEnum()) == DataModelIds::VAL_LONG_EDGE_FEED;
   return fLongEdge ? kroLength.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999) : kroWidth.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999);
 }
 

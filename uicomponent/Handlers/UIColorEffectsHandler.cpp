@@ -27,7 +27,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiCePrintServerFamily = 8432;
+constexpr int kiCePrintServerFamily = DataModelIds::VAL_KVND_QUILLON;
 DM::tagFeatureEnum CeE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 ValueId CeV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 SettingIdentifier CeAt(int i) { return SettingIdentifier(CeE(i)); }

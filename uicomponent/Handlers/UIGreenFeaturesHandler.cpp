@@ -76,7 +76,7 @@ void UIGreenFeaturesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&
     std::vector<ValueId> v;
     if (!roCaps.GetSupportedValues(GfAt(DM::FEAT_JOB_SHEETS), v) || v.empty()) roCaps.GetSupportedValues(koSheetsInCol, v);
     for (const ValueId& k : v)
-      if (static_cast<int>(k.GetValueEnum()) == 9585) {
+      if (static_cast<int>(k.GetValueEnum()) == DataModelIds::VAL_NONE_9585) {
         oEco.AddFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF));
         oEco.AddFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE));
         break;

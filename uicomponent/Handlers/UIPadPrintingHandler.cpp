@@ -53,12 +53,12 @@ void UIPadPrintingHandler::ProcessNotification(const INotification& kroNotificat
     if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
         static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum()) != 740)
       continue;
-    if (static_cast<int>(po->GetOptionFeature(PpPath(739, 740)).GetValue().GetValueEnum()) != 9666) continue;
+    if (static_cast<int>(po->GetOptionFeature(PpPath(739, 740)).GetValue().GetValueEnum()) != DataModelIds::VAL_PADS_SINGLE_BACK_COVER) continue;
     po->GetListOfFeatures(PpPath(739, 743, 210)).SetIsSpecified(true, false);
     // A productivity pack reported and not installed keeps the cover's media.
     bool fKeepMedia = false;
     if (m_pCapabilitiesIntegrator != nullptr && m_pCapabilitiesIntegrator->IsSupported(PpPath(926, 494), true, true))
-      fKeepMedia = static_cast<int>(po->GetOptionFeature(PpPath(926, 494)).GetValue().GetValueEnum()) != 8681;
+      fKeepMedia = static_cast<int>(po->GetOptionFeature(PpPath(926, 494)).GetValue().GetValueEnum()) != DataModelIds::VAL_INSTALLED_8681;
     if (!fKeepMedia)
       if (const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(PpPath(739, 743, 162)))
         kapo->SetIsSpecified(false, false);

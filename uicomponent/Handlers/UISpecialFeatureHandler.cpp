@@ -342,7 +342,7 @@ bool UISpecialFeatureHandler::isAccountingPromptAllowed() {
   DataModelFeatureServices* p = services();
   if (pCaps == nullptr || p == nullptr) return false;
   return pCaps->IsSupported(SfIn(kiSfInstalledActual, kiSfAccountingSystem), true, true) &&
-         static_cast<int>(p->GetOptionFeature(SfAt(kiSfFamily)).GetValue().GetValueEnum()) != 8430;
+         static_cast<int>(p->GetOptionFeature(SfAt(kiSfFamily)).GetValue().GetValueEnum()) != DataModelIds::VAL_KVND_TARVOS;
 }
 
 bool UISpecialFeatureHandler::isSuspendCustomPromptAllowed() {
@@ -353,10 +353,10 @@ bool UISpecialFeatureHandler::isSuspendCustomPromptAllowed() {
   std::vector<ValueId> vSystems;
   pCaps->GetSupportedValues(SfIn(kiSfInstalledActual, kiSfAccountingSystem), vSystems);
   if (!SfContains(vSystems, 7621)) return false;
-  const bool kfMono = static_cast<int>(p->GetOptionFeature(SfAt(kiSfColorCapability)).GetValue().GetValueEnum()) == 7421;
+  const bool kfMono = static_cast<int>(p->GetOptionFeature(SfAt(kiSfColorCapability)).GetValue().GetValueEnum()) == DataModelIds::VAL_DRV_COLORCAP_MONO;
   const SettingIdentifier koFax = SfIn(kiSfInstalledActual, kiSfFaxOutActual);
   if (pCaps->IsSupported(koFax, true, true)) {
-    if (kfMono && static_cast<int>(p->GetOptionFeature(koFax).GetValue().GetValueEnum()) == 7920) return false;
+    if (kfMono && static_cast<int>(p->GetOptionFeature(koFax).GetValue().GetValueEnum()) == DataModelIds::VAL_NOT_INSTALLED_7920) return false;
   } else if (kfMono) {
     return false;
   }

@@ -196,7 +196,7 @@ void UITrayHandler::updateUIValue(const SettingIdentifier& kroHolder) {
     const SettingIdentifier koFeed = ThUnder(ThUnder(kroHolder, kiThMediaCol), kiThTrayFeed);
     ValueId oFeed;
     const bool kfManual = ro.IsFeatureSupported(koFeed, true) && ro.GetOptionFeature(koFeed).GetValue(oFeed, DM::E_UNSUPPORTED_OK) &&
-                          static_cast<int>(oFeed.GetValueEnum()) == 9605;
+                          static_cast<int>(oFeed.GetValueEnum()) == DataModelIds::VAL_MANUAL_9605;
     eUI = getUITrayForInputTray(keTray, kfManual);
   }
   const SettingIdentifier koUI = ThUnder(kroHolder, kiThUITray);
@@ -225,14 +225,14 @@ void UITrayHandler::updateUITrayCapabilities(bool fFromDataSource) {
   if (po != nullptr) {
     ValueId oConnection;
     po->GetOptionFeature(ThPath(DM::FEAT_KVND_DEVICE_CONNECTION)).GetValue(oConnection, DM::E_UNSUPPORTED_OK);
-    if (static_cast<int>(oConnection.GetValueEnum()) == 8202) {
+    if (static_cast<int>(oConnection.GetValueEnum()) == DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA) {
       const ListOfValuesRef koTrays = po->GetListOfValues(ThPath(kiThInputTrays));
       for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i) {
         const ListOfFeaturesRef koEntry = koTrays.GetListOfFeatures(i);
         ValueId oName, oFuser;
         koEntry.GetOptionFeature(ThF(DM::FEAT_TRAY_NAME)).GetValue(oName, DM::E_UNSUPPORTED_OK);
         if (!koEntry.GetOptionFeature(ThF(DM::FEAT_TRAY_FUSER_POSITION)).GetValue(oFuser, DM::E_UNSUPPORTED_OK)) oFuser = ValueId(DM::VAL_UNSPECIFIED);
-        if (oName.GetValueEnum() != DM::VAL_UNSPECIFIED && static_cast<int>(oFuser.GetValueEnum()) != 9849)
+        if (oName.GetValueEnum() != DM::VAL_UNSPECIFIED && static_cast<int>(oFuser.GetValueEnum()) != DataModelIds::VAL_POST_FUSER)
           v.push_back(getUITrayForInputTray(oName.GetValueEnum(), false));
       }
       fDevice = koTrays.GetNumItems() != 0;
@@ -259,7 +259,7 @@ void UITrayHandler::updateUITrayCapabilities(bool fFromDataSource) {
     for (unsigned int j = 0; j < koFeeds.GetNumItems(); ++j) {
       ValueId oFeed;
       koFeeds.GetOptionFeature(j).GetDefaultValue(oFeed, DM::E_UNSUPPORTED_OK);
-      fManual = fManual || static_cast<int>(oFeed.GetValueEnum()) == 9605 || static_cast<int>(oFeed.GetValueEnum()) == 9607;
+      fManual = fManual || static_cast<int>(oFeed.GetValueEnum()) == DataModelIds::VAL_MANUAL_9605 || static_cast<int>(oFeed.GetValueEnum()) == DataModelIds::VAL_MANUAL_CHECK;
     }
     if (fManual) v.push_back(getUITrayForInputTray(oName.GetValueEnum(), true));
   }
@@ -357,7 +357,7 @@ void UITrayHandler::onTrayFeedChanged(const SettingIdentifier& kroChanged) {
   const SettingIdentifier koHolder = ThHolderOfChange(kroChanged);
   const SettingIdentifier koUI = ThUnder(koHolder, kiThUITray);
   if (!ro.IsFeatureSupported(koUI, true)) return;
-  const bool kfManual = static_cast<int>(ro.GetOptionFeature(kroChanged).GetValue().GetValueEnum()) == 9605;
+  const bool kfManual = static_cast<int>(ro.GetOptionFeature(kroChanged).GetValue().GetValueEnum()) == DataModelIds::VAL_MANUAL_9605;
   const DM::tagValueEnum keInput = ro.GetOptionFeature(ThInputTray(koHolder)).GetValue().GetValueEnum();
   const DM::tagValueEnum keNew = getUITrayForInputTray(keInput, kfManual);
   if (keNew == ro.GetOptionFeature(koUI).GetValue().GetValueEnum()) return;

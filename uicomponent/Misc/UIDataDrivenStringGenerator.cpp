@@ -314,7 +314,7 @@ CXString UIDataDrivenStringGenerator::faxSendTime(const ListOfFeaturesRef& kroCo
   const ListOfFeaturesRef koFax = kroContext.GetListOfFeatures(FeatureId(DsgF(DM::FEAT_FAX_OUT_COL)));
   ValueId oSend(DM::VAL_UNSPECIFIED);
   koFax.GetOptionFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_FAX_SEND))).GetValue(oSend, DM::E_ASSERT_IF_UNSUPPORTED);
-  if (oSend.GetValueEnum() != 10583) return DsgText(3363);
+  if (oSend.GetValueEnum() != DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_AT) return DsgText(3363);
   CXString csHour, csMinute;
   koFax.GetStringFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR))).GetValue(csHour, DM::E_ASSERT_IF_UNSUPPORTED);
   koFax.GetStringFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE))).GetValue(csMinute, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -328,7 +328,7 @@ CXString UIDataDrivenStringGenerator::faxSendTime(const ListOfFeaturesRef& kroCo
   } else {
     ValueId oHalf(DM::VAL_UNSPECIFIED);
     koFax.GetOptionFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM))).GetValue(oHalf, DM::E_ASSERT_IF_UNSUPPORTED);
-    csTime.Format(oHalf.GetValueEnum() == 10581 ? u"%d:%02d PM" : u"%d:%02d AM", iHour, kiMinute);
+    csTime.Format(oHalf.GetValueEnum() == DataModelIds::VAL_KVND_PRIV_UI_PM ? u"%d:%02d PM" : u"%d:%02d AM", iHour, kiMinute);
   }
   return DsgFormat(DsgText(4137), static_cast<LPCWSTR>(csTime));
 }

@@ -54,7 +54,7 @@ CXString UISingleValueSummaryGenerator::generateSummary() {
   } else {
     ValueId oValue;
     readOption(koSetting, oValue);
-    if (oValue.GetValueEnum() == 6732)
+    if (oValue.GetValueEnum() == DataModelIds::VAL_MIXED_SIZES)
       cs = koSetting == FsIds({478, 210, 168}) ? FsLoad(2698) : oValue.GetDisplayString();
     else
       addPageSizeValue(cs, koSetting, false, CXString());

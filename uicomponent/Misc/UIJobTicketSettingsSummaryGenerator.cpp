@@ -286,18 +286,18 @@ CXString UIJobTicketSettingsSummaryGenerator::saveDispositionString() {
   if (kSupported({202, 63}) && kSupported({202, 203}) && JtSpecified(m_pFeatureServices, top({202, 203}))) {
     ValueId o;
     readOption(top({202, 63}), o);
-    if (o.GetValueEnum() == 5531) return labelled(1789, JtLoad(1958));
-    if (o.GetValueEnum() == 5532) return labelled(1789, JtLoad(2854));
+    if (o.GetValueEnum() == DataModelIds::VAL_SAVE_ONLY) return labelled(1789, JtLoad(1958));
+    if (o.GetValueEnum() == DataModelIds::VAL_PRINT_SAVE) return labelled(1789, JtLoad(2854));
   }
   if (kSupported({204}) && JtSpecified(m_pFeatureServices, top({204}))) {
     ValueId o;
     if (kSupported({204, 67})) readOption(top({204, 67}), o);
-    if (o.GetValueEnum() != 5530) return labelled(1789, JtLoad(8));
+    if (o.GetValueEnum() != DataModelIds::VAL_NONE_5530) return labelled(1789, JtLoad(8));
   }
   if (kSupported({153})) {
     ValueId o;
     readOption(top({153}), o);
-    if (o.GetValueEnum() == 7090) return labelled(1789, JtLoad(2567));
+    if (o.GetValueEnum() == DataModelIds::VAL_INDEFINITE) return labelled(1789, JtLoad(2567));
   }
   return CXString();
 }

@@ -55,7 +55,7 @@ bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdenti
     case 2055: {
       if (iRequest != 10) return true;
       const SettingIdentifier koAuthentication(NeedsF(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), NeedsF(DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL));
-      return static_cast<int>(ro.GetOptionFeature(koAuthentication).GetValue().GetValueEnum()) != 10216;
+      return static_cast<int>(ro.GetOptionFeature(koAuthentication).GetValue().GetValueEnum()) != DataModelIds::VAL_USER_ID_10216;
     }
     case 1085:
       if (iRequest == 9) {

@@ -121,7 +121,7 @@ CXString UIPaperSummaryGenerator::generateSummary() {
       const SettingIdentifier koTicket(PaperFeature(DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET));
       if (m_pFeatureServices->IsFeatureSupported(koTicket, true)) readOption(koTicket, oTicket);
       addPageSizeFeatureAndValue(csText, m_oPaperIdentifier, CXString());
-      if (oTicket.GetValueEnum() != 5501) {
+      if (oTicket.GetValueEnum() != DataModelIds::VAL_OFF_5501) {
         if (m_fMediaColorSupported) addFeatureAndValue(csText, inMediaCol(DM::FEAT_MEDIA_COLOR), CXString());
         SettingIdentifier oType = under(DM::FEAT_KVND_EFFECTIVE_COL);
         oType.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_TYPE));
@@ -159,7 +159,7 @@ CXString UIPaperSummaryGenerator::generateSummary() {
   if (!m_fInsertSheetsSupported && m_pFeatureServices->IsFeatureSupported(koCovers, true)) {
     ValueId o;
     readOption(koCovers, o);
-    fCovers = o.GetValueEnum() != 7760;
+    fCovers = o.GetValueEnum() != DataModelIds::VAL_COVER_NONE;
   }
   bool fSeparators = false;
   SettingIdentifier oTransparency = under(DM::FEAT_KVND_SEPARATOR_COL), oGlinter = under(DM::FEAT_KVND_SEPARATOR_COL);
@@ -171,7 +171,7 @@ CXString UIPaperSummaryGenerator::generateSummary() {
     SettingIdentifier oJob(PaperFeature(DM::FEAT_KVND_EFFECTIVE_COL));
     oJob.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_TYPE));
     if (m_pFeatureServices->IsFeatureSupported(oJob, true)) readOption(oJob, oJobType);
-    fSeparators = o.GetValueEnum() != DM::VAL_UNSPECIFIED && oJobType.GetValueEnum() == 6801;
+    fSeparators = o.GetValueEnum() != DM::VAL_UNSPECIFIED && oJobType.GetValueEnum() == DataModelIds::VAL_TRANSPARENCY_6801;
   } else if (m_pFeatureServices->IsFeatureSupported(oGlinter, true)) {
     ValueId o;
     readOption(oGlinter, o);

@@ -35,8 +35,11 @@ constexpr int kUnspecified = DM::VAL_UNSPECIFIED;
 constexpr int kUserDefined = 1;
 constexpr int kFinishingTemplate = DataModelIds::FEAT_FINISHING_TEMPLATE;
 constexpr int kFinishingsCol = DM::FEAT_FINISHINGS_COL;
-constexpr int kPaperCatalog = 2465, kPostFuserInserter = 8260, kInstalledOptions = 926, kInserterUnit = 458,
-              kNotInstalled = 8300;
+constexpr int kPaperCatalog = 2465;
+constexpr int kPostFuserInserter = DataModelIds::VAL_POST_FUSER_INSERTER;
+constexpr int kInstalledOptions = 926;
+constexpr int kInserterUnit = 458;
+constexpr int kNotInstalled = DataModelIds::VAL_NOT_INSTALLED_8300;
 constexpr int kDeviceConnection = 421;
 constexpr int kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
 constexpr int kInputTraysCol = 192;

@@ -266,7 +266,7 @@ CXString UISpecialPagesSummaryGenerator::generateCoverPrintString(OptionFeatureR
   readOption(SettingIdentifier(SpFeature(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)), oFamily);
   bool fProduction = false;
   for (int32_t i : kSpProductionFamilies) fProduction = fProduction || i == static_cast<int32_t>(oFamily.GetValueEnum());
-  if (!fProduction) return TextResourceLoader::LoadStringW(oValue.GetValueEnum() == 5950 ? 2813 : 565);
+  if (!fProduction) return TextResourceLoader::LoadStringW(oValue.GetValueEnum() == DataModelIds::VAL_PRINT_NONE ? 2813 : 565);
   const UISummaryItemRecord* kpItem = findItem(SpFeature(DM::FEAT_COVER_TYPE));
   if (kpItem == nullptr) {
     X_ASSERT((false), u"Feature %d not found in summary data", 186);

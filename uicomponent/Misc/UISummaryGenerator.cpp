@@ -31,10 +31,10 @@ constexpr int32_t kSumUseReadyA = DM::VAL_USE_READY_6776, kSumUseReadyB = DM::VA
 constexpr int32_t kSumFoldFeature = 323;
 constexpr int32_t kSumSimpleStaple = 314;
 constexpr int32_t kSumStaplePosition = DataModelIds::FEAT_KVND_STAPLE_POSITION;
-constexpr int32_t kSumCFold = 8040;
-constexpr int32_t kSumZFold = 8041;
+constexpr int32_t kSumCFold = DataModelIds::VAL_1000_8040;
+constexpr int32_t kSumZFold = DataModelIds::VAL_1001_8041;
 constexpr int32_t kSumBiFoldMultiple = DM::VAL_KVND_BIFOLD_MULTI_STAPLE;
-constexpr int32_t kSumStaple2002 = 8066;
+constexpr int32_t kSumStaple2002 = DataModelIds::VAL_KVND_2002;
 constexpr int32_t kSumMediaCol = DataModelIds::FEAT_MEDIA_COL, kSumOrderCount = DM::FEAT_MEDIA_ORDER_COUNT;
 constexpr int32_t kSumTabStocks[] = {6803, 6865, 6879, 6881, 6885, 6886, 6887};
 constexpr int32_t kSumOwnNameSizes[] = {6732, 6521, 6520, 10322};

@@ -177,7 +177,7 @@ CXString UISummaryGeneratorHelper::generateColorantString(const ListOfFeaturesRe
   koFifth.GetOptionFeature(FeatureId(HelperFeature(DM::FEAT_COLORANT_NAME))).GetValue(oName, DM::E_ASSERT_IF_UNSUPPORTED);
   static const int32_t s_aNames[][2] = {{11097, 4633}, {11098, 4634}, {11099, 4645}, {11152, 3538},
                                         {11151, 752},  {11150, 1148}, {11223, 4763}};
-  return HelperLoad(oUse.GetValueEnum() == 11102 ? 4676 : 4647) +
+  return HelperLoad(oUse.GetValueEnum() == DataModelIds::VAL_PROCESS ? 4676 : 4647) +
          HelperLoad(HelperTextFor(s_aNames, sizeof(s_aNames) / sizeof(s_aNames[0]),
                                   static_cast<int32_t>(oName.GetValueEnum())));
 }

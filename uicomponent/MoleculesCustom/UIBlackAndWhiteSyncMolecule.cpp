@@ -17,8 +17,16 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiBsCorrection = DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, kiBsSync = 972, kiBsSyncOn = 10301, kiBsAppColorMode = 9, kiBsAppGrey = 5971,
-              kiBsJobType = 36, kiBsFax = 7894, kiBsUseOrdan = 2372, kiBsGreyCorrection = 6018, kiBsUseEvent = 21175;
+constexpr int kiBsCorrection = DataModelIds::FEAT_COLOR_ADJUSTMENT_SET;
+constexpr int kiBsSync = 972;
+constexpr int kiBsSyncOn = DataModelIds::VAL_SYNC_BW_ON;
+constexpr int kiBsAppColorMode = 9;
+constexpr int kiBsAppGrey = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
+constexpr int kiBsJobType = 36;
+constexpr int kiBsFax = DataModelIds::VAL_FAX_7894;
+constexpr int kiBsUseOrdan = DataModelIds::FEAT_KVND_PRIV_UI_USE_ORDAN_BLACK_AND_WHITE;
+constexpr int kiBsGreyCorrection = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;
+constexpr int kiBsUseEvent = 21175;
 SettingIdentifier BsAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 int BsValue(DataModelFeatureServices& ro, int i) {
   if (!ro.IsFeatureSupported(BsAt(i), true)) return DM::VAL_UNSPECIFIED;

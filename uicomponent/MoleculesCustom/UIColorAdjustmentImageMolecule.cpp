@@ -301,8 +301,8 @@ void UIColorAdjustmentImageMolecule::refreshPreview() {
                                           ? m_pFeatureServices->GetFeature(koJobEffect)
                                           : nullptr;
     if (apoJob && apoJob->IsSpecified() && m_pFeatureServices->IsFeatureSupported(koPageEffect, true) &&
-        m_pFeatureServices->GetOptionFeature(koJobEffect).GetValue().GetValueEnum() == 11173 &&
-        m_pFeatureServices->GetOptionFeature(koPageEffect).GetValue().GetValueEnum() == 11171)
+        m_pFeatureServices->GetOptionFeature(koJobEffect).GetValue().GetValueEnum() == DataModelIds::VAL_KVND_MONOCHROME &&
+        m_pFeatureServices->GetOptionFeature(koPageEffect).GetValue().GetValueEnum() == DataModelIds::VAL_KVND_PRINTER_DEFAULT)
       o.iCorrection = kiCaGreyscale;
     m_pPreview->setAllAdjustments(o);
   } else {

@@ -125,7 +125,7 @@ int UIBWSlidersMolecule::needsToExist() {
   if (UIMolecule::m_pFeatureServices == nullptr) return 0;
   const SettingIdentifier koCapability = CmAt(DM::FEAT_KVND_COLORCAPABILITY);
   if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koCapability, true) &&
-      static_cast<int>(UIMolecule::m_pFeatureServices->GetOptionFeature(koCapability).GetValue().GetValueEnum()) == 7420)
+      static_cast<int>(UIMolecule::m_pFeatureServices->GetOptionFeature(koCapability).GetValue().GetValueEnum()) == DataModelIds::VAL_DRV_COLORCAP_COLOR)
     return 0;
   return UIMolecule::m_pFeatureServices->IsFeatureSupported(CmAt(DM::FEAT_ADJUST_LIGHTNESS), true) || UIMolecule::m_pFeatureServices->IsFeatureSupported(CmAt(DM::FEAT_ADJUST_BW_DARKNESS_VALUE), true)
              ? 1

@@ -7,7 +7,10 @@
 #include "UIOptionEntry.h"
 
 namespace {
-constexpr int kiCcAutomatic = 6019, kiCcCustom = 6087, kiCcGrayscale = 6018, kiCcNone = 6017;
+constexpr int kiCcAutomatic = DataModelIds::VAL_AUTOMATIC_6019;
+constexpr int kiCcCustom = DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION;
+constexpr int kiCcGrayscale = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;
+constexpr int kiCcNone = DataModelIds::VAL_NONE_6017;
 
 // Takes the first entry of the value out of the list; the initializer's own
 // entries (no item data) belong to the list and are freed here.

@@ -21,8 +21,14 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiCcType = DataModelIds::FEAT_KVND_PRIV_UI_COLOR_TYPE, kiCcRgb = 10448, kiCcRed = 2179, kiCcGreen = 2180, kiCcBlue = 2181, kiCcHue = 2182,
-              kiCcSat = 2183, kiCcVal = 2279;
+constexpr int kiCcType = DataModelIds::FEAT_KVND_PRIV_UI_COLOR_TYPE;
+constexpr int kiCcRgb = DataModelIds::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB;
+constexpr int kiCcRed = 2179;
+constexpr int kiCcGreen = 2180;
+constexpr int kiCcBlue = 2181;
+constexpr int kiCcHue = 2182;
+constexpr int kiCcSat = 2183;
+constexpr int kiCcVal = 2279;
 const int kaiCcObserved[] = {kiCcType, kiCcRed, kiCcGreen, kiCcBlue, kiCcHue, kiCcSat, kiCcVal};
 }  // namespace
 

@@ -11,8 +11,13 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiCrNone = 6017, kiCrDriverPdl = 231, kiCrPs = 7363, kiCrPclXl = 7360, kiCrPcl5 = 7361,
-              kiCrFamily = 285, kiCrTarvos = 8430;
+constexpr int kiCrNone = DataModelIds::VAL_NONE_6017;
+constexpr int kiCrDriverPdl = 231;
+constexpr int kiCrPs = DataModelIds::VAL_PDL_PS;
+constexpr int kiCrPclXl = DataModelIds::VAL_PDL_PCLXL;
+constexpr int kiCrPcl5 = DataModelIds::VAL_PDL_PCL5;
+constexpr int kiCrFamily = 285;
+constexpr int kiCrTarvos = DataModelIds::VAL_KVND_TARVOS;
 
 int CrValue(DataModelFeatureServices* p, int iFeature) {
   const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));

@@ -22,11 +22,16 @@
 #include "UiWindows.h"
 
 namespace fncodes {
-constexpr int32_t kSystemNone = 7620, kUserOnly = 7623, kLocalBillingSecure = 7628, kBilling = 7631;
+constexpr int32_t kSystemNone = DataModelIds::VAL_NONE_7620;
+constexpr int32_t kUserOnly = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY;
+constexpr int32_t kLocalBillingSecure = DataModelIds::VAL_LOCAL_BILLING_SECURE;
+constexpr int32_t kBilling = DataModelIds::VAL_BILLING;
 constexpr int32_t kMaskUserId = 242, kMaskAccountId = 243, kMaskBillingId = 1002;
-constexpr int32_t kMaskUserIdOn = 7660, kMaskAccountIdOn = 7670, kMaskBillingIdOn = 10325;
+constexpr int32_t kMaskUserIdOn = DataModelIds::VAL_ON_7660;
+constexpr int32_t kMaskAccountIdOn = DataModelIds::VAL_ON_7670;
+constexpr int32_t kMaskBillingIdOn = DataModelIds::VAL_ON_10325;
 constexpr int32_t kMaskUserIdEnable = 1003, kMaskAccountIdEnable = 1004, kMaskBillingIdEnable = 1005;
-constexpr int32_t kUserIdEdit = 1010, kDisallowEdit = 10096, kGuestText = 632;
+constexpr int32_t kUserIdEdit = 1010, kDisallowEdit = DataModelIds::VAL_KVND_DISALLOW_EDIT, kGuestText = 632;
 constexpr int kHeight = 105;
 
 struct TypeRules {
@@ -35,15 +40,21 @@ struct TypeRules {
 };
 // Per type: user ID, its passcode, account ID, billing ID, its passcode.
 constexpr TypeRules AccountingFieldRules[] = {
-    {7630, {0, 2, 1, 1, 1}}, {7629, {0, 1, 0, 1, 1}}, {7628, {0, 2, 2, 1, 1}},
-    {7631, {1, 1, 1, 0, 2}}, {7623, {0, 2, 1, 1, 1}},
+    {DataModelIds::VAL_INTERNAL_TALLOMER, {0, 2, 1, 1, 1}},
+    {DataModelIds::VAL_NETWORK_BILLING, {0, 1, 0, 1, 1}},
+    {DataModelIds::VAL_LOCAL_BILLING_SECURE, {0, 2, 2, 1, 1}},
+    {DataModelIds::VAL_BILLING, {1, 1, 1, 0, 2}},
+    {DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY, {0, 2, 1, 1, 1}},
 };
 // The codes the administrator's configuration set, per type in the same
 // order: only ever set, for the life of the process (user-interface thread).
 bool EnforcedAccountingFields[5][5] = {};
 
-constexpr int32_t kPrinterName = 255, kNetworkBillingFrom = 7622, kNetworkBilling = 7629, kStandardFrom = 7621;
-constexpr int32_t kInternal = 7630;
+constexpr int32_t kPrinterName = 255;
+constexpr int32_t kNetworkBillingFrom = DataModelIds::VAL_NETWORK;
+constexpr int32_t kNetworkBilling = DataModelIds::VAL_NETWORK_BILLING;
+constexpr int32_t kStandardFrom = DataModelIds::VAL_STANDARD_7621;
+constexpr int32_t kInternal = DataModelIds::VAL_INTERNAL_TALLOMER;
 // The configuration manager's mode for the job accounting codes.
 constexpr int32_t kConfigurationMode = 3;
 
@@ -53,9 +64,11 @@ struct LockedCodes {
   bool afFields[5];
 };
 constexpr LockedCodes kaLockedCodes[] = {
-    {7623, {true, true, false, false, false}}, {7630, {true, true, false, false, false}},
-    {7628, {true, true, true, false, false}},  {7629, {true, false, true, false, false}},
-    {7631, {false, false, false, true, true}},
+    {DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY, {true, true, false, false, false}},
+    {DataModelIds::VAL_INTERNAL_TALLOMER, {true, true, false, false, false}},
+    {DataModelIds::VAL_LOCAL_BILLING_SECURE, {true, true, true, false, false}},
+    {DataModelIds::VAL_NETWORK_BILLING, {true, false, true, false, false}},
+    {DataModelIds::VAL_BILLING, {false, false, false, true, true}},
 };
 
 int RowOf(int32_t iType) {

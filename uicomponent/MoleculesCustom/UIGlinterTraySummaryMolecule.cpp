@@ -23,7 +23,7 @@ enum : int {
   kGtEffective = 477,
   kGtTrayName = 710,
   kGtAlerts = 879,
-  kGtAutomatic = 7165,
+  kGtAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
 };
 }  // namespace
 

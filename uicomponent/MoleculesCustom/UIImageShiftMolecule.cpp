@@ -15,7 +15,7 @@ namespace {
 constexpr int kiShiftOptions = 431;  // kvnd-image-shift-options
 constexpr int kiShiftSides = 46, kiShiftOneSided = DM::VAL_ONE_SIDED_5420;
 enum : int {
-  kShiftIndependent = 8170,
+  kShiftIndependent = DataModelIds::VAL_IMAGE_SHIFT_INDEPENDENT,
   kShiftMirrorX,
   kShiftMirrorY,
   kShiftMirrorBoth,

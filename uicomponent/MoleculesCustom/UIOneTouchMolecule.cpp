@@ -31,8 +31,12 @@ namespace onetouch {
 
 namespace DM = DataModelIds;
 
-constexpr int kPresets = DataModelIds::FEAT_KVND_PRIV_1VODOR_SETTINGS, kButtonIds = 2455, kListModified = DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED, kShareDiagnostics = DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA, kShareEnabled = 11287,
-              kLanguage = 860;
+constexpr int kPresets = DataModelIds::FEAT_KVND_PRIV_1VODOR_SETTINGS;
+constexpr int kButtonIds = 2455;
+constexpr int kListModified = DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED;
+constexpr int kShareDiagnostics = DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
+constexpr int kShareEnabled = DataModelIds::VAL_ENABLED_11287;
+constexpr int kLanguage = DataModelIds::FEAT_KVND_LANGUAGE;
 constexpr UINT kPresetChosen = 0x0402;
 constexpr unsigned int kFeaturePriority = 26018, kEventPriority = 26023;
 

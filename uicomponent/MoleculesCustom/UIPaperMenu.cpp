@@ -34,8 +34,12 @@ constexpr int kUnspecified = DM::VAL_UNSPECIFIED;
 constexpr int kConnection = 421;
 constexpr int kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
 constexpr int kTrays = 192;
-constexpr int kFuserPosition = 855, kPostFuser = 9849, kTrayName = 710, kTrayLevel = 195, kTrayStatus = 196,
-              kTrayEmpty = 7561;
+constexpr int kFuserPosition = 855;
+constexpr int kPostFuser = DataModelIds::VAL_POST_FUSER;
+constexpr int kTrayName = 710;
+constexpr int kTrayLevel = 195;
+constexpr int kTrayStatus = 196;
+constexpr int kTrayEmpty = DataModelIds::VAL_EMPTY_7561;
 constexpr int kUnspecifiedText = 3202;
 constexpr int kFitToNewSize = 980, kCustomTypesSource = 1026;
 

@@ -32,8 +32,11 @@ using UIPaperMolecules::optionValue;
 
 constexpr int kMoleculeKind = 42, kSizeFeature = 168;
 constexpr int kAdvancedPaperState = 2086, kApsNormal = DM::VAL_KVND_PRIV_UI_APS_NORMAL, kRecentType = 2410;
-constexpr int kPrePunched = 6833, kClipsPunchedMedia = 825, kInstalledOptions = 926, kHolePunchUnit = 264,
-              kPunchUnknown = 7830;
+constexpr int kPrePunched = DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833;
+constexpr int kClipsPunchedMedia = 825;
+constexpr int kInstalledOptions = 926;
+constexpr int kHolePunchUnit = 264;
+constexpr int kPunchUnknown = DataModelIds::VAL_PUNCH_UNKNOWN;
 constexpr int kPunchUnknownDialog = 239, kPrePunchedDialog = 238;
 constexpr int kCustomSizeDelete = 21033;
 

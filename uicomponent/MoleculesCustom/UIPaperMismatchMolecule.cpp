@@ -22,10 +22,10 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kPmmMixedSizes = 6732,
-  kPmmTypeDefault = 6810,
-  kPmmColorDefault = 6775,
-  kPmmAutomatic = 7165,
+  kPmmMixedSizes = DataModelIds::VAL_MIXED_SIZES,
+  kPmmTypeDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6810,
+  kPmmColorDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6775,
+  kPmmAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
   kPmmTrays = 192,
   kPmmTrayName = 710,
   kPmmResolution = 2323,

@@ -26,18 +26,18 @@ namespace DM = DataModelIds;
 namespace {
 
 enum : int {
-  kPsUnspecified = 5001,
-  kPsAllSizes = 6521,
-  kPsSefOnly = 6520,
-  kPsTrimCustom = 10322,
-  kPsMixed = 6732,
-  kPsLetter = 6430,
-  kPsLegal = 6432,
-  kPsLedger = 6431,
-  kPsA4 = 6436,
-  kPsA3 = 6435,
-  kPsInches = 7492,
-  kPsMillimetres = 7491,
+  kPsUnspecified = DataModelIds::VAL_UNSPECIFIED,
+  kPsAllSizes = DataModelIds::VAL_ALL_PAPER_SIZES,
+  kPsSefOnly = DataModelIds::VAL_SEF_PAPER_ONLY,
+  kPsTrimCustom = DataModelIds::VAL_PB_TRIM_CUSTOM,
+  kPsMixed = DataModelIds::VAL_MIXED_SIZES,
+  kPsLetter = DataModelIds::VAL_NA_LETTER_6430,
+  kPsLegal = DataModelIds::VAL_NA_LEGAL_6432,
+  kPsLedger = DataModelIds::VAL_LEDGER_6431,
+  kPsA4 = DataModelIds::VAL_ISO_A4_6436,
+  kPsA3 = DataModelIds::VAL_ISO_A3_6435,
+  kPsInches = DataModelIds::VAL_DRV_UNITS_INCHES,
+  kPsMillimetres = DataModelIds::VAL_DRV_UNITS_MILLIMETERS,
 };
 enum : int {
   kFeatSizeOption = 168,

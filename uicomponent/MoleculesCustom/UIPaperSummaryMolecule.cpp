@@ -27,15 +27,15 @@ enum : int {
   kPsmInfoButton = 2185,
   kPsmMismatchType = 2186,
   kPsmConnection = 421,
-  kPsmConnectedWithData = 8202,
+  kPsmConnectedWithData = DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA,
   kPsmTrays = 192,
   kPsmJobType = 36,
-  kPsmFax = 7894,
-  kPsmMixedSizes = 6732,
-  kPsmTypeDefault = 6810,
-  kPsmTypeReady = 6884,
-  kPsmColorDefault = 6775,
-  kPsmColorReady = 6776,
+  kPsmFax = DataModelIds::VAL_FAX_7894,
+  kPsmMixedSizes = DataModelIds::VAL_MIXED_SIZES,
+  kPsmTypeDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6810,
+  kPsmTypeReady = DataModelIds::VAL_USE_READY_6884,
+  kPsmColorDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6775,
+  kPsmColorReady = DataModelIds::VAL_USE_READY_6776,
 };
 constexpr int kPsmUnspecified = UIPaperMolecules::kiUnspecified;
 

@@ -6,9 +6,14 @@
 #include "UIEditMolecule.h"
 
 namespace pellorcodes {
-constexpr int32_t kSystemNone = 7620, kSystemStandard = 7621, kSystemNetwork = 7622;
+constexpr int32_t kSystemNone = DataModelIds::VAL_NONE_7620;
+constexpr int32_t kSystemStandard = DataModelIds::VAL_STANDARD_7621;
+constexpr int32_t kSystemNetwork = DataModelIds::VAL_NETWORK;
 constexpr int32_t kProductCode = 543;
-constexpr int32_t kMaskUserId = 242, kMaskAccountId = 243, kMaskUserIdOn = 7660, kMaskAccountIdOn = 7670;
+constexpr int32_t kMaskUserId = 242;
+constexpr int32_t kMaskAccountId = 243;
+constexpr int32_t kMaskUserIdOn = DataModelIds::VAL_ON_7660;
+constexpr int32_t kMaskAccountIdOn = DataModelIds::VAL_ON_7670;
 constexpr int32_t kaShortFamilies[] = {8434, 11159, 11298, 11322};
 constexpr int kHeight = 106, kRow = 26, kEditRow = 27;
 }  // namespace pellorcodes

@@ -23,7 +23,7 @@ enum : int {
   kPtEffective = 477,
   kPtTrayName = 710,
   kPtAlerts = 879,
-  kPtAutomatic = 7165,
+  kPtAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
 };
 }  // namespace
 

@@ -68,15 +68,28 @@ constexpr int kiValCritical = DataModelIds::VAL_CRITICAL;
 constexpr int kiValWarning = DataModelIds::VAL_WARNING;
 constexpr int kiValInfo = DataModelIds::VAL_INFO;
 constexpr int kiValScan = DataModelIds::VAL_SCAN;
-constexpr int kiValBlack = 9960, kiValBlack1 = 9961, kiValBlack2 = 9962, kiValCyan = 9966, kiValMagenta = 9968,
-              kiValYellow = 9975, kiValWhite = 11315;
-constexpr int kiValDisabled = 7560, kiValEmpty = 7561, kiValJammed = 7562, kiValLow = 7564, kiValMissing = 7565,
-              kiValNotLow = 7566, kiValNotReady = 7567, kiValOpen = 7568, kiValReady = 7569, kiValMismatch = 7570;
+constexpr int kiValBlack = DataModelIds::VAL_BLACK_9960;
+constexpr int kiValBlack1 = DataModelIds::VAL_BLACK1;
+constexpr int kiValBlack2 = DataModelIds::VAL_BLACK2;
+constexpr int kiValCyan = DataModelIds::VAL_CYAN_9966;
+constexpr int kiValMagenta = DataModelIds::VAL_MAGENTA_9968;
+constexpr int kiValYellow = DataModelIds::VAL_YELLOW_9975;
+constexpr int kiValWhite = DataModelIds::VAL_WHITE_11315;
+constexpr int kiValDisabled = DataModelIds::VAL_DISABLED_7560;
+constexpr int kiValEmpty = DataModelIds::VAL_EMPTY_7561;
+constexpr int kiValJammed = DataModelIds::VAL_JAMMED;
+constexpr int kiValLow = DataModelIds::VAL_LOW;
+constexpr int kiValMissing = DataModelIds::VAL_MISSING;
+constexpr int kiValNotLow = DataModelIds::VAL_NOT_LOW;
+constexpr int kiValNotReady = DataModelIds::VAL_NOT_READY;
+constexpr int kiValOpen = DataModelIds::VAL_OPEN;
+constexpr int kiValReady = DataModelIds::VAL_READY_7569;
+constexpr int kiValMismatch = DataModelIds::VAL_STOCK_MISMATCH;
 constexpr int kiValConnectedWithData = DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
 constexpr int kiValTarvos = DataModelIds::VAL_KVND_TARVOS;
-constexpr int kiValOstrel = 8434;
-constexpr int kiValFerrow = 11322;
-constexpr int kiValOperationsPrint = 8745;  // the keyword "2"
+constexpr int kiValOstrel = DataModelIds::VAL_KVND_SORVANE;
+constexpr int kiValFerrow = DataModelIds::VAL_KVND_DAREVI;
+constexpr int kiValOperationsPrint = DataModelIds::VAL_2_8745;
 constexpr int kiValJobTypeNone = DataModelIds::VAL_NONE_7904;
 constexpr int kiValBypassPath = DataModelIds::VAL_BYPASS_TRAY_9854;
 constexpr int kiValManual = DataModelIds::VAL_MANUAL_9163;

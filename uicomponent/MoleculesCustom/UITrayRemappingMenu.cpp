@@ -3,7 +3,11 @@
 #include <algorithm>
 
 namespace {
-enum : int { kTrOtherPrinter = 10584, kTrManualEntry = 10585, kTrSelectAll = 10586 };
+enum : int {
+  kTrOtherPrinter = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER,
+  kTrManualEntry = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY,
+  kTrSelectAll = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL,
+};
 
 CXString TrUpper(const CXString& krcs) {
   CXString cs = krcs;

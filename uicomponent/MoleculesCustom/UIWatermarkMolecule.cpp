@@ -64,8 +64,11 @@ constexpr int kiFeatTypePrint = 2237, kiFeatTypeFax = 2247;
 constexpr int kiFeatNamePrint = 2236, kiFeatNameFax = 2401;
 constexpr int kiFeatTextPrint = 2238, kiFeatTextFax = 2248;
 constexpr int kiFeatTimeStamp = 2239;
-constexpr int kiValTextPrint = 10472, kiValTimeStamp = 10473, kiValPicturePrint = 10474, kiValTextFax = 10485,
-              kiValPictureFax = 10486;
+constexpr int kiValTextPrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT;
+constexpr int kiValTimeStamp = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP;
+constexpr int kiValPicturePrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE;
+constexpr int kiValTextFax = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT;
+constexpr int kiValPictureFax = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE;
 
 // Time-stamp codes: the option values and the labels a time stamp is named by.
 constexpr int kaiTimeStampValues[8] = {10475, 10476, 10477, 10478, 10479, 10481, 10482, 10480};

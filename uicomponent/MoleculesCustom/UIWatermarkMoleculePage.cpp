@@ -67,8 +67,13 @@ constexpr int kJobOrientation = 3;
 constexpr int kRotatedLandscape = DM::VAL_MS_ROTATED_LANDSCAPE;
 constexpr int kPreview = 2246, kColourOptions = 2245, kColour = 10483, kDefaultClick = DataModelIds::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS, kAnchor = 161,
               kPrinterName = 255;
-constexpr int kValTextPrint = 10472, kValTimeStamp = 10473, kValPicturePrint = 10474, kValTextFax = 10485,
-              kValPictureFax = 10486, kValDateTime = 10475, kLetter = 6430;
+constexpr int kValTextPrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT;
+constexpr int kValTimeStamp = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP;
+constexpr int kValPicturePrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE;
+constexpr int kValTextFax = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT;
+constexpr int kValPictureFax = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE;
+constexpr int kValDateTime = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_DATETIME;
+constexpr int kLetter = DataModelIds::VAL_NA_LETTER_6430;
 constexpr int kEvChangedPrint = 21187, kEvChangedFax = 21188, kEvDraw = 21146, kEvColour = 21143, kEvFont = 21142,
               kEvCenter = 21145, kEvFile = 21144, kEvRemove = 21009, kEvJustification = 21185, kEvOnOk = 21147,
               kEvMainOk = 21002, kEvMainApply = 21004, kEvJustificationButtons = 21186, kEvSummary = 21190;

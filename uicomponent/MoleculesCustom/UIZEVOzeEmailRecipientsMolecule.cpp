@@ -36,7 +36,7 @@ enum : int {
   kErEmail = 383,
   kErAddresses = 1052,
   kErConfirmation = 1060,
-  kErSendToEmail = 11052,
+  kErSendToEmail = DataModelIds::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL,
   kErPicked = 2418,
   kErKind = 56,
   kErEditKind = 9,

@@ -71,8 +71,8 @@ enum : int {
   kRmRecipientId = 2316,
   kRmRecipientType = 2317,
   kRmEmailCol = 2418,
-  kRmLdapDisabled = 10440,
-  kRmPersonalEntry = 10444,
+  kRmLdapDisabled = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED,
+  kRmPersonalEntry = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY,
   kRmListKind = 19,
   // Dialogs.
   kRmAddDialog = 91,

@@ -4,8 +4,13 @@
 #include "UIEditMolecule.h"
 
 namespace zidcodes {
-constexpr int32_t kSystemNone = 7620, kSystemNetwork = 7622, kPellor = 8431;
-constexpr int32_t kMaskUserId = 242, kMaskAccountId = 243, kMaskUserIdOn = 7660, kMaskAccountIdOn = 7670;
+constexpr int32_t kSystemNone = DataModelIds::VAL_NONE_7620;
+constexpr int32_t kSystemNetwork = DataModelIds::VAL_NETWORK;
+constexpr int32_t kPellor = DataModelIds::VAL_KVND_PELLOR;
+constexpr int32_t kMaskUserId = 242;
+constexpr int32_t kMaskAccountId = 243;
+constexpr int32_t kMaskUserIdOn = DataModelIds::VAL_ON_7660;
+constexpr int32_t kMaskAccountIdOn = DataModelIds::VAL_ON_7670;
 constexpr int kHeight = 79, kRow = 26, kEditRow = 27;
 }  // namespace zidcodes
 

@@ -518,7 +518,7 @@ void UIEditableListMolecule::ProcessNotification(const INotification& kroNotific
         const SettingIdentifier koForm(static_cast<DM::tagFeatureEnum>(kListBackgroundForm));
         if (m_pFeatureServices->IsFeatureSupported(koForm, true) &&
             m_pFeatureServices->GetOptionFeature(koForm).GetValue(oForm, DM::E_UNSUPPORTED_OK) &&
-            oForm.GetValueEnum() != 10637) {
+            oForm.GetValueEnum() != DataModelIds::VAL_KVND_PRIV_UI_BG_FORM_NONE) {
           if (!validateEntry()) {
             resetToUnspecified();
             updateEditFromDataModel();

@@ -50,7 +50,7 @@ constexpr int kBookletFinishing = 410, kNoFinishing = 408, kPrinterDefaultFinish
 constexpr int kWatermarkFlag = 2280, kNewWatermarkName = 2396, kWatermarkName = 2236, kLanFaxWatermarkName = 2401;
 constexpr int kWatermarkOnOk = 21147, kFitToNewSize = 980, kFitDialog = 232;
 constexpr int kSavedSettings = 220, kSharedSavedSettings = 565, kPrinterName = 255, kColorCorrectionMolecule = 97;
-constexpr int kHintOnValue = 11320, kHintText = 4899;
+constexpr int kHintOnValue = DataModelIds::VAL_ON_11320, kHintText = 4899;
 constexpr int kDefaultSettings = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
 constexpr int kNoDescription = 2707;
 constexpr int kDefaultSettingsText = 4861;

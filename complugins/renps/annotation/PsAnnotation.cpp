@@ -3,17 +3,18 @@
 #include <cmath>
 
 #include "BookletLayoutInfo.h"
+#include "DataModelIds.h"
 #include "JobStrings.h"
 #include "OrdanUtilities.h"
 
 namespace {
 
-constexpr LONG klAnnotationFirstPage = 10185;
-constexpr LONG klAnnotationAllPages = 10186;
-constexpr LONG klAnnotationUnspecified = 5001;
-constexpr LONG klAnnotationOneUp = 7240;
-constexpr LONG klAnnotationAllColorAdjustments = 9621;
-constexpr LONG klAnnotationMarginsNone = 8011;
+constexpr LONG klAnnotationFirstPage = DataModelIds::VAL_PRINT_ID_FIRST_PAGE;
+constexpr LONG klAnnotationAllPages = DataModelIds::VAL_PRINT_ID_ALL_PAGES;
+constexpr LONG klAnnotationUnspecified = DataModelIds::VAL_UNSPECIFIED;
+constexpr LONG klAnnotationOneUp = DataModelIds::VAL_1_UP;
+constexpr LONG klAnnotationAllColorAdjustments = DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS;
+constexpr LONG klAnnotationMarginsNone = DataModelIds::VAL_KVND_MARGINS_NONE;
 
 // Pages per sheet of an N-up layout, 0 for any other.
 DWORD AnnotationPagesPerSheet(LONG lLayout) {

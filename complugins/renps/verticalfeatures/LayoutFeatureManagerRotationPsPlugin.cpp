@@ -68,8 +68,10 @@ constexpr LONG kRotEdgeRight = DM::VAL_RIGHT_10319;
 constexpr LONG kRotTarvos = DM::VAL_KVND_TARVOS;
 constexpr LONG kRotPellor = DM::VAL_KVND_PELLOR;
 constexpr LONG kRotFennick = DM::VAL_KVND_FENNICK;
-constexpr LONG kRotWendle = 8434;
-constexpr LONG kRotCorvane = 11159, kRotM7 = 11298, kRotDarevi = DM::VAL_KVND_DAREVI;
+constexpr LONG kRotWendle = DM::VAL_KVND_SORVANE;
+constexpr LONG kRotCorvane = DM::VAL_KVND_TIDEWICK;
+constexpr LONG kRotM7 = DM::VAL_KVND_A1;
+constexpr LONG kRotDarevi = DM::VAL_KVND_DAREVI;
 // The highest value of the value dictionary; larger ones are generated.
 constexpr LONG kRotLastDictionaryValue = 11341;
 constexpr LONG kRotItemSideJob = 11;

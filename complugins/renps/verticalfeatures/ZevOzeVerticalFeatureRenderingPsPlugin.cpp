@@ -47,8 +47,11 @@ constexpr LONG klEmailConfirmation = DM::VAL_EMAIL_CONFIRMATION;
 constexpr LONG klStandard = DM::VAL_STANDARD_8110;
 constexpr LONG klSuperFine = DM::VAL_SUPER_FINE;
 constexpr LONG klUltraFine = DM::VAL_ULTRA_FINE;
-constexpr LONG klForced = 8100, klG3 = 8102, klG3FixedInternational = 8107, klG3International = 8108,
-               klG4Auto = 8109;
+constexpr LONG klForced = DataModelIds::VAL_FORCED;
+constexpr LONG klG3 = DataModelIds::VAL_G3;
+constexpr LONG klG3FixedInternational = DataModelIds::VAL_G3_FIXED_INTERNATIONAL;
+constexpr LONG klG3International = DataModelIds::VAL_G3_INTERNATIONAL;
+constexpr LONG klG4Auto = DataModelIds::VAL_G4_AUTO;
 
 constexpr DWORD kcbOptions = 88;
 constexpr DWORD kcbRecipient = 102;

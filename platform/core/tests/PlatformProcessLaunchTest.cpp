@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -192,6 +193,33 @@ TEST_F(PlatformProcessLaunchTest, ASnapshotListsOnlyTheProcessesOfThisRoot) {
     CloseHandle(pi.hProcess);
   }
   fs::remove_all(kOther);
+}
+
+// A process that has ended is not listed, also while its parent has not
+// yet reaped it.
+TEST_F(PlatformProcessLaunchTest, AnEndedProcessNotYetReapedIsNotListed) {
+  const pid_t kChild = fork();
+  ASSERT_NE(kChild, -1);
+  if (kChild == 0) _exit(0);
+  const std::string kStat = "/proc/" + std::to_string(kChild) + "/stat";
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream in(kStat);
+    std::string strLine;
+    std::getline(in, strLine);
+    if (strLine.find(") Z ") != std::string::npos) break;
+    usleep(10000);
+  }
+  bool fListed = false;
+  HANDLE hSnap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  ASSERT_NE(INVALID_HANDLE_VALUE, hSnap);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL ok = Process32FirstW(hSnap, &entry); ok; ok = Process32NextW(hSnap, &entry))
+    fListed = fListed || entry.th32ProcessID == static_cast<DWORD>(kChild);
+  CloseHandle(hSnap);
+  EXPECT_FALSE(fListed);
+  int iStatus = 0;
+  waitpid(kChild, &iStatus, 0);
 }
 
 // Processes that end while the list is read are left out; they neither
