@@ -37,6 +37,7 @@
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
 #include "OrdanUtilities.h"
+#include "PasscodeModelRules.h"
 #include "ProductData.h"
 #include "RangeCapability.h"
 #include "Registry.h"
@@ -949,25 +950,23 @@ HRESULT OrdanPrintDriverApiHandler::SetJobPasswordOverrideValue(const CXString& 
   DataModelFeatureServices* poServices = nullptr;
   const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
   if (FAILED(khrModel)) return khrModel;
-  SettingIdentifier oPin, oJobType, oPassword;
+  SettingIdentifier oPin, oJobType;
   if (!ConvertPath(CXString(u"kvnd-job-password-override"), oPin) || !ConvertPath(CXString(u"kvnd-job-type"), oJobType))
     return R::kUnsupportedFeature;
-  // The PIN is held to the limits this name answers (those of
-  // "job-password"): one the device cannot take would make a secure job
-  // nobody can release.
-  if (ConvertPath(CXString(u"job-password"), oPassword) && poServices->IsFeatureSupported(oPassword, true)) {
-    if (const OdqUniquePtr<StringCapability> kapoCaps = poServices->GetBytesFeature(oPassword).GetStringCapabilities()) {
-      const int kiLength = krcsPin.GetLength();
-      if (kiLength < kapoCaps->GetMinCharacters() ||
-          (kapoCaps->GetMaxCharacters() > 0 && kiLength > kapoCaps->GetMaxCharacters()))
-        return R::kOutOfRange;
-      const CXString kcsAllowed = kapoCaps->GetSupportedCharacters();
-      if (!kcsAllowed.IsEmpty()) {
-        const std::u16string_view kstrAllowed(kcsAllowed.GetLpcwstr(), kcsAllowed.GetLength());
-        const std::u16string_view kstrPin(krcsPin.GetLpcwstr(), krcsPin.GetLength());
-        if (kstrPin.find_first_not_of(kstrAllowed) != std::u16string_view::npos) return R::kOutOfRange;
-      }
-    }
+  // The PIN is held to the model's secure-print passcode rules: one the
+  // device cannot take would make a secure job nobody can release.
+  using Rules = PasscodeModelRules;
+  LONG lMinimum = 0, lMaximum = 0, lUnused = 0;
+  CXString csAllowed;
+  if (Rules::GetRule(*poServices, Rules::KIND_SECURE_PRINT, Rules::RULE_MINIMUM, lMinimum, csAllowed) &&
+      Rules::GetRule(*poServices, Rules::KIND_SECURE_PRINT, Rules::RULE_MAXIMUM, lMaximum, csAllowed) &&
+      Rules::GetRule(*poServices, Rules::KIND_SECURE_PRINT, Rules::RULE_CHARACTERS, lUnused, csAllowed)) {
+    const LONG klLength = krcsPin.GetLength();
+    if (klLength < lMinimum || (lMaximum > 0 && klLength > lMaximum)) return R::kOutOfRange;
+    const std::u16string_view kstrAllowed(csAllowed.GetLpcwstr(), csAllowed.GetLength());
+    const std::u16string_view kstrPin(krcsPin.GetLpcwstr(), krcsPin.GetLength());
+    if (!kstrAllowed.empty() && kstrPin.find_first_not_of(kstrAllowed) != std::u16string_view::npos)
+      return R::kOutOfRange;
   }
   poServices->BeginMassSet();
   HRESULT hr = R::kUnsupportedFeature;
