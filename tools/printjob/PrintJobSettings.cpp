@@ -1,5 +1,6 @@
 #include "PrintJobSettings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <cstdio>
@@ -40,6 +41,9 @@ std::string Utf8(const std::u16string& krstr) {
 }
 
 constexpr char16_t kszWatermark[] = u"kvnd-watermark";
+// The sheet's entry of a watermark being made: it prints no watermark, so a
+// job is never given it.
+constexpr char16_t kszWatermarkSheetEntry[] = u"65537";
 
 // "1 (CONFIDENTIAL)" for each offered number the user's file names.
 std::string WithWatermarkNames(const std::string& krstrValues) {
@@ -50,11 +54,12 @@ std::string WithWatermarkNames(const std::string& krstrValues) {
     size_t iEnd = krstrValues.find(", ", i);
     if (iEnd == std::string::npos) iEnd = krstrValues.size();
     const std::string kstrNumber = krstrValues.substr(i, iEnd - i);
+    i = iEnd + 2;
+    if (std::u16string(kstrNumber.begin(), kstrNumber.end()) == kszWatermarkSheetEntry) continue;
     str += (str.empty() ? "" : ", ") + kstrNumber;
     if (kstrNumber == "0") str += " (none)";
     for (const auto& [kiNumber, krstrName] : kvWatermarks)
       if (std::to_string(kiNumber) == kstrNumber) str += " (" + Utf8(krstrName) + ")";
-    i = iEnd + 2;
   }
   return str;
 }
@@ -245,16 +250,19 @@ bool MachineAccessKey(LONG& rlKey) {
   return kfRead;
 }
 
+// A number of any length: one beyond LONG's range is taken as LONG's end,
+// which the setting refuses as outside its range, not as no number.
 bool IsInteger(const std::u16string& krstr, LONG& rl) {
-  if (krstr.empty() || krstr.size() > 9) return false;
-  size_t i = krstr[0] == u'-' ? 1 : 0;
+  size_t i = !krstr.empty() && krstr[0] == u'-' ? 1 : 0;
   if (i == krstr.size()) return false;
-  long l = 0;
+  constexpr long long kllMost = 0x7FFFFFFFLL;
+  long long ll = 0;
   for (; i < krstr.size(); ++i) {
     if (krstr[i] < u'0' || krstr[i] > u'9') return false;
-    l = l * 10 + (krstr[i] - u'0');
+    ll = std::min(ll * 10 + (krstr[i] - u'0'), kllMost + 1);
   }
-  rl = LONG(krstr[0] == u'-' ? -l : l);
+  if (krstr[0] == u'-') ll = -ll;
+  rl = LONG(std::clamp(ll, -kllMost - 1, kllMost));
   return true;
 }
 
@@ -274,7 +282,8 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
                            std::string& rstrWhy) {
   for (PrintJobSetting oSetting : krvSettings) {
     if (oSetting.strName == kszWatermark &&
-        !WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue)) {
+        (!WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue) ||
+         oSetting.strValue == kszWatermarkSheetEntry)) {
       const std::string kstrValues = SupportedValuesText(ro, oSetting.strName);
       rstrWhy = (oSetting.strShownName.empty() ? PrintJobNarrow(oSetting.strName) : oSetting.strShownName) + ": '" +
                 Utf8(oSetting.strValue) + "' is " +

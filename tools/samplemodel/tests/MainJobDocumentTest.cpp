@@ -376,11 +376,17 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
     const char* pszWords;
   } const kaCases[] = {
       // The user's watermarks by number and name; a name is taken as well.
+      // The sheet's entry of a watermark being made prints none.
       {{"--watermark", "999"},
-       "printjob: watermark: '999' is not one of: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
+       "printjob: watermark: '999' is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
       {{"--watermark", "SECRET"},
-       "printjob: watermark: 'SECRET' is not one of: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
+       "printjob: watermark: 'SECRET' is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
+      {{"--watermark", "65537"},
+       "printjob: watermark: '65537' is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
       {{"--copies", "0"}, "printjob: copies: '0' is outside 1-999\n"},
+      // A number too long for the interface is still a number.
+      {{"--copies", "99999999999"}, "printjob: copies: '99999999999' is outside 1-999\n"},
+      {{"--copies", "-99999999999"}, "printjob: copies: '-99999999999' is outside 1-999\n"},
       {{"-o", "copies=abc"}, "printjob: copies: 'abc' is not a number (1-999)\n"},
       {{"--setting", "no-such-attribute=1"},
        "printjob: no-such-attribute: no such setting (printjob --help-settings PRINTER lists them)\n"},
@@ -420,7 +426,7 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   for (const char* kpsz : {"kvnd-ms-copies: 1-999\n", "sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
                            "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
                            "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n",
-                           "kvnd-watermark: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"})
+                           "kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"})
     EXPECT_NE(koSettings.strOut.find(kpsz), std::string::npos) << kpsz << koSettings.strOut;
   const Outcome koUnknown = RunPrintJob({"--help-settings", "No Such Printer"});
   EXPECT_EQ(koUnknown.iStatus, 1);
