@@ -253,3 +253,48 @@ TEST_F(PrintJobTest, APageThatIsFullGoesOnOnTheNext) {
   EXPECT_NE(std::string::npos, kstrJob.find("(Line 150) show"));
   EXPECT_EQ(kstrJob.find("(Line 75) show"), kstrJob.rfind("(Line 75) show"));
 }
+
+// A line wider than the page goes on on the rows below it, every character
+// once and none past the page's right edge (Courier of 10 points advances 6
+// points a character on A4's 595).
+TEST_F(PrintJobTest, ALineWiderThanThePageGoesOnOnTheNextRows) {
+  AddPrinter(nullptr);
+  struct Case {
+    const char* pszName;
+    size_t cch;
+    size_t cRowsLeast, cRowsMost;
+  } const kaCases[] = {
+      {"a short line", 40, 1, 1},
+      {"a line of two rows", 120, 2, 2},
+      {"a line of many rows", 1000, 11, 12},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    std::string strLine;
+    for (size_t i = 0; i < k.cch; ++i) strLine.push_back(char('a' + i % 26));
+    const std::string kstrText = WriteHostFile("wide.txt", strLine + "\nEND\n");
+    const std::string kstrOutput = m_strRoot + "/drive_c/out/wide.prn";
+    std::string strOut;
+    ASSERT_EQ(0, Run({"--output", kstrOutput, "Test PS", kstrText}, strOut));
+    std::ifstream in(kstrOutput, std::ios::binary);
+    const std::string kstrJob((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> vRows;
+    for (size_t i = kstrJob.find(" moveto ("); i != std::string::npos; i = kstrJob.find(" moveto (", i + 1)) {
+      const size_t kBegin = i + 9, kEnd = kstrJob.find(") show", kBegin);
+      ASSERT_NE(std::string::npos, kEnd);
+      vRows.push_back(kstrJob.substr(kBegin, kEnd - kBegin));
+    }
+    ASSERT_FALSE(vRows.empty());
+    EXPECT_EQ("END", vRows.back());
+    vRows.pop_back();
+    EXPECT_GE(vRows.size(), k.cRowsLeast);
+    EXPECT_LE(vRows.size(), k.cRowsMost);
+    std::string strPrinted;
+    for (const std::string& krRow : vRows) {
+      EXPECT_LE(krRow.size() * 6, 595u - 12u) << krRow;
+      strPrinted += krRow;
+    }
+    EXPECT_EQ(strLine, strPrinted);
+    EXPECT_EQ(1u, Render(kstrJob).size());
+  }
+}
