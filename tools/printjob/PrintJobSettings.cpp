@@ -208,7 +208,9 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
     return str;
   }
   if (hr == R::kOutOfRange) return kstrName + kstrValue + " is outside " + kstrValues;
-  if ((hr == R::kUnknownValue || hr == R::kUnsupportedValue || hr == R::kWrongValueType) && !kstrValues.empty())
+  // A collection's values are its members' names, which no keyword sets.
+  if ((hr == R::kUnknownValue || hr == R::kUnsupportedValue || hr == R::kWrongValueType) && !kstrValues.empty() &&
+      !IsOfferedKeyword(ro, krSetting))
     return kstrName + kstrValue + " is not one of: " + kstrValues;
   return kstrName + kstrValue + " refused: " + ResultText(hr);
 }

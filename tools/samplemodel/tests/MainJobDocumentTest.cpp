@@ -390,6 +390,10 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
       {{"-o", "copies=abc"}, "printjob: copies: 'abc' is not a number (1-999)\n"},
       {{"--setting", "no-such-attribute=1"},
        "printjob: no-such-attribute: no such setting (printjob --help-settings PRINTER lists them)\n"},
+      // A collection's members are listed as its values and are none to set.
+      {{"-o", "installable-options.alias=installable-hard-drive-actual"},
+       "printjob: installable-options.alias: 'installable-hard-drive-actual' refused: the value does not fit the "
+       "setting's type\n"},
       {{"--sides", "sideways"},
        "printjob: sides: 'sideways' is not one of: one-sided, two-sided-long-edge, two-sided-short-edge\n"},
       // A secure job's PIN the device could not take: too short, too long,
