@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -199,6 +200,13 @@ int ListPrinters() {
 
 int Run(int argc, char** argv) {
   if (const int kiExit = progargs::HandleStandardArguments(PrintJobUsage(), argc, argv); kiExit >= 0) return kiExit;
+  // A root named that does not exist is a mistyped one: the platform would
+  // make it an empty machine of its own, with no printer on it.
+  if (const char* kpszRoot = std::getenv("ORDAN_PLATFORM_ROOT"); kpszRoot != nullptr && *kpszRoot != '\0') {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(kpszRoot, ec))
+      return Fail(std::string("the platform root ") + kpszRoot + " (ORDAN_PLATFORM_ROOT) is no folder");
+  }
   plat::SetProcessKind(plat::ProcessKind::Application);
   // The maker's port monitor answers every process of the platform: the
   // driver's data cache is read and written through it.

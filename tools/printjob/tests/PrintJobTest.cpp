@@ -298,3 +298,23 @@ TEST_F(PrintJobTest, ALineWiderThanThePageGoesOnOnTheNextRows) {
     EXPECT_EQ(1u, Render(kstrJob).size());
   }
 }
+
+// A platform root that is no folder is a mistyped one: nothing is asked or
+// printed, and no empty machine is made in its place.
+TEST_F(PrintJobTest, APlatformRootThatIsNoFolderEndsTheRunUntouched) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrMissing = m_strRoot + "/no-such-root", kstrFile = WriteHostFile("a-file", "x");
+  for (const std::string& krstrRoot : {kstrMissing, kstrFile}) {
+    for (const std::vector<std::string>& krvArgs : {std::vector<std::string>{"--list"},
+                                                    std::vector<std::string>{"Test PS", kstrText}}) {
+      SCOPED_TRACE(krstrRoot + " " + krvArgs[0]);
+      setenv("ORDAN_PLATFORM_ROOT", krstrRoot.c_str(), 1);
+      std::string strOut;
+      EXPECT_EQ(1, Run(krvArgs, strOut));
+      setenv("ORDAN_PLATFORM_ROOT", m_strRoot.c_str(), 1);
+      EXPECT_EQ("", strOut);
+      EXPECT_FALSE(std::filesystem::is_directory(kstrMissing));
+    }
+  }
+}
