@@ -172,6 +172,54 @@ bool CanWriteFile(const std::string& krPath, std::string& rstrWhy) {
   return true;
 }
 
+// Both paths name one file, the one existing or to be made.
+bool SameFile(const std::string& krA, const std::string& krB) {
+  std::error_code ecA, ecB;
+  if (std::filesystem::equivalent(krA, krB, ecA)) return true;
+  const std::filesystem::path kA = std::filesystem::weakly_canonical(krA, ecA),
+                              kB = std::filesystem::weakly_canonical(krB, ecB);
+  return !ecA && !ecB && kA == kB;
+}
+
+// The file a printer's port writes, when its port is a file's path.
+std::string PortFile(HANDLE hPrinter) {
+  DWORD cbNeeded = 0;
+  GetPrinterW(hPrinter, 2, nullptr, 0, &cbNeeded);
+  std::vector<BYTE> v(cbNeeded);
+  if (cbNeeded == 0 || !GetPrinterW(hPrinter, 2, v.data(), cbNeeded, &cbNeeded)) return {};
+  const LPCWSTR kpszPort = reinterpret_cast<const PRINTER_INFO_2W*>(v.data())->pPortName;
+  if (kpszPort == nullptr || std::u16string(kpszPort).find(u'\\') == std::u16string::npos) return {};
+  return plat::ToHostPath(kpszPort);
+}
+
+// A file the run writes is none it reads, nor another it writes: a job
+// printed into its own text would lose the text before it is printed. Only
+// the DEVMODE read may be saved back, changed, into its own file.
+bool WritesNoFileItReads(const PrintJobRequest& krRequest, const std::string& krstrPortFile, std::string& rstrWhy) {
+  struct Named {
+    const std::string* kpstrPath;
+    const char* pszWhat;
+  };
+  const std::string& krstrJobFile = krRequest.strOutputFile.empty() ? krstrPortFile : krRequest.strOutputFile;
+  const char* kpszJobFile = krRequest.strOutputFile.empty() ? "the printer's port file" : "the --output file";
+  const Named kaWritten[] = {{&krstrJobFile, kpszJobFile}, {&krRequest.strSavedDevmodeFile, "the --save-devmode file"}};
+  const Named kaUsed[] = {{&krRequest.strTextFile, "the text file to print"},
+                          {&krRequest.strDevmodeFile, "the --devmode file"},
+                          {&krRequest.strSavedDevmodeFile, "the --save-devmode file"}};
+  for (const Named& krWritten : kaWritten)
+    for (const Named& krUsed : kaUsed) {
+      if (krWritten.kpstrPath == krUsed.kpstrPath || krWritten.kpstrPath->empty() || krUsed.kpstrPath->empty()) continue;
+      if (krWritten.kpstrPath == &krRequest.strSavedDevmodeFile && krUsed.kpstrPath == &krRequest.strDevmodeFile)
+        continue;
+      if (SameFile(*krWritten.kpstrPath, *krUsed.kpstrPath)) {
+        rstrWhy = *krWritten.kpstrPath + ": " + krWritten.pszWhat + " is " + krUsed.pszWhat +
+                  ", which the run would overwrite";
+        return false;
+      }
+    }
+  return true;
+}
+
 std::string Narrow(const std::u16string& krstr) {
   std::string str;
   for (char16_t ch : krstr) str.push_back(ch < 0x80 ? char(ch) : '?');
@@ -252,7 +300,9 @@ int Run(int argc, char** argv) {
     HANDLE hPrinter = nullptr;
     if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr))
       return Fail("printer '" + Narrow(oRequest.strPrinter) + "' is not known (printjob --list shows the printers)");
+    const std::string kstrPortFile = PortFile(hPrinter);
     ClosePrinter(hPrinter);
+    if (!WritesNoFileItReads(oRequest, kstrPortFile, strWhy)) return Fail(strWhy);
   }
   // The driver asks the port monitor early in the job and the pages measure
   // text: the broker starts and the font matching is set up while the

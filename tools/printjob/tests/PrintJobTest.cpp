@@ -318,3 +318,48 @@ TEST_F(PrintJobTest, APlatformRootThatIsNoFolderEndsTheRunUntouched) {
     }
   }
 }
+
+// A file the run writes (the job's, the saved DEVMODE) is never one it
+// reads, nor the other it writes, by any of its names: the run refuses
+// before it prints, and every file keeps its bytes. Only the DEVMODE read
+// may be saved back into its own file.
+TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
+  AddPrinter(nullptr, u"C:\\out\\port.prn");
+  const std::string kstrText = WriteHostFile("text.txt", "The user's text\n");
+  const DEVMODEW kdm = coredrivergdi::A4Devmode();
+  const std::string kstrDevmodeBytes(reinterpret_cast<const char*>(&kdm), sizeof kdm);
+  const std::string kstrDevmode = WriteHostFile("job.dm", kstrDevmodeBytes);
+  const std::string kstrLink = m_strRoot + "/text-link.txt";
+  std::filesystem::create_symlink(kstrText, kstrLink);
+  const std::string kstrPortFile = plat::ToHostPath(u"C:\\out\\port.prn");
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/job.prn";
+  struct Case {
+    const char* pszName;
+    std::vector<std::string> vArgs;
+    int iStatus;
+  } const kaCases[] = {
+      {"the job into the text", {"--output", kstrText, "Test PS", kstrText}, 1},
+      {"the job into the text by a link", {"--output", kstrLink, "Test PS", kstrText}, 1},
+      {"the job into the text by another spelling", {"--output", m_strRoot + "/./text.txt", "Test PS", kstrText}, 1},
+      {"the DEVMODE into the text", {"--save-devmode", kstrText, "Test PS", kstrText}, 1},
+      {"the job into the DEVMODE read", {"--devmode", kstrDevmode, "--output", kstrDevmode, "Test PS", kstrText}, 1},
+      {"the job and the DEVMODE into one file", {"--save-devmode", kstrOutput, "--output", kstrOutput, "Test PS", kstrText}, 1},
+      {"the port's file as the text", {"Test PS", kstrPortFile}, 1},
+      {"the DEVMODE saved back", {"--devmode", kstrDevmode, "--save-devmode", kstrDevmode, "--output", kstrOutput, "Test PS", kstrText}, 0},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    WriteHostFile("text.txt", "The user's text\n");
+    WriteHostFile("job.dm", kstrDevmodeBytes);
+    std::ofstream(kstrPortFile, std::ios::binary) << "The port's last job\n";
+    std::filesystem::remove(kstrOutput);
+    std::string strOut;
+    EXPECT_EQ(k.iStatus, Run(k.vArgs, strOut));
+    EXPECT_EQ(k.iStatus != 0, strOut.empty()) << strOut;
+    std::ifstream inText(kstrText, std::ios::binary), inDevmode(kstrDevmode, std::ios::binary),
+        inPort(kstrPortFile, std::ios::binary);
+    EXPECT_EQ("The user's text\n", std::string(std::istreambuf_iterator<char>(inText), {}));
+    EXPECT_EQ(kstrDevmodeBytes.size(), std::string(std::istreambuf_iterator<char>(inDevmode), {}).size());
+    EXPECT_EQ("The port's last job\n", std::string(std::istreambuf_iterator<char>(inPort), {}));
+  }
+}
