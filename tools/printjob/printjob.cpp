@@ -280,6 +280,15 @@ int Run(int argc, char** argv) {
   // as it is printed: the spool file, not this process, holds the job.
   constexpr size_t kcbMostText = size_t(256) << 20;
   std::ifstream inText;
+  {
+    // A pipe or a device gives its text once (or never ends), and the text
+    // is read twice: its second reading would print empty pages.
+    std::error_code ec;
+    const auto kStatus = std::filesystem::status(oRequest.strTextFile, ec);
+    if (!ec && std::filesystem::exists(kStatus) && !std::filesystem::is_directory(kStatus) &&
+        !std::filesystem::is_regular_file(kStatus))
+      return Fail(oRequest.strTextFile + ": is a pipe or a device, not a file; printjob prints a text saved in a file");
+  }
   if (!OpenFile(oRequest.strTextFile, inText, strWhy)) return Fail(strWhy);
   {
     TextPieces oCheck(inText, oRequest.strTextFile, kcbMostText);

@@ -3,6 +3,7 @@
 // port, with the printer's DEVMODE or one from a file.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -193,6 +194,8 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
   // cut short at the text's end, still refuse the text before any job.
   const std::string kstrLateNotUtf8 = WriteHostFile("late-latin1.txt", std::string(200000, 'a') + "caf\xE9\n");
   const std::string kstrCutShort = WriteHostFile("cut-short.txt", std::string(65535, 'a') + "\xE2\x82");
+  const std::string kstrPipe = m_strRoot + "/text.pipe";
+  ASSERT_EQ(0, mkfifo(kstrPipe.c_str(), 0600));
   struct Case {
     const char* pszName;
     std::vector<std::string> vArgs;
@@ -207,6 +210,9 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
       {"text cut in a character", {"Test PS", kstrCutShort}, 1},
       {"DEVMODE file too short", {"--devmode", kstrShort, "Test PS", kstrText}, 1},
       {"DEVMODE sizes wrong", {"--devmode", kstrLying, "Test PS", kstrText}, 1},
+      // Read twice, a pipe's or a device's text would print as empty pages.
+      {"text from a device", {"Test PS", "/dev/null"}, 1},
+      {"text from a pipe", {"Test PS", kstrPipe}, 1},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
