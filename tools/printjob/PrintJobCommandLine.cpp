@@ -172,7 +172,7 @@ const progargs::ProgramUsage& PrintJobUsage() {
       "                          any setting of the driver's settings interface, or copies,\n"
       "                          sides, watermark, user as the options above\n"
       "  --document NAME         the document's name (the text file's name by default)\n"
-      "  --output FILE           the file a FILE: port prints into\n"
+      "  --output FILE           prints the job into FILE instead of through the printer's port\n"
       "  --devmode FILE          the job's DEVMODE from FILE instead of the printer's\n"
       "  --save-devmode FILE     saves the DEVMODE the job prints with",
       "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob -o copies=2 \"Ordan Office C5540 MFP\" notes.txt",
