@@ -27,6 +27,13 @@ class RenderingHelper {
                                  const CXString& krcsDocumentName);
   // At print time: the colour mode the job's settings answer.
   static bool IsOkToPrintInColor(HANDLE hPrinter, MsDevmodeValueMapper* pSettings, const CXString& krcsDocumentName);
+  // Whether the job asks for monochrome: the colour mode (a value
+  // enumerator) where it says colour or monochrome, else dmColor. Neither
+  // (no mode, no DEVMODE) asks for colour.
+  static bool AsksForMonochrome(LONG lColorMode, const DEVMODEW* pDm);
+  // The same, with the colour mode the features answer (the job's settings
+  // where they are bound to them) and their DEVMODE's dmColor.
+  static bool AsksForMonochrome(MsDevmodeValueMapper& roSettings);
   // The job name for the ticket: the user name and a per-user index (001 to
   // 999, then 1 again) when the device hides job names, else the document
   // name with every CR and LF made a blank.
