@@ -2,8 +2,9 @@
 // Two per-job rules of the job-ticket generator that read the printer's
 // stored device settings, so that what was learned from the device (a
 // black-and-white-only device, a device that hides job names) overrides what
-// the application asked for. No state of its own; exceptions of the printer,
-// driver or registry reads reach the caller.
+// the application asked for; and the job's own colour-or-monochrome rule,
+// which the PCL halftone and the watermark follow too. No state of its own;
+// exceptions of the printer, driver or registry reads reach the caller.
 #include "CXString.h"
 #include "PlatformTypes.h"
 
