@@ -207,9 +207,13 @@ bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobR
     }
     if (!pOption->pfnHandle(krvArgs[++i], rRequest, rstrWhy)) return false;
   }
-  // The questions about printers take no operands.
+  // The questions about printers take no operands, nor a job's options:
+  // they print nothing, and an option given would be left unheeded.
   if (rRequest.fList || !rRequest.strHelpSettingsPrinter.empty()) {
-    if (!vOperands.empty() || (rRequest.fList && !rRequest.strHelpSettingsPrinter.empty())) {
+    const bool kfJobOptions = !rRequest.vSettings.empty() || !rRequest.strDevmodeFile.empty() ||
+                              !rRequest.strSavedDevmodeFile.empty() || !rRequest.strOutputFile.empty() ||
+                              !rRequest.strDocument.empty();
+    if (!vOperands.empty() || kfJobOptions || (rRequest.fList && !rRequest.strHelpSettingsPrinter.empty())) {
       rstrWhy = rRequest.fList ? "--list takes no other arguments" : "--help-settings takes no other arguments";
       return false;
     }
