@@ -59,13 +59,17 @@ bool OpenFile(const std::string& krPath, std::ifstream& rin, std::string& rstrWh
   return true;
 }
 
-std::string TooLarge(const std::string& krPath, size_t cbMost) {
-  return krPath + ": larger than " + std::to_string(cbMost >> 20) + " MiB, more than printjob takes";
+// A bound under a MiB in bytes: in MiB it would read "0 MiB".
+std::string TooLarge(const std::string& krPath, size_t cbMost, const char* pszWhatHolds = "printjob takes") {
+  const std::string kstrMost =
+      cbMost >= (size_t(1) << 20) ? std::to_string(cbMost >> 20) + " MiB" : std::to_string(cbMost) + " bytes";
+  return krPath + ": larger than " + kstrMost + ", more than " + pszWhatHolds;
 }
 
-// A whole regular file of at most cbMost bytes; else false with why, the
-// path named.
-bool ReadFile(const std::string& krPath, size_t cbMost, std::string& rstr, std::string& rstrWhy) {
+// A whole regular file of at most cbMost bytes (pszWhatHolds names the
+// bound); else false with why, the path named.
+bool ReadFile(const std::string& krPath, size_t cbMost, const char* pszWhatHolds, std::string& rstr,
+              std::string& rstrWhy) {
   std::ifstream in;
   if (!OpenFile(krPath, in, rstrWhy)) return false;
   rstr.clear();
@@ -73,7 +77,7 @@ bool ReadFile(const std::string& krPath, size_t cbMost, std::string& rstr, std::
   while (in.read(ach, sizeof ach) || in.gcount() > 0) {
     rstr.append(ach, size_t(in.gcount()));
     if (rstr.size() > cbMost) {
-      rstrWhy = TooLarge(krPath, cbMost);
+      rstrWhy = TooLarge(krPath, cbMost, pszWhatHolds);
       return false;
     }
   }
@@ -135,7 +139,7 @@ class TextPieces {
 // bytes it announces (both sizes are 16-bit).
 bool ReadDevmode(const std::string& krPath, std::vector<BYTE>& rv, std::string& rstrWhy) {
   std::string str;
-  if (!ReadFile(krPath, 2 * 65535, str, rstrWhy)) return false;
+  if (!ReadFile(krPath, 2 * 65535, "a DEVMODE holds", str, rstrWhy)) return false;
   DEVMODEW oHead{};
   if (str.size() < sizeof(DEVMODEW)) {
     rstrWhy = krPath + ": too short for a DEVMODE";

@@ -454,11 +454,16 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
 TEST_F(MainJobDocumentTest, FileArgumentsAreCheckedBeforeAnyJob) {
   const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
   const std::string kstrFolder = Folder().string();
+  const std::string kstrHuge = kstrFolder + "/huge.dm";
+  std::ofstream(kstrHuge, std::ios::binary) << std::string(200000, '\0');
   struct Case {
     std::vector<std::string> vArgs;
     std::string strWords;
   } const kaCases[] = {
       {{kszPrinter, kstrFolder}, "printjob: " + kstrFolder + ": is a folder, not a file\n"},
+      // A bound under a MiB is said in bytes.
+      {{"--devmode", kstrHuge, kszPrinter, kstrText},
+       "printjob: " + kstrHuge + ": larger than 131070 bytes, more than a DEVMODE holds\n"},
       {{kszPrinter, kstrFolder + "/missing.txt"}, "printjob: " + kstrFolder + "/missing.txt: No such file or directory\n"},
       {{"--devmode", kstrFolder, kszPrinter, kstrText}, "printjob: " + kstrFolder + ": is a folder, not a file\n"},
       {{"--devmode", kstrText, kszPrinter, kstrText},
