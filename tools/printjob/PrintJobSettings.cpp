@@ -179,6 +179,15 @@ class SettingMessages {
   plat::MessageBoxPresenter m_fnOld;
 };
 
+// A value as a refusal quotes it: a long one by its start and its length,
+// so that the message stays a line's worth whatever was given.
+std::string QuotedValue(const std::u16string& krstrValue, std::string (*pfnText)(const std::u16string&)) {
+  constexpr size_t kcchShown = 60;
+  if (krstrValue.size() <= kcchShown) return "'" + pfnText(krstrValue) + "'";
+  return "'" + pfnText(krstrValue.substr(0, kcchShown)) + "...' (" + std::to_string(krstrValue.size()) +
+         " characters)";
+}
+
 // "copies: 'abc' is not a number (1-999)": the refusal in words, with what
 // the setting would take. A keyword the setting offers and still refuses is
 // one the device's restrictions take from this user: the interface's
@@ -187,7 +196,7 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
                         SettingMessages& roMessages) {
   const std::string kstrName =
       (krSetting.strShownName.empty() ? PrintJobNarrow(krSetting.strName) : krSetting.strShownName) + ": ";
-  const std::string kstrValue = "'" + PrintJobNarrow(krSetting.strValue) + "'";
+  const std::string kstrValue = QuotedValue(krSetting.strValue, PrintJobNarrow);
   if (hr == R::kUnknownAttribute) return kstrName + "no such setting (printjob --help-settings PRINTER lists them)";
   if (hr == R::kUnsupportedFeature) return kstrName + ResultText(hr);
   if (hr == R::kUnsupportedValue && IsOfferedKeyword(ro, krSetting)) {
@@ -207,7 +216,9 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
       str += " from \"" + PrintJobNarrow(pszCharacters) + "\"";
     return str;
   }
-  if (hr == R::kOutOfRange) return kstrName + kstrValue + " is outside " + kstrValues;
+  // A bound the interface does not name (a text's length).
+  if (hr == R::kOutOfRange)
+    return kstrName + kstrValue + " is outside " + (kstrValues.empty() ? "what the setting takes" : kstrValues);
   // A collection's values are its members' names, which no keyword sets.
   if ((hr == R::kUnknownValue || hr == R::kUnsupportedValue || hr == R::kWrongValueType) && !kstrValues.empty() &&
       !IsOfferedKeyword(ro, krSetting))
@@ -287,8 +298,8 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
         (!WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue) ||
          oSetting.strValue == kszWatermarkSheetEntry)) {
       const std::string kstrValues = SupportedValuesText(ro, oSetting.strName);
-      rstrWhy = (oSetting.strShownName.empty() ? PrintJobNarrow(oSetting.strName) : oSetting.strShownName) + ": '" +
-                Utf8(oSetting.strValue) + "' is " +
+      rstrWhy = (oSetting.strShownName.empty() ? PrintJobNarrow(oSetting.strName) : oSetting.strShownName) + ": " +
+                QuotedValue(oSetting.strValue, Utf8) + " is " +
                 (kstrValues.empty() ? "none of the user's watermarks" : "not one of: " + kstrValues);
       return OrdanSettingsApiResult::kUnknownValue;
     }

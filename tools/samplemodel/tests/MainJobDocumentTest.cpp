@@ -373,8 +373,14 @@ TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
 TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
   struct Case {
     std::vector<std::string> vArgs;
-    const char* pszWords;
+    std::string strWords;
   } const kaCases[] = {
+      // A value too long is quoted by its start, and refused in a whole sentence.
+      {{"--user", std::string(5000, 'U')},
+       "printjob: user: '" + std::string(60, 'U') + "...' (5000 characters) is outside what the setting takes\n"},
+      {{"--watermark", std::string(100, 'W')},
+       "printjob: watermark: '" + std::string(60, 'W') +
+           "...' (100 characters) is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
       // The user's watermarks by number and name; a name is taken as well.
       // The sheet's entry of a watermark being made prints none.
       {{"--watermark", "999"},
@@ -409,10 +415,10 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
        "\"0123456789\"\n"},
   };
   for (const Case& krCase : kaCases) {
-    SCOPED_TRACE(krCase.vArgs[1]);
+    SCOPED_TRACE(krCase.vArgs[1].substr(0, 80));
     const Outcome koRun = PrintJob(krCase.vArgs);
     EXPECT_EQ(koRun.iStatus, 1);
-    EXPECT_EQ(koRun.strErr, krCase.pszWords);
+    EXPECT_EQ(koRun.strErr, krCase.strWords);
     EXPECT_EQ(koRun.strOut, "");
     EXPECT_FALSE(fs::exists(JobFile()));
   }
