@@ -454,6 +454,20 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   EXPECT_NE(ReadAll(JobFile()).find("DoWatermark_"), std::string::npos);
 }
 
+// Every printer --list names prints an application's job through the
+// driver's plug-in, as the main job's own jobs on it print: its PJL frames
+// the job (the universal printer's had gone without the plug-in).
+TEST_F(MainJobDocumentTest, EveryListedPrinterPrintsThroughItsPlugin) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  for (const char* kpszPrinter : {kszPrinter, "Ordan Universal PostScript"}) {
+    SCOPED_TRACE(kpszPrinter);
+    const fs::path kOutput = Folder() / "listed-printer.prn";
+    const Outcome koRun = RunPrintJob({"--output", kOutput.string(), kpszPrinter, kstrText});
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    EXPECT_EQ(ReadAll(kOutput).rfind("\x1b%-12345X@PJL JOB", 0), 0u);
+  }
+}
+
 // Every file argument is checked, and named in the message, before a job
 // starts; a folder is never read as a file. A DEVMODE saved with no setting
 // is the printer's, which a later run takes back.
