@@ -459,7 +459,7 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
 // the job (the universal printer's had gone without the plug-in).
 TEST_F(MainJobDocumentTest, EveryListedPrinterPrintsThroughItsPlugin) {
   const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
-  for (const char* kpszPrinter : {kszPrinter, "Ordan Universal PostScript"}) {
+  for (const char* kpszPrinter : {kszPrinter, "Ordan Office C5540 MFP XPS", "Ordan Universal PostScript"}) {
     SCOPED_TRACE(kpszPrinter);
     const fs::path kOutput = Folder() / "listed-printer.prn";
     const Outcome koRun = RunPrintJob({"--output", kOutput.string(), kpszPrinter, kstrText});
