@@ -420,6 +420,16 @@ class JobAccountingHandlerTest : public PrintTimeFeatureTest {
     m_oSide.mapItems.erase(13);
     return Feature().Handle_STARTDOCPOST(m_hdc, oJob, rdwJob, fInteractive);
   }
+  // An interactive job whose prompt, if one comes, is cancelled.
+  bool RunJobCancellingAnyPrompt(const std::vector<BYTE>& krvDevmode, bool& rfPrompted, DWORD& rdwJob) {
+    plat::DialogRobot robot;
+    rfPrompted = false;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      rfPrompted = true;
+      r.Click(hDlg, 2);
+    });
+    return RunJob(krvDevmode, true, rdwJob);
+  }
   int64_t TimeStamp() { return m_oAccounting.ReadAccountingTimeStamp(); }
   JobAccountingVerticalFeature m_oAccounting;
 };
@@ -438,14 +448,9 @@ TEST_F(JobAccountingHandlerTest, NoSystemOrAMonochromeJobForColourPromptsGetNoth
     Accounting(krc.lSystem, krc.lPrompt, 7651, 11296, 0);
     m_oAccounting.Initialize(m_hPrinter, m_apoProduct.get(), nullptr);
     m_oAccounting.WriteAccountingTimeStamp(12345);
-    plat::DialogRobot robot;
     bool fPrompted = false;
-    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
-      fPrompted = true;
-      r.Click(hDlg, 2);
-    });
     DWORD dwJob = 0;
-    EXPECT_TRUE(RunJob(JobSettingsDevmode(7890, krc.lColorEffects), true, dwJob));
+    EXPECT_TRUE(RunJobCancellingAnyPrompt(JobSettingsDevmode(7890, krc.lColorEffects), fPrompted, dwJob));
     EXPECT_FALSE(fPrompted);
     EXPECT_EQ(m_oSide.Text(13), u"<none>");
     EXPECT_EQ(ClientData(dwJob, 13), u"<none>");
@@ -477,14 +482,10 @@ TEST_F(JobAccountingHandlerTest, TheColourPromptFollowsTheJobsColourModeWhatever
     SCOPED_TRACE(krc.pszName);
     Accounting(7623, DataModelIds::VAL_FOR_COLOR, 7651, 11296, 0, true);
     m_oAccounting.WriteAccountingTimeStamp(0);
-    plat::DialogRobot robot;
     bool fPrompted = false;
-    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
-      fPrompted = true;
-      r.Click(hDlg, 2);
-    });
     DWORD dwJob = 0;
-    EXPECT_EQ(RunJob(JobSettingsDevmode(7890, 0, krc.lColorMode, krc.sDmColor), true, dwJob), !krc.fPrompted);
+    EXPECT_EQ(RunJobCancellingAnyPrompt(JobSettingsDevmode(7890, 0, krc.lColorMode, krc.sDmColor), fPrompted, dwJob),
+              !krc.fPrompted);
     EXPECT_EQ(fPrompted, krc.fPrompted);
   }
   PrintDriver::m_CapabilityCaches.ClearCache();
