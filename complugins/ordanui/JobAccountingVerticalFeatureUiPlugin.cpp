@@ -23,6 +23,7 @@
 #include "Printer.h"
 #include "PrintTimeJobData.h"
 #include "ProductData.h"
+#include "RenderingHelper.h"
 #include "TextResourceLoader.h"
 #include "VirtualizedPDevJobDataMgr.h"
 #include "XDevmode.h"
@@ -74,7 +75,6 @@ constexpr LONG klToggledOff = DM::VAL_OFF_11297;
 constexpr LONG klEnterAtDeviceNotInstalled = DM::VAL_NOT_INSTALLED_7642;
 constexpr LONG klEnterAtDeviceInstalled = DM::VAL_INSTALLED_7643;
 constexpr LONG klSyncBwOn = DM::VAL_SYNC_BW_ON;
-constexpr LONG kdmColorMonochrome = 1;  // dmColor's DMCOLOR_MONOCHROME
 constexpr LONG klMonochromeEffects = DM::VAL_MONOCHROME_GRAYSCALE_5971;
 constexpr LONG klMonochromeCorrection = DM::VAL_MONOCHROME_GRAYSCALE_6018;
 constexpr LONG klJobTypeFax = DM::VAL_FAX_7894;
@@ -104,12 +104,8 @@ DataCache PrinterCache(HANDLE hPrinter) { return DataCache(hPrinter, false, 0xFF
 
 bool IsColourJob(const AttributeBytesReader& kroDevice, const AttributeBytesReader& kroJob,
                  MsDevmodeValueMapper* pJobSettingsView) {
-  if (ReadOption(kroDevice, kiSyncBlackAndWhite) == klSyncBwOn) {
-    if (pJobSettingsView == nullptr) return true;
-    const DEVMODEW* kpPublic = pJobSettingsView->GetXDevmode().GetPPublicDevmode();
-    const LONG klWithout = kpPublic != nullptr ? kpPublic->dmColor : 0;
-    return pJobSettingsView->GetMsFeatureCurrentDmValue(DM::FEAT_KVND_MS_COLOR_MODE, klWithout) != kdmColorMonochrome;
-  }
+  if (ReadOption(kroDevice, kiSyncBlackAndWhite) == klSyncBwOn)
+    return pJobSettingsView == nullptr || !RenderingHelper::AsksForMonochrome(*pJobSettingsView);
   return ReadOption(kroJob, kiColorEffects) != klMonochromeEffects &&
          ReadOption(kroJob, kiColorCorrection) != klMonochromeCorrection;
 }
