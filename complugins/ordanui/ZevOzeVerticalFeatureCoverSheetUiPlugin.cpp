@@ -609,7 +609,7 @@ bool ZevOzeVerticalFeature::WritePostScriptCoverSheet(HDC hdc, DEVMODEW* pDevmod
   roEscape.SendString("{< FF FF FF FF FF FF FF FF >}");
   roEscape.SendString(" imagemask}\r>>matrix makepattern /mypattern exch d\r");
   roEscape.SendString(fColour ? "[/Pattern /DeviceRGB] setcolorspace\r0 0 0 mypattern setcolor\r"
-                                             : "[/Pattern /DeviceGray] setcolorspace\r0 mypattern setcolor\r");
+                              : "[/Pattern /DeviceGray] setcolorspace\r0 mypattern setcolor\r");
   if (kpMacro != nullptr && RecordInt32(m_bufCoverSheetRecord, 572) == zevozecover::klBackground) {
     zevozecover::MacroBlock oFirst;
     if (zevozecover::MacroBlockAt(kpMacro, kpMacro->dwPageOffset, kpMacro->dwPageSize, oFirst) && oFirst.cb != 0)
