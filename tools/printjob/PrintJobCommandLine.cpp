@@ -158,7 +158,7 @@ bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr) {
 const progargs::ProgramUsage& PrintJobUsage() {
   static const progargs::ProgramUsage kUsage{
       "printjob", "prints a plain-text file on a printer of the platform root, through its driver",
-      "[options] PRINTER TEXTFILE\n"
+      "[options] [--] PRINTER TEXTFILE\n"
       "       printjob --list\n"
       "       printjob --help-settings PRINTER",
       "  --list                  the printers of the platform root, with their driver and port\n"
@@ -184,9 +184,16 @@ bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobR
                               std::string& rstrWhy) {
   rRequest = PrintJobRequest{};
   std::vector<std::string> vOperands;
+  bool fOptionsEnded = false;
   for (size_t i = 0; i < krvArgs.size(); ++i) {
     const std::string& krArg = krvArgs[i];
-    if (!progargs::IsOption(krArg)) {
+    // "--" ends the options, as --help's reading of the line ends there:
+    // a file whose name starts with '-' follows it.
+    if (!fOptionsEnded && krArg == "--") {
+      fOptionsEnded = true;
+      continue;
+    }
+    if (fOptionsEnded || !progargs::IsOption(krArg)) {
       vOperands.push_back(krArg);
       continue;
     }

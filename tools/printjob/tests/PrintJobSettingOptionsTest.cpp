@@ -82,6 +82,9 @@ TEST(PrintJobSettingOptionsTest, DashArgumentsAreOptionsAndQuestionsStandAlone) 
       {{"-x", "P", "t.txt"}, false},
       {{"P", "-"}, true},  // "-" alone is a name
       {{"P", "-t.txt"}, false},
+      {{"--", "P", "-t.txt"}, true},  // "--" ends the options
+      {{"--copies", "2", "--", "P", "--"}, true},
+      {{"--", "--list"}, false},
       {{"--output", "-o", "P", "t.txt"}, false},
       {{"--devmode", "--copies", "P", "t.txt"}, false},
       {{"--save-devmode", "", "P", "t.txt"}, false},
