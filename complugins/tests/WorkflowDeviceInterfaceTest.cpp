@@ -1,6 +1,6 @@
-// The workflow's device interface of a printer: made only for a printer that
-// names a device the driver knows, and the provider's device data source,
-// which a session's model takes, made once. That the device's restrictions
+// The workflow's device interface of a printer: made for every printer, a
+// live link only to a device the driver knows, and the provider's device
+// data source, which a session's model takes, made once. That the device's restrictions
 // reach a model through it is judged end to end on the simulated office
 // device (OfficePrinterTest).
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "DataModelIds.h"
 #include "DataSourceProviderWithDataSources.h"
 #include "DeviceCapabilitiesTestPrinters.h"
+#include "DeviceInterface.h"
 #include "DeviceSettingsManager.h"
 #include "DevlinkPeers.h"
 #include "LoopbackHttpServer.h"
@@ -47,7 +48,9 @@ class WorkflowDeviceInterfaceTest : public devcapstest::DevcapsPrinterTest {
   ordantest::LoopbackHttpServer m_oWeb;
 };
 
-TEST_F(WorkflowDeviceInterfaceTest, APrinterWithoutAKnownDeviceGetsNone) {
+// Without a device that answers, the interface is still made (it brings the
+// product's own data into a model) but is no live link and asks nothing.
+TEST_F(WorkflowDeviceInterfaceTest, APrinterWithoutAKnownDeviceGetsOneThatAsksNoDevice) {
   const char16_t kszAddress[] = u"192.0.2.77";
   DevlinkPeers::MapAddressToLoopbackPort(kszAddress, m_oWeb.Port());
   const struct {
@@ -64,11 +67,16 @@ TEST_F(WorkflowDeviceInterfaceTest, APrinterWithoutAKnownDeviceGetsNone) {
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     if (c.fRemember) RememberDevice(c.eCommunication, kszAddress);
-    EXPECT_EQ(WorkflowDeviceInterface::Create(m_hPrinter), nullptr);
+    const std::unique_ptr<WorkflowDeviceInterface> kapoInterface = WorkflowDeviceInterface::Create(m_hPrinter);
+    ASSERT_NE(kapoInterface, nullptr);
+    EXPECT_FALSE(kapoInterface->Device().IsValid());
     DataSourceProviderWithDataSources oProvider;
     EXPECT_EQ(oProvider.PeekDeviceDataSource(), nullptr);
-    EXPECT_EQ(oProvider.CreateDeviceDataSource(m_hPrinter), nullptr);
-    EXPECT_EQ(oProvider.PeekDeviceDataSource(), nullptr);
+    DataSource* poSource = oProvider.CreateDeviceDataSource(m_hPrinter);
+    ASSERT_NE(poSource, nullptr);
+    EXPECT_EQ(oProvider.PeekDeviceDataSource(), poSource);
+    // Made once.
+    EXPECT_EQ(oProvider.CreateDeviceDataSource(m_hPrinter), poSource);
   }
   // Nothing was asked for the user's restrictions.
   EXPECT_TRUE(m_oWeb.Requests().empty());
