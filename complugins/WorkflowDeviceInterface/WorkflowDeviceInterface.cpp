@@ -33,7 +33,8 @@ std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE 
   const CXString kcsWrite = kroSettings.GetStringValue(AttributeBytesFeatureId(kiWriteCommunity));
   oPrinter.GetPrinterHandle(true);  // still the caller's
   std::unique_ptr<WorkflowDeviceInterface> apo(new WorkflowDeviceInterface);
-  apo->m_oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString());
+  // Without product data there is nothing the interface could bring.
+  if (!apo->m_oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString())) return nullptr;
   apo->m_apDevice = std::make_unique<DeviceInterface>(csName, csAddress, hPrinter, DeviceInterface::BIDI_ENABLED,
                                                       kullDeviceStatusFlags, &apo->m_oProduct, nullptr, kcsRead,
                                                       kcsWrite, false);

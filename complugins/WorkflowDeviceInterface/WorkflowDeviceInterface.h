@@ -21,7 +21,8 @@ class WorkflowDeviceInterface {
   // The device-status flags the workflow's device interface is made with.
   static constexpr ULONGLONG kullDeviceStatusFlags = 2;
 
-  // Null only for no printer. A printer that names no device, or whose
+  // Null for no printer or one whose product data do not load. A printer
+  // that names no device, or whose
   // device is silent or of another model, gets one that asks no device
   // (DeviceInterface::IsValid is false): it still brings the product's
   // capabilities document, constraints and family into a model.

@@ -1,8 +1,9 @@
-// The workflow's device interface of a printer: made for every printer, a
-// live link only to a device the driver knows, and the provider's device
-// data source, which a session's model takes, made once. That the device's restrictions
-// reach a model through it is judged end to end on the simulated office
-// device (OfficePrinterTest).
+// The workflow's device interface of a printer: none for a printer without
+// product data, whatever its device, and the provider's device data source,
+// which a session's model takes, made once. That the device's restrictions
+// reach a model through it, and that a printer's model has it with its
+// device silent, is judged end to end on the simulated office device
+// (OfficePrinterTest).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,7 +17,6 @@
 #include "DataModelIds.h"
 #include "DataSourceProviderWithDataSources.h"
 #include "DeviceCapabilitiesTestPrinters.h"
-#include "DeviceInterface.h"
 #include "DeviceSettingsManager.h"
 #include "DevlinkPeers.h"
 #include "LoopbackHttpServer.h"
@@ -48,9 +48,7 @@ class WorkflowDeviceInterfaceTest : public devcapstest::DevcapsPrinterTest {
   ordantest::LoopbackHttpServer m_oWeb;
 };
 
-// Without a device that answers, the interface is still made (it brings the
-// product's own data into a model) but is no live link and asks nothing.
-TEST_F(WorkflowDeviceInterfaceTest, APrinterWithoutAKnownDeviceGetsOneThatAsksNoDevice) {
+TEST_F(WorkflowDeviceInterfaceTest, APrinterWithoutProductDataGetsNoneWhateverItsDevice) {
   const char16_t kszAddress[] = u"192.0.2.77";
   DevlinkPeers::MapAddressToLoopbackPort(kszAddress, m_oWeb.Port());
   const struct {
@@ -67,16 +65,11 @@ TEST_F(WorkflowDeviceInterfaceTest, APrinterWithoutAKnownDeviceGetsOneThatAsksNo
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     if (c.fRemember) RememberDevice(c.eCommunication, kszAddress);
-    const std::unique_ptr<WorkflowDeviceInterface> kapoInterface = WorkflowDeviceInterface::Create(m_hPrinter);
-    ASSERT_NE(kapoInterface, nullptr);
-    EXPECT_FALSE(kapoInterface->Device().IsValid());
+    EXPECT_EQ(WorkflowDeviceInterface::Create(m_hPrinter), nullptr);
     DataSourceProviderWithDataSources oProvider;
     EXPECT_EQ(oProvider.PeekDeviceDataSource(), nullptr);
-    DataSource* poSource = oProvider.CreateDeviceDataSource(m_hPrinter);
-    ASSERT_NE(poSource, nullptr);
-    EXPECT_EQ(oProvider.PeekDeviceDataSource(), poSource);
-    // Made once.
-    EXPECT_EQ(oProvider.CreateDeviceDataSource(m_hPrinter), poSource);
+    EXPECT_EQ(oProvider.CreateDeviceDataSource(m_hPrinter), nullptr);
+    EXPECT_EQ(oProvider.PeekDeviceDataSource(), nullptr);
   }
   // Nothing was asked for the user's restrictions.
   EXPECT_TRUE(m_oWeb.Requests().empty());
