@@ -397,6 +397,14 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
       {{"--setting", "no-such-attribute=1"},
        "printjob: no-such-attribute: no such setting (printjob --help-settings PRINTER lists them)\n"},
       // A collection's members are listed as its values and are none to set.
+      // An installed option is the printer's: a job that names it prints
+      // nothing, as it would print without the change.
+      {{"-o", "installable-duplex-unit.alias=not-installed"},
+       "printjob: installable-duplex-unit.alias: is the printer's own (an installed option, set in the printer's "
+       "properties), not a job's setting\n"},
+      {{"-o", "installable-options-actual-col/installable-duplex-unit-actual=not-installed"},
+       "printjob: installable-options-actual-col/installable-duplex-unit-actual: is the printer's own (an installed "
+       "option, set in the printer's properties), not a job's setting\n"},
       {{"-o", "installable-options.alias=installable-hard-drive-actual"},
        "printjob: installable-options.alias: 'installable-hard-drive-actual' refused: the value does not fit the "
        "setting's type\n"},
