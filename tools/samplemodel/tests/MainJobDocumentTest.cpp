@@ -530,6 +530,23 @@ TEST_F(MainJobDocumentTest, TheSecurePrintPinIsNotInTheDevmode) {
   EXPECT_EQ(kstrDevmode.find(std::string("1\0" "2\0" "3\0" "4\0", 8)), std::string::npos);
 }
 
+// A DEVMODE of this driver family made for another model (the universal
+// printer's) keeps its public fields on the office printer, while the
+// settings in its private part are the printer's own defaults: the job
+// carries its ticket, with the copies the other printer's job asked for.
+TEST_F(MainJobDocumentTest, AnotherModelsDevmodeGivesItsPublicFieldsAndTheJobItsTicket) {
+  const fs::path kForeign = Folder() / "universal-devmode.bin";
+  const Outcome koSave =
+      RunPrintJob({"--copies", "2", "--save-devmode", kForeign.string(), "--output", (Folder() / "universal.prn").string(),
+                   "Ordan Universal PostScript", ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+  ASSERT_EQ(koSave.iStatus, 0) << koSave.strErr;
+  const Outcome koRun = PrintJob({"--devmode", kForeign.string()});
+  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(JobFile())));
+  ASSERT_FALSE(kstrTicket.empty());
+  EXPECT_NE(kstrTicket.find("<copies syntax=\"integer\">2</copies>"), std::string::npos) << kstrTicket;
+}
+
 // One-page jobs back to back: each job's broker ends with its job, and the
 // next job is never left waiting for one that is still ending (such a wait
 // lasted the client's whole patience, some twenty to fifty times a job).
