@@ -575,6 +575,27 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
 
 namespace {
 
+// Whether the calling identity may delete the key `target` (at `path`) when
+// `itself`, and every key below it when `below`: ERROR_ACCESS_DENIED when a
+// key refuses DELETE.
+LONG MayDeleteKeys(RegistryHive::Transaction& tx, const OpenKey& base, int64_t target, const std::u16string& path,
+                   bool itself, bool below) {
+  std::vector<std::u16string> keys;
+  if (below) {
+    const LONG status = tx.Descendants(target, &keys);
+    if (status != ERROR_SUCCESS) return status;
+    for (std::u16string& key : keys) key = path.empty() ? key : path + u'\\' + key;
+  }
+  if (itself) keys.insert(keys.begin(), path);
+  OpenKey at = base;
+  for (const std::u16string& key : keys) {
+    at.path = key;
+    DWORD granted = 0;
+    if (GrantOnKey(at, DELETE, &granted) != ERROR_SUCCESS) return ERROR_ACCESS_DENIED;
+  }
+  return ERROR_SUCCESS;
+}
+
 // Deletes the key `lpSubKey` below `hKey`: only a key without sub-keys unless `tree`.
 LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
   OpenKey key;
@@ -589,11 +610,18 @@ LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
     status = EnterUserHive(&key, &parts);
     if (status != ERROR_SUCCESS) return status;
   }
-  // Deleting is judged by who calls now, as the platform judges the key itself.
-  if ((key.hive->MaximumAccess(plat::Identity::Current()) & DELETE) == 0) return ERROR_ACCESS_DENIED;
   RegistryHive::Transaction tx(*key.hive, true);
   int64_t target = 0;
   status = tx.Walk(key.key, parts, &target);
+  if (status != ERROR_SUCCESS) return status;
+  std::u16string path = key.path;
+  for (const RegistryName& part : parts) {
+    if (!path.empty()) path += u'\\';
+    path += part.Text();
+  }
+  // Each key that goes needs DELETE for who calls now, judged on the key
+  // itself as the platform judges it: checked for all before any goes.
+  status = MayDeleteKeys(tx, key, target, path, !parts.empty(), tree || parts.empty());
   if (status != ERROR_SUCCESS) return status;
   if (parts.empty()) {
     // No sub-key: the key's own values and sub-keys go, the key stays.
@@ -610,11 +638,6 @@ LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
   if (status == ERROR_SUCCESS) status = tx.Commit();
   if (status != ERROR_SUCCESS) return status;
   // The descriptors of the keys that went go with them.
-  std::u16string path = key.path;
-  for (const RegistryName& part : parts) {
-    if (!path.empty()) path += u'\\';
-    path += part.Text();
-  }
   plat::PlatformSecurity::ObjectDeleted(SecurityName(*key.hive, path), !parts.empty());
   return status;
 }
