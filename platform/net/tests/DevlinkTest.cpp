@@ -2,6 +2,7 @@
 // through the tests' helper, and the tests' HTTP server.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,7 +15,10 @@
 #include "LoopbackHttpServer.h"
 #include "LoopbackHttpsServer.h"
 #include "PeerProgram.h"
+#include "Identity.h"
+#include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformRoot.h"
 #include "PrintingDevice.h"
 #include "SimpleOID.h"
 #include "SnmpdPeer.h"
@@ -414,6 +418,61 @@ TEST_F(DevlinkHttpTest, AnAnswerPastTheMaximumIsDroppedAndItsFileRemoved) {
   std::filesystem::remove_all(achDir);
 }
 
+// A download goes to its file with the caller's rights, as the platform
+// writes files; a download that fails (too large, refused, or not allowed)
+// leaves the file as it was, an earlier download's bytes included.
+TEST_F(DevlinkHttpTest, ADownloadWritesItsFileWithTheCallersRightsAndAFailureKeepsTheFile) {
+  m_oWeb.SetBody("/pack", "new pack");
+  m_oWeb.SetBody("/big", std::string(1000, 'x'));
+  const std::string kstrPort = std::to_string(m_oWeb.Port());
+  const auto url = [&](const char* psz) {
+    return u"http://127.0.0.1:" + std::u16string(kstrPort.begin(), kstrPort.end()) + std::u16string(psz, psz + std::strlen(psz));
+  };
+  const std::string kstrOldRoot = plat::PlatformRoot::Get();
+  char achRoot[] = "/tmp/ordan-devlink-root-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(achRoot));
+  plat::PlatformRoot::Set(achRoot);
+  const std::filesystem::path kWindows = std::filesystem::path(achRoot) / "drive_c" / "Windows";
+  const auto contents = [](const std::filesystem::path& krPath) {
+    std::ifstream in(krPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  {
+    plat::Identity::ThreadScope asAdministrator(plat::Identity::Account(u"http-admin", true));
+    std::filesystem::create_directories(std::filesystem::path(achRoot) / "drive_c");
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Windows", nullptr));
+    XHttp oHttp(nullptr, 5000, nullptr);
+    ASSERT_TRUE(oHttp.DownloadHttpContentToFileUsingFullURL(url("/pack").c_str(), u"C:\\Windows\\pack.cab", false,
+                                                            nullptr, nullptr, 0));
+    std::ofstream(kWindows / "pack.cab", std::ios::binary) << "old pack";
+    oHttp.SetMaximumSize(999);
+    for (const char* pszPath : {"/big", "/missing"}) {
+      SCOPED_TRACE(pszPath);
+      EXPECT_FALSE(oHttp.DownloadHttpContentToFileUsingFullURL(url(pszPath).c_str(), u"C:\\Windows\\pack.cab", false,
+                                                               nullptr, nullptr, 0));
+      EXPECT_EQ("old pack", contents(kWindows / "pack.cab"));
+    }
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(kWindows), {}));  // nothing left beside it
+  }
+  {
+    plat::Identity::ThreadScope asAlice(plat::Identity::Account(u"http-alice", false));
+    XHttp oHttp(nullptr, 5000, nullptr);
+    for (const char16_t* pszFile : {u"C:\\Windows\\pack.cab", u"C:\\Windows\\other.cab"}) {
+      SCOPED_TRACE(Narrow(pszFile));
+      EXPECT_FALSE(oHttp.DownloadHttpContentToFileUsingFullURL(url("/pack").c_str(), pszFile, false, nullptr, nullptr, 0));
+      EXPECT_NE(std::string::npos, oHttp.LastError().find("denied")) << oHttp.LastError();
+    }
+    EXPECT_EQ("old pack", contents(kWindows / "pack.cab"));
+    EXPECT_FALSE(std::filesystem::exists(kWindows / "other.cab"));
+    // Where no descriptor reaches, the user's download is written.
+    EXPECT_TRUE(oHttp.DownloadHttpContentToFileUsingFullURL(url("/pack").c_str(), u"C:\\mine.cab", false, nullptr,
+                                                            nullptr, 0));
+    EXPECT_EQ("new pack", contents(std::filesystem::path(achRoot) / "drive_c" / "mine.cab"));
+  }
+  plat::PlatformRoot::Set(kstrOldRoot);
+  std::filesystem::remove_all(achRoot);
+}
+
 TEST_F(DevlinkHttpTest, TheStopEventEndsATransfer) {
   ordantest::LoopbackHttpServer::Answer o;
   o.strBody = "late";
@@ -456,7 +515,10 @@ TEST_F(DevlinkHttpTest, FullUrlsReachMemoryAndFiles) {
   EXPECT_EQ("file body", std::string(std::istreambuf_iterator<char>(in), {}));
   EXPECT_FALSE(XHttp(nullptr, nullptr).DownloadHttpContentToFileUsingFullURL((strUrl + u"x").c_str(), strHostFile.c_str(), false,
                                                             nullptr, nullptr, 0));
-  EXPECT_FALSE(std::filesystem::exists(strFile));  // a failed download leaves no file
+  // A failed download leaves the file as the last one wrote it, and nothing beside it.
+  std::ifstream kept(strFile, std::ios::binary);
+  EXPECT_EQ("file body", std::string(std::istreambuf_iterator<char>(kept), {}));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(achDir), {}));
   std::filesystem::remove_all(achDir);
 }
 
