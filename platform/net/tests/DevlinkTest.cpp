@@ -112,6 +112,30 @@ TEST_F(DevlinkSnmpTest, AListIsAskedInOneGetAndUnansweredRecordsStayEmpty) {
   EXPECT_EQ(-7, oList[2].iValue);
 }
 
+// An answer is taken only for the object it names: a device that answers
+// another object than the one asked leaves the record without an answer,
+// and the report says so.
+TEST(DevlinkSnmpAnswersTest, AnAnswerNamingAnotherObjectIsNotTaken) {
+  ordantest::SnmpdPeer oAgent;
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ASSERT_TRUE(oAgent.Start(std::string(kMib) + "@answer .1.3.6.1.2.1.1.2.0 .1.3.6.1.2.1.25.3.2.1.3.1\n"));
+  DevlinkPeers::MapAddressToLoopbackPort(kszDevice, oAgent.Port());
+  CSNMPTransaction oSnmp;
+  CSimpleOIDList oList;
+  oList.AddOID(u"1.3.6.1.2.1.1.2.0");  // answered as hrDeviceDescr
+  oList.AddOID(u"1.3.6.1.2.1.43.90.1");
+  ASSERT_TRUE(oSnmp.ExecuteMultOID(kszDevice, &oList));
+  EXPECT_EQ(0, oList[0].iType);
+  EXPECT_EQ(u"", Text(oList[0].szValue));
+  EXPECT_EQ(-7, oList[1].iValue);
+  EXPECT_NE(std::string::npos, oSnmp.LastReport().find("1.3.6.1.2.1.25.3.2.1.3.1")) << oSnmp.LastReport();
+  SimpleOID oOne;
+  oOne.SetOID(u"1.3.6.1.2.1.1.2.0");
+  EXPECT_FALSE(oSnmp.ExecuteOneOID(kszDevice, &oOne));
+  EXPECT_EQ(u"", Text(oOne.szValue));
+  DevlinkPeers::ClearMappings();
+}
+
 TEST_F(DevlinkSnmpTest, SetsGoWithTheWriteCommunityAndReachTheAgent) {
   CSNMPTransaction oSnmp;
   SimpleOID oInteger;
