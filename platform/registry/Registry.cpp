@@ -400,7 +400,28 @@ LONG ReadTree(RegistryHive::Transaction& tx, int64_t key, TreeNode* node) {
   return ERROR_SUCCESS;
 }
 
-LONG WriteTree(RegistryHive::Transaction& tx, int64_t key, const TreeNode& node) {
+// Where a copy writes: the destination's handle, the path of the key being
+// written below its hive, whether the copy made that key (its maker writes
+// it) or it is the handle's own (the handle's rights hold), and the keys
+// the copy made, parents first.
+struct CopyTarget {
+  const OpenKey& base;
+  std::u16string path;
+  bool made;
+  bool handles;
+  std::vector<std::u16string>* madePaths;
+};
+
+// The identity the calling thread acts as needs `rights` on the key at
+// `path` of the destination's hive (its descriptor, else the hive's rule).
+LONG MayWriteCopied(const OpenKey& base, const std::u16string& path, DWORD rights) {
+  OpenKey at = base;
+  at.path = path;
+  DWORD granted = 0;
+  return GrantOnKey(at, rights, &granted) == ERROR_SUCCESS ? LONG(ERROR_SUCCESS) : LONG(ERROR_ACCESS_DENIED);
+}
+
+LONG WriteTree(RegistryHive::Transaction& tx, int64_t key, const TreeNode& node, const CopyTarget& target) {
   for (const auto& value : node.values) {
     const std::string& data = value.second.second;
     LONG status = tx.SetValue(key, value.first, value.second.first, reinterpret_cast<const BYTE*>(data.data()),
@@ -415,10 +436,22 @@ LONG WriteTree(RegistryHive::Transaction& tx, int64_t key, const TreeNode& node)
   }
   for (const TreeNode& child : node.children) {
     RegistryName name(child.name);
+    CopyTarget below{target.base, target.path.empty() ? child.name : target.path + u'\\' + child.name, false, false,
+                     target.madePaths};
     int64_t at = 0;
     LONG status = tx.FindChild(key, name, &at);
-    if (status == ERROR_FILE_NOT_FOUND) status = tx.AddChild(key, name, isVolatile, &at);
-    if (status == ERROR_SUCCESS) status = WriteTree(tx, at, child);
+    if (status == ERROR_FILE_NOT_FOUND) {
+      // A new key below one that was there takes the right to make sub-keys there.
+      status = target.made || target.handles ? LONG(ERROR_SUCCESS)
+                                             : MayWriteCopied(target.base, target.path, KEY_CREATE_SUB_KEY);
+      if (status == ERROR_SUCCESS) status = tx.AddChild(key, name, isVolatile, &at);
+      below.made = true;
+      if (status == ERROR_SUCCESS) target.madePaths->push_back(below.path);
+    } else if (status == ERROR_SUCCESS && !child.values.empty()) {
+      // A key that was there keeps its own rights.
+      status = MayWriteCopied(target.base, below.path, KEY_SET_VALUE);
+    }
+    if (status == ERROR_SUCCESS) status = WriteTree(tx, at, child, below);
     if (status != ERROR_SUCCESS) return status;
   }
   return ERROR_SUCCESS;
@@ -842,6 +875,15 @@ LSTATUS SHCopyKeyW(HKEY hkeySrc, LPCWSTR pszSrcSubKey, HKEY hkeyDest, DWORD fRes
   {
     RegistryHive::Transaction tx(*from.hive, false);
     status = tx.CheckKey(from.key);
+    // Each key copied is read as the caller may read it.
+    std::vector<std::u16string> below;
+    if (status == ERROR_SUCCESS) status = tx.Descendants(from.key, &below);
+    OpenKey at = from;
+    for (size_t i = 0; status == ERROR_SUCCESS && i < below.size(); ++i) {
+      at.path = from.path.empty() ? below[i] : from.path + u'\\' + below[i];
+      DWORD granted = 0;
+      if (GrantOnKey(at, KEY_READ, &granted) != ERROR_SUCCESS) status = ERROR_ACCESS_DENIED;
+    }
     if (status == ERROR_SUCCESS) status = ReadTree(tx, from.key, &tree);
     if (status != ERROR_SUCCESS) return status;
   }
@@ -851,10 +893,17 @@ LSTATUS SHCopyKeyW(HKEY hkeySrc, LPCWSTR pszSrcSubKey, HKEY hkeyDest, DWORD fRes
   if (to.usersRoot) return ERROR_ACCESS_DENIED;
   status = Require(to, tree.children.empty() ? DWORD(KEY_SET_VALUE) : DWORD(KEY_SET_VALUE | KEY_CREATE_SUB_KEY));
   if (status != ERROR_SUCCESS) return status;
-  RegistryHive::Transaction tx(*to.hive, true);
-  status = tx.CheckKey(to.key);
-  if (status == ERROR_SUCCESS) status = WriteTree(tx, to.key, tree);
-  if (status == ERROR_SUCCESS) status = tx.Commit();
+  std::vector<std::u16string> made;
+  {
+    RegistryHive::Transaction tx(*to.hive, true);
+    status = tx.CheckKey(to.key);
+    if (status == ERROR_SUCCESS) status = WriteTree(tx, to.key, tree, CopyTarget{to, to.path, false, true, &made});
+    if (status == ERROR_SUCCESS) status = tx.Commit();
+  }
+  if (status != ERROR_SUCCESS) return status;
+  const plat::Identity who = plat::Identity::Current();
+  for (const std::u16string& path : made)
+    plat::PlatformSecurity::InheritToNewObject(SecurityName(*to.hive, path), true, who);
   return status;
 }
 
