@@ -17,6 +17,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformInternal.h"
+#include "PlatformSecurity.h"
 #include "PlatformSystemInfo.h"
 #include "PlatformTime.h"
 
@@ -99,6 +100,8 @@ BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes) {
   const DWORD current = lpFileName ? GetFileAttributesW(lpFileName) : INVALID_FILE_ATTRIBUTES;
   if (current == INVALID_FILE_ATTRIBUTES) return FALSE;
   const std::string host = plat::ResolveHostPath(lpFileName);
+  // As the platform opens the file for the change: FILE_WRITE_ATTRIBUTES.
+  if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_WRITE_ATTRIBUTES, false)) return FALSE;
   if ((current & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     struct stat st;
     if (stat(host.c_str(), &st) != 0) {
