@@ -160,10 +160,18 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
   {
     AsSpooler self;
     HKEY key = nullptr;
+    DWORD disposition = 0;
     const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, nullptr, 0,
-                                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
+                                        KEY_READ | KEY_WRITE, nullptr, &key, &disposition);
     if (status != ERROR_SUCCESS) {
       SetLastError(DWORD(status));
+      return FALSE;
+    }
+    // A local queue of that name is an administrator's, not a connection
+    // that a user's connecting may rewrite.
+    if (disposition == REG_OPENED_EXISTING_KEY && !ReadText(key, u"Server")) {
+      RegCloseKey(key);
+      SetLastError(ERROR_INVALID_PRINTER_NAME);
       return FALSE;
     }
     SetText(key, u"Name", name);

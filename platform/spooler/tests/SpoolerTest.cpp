@@ -126,6 +126,14 @@ TEST_F(SpoolerTest, ConnectionsNameTheirServer) {
     EXPECT_FALSE(AddPrinterConnectionW(const_cast<LPWSTR>(bad)));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
   }
+  // A local queue of that name is no connection: no user's connection
+  // rewrites it (the reads below find it as it was).
+  for (const plat::Identity& krWho :
+       {plat::Identity::Account(u"other", false), plat::Identity::Account(u"admin", true)}) {
+    plat::Identity::ThreadScope as(krWho);
+    EXPECT_FALSE(AddPrinterConnectionW(const_cast<LPWSTR>(u"\\\\server\\Queue")));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+  }
   HANDLE hRemote = nullptr;
   PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
   ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2"), &hRemote, &defaults));
