@@ -344,6 +344,12 @@ TEST_F(PlatformSecurityCheckTest, ThePlainUserOnlyReadsInTheSystemFolders) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(RemoveDirectoryW(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3"));
     EXPECT_FALSE(MoveFileExW(u"C:\\Windows\\System32\\kept.dll", u"C:\\Windows\\System32\\moved.dll", 0));
+    // Deleting on close takes the right to delete, however the file is opened.
+    HANDLE hDoomed = CreateFileW(u"C:\\Windows\\System32\\kept.dll", GENERIC_READ, 7, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    EXPECT_EQ(hDoomed, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    if (hDoomed != INVALID_HANDLE_VALUE) CloseHandle(hDoomed);
     // Changing attributes takes FILE_WRITE_ATTRIBUTES, which Users lack there.
     SetLastError(0);
     EXPECT_FALSE(SetFileAttributesW(u"C:\\Windows\\System32\\kept.dll", FILE_ATTRIBUTE_READONLY));
