@@ -214,6 +214,8 @@ TEST_F(RegistrySecurityTest, DeletingTakesTheRightToDeleteEveryKeyThatGoes) {
       {"nor the sub-keys of the key emptied", admin, u"Software\\Gone\\Holder", nullptr, true, ERROR_ACCESS_DENIED},
       {"the local system account deletes the tree", Identity::LocalSystem(), u"Software\\Gone", u"Holder", true,
        ERROR_SUCCESS},
+      {"but not at low integrity", admin.AtIntegrityLevel(0x1000), u"Software\\Gone", u"Plain", false,
+       ERROR_ACCESS_DENIED},
       {"an administrator deletes a key of the machine's rule", admin, u"Software\\Gone", u"Plain", false,
        ERROR_SUCCESS},
   };
