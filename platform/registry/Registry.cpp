@@ -608,11 +608,11 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
 
 namespace {
 
-// Whether the calling identity may delete the key `target` (at `path`) when
-// `itself`, and every key below it when `below`: ERROR_ACCESS_DENIED when a
-// key refuses DELETE.
-LONG MayDeleteKeys(RegistryHive::Transaction& tx, const OpenKey& base, int64_t target, const std::u16string& path,
-                   bool itself, bool below) {
+// Whether the calling identity holds `rights` on the key `target` (at
+// `path`) when `itself`, and on every key below it when `below`, each judged
+// as an open of that key: ERROR_ACCESS_DENIED when a key refuses them.
+LONG EachKeyGrants(RegistryHive::Transaction& tx, const OpenKey& base, int64_t target, const std::u16string& path,
+                   bool itself, bool below, DWORD rights) {
   std::vector<std::u16string> keys;
   if (below) {
     const LONG status = tx.Descendants(target, &keys);
@@ -624,7 +624,7 @@ LONG MayDeleteKeys(RegistryHive::Transaction& tx, const OpenKey& base, int64_t t
   for (const std::u16string& key : keys) {
     at.path = key;
     DWORD granted = 0;
-    if (GrantOnKey(at, DELETE, &granted) != ERROR_SUCCESS) return ERROR_ACCESS_DENIED;
+    if (GrantOnKey(at, rights, &granted) != ERROR_SUCCESS) return ERROR_ACCESS_DENIED;
   }
   return ERROR_SUCCESS;
 }
@@ -654,7 +654,7 @@ LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
   }
   // Each key that goes needs DELETE for who calls now, judged on the key
   // itself as the platform judges it: checked for all before any goes.
-  status = MayDeleteKeys(tx, key, target, path, !parts.empty(), tree || parts.empty());
+  status = EachKeyGrants(tx, key, target, path, !parts.empty(), tree || parts.empty(), DELETE);
   if (status != ERROR_SUCCESS) return status;
   if (parts.empty()) {
     // No sub-key: the key's own values and sub-keys go, the key stays.
@@ -876,14 +876,7 @@ LSTATUS SHCopyKeyW(HKEY hkeySrc, LPCWSTR pszSrcSubKey, HKEY hkeyDest, DWORD fRes
     RegistryHive::Transaction tx(*from.hive, false);
     status = tx.CheckKey(from.key);
     // Each key copied is read as the caller may read it.
-    std::vector<std::u16string> below;
-    if (status == ERROR_SUCCESS) status = tx.Descendants(from.key, &below);
-    OpenKey at = from;
-    for (size_t i = 0; status == ERROR_SUCCESS && i < below.size(); ++i) {
-      at.path = from.path.empty() ? below[i] : from.path + u'\\' + below[i];
-      DWORD granted = 0;
-      if (GrantOnKey(at, KEY_READ, &granted) != ERROR_SUCCESS) status = ERROR_ACCESS_DENIED;
-    }
+    if (status == ERROR_SUCCESS) status = EachKeyGrants(tx, from, from.key, from.path, false, true, KEY_READ);
     if (status == ERROR_SUCCESS) status = ReadTree(tx, from.key, &tree);
     if (status != ERROR_SUCCESS) return status;
   }
