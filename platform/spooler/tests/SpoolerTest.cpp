@@ -730,6 +730,51 @@ TEST_F(SpoolerTest, ADocumentsBytesReachItsReadersInOrderBeforeItsEnd) {
   ClosePrinter(h);
 }
 
+// A job's bytes are read as GetJobW reads its record: by the job's owner,
+// an administrator or the system; another user is refused, an unknown job
+// is no job.
+TEST_F(SpoolerTest, AJobsDataIsReadByItsOwnerAnAdministratorOrTheSystemOnly) {
+  ASSERT_NE(Add(u"Queue"), nullptr);
+  const plat::Identity kOwner = plat::Identity::Account(u"job-owner", false);
+  DWORD dwJob = 0;
+  {
+    plat::Identity::ThreadScope asOwner(kOwner);
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Queue"), &h, nullptr));
+    std::u16string strDocument = u"Payslip";
+    DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
+    dwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
+    ASSERT_NE(0u, dwJob);
+    char abSecret[] = "salary";
+    DWORD dwWritten = 0;
+    ASSERT_TRUE(WritePrinter(h, abSecret, 6, &dwWritten));
+    ASSERT_TRUE(EndDocPrinter(h));
+    ClosePrinter(h);
+  }
+  const struct {
+    plat::Identity oWho;
+    bool fReads;
+  } kCases[] = {
+      {kOwner, true},
+      {plat::Identity::Account(u"job-other", false), false},
+      {plat::Identity::Account(u"job-admin", true), true},
+      {plat::Identity::LocalSystem(), true},
+  };
+  for (const auto& krCase : kCases) {
+    SCOPED_TRACE(std::string(krCase.oWho.UserName().begin(), krCase.oWho.UserName().end()));
+    plat::Identity::ThreadScope as(krCase.oWho);
+    std::vector<BYTE> vData{'x'};
+    SetLastError(0);
+    EXPECT_EQ(krCase.fReads ? TRUE : FALSE, plat::ReadJobData(dwJob, &vData));
+    EXPECT_EQ(krCase.fReads ? std::string("salary") : std::string(), std::string(vData.begin(), vData.end()));
+    if (!krCase.fReads) {
+      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+    }
+    EXPECT_FALSE(plat::ReadJobData(dwJob + 1000, &vData));
+    EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
+  }
+}
+
 TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
   HANDLE h = Add(u"Office");
   ASSERT_NE(h, nullptr);
