@@ -571,7 +571,11 @@ TEST_F(MainJobDocumentTest, BackToBackJobsNeverWaitForAnEndingBroker) {
   const double kMedian = vSorted[vSorted.size() / 2];
   std::ostringstream oTimes;
   for (double d : vSeconds) oTimes << ' ' << d;
-  EXPECT_LE(vSorted.back(), 10 * kMedian) << "median " << kMedian << " s, the jobs:" << oTimes.str();
+  // A job that waited on an ending broker takes the client's 5 s wait more
+  // than the others; a loaded machine slows a job by a few times, not by
+  // seconds on top of a tenth of one.
+  const double kLimit = std::max(10 * kMedian, kMedian + 4.0);
+  EXPECT_LE(vSorted.back(), kLimit) << "median " << kMedian << " s, the jobs:" << oTimes.str();
 }
 
 }  // namespace mainjobdocumenttest
