@@ -487,6 +487,20 @@ BOOL AddPrinterDriverW(LPWSTR, DWORD Level, LPBYTE pDriverInfo) {
   return TRUE;
 }
 
+namespace {
+
+// The last answer of each printer and level, laid out, with the registry's
+// state it was read in: a driver asks for its own information several times
+// a page, and nothing it answers from changes without a registry change.
+struct PrinterDriverAnswer {
+  std::string stamp;
+  platspool::Packer::Image image;
+};
+std::mutex g_printerDriverAnswersLock;
+std::map<std::pair<std::u16string, DWORD>, PrinterDriverAnswer> g_printerDriverAnswers;
+
+}  // namespace
+
 BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo, DWORD cbBuf,
                        LPDWORD pcbNeeded) {
   CountCall("GetPrinterDriverW");
@@ -496,6 +510,27 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   if (!OpenPrinterKeyAtLevel(hPrinter, (Level >= 1 && Level <= 3) || Level == 6, name, key)) return FALSE;
   BOOL answered = FALSE;
   if (seam::AnswerDriverInfo(Level, pDriverInfo, cbBuf, pcbNeeded, &answered)) return answered;
+  // Damaged information arrives all the same, with the error.
+  auto Answer = [Level](const Packer::Image& krImage, LPBYTE pBuffer, DWORD cb, LPDWORD pcb) {
+    if (!Packer::Place(krImage, pBuffer, cb, pcb)) return FALSE;
+    DWORD error = 0;
+    if (seam::FailGetPrinterDriverRead(Level, &error)) {
+      SetLastError(error);
+      return FALSE;
+    }
+    return TRUE;
+  };
+  // Taken before the reads: a change made while they read leaves a stamp
+  // that no later state matches.
+  std::string stamp;
+  const bool kfStamped = plat::RegistryStateStamp(stamp);
+  const auto kKey = std::make_pair(name, Level);
+  if (kfStamped) {
+    std::lock_guard<std::mutex> lock(g_printerDriverAnswersLock);
+    const auto it = g_printerDriverAnswers.find(kKey);
+    if (it != g_printerDriverAnswers.end() && it->second.stamp == stamp)
+      return Answer(it->second.image, pDriverInfo, cbBuf, pcbNeeded);
+  }
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
   DRIVER_INFO_6W info{};
   DriverTexts texts;
@@ -506,14 +541,13 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   const size_t size = DriverInfoSize(Level);
   Packer packer(size);
   for (const auto& text : texts) packer.Add(text.first, text.second);
-  if (!packer.Emit(&info, size, pDriverInfo, cbBuf, pcbNeeded)) return FALSE;
-  // Damaged information arrives all the same, with the error.
-  DWORD error = 0;
-  if (seam::FailGetPrinterDriverRead(Level, &error)) {
-    SetLastError(error);
-    return FALSE;
+  Packer::Image image = packer.Lay(&info, size);
+  const BOOL kfAnswered = Answer(image, pDriverInfo, cbBuf, pcbNeeded);
+  if (kfStamped) {
+    std::lock_guard<std::mutex> lock(g_printerDriverAnswersLock);
+    g_printerDriverAnswers[kKey] = PrinterDriverAnswer{std::move(stamp), std::move(image)};
   }
-  return TRUE;
+  return kfAnswered;
 }
 
 BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR, DWORD Level, LPBYTE pDriverDirectory, DWORD cbBuf,

@@ -116,10 +116,24 @@ void SetConnectionOwners(HKEY key, const std::vector<std::u16string>& owners);
 // texts and blocks stay null pointers.
 class Packer {
  public:
+  // The answer laid out once, as if the caller's buffer began at address 0:
+  // its bytes and, for each pointer field, where it points (kNull: nowhere).
+  // Placed into any buffer, its pointers are moved there.
+  struct Image {
+    static constexpr size_t kNull = ~size_t(0);
+    std::vector<BYTE> bytes;
+    std::vector<std::pair<size_t, size_t>> pointers;  // field offset, target offset
+  };
+
   explicit Packer(size_t structSize) : m_size(structSize) {}
   void Add(LPWSTR* field, const std::optional<std::u16string>& text);
   void AddBlock(void** field, const std::vector<BYTE>& block);
   DWORD Size() const;
+  // The layout of the local copy of the structure whose fields were given to Add.
+  Image Lay(const void* local, size_t structSize) const;
+  // The image into pBuffer: its size in *pcbNeeded, ERROR_INSUFFICIENT_BUFFER
+  // when it does not fit.
+  static BOOL Place(const Image& krImage, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded);
   // Fills pBuffer from the local copy of the structure whose fields were
   // given to Add; they are re-pointed into pBuffer.
   BOOL Emit(const void* local, size_t structSize, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded);
