@@ -492,12 +492,7 @@ namespace {
 // The last answer of each printer and level, laid out, with the registry's
 // state it was read in: a driver asks for its own information several times
 // a page, and nothing it answers from changes without a registry change.
-struct PrinterDriverAnswer {
-  std::string stamp;
-  platspool::Packer::Image image;
-};
-std::mutex g_printerDriverAnswersLock;
-std::map<std::pair<std::u16string, DWORD>, PrinterDriverAnswer> g_printerDriverAnswers;
+platspool::RegistryStateCache<std::pair<std::u16string, DWORD>, platspool::Packer::Image> g_printerDriverAnswers;
 
 }  // namespace
 
@@ -525,12 +520,11 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   std::string stamp;
   const bool kfStamped = plat::RegistryStateStamp(stamp);
   const auto kKey = std::make_pair(name, Level);
-  if (kfStamped) {
-    std::lock_guard<std::mutex> lock(g_printerDriverAnswersLock);
-    const auto it = g_printerDriverAnswers.find(kKey);
-    if (it != g_printerDriverAnswers.end() && it->second.stamp == stamp)
-      return Answer(it->second.image, pDriverInfo, cbBuf, pcbNeeded);
-  }
+  BOOL fAnswered = FALSE;
+  if (kfStamped && g_printerDriverAnswers.Recall(kKey, stamp, [&](const Packer::Image& krImage) {
+        fAnswered = Answer(krImage, pDriverInfo, cbBuf, pcbNeeded);
+      }))
+    return fAnswered;
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
   DRIVER_INFO_6W info{};
   DriverTexts texts;
@@ -542,12 +536,9 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   Packer packer(size);
   for (const auto& text : texts) packer.Add(text.first, text.second);
   Packer::Image image = packer.Lay(&info, size);
-  const BOOL kfAnswered = Answer(image, pDriverInfo, cbBuf, pcbNeeded);
-  if (kfStamped) {
-    std::lock_guard<std::mutex> lock(g_printerDriverAnswersLock);
-    g_printerDriverAnswers[kKey] = PrinterDriverAnswer{std::move(stamp), std::move(image)};
-  }
-  return kfAnswered;
+  fAnswered = Answer(image, pDriverInfo, cbBuf, pcbNeeded);
+  if (kfStamped) g_printerDriverAnswers.Keep(kKey, std::move(stamp), std::move(image));
+  return fAnswered;
 }
 
 BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR, DWORD Level, LPBYTE pDriverDirectory, DWORD cbBuf,
@@ -1077,12 +1068,10 @@ namespace {
 // state: the drivers' handle checks ask for it on nearly every call they
 // serve, and it changes only when the registry does.
 struct CachedDriverEntry {
-  std::string stamp;
   DRIVER_INFO_6W info{};
   std::vector<std::pair<size_t, std::optional<std::u16string>>> texts;  // field offset in info
 };
-std::mutex g_driverEntriesLock;
-std::map<std::pair<std::u16string, DWORD>, CachedDriverEntry> g_driverEntries;
+platspool::RegistryStateCache<std::pair<std::u16string, DWORD>, CachedDriverEntry> g_driverEntries;
 
 bool ReadStoredDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& info,
                            platspool::DriverTexts& texts);
@@ -1097,26 +1086,20 @@ bool ReadDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& in
   std::string stamp;
   const bool fStamped = plat::RegistryStateStamp(stamp);
   const auto kKey = std::make_pair(name, level);
-  if (fStamped) {
-    std::lock_guard<std::mutex> lock(g_driverEntriesLock);
-    const auto it = g_driverEntries.find(kKey);
-    if (it != g_driverEntries.end() && it->second.stamp == stamp) {
-      info = it->second.info;
-      texts.clear();
-      for (const auto& [offset, text] : it->second.texts)
-        texts.emplace_back(reinterpret_cast<LPWSTR*>(reinterpret_cast<BYTE*>(&info) + offset), text);
-      return true;
-    }
-  }
+  if (fStamped && g_driverEntries.Recall(kKey, stamp, [&](const CachedDriverEntry& krEntry) {
+        info = krEntry.info;
+        texts.clear();
+        for (const auto& [offset, text] : krEntry.texts)
+          texts.emplace_back(reinterpret_cast<LPWSTR*>(reinterpret_cast<BYTE*>(&info) + offset), text);
+      }))
+    return true;
   if (!ReadStoredDriverEntry(name, level, info, texts)) return false;
   if (fStamped) {
     CachedDriverEntry entry;
-    entry.stamp = std::move(stamp);
     entry.info = info;
     for (const auto& [field, text] : texts)
       entry.texts.emplace_back(size_t(reinterpret_cast<BYTE*>(field) - reinterpret_cast<BYTE*>(&info)), text);
-    std::lock_guard<std::mutex> lock(g_driverEntriesLock);
-    g_driverEntries[kKey] = std::move(entry);
+    g_driverEntries.Keep(kKey, std::move(stamp), std::move(entry));
   }
   return true;
 }

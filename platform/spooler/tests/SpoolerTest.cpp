@@ -783,18 +783,20 @@ TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
   otherInfo.pName = other.data();
   otherInfo.pDriverPath = otherPath.data();
   ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&otherInfo)));
-  const std::u16string kstrPrinterKey = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office";
-  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kstrPrinterKey.c_str(), 0, KEY_WRITE, &key), ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExW(key, u"Printer Driver", 0, REG_SZ, reinterpret_cast<const BYTE*>(other.c_str()),
-                           DWORD((other.size() + 1) * sizeof(char16_t))),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  auto GivePrinterDriver = [](const std::u16string& krstrDriver) {
+    HKEY hPrinterKey = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office", 0,
+                      KEY_WRITE, &hPrinterKey) != ERROR_SUCCESS)
+      return false;
+    const bool kfSet = RegSetValueExW(hPrinterKey, u"Printer Driver", 0, REG_SZ,
+                                      reinterpret_cast<const BYTE*>(krstrDriver.c_str()),
+                                      DWORD((krstrDriver.size() + 1) * sizeof(char16_t))) == ERROR_SUCCESS;
+    RegCloseKey(hPrinterKey);
+    return kfSet;
+  };
+  ASSERT_TRUE(GivePrinterDriver(other));
   EXPECT_EQ(DriverPath(), otherPath);
-  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kstrPrinterKey.c_str(), 0, KEY_WRITE, &key), ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExW(key, u"Printer Driver", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                           DWORD((name.size() + 1) * sizeof(char16_t))),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  ASSERT_TRUE(GivePrinterDriver(name));
   EXPECT_EQ(DriverPath(), kstrNewPath);
   ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, kstrKey.c_str()), ERROR_SUCCESS);
   EXPECT_EQ(DriverPath(), u"(none)");
