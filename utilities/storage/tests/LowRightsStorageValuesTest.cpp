@@ -313,7 +313,9 @@ TEST_F(LowRightsValuesTest, AStorageAfterTheBrokerWasOutOfReachAsksAgain) {
     EXPECT_EQ(s.GetLongValue(nullptr, u"Count", 0), c.fWritable ? 7 : 0);
     EXPECT_EQ(LowRightsStorage::m_eRegistryStatusCheck.Get(),
               c.fWritable ? LowRightsStorage::SCE_WRITABLE : LowRightsStorage::SCE_READ_ONLY);
-    if (c.fWritable) EXPECT_TRUE(s.DeleteValue(nullptr, u"Count"));
+    if (c.fWritable) {
+      EXPECT_TRUE(s.DeleteValue(nullptr, u"Count"));
+    }
   }
 }
 
