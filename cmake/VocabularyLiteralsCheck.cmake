@@ -16,8 +16,15 @@
 #     (tagFeatureEnum, tagValueEnum, FeatureId, ValueId, SettingIdentifier and
 #     their kin): the per-file cast helpers; the functional casts
 #     tagFeatureEnum(46), AttributeBytesFeatureId(210) alike
+#   FeatureId oSides(46), ValueId oOff{7611} (an object of the vocabulary's
+#     types made from a number)
+#   case 46: in a switch over a feature or a value: a subject calling
+#     GetFeatureEnum(), GetLeafFeatureEnum() or GetValueEnum(), or naming a
+#     variable of the file declared tagFeatureEnum/tagValueEnum or set from
+#     such a call (int iValue = o.GetValueEnum(); with a static_cast at most)
 #   constexpr LONG klMediaCol = 210 (any declarator of the line), where the
-#     same file hands klMediaCol to one of the casts or helpers above: a
+#     same file hands klMediaCol to one of the casts or helpers above,
+#     compares it with such a call or has it as a case of such a switch: a
 #     number kept under a local name
 # 0 and 1 (no feature, the wildcard; indices) are not counted.
 #
@@ -68,16 +75,140 @@ list(JOIN helpers "|" helper_names)
 
 set(patterns
   "^@constant [A-Za-z_][A-Za-z0-9_]* = [0-9]+$"
+  "^case [0-9]+:$"
   "static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>\\(${number}"
   "(^|[^A-Za-z0-9_])(${helper_names})\\(${number}"
   "(^|[^A-Za-z0-9_])(FEAT|VAL)_[A-Za-z0-9_]+[ ]*=[ ]*[0-9]+"
-  "GetValueEnum\\(\\)[ )]*[!=]=[ ]*[0-9]+")
+  "GetValueEnum\\(\\)[ )]*[!=]=[ ]*[0-9]+"
+  "${vocabulary_type}[ &]+[A-Za-z_][A-Za-z0-9_]*[ ]*[({][ ]*[0-9]+[ ]*[)}]")
 list(JOIN patterns "|" any_pattern)
 
 # A constant of an integer type set to a number, on a line of its own.
 # Any of its declarators: constexpr int kA = DM::FEAT_SIDES, kB = 47;
 set(constant_definition "(constexpr|const)[ ]+(int|int32_t|int64_t|long|LONG|ULONG|DWORD|unsigned|unsigned int|uint32_t|size_t)[ ]+([^;]*[ ,])?([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)[ ]*(;|,|$)")
 set(feature_use "(static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>|(^|[^A-Za-z0-9_])(${helper_names}))\\([ ]*")
+set(vocabulary_call "Get(Leaf)?(Feature|Value)Enum\\(\\)")
+# A variable set from such a call: the call's object chain, cast at most.
+# Read a line at a time, with '@' for the text's ';' (see vocabulary_cases).
+set(call_chain "[A-Za-z_][A-Za-z0-9_]*(\\.|->)[^@]*${vocabulary_call}")
+set(vocabulary_variable "([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\\([ ]*${call_chain}[ ]*\\)|${call_chain})[ ]*@")
+set(vocabulary_declaration "(tagFeatureEnum|tagValueEnum)[ &]+([A-Za-z_][A-Za-z0-9_]*)")
+
+# vocabulary_cases(<content> <out literals> <out names>): the numbers and the
+# names that are cases of a switch over a feature or a value in the file. A
+# variable counts from the line that sets or declares it to the end of its
+# block.
+function(vocabulary_cases content out_literals out_names)
+  # Braces in texts and characters are no blocks.
+  string(REGEX REPLACE "\"([^\"\\\n]|\\\\.)*\"" "\"\"" content "${content}")
+  string(REGEX REPLACE "'[{}]'" "' '" content "${content}")
+  # One list element a line: the text's own ';' and brackets would cut or join them.
+  string(REPLACE ";" "@" content "${content}")
+  string(REPLACE "[" "(" content "${content}")
+  string(REPLACE "]" ")" content "${content}")
+  string(REPLACE "\\" "/" content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
+  set(depth 0)
+  set(variables)  # the variables of a feature or a value in scope
+  set(scopes)     # the depth each of them was set at
+  set(starts)     # the depth each open switch starts at
+  set(kinds)      # 1 for a switch over a feature or a value, else 0
+  set(opened)     # 1 once the switch's body is open
+  set(literals)
+  set(names)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "//.*" "" line "${line}")
+    set(new_variables 0)
+    string(REGEX MATCHALL "${vocabulary_variable}" found "${line}")
+    foreach(one IN LISTS found)
+      string(REGEX MATCH "${vocabulary_variable}" one "${one}")
+      list(APPEND variables "${CMAKE_MATCH_1}")
+      math(EXPR new_variables "${new_variables} + 1")
+    endforeach()
+    string(REGEX MATCHALL "${vocabulary_declaration}" found "${line}")
+    foreach(one IN LISTS found)
+      string(REGEX MATCH "${vocabulary_declaration}" one "${one}")
+      list(APPEND variables "${CMAKE_MATCH_2}")
+      math(EXPR new_variables "${new_variables} + 1")
+    endforeach()
+    if(line MATCHES "(^|[^A-Za-z0-9_])switch[ ]*\\((.*)\\)")
+      set(subject "${CMAKE_MATCH_2}")
+      set(kind 0)
+      list(JOIN variables "|" variable_names)
+      if(subject MATCHES "${vocabulary_call}")
+        set(kind 1)
+      elseif(variables AND subject MATCHES "(^|[^A-Za-z0-9_])(${variable_names})([^A-Za-z0-9_]|$)")
+        set(kind 1)
+      endif()
+      list(APPEND starts ${depth})
+      list(APPEND kinds ${kind})
+      list(APPEND opened 0)
+    endif()
+    if(kinds AND line MATCHES "case[ ]")
+      list(GET kinds -1 kind)
+      if(kind)
+        string(REGEX MATCHALL "(^|[^A-Za-z0-9_])case[ ]+[A-Za-z0-9_]+[ ]*:" cases "${line}")
+        foreach(one IN LISTS cases)
+          string(REGEX MATCH "case[ ]+([A-Za-z0-9_]+)" one "${one}")
+          set(label "${CMAKE_MATCH_1}")
+          if(label MATCHES "^[0-9]+$")
+            if(NOT label MATCHES "^[01]$")
+              list(APPEND literals "case ${label}:")
+            endif()
+          else()
+            list(APPEND names "${label}")
+          endif()
+        endforeach()
+      endif()
+    endif()
+    string(REGEX MATCHALL "{" open_braces "${line}")
+    string(REGEX MATCHALL "}" close_braces "${line}")
+    list(LENGTH open_braces open_count)
+    list(LENGTH close_braces close_count)
+    math(EXPR depth "${depth} + ${open_count} - ${close_count}")
+    # A variable lives in the block its line leaves open (a parameter's in
+    # the body its line opens), until that block closes.
+    foreach(i RANGE 1 ${new_variables})
+      if(i GREATER 0)
+        list(APPEND scopes ${depth})
+      endif()
+    endforeach()
+    while(scopes)
+      list(GET scopes -1 scope)
+      if(NOT depth LESS scope)
+        break()
+      endif()
+      list(POP_BACK scopes)
+      list(POP_BACK variables)
+    endwhile()
+    while(starts)
+      list(GET starts -1 start)
+      list(GET opened -1 open)
+      if(depth GREATER start)
+        list(POP_BACK opened)
+        list(APPEND opened 1)
+        break()
+      elseif(open)
+        list(POP_BACK starts)
+        list(POP_BACK kinds)
+        list(POP_BACK opened)
+      else()
+        break()
+      endif()
+    endwhile()
+  endforeach()
+  set(${out_literals} "${literals}" PARENT_SCOPE)
+  set(${out_names} "${names}" PARENT_SCOPE)
+endfunction()
+
+# The files with a numbered case and a feature or a value in them.
+set(case_files)
+foreach(file IN LISTS files)
+  file(STRINGS "${ROOT}/${file}" numbered REGEX "case[ ]+[0-9]+[ ]*:" LIMIT_COUNT 1)
+  if(numbered)
+    list(APPEND case_files "${file}")
+  endif()
+endforeach()
 
 set(problems "")
 set(problem_count 0)
@@ -85,9 +216,20 @@ set(held)
 foreach(file IN LISTS files)
   file(STRINGS "${ROOT}/${file}" lines REGEX "${any_pattern}")
   file(STRINGS "${ROOT}/${file}" constants REGEX "${constant_definition}")
+  set(switches)
+  if(constants OR file IN_LIST case_files)
+    file(STRINGS "${ROOT}/${file}" switches REGEX "(^|[^A-Za-z0-9_])switch[ ]*\\(" LIMIT_COUNT 1)
+  endif()
   set(found FALSE)
-  if(constants)
+  set(case_names)
+  if(constants OR switches)
     file(READ "${ROOT}/${file}" content)
+  endif()
+  if(switches)
+    vocabulary_cases("${content}" case_literals case_names)
+    list(APPEND lines ${case_literals})
+  endif()
+  if(constants)
     foreach(line IN LISTS constants)
       # Every declarator of the line: constexpr int kA = 46, kB = 47;
       string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*(;|,|$)" declarators "${line}")
@@ -98,7 +240,10 @@ foreach(file IN LISTS files)
         if(value MATCHES "^[01]$")
           continue()
         endif()
-        if(content MATCHES "${feature_use}${name}[ ]*\\)")
+        list(FIND case_names "${name}" case_index)
+        if(case_index GREATER_EQUAL 0 OR content MATCHES "${feature_use}${name}[ ]*\\)"
+           OR content MATCHES "${vocabulary_call}[ )]*[!=]=[ ]*${name}([^A-Za-z0-9_]|$)"
+           OR content MATCHES "(^|[^A-Za-z0-9_])${name}[ ]*[!=]=[ ]*[^;=]*${vocabulary_call}")
           list(APPEND lines "@constant ${name} = ${value}")
         endif()
       endforeach()
@@ -111,7 +256,7 @@ foreach(file IN LISTS files)
     foreach(pattern IN LISTS patterns)
       string(REGEX MATCHALL "${pattern}" matches "${line}")
       foreach(match IN LISTS matches)
-        string(REGEX MATCH "([0-9]+)[ )]*$" tail "${match}")
+        string(REGEX MATCH "([0-9]+)[ )}:]*$" tail "${match}")
         if(NOT CMAKE_MATCH_1 MATCHES "^[01]$")
           string(REGEX REPLACE "^[^A-Za-z0-9_]" "" literal "${match}")
           string(STRIP "${literal}" literal)

@@ -61,11 +61,11 @@ constexpr int32_t kLfmEnvelopeSizeType = 25002;
 // The families whose envelopes feed long edge first.
 bool FeedsEnvelopesLongEdgeFirst(DM::tagValueEnum eFamily) {
   switch (static_cast<int32_t>(eFamily)) {
-    case 8431:
-    case 8434:
-    case 11159:
-    case 11298:
-    case 11322:
+    case DM::VAL_KVND_PELLOR:
+    case DM::VAL_KVND_SORVANE:
+    case DM::VAL_KVND_TIDEWICK:
+    case DM::VAL_KVND_A1:
+    case DM::VAL_KVND_DAREVI:
       return true;
     default:
       return false;

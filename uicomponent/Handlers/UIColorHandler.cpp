@@ -56,14 +56,14 @@ void OcSetBool(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool 
 
 // The private highlight component of a real one (and its scale).
 int OcPrivateOf(int iReal, int& riScale) {
-  riScale = iReal <= 107 ? 257 : 100;
+  riScale = iReal <= DM::FEAT_COLOR_SRGB_BLUE ? 257 : 100;
   switch (iReal) {
-    case 105: return 2179;
-    case 106: return 2180;
-    case 107: return 2181;
-    case 108: return 2182;
-    case 109: return 2183;
-    case 110: return 2279;
+    case DM::FEAT_COLOR_SRGB_RED: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED;
+    case DM::FEAT_COLOR_SRGB_GREEN: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN;
+    case DM::FEAT_COLOR_SRGB_BLUE: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE;
+    case DM::FEAT_COLOR_HSV_HUE: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE;
+    case DM::FEAT_COLOR_HSV_SATURATION: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT;
+    case DM::FEAT_COLOR_HSV_VALUE: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL;
     default: return 0;
   }
 }
@@ -164,18 +164,37 @@ void UIColorHandler::ProcessNotification(const INotification& kroNotification, u
     // Current settings are read only once the feature services are stored.
     if (keInstance != DM::SETTINGS_CURRENT || po == nullptr) continue;
     switch (kiLeaf) {
-      case 2179: case 2180: case 2181: case 2182: case 2183: case 2279: updateColorComponentFromCustomHighlightColor(kroId); break;
-      case 105: case 106: case 107: case 108: case 109: case 110: updateCustomHighlightColorFromColorComponent(kroId); break;
-      case 2174: case 2175: updateColorOptionFromCustomColorNumber(kroId); break;
-      case 101: case 102: updateCustomColorNumberFromColorOption(kroId); break;
-      case 140: case 141: case 142: {
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL:
+        updateColorComponentFromCustomHighlightColor(kroId); break;
+      case DM::FEAT_COLOR_SRGB_RED:
+      case DM::FEAT_COLOR_SRGB_GREEN:
+      case DM::FEAT_COLOR_SRGB_BLUE:
+      case DM::FEAT_COLOR_HSV_HUE:
+      case DM::FEAT_COLOR_HSV_SATURATION:
+      case DM::FEAT_COLOR_HSV_VALUE:
+        updateCustomHighlightColorFromColorComponent(kroId); break;
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR:
+        updateColorOptionFromCustomColorNumber(kroId); break;
+      case DM::FEAT_HIGHLIGHT_COLORANT:
+      case DM::FEAT_HIGHLIGHT_MAP_COLOR:
+        updateCustomColorNumberFromColorOption(kroId); break;
+      case DM::FEAT_ADJUST_CYAN_RED: case DM::FEAT_ADJUST_MAGENTA_GREEN: case DM::FEAT_ADJUST_YELLOW_BLUE: {
         int i = 0;
         if (po->GetIntegerFeature(kroId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED) && i != 0)
           OcSetBool(*po, OcIn(kroId.GetContextCopy(), 2054), false);
         break;
       }
-      case 212: case 213: updateColorTypeFromColorSpace(kroId); break;
-      case 135: case 136: case 137: updateSameRenderingFromRenderingIntents(kroId); break;
+      case DM::FEAT_COLOR_SRGB_COL: case DM::FEAT_COLOR_HSV_COL: updateColorTypeFromColorSpace(kroId); break;
+      case DM::FEAT_RENDERING_INTENT_IMAGES:
+      case DM::FEAT_RENDERING_INTENT_TEXT:
+      case DM::FEAT_RENDERING_INTENT_GRAPHICS:
+        updateSameRenderingFromRenderingIntents(kroId); break;
       default: break;
     }
   }
@@ -234,12 +253,12 @@ void UIColorHandler::updateColorComponentFromCustomHighlightColor(SettingIdentif
   if (po == nullptr || !po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED)) return;
   int iReal = 0;
   switch (static_cast<int>(oId.GetLeafFeatureEnum())) {
-    case 2179: iReal = 105; break;
-    case 2180: iReal = 106; break;
-    case 2181: iReal = 107; break;
-    case 2182: iReal = 108; break;
-    case 2183: iReal = 109; break;
-    case 2279: iReal = 110; break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED: iReal = 105; break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN: iReal = 106; break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE: iReal = 107; break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE: iReal = 108; break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT: iReal = 109; break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL: iReal = 110; break;
     default: return;
   }
   const SettingIdentifier koSpace(oId.GetContextCopy(), OcE(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), OcE(iReal <= 107 ? 212 : 213));

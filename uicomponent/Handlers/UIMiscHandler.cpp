@@ -23,7 +23,7 @@ FeatureId MhF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
 SettingIdentifier MhPath(int a) { return SettingIdentifier(MhF(a)); }
 SettingIdentifier MhPath(int a, int b) { return SettingIdentifier(MhF(a), MhF(b)); }
 SettingIdentifier MhPath(int a, int b, int c) { return SettingIdentifier(MhF(a), MhF(b), MhF(c)); }
-constexpr int kiMhFrontCover = 197, kiMhBackCover = 198, kiMhCoverType = 186, kiMhPrintedCover = 2210;
+constexpr int kiMhFrontCover = 197, kiMhBackCover = 198, kiMhCoverType = DM::FEAT_COVER_TYPE, kiMhPrintedCover = DM::FEAT_KVND_PRIV_UI_PRINTED_COVER;
 
 int MhOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   ValueId o;
@@ -72,14 +72,14 @@ void UIMiscHandler::ProcessNotification(const INotification& kroNotification, un
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr) continue;
     switch (static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum())) {
-      case 46:
+      case DM::FEAT_SIDES:
         syncBookletFinishingNotAllowed();
         syncDuplexOneSidedAndDisabled();
         applyPrintedCoverToCoverType();
         break;
-      case 410: syncBookletFinishingNotAllowed(); break;
-      case 1077: restoreBookletMedia(); break;
-      case 2195: rememberBookletMedia(); break;
+      case DM::FEAT_KVND_UI_FINSHING_BOOKLET: syncBookletFinishingNotAllowed(); break;
+      case DM::FEAT_KVND_UI_SELECT_BOOKLET_SIZE: restoreBookletMedia(); break;
+      case DM::FEAT_KVND_PRIV_BOOKLET_CREATION_OPEN: rememberBookletMedia(); break;
       case kiMhCoverType: applyCoverTypeToPrintedCover(); break;
       case kiMhPrintedCover: applyPrintedCoverToCoverType(); break;
       default: break;

@@ -154,8 +154,8 @@ void UIMultiUnspecifiedHandler::copyJobToUi(const SettingIdentifier& kroSetting)
   const int kiType = MuJobType(*po);
   CXString cs;
   switch (kiLeaf) {
-    case 65:
-    case 69: {
+    case DM::FEAT_SAVE_NAME:
+    case DM::FEAT_FORM_SAVE_NAME: {
       const bool kfName = kiLeaf == 65;
       if (kfSpecified) {
         po->GetStringFeature(kroSetting).GetValue(cs, DM::E_UNSUPPORTED_OK);
@@ -165,10 +165,10 @@ void UIMultiUnspecifiedHandler::copyJobToUi(const SettingIdentifier& kroSetting)
       }
       break;
     }
-    case 66:
+    case DM::FEAT_SAVE_LOCATION:
       if (kfSpecified) MuSetEntry(*po, SettingIdentifier(MuF(DM::FEAT_KVND_UI_SAVE_LOCATION)), po->GetOptionFeature(kroSetting).GetValue().GetDisplayString());
       break;
-    case 839:
+    case DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER:
       if (kfSpecified) {
         int i = 0;
         po->GetIntegerFeature(kroSetting).GetValue(i, DM::E_UNSUPPORTED_OK);

@@ -380,24 +380,28 @@ bool UISpecialFeatureHandler::isSpecialFeatureAllowed(DM::tagFeatureEnum eFeatur
   pCaps->GetSupportedValues(SfAt(kiSfJobType), vJobTypes);
   const bool kfQuillon = fnOption(kiSfFamily) == 8432;
   switch (static_cast<int>(eFeature)) {
-    case 645: return SfContains(vJobTypes, 7891) || fnRefuse();
-    case 662: return !pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) || fnRefuseQuietly();
-    case 664: return SfContains(vJobTypes, 7893) || fnRefuse();
-    case 665:
+    case DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT: return SfContains(vJobTypes, 7891) || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_ADVANCED_OFFICE_PATCH:
+      return !pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) || fnRefuseQuietly();
+    case DM::FEAT_KVND_DEVICE_REMOVE_DELAY_PRINT: return SfContains(vJobTypes, 7893) || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE:
       return (fnOption(kiSfPdl) == 7363 && fnOption(kiSfColorCapability) == 7420 && !kfQuillon) || fnRefuse();
-    case 745:
+    case DM::FEAT_KVND_DEVICE_REMOVE_SAVED_JOB:
       return SfContains(vJobTypes, 7895) || SfContains(vJobTypes, 7898) || SfContains(vJobTypes, 7900) || fnRefuse();
-    case 746: return isAccountingPromptAllowed() || fnRefuse();
-    case 777: return isSuspendCustomPromptAllowed() || fnRefuse();
-    case 941: return (!pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) && !kfQuillon) || fnRefuse();
-    case 978: {
+    case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE:
+      return isAccountingPromptAllowed() || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_CUSTOM_PROMPT:
+      return isSuspendCustomPromptAllowed() || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING:
+      return (!pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) && !kfQuillon) || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_SECURE_PRINT: {
       CXString csProduct;
       if (!p->GetStringFeature(SfAt(kiSfProductUid)).GetValue(csProduct, DM::E_UNSUPPORTED_OK)) return false;
       return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SPECIAL_FEATURE_SECURE_PRINT, csProduct) ||
              fnRefuseQuietly();
     }
-    case 1029:
-    case 1163: return !kfQuillon || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_LDAP_PRINT:
+    case DM::FEAT_KVND_DEVICE_USE_UPN_NAME: return !kfQuillon || fnRefuse();
     default: return p->IsFeatureSupported(SfAt(eFeature), true) || fnRefuseQuietly();
   }
 }

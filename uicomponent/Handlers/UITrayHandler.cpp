@@ -45,7 +45,7 @@ SettingIdentifier ThPath(int a) { return SettingIdentifier(ThF(a)); }
 SettingIdentifier ThPath(int a, int b) { return SettingIdentifier(ThF(a), ThF(b)); }
 SettingIdentifier ThUnder(const SettingIdentifier& kro, int i) { return SettingIdentifier(kro, ThF(i)); }
 
-constexpr int kiThJob = 2, kiThMediaCol = DataModelIds::FEAT_MEDIA_COL, kiThInputTray = DataModelIds::FEAT_INPUT_TRAY, kiThUITray = DataModelIds::FEAT_KVND_PRIV_UI_TRAY, kiThTrayFeed = 711,
+constexpr int kiThJob = DM::FEAT_KVND_JOB, kiThMediaCol = DataModelIds::FEAT_MEDIA_COL, kiThInputTray = DataModelIds::FEAT_INPUT_TRAY, kiThUITray = DataModelIds::FEAT_KVND_PRIV_UI_TRAY, kiThTrayFeed = 711,
               kiThInputTrays = 192;
 
 // The holder's input tray: holder/media-col/input-tray, or holder/input-tray

@@ -311,19 +311,19 @@ int UIImageRequester::getEcoLevel(DataModelFeatureServices& ro, ListOfFeaturesRe
     const SettingIdentifier koFeature = makeSettingIdentifierFromReference(oContext, ref);
     const int kiLeaf = static_cast<int>(koFeature.GetLeafFeatureEnum());
     if (!Supported(ro, koFeature)) {
-      if (kiLeaf != 54 && kiLeaf != 150) ++iUnavailable;
+      if (kiLeaf != DataModelIds::FEAT_KVND_DRAFT_MODE && kiLeaf != DataModelIds::FEAT_TONER_SAVER) ++iUnavailable;
       continue;
     }
     const int kiValue = Opt(ro, koFeature);
     switch (kiLeaf) {
-      case 36:
+      case DataModelIds::FEAT_KVND_JOB_TYPE:
         if (Supported(ro, Top({2289}))) {
           if (kiValue == 7899) ++iActive;
         } else {
           ++iUnavailable;
         }
         break;
-      case 46:
+      case DataModelIds::FEAT_SIDES:
         if (kiValue != 5420 && kiValue != kUnspecified) {
           ++iActive;
         } else {
@@ -331,18 +331,18 @@ int UIImageRequester::getEcoLevel(DataModelFeatureServices& ro, ListOfFeaturesRe
           if (!kapo || !kapo->ValueIsSupported(ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE))) ++iUnavailable;
         }
         break;
-      case 54:
+      case DataModelIds::FEAT_KVND_DRAFT_MODE:
         fSeen = true;
         if (kiValue == 8391) fSaving = true;
         break;
-      case 150:
+      case DataModelIds::FEAT_TONER_SAVER:
         fSeen = true;
         if (kiValue == 7060) fSaving = true;
         break;
-      case 215:
+      case DataModelIds::FEAT_KVND_PAGE_LAYOUT:
         if (kiValue == 7241) ++iActive;
         break;
-      case 706:
+      case DataModelIds::FEAT_JOB_SHEETS:
         if (Supported(ro, Top({2286}))) {
           if (kiValue != 9587) ++iActive;
         } else {

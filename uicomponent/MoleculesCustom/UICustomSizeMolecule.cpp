@@ -34,7 +34,7 @@ constexpr int kCsWidth = 434;
 constexpr int kCsLength = 435;
 constexpr int kCsUnits = 436;
 constexpr int kCsInches = DM::VAL_DRV_UNITS_INCHES;
-constexpr int kCsWrapCover = 994;
+constexpr int kCsWrapCover = DM::FEAT_WRAP_COVER_COL;
 constexpr int kCsCheckPaperSize = 21027;
 constexpr double kdCsRounding = 0.499999;
 

@@ -15,7 +15,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiDuplexBooklet = 216;  // kvnd-booklet
+constexpr int kiDuplexBooklet = DM::FEAT_KVND_BOOKLET;  // kvnd-booklet
 }  // namespace
 
 UIDuplexMolecule::UIDuplexMolecule(const _UIMoleculeInitStruct& krInit) : UIComboBoxMolecule(krInit) {}

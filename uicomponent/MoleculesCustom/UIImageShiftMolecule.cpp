@@ -12,7 +12,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiShiftOptions = 431;  // kvnd-image-shift-options
+constexpr int kiShiftOptions = DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS;  // kvnd-image-shift-options
 constexpr int kiShiftSides = 46, kiShiftOneSided = DM::VAL_ONE_SIDED_5420;
 enum : int {
   kShiftIndependent = DataModelIds::VAL_IMAGE_SHIFT_INDEPENDENT,

@@ -17,7 +17,7 @@ namespace {
 
 namespace MfDM = DataModelIds;
 
-constexpr int kiMfStaple = 327, kiMfPunch = 328, kiMfZFold = 802, kiMf1Staple = 317, kiMf2Staples = 319,
+constexpr int kiMfStaple = 327, kiMfPunch = 328, kiMfZFold = 802, kiMf1Staple = MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, kiMf2Staples = MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES,
               kiMf4Staples = 955, kiMfCenter = 318, kiMf2Hole = 320, kiMf3Hole = 321, kiMf4Hole = 322,
               kiMfFold = 323, kiMfFree1 = 1152, kiMfFree2 = 1153, kiMfEffective = 477, kiMfMediaCol = 210,
               kiMfSize = 168;
