@@ -75,6 +75,7 @@ endforeach()
 
 # ---- The literal check ----
 # check(<name> <expect pass: TRUE/FALSE> <expected text> <allow-list> <file>=<content> ...)
+# ('@' in a content is written as ';')
 function(check name pass expected allow)
   set(root "${WORK}/tree-${name}")
   file(REMOVE_RECURSE "${root}")
@@ -84,6 +85,7 @@ function(check name pass expected allow)
     string(SUBSTRING "${spec}" 0 ${eq} path)
     math(EXPR eq "${eq} + 1")
     string(SUBSTRING "${spec}" ${eq} -1 content)
+    string(REPLACE "@" ";" content "${content}")  # '@' is ';': a list takes no ';'
     file(WRITE "${root}/${path}" "${content}\n")
   endforeach()
   file(WRITE "${root}/allow" "# the files not yet converted\n${allow}\n")
@@ -145,6 +147,26 @@ check(local_after_name FALSE "f/Named.cpp: constant kiType = 2403" "" "${helper}
 check(local_cast FALSE "f/Ui.cpp: constant kPrinterName = 255" ""
       "f/Ui.cpp=constexpr int32_t kPrinterName = 255\nauto e = static_cast<DataModelIds::tagFeatureEnum>(kPrinterName)")
 check(local_other TRUE "" "" "${helper}" "f/Rows.cpp=constexpr int kiRows = 210\nconstexpr int kiOne = 1\nauto e = Pick(kiRows) + LoF(kiOne)")
+# Numbered cases of a switch over a feature or a value: over the call, over
+# a variable set from it (cast at most) or declared of the enumeration, and a
+# local constant cased there or compared with the call.
+check(case_call FALSE "h/Sw.cpp: case 46:" ""
+      "h/Sw.cpp=int f(const SettingIdentifier& o) {\n  switch (static_cast<int>(o.GetLeafFeatureEnum())) {\n    case 46:\n      return 1@\n    default:\n      return 0@\n  }\n}")
+check(case_variable FALSE "h/Sw.cpp: case 7241:" ""
+      "h/Sw.cpp=int f(const OptionFeature& o) {\n  const int kiValue = static_cast<int>(o.GetValue().GetValueEnum())@\n  switch (kiValue)\n  {\n    case DM::VAL_1_UP: return 1@\n    case 7241: return 2@\n  }\n  return 0@\n}")
+check(case_parameter FALSE "h/Sw.cpp: case 2403:" ""
+      "h/Sw.cpp=int f(DM::tagFeatureEnum eFeature) {\n  switch (eFeature) {\n    case DM::FEAT_SIDES: case 2403: return 1@\n  }\n  return 0@\n}")
+check(case_constant FALSE "h/Sw.cpp: constant kiTrays = 192" ""
+      "h/Sw.cpp=constexpr int kiTrays = 192@\nint f(const SettingIdentifier& o) {\n  switch (o.GetLeafFeatureEnum()) {\n    case kiTrays: return 1@\n  }\n  return 0@\n}")
+check(compared_constant FALSE "h/Cmp.cpp: constant kiNUp = 7241" ""
+      "h/Cmp.cpp=constexpr int kiNUp = 7241@\nbool f(const ValueId& o) { return o.GetValueEnum() == kiNUp@ }")
+check(object_from_number FALSE "h/Obj.cpp: FeatureId oSides(46)" "" "h/Obj.cpp=const FeatureId oSides(46)@")
+# Named cases pass; so do numbered cases of other switches, also after a
+# switch over a feature has closed and where a variable's block has ended.
+check(case_named TRUE "" ""
+      "h/Sw.cpp=int f(const SettingIdentifier& o) {\n  switch (o.GetLeafFeatureEnum()) {\n    case DM::FEAT_SIDES: {\n      return 1@\n    }\n  }\n  return 0@\n}\nint g(int iKind) {\n  switch (iKind) {\n    case 46: return 2@\n  }\n  return 0@\n}")
+check(case_other TRUE "" ""
+      "h/Sw.cpp=int f(const OptionFeature& o, int iCode) {\n  if (iCode > 2) {\n    const int kiValue = o.GetValue().GetValueEnum()@\n    if (kiValue == DM::VAL_OFF_7611) return 1@\n  }\n  const int kiValue = iCode@\n  switch (kiValue) {\n    case 2: return \"{\"[0]@\n    case 5: return '}'@\n  }\n  const int kiCode = timeStampCode(o.GetValue().GetValueEnum())@\n  switch (kiCode) {\n    case 6: return 3@\n  }\n  return 0@\n}")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)
