@@ -22,6 +22,10 @@
 #     GetFeatureEnum(), GetLeafFeatureEnum() or GetValueEnum(), or naming a
 #     variable of the file declared tagFeatureEnum/tagValueEnum or set from
 #     such a call (int iValue = o.GetValueEnum(); with a static_cast at most)
+#   NfPath(DM::FEAT_FINISHINGS_COL, 984), Top({209, 769}): a number handed to
+#     a path helper, a function to a SettingIdentifier or ListOfFeaturesRef
+#     from integers and lists of integers (after a SettingIdentifier or
+#     ListOfFeaturesRef context at most)
 #   constexpr LONG klMediaCol = 210 (any declarator of the line), where the
 #     same file hands klMediaCol to one of the casts or helpers above,
 #     compares it with such a call or has it as a case of such a switch: a
@@ -73,6 +77,46 @@ endforeach()
 list(REMOVE_DUPLICATES helpers)
 list(JOIN helpers "|" helper_names)
 
+# The path helpers, from features to a setting after a context at most:
+# SettingIdentifier NfPath(int a, int b), Top(std::initializer_list<int> il),
+# Under(const ListOfFeaturesRef& kro, std::initializer_list<int> il).
+set(path_definition "(SettingIdentifier|ListOfFeaturesRef)[ ]+([A-Za-z_][A-Za-z0-9_]*)[ ]*\\(([^()]*)\\)")
+set(feature_parameter "^(const[ ]+)?(int|int32_t|LONG|std::initializer_list<int>|std::initializer_list<int32_t>)[ &]+[A-Za-z_][A-Za-z0-9_]*$")
+set(context_parameter "^(const[ ]+)?(SettingIdentifier|ListOfFeaturesRef)[ &]+[A-Za-z_][A-Za-z0-9_]*$")
+set(path_helpers)
+foreach(file IN LISTS files)
+  file(STRINGS "${ROOT}/${file}" lines REGEX "${path_definition}")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCHALL "${path_definition}" definitions "${line}")
+    foreach(definition IN LISTS definitions)
+      string(REGEX MATCH "${path_definition}" definition "${definition}")
+      set(name "${CMAKE_MATCH_2}")
+      string(REPLACE "," ";" parameters "${CMAKE_MATCH_3}")
+      set(path TRUE)
+      set(first TRUE)
+      set(features FALSE)
+      foreach(parameter IN LISTS parameters)
+        string(STRIP "${parameter}" parameter)
+        if(parameter MATCHES "${feature_parameter}")
+          set(features TRUE)
+        elseif(NOT (first AND parameter MATCHES "${context_parameter}"))
+          set(path FALSE)
+        endif()
+        set(first FALSE)
+      endforeach()
+      if(path AND features)
+        list(APPEND path_helpers "${name}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES path_helpers)
+list(JOIN path_helpers "|" path_names)
+# A call of one (not another object's member of that name) with the number
+# or the name as an argument of its own.
+set(path_call_head "(^|[^A-Za-z0-9_.>])(${path_names})\\(([^()]*[{, ])?")
+set(path_call_tail "[ ]*([,}][^()]*)?\\)")
+
 set(patterns
   "^@constant [A-Za-z_][A-Za-z0-9_]* = [0-9]+$"
   "^case [0-9]+:$"
@@ -82,6 +126,11 @@ set(patterns
   "GetValueEnum\\(\\)[ )]*[!=]=[ ]*[0-9]+"
   "${vocabulary_type}[ &]+[A-Za-z_][A-Za-z0-9_]*[ ]*[({][ ]*[0-9]+[ ]*[)}]")
 list(JOIN patterns "|" any_pattern)
+if(path_helpers)
+  # Too many groups to join the others.
+  set(path_call "${path_call_head}([2-9]|[1-9][0-9]+)${path_call_tail}")
+  list(APPEND patterns "${path_call}")
+endif()
 
 # A constant of an integer type set to a number, on a line of its own.
 # Any of its declarators: constexpr int kA = DM::FEAT_SIDES, kB = 47;
@@ -214,6 +263,10 @@ set(problem_count 0)
 set(held)
 foreach(file IN LISTS files)
   file(STRINGS "${ROOT}/${file}" lines REGEX "${any_pattern}")
+  if(path_helpers)
+    file(STRINGS "${ROOT}/${file}" path_lines REGEX "${path_call}")
+    list(APPEND lines ${path_lines})
+  endif()
   file(STRINGS "${ROOT}/${file}" constants REGEX "${constant_definition}")
   set(switches)
   if(constants OR file IN_LIST case_files)
@@ -240,7 +293,11 @@ foreach(file IN LISTS files)
           continue()
         endif()
         list(FIND case_names "${name}" case_index)
-        if(case_index GREATER_EQUAL 0 OR content MATCHES "${feature_use}${name}[ ]*\\)"
+        set(path_use FALSE)
+        if(path_helpers AND content MATCHES "${path_call_head}${name}${path_call_tail}")
+          set(path_use TRUE)
+        endif()
+        if(path_use OR case_index GREATER_EQUAL 0 OR content MATCHES "${feature_use}${name}[ ]*\\)"
            OR content MATCHES "${vocabulary_call}[ )]*[!=]=[ ]*${name}([^A-Za-z0-9_]|$)"
            OR content MATCHES "(^|[^A-Za-z0-9_])${name}[ ]*[!=]=[ ]*[^;=]*${vocabulary_call}")
           list(APPEND lines "@constant ${name} = ${value}")

@@ -232,13 +232,24 @@ void WriteHighlightLines(JobHeaderWriter& roWriter) {
     roWriter.Line(u"%ODQhighlightMappingColor: ", CXString(psz));
   const char16_t* pszAlgorithm = nullptr;
   switch (static_cast<int32_t>(roWriter.Option(Top(JHF_HIGHLIGHT_MAP)).GetValueEnum())) {
-    case DM::VAL_OBJECT_BASED: pszAlgorithm = u"Automatic"; break;         // object-based
-    case DM::VAL_PICTORIAL: pszAlgorithm = u"Pictorial"; break;         // pictorial
-    case DM::VAL_PRESENTATION: pszAlgorithm = u"Presentation"; break;      // presentation
-    case DM::VAL_COLOR_TABLES: pszAlgorithm = u"PictorialTable"; break;    // color-tables
-    case DM::VAL_COLOR_TO_HIGHLIGHT: pszAlgorithm = u"ColorToHighlight"; break;  // color-to-highlight
+    case DM::VAL_OBJECT_BASED:
+      pszAlgorithm = u"Automatic";
+      break;  // object-based
+    case DM::VAL_PICTORIAL:
+      pszAlgorithm = u"Pictorial";
+      break;  // pictorial
+    case DM::VAL_PRESENTATION:
+      pszAlgorithm = u"Presentation";
+      break;  // presentation
+    case DM::VAL_COLOR_TABLES:
+      pszAlgorithm = u"PictorialTable";
+      break;  // color-tables
+    case DM::VAL_COLOR_TO_HIGHLIGHT:
+      pszAlgorithm = u"ColorToHighlight";
+      break;  // color-to-highlight
     case DM::VAL_MONOCHROME_GRAYSCALE_5855:
-      pszAlgorithm = u"Monochrome"; break;        // monochrome-grayscale
+      pszAlgorithm = u"Monochrome";
+      break;  // monochrome-grayscale
     default: break;
   }
   if (pszAlgorithm != nullptr) roWriter.Line(u"%ODQhighlightMappingAlgorithm: ", CXString(pszAlgorithm));

@@ -343,8 +343,8 @@ void UIDataSource::addConstraints(IConstraintsIntegratorMkII& ro, DM::tagValueEn
       break;
     case DM::VAL_KVND_SORVANE:   // kvnd-brisane
     case DM::VAL_KVND_TIDEWICK:  // kvnd-tolvek
-    case DM::VAL_KVND_A1:  // kvnd-ovra
-    case DM::VAL_KVND_DAREVI:  // kvnd-darevi
+    case DM::VAL_KVND_A1:        // kvnd-ovra
+    case DM::VAL_KVND_DAREVI:    // kvnd-darevi
       addTrayConstraintsForHallmere(ro);
       addSeparatorColorConstraints(ro);
       break;

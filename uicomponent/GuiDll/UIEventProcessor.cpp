@@ -222,7 +222,8 @@ DialogId UIEventProcessor::calculateDialogId(DialogId iDialog, const ListOfFeatu
     case 127:
       return eventprocessor::PathOf(kroFeatures).GetLeafFeatureEnum() == eventprocessor::Feat(eventprocessor::kFeatPageOverridesTemp) ? 127 : 0;
     case 145: {
-      constexpr int32_t kFeatPageOverrides = 199, kFeatInsertSheet = 200;
+      constexpr int32_t kFeatPageOverrides = DM::FEAT_PAGE_OVERRIDES,
+                        kFeatInsertSheet = DM::FEAT_INSERT_SHEET;
       const bool fCovers = eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverOptions})) &&
                            eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverFront, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaColor})) &&
                            eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverFront, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaType})) &&

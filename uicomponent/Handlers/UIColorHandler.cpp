@@ -49,8 +49,9 @@ int OcOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
 }
 bool OcIntensDiffer(DataModelFeatureServices& ro, const SettingIdentifier& kroContext) {
-  const int kiText = OcOption(ro, OcIn(kroContext, 136));
-  return kiText != OcOption(ro, OcIn(kroContext, 137)) || kiText != OcOption(ro, OcIn(kroContext, 135));
+  const int kiText = OcOption(ro, OcIn(kroContext, DM::FEAT_RENDERING_INTENT_TEXT));
+  return kiText != OcOption(ro, OcIn(kroContext, DM::FEAT_RENDERING_INTENT_GRAPHICS)) ||
+         kiText != OcOption(ro, OcIn(kroContext, DM::FEAT_RENDERING_INTENT_IMAGES));
 }
 void OcSetBool(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool f) { ro.GetBooleanFeature(kro).SetValue(f); }
 
@@ -58,12 +59,18 @@ void OcSetBool(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool 
 int OcPrivateOf(int iReal, int& riScale) {
   riScale = iReal <= DM::FEAT_COLOR_SRGB_BLUE ? 257 : 100;
   switch (iReal) {
-    case DM::FEAT_COLOR_SRGB_RED: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED;
-    case DM::FEAT_COLOR_SRGB_GREEN: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN;
-    case DM::FEAT_COLOR_SRGB_BLUE: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE;
-    case DM::FEAT_COLOR_HSV_HUE: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE;
-    case DM::FEAT_COLOR_HSV_SATURATION: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT;
-    case DM::FEAT_COLOR_HSV_VALUE: return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL;
+    case DM::FEAT_COLOR_SRGB_RED:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED;
+    case DM::FEAT_COLOR_SRGB_GREEN:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN;
+    case DM::FEAT_COLOR_SRGB_BLUE:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE;
+    case DM::FEAT_COLOR_HSV_HUE:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE;
+    case DM::FEAT_COLOR_HSV_SATURATION:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT;
+    case DM::FEAT_COLOR_HSV_VALUE:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL;
     default: return 0;
   }
 }
@@ -115,7 +122,8 @@ void UIColorHandler::UpdateCurrentSettings(FeatureServices& ro) {
   const SettingIdentifier koOverrides = OcAt(DM::FEAT_PAGE_OVERRIDES);
   for (unsigned int ui = 0; ui < po->GetListOfValues(koOverrides).GetNumItems(); ++ui) {
     const SettingIdentifier koItem(OcE(DM::FEAT_PAGE_OVERRIDES), ui);
-    if (OcIntensDiffer(*po, koItem)) OcSetBool(*po, OcIn(koItem, 2320), false);
+    if (OcIntensDiffer(*po, koItem))
+      OcSetBool(*po, OcIn(koItem, DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
   }
 }
 
@@ -170,31 +178,41 @@ void UIColorHandler::ProcessNotification(const INotification& kroNotification, u
       case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE:
       case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT:
       case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL:
-        updateColorComponentFromCustomHighlightColor(kroId); break;
+        updateColorComponentFromCustomHighlightColor(kroId);
+        break;
       case DM::FEAT_COLOR_SRGB_RED:
       case DM::FEAT_COLOR_SRGB_GREEN:
       case DM::FEAT_COLOR_SRGB_BLUE:
       case DM::FEAT_COLOR_HSV_HUE:
       case DM::FEAT_COLOR_HSV_SATURATION:
       case DM::FEAT_COLOR_HSV_VALUE:
-        updateCustomHighlightColorFromColorComponent(kroId); break;
+        updateCustomHighlightColorFromColorComponent(kroId);
+        break;
       case DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR:
       case DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR:
-        updateColorOptionFromCustomColorNumber(kroId); break;
+        updateColorOptionFromCustomColorNumber(kroId);
+        break;
       case DM::FEAT_HIGHLIGHT_COLORANT:
       case DM::FEAT_HIGHLIGHT_MAP_COLOR:
-        updateCustomColorNumberFromColorOption(kroId); break;
-      case DM::FEAT_ADJUST_CYAN_RED: case DM::FEAT_ADJUST_MAGENTA_GREEN: case DM::FEAT_ADJUST_YELLOW_BLUE: {
+        updateCustomColorNumberFromColorOption(kroId);
+        break;
+      case DM::FEAT_ADJUST_CYAN_RED:
+      case DM::FEAT_ADJUST_MAGENTA_GREEN:
+      case DM::FEAT_ADJUST_YELLOW_BLUE: {
         int i = 0;
         if (po->GetIntegerFeature(kroId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED) && i != 0)
           OcSetBool(*po, OcIn(kroId.GetContextCopy(), 2054), false);
         break;
       }
-      case DM::FEAT_COLOR_SRGB_COL: case DM::FEAT_COLOR_HSV_COL: updateColorTypeFromColorSpace(kroId); break;
+      case DM::FEAT_COLOR_SRGB_COL:
+      case DM::FEAT_COLOR_HSV_COL:
+        updateColorTypeFromColorSpace(kroId);
+        break;
       case DM::FEAT_RENDERING_INTENT_IMAGES:
       case DM::FEAT_RENDERING_INTENT_TEXT:
       case DM::FEAT_RENDERING_INTENT_GRAPHICS:
-        updateSameRenderingFromRenderingIntents(kroId); break;
+        updateSameRenderingFromRenderingIntents(kroId);
+        break;
       default: break;
     }
   }
@@ -253,12 +271,24 @@ void UIColorHandler::updateColorComponentFromCustomHighlightColor(SettingIdentif
   if (po == nullptr || !po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED)) return;
   int iReal = 0;
   switch (static_cast<int>(oId.GetLeafFeatureEnum())) {
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED: iReal = 105; break;
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN: iReal = 106; break;
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE: iReal = 107; break;
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE: iReal = 108; break;
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT: iReal = 109; break;
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL: iReal = 110; break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED:
+      iReal = 105;
+      break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN:
+      iReal = 106;
+      break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE:
+      iReal = 107;
+      break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE:
+      iReal = 108;
+      break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT:
+      iReal = 109;
+      break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL:
+      iReal = 110;
+      break;
     default: return;
   }
   const SettingIdentifier koSpace(oId.GetContextCopy(), OcE(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), OcE(iReal <= 107 ? 212 : 213));
@@ -306,7 +336,8 @@ void UIColorHandler::updateSameRenderingFromRenderingIntents(SettingIdentifier o
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   const SettingIdentifier koContext = oId.GetContextCopy();
-  if (OcIntensDiffer(*po, koContext)) OcSetBool(*po, OcIn(koContext, 2320), false);
+  if (OcIntensDiffer(*po, koContext))
+    OcSetBool(*po, OcIn(koContext, DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
 }
 
 void UIColorHandler::updateColorTypeFromColorSpace(SettingIdentifier oId) {
@@ -314,7 +345,7 @@ void UIColorHandler::updateColorTypeFromColorSpace(SettingIdentifier oId) {
   if (po == nullptr || OcContains(oId, 199)) return;
   const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(oId);
   if (!kapo || !kapo->IsSpecified()) return;
-  const SettingIdentifier koType = getCustomHighlightColorFeatureId(oId, 2173);
+  const SettingIdentifier koType = getCustomHighlightColorFeatureId(oId, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE);
   const int kiWanted = static_cast<int>(oId.GetLeafFeatureEnum()) == 212 ? 10448 : 10449;
   if (OcOption(*po, koType) != kiWanted) po->GetOptionFeature(koType).SetValue(OcV(kiWanted), true, false);
 }

@@ -134,12 +134,22 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
       const bool kfDisabled = kapoCaps && kapoCaps->GetInterpretedState().IsDisabled();
       int iFlag = 0;
       switch (kiLeaf) {
-        case DM::FEAT_KVND_JOB_TYPE: iFlag = 2297; break;
-        case DM::FEAT_SIDES: iFlag = 2293; break;
-        case DM::FEAT_TONER_SAVER: iFlag = 2295; break;
-        case DM::FEAT_KVND_PAGE_LAYOUT: iFlag = 2296; break;
+        case DM::FEAT_KVND_JOB_TYPE:
+          iFlag = 2297;
+          break;
+        case DM::FEAT_SIDES:
+          iFlag = 2293;
+          break;
+        case DM::FEAT_TONER_SAVER:
+          iFlag = 2295;
+          break;
+        case DM::FEAT_KVND_PAGE_LAYOUT:
+          iFlag = 2296;
+          break;
         case DM::FEAT_JOB_SHEETS:
-        case DM::FEAT_KVND_JOB_IDENTIFICATION: iFlag = GfCapsSupport(roCaps, 2294) ? 2294 : 0; break;
+        case DM::FEAT_KVND_JOB_IDENTIFICATION:
+          iFlag = GfCapsSupport(roCaps, 2294) ? 2294 : 0;
+          break;
         default: break;
       }
       if (iFlag != 0 && po->IsFeatureSupported(GfAt(iFlag), true)) po->GetBooleanFeature(GfAt(iFlag)).SetValue(kfDisabled);
@@ -153,11 +163,21 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
     } else if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
       if (GfCapsSupport(roCaps, kiLeaf)) continue;
       switch (kiLeaf) {
-        case DM::FEAT_KVND_JOB_TYPE: remove(roCaps, 2289); break;
-        case DM::FEAT_SIDES: remove(roCaps, 2285); break;
-        case DM::FEAT_TONER_SAVER: remove(roCaps, 2287); break;
-        case DM::FEAT_KVND_PAGE_LAYOUT: remove(roCaps, 2288); break;
-        case DM::FEAT_JOB_SHEETS: remove(roCaps, 2286); break;
+        case DM::FEAT_KVND_JOB_TYPE:
+          remove(roCaps, 2289);
+          break;
+        case DM::FEAT_SIDES:
+          remove(roCaps, 2285);
+          break;
+        case DM::FEAT_TONER_SAVER:
+          remove(roCaps, 2287);
+          break;
+        case DM::FEAT_KVND_PAGE_LAYOUT:
+          remove(roCaps, 2288);
+          break;
+        case DM::FEAT_JOB_SHEETS:
+          remove(roCaps, 2286);
+          break;
         case DM::FEAT_KVND_JOB_IDENTIFICATION:
           remove(roCaps, 2331);
           remove(roCaps, 2332);
@@ -169,8 +189,12 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
         case DM::FEAT_KVND_JOB_TYPE:
         case DM::FEAT_TONER_SAVER:
         case DM::FEAT_JOB_SHEETS:
-        case DM::FEAT_KVND_JOB_IDENTIFICATION: sendRefreshTreeViewEvent(); break;
-        case DM::FEAT_KVND_PRINTER_NAME: initializeGreenFeatureValues(); break;
+        case DM::FEAT_KVND_JOB_IDENTIFICATION:
+          sendRefreshTreeViewEvent();
+          break;
+        case DM::FEAT_KVND_PRINTER_NAME:
+          initializeGreenFeatureValues();
+          break;
         case DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF: {
           const int kiMode = GfOption(*po, 797);
           if (kiMode != 9775 && kiMode != 9776) break;

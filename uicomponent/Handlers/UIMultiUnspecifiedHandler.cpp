@@ -39,7 +39,11 @@ SettingIdentifier MuItem(const SettingIdentifier& kroContext, int iCol, int iLis
 }
 std::vector<SettingIdentifier> MuJobFeatures() {
   const SettingIdentifier koJob;
-  return {MuItem(koJob, 202, 203, 65), MuItem(koJob, 204, 205, 69), MuItem(koJob, 202, 203, 66), MuItem(koJob, 202, 203, 839)};
+  return {MuItem(koJob, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME),
+          MuItem(koJob, DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME),
+          MuItem(koJob, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_LOCATION),
+          MuItem(koJob, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                 DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER)};
 }
 bool MuSpecified(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro);
@@ -118,7 +122,10 @@ void UIMultiUnspecifiedHandler::copyUiToJob(const SettingIdentifier& kroSetting)
   bool fValue = false;
   const CXString kcsText = MuEntryText(*po, kroSetting, fValue);
   if (kiLeaf == 467 || kiLeaf == 541) {
-    const SettingIdentifier koJob = kiLeaf == 467 ? MuItem(koContext, 202, 203, 65) : MuItem(koContext, 204, 205, 69);
+    const SettingIdentifier koJob =
+        kiLeaf == 467
+            ? MuItem(koContext, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME)
+            : MuItem(koContext, DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME);
     if (!po->IsFeatureSupported(koJob, true)) return;
     const CXString kcsDocumentName = TextResourceLoader::LoadStringW(1031);
     const bool kfPlaceholder = kcsText.Compare(kcsDocumentName) == 0;
@@ -133,7 +140,10 @@ void UIMultiUnspecifiedHandler::copyUiToJob(const SettingIdentifier& kroSetting)
     }
     return;
   }
-  const SettingIdentifier koLocation = MuItem(koContext, 202, 203, 66), koMailbox = MuItem(koContext, 202, 203, 839);
+  const SettingIdentifier koLocation = MuItem(koContext, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                                              DM::FEAT_SAVE_LOCATION),
+                          koMailbox = MuItem(koContext, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                                             DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER);
   const bool kfLocation = po->IsFeatureSupported(koLocation, true);
   if (!kfLocation && !po->IsFeatureSupported(koMailbox, true)) return;
   const SettingIdentifier& kroJob = kfLocation ? koLocation : koMailbox;

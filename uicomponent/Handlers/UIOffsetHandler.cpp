@@ -175,10 +175,18 @@ void UIOffsetHandler::mapOptionToList(const SettingIdentifier& kroContext) {
   const int kiOption = static_cast<int>(po->GetOptionFeature(OfIn(kroContext, kiOfUIOffset)).GetValue().GetValueEnum());
   std::vector<int> vi;
   switch (kiOption) {
-    case DM::VAL_KVND_UI_OFFSET_NONE: vi = {6360}; break;
-    case DM::VAL_KVND_UI_OFFSET_SET: vi = {6362}; break;
-    case DM::VAL_KVND_UI_OFFSET_SUBSET: vi = {6363}; break;
-    case DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET: vi = {6362, 6363}; break;
+    case DM::VAL_KVND_UI_OFFSET_NONE:
+      vi = {6360};
+      break;
+    case DM::VAL_KVND_UI_OFFSET_SET:
+      vi = {6362};
+      break;
+    case DM::VAL_KVND_UI_OFFSET_SUBSET:
+      vi = {6363};
+      break;
+    case DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET:
+      vi = {6362, 6363};
+      break;
     default: break;
   }
   ListOfValuesRef oList = po->GetListOfValues(OfIn(kroContext, kiOfJobOffset));

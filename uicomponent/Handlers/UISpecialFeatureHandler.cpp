@@ -75,10 +75,10 @@ constexpr int kiSfPrinterDisplay = DataModelIds::FEAT_KVND_MPD_PRINTER_DISPLAY;
 constexpr int kiSfPdl = 231;
 constexpr int kiSfColorCapability = DataModelIds::FEAT_KVND_COLORCAPABILITY;
 constexpr int kiSfFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
-constexpr int kiSfAccountingSystem = 239;
-constexpr int kiSfInstalledActual = 926;
+constexpr int kiSfAccountingSystem = DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
+constexpr int kiSfInstalledActual = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
 constexpr int kiSfCustomPromptNotSupported = DataModelIds::FEAT_KVND_ACCT_CUSTOM_PROMPT_NOT_SUPPORTED;
-constexpr int kiSfFaxOutActual = 266;
+constexpr int kiSfFaxOutActual = DM::FEAT_INSTALLABLE_FAX_OUT_ACTUAL;
 constexpr int kiSfDialogConfigured = 311, kiSfDialogConfirmRemoval = 164;
 constexpr uint32_t kuiSfInvalidCodeText = 1370, kuiSfCaptionText = 4292;
 
@@ -380,10 +380,12 @@ bool UISpecialFeatureHandler::isSpecialFeatureAllowed(DM::tagFeatureEnum eFeatur
   pCaps->GetSupportedValues(SfAt(kiSfJobType), vJobTypes);
   const bool kfQuillon = fnOption(kiSfFamily) == 8432;
   switch (static_cast<int>(eFeature)) {
-    case DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT: return SfContains(vJobTypes, 7891) || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT:
+      return SfContains(vJobTypes, 7891) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_ADVANCED_OFFICE_PATCH:
       return !pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) || fnRefuseQuietly();
-    case DM::FEAT_KVND_DEVICE_REMOVE_DELAY_PRINT: return SfContains(vJobTypes, 7893) || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_REMOVE_DELAY_PRINT:
+      return SfContains(vJobTypes, 7893) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE:
       return (fnOption(kiSfPdl) == 7363 && fnOption(kiSfColorCapability) == 7420 && !kfQuillon) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_REMOVE_SAVED_JOB:
@@ -401,7 +403,8 @@ bool UISpecialFeatureHandler::isSpecialFeatureAllowed(DM::tagFeatureEnum eFeatur
              fnRefuseQuietly();
     }
     case DM::FEAT_KVND_DEVICE_LDAP_PRINT:
-    case DM::FEAT_KVND_DEVICE_USE_UPN_NAME: return !kfQuillon || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_USE_UPN_NAME:
+      return !kfQuillon || fnRefuse();
     default: return p->IsFeatureSupported(SfAt(eFeature), true) || fnRefuseQuietly();
   }
 }

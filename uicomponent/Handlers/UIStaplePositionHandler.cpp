@@ -53,7 +53,9 @@ void UIStaplePositionHandler::ProcessNotification(const INotification& kroNotifi
       case DM::FEAT_KVND_MEDIA_SIZE_OPTION:
       case DM::FEAT_KVND_PAGE_LAYOUT:
       case DM::FEAT_KVND_BOOKLET:
-      case DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE: updateStaplePosition(); break;
+      case DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE:
+        updateStaplePosition();
+        break;
       default: break;
     }
   }

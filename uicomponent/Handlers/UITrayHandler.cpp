@@ -45,8 +45,9 @@ SettingIdentifier ThPath(int a) { return SettingIdentifier(ThF(a)); }
 SettingIdentifier ThPath(int a, int b) { return SettingIdentifier(ThF(a), ThF(b)); }
 SettingIdentifier ThUnder(const SettingIdentifier& kro, int i) { return SettingIdentifier(kro, ThF(i)); }
 
-constexpr int kiThJob = DM::FEAT_KVND_JOB, kiThMediaCol = DataModelIds::FEAT_MEDIA_COL, kiThInputTray = DataModelIds::FEAT_INPUT_TRAY, kiThUITray = DataModelIds::FEAT_KVND_PRIV_UI_TRAY, kiThTrayFeed = 711,
-              kiThInputTrays = 192;
+constexpr int kiThJob = DM::FEAT_KVND_JOB, kiThMediaCol = DataModelIds::FEAT_MEDIA_COL,
+              kiThInputTray = DataModelIds::FEAT_INPUT_TRAY,
+              kiThUITray = DataModelIds::FEAT_KVND_PRIV_UI_TRAY, kiThTrayFeed = 711, kiThInputTrays = 192;
 
 // The holder's input tray: holder/media-col/input-tray, or holder/input-tray
 // when the holder is itself a media collection.
@@ -149,9 +150,12 @@ void UITrayHandler::initializeForContext(const ListOfFeaturesRef& kroContext, Fe
                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   po->RegisterObserver(*this, koCurrent, ThUnder(koHolder, kiThInputTrays), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   if (ThIsJob(koHolder)) {
-    if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, 418), true))
-      po->RegisterObserver(*this, koCurrent, ThPath(DM::FEAT_KVND_SEPARATOR_COL, 418), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-    else if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, 419), true))
+    if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_GLINTER_SEPARATOR), true))
+      po->RegisterObserver(*this, koCurrent,
+                           ThPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_GLINTER_SEPARATOR),
+                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    else if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR),
+                                    true))
       m_eSeparatorFeature = DM::FEAT_KVND_TRANSPARENCY_SEPARATOR;
     if (po->IsFeatureSupported(SettingIdentifier(SettingIdentifier(ThF(DM::FEAT_COVER_FRONT), ThF(kiThMediaCol)), ThF(kiThInputTray)), true))
       po->RegisterObserver(*this, koCurrent, ThPath(DM::FEAT_KVND_COVER_OPTIONS), DM::OBSERVER_PRIORITY_FEATURE_SYNC);

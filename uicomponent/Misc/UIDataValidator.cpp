@@ -20,10 +20,11 @@ namespace datavalidator {
 
 namespace DM = DataModelIds;
 
-constexpr int kJobType = 36, kSaveDisposition = 202, kSaveInfo = 203, kSaveName = 65, kSaveContext = 635,
+constexpr int kJobType = DM::FEAT_KVND_JOB_TYPE, kSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION,
+              kSaveInfo = DM::FEAT_SAVE_INFO, kSaveName = 65, kSaveContext = DM::FEAT_SAVE_CONTEXT,
               kSavePassword = 640, kSaveLocation = 721, kSecureSavedJob = 38, kJobPassword = 638,
-              kInstallableActual = 926, kHoldForAuthentication = 942, kAdvancedSecurePrint = 645, kFormSave = 204,
-              kFormSaveInfo = 205, kFormSaveName = 69, kMessage = 2057;
+              kInstallableActual = 926, kHoldForAuthentication = 942, kAdvancedSecurePrint = 645,
+              kFormSave = 204, kFormSaveInfo = 205, kFormSaveName = 69, kMessage = 2057;
 constexpr int kValUnspecified = DM::VAL_UNSPECIFIED;
 constexpr int kValPrivate = DM::VAL_PRIVATE_8786;
 constexpr int kValUserId = DM::VAL_USER_ID_10216;

@@ -55,7 +55,10 @@ CXString UISingleValueSummaryGenerator::generateSummary() {
     ValueId oValue;
     readOption(koSetting, oValue);
     if (oValue.GetValueEnum() == DataModelIds::VAL_MIXED_SIZES)
-      cs = koSetting == FsIds({478, 210, 168}) ? FsLoad(2698) : oValue.GetDisplayString();
+      cs = koSetting ==
+                   FsIds({DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+               ? FsLoad(2698)
+               : oValue.GetDisplayString();
     else
       addPageSizeValue(cs, koSetting, false, CXString());
   }
@@ -122,7 +125,8 @@ CXString UIColorCorrectionSummaryGenerator::generateSummary() {
 
 CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
   CXString csSentences;
-  const SettingIdentifier koSentences = FsIds({728, 730});
+  const SettingIdentifier koSentences =
+      FsIds({DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL, DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING});
   const bool kfSentences = isSupported(koSentences);
   if (kfSentences) {
     const ListOfValuesRef koList = m_pFeatureServices->GetListOfValues(koSentences);
@@ -132,8 +136,8 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
   }
   CXString csCorrection;
   CXString csAdjustments;
-  const bool kfBlackAndWhite =
-      isSupported(FsIds({652})) && optionValue(FsIds({652})) == 9430;
+  const bool kfBlackAndWhite = isSupported(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) &&
+                               optionValue(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) == 9430;
   for (const SummaryEntry& kr : entries()) {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
     const int keKind = kr.iRefType;
@@ -203,18 +207,19 @@ CXString UICBWMenuSummaryGenerator::generateSummary() {
   using NL = UINaturalLanguageListMolecule;
   switch (m_iVariant != 0 ? m_iVariant : m_iKind) {
     case 18: {
-      const int32_t kiColors = optionValue(FsIds({2258}));
+      const int32_t kiColors = optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_COLORS}));
       if (kiColors == DM::VAL_UNSPECIFIED) return FsLoad(3136);
-      return NL::getColorPhrase(static_cast<DM::tagValueEnum>(kiColors),
-                                static_cast<DM::tagValueEnum>(optionValue(FsIds({2257}))));
+      return NL::getColorPhrase(
+          static_cast<DM::tagValueEnum>(kiColors),
+          static_cast<DM::tagValueEnum>(optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_MODIFIER}))));
     }
     case 19: {
-      const int32_t ki = optionValue(FsIds({2259}));
+      const int32_t ki = optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_MAGNITUDE}));
       if (ki == DM::VAL_UNSPECIFIED) return FsLoad(1572);
       return NL::getMenuString(NL::s_aoStrengthTable, NL::kiStrengthRows, static_cast<DM::tagValueEnum>(ki));
     }
     case 20: {
-      const int32_t ki = optionValue(FsIds({2260}));
+      const int32_t ki = optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_ADJUSTMENT}));
       if (ki == DM::VAL_UNSPECIFIED) return FsLoad(3594);
       return NL::getMenuString(NL::s_aoAdjustmentTable, NL::kiAdjustmentRows, static_cast<DM::tagValueEnum>(ki));
     }
@@ -280,20 +285,27 @@ CXString UIImageShiftSummaryGenerator::generateSummary() {
   };
   CXString cs = kSide(95, 96) + u"\r\n";
   int32_t iSides = optionValue(underContext(DM::FEAT_SIDES));
-  if (iSides == DM::VAL_UNSPECIFIED) iSides = optionValue(FsIds({46}));
+  if (iSides == DM::VAL_UNSPECIFIED) iSides = optionValue(FsIds({DM::FEAT_SIDES}));
   if (iSides != 5420) cs += kSide(97, 98);
   return cs;
 }
 
 CXString UIPBCoverPostionSummaryGenerator::generateSummary() {
-  const SettingIdentifier koX = FsIds({209, 984, 1033}), koY = FsIds({209, 984, 1034});
+  const SettingIdentifier koX = FsIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                                       DM::FEAT_PERFECT_BIND_COVER_X_ALIGN}),
+                          koY = FsIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                                       DM::FEAT_PERFECT_BIND_COVER_Y_ALIGN});
   if (!isDimensionSpecified(koX) && !isDimensionSpecified(koY)) return unspecifiedText();
   return CXString(u" ") + amountText(koX) + u",  " + u" " + amountText(koY) + u"\r\n";
 }
 
 CXString UIPBTrimmingAdjustmentsSummaryGenerator::generateSummary() {
-  const SettingIdentifier kaoAdjustments[] = {FsIds({209, 984, 1035}), FsIds({209, 984, 1036}),
-                                              FsIds({209, 984, 1037}), FsIds({209, 984, 1038})};
+  const SettingIdentifier kaoAdjustments[] = {
+      FsIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_TRIM_VERTICAL_ADJUST}),
+      FsIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_TOP_SQUARE_ADJUST}),
+      FsIds(
+          {DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_FACE_EDGE_SQUARE_ADJUST}),
+      FsIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_BOTTOM_SQUARE_ADJUST})};
   bool fAny = false;
   for (const SettingIdentifier& kro : kaoAdjustments) fAny = fAny || isDimensionSpecified(kro);
   if (!fAny) return unspecifiedText();

@@ -55,7 +55,7 @@ CXString UIFinishingSummaryGenerator::generateSummary() {
   }
   if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE)) != DM::VAL_UNSPECIFIED) cs += FinLine(2719);
   if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS)) == 10573) cs += FinLine(196);
-  const SettingIdentifier koTemplate = FinIds({209, 146});
+  const SettingIdentifier koTemplate = FinIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE});
   if (isSupported(koTemplate)) {
     const int32_t kiTemplate = optionValue(koTemplate);
     if (kiTemplate != DM::VAL_UNSPECIFIED)
@@ -93,7 +93,8 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
     return false;
   };
   const bool kfTrimUpdate = kBoolean(2441);
-  const int32_t kiTrimMode = optionValue(FinIds({209, 1103, 1100}));
+  const int32_t kiTrimMode = optionValue(
+      FinIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}));
   const bool kfTrimDialog = kBoolean(1120);
   // A: the top-and-bottom trim.
   if (kfTrimUpdate && kiTrimMode == 11181) {
@@ -151,7 +152,8 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
     }
     if (kiOwn != 2444 && kiOwn != 2440) addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_BIND), FinPrefix());
     addBooleanFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER), FinPrefix());
-    if (optionValue(FinIds({209, 146})) != DM::VAL_UNSPECIFIED) cs += FinLine(4286);
+    if (optionValue(FinIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE})) != DM::VAL_UNSPECIFIED)
+      cs += FinLine(4286);
     if (kiOwn != 2444 && kiOwn != 2440) addBooleanFeature(cs, FinId(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS), FinPrefix());
     if (cs.IsEmpty()) {
       if (kAnySupported({317, 319, 955, 318})) cs += FinLine(1621);

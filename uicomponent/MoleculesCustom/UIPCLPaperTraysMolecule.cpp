@@ -68,7 +68,8 @@ bool UIPCLPaperTraysMolecule::handleMessage(const _UIWindowsMessage& krMessage) 
 void UIPCLPaperTraysMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p != nullptr && p->IsFeatureSupported(UIPaperMolecules::inContext(UIMolecule::getContext(), {kPclSources}), true)) {
-    const OdqUniquePtr<FeatureRef> kapo = p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, 210}));
+    const OdqUniquePtr<FeatureRef> kapo =
+        p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, DM::FEAT_MEDIA_COL}));
     if (kapo) kapo->SetIsSpecified(true, false);
   }
   UICompositeMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
@@ -184,9 +185,11 @@ void UIPCLPaperTraysMolecule::loadPaperSource() {
         kapoTemp->CopyFrom(koEntry);
       } else {
         kapoTemp->SetToDefaultValue();
-        const OdqUniquePtr<FeatureRef> kapoMedia = p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, 210}));
+        const OdqUniquePtr<FeatureRef> kapoMedia =
+            p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, DM::FEAT_MEDIA_COL}));
         if (kapoMedia && kapoMedia->IsDefaultSpecified()) {
-          const OdqUniquePtr<FeatureRef> kapoEffective = p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, 477, 210}));
+          const OdqUniquePtr<FeatureRef> kapoEffective = p->GetFeature(
+              UIPaperMolecules::fromTop({kPclTemp, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}));
           if (kapoEffective) kapoEffective->SetIsSpecified(true, false);
         }
         const SettingIdentifier koNumber = UIPaperMolecules::fromTop({kPclTemp, kPclSourceNumber});

@@ -32,7 +32,8 @@
 namespace secureprint {
 
 namespace DM = DataModelIds;
-constexpr int32_t kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = 202, kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
+constexpr int32_t kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION,
+                  kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
 constexpr int32_t kJobPassword = 638, kSavePassword = 640, kSaveContext = 635;
 constexpr int32_t kSecurePrintPasscode = 2055, kSavePasscode = 2318, kOkToEnableConfirm = 2056;
 constexpr int32_t kValSecurePrint = DM::VAL_SECURE_PRINT;

@@ -52,14 +52,16 @@ namespace wmpage {
 namespace DM = DataModelIds;
 
 constexpr int kStore = 2280;
-constexpr int kSelectedPrint = 155, kSelectedFax = 365;
+constexpr int kSelectedPrint = DM::FEAT_KVND_WATERMARK,
+              kSelectedFax = DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK;
 constexpr int kTypePrint = 2237, kTypeFax = 2247, kTimeStamp = 2239;
 constexpr int kNamePrint = 2236, kNameFax = 2401, kTextPrint = 2238, kTextFax = 2248;
 constexpr int kFilePrint = 2240, kFileFax = 2281;
 constexpr int kAnglePrint = 2305, kAngleFax = 2314, kEditAnglePrint = 2241, kEditAngleFax = 2282;
 constexpr int kScalePrint = 2306, kScaleFax = 2312, kDensityPrint = 2307, kDensityFax = 2405, kScaleDensity = 2244;
 constexpr int kXPrint = 2308, kYPrint = 2309, kXFax = 2398, kYFax = 2399, kXInches = 2310, kYInches = 2311;
-constexpr int kUnits = 237, kMillimetres = DM::VAL_DRV_UNITS_MILLIMETERS, kInches = DM::VAL_DRV_UNITS_INCHES;
+constexpr int kUnits = DM::FEAT_KVND_UNITS, kMillimetres = DM::VAL_DRV_UNITS_MILLIMETERS,
+              kInches = DM::VAL_DRV_UNITS_INCHES;
 constexpr int kOrientation = 2256;
 constexpr int kPortrait = DM::VAL_MS_PORTRAIT;
 constexpr int kLandscape = DM::VAL_MS_LANDSCAPE;
@@ -271,8 +273,11 @@ void UIWatermarkMolecule::fillJustification(JustificationRecord& r) {
 
 int UIWatermarkMolecule::selectedId() {
   if (m_pFeatureServices == nullptr) return -1;
-  const SettingIdentifier ko = m_fPrintStore ? UIPaperMolecules::inContext(m_context, {wp::kSelectedPrint})
-                                             : UIPaperMolecules::inContext(m_context, {332, 363, wp::kSelectedFax});
+  const SettingIdentifier ko =
+      m_fPrintStore
+          ? UIPaperMolecules::inContext(m_context, {wp::kSelectedPrint})
+          : UIPaperMolecules::inContext(
+                m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL, wp::kSelectedFax});
   if (!m_pFeatureServices->IsFeatureSupported(ko, true)) return -1;
   const ValueId koValue = m_pFeatureServices->GetOptionFeature(ko).GetValue();
   if (koValue.GetValueEnum() == wp::DM::VAL_UNSPECIFIED) return -1;
@@ -304,7 +309,8 @@ void UIWatermarkMolecule::resetWatermarkSettings() {
   setStringFeature(wp::kTextPrint, wp::kTextFax, CXString());
   setOptionFeature(wp::kUnits, wp::kInches);
   if (m_fPrintStore && m_pFeatureServices != nullptr) {
-    const SettingIdentifier koSize = UIPaperMolecules::inContext(m_context, {704, 210, 168});
+    const SettingIdentifier koSize = UIPaperMolecules::inContext(
+        m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
     if (m_pFeatureServices->IsFeatureSupported(koSize, true))
       m_pFeatureServices->GetOptionFeature(koSize).SetValue(ValueId(static_cast<wp::DM::tagValueEnum>(wp::kLetter)), true, false);
   }
@@ -349,8 +355,13 @@ void UIWatermarkMolecule::applyWatermarkToSettings() {
   int iSize = wp::kLetter;
   findPaperSizeValue(iSize);
   if (m_pFeatureServices != nullptr) {
-    const SettingIdentifier koSize = m_fPrintStore ? UIPaperMolecules::inContext(m_context, {704, 210, 168})
-                                                   : UIPaperMolecules::inContext(m_context, {332, 363, 374});
+    const SettingIdentifier koSize =
+        m_fPrintStore
+            ? UIPaperMolecules::inContext(m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL,
+                                                      DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+            : UIPaperMolecules::inContext(m_context,
+                                          {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                           DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE});
     if (m_pFeatureServices->IsFeatureSupported(koSize, true))
       m_pFeatureServices->GetOptionFeature(koSize).SetValue(ValueId(static_cast<wp::DM::tagValueEnum>(iSize)), true, false);
   }
@@ -468,8 +479,11 @@ void UIWatermarkMolecule::registerFeatures(bool fRegister) {
   const SettingsInstanceId koAny(wp::DM::SETTINGS_ANY);
   std::vector<SettingIdentifier> v;
   for (int i : wp::kaFeatures) v.push_back(SettingIdentifier(wp::F(i)));
-  v.push_back(UIPaperMolecules::inContext(m_context, {704, 210, 168}));
-  v.push_back(UIPaperMolecules::inContext(m_context, {332, 363, 374}));
+  v.push_back(UIPaperMolecules::inContext(
+      m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+  v.push_back(
+      UIPaperMolecules::inContext(m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                              DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE}));
   for (const SettingIdentifier& kro : v) {
     if (fRegister) m_pFeatureServices->RegisterObserver(*this, koAny, kro, wp::kFeaturePriority);
     else m_pFeatureServices->UnregisterObserver(*this, koAny, kro, wp::kFeaturePriority);
@@ -566,8 +580,11 @@ void UIWatermarkMolecule::processEvent(int iEvent, const void* kpParam) {
       if (!validateData()) {
         // Back to the watermark being edited; the change that makes is not a switch.
         m_fSwitchGuard = true;
-        const SettingIdentifier ko = m_fPrintStore ? UIPaperMolecules::inContext(m_context, {kSelectedPrint})
-                                                   : UIPaperMolecules::inContext(m_context, {332, 363, kSelectedFax});
+        const SettingIdentifier ko =
+            m_fPrintStore
+                ? UIPaperMolecules::inContext(m_context, {kSelectedPrint})
+                : UIPaperMolecules::inContext(
+                      m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL, kSelectedFax});
         if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(ko, true)) {
           const CXString kcsId = CXString::FormatString(u"%d", m_iCurrentId);
           ValueId oBack;

@@ -57,7 +57,8 @@ namespace {
 
 namespace DM = DataModelIds;
 constexpr unsigned int kuiComboListPriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT
-constexpr int kiMediaType = DM::FEAT_MEDIA_TYPE, kiMediaColor = 174, kiMediaWeight = 483, kiCustomMediaTypesSource = DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
+constexpr int kiMediaType = DM::FEAT_MEDIA_TYPE, kiMediaColor = 174, kiMediaWeight = 483,
+              kiCustomMediaTypesSource = DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
 constexpr int kiJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
 constexpr int kiControllerFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
 constexpr int kiDarevi = DM::VAL_KVND_DAREVI;

@@ -208,7 +208,8 @@ bool LookUpMediaTypeWording(int32_t iValue, const CXString& p, UINT& ruId) {
     case kStationeryHeavyweight: ruId = IsListed(p, kListB) ? 2772 : 3351; return true;
     case kOther: ruId = IsListed(p, kListC) ? 2770 : 2035; return true;
     case kCardstockLightweight:
-      ruId = IsListed(p, kListD) ? 3268 : IsListed(p, kListC) ? 4211 : 3351; return true;
+      ruId = IsListed(p, kListD) ? 3268 : IsListed(p, kListC) ? 4211 : 3351;
+      return true;
     case kCardstockGlossy: ruId = IsListed(p, kListC) ? 650 : 3850; return true;
     case kCardstock:
       ruId = (IsListed(p, kListB) || IsListed(p, kCardstockOthers)) ? 4106 : IsListed(p, kListC) ? 2125 : 2642;
@@ -264,7 +265,8 @@ bool LookUpModelDependentRow(int32_t iValue, const CXString& p, tagValueEnum eFa
       return true;
     case kVividRgbValue: ruId = IsListed(p, kVividRgb) ? 206 : 3783; return true;
     case kAutomaticColor:
-      ruId = IsOneOf(eFamily, {VAL_KVND_TIDEWICK, VAL_KVND_A1, VAL_KVND_DAREVI}) ? 4475 : 2895; return true;
+      ruId = IsOneOf(eFamily, {VAL_KVND_TIDEWICK, VAL_KVND_A1, VAL_KVND_DAREVI}) ? 4475 : 2895;
+      return true;
     case kLcdDisplayValue: ruId = IsListed(p, kLcdDisplay) ? 3167 : 1209; return true;
     case kSwop: case kSwopCoatedCmyk: ruId = fPellorOrFennick ? 4202 : 3892; return true;
     case kCommercial: case kCommercialCmyk: ruId = fPellorOrFennick ? 2381 : 4230; return true;
@@ -337,19 +339,19 @@ CXString ProductStringLoader::GetFeederTrayString(UINT uFeeder, UINT uTray) {
 CXString ProductStringLoader::GetStringForFeature(tagFeatureEnum eFeature) {
   UINT uId = 0;
   switch (static_cast<int32_t>(eFeature)) {
-    case DataModelIds::FEAT_KVND_JOB_TYPE:   // kvnd-job-type
-    case DataModelIds::FEAT_FAX_OUT_COL:  // fax-out-col
-    case DataModelIds::FEAT_SAVE_CONTEXT:  // save-context
+    case DataModelIds::FEAT_KVND_JOB_TYPE:  // kvnd-job-type
+    case DataModelIds::FEAT_FAX_OUT_COL:    // fax-out-col
+    case DataModelIds::FEAT_SAVE_CONTEXT:   // save-context
       uId = 3066;
       break;
     case DataModelIds::FEAT_SIDES:  // sides
       uId = 3555;
       break;
-    case DataModelIds::FEAT_COLOR_EFFECTS_TYPE:  // color-effects-type
+    case DataModelIds::FEAT_COLOR_EFFECTS_TYPE:            // color-effects-type
     case DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION:  // kvnd-color-output-correction
       uId = 4041;
       break;
-    case DataModelIds::FEAT_MEDIA:  // media
+    case DataModelIds::FEAT_MEDIA:       // media
     case DataModelIds::FEAT_INPUT_TRAY:  // input-tray
       uId = 3521;
       break;

@@ -11,8 +11,8 @@
 
 #include "CXString.h"
 #include "DataModelVocabulary.h"
-#include "PhonebookDbExport.h"
 #include "OdqSharedPtr.h"
+#include "PhonebookDbExport.h"
 #include "PlatformTypes.h"
 
 struct PBE;
