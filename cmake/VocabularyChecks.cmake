@@ -167,6 +167,19 @@ check(case_named TRUE "" ""
       "h/Sw.cpp=int f(const SettingIdentifier& o) {\n  switch (o.GetLeafFeatureEnum()) {\n    case DM::FEAT_SIDES: {\n      return 1@\n    }\n  }\n  return 0@\n}\nint g(int iKind) {\n  switch (iKind) {\n    case 46: return 2@\n  }\n  return 0@\n}")
 check(case_other TRUE "" ""
       "h/Sw.cpp=int f(const OptionFeature& o, int iCode) {\n  if (iCode > 2) {\n    const int kiValue = o.GetValue().GetValueEnum()@\n    if (kiValue == DM::VAL_OFF_7611) return 1@\n  }\n  const int kiValue = iCode@\n  switch (kiValue) {\n    case 2: return \"{\"[0]@\n    case 5: return '}'@\n  }\n  const int kiCode = timeStampCode(o.GetValue().GetValueEnum())@\n  switch (kiCode) {\n    case 6: return 3@\n  }\n  return 0@\n}")
+# Numbers handed to a path helper, a function to a setting from feature
+# numbers (after a context at most); its named form, another object's member
+# of the name and a function of other parameters pass.
+set(paths "p/Paths.h=SettingIdentifier NfPath(int a, int b)@\nSettingIdentifier Top(std::initializer_list<int> il)@\nSettingIdentifier Under(const ListOfFeaturesRef& kro, const std::initializer_list<int32_t>& il)@\nSettingIdentifier ItemPath(unsigned int ui, const char16_t* p)@")
+check(path_numbers FALSE "p/Use.cpp: NfPath(DM::FEAT_FINISHINGS_COL, 984)" "" "${paths}"
+      "p/Use.cpp=auto o = NfPath(DM::FEAT_FINISHINGS_COL, 984)@")
+check(path_list FALSE "p/Use.cpp: Top({209, DM::FEAT_SIDES})" "" "${paths}" "p/Use.cpp=auto o = Top({209, DM::FEAT_SIDES})@")
+check(path_context FALSE "p/Use.cpp: Under(koContext, {DM::FEAT_MEDIA_COL, 174})" "" "${paths}"
+      "p/Use.cpp=auto o = Under(koContext, {DM::FEAT_MEDIA_COL, 174})@")
+check(path_constant FALSE "p/Use.cpp: constant kiTrays = 192" "" "${paths}"
+      "p/Use.cpp=constexpr int kiTrays = 192@\nauto o = Top({kiTrays, DM::FEAT_INPUT_TRAY})@")
+check(path_named TRUE "" "" "${paths}"
+      "p/Use.cpp=auto o = Top({DM::FEAT_MEDIA_COL, DM::FEAT_SIDES}) + NfPath(kiA, kiB) + Under(koContext, {1})@\nauto p = oPlot.Top(46) + ItemPath(2, u\"x\")@\nconstexpr int kiRows = 3@\nauto q = Grid(kiRows)@")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)
