@@ -120,6 +120,7 @@ set(path_call_tail "[ ]*([,}][^()]*)?\\)")
 set(patterns
   "^@constant [A-Za-z_][A-Za-z0-9_]* = [0-9]+$"
   "^case [0-9]+:$"
+  "^[A-Za-z_][A-Za-z0-9_]* [=!<>]+ [0-9]+$"
   "static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>\\(${number}"
   "(^|[^A-Za-z0-9_])(${helper_names})\\(${number}"
   "(^|[^A-Za-z0-9_])(FEAT|VAL)_[A-Za-z0-9_]+[ ]*=[ ]*[0-9]+"
@@ -138,16 +139,17 @@ set(constant_definition "(constexpr|const)[ ]+(int|int32_t|int64_t|long|LONG|ULO
 set(feature_use "(static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>|(^|[^A-Za-z0-9_])(${helper_names}))\\([ ]*")
 set(vocabulary_call "Get(Leaf)?(Feature|Value)Enum\\(\\)")
 # A variable set from such a call: the call's object chain, cast at most.
-# Read a line at a time, with '@' for the text's ';' (see vocabulary_cases).
+# Read a line at a time, with '@' for the text's ';' (see vocabulary_uses).
 set(call_chain "[A-Za-z_][A-Za-z0-9_]*(\\.|->)[^@]*${vocabulary_call}")
 set(vocabulary_variable "([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\\([ ]*${call_chain}[ ]*\\)|${call_chain})[ ]*@")
 set(vocabulary_declaration "(tagFeatureEnum|tagValueEnum)[ &]+([A-Za-z_][A-Za-z0-9_]*)")
 
-# vocabulary_cases(<content> <out literals> <out names>): the numbers and the
-# names that are cases of a switch over a feature or a value in the file. A
-# variable counts from the line that sets or declares it to the end of its
-# block.
-function(vocabulary_cases content out_literals out_names)
+# vocabulary_uses(<content> <out literals> <out names>): the numbers and the
+# names that are cases of a switch over a feature or a value in the file, and
+# the numbers compared with a variable of a feature (below 5000) or a value
+# (from 5000 on). A variable counts from the line that sets or declares it to
+# the end of its block.
+function(vocabulary_uses content out_literals out_names)
   # Braces in texts and characters are no blocks.
   string(REGEX REPLACE "\"([^\"\\\n]|\\\\.)*\"" "\"\"" content "${content}")
   string(REGEX REPLACE "'[{}]'" "' '" content "${content}")
@@ -159,6 +161,7 @@ function(vocabulary_cases content out_literals out_names)
   string(REPLACE "\n" ";" lines "${content}")
   set(depth 0)
   set(variables)  # the variables of a feature or a value in scope
+  set(of_values)  # 1 for each of them that holds a value, 0 for a feature
   set(scopes)     # the depth each of them was set at
   set(starts)     # the depth each open switch starts at
   set(kinds)      # 1 for a switch over a feature or a value, else 0
@@ -172,18 +175,42 @@ function(vocabulary_cases content out_literals out_names)
     foreach(one IN LISTS found)
       string(REGEX MATCH "${vocabulary_variable}" one "${one}")
       list(APPEND variables "${CMAKE_MATCH_1}")
+      if(one MATCHES "GetValueEnum")
+        list(APPEND of_values 1)
+      else()
+        list(APPEND of_values 0)
+      endif()
       math(EXPR new_variables "${new_variables} + 1")
     endforeach()
     string(REGEX MATCHALL "${vocabulary_declaration}" found "${line}")
     foreach(one IN LISTS found)
       string(REGEX MATCH "${vocabulary_declaration}" one "${one}")
       list(APPEND variables "${CMAKE_MATCH_2}")
+      if(CMAKE_MATCH_1 STREQUAL "tagValueEnum")
+        list(APPEND of_values 1)
+      else()
+        list(APPEND of_values 0)
+      endif()
       math(EXPR new_variables "${new_variables} + 1")
     endforeach()
+    list(JOIN variables "|" variable_names)
+    if(variables AND line MATCHES "[=!<>][ ]*[0-9]")
+      set(comparison "(^|[^A-Za-z0-9_.>])(${variable_names})[ ]*(==|!=|>=|<=|<|>)[ ]*([0-9]+)([^A-Za-z0-9_.]|$)")
+      string(REGEX MATCHALL "${comparison}" found "${line}")
+      foreach(one IN LISTS found)
+        string(REGEX MATCH "${comparison}" one "${one}")
+        set(number "${CMAKE_MATCH_4}")
+        set(compared "${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${number}")
+        list(FIND variables "${CMAKE_MATCH_2}" index)
+        list(GET of_values ${index} of_value)
+        if(number GREATER 1 AND ((of_value AND number GREATER_EQUAL 5000) OR (NOT of_value AND number LESS 5000)))
+          list(APPEND literals "${compared}")
+        endif()
+      endforeach()
+    endif()
     if(line MATCHES "(^|[^A-Za-z0-9_])switch[ ]*\\((.*)\\)")
       set(subject "${CMAKE_MATCH_2}")
       set(kind 0)
-      list(JOIN variables "|" variable_names)
       if(subject MATCHES "${vocabulary_call}")
         set(kind 1)
       elseif(variables AND subject MATCHES "(^|[^A-Za-z0-9_])(${variable_names})([^A-Za-z0-9_]|$)")
@@ -228,6 +255,7 @@ function(vocabulary_cases content out_literals out_names)
       endif()
       list(POP_BACK scopes)
       list(POP_BACK variables)
+      list(POP_BACK of_values)
     endwhile()
     while(starts)
       list(GET starts -1 start)
@@ -249,12 +277,16 @@ function(vocabulary_cases content out_literals out_names)
   set(${out_names} "${names}" PARENT_SCOPE)
 endfunction()
 
-# The files with a numbered case and a feature or a value in them.
+# The files with a feature or a value and a numbered case or a comparison
+# with a number in them.
 set(case_files)
 foreach(file IN LISTS files)
-  file(STRINGS "${ROOT}/${file}" numbered REGEX "case[ ]+[0-9]+[ ]*:" LIMIT_COUNT 1)
-  if(numbered)
-    list(APPEND case_files "${file}")
+  file(STRINGS "${ROOT}/${file}" vocabulary REGEX "${vocabulary_call}|tagFeatureEnum|tagValueEnum" LIMIT_COUNT 1)
+  if(vocabulary)
+    file(STRINGS "${ROOT}/${file}" numbered REGEX "case[ ]+[0-9]+[ ]*:|[=!<>][ ]*[0-9]" LIMIT_COUNT 1)
+    if(numbered)
+      list(APPEND case_files "${file}")
+    endif()
   endif()
 endforeach()
 
@@ -268,18 +300,14 @@ foreach(file IN LISTS files)
     list(APPEND lines ${path_lines})
   endif()
   file(STRINGS "${ROOT}/${file}" constants REGEX "${constant_definition}")
-  set(switches)
-  if(constants OR file IN_LIST case_files)
-    file(STRINGS "${ROOT}/${file}" switches REGEX "(^|[^A-Za-z0-9_])switch[ ]*\\(" LIMIT_COUNT 1)
-  endif()
   set(found FALSE)
   set(case_names)
-  if(constants OR switches)
+  if(constants OR file IN_LIST case_files)
     file(READ "${ROOT}/${file}" content)
   endif()
-  if(switches)
-    vocabulary_cases("${content}" case_literals case_names)
-    list(APPEND lines ${case_literals})
+  if(file IN_LIST case_files)
+    vocabulary_uses("${content}" use_literals case_names)
+    list(APPEND lines ${use_literals})
   endif()
   if(constants)
     foreach(line IN LISTS constants)

@@ -120,7 +120,9 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ProcessNotification(const INotifi
       if (kpo == nullptr) continue;
       const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
       const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-      if (keInstance == DM::SETTINGS_CURRENT && (kiLeaf == 172 || kiLeaf == 1149 || kiLeaf == 173)) {
+      if (keInstance == DM::SETTINGS_CURRENT &&
+          (kiLeaf == DM::FEAT_X_DIMENSION || kiLeaf == DM::FEAT_KVND_UI_TRIM_FEED_EDGE ||
+           kiLeaf == DM::FEAT_Y_DIMENSION)) {
         if (IsTrimHeightSupported()) UpdateTrimHeightCapability(kpo->GetFeatureChangeId().GetFeatureChangeEnum());
         rememberMediaWidth();
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && IsTrimHeightSupported()) {

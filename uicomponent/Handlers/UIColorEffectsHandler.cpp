@@ -99,7 +99,7 @@ void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotifica
     const SettingIdentifier& kroId = kpo->GetSettingIdWithContext();
     const int kiLeaf = static_cast<int>(kroId.GetLeafFeatureEnum());
     const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
-    if (kiLeaf == 115 && keInstance == DM::SETTINGS_CAPABILITIES &&
+    if (kiLeaf == DM::FEAT_COLOR_EFFECTS_TYPE && keInstance == DM::SETTINGS_CAPABILITIES &&
         kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
       if (roCaps.IsSupported(kroId, true, true)) addSupportedColorEffectsFeatures(kroId);
     } else if (keInstance == DM::SETTINGS_DEFAULT && CeContains(kroId, 115)) {
@@ -110,8 +110,10 @@ void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotifica
     } else if (keInstance == DM::SETTINGS_CURRENT) {
       // Current settings are read only once the feature services are stored.
       if (m_pFeatureServices == nullptr) continue;
-      if (kiLeaf == 115 && !CeContains(kroId, 199)) updateUIColorEffectsFromColorEffectsType(kroId);
-      else if (kiLeaf == 1098 && !kfBothInItem0 && !kfBothAtTop) updateColorEffectsTypeFromUIColorEffects(kroId);
+      if (kiLeaf == DM::FEAT_COLOR_EFFECTS_TYPE && !CeContains(kroId, 199))
+        updateUIColorEffectsFromColorEffectsType(kroId);
+      else if (kiLeaf == DM::FEAT_KVND_UI_COLOR_EFFECTS && !kfBothInItem0 && !kfBothAtTop)
+        updateColorEffectsTypeFromUIColorEffects(kroId);
     }
   }
 }

@@ -139,7 +139,9 @@ void UIColorHandler::ProcessNotification(const INotification& kroNotification, u
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (const auto* kpoEvent = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
     const int kiFeature = static_cast<int>(kpoEvent->GetFeatureEnum());
-    if (kpoEvent->GetEventId().GetEventEnum() != DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR || (kiFeature != 2174 && kiFeature != 2175) ||
+    if (kpoEvent->GetEventId().GetEventEnum() != DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR ||
+        (kiFeature != DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR &&
+         kiFeature != DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR) ||
         po == nullptr || kpoEvent->GetParam() == nullptr)
       return;
     if (*static_cast<const int*>(kpoEvent->GetParam()) != 0) updateColorOptionFromCustomColorNumber(kpoEvent->GetFeatureIdWithContext());
@@ -156,16 +158,17 @@ void UIColorHandler::ProcessNotification(const INotification& kroNotification, u
     const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
     const DM::FeatureChangeEnum keChange = kpo->GetFeatureChangeId().GetFeatureChangeEnum();
     if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
-      if (kiLeaf == 211 && !m_bCustomHighlightColorFeaturesAdded) {
+      if (kiLeaf == DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL && !m_bCustomHighlightColorFeaturesAdded) {
         addSupportedCustomHighlightColorFeatures();
         m_bCustomHighlightColorFeaturesAdded = true;
-      } else if (kiLeaf == 723) {
+      } else if (kiLeaf == DM::FEAT_ADJUST_CUSTOM_COLOR_COL) {
         addSupportedMoreColorAdjustmentsFeature(kroId);
-      } else if (kiLeaf == 133) {
+      } else if (kiLeaf == DM::FEAT_COLOR_DESTINATION_PROFILE_FRONT) {
         addSupportedProductionColorFeatures();
       }
     }
-    if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_STATE_CHANGED && kiLeaf >= 105 && kiLeaf <= 110) {
+    if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_STATE_CHANGED &&
+        kiLeaf >= DM::FEAT_COLOR_SRGB_RED && kiLeaf <= DM::FEAT_COLOR_HSV_VALUE) {
       updateCustomHighlightColorSpecifiedState(kroId);
       continue;
     }
@@ -320,7 +323,8 @@ void UIColorHandler::updateCustomColorNumberFromColorOption(SettingIdentifier oI
   const int ki = koNumber.GetIntValue(0.499999);
   if (ki <= 0) return;
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
-  po->GetIntegerFeature(OcIn(oId.GetContextCopy(), kiLeaf == 102 ? 2174 : 2175)).SetValue(ki);
+  po->GetIntegerFeature(OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_HIGHLIGHT_MAP_COLOR ? 2174 : 2175))
+      .SetValue(ki);
 }
 
 void UIColorHandler::updateColorOptionFromCustomColorNumber(SettingIdentifier oId) {
@@ -329,7 +333,9 @@ void UIColorHandler::updateColorOptionFromCustomColorNumber(SettingIdentifier oI
   if (po == nullptr || !po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED)) return;
   const CXString ks = CXString::FormatString(u"ordan-custom-color-%d", i);
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
-  po->GetOptionFeature(OcIn(oId.GetContextCopy(), kiLeaf == 2174 ? 102 : 101)).SetValue(ks, true);
+  po->GetOptionFeature(
+        OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR ? 102 : 101))
+      .SetValue(ks, true);
 }
 
 void UIColorHandler::updateSameRenderingFromRenderingIntents(SettingIdentifier oId) {

@@ -154,9 +154,11 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
       }
       if (iFlag != 0 && po->IsFeatureSupported(GfAt(iFlag), true)) po->GetBooleanFeature(GfAt(iFlag)).SetValue(kfDisabled);
     } else if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_VALUE_CHANGED) {
-      if (kiLeaf == 36 && !GfOptionCapabilityHolds(*po, 36, 7899)) remove(roCaps, 2289);
-      else if (kiLeaf == 46) initializeGreenDuplexValues();
-      else if (kiLeaf == 931) {
+      if (kiLeaf == DM::FEAT_KVND_JOB_TYPE && !GfOptionCapabilityHolds(*po, 36, 7899))
+        remove(roCaps, 2289);
+      else if (kiLeaf == DM::FEAT_SIDES)
+        initializeGreenDuplexValues();
+      else if (kiLeaf == DM::FEAT_KVND_JOB_IDENTIFICATION) {
         if (!GfOptionCapabilityHolds(*po, 931, 10185)) remove(roCaps, 2331);
         if (!GfOptionCapabilityHolds(*po, 931, 10186)) remove(roCaps, 2332);
       }

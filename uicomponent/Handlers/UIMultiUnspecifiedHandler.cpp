@@ -109,7 +109,9 @@ void UIMultiUnspecifiedHandler::ProcessNotification(const INotification& kroNoti
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == 467 || kiLeaf == 541 || kiLeaf == 721) copyUiToJob(kpo->GetSettingIdWithContext());
+    if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME || kiLeaf == DM::FEAT_KVND_UI_FORM_SAVE_NAME ||
+        kiLeaf == DM::FEAT_KVND_UI_SAVE_LOCATION)
+      copyUiToJob(kpo->GetSettingIdWithContext());
     else copyJobToUi(kpo->GetSettingIdWithContext());
   }
 }
@@ -121,9 +123,9 @@ void UIMultiUnspecifiedHandler::copyUiToJob(const SettingIdentifier& kroSetting)
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
   bool fValue = false;
   const CXString kcsText = MuEntryText(*po, kroSetting, fValue);
-  if (kiLeaf == 467 || kiLeaf == 541) {
+  if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME || kiLeaf == DM::FEAT_KVND_UI_FORM_SAVE_NAME) {
     const SettingIdentifier koJob =
-        kiLeaf == 467
+        kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME
             ? MuItem(koContext, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME)
             : MuItem(koContext, DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME);
     if (!po->IsFeatureSupported(koJob, true)) return;
@@ -166,7 +168,7 @@ void UIMultiUnspecifiedHandler::copyJobToUi(const SettingIdentifier& kroSetting)
   switch (kiLeaf) {
     case DM::FEAT_SAVE_NAME:
     case DM::FEAT_FORM_SAVE_NAME: {
-      const bool kfName = kiLeaf == 65;
+      const bool kfName = kiLeaf == DM::FEAT_SAVE_NAME;
       if (kfSpecified) {
         po->GetStringFeature(kroSetting).GetValue(cs, DM::E_UNSUPPORTED_OK);
         MuSetEntry(*po, SettingIdentifier(MuF(kfName ? 467 : 541)), cs);
@@ -198,8 +200,11 @@ void UIMultiUnspecifiedHandler::useJobName(const SettingIdentifier& kroSetting) 
     const SettingIdentifier ko(MuF(iRecent));
     if (po->IsFeatureSupported(ko, true)) po->GetOptionFeature(ko).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   };
-  if (kiLeaf == 467) clearRecent(2141);
-  else if (kiLeaf == 541) clearRecent(2135);
-  else if (kiLeaf != 2178) return;
+  if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME)
+    clearRecent(2141);
+  else if (kiLeaf == DM::FEAT_KVND_UI_FORM_SAVE_NAME)
+    clearRecent(2135);
+  else if (kiLeaf != DM::FEAT_KVND_PRIV_UI_JOB_NAME)
+    return;
   MuSetEntry(*po, SettingIdentifier(MuF(kiLeaf)), kcsDocumentName);
 }

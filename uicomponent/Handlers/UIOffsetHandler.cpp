@@ -157,9 +157,12 @@ void UIOffsetHandler::mapListToOption(const SettingIdentifier& kroContext) {
   bool fNone = false;
   for (unsigned int i = 0; i < koList.GetNumItems() && !fNone; ++i) {
     const int ki = static_cast<int>(koList.GetOptionFeature(i).GetValue().GetValueEnum());
-    if (ki == DM::VAL_UNSPECIFIED || ki == 6360) fNone = true;
-    else if (ki == 6362) fSet = true;
-    else if (ki == 6363) fSubset = true;
+    if (ki == DM::VAL_UNSPECIFIED || ki == DM::VAL_NONE_6360)
+      fNone = true;
+    else if (ki == DM::VAL_OFFSET_SET)
+      fSet = true;
+    else if (ki == DM::VAL_OFFSET_SUBSET)
+      fSubset = true;
   }
   if (fNone) eOption = OfV(DM::VAL_KVND_UI_OFFSET_NONE);
   else if (fSet && fSubset) eOption = OfV(DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET);

@@ -229,7 +229,9 @@ void UISpecialFeatureHandler::ProcessNotification(const INotification& kroNotifi
       if (!currentSpecialFeature(oValue)) continue;
       const int kiRow = findRowByName(oValue.GetDisplayString());
       if (kiRow >= 0) setBoolean(kiSfUsesPopup, kaSfTable[kiRow].iDialog != 0);
-    } else if ((kiLeaf == 838 || kiLeaf == 941) && m_pFeatureServices != nullptr) {
+    } else if ((kiLeaf == DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY ||
+                kiLeaf == DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING) &&
+               m_pFeatureServices != nullptr) {
       m_pFeatureServices->ProcessEvent(
           EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_REFRESH_TREE_VIEW), SettingIdentifier(DM::FEAT_KVND_JOB), nullptr));
     }

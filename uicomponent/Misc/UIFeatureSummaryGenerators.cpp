@@ -49,7 +49,8 @@ CXString UISingleValueSummaryGenerator::generateSummary() {
     return cs;
   const SettingIdentifier koSetting = makeSettingIdentifierFromReference(m_context, m_pControlData->kind().pItems[0].feature);
   const int32_t kiLeaf = static_cast<int32_t>(koSetting.GetLeafFeatureEnum());
-  if (kiLeaf != 168 && kiLeaf != 374 && kiLeaf != 947 && kiLeaf != 999) {
+  if (kiLeaf != DM::FEAT_KVND_MEDIA_SIZE_OPTION && kiLeaf != DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE &&
+      kiLeaf != DM::FEAT_KVND_SIZES_TO_ROTATE && kiLeaf != DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM) {
     addFeatureValue(cs, koSetting, true, CXString());
   } else {
     ValueId oValue;
@@ -71,7 +72,9 @@ CXString UIDoubleValueSummaryGenerator::generateSummary() {
   CXString cs;
   for (const SummaryEntry& kr : entries()) {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
-    if ((kiLeaf != 143 && kiLeaf != 1172) || kr.iRefType != FEATURE_REF_OPTION_FEATURE) continue;
+    if ((kiLeaf != DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION && kiLeaf != DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL) ||
+        kr.iRefType != FEATURE_REF_OPTION_FEATURE)
+      continue;
     ValueId oValue;
     readOption(kr.oSetting, oValue);
     const UISummaryItemRecord* kpItem = findItem(kr.oSetting.GetLeafFeatureEnum());
@@ -141,12 +144,14 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
   for (const SummaryEntry& kr : entries()) {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
     const int keKind = kr.iRefType;
-    if (kiLeaf == 143) {
+    if (kiLeaf == DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) {
       if (keKind == FEATURE_REF_OPTION_FEATURE && findItem(FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION)) != nullptr)
         csCorrection = optionLine(kr.oSetting, optionValue(kr.oSetting));
       continue;
     }
-    if (kfBlackAndWhite && (kiLeaf == 122 || kiLeaf == 140 || kiLeaf == 141 || kiLeaf == 142)) continue;
+    if (kfBlackAndWhite && (kiLeaf == DM::FEAT_ADJUST_SATURATION || kiLeaf == DM::FEAT_ADJUST_CYAN_RED ||
+                            kiLeaf == DM::FEAT_ADJUST_MAGENTA_GREEN || kiLeaf == DM::FEAT_ADJUST_YELLOW_BLUE))
+      continue;
     if (keKind == FEATURE_REF_OPTION_FEATURE) {
       csAdjustments += optionLine(kr.oSetting, optionValue(kr.oSetting));
     } else if (keKind == FEATURE_REF_INTEGER_FEATURE) {

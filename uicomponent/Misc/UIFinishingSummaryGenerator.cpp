@@ -143,18 +143,22 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
             break;
           }
         if (!fLine) {
-          if (kSet(323) && kiOwn != 2440)
+          if (kSet(323) && kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
             addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_FOLD), FinPrefix());
           else if (!kSet(323) && kfMultiFlag && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) && kiZFold == 9786)
             cs = FinLine(4259);
         }
       }
     }
-    if (kiOwn != 2444 && kiOwn != 2440) addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_BIND), FinPrefix());
+    if (kiOwn != DM::FEAT_KVND_PRIV_UI_PAD_FINISHING_SUMMARY &&
+        kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
+      addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_BIND), FinPrefix());
     addBooleanFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER), FinPrefix());
     if (optionValue(FinIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE})) != DM::VAL_UNSPECIFIED)
       cs += FinLine(4286);
-    if (kiOwn != 2444 && kiOwn != 2440) addBooleanFeature(cs, FinId(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS), FinPrefix());
+    if (kiOwn != DM::FEAT_KVND_PRIV_UI_PAD_FINISHING_SUMMARY &&
+        kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
+      addBooleanFeature(cs, FinId(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS), FinPrefix());
     if (cs.IsEmpty()) {
       if (kAnySupported({317, 319, 955, 318})) cs += FinLine(1621);
       if (kAnySupported({320, 321, 322, 761})) cs += FinLine(3644);

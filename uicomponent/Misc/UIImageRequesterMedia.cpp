@@ -39,8 +39,11 @@ int BypassTray(DataModelFeatureServices& ro) {
     const int kiPath = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_PAPER_PATH)).GetValue().GetValueEnum());
     if (kiPath != kUnspecified) iPath = kiPath;
     const int kiName = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_NAME)).GetValue().GetValueEnum());
-    if (iPath == 9854 && (kiName == 7153 || kiName == 7156 || kiName == 7157))
-      return kiName == 7153 ? 10406 : kiName == 7156 ? 10409 : 10410;
+    if (iPath == 9854 && (kiName == DataModelIds::VAL_TRAY_1_7153 ||
+                          kiName == DataModelIds::VAL_TRAY_4_7156 || kiName == DataModelIds::VAL_TRAY_5))
+      return kiName == DataModelIds::VAL_TRAY_1_7153   ? 10406
+             : kiName == DataModelIds::VAL_TRAY_4_7156 ? 10409
+                                                       : 10410;
   }
   return 0;
 }

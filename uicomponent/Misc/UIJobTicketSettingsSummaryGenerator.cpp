@@ -136,7 +136,8 @@ CXString UIJobTicketSettingsSummaryGenerator::generateJobTicketSectionString(con
         if (m_pFeatureServices->IsFeatureSupported(koOptions, true)) readOption(koOptions, oCovers);
         const int32_t ki = static_cast<int32_t>(oCovers.GetValueEnum());
         const bool kfFront = kr.eType == SUMMARY_ITEM_FRONT_COVER;
-        const bool kfShown = ki == 7763 || ki == 7764 || ki == (kfFront ? 7761 : 7762);
+        const bool kfShown = ki == DM::VAL_COVER_BOTH_SAME || ki == DM::VAL_COVER_BOTH_DIFFERENT ||
+                             ki == (kfFront ? 7761 : 7762);
         const SettingIdentifier koCover = top({kfFront ? 197 : DM::FEAT_COVER_BACK});
         if (kfShown && m_pFeatureServices->IsFeatureSupported(koCover, true)) {
           cs = generateJobTicketSectionListString(m_pFeatureServices->GetListOfFeatures(koCover), kr.pSections,
@@ -214,14 +215,21 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFinishingListString(int iL
       const int32_t k = static_cast<int32_t>(oValue.GetValueEnum());
       UINT uLabel = 0;
       CXString cs;
-      if (k == 6252) cs = JtLoad(2766);
-      else if (k == 6277) cs = JtLoad(3686);
-      else if (k == 6278) cs = JtLoad(3288);
-      else if (JtIn(k, 6254, 6257) || k == 11257 || k == 11258 || k == 11281 || k == 11282) uLabel = 644;
+      if (k == DM::VAL_13)
+        cs = JtLoad(2766);
+      else if (k == DM::VAL_110)
+        cs = JtLoad(3686);
+      else if (k == DM::VAL_111)
+        cs = JtLoad(3288);
+      else if (JtIn(k, 6254, 6257) || k == DM::VAL_259 || k == DM::VAL_260 || k == DM::VAL_261 ||
+               k == DM::VAL_262)
+        uLabel = 644;
       else if (JtIn(k, 6258, 6261) || JtIn(k, 11259, 11262)) uLabel = 2315;
       else if (JtIn(k, 6262, 6265)) uLabel = 185;
-      else if (k == 6273 || k == 6274) uLabel = 4259;
-      else if (k == 6275 || k == 6276) uLabel = 395;
+      else if (k == DM::VAL_1011 || k == DM::VAL_1008)
+        uLabel = 4259;
+      else if (k == DM::VAL_50 || k == DM::VAL_52)
+        uLabel = 395;
       else if (JtIn(k, 6279, 6284)) uLabel = 4662;
       else if (JtIn(k, 6287, 6290)) uLabel = 1402;
       else if (JtIn(k, 6291, 6294)) uLabel = 2815;

@@ -60,7 +60,7 @@ bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdenti
     case DM::FEAT_KVND_UI_COLORANT_NAME:
       if (iRequest == 9) {
         const int kiContext = static_cast<int>(kroSetting.GetContextCopy().GetLeafFeatureEnum());
-        return kiContext == 199 || kiContext == 804;
+        return kiContext == DM::FEAT_PAGE_OVERRIDES || kiContext == DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL;
       }
       break;
     case DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF: {

@@ -763,7 +763,9 @@ void UINamedPaperSummaryMolecule::ProcessNotification(const INotification& kroNo
     if (keSettings == DM::SETTINGS_CURRENT) {
       if (kiLeaf == kNpActiveList || kiLeaf == kNpFilter)
         refreshList();
-      else if ((kiLeaf >= 580 && kiLeaf <= 590) || kiLeaf == kNpAttributePreference || kiLeaf == kNpValuePreference)
+      else if ((kiLeaf >= DM::FEAT_KVND_NAMED_PAPER_SIZE_PREFERENCE &&
+                kiLeaf <= DM::FEAT_KVND_NAMED_PAPER_COMMENT_PREFERENCE) ||
+               kiLeaf == kNpAttributePreference || kiLeaf == kNpValuePreference)
         m_fColumnsChanged = true;
     } else if (keSettings == DM::SETTINGS_CAPABILITIES && kiLeaf == kNpNewEdit) {
       refreshList();

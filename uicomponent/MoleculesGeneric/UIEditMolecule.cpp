@@ -196,8 +196,9 @@ CXString UIEditMolecule::resolveCharacters(DWORD dwOptions) {
       if (m_pFeatureServices->IsFeatureSupported(koFamily, true) &&
           m_pFeatureServices->GetOptionFeature(koFamily).GetValue(oFamily, DM::E_UNSUPPORTED_OK)) {
         const int kiFamily = oFamily.GetValueEnum();
-        if (kiFamily == 8434) cs = TextResourceLoader::LoadStringW(4613);
-        if (kiFamily == 11159 || kiFamily == 11298 || kiFamily == 11322)
+        if (kiFamily == DM::VAL_KVND_SORVANE) cs = TextResourceLoader::LoadStringW(4613);
+        if (kiFamily == DM::VAL_KVND_TIDEWICK || kiFamily == DM::VAL_KVND_A1 ||
+            kiFamily == DM::VAL_KVND_DAREVI)
           cs = TextResourceLoader::LoadStringW(4746) + CXString(u"`");
       }
     }
