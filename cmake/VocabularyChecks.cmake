@@ -180,6 +180,15 @@ check(path_constant FALSE "p/Use.cpp: constant kiTrays = 192" "" "${paths}"
       "p/Use.cpp=constexpr int kiTrays = 192@\nauto o = Top({kiTrays, DM::FEAT_INPUT_TRAY})@")
 check(path_named TRUE "" "" "${paths}"
       "p/Use.cpp=auto o = Top({DM::FEAT_MEDIA_COL, DM::FEAT_SIDES}) + NfPath(kiA, kiB) + Under(koContext, {1})@\nauto p = oPlot.Top(46) + ItemPath(2, u\"x\")@\nconstexpr int kiRows = 3@\nauto q = Grid(kiRows)@")
+# Numbers compared with a variable of a feature or a value; a feature's
+# variable compared with a value's number (and the reverse), a named form and
+# a variable whose block has ended pass.
+check(compared_feature FALSE "q/Cmp.cpp: kiLeaf >= 105" ""
+      "q/Cmp.cpp=bool f(const SettingIdentifier& kro) {\n  const int kiLeaf = static_cast<int>(kro.GetLeafFeatureEnum())@\n  return kiLeaf >= 105 && kiLeaf <= DM::FEAT_COLOR_HSV_VALUE@\n}")
+check(compared_value FALSE "q/Cmp.cpp: eValue != 7363" ""
+      "q/Cmp.cpp=bool f(DM::tagValueEnum eValue) { return eValue != 7363@ }")
+check(compared_other TRUE "" ""
+      "q/Cmp.cpp=bool f(const OptionFeature& o, int i) {\n  {\n    const int kiValue = o.GetValue().GetValueEnum()@\n    if (kiValue == DM::VAL_PDL_PS || kiValue < 3) return true@\n  }\n  const int kiValue = i@\n  return kiValue == 7363@\n}")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)
