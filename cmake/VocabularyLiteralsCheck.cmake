@@ -138,6 +138,7 @@ endif()
 set(constant_definition "(constexpr|const)[ ]+(int|int32_t|int64_t|long|LONG|ULONG|DWORD|unsigned|unsigned int|uint32_t|size_t)[ ]+([^;]*[ ,])?([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)[ ]*(;|,|$)")
 set(feature_use "(static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>|(^|[^A-Za-z0-9_])(${helper_names}))\\([ ]*")
 set(vocabulary_call "Get(Leaf)?(Feature|Value)Enum\\(\\)")
+set(qualifier "([A-Za-z_][A-Za-z0-9_]*::)*")  # a name's namespaces: wp::kSides
 # A variable set from such a call: the call's object chain, cast at most.
 # Read a line at a time, with '@' for the text's ';' (see vocabulary_uses).
 set(call_chain "[A-Za-z_][A-Za-z0-9_]*(\\.|->)[^@]*${vocabulary_call}")
@@ -223,10 +224,10 @@ function(vocabulary_uses content out_literals out_names)
     if(kinds AND line MATCHES "case[ ]")
       list(GET kinds -1 kind)
       if(kind)
-        string(REGEX MATCHALL "(^|[^A-Za-z0-9_])case[ ]+[A-Za-z0-9_]+[ ]*:" cases "${line}")
+        string(REGEX MATCHALL "(^|[^A-Za-z0-9_])case[ ]+${qualifier}[A-Za-z0-9_]+[ ]*:" cases "${line}")
         foreach(one IN LISTS cases)
-          string(REGEX MATCH "case[ ]+([A-Za-z0-9_]+)" one "${one}")
-          set(label "${CMAKE_MATCH_1}")
+          string(REGEX MATCH "case[ ]+${qualifier}([A-Za-z0-9_]+)" one "${one}")
+          set(label "${CMAKE_MATCH_2}")
           if(label MATCHES "^[0-9]+$")
             if(NOT label MATCHES "^[01]$")
               list(APPEND literals "case ${label}:")
@@ -322,11 +323,11 @@ foreach(file IN LISTS files)
         endif()
         list(FIND case_names "${name}" case_index)
         set(path_use FALSE)
-        if(path_helpers AND content MATCHES "${path_call_head}${name}${path_call_tail}")
+        if(path_helpers AND content MATCHES "${path_call_head}${qualifier}${name}${path_call_tail}")
           set(path_use TRUE)
         endif()
-        if(path_use OR case_index GREATER_EQUAL 0 OR content MATCHES "${feature_use}${name}[ ]*\\)"
-           OR content MATCHES "${vocabulary_call}[ )]*[!=]=[ ]*${name}([^A-Za-z0-9_]|$)"
+        if(path_use OR case_index GREATER_EQUAL 0 OR content MATCHES "${feature_use}${qualifier}${name}[ ]*\\)"
+           OR content MATCHES "${vocabulary_call}[ )]*[!=]=[ ]*${qualifier}${name}([^A-Za-z0-9_]|$)"
            OR content MATCHES "(^|[^A-Za-z0-9_])${name}[ ]*[!=]=[ ]*[^;=]*${vocabulary_call}")
           list(APPEND lines "@constant ${name} = ${value}")
         endif()

@@ -33,7 +33,9 @@
 namespace popuplauncher {
 
 namespace DM = DataModelIds;
-constexpr int32_t kFeatEnvelopeWarningOff = 1111, kFeatFaxOut = 332, kFeatOriginatingUserPassword = 1019,
+constexpr int32_t kFeatEnvelopeWarningOff = DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING,
+                  kFeatFaxOut = DM::FEAT_FAX_OUT_COL,
+                  kFeatOriginatingUserPassword = DM::FEAT_JOB_ORIGINATING_USER_PASSWORD,
                   kFeatFaxPasscodeOption = 1048, kFeatFaxPasscode = 2407, kFeatPrinterName = 255,
                   kFeatWrapCover = 994, kFeatSeparatorSheets = 208, kFeatColorAdjustments = 675,
                   kFeatPclTrayTemp = 816, kFeatCoverFront = 197;

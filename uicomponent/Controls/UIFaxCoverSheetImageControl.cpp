@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DataModelVocabulary.h"
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
 #include "GdiDrawText.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kiPaperA4 = 6436;
+constexpr int kiPaperA4 = DataModelIds::VAL_ISO_A4_6436;
 constexpr int kiSenderHeading = 3470;
 constexpr int kiFirstLabel = 2632;
 constexpr int kiSecondLabel = 1366;

@@ -43,7 +43,8 @@ constexpr int kNotInstalled = DataModelIds::VAL_NOT_INSTALLED_8300;
 constexpr int kDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
 constexpr int kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
 constexpr int kInputTraysCol = DM::FEAT_INPUT_TRAYS_COL;
-constexpr int kNlModifier = DM::FEAT_KVND_PRIV_NL_MODIFIER, kAutomationMode = 2315;
+constexpr int kNlModifier = DM::FEAT_KVND_PRIV_NL_MODIFIER,
+              kAutomationMode = DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE;
 constexpr int kEditPresets = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS;
 constexpr int kConfigureSavedSettings = DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS;
 constexpr int kCoverNone = DM::VAL_COVER_NONE;
