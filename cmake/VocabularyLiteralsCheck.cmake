@@ -26,7 +26,8 @@
 #     a path helper, a function to a SettingIdentifier or ListOfFeaturesRef
 #     from integers and lists of integers (after a SettingIdentifier or
 #     ListOfFeaturesRef context at most)
-#   constexpr LONG klMediaCol = 210 (any declarator of the line), where the
+#   constexpr LONG klMediaCol = 210 (any declarator of the line; or an
+#     enumerator, enum : int32_t { kMediaCol = 210 }), where the
 #     same file hands klMediaCol to one of the casts or helpers above,
 #     compares it with such a call or has it as a case of such a switch: a
 #     number kept under a local name
@@ -136,6 +137,8 @@ endif()
 # A constant of an integer type set to a number, on a line of its own.
 # Any of its declarators: constexpr int kA = DM::FEAT_SIDES, kB = 47;
 set(constant_definition "(constexpr|const)[ ]+(int|int32_t|int64_t|long|LONG|ULONG|DWORD|unsigned|unsigned int|uint32_t|size_t)[ ]+([^;]*[ ,])?([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)[ ]*(;|,|$)")
+# An enumerator or a line of them: enum : int32_t { kSides = 46, kTrays = 192 };
+set(enumerator_definition "^[ ]*(enum[^{]*{[ ]*)?[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*(,|}|$)")
 set(feature_use "(static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>|(^|[^A-Za-z0-9_])(${helper_names}))\\([ ]*")
 set(vocabulary_call "Get(Leaf)?(Feature|Value)Enum\\(\\)")
 set(qualifier "([A-Za-z_][A-Za-z0-9_]*::)*")  # a name's namespaces: wp::kSides
@@ -300,7 +303,7 @@ foreach(file IN LISTS files)
     file(STRINGS "${ROOT}/${file}" path_lines REGEX "${path_call}")
     list(APPEND lines ${path_lines})
   endif()
-  file(STRINGS "${ROOT}/${file}" constants REGEX "${constant_definition}")
+  file(STRINGS "${ROOT}/${file}" constants REGEX "${constant_definition}|${enumerator_definition}")
   set(found FALSE)
   set(case_names)
   if(constants OR file IN_LIST case_files)
@@ -313,7 +316,7 @@ foreach(file IN LISTS files)
   if(constants)
     foreach(line IN LISTS constants)
       # Every declarator of the line: constexpr int kA = 46, kB = 47;
-      string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*(;|,|$)" declarators "${line}")
+      string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*(;|,|}|$)" declarators "${line}")
       foreach(declarator IN LISTS declarators)
         string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)" declarator "${declarator}")
         set(name "${CMAKE_MATCH_1}")

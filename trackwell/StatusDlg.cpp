@@ -63,7 +63,8 @@ constexpr int kiFeatConnection = SdDM::FEAT_KVND_DEVICE_CONNECTION,
 constexpr int kiFeatTrays = SdDM::FEAT_INPUT_TRAYS_COL, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL,
               kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS,
               kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME, kiFeatTrayPaperPath = 856, kiFeatEffective = 477,
-              kiFeatMediaCol = 210, kiFeatSizeOption = 168, kiFeatMediaColor = 174, kiFeatMediaType = 175;
+              kiFeatMediaCol = SdDM::FEAT_MEDIA_COL, kiFeatSizeOption = SdDM::FEAT_KVND_MEDIA_SIZE_OPTION,
+              kiFeatMediaColor = SdDM::FEAT_MEDIA_COLOR, kiFeatMediaType = SdDM::FEAT_MEDIA_TYPE;
 constexpr int kiFeatAlerts = SdDM::FEAT_ALERT_STATUS_COL,
               kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF,
               kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED,

@@ -13,8 +13,8 @@
 #include "OrdanAssert.h"
 #include "TextResourceLoader.h"
 #include "UiPaint.h"
-#include "UiWindows.h"
 #include "UiPainting.h"
+#include "UiWindows.h"
 
 namespace {
 

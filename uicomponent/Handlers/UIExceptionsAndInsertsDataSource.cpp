@@ -31,8 +31,10 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiEiInserts = DataModelIds::FEAT_INSERT_SHEET, kiEiExceptions = DM::FEAT_PAGE_OVERRIDES, kiEiInsertsTemp = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, kiEiExceptionsTemp = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, kiEiTrapping = DM::FEAT_TRAPPING,
-              kiEiX1 = 95, kiEiPreCutTabs = 936;
+constexpr int kiEiInserts = DataModelIds::FEAT_INSERT_SHEET, kiEiExceptions = DM::FEAT_PAGE_OVERRIDES,
+              kiEiInsertsTemp = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL,
+              kiEiExceptionsTemp = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, kiEiTrapping = DM::FEAT_TRAPPING,
+              kiEiX1 = DM::FEAT_X_SIDE1_IMAGE_SHIFT, kiEiPreCutTabs = DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT;
 DM::tagFeatureEnum EiF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 ValueId EiV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 SettingIdentifier EiAt(int i) { return SettingIdentifier(EiF(i)); }

@@ -22,10 +22,10 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kPclSources = 201,
-  kPclSourceNumber = 191,
-  kPclSelected = 2069,
-  kPclTemp = 816,
+  kPclSources = DM::FEAT_PCL_PAPER_SOURCE_COL,
+  kPclSourceNumber = DM::FEAT_PAPER_SOURCE_NUMBER,
+  kPclSelected = DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER,
+  kPclTemp = DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL,
   kPclCustomEffective = 2051,
   kPclPaperMenuKind = 42,
 };

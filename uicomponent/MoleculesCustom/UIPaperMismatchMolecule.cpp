@@ -26,10 +26,10 @@ enum : int {
   kPmmTypeDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6810,
   kPmmColorDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6775,
   kPmmAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
-  kPmmTrays = 192,
+  kPmmTrays = DM::FEAT_INPUT_TRAYS_COL,
   kPmmTrayName = 710,
-  kPmmResolution = 2323,
-  kPmmAlerts = 879,
+  kPmmResolution = DM::FEAT_KVND_PRIV_UI_TYPE_MISMATCH_RESOLUTION,
+  kPmmAlerts = DM::FEAT_ALERT_STATUS_COL,
 };
 constexpr int kPmmUnspecified = UIPaperMolecules::kiUnspecified;
 

@@ -24,12 +24,12 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kPsmInfoButton = 2185,
-  kPsmMismatchType = 2186,
-  kPsmConnection = 421,
+  kPsmInfoButton = DM::FEAT_KVND_PRIV_UI_PAPER_INFO_BUTTON,
+  kPsmMismatchType = DM::FEAT_KVND_PRIV_UI_PAPER_MISMATCH_TYPE,
+  kPsmConnection = DM::FEAT_KVND_DEVICE_CONNECTION,
   kPsmConnectedWithData = DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA,
-  kPsmTrays = 192,
-  kPsmJobType = 36,
+  kPsmTrays = DM::FEAT_INPUT_TRAYS_COL,
+  kPsmJobType = DM::FEAT_KVND_JOB_TYPE,
   kPsmFax = DataModelIds::VAL_FAX_7894,
   kPsmMixedSizes = DataModelIds::VAL_MIXED_SIZES,
   kPsmTypeDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6810,

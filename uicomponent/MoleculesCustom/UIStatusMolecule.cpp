@@ -63,7 +63,8 @@ constexpr int kiFeatColorants = SmDM::FEAT_COLORANT_HOUSING_COL, kiFeatColorant 
 constexpr int kiFeatTrays = SmDM::FEAT_INPUT_TRAYS_COL, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL,
               kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS,
               kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME, kiFeatTrayPaperPath = 856, kiFeatEffective = 477,
-              kiFeatMediaCol = 210, kiFeatSizeOption = 168, kiFeatMediaType = 175, kiFeatMediaColor = 174;
+              kiFeatMediaCol = SmDM::FEAT_MEDIA_COL, kiFeatSizeOption = SmDM::FEAT_KVND_MEDIA_SIZE_OPTION,
+              kiFeatMediaType = SmDM::FEAT_MEDIA_TYPE, kiFeatMediaColor = SmDM::FEAT_MEDIA_COLOR;
 constexpr int kiFeatOneTouch = SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED,
               kiFeatConnection = SmDM::FEAT_KVND_DEVICE_CONNECTION,
               kiFeatFamily = SmDM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY,
