@@ -189,6 +189,13 @@ check(compared_value FALSE "q/Cmp.cpp: eValue != 7363" ""
       "q/Cmp.cpp=bool f(DM::tagValueEnum eValue) { return eValue != 7363@ }")
 check(compared_other TRUE "" ""
       "q/Cmp.cpp=bool f(const OptionFeature& o, int i) {\n  {\n    const int kiValue = o.GetValue().GetValueEnum()@\n    if (kiValue == DM::VAL_PDL_PS || kiValue < 3) return true@\n  }\n  const int kiValue = i@\n  return kiValue == 7363@\n}")
+# An enumerator, and a constant named under its namespace.
+check(enumerator FALSE "r/Enum.cpp: constant kFeatTrays = 192" "" "${helper}"
+      "r/Enum.cpp=enum : int32_t {\n  kFeatSides = DM::FEAT_SIDES,\n  kFeatTrays = 192,\n  kRows = 3,\n}@\nauto e = LoF(kFeatTrays) + LoF(kFeatSides) + Pick(kRows)@")
+check(enumerator_line FALSE "r/Enum.cpp: constant kValOff = 7611" ""
+      "r/Enum.cpp=enum : int32_t { kValOn = DM::VAL_ON_7610, kValOff = 7611 }@\nbool f(const ValueId& o) { return o.GetValueEnum() == kValOff@ }")
+check(qualified_constant FALSE "r/Wp.cpp: constant kJobOrientation = 3" "" "${helper}"
+      "r/Wp.cpp=namespace wp { constexpr int kJobOrientation = 3@ }\nauto e = LoF(wp::kJobOrientation)@")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)

@@ -138,7 +138,7 @@ endif()
 # Any of its declarators: constexpr int kA = DM::FEAT_SIDES, kB = 47;
 set(constant_definition "(constexpr|const)[ ]+(int|int32_t|int64_t|long|LONG|ULONG|DWORD|unsigned|unsigned int|uint32_t|size_t)[ ]+([^;]*[ ,])?([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)[ ]*(;|,|$)")
 # An enumerator or a line of them: enum : int32_t { kSides = 46, kTrays = 192 };
-set(enumerator_definition "^[ ]*(enum[^{]*{[ ]*)?[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*(,|}|$)")
+set(enumerator_definition "^[ ]*(enum[^{]*{)?([ ]*[A-Za-z_][A-Za-z0-9_]*[ ]*=[^,;{}]*,)*[ ]*[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*(,|}|$)")
 set(feature_use "(static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>|(^|[^A-Za-z0-9_])(${helper_names}))\\([ ]*")
 set(vocabulary_call "Get(Leaf)?(Feature|Value)Enum\\(\\)")
 set(qualifier "([A-Za-z_][A-Za-z0-9_]*::)*")  # a name's namespaces: wp::kSides

@@ -62,9 +62,10 @@ constexpr int kiFeatConnection = SdDM::FEAT_KVND_DEVICE_CONNECTION,
               kiFeatColorantLevel = DataModelIds::FEAT_COLORANT_LEVEL;
 constexpr int kiFeatTrays = SdDM::FEAT_INPUT_TRAYS_COL, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL,
               kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS,
-              kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME, kiFeatTrayPaperPath = 856, kiFeatEffective = 477,
-              kiFeatMediaCol = SdDM::FEAT_MEDIA_COL, kiFeatSizeOption = SdDM::FEAT_KVND_MEDIA_SIZE_OPTION,
-              kiFeatMediaColor = SdDM::FEAT_MEDIA_COLOR, kiFeatMediaType = SdDM::FEAT_MEDIA_TYPE;
+              kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME, kiFeatTrayPaperPath = SdDM::FEAT_TRAY_PAPER_PATH,
+              kiFeatEffective = SdDM::FEAT_KVND_EFFECTIVE_COL, kiFeatMediaCol = SdDM::FEAT_MEDIA_COL,
+              kiFeatSizeOption = SdDM::FEAT_KVND_MEDIA_SIZE_OPTION, kiFeatMediaColor = SdDM::FEAT_MEDIA_COLOR,
+              kiFeatMediaType = SdDM::FEAT_MEDIA_TYPE;
 constexpr int kiFeatAlerts = SdDM::FEAT_ALERT_STATUS_COL,
               kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF,
               kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED,

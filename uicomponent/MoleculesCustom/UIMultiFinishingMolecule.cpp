@@ -19,7 +19,9 @@ namespace MfDM = DataModelIds;
 
 constexpr int kiMfStaple = 327, kiMfPunch = 328, kiMfZFold = MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
               kiMf1Staple = MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE,
-              kiMf2Staples = MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES, kiMf4Staples = 955, kiMfCenter = 318,
+              kiMf2Staples = MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+              kiMf4Staples = MfDM::FEAT_KVND_UI_FINSHING_4_STAPLES,
+              kiMfCenter = MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
               kiMf2Hole = MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
               kiMf3Hole = MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
               kiMf4Hole = MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, kiMfFold = 323, kiMfFree1 = 1152,

@@ -62,13 +62,15 @@ constexpr int kiFeatColorants = SmDM::FEAT_COLORANT_HOUSING_COL, kiFeatColorant 
               kiFeatColorantLevel = DataModelIds::FEAT_COLORANT_LEVEL;
 constexpr int kiFeatTrays = SmDM::FEAT_INPUT_TRAYS_COL, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL,
               kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS,
-              kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME, kiFeatTrayPaperPath = 856, kiFeatEffective = 477,
-              kiFeatMediaCol = SmDM::FEAT_MEDIA_COL, kiFeatSizeOption = SmDM::FEAT_KVND_MEDIA_SIZE_OPTION,
-              kiFeatMediaType = SmDM::FEAT_MEDIA_TYPE, kiFeatMediaColor = SmDM::FEAT_MEDIA_COLOR;
+              kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME, kiFeatTrayPaperPath = SmDM::FEAT_TRAY_PAPER_PATH,
+              kiFeatEffective = SmDM::FEAT_KVND_EFFECTIVE_COL, kiFeatMediaCol = SmDM::FEAT_MEDIA_COL,
+              kiFeatSizeOption = SmDM::FEAT_KVND_MEDIA_SIZE_OPTION, kiFeatMediaType = SmDM::FEAT_MEDIA_TYPE,
+              kiFeatMediaColor = SmDM::FEAT_MEDIA_COLOR;
 constexpr int kiFeatOneTouch = SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED,
               kiFeatConnection = SmDM::FEAT_KVND_DEVICE_CONNECTION,
               kiFeatFamily = SmDM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY,
-              kiFeatOperations = SmDM::FEAT_OPERATIONS, kiFeatJobType = 36, kiFeatUiTray = 2087;
+              kiFeatOperations = SmDM::FEAT_OPERATIONS, kiFeatJobType = SmDM::FEAT_KVND_JOB_TYPE,
+              kiFeatUiTray = SmDM::FEAT_KVND_PRIV_UI_TRAY;
 
 // Values.
 constexpr int kiValCritical = DataModelIds::VAL_CRITICAL;
