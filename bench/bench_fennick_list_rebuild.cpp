@@ -27,6 +27,7 @@
 #include "PdlInsertion.h"
 #include "ProductData.h"
 #include "ProductWorkflow.h"
+#include "SettingsListReader.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -50,13 +51,7 @@ class BenchDevmode : public MsDevmodeValueMapper {
   }
 };
 
-class BenchJob : public AttributeBytesReader {
- public:
-  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
-  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
-  void Dump() const override {}
-  AttributeBytesIndexedList m_oList;
-};
+using BenchJob = ordantest::SettingsListReader;
 
 // A Fennick printer, product and job, shared by both cases.
 struct FennickJob {

@@ -38,6 +38,7 @@
 #include "PlatformPath.h"
 #include "ProductData.h"
 #include "ProductWorkflow.h"
+#include "SettingsListReader.h"
 #include "SimpleFile.h"
 #include "Spooler.h"
 #include "TextResourceLoader.h"
@@ -68,13 +69,7 @@ class TarvosBenchDevmode : public MsDevmodeValueMapper {
   }
 };
 
-class TarvosBenchJob : public AttributeBytesReader {
- public:
-  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
-  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
-  void Dump() const override {}
-  AttributeBytesIndexedList m_oList;
-};
+using TarvosBenchJob = ordantest::SettingsListReader;
 
 struct TarvosJob {
   TarvosJob() : oRoot("tarvos-list") {

@@ -38,6 +38,13 @@ bool HasColorCode(const CXString& krcsDocumentName) {
   return false;
 }
 
+// Whether the colour mode says colour or monochrome, and which.
+bool ColorModeSays(LONG lColorMode, bool& rfMonochrome) {
+  rfMonochrome = lColorMode == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971 ||
+                 lColorMode == DataModelIds::VAL_MONOCHROME_CUSTOM;
+  return rfMonochrome || lColorMode == DataModelIds::VAL_COLOR;
+}
+
 }  // namespace
 
 bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, LONG lColorMode, const DEVMODEW* pDm,
@@ -52,12 +59,20 @@ bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, LONG lColorMode, const
   PrintDriver oDriver;
   const ULONGLONG kullPdl = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
   if ((kullPdl & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0) return true;
-  if (lColorMode == DataModelIds::VAL_COLOR) return true;
-  if (lColorMode == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971 || lColorMode == DataModelIds::VAL_MONOCHROME_CUSTOM)
-    return false;
-  if (pDm != nullptr) return pDm->dmColor != kRhDmColorMonochrome;
-  X_ASSERT(pDm, u"");
-  return true;
+  bool fMonochrome = false;
+  X_ASSERT(pDm != nullptr || ColorModeSays(lColorMode, fMonochrome), u"");
+  return !AsksForMonochrome(lColorMode, pDm);
+}
+
+bool RenderingHelper::AsksForMonochrome(LONG lColorMode, const DEVMODEW* pDm) {
+  bool fMonochrome = false;
+  if (ColorModeSays(lColorMode, fMonochrome)) return fMonochrome;
+  return pDm != nullptr && pDm->dmColor == kRhDmColorMonochrome;
+}
+
+bool RenderingHelper::AsksForMonochrome(MsDevmodeValueMapper& roSettings) {
+  return AsksForMonochrome(roSettings.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
+                           roSettings.GetXDevmode().GetPPublicDevmode());
 }
 
 bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, const CXString& krcsDocumentName) {

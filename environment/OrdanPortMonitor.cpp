@@ -1,6 +1,7 @@
 #include "OrdanPortMonitor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -173,6 +174,21 @@ HANDLE OrdanPortMonitor::GetOrdanPortMonitorHandle() const {
 
 void OrdanPortMonitor::CleanUp() { m_gohXCV.Set(nullptr); }
 
+namespace {
+
+// An ask the channel could not deliver (the broker out of reach, 1722) is
+// made again by a later call, three asks in all: each may have waited the
+// channel's own limit, and a broker that is really gone then leaves the
+// monitor not ready for the process, as any other answer does.
+constexpr int kiAsksOutOfReach = 3;
+std::atomic<int> g_iAsksOutOfReach{0};
+
+}  // namespace
+
+bool OrdanPortMonitor::IsAskingAgain() {
+  return m_goOrdanPortMonitorStatus.IsInitialized() && m_goOrdanPortMonitorStatus.Get() == PortMonitor_NotReachable;
+}
+
 bool OrdanPortMonitor::IsOrdanPortMonitorFunctional(bool fAsk) {
   m_dwLastStatus = 0;
   // The debug configuration opens its key while the library loads, before
@@ -192,6 +208,15 @@ bool OrdanPortMonitor::IsOrdanPortMonitorFunctional(bool fAsk) {
       const BOOL fSent = XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &cbNeeded, &m_dwLastStatus);
       if (!fSent && m_dwLastStatus == 0) m_dwLastStatus = ERROR_INVALID_HANDLE;
       eResult = fSent && m_dwLastStatus == 0 ? PortMonitor_Functional : PortMonitor_NotReady;
+      if (fSent && m_dwLastStatus == DWORD(RPC_S_SERVER_UNAVAILABLE)) {
+        // The count starts again after any other status (a new process).
+        const int kiAsks = IsAskingAgain() ? g_iAsksOutOfReach.load() + 1 : 1;
+        g_iAsksOutOfReach.store(kiAsks);
+        if (kiAsks < kiAsksOutOfReach) {
+          m_goOrdanPortMonitorStatus.Set(PortMonitor_NotReachable);
+          return false;
+        }
+      }
     }
     if (eResult == PortMonitor_Functional) m_goOrdanPortMonitorStatus.Set(PortMonitor_Functional);
     if (eResult == PortMonitor_NotReady) {

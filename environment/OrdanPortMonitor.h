@@ -97,9 +97,14 @@ class TOOLBASE_API OrdanPortMonitor {
 
   // True when the monitor can serve registry requests; with fAsk the monitor
   // is asked ("isready") whether it is ready. Only an exchange that succeeded
-  // with status 0 makes it functional; any other answer marks it not ready
-  // for the process, and later opens are refused.
+  // with status 0 makes it functional. An ask the channel could not deliver
+  // (1722, the broker out of reach) is made again by the next call, up to
+  // three in all; any other answer, or the third of those, marks it not
+  // ready for the process, and later opens are refused.
   bool IsOrdanPortMonitorFunctional(bool fAsk);
+  // Whether the last ask found the monitor out of reach and a later call
+  // asks again: "not functional" is no answer for the process yet.
+  static bool IsAskingAgain();
   // The name the monitor is registered under: string 4777 of the system
   // language's text library in the driver folder, else "Ordan Virtualization
   // Port". Computed once per process; the first published name stays.

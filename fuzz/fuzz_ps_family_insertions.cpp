@@ -29,6 +29,7 @@
 #include "PjlLineReader.h"
 #include "ProductData.h"
 #include "ProductWorkflow.h"
+#include "SettingsListReader.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -41,13 +42,7 @@ using FamilyWorkflow = productworkflow::ProductWorkflow;
 
 using FuzzDevmode = productworkflow::DevmodeFeatures;
 
-class FuzzJob : public AttributeBytesReader {
- public:
-  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
-  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
-  void Dump() const override {}
-  AttributeBytesIndexedList m_oList;
-};
+using FuzzJob = ordantest::SettingsListReader;
 
 struct Family {
   const char16_t* pszCode;   // the product's controller family code

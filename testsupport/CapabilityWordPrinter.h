@@ -28,21 +28,9 @@ inline std::u16string CapsText(ULONGLONG ullCaps) {
   return text;
 }
 
-// The printer's driver answers the word; null when the spooler refuses.
-inline HANDLE AddPrinterWithCapabilities(ULONGLONG ullCaps) {
-  std::u16string driver = u"Capability Word " + CapsText(ullCaps), path = u"C:\\D\\core.dll",
-                 name = u"Printer " + CapsText(ullCaps), port = u"LPT1:";
-  DRIVER_INFO_3W info{};
-  info.cVersion = 3;
-  info.pName = driver.data();
-  info.pDriverPath = path.data();
-  if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info))) return nullptr;
-  PRINTER_INFO_2W printer{};
-  printer.pPrinterName = name.data();
-  printer.pDriverName = driver.data();
-  printer.pPortName = port.data();
-  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printer));
-  if (h == nullptr) return nullptr;
+// The printer's driver data answers the word (the process's cache of the
+// driver's word aside: a printer of a shared driver name clears it).
+inline void GivePrinterCapabilities(HANDLE h, ULONGLONG ullCaps) {
   BYTE abBase[8] = {};
   for (int i = 0; i < 8; ++i) abBase[i] = BYTE((ullCaps & DRVCAP_BASE_DRIVER_MASK) >> (8 * i));
   SetPrinterDataExW(h, u"PrinterDriverData", u"xBaseDriverCaps", REG_BINARY, abBase, sizeof(abBase));
@@ -59,6 +47,24 @@ inline HANDLE AddPrinterWithCapabilities(ULONGLONG ullCaps) {
   }
   const std::u16string color = (ullCaps & DRVCAP_COLOR) ? std::u16string(u"color", 6) : std::u16string(u"monochrome", 11);
   SetPrinterDataExW(h, u"PrinterDriverData", u"xColor", REG_SZ, (LPBYTE)color.data(), DWORD(color.size() * 2));
+}
+
+// The printer's driver answers the word; null when the spooler refuses.
+inline HANDLE AddPrinterWithCapabilities(ULONGLONG ullCaps) {
+  std::u16string driver = u"Capability Word " + CapsText(ullCaps), path = u"C:\\D\\core.dll",
+                 name = u"Printer " + CapsText(ullCaps), port = u"LPT1:";
+  DRIVER_INFO_3W info{};
+  info.cVersion = 3;
+  info.pName = driver.data();
+  info.pDriverPath = path.data();
+  if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info))) return nullptr;
+  PRINTER_INFO_2W printer{};
+  printer.pPrinterName = name.data();
+  printer.pDriverName = driver.data();
+  printer.pPortName = port.data();
+  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printer));
+  if (h == nullptr) return nullptr;
+  GivePrinterCapabilities(h, ullCaps);
   return h;
 }
 

@@ -20,6 +20,7 @@
 #include "UiDialogs.h"
 #include "UiWindows.h"
 #include "UiModeless.h"
+#include "MonitorCommandLine.h"
 #include "master.h"
 
 int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     while (i < kstrLine.size() && kstrLine[i] != u' ' && kstrLine[i] != u'\t') ++i;
   }
   while (i < kstrLine.size() && (kstrLine[i] == u' ' || kstrLine[i] == u'\t')) ++i;
-  std::u16string strArguments = kstrLine.substr(i);
+  std::u16string strArguments = QuotedShellLine(kstrLine.substr(i));
   // A shorter start for the tests that start the program.
   if (const char* psz = std::getenv("ORDAN_TEST_MONDESK_START_DELAY_MS"); psz != nullptr && std::atoi(psz) > 0)
     Master::SetStartDelayForTesting(static_cast<DWORD>(std::atoi(psz)));

@@ -29,6 +29,21 @@ bool IsBlankText(const std::u16string& krstr) {
   return std::all_of(krstr.begin(), krstr.end(), [](char16_t c) { return c == u' '; });
 }
 
+std::u16string QuotedShellLine(const std::u16string& krstrLine) {
+  size_t kEnd = krstrLine.size();
+  while (kEnd > 0 && CommandLineSpace(krstrLine[kEnd - 1])) --kEnd;
+  if (krstrLine.find(u'"') != std::u16string::npos || kEnd < 4) return krstrLine;
+  const std::u16string kstrSwitch = krstrLine.substr(kEnd - 2, 2);
+  if (!CommandLineSpace(krstrLine[kEnd - 3]) || kstrSwitch[0] != u'/' ||
+      std::u16string(u"stacr").find(kstrSwitch[1]) == std::u16string::npos)
+    return krstrLine;
+  size_t kBegin = 0, kPrinterEnd = kEnd - 3;
+  while (kBegin < kPrinterEnd && CommandLineSpace(krstrLine[kBegin])) ++kBegin;
+  while (kPrinterEnd > kBegin && CommandLineSpace(krstrLine[kPrinterEnd - 1])) --kPrinterEnd;
+  if (kBegin == kPrinterEnd) return krstrLine;
+  return u"\"" + krstrLine.substr(kBegin, kPrinterEnd - kBegin) + u"\" " + kstrSwitch;
+}
+
 MonitorCommandLine MonitorCommandLine::Parse(const std::u16string& krstrLine) {
   MonitorCommandLine o;
   if (IsBlankText(krstrLine)) {

@@ -47,3 +47,9 @@ static_assert(sizeof(JobHandOver) == JobHandOver::kcbRecord, "hand-over record l
 
 // Empty or nothing but U+0020.
 bool IsBlankText(const std::u16string& krstr);
+
+// A line typed at a shell has lost the quotes the usage shows: without a
+// quote, a last word "/s", "/t", "/a", "/c" or "/r" is the view switch
+// after the printer's name ("Office /s" is the printer Office on its status
+// page), given back as the starters write it; any other line is unchanged.
+std::u16string QuotedShellLine(const std::u16string& krstrLine);

@@ -188,6 +188,17 @@ LONG MsDevmodeValueMapper::GetMsIntegerFeatureCurrentValue(tagFeatureEnum eFeatu
   return JobSettingsValue(eFeature, lValue) ? lValue : m_roStrategy.GetMsFeatureValue(eFeature, true);
 }
 
+LONG MsDevmodeValueMapper::GetMsFeatureCurrentDmValue(tagFeatureEnum eFeature, LONG lWithout) {
+  try {
+    return m_roStrategy.GetMsDmValueFromValueEnum_Helper(eFeature, GetMsOptionFeatureCurrentValue(eFeature));
+  } catch (const std::exception& e) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"The current %s as a DEVMODE value: %hs",
+                FeatureName(eFeature).GetLpcwstr(), e.what());
+    (void)e;
+    return lWithout;
+  }
+}
+
 void MsDevmodeValueMapper::SetMsPaperSizeFeaturesCurrentValues(DM::PageSizeTypeEnum eType, SHORT sMsPaperId,
                                                                SHORT sWidth, SHORT sLength, LPCWSTR pszFormName) {
   MsDevmodePaperSizeMapper(m_roStrategy, m_pApplicationFeatureServices)

@@ -103,6 +103,10 @@ class MsDevmodeValueMapper {
   // was written here since, is read from the DEVMODE; so are the paper and
   // the tray, which the pages change. Null unbinds; not owned.
   void AnswerFromJobSettings(const AttributeBytesReader* kpoJob);
+  // The current value as the DEVMODE counts it (dmDuplex, dmColor, dmCopies,
+  // dmPrintQuality in the high word of the resolution); lWithout when it
+  // cannot be read, a value the driver's table lacks among them.
+  LONG GetMsFeatureCurrentDmValue(DataModelIds::tagFeatureEnum eFeature, LONG lWithout);
 
   MsDevmodeBase& GetStrategy() const { return m_roStrategy; }
   XDevmode& GetXDevmode() const { return m_roDevmode; }

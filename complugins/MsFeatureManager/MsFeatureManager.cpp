@@ -14,6 +14,7 @@
 #include "MsDevmodeUsingReverseEngineering.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
+#include "OrdanDebugMsg.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
@@ -49,6 +50,20 @@ std::unique_ptr<MsFeatureManager> MsFeatureManager::CreateMsFeatureManagerFromDe
     apoManager->SetApplicationFeatureServices(apoManager->m_apoOwnedApplicationFeatureServices.get());
   }
   return apoManager;
+}
+
+std::unique_ptr<MsFeatureManager> MsFeatureManager::CreateJobSettingsView(HANDLE hPrinter, XDevmode& roJob,
+                                                                         IPrintCoreHelper* pCoreHelper) {
+  try {
+    std::unique_ptr<MsFeatureManager> apoView =
+        CreateMsFeatureManagerFromDevmode(hPrinter, roJob, CONTEXT_PROVIDER_AND_WORKFLOW, pCoreHelper, nullptr);
+    if (apoView) apoView->AnswerFromJobSettings(&roJob);
+    return apoView;
+  } catch (const std::exception& e) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"The job's settings could not be read (%hs).", e.what());
+    (void)e;
+    return nullptr;
+  }
 }
 
 MsFeatureManager::MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, XDevmode& roDevmode,

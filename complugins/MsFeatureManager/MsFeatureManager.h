@@ -45,6 +45,13 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
       ApplicationFeatureServicesBase* pApplicationFeatureServices, bool fAssertOnUntestedBaseDriverVersion,
       const char* pszEntryPoint);
 
+  // The job's settings as the parts of a printed job read them: a manager
+  // over the job's DEVMODE that answers from its item 1
+  // (AnswerFromJobSettings). Null when none can be made (reported): the
+  // caller goes on with the public fields.
+  static std::unique_ptr<MsFeatureManager> CreateJobSettingsView(HANDLE hPrinter, XDevmode& roJob,
+                                                                 IPrintCoreHelper* pCoreHelper = nullptr);
+
   // The UI plug-in's build: a manager over the strategy given (taken);
   // without services it makes its own over the XDevmode and the printer and
   // owns them.

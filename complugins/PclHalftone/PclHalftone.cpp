@@ -16,6 +16,7 @@
 #include "OrdanDebugMsg.h"
 #include "PrintDriver.h"
 #include "ProductData.h"
+#include "RenderingHelper.h"
 #include "ValueId.h"
 #include "XDevmode.h"
 
@@ -97,10 +98,9 @@ PclHalftone::PclHalftone() = default;
 PclHalftone::~PclHalftone() = default;
 
 PclHalftone::JobInputs PclHalftone::ReadJobInputs(HANDLE hPrinter, ProductData& roProductData, XDevmode& roDevmode,
-                                                  MsFeatureManager& roFeatureManager) {
+                                                  MsDevmodeValueMapper& roFeatureManager) {
   JobInputs oInputs;
-  const DEVMODEW* kpDevmode = roDevmode.GetPPublicDevmode();
-  oInputs.fMonochrome = kpDevmode != nullptr && kpDevmode->dmColor == 1;
+  oInputs.fMonochrome = RenderingHelper::AsksForMonochrome(roFeatureManager);
   try {
     oInputs.ullCapability = PrintDriver().GetDriverCapability(hPrinter, kullPhCapabilityMask);
   } catch (const std::exception&) {

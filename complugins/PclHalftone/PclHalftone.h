@@ -16,6 +16,7 @@
 #include "PlatformTypes.h"
 
 class ByteBuffer;
+class MsDevmodeValueMapper;
 class MsFeatureManager;
 class ProductData;
 class XDevmode;
@@ -58,8 +59,10 @@ class PclHalftone {
   // The same from inputs already read (hPrinter may be null: no test values).
   void GetPclHalftone(ByteBuffer& rbufHalftone, HANDLE hPrinter, const JobInputs& kroInputs, SIZE& rSize,
                       ByteBuffer& rbufTrc);
+  // Monochrome, resolution and halftone choice as the features answer them
+  // (the job's settings where the features are bound to them).
   static JobInputs ReadJobInputs(HANDLE hPrinter, ProductData& roProductData, XDevmode& roDevmode,
-                                 MsFeatureManager& roFeatureManager);
+                                 MsDevmodeValueMapper& roFeatureManager);
 
   // The first matching set of the settings file replaces the halftone and
   // the size (and the TRC when the set has one); otherwise nothing changes.

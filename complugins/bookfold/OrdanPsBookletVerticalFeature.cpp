@@ -1,6 +1,5 @@
 #include "OrdanPsBookletVerticalFeature.h"
 
-#include <exception>
 #include <memory>
 
 #include "AttributeBytesFeatureId.h"
@@ -12,7 +11,6 @@
 #include "Dimension.h"
 #include "Forms.h"
 #include "LayoutFeatureManager.h"
-#include "MsDevmodeBase.h"
 #include "MsFeatureManager.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -80,18 +78,9 @@ void BookletSidesAndCopies(const OrdanPsBookletVerticalFeature::JobRecord& kroJo
                            int32_t& riDuplex, int32_t& riCopies) {
   riDuplex = krPublic.dmDuplex;
   riCopies = krPublic.dmCopies;
-  try {
-    std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
-        kroJob.hPrinter, *kroJob.pDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
-    if (apoFeatures) {
-      apoFeatures->AnswerFromJobSettings(kroJob.pDevmode);
-      riDuplex = apoFeatures->GetStrategy().GetMsDmValueFromValueEnum_Helper(
-          DM::FEAT_MS_INTERNAL_SIDES_IMAGED, apoFeatures->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED));
-      riCopies = apoFeatures->GetMsIntegerFeatureCurrentValue(DM::FEAT_KVND_MS_COPIES);
-    }
-  } catch (const std::exception& e) {
-    X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Ordan PS Book: the job's settings could not be read (%hs).", e.what());
-    (void)e;
+  if (std::unique_ptr<MsFeatureManager> apoJob = MsFeatureManager::CreateJobSettingsView(kroJob.hPrinter, *kroJob.pDevmode)) {
+    riDuplex = apoJob->GetMsFeatureCurrentDmValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, riDuplex);
+    riCopies = apoJob->GetMsFeatureCurrentDmValue(DM::FEAT_KVND_MS_COPIES, riCopies);
   }
   if (kroJob.pPdev->m_fDriverCollation) riCopies = 1;
 }

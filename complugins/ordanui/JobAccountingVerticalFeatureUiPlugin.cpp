@@ -16,12 +16,14 @@
 #include "Devmode.h"
 #include "ExceptionClasses.h"
 #include "JobAccountingVerticalFeature.h"
+#include "MsFeatureManager.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUIPrompts.h"
 #include "Printer.h"
 #include "PrintTimeJobData.h"
 #include "ProductData.h"
+#include "RenderingHelper.h"
 #include "TextResourceLoader.h"
 #include "VirtualizedPDevJobDataMgr.h"
 #include "XDevmode.h"
@@ -101,9 +103,9 @@ constexpr const char16_t* kapszDecryptFailures[] = {
 DataCache PrinterCache(HANDLE hPrinter) { return DataCache(hPrinter, false, 0xFFFFFFFF, true); }
 
 bool IsColourJob(const AttributeBytesReader& kroDevice, const AttributeBytesReader& kroJob,
-                 const _devicemodeW* kpPublic) {
+                 MsDevmodeValueMapper* pJobSettingsView) {
   if (ReadOption(kroDevice, kiSyncBlackAndWhite) == klSyncBwOn)
-    return kpPublic == nullptr || kpPublic->dmColor != 1;
+    return pJobSettingsView == nullptr || !RenderingHelper::AsksForMonochrome(*pJobSettingsView);
   return ReadOption(kroJob, kiColorEffects) != klMonochromeEffects &&
          ReadOption(kroJob, kiColorCorrection) != klMonochromeCorrection;
 }
@@ -113,16 +115,16 @@ bool IsColourJob(const AttributeBytesReader& kroDevice, const AttributeBytesRead
 bool JobAccountingVerticalFeature::IsPromptRequiredForAccounting(const AttributeBytesReader& kroDevice,
                                                                  const AttributeBytesReader& kroJobSettings,
                                                                  LONG lPromptOption, bool fUseGiven,
-                                                                 const _devicemodeW* kpPublicDevmode) {
+                                                                 MsDevmodeValueMapper* pJobSettingsView) {
   const LONG klOption = fUseGiven ? lPromptOption : ReadOption(kroDevice, kiPromptOption);
   const bool kfFax = ReadOption(kroJobSettings, kiJobType) == klJobTypeFax;
   switch (klOption) {
     case klPromptEveryJob:
       return true;
     case klPromptForColor:
-      return IsColourJob(kroDevice, kroJobSettings, kpPublicDevmode);
+      return IsColourJob(kroDevice, kroJobSettings, pJobSettingsView);
     case klPromptForColorAndFax:
-      return IsColourJob(kroDevice, kroJobSettings, kpPublicDevmode) || kfFax;
+      return IsColourJob(kroDevice, kroJobSettings, pJobSettingsView) || kfFax;
     case klPromptForFax:
       return kfFax;
     case klPromptForMonochromeAndColor:
@@ -329,11 +331,12 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
   const int64_t kllNow = (printtimejob::NowFileTime() - 116444736000000000LL) / 10000000LL;
   int64_t llTimeStamp = 0;
   bool fMayPrompt = false;
-  const DEVMODEW* kpPublic = nullptr;
+  std::unique_ptr<MsFeatureManager> apoJobSettings;
   if (const auto* kpXDevmode = dynamic_cast<const XDevmode*>(&kroJobSettings))
-    kpPublic = const_cast<XDevmode*>(kpXDevmode)->GetPPublicDevmode();
-  const bool kfRequired = lPrompt != klPromptNever &&
-                          IsPromptRequiredForAccounting(oDevice, kroJobSettings, lPrompt, fPromptFound, kpPublic);
+    if (const_cast<XDevmode*>(kpXDevmode)->GetPPublicDevmode() != nullptr)
+      apoJobSettings = MsFeatureManager::CreateJobSettingsView(m_hPrinter, *const_cast<XDevmode*>(kpXDevmode));
+  const bool kfRequired = lPrompt != klPromptNever && IsPromptRequiredForAccounting(oDevice, kroJobSettings, lPrompt,
+                                                                                    fPromptFound, apoJobSettings.get());
   if (fSystemFound && fPromptFound && fToggledFound && klToggled != klToggledOff && lSystem != klSystemNone &&
       lSystem != DM::VAL_UNSPECIFIED) {
     const int64_t kllLast = ReadAccountingTimeStamp();

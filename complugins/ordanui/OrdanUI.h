@@ -331,7 +331,7 @@ class OrdanUI : public IPrintOemUI2 {
     LONG lRangeLower = 0;
     LONG lRangeUpper = 0;
     LONG lPagesPerSheet = 1;
-    bool fTwoSided = false;  // dmDuplex 2 or 3
+    bool fTwoSided = false;  // sides as dmDuplex 2 or 3
     LONG lCopies = 1;
     bool fNoBannerSheet = false;  // "job-sheets" "none"
   };
@@ -341,8 +341,10 @@ class OrdanUI : public IPrintOemUI2 {
   // The DEVMODE's user name unless it is blank or holds "[", "]", "=" or a
   // line break; then the spooler's user name of the job.
   static CXString GetEcotideUserKey(const CXString& krcsDevmodeUserName, const CXString& krcsSpoolerUserName);
-  // The facts of the job's settings for a page count; false without a public DEVMODE.
-  static bool ReadEcotideJobFacts(XDevmode& roXDm, LONG lPageCount, EcotideJobFacts& rFacts);
+  // The facts of the job's settings for a page count; false without a public
+  // DEVMODE. Sides and copies are the settings' (item 1), the public fields
+  // only where the settings hold none.
+  static bool ReadEcotideJobFacts(HANDLE hPrinter, XDevmode& roXDm, LONG lPageCount, EcotideJobFacts& rFacts);
   // Adds the sheets the job saved to the printer's and user's total: in the
   // spooler to the shared INI file of the driver's data folder (made on
   // first use, Users allowed to change it), in an application to the user's

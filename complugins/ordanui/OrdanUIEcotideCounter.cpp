@@ -1,6 +1,7 @@
 // The sheets a job's settings saved (N-up, two-sided, no banner sheet) and
 // the running total per printer and user.
 #include <algorithm>
+#include <memory>
 
 #include "AttributeBytesFeatureId.h"
 #include "DataModelIds.h"
@@ -8,6 +9,7 @@
 #include "CXString.h"
 #include "DriverLoadedContext.h"
 #include "FileAccessControl.h"
+#include "MsFeatureManager.h"
 #include "OrdanUI.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
@@ -119,7 +121,7 @@ LONG OrdanUI::AddEcotideSheetsToIni(const CXString& krcsIniPath, const CXString&
   return oIni.CustomWritePrivateProfileString(krcsSection, krcsUserKey, kcsValue, krcsIniPath) ? 1 : 0;
 }
 
-bool OrdanUI::ReadEcotideJobFacts(XDevmode& roXDm, LONG lPageCount, EcotideJobFacts& rFacts) {
+bool OrdanUI::ReadEcotideJobFacts(HANDLE hPrinter, XDevmode& roXDm, LONG lPageCount, EcotideJobFacts& rFacts) {
   DEVMODEW* pDm = roXDm.GetPPublicDevmode();
   if (pDm == nullptr) return false;
   rFacts = EcotideJobFacts();
@@ -135,8 +137,13 @@ bool OrdanUI::ReadEcotideJobFacts(XDevmode& roXDm, LONG lPageCount, EcotideJobFa
   rFacts.lRangeUpper = lUpper;
   rFacts.lPagesPerSheet =
       GetEcotidePagesPerSheet(roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klPageLayout)));
-  rFacts.fTwoSided = pDm->dmDuplex == 2 || pDm->dmDuplex == 3;
+  LONG lSides = pDm->dmDuplex;
   rFacts.lCopies = pDm->dmCopies;
+  if (std::unique_ptr<MsFeatureManager> apoJob = MsFeatureManager::CreateJobSettingsView(hPrinter, roXDm)) {
+    lSides = apoJob->GetMsFeatureCurrentDmValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, lSides);
+    rFacts.lCopies = apoJob->GetMsFeatureCurrentDmValue(DataModelIds::FEAT_KVND_MS_COPIES, rFacts.lCopies);
+  }
+  rFacts.fTwoSided = lSides == 2 || lSides == 3;
   if (roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klCopiesSelection)) ==
       klOverrideApplicationCopies) {
     const LONG klOverride = roXDm.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(klCopies));
@@ -156,7 +163,7 @@ LONG OrdanUI::UpdateEcotideSheetsSaved(HANDLE hPrinter, DWORD dwJobId, LONG lPag
   }
   if (lPageCount <= 0) return 0;
   EcotideJobFacts oFacts;
-  if (!ReadEcotideJobFacts(roXDm, lPageCount, oFacts)) return 0;
+  if (!ReadEcotideJobFacts(hPrinter, roXDm, lPageCount, oFacts)) return 0;
   const LONG klSaved = ComputeEcotideSheetsSaved(oFacts);
   CXString csPrinterKey;
   if (klSaved == 0 || !Printer(hPrinter).GetPrinterNameInStandardFormForUseAsRegKey(csPrinterKey)) return 1;

@@ -216,6 +216,19 @@ HRESULT ZevOzeVerticalFeature::CreateCoverSheet(HANDLE hDc, DEVMODEW* pDevmode, 
       if (keType == XWMTYPE_BITMAP) m_lWatermarkKind = zevozecover::klWmTypeBitmap;
       if (keType == XWMTYPE_TEXT) m_lWatermarkKind = zevozecover::klWmTypeText;
     }
+    // The sheet goes into the main job: its resolution and colour are the job's settings'.
+    int iResolution = pDevmode->dmPrintQuality;
+    bool fColour = pDevmode->dmColor == 2;
+    {
+      XDevmode oJob(pDevmode);
+      if (std::unique_ptr<MsFeatureManager> apoJob =
+              MsFeatureManager::CreateJobSettingsView(m_hPrinter, oJob, static_cast<IPrintCoreHelper*>(pCoreHelper))) {
+        const LONG klResolution = apoJob->GetMsFeatureCurrentDmValue(
+            DM::FEAT_KVND_MS_RESOLUTION, LONG((DWORD(WORD(pDevmode->dmPrintQuality)) << 16) | WORD(pDevmode->dmYResolution)));
+        iResolution = SHORT(DWORD(klResolution) >> 16);
+        fColour = apoJob->GetMsFeatureCurrentDmValue(DM::FEAT_KVND_MS_COLOR_MODE, pDevmode->dmColor) == 2;
+      }
+    }
     X_DEBUG_MSG(DebugMessageCategories::zevoze, u"Making a copy of devmode");
     const size_t kcbDevmode = static_cast<size_t>(pDevmode->dmSize) + pDevmode->dmDriverExtra;
     ByteBuffer bufCopy(reinterpret_cast<const BYTE*>(pDevmode), static_cast<DWORD>(kcbDevmode));
@@ -267,7 +280,7 @@ HRESULT ZevOzeVerticalFeature::CreateCoverSheet(HANDLE hDc, DEVMODEW* pDevmode, 
           if (StartDocW(hdcCover, &oDoc) > 0) {
             StartPage(hdcCover);
             if ((m_ullDriverCapability & zevozecover::kullPs) != 0) {
-              WritePostScriptCoverSheet(hdcCover, pCopy, pMacro);
+              WritePostScriptCoverSheet(hdcCover, pCopy, iResolution, fColour, pMacro);
             } else {
               if (pMacro != nullptr) {
                 char chOut = 0;
@@ -275,7 +288,7 @@ HRESULT ZevOzeVerticalFeature::CreateCoverSheet(HANDLE hDc, DEVMODEW* pDevmode, 
                           reinterpret_cast<LPCSTR>(pMacro), 1, &chOut);
                 pMacro = Gen5xGenerateWmPDLCleanup(pMacro);
               }
-              DrawPclCoverSheet(hdcCover, pCopy);
+              DrawPclCoverSheet(hdcCover, pCopy, iResolution);
             }
             EndPage(hdcCover);
             EndDoc(hdcCover);
@@ -561,11 +574,12 @@ void ZevOzeVerticalFeature::DrawTextAsPostScriptPath(HDC hdc, LPCWSTR pszText, i
   }
 }
 
-bool ZevOzeVerticalFeature::WritePostScriptCoverSheet(HDC hdc, DEVMODEW* pDevmode, const PDLMACRO* kpMacro) {
+bool ZevOzeVerticalFeature::WritePostScriptCoverSheet(HDC hdc, DEVMODEW* pDevmode, int iResolution, bool fColour,
+                                                      const PDLMACRO* kpMacro) {
   if (hdc == nullptr || pDevmode == nullptr || m_bufFaxJobRecord.size() != kcbFaxJobRecord ||
       m_bufCoverSheetRecord.size() != kcbCoverSheetRecord)
     return true;
-  const int kiR = pDevmode->dmPrintQuality > 0 ? pDevmode->dmPrintQuality : 300;
+  const int kiR = iResolution > 0 ? iResolution : 300;
   const int kiW = static_cast<int>(kiR * (RecordInt32(m_bufCoverSheetRecord, 576) / 254.0));
   const int kiH = static_cast<int>(kiR * (RecordInt32(m_bufCoverSheetRecord, 580) / 254.0));
   m_apoEscape = std::make_unique<CExtEscape>(hdc);
@@ -594,8 +608,8 @@ bool ZevOzeVerticalFeature::WritePostScriptCoverSheet(HDC hdc, DEVMODEW* pDevmod
   roEscape.SendString("\r<</PatternType 1/PaintType 2/TilingType 3/BBox [0 0 8 8]/XStep 8/YStep 8\r/PaintProc{ pop 8 8 true [ 1 0 0 1 0 0] ");
   roEscape.SendString("{< FF FF FF FF FF FF FF FF >}");
   roEscape.SendString(" imagemask}\r>>matrix makepattern /mypattern exch d\r");
-  roEscape.SendString(pDevmode->dmColor == 2 ? "[/Pattern /DeviceRGB] setcolorspace\r0 0 0 mypattern setcolor\r"
-                                             : "[/Pattern /DeviceGray] setcolorspace\r0 mypattern setcolor\r");
+  roEscape.SendString(fColour ? "[/Pattern /DeviceRGB] setcolorspace\r0 0 0 mypattern setcolor\r"
+                              : "[/Pattern /DeviceGray] setcolorspace\r0 mypattern setcolor\r");
   if (kpMacro != nullptr && RecordInt32(m_bufCoverSheetRecord, 572) == zevozecover::klBackground) {
     zevozecover::MacroBlock oFirst;
     if (zevozecover::MacroBlockAt(kpMacro, kpMacro->dwPageOffset, kpMacro->dwPageSize, oFirst) && oFirst.cb != 0)
@@ -612,11 +626,11 @@ bool ZevOzeVerticalFeature::WritePostScriptCoverSheet(HDC hdc, DEVMODEW* pDevmod
   return true;
 }
 
-bool ZevOzeVerticalFeature::DrawPclCoverSheet(HDC hdc, DEVMODEW* pDevmode) {
+bool ZevOzeVerticalFeature::DrawPclCoverSheet(HDC hdc, DEVMODEW* pDevmode, int iResolution) {
   if (hdc == nullptr || pDevmode == nullptr || m_bufFaxJobRecord.size() != kcbFaxJobRecord ||
       m_bufCoverSheetRecord.size() != kcbCoverSheetRecord)
     return true;
-  const int kiR = pDevmode->dmPrintQuality > 0 ? pDevmode->dmPrintQuality : 300;
+  const int kiR = iResolution > 0 ? iResolution : 300;
   // Two decimals of the inch values, as the PCL page is laid out.
   const double kdW = static_cast<int>(RecordInt32(m_bufCoverSheetRecord, 576) / 254.0 * 100) / 100.0;
   const double kdH = static_cast<int>(RecordInt32(m_bufCoverSheetRecord, 580) / 254.0 * 100) / 100.0;

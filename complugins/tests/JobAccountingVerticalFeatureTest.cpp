@@ -26,6 +26,7 @@
 #include "Printer.h"
 #include "ProductData.h"
 #include "RecordedReports.h"
+#include "SettingsListReader.h"
 #include "TestPrinter.h"
 #include "TestText.h"
 #include "User.h"
@@ -42,13 +43,7 @@ constexpr LONG kDefaultGroup = 7680, kGeneral = 7681, kGroup = 7682;
 constexpr LONG kOrdanSimple1 = 8795;
 constexpr LONG kUnspecified = 5001;
 
-class JobSettings : public AttributeBytesReader {
- public:
-  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
-  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
-  void Dump() const override {}
-  AttributeBytesIndexedList m_oList;
-};
+using JobSettings = ordantest::SettingsListReader;
 
 struct Device {
   LONG lSystem = kUnspecified;  // 5001: absent

@@ -35,6 +35,7 @@
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
+#include "SettingsListReader.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "ValueId.h"
 #include "AttributeBytesFeatureId.h"
@@ -505,13 +506,7 @@ TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMod
 }
 
 // A saved-settings list as the mapper reads it.
-class PfmSavedSettings : public AttributeBytesReader {
- public:
-  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
-  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
-  void Dump() const override {}
-  AttributeBytesIndexedList m_oList;
-};
+using PfmSavedSettings = ordantest::SettingsListReader;
 
 TEST_F(MsFeatureManagerTest, SavedSettingsSetEdgeToEdgeOnlyForNoneOrStandardMargins) {
   ClosePrinter(m_hPrinter);

@@ -9,13 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
+#include "CapabilityWordPrinter.h"
+#include "DataModelIds.h"
 #include "FreshPlatformRoot.h"
+#include "MsDevmodeUsingReverseEngineering.h"
+#include "MsDevmodeValueMapper.h"
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "RecordedReports.h"
 #include "Registry.h"
+#include "ProductData.h"
+#include "SettingsListReader.h"
 #include "Spooler.h"
+#include "XDevmode.h"
+#include "XDevmodeBytes.h"
 
 namespace {
 
@@ -327,6 +339,46 @@ TEST_F(PclHalftoneTest, TheCacheKeyNamesEveryInput) {
   o.csJobType = u"fax";
   EXPECT_EQ(u"Q4P0_PCL6_ms-normal_fax_unspecified_600 x 600 x 3_unspecified_40_winword.exe_TRC",
             recordedreports::Str(PclHalftone::GetPclTrcCacheKey(o)));
+}
+
+// The halftone's monochrome choice is the job's colour mode: with the
+// features bound to the job's settings, a dmColor that says otherwise does
+// not count; only where the settings hold no mode does dmColor say.
+TEST_F(PclHalftoneTest, MonochromeIsTheJobsColourModeWhateverDmColorSays) {
+  struct Case {
+    LONG lColorMode;  // the settings' kvnd-ms-color-mode; unspecified: none held
+    SHORT sDmColor;
+    bool fMonochrome;
+  };
+  constexpr SHORT ksMono = 1, ksColour = 2;  // dmColor
+  const Case kaCases[] = {
+      {DataModelIds::VAL_COLOR, ksMono, false},
+      {DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, ksColour, true},
+      {DataModelIds::VAL_MONOCHROME_CUSTOM, ksColour, true},
+      {DataModelIds::VAL_COLOR, ksColour, false},
+      {DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, ksMono, true},
+      {DataModelIds::VAL_UNSPECIFIED, ksMono, true},
+      {DataModelIds::VAL_UNSPECIFIED, ksColour, false},
+  };
+  ProductData oProduct(nullptr, CXString(u"Halftone Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kHpgl2Color);
+  ASSERT_NE(nullptr, m_hPrinter);
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << "colour mode " << k.lColorMode << ", dmColor " << k.sDmColor);
+    xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::Gpd, 8, xdevmodebytes::Part({}));
+    oDm.get()->dmFields |= DM_COLOR;
+    oDm.get()->dmColor = k.sDmColor;
+    XDevmode oXDevmode(oDm.get());
+    ordantest::SettingsListReader oJob;
+    if (k.lColorMode != DataModelIds::VAL_UNSPECIFIED)
+      oJob.m_oList.SetAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
+          AttributeBytesOptionValue(AttributeBytesValueId(k.lColorMode)));
+    MsDevmodeUsingReverseEngineering oStrategy(m_hPrinter, oDm.get(), 0, false);
+    MsDevmodeValueMapper oFeatures(oStrategy, oXDevmode, nullptr);
+    oFeatures.AnswerFromJobSettings(&oJob);
+    EXPECT_EQ(k.fMonochrome, PclHalftone::ReadJobInputs(m_hPrinter, oProduct, oXDevmode, oFeatures).fMonochrome);
+  }
 }
 
 }  // namespace

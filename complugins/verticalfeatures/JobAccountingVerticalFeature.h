@@ -13,10 +13,10 @@
 
 class AccountIDSourceManager;
 class AttributeBytesReader;
+class MsDevmodeValueMapper;
 class ProductData;
 class WorkflowBase;
 class XOemPdev;
-struct _devicemodeW;
 
 class JobAccountingVerticalFeature : public DataSource {
  public:
@@ -75,10 +75,12 @@ class JobAccountingVerticalFeature : public DataSource {
   void WriteAccountingTimeStamp(int64_t llTime);
   int64_t ReadAccountingTimeStamp();
   // Whether the prompt option (the given one when fUseGiven, else the
-  // device's) asks for this job.
+  // device's) asks for this job. Where black-and-white is synchronised the
+  // job's colour mode is the view's (MsFeatureManager::CreateJobSettingsView);
+  // without one the job counts as colour.
   static bool IsPromptRequiredForAccounting(const AttributeBytesReader& kroDevice,
                                             const AttributeBytesReader& kroJobSettings, LONG lPromptOption,
-                                            bool fUseGiven, const _devicemodeW* kpPublicDevmode = nullptr);
+                                            bool fUseGiven, MsDevmodeValueMapper* pJobSettingsView = nullptr);
 
   HANDLE GetPrinterHandle() const { return m_hPrinter; }
   ProductData* GetProductData() const { return m_poProductData; }

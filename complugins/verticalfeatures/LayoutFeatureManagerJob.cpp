@@ -95,6 +95,8 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
   DEVMODEW* pDevmode = roXDevmode.GetPPublicDevmode();
   Initialize(hPrinter, roXDevmode);
   const bool kfApplication = DriverLoadedContext().IsApplicationOrSplWow64Context();
+  // The public fields the validated DEVMODE's model has just written: the
+  // platform makes the copies from them, and this step shapes them for it.
   if (pDevmode != nullptr && DoesDeviceCollate(hPrinter)) {
     switch (static_cast<LONG>(m_eCopiesSelection)) {
       case DM::VAL_UNSPECIFIED:
@@ -230,6 +232,9 @@ HRESULT LayoutFeatureManager::Handle_QueryJobAttributes(HANDLE hPrinter, DWORD d
                 u"COLLATION: Printer supports collation, Print Processor will not be used for multiple copies.");
     pInfo->dwDrvNumberOfCopies = pInfo->dwJobNumberOfCopies;
   } else {
+    // The print processor collates by the spooled DEVMODE's public field,
+    // which the step before the DC shaped after the model wrote it (a
+    // booklet's collation); item 1 does not say what the processor does.
     const DEVMODEW* kpDevmode = roXDevmode.GetPPublicDevmode();
     if (kpDevmode != nullptr && (kpDevmode->dmFields & DM_COLLATE) != 0 && kpDevmode->dmCollate == 1) {
       pInfo->dwDrvNumberOfCopies = 1;

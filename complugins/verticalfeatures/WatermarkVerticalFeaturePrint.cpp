@@ -25,6 +25,7 @@
 #include "PrintDriver.h"
 #include "PrintJob.h"
 #include "Printer.h"
+#include "RenderingHelper.h"
 #include "Spooler.h"
 #include "VirtualizedPDevJobDataMgr.h"
 #include "WatermarkVerticalFeature.h"
@@ -313,7 +314,7 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
     SIZE sizeHalftone{0, 0};
     ProductData* poProduct = oWorkflow.IsWorkflowInitialized() ? oWorkflow.GetProductDataObj() : nullptr;
     if ((m_ullPdlType & kullWpPcl5) != 0 && poProduct != nullptr && apoManager &&
-        (pDevmode->dmColor == 1 || lJobType == 7894))
+        (RenderingHelper::AsksForMonochrome(*apoManager) || lJobType == 7894))
       PclHalftone().GetPclHalftone(bufHalftone, hPrinter, *poProduct, oXDevmode, *apoManager, sizeHalftone, bufTrc);
     if (poProduct == nullptr) return E_FAIL;
     PDLMACRO* pMacro = Gen5xGenerateWmPDL(static_cast<HDC>(hDc), pDevmode, csPrinterName.GetLpcwstr(),

@@ -220,8 +220,12 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   // Cuts the page out of the side job's file and puts the macro's blocks
   // around it; a macro whose blocks lie outside it gives E_FAIL.
   HRESULT GetZevOzeCoversheet(const _PDLMACRO* kpMacro, const CXString& krcsFile, LONG lDrawMode);
-  bool WritePostScriptCoverSheet(HDC hdc, _devicemodeW* pDevmode, const _PDLMACRO* kpMacro);
-  bool DrawPclCoverSheet(HDC hdc, _devicemodeW* pDevmode);
+  // The page in the main job's device units: its resolution (dots per inch)
+  // and colour are the job's settings'; the side job's DEVMODE gives the
+  // orientation its copy was set to.
+  bool WritePostScriptCoverSheet(HDC hdc, _devicemodeW* pDevmode, int iResolution, bool fColour,
+                                 const _PDLMACRO* kpMacro);
+  bool DrawPclCoverSheet(HDC hdc, _devicemodeW* pDevmode, int iResolution);
   // A temporary file name whose file this call created new (never one that
   // existed); empty when none could be made.
   static CXString CreateExclusiveTempFile(LPCWSTR pszPrefix);

@@ -149,6 +149,23 @@ TEST_F(PortMonitorBrokerRoundTripTest, ValuesKeysAndNamesTravelBothWays) {
   EXPECT_EQ(oMonitor.GetStatus(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
+// The channel reaches no broker on the first ask (a root whose socket name
+// cannot be made, answered 1722 at once): a later ask, the root's broker
+// reachable, finds the monitor functional.
+TEST_F(PortMonitorBrokerRoundTripTest, AFirstAskThatReachesNoBrokerIsMadeAgain) {
+  OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
+  OrdanPortMonitor oMonitor(false);
+  plat::PlatformRoot::Set(m_root + "/" + std::string(120, 'r'));
+  EXPECT_FALSE(oMonitor.IsOrdanPortMonitorFunctional(true));
+  EXPECT_EQ(oMonitor.GetStatus(), DWORD(RPC_S_SERVER_UNAVAILABLE));
+  EXPECT_TRUE(OrdanPortMonitor::IsAskingAgain());
+  plat::PlatformRoot::Set(m_root);
+  EXPECT_TRUE(oMonitor.IsOrdanPortMonitorFunctional(true));
+  EXPECT_FALSE(OrdanPortMonitor::IsAskingAgain());
+  OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
+  OrdanPortMonitor::goVirtualizedRegistry.Reset();
+}
+
 TEST_F(PortMonitorBrokerRoundTripTest, WritesThatReachTheMonitorAreNotVirtualised) {
   OrdanPortMonitor::goVirtualizedRegistry.Reset();
   EXPECT_FALSE(OrdanPortMonitor::IsRegistryVirtualized());

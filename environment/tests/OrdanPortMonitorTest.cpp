@@ -447,6 +447,43 @@ class PortMonitorAvailabilityTest : public ::testing::Test {
   std::vector<std::u16string> m_vCommands;
 };
 
+// An ask the broker's channel could not deliver (1722) is no answer: the
+// monitor is out of reach for now and a later call asks again, up to three
+// such asks; the third, as any other answer, leaves it not ready.
+TEST_F(PortMonitorAvailabilityTest, AnAskThatCouldNotReachTheBrokerLeavesTheAnswerToALaterOne) {
+  constexpr DWORD kdwOutOfReach = RPC_S_SERVER_UNAVAILABLE;
+  using Status = OrdanPortMonitor::_OrdanPortMonitorStatus;
+  struct Case {
+    const char* pszWhat;
+    std::vector<DWORD> vAnswers;  // of the asks, in turn
+    std::vector<Status> vStatus;  // after each
+  };
+  const Case kCases[] = {
+      {"out of reach, then ready", {kdwOutOfReach, 0},
+       {OrdanPortMonitor::PortMonitor_NotReachable, OrdanPortMonitor::PortMonitor_Functional}},
+      {"out of reach three times", {kdwOutOfReach, kdwOutOfReach, kdwOutOfReach},
+       {OrdanPortMonitor::PortMonitor_NotReachable, OrdanPortMonitor::PortMonitor_NotReachable,
+        OrdanPortMonitor::PortMonitor_NotReady}},
+      {"refused", {ERROR_ACCESS_DENIED}, {OrdanPortMonitor::PortMonitor_NotReady}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    Fresh();
+    OrdanPortMonitor oMonitor(false);
+    for (size_t i = 0; i < c.vAnswers.size(); ++i) {
+      SCOPED_TRACE(i);
+      m_dwReady = c.vAnswers[i];
+      EXPECT_EQ(oMonitor.IsOrdanPortMonitorFunctional(true), c.vAnswers[i] == 0);
+      EXPECT_EQ(oMonitor.GetStatus(), c.vAnswers[i]);
+      EXPECT_EQ(OrdanPortMonitor::m_goOrdanPortMonitorStatus.Get(), c.vStatus[i]);
+      EXPECT_EQ(OrdanPortMonitor::IsAskingAgain(), c.vStatus[i] == OrdanPortMonitor::PortMonitor_NotReachable);
+      // Only a monitor not ready for good counts as a virtualised registry.
+      EXPECT_EQ(OrdanPortMonitor::goVirtualizedRegistry.IsInitialized(),
+                c.vStatus[i] == OrdanPortMonitor::PortMonitor_NotReady);
+    }
+  }
+}
+
 TEST_F(PortMonitorAvailabilityTest, OnlyAReadyAnswerMakesTheMonitorFunctional) {
   EXPECT_EQ(std::u16string(OrdanPortMonitor::GetPortMonitorName()), u"Ordan Virtualization Port");
   OrdanPortMonitor oMonitor(false);

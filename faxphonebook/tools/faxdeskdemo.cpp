@@ -136,8 +136,12 @@ int main(int argc, char** argv) {
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
   if (argc != 2) return progargs::WrongUsage(kUsage, "one output folder");
-  const std::filesystem::path kFolder = std::filesystem::absolute(argv[1]);
-  std::filesystem::create_directories(kFolder / "root");
+  std::error_code ec;
+  const std::filesystem::path kFolder = std::filesystem::absolute(argv[1], ec);
+  if (!ec) std::filesystem::create_directories(kFolder / "root", ec);
+  if (ec)
+    return progargs::Failure("faxdeskdemo",
+                             std::string(argv[1]) + ": the output folder cannot be made (" + ec.message() + ")");
   plat::PlatformRoot::Set((kFolder / "root").string());
   return Run(kFolder) ? 0 : 1;
 }

@@ -25,6 +25,35 @@ std::u16string ExpandTabs(std::u16string&& rLine) {
   return str;
 }
 
+// How many of the line's characters from iFrom fit in the width (at least
+// one, and never half of a surrogate pair): a line wider than the page goes
+// on on the next row instead of past the page's edge.
+size_t FittingCharacters(HDC hdc, const std::u16string& krLine, size_t iFrom, int iWidth) {
+  auto Fits = [&](size_t cch) {
+    SIZE size{};
+    return GetTextExtentPoint32W(hdc, krLine.data() + iFrom, int(cch), &size) && size.cx <= iWidth;
+  };
+  // No row of any page holds more: a text of one long line is measured a
+  // row at a time.
+  constexpr size_t kcchMostRow = 4096;
+  const size_t kcchLeft = std::min(krLine.size() - iFrom, kcchMostRow);
+  size_t cchFits = kcchLeft;
+  if (!Fits(kcchLeft)) {
+    size_t cchTooMany = kcchLeft;
+    cchFits = 1;
+    while (cchTooMany - cchFits > 1) {
+      const size_t kcch = cchFits + (cchTooMany - cchFits) / 2;
+      (Fits(kcch) ? cchFits : cchTooMany) = kcch;
+    }
+  }
+  const char16_t kchLast = krLine[iFrom + cchFits - 1];
+  if (kchLast >= 0xD800 && kchLast <= 0xDBFF && iFrom + cchFits < krLine.size()) {
+    if (cchFits > 1) --cchFits;
+    else ++cchFits;
+  }
+  return cchFits;
+}
+
 }  // namespace
 
 bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
@@ -102,22 +131,27 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage
   TEXTMETRICW tm{};
   int cPrinted = 0;
   bool fOk = khfont != nullptr && GetTextMetricsW(hdc, &tm) && tm.tmHeight > 0;
-  const int kiPageHeight = GetDeviceCaps(hdc, VERTRES);
+  const int kiPageHeight = GetDeviceCaps(hdc, VERTRES), kiPageWidth = GetDeviceCaps(hdc, HORZRES);
   for (const PlainTextPage* kpPage = fOk ? kfnNextPage() : nullptr; kpPage != nullptr;
        kpPage = fOk ? kfnNextPage() : nullptr) {
     const PlainTextPage& krPage = *kpPage;
     fOk = StartPage(hdc) > 0;
     int y = 0;
     for (const std::u16string& krLine : krPage.vLines) {
-      if (!fOk) break;
-      // A full page goes on on the next.
-      if (y + tm.tmHeight > kiPageHeight && y > 0) {
-        fOk = EndPage(hdc) > 0 && StartPage(hdc) > 0;
-        ++cPrinted;
-        y = 0;
-      }
-      if (!krLine.empty()) fOk = fOk && TextOutW(hdc, 0, y, krLine.data(), int(krLine.size()));
-      y += tm.tmHeight;
+      size_t i = 0;
+      do {
+        if (!fOk) break;
+        // A full page goes on on the next.
+        if (y + tm.tmHeight > kiPageHeight && y > 0) {
+          fOk = EndPage(hdc) > 0 && StartPage(hdc) > 0;
+          ++cPrinted;
+          y = 0;
+        }
+        const size_t kcchRow = krLine.empty() ? 0 : FittingCharacters(hdc, krLine, i, kiPageWidth);
+        if (kcchRow > 0) fOk = fOk && TextOutW(hdc, 0, y, krLine.data() + i, int(kcchRow));
+        i += kcchRow;
+        y += tm.tmHeight;
+      } while (i < krLine.size());
     }
     fOk = fOk && EndPage(hdc) > 0;
     if (fOk) ++cPrinted;

@@ -2,8 +2,9 @@
 // A plain-text file as printjob prints it: a form feed starts a new page,
 // each line (ended by LF, CR LF or CR) is one TextOutW in a fixed-pitch
 // font of 10 points, one text height below the last, from the top left of
-// the printable area; a page that is full goes on on a new page. Tabs
-// advance to the next multiple of eight columns.
+// the printable area; a line wider than the area goes on on the next row,
+// a page that is full on a new page. Tabs advance to the next multiple of
+// eight columns.
 #include <functional>
 #include <string>
 #include <vector>

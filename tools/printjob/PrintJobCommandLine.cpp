@@ -158,7 +158,7 @@ bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr) {
 const progargs::ProgramUsage& PrintJobUsage() {
   static const progargs::ProgramUsage kUsage{
       "printjob", "prints a plain-text file on a printer of the platform root, through its driver",
-      "[options] PRINTER TEXTFILE\n"
+      "[options] [--] PRINTER TEXTFILE\n"
       "       printjob --list\n"
       "       printjob --help-settings PRINTER",
       "  --list                  the printers of the platform root, with their driver and port\n"
@@ -172,7 +172,7 @@ const progargs::ProgramUsage& PrintJobUsage() {
       "                          any setting of the driver's settings interface, or copies,\n"
       "                          sides, watermark, user as the options above\n"
       "  --document NAME         the document's name (the text file's name by default)\n"
-      "  --output FILE           the file a FILE: port prints into\n"
+      "  --output FILE           prints the job into FILE instead of through the printer's port\n"
       "  --devmode FILE          the job's DEVMODE from FILE instead of the printer's\n"
       "  --save-devmode FILE     saves the DEVMODE the job prints with",
       "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob -o copies=2 \"Ordan Office C5540 MFP\" notes.txt",
@@ -184,9 +184,16 @@ bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobR
                               std::string& rstrWhy) {
   rRequest = PrintJobRequest{};
   std::vector<std::string> vOperands;
+  bool fOptionsEnded = false;
   for (size_t i = 0; i < krvArgs.size(); ++i) {
     const std::string& krArg = krvArgs[i];
-    if (!progargs::IsOption(krArg)) {
+    // "--" ends the options, as --help's reading of the line ends there:
+    // a file whose name starts with '-' follows it.
+    if (!fOptionsEnded && krArg == "--") {
+      fOptionsEnded = true;
+      continue;
+    }
+    if (fOptionsEnded || !progargs::IsOption(krArg)) {
       vOperands.push_back(krArg);
       continue;
     }
@@ -207,9 +214,13 @@ bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobR
     }
     if (!pOption->pfnHandle(krvArgs[++i], rRequest, rstrWhy)) return false;
   }
-  // The questions about printers take no operands.
+  // The questions about printers take no operands, nor a job's options:
+  // they print nothing, and an option given would be left unheeded.
   if (rRequest.fList || !rRequest.strHelpSettingsPrinter.empty()) {
-    if (!vOperands.empty() || (rRequest.fList && !rRequest.strHelpSettingsPrinter.empty())) {
+    const bool kfJobOptions = !rRequest.vSettings.empty() || !rRequest.strDevmodeFile.empty() ||
+                              !rRequest.strSavedDevmodeFile.empty() || !rRequest.strOutputFile.empty() ||
+                              !rRequest.strDocument.empty();
+    if (!vOperands.empty() || kfJobOptions || (rRequest.fList && !rRequest.strHelpSettingsPrinter.empty())) {
       rstrWhy = rRequest.fList ? "--list takes no other arguments" : "--help-settings takes no other arguments";
       return false;
     }

@@ -1,5 +1,6 @@
 #include "PrintJobSettings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <cstdio>
@@ -40,6 +41,9 @@ std::string Utf8(const std::u16string& krstr) {
 }
 
 constexpr char16_t kszWatermark[] = u"kvnd-watermark";
+// The sheet's entry of a watermark being made: it prints no watermark, so a
+// job is never given it.
+constexpr char16_t kszWatermarkSheetEntry[] = u"65537";
 
 // "1 (CONFIDENTIAL)" for each offered number the user's file names.
 std::string WithWatermarkNames(const std::string& krstrValues) {
@@ -50,11 +54,12 @@ std::string WithWatermarkNames(const std::string& krstrValues) {
     size_t iEnd = krstrValues.find(", ", i);
     if (iEnd == std::string::npos) iEnd = krstrValues.size();
     const std::string kstrNumber = krstrValues.substr(i, iEnd - i);
+    i = iEnd + 2;
+    if (std::u16string(kstrNumber.begin(), kstrNumber.end()) == kszWatermarkSheetEntry) continue;
     str += (str.empty() ? "" : ", ") + kstrNumber;
     if (kstrNumber == "0") str += " (none)";
     for (const auto& [kiNumber, krstrName] : kvWatermarks)
       if (std::to_string(kiNumber) == kstrNumber) str += " (" + Utf8(krstrName) + ")";
-    i = iEnd + 2;
   }
   return str;
 }
@@ -174,6 +179,15 @@ class SettingMessages {
   plat::MessageBoxPresenter m_fnOld;
 };
 
+// A value as a refusal quotes it: a long one by its start and its length,
+// so that the message stays a line's worth whatever was given.
+std::string QuotedValue(const std::u16string& krstrValue, std::string (*pfnText)(const std::u16string&)) {
+  constexpr size_t kcchShown = 60;
+  if (krstrValue.size() <= kcchShown) return "'" + pfnText(krstrValue) + "'";
+  return "'" + pfnText(krstrValue.substr(0, kcchShown)) + "...' (" + std::to_string(krstrValue.size()) +
+         " characters)";
+}
+
 // "copies: 'abc' is not a number (1-999)": the refusal in words, with what
 // the setting would take. A keyword the setting offers and still refuses is
 // one the device's restrictions take from this user: the interface's
@@ -182,7 +196,7 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
                         SettingMessages& roMessages) {
   const std::string kstrName =
       (krSetting.strShownName.empty() ? PrintJobNarrow(krSetting.strName) : krSetting.strShownName) + ": ";
-  const std::string kstrValue = "'" + PrintJobNarrow(krSetting.strValue) + "'";
+  const std::string kstrValue = QuotedValue(krSetting.strValue, PrintJobNarrow);
   if (hr == R::kUnknownAttribute) return kstrName + "no such setting (printjob --help-settings PRINTER lists them)";
   if (hr == R::kUnsupportedFeature) return kstrName + ResultText(hr);
   if (hr == R::kUnsupportedValue && IsOfferedKeyword(ro, krSetting)) {
@@ -202,8 +216,12 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
       str += " from \"" + PrintJobNarrow(pszCharacters) + "\"";
     return str;
   }
-  if (hr == R::kOutOfRange) return kstrName + kstrValue + " is outside " + kstrValues;
-  if ((hr == R::kUnknownValue || hr == R::kUnsupportedValue || hr == R::kWrongValueType) && !kstrValues.empty())
+  // A bound the interface does not name (a text's length).
+  if (hr == R::kOutOfRange)
+    return kstrName + kstrValue + " is outside " + (kstrValues.empty() ? "what the setting takes" : kstrValues);
+  // A collection's values are its members' names, which no keyword sets.
+  if ((hr == R::kUnknownValue || hr == R::kUnsupportedValue || hr == R::kWrongValueType) && !kstrValues.empty() &&
+      !IsOfferedKeyword(ro, krSetting))
     return kstrName + kstrValue + " is not one of: " + kstrValues;
   return kstrName + kstrValue + " refused: " + ResultText(hr);
 }
@@ -245,16 +263,19 @@ bool MachineAccessKey(LONG& rlKey) {
   return kfRead;
 }
 
+// A number of any length: one beyond LONG's range is taken as LONG's end,
+// which the setting refuses as outside its range, not as no number.
 bool IsInteger(const std::u16string& krstr, LONG& rl) {
-  if (krstr.empty() || krstr.size() > 9) return false;
-  size_t i = krstr[0] == u'-' ? 1 : 0;
+  size_t i = !krstr.empty() && krstr[0] == u'-' ? 1 : 0;
   if (i == krstr.size()) return false;
-  long l = 0;
+  constexpr long long kllMost = 0x7FFFFFFFLL;
+  long long ll = 0;
   for (; i < krstr.size(); ++i) {
     if (krstr[i] < u'0' || krstr[i] > u'9') return false;
-    l = l * 10 + (krstr[i] - u'0');
+    ll = std::min(ll * 10 + (krstr[i] - u'0'), kllMost + 1);
   }
-  rl = LONG(krstr[0] == u'-' ? -l : l);
+  if (krstr[0] == u'-') ll = -ll;
+  rl = LONG(std::clamp(ll, -kllMost - 1, kllMost));
   return true;
 }
 
@@ -274,10 +295,11 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
                            std::string& rstrWhy) {
   for (PrintJobSetting oSetting : krvSettings) {
     if (oSetting.strName == kszWatermark &&
-        !WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue)) {
+        (!WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue) ||
+         oSetting.strValue == kszWatermarkSheetEntry)) {
       const std::string kstrValues = SupportedValuesText(ro, oSetting.strName);
-      rstrWhy = (oSetting.strShownName.empty() ? PrintJobNarrow(oSetting.strName) : oSetting.strShownName) + ": '" +
-                Utf8(oSetting.strValue) + "' is " +
+      rstrWhy = (oSetting.strShownName.empty() ? PrintJobNarrow(oSetting.strName) : oSetting.strShownName) + ": " +
+                QuotedValue(oSetting.strValue, Utf8) + " is " +
                 (kstrValues.empty() ? "none of the user's watermarks" : "not one of: " + kstrValues);
       return OrdanSettingsApiResult::kUnknownValue;
     }

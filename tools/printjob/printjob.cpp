@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -58,13 +59,17 @@ bool OpenFile(const std::string& krPath, std::ifstream& rin, std::string& rstrWh
   return true;
 }
 
-std::string TooLarge(const std::string& krPath, size_t cbMost) {
-  return krPath + ": larger than " + std::to_string(cbMost >> 20) + " MiB, more than printjob takes";
+// A bound under a MiB in bytes: in MiB it would read "0 MiB".
+std::string TooLarge(const std::string& krPath, size_t cbMost, const char* pszWhatHolds = "printjob takes") {
+  const std::string kstrMost =
+      cbMost >= (size_t(1) << 20) ? std::to_string(cbMost >> 20) + " MiB" : std::to_string(cbMost) + " bytes";
+  return krPath + ": larger than " + kstrMost + ", more than " + pszWhatHolds;
 }
 
-// A whole regular file of at most cbMost bytes; else false with why, the
-// path named.
-bool ReadFile(const std::string& krPath, size_t cbMost, std::string& rstr, std::string& rstrWhy) {
+// A whole regular file of at most cbMost bytes (pszWhatHolds names the
+// bound); else false with why, the path named.
+bool ReadFile(const std::string& krPath, size_t cbMost, const char* pszWhatHolds, std::string& rstr,
+              std::string& rstrWhy) {
   std::ifstream in;
   if (!OpenFile(krPath, in, rstrWhy)) return false;
   rstr.clear();
@@ -72,7 +77,7 @@ bool ReadFile(const std::string& krPath, size_t cbMost, std::string& rstr, std::
   while (in.read(ach, sizeof ach) || in.gcount() > 0) {
     rstr.append(ach, size_t(in.gcount()));
     if (rstr.size() > cbMost) {
-      rstrWhy = TooLarge(krPath, cbMost);
+      rstrWhy = TooLarge(krPath, cbMost, pszWhatHolds);
       return false;
     }
   }
@@ -134,7 +139,7 @@ class TextPieces {
 // bytes it announces (both sizes are 16-bit).
 bool ReadDevmode(const std::string& krPath, std::vector<BYTE>& rv, std::string& rstrWhy) {
   std::string str;
-  if (!ReadFile(krPath, 2 * 65535, str, rstrWhy)) return false;
+  if (!ReadFile(krPath, 2 * 65535, "a DEVMODE holds", str, rstrWhy)) return false;
   DEVMODEW oHead{};
   if (str.size() < sizeof(DEVMODEW)) {
     rstrWhy = krPath + ": too short for a DEVMODE";
@@ -171,6 +176,54 @@ bool CanWriteFile(const std::string& krPath, std::string& rstrWhy) {
   return true;
 }
 
+// Both paths name one file, the one existing or to be made.
+bool SameFile(const std::string& krA, const std::string& krB) {
+  std::error_code ecA, ecB;
+  if (std::filesystem::equivalent(krA, krB, ecA)) return true;
+  const std::filesystem::path kA = std::filesystem::weakly_canonical(krA, ecA),
+                              kB = std::filesystem::weakly_canonical(krB, ecB);
+  return !ecA && !ecB && kA == kB;
+}
+
+// The file a printer's port writes, when its port is a file's path.
+std::string PortFile(HANDLE hPrinter) {
+  DWORD cbNeeded = 0;
+  GetPrinterW(hPrinter, 2, nullptr, 0, &cbNeeded);
+  std::vector<BYTE> v(cbNeeded);
+  if (cbNeeded == 0 || !GetPrinterW(hPrinter, 2, v.data(), cbNeeded, &cbNeeded)) return {};
+  const LPCWSTR kpszPort = reinterpret_cast<const PRINTER_INFO_2W*>(v.data())->pPortName;
+  if (kpszPort == nullptr || std::u16string(kpszPort).find(u'\\') == std::u16string::npos) return {};
+  return plat::ToHostPath(kpszPort);
+}
+
+// A file the run writes is none it reads, nor another it writes: a job
+// printed into its own text would lose the text before it is printed. Only
+// the DEVMODE read may be saved back, changed, into its own file.
+bool WritesNoFileItReads(const PrintJobRequest& krRequest, const std::string& krstrPortFile, std::string& rstrWhy) {
+  struct Named {
+    const std::string* kpstrPath;
+    const char* pszWhat;
+  };
+  const std::string& krstrJobFile = krRequest.strOutputFile.empty() ? krstrPortFile : krRequest.strOutputFile;
+  const char* kpszJobFile = krRequest.strOutputFile.empty() ? "the printer's port file" : "the --output file";
+  const Named kaWritten[] = {{&krstrJobFile, kpszJobFile}, {&krRequest.strSavedDevmodeFile, "the --save-devmode file"}};
+  const Named kaUsed[] = {{&krRequest.strTextFile, "the text file to print"},
+                          {&krRequest.strDevmodeFile, "the --devmode file"},
+                          {&krRequest.strSavedDevmodeFile, "the --save-devmode file"}};
+  for (const Named& krWritten : kaWritten)
+    for (const Named& krUsed : kaUsed) {
+      if (krWritten.kpstrPath == krUsed.kpstrPath || krWritten.kpstrPath->empty() || krUsed.kpstrPath->empty()) continue;
+      if (krWritten.kpstrPath == &krRequest.strSavedDevmodeFile && krUsed.kpstrPath == &krRequest.strDevmodeFile)
+        continue;
+      if (SameFile(*krWritten.kpstrPath, *krUsed.kpstrPath)) {
+        rstrWhy = *krWritten.kpstrPath + ": " + krWritten.pszWhat + " is " + krUsed.pszWhat +
+                  ", which the run would overwrite";
+        return false;
+      }
+    }
+  return true;
+}
+
 std::string Narrow(const std::u16string& krstr) {
   std::string str;
   for (char16_t ch : krstr) str.push_back(ch < 0x80 ? char(ch) : '?');
@@ -199,6 +252,13 @@ int ListPrinters() {
 
 int Run(int argc, char** argv) {
   if (const int kiExit = progargs::HandleStandardArguments(PrintJobUsage(), argc, argv); kiExit >= 0) return kiExit;
+  // A root named that does not exist is a mistyped one: the platform would
+  // make it an empty machine of its own, with no printer on it.
+  if (const char* kpszRoot = std::getenv("ORDAN_PLATFORM_ROOT"); kpszRoot != nullptr && *kpszRoot != '\0') {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(kpszRoot, ec))
+      return Fail(std::string("the platform root ") + kpszRoot + " (ORDAN_PLATFORM_ROOT) is no folder");
+  }
   plat::SetProcessKind(plat::ProcessKind::Application);
   // The maker's port monitor answers every process of the platform: the
   // driver's data cache is read and written through it.
@@ -224,6 +284,15 @@ int Run(int argc, char** argv) {
   // as it is printed: the spool file, not this process, holds the job.
   constexpr size_t kcbMostText = size_t(256) << 20;
   std::ifstream inText;
+  {
+    // A pipe or a device gives its text once (or never ends), and the text
+    // is read twice: its second reading would print empty pages.
+    std::error_code ec;
+    const auto kStatus = std::filesystem::status(oRequest.strTextFile, ec);
+    if (!ec && std::filesystem::exists(kStatus) && !std::filesystem::is_directory(kStatus) &&
+        !std::filesystem::is_regular_file(kStatus))
+      return Fail(oRequest.strTextFile + ": is a pipe or a device, not a file; printjob prints a text saved in a file");
+  }
   if (!OpenFile(oRequest.strTextFile, inText, strWhy)) return Fail(strWhy);
   {
     TextPieces oCheck(inText, oRequest.strTextFile, kcbMostText);
@@ -244,7 +313,9 @@ int Run(int argc, char** argv) {
     HANDLE hPrinter = nullptr;
     if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr))
       return Fail("printer '" + Narrow(oRequest.strPrinter) + "' is not known (printjob --list shows the printers)");
+    const std::string kstrPortFile = PortFile(hPrinter);
     ClosePrinter(hPrinter);
+    if (!WritesNoFileItReads(oRequest, kstrPortFile, strWhy)) return Fail(strWhy);
   }
   // The driver asks the port monitor early in the job and the pages measure
   // text: the broker starts and the font matching is set up while the

@@ -153,8 +153,8 @@ CoreDriverDevmode DefaultDevmode() {
 
 // A driver of the maker by that name over the GPD core driver (of the
 // office product), or the PostScript core driver with the PostScript plug-in
-// among its files (of the universal product); the product id stands where
-// the driver's set-up puts it.
+// among its files and named in its plug-in file (of the universal product);
+// the product id stands where the driver's set-up puts it.
 bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver, bool fPostScript = false) {
   std::u16string strDriver = pszDriver, strFolder = kcsDriverFolder.GetLpcwstr();
   std::u16string strPath = strFolder + (fPostScript ? u"\\pscript5.dll" : u"\\unidrv.dll"),
@@ -180,7 +180,10 @@ bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver,
   oDriver.pConfigFile = strConfig.data();
   oDriver.pDependentFiles = strFiles.data();
   oDriver.pszMfgName = strMaker.data();
-  return AddPrinterDriverW(nullptr, 6, reinterpret_cast<LPBYTE>(&oDriver));
+  // The core PostScript driver loads the plug-ins its plug-in file names:
+  // without it an application's job on the printer went without them.
+  return AddPrinterDriverW(nullptr, 6, reinterpret_cast<LPBYTE>(&oDriver)) &&
+         (!fPostScript || sampleproduct::WritePluginFile(strData, "inkpath.dll"));
 }
 
 // A local printer of the maker's driver whose model speaks the printer

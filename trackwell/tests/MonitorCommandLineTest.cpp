@@ -50,6 +50,34 @@ TEST(MonitorCommandLineTest, TheStartersLinesGiveTheirFieldsModesAndNames) {
   EXPECT_FALSE(MonitorCommandLine::Parse(u"\t").fBlank);  // only U+0020 is blank
 }
 
+// The printer and view switch typed at a shell reach the monitor as the
+// starters write them; a line with quotes or without a switch stays as it is.
+TEST(MonitorCommandLineTest, AShellLineWithoutQuotesKeepsItsViewSwitchApart) {
+  struct Case {
+    const char16_t* pszLine;
+    const char16_t* pszQuoted;
+    const char16_t* pszPrinter;
+    int iTabKind;
+  } const kCases[] = {
+      {u"Office /s", u"\"Office\" /s", u"Office", 1},
+      {u"Office Printer /c  ", u"\"Office Printer\" /c", u"Office Printer", 4},
+      {u"  P   /r", u"\"P\" /r", u"P", 5},
+      {u"Office Printer", u"Office Printer", u"Office Printer", 0},
+      {u"Office /x", u"Office /x", u"Office /x", 0},
+      {u"Office/s", u"Office/s", u"Office/s", 0},
+      {u" /s", u" /s", u" /s", 0},
+      {u"\"Office\" /s", u"\"Office\" /s", u"Office", 1},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(k.pszLine)));
+    const std::u16string kstrQuoted = QuotedShellLine(k.pszLine);
+    EXPECT_EQ(kstrQuoted, k.pszQuoted);
+    const MonitorCommandLine o = MonitorCommandLine::Parse(kstrQuoted);
+    EXPECT_EQ(o.strPrinterName, k.pszPrinter);
+    EXPECT_EQ(o.iTabKind, k.iTabKind);
+  }
+}
+
 TEST(MonitorCommandLineTest, ClassNamesTakeTheQueueAndPortAfterTheirLastBackslash) {
   struct Case {
     const char16_t* pszLine;

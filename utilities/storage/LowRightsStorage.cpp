@@ -269,13 +269,15 @@ bool LowRightsStorage::IsPhase1Complete(HANDLE hPrinter) {
 bool LowRightsStorage::IsRegistryReadOnly() {
   try {
     if (m_eRegistryStatusCheck.Get() == SCE_UNKNOWN) {
-      if (!IsPhase1Complete(nullptr) || m_fInSpoolerContext)
+      if (!IsPhase1Complete(nullptr) || m_fInSpoolerContext) {
         m_eRegistryStatusCheck.Set(SCE_WRITABLE);
-      else if (!m_pPortMonitor)
-        m_eRegistryStatusCheck.Set(SCE_READ_ONLY);
-      else
-        m_eRegistryStatusCheck.Set(m_pPortMonitor->IsOrdanPortMonitorFunctional(true) ? SCE_WRITABLE
-                                                                                      : SCE_READ_ONLY);
+      } else {
+        const bool kfFunctional = m_pPortMonitor && m_pPortMonitor->IsOrdanPortMonitorFunctional(true);
+        // A monitor out of reach this time is asked again by a later
+        // storage: read-only for now, not for the process.
+        if (!kfFunctional && OrdanPortMonitor::IsAskingAgain()) return true;
+        m_eRegistryStatusCheck.Set(kfFunctional ? SCE_WRITABLE : SCE_READ_ONLY);
+      }
     }
     return m_eRegistryStatusCheck.Get() != SCE_WRITABLE;
   }

@@ -397,7 +397,9 @@ TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheDevmodesItemOneAndThenItsP
                                                                             DM::DM_MODE_DOCUMENT, false, false));
     CXString csUser;
     Model().GetStringFeature(SettingIdentifier(kUserNameOverride)).GetValue(csUser, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
-    if (!kfDamaged) EXPECT_EQ(std::u16string(csUser.GetLpcwstr()), u"alice");
+    if (!kfDamaged) {
+      EXPECT_EQ(std::u16string(csUser.GetLpcwstr()), u"alice");
+    }
     int iCopies = 0;
     Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(iCopies, 4) << "the public field";

@@ -20,6 +20,7 @@
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
+#include "CapabilityWordPrinter.h"
 #include "CabCompressedBuffer.h"
 #include "CompressedBuffer.h"
 #include "CXString.h"
@@ -341,6 +342,49 @@ TEST_F(OrdanUiJobDataPrinterTest, SheetsSavedInAnApplicationGoToTheUsersValue) {
   XDevmode oNoDevmode;
   EXPECT_EQ(m_poUi->UpdateEcotideSheetsSaved(m_hPrinter, 0, 10, oNoDevmode), 0);
   EXPECT_EQ(m_poUi->UpdateEcotideSheetsSaved(m_hPrinter, 12345, 0, oXDm), 0);  // no such job
+}
+
+// The counter's two sides and copies are the job's settings' (item 1): the
+// public fields count only where the settings hold none.
+TEST_F(OrdanUiJobDataPrinterTest, TheSheetsSavedFollowTheJobsSidesAndCopiesWhateverThePublicFieldsSay) {
+  // A PostScript driver's platform features.
+  HANDLE hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
+  ASSERT_NE(hPrinter, nullptr);
+  struct Case {
+    const char* pszName;
+    LONG lSides, lCopies;  // item 1's; 0 none
+    SHORT sDmDuplex, sDmCopies;
+    bool fTwoSided;
+    LONG lCopiesRead, lSaved;  // 10 pages 4-up
+  };
+  const Case kaCases[] = {
+      {"agreeing", DataModelIds::VAL_TWO_SIDED_LONG_EDGE, 3, 2, 3, true, 3, 24},
+      {"dmDuplex one-sided", DataModelIds::VAL_TWO_SIDED_LONG_EDGE, 3, 1, 3, true, 3, 24},
+      {"dmCopies 1", DataModelIds::VAL_TWO_SIDED_LONG_EDGE, 3, 2, 1, true, 3, 24},
+      {"both disagree", DataModelIds::VAL_ONE_SIDED_5420, 2, 3, 5, false, 2, 14},
+      {"settings hold none", 0, 0, 2, 4, true, 4, 32},
+  };
+  for (const Case& krc : kaCases) {
+    SCOPED_TRACE(krc.pszName);
+    CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+    XDevmode oXDm;
+    oXDm.Initialize(oDm.Get());
+    oDm.Get()->dmDuplex = krc.sDmDuplex;
+    oDm.Get()->dmCopies = krc.sDmCopies;
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_4_UP)));
+    if (krc.lSides != 0)
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SIDES), AttributeBytesOptionValue(AttributeBytesValueId(krc.lSides)));
+    if (krc.lCopies != 0)
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COPIES), AttributeBytesIntegerValue(krc.lCopies));
+    oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    OrdanUI::EcotideJobFacts oFacts;
+    ASSERT_TRUE(OrdanUI::ReadEcotideJobFacts(hPrinter, oXDm, 10, oFacts));
+    EXPECT_EQ(oFacts.fTwoSided, krc.fTwoSided);
+    EXPECT_EQ(oFacts.lCopies, krc.lCopiesRead);
+    EXPECT_EQ(OrdanUI::ComputeEcotideSheetsSaved(oFacts), krc.lSaved);
+  }
+  ClosePrinter(hPrinter);
 }
 
 TEST_F(OrdanUiJobDataPrinterTest, SheetsSavedInTheSpoolerGoToTheSharedIniUnderTheJobsUser) {

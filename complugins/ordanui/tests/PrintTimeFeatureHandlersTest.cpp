@@ -16,6 +16,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
+#include "CapabilityWordPrinter.h"
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
@@ -359,15 +360,20 @@ TEST_F(PrintTimeFeatureTest, SavedJobAnswersBecomeTheJobsItemsByFamily) {
 // ---- job accounting
 
 // Job settings of the job type and colour effects.
-std::vector<BYTE> JobSettingsDevmode(LONG lJobType, LONG lColorEffects) {
+// The job's DEVMODE; a colour mode (item 1's) and a dmColor when given.
+std::vector<BYTE> JobSettingsDevmode(LONG lJobType, LONG lColorEffects, LONG lColorMode = 0, SHORT sDmColor = 0) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   XDevmode oXDm;
   oXDm.Initialize(oDm.Get());
+  if (sDmColor != 0) oDm.Get()->dmColor = sDmColor;
   AttributeBytesIndexedList oList;
   oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
   if (lColorEffects != 0)
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_EFFECTS_TYPE),
                             AttributeBytesOptionValue(AttributeBytesValueId(lColorEffects)));
+  if (lColorMode != 0)
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
+                            AttributeBytesOptionValue(AttributeBytesValueId(lColorMode)));
   oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
   oXDm.GenerateBinary(oXDm.GetPOemDm());
   const auto* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
@@ -389,11 +395,14 @@ class JobAccountingHandlerTest : public PrintTimeFeatureTest {
   }
   // The accounting device settings: system, prompt option, save-ids,
   // prompt-option toggle and the suspend window in minutes (0: off).
-  void Accounting(LONG lSystem, LONG lPrompt, LONG lSaveIds, LONG lToggled, LONG lSuspendMinutes) {
+  // With fSyncBlackAndWhite the job's colour mode decides the colour prompt.
+  void Accounting(LONG lSystem, LONG lPrompt, LONG lSaveIds, LONG lToggled, LONG lSuspendMinutes,
+                  bool fSyncBlackAndWhite = false) {
     AttributeBytesIndexedList oDevice, oInstalled;
     Option(oInstalled, 239, lSystem);
     Collection(oDevice, 926, oInstalled);
     Option(oDevice, 240, lPrompt);
+    if (fSyncBlackAndWhite) Option(oDevice, 971, DataModelIds::VAL_SYNC_BW_ON);
     Option(oDevice, 241, lSaveIds);
     Option(oDevice, 1168, lToggled);
     Boolean(oDevice, 746, lSuspendMinutes != 0);
@@ -410,6 +419,16 @@ class JobAccountingHandlerTest : public PrintTimeFeatureTest {
     rdwJob = StartJob();
     m_oSide.mapItems.erase(13);
     return Feature().Handle_STARTDOCPOST(m_hdc, oJob, rdwJob, fInteractive);
+  }
+  // An interactive job whose prompt, if one comes, is cancelled.
+  bool RunJobCancellingAnyPrompt(const std::vector<BYTE>& krvDevmode, bool& rfPrompted, DWORD& rdwJob) {
+    plat::DialogRobot robot;
+    rfPrompted = false;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      rfPrompted = true;
+      r.Click(hDlg, 2);
+    });
+    return RunJob(krvDevmode, true, rdwJob);
   }
   int64_t TimeStamp() { return m_oAccounting.ReadAccountingTimeStamp(); }
   JobAccountingVerticalFeature m_oAccounting;
@@ -429,19 +448,47 @@ TEST_F(JobAccountingHandlerTest, NoSystemOrAMonochromeJobForColourPromptsGetNoth
     Accounting(krc.lSystem, krc.lPrompt, 7651, 11296, 0);
     m_oAccounting.Initialize(m_hPrinter, m_apoProduct.get(), nullptr);
     m_oAccounting.WriteAccountingTimeStamp(12345);
-    plat::DialogRobot robot;
     bool fPrompted = false;
-    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
-      fPrompted = true;
-      r.Click(hDlg, 2);
-    });
     DWORD dwJob = 0;
-    EXPECT_TRUE(RunJob(JobSettingsDevmode(7890, krc.lColorEffects), true, dwJob));
+    EXPECT_TRUE(RunJobCancellingAnyPrompt(JobSettingsDevmode(7890, krc.lColorEffects), fPrompted, dwJob));
     EXPECT_FALSE(fPrompted);
     EXPECT_EQ(m_oSide.Text(13), u"<none>");
     EXPECT_EQ(ClientData(dwJob, 13), u"<none>");
     EXPECT_EQ(TimeStamp() == 0, krc.fTimeStampZero);
   }
+}
+
+// Where black-and-white is synchronised, the colour prompt follows the job's
+// colour mode (item 1), whatever dmColor says; dmColor only where the
+// settings hold none.
+TEST_F(JobAccountingHandlerTest, TheColourPromptFollowsTheJobsColourModeWhateverDmColorSays) {
+  // A PostScript driver's platform features.
+  msdevmodetest::GivePrinterCapabilities(m_hPrinter, msdevmodetest::kPsColor);
+  PrintDriver::m_CapabilityCaches.ClearCache();
+  struct Case {
+    const char* pszName;
+    LONG lColorMode;  // item 1's; 0 none
+    SHORT sDmColor;
+    bool fPrompted;
+  } aCases[] = {
+      {"colour, agreeing", DataModelIds::VAL_COLOR, 2, true},
+      {"colour, dmColor monochrome", DataModelIds::VAL_COLOR, 1, true},
+      {"monochrome, agreeing", DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, 1, false},
+      {"monochrome, dmColor colour", DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, 2, false},
+      {"none, dmColor monochrome", 0, 1, false},
+      {"none, dmColor colour", 0, 2, true},
+  };
+  for (const Case& krc : aCases) {
+    SCOPED_TRACE(krc.pszName);
+    Accounting(7623, DataModelIds::VAL_FOR_COLOR, 7651, 11296, 0, true);
+    m_oAccounting.WriteAccountingTimeStamp(0);
+    bool fPrompted = false;
+    DWORD dwJob = 0;
+    EXPECT_EQ(RunJobCancellingAnyPrompt(JobSettingsDevmode(7890, 0, krc.lColorMode, krc.sDmColor), fPrompted, dwJob),
+              !krc.fPrompted);
+    EXPECT_EQ(fPrompted, krc.fPrompted);
+  }
+  PrintDriver::m_CapabilityCaches.ClearCache();
 }
 
 TEST_F(JobAccountingHandlerTest, RememberedIdsCarryTheNextJobWithinTheSuspendWindow) {

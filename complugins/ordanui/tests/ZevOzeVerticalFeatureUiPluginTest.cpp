@@ -53,6 +53,7 @@
 #include "PlatformProfile.h"
 #include "PrivatePartDevmode.h"
 #include "StringFeatureRef.h"
+#include "CapabilityWordPrinter.h"
 #include "TestPrinter.h"
 #include "ValueId.h"
 #include "XDevmode.h"
@@ -199,8 +200,9 @@ TEST_F(ZevOzeUiPluginTest, TheRecipientCountIsWhatIsHeldAndFieldsAreCutAndTermin
 
 // ---- the job's records from its DEVMODE ----
 
+// With a resolution and a colour mode, item 1 holds them.
 std::vector<BYTE> FaxDevmode(LONG lJobType, LONG lCoverSheet, LONG lWidth, const std::u16string& krstrPrefix,
-                             const UtcTime* kpoSendTime = nullptr) {
+                             const UtcTime* kpoSendTime = nullptr, LONG lResolution = 0, LONG lColorMode = 0) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesRawList oCover;
   oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NAME), AttributeBytesStringValue(CXString(std::u16string(40, u's').c_str())));
@@ -217,6 +219,10 @@ std::vector<BYTE> FaxDevmode(LONG lJobType, LONG lCoverSheet, LONG lWidth, const
   oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
   oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_PREFIX), AttributeBytesStringValue(CXString(krstrPrefix.c_str())));
   oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FAX_OUT_COL), AttributeBytesListValue(1, oFax));
+  if (lResolution != 0)
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION), AttributeBytesOptionValue(AttributeBytesValueId(lResolution)));
+  if (lColorMode != 0)
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE), AttributeBytesOptionValue(AttributeBytesValueId(lColorMode)));
   XDevmode oXDm;
   oXDm.Initialize(oDm.Get());
   oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
@@ -641,6 +647,55 @@ TEST_F(ZevOzeFaxJobTest, AFaxJobHandsOverItsDataAndItsCoverSheetWithTheJobPaused
     DeleteDC(hdc);
     EndDocPrinter(m_hPrinter);
   }
+}
+
+// The cover sheet is drawn in the main job's device units and colour: the
+// job's settings' (item 1), whatever the public fields say.
+TEST_F(ZevOzeFaxJobTest, TheCoverSheetsResolutionAndColourAreTheJobsWhateverThePublicFieldsSay) {
+  // The printer's driver, a PostScript one.
+  ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\core.dll", u"C:\\D\\core.dll"));
+  msdevmodetest::GivePrinterCapabilities(m_hPrinter, msdevmodetest::kPsColor);
+  PrintDriver::m_CapabilityCaches.ClearCache();
+  struct Case {
+    const char* pszName;
+    LONG lColorMode;  // item 1's, at 600 dpi
+    SHORT sDmPrintQuality, sDmColor;
+    const char* pszSpace;
+  } cases[] = {
+      {"colour, agreeing", DataModelIds::VAL_COLOR, 600, 2, "[/Pattern /DeviceRGB]"},
+      {"colour, dmPrintQuality 300", DataModelIds::VAL_COLOR, 300, 2, "[/Pattern /DeviceRGB]"},
+      {"colour, dmColor monochrome", DataModelIds::VAL_COLOR, 600, 1, "[/Pattern /DeviceRGB]"},
+      {"monochrome, agreeing", DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, 600, 1, "[/Pattern /DeviceGray]"},
+      {"monochrome, both disagree", DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, 1200, 2, "[/Pattern /DeviceGray]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    WriteDataFile();
+    m_spDriver->m_vEscapes.clear();
+    m_spDriver->m_vDocuments.clear();
+    const DWORD kdwJob = StartMainJob(false);
+    DEVMODEW dm{};
+    dm.dmSize = sizeof(DEVMODEW);
+    HDC hdc = CreateDCW(nullptr, u"LAN Fax UI Printer", nullptr, &dm);
+    ASSERT_NE(nullptr, hdc);
+    ZevOzeVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(m_hPrinter, hdc);
+    std::vector<BYTE> vDm = FaxDevmode(7894, 8211, 2100, u"", nullptr, DataModelIds::VAL_600_X_600_X_3, c.lColorMode);
+    auto* pDm = reinterpret_cast<DEVMODEW*>(vDm.data());
+    pDm->dmPrintQuality = c.sDmPrintQuality;
+    pDm->dmYResolution = c.sDmPrintQuality;
+    pDm->dmColor = c.sDmColor;
+    VirtualizedPDevJobDataMgr oJobData(static_cast<HANDLE>(hdc), m_hPrinter);
+    oJobData.StorePDevItemViaVirtualizedPDev(1, ByteBuffer(vDm.data(), DWORD(vDm.size())));
+    oJobData.StorePDevItemViaVirtualizedPDev(16, LONG(kdwJob));
+    EXPECT_EQ(0, m_oFeature.DrvDocumentEventHandler_STARTDOCPOST(nullptr, m_hPrinter, hdc, nullptr));
+    const FaxJobDriver::Escaped* kpCover = m_spDriver->Find(hdc, 0xF43575CD);
+    ASSERT_NE(nullptr, kpCover);
+    EXPECT_NE(std::string::npos, kpCover->strBytes.find("/LFMatrix [72 600 xV 0 0 -72 600 xV 0 "));
+    EXPECT_NE(std::string::npos, kpCover->strBytes.find(c.pszSpace));
+    DeleteDC(hdc);
+    EndDocPrinter(m_hPrinter);
+  }
+  PrintDriver::m_CapabilityCaches.ClearCache();
 }
 
 }  // namespace zevozeuiplugintest

@@ -268,6 +268,10 @@ void RenPsDecideEmfSpooling(XDevmode& roXDevmode, MsFeatureManager* poFeatures, 
     return kpItem != nullptr && !kpItem->empty() && (*kpItem)[0] == 1;
   }();
   const LONG klLayout = roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatPageLayout));
+  // No model holds this job while its PDEV is made (its own is made at the
+  // start of the stream; after a ResetDC the one there is the earlier
+  // DEVMODE's), and the one made then takes the public copies over item 1's:
+  // they are the job's copies here.
   const DEVMODEW* kpPublic = roXDevmode.GetPPublicDevmode();
   if (kpPublic != nullptr && kpPublic->dmCopies > 1 && !kfPhotoWizard) {
     if (klLayout != kRenPsVal1Up && (poProduct == nullptr || !poProduct->IsModelRequireDriverCollation()))

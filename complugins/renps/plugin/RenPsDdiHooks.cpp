@@ -374,6 +374,9 @@ void RenPsDecideDriverCollation(PDEVOBJ pdevobj, XOemPdevPs* pPdev, XDevmode& ro
     roState.fCollationCandidate = keSheetCollate == DataModelIds::VAL_UNSPECIFIED || (kfRequired && !kfBooklet && kfAcrobat);
   }
   if (!roState.fCollationCandidate) return;
+  // Decided before the core's page start writes the stream's header, where
+  // the job's model is made: the unbound features answer the public fields,
+  // which that model takes over item 1.
   roState.lCopies = roFeatures.GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES);
   roState.ePlatformCollate =
       static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION));

@@ -162,7 +162,9 @@ TEST_F(BookletRespoolTest, TheSidesAndTheCopiesAreTheJobsSettingsWhateverThePubl
       if (uDisagree == 0) {
         strAgreeing = strOut;
         EXPECT_NE(std::string::npos, strOut.find(c.pszExpected)) << strOut.substr(0, 4000);
-        if (!c.vShown.empty()) EXPECT_EQ(c.vShown, BookletTestShownPages(strOut));
+        if (!c.vShown.empty()) {
+          EXPECT_EQ(c.vShown, BookletTestShownPages(strOut));
+        }
       } else {
         EXPECT_EQ(strAgreeing, strOut);
       }

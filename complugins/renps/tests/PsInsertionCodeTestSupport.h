@@ -41,6 +41,7 @@
 #include "ProductWorkflow.h"
 #include "RecordedReports.h"
 #include "ScrambleWideText.h"
+#include "SettingsListReader.h"
 #include "TestText.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
@@ -86,13 +87,7 @@ class TrayServices : public portiontests::ApplicationFeatureServicesDouble {
 };
 
 // The job's settings as the plug-in reads them.
-class JobSettings : public AttributeBytesReader {
- public:
-  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
-  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
-  void Dump() const override {}
-  AttributeBytesIndexedList m_oList;
-};
+using JobSettings = ordantest::SettingsListReader;
 
 inline std::string Bytes(const ByteBuffer& kro) {
   return kro.getDword() == 0 ? std::string() : std::string(reinterpret_cast<const char*>(kro.getLpbyte()), kro.getDword());

@@ -142,6 +142,7 @@ bool LayoutFeatureManager::GetDefaultUnidrvMargins(ProductData& roProduct, const
     dInches = roProduct.GetControllerFamily(false) == kPgDarevi ? 0.25 : 0.16;
   else
     return false;
+  // In the core driver's pixels, whose surface follows the public resolution.
   rptOrigin.x = PgRound(dInches * kroDevmode.dmPrintQuality);
   rptOrigin.y = PgRound(dInches * kroDevmode.dmYResolution);
   rptArea.x -= 2 * rptOrigin.x;
@@ -181,6 +182,8 @@ bool LayoutFeatureManager::GetUnidrvPaperSizeData(ProductData& roProduct, HANDLE
       pFound = &kro;
   }
   if (pFound == nullptr) return GetDefaultUnidrvMargins(roProduct, kroDevmode, ullPdl, rptArea, rptOrigin);
+  // In the core driver's pixels: its surface follows the public resolution
+  // and orientation, as it does the paper.
   const LONG klX = kroDevmode.dmPrintQuality;
   const LONG klY = kroDevmode.dmYResolution;
   if (kroDevmode.dmOrientation == 1) {
@@ -232,6 +235,8 @@ HRESULT LayoutFeatureManager::Handle_PSCRIPT_GetPDEVAdjustment_PDEV_USE_TRUE_COL
       !roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kPgBooklet)))
     return S_OK;
   auto* pdwTrueColor = static_cast<DWORD*>(pvParam);
+  // Asked while the PDEV is made, before a model holds the job; the one made
+  // at the start of the stream takes the public dmColor over item 1's.
   if (pDevmode->dmColor == 1 && *pdwTrueColor != 0) {
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"GetPDEVAdjustment() Switching to mono per devmode for Booklet job.");
     *pdwTrueColor = 0;

@@ -73,7 +73,7 @@ TEST(PrintJobSettingOptionsTest, TheSavedDevmodeFileIsAnOption) {
 
 // An argument that starts with '-' is an option, never a file; a file
 // option's value never starts with one; the questions about printers take
-// no operands.
+// no operands and no job's options.
 TEST(PrintJobSettingOptionsTest, DashArgumentsAreOptionsAndQuestionsStandAlone) {
   struct Case {
     std::vector<std::string> vArgs;
@@ -82,6 +82,9 @@ TEST(PrintJobSettingOptionsTest, DashArgumentsAreOptionsAndQuestionsStandAlone) 
       {{"-x", "P", "t.txt"}, false},
       {{"P", "-"}, true},  // "-" alone is a name
       {{"P", "-t.txt"}, false},
+      {{"--", "P", "-t.txt"}, true},  // "--" ends the options
+      {{"--copies", "2", "--", "P", "--"}, true},
+      {{"--", "--list"}, false},
       {{"--output", "-o", "P", "t.txt"}, false},
       {{"--devmode", "--copies", "P", "t.txt"}, false},
       {{"--save-devmode", "", "P", "t.txt"}, false},
@@ -90,6 +93,12 @@ TEST(PrintJobSettingOptionsTest, DashArgumentsAreOptionsAndQuestionsStandAlone) 
       {{"--help-settings", "P"}, true},
       {{"--help-settings", "P", "t.txt"}, false},
       {{"--help-settings", "P", "--list"}, false},
+      // A job's options with a question would be left unheeded.
+      {{"--copies", "2", "--list"}, false},
+      {{"--output", "o.prn", "--list"}, false},
+      {{"--help-settings", "P", "-o", "sides=one-sided"}, false},
+      {{"--devmode", "d.bin", "--help-settings", "P"}, false},
+      {{"--document", "D", "--list"}, false},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.vArgs.front() + " " + k.vArgs.back());

@@ -3,6 +3,7 @@
 // port, with the printer's DEVMODE or one from a file.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -193,6 +194,8 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
   // cut short at the text's end, still refuse the text before any job.
   const std::string kstrLateNotUtf8 = WriteHostFile("late-latin1.txt", std::string(200000, 'a') + "caf\xE9\n");
   const std::string kstrCutShort = WriteHostFile("cut-short.txt", std::string(65535, 'a') + "\xE2\x82");
+  const std::string kstrPipe = m_strRoot + "/text.pipe";
+  ASSERT_EQ(0, mkfifo(kstrPipe.c_str(), 0600));
   struct Case {
     const char* pszName;
     std::vector<std::string> vArgs;
@@ -207,6 +210,9 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
       {"text cut in a character", {"Test PS", kstrCutShort}, 1},
       {"DEVMODE file too short", {"--devmode", kstrShort, "Test PS", kstrText}, 1},
       {"DEVMODE sizes wrong", {"--devmode", kstrLying, "Test PS", kstrText}, 1},
+      // Read twice, a pipe's or a device's text would print as empty pages.
+      {"text from a device", {"Test PS", "/dev/null"}, 1},
+      {"text from a pipe", {"Test PS", kstrPipe}, 1},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
@@ -252,4 +258,114 @@ TEST_F(PrintJobTest, APageThatIsFullGoesOnOnTheNext) {
   EXPECT_LE(kvPages.size(), 3u);
   EXPECT_NE(std::string::npos, kstrJob.find("(Line 150) show"));
   EXPECT_EQ(kstrJob.find("(Line 75) show"), kstrJob.rfind("(Line 75) show"));
+}
+
+// A line wider than the page goes on on the rows below it, every character
+// once and none past the page's right edge (Courier of 10 points advances 6
+// points a character on A4's 595).
+TEST_F(PrintJobTest, ALineWiderThanThePageGoesOnOnTheNextRows) {
+  AddPrinter(nullptr);
+  struct Case {
+    const char* pszName;
+    size_t cch;
+    size_t cRowsLeast, cRowsMost;
+  } const kaCases[] = {
+      {"a short line", 40, 1, 1},
+      {"a line of two rows", 120, 2, 2},
+      {"a line of many rows", 1000, 11, 12},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    std::string strLine;
+    for (size_t i = 0; i < k.cch; ++i) strLine.push_back(char('a' + i % 26));
+    const std::string kstrText = WriteHostFile("wide.txt", strLine + "\nEND\n");
+    const std::string kstrOutput = m_strRoot + "/drive_c/out/wide.prn";
+    std::string strOut;
+    ASSERT_EQ(0, Run({"--output", kstrOutput, "Test PS", kstrText}, strOut));
+    std::ifstream in(kstrOutput, std::ios::binary);
+    const std::string kstrJob((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> vRows;
+    for (size_t i = kstrJob.find(" moveto ("); i != std::string::npos; i = kstrJob.find(" moveto (", i + 1)) {
+      const size_t kBegin = i + 9, kEnd = kstrJob.find(") show", kBegin);
+      ASSERT_NE(std::string::npos, kEnd);
+      vRows.push_back(kstrJob.substr(kBegin, kEnd - kBegin));
+    }
+    ASSERT_FALSE(vRows.empty());
+    EXPECT_EQ("END", vRows.back());
+    vRows.pop_back();
+    EXPECT_GE(vRows.size(), k.cRowsLeast);
+    EXPECT_LE(vRows.size(), k.cRowsMost);
+    std::string strPrinted;
+    for (const std::string& krRow : vRows) {
+      EXPECT_LE(krRow.size() * 6, 595u - 12u) << krRow;
+      strPrinted += krRow;
+    }
+    EXPECT_EQ(strLine, strPrinted);
+    EXPECT_EQ(1u, Render(kstrJob).size());
+  }
+}
+
+// A platform root that is no folder is a mistyped one: nothing is asked or
+// printed, and no empty machine is made in its place.
+TEST_F(PrintJobTest, APlatformRootThatIsNoFolderEndsTheRunUntouched) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrMissing = m_strRoot + "/no-such-root", kstrFile = WriteHostFile("a-file", "x");
+  for (const std::string& krstrRoot : {kstrMissing, kstrFile}) {
+    for (const std::vector<std::string>& krvArgs : {std::vector<std::string>{"--list"},
+                                                    std::vector<std::string>{"Test PS", kstrText}}) {
+      SCOPED_TRACE(krstrRoot + " " + krvArgs[0]);
+      setenv("ORDAN_PLATFORM_ROOT", krstrRoot.c_str(), 1);
+      std::string strOut;
+      EXPECT_EQ(1, Run(krvArgs, strOut));
+      setenv("ORDAN_PLATFORM_ROOT", m_strRoot.c_str(), 1);
+      EXPECT_EQ("", strOut);
+      EXPECT_FALSE(std::filesystem::is_directory(kstrMissing));
+    }
+  }
+}
+
+// A file the run writes (the job's, the saved DEVMODE) is never one it
+// reads, nor the other it writes, by any of its names: the run refuses
+// before it prints, and every file keeps its bytes. Only the DEVMODE read
+// may be saved back into its own file.
+TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
+  AddPrinter(nullptr, u"C:\\out\\port.prn");
+  const std::string kstrText = WriteHostFile("text.txt", "The user's text\n");
+  const DEVMODEW kdm = coredrivergdi::A4Devmode();
+  const std::string kstrDevmodeBytes(reinterpret_cast<const char*>(&kdm), sizeof kdm);
+  const std::string kstrDevmode = WriteHostFile("job.dm", kstrDevmodeBytes);
+  const std::string kstrLink = m_strRoot + "/text-link.txt";
+  std::filesystem::create_symlink(kstrText, kstrLink);
+  const std::string kstrPortFile = plat::ToHostPath(u"C:\\out\\port.prn");
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/job.prn";
+  struct Case {
+    const char* pszName;
+    std::vector<std::string> vArgs;
+    int iStatus;
+  } const kaCases[] = {
+      {"the job into the text", {"--output", kstrText, "Test PS", kstrText}, 1},
+      {"the job into the text by a link", {"--output", kstrLink, "Test PS", kstrText}, 1},
+      {"the job into the text by another spelling", {"--output", m_strRoot + "/./text.txt", "Test PS", kstrText}, 1},
+      {"the DEVMODE into the text", {"--save-devmode", kstrText, "Test PS", kstrText}, 1},
+      {"the job into the DEVMODE read", {"--devmode", kstrDevmode, "--output", kstrDevmode, "Test PS", kstrText}, 1},
+      {"the job and the DEVMODE into one file", {"--save-devmode", kstrOutput, "--output", kstrOutput, "Test PS", kstrText}, 1},
+      {"the port's file as the text", {"Test PS", kstrPortFile}, 1},
+      {"the DEVMODE saved back", {"--devmode", kstrDevmode, "--save-devmode", kstrDevmode, "--output", kstrOutput, "Test PS", kstrText}, 0},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    WriteHostFile("text.txt", "The user's text\n");
+    WriteHostFile("job.dm", kstrDevmodeBytes);
+    std::ofstream(kstrPortFile, std::ios::binary) << "The port's last job\n";
+    std::filesystem::remove(kstrOutput);
+    std::string strOut;
+    EXPECT_EQ(k.iStatus, Run(k.vArgs, strOut));
+    EXPECT_EQ(k.iStatus != 0, strOut.empty()) << strOut;
+    std::ifstream inText(kstrText, std::ios::binary), inDevmode(kstrDevmode, std::ios::binary),
+        inPort(kstrPortFile, std::ios::binary);
+    EXPECT_EQ("The user's text\n", std::string(std::istreambuf_iterator<char>(inText), {}));
+    EXPECT_EQ(kstrDevmodeBytes.size(), std::string(std::istreambuf_iterator<char>(inDevmode), {}).size());
+    EXPECT_EQ("The port's last job\n", std::string(std::istreambuf_iterator<char>(inPort), {}));
+  }
 }

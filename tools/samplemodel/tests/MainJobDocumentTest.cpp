@@ -373,17 +373,33 @@ TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
 TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
   struct Case {
     std::vector<std::string> vArgs;
-    const char* pszWords;
+    std::string strWords;
   } const kaCases[] = {
+      // A value too long is quoted by its start, and refused in a whole sentence.
+      {{"--user", std::string(5000, 'U')},
+       "printjob: user: '" + std::string(60, 'U') + "...' (5000 characters) is outside what the setting takes\n"},
+      {{"--watermark", std::string(100, 'W')},
+       "printjob: watermark: '" + std::string(60, 'W') +
+           "...' (100 characters) is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
       // The user's watermarks by number and name; a name is taken as well.
+      // The sheet's entry of a watermark being made prints none.
       {{"--watermark", "999"},
-       "printjob: watermark: '999' is not one of: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
+       "printjob: watermark: '999' is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
       {{"--watermark", "SECRET"},
-       "printjob: watermark: 'SECRET' is not one of: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
+       "printjob: watermark: 'SECRET' is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
+      {{"--watermark", "65537"},
+       "printjob: watermark: '65537' is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
       {{"--copies", "0"}, "printjob: copies: '0' is outside 1-999\n"},
+      // A number too long for the interface is still a number.
+      {{"--copies", "99999999999"}, "printjob: copies: '99999999999' is outside 1-999\n"},
+      {{"--copies", "-99999999999"}, "printjob: copies: '-99999999999' is outside 1-999\n"},
       {{"-o", "copies=abc"}, "printjob: copies: 'abc' is not a number (1-999)\n"},
       {{"--setting", "no-such-attribute=1"},
        "printjob: no-such-attribute: no such setting (printjob --help-settings PRINTER lists them)\n"},
+      // A collection's members are listed as its values and are none to set.
+      {{"-o", "installable-options.alias=installable-hard-drive-actual"},
+       "printjob: installable-options.alias: 'installable-hard-drive-actual' refused: the value does not fit the "
+       "setting's type\n"},
       {{"--sides", "sideways"},
        "printjob: sides: 'sideways' is not one of: one-sided, two-sided-long-edge, two-sided-short-edge\n"},
       // A secure job's PIN the device could not take: too short, too long,
@@ -399,10 +415,10 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
        "\"0123456789\"\n"},
   };
   for (const Case& krCase : kaCases) {
-    SCOPED_TRACE(krCase.vArgs[1]);
+    SCOPED_TRACE(krCase.vArgs[1].substr(0, 80));
     const Outcome koRun = PrintJob(krCase.vArgs);
     EXPECT_EQ(koRun.iStatus, 1);
-    EXPECT_EQ(koRun.strErr, krCase.pszWords);
+    EXPECT_EQ(koRun.strErr, krCase.strWords);
     EXPECT_EQ(koRun.strOut, "");
     EXPECT_FALSE(fs::exists(JobFile()));
   }
@@ -420,7 +436,7 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   for (const char* kpsz : {"kvnd-ms-copies: 1-999\n", "sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
                            "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
                            "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n",
-                           "kvnd-watermark: 0 (none), 65537, 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"})
+                           "kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"})
     EXPECT_NE(koSettings.strOut.find(kpsz), std::string::npos) << kpsz << koSettings.strOut;
   const Outcome koUnknown = RunPrintJob({"--help-settings", "No Such Printer"});
   EXPECT_EQ(koUnknown.iStatus, 1);
@@ -438,17 +454,36 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   EXPECT_NE(ReadAll(JobFile()).find("DoWatermark_"), std::string::npos);
 }
 
+// Every printer --list names prints an application's job through the
+// driver's plug-in, as the main job's own jobs on it print: its PJL frames
+// the job (the universal printer's had gone without the plug-in).
+TEST_F(MainJobDocumentTest, EveryListedPrinterPrintsThroughItsPlugin) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  for (const char* kpszPrinter : {kszPrinter, "Ordan Office C5540 MFP XPS", "Ordan Universal PostScript"}) {
+    SCOPED_TRACE(kpszPrinter);
+    const fs::path kOutput = Folder() / "listed-printer.prn";
+    const Outcome koRun = RunPrintJob({"--output", kOutput.string(), kpszPrinter, kstrText});
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    EXPECT_EQ(ReadAll(kOutput).rfind("\x1b%-12345X@PJL JOB", 0), 0u);
+  }
+}
+
 // Every file argument is checked, and named in the message, before a job
 // starts; a folder is never read as a file. A DEVMODE saved with no setting
 // is the printer's, which a later run takes back.
 TEST_F(MainJobDocumentTest, FileArgumentsAreCheckedBeforeAnyJob) {
   const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
   const std::string kstrFolder = Folder().string();
+  const std::string kstrHuge = kstrFolder + "/huge.dm";
+  std::ofstream(kstrHuge, std::ios::binary) << std::string(200000, '\0');
   struct Case {
     std::vector<std::string> vArgs;
     std::string strWords;
   } const kaCases[] = {
       {{kszPrinter, kstrFolder}, "printjob: " + kstrFolder + ": is a folder, not a file\n"},
+      // A bound under a MiB is said in bytes.
+      {{"--devmode", kstrHuge, kszPrinter, kstrText},
+       "printjob: " + kstrHuge + ": larger than 131070 bytes, more than a DEVMODE holds\n"},
       {{kszPrinter, kstrFolder + "/missing.txt"}, "printjob: " + kstrFolder + "/missing.txt: No such file or directory\n"},
       {{"--devmode", kstrFolder, kszPrinter, kstrText}, "printjob: " + kstrFolder + ": is a folder, not a file\n"},
       {{"--devmode", kstrText, kszPrinter, kstrText},

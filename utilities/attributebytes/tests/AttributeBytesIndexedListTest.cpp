@@ -19,6 +19,7 @@
 #include "AttributeBytesTestSupport.h"
 #include "AttributeBytesValueId.h"
 #include "Dimension.h"
+#include "SettingsListReader.h"
 #include "UtcTime.h"
 
 using namespace abtest;
@@ -39,13 +40,7 @@ std::vector<AttributeBytes> Records(const AttributeBytesIndexedList& kroList) {
   return v;
 }
 
-class TestReader : public AttributeBytesReader {
- public:
-  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
-  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
-  void Dump() const override {}
-  AttributeBytesIndexedList m_oList;
-};
+using TestReader = ordantest::SettingsListReader;
 
 }  // namespace
 

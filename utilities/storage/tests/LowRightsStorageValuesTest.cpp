@@ -7,6 +7,10 @@
 #include "ByteBuffer.h"
 #include "LowRightsStorage.h"
 #include "LowRightsStorageTestSupport.h"
+#include "PortMonitorBroker.h"
+#include "LastError.h"
+#include "Identity.h"
+#include "SpoolerMonitors.h"
 #include "Registry.h"
 #include "ResourceAccessControl.h"
 #include "XMutex.h"
@@ -270,6 +274,50 @@ TEST_F(SpoolerStorageTest, KeyNamesAddressTheStorageKeyOrAreAppended) {
 }  // namespace
 
 namespace {
+
+// The broker out of reach on the first exchanges (the channel answers 1722):
+// the storages made meanwhile are read-only, the process is not. A later
+// storage asks again and, the broker reachable, reads and writes through it;
+// three such failures in a row leave the process read-only.
+TEST_F(LowRightsValuesTest, AStorageAfterTheBrokerWasOutOfReachAsksAgain) {
+  struct Case {
+    const char* pszWhat;
+    int cOutOfReach;
+    bool fWritable;
+  } cases[] = {{"once", 1, true}, {"twice", 2, true}, {"three times", 3, false}};
+  SetKind(plat::ProcessKind::Application);
+  AddPrinter(u"Office", u"phase1done");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    UsePortMonitor();
+    ResetStatuses();
+    int cAsks = 0;
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(),
+                               [&cAsks](const std::u16string&, const BYTE*, DWORD, BYTE*, DWORD, DWORD* pcbNeeded,
+                                        const plat::Identity&) {
+                                 ++cAsks;
+                                 *pcbNeeded = 0;
+                                 return DWORD(RPC_S_SERVER_UNAVAILABLE);
+                               });
+    for (int i = 0; i < c.cOutOfReach; ++i) {
+      LowRightsStorage s(u"Office", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+      EXPECT_TRUE(s.IsReadOnly());
+      EXPECT_FALSE(s.SetLongValue(nullptr, u"Count", 7));
+    }
+    EXPECT_EQ(cAsks, c.cOutOfReach);
+    // The broker reachable again.
+    plat::PortMonitorBroker::Install();
+    LowRightsStorage s(u"Office", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+    EXPECT_EQ(s.IsReadOnly(), !c.fWritable);
+    EXPECT_EQ(s.SetLongValue(nullptr, u"Count", 7), c.fWritable);
+    EXPECT_EQ(s.GetLongValue(nullptr, u"Count", 0), c.fWritable ? 7 : 0);
+    EXPECT_EQ(LowRightsStorage::m_eRegistryStatusCheck.Get(),
+              c.fWritable ? LowRightsStorage::SCE_WRITABLE : LowRightsStorage::SCE_READ_ONLY);
+    if (c.fWritable) {
+      EXPECT_TRUE(s.DeleteValue(nullptr, u"Count"));
+    }
+  }
+}
 
 // An application after the first installation phase with the maker's port
 // monitor answering: every change goes through it, reads stay direct.
