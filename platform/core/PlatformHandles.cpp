@@ -1192,7 +1192,9 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
   // The descriptor that applies must allow the open (or the making).
   const bool mayCreate =
       dwCreationDisposition == CREATE_NEW || dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
-  if (!plat::PlatformSecurity::CheckFileOpen(host, dwDesiredAccess, mayCreate)) return INVALID_HANDLE_VALUE;
+  // Deleting on close asks for the right to delete with the open, as on the platform.
+  const DWORD checked = dwDesiredAccess | ((dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0 ? DWORD(DELETE) : 0u);
+  if (!plat::PlatformSecurity::CheckFileOpen(host, checked, mayCreate)) return INVALID_HANDLE_VALUE;
   int flags = O_CLOEXEC | O_NOFOLLOW;
   flags |= (read && write) ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
   if (append) flags |= O_APPEND;

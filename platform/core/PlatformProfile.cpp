@@ -10,6 +10,7 @@
 
 #include "CodePages.h"
 #include "LastError.h"
+#include "PlatformSecurity.h"
 #include "PlatformPath.h"
 #include "PlatformFiles.h"
 #include "PlatformShell.h"
@@ -73,11 +74,13 @@ template <class C>
 Profile<C> Load(const std::string& krstrHost);
 
 // The file's bytes in one read (none for a missing file or one that is no
-// file: a folder opens here, and its size reads as the largest offset).
+// file: a folder opens here, and its size reads as the largest offset; none
+// either for a file the caller may not read, as the platform's open refuses).
 std::string FileBytes(const std::string& krstrHost) {
   std::string str;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(krstrHost, ec)) return str;
+  if (!plat::PlatformSecurity::CheckFileOpen(krstrHost, GENERIC_READ, false)) return str;
   std::ifstream in(krstrHost, std::ios::binary | std::ios::ate);
   if (!in) return str;
   const std::streamoff cb = in.tellg();
@@ -110,9 +113,16 @@ Profile<char16_t> Load<char16_t>(const std::string& krstrHost) {
   return profile;
 }
 
+// Written as the file stand-in writes: only a file the caller may write, or
+// add to its folder; a new one takes what its folder passes on.
 bool SaveBytes(const std::string& krstrHost, const std::string& krstrBytes) {
+  if (krstrHost.empty() || !plat::PlatformSecurity::CheckFileOpen(krstrHost, GENERIC_WRITE, true)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(krstrHost).parent_path(), ec);
+  const bool fExisted = std::filesystem::exists(krstrHost, ec);
   std::ofstream out(krstrHost, std::ios::binary | std::ios::trunc);
   out << krstrBytes;
   out.close();
@@ -120,6 +130,7 @@ bool SaveBytes(const std::string& krstrHost, const std::string& krstrBytes) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
+  if (!fExisted) plat::PlatformSecurity::FileCreated(krstrHost, false);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformInternal.h"
+#include "PlatformSecurity.h"
 #include "PlatformSystemInfo.h"
 #include "PlatformTime.h"
 
@@ -99,6 +101,8 @@ BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes) {
   const DWORD current = lpFileName ? GetFileAttributesW(lpFileName) : INVALID_FILE_ATTRIBUTES;
   if (current == INVALID_FILE_ATTRIBUTES) return FALSE;
   const std::string host = plat::ResolveHostPath(lpFileName);
+  // As the platform opens the file for the change: FILE_WRITE_ATTRIBUTES.
+  if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_WRITE_ATTRIBUTES, false)) return FALSE;
   if ((current & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     struct stat st;
     if (stat(host.c_str(), &st) != 0) {
@@ -166,6 +170,73 @@ RPC_STATUS RpcStringFreeW(char16_t** String) {
   return 0;
 }
 
+namespace {
+
+// Whether the calling identity may delete the file or folder and, for a
+// folder, everything below it (links are deleted themselves, never entered).
+bool MayDeleteTree(const std::string& host) {
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(host, ec))) {
+    for (auto it = fs::recursive_directory_iterator(host, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (!plat::PlatformSecurity::CheckFileDelete(it->path().string())) return false;
+    if (ec) return false;
+  }
+  return plat::PlatformSecurity::CheckFileDelete(host);
+}
+
+// One step of a copy: a folder made, or a file (or link) written.
+struct CopyStep {
+  fs::path from, to;
+  bool folder;
+  bool existed;
+  bool inMade;  // below a folder the copy makes: judged once that is made
+};
+
+// Whether the calling identity may make or write the step's target, as the
+// file calls judge it.
+bool MayWriteStep(const CopyStep& step) {
+  return step.folder ? step.existed || plat::PlatformSecurity::CheckFileCreate(step.to.string(), true)
+                     : plat::PlatformSecurity::CheckFileOpen(step.to.string(), GENERIC_WRITE, true);
+}
+
+// The steps of copying `host` to `target`, the sources read and the targets
+// written as the calling identity may; false (ERROR_ACCESS_DENIED set) at
+// the first refusal. A target below a folder that the copy makes is judged
+// when that folder is made (what it passes on to its maker decides).
+bool PlanCopy(const fs::path& host, const fs::path& target, std::vector<CopyStep>& steps, std::set<fs::path>& made) {
+  std::error_code ec;
+  const auto add = [&](const fs::path& from, const fs::path& to, bool folder) {
+    CopyStep step{from, to, folder, fs::exists(fs::symlink_status(to, ec)), made.count(to.parent_path()) != 0};
+    if (!folder && !plat::PlatformSecurity::CheckFileOpen(from.string(), GENERIC_READ, false)) return false;
+    if (!step.inMade && !MayWriteStep(step)) return false;
+    if (folder && !step.existed) made.insert(to);
+    steps.push_back(step);
+    return true;
+  };
+  if (!fs::is_directory(fs::symlink_status(host, ec))) return add(host, target, false);
+  if (!add(host, target, true)) return false;
+  for (auto it = fs::recursive_directory_iterator(host, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const bool folder = it->is_directory(ec) && !it->is_symlink(ec);
+    if (!add(it->path(), target / fs::relative(it->path(), host, ec), folder)) return false;
+  }
+  return !ec;
+}
+
+// The missing folders above `path`, the top one first.
+std::vector<fs::path> MissingParents(const fs::path& path) {
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path at = path.parent_path(); !at.empty() && !fs::exists(at, ec); at = at.parent_path()) {
+    missing.insert(missing.begin(), at);
+    if (at == at.parent_path()) break;
+  }
+  return missing;
+}
+
+}  // namespace
+
 int SHFileOperationW(LPSHFILEOPSTRUCTW lpFileOp) {
   if (!lpFileOp) return static_cast<int>(ERROR_INVALID_PARAMETER);
   lpFileOp->fAnyOperationsAborted = FALSE;
@@ -176,9 +247,14 @@ int SHFileOperationW(LPSHFILEOPSTRUCTW lpFileOp) {
     if (!Expand(source, hosts)) return static_cast<int>(ERROR_FILE_NOT_FOUND);
   std::error_code ec;
   if (lpFileOp->wFunc == FO_DELETE) {
+    // Every file and folder that goes is the caller's to delete, checked
+    // before any goes.
+    for (const std::string& host : hosts)
+      if (!MayDeleteTree(host)) return static_cast<int>(ERROR_ACCESS_DENIED);
     for (const std::string& host : hosts) {
       fs::remove_all(host, ec);  // a link is removed itself, never entered
       if (ec) return ErrorOf(ec);
+      plat::PlatformSecurity::FileDeleted(host);
     }
     return 0;
   }
@@ -188,18 +264,34 @@ int SHFileOperationW(LPSHFILEOPSTRUCTW lpFileOp) {
   const std::string destination = plat::ResolveHostPath(targets[0].c_str());
   if (destination.empty()) return static_cast<int>(ERROR_PATH_NOT_FOUND);
   const bool single = sources.size() == 1 && sources[0].find_first_of(u"*?") == std::u16string::npos;
-  const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks;
+  const bool into = !single || fs::is_directory(destination, ec);
+  // The folders to make, then each file and folder copied, all checked
+  // before anything is made or written.
+  std::vector<fs::path> parents = MissingParents(into ? fs::path(destination) / "x" : fs::path(destination));
+  if (!parents.empty() && !plat::PlatformSecurity::CheckFileCreate(parents.front().string(), true))
+    return static_cast<int>(ERROR_ACCESS_DENIED);
+  std::vector<CopyStep> steps;
+  std::set<fs::path> made(parents.begin(), parents.end());
   for (const std::string& host : hosts) {
-    fs::path target = destination;
-    if (!single || fs::is_directory(destination, ec)) {
-      fs::create_directories(destination, ec);
-      target /= fs::path(host).filename();
-    } else {
-      fs::create_directories(fs::path(destination).parent_path(), ec);
-    }
-    if (fs::is_directory(fs::symlink_status(host, ec))) fs::create_directories(target, ec);
-    fs::copy(host, target, options, ec);
+    const fs::path target = into ? fs::path(destination) / fs::path(host).filename() : fs::path(destination);
+    if (!PlanCopy(host, target, steps, made)) return static_cast<int>(ERROR_ACCESS_DENIED);
+  }
+  for (const fs::path& parent : parents) {
+    fs::create_directory(parent, ec);
     if (ec) return ErrorOf(ec);
+    plat::PlatformSecurity::FileCreated(parent.string(), true);
+  }
+  for (const CopyStep& step : steps) {
+    if (step.inMade && !MayWriteStep(step)) return static_cast<int>(ERROR_ACCESS_DENIED);
+    if (step.folder) {
+      fs::create_directory(step.to, ec);
+    } else if (fs::is_symlink(fs::symlink_status(step.from, ec))) {
+      fs::copy_symlink(step.from, step.to, ec);
+    } else {
+      fs::copy_file(step.from, step.to, fs::copy_options::overwrite_existing, ec);
+    }
+    if (ec) return ErrorOf(ec);
+    if (!step.existed) plat::PlatformSecurity::FileCreated(step.to.string(), step.folder);
   }
   return 0;
 }

@@ -400,7 +400,28 @@ LONG ReadTree(RegistryHive::Transaction& tx, int64_t key, TreeNode* node) {
   return ERROR_SUCCESS;
 }
 
-LONG WriteTree(RegistryHive::Transaction& tx, int64_t key, const TreeNode& node) {
+// Where a copy writes: the destination's handle, the path of the key being
+// written below its hive, whether the copy made that key (its maker writes
+// it) or it is the handle's own (the handle's rights hold), and the keys
+// the copy made, parents first.
+struct CopyTarget {
+  const OpenKey& base;
+  std::u16string path;
+  bool made;
+  bool handles;
+  std::vector<std::u16string>* madePaths;
+};
+
+// The identity the calling thread acts as needs `rights` on the key at
+// `path` of the destination's hive (its descriptor, else the hive's rule).
+LONG MayWriteCopied(const OpenKey& base, const std::u16string& path, DWORD rights) {
+  OpenKey at = base;
+  at.path = path;
+  DWORD granted = 0;
+  return GrantOnKey(at, rights, &granted) == ERROR_SUCCESS ? LONG(ERROR_SUCCESS) : LONG(ERROR_ACCESS_DENIED);
+}
+
+LONG WriteTree(RegistryHive::Transaction& tx, int64_t key, const TreeNode& node, const CopyTarget& target) {
   for (const auto& value : node.values) {
     const std::string& data = value.second.second;
     LONG status = tx.SetValue(key, value.first, value.second.first, reinterpret_cast<const BYTE*>(data.data()),
@@ -415,10 +436,22 @@ LONG WriteTree(RegistryHive::Transaction& tx, int64_t key, const TreeNode& node)
   }
   for (const TreeNode& child : node.children) {
     RegistryName name(child.name);
+    CopyTarget below{target.base, target.path.empty() ? child.name : target.path + u'\\' + child.name, false, false,
+                     target.madePaths};
     int64_t at = 0;
     LONG status = tx.FindChild(key, name, &at);
-    if (status == ERROR_FILE_NOT_FOUND) status = tx.AddChild(key, name, isVolatile, &at);
-    if (status == ERROR_SUCCESS) status = WriteTree(tx, at, child);
+    if (status == ERROR_FILE_NOT_FOUND) {
+      // A new key below one that was there takes the right to make sub-keys there.
+      status = target.made || target.handles ? LONG(ERROR_SUCCESS)
+                                             : MayWriteCopied(target.base, target.path, KEY_CREATE_SUB_KEY);
+      if (status == ERROR_SUCCESS) status = tx.AddChild(key, name, isVolatile, &at);
+      below.made = true;
+      if (status == ERROR_SUCCESS) target.madePaths->push_back(below.path);
+    } else if (status == ERROR_SUCCESS && !child.values.empty()) {
+      // A key that was there keeps its own rights.
+      status = MayWriteCopied(target.base, below.path, KEY_SET_VALUE);
+    }
+    if (status == ERROR_SUCCESS) status = WriteTree(tx, at, child, below);
     if (status != ERROR_SUCCESS) return status;
   }
   return ERROR_SUCCESS;
@@ -575,6 +608,27 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
 
 namespace {
 
+// Whether the calling identity holds `rights` on the key `target` (at
+// `path`) when `itself`, and on every key below it when `below`, each judged
+// as an open of that key: ERROR_ACCESS_DENIED when a key refuses them.
+LONG EachKeyGrants(RegistryHive::Transaction& tx, const OpenKey& base, int64_t target, const std::u16string& path,
+                   bool itself, bool below, DWORD rights) {
+  std::vector<std::u16string> keys;
+  if (below) {
+    const LONG status = tx.Descendants(target, &keys);
+    if (status != ERROR_SUCCESS) return status;
+    for (std::u16string& key : keys) key = path.empty() ? key : path + u'\\' + key;
+  }
+  if (itself) keys.insert(keys.begin(), path);
+  OpenKey at = base;
+  for (const std::u16string& key : keys) {
+    at.path = key;
+    DWORD granted = 0;
+    if (GrantOnKey(at, rights, &granted) != ERROR_SUCCESS) return ERROR_ACCESS_DENIED;
+  }
+  return ERROR_SUCCESS;
+}
+
 // Deletes the key `lpSubKey` below `hKey`: only a key without sub-keys unless `tree`.
 LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
   OpenKey key;
@@ -589,11 +643,18 @@ LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
     status = EnterUserHive(&key, &parts);
     if (status != ERROR_SUCCESS) return status;
   }
-  // Deleting is judged by who calls now, as the platform judges the key itself.
-  if ((key.hive->MaximumAccess(plat::Identity::Current()) & DELETE) == 0) return ERROR_ACCESS_DENIED;
   RegistryHive::Transaction tx(*key.hive, true);
   int64_t target = 0;
   status = tx.Walk(key.key, parts, &target);
+  if (status != ERROR_SUCCESS) return status;
+  std::u16string path = key.path;
+  for (const RegistryName& part : parts) {
+    if (!path.empty()) path += u'\\';
+    path += part.Text();
+  }
+  // Each key that goes needs DELETE for who calls now, judged on the key
+  // itself as the platform judges it: checked for all before any goes.
+  status = EachKeyGrants(tx, key, target, path, !parts.empty(), tree || parts.empty(), DELETE);
   if (status != ERROR_SUCCESS) return status;
   if (parts.empty()) {
     // No sub-key: the key's own values and sub-keys go, the key stays.
@@ -610,11 +671,6 @@ LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
   if (status == ERROR_SUCCESS) status = tx.Commit();
   if (status != ERROR_SUCCESS) return status;
   // The descriptors of the keys that went go with them.
-  std::u16string path = key.path;
-  for (const RegistryName& part : parts) {
-    if (!path.empty()) path += u'\\';
-    path += part.Text();
-  }
   plat::PlatformSecurity::ObjectDeleted(SecurityName(*key.hive, path), !parts.empty());
   return status;
 }
@@ -819,6 +875,8 @@ LSTATUS SHCopyKeyW(HKEY hkeySrc, LPCWSTR pszSrcSubKey, HKEY hkeyDest, DWORD fRes
   {
     RegistryHive::Transaction tx(*from.hive, false);
     status = tx.CheckKey(from.key);
+    // Each key copied is read as the caller may read it.
+    if (status == ERROR_SUCCESS) status = EachKeyGrants(tx, from, from.key, from.path, false, true, KEY_READ);
     if (status == ERROR_SUCCESS) status = ReadTree(tx, from.key, &tree);
     if (status != ERROR_SUCCESS) return status;
   }
@@ -828,10 +886,17 @@ LSTATUS SHCopyKeyW(HKEY hkeySrc, LPCWSTR pszSrcSubKey, HKEY hkeyDest, DWORD fRes
   if (to.usersRoot) return ERROR_ACCESS_DENIED;
   status = Require(to, tree.children.empty() ? DWORD(KEY_SET_VALUE) : DWORD(KEY_SET_VALUE | KEY_CREATE_SUB_KEY));
   if (status != ERROR_SUCCESS) return status;
-  RegistryHive::Transaction tx(*to.hive, true);
-  status = tx.CheckKey(to.key);
-  if (status == ERROR_SUCCESS) status = WriteTree(tx, to.key, tree);
-  if (status == ERROR_SUCCESS) status = tx.Commit();
+  std::vector<std::u16string> made;
+  {
+    RegistryHive::Transaction tx(*to.hive, true);
+    status = tx.CheckKey(to.key);
+    if (status == ERROR_SUCCESS) status = WriteTree(tx, to.key, tree, CopyTarget{to, to.path, false, true, &made});
+    if (status == ERROR_SUCCESS) status = tx.Commit();
+  }
+  if (status != ERROR_SUCCESS) return status;
+  const plat::Identity who = plat::Identity::Current();
+  for (const std::u16string& path : made)
+    plat::PlatformSecurity::InheritToNewObject(SecurityName(*to.hive, path), true, who);
   return status;
 }
 

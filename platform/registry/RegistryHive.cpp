@@ -1003,6 +1003,36 @@ LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
   return parent != 0 ? Touch(parent) : ERROR_SUCCESS;
 }
 
+LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16string>* paths) {
+  paths->clear();
+  if (m_status != ERROR_SUCCESS) return m_status;
+  // The walk of DeleteTree, parents before their children (each row comes
+  // once, after the row that reached it).
+  sqlite3_stmt* st = Query(
+      "WITH RECURSIVE t(id, parent, name) AS (SELECT ?1, NULL, NULL"
+      " UNION SELECT k.id, k.parent, k.name FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
+      " SELECT id, parent, name FROM t WHERE id<>?1");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, key);
+  std::unordered_map<int64_t, size_t> named;  // id: index in paths
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const int64_t id = sqlite3_column_int64(st, 0), parent = sqlite3_column_int64(st, 1);
+    const std::u16string name = ColumnName(st, 2);
+    if (!IsSubKeyRow(st, 2, id, name) || named.count(id) != 0) continue;
+    if (parent == key) {
+      named[id] = paths->size();
+      paths->push_back(name);
+    } else if (auto above = named.find(parent); above != named.end()) {
+      std::u16string path = (*paths)[above->second] + u"\\" + name;
+      named[id] = paths->size();
+      paths->push_back(std::move(path));
+    }
+  }
+  return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+}
+
 LONG RegistryHive::Transaction::ClearKey(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
   // The walks below end on a loop of damaged rows (UNION), and never take the

@@ -136,6 +136,10 @@ class RegistryHive {
     LONG SetValue(int64_t key, const RegistryName& name, DWORD type, const BYTE* data, DWORD size);
     LONG DeleteValue(int64_t key, const RegistryName& name);
 
+    // The paths (below `key`, "\\" between names) of every key below it,
+    // parents first; a damaged row, and what lies below it, has no path and
+    // is left out.
+    LONG Descendants(int64_t key, std::vector<std::u16string>* paths);
     // The key, its values and everything below it.
     LONG DeleteTree(int64_t key);
     // The key's values and everything below it; the key stays.

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "Identity.h"
 #include "LastError.h"
 #include "Spooler.h"
 #include "SpoolerInternal.h"
@@ -34,6 +35,11 @@ BOOL UpdateDriverForPlugAndPlayDevicesW(HWND, LPCWSTR HardwareId, LPCWSTR FullIn
     ++g_installs;
     if (HardwareId == nullptr || FullInfPath == nullptr) {
       SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    // Installing a device's driver is for administrators.
+    if (!plat::Identity::Current().IsAdministrator()) {
+      SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;
     }
     auto it = g_devices.find(HardwareId);

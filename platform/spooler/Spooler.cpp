@@ -160,10 +160,18 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
   {
     AsSpooler self;
     HKEY key = nullptr;
+    DWORD disposition = 0;
     const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, nullptr, 0,
-                                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
+                                        KEY_READ | KEY_WRITE, nullptr, &key, &disposition);
     if (status != ERROR_SUCCESS) {
       SetLastError(DWORD(status));
+      return FALSE;
+    }
+    // A local queue of that name is an administrator's, not a connection
+    // that a user's connecting may rewrite.
+    if (disposition == REG_OPENED_EXISTING_KEY && !ReadText(key, u"Server")) {
+      RegCloseKey(key);
+      SetLastError(ERROR_INVALID_PRINTER_NAME);
       return FALSE;
     }
     SetText(key, u"Name", name);
@@ -582,8 +590,10 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
   std::u16string name;
   if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
   if (pcbNeeded == nullptr) return ERROR_INVALID_PARAMETER;
-  name = DataPrinterOf(name);
   const std::u16string keyName = Text(pKeyName);
+  if (keyName.empty()) return ERROR_INVALID_PARAMETER;
+  if (IsSpoolerRecordKey(keyName)) return ERROR_FILE_NOT_FOUND;
+  name = DataPrinterOf(name);
   // The handle's kept keys were opened by the spooler; the other paths open
   // keys as the spooler here.
   std::optional<AsSpooler> self;
@@ -642,6 +652,8 @@ DWORD SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, D
   CountCall("SetPrinterDataExW");
   std::u16string name;
   if (const DWORD error = CheckAccess(hPrinter, PRINTER_ACCESS_ADMINISTER, &name)) return error;
+  if (Text(pKeyName).empty()) return ERROR_INVALID_PARAMETER;
+  if (IsSpoolerRecordKey(Text(pKeyName))) return ERROR_ACCESS_DENIED;
   AsSpooler self;
   name = DataPrinterOf(name);
   HKEY key = nullptr;
@@ -669,6 +681,8 @@ DWORD EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumValues, 
   if (pcbEnumValues == nullptr || pnEnumValues == nullptr) return ERROR_INVALID_PARAMETER;
   *pcbEnumValues = 0;
   *pnEnumValues = 0;
+  if (Text(pKeyName).empty()) return ERROR_INVALID_PARAMETER;
+  if (IsSpoolerRecordKey(Text(pKeyName))) return ERROR_FILE_NOT_FOUND;
   AsSpooler self;
   name = DataPrinterOf(name);
   HKEY key = nullptr;
@@ -719,6 +733,8 @@ DWORD DeletePrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName
   CountCall("DeletePrinterDataExW");
   std::u16string name;
   if (const DWORD error = CheckAccess(hPrinter, PRINTER_ACCESS_ADMINISTER, &name)) return error;
+  if (Text(pKeyName).empty()) return ERROR_INVALID_PARAMETER;
+  if (IsSpoolerRecordKey(Text(pKeyName))) return ERROR_FILE_NOT_FOUND;
   AsSpooler self;
   name = DataPrinterOf(name);
   HKEY key = nullptr;

@@ -236,6 +236,17 @@ bool PrinterExists(const std::u16string& name) {
   return true;
 }
 
+bool IsSpoolerRecordKey(const std::u16string& keyName) {
+  static constexpr char16_t kJobs[] = u"jobs";
+  const size_t cch = std::char_traits<char16_t>::length(kJobs);
+  if (keyName.size() < cch || (keyName.size() > cch && keyName[cch] != u'\\')) return false;
+  for (size_t i = 0; i < cch; ++i) {
+    const char16_t c = keyName[i] >= u'A' && keyName[i] <= u'Z' ? char16_t(keyName[i] + 32) : keyName[i];
+    if (c != kJobs[i]) return false;
+  }
+  return true;
+}
+
 DWORD OpenDataKey(const std::u16string& printer, const std::u16string& keyName, bool create, HKEY* key) {
   std::u16string path = KeyOf(printer);
   if (!keyName.empty()) path += u"\\" + keyName;

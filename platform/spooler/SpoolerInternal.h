@@ -95,6 +95,10 @@ std::u16string ServedLocalQueue(HKEY connection);
 std::u16string DataPrinterOf(const std::u16string& printer);
 // A printer-data key of a printer (the printer's own key for an empty name).
 DWORD OpenDataKey(const std::u16string& printer, const std::u16string& keyName, bool create, HKEY* key);
+// Whether the printer-data key `keyName` names the spooler's own records
+// below a printer (its jobs, "Jobs" and below), which are no printer data:
+// the data calls do not reach them.
+bool IsSpoolerRecordKey(const std::u16string& keyName);
 
 void SetText(HKEY key, LPCWSTR valueName, const std::u16string& text);
 void SetDword(HKEY key, LPCWSTR valueName, DWORD value);

@@ -163,6 +163,7 @@ DWORD EnumPrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName, LPWSTR pSubkey, DWORD c
   std::u16string name;
   if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
   if (pcbSubkey == nullptr) return ERROR_INVALID_PARAMETER;
+  if (IsSpoolerRecordKey(Text(pKeyName))) return ERROR_FILE_NOT_FOUND;
   AsSpooler self;
   name = DataPrinterOf(name);
   HKEY key = nullptr;
@@ -173,6 +174,7 @@ DWORD EnumPrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName, LPWSTR pSubkey, DWORD c
     char16_t subkey[256];
     DWORD cch = 256;
     if (RegEnumKeyExW(key, i, subkey, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (Text(pKeyName).empty() && IsSpoolerRecordKey(std::u16string(subkey, cch))) continue;
     list.append(subkey, cch).push_back(u'\0');
   }
   RegCloseKey(key);

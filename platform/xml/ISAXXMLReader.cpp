@@ -132,9 +132,9 @@ HRESULT ISAXXMLReader::parse(IXMLDOMNode* document) {
 
 HRESULT ISAXXMLReader::parseURL(const std::u16string& path) {
   std::string bytes;
-  bool tooLarge = false;
-  if (!ReadWholeFile(XmlHostPath(path), bytes, tooLarge))
-    return tooLarge ? XML_E_INPUT_TOO_LARGE : XML_E_FILE;
+  bool tooLarge = false, denied = false;
+  if (!ReadWholeFile(XmlHostPath(path), bytes, tooLarge, denied))
+    return tooLarge ? XML_E_INPUT_TOO_LARGE : denied ? E_ACCESSDENIED : XML_E_FILE;
   return parse(bytes.data(), bytes.size());
 }
 

@@ -15,6 +15,7 @@
 #include "IXMLDOMNodeList.h"
 #include "IXMLDOMParseError.h"
 #include "IXMLDOMProcessingInstruction.h"
+#include "PlatformSecurity.h"
 #include "XmlAttributes.h"
 #include "XmlDocState.h"
 #include "XmlParseSupport.h"
@@ -313,12 +314,13 @@ HRESULT IXMLDOMDocument::load(const std::u16string& path, VARIANT_BOOL& isSucces
   isSuccessful = VARIANT_FALSE;
   const std::string host = XmlHostPath(path);
   std::string bytes;
-  bool tooLarge = false;
-  if (!ReadWholeFile(host, bytes, tooLarge)) {
+  bool tooLarge = false, denied = false;
+  if (!ReadWholeFile(host, bytes, tooLarge, denied)) {
     m_current = NewEmptyState();
-    const HRESULT code = tooLarge ? XML_E_INPUT_TOO_LARGE : XML_E_FILE;
+    const HRESULT code = tooLarge ? XML_E_INPUT_TOO_LARGE : denied ? E_ACCESSDENIED : XML_E_FILE;
     const std::u16string reason = tooLarge ? u"The document is larger than the 64 MiB that a parse accepts."
                                   : host.empty() ? u"Only local files can be loaded; the path names none."
+                                  : denied       ? u"Access is denied to the file."
                                                  : u"The system cannot open the file.";
     m_parseError = XmlRef<IXMLDOMParseError>::Attach(new IXMLDOMParseError(code, path, reason, u"", 0, 0, 0));
     return S_FALSE;
@@ -425,8 +427,13 @@ HRESULT IXMLDOMDocument::save(const std::u16string& path) {
   std::string bytes;
   HRESULT hr = saveToBytes(bytes);
   if (FAILED(hr)) return hr;
+  // Written with the caller's rights, as the file stand-in writes; a new
+  // file takes what its folder passes on.
+  if (!plat::PlatformSecurity::CheckFileOpen(host, GENERIC_WRITE, true)) return E_ACCESSDENIED;
+  const bool existed = access(host.c_str(), F_OK) == 0;
   const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return XML_E_FILE;
+  if (!existed) plat::PlatformSecurity::FileCreated(host, false);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "PlatformPath.h"
+#include "PlatformSecurity.h"
 #include "XmlText.h"
 
 namespace platxml {
@@ -527,10 +528,16 @@ std::string XmlHostPath(const std::u16string& path) {
   return plat::ToHostPath(p.c_str());
 }
 
-bool ReadWholeFile(const std::string& hostPath, std::string& out, bool& tooLarge) {
+bool ReadWholeFile(const std::string& hostPath, std::string& out, bool& tooLarge, bool& denied) {
   tooLarge = false;
+  denied = false;
   out.clear();
   if (hostPath.empty()) return false;
+  // Opened with the caller's rights, as the file stand-in opens files.
+  if (!plat::PlatformSecurity::CheckFileOpen(hostPath, GENERIC_READ, false)) {
+    denied = true;
+    return false;
+  }
   const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;

@@ -103,7 +103,8 @@ std::string FindXmlDeclaration(const unsigned char* data, size_t size);
 // network resource.
 std::string XmlHostPath(const std::u16string& path);
 
-// Whole file, at most kMaxInputBytes. False when it cannot be read.
-bool ReadWholeFile(const std::string& hostPath, std::string& out, bool& tooLarge);
+// Whole file, at most kMaxInputBytes. False when it cannot be read; denied
+// when the caller may not read it (the file stand-in's check).
+bool ReadWholeFile(const std::string& hostPath, std::string& out, bool& tooLarge, bool& denied);
 
 }  // namespace platxml

@@ -5,7 +5,9 @@ from a MIB data file and records every set.
 Data file lines: "<oid> <type> <value>", type one of integer, string,
 octet (hex bytes, e.g. "01 ff 20"), objectid. A line "@loop <prefix>" makes
 a get-next that would leave the prefix's rows answer the prefix's first row
-again (a device that walks in a circle). Sets go to the record file as
+again (a device that walks in a circle). A line "@answer <asked> <other>"
+makes a get of <asked> answer <other>'s row under <other>'s name (a device
+that answers another object than the one asked). Sets go to the record file as
 "<oid> <type> <value>" lines and change the answer of later gets.
 Usage: snmp_mib_pass.py <data file> <record file>
 """
@@ -18,7 +20,7 @@ def key(oid):
 
 
 def load(path):
-    rows, loops = {}, []
+    rows, loops, answers = {}, [], {}
     with open(path, encoding='latin-1') as f:
         for line in f:
             line = line.rstrip('\n')
@@ -27,13 +29,16 @@ def load(path):
             if line.startswith('@loop '):
                 loops.append(key(line.split()[1]))
                 continue
+            if line.startswith('@answer '):
+                answers[key(line.split()[1])] = key(line.split()[2])
+                continue
             oid, typ, value = (line.split(' ', 2) + ['', ''])[:3]
             rows[key(oid)] = (typ, value)
-    return rows, loops
+    return rows, loops, answers
 
 
 def main():
-    rows, loops = load(sys.argv[1])
+    rows, loops, answers = load(sys.argv[1])
     record = sys.argv[2]
     order = sorted(rows)
 
@@ -65,6 +70,7 @@ def main():
             sys.stdout.write('PONG\n')
         elif command == 'get':
             k = key(stdin.readline().strip())
+            k = answers.get(k, k)
             if k in rows:
                 answer(k)
             else:

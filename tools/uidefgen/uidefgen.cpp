@@ -336,7 +336,8 @@ class Generator {
   }
 
   // Kind 14 (push button), from ButtonControls.tsv; the parameter is a
-  // number (a dialog, sheet or event) or a text.
+  // number (a dialog, sheet or event) or a text; a button that opens a
+  // menu (action 12) names the menu's feature, a keyword or a path.
   std::string ButtonControl(const std::string& krstrName) {
     const std::string kstrTable = "ButtonControls";
     const auto& kv = Row(kstrTable, krstrName);
@@ -344,9 +345,13 @@ class Generator {
     if (lKind != 14) Fail(kstrTable + ": " + krstrName + " has a kind the table does not describe: " + kv[1]);
     const std::string strFeature = FeatureReference(kstrTable, kv[2]);
     const std::string strRecord = "kControl_" + Ident(krstrName);
+    const long klAction = Integer(kstrTable, kv[4]);
     const std::string strParameter =
-        kv[6] == "-" ? std::string("0") : IsDigits(kv[6]) ? kv[6] : Text(kstrTable, kv[6]);
-    m_os << "const UIButtonRecord " << strRecord << " = {" << Text(kstrTable, kv[3]) << ", " << Integer(kstrTable, kv[4])
+        kv[6] == "-"        ? std::string("0")
+        : IsDigits(kv[6])   ? kv[6]
+        : klAction == 12    ? "static_cast<uint64_t>(" + FeatureReference(kstrTable, kv[6]) + ")"
+                            : Text(kstrTable, kv[6]);
+    m_os << "const UIButtonRecord " << strRecord << " = {" << Text(kstrTable, kv[3]) << ", " << klAction
          << ", " << Integer(kstrTable, kv[5]) << ", " << strParameter << ", " << Integer(kstrTable, kv[7]) << "};\n";
     return "{14, " + strFeature + ", &" + strRecord + "}";
   }

@@ -39,6 +39,14 @@ int UITvRefreshRateComboControl::presetOf(int iRefreshRate) {
   }
 }
 
+// The presets stand for values of the rate: without the rate every preset,
+// "Custom" too, would name a polling interval the printer does not have.
+bool UITvRefreshRateComboControl::isToBeShown() {
+  if (isWildcard()) return true;
+  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(RefreshRateSetting(), true)) return false;
+  return UITvComboControl::isToBeShown();
+}
+
 void UITvRefreshRateComboControl::updateOptionFromRefreshRate() {
   if (m_pFeatureServices == nullptr) return;
   int iRate = 0;

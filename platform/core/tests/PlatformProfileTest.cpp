@@ -3,10 +3,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include "Identity.h"
+#include "LastError.h"
+#include "PlatformFiles.h"
 #include "PlatformProfile.h"
+#include "PlatformSecurity.h"
 #include "TempPlatformRootTest.h"
 
 namespace {
@@ -123,7 +128,11 @@ TEST_F(PlatformProfileTest, WideSectionsListTheirLinesAndCutAsThePlatformDoes) {
 }
 
 TEST_F(PlatformProfileTest, PlainNamesLieInTheWindowsFolderAndUtf16FilesStayUtf16) {
-  EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", u"plain.ini"));
+  {
+    // The Windows folder is its administrators' to write.
+    plat::Identity::ThreadScope asAdministrator(plat::Identity::Account(u"prof-admin", true));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", u"plain.ini"));
+  }
   EXPECT_TRUE(fs::exists(m_c / "Windows" / "plain.ini"));
   std::ofstream(m_c / "p.ini", std::ios::binary) << std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\xAC\x20", 18);
   EXPECT_EQ(u"\u20ac", Read(u"S", u"k"));
@@ -144,4 +153,72 @@ TEST_F(PlatformProfileTest, AFolderOrNoFileNameReadsAsAnEmptyProfile) {
     EXPECT_EQ(sz[0], u'\0');
     EXPECT_EQ(7u, GetPrivateProfileIntW(u"Defs", u"k", 7, pszFile));
   }
+}
+
+// A profile is a file like any other: writing it takes the right to write
+// the file (or to add it to its folder), reading it the right to read it,
+// for every entry point. A refused write answers ERROR_ACCESS_DENIED and
+// leaves the file as it was.
+TEST_F(PlatformProfileTest, WritesAndReadsTakeTheCallersRightsOnTheFile) {
+  const plat::Identity kAdministrator = plat::Identity::Account(u"prof-admin", true);
+  const plat::Identity kAlice = plat::Identity::Account(u"prof-alice", false);
+  {
+    plat::Identity::ThreadScope asAdministrator(kAdministrator);
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Windows", nullptr));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"old", u"C:\\Windows\\kept.ini"));
+  }
+  const auto kept = [this] {
+    std::ifstream in(m_c / "Windows" / "kept.ini", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  const std::string kOld = kept();
+  BYTE abStruct[2] = {1, 2};
+  const struct {
+    const char* pszWhat;
+    std::function<BOOL(const char*)> write;  // to the file named (narrow, Windows form)
+  } kWrites[] = {
+      {"WritePrivateProfileStringW",
+       [](const char* psz) {
+         const std::u16string str(psz, psz + std::strlen(psz));
+         return WritePrivateProfileStringW(u"S", u"k", u"new", str.c_str());
+       }},
+      {"WritePrivateProfileStructW",
+       [&](const char* psz) {
+         const std::u16string str(psz, psz + std::strlen(psz));
+         return WritePrivateProfileStructW(u"S", u"k", abStruct, sizeof abStruct, str.c_str());
+       }},
+      {"WritePrivateProfileSectionA", [](const char* psz) { return WritePrivateProfileSectionA("S", "k=new\0", psz); }},
+  };
+  for (const auto& w : kWrites) {
+    SCOPED_TRACE(w.pszWhat);
+    {
+      plat::Identity::ThreadScope asAlice(kAlice);
+      for (const char* pszFile : {"C:\\Windows\\kept.ini", "C:\\Windows\\new.ini", "plain.ini"}) {
+        SCOPED_TRACE(pszFile);
+        SetLastError(0);
+        EXPECT_FALSE(w.write(pszFile));
+        EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+      }
+      // Where no descriptor reaches, a user writes.
+      EXPECT_TRUE(w.write("C:\\p.ini"));
+    }
+    EXPECT_EQ(kOld, kept());
+    EXPECT_FALSE(fs::exists(m_c / "Windows" / "new.ini"));
+    EXPECT_FALSE(fs::exists(m_c / "Windows" / "plain.ini"));
+    plat::Identity::ThreadScope asAdministrator(kAdministrator);
+    EXPECT_TRUE(w.write("C:\\Windows\\new.ini"));
+    EXPECT_TRUE(DeleteFileW(u"C:\\Windows\\new.ini"));
+  }
+  // A file closed to the user reads as no file.
+  plat::ObjectSecurity closed;
+  closed.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-544"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Windows\\kept.ini"), closed));
+  plat::Identity::ThreadScope asAlice(kAlice);
+  WCHAR awc[16] = {};
+  EXPECT_EQ(4u, GetPrivateProfileStringW(u"S", u"k", u"dflt", awc, 16, u"C:\\Windows\\kept.ini"));
+  EXPECT_EQ(std::u16string(u"dflt"), awc);
+  char ach[16] = {'#'};
+  EXPECT_EQ(0u, GetPrivateProfileSectionA("S", ach, 16, "C:\\Windows\\kept.ini"));
 }

@@ -13,6 +13,7 @@
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformShell.h"
 #include "PlatformPendingRenames.h"
 #include "PlatformSecurity.h"
 #include "TempPlatformRootTest.h"
@@ -343,8 +344,24 @@ TEST_F(PlatformSecurityCheckTest, ThePlainUserOnlyReadsInTheSystemFolders) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(RemoveDirectoryW(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3"));
     EXPECT_FALSE(MoveFileExW(u"C:\\Windows\\System32\\kept.dll", u"C:\\Windows\\System32\\moved.dll", 0));
+    // Deleting on close takes the right to delete, however the file is opened.
+    HANDLE hDoomed = CreateFileW(u"C:\\Windows\\System32\\kept.dll", GENERIC_READ, 7, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    EXPECT_EQ(hDoomed, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    if (hDoomed != INVALID_HANDLE_VALUE) CloseHandle(hDoomed);
+    // Changing attributes takes FILE_WRITE_ATTRIBUTES, which Users lack there.
+    SetLastError(0);
+    EXPECT_FALSE(SetFileAttributesW(u"C:\\Windows\\System32\\kept.dll", FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
   }
-  EXPECT_EQ(GetFileAttributesW(u"C:\\Windows\\System32\\kept.dll") & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_EQ(GetFileAttributesW(u"C:\\Windows\\System32\\kept.dll") & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY),
+            0u);
+  {
+    Identity::ThreadScope asAdministrator(kAdministrator);
+    EXPECT_TRUE(SetFileAttributesW(u"C:\\Windows\\System32\\kept.dll", FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(SetFileAttributesW(u"C:\\Windows\\System32\\kept.dll", FILE_ATTRIBUTE_NORMAL));
+  }
   EXPECT_EQ(GetFileAttributesW(u"C:\\Windows\\System32\\new.dll"), INVALID_FILE_ATTRIBUTES);
   for (const Identity& who : {kAdministrator, Identity::LocalSystem()}) {
     EXPECT_EQ(OpenAs(who, u"C:\\Windows\\System32\\kept.dll", GENERIC_WRITE, OPEN_EXISTING), 0u);

@@ -7,10 +7,13 @@
 #include <set>
 #include <string>
 
+#include "Identity.h"
 #include "LastError.h"
 #include "NarrowText.h"
+#include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "PlatformShell.h"
 #include "PlatformTime.h"
 #include "TempPlatformRootTest.h"
@@ -127,6 +130,71 @@ TEST_F(PlatformShellTest, CopyTakesFoldersFilesAndPatterns) {
     EXPECT_EQ(c.expected, found);
   }
   EXPECT_NE(0, Run(FO_COPY, u"C:\\nothing", u"C:\\d5"));
+}
+
+// A delete or copy takes the caller's rights on every file and folder it
+// reaches, as the file calls do: one refusal refuses the whole operation
+// (ERROR_ACCESS_DENIED) before anything is deleted, copied or made.
+TEST_F(PlatformShellTest, DeletesAndCopiesTakeTheCallersRightsOnEveryFile) {
+  const plat::Identity kAdministrator = plat::Identity::Account(u"shell-admin", true);
+  const plat::Identity kAlice = plat::Identity::Account(u"shell-alice", false);
+  {
+    plat::Identity::ThreadScope asAdministrator(kAdministrator);
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Windows", nullptr));
+    ASSERT_EQ(0, Run(FO_COPY, u"C:\\src", u"C:\\Windows\\tree"));
+  }
+  // A folder of a plain user's tree that only administrators may change.
+  fs::create_directories(m_c / "mixed" / "locked");
+  std::ofstream(m_c / "mixed" / "open.txt") << "o";
+  std::ofstream(m_c / "mixed" / "locked" / "held.txt") << "h";
+  plat::ObjectSecurity locked;
+  locked.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}, {0, 0x3, 0x1200A9, u"S-1-5-32-545"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\mixed\\locked"), locked));
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\src\\sub\\c.txt"),
+                                            plat::ObjectSecurity{true, {{0, 0, 0x1F01FF, u"S-1-5-32-544"}}}));
+  struct Case {
+    const char* pszWhat;
+    UINT wFunc;
+    const char16_t* pszFrom;
+    const char16_t* pszTo;
+  } kCases[] = {
+      {"a system folder's tree is not deleted", FO_DELETE, u"C:\\Windows\\tree", u""},
+      {"nor a tree holding a locked folder", FO_DELETE, u"C:\\mixed", u""},
+      {"nothing is copied into a system folder", FO_COPY, u"C:\\outside", u"C:\\Windows\\copied"},
+      {"nor over a file there", FO_COPY, u"C:\\outside\\keep.txt", u"C:\\Windows\\tree\\a.txt"},
+      {"a file the user may not read is not copied", FO_COPY, u"C:\\src", u"C:\\mine"},
+  };
+  {
+    plat::Identity::ThreadScope asAlice(kAlice);
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.pszWhat);
+      EXPECT_EQ(int(ERROR_ACCESS_DENIED), Run(c.wFunc, c.pszFrom, c.pszTo));
+    }
+    // What the user may change it deletes and copies.
+    EXPECT_EQ(0, Run(FO_COPY, u"C:\\outside", u"C:\\mine"));
+    EXPECT_EQ(0, Run(FO_DELETE, u"C:\\mixed\\open.txt", u""));
+  }
+  EXPECT_TRUE(fs::exists(m_c / "Windows" / "tree" / "sub" / "c.txt"));
+  EXPECT_TRUE(fs::exists(m_c / "mixed" / "locked" / "held.txt"));
+  EXPECT_FALSE(fs::exists(m_c / "Windows" / "copied"));
+  std::ifstream kept(m_c / "Windows" / "tree" / "a.txt");
+  EXPECT_EQ("a", std::string(std::istreambuf_iterator<char>(kept), {}));
+  EXPECT_TRUE(fs::exists(m_c / "mine" / "keep.txt"));
+  EXPECT_FALSE(fs::exists(m_c / "mine" / "src"));
+  EXPECT_FALSE(fs::exists(m_c / "mixed" / "open.txt"));
+  // What a user copies below a folder with a descriptor takes what it passes on.
+  fs::create_directories(m_c / "shared");
+  plat::ObjectSecurity shared;
+  shared.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}, {0, 0x0, 0x1200AF, u"S-1-5-32-545"},
+                 {0, 0xB, 0x1F01FF, u"S-1-3-0"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\shared"), shared));
+  {
+    plat::Identity::ThreadScope asAlice(kAlice);
+    ASSERT_EQ(0, Run(FO_COPY, u"C:\\outside", u"C:\\shared\\alice"));
+  }
+  plat::Identity::ThreadScope asBob(plat::Identity::Account(u"shell-bob", false));
+  EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileW(u"C:\\shared\\alice\\keep.txt", GENERIC_READ, 7, nullptr,
+                                              OPEN_EXISTING, 0, nullptr));
 }
 
 TEST_F(PlatformShellTest, FoldersFollowTheBufferProtocol) {

@@ -5,6 +5,7 @@
 #include <net-snmp/net-snmp-includes.h>
 #include <net-snmp/library/large_fd_set.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -332,20 +333,31 @@ BOOL CSNMPTransaction::ExecuteGetNextOID(LPCWSTR pszAddress, void*, SimpleOID* p
 BOOL CSNMPTransaction::ExecuteMultOID(LPCWSTR pszAddress, CSimpleOIDList* pList) {
   if (pList == nullptr || pList->GetSize() == 0) return FALSE;
   netsnmp_pdu* pRequest = snmp_pdu_create(SNMP_MSG_GET);
-  std::vector<oid> vArcs;
+  std::vector<std::vector<oid>> vAsked(static_cast<size_t>(pList->GetSize()));
   for (int i = 0; i < pList->GetSize(); ++i) {
     (*pList)[i].ClearAnswer();
-    if (!ParseOid((*pList)[i].szOID, vArcs)) {
+    std::vector<oid>& rvArcs = vAsked[static_cast<size_t>(i)];
+    if (!ParseOid((*pList)[i].szOID, rvArcs)) {
       snmp_free_pdu(pRequest);
       return FALSE;
     }
-    snmp_add_null_var(pRequest, vArcs.data(), vArcs.size());
+    snmp_add_null_var(pRequest, rvArcs.data(), rvArcs.size());
   }
   netsnmp_pdu* pResponse = Transact(pszAddress, m_strReadCommunity, pRequest);
   if (pResponse == nullptr) return FALSE;
   int i = 0;
   for (const netsnmp_variable_list* kpVar = pResponse->variables; kpVar != nullptr && i < pList->GetSize();
        kpVar = kpVar->next_variable, ++i) {
+    // A get answers the objects asked, in their order: an answer naming
+    // another object is not this record's.
+    const std::vector<oid>& krvAsked = vAsked[static_cast<size_t>(i)];
+    if (kpVar->name == nullptr || kpVar->name_length != krvAsked.size() ||
+        !std::equal(krvAsked.begin(), krvAsked.end(), kpVar->name)) {
+      m_strLastReport = OidText(kpVar->name, kpVar->name_length) + " answered where " +
+                        OidText(krvAsked.data(), krvAsked.size()) + " was asked; the answer is not used";
+      if (auto* pfn = ReportSink().load()) pfn(m_strLastReport);
+      continue;
+    }
     if (TakeAnswer(kpVar, (*pList)[i], m_strLastReport) != Taken::kAnswer) (*pList)[i].ClearAnswer();
   }
   snmp_free_pdu(pResponse);

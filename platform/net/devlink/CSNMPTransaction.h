@@ -31,14 +31,16 @@ class PLATNET_API CSNMPTransaction {
   // and the answer fills it. False at the end of the device's tree.
   BOOL ExecuteGetNextOID(LPCWSTR pszAddress, void* pReserved, SimpleOID* pRecord);
   // One get for every record of the list; records the device did not
-  // answer keep an empty value and zero numbers.
+  // answer (or answered under another object's name) keep an empty value
+  // and zero numbers.
   BOOL ExecuteMultOID(LPCWSTR pszAddress, CSimpleOIDList* pList);
   // Set of the record's value: an INTEGER for type code 2, else the value
   // text as an octet string (one octet per unit).
   BOOL ExecuteSetOneOID(LPCWSTR pszAddress, SimpleOID* pRecord);
 
-  // The last answer of a type its record does not take (SimpleOID's
-  // expectation), as a sentence; empty while there was none.
+  // The last answer not taken, as a sentence: one of a type its record does
+  // not take (SimpleOID's expectation), or one of a get naming another object
+  // than the one asked (the record keeps no answer); empty while there was none.
   const std::string& LastReport() const { return m_strLastReport; }
   // Where those reports go as well, process-wide (the device interface's
   // debug output); null for nowhere.

@@ -1,13 +1,17 @@
 #include "XHttp.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 #include "DevlinkPeers.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
+#include "PlatformSecurity.h"
 
 namespace {
 
@@ -108,9 +112,24 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
   std::vector<BYTE> vScratch;
   oSink.pvBody = pvBody != nullptr ? pvBody : &vScratch;
   oSink.cbMaximum = m_cbMaximum;
+  // A file is written as the caller, as the platform writes files, and
+  // beside its place until the answer is whole: a failed transfer leaves
+  // what the place held.
+  std::string strPart;
   if (kpstrFile != nullptr) {
-    oSink.pFile = fopen(kpstrFile->c_str(), "wb");
+    if (!plat::PlatformSecurity::CheckFileOpen(*kpstrFile, GENERIC_WRITE, true)) {
+      curl_easy_cleanup(pCurl);
+      return Fail(HTTP_REQ_FAILED, "access to the file " + *kpstrFile + " is denied");
+    }
+    static std::atomic<unsigned> s_uPart{0};
+    strPart = *kpstrFile + ".part" + std::to_string(getpid()) + "-" + std::to_string(s_uPart++);
+    const int fd = open(strPart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    oSink.pFile = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (oSink.pFile == nullptr) {
+      if (fd >= 0) {
+        close(fd);
+        unlink(strPart.c_str());
+      }
       curl_easy_cleanup(pCurl);
       return Fail(HTTP_REQ_FAILED, "the file could not be written");
     }
@@ -166,9 +185,11 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
   curl_easy_getinfo(pCurl, CURLINFO_HTTPAUTH_AVAIL, &lOffered);
   if (pdwStatus != nullptr) *pdwStatus = static_cast<DWORD>(lStatus);
   curl_easy_cleanup(pCurl);
-  if (oSink.pFile != nullptr) fclose(oSink.pFile);
+  const bool kfFileWritten = oSink.pFile == nullptr || fclose(oSink.pFile) == 0;
   HTTP_REQ_STATUS eStatus = HTTP_REQ_SUCCESS;
-  if (oSink.fTooLarge || eResult == CURLE_FILESIZE_EXCEEDED) {
+  if (!kfFileWritten) {
+    eStatus = Fail(HTTP_REQ_FAILED, "the file could not be written");
+  } else if (oSink.fTooLarge || eResult == CURLE_FILESIZE_EXCEEDED) {
     eStatus = Fail(HTTP_REQ_TOO_LARGE, "the answer exceeds the maximum of " + std::to_string(m_cbMaximum) + " bytes");
   } else if (eResult == CURLE_ABORTED_BY_CALLBACK) {
     eStatus = Fail(HTTP_REQ_REFUSED_OR_STOPPED, "stopped");
@@ -184,9 +205,16 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
   } else if (lStatus < 200 || lStatus > 299) {
     eStatus = Fail(HTTP_REQ_FAILED, "answered with status " + std::to_string(lStatus));
   }
+  if (kpstrFile != nullptr && eStatus == HTTP_REQ_SUCCESS) {
+    const bool kfExisted = access(kpstrFile->c_str(), F_OK) == 0;
+    if (rename(strPart.c_str(), kpstrFile->c_str()) != 0)
+      eStatus = Fail(HTTP_REQ_FAILED, "the file could not be written");
+    else if (!kfExisted)
+      plat::PlatformSecurity::FileCreated(*kpstrFile, false);
+  }
   if (eStatus != HTTP_REQ_SUCCESS) {
     oSink.pvBody->clear();
-    if (kpstrFile != nullptr) std::remove(kpstrFile->c_str());
+    if (kpstrFile != nullptr) unlink(strPart.c_str());
   }
   return eStatus;
 }

@@ -44,9 +44,11 @@ class PLATNET_API XHttp {
   HTTP_REQ_STATUS DownloadHttpContent(LPCWSTR pszHost, LPCWSTR pszPath, std::vector<BYTE>& rvBody, bool fUnused,
                                       LPCWSTR pszUser, LPCWSTR pszPassword);
 
-  // A full URL (http or https) into memory or a file (replaced), under
-  // this object's stop event and time-out; true on success. An https
-  // server's certificate must be trusted and name the URL's host.
+  // A full URL (http or https) into memory or a file, under this object's
+  // stop event and time-out; true on success. An https server's
+  // certificate must be trusted and name the URL's host. The file is
+  // written with the caller's rights and replaced only by a whole answer: a
+  // failed or refused download leaves it as it was.
   bool DownloadHttpContentToByteBufferUsingFullURL(LPCWSTR pszUrl, bool fUnused, LPCWSTR pszUser,
                                                    LPCWSTR pszPassword, DWORD dwUnused, std::vector<BYTE>& rvBody);
   bool DownloadHttpContentToFileUsingFullURL(LPCWSTR pszUrl, LPCWSTR pszFilePath, bool fUnused, LPCWSTR pszUser,

@@ -2,6 +2,7 @@
 // through the tests' helper, and the tests' HTTP server.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,7 +15,10 @@
 #include "LoopbackHttpServer.h"
 #include "LoopbackHttpsServer.h"
 #include "PeerProgram.h"
+#include "Identity.h"
+#include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformRoot.h"
 #include "PrintingDevice.h"
 #include "SimpleOID.h"
 #include "SnmpdPeer.h"
@@ -106,6 +110,30 @@ TEST_F(DevlinkSnmpTest, AListIsAskedInOneGetAndUnansweredRecordsStayEmpty) {
   EXPECT_EQ(u"", Text(oList[1].szValue));
   EXPECT_EQ(0, oList[1].iType);
   EXPECT_EQ(-7, oList[2].iValue);
+}
+
+// An answer is taken only for the object it names: a device that answers
+// another object than the one asked leaves the record without an answer,
+// and the report says so.
+TEST(DevlinkSnmpAnswersTest, AnAnswerNamingAnotherObjectIsNotTaken) {
+  ordantest::SnmpdPeer oAgent;
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ASSERT_TRUE(oAgent.Start(std::string(kMib) + "@answer .1.3.6.1.2.1.1.2.0 .1.3.6.1.2.1.25.3.2.1.3.1\n"));
+  DevlinkPeers::MapAddressToLoopbackPort(kszDevice, oAgent.Port());
+  CSNMPTransaction oSnmp;
+  CSimpleOIDList oList;
+  oList.AddOID(u"1.3.6.1.2.1.1.2.0");  // answered as hrDeviceDescr
+  oList.AddOID(u"1.3.6.1.2.1.43.90.1");
+  ASSERT_TRUE(oSnmp.ExecuteMultOID(kszDevice, &oList));
+  EXPECT_EQ(0, oList[0].iType);
+  EXPECT_EQ(u"", Text(oList[0].szValue));
+  EXPECT_EQ(-7, oList[1].iValue);
+  EXPECT_NE(std::string::npos, oSnmp.LastReport().find("1.3.6.1.2.1.25.3.2.1.3.1")) << oSnmp.LastReport();
+  SimpleOID oOne;
+  oOne.SetOID(u"1.3.6.1.2.1.1.2.0");
+  EXPECT_FALSE(oSnmp.ExecuteOneOID(kszDevice, &oOne));
+  EXPECT_EQ(u"", Text(oOne.szValue));
+  DevlinkPeers::ClearMappings();
 }
 
 TEST_F(DevlinkSnmpTest, SetsGoWithTheWriteCommunityAndReachTheAgent) {
@@ -414,6 +442,61 @@ TEST_F(DevlinkHttpTest, AnAnswerPastTheMaximumIsDroppedAndItsFileRemoved) {
   std::filesystem::remove_all(achDir);
 }
 
+// A download goes to its file with the caller's rights, as the platform
+// writes files; a download that fails (too large, refused, or not allowed)
+// leaves the file as it was, an earlier download's bytes included.
+TEST_F(DevlinkHttpTest, ADownloadWritesItsFileWithTheCallersRightsAndAFailureKeepsTheFile) {
+  m_oWeb.SetBody("/pack", "new pack");
+  m_oWeb.SetBody("/big", std::string(1000, 'x'));
+  const std::string kstrPort = std::to_string(m_oWeb.Port());
+  const auto url = [&](const char* psz) {
+    return u"http://127.0.0.1:" + std::u16string(kstrPort.begin(), kstrPort.end()) + std::u16string(psz, psz + std::strlen(psz));
+  };
+  const std::string kstrOldRoot = plat::PlatformRoot::Get();
+  char achRoot[] = "/tmp/ordan-devlink-root-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(achRoot));
+  plat::PlatformRoot::Set(achRoot);
+  const std::filesystem::path kWindows = std::filesystem::path(achRoot) / "drive_c" / "Windows";
+  const auto contents = [](const std::filesystem::path& krPath) {
+    std::ifstream in(krPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  {
+    plat::Identity::ThreadScope asAdministrator(plat::Identity::Account(u"http-admin", true));
+    std::filesystem::create_directories(std::filesystem::path(achRoot) / "drive_c");
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Windows", nullptr));
+    XHttp oHttp(nullptr, 5000, nullptr);
+    ASSERT_TRUE(oHttp.DownloadHttpContentToFileUsingFullURL(url("/pack").c_str(), u"C:\\Windows\\pack.cab", false,
+                                                            nullptr, nullptr, 0));
+    std::ofstream(kWindows / "pack.cab", std::ios::binary) << "old pack";
+    oHttp.SetMaximumSize(999);
+    for (const char* pszPath : {"/big", "/missing"}) {
+      SCOPED_TRACE(pszPath);
+      EXPECT_FALSE(oHttp.DownloadHttpContentToFileUsingFullURL(url(pszPath).c_str(), u"C:\\Windows\\pack.cab", false,
+                                                               nullptr, nullptr, 0));
+      EXPECT_EQ("old pack", contents(kWindows / "pack.cab"));
+    }
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(kWindows), {}));  // nothing left beside it
+  }
+  {
+    plat::Identity::ThreadScope asAlice(plat::Identity::Account(u"http-alice", false));
+    XHttp oHttp(nullptr, 5000, nullptr);
+    for (const char16_t* pszFile : {u"C:\\Windows\\pack.cab", u"C:\\Windows\\other.cab"}) {
+      SCOPED_TRACE(Narrow(pszFile));
+      EXPECT_FALSE(oHttp.DownloadHttpContentToFileUsingFullURL(url("/pack").c_str(), pszFile, false, nullptr, nullptr, 0));
+      EXPECT_NE(std::string::npos, oHttp.LastError().find("denied")) << oHttp.LastError();
+    }
+    EXPECT_EQ("old pack", contents(kWindows / "pack.cab"));
+    EXPECT_FALSE(std::filesystem::exists(kWindows / "other.cab"));
+    // Where no descriptor reaches, the user's download is written.
+    EXPECT_TRUE(oHttp.DownloadHttpContentToFileUsingFullURL(url("/pack").c_str(), u"C:\\mine.cab", false, nullptr,
+                                                            nullptr, 0));
+    EXPECT_EQ("new pack", contents(std::filesystem::path(achRoot) / "drive_c" / "mine.cab"));
+  }
+  plat::PlatformRoot::Set(kstrOldRoot);
+  std::filesystem::remove_all(achRoot);
+}
+
 TEST_F(DevlinkHttpTest, TheStopEventEndsATransfer) {
   ordantest::LoopbackHttpServer::Answer o;
   o.strBody = "late";
@@ -456,7 +539,10 @@ TEST_F(DevlinkHttpTest, FullUrlsReachMemoryAndFiles) {
   EXPECT_EQ("file body", std::string(std::istreambuf_iterator<char>(in), {}));
   EXPECT_FALSE(XHttp(nullptr, nullptr).DownloadHttpContentToFileUsingFullURL((strUrl + u"x").c_str(), strHostFile.c_str(), false,
                                                             nullptr, nullptr, 0));
-  EXPECT_FALSE(std::filesystem::exists(strFile));  // a failed download leaves no file
+  // A failed download leaves the file as the last one wrote it, and nothing beside it.
+  std::ifstream kept(strFile, std::ios::binary);
+  EXPECT_EQ("file body", std::string(std::istreambuf_iterator<char>(kept), {}));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(achDir), {}));
   std::filesystem::remove_all(achDir);
 }
 

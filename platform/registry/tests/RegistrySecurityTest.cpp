@@ -165,3 +165,187 @@ TEST_F(RegistrySecurityTest, DeletedKeysLeaveNoDescriptorBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the key below HKEY_LOCAL_MACHINE is there, as the local system account sees it.
+bool KeyExists(const char16_t* path) {
+  Identity::ThreadScope asSystem(Identity::LocalSystem());
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+}  // namespace
+
+// A key goes only for a caller granted DELETE on it, and a tree only when
+// that holds for every key in it: the key's descriptor decides (its own or
+// what it inherits), else the hive's rule. A refusal deletes nothing.
+TEST_F(RegistrySecurityTest, DeletingTakesTheRightToDeleteEveryKeyThatGoes) {
+  const Identity alice = Identity::Account(u"reg-alice", false);
+  const Identity bob = Identity::Account(u"reg-bob", false);
+  const Identity admin = Identity::Account(u"reg-admin", true);
+  // Users make their own key below the base and own it; administrators and
+  // the local system account have full control.
+  ObjectSecurity base;
+  base.dacl = {{0, 0x0, 0x2001D, u"S-1-5-32-545"},
+               {0, 0xA, 0xF003F, u"S-1-3-0"},
+               {0, 0x2, 0xF003F, u"S-1-5-32-544"},
+               {0, 0x2, 0xF003F, u"S-1-5-18"}};
+  ObjectSecurity closed;
+  closed.dacl = {{0, 0x2, 0xF003F, u"S-1-5-18"}};
+  struct Case {
+    const char* what;
+    Identity who;
+    const char16_t* parent;
+    const char16_t* deleted;
+    bool tree;
+    LONG status;
+  } cases[] = {
+      {"a user deletes a key it made", alice, u"Software\\Gone\\Base\\alice", u"Below", false, ERROR_SUCCESS},
+      {"and its tree", alice, u"Software\\Gone\\Base", u"alice", true, ERROR_SUCCESS},
+      {"another user deletes neither", bob, u"Software\\Gone\\Base", u"alice", true, ERROR_ACCESS_DENIED},
+      {"a user does not delete a key of the machine's rule", alice, u"Software\\Gone", u"Plain", false,
+       ERROR_ACCESS_DENIED},
+      {"a closed key is not an administrator's to delete", admin, u"Software\\Gone", u"Closed", false,
+       ERROR_ACCESS_DENIED},
+      {"nor a tree holding one", admin, u"Software\\Gone", u"Holder", true, ERROR_ACCESS_DENIED},
+      {"nor the sub-keys of the key emptied", admin, u"Software\\Gone\\Holder", nullptr, true, ERROR_ACCESS_DENIED},
+      {"the local system account deletes the tree", Identity::LocalSystem(), u"Software\\Gone", u"Holder", true,
+       ERROR_SUCCESS},
+      {"but not at low integrity", admin.AtIntegrityLevel(0x1000), u"Software\\Gone", u"Plain", false,
+       ERROR_ACCESS_DENIED},
+      {"an administrator deletes a key of the machine's rule", admin, u"Software\\Gone", u"Plain", false,
+       ERROR_SUCCESS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      Identity::ThreadScope asSystem(Identity::LocalSystem());
+      RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Software\\Gone");
+    }
+    Describe(u"Software\\Gone\\Base", base);
+    {
+      Identity::ThreadScope asAlice(alice);
+      HKEY key = nullptr;
+      ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Gone\\Base\\alice\\Below", 0, nullptr, 0,
+                                KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                ERROR_SUCCESS);
+      RegCloseKey(key);
+    }
+    Describe(u"Software\\Gone\\Closed", closed);
+    Describe(u"Software\\Gone\\Holder\\Inner\\Closed", closed);
+    RegCloseKey(regtest::CreateKey(HKEY_LOCAL_MACHINE, u"Software\\Gone\\Plain"));
+    LONG status = ERROR_SUCCESS;
+    {
+      Identity::ThreadScope as(c.who);
+      HKEY parent = nullptr;
+      ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, c.parent, 0, KEY_READ | (c.deleted == nullptr ? KEY_SET_VALUE : 0),
+                              &parent),
+                ERROR_SUCCESS);
+      status = c.deleted == nullptr ? RegDeleteTreeW(parent, nullptr)
+               : c.tree             ? RegDeleteTreeW(parent, c.deleted)
+                                    : RegDeleteKeyW(parent, c.deleted);
+      RegCloseKey(parent);
+    }
+    EXPECT_EQ(status, c.status);
+    const std::u16string kGone = c.deleted == nullptr ? std::u16string(c.parent) + u"\\Inner"
+                                                      : std::u16string(c.parent) + u"\\" + c.deleted;
+    EXPECT_EQ(KeyExists(kGone.c_str()), c.status != ERROR_SUCCESS);
+    if (c.status != ERROR_SUCCESS) {
+      EXPECT_TRUE(KeyExists(u"Software\\Gone\\Base\\alice\\Below"));
+      EXPECT_TRUE(KeyExists(u"Software\\Gone\\Holder\\Inner\\Closed"));
+    }
+  }
+}
+
+// A copy reads every key it copies and writes every key it reaches with the
+// caller's rights, as the platform's copy opens each: a key the caller may
+// not read, or a key there that the caller may not write, refuses the copy
+// and nothing is written. The keys the copy makes take what their parent
+// passes on, with the caller as their creator.
+TEST_F(RegistrySecurityTest, ACopyReadsAndWritesEachKeyWithTheCallersRights) {
+  const Identity alice = Identity::Account(u"reg-alice", false);
+  const Identity bob = Identity::Account(u"reg-bob", false);
+  const Identity admin = Identity::Account(u"reg-admin", true);
+  ObjectSecurity closed;
+  closed.dacl = {{0, 0x2, 0xF003F, u"S-1-5-18"}};
+  // The destination: users make their own keys below it and own them.
+  ObjectSecurity base;
+  base.dacl = {{0, 0x0, 0x2001D | KEY_SET_VALUE, u"S-1-5-32-545"},
+               {0, 0xA, 0xF003F, u"S-1-3-0"},
+               {0, 0x2, 0xF003F, u"S-1-5-32-544"},
+               {0, 0x2, 0xF003F, u"S-1-5-18"}};
+  ObjectSecurity readable;
+  readable.dacl = {{0, 0x2, 0xF003F, u"S-1-5-18"}, {0, 0x2, KEY_READ, u"S-1-5-32-545"}};
+  const auto setValue = [](const char16_t* path, const char16_t* value) {
+    Identity::ThreadScope asSystem(Identity::LocalSystem());
+    HKEY key = regtest::CreateKey(HKEY_LOCAL_MACHINE, path);
+    const std::u16string text = value;
+    regtest::SetValue(key, u"v", REG_SZ,
+                      std::vector<BYTE>(reinterpret_cast<const BYTE*>(text.c_str()),
+                                        reinterpret_cast<const BYTE*>(text.c_str() + text.size() + 1)));
+    RegCloseKey(key);
+  };
+  const auto valueOf = [](const char16_t* path) {
+    Identity::ThreadScope asSystem(Identity::LocalSystem());
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::u16string(u"-");
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    const LONG status = regtest::ReadValue(key, u"v", &type, &data);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || data.size() < 2) return std::u16string(u"");
+    return std::u16string(reinterpret_cast<const char16_t*>(data.data()));
+  };
+  struct Case {
+    const char* what;
+    Identity who;
+    const char16_t* source;
+    LONG status;
+  } cases[] = {
+      {"a key closed to the user is not copied", alice, u"Software\\Copy\\WithClosed", ERROR_ACCESS_DENIED},
+      {"nor to an administrator", admin, u"Software\\Copy\\WithClosed", ERROR_ACCESS_DENIED},
+      {"a key there that the user may not write refuses the copy", alice, u"Software\\Copy\\ToLocked",
+       ERROR_ACCESS_DENIED},
+      {"the local system account copies both", Identity::LocalSystem(), u"Software\\Copy\\WithClosed", ERROR_SUCCESS},
+      {"a user copies what it reads into what it may write", alice, u"Software\\Copy\\Open", ERROR_SUCCESS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      Identity::ThreadScope asSystem(Identity::LocalSystem());
+      RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Software\\Copy");
+    }
+    setValue(u"Software\\Copy\\WithClosed", u"top");
+    setValue(u"Software\\Copy\\WithClosed\\Shut", u"secret");
+    Describe(u"Software\\Copy\\WithClosed\\Shut", closed);
+    setValue(u"Software\\Copy\\ToLocked", u"top");
+    setValue(u"Software\\Copy\\ToLocked\\Locked", u"new");
+    setValue(u"Software\\Copy\\Open", u"top");
+    setValue(u"Software\\Copy\\Open\\Mine\\Deeper", u"deep");
+    Describe(u"Software\\Copy\\Dest", base);
+    setValue(u"Software\\Copy\\Dest\\Locked", u"kept");
+    Describe(u"Software\\Copy\\Dest\\Locked", readable);
+    LONG status = ERROR_SUCCESS;
+    {
+      Identity::ThreadScope as(c.who);
+      HKEY dest = nullptr;
+      ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Copy\\Dest", 0, KEY_READ | KEY_WRITE, &dest),
+                ERROR_SUCCESS);
+      status = SHCopyKeyW(HKEY_LOCAL_MACHINE, c.source, dest, 0);
+      RegCloseKey(dest);
+    }
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(valueOf(u"Software\\Copy\\Dest"), c.status == ERROR_SUCCESS ? u"top" : u"");
+    EXPECT_EQ(valueOf(u"Software\\Copy\\Dest\\Shut"),
+              c.status == ERROR_SUCCESS && c.source == std::u16string(u"Software\\Copy\\WithClosed") ? u"secret"
+                                                                                                 : u"-");
+    EXPECT_EQ(valueOf(u"Software\\Copy\\Dest\\Locked"), u"kept");
+  }
+  // The user's copied keys are its own: another user does not open them.
+  EXPECT_EQ(valueOf(u"Software\\Copy\\Dest\\Mine\\Deeper"), u"deep");
+  EXPECT_EQ(OpenAs(alice, u"Software\\Copy\\Dest\\Mine\\Deeper", KEY_WRITE, false), ERROR_SUCCESS);
+  EXPECT_EQ(OpenAs(bob, u"Software\\Copy\\Dest\\Mine", KEY_READ, false), ERROR_ACCESS_DENIED);
+}

@@ -178,6 +178,14 @@ TEST_F(SpoolerEnumerationsTest, PlugAndPlayKnowsADeviceAfterAReenumeration) {
   ASSERT_EQ(CM_Locate_DevNode_ExW(&dnRoot, nullptr, 0, hMachine), DWORD(CR_SUCCESS));
   ASSERT_EQ(CM_Reenumerate_DevNode_Ex(dnRoot, 0, hMachine), DWORD(CR_SUCCESS));
   EXPECT_EQ(CM_Disconnect_Machine(hMachine), DWORD(CR_SUCCESS));
+  {
+    // Installing a device's driver is an administrator's work.
+    plat::Identity::ThreadScope asUser(plat::Identity::Account(u"pnp-user", false));
+    EXPECT_FALSE(UpdateDriverForPlugAndPlayDevicesW(nullptr, u"USBPRINT\\X", u"C:\\x.inf", INSTALLFLAG_FORCE, &fReboot));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(Names(PRINTER_ENUM_LOCAL, nullptr, 2).empty());
+  }
+  plat::Identity::ThreadScope asAdministrator(plat::Identity::Account(u"pnp-admin", true));
   EXPECT_TRUE(UpdateDriverForPlugAndPlayDevicesW(nullptr, u"USBPRINT\\X", u"C:\\x.inf", INSTALLFLAG_FORCE, &fReboot));
   EXPECT_FALSE(fReboot);
   EXPECT_EQ(Names(PRINTER_ENUM_LOCAL, nullptr, 2), std::vector<std::u16string>{u"X Queue"});

@@ -126,6 +126,14 @@ TEST_F(SpoolerTest, ConnectionsNameTheirServer) {
     EXPECT_FALSE(AddPrinterConnectionW(const_cast<LPWSTR>(bad)));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
   }
+  // A local queue of that name is no connection: no user's connection
+  // rewrites it (the reads below find it as it was).
+  for (const plat::Identity& krWho :
+       {plat::Identity::Account(u"other", false), plat::Identity::Account(u"admin", true)}) {
+    plat::Identity::ThreadScope as(krWho);
+    EXPECT_FALSE(AddPrinterConnectionW(const_cast<LPWSTR>(u"\\\\server\\Queue")));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+  }
   HANDLE hRemote = nullptr;
   PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
   ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2"), &hRemote, &defaults));
@@ -758,4 +766,80 @@ TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
   ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, kstrKey.c_str()), ERROR_SUCCESS);
   EXPECT_EQ(DriverPath(), u"(none)");
   ClosePrinter(h);
+}
+
+// A job's record is the spooler's, seen through the job calls by those they
+// allow: the printer-data calls, which reach the printer's other keys, do
+// not reach it, nor the printer's own values (the platform refuses an empty
+// key name). The record stays as it was.
+TEST_F(SpoolerTest, APrintersDataHoldsNeitherItsJobsNorItsOwnValues) {
+  HANDLE hAdmin = Add(u"Queue");
+  ASSERT_NE(hAdmin, nullptr);
+  const plat::Identity oOwner = plat::Identity::Account(u"owner", false);
+  DWORD dwJob = 0;
+  {
+    plat::Identity::ThreadScope asOwner(oOwner);
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Queue"), &h, nullptr));
+    std::u16string strDocument = u"Payroll";
+    DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
+    dwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
+    ASSERT_NE(0u, dwJob);
+    JOB_INFO_2W oChange{};
+    std::u16string strParameters = u"PIN=1234;";
+    oChange.pParameters = strParameters.data();
+    ASSERT_TRUE(SetJobW(h, dwJob, 2, reinterpret_cast<LPBYTE>(&oChange), 0));
+    ClosePrinter(h);
+  }
+  const std::string strId = std::to_string(dwJob);
+  const std::u16string kJob = u"Jobs\\" + std::u16string(strId.begin(), strId.end());
+  const std::u16string kJobUpper = u"JOBS\\" + std::u16string(strId.begin(), strId.end());
+  const std::u16string kDevmode = u"DevMode " + oOwner.Sid();
+  for (const plat::Identity& krWho : {plat::Identity::Account(u"other", false), plat::Identity::Account(u"admin", true)}) {
+    SCOPED_TRACE(std::string(krWho.UserName().begin(), krWho.UserName().end()));
+    plat::Identity::ThreadScope as(krWho);
+    HANDLE h = nullptr;
+    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Queue"), &h, krWho.IsAdministrator() ? &all : nullptr));
+    BYTE ab[64] = {};
+    DWORD type = 0, needed = 0, count = 0;
+    for (const std::u16string& krKey : {kJob, kJobUpper, std::u16string(u"Jobs")}) {
+      EXPECT_EQ(GetPrinterDataExW(h, krKey.c_str(), u"Parameters", &type, ab, sizeof ab, &needed),
+                DWORD(ERROR_FILE_NOT_FOUND));
+      EXPECT_EQ(EnumPrinterDataExW(h, krKey.c_str(), ab, sizeof ab, &needed, &count), DWORD(ERROR_FILE_NOT_FOUND));
+      EXPECT_EQ(EnumPrinterKeyW(h, krKey.c_str(), reinterpret_cast<LPWSTR>(ab), sizeof ab, &needed),
+                DWORD(ERROR_FILE_NOT_FOUND));
+    }
+    for (LPCWSTR pszKey : {static_cast<LPCWSTR>(nullptr), u""}) {
+      EXPECT_EQ(GetPrinterDataExW(h, pszKey, kDevmode.c_str(), &type, ab, sizeof ab, &needed),
+                DWORD(ERROR_INVALID_PARAMETER));
+      EXPECT_EQ(EnumPrinterDataExW(h, pszKey, ab, sizeof ab, &needed, &count), DWORD(ERROR_INVALID_PARAMETER));
+    }
+    // The keys listed at the top are the printer's data keys only.
+    char16_t keys[256] = {};
+    ASSERT_EQ(EnumPrinterKeyW(h, u"", keys, sizeof keys, &needed), DWORD(ERROR_SUCCESS));
+    for (const char16_t* p = keys; *p != 0; p += std::char_traits<char16_t>::length(p) + 1)
+      EXPECT_NE(std::u16string(p), u"Jobs");
+    if (krWho.IsAdministrator()) {
+      const std::u16string kMine = krWho.Sid();
+      EXPECT_EQ(SetPrinterDataExW(h, kJob.c_str(), u"OwnerSid", REG_SZ,
+                                  reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kMine.c_str())),
+                                  DWORD((kMine.size() + 1) * sizeof(char16_t))),
+                DWORD(ERROR_ACCESS_DENIED));
+      EXPECT_EQ(DeletePrinterDataExW(h, kJob.c_str(), u"OwnerSid"), DWORD(ERROR_FILE_NOT_FOUND));
+      for (LPCWSTR pszKey : {static_cast<LPCWSTR>(nullptr), u""}) {
+        EXPECT_EQ(SetPrinterDataExW(h, pszKey, u"Name", REG_SZ, ab, 2), DWORD(ERROR_INVALID_PARAMETER));
+        EXPECT_EQ(DeletePrinterDataExW(h, pszKey, u"Name"), DWORD(ERROR_INVALID_PARAMETER));
+      }
+    }
+    ClosePrinter(h);
+  }
+  // The job is still its owner's, as it was.
+  plat::Identity::ThreadScope asOwner(oOwner);
+  std::vector<uint64_t> buffer;
+  const JOB_INFO_2W* pJob = ReadJob(hAdmin, dwJob, buffer);
+  ASSERT_NE(nullptr, pJob);
+  EXPECT_EQ(u"PIN=1234;", std::u16string(pJob->pParameters));
+  EXPECT_EQ(u"owner", std::u16string(pJob->pUserName));
+  ClosePrinter(hAdmin);
 }

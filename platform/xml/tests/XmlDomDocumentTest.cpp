@@ -14,6 +14,11 @@
 #include "IXMLDOMNodeList.h"
 #include "IXMLDOMParseError.h"
 #include "IXMLDOMProcessingInstruction.h"
+#include "ISAXXMLReader.h"
+#include "Identity.h"
+#include "PlatformFiles.h"
+#include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "XmlTestSupport.h"
 
 using xmltest::Dump;
@@ -1084,4 +1089,72 @@ TEST(XmlDomDocumentText, AttributeValuesAndTextReadBackAsTheyWereSet) {
       EXPECT_NE(std::string::npos, bytes.find(c.utf8)) << bytes;
     }
   }
+}
+
+namespace {
+
+// A fresh platform root for the test, the previous one back after.
+class XmlFileRightsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = plat::PlatformRoot::Get();
+    m_root = xmltest::MakeTempFolder();
+    plat::PlatformRoot::Set(m_root);
+  }
+  void TearDown() override {
+    plat::PlatformRoot::Set(m_previous);
+    xmltest::RemoveTree(m_root);
+  }
+  std::string m_previous, m_root;
+};
+
+}  // namespace
+
+// A document file is opened with the caller's rights, as the file stand-in
+// opens it: a refused save answers E_ACCESSDENIED and keeps the file, a
+// refused load is a parse error that says so, for the DOM and SAX alike.
+TEST_F(XmlFileRightsTest, FilesAreSavedAndLoadedWithTheCallersRights) {
+  const plat::Identity kAdministrator = plat::Identity::Account(u"xml-admin", true);
+  const plat::Identity kAlice = plat::Identity::Account(u"xml-alice", false);
+  XmlRef<IXMLDOMDocument2> doc;
+  ASSERT_EQ(S_OK, CreateDOMDocument(doc));
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(S_OK, doc->loadXML(u"<kept/>", ok));
+  {
+    plat::Identity::ThreadScope asAdministrator(kAdministrator);
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Windows", nullptr));
+    ASSERT_EQ(S_OK, doc->save(u"C:\\Windows\\kept.xml"));
+  }
+  ASSERT_EQ(S_OK, doc->loadXML(u"<new/>", ok));
+  {
+    plat::Identity::ThreadScope asAlice(kAlice);
+    EXPECT_EQ(E_ACCESSDENIED, doc->save(u"C:\\Windows\\kept.xml"));
+    EXPECT_EQ(E_ACCESSDENIED, doc->save(u"C:\\Windows\\new.xml"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(u"C:\\Windows\\new.xml"));
+    // Where no descriptor reaches, a user saves; what the Users may read, it loads.
+    EXPECT_EQ(S_OK, doc->save(u"C:\\mine.xml"));
+    EXPECT_EQ(S_OK, doc->load(u"C:\\Windows\\kept.xml", ok));
+    EXPECT_EQ(u"<kept/>", Xml(Root(doc.get()).get()));
+  }
+  {
+    plat::Identity::ThreadScope asAdministrator(kAdministrator);
+    EXPECT_EQ(S_OK, doc->save(u"C:\\Windows\\new.xml"));
+  }
+  plat::ObjectSecurity closed;
+  closed.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-544"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Windows\\kept.xml"), closed));
+  plat::Identity::ThreadScope asAlice(kAlice);
+  EXPECT_EQ(S_FALSE, doc->load(u"C:\\Windows\\kept.xml", ok));
+  EXPECT_EQ(VARIANT_FALSE, ok);
+  XmlRef<IXMLDOMParseError> err;
+  doc->get_parseError(err);
+  LONG code = 0;
+  std::u16string reason;
+  err->get_errorCode(code);
+  err->get_reason(reason);
+  EXPECT_EQ(E_ACCESSDENIED, code);
+  EXPECT_NE(std::u16string::npos, reason.find(u"denied")) << Narrow(reason);
+  XmlRef<ISAXXMLReader> reader;
+  ASSERT_EQ(S_OK, CreateSAXXMLReader(reader));
+  EXPECT_EQ(E_ACCESSDENIED, reader->parseURL(u"C:\\Windows\\kept.xml"));
 }

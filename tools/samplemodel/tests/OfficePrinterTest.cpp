@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -317,6 +318,14 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
   std::vector<std::string> vPages;
   std::map<std::string, std::string> mMolecules;  // page title: "class:count ..." in the page's order
   std::map<std::string, std::vector<std::string>> mTrees;  // a tree-view page's title: its items
+  // A page picture's controls: kind, rectangle, reached by a click, text.
+  struct Control {
+    std::string strKind;
+    int iTop = 0, iBottom = 0;
+    bool fReached = false;
+    std::string strText;
+  };
+  std::map<std::string, std::vector<Control>> mControls;
   for (const std::string& krLine : Lines(ReadAll(kSheets / "sheets.tsv"))) {
     std::vector<std::string> vFields;
     std::istringstream in(krLine);
@@ -328,6 +337,13 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
       std::string strList;
       for (size_t i = 2; i < vFields.size(); ++i) strList += (i > 2 ? " " : "") + vFields[i];
       mMolecules.emplace(vFields[1], strList);
+    } else if (vFields.size() >= 7 && vFields[0] == "control") {
+      Control o;
+      o.strKind = vFields[2];
+      std::sscanf(vFields[3].c_str(), "%*d,%d,%*d,%d", &o.iTop, &o.iBottom);
+      o.fReached = vFields[5] == "1";
+      o.strText = vFields[6];
+      mControls[vFields[1]].push_back(o);
     } else if (vFields.size() >= 2 && vFields[0] == "tree") {
       mTrees.emplace(vFields[1], std::vector<std::string>(vFields.begin() + 2, vFields.end()));
     }
@@ -350,6 +366,25 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
       {"Finishing", "UITextMolecule:2 UIMultiFinishingMolecule:1"},
   };
   EXPECT_EQ(mMolecules, kmMolecules);
+  // Paper/Output: the summary names the tray and the size, one line each,
+  // in a box that holds three lines; beside it the button that opens the
+  // paper menu, which a click reaches.
+  const std::vector<Control>& krvPaper = mControls["document-page-0.png"];
+  const auto kitLabel = std::find_if(krvPaper.begin(), krvPaper.end(), [](const Control& k) { return k.strText == "Paper:"; });
+  const auto kitSummary = std::find_if(krvPaper.begin(), krvPaper.end(), [](const Control& k) { return k.strKind == "Edit"; });
+  ASSERT_NE(kitLabel, krvPaper.end());
+  ASSERT_NE(kitSummary, krvPaper.end());
+  EXPECT_EQ(kitSummary->strText, "-Tray 1  -8.5 x 11  ") << "line ends shown as blanks in sheets.tsv";
+  EXPECT_GE(kitSummary->iBottom - kitSummary->iTop, 3 * (kitLabel->iBottom - kitLabel->iTop)) << "three lines";
+  EXPECT_NE(std::find_if(krvPaper.begin(), krvPaper.end(),
+                         [](const Control& k) { return k.strKind == "PushButton" && k.strText == "Change..." && k.fReached; }),
+            krvPaper.end())
+      << "the paper menu's button";
+  // No refresh rate where the printer has none to poll at.
+  for (const char* kpszTree : {"Device Settings", "Advanced"}) {
+    const std::vector<std::string>& krv = mTrees[kpszTree];
+    EXPECT_EQ(std::find(krv.begin(), krv.end(), "  Status Refresh Rate: Custom"), krv.end()) << kpszTree;
+  }
   // Device Settings names the device as it calls itself.
   const std::vector<std::string>& krvDevice = mTrees["Device Settings"];
   EXPECT_NE(std::find(krvDevice.begin(), krvDevice.end(), "  Make and Model: Ordan Office C5540 MFP"), krvDevice.end())
@@ -362,7 +397,8 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
                                             "  Booklet Maker: Installed",
                                             "  Tri-Fold Unit: Installed",
                                             "  Hard Disk: Installed",
-                                            "  Duplex Unit: Installed"};
+                                            "  Duplex Unit: Installed",
+                                            "  LAN Fax: Installed"};
   const std::vector<std::string>& krvOptions = mTrees["Installable Options"];
   ASSERT_GE(krvOptions.size(), kvUnits.size());
   EXPECT_EQ(std::vector<std::string>(krvOptions.begin(), krvOptions.begin() + std::ptrdiff_t(kvUnits.size())), kvUnits);

@@ -338,6 +338,30 @@ TEST(UITvControls, TheRefreshRateListFollowsTheIntegersPresets) {
   }
 }
 
+// The presets stand for the rate: on a printer without the rate the item is
+// left out of the tree (no "Custom" for a rate that is not there); with it
+// the item is shown.
+TEST(UITvControls, TheRefreshRateItemIsShownOnlyWhereThePrinterHasTheRate) {
+  for (const bool kfRate : {false, true}) {
+    SCOPED_TRACE(kfRate);
+    HandlerModel oModel;
+    oModel.Build([kfRate](SourceDataIntegratorInterfaces& ro) {
+      FeatureIdList o;
+      o.AddFeature(FeatureId(CXString(u"kvnd-priv-ui-bidi-refresh-rate-combo")));
+      if (kfRate) o.AddFeature(FeatureId(CXString(u"kvnd-device-bidi-refresh-rate")));
+      ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
+      handlertest::NumOptions(ro, u"kvnd-priv-ui-bidi-refresh-rate-combo", {kRefresh30, kRefresh1, kRefresh5, kRefreshCustom},
+                              kRefresh30);
+      if (kfRate) IntegerFacts(ro, u"kvnd-device-bidi-refresh-rate", 0, 1000, 10);
+    });
+    ASSERT_EQ(oModel.Model().IsFeatureSupported(Path(u"kvnd-device-bidi-refresh-rate"), true), kfRate);
+    const UITvComboRecord koCombo{0, 0, UITextField{0}, 0, 0};
+    const UITvControlRecord koRecord = ComboRecord(9, &koCombo, 4);
+    TvRig oRig(oModel, koRecord);
+    EXPECT_EQ(oRig.apoControl->isToBeShown(), kfRate);
+  }
+}
+
 // The reset button is in the tree only in the user and administrator
 // defaults contexts.
 TEST(UITvControls, NoResetButtonInTheApplicationDefaultsContext) {

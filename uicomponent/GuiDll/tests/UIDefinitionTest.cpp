@@ -134,7 +134,7 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
   // The device's own settings, then the installable units with their
   // installed state (option lists) and the about button; no job feature.
   const Case kCases[] = {{u"Device Settings", 13, 1, 8, {1, 3, 4, 5, 7, 8, 9}},
-                         {u"Installable Options", 12, 0, 1, {1, 2, 5}}};
+                         {u"Installable Options", 13, 0, 1, {1, 2, 5}}};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const UITvTabRecord& kr = p->pTvTabs[i];

@@ -23,6 +23,7 @@
 #include "EventWithFeatureNotification.h"
 #include "ListOfFeaturesRef.h"
 #include "TextResourceLoader.h"
+#include "UIButtonControlData.h"
 #include "UIDefinitionRecords.h"
 #include "UiMenuResources.h"
 #include "UiMenus.h"
@@ -554,8 +555,11 @@ TEST(UIPaperDialogsTest, TheExceptionsAndInsertsDialogsEndWithTheNamedPaperMenu)
     ASSERT_NE(kp, nullptr);
     EXPECT_EQ(kp->iKind, 47);
     EXPECT_EQ(kp->bInfoButton, 1);
-    ASSERT_EQ(kp->iControlCount, 2);
+    // Its label, the summary, and the button that opens the menu.
+    ASSERT_EQ(kp->iControlCount, 3);
     EXPECT_EQ(kp->pControls[1].iKind, 10);
+    EXPECT_EQ(kp->pControls[2].iKind, 14);
+    EXPECT_EQ(static_cast<const UIButtonRecord*>(kp->pControls[2].pKindRecord)->iAction, 12);
   }
 }
 

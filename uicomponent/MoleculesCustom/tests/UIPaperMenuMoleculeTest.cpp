@@ -12,6 +12,7 @@
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
 #include "DisableCondition.h"
+#include "ChildWindows.h"
 #include "DialogRobot.h"
 #include "EventId.h"
 #include "GdiSurface.h"
@@ -632,6 +633,51 @@ TEST(UIPaperMenuMoleculeTest, TheSamplePrintersFullPaperMenuWithTwoLoadedTraysOp
     EXPECT_GT(cInk, 20);
   }
   if (kpszKeep == nullptr) std::remove(kstrPng.c_str());
+}
+
+// On the paper tab a user opens the paper menu with the summary's button:
+// each layout's summary, made beside its menu, has a button whose click
+// shows that menu with its loaded media, as the launch event does.
+TEST(UIPaperMenuMoleculeTest, ThePaperSummarysButtonOpensThePaperMenuBesideIt) {
+  for (const auto& [kpszSummary, kpszMenu] :
+       {std::pair<const char*, const char*>{"mol_paper_summary_full", "mol_paper_menu_full"},
+        {"mol_paper_summary_full_b", "mol_paper_menu_full_b"}, {"mol_paper_summary_full_c", "mol_paper_menu_full_c"},
+        {"mol_paper_summary_tab", "mol_paper_menu_tab"}, {"mol_paper_summary_named", "mol_paper_menu_named"},
+        {"mol_paper_summary_manual", "mol_paper_menu_manual"}}) {
+    SCOPED_TRACE(kpszSummary);
+    PmTray oPlain = kPmLetterPlain;
+    oPlain.iName = 7153;
+    PmPage oPage(PmSamplePrinterWithTrays, {oPlain});
+    const UIMoleculeRecord* kpSummary = FindUIMoleculeRecord(kpszSummary);
+    const UIMoleculeRecord* kpMenu = FindUIMoleculeRecord(kpszMenu);
+    ASSERT_NE(kpSummary, nullptr);
+    ASSERT_NE(kpMenu, nullptr);
+    oPage.Host().UseFonts();
+    auto* pMenu = dynamic_cast<UIPaperMenuMolecule*>(oPage.Host().Make(*kpMenu));
+    ASSERT_NE(pMenu, nullptr);
+    // Made last, the summary gets the page's messages.
+    UIMolecule* pSummary = oPage.Host().Make(*kpSummary, true, POINT{10, 40}, 300);
+    ASSERT_NE(pSummary, nullptr);
+    int iButton = 0;
+    for (HWND h : ordantest::ChildWindows(oPage.Host().Window())) {
+      char16_t sz[64] = {};
+      GetWindowTextW(h, sz, 64);
+      if (std::u16string(sz) == u"Change..." && IsWindowVisible(h)) iButton = GetDlgCtrlID(h);
+    }
+    ASSERT_NE(iButton, 0) << "no button beside the summary";
+    int cShown = 0;
+    size_t cEntries = 0;
+    plat::DialogRobot oRobot;
+    oRobot.DismissMenu([&](HMENU h) {
+      ++cShown;
+      cEntries = plat::ShownMenuEntries(h).size();
+    });
+    EXPECT_TRUE(oRobot.Click(oPage.Host().Window(), iButton));
+    EXPECT_EQ(cShown, 1) << "the click shows the paper menu once";
+    EXPECT_GE(cEntries, 2u);
+    pSummary->deactivate();
+    pMenu->deactivate();
+  }
 }
 
 // The manual-feed form of the paper tab's menu: picking a manual-feed tray

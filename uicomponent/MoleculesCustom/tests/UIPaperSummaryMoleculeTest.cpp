@@ -16,8 +16,10 @@
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
 #include "TestText.h"
+#include "TextResourceLoader.h"
 #include "UIPaperMoleculeSupport.h"
 #include "UIPaperSummaryMolecule.h"
+#include "UiRangeControls.h"
 
 namespace {
 
@@ -129,6 +131,54 @@ TEST(UIPaperSummaryMoleculeTest, TheMarkerGetsTheMismatchingPropertiesInsertedBe
   oMolecule.updateMismatchType();
   ASSERT_EQ(oHost.M().Option(u"kvnd-priv-ui-paper-mismatch-type"), 10456);
   EXPECT_EQ(ordantest::Str(oMolecule.adjustInfoButtonMessage(CXString(kstrMark.c_str()))), kstrColor + u" " + kstrMark);
+}
+
+// The paper tab's summary, as its definition record gives it: with a tray
+// chosen it names the tray, then the size; without, the size, the colour
+// and the type, each in words on a line of its own.
+TEST(UIPaperSummaryMoleculeTest, ThePaperTabsSummaryNamesTheChosenTrayAndEachPropertyInWordsOnALineOfItsOwn) {
+  PaperHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    MismatchFacts(ro);
+    Supported(ro, u"", {u"kvnd-priv-ui-tray"});
+    NumOptions(ro, u"kvnd-priv-ui-tray", {5001, 10406, 10407}, 0);
+  });
+  SummaryRequest(oHost, 6430, 5001, 5001);
+  const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_paper_summary_full");
+  ASSERT_NE(kpRecord, nullptr);
+  const std::u16string kstrSize = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), 6430));
+  const auto kfnText = [](unsigned u) { return ordantest::Str(TextResourceLoader::LoadStringW(u)); };
+  struct Case {
+    int iTray;
+    std::vector<std::u16string> vLines;
+  };
+  for (const Case& k : {Case{10407, {u"-" + kfnText(4209), u"-" + kstrSize}},
+                        Case{5001, {u"-" + kstrSize, u"-Colour: " + kfnText(2685), u"-Type: " + kfnText(1260)}}}) {
+    SCOPED_TRACE(k.iTray);
+    SummarySet(oHost, u"kvnd-priv-ui-tray", k.iTray);
+    UIMolecule* p = oHost.Make(*kpRecord, true, POINT{10, 10}, 300);
+    ASSERT_NE(p, nullptr);
+    HWND hEdit = nullptr;
+    for (HWND h = GetWindow(oHost.Window(), GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+      char16_t szClass[16] = {};
+      GetClassNameW(h, szClass, 16);
+      if (std::u16string(szClass) == u"Edit" && IsWindowVisible(h)) hEdit = h;
+    }
+    ASSERT_NE(hEdit, nullptr);
+    EXPECT_NE(GetWindowLongW(hEdit, GWL_STYLE) & ES_MULTILINE, 0u);
+    char16_t szText[256] = {};
+    GetWindowTextW(hEdit, szText, 256);
+    const std::u16string kstrText(szText);
+    std::vector<std::u16string> vLines;
+    for (size_t i = 0; i < kstrText.size();) {
+      const size_t kiEnd = kstrText.find(u"\r\n", i);
+      ASSERT_NE(kiEnd, std::u16string::npos) << "each line ends";
+      vLines.push_back(kstrText.substr(i, kiEnd - i));
+      i = kiEnd + 2;
+    }
+    EXPECT_EQ(vLines, k.vLines);
+    p->deactivate();
+    DestroyWindow(hEdit);
+  }
 }
 
 TEST(UIPaperSummaryMoleculeTest, APictureClickOfAFaxJobDoesNothing) {
