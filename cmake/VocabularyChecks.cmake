@@ -196,6 +196,17 @@ check(enumerator_line FALSE "r/Enum.cpp: constant kValOff = 7611" ""
       "r/Enum.cpp=enum : int32_t { kValOn = DM::VAL_ON_7610, kValOff = 7611 }@\nbool f(const ValueId& o) { return o.GetValueEnum() == kValOff@ }")
 check(qualified_constant FALSE "r/Wp.cpp: constant kJobOrientation = 3" "" "${helper}"
       "r/Wp.cpp=namespace wp { constexpr int kJobOrientation = 3@ }\nauto e = LoF(wp::kJobOrientation)@")
+# A value read from attribute bytes or a DEVMODE: compared, switched on or
+# kept in a variable. Numbers outside a switch's range (a value's from 5000
+# on, a feature's below) pass.
+check(reader_compare FALSE "s/Rd.cpp: value != 5421" ""
+      "s/Rd.cpp=bool f(XDevmode& ro) { return ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES)) != 5421@ }")
+check(reader_case FALSE "s/Rd.cpp: case 5470:" ""
+      "s/Rd.cpp=int f(XDevmode& ro) {\n  switch (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_PRINT_QUALITY_LEVEL))) {\n    case 5470: return 1@\n  }\n  return 0@\n}")
+check(reader_variable FALSE "s/Rd.cpp: lFeed == 5440" ""
+      "s/Rd.cpp=bool f(const AttributeBytesIndexedList& o) {\n  const LONG lFeed = o.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_FEED_ORIENTATION))@\n  return lFeed == 5440@\n}")
+check(reader_other TRUE "" ""
+      "s/Rd.cpp=int f(XDevmode& ro, const SettingIdentifier& kro) {\n  if (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES)) == DM::VAL_TWO_SIDED_LONG_EDGE) return 1@\n  switch (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_COPIES))) {\n    case 3: return 3@\n  }\n  switch (kro.GetLeafFeatureEnum()) {\n    case 5421: return 4@\n  }\n  return 0@\n}")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)

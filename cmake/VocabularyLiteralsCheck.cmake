@@ -122,6 +122,7 @@ set(patterns
   "^@constant [A-Za-z_][A-Za-z0-9_]* = [0-9]+$"
   "^case [0-9]+:$"
   "^[A-Za-z_][A-Za-z0-9_]* [=!<>]+ [0-9]+$"
+  "^value [!=]= [0-9]+$"
   "static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>\\(${number}"
   "(^|[^A-Za-z0-9_])(${helper_names})\\(${number}"
   "(^|[^A-Za-z0-9_])(FEAT|VAL)_[A-Za-z0-9_]+[ ]*=[ ]*[0-9]+"
@@ -147,6 +148,10 @@ set(qualifier "([A-Za-z_][A-Za-z0-9_]*::)*")  # a name's namespaces: wp::kSides
 set(call_chain "[A-Za-z_][A-Za-z0-9_]*(\\.|->)[^@]*${vocabulary_call}")
 set(vocabulary_variable "([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\\([ ]*${call_chain}[ ]*\\)|${call_chain})[ ]*@")
 set(vocabulary_declaration "(tagFeatureEnum|tagValueEnum)[ &]+([A-Za-z_][A-Za-z0-9_]*)")
+# The readers of an option's value number (AttributeBytes lists and DEVMODEs).
+set(value_reader "GetOptionValue(FromAttributeBytes|ByIndex)?\\(")
+set(reader_variable "([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\\([ ]*)?[A-Za-z_][A-Za-z0-9_]*(\\.|->)[^@=]*${value_reader}[^@]*@")
+set(reader_comparison "${value_reader}[^@]*\\)[ )]*([!=]=)[ ]*([0-9]+)")
 
 # vocabulary_add_variables(<pattern variable> <name group>): the variables
 # the line sets or declares (for vocabulary_uses).
@@ -155,7 +160,7 @@ macro(vocabulary_add_variables pattern group)
   foreach(one IN LISTS found)
     string(REGEX MATCH "${${pattern}}" one "${one}")
     list(APPEND variables "${CMAKE_MATCH_${group}}")
-    if(one MATCHES "GetValueEnum|tagValueEnum")
+    if(one MATCHES "GetValueEnum|tagValueEnum|GetOptionValue")
       list(APPEND of_values 1)
     else()
       list(APPEND of_values 0)
@@ -192,6 +197,7 @@ function(vocabulary_uses content out_literals out_names)
     string(REGEX REPLACE "//.*" "" line "${line}")
     set(new_variables 0)
     vocabulary_add_variables(vocabulary_variable 1)
+    vocabulary_add_variables(reader_variable 1)
     vocabulary_add_variables(vocabulary_declaration 2)
     list(JOIN variables "|" variable_names)
     if(variables AND line MATCHES "[=!<>][ ]*[0-9]")
@@ -208,13 +214,28 @@ function(vocabulary_uses content out_literals out_names)
         endif()
       endforeach()
     endif()
+    # A value read and compared with a number: o.GetOptionValue(kro) != 7611.
+    if(line MATCHES "GetOptionValue")
+      string(REGEX MATCHALL "${reader_comparison}" found "${line}")
+      foreach(one IN LISTS found)
+        string(REGEX MATCH "${reader_comparison}" one "${one}")
+        if(CMAKE_MATCH_3 GREATER_EQUAL 5000)
+          list(APPEND literals "value ${CMAKE_MATCH_2} ${CMAKE_MATCH_3}")
+        endif()
+      endforeach()
+    endif()
+    # The kind of a switch: 1 over a feature, 2 over a value, 0 over else.
     if(line MATCHES "(^|[^A-Za-z0-9_])switch[ ]*\\((.*)\\)")
       set(subject "${CMAKE_MATCH_2}")
       set(kind 0)
-      if(subject MATCHES "${vocabulary_call}")
+      if(subject MATCHES "GetValueEnum\\(\\)|${value_reader}")
+        set(kind 2)
+      elseif(subject MATCHES "${vocabulary_call}")
         set(kind 1)
       elseif(variables AND subject MATCHES "(^|[^A-Za-z0-9_])(${variable_names})([^A-Za-z0-9_]|$)")
-        set(kind 1)
+        list(FIND variables "${CMAKE_MATCH_2}" index)
+        list(GET of_values ${index} of_value)
+        math(EXPR kind "${of_value} + 1")
       endif()
       list(APPEND starts ${depth})
       list(APPEND kinds ${kind})
@@ -228,7 +249,8 @@ function(vocabulary_uses content out_literals out_names)
           string(REGEX MATCH "case[ ]+${qualifier}([A-Za-z0-9_]+)" one "${one}")
           set(label "${CMAKE_MATCH_2}")
           if(label MATCHES "^[0-9]+$")
-            if(NOT label MATCHES "^[01]$")
+            # A feature's number is below 5000, a value's from 5000 on.
+            if(label GREATER 1 AND ((kind EQUAL 1 AND label LESS 5000) OR (kind EQUAL 2 AND label GREATER_EQUAL 5000)))
               list(APPEND literals "case ${label}:")
             endif()
           else()
@@ -281,7 +303,7 @@ endfunction()
 # with a number in them.
 set(case_files)
 foreach(file IN LISTS files)
-  file(STRINGS "${ROOT}/${file}" vocabulary REGEX "${vocabulary_call}|tagFeatureEnum|tagValueEnum" LIMIT_COUNT 1)
+  file(STRINGS "${ROOT}/${file}" vocabulary REGEX "${vocabulary_call}|tagFeatureEnum|tagValueEnum|GetOptionValue" LIMIT_COUNT 1)
   if(vocabulary)
     file(STRINGS "${ROOT}/${file}" numbered REGEX "case[ ]+[0-9]+[ ]*:|[=!<>][ ]*[0-9]" LIMIT_COUNT 1)
     if(numbered)

@@ -183,7 +183,7 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
     bool fFound = false;
     // kvnd-media-size-option; Mixed_Sizes (6732) sets no output size.
     const LONG klSize = oMediaCol.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), &fFound);
-    fOutputSize = fFound && klSize != DM::VAL_UNSPECIFIED && klSize != 6732;
+    fOutputSize = fFound && klSize != DM::VAL_UNSPECIFIED && klSize != DM::VAL_MIXED_SIZES;
   }
   const bool kfFitToOutputSize =
       klJobType != kLfmFax &&
