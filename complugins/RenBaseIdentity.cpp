@@ -121,8 +121,9 @@ constexpr AccountingRow kaAccountingRows[] = {
     {kBilling, U, U, U, U, W, W},
 };
 
-void SetString(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature, const CXString& krcsValue) {
-  rState.pFeatureServices->GetStringFeature(SettingIdentifier(eFeature)).SetValue(krcsValue);
+// Every text of the job's identity comes from the user or the application.
+CXString SetString(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature, const CXString& krcsValue) {
+  return renrules::SetJobText(rState, SettingIdentifier(eFeature), krcsValue);
 }
 
 void SetOption(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature, DM::tagValueEnum eValue, bool fSecond) {
@@ -263,7 +264,8 @@ void ApplyJobName(RenBase::JtkfPassState& rState) {
     rState.csJobName = RenderingHelper::GetJobName(
         roDevmode, rState.hPrinter, roDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJobName)));
   }
-  SetString(rState, kJobName, rState.csJobName);
+  // The save name of a saved job follows the name the ticket carries.
+  rState.csJobName = SetString(rState, kJobName, rState.csJobName);
 }
 
 void ApplyUserNames(RenBase::JtkfPassState& rState) {

@@ -137,7 +137,7 @@ bool IsSavedJobType(DM::tagValueEnum eJobType) {
 void ApplySaveName(RenBase::JtkfPassState& rState) {
   const CXString kcsName = Item(rState, kSaveNameItem);
   if (Supported(rState, SaveInfo(kSaveName)) && !Specified(rState, SaveInfo(kSaveName)) && !kcsName.IsEmpty())
-    rState.pFeatureServices->GetStringFeature(SaveInfo(kSaveName)).SetValue(kcsName);
+    renrules::SetJobText(rState, SaveInfo(kSaveName), kcsName);
 }
 
 void ApplySaveJob(RenBase::JtkfPassState& rState) {
@@ -302,14 +302,14 @@ void RenBase::ApplyFileAndSaveNameRules(JtkfPassState& rState) {
   using namespace renjobtype;
   const bool kfSavedJob = IsSavedJobType(rState.eWorkingJobType);
   if (Supported(rState, SettingIdentifier(kFileName))) {
-    rState.pFeatureServices->GetStringFeature(SettingIdentifier(kFileName)).SetValue(rState.csDocumentName);
+    renrules::SetJobText(rState, SettingIdentifier(kFileName), rState.csDocumentName);
     if (OptionOf(rState, SettingIdentifier(kJobType)) == kPersonalSavedPrint) {
       Unspecify(rState, SettingIdentifier(kJobName));
       if (Supported(rState, SaveInfo(kSaveName)) && !HasStringValue(rState, SaveInfo(kSaveName)))
-        rState.pFeatureServices->GetStringFeature(SaveInfo(kSaveName)).SetValue(rState.csJobName);
+        renrules::SetJobText(rState, SaveInfo(kSaveName), rState.csJobName);
     }
   } else if (kfSavedJob && Supported(rState, SaveInfo(kSaveName)) && !HasStringValue(rState, SaveInfo(kSaveName))) {
-    rState.pFeatureServices->GetStringFeature(SaveInfo(kSaveName)).SetValue(rState.csDocumentName);
+    renrules::SetJobText(rState, SaveInfo(kSaveName), rState.csDocumentName);
   }
   if (kfSavedJob && Supported(rState, SaveInfo(kSavePasswordEncryption)) &&
       OptionOf(rState, SaveInfo(kSavePasswordEncryption)) == kOrdanSimple1) {

@@ -3,6 +3,9 @@
 #include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
 #include "OptionFeatureRef.h"
+#include "RenderingHelper.h"
+#include "StringCapability.h"
+#include "StringFeatureRef.h"
 #include "SettingIdentifier.h"
 #include "ValueId.h"
 
@@ -28,6 +31,21 @@ DM::tagValueEnum OptionOf(RenBase::JtkfPassState& rState, const SettingIdentifie
 
 void SetOption(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting, DM::tagValueEnum eValue) {
   rState.pFeatureServices->GetOptionFeature(kroSetting).SetValue(ValueId(eValue), true, false);
+}
+
+CXString SetJobText(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting, const CXString& krcsText) {
+  StringFeatureRef oText = rState.pFeatureServices->GetStringFeature(kroSetting);
+  CXString csText = RenderingHelper::OneLine(krcsText);
+  // A document name comes in any length.
+  if (const OdqUniquePtr<StringCapability> kapoCaps = oText.GetStringCapabilities();
+      kapoCaps && kapoCaps->GetMaxCharacters() >= 0 && csText.GetLength() > kapoCaps->GetMaxCharacters()) {
+    int cch = kapoCaps->GetMaxCharacters();
+    // A character of two code units is kept whole or not at all.
+    if (cch > 0 && csText[cch - 1] >= 0xD800 && csText[cch - 1] <= 0xDBFF) --cch;
+    csText = csText.Left(cch);
+  }
+  oText.SetValue(csText);
+  return csText;
 }
 
 bool BooleanOf(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature) {

@@ -15,6 +15,10 @@ DataModelIds::tagValueEnum OptionOf(RenBase::JtkfPassState& rState, const Settin
 // Set as a user's choice, not firmly.
 void SetOption(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting,
                DataModelIds::tagValueEnum eValue);
+// A name of the job (job, document, user, account) as the ticket takes it:
+// on one line, and no longer than the setting may hold. Returns what was
+// written.
+CXString SetJobText(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting, const CXString& krcsText);
 // False for a feature without a value or an unsupported one.
 bool BooleanOf(RenBase::JtkfPassState& rState, DataModelIds::tagFeatureEnum eFeature);
 

@@ -1,5 +1,7 @@
 #include "RenderingHelper.h"
 
+#include <utility>
+
 #include "AttributeBytesFeatureId.h"
 #include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
@@ -86,15 +88,16 @@ bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, MsDevmodeValueMapper* 
                             pSettings->GetXDevmode().GetPPublicDevmode(), krcsDocumentName);
 }
 
+CXString RenderingHelper::OneLine(CXString csText) {
+  csText.Replace(u'\r', u' ');
+  csText.Replace(u'\n', u' ');
+  return csText;
+}
+
 CXString RenderingHelper::GetJobName(XDevmode& rXDevmode, HANDLE hPrinter, CXString csDocumentName) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
-  if (!DeviceFlag(oSettings, kRhHideJobName)) {
-    // No job string may add a line to what carries the name.
-    csDocumentName.Replace(u'\r', u' ');
-    csDocumentName.Replace(u'\n', u' ');
-    return csDocumentName;
-  }
+  if (!DeviceFlag(oSettings, kRhHideJobName)) return OneLine(std::move(csDocumentName));
   CXString csUserName;
   rXDevmode.InitializeMapOnFirstUse();
   rXDevmode.GetStringItem(kRhUserNameItem, csUserName);

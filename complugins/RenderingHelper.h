@@ -39,4 +39,7 @@ class RenderingHelper {
   // 999, then 1 again) when the device hides job names, else the document
   // name with every CR and LF made a blank.
   static CXString GetJobName(XDevmode& rXDevmode, HANDLE hPrinter, CXString csDocumentName);
+  // A job text (a job, user or account name) as the ticket carries it: every
+  // CR and LF made a blank, so that no text adds a line to what carries it.
+  static CXString OneLine(CXString csText);
 };

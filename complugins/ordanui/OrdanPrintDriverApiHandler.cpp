@@ -517,6 +517,12 @@ bool OrdanPrintDriverApiHandler::GetInstallableOptionFromAttribute(const CXStrin
   return true;
 }
 
+bool OrdanPrintDriverApiHandler::IsPrinterOnlyOutsidePrinterProperties(const CXString& krcsPath) const {
+  CXString csMember;
+  return m_eSessionKind != kPrinterProperties && GetInstallableOptionFromAttribute(krcsPath, csMember) &&
+         csMember.GetLength() > 7 && Equals(csMember.Right(7), u"-actual");
+}
+
 // The option's setting in the installed options' collection: the name may be
 // the member alone or its whole path.
 HRESULT OrdanPrintDriverApiHandler::OpenInstallableOption(const CXString& krcsOption,
@@ -730,6 +736,7 @@ HRESULT OrdanPrintDriverApiHandler::SetStringOrKeywordValue(LPCWSTR pszName, LPC
     if (FAILED(koName.hr)) return koName.hr;
     if (koName.fAnswered) return SetJobPasswordOverrideValue(CXString(pszValue));
     if (koName.eHelper != HelperKind::None) return SetHelperValue(koName.eHelper, CXString(pszValue));
+    if (IsPrinterOnlyOutsidePrinterProperties(koName.csPath)) return R::kUnsupportedFeature;
     const CXString csValue(pszValue);
     DataModelFeatureServices* poServices = nullptr;
     const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
@@ -785,6 +792,7 @@ HRESULT OrdanPrintDriverApiHandler::SetIntValue(LPCWSTR pszName, LONG lValue) {
   ORDAN_SETTINGS_API_GUARD(u"SetIntValue", {
     if (m_fRestrictedAccess) return R::kReadOnlySession;
     if (pszName == nullptr) return E_FAIL;
+    if (IsPrinterOnlyOutsidePrinterProperties(CXString(pszName))) return R::kUnsupportedFeature;
     DataModelFeatureServices* poServices = nullptr;
     SettingIdentifier oSetting;
     const HRESULT khrSetting = OpenSupportedSetting(CXString(pszName), poServices, oSetting);
@@ -822,6 +830,7 @@ HRESULT OrdanPrintDriverApiHandler::SetBooleanValue(LPCWSTR pszName, BOOLEAN fVa
   ORDAN_SETTINGS_API_GUARD(u"SetBooleanValue", {
     if (m_fRestrictedAccess) return R::kReadOnlySession;
     if (pszName == nullptr) return E_FAIL;
+    if (IsPrinterOnlyOutsidePrinterProperties(CXString(pszName))) return R::kUnsupportedFeature;
     DataModelFeatureServices* poServices = nullptr;
     SettingIdentifier oSetting;
     const HRESULT khrSetting = OpenSupportedSetting(CXString(pszName), poServices, oSetting);
@@ -846,6 +855,7 @@ HRESULT OrdanPrintDriverApiHandler::UnspecifyAttribute(LPCWSTR pszName) {
     if (FAILED(koName.hr)) return koName.hr;
     if (koName.fAnswered) return UnspecifyJobPasswordOverrideValue();
     if (koName.eHelper != HelperKind::None) return UnspecifyHelper(koName.eHelper);
+    if (IsPrinterOnlyOutsidePrinterProperties(koName.csPath)) return R::kUnsupportedFeature;
     SettingIdentifier oSetting;
     const HRESULT khrSetting = FindSupportedSetting(*poServices, koName.csPath, oSetting);
     if (FAILED(khrSetting)) return khrSetting;

@@ -148,6 +148,10 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
                                SettingIdentifier& roSetting);
   bool GetInstallableOptionFromAlias(const CXString& krcsName, CXString& rcsOption) const;
   static bool GetInstallableOptionFromAttribute(const CXString& krcsName, CXString& rcsOption);
+  // An installed option of the printer (a member of the installed options
+  // whose name ends in "-actual") named outside a printer-properties
+  // session: a job's DEVMODE does not carry it, so a set would change nothing.
+  bool IsPrinterOnlyOutsidePrinterProperties(const CXString& krcsPath) const;
   HRESULT OpenInstallableOption(const CXString& krcsOption, DataModelFeatureServices*& rpoServices,
                                 SettingIdentifier& roSetting);
   HRESULT IsInstallableOptionSupported(const CXString& krcsOption, BOOLEAN* pfSupported);

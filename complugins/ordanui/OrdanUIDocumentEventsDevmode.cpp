@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "ApplicationFeatureServices.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "DataModelIds.h"
 #include "CXString.h"
 #include "ExceptionClasses.h"
 #include "MSDeviceCapabilities.h"
@@ -16,6 +19,7 @@
 #include "OrdanTiming.h"
 #include "OrdanUI.h"
 #include "Printer.h"
+#include "ProductData.h"
 #include "Spooler.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
@@ -24,6 +28,8 @@ namespace {
 
 constexpr DWORD kcbDocEventPublicDevmode = sizeof(DEVMODEW);
 constexpr WORD kwDocEventItemSettings = 1;
+constexpr WORD kwDocEventItemModelName = 16;
+constexpr LONG klDocEventPrinterProductUid = DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID;
 // Not one of the property sheets' contexts, which the manager refuses.
 constexpr LONG klDocEventManagerContext = 5;
 
@@ -38,6 +44,27 @@ bool HoldsOwnSettings(XDevmode& roXDm, DEVMODEW* pDm, OEMDEV* pOemDm) {
   if (!roXDm.Initialize_impl(pDm, pOemDm)) return false;
   roXDm.InitializeMapOnFirstUse();
   return roXDm.HasItem(kwDocEventItemSettings);
+}
+
+// Settings of this driver family made for another model (the universal
+// printer's for an office printer): the model they name (item 16), or their
+// product, is not the printer's. Such settings would make the job the
+// other model's, which may carry no job ticket.
+bool HoldsAnotherModelsSettings(XDevmode& roXDm, HANDLE hPrinter) {
+  CXString csDevmodeModel;
+  roXDm.GetStringItem(kwDocEventItemModelName, csDevmodeModel);
+  const CXString kcsDevmodeProduct =
+      roXDm.GetAttributeBytesIndexedListRef().GetStringValue(AttributeBytesFeatureId(klDocEventPrinterProductUid));
+  if (csDevmodeModel.IsEmpty() && kcsDevmodeProduct.IsEmpty()) return false;
+  CXString csDriverName;
+  Printer oPrinter;
+  oPrinter.GetPrintDriverName(hPrinter, csDriverName);
+  ProductData oProduct(hPrinter, csDriverName, ProductData::MT_MODEL_NAME, CXString());
+  if (!oProduct.IsValidated()) return false;
+  const CXString kcsModel = oProduct.GetModelName(), kcsProduct = oProduct.GetPrinterProductUniqueId();
+  return (!csDevmodeModel.IsEmpty() && !kcsModel.IsEmpty() && csDevmodeModel.Compare(kcsModel.GetLpcwstr()) != 0) ||
+         (!kcsDevmodeProduct.IsEmpty() && !kcsProduct.IsEmpty() &&
+          kcsDevmodeProduct.Compare(kcsProduct.GetLpcwstr()) != 0);
 }
 
 }  // namespace
@@ -68,11 +95,14 @@ bool OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent(WorkflowObjectWithReu
   XTIMING_MSG(u"OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent");
   DEVMODEW* pBlock = nullptr;
 
-  // The application's DEVMODE is this driver's own: copied whole.
+  // The application's DEVMODE is this driver's own: copied whole. One of
+  // another model gives its public fields alone, below.
+  bool fPublicFieldsOnly = false;
   if (pApplicationDevmode != nullptr) {
     TerminateDocEventDevmodeNames(pApplicationDevmode);
     XDevmode oInput;
-    if (HoldsOwnSettings(oInput, pApplicationDevmode, XDevmode::GetOemDevmodeFromDevmode(pApplicationDevmode))) {
+    if (HoldsOwnSettings(oInput, pApplicationDevmode, XDevmode::GetOemDevmodeFromDevmode(pApplicationDevmode)) &&
+        !(fPublicFieldsOnly = HoldsAnotherModelsSettings(oInput, hPrinter))) {
       const DWORD kcbFull = XDevmode::GetDevmodeSize(pApplicationDevmode);
       pBlock = AllocateDocEventDevmode(kcbFull);
       std::memcpy(pBlock, pApplicationDevmode, kcbFull);
@@ -125,12 +155,13 @@ bool OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent(WorkflowObjectWithReu
     pBlock = AllocateDocEventDevmode(kcbSize);
     DWORD dwMode = DM_OUT_BUFFER;
     if (pApplicationDevmode != nullptr) {
-      if (pApplicationDevmode->dmSize == kcbDocEventPublicDevmode) {
+      if (pApplicationDevmode->dmSize == kcbDocEventPublicDevmode && !fPublicFieldsOnly) {
         std::memcpy(pBlock, pApplicationDevmode,
                     std::min<DWORD>(kcbSize, XDevmode::GetDevmodeSize(pApplicationDevmode)));
       } else {
-        // Another public size: only its public fields come over, so that
-        // the block's sizes describe the block.
+        // Another public size, or another model's settings: only its public
+        // fields come over (the private part is the printer's defaults), so
+        // that the block's sizes describe the block.
         std::memcpy(pBlock, pApplicationDevmode,
                     std::min<DWORD>(pApplicationDevmode->dmSize, kcbDocEventPublicDevmode));
         pBlock->dmSize = WORD(kcbDocEventPublicDevmode);

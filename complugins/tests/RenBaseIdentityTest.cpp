@@ -199,6 +199,43 @@ TEST_F(RenBaseIdentityTest, TheJobNameComesFromTheOverrideTheDocumentOrTheRender
   }
 }
 
+// Whatever a name of the job holds, the ticket carries it on one line (a
+// line break would start a new line of the PJL-comment form) and within the
+// length its setting holds, as a name set through the settings interface is.
+TEST_F(RenBaseIdentityTest, EveryNameOfTheJobIsOneLineWithinItsSettingsLength) {
+  const std::u16string kstrLong(100000, u'd');
+  const struct {
+    int32_t iPrivate;  // the private-DEVMODE string the name comes from; 0: the document name
+    std::u16string strGiven;
+    int32_t iTicket;
+    std::u16string strTicket;
+  } kCases[] = {
+      {1014, u"bob\n@PJL SET X=1", kRequestingUser, u"bob @PJL SET X=1"},
+      {82, u"bob\r\nx", kRequestingUser, u"bob  x"},
+      {83, u"to\nyou", kRecipient, u"to you"},
+      {1015, u"job\r%%Title", kJobName, u"job %%Title"},
+      {0, u"doc\r\nname", kJobName, u"doc  name"},
+      {0, kstrLong, kJobName, kstrLong.substr(0, 1024)},
+      // A character of two code units at the bound is left out whole.
+      {0, std::u16string(1023, u'd') + u"\U0001F600", kJobName, std::u16string(1023, u'd')},
+      {1015, kstrLong.substr(0, 5000), kJobName, kstrLong.substr(0, 1024)},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(testing::Message() << k.iPrivate << " " << k.strGiven.size());
+    m_oPrivateList = AttributeBytesIndexedList();
+    Private(438, AttributeBytesBooleanValue(true));
+    m_oPdev.SetStringItem(7, CXString(k.iPrivate == 0 ? k.strGiven.c_str() : u"Report.docx"));
+    if (k.iPrivate != 0) Private(k.iPrivate, AttributeBytesStringValue(CXString(k.strGiven.c_str())));
+    Model();
+    RenBase::JtkfPassState& rState = State();
+    m_oRen.ApplyJobIdentityAndAccountingRules(rState);
+    EXPECT_EQ(String(k.iTicket), k.strTicket);
+    if (k.iTicket == kJobName) {
+      EXPECT_EQ(std::u16string(rState.csJobName.GetLpcwstr()), k.strTicket);
+    }
+  }
+}
+
 TEST_F(RenBaseIdentityTest, RequestingUserAndRecipientFollowTheirSources) {
   const struct {
     const char16_t* pszOverride;

@@ -198,7 +198,15 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
       (krSetting.strShownName.empty() ? PrintJobNarrow(krSetting.strName) : krSetting.strShownName) + ": ";
   const std::string kstrValue = QuotedValue(krSetting.strValue, PrintJobNarrow);
   if (hr == R::kUnknownAttribute) return kstrName + "no such setting (printjob --help-settings PRINTER lists them)";
-  if (hr == R::kUnsupportedFeature) return kstrName + ResultText(hr);
+  if (hr == R::kUnsupportedFeature) {
+    // The printer has the setting, but not for a job: an installed option
+    // is set in the printer's properties.
+    BOOLEAN fSupported = 0;
+    if (ro.IsFeatureSupported(krSetting.strName.c_str(), &fSupported) == S_OK && fSupported)
+      return kstrName + "is the printer's own (an installed option, set in the printer's properties), not a job's "
+                        "setting";
+    return kstrName + ResultText(hr);
+  }
   if (hr == R::kUnsupportedValue && IsOfferedKeyword(ro, krSetting)) {
     const std::string kstrSaid = roMessages.Release(true);
     return kstrName + kstrValue + " is restricted for this user" + (kstrSaid.empty() ? "" : " (" + kstrSaid + ")");

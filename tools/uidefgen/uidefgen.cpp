@@ -4,6 +4,7 @@
 // table row has or a malformed cell fails the build.
 //
 //   uidefgen <output.inc> <FeatureTable.tsv> <ValueTable.tsv> <definition folder>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -170,7 +171,8 @@ class Generator {
     // The texts of summaries' values, one row per value.
     m_mapTables.emplace("SummaryValueTexts", ReadTable(krstrFolder, "SummaryValueTexts"));
     for (const std::string& krstrEntry : m_mapTables.at("SummaryValueTexts").vOrder)
-      Row("EntryControls", m_mapTables.at("SummaryValueTexts").mapRows.at(krstrEntry)[1]);
+      for (const std::string& krstrControl : Words(m_mapTables.at("SummaryValueTexts").mapRows.at(krstrEntry)[1]))
+        Row("EntryControls", krstrControl);
     for (const std::string& krstrEntry : m_mapTables.at("ColumnMolecules").vOrder)
       Row("Columns", m_mapTables.at("ColumnMolecules").mapRows.at(krstrEntry)[1]);
   }
@@ -624,7 +626,9 @@ class Generator {
     for (const std::string& krstrEntry : krTable.vOrder) {
       const auto& kv = krTable.mapRows.at(krstrEntry);
       if (kv.size() < 6) Fail(std::string(kpszTable) + ": " + krstrEntry + " has too few cells");
-      if (kv[1] != krstrControl || kv[2] != krstrFeature) continue;
+      const std::vector<std::string> kvControls = Words(kv[1]);
+      if (kv[2] != krstrFeature || std::find(kvControls.begin(), kvControls.end(), krstrControl) == kvControls.end())
+        continue;
       const std::string kstrText = kv[4] == "-" ? std::string("UITextField{0}") : Text(kpszTable, kv[4]);
       v.push_back("{" + std::to_string(Value(kpszTable, kv[3])) + ", " + kstrText + ", " +
                   std::to_string(Integer(kpszTable, kv[5])) + "}");

@@ -41,7 +41,8 @@ TEST(MonitorTextsTest, EveryTextTheMonitorAsksForIsWordedInEveryShippedLanguage)
   ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrEnglish).c_str()), true));
 }
 
-// The wording a user reads, in English, for the texts that were missing.
+// The wording a user reads, in English, for the texts that were missing or
+// misled.
 TEST(MonitorTextsTest, TheEnglishLibraryWordsTheMonitorsLabels) {
   ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
   const struct {
@@ -50,6 +51,10 @@ TEST(MonitorTextsTest, TheEnglishLibraryWordsTheMonitorsLabels) {
   } kCases[] = {{10, u"Document Name"},        {1469, u"Owner"},         {2159, u"Status"},
                 {510, u"Submitted"},           {2082, u"Completed At"},  {3303, u"Cancel Job"},
                 {3025, u"Printing"},           {2596, u"&Help Topics"},  {1887, u"&About Trackwell..."},
-                {2281, u"&Device Web Page"},   {2852, u"Gateway:"},      {2330, u"No printer answered at %s. Enter the address of a printer in the subnet to search."}};
+                {2281, u"&Device Web Page"},   {2852, u"Gateway:"},      {2330, u"No printer answered at %s. Enter the address of a printer in the subnet to search."},
+                // The monitor that cannot attach: most often the device is down, two-way communication being on.
+                {3020, u"The job-status monitor cannot reach the printer's device: the device does not answer, or "
+                       u"two-way communication with it is off. Check that the device is switched on and connected, "
+                       u"then try again."}};
   for (const auto& k : kCases) EXPECT_EQ(std::u16string(TextResourceLoader::LoadStringW(k.uId).GetLpcwstr()), k.pszText) << k.uId;
 }

@@ -1325,10 +1325,32 @@ TEST_F(OrdanPrintDriverApiHelperTest, AnInstalledOptionAnswersAlikeByAliasAndPat
     EXPECT_TRUE(fSupported);
     EXPECT_EQ(Values(kpszName), kvUnits);
   }
-  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"installable-output-delivery-unit.alias", u"standard-finisher"),
+  // An installed option is the printer's: a job's session refuses to change
+  // it by either name, as the job's DEVMODE would not carry it.
+  const std::u16string kstrInstalled = Get(u"installable-output-delivery-unit.alias");
+  const char16_t* const kpszOther = kstrInstalled == u"standard-finisher" ? u"office-finisher" : u"standard-finisher";
+  for (const char16_t* kpszName : {u"installable-output-delivery-unit.alias",
+                                   u"installable-options-actual-col/installable-output-delivery-unit-actual"}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kpszName)));
+    EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(kpszName, kpszOther), R::kUnsupportedFeature);
+    EXPECT_EQ(m_apoHelper->UnspecifyAttribute(kpszName), R::kUnsupportedFeature);
+  }
+  EXPECT_EQ(m_apoHelper->SetBooleanValue(u"installable-options-actual-col/installable-duplex-unit-actual", 1),
+            R::kUnsupportedFeature);
+  EXPECT_EQ(m_apoHelper->SetIntValue(u"installable-options-actual-col/installable-duplex-unit-actual", 1),
+            R::kUnsupportedFeature);
+  EXPECT_EQ(Get(u"installable-output-delivery-unit.alias"), kstrInstalled);
+  // The printer's properties set it.
+  HelperPtr apoProperties = NewHelper();
+  ASSERT_EQ(apoProperties->CreatePrinterPropertiesSessionObject(klFullKey, m_strPrinter.c_str()), S_OK);
+  EXPECT_EQ(apoProperties->SetStringOrKeywordValue(u"installable-output-delivery-unit.alias", u"standard-finisher"),
             S_OK);
-  EXPECT_EQ(Get(u"installable-options-actual-col/installable-output-delivery-unit-actual"), u"standard-finisher");
-  EXPECT_EQ(Get(u"installable-output-delivery-unit.alias"), u"standard-finisher");
+  LPCWSTR pszRead = nullptr;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoProperties->GetStringOrKeywordValue(u"installable-options-actual-col/installable-output-delivery-unit-actual",
+                                                   &pszRead, &fSpecified),
+            S_OK);
+  EXPECT_EQ(Text(pszRead), u"standard-finisher");
   // The advertised list names the installed option's alias.
   LPCWSTR* ppszNames = nullptr;
   LONG lCount = 0;

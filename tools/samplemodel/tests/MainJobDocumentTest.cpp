@@ -397,6 +397,14 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
       {{"--setting", "no-such-attribute=1"},
        "printjob: no-such-attribute: no such setting (printjob --help-settings PRINTER lists them)\n"},
       // A collection's members are listed as its values and are none to set.
+      // An installed option is the printer's: a job that names it prints
+      // nothing, as it would print without the change.
+      {{"-o", "installable-duplex-unit.alias=not-installed"},
+       "printjob: installable-duplex-unit.alias: is the printer's own (an installed option, set in the printer's "
+       "properties), not a job's setting\n"},
+      {{"-o", "installable-options-actual-col/installable-duplex-unit-actual=not-installed"},
+       "printjob: installable-options-actual-col/installable-duplex-unit-actual: is the printer's own (an installed "
+       "option, set in the printer's properties), not a job's setting\n"},
       {{"-o", "installable-options.alias=installable-hard-drive-actual"},
        "printjob: installable-options.alias: 'installable-hard-drive-actual' refused: the value does not fit the "
        "setting's type\n"},
@@ -520,6 +528,23 @@ TEST_F(MainJobDocumentTest, TheSecurePrintPinIsNotInTheDevmode) {
   ASSERT_GT(kstrDevmode.size(), 220u);
   EXPECT_EQ(kstrDevmode.find("1234"), std::string::npos);
   EXPECT_EQ(kstrDevmode.find(std::string("1\0" "2\0" "3\0" "4\0", 8)), std::string::npos);
+}
+
+// A DEVMODE of this driver family made for another model (the universal
+// printer's) keeps its public fields on the office printer, while the
+// settings in its private part are the printer's own defaults: the job
+// carries its ticket, with the copies the other printer's job asked for.
+TEST_F(MainJobDocumentTest, AnotherModelsDevmodeGivesItsPublicFieldsAndTheJobItsTicket) {
+  const fs::path kForeign = Folder() / "universal-devmode.bin";
+  const Outcome koSave =
+      RunPrintJob({"--copies", "2", "--save-devmode", kForeign.string(), "--output", (Folder() / "universal.prn").string(),
+                   "Ordan Universal PostScript", ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+  ASSERT_EQ(koSave.iStatus, 0) << koSave.strErr;
+  const Outcome koRun = PrintJob({"--devmode", kForeign.string()});
+  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(JobFile())));
+  ASSERT_FALSE(kstrTicket.empty());
+  EXPECT_NE(kstrTicket.find("<copies syntax=\"integer\">2</copies>"), std::string::npos) << kstrTicket;
 }
 
 // One-page jobs back to back: each job's broker ends with its job, and the

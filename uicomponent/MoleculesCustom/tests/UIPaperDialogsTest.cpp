@@ -774,6 +774,9 @@ struct SpecialPageMenuCase {
   std::u16string strContext;  // the collection the dialog edits
   const char* pszRecord;      // the paper menu record the dialog shows
   std::string strShape;
+  // The user's way in: the "Change..." button beside the paper summary
+  // (else the launch event a test sends).
+  bool fByButton = false;
 };
 
 // Opens the dialog through the launcher under the collection it edits,
@@ -793,16 +796,33 @@ void ExpectSpecialPageMenu(const SpecialPageMenuCase& k) {
   const std::string kstrPng = (kpszKeep != nullptr ? std::string(kpszKeep) + "/" : ::testing::TempDir()) +
                               "paper-dialog-menu-" + std::to_string(k.iDialog) + ".png";
   std::vector<plat::ShownMenuEntry> vShown;
-  bool fSaved = false;
+  bool fSaved = false, fButton = false;
+  std::u16string strSummary;
   oLauncher.AnswerWith(
       [&](HWND hDlg, plat::DialogRobot& roRobot) {
         roRobot.DismissMenu([&](HMENU h) {
           vShown = plat::ShownMenuEntries(h);
           fSaved = plat::SaveShownMenuPng(kstrPng);
         });
-        oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
-            EventId(static_cast<DM::EventEnum>(21026)),
-            Path(k.strContext + u"/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
+        if (!k.fByButton) {
+          oLauncher.Events()->getFeatureServices()->ProcessEvent(EventWithFeatureNotification(
+              EventId(static_cast<DM::EventEnum>(21026)),
+              Path(k.strContext + u"/kvnd-effective-col/media-col/kvnd-media-size-option"), hDlg));
+          return;
+        }
+        // The page's paper in words above the button; kept as
+        // paper-dialog-<number>.png beside the menu's picture.
+        strSummary.clear();
+        for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Edit"))
+          if (IsWindowVisible(h)) {
+            char16_t sz[256] = {};
+            GetWindowTextW(h, sz, 256);
+            strSummary += sz;
+          }
+        if (kpszKeep != nullptr)
+          plat::SaveWindowTreePng(hDlg, std::string(kpszKeep) + "/paper-dialog-" + std::to_string(k.iDialog) + ".png");
+        const int kiButton = DialogLauncher::FindControl(hDlg, u"Change...");
+        fButton = kiButton != 0 && IsWindowVisible(GetDlgItem(hDlg, kiButton)) && roRobot.Click(hDlg, kiButton);
       },
       true);
   oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
@@ -810,6 +830,12 @@ void ExpectSpecialPageMenu(const SpecialPageMenuCase& k) {
   EXPECT_EQ(oLauncher.m_cShown, 1);
   EXPECT_FALSE(oLauncher.m_strCaption.empty());
   EXPECT_EQ(oLauncher.m_strCaption, k.uTitle != 0 ? PdText(k.uTitle) : std::u16string(k.pszTitle));
+  if (k.fByButton) {
+    ASSERT_TRUE(fButton) << "no button beside the paper summary";
+    // The page's own size, colour and type (the job has none here), a line
+    // each; this model's values have no display strings.
+    EXPECT_EQ(strSummary, u"-na-letter\r\n-white\r\n-stationery\r\n");
+  }
   std::string strShape;
   for (const plat::ShownMenuEntry& kr : vShown)
     strShape += (kr.uFlags & MF_SEPARATOR) != 0 ? '-' : (kr.uFlags & MF_POPUP) != 0 ? 'p' : 'e';
@@ -836,34 +862,43 @@ void ExpectSpecialPageMenu(const SpecialPageMenuCase& k) {
 const std::string kstrNamedShape = "ee-ppppp-e", kstrCatalogShape = "e-pppp-e", kstrPlainShape = "ppp-e";
 
 // Each covers, inserts and exceptions dialog holds a paper menu record of
-// its kind under the collection it edits.
-TEST(UIPaperDialogsTest, TheSpecialPageDialogsOpenTheirPaperMenus) {
+// its kind under the collection it edits; a user opens it with the button
+// beside the dialog's paper summary.
+TEST(UIPaperDialogsTest, TheButtonBesideEachSpecialPageDialogsPaperSummaryOpensItsPaperMenu) {
   const std::u16string kstrCover = u"cover-front", kstrInsert = u"kvnd-ui-insert-sheet-temp-col",
                        kstrException = u"kvnd-ui-page-overrides-temp-col";
   const struct {
     int iDialog;
     unsigned uTitle;
+    const char16_t* pszTitle;
     const std::u16string* kpContext;
     const char* pszRecord;
     const std::string* kpShape;
   } kaCases[] = {
-      {128, 2667, &kstrCover, "mol_paper_menu_catalog_c", &kstrCatalogShape},
-      {129, 3486, &kstrCover, "mol_paper_menu_catalog_c", &kstrCatalogShape},
-      {131, 3486, &kstrCover, "mol_paper_menu_covers_130", &kstrCatalogShape},
-      {132, 2667, &kstrCover, "mol_paper_menu_special_named_134", &kstrNamedShape},
-      {133, 3486, &kstrCover, "mol_paper_menu_special_named_134", &kstrNamedShape},
-      {249, 2667, &kstrCover, "mol_paper_menu_covers_edit", &kstrPlainShape},
-      {250, 3486, &kstrCover, "mol_paper_menu_covers_edit_b", &kstrPlainShape},
-      {135, 4341, &kstrInsert, "mol_paper_menu_special_named_134", &kstrNamedShape},
-      {136, 4341, &kstrInsert, "mol_paper_menu_special_named_134", &kstrNamedShape},
-      {137, 3062, &kstrInsert, "mol_paper_menu_catalog_b", &kstrCatalogShape},
-      {138, 4341, &kstrInsert, "mol_paper_menu_catalog_b", &kstrCatalogShape},
-      {139, 4341, &kstrInsert, "mol_paper_menu_catalog_b", &kstrCatalogShape},
-      {141, 863, &kstrException, "mol_paper_menu_special_named_140", &kstrNamedShape},
-      {142, 863, &kstrException, "mol_paper_menu_special_named_140", &kstrNamedShape},
+      // The covers the paper menu's "Covers..." opens, whatever the
+      // collection asked: the launcher gives them the front cover.
+      {145, 0, u"Covers", &kstrCover, "mol_paper_menu_covers_145", &kstrCatalogShape},
+      {130, 0, u"Covers", &kstrCover, "mol_paper_menu_covers_130", &kstrCatalogShape},
+      {288, 0, u"Covers", &kstrCover, "mol_paper_menu_covers_288", &kstrCatalogShape},
+      {134, 0, u"Inserts", &kstrInsert, "mol_paper_menu_special_named_134", &kstrNamedShape},
+      {140, 0, u"Exception Pages", &kstrException, "mol_paper_menu_special_named_140", &kstrNamedShape},
+      {128, 2667, nullptr, &kstrCover, "mol_paper_menu_catalog_c", &kstrCatalogShape},
+      {129, 3486, nullptr, &kstrCover, "mol_paper_menu_catalog_c", &kstrCatalogShape},
+      {131, 3486, nullptr, &kstrCover, "mol_paper_menu_covers_130", &kstrCatalogShape},
+      {132, 2667, nullptr, &kstrCover, "mol_paper_menu_special_named_134", &kstrNamedShape},
+      {133, 3486, nullptr, &kstrCover, "mol_paper_menu_special_named_134", &kstrNamedShape},
+      {249, 2667, nullptr, &kstrCover, "mol_paper_menu_covers_edit", &kstrPlainShape},
+      {250, 3486, nullptr, &kstrCover, "mol_paper_menu_covers_edit_b", &kstrPlainShape},
+      {135, 4341, nullptr, &kstrInsert, "mol_paper_menu_special_named_134", &kstrNamedShape},
+      {136, 4341, nullptr, &kstrInsert, "mol_paper_menu_special_named_134", &kstrNamedShape},
+      {137, 3062, nullptr, &kstrInsert, "mol_paper_menu_catalog_b", &kstrCatalogShape},
+      {138, 4341, nullptr, &kstrInsert, "mol_paper_menu_catalog_b", &kstrCatalogShape},
+      {139, 4341, nullptr, &kstrInsert, "mol_paper_menu_catalog_b", &kstrCatalogShape},
+      {141, 863, nullptr, &kstrException, "mol_paper_menu_special_named_140", &kstrNamedShape},
+      {142, 863, nullptr, &kstrException, "mol_paper_menu_special_named_140", &kstrNamedShape},
   };
   for (const auto& k : kaCases)
-    ExpectSpecialPageMenu({k.iDialog, k.uTitle, nullptr, *k.kpContext, k.pszRecord, *k.kpShape});
+    ExpectSpecialPageMenu({k.iDialog, k.uTitle, k.pszTitle, *k.kpContext, k.pszRecord, *k.kpShape, true});
 }
 
 // The pad-printing, perfect-binder and separator dialogs: the pad's back
