@@ -192,14 +192,9 @@ UIPellorPaperMismatchMolecule::~UIPellorPaperMismatchMolecule() = default;
 void UIPellorPaperMismatchMolecule::updateMismatchDisplay() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
-  const int kiSize = UIPaperMolecules::optionValue(
-      p, UIPaperMolecules::inContext(
-             koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
-  const int kiType = UIPaperMolecules::optionValue(
-      p, UIPaperMolecules::inContext(koContext,
-                                     {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
-  const int kiColor = UIPaperMolecules::optionValue(
-      p, UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}));
+  const int kiSize = UIPaperMolecules::effectiveSize(p, koContext);
+  const int kiType = UIPaperMolecules::effectiveType(p, koContext);
+  const int kiColor = UIPaperMolecules::paperColour(p, koContext);
   const bool kfSize = kiSize != kPmmUnspecified && kiSize != kPmmMixedSizes;
   const bool kfType = kiType != kPmmUnspecified && kiType != kPmmTypeDefault;
   const bool kfColor = kiColor != kPmmUnspecified && kiColor != kPmmColorDefault;
@@ -282,12 +277,8 @@ void UIGlinterNoPushPaperMismatchMolecule::showBlock(bool fShow) {
 void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
-  const int kiSize = UIPaperMolecules::optionValue(
-      p, UIPaperMolecules::inContext(
-             koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
-  const int kiType = UIPaperMolecules::optionValue(
-      p, UIPaperMolecules::inContext(koContext,
-                                     {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
+  const int kiSize = UIPaperMolecules::effectiveSize(p, koContext);
+  const int kiType = UIPaperMolecules::effectiveType(p, koContext);
   const int kiTray =
       UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}));
   const bool kfSize = kiSize != kPmmUnspecified && kiSize != kPmmMixedSizes;

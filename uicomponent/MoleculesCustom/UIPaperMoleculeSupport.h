@@ -24,6 +24,11 @@ PANELKIT_API SettingIdentifier fromTop(std::initializer_list<int> ilFeatures);
 PANELKIT_API SettingIdentifier inTray(unsigned uiTray, std::initializer_list<int> ilFeatures);
 // The option's value; VAL_UNSPECIFIED when unsupported or unreadable.
 PANELKIT_API int optionValue(DataModelFeatureServices* pServices, const SettingIdentifier& kroSetting);
+// The effective paper's size option and type, and the paper's colour, under
+// a molecule's context; VAL_UNSPECIFIED like optionValue.
+PANELKIT_API int effectiveSize(DataModelFeatureServices* pServices, const ListOfFeaturesRef& kroContext);
+PANELKIT_API int effectiveType(DataModelFeatureServices* pServices, const ListOfFeaturesRef& kroContext);
+PANELKIT_API int paperColour(DataModelFeatureServices* pServices, const ListOfFeaturesRef& kroContext);
 // False when unsupported or unreadable.
 PANELKIT_API bool booleanValue(DataModelFeatureServices* pServices, const SettingIdentifier& kroSetting);
 // The model's media handler, as the model hands it to its data sources.

@@ -113,14 +113,9 @@ void UIPaperSummaryMolecule::updateMismatchType() {
       UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({kPsmConnection})) != kPsmConnectedWithData)
     return;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
-  const int kiSize = UIPaperMolecules::optionValue(
-      p, UIPaperMolecules::inContext(
-             koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
-  const int kiType = UIPaperMolecules::optionValue(
-      p, UIPaperMolecules::inContext(koContext,
-                                     {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
-  const int kiColor = UIPaperMolecules::optionValue(
-      p, UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}));
+  const int kiSize = UIPaperMolecules::effectiveSize(p, koContext);
+  const int kiType = UIPaperMolecules::effectiveType(p, koContext);
+  const int kiColor = UIPaperMolecules::paperColour(p, koContext);
   const bool kfAnySize = kiSize == kPsmUnspecified || kiSize == kPsmMixedSizes;
   const bool kfAnyType = kiType == kPsmUnspecified || kiType == kPsmTypeDefault || kiType == kPsmTypeReady;
   const bool kfAnyColor = kiColor == kPsmUnspecified || kiColor == kPsmColorDefault || kiColor == kPsmColorReady;
