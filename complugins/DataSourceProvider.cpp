@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "AutoConfig.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "Crc32.h"
@@ -59,6 +60,11 @@ bool DataSourceProvider::ComputeInstallableOptionsState(HANDLE hPrinter, bool fF
   if (!oDeviceSettings.GetDeviceSettingsDataFromStorage(bufData, dwDeviceSettingsCrc, fForce) || bufData.empty())
     return false;
   m_apoDataCache->GetCachedBytesValue(kszAutoConfig, bufData, nullptr, false);
+  // The auto-configuration seals its record with a seed of its own and
+  // files it under the device's address: read here it is always absent.
+  // Its own reading makes the device's first answer (or a changed one)
+  // outdate a state built without it.
+  if (bufData.empty()) bufData = AutoConfig::GetCachedDeviceData(hPrinter);
   rlState = LONG(Crc32::GetCrc(bufData.getLpbyte(), bufData.getDword(), dwDeviceSettingsCrc));
   return true;
 }

@@ -16,6 +16,7 @@
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
+#include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
 #include "Printer.h"
 #include "Registry.h"
@@ -359,6 +360,28 @@ bool AutoConfig::ProvideCacheDataBytes(ByteBuffer& rbufBytes) {
   oCache.GetCachedBytesValue(m_sCacheValueName.GetLpcwstr(), bufStored, nullptr, false);
   if (bufStored != rbufBytes) Printer(m_hPrinter).InvalidateAllPrintTicketProviderCaches();
   return true;
+}
+
+ByteBuffer AutoConfig::GetCachedDeviceData(HANDLE hPrinter) {
+  ByteBuffer bufStored;
+  if (!Printer::IsValidHandle(hPrinter)) return bufStored;
+  try {
+    Printer oPrinter;
+    oPrinter.SetPrinterHandle(hPrinter, false);
+    CXString csAddress;
+    if (!oPrinter.GetCurrentPrinterIPOrHost(hPrinter, csAddress, nullptr)) csAddress.Empty();
+    // As Initialize names the cache: the device interface's address, or
+    // "NO_PORT" for a run without one.
+    const CXString kcsCachePort =
+        csAddress.IsBlank() ? CXString(u"NO_PORT")
+                            : OrdanUtilities::GetPrinterPortNameCompatibleWithRegistryAndFiles(
+                                  NormalizePort(csAddress), false);
+    DataCache oCache(hPrinter, static_cast<_HKEYREGISTRY_>(20), kcsCachePort, true, kdwCrcSeed, true);
+    oCache.GetCachedBytesValue(u"XAutoConfig", bufStored, nullptr, false);
+  } catch (const OrdanException&) {
+    bufStored.clear();
+  }
+  return bufStored;
 }
 
 bool AutoConfig::UnpackCachedDataBytes(ByteBuffer& rbufBytes) {

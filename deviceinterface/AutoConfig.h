@@ -61,6 +61,10 @@ class HUBMODEL_API AutoConfig : public ThreadedBidi {
   void GetFeatureValuePairs(std::vector<CXString>& rvFeatures, std::vector<CXString>& rvValues);
   // The file's defaults into a model, without asking the printer.
   void SetDefaults(ProductData* pProductData, FeatureServices* pFeatureServices);
+  // The calling user's stored "XAutoConfig" of the printer's device (kept
+  // under the address the device interface asks, not the printer's port);
+  // empty when there is none.
+  static ByteBuffer GetCachedDeviceData(HANDLE hPrinter);
 
  private:
   friend class AutoConfigTestAccess;

@@ -82,6 +82,23 @@ void MsFeatureManager::SetCurrentMsPublicAndPrivateDmSettingsInDataModel(DataMod
   SetMsFeatureCurrentSettings(roFeatureServices, iMode);
 }
 
+namespace {
+
+// The platform copies within the model's copies (1 to 9999 where it names
+// none), and the platform scale.
+void AddCopiesAndScaleRanges(ICapabilitiesIntegrator& roCapabilities) {
+  int iLower = 0;
+  int iUpper = 0;
+  const bool fRange = roCapabilities.GetIntegerRange(SettingIdentifier(kManagerCopies), iLower, iUpper);
+  if (!fRange || iLower < 1) iLower = 1;
+  if (!fRange || iUpper < 1 || iUpper > kManagerMaxCopies) iUpper = kManagerMaxCopies;
+  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), iLower, iUpper);
+  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MS_SCALE), kManagerMinScale,
+                                           kManagerMaxScale);
+}
+
+}  // namespace
+
 void MsFeatureManager::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
                                         SettingIdentifier(kManagerCopies),
@@ -96,6 +113,9 @@ void MsFeatureManager::IntegrateSourceData(SourceDataIntegratorInterfaces& roInt
   ICapabilitiesIntegrator& roCapabilities = roIntegratorInterfaces.GetCapabilitiesIntegrator();
   AddMsFeaturesAsSupportedAndRequired(roCapabilities);
   AddMsFeatureValueCapabilities(roCapabilities);
+  // A model whose copies never change (one of no copies range) still gets
+  // the platform's; the observation narrows it to the model's.
+  AddCopiesAndScaleRanges(roCapabilities);
   SetMsFeatureDefaults(roIntegratorInterfaces);
   AddMsFeatureConstraints(roIntegratorInterfaces);
 }
@@ -137,15 +157,7 @@ void MsFeatureManager::ProcessNotification(const INotification& kroNotification,
     if (iInstance == DM::SETTINGS_CAPABILITIES &&
         kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum() == kManagerCopies) {
       if (m_pSourceDataIntegratorInterfaces == nullptr) continue;
-      ICapabilitiesIntegrator& roCapabilities = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-      int iLower = 0;
-      int iUpper = 0;
-      const bool fRange = roCapabilities.GetIntegerRange(SettingIdentifier(kManagerCopies), iLower, iUpper);
-      if (!fRange || iLower < 1) iLower = 1;
-      if (!fRange || iUpper < 1 || iUpper > kManagerMaxCopies) iUpper = kManagerMaxCopies;
-      roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), iLower, iUpper);
-      roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MS_SCALE), kManagerMinScale,
-                                               kManagerMaxScale);
+      AddCopiesAndScaleRanges(m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator());
     } else if (iInstance == DM::SETTINGS_CURRENT) {
       // The observation fires once: the DEVMODE's bin is put back after the
       // model's first own choice of tray.

@@ -23,19 +23,23 @@ std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE 
   Printer oPrinter;
   oPrinter.CreateHandle(hPrinter, nullptr);
   CXString csAddress, csName;
-  const bool kfDevice = oPrinter.GetCurrentPrinterIPOrHost(csAddress, nullptr) && !csAddress.IsEmpty();
+  // No address (or bidirectional communication off): an interface that asks
+  // no device.
+  if (!oPrinter.GetCurrentPrinterIPOrHost(csAddress, nullptr)) csAddress.Empty();
   oPrinter.GetPrinterName(csName);
   DeviceSettingsManager oSettings(oPrinter);
   const AttributeBytesIndexedList& kroSettings = oSettings.GetAttributeBytesIndexedListRef();
   const CXString kcsRead = kroSettings.GetStringValue(AttributeBytesFeatureId(kiReadCommunity));
   const CXString kcsWrite = kroSettings.GetStringValue(AttributeBytesFeatureId(kiWriteCommunity));
   oPrinter.GetPrinterHandle(true);  // still the caller's
-  if (!kfDevice) return nullptr;
   std::unique_ptr<WorkflowDeviceInterface> apo(new WorkflowDeviceInterface);
-  apo->m_oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString());
+  // Without product data there is nothing the interface could bring.
+  if (!apo->m_oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString())) return nullptr;
   apo->m_apDevice = std::make_unique<DeviceInterface>(csName, csAddress, hPrinter, DeviceInterface::BIDI_ENABLED,
                                                       kullDeviceStatusFlags, &apo->m_oProduct, nullptr, kcsRead,
                                                       kcsWrite, false);
-  if (!apo->m_apDevice->IsValid()) return nullptr;
+  // Kept when no device of the driver answers: it is still what brings the
+  // product's capabilities document, constraints and family into a model
+  // built from the sources; a model without them is of no printer.
   return apo;
 }

@@ -21,8 +21,11 @@ class WorkflowDeviceInterface {
   // The device-status flags the workflow's device interface is made with.
   static constexpr ULONGLONG kullDeviceStatusFlags = 2;
 
-  // Null when the printer names no device, its product data do not load,
-  // or the device is not one of the driver's models.
+  // Null for no printer or one whose product data do not load. A printer
+  // that names no device, or whose
+  // device is silent or of another model, gets one that asks no device
+  // (DeviceInterface::IsValid is false): it still brings the product's
+  // capabilities document, constraints and family into a model.
   static std::unique_ptr<WorkflowDeviceInterface> Create(HANDLE hPrinter);
   ~WorkflowDeviceInterface();
   WorkflowDeviceInterface(const WorkflowDeviceInterface&) = delete;

@@ -149,6 +149,12 @@ void DataSourceProviderWithDataSources::PrepDataSourcesAndInstantiateDataModel(
     }
   }
   roWorkflow.InitializeGenericDataSources(hPrinter, pServices, kfAdvancedPrinting, fConfiguredSettings);
+  // A model the user has no valid state of is built from the sources: the
+  // printer's device interface is the one that brings in the product's
+  // capabilities and what was learned (with its device silent too), else
+  // the job gets a model of none, and that is what would be stored.
+  if (roWorkflow.GetDataModelManager() == nullptr && roWorkflow.IsValidDataModelStateCache(hPrinter) != 1)
+    roWorkflow.CreateDeviceDataSource(hPrinter);
   roWorkflow.LoadSettingsInitializeDataModelAndWriteDevmode(m_apMsFeatureManager.get(), WF_DM_FULLBLOWN_WITH_UI,
                                                             false, false, ExistingModel::KeepsItsOwn);
 }

@@ -242,6 +242,20 @@ TEST_F(MsFeatureManagerTest, CopiesChangeWithoutRangeGivesOneTo9999) {
   EXPECT_EQ(iUpper, 9999);
 }
 
+// A model whose copies get no range (and never change) does not leave the
+// platform copies at any number: they take [1, 9999], and the scale its range.
+TEST_F(MsFeatureManagerTest, AModelWithoutCopiesRangeStillGivesThePlatformCopiesOneTo9999) {
+  m_oSource.m_fCopiesRange = false;
+  ICapabilitiesIntegrator& roCaps = Model().GetCapabilitiesIntegrator();
+  int iLower = 0, iUpper = 0;
+  ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), iLower, iUpper));
+  EXPECT_EQ(iLower, 1);
+  EXPECT_EQ(iUpper, 9999);
+  ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MS_SCALE), iLower, iUpper));
+  EXPECT_EQ(iLower, 10);
+  EXPECT_EQ(iUpper, 400);
+}
+
 // Unspecified orientation is written as portrait; a model with the PCL paper
 // sources leaves the DEVMODE's bin alone.
 TEST_F(MsFeatureManagerTest, WriteBackFallsBackToPortraitAndKeepsTheBinForPclPaperSources) {

@@ -1,8 +1,9 @@
-// The workflow's device interface of a printer: made only for a printer that
-// names a device the driver knows, and the provider's device data source,
+// The workflow's device interface of a printer: none for a printer without
+// product data, whatever its device, and the provider's device data source,
 // which a session's model takes, made once. That the device's restrictions
-// reach a model through it is judged end to end on the simulated office
-// device (OfficePrinterTest).
+// reach a model through it, and that a printer's model has it with its
+// device silent, is judged end to end on the simulated office device
+// (OfficePrinterTest).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,7 +48,7 @@ class WorkflowDeviceInterfaceTest : public devcapstest::DevcapsPrinterTest {
   ordantest::LoopbackHttpServer m_oWeb;
 };
 
-TEST_F(WorkflowDeviceInterfaceTest, APrinterWithoutAKnownDeviceGetsNone) {
+TEST_F(WorkflowDeviceInterfaceTest, APrinterWithoutProductDataGetsNoneWhateverItsDevice) {
   const char16_t kszAddress[] = u"192.0.2.77";
   DevlinkPeers::MapAddressToLoopbackPort(kszAddress, m_oWeb.Port());
   const struct {

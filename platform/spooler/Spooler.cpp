@@ -767,16 +767,10 @@ std::u16string JobKeyOf(const std::u16string& printer, DWORD jobId) {
   return KeyOf(printer) + u"\\Jobs\\" + std::u16string(digits.begin(), digits.end());
 }
 
-// The job's key, opened for the caller when the job exists and the caller
-// may see it; false with the platform's error set. Runs as the spooler.
-bool OpenJobKey(HANDLE hPrinter, DWORD jobId, const plat::Identity& caller, REGSAM access, std::u16string& rPrinter,
-                HKEY& rKey) {
-  if (!NameOf(hPrinter, &rPrinter)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return false;
-  }
-  if (jobId == 0 ||
-      RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyOf(rPrinter, jobId).c_str(), 0, access, &rKey) != ERROR_SUCCESS) {
+// The job's key at this path, opened for the caller when the job exists and
+// the caller may see it: its owner, an administrator or the system.
+bool OpenJobKeyAt(const std::u16string& krPath, const plat::Identity& caller, REGSAM access, HKEY& rKey) {
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, krPath.c_str(), 0, access, &rKey) != ERROR_SUCCESS) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
@@ -789,7 +783,43 @@ bool OpenJobKey(HANDLE hPrinter, DWORD jobId, const plat::Identity& caller, REGS
   return true;
 }
 
+// The job's key, opened for the caller when the job exists and the caller
+// may see it; false with the platform's error set. Runs as the spooler.
+bool OpenJobKey(HANDLE hPrinter, DWORD jobId, const plat::Identity& caller, REGSAM access, std::u16string& rPrinter,
+                HKEY& rKey) {
+  if (!NameOf(hPrinter, &rPrinter)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  if (jobId == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  return OpenJobKeyAt(JobKeyOf(rPrinter, jobId), caller, access, rKey);
+}
+
 }  // namespace
+
+namespace platspool {
+
+bool OpenJobKeyById(DWORD jobId, const plat::Identity& caller, REGSAM access, HKEY& rKey) {
+  // Job ids are the machine's: one printer at most has the job.
+  if (jobId != 0) {
+    const std::string digits = std::to_string(jobId);
+    const std::u16string job = u"\\Jobs\\" + std::u16string(digits.begin(), digits.end());
+    for (const std::u16string& printerKey : SubkeysOf(kPrintersKey)) {
+      const std::u16string path = std::u16string(kPrintersKey) + u"\\" + printerKey + job;
+      HKEY probe = nullptr;
+      if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &probe) != ERROR_SUCCESS) continue;
+      RegCloseKey(probe);
+      return OpenJobKeyAt(path, caller, access, rKey);
+    }
+  }
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return false;
+}
+
+}  // namespace platspool
 
 DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   const plat::Identity caller = plat::Identity::Current();

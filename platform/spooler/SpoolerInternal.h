@@ -59,6 +59,11 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId);
 // (or the path's error) when not.
 bool MayWriteJobOutput(const std::u16string& printer, const std::u16string& krOutputFile,
                        const plat::Identity& krCaller);
+// The key of the job with this id on whichever printer has it, opened for
+// the caller under GetJobW's rule (the job's owner, an administrator or the
+// system); false with ERROR_INVALID_PARAMETER (no such job) or
+// ERROR_ACCESS_DENIED. Runs as the spooler.
+bool OpenJobKeyById(DWORD jobId, const plat::Identity& caller, REGSAM access, HKEY& rKey);
 // Closes the handle and the data keys it kept open.
 bool CloseHandleOf(HANDLE h);
 // Queries a value of a printer-data key through a key the handle keeps open

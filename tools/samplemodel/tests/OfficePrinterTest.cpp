@@ -112,6 +112,16 @@ class OfficePrinterTest : public ::testing::Test {
     }
     return vRunning;
   }
+  // A job printed through printjob starts the job-status monitor; it goes
+  // with the test.
+  static void StopProgramsOfTheRoot() {
+    for (int i = 0; i < 60; ++i) {
+      const std::vector<std::string> kvRunning = ProgramsOfTheRoot();
+      if (kvRunning.empty()) break;
+      for (const std::string& krstr : kvRunning) kill(pid_t(std::stoi(krstr)), i < 40 ? SIGTERM : SIGKILL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
   static std::string Ticket(const pjlpostscriptjob::Job& kroJob) {
     std::string str;
     for (const std::string& krLine : kroJob.vPjlLines)
@@ -507,13 +517,61 @@ TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessag
       EXPECT_EQ(koRun.strOut.rfind("job ", 0), 0u) << koRun.strOut;
     }
   }
-  // The printed job started the job-status monitor; it goes with the test.
-  for (int i = 0; i < 60; ++i) {
-    const std::vector<std::string> kvRunning = ProgramsOfTheRoot();
-    if (kvRunning.empty()) break;
-    for (const std::string& krstr : kvRunning) kill(pid_t(std::stoi(krstr)), i < 40 ? SIGTERM : SIGKILL);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  StopProgramsOfTheRoot();
+  EXPECT_TRUE(ProgramsOfTheRoot().empty());
+}
+
+// An account new to the printer, of no rights, whose first use finds the
+// device silent, gets the printer its administrator installed and learned:
+// the copies and sides of its settings, and a job ticket that carries the
+// sides, resolution, finishing and colour of a default job and the sides a
+// job asks for. The device answering afterwards leaves all of it so.
+TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSilentOrAnswers) {
+  const auto Printjob = [](bool fDeviceAnswers, const std::vector<std::string>& krvArgs) {
+    std::vector<std::string> vArgs{"-u",
+                                   "ORDAN_DEVLINK_LOOPBACK_PEERS",
+                                   "ORDAN_ACCOUNT=zed",
+                                   "ORDAN_ADMINISTRATOR=0",
+                                   "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+                                   "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string()};
+    if (fDeviceAnswers) vArgs.push_back("ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry());
+    vArgs.push_back(BuiltProgram("printjob").string());
+    vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
+    return ordantest::RunProgramApart("/usr/bin/env", vArgs, Folder().string(), Folder().string());
+  };
+  const fs::path kJob = Folder() / "newaccount" / "job.prn";
+  std::error_code ec;
+  fs::create_directories(kJob.parent_path(), ec);
+  const struct {
+    const char* pszJob;
+    std::vector<std::string> vChoices;
+    const char* pszSides;
+  } kaJobs[] = {{"a default job", {}, "one-sided"},
+                {"a two-sided job", {"--sides", "two-sided-long-edge"}, "two-sided-long-edge"}};
+  for (const bool kfDeviceAnswers : {false, true, false}) {
+    SCOPED_TRACE(kfDeviceAnswers ? "the device answers" : "the device is silent");
+    const ordantest::ProgramOutcome koSettings = Printjob(kfDeviceAnswers, {"--help-settings", "Ordan Office C5540 MFP"});
+    EXPECT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
+    EXPECT_NE(koSettings.strOut.find("kvnd-ms-copies: 1-999\n"), std::string::npos) << koSettings.strOut;
+    EXPECT_NE(koSettings.strOut.find("sides: one-sided, two-sided-long-edge, two-sided-short-edge\n"), std::string::npos)
+        << koSettings.strOut;
+    for (const auto& c : kaJobs) {
+      SCOPED_TRACE(c.pszJob);
+      fs::remove(kJob, ec);
+      std::vector<std::string> vArgs = c.vChoices;
+      for (const std::string& krstr : {std::string("--output"), kJob.string(), std::string("Ordan Office C5540 MFP"),
+                                       ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"})
+        vArgs.push_back(krstr);
+      const ordantest::ProgramOutcome koRun = Printjob(kfDeviceAnswers, vArgs);
+      ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+      const std::string kstrTicket = Ticket(Job("newaccount"));
+      EXPECT_NE(kstrTicket.find(std::string("<sides syntax=\"keyword\">") + c.pszSides + "</sides>"), std::string::npos)
+          << kstrTicket;
+      for (const char* pszAttribute : {"<printer-resolution ", "<finishings ", "<color-effects-type "})
+        EXPECT_NE(kstrTicket.find(pszAttribute), std::string::npos) << pszAttribute << "\n" << kstrTicket;
+    }
   }
+  StopProgramsOfTheRoot();
   EXPECT_TRUE(ProgramsOfTheRoot().empty());
 }
 
