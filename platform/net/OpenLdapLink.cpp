@@ -75,6 +75,9 @@ int BoundSocketWaits(LDAP* pld, Sockbuf* pSockbuf, LDAPURLDesc*, sockaddr*, ldap
   ldap_memfree(ptv);
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  // No one answer of the server is taken larger than a whole search may be.
+  ber_len_t cbMaximum = platldap::kcbMaximumAnswer + (ber_len_t(64) << 10);
+  ber_sockbuf_ctrl(pSockbuf, LBER_SB_OPT_SET_MAX_INCOMING, &cbMaximum);
   if (t_poWatch != nullptr) t_poWatch->SetSocket(fd);
   return 0;
 }
@@ -151,7 +154,7 @@ void platldap::Close(void* pHandle) {
 
 int platldap::Search(void* pHandle, const std::string& krstrBase, int iScope, const std::string& krstrFilter,
                      const std::vector<std::string>* kpvAttributes, bool fTypesOnly, int iSizeLimit, int iTimeLimit,
-                     std::vector<Entry>& rvEntries) {
+                     size_t iKeepEntries, size_t cbKeep, std::vector<Entry>& rvEntries) {
   rvEntries.clear();
   auto* pld = static_cast<LDAP*>(pHandle);
   std::vector<char*> vAttributes;
@@ -162,33 +165,77 @@ int platldap::Search(void* pHandle, const std::string& krstrBase, int iScope, co
     vAttributes.push_back(nullptr);
   }
   timeval tvLimit{iTimeLimit, 0};
-  LDAPMessage* pResult = nullptr;
-  const int rc = ldap_search_ext_s(pld, krstrBase.c_str(), iScope, krstrFilter.empty() ? nullptr : krstrFilter.c_str(),
-                                   kpvAttributes != nullptr ? vAttributes.data() : nullptr, fTypesOnly ? 1 : 0,
-                                   nullptr, nullptr, iTimeLimit > 0 ? &tvLimit : nullptr, iSizeLimit, &pResult);
-  if (pResult != nullptr) {
-    for (LDAPMessage* pEntry = ldap_first_entry(pld, pResult); pEntry != nullptr;
-         pEntry = ldap_next_entry(pld, pEntry)) {
-      Entry oEntry;
-      if (char* pszDn = ldap_get_dn(pld, pEntry)) {
-        oEntry.strDn = pszDn;
-        ldap_memfree(pszDn);
-      }
-      BerElement* pBer = nullptr;
-      for (char* pszName = ldap_first_attribute(pld, pEntry, &pBer); pszName != nullptr;
-           pszName = ldap_next_attribute(pld, pEntry, pBer)) {
-        std::vector<std::string> vValues;
-        if (berval** ppValues = ldap_get_values_len(pld, pEntry, pszName)) {
-          for (berval** pp = ppValues; *pp != nullptr; ++pp) vValues.emplace_back((*pp)->bv_val, (*pp)->bv_len);
-          ldap_value_free_len(ppValues);
-        }
-        oEntry.vAttributes.emplace_back(pszName, std::move(vValues));
-        ldap_memfree(pszName);
-      }
-      if (pBer != nullptr) ber_free(pBer, 0);
-      rvEntries.push_back(std::move(oEntry));
+  int iMessage = 0;
+  int rc = ldap_search_ext(pld, krstrBase.c_str(), iScope, krstrFilter.empty() ? nullptr : krstrFilter.c_str(),
+                           kpvAttributes != nullptr ? vAttributes.data() : nullptr, fTypesOnly ? 1 : 0, nullptr,
+                           nullptr, iTimeLimit > 0 ? &tvLimit : nullptr, iSizeLimit, &iMessage);
+  if (rc != LDAP_SUCCESS) return rc;
+  // Each answer waits as long as the search may last, else the exchange's time.
+  timeval tvWait{iTimeLimit, 0};
+  if (iTimeLimit <= 0) {
+    timeval* ptv = nullptr;
+    tvWait = {5, 0};
+    if (ldap_get_option(pld, LDAP_OPT_TIMEOUT, &ptv) == LDAP_OPT_SUCCESS && ptv != nullptr) {
+      tvWait = *ptv;
+      ldap_memfree(ptv);
     }
-    ldap_msgfree(pResult);
   }
-  return rc;
+  // The entries are taken one answer at a time, so that a server that sends
+  // more than asked (or without end) is stopped at the bound.
+  size_t cbKept = 0;
+  for (;;) {
+    LDAPMessage* pMessage = nullptr;
+    timeval tv = tvWait;
+    const int iType = ldap_result(pld, iMessage, LDAP_MSG_ONE, &tv, &pMessage);
+    if (iType <= 0) {
+      if (pMessage != nullptr) ldap_msgfree(pMessage);
+      if (iType < 0) {
+        rc = LDAP_SERVER_DOWN;
+        ldap_get_option(pld, LDAP_OPT_RESULT_CODE, &rc);
+      } else {
+        rc = LDAP_TIMEOUT;
+      }
+      ldap_abandon_ext(pld, iMessage, nullptr, nullptr);
+      return rc;
+    }
+    if (iType == LDAP_RES_SEARCH_RESULT) {
+      int iResult = LDAP_OTHER;
+      rc = ldap_parse_result(pld, pMessage, &iResult, nullptr, nullptr, nullptr, nullptr, 1);
+      return rc == LDAP_SUCCESS ? iResult : rc;
+    }
+    if (iType != LDAP_RES_SEARCH_ENTRY) {
+      ldap_msgfree(pMessage);  // references and intermediate answers are not followed
+      continue;
+    }
+    Entry oEntry;
+    size_t cbEntry = 0;
+    if (char* pszDn = ldap_get_dn(pld, pMessage)) {
+      oEntry.strDn = pszDn;
+      cbEntry += oEntry.strDn.size();
+      ldap_memfree(pszDn);
+    }
+    BerElement* pBer = nullptr;
+    for (char* pszName = ldap_first_attribute(pld, pMessage, &pBer); pszName != nullptr;
+         pszName = ldap_next_attribute(pld, pMessage, pBer)) {
+      std::vector<std::string> vValues;
+      if (berval** ppValues = ldap_get_values_len(pld, pMessage, pszName)) {
+        for (berval** pp = ppValues; *pp != nullptr; ++pp) {
+          vValues.emplace_back((*pp)->bv_val, (*pp)->bv_len);
+          cbEntry += (*pp)->bv_len;
+        }
+        ldap_value_free_len(ppValues);
+      }
+      cbEntry += std::char_traits<char>::length(pszName);
+      oEntry.vAttributes.emplace_back(pszName, std::move(vValues));
+      ldap_memfree(pszName);
+    }
+    if (pBer != nullptr) ber_free(pBer, 0);
+    ldap_msgfree(pMessage);
+    if (rvEntries.size() >= iKeepEntries || cbEntry > cbKeep - cbKept) {
+      ldap_abandon_ext(pld, iMessage, nullptr, nullptr);
+      return LDAP_SIZELIMIT_EXCEEDED;
+    }
+    cbKept += cbEntry;
+    rvEntries.push_back(std::move(oEntry));
+  }
 }

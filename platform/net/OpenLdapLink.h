@@ -1,6 +1,7 @@
 #pragma once
 // The few OpenLDAP calls behind Winldap.cpp, kept apart because the two
 // client libraries name their types and constants alike.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,12 @@ void Close(void* pHandle);
 // client's.
 int StartTls(void* pHandle, const std::string& krstrTrustedPem);
 
+// What one search keeps at most without a size limit of its own, and the
+// bytes of its names and values: far above any directory's look-up (a fax
+// phone book asks for at most 2500 entries).
+constexpr size_t kiMaximumEntries = 100000;
+constexpr size_t kcbMaximumAnswer = size_t(64) << 20;
+
 struct Entry {
   std::string strDn;
   std::vector<std::pair<std::string, std::vector<std::string>>> vAttributes;  // in the server's order
@@ -33,9 +40,12 @@ struct Entry {
 // The server's result code, or OpenLDAP's own negative code of the client's
 // failure (-1 the server is down, -7 a bad filter, ...); the entries received
 // are kept also when the size limit cut the answer short. An empty filter
-// takes every entry; a null attribute list asks for all of them.
+// takes every entry; a null attribute list asks for all of them. The server
+// is asked for iSizeLimit entries (0: no limit); whatever it sends, at most
+// iKeepEntries entries of at most cbKeep bytes together (names and values)
+// are kept: the search then ends with LDAP_SIZELIMIT_EXCEEDED.
 int Search(void* pHandle, const std::string& krstrBase, int iScope, const std::string& krstrFilter,
            const std::vector<std::string>* kpvAttributes, bool fTypesOnly, int iSizeLimit, int iTimeLimit,
-           std::vector<Entry>& rvEntries);
+           size_t iKeepEntries, size_t cbKeep, std::vector<Entry>& rvEntries);
 
 }  // namespace platldap

@@ -105,8 +105,19 @@ WinHttpObject* WinHttpOf(HINTERNET h, WinHttpKind eKind) {
   return p;
 }
 
+// Holds the answer's body up to the maximum; a longer one ends the exchange.
+struct WinHttpSink {
+  std::string* pstrBody;
+  bool fTooLarge = false;
+};
+
 size_t WinHttpCollect(char* p, size_t cb, size_t n, void* pUser) {
-  static_cast<std::string*>(pUser)->append(p, cb * n);
+  auto* pSink = static_cast<WinHttpSink*>(pUser);
+  if (cb * n > kcbWinHttpMaximumAnswer - pSink->pstrBody->size()) {
+    pSink->fTooLarge = true;
+    return 0;
+  }
+  pSink->pstrBody->append(p, cb * n);
   return cb * n;
 }
 
@@ -234,16 +245,24 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR pszHeaders, DWORD dwHeadersL
   if (!strAuthority.empty()) curl_easy_setopt(pCurl, CURLOPT_CAINFO, strAuthority.c_str());
   p->strBody.clear();
   p->iRead = 0;
+  WinHttpSink oSink{&p->strBody};
   curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, WinHttpCollect);
-  curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, &p->strBody);
+  curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, &oSink);
+  // A declared length over the maximum ends the exchange before the body.
+  curl_easy_setopt(pCurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kcbWinHttpMaximumAnswer));
   const CURLcode eResult = curl_easy_perform(pCurl);
   curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &p->lStatus);
   curl_easy_cleanup(pCurl);
   curl_slist_free_all(pHeaders);
   if (pConnectTo != nullptr) curl_slist_free_all(pConnectTo);
   p->fDone = eResult == CURLE_OK;
-  p->dwError = p->fDone ? 0 : WinHttpErrorOf(eResult);
+  p->dwError = p->fDone ? 0
+               : oSink.fTooLarge || eResult == CURLE_FILESIZE_EXCEEDED
+                   ? static_cast<DWORD>(ERROR_WINHTTP_INVALID_SERVER_RESPONSE)
+                   : WinHttpErrorOf(eResult);
   if (!p->fDone) {
+    // Nothing of a refused answer is kept.
+    std::string().swap(p->strBody);
     SetLastError(p->dwError);
     return FALSE;
   }

@@ -2,7 +2,11 @@
 // The platform's HTTP client API for the telemetry transport, over libcurl:
 // one session, a connection per host and port, one request per exchange.
 // The exchange runs in WinHttpSendRequest; WinHttpReceiveResponse answers
-// its outcome. Failures answer FALSE or null with the last error.
+// its outcome. Failures answer FALSE or null with the last error. The
+// answer's body is held whole for WinHttpReadData, up to
+// kcbWinHttpMaximumAnswer bytes (a telemetry answer is a few hundred): a
+// longer one, declared or sent, fails the exchange with
+// ERROR_WINHTTP_INVALID_SERVER_RESPONSE and nothing of it is kept.
 #include <string>
 
 #include "PlatformTypes.h"
@@ -29,7 +33,10 @@ typedef WORD INTERNET_PORT;
 #define ERROR_WINHTTP_INCORRECT_HANDLE_TYPE 12018L
 #define ERROR_WINHTTP_CANNOT_CONNECT 12029L
 #define ERROR_WINHTTP_CONNECTION_ERROR 12030L
+#define ERROR_WINHTTP_INVALID_SERVER_RESPONSE 12152L
 #define ERROR_WINHTTP_SECURE_FAILURE 12175L
+
+inline constexpr size_t kcbWinHttpMaximumAnswer = size_t(16) << 20;
 
 PLATNET_API HINTERNET WinHttpOpen(LPCWSTR pszAgent, DWORD dwAccessType, LPCWSTR pszProxy, LPCWSTR pszBypass,
                                   DWORD dwFlags);

@@ -48,6 +48,8 @@ std::mutex g_portLock;
 std::map<ULONG, int> g_mapPorts;
 std::string g_strTrustedPem;
 int g_iWaitLimit = 0;
+size_t g_iKeepEntries = platldap::kiMaximumEntries;
+size_t g_cbKeep = platldap::kcbMaximumAnswer;
 
 using platnet::Utf8;
 
@@ -269,10 +271,17 @@ ULONG ldap_search_sW(LDAP* ld, LPCWSTR base, ULONG scope, LPCWSTR filter, LPWSTR
   std::vector<platldap::Entry> vEntries;
   const int iSizeLimit = ld->ulSizeLimit > 0x7FFFFFFFu ? 0 : static_cast<int>(ld->ulSizeLimit);
   const int iTimeLimit = ld->ulTimeLimit > 0x7FFFFFFFu ? 0 : static_cast<int>(ld->ulTimeLimit);
+  size_t iKeepEntries = 0, cbKeep = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_portLock);
+    iKeepEntries = g_iKeepEntries;
+    cbKeep = g_cbKeep;
+  }
+  // A server that sends more than the size limit asks is cut there.
+  if (iSizeLimit > 0) iKeepEntries = std::min(iKeepEntries, static_cast<size_t>(iSizeLimit));
   const int iResult = platldap::Search(ld->pld, Utf8(base), static_cast<int>(scope), Utf8(filter),
                                        attrs != nullptr || fDefaultContext ? &vAttributes : nullptr, attrsonly != 0,
-                                       iSizeLimit,
-                                       iTimeLimit, vEntries);
+                                       iSizeLimit, iTimeLimit, iKeepEntries, cbKeep, vEntries);
   // The client's own failures: OpenLDAP counts them down from -1, the
   // platform up from LDAP_SERVER_DOWN in the same order.
   if (iResult < 0) return iResult >= -12 ? static_cast<ULONG>(0x50 - iResult) : static_cast<ULONG>(LDAP_SERVER_DOWN);
@@ -391,6 +400,12 @@ void plat::TrustLdapCertificatesForTesting(const std::string& krstrPemPath) {
 void plat::LimitLdapWaitForTesting(int iSeconds) {
   std::lock_guard<std::mutex> lock(g_portLock);
   g_iWaitLimit = iSeconds;
+}
+
+void plat::LimitLdapAnswersForTesting(ULONG ulEntries, size_t cbAnswer) {
+  std::lock_guard<std::mutex> lock(g_portLock);
+  g_iKeepEntries = ulEntries != 0 ? ulEntries : platldap::kiMaximumEntries;
+  g_cbKeep = cbAnswer != 0 ? cbAnswer : platldap::kcbMaximumAnswer;
 }
 
 void plat::MapLdapPortForTesting(ULONG ulWellKnown, int iReal) {

@@ -10,7 +10,11 @@
 // server whose certificate a trusted authority signed for the host's name.
 // Searches answer with the entries received (also when the size limit cut
 // the answer short), copied into a result of our own: entries, names and
-// values stay valid until their free call.
+// values stay valid until their free call. Whatever the server sends, a
+// search keeps at most its size limit's entries (without one, 100000) and
+// 64 MiB of names and values: the rest is abandoned and the search answers
+// LDAP_SIZELIMIT_EXCEEDED with what it kept; one answer of the server larger
+// than that is not taken in (LDAP_SERVER_DOWN, no result).
 // The process has no domain log-on here: LDAP_AUTH_NEGOTIATE and
 // LDAP_AUTH_DIGEST binds without a name and credential are refused with
 // LDAP_INVALID_CREDENTIALS, as a directory refuses an unknown log-on.
@@ -120,6 +124,9 @@ PLATNET_API void MapLdapPortForTesting(ULONG ulWellKnown, int iReal);
 // LDAPS and StartTLS sessions trust the authorities of this PEM file
 // instead of the system's (empty: the system's again).
 PLATNET_API void TrustLdapCertificatesForTesting(const std::string& krstrPemPath);
+// A search keeps at most this many entries without a size limit, and this
+// many bytes of names and values (0: the default of each).
+PLATNET_API void LimitLdapAnswersForTesting(ULONG ulEntries, size_t cbAnswer);
 // No network wait lasts longer than this many seconds (0: no cap).
 PLATNET_API void LimitLdapWaitForTesting(int iSeconds);
 

@@ -63,6 +63,19 @@ int ldap_search_ext_s(LDAP* pLdap, LDAP_CONST char* pszBase, int iScope, LDAP_CO
   return LDAP_FUNCTION(ldap_search_ext_s)(pLdap, pszBase, iScope, pszFilter, ppszAttributes, fAttributesOnly,
                                           ppServerControls, ppClientControls, pTimeout, iSizeLimit, ppResult);
 }
+int ldap_search_ext(LDAP* pLdap, LDAP_CONST char* pszBase, int iScope, LDAP_CONST char* pszFilter, char** ppszAttributes,
+                    int fAttributesOnly, LDAPControl** ppServerControls, LDAPControl** ppClientControls,
+                    struct timeval* pTimeout, int iSizeLimit, int* piMessageId) {
+  return LDAP_FUNCTION(ldap_search_ext)(pLdap, pszBase, iScope, pszFilter, ppszAttributes, fAttributesOnly,
+                                        ppServerControls, ppClientControls, pTimeout, iSizeLimit, piMessageId);
+}
+int ldap_result(LDAP* pLdap, int iMessageId, int iAll, struct timeval* pTimeout, LDAPMessage** ppResult) {
+  return LDAP_FUNCTION(ldap_result)(pLdap, iMessageId, iAll, pTimeout, ppResult);
+}
+int ldap_msgtype(LDAPMessage* pMessage) { return LDAP_FUNCTION(ldap_msgtype)(pMessage); }
+int ldap_abandon_ext(LDAP* pLdap, int iMessageId, LDAPControl** ppServerControls, LDAPControl** ppClientControls) {
+  return LDAP_FUNCTION(ldap_abandon_ext)(pLdap, iMessageId, ppServerControls, ppClientControls);
+}
 int ldap_start_tls_s(LDAP* pLdap, LDAPControl** ppServerControls, LDAPControl** ppClientControls) {
   return LDAP_FUNCTION(ldap_start_tls_s)(pLdap, ppServerControls, ppClientControls);
 }

@@ -528,7 +528,9 @@ PLATSPOOL_API BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJo
 PLATSPOOL_API BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Command);
 
 namespace plat {
-// The bytes spooled for the job so far, as the print processor reads them.
+// The bytes spooled for the job so far, as the print processor reads them;
+// only for the job's owner, an administrator or the system (GetJobW's rule):
+// others get ERROR_ACCESS_DENIED, a job no printer has ERROR_INVALID_PARAMETER.
 PLATSPOOL_API BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData);
 // The file the job's port wrote (a Windows path); FALSE while the job has
 // not reached a file port (paused, not completed, or another kind of port).

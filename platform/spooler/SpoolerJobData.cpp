@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Identity.h"
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
@@ -398,6 +399,14 @@ namespace plat {
 BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData) {
   if (pData == nullptr) return FALSE;
   pData->clear();
+  // The job's bytes are its owner's: the check of GetJobW.
+  {
+    const plat::Identity caller = plat::Identity::Current();
+    AsSpooler self;
+    HKEY key = nullptr;
+    if (!OpenJobKeyById(dwJobId, caller, KEY_READ, key)) return FALSE;
+    RegCloseKey(key);
+  }
   return ReadJobBlocks(
       dwJobId, [] { return true; },
       [pData](const BYTE* kpb, DWORD cb) {

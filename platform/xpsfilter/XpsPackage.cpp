@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -14,9 +15,32 @@
 #include "Bstr.h"
 #include "ComObject.h"
 #include "ComPtr.h"
+#include "PlatformSecurity.h"
 #include "XpsPipelineObjects.h"
 
 namespace {
+
+// A package file is written with the caller's rights on it, as the file
+// stand-in opens files for writing; null (*phr E_ACCESSDENIED) when refused,
+// nothing touched. *pfNew: the file did not exist (it takes what its folder
+// passes on once written).
+zip_t* OpenPackageForWriting(const std::string& krPath, HRESULT* phr, bool* pfNew) {
+  *phr = E_ACCESSDENIED;
+  if (!plat::PlatformSecurity::CheckFileOpen(krPath, GENERIC_WRITE, true)) return nullptr;
+  *pfNew = access(krPath.c_str(), F_OK) != 0;
+  int iError = 0;
+  return zip_open(krPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &iError);
+}
+
+// Writes the package; S_OK once it is whole on disk.
+HRESULT ClosePackage(zip_t* pZip, const std::string& krPath, bool fNew) {
+  if (zip_close(pZip) != 0) {
+    zip_discard(pZip);
+    return E_FAIL;
+  }
+  if (fNew) plat::PlatformSecurity::FileCreated(krPath, false);
+  return S_OK;
+}
 
 std::atomic<uint64_t> g_cbMaxEntry{XpsPackageLimits().cbMaxEntry};
 std::atomic<uint64_t> g_cbMaxPackage{XpsPackageLimits().cbMaxPackage};
@@ -567,9 +591,10 @@ HRESULT PackageConsumer::CloseSender() {
   }
   if (itTypes != m_pkg->bytes.end() && types != itTypes->second) replaced["[Content_Types].xml"] = types;
 
-  int iError = 0;
-  zip_t* pZip = zip_open(m_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &iError);
-  if (pZip == nullptr) return E_ACCESSDENIED;
+  HRESULT hrOpen = S_OK;
+  bool fNew = false;
+  zip_t* pZip = OpenPackageForWriting(m_path, &hrOpen, &fNew);
+  if (pZip == nullptr) return hrOpen;
   // libzip reads the buffers at zip_close: they live until then.
   std::vector<std::unique_ptr<std::string>> buffers;
   bool fOk = true;
@@ -583,6 +608,7 @@ HRESULT PackageConsumer::CloseSender() {
   };
   // Unchanged entries keep their stored (compressed) bytes; when the source
   // is gone they are written again from memory.
+  int iError = 0;
   zip_t* pSource = zip_open(m_pkg->path.c_str(), ZIP_RDONLY, &iError);
   std::set<std::string> written;
   for (const auto& name : m_pkg->names) {
@@ -611,10 +637,9 @@ HRESULT PackageConsumer::CloseSender() {
     if (pSource != nullptr) zip_discard(pSource);
     return E_FAIL;
   }
-  const int iClosed = zip_close(pZip);
-  if (iClosed != 0) zip_discard(pZip);
+  const HRESULT hrClosed = ClosePackage(pZip, m_path, fNew);
   if (pSource != nullptr) zip_discard(pSource);
-  return iClosed == 0 ? S_OK : E_FAIL;
+  return hrClosed;
 }
 
 }  // namespace
@@ -703,9 +728,10 @@ HRESULT CreateXpsPackageConsumer(const std::string& krPath, IXpsDocumentConsumer
 }
 
 HRESULT WriteZipPackage(const std::string& krPath, const std::vector<std::pair<std::string, std::string>>& krEntries) {
-  int iError = 0;
-  zip_t* pZip = zip_open(krPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &iError);
-  if (pZip == nullptr) return E_ACCESSDENIED;
+  HRESULT hrOpen = S_OK;
+  bool fNew = false;
+  zip_t* pZip = OpenPackageForWriting(krPath, &hrOpen, &fNew);
+  if (pZip == nullptr) return hrOpen;
   for (const auto& entry : krEntries) {
     zip_source_t* pSrc = zip_source_buffer(pZip, entry.second.data(), entry.second.size(), 0);
     if (pSrc == nullptr || zip_file_add(pZip, entry.first.c_str(), pSrc, ZIP_FL_ENC_UTF_8) < 0) {
@@ -714,5 +740,5 @@ HRESULT WriteZipPackage(const std::string& krPath, const std::vector<std::pair<s
       return E_INVALIDARG;
     }
   }
-  return zip_close(pZip) == 0 ? S_OK : E_FAIL;
+  return ClosePackage(pZip, krPath, fNew);
 }

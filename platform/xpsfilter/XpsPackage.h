@@ -39,6 +39,9 @@ PLATXPS_API XpsPackageLimits GetXpsPackageLimits();
 // whole at opening.
 PLATXPS_API HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider** ppProvider);
 // The package is written at CloseSender (a second CloseSender is refused with E_UNEXPECTED).
+// Package files are written with the caller's rights on the file, as the file
+// stand-in opens it for writing: refused, the write answers E_ACCESSDENIED
+// and the file stays as it was; a new file takes what its folder passes on.
 PLATXPS_API HRESULT CreateXpsPackageConsumer(const std::string& krPath, IXpsDocumentConsumer** ppConsumer);
 
 // Writes a zip package of these entries, in this order (a job as the host

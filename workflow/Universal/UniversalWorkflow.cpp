@@ -25,6 +25,7 @@
 #include "EventNotification.h"
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
+#include "MediaHandler.h"
 #include "MsFeatureManager.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
@@ -238,7 +239,11 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
   // model from the sources. The provider's sources and the built-in ones
   // stay out, as for any model from the state: the state holds what they
   // gave, and the built-in ones run again over it would change it (they
-  // take the paper's media type away).
+  // take the paper's media type away). The media handler joins, ahead of the
+  // state so that the state's capabilities and defaults stand over its own:
+  // it keeps the page's media type (the effective one) and the job's (its
+  // media collection, which the ticket reads) in step while the interface
+  // changes either.
   ByteBuffer bufState;
   m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
   bool fSourcesHandedOut = false;
@@ -251,7 +256,7 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
     apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
                                                   m_pApplicationFeatureServices, false, false);
     auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
-    std::vector<DataSource*> vpoSources{apoStateSource.get()};
+    std::vector<DataSource*> vpoSources{&apoModel->GetMediaHandler(), apoStateSource.get()};
     AddUserInterfaceDataSources(vpoSources);
     AddDeviceDataSource(vpoSources, apoModel.get());
     fSourcesHandedOut = true;

@@ -64,12 +64,12 @@ class UniversalWorkflow : public WorkflowBase {
   // alone; WF_DM_FULLBLOWN and WF_DM_FULLBLOWN_WITH_UI every source the
   // provider gives, in its order, starting from the cached state when the
   // provider calls it valid. WF_DM_FULLBLOWN_WITH_UI adds the UI manager's
-  // data sources when there is a manager: after the state (brought in as the
-  // first data source, without the built-in sources) or after the
-  // provider's. Without a manager it is built as WF_DM_FULLBLOWN. A state that
-  // fails to import is deleted and the model is built from the sources. A
-  // model built from the sources stores its state (without secrets) and the
-  // info nuggets.
+  // data sources when there is a manager: after the state (brought in as a
+  // data source, the media handler ahead of it, the other built-in sources
+  // left out but the restrictions') or after the provider's. Without a manager it is built as
+  // WF_DM_FULLBLOWN. A state that fails to import is deleted and the model is
+  // built from the sources. A model built from the sources stores its state
+  // (without secrets) and the info nuggets.
   bool InstantiateDatamodel(DataModelIds::DataModelModeEnum eDataModelMode,
                             WorkflowDatamodelType eWorkflowDatamodelType) override;
   bool LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* pMsFeatureManager,

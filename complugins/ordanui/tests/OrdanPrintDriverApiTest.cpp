@@ -1015,6 +1015,7 @@ class HelperFeaturesDevice : public DataSource {
          {u"office-finisher", u"standard-finisher"}},
         {u"kvnd-fit-to-new-size", {u"na-letter", u"iso-a4"}},
         {u"kvnd-effective-col/media-col/media-type", {u"stationery", u"transparency"}},
+        {u"media-col/media-type", {u"stationery", u"transparency"}},
         {u"kvnd-ui-finshing-simple-staple", {u"kvnd-20", u"kvnd-2001", u"kvnd-2002"}},
         {u"kvnd-ui-finshing-2-staples", {u"kvnd-28", u"kvnd-29"}},
         {u"kvnd-ui-finshing-4-staples", {u"kvnd-41", u"kvnd-42"}},
@@ -1037,11 +1038,14 @@ class HelperFeaturesDevice : public DataSource {
                                        u"kvnd-dev-job-accounting-fdi-option-selection",
                                        u"installable-output-delivery-unit-actual"})
       roCaps.AddSupportedFeatureCapability(koOptions, Setting(kpszMember).GetFeatureIdByRef(), true);
-    // Media types of the printed page, the user's own names among them.
+    // Media types of the printed page, the user's own names among them, and
+    // of the job, as a device offers them: the media handler keeps the two in
+    // step, and a page's type without the job's would be derived away.
     const SettingIdentifier koMedia = Setting(u"kvnd-effective-col/media-col");
     const FeatureId koMediaType = Setting(u"media-type").GetFeatureIdByRef();
     roCaps.AddSupportedFeatureCapability(koMedia, koMediaType, true);
     roCaps.AddFeatureSupportingUserDefinedValuesCapability(koMedia, koMediaType, true);
+    roCaps.AddSupportedFeatureCapability(Setting(u"media-col"), koMediaType, true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 
@@ -1384,6 +1388,33 @@ TEST_F(OrdanPrintDriverApiHelperTest, MediaTypesTakeNoneAndTheUsersOwnNames) {
     EXPECT_TRUE(fSpecified);
   }
   EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"kvnd-page-layout", u"my-own-layout"), R::kUnknownValue);
+}
+
+// The page's media type (the alias) and the job's (its media collection,
+// which the ticket reads) are kept in step in the session's model, which
+// starts from the printer's stored state: set through either name, both
+// read the same, and "none" leaves both unspecified.
+TEST_F(OrdanPrintDriverApiHelperTest, ThePagesAndTheJobsMediaTypeFollowEachOther) {
+  struct Case {
+    const char16_t* pszName;
+    const char16_t* pszSet;
+    const char16_t* pszBoth;  // null: unspecified
+  };
+  for (const Case& kroCase : {Case{u"media-type.alias", u"transparency", u"transparency"},
+                              Case{u"media-col/media-type", u"stationery", u"stationery"},
+                              Case{u"media-col/media-type", u"transparency", u"transparency"},
+                              Case{u"media-type.alias", u"none", nullptr},
+                              Case{u"media-type.alias", u"stationery", u"stationery"}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszName)) + "=" + ordantest::Narrow(CXString(kroCase.pszSet)));
+    EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(kroCase.pszName, kroCase.pszSet), S_OK) << Reports();
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(Get(u"media-type.alias", S_OK, &fSpecified), kroCase.pszBoth ? kroCase.pszBoth : u"none");
+    const std::u16string kstrJob = Get(u"media-col/media-type", S_OK, &fSpecified);
+    EXPECT_EQ(fSpecified != 0, kroCase.pszBoth != nullptr) << "the job's";
+    if (kroCase.pszBoth != nullptr) {
+      EXPECT_EQ(kstrJob, kroCase.pszBoth) << "the job's";
+    }
+  }
 }
 
 // Restoring the defaults fits the job to the paper of the user's country.

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -219,6 +225,189 @@ TEST_F(WinldapDirectoryTest, SearchesWalkEntriesAttributesAndValuesWithinTheSize
   EXPECT_EQ(static_cast<ULONG>(-1), ldap_count_entries(ld, nullptr));
   EXPECT_EQ(nullptr, ldap_first_entry(ld, nullptr));
   ldap_unbind(ld);
+}
+
+}  // namespace
+
+namespace {
+
+// A directory that answers every search with all its entries, whatever size
+// limit the search asks for (as a careless or hostile server may): each
+// entry "cn=Person N,dc=flood" with one cn value of a set length.
+class FloodingLdapServer {
+ public:
+  FloodingLdapServer(int iEntries, size_t cbValue) : m_iEntries(iEntries), m_cbValue(cbValue) {
+    m_fdListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t cb = sizeof addr;
+    if (m_fdListen < 0 || bind(m_fdListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(m_fdListen, 4) != 0 || getsockname(m_fdListen, reinterpret_cast<sockaddr*>(&addr), &cb) != 0)
+      return;
+    m_iPort = ntohs(addr.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~FloodingLdapServer() {
+    m_fStop = true;
+    if (m_thread.joinable()) m_thread.join();
+    if (m_fdListen >= 0) close(m_fdListen);
+  }
+  FloodingLdapServer(const FloodingLdapServer&) = delete;
+  FloodingLdapServer& operator=(const FloodingLdapServer&) = delete;
+  int Port() const { return m_iPort; }
+
+ private:
+  static std::string Length(size_t cb) {
+    if (cb < 0x80) return std::string(1, static_cast<char>(cb));
+    std::string str;
+    for (; cb != 0; cb >>= 8) str.insert(str.begin(), static_cast<char>(cb & 0xFF));
+    return static_cast<char>(0x80 | str.size()) + str;
+  }
+  static std::string Tlv(unsigned char tag, const std::string& krContent) {
+    return static_cast<char>(tag) + Length(krContent.size()) + krContent;
+  }
+  static std::string Message(int iId, const std::string& krOperation) {
+    std::string strId;
+    for (int i = iId; i != 0; i >>= 8) strId.insert(strId.begin(), static_cast<char>(i & 0xFF));
+    if (strId.empty() || (strId[0] & 0x80) != 0) strId.insert(strId.begin(), '\0');
+    return Tlv(0x30, Tlv(0x02, strId) + krOperation);
+  }
+  static std::string Success(unsigned char tag) {
+    return Tlv(tag, Tlv(0x0A, std::string(1, '\0')) + Tlv(0x04, "") + Tlv(0x04, ""));
+  }
+  // Waits for data or the end of the server; false on either end.
+  bool ReadExactly(int fd, void* pv, size_t cb) {
+    auto* pb = static_cast<unsigned char*>(pv);
+    while (cb != 0) {
+      pollfd p{fd, POLLIN, 0};
+      if (m_fStop) return false;
+      if (poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = recv(fd, pb, cb, 0);
+      if (n <= 0) return false;
+      pb += n;
+      cb -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+  // The message's id and its operation's tag; false at the connection's end.
+  bool ReadMessage(int fd, int& riId, unsigned char& rTag) {
+    unsigned char ab[2];
+    if (!ReadExactly(fd, ab, 2)) return false;
+    size_t cb = ab[1];
+    if ((cb & 0x80) != 0) {
+      unsigned char abLength[4];
+      const size_t c = cb & 0x7F;
+      if (c == 0 || c > 4 || !ReadExactly(fd, abLength, c)) return false;
+      cb = 0;
+      for (size_t i = 0; i < c; ++i) cb = cb << 8 | abLength[i];
+    }
+    std::string str(cb, '\0');
+    if (cb < 3 || !ReadExactly(fd, str.data(), cb) || str[0] != 0x02) return false;
+    const size_t cbId = static_cast<unsigned char>(str[1]);
+    if (2 + cbId >= cb) return false;
+    riId = 0;
+    for (size_t i = 0; i < cbId; ++i) riId = riId << 8 | static_cast<unsigned char>(str[2 + i]);
+    rTag = static_cast<unsigned char>(str[2 + cbId]);
+    return true;
+  }
+  void Send(int fd, const std::string& kr) { (void)send(fd, kr.data(), kr.size(), MSG_NOSIGNAL); }
+  void Serve() {
+    while (!m_fStop) {
+      pollfd p{m_fdListen, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      const int fd = accept4(m_fdListen, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) continue;
+      int iId = 0;
+      unsigned char tag = 0;
+      while (ReadMessage(fd, iId, tag)) {
+        if (tag == 0x60) Send(fd, Message(iId, Success(0x61)));  // bind
+        if (tag == 0x42) break;                                   // unbind
+        if (tag != 0x63) continue;                                // search; abandons are not answered
+        std::string strAll;
+        for (int i = 0; i < m_iEntries; ++i) {
+          const std::string strAttribute =
+              Tlv(0x30, Tlv(0x04, "cn") + Tlv(0x31, Tlv(0x04, std::string(m_cbValue, 'v'))));
+          strAll += Message(iId, Tlv(0x64, Tlv(0x04, "cn=Person " + std::to_string(i) + ",dc=flood") +
+                                               Tlv(0x30, strAttribute)));
+        }
+        Send(fd, strAll + Message(iId, Success(0x65)));
+      }
+      close(fd);
+    }
+  }
+
+  int m_iEntries;
+  size_t m_cbValue;
+  int m_fdListen = -1;
+  int m_iPort = 0;
+  std::atomic<bool> m_fStop{false};
+  std::thread m_thread;
+};
+
+// A search keeps what its size limit asks (without one, the client's own
+// bound of entries and bytes), whatever the server sends, and says the
+// answer was cut; the session serves the next search.
+TEST(WinldapBoundsTest, ASearchKeepsNoMoreThanItsLimitWhateverTheServerSends) {
+  FloodingLdapServer oServer(50, 1000);
+  ASSERT_NE(0, oServer.Port());
+  plat::MapLdapPortForTesting(LDAP_PORT, oServer.Port());
+  LDAP* ld = ldap_initW(u"127.0.0.1", LDAP_PORT);
+  ASSERT_NE(nullptr, ld);
+  EXPECT_EQ(LDAP_SUCCESS, ldap_set_optionW(ld, LDAP_OPT_PROTOCOL_VERSION, &kiVersion3));
+  ASSERT_EQ(LDAP_SUCCESS, ldap_simple_bind_sW(ld, u"", u""));
+  const struct {
+    const char* pszWhat;
+    ULONG ulSizeLimit;
+    ULONG ulClientEntries;  // 0: the default bound
+    size_t cbClient;
+    ULONG ulResult;
+    ULONG ulKept;
+  } kCases[] = {
+      {"the search's size limit", 3, 0, 0, LDAP_SIZELIMIT_EXCEEDED, 3},
+      {"no limit: the client's entries", 0, 10, 0, LDAP_SIZELIMIT_EXCEEDED, 10},
+      {"no limit: the client's bytes", 0, 0, 4500, LDAP_SIZELIMIT_EXCEEDED, 4},
+      {"within every bound", 0, 0, 0, LDAP_SUCCESS, 50},
+      {"a limit above the answer", 60, 0, 0, LDAP_SUCCESS, 50},
+  };
+  for (const auto& krCase : kCases) {
+    SCOPED_TRACE(krCase.pszWhat);
+    plat::LimitLdapAnswersForTesting(krCase.ulClientEntries, krCase.cbClient);
+    EXPECT_EQ(LDAP_SUCCESS, ldap_set_optionW(ld, LDAP_OPT_SIZELIMIT, &krCase.ulSizeLimit));
+    LDAPMessage* pResult = nullptr;
+    EXPECT_EQ(krCase.ulResult,
+              ldap_search_sW(ld, u"dc=flood", LDAP_SCOPE_SUBTREE, u"(cn=*)", nullptr, 0, &pResult));
+    EXPECT_EQ(krCase.ulKept, ldap_count_entries(ld, pResult));
+    LDAPMessage* pLast = nullptr;
+    for (LDAPMessage* p = ldap_first_entry(ld, pResult); p != nullptr; p = ldap_next_entry(ld, p)) pLast = p;
+    if (pLast != nullptr) {
+      LPWSTR pszDn = ldap_get_dnW(ld, pLast);
+      const std::string strLast = std::to_string(krCase.ulKept - 1);
+      EXPECT_EQ(u"cn=Person " + std::u16string(strLast.begin(), strLast.end()) + u",dc=flood",
+                std::u16string(pszDn != nullptr ? pszDn : u""));
+      ldap_memfreeW(pszDn);
+    }
+    ldap_msgfree(pResult);
+  }
+  plat::LimitLdapAnswersForTesting(0, 0);
+  ldap_unbind(ld);
+  plat::MapLdapPortForTesting(LDAP_PORT, 0);
+}
+
+// One answer larger than a whole search may keep is not taken in: the
+// search fails, keeping nothing.
+TEST(WinldapBoundsTest, AnEntryLargerThanAWholeAnswerFailsTheSearch) {
+  FloodingLdapServer oServer(1, (size_t(64) << 20) + (size_t(128) << 10));
+  ASSERT_NE(0, oServer.Port());
+  plat::MapLdapPortForTesting(LDAP_PORT, oServer.Port());
+  LDAP* ld = ldap_initW(u"127.0.0.1", LDAP_PORT);
+  ASSERT_NE(nullptr, ld);
+  EXPECT_EQ(LDAP_SUCCESS, ldap_set_optionW(ld, LDAP_OPT_PROTOCOL_VERSION, &kiVersion3));
+  LDAPMessage* pResult = nullptr;
+  EXPECT_EQ(LDAP_SERVER_DOWN, ldap_search_sW(ld, u"dc=flood", LDAP_SCOPE_SUBTREE, u"(cn=*)", nullptr, 0, &pResult));
+  EXPECT_EQ(nullptr, pResult);
+  ldap_unbind(ld);
+  plat::MapLdapPortForTesting(LDAP_PORT, 0);
 }
 
 }  // namespace

@@ -640,6 +640,24 @@ TEST_F(SpoolerTest, ChangesTakeTheAccessThePlatformRequires) {
   }
 }
 
+namespace {
+
+// As the account: opens "Queue", starts a document of this name and hands
+// the handle and job to krfnThen before closing; the job's id (0: none started).
+DWORD StartJobAs(const plat::Identity& krWho, std::u16string strDocument,
+                 const std::function<void(HANDLE, DWORD)>& krfnThen) {
+  plat::Identity::ThreadScope as(krWho);
+  HANDLE h = nullptr;
+  if (!OpenPrinterW(const_cast<LPWSTR>(u"Queue"), &h, nullptr)) return 0;
+  DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
+  const DWORD dwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
+  if (dwJob != 0) krfnThen(h, dwJob);
+  ClosePrinter(h);
+  return dwJob;
+}
+
+}  // namespace
+
 TEST_F(SpoolerTest, ADocumentsPagesAndBytesGoIntoItsJobsSpoolFile) {
   HANDLE h = Add(u"Queue");
   ASSERT_NE(h, nullptr);
@@ -730,6 +748,43 @@ TEST_F(SpoolerTest, ADocumentsBytesReachItsReadersInOrderBeforeItsEnd) {
   ClosePrinter(h);
 }
 
+// A job's bytes are read as GetJobW reads its record: by the job's owner,
+// an administrator or the system; another user is refused, an unknown job
+// is no job.
+TEST_F(SpoolerTest, AJobsDataIsReadByItsOwnerAnAdministratorOrTheSystemOnly) {
+  ASSERT_NE(Add(u"Queue"), nullptr);
+  const plat::Identity kOwner = plat::Identity::Account(u"job-owner", false);
+  const DWORD dwJob = StartJobAs(kOwner, u"Payslip", [](HANDLE h, DWORD) {
+    char abSecret[] = "salary";
+    DWORD dwWritten = 0;
+    EXPECT_TRUE(WritePrinter(h, abSecret, 6, &dwWritten));
+    EXPECT_TRUE(EndDocPrinter(h));
+  });
+  ASSERT_NE(0u, dwJob);
+  const struct {
+    plat::Identity oWho;
+    bool fReads;
+  } kCases[] = {
+      {kOwner, true},
+      {plat::Identity::Account(u"job-other", false), false},
+      {plat::Identity::Account(u"job-admin", true), true},
+      {plat::Identity::LocalSystem(), true},
+  };
+  for (const auto& krCase : kCases) {
+    SCOPED_TRACE(std::string(krCase.oWho.UserName().begin(), krCase.oWho.UserName().end()));
+    plat::Identity::ThreadScope as(krCase.oWho);
+    std::vector<BYTE> vData{'x'};
+    SetLastError(0);
+    EXPECT_EQ(krCase.fReads ? TRUE : FALSE, plat::ReadJobData(dwJob, &vData));
+    EXPECT_EQ(krCase.fReads ? std::string("salary") : std::string(), std::string(vData.begin(), vData.end()));
+    if (!krCase.fReads) {
+      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+    }
+    EXPECT_FALSE(plat::ReadJobData(dwJob + 1000, &vData));
+    EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
+  }
+}
+
 TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
   HANDLE h = Add(u"Office");
   ASSERT_NE(h, nullptr);
@@ -763,6 +818,49 @@ TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
             ERROR_SUCCESS);
   RegCloseKey(key);
   EXPECT_EQ(DriverPath(), kstrNewPath);
+  // Asked again and again into other buffers: each answer points into its own
+  // buffer, and one too small is told the size, answer after answer.
+  for (int i = 0; i < 3; ++i) {
+    DWORD needed = 0;
+    SetLastError(0);
+    EXPECT_FALSE(GetPrinterDriverW(h, nullptr, 3, nullptr, 0, &needed));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    std::vector<uint64_t> buffer((needed + 7) / 8 + i);
+    DWORD again = 0;
+    ASSERT_FALSE(GetPrinterDriverW(h, nullptr, 3, reinterpret_cast<LPBYTE>(buffer.data()), needed - 1, &again));
+    EXPECT_EQ(again, needed);
+    ASSERT_TRUE(GetPrinterDriverW(h, nullptr, 3, reinterpret_cast<LPBYTE>(buffer.data()), needed, &again));
+    const auto* kpInfo = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
+    const auto* kpbFirst = reinterpret_cast<const BYTE*>(buffer.data());
+    for (LPCWSTR psz : {kpInfo->pName, kpInfo->pDriverPath, kpInfo->pDataFile, kpInfo->pConfigFile}) {
+      ASSERT_NE(psz, nullptr);
+      EXPECT_TRUE(reinterpret_cast<const BYTE*>(psz) > kpbFirst &&
+                  reinterpret_cast<const BYTE*>(psz) < kpbFirst + needed);
+    }
+    EXPECT_EQ(std::u16string(kpInfo->pConfigFile), config);
+  }
+  // The printer given another driver behind the spooler's back: its next
+  // answer is that driver's.
+  std::u16string other = u"Ordan Other Driver", otherPath = u"C:\\drv\\3\\otherui.dll";
+  DRIVER_INFO_3W otherInfo = info;
+  otherInfo.pName = other.data();
+  otherInfo.pDriverPath = otherPath.data();
+  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&otherInfo)));
+  auto GivePrinterDriver = [](const std::u16string& krstrDriver) {
+    HKEY hPrinterKey = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office", 0,
+                      KEY_WRITE, &hPrinterKey) != ERROR_SUCCESS)
+      return false;
+    const bool kfSet = RegSetValueExW(hPrinterKey, u"Printer Driver", 0, REG_SZ,
+                                      reinterpret_cast<const BYTE*>(krstrDriver.c_str()),
+                                      DWORD((krstrDriver.size() + 1) * sizeof(char16_t))) == ERROR_SUCCESS;
+    RegCloseKey(hPrinterKey);
+    return kfSet;
+  };
+  ASSERT_TRUE(GivePrinterDriver(other));
+  EXPECT_EQ(DriverPath(), otherPath);
+  ASSERT_TRUE(GivePrinterDriver(name));
+  EXPECT_EQ(DriverPath(), kstrNewPath);
   ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, kstrKey.c_str()), ERROR_SUCCESS);
   EXPECT_EQ(DriverPath(), u"(none)");
   ClosePrinter(h);
@@ -776,21 +874,13 @@ TEST_F(SpoolerTest, APrintersDataHoldsNeitherItsJobsNorItsOwnValues) {
   HANDLE hAdmin = Add(u"Queue");
   ASSERT_NE(hAdmin, nullptr);
   const plat::Identity oOwner = plat::Identity::Account(u"owner", false);
-  DWORD dwJob = 0;
-  {
-    plat::Identity::ThreadScope asOwner(oOwner);
-    HANDLE h = nullptr;
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Queue"), &h, nullptr));
-    std::u16string strDocument = u"Payroll";
-    DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
-    dwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
-    ASSERT_NE(0u, dwJob);
+  const DWORD dwJob = StartJobAs(oOwner, u"Payroll", [](HANDLE h, DWORD dwStarted) {
     JOB_INFO_2W oChange{};
     std::u16string strParameters = u"PIN=1234;";
     oChange.pParameters = strParameters.data();
-    ASSERT_TRUE(SetJobW(h, dwJob, 2, reinterpret_cast<LPBYTE>(&oChange), 0));
-    ClosePrinter(h);
-  }
+    EXPECT_TRUE(SetJobW(h, dwStarted, 2, reinterpret_cast<LPBYTE>(&oChange), 0));
+  });
+  ASSERT_NE(0u, dwJob);
   const std::string strId = std::to_string(dwJob);
   const std::u16string kJob = u"Jobs\\" + std::u16string(strId.begin(), strId.end());
   const std::u16string kJobUpper = u"JOBS\\" + std::u16string(strId.begin(), strId.end());

@@ -12,6 +12,9 @@
 
 #include "Bstr.h"
 #include "ComPtr.h"
+#include "FreshPlatformRoot.h"
+#include "Identity.h"
+#include "PlatformFiles.h"
 #include "XpsPackage.h"
 #include "PeerProgram.h"
 #include "XpsPipelineObjects.h"
@@ -367,6 +370,47 @@ TEST_F(XpsPackageTest, AnAttachedResourceIsWrittenOnceAndLeavesThePageMarkup) {
     EXPECT_EQ(0, RunTool({"/usr/bin/unzip", "-tq", m_out}));
     EXPECT_EQ(0, RunTool({"/usr/bin/xpstopdf", m_out, m_dir + "/out.pdf"}));
   }
+}
+
+// A package file is written with the caller's rights on it, as the file
+// stand-in opens it: a plain user is refused the Windows folder (nothing
+// made, an existing package kept byte for byte) and writes where its rights
+// reach; an administrator writes there.
+TEST_F(XpsPackageTest, PackagesAreWrittenWithTheCallersRightsOnTheFile) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("xpsrights", u"xps-admin", true));
+  const plat::Identity kAlice = plat::Identity::Account(u"xps-alice", false);
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Windows", nullptr));
+  const std::string kKept = plat::ResolveHostPath(u"C:\\Windows\\kept.xps");
+  const std::string kNew = plat::ResolveHostPath(u"C:\\Windows\\new.xps");
+  const std::string kPassed = plat::ResolveHostPath(u"C:\\Windows\\passed.xps");
+  ASSERT_EQ(S_OK, WriteZipPackage(kKept, SamplePackage()));
+  auto slurp = [](const std::string& krPath) {
+    std::ifstream in(krPath, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");
+  };
+  const std::string kKeptBytes = slurp(kKept);
+  const std::vector<std::pair<std::string, std::string>> kOther = {{"other.txt", "other"}};
+  {
+    plat::Identity::ThreadScope asAlice(kAlice);
+    EXPECT_EQ(E_ACCESSDENIED, WriteZipPackage(kKept, kOther));
+    EXPECT_EQ(E_ACCESSDENIED, WriteZipPackage(kNew, kOther));
+    CComPtr<IXpsDocumentConsumer> pConsumer;
+    ASSERT_EQ(S_OK, CreateXpsPackageConsumer(kPassed, &pConsumer));
+    ASSERT_EQ(S_OK, SendAll(pConsumer, AllParts(m_in)));
+    EXPECT_EQ(E_ACCESSDENIED, pConsumer->CloseSender());
+    EXPECT_EQ(kKeptBytes, slurp(kKept));
+    EXPECT_EQ("<none>", slurp(kNew));
+    EXPECT_EQ("<none>", slurp(kPassed));
+    // Where no descriptor closes the folder, the user writes.
+    EXPECT_EQ(S_OK, WriteZipPackage(m_dir + "/alice.xps", kOther));
+  }
+  CComPtr<IXpsDocumentConsumer> pConsumer;
+  ASSERT_EQ(S_OK, CreateXpsPackageConsumer(kPassed, &pConsumer));
+  ASSERT_EQ(S_OK, SendAll(pConsumer, AllParts(m_in)));
+  EXPECT_EQ(S_OK, pConsumer->CloseSender());
+  EXPECT_FALSE(AllParts(kPassed).empty());
+  oRoot.Leave();
 }
 
 TEST_F(XpsPackageTest, SetPagePartRefusesWhatCannotBeWritten) {

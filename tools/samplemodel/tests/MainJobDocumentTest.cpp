@@ -571,7 +571,11 @@ TEST_F(MainJobDocumentTest, BackToBackJobsNeverWaitForAnEndingBroker) {
   const double kMedian = vSorted[vSorted.size() / 2];
   std::ostringstream oTimes;
   for (double d : vSeconds) oTimes << ' ' << d;
-  EXPECT_LE(vSorted.back(), 10 * kMedian) << "median " << kMedian << " s, the jobs:" << oTimes.str();
+  // A job that waited on an ending broker takes the client's 5 s wait more
+  // than the others; a loaded machine slows a job by a few times, not by
+  // seconds on top of a tenth of one.
+  const double kLimit = std::max(10 * kMedian, kMedian + 4.0);
+  EXPECT_LE(vSorted.back(), kLimit) << "median " << kMedian << " s, the jobs:" << oTimes.str();
 }
 
 }  // namespace mainjobdocumenttest
@@ -750,6 +754,41 @@ TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePr
       ASSERT_NE(kit, krCase.vExpected.end()) << krPart << ": " << krSays;
       EXPECT_EQ(krSays, kit->second) << krPart;
     }
+  }
+}
+
+// The page's media type (the alias, the effective media type) and the job's
+// own (the ticket's media collection) are one setting seen twice: set
+// through either name, the ticket, the document set-up and each set-up
+// command of the PostScript name the same media type, and leaving it alone
+// prints the printer's own.
+TEST_F(MainJobDocumentTest, TheTicketAndThePostScriptNameTheMediaTypeSetThroughEitherName) {
+  struct Case {
+    std::string strSetting;  // empty: none
+    std::string strMediaType;
+  } const kaCases[] = {
+      {"", "stationery"},
+      {"media-type.alias=transparency", "transparency"},
+      {"media-col/media-type=transparency", "transparency"},
+      {"kvnd-effective-col/media-col/media-type=labels", "labels"},
+      {"media-col/media-type=labels", "labels"},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.strSetting);
+    std::vector<std::string> vArgs;
+    if (!krCase.strSetting.empty()) vArgs = {"-o", krCase.strSetting};
+    const Outcome koRun = PrintJob(vArgs);
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const PjlJob koJob = ParsePjl(ReadAll(JobFile()));
+    ASSERT_TRUE(koJob.fSwitched);
+    const std::string kstrMediaCol = After(JobTicket(koJob), "<media-col syntax=\"collection\">", "</media-col>");
+    EXPECT_EQ(After(kstrMediaCol, "<media-type syntax=\"keyword\">", "<"), krCase.strMediaType) << "the ticket";
+    const std::string& krPs = koJob.strPostScript;
+    EXPECT_EQ(After(krPs, "%%BeginFeature: *Media Type ", "\n"), krCase.strMediaType) << "the document set-up";
+    size_t cCommands = 0;
+    for (size_t pos = 0; (pos = krPs.find("/MediaType (", pos)) != std::string::npos; ++pos, ++cCommands)
+      EXPECT_EQ(After(krPs, "/MediaType (", ")", pos), krCase.strMediaType) << "set-up command " << cCommands;
+    EXPECT_GE(cCommands, 1u);
   }
 }
 

@@ -215,15 +215,17 @@ TEST_F(LowRightsStorageTest, TheDiskFormReadsDefaultsAndWritesNothing) {
     XMutex oLock(csName);
     ASSERT_TRUE(oLock.WaitWithRetry(100, 0));
     fHeld = true;
-    while (!fDone) std::this_thread::yield();
+    fHeld.notify_all();
+    fDone.wait(false);
   });
-  while (!fHeld) std::this_thread::yield();
+  fHeld.wait(false);
   // Each try's wait runs out at once: what counts is that the tries end, not
   // the ten seconds they take.
   plat::SetWaitsTimeOutAtOnceForTesting(true);
   EXPECT_TRUE(oStorage.GetLowRightsDataValuesFromFile(u"Blob", 1, 2, 3, bufDefault, nullptr, nullptr).empty());
   plat::SetWaitsTimeOutAtOnceForTesting(false);
   fDone = true;
+  fDone.notify_all();
   holder.join();
 }
 

@@ -7,6 +7,7 @@
 #include "ByteBuffer.h"
 #include "LowRightsStorage.h"
 #include "LowRightsStorageTestSupport.h"
+#include "PlatformHandles.h"
 #include "PortMonitorBroker.h"
 #include "LastError.h"
 #include "Identity.h"
@@ -151,16 +152,22 @@ TEST_F(SpoolerStorageTest, AReadWhoseLockIsHeldPastAllTriesGivesItsFailureValue)
     ASSERT_TRUE(oString.WaitWithRetry(100, 0));
     ASSERT_TRUE(oLong.WaitWithRetry(100, 0));
     fHeld = true;
-    while (!fDone) std::this_thread::yield();
+    fHeld.notify_all();
+    fDone.wait(false);
   });
-  while (!fHeld) std::this_thread::yield();
+  fHeld.wait(false);
   ASSERT_TRUE(m_pStorage->SetStringValue(nullptr, u"Name", CXString(u"stored")));
   LONG lRead = 0;
+  // Each try's wait runs out at once: what counts is that the tries end, not
+  // the ten seconds they take.
+  plat::SetWaitsTimeOutAtOnceForTesting(true);
   std::thread other([&] { lRead = m_pStorage->GetLongValue(nullptr, u"Missing", 42); });
   EXPECT_EQ(m_pStorage->GetStringValue(nullptr, u"Name", CXString(u"dflt")).Compare(u""), 0);
   other.join();
+  plat::SetWaitsTimeOutAtOnceForTesting(false);
   EXPECT_EQ(lRead, 42);
   fDone = true;
+  fDone.notify_all();
   holder.join();
   EXPECT_EQ(m_pStorage->GetStringValue(nullptr, u"Name", CXString(u"dflt")).Compare(u"stored"), 0);
 }
@@ -171,10 +178,11 @@ TEST_F(SpoolerStorageTest, TheSameOperationWaitsAndAnotherDoesNot) {
     XMutex oLock(LockName(u"SetLongValue"));
     ASSERT_TRUE(oLock.WaitWithRetry(100, 0));
     fHeld = true;
-    while (!fRelease) std::this_thread::yield();
+    fHeld.notify_all();
+    fRelease.wait(false);
     fReleased = true;
   });
-  while (!fHeld) std::this_thread::yield();
+  fHeld.wait(false);
   // Another operation goes ahead while SetLongValue's mutex is held.
   EXPECT_TRUE(m_pStorage->SetStringValue(nullptr, u"Text", CXString(u"x")));
   bool fSawRelease = false;
@@ -185,6 +193,7 @@ TEST_F(SpoolerStorageTest, TheSameOperationWaitsAndAnotherDoesNot) {
   // Give the writer time to reach the mutex: without the wait it would end first.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   fRelease = true;
+  fRelease.notify_all();
   holder.join();
   writer.join();
   EXPECT_TRUE(fSawRelease);

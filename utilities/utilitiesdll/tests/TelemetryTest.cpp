@@ -267,6 +267,25 @@ TEST_F(TelemetryTransportTest, RequestsReachThePeerAndTheDataFileGetsEachBody) {
   EXPECT_EQ(3u + 2u, oServer.Requests().size());
 }
 
+// The transport holds an answer whole: up to the maximum it arrives, one
+// byte more fails the exchange with its error and no callback.
+TEST_F(TelemetryTransportTest, AnAnswerOverTheMaximumFailsTheExchange) {
+  ordantest::LoopbackHttpServer oServer;
+  oServer.SetBody("/v2/track", std::string(kcbWinHttpMaximumAnswer, 'a'));
+  plat::WinHttpRouteHostForTesting(u"ingest.test", oServer.Port(), true);
+  int iStatus = 0;
+  std::string strBody;
+  EXPECT_EQ(0u, Send(u"ingest.test", 1, false, u"[1]", &iStatus, &strBody));
+  EXPECT_EQ(200, iStatus);
+  EXPECT_EQ(kcbWinHttpMaximumAnswer, strBody.size());
+  oServer.SetBody("/v2/track", std::string(kcbWinHttpMaximumAnswer + 1, 'a'));
+  strBody.clear();
+  EXPECT_EQ(static_cast<UINT32>(ERROR_WINHTTP_INVALID_SERVER_RESPONSE),
+            Send(u"ingest.test", 1, false, u"[1]", &iStatus, &strBody));
+  EXPECT_EQ(-1, iStatus);
+  EXPECT_TRUE(strBody.empty());
+}
+
 TEST_F(TelemetryTransportTest, TheDataFileIsNeverReachedThroughALink) {
   const std::string kstrFile = DataFile();
   std::filesystem::create_directories(std::filesystem::path(kstrFile).parent_path());
