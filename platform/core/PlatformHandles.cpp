@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -537,6 +538,20 @@ class NamedMutexHolder : public NamedObject {
   std::shared_ptr<NamedMutex> m_mutex;
 };
 
+// The mutex of a kernel object, or null: a local mutex is one, a named
+// mutex's handle holds one. The object's own class is asked first: a
+// driver's plug-ins wait for and release a mutex around each write, and the
+// casts walk the classes every time.
+MutexBase* MutexOf(plat::KernelObject* pObject) {
+  if (pObject == nullptr) return nullptr;
+  const std::type_info& krType = typeid(*pObject);
+  if (krType == typeid(NamedMutexHolder)) return &static_cast<NamedMutexHolder*>(pObject)->Mutex();
+  if (krType == typeid(LocalMutex)) return static_cast<LocalMutex*>(pObject);
+  if (auto* pMutex = dynamic_cast<MutexBase*>(pObject)) return pMutex;
+  if (auto* pHolder = dynamic_cast<NamedMutexHolder*>(pObject)) return &pHolder->Mutex();
+  return nullptr;
+}
+
 class LocalEvent : public plat::KernelObject {
  public:
   LocalEvent(bool manual, bool signalled) : m_manual(manual), m_signalled(signalled) {}
@@ -927,10 +942,7 @@ HANDLE OpenMutexW(DWORD, BOOL, LPCWSTR lpName) {
 
 BOOL ReleaseMutex(HANDLE hMutex) {
   auto object = plat::ReferenceKernelObject(hMutex);
-  MutexBase* mutex = dynamic_cast<MutexBase*>(object.get());
-  if (mutex == nullptr) {
-    if (auto* holder = dynamic_cast<NamedMutexHolder*>(object.get())) mutex = &holder->Mutex();
-  }
+  MutexBase* mutex = MutexOf(object.get());
   if (mutex == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -1031,8 +1043,7 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
       return WAIT_FAILED;
     }
     polls = polls || object->ChangesOutsideProcess();
-    waitsForMutex = waitsForMutex || dynamic_cast<MutexBase*>(object.get()) != nullptr ||
-                    dynamic_cast<NamedMutexHolder*>(object.get()) != nullptr;
+    waitsForMutex = waitsForMutex || MutexOf(object.get()) != nullptr;
     objects.push_back(std::move(object));
   }
   const DWORD tid = GetCurrentThreadId();

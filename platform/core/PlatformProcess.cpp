@@ -29,6 +29,34 @@ std::atomic<const CodeModuleHooks*> g_codeModuleHooks{nullptr};
 
 bool IsServiceKind(ProcessKind k) { return k == ProcessKind::Spooler || k == ProcessKind::PrintIsolationHost; }
 
+// The loaded object that holds the address: its base (the lowest address
+// mapped, as dladdr gives it) and, with pName, its file name. The loader's
+// object search where there is one: dladdr also looks for the nearest symbol,
+// a walk of the object's whole symbol table (65,000 instructions in the
+// driver's libraries) for a name nobody asks for here.
+bool FindLoadedObject(const void* address, void** pBase, const char** pName) {
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 35)
+  dl_find_object found;
+  if (_dl_find_object(const_cast<void*>(address), &found) == 0 && found.dlfo_link_map != nullptr) {
+    const char* kpszName = found.dlfo_link_map->l_name;
+    // The program's own map has no name: dladdr names it.
+    if (pName == nullptr || (kpszName != nullptr && kpszName[0] != 0)) {
+      *pBase = found.dlfo_map_start;
+      if (pName != nullptr) *pName = kpszName;
+      return true;
+    }
+  }
+#endif
+  Dl_info info;
+  if (dladdr(address, &info) == 0 || info.dli_fbase == nullptr) return false;
+  *pBase = info.dli_fbase;
+  if (pName != nullptr) {
+    if (info.dli_fname == nullptr) return false;
+    *pName = info.dli_fname;
+  }
+  return true;
+}
+
 const char16_t* ServiceExecutable(ProcessKind k) {
   switch (k) {
     case ProcessKind::Spooler:
@@ -81,9 +109,9 @@ const CodeModuleHooks* CodeModules() { return g_codeModuleHooks.load(std::memory
 }  // namespace internal
 
 HMODULE GetModuleOfAddress(const void* address) {
-  Dl_info info;
-  if (!address || dladdr(address, &info) == 0 || !info.dli_fbase) return nullptr;
-  return static_cast<HMODULE>(info.dli_fbase);
+  void* pvBase = nullptr;
+  if (!address || !FindLoadedObject(address, &pvBase, nullptr)) return nullptr;
+  return static_cast<HMODULE>(pvBase);
 }
 
 }  // namespace plat
@@ -98,14 +126,15 @@ DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
              pHooks != nullptr && pHooks->pfnFileName(hModule, name)) {
     // so does a module of code loaded by path
   } else {
-    Dl_info info;
-    if (dladdr(hModule, &info) == 0 || info.dli_fbase != static_cast<void*>(hModule) || !info.dli_fname) {
+    void* pvBase = nullptr;
+    const char* pszFile = nullptr;
+    if (!plat::FindLoadedObject(hModule, &pvBase, &pszFile) || pvBase != static_cast<void*>(hModule)) {
       SetLastError(ERROR_MOD_NOT_FOUND);
       return 0;
     }
     char buf[PATH_MAX];
-    const char* real = realpath(info.dli_fname, buf);
-    name = plat::ToWindowsPath(real ? real : info.dli_fname);
+    const char* real = realpath(pszFile, buf);
+    name = plat::ToWindowsPath(real ? real : pszFile);
   }
   if (name.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);

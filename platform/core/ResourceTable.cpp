@@ -1,6 +1,8 @@
 #include "ResourceTable.h"
 
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace plat {
 namespace {
@@ -8,16 +10,20 @@ namespace {
 constexpr std::string_view kSignature = "ORDAN-RESOURCES\t1";
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+// Written into room for as many units as there are bytes (no sequence gives
+// more): a text library's thousand lines are read at each program's start.
 bool DecodeUtf8(std::string_view in, std::u16string& out) {
-  out.clear();
+  out.resize(in.size());
+  size_t cOut = 0;
   size_t i = 0;
   while (i < in.size()) {
     const uint8_t b0 = static_cast<uint8_t>(in[i]);
     uint32_t cp = 0;
     size_t n = 0;
     if (b0 < 0x80) {
-      cp = b0;
-      n = 1;
+      out[cOut++] = static_cast<char16_t>(b0);
+      ++i;
+      continue;
     } else if (b0 >= 0xC2 && b0 <= 0xDF) {
       cp = b0 & 0x1F;
       n = 2;
@@ -42,13 +48,14 @@ bool DecodeUtf8(std::string_view in, std::u16string& out) {
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      out[cOut++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+      out[cOut++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(cp));
+      out[cOut++] = static_cast<char16_t>(cp);
     }
     i += n;
   }
+  out.resize(cOut);
   return true;
 }
 
@@ -65,32 +72,35 @@ bool ParseId(std::string_view s, uint32_t& id) {
 }
 
 bool Unescape(const std::u16string& raw, std::u16string& out) {
-  out.clear();
+  // An escape only shortens the text.
+  out.resize(raw.size());
+  size_t cOut = 0;
   for (size_t i = 0; i < raw.size(); ++i) {
     char16_t c = raw[i];
     if (c < 0x20 || c == 0x7F) return false;
     if (c != u'\\') {
-      out.push_back(c);
+      out[cOut++] = c;
       continue;
     }
     if (++i == raw.size()) return false;
     switch (raw[i]) {
       case u'\\':
-        out.push_back(u'\\');
+        out[cOut++] = u'\\';
         break;
       case u't':
-        out.push_back(u'\t');
+        out[cOut++] = u'\t';
         break;
       case u'n':
-        out.push_back(u'\n');
+        out[cOut++] = u'\n';
         break;
       case u'r':
-        out.push_back(u'\r');
+        out[cOut++] = u'\r';
         break;
       default:
         return false;
     }
   }
+  out.resize(cOut);
   return out.size() <= ResourceTable::kMaxTextUnits;
 }
 
@@ -131,16 +141,24 @@ bool DecodeBase64(std::string_view s, std::vector<uint8_t>& out) {
   return true;
 }
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
+// A row's fields; a row of more than four gives five, the last holding the rest.
+struct Fields {
+  std::string_view aField[5];
+  size_t cFields = 0;
+  size_t size() const { return cFields; }
+  std::string_view operator[](size_t i) const { return aField[i]; }
+};
+
+Fields SplitTabs(std::string_view line) {
+  Fields fields;
   size_t start = 0;
   while (true) {
-    const size_t tab = line.find('\t', start);
+    const size_t tab = fields.cFields + 1 < std::size(fields.aField) ? line.find('\t', start) : std::string_view::npos;
     if (tab == std::string_view::npos) {
-      fields.push_back(line.substr(start));
+      fields.aField[fields.cFields++] = line.substr(start);
       return fields;
     }
-    fields.push_back(line.substr(start, tab - start));
+    fields.aField[fields.cFields++] = line.substr(start, tab - start);
     start = tab + 1;
   }
 }
@@ -201,14 +219,14 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
       continue;
     }
     if (line.empty() || line[0] == '#') continue;
-    const std::vector<std::string_view> fields = SplitTabs(line);
+    const Fields fields = SplitTabs(line);
     if (fields[0] == "S") {
       if (fields.size() != 3) return fail(lineNo, "a string row has three fields");
       uint32_t id = 0;
       if (!ParseId(fields[1], id)) return fail(lineNo, "bad string id");
       if (!DecodeUtf8(fields[2], wide)) return fail(lineNo, "bad UTF-8");
       if (!Unescape(wide, unescaped)) return fail(lineNo, "bad text");
-      if (!strings.emplace(id, unescaped).second) return fail(lineNo, "duplicate string id");
+      if (!strings.emplace(id, std::move(unescaped)).second) return fail(lineNo, "duplicate string id");
     } else if (fields[0] == "R") {
       if (fields.size() != 4) return fail(lineNo, "a resource row has four fields");
       std::u16string type, name;

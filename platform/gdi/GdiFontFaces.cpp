@@ -8,7 +8,6 @@
 #include FT_OUTLINE_H
 
 #include <array>
-#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -49,11 +48,12 @@ struct LoadedFace {
     return kfOk;
   }
 
-  // The rounded widths of the ASCII characters at the last scale measured:
-  // a document's lines measure them again and again at one height.
+  // The rounded widths of the ASCII characters at the last scale measured,
+  // kNotRounded until asked for: a document's lines measure them again and
+  // again at one height, a character at a time.
+  static constexpr LONG kNotRounded = LONG(0x80000000u);
   double dRoundedScale = 0;
   std::array<LONG, 128> alRounded{};
-  std::bitset<128> oRounded;
 };
 
 std::string FaceNameUtf8(const LOGFONTW& krlf) {
@@ -290,18 +290,18 @@ bool GdiFontFaces::GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch
   const double dScale = Scale(*pFace, krlf.lfHeight);
   if (dScale != pFace->dRoundedScale) {
     pFace->dRoundedScale = dScale;
-    pFace->oRounded.reset();
+    pFace->alRounded.fill(LoadedFace::kNotRounded);
   }
   LONG lWidth = 0;
   for (int i = 0; i < cch; ++i) {
     char32_t c = pszText[i];
     if (c < 128) {
-      if (!pFace->oRounded.test(c)) {
+      LONG& rlRounded = pFace->alRounded[c];
+      if (rlRounded == LoadedFace::kNotRounded) {
         FT_Fixed advance = 0;
-        pFace->alRounded[c] = pFace->Advance(c, advance) ? Round(advance * dScale) : 0;
-        pFace->oRounded.set(c);
+        rlRounded = pFace->Advance(c, advance) ? Round(advance * dScale) : 0;
       }
-      lWidth += pFace->alRounded[c];
+      lWidth += rlRounded;
       continue;
     }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < cch && pszText[i + 1] >= 0xDC00 && pszText[i + 1] <= 0xDFFF) {

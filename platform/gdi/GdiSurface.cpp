@@ -35,11 +35,11 @@ std::vector<LONGLONG> NearestSourcePixels(LONGLONG llFirst, LONGLONG llEnd, LONG
 
 }  // namespace
 
-GdiSurface::GdiSurface(int cx, int cy, bool fBottomUp, BYTE* pbBits, cairo_surface_t* pSurface)
-    : m_cx(cx), m_cy(cy), m_fBottomUp(fBottomUp), m_pbBits(pbBits), m_pSurface(pSurface) {}
+GdiSurface::GdiSurface(int cx, int cy, bool fBottomUp, BYTE* pbBits)
+    : m_cx(cx), m_cy(cy), m_fBottomUp(fBottomUp), m_pbBits(pbBits), m_pSurface(nullptr) {}
 
 GdiSurface::~GdiSurface() {
-  cairo_surface_destroy(m_pSurface);
+  if (m_pSurface != nullptr) cairo_surface_destroy(m_pSurface);
   std::free(m_pbBits);
 }
 
@@ -50,13 +50,23 @@ std::shared_ptr<GdiSurface> GdiSurface::Create(int cx, int cy, bool fBottomUp) {
   const size_t cPixels = std::max<size_t>(1, static_cast<size_t>(cx) * static_cast<size_t>(cy));
   BYTE* pbBits = static_cast<BYTE*>(std::calloc(cPixels, 4));
   if (pbBits == nullptr) return nullptr;
-  cairo_surface_t* pSurface = cairo_image_surface_create_for_data(pbBits, CAIRO_FORMAT_RGB24, cx, cy, cx * 4);
-  if (cairo_surface_status(pSurface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(pSurface);
-    std::free(pbBits);
-    return nullptr;
-  }
-  return std::shared_ptr<GdiSurface>(new GdiSurface(cx, cy, fBottomUp, pbBits, pSurface));
+  return std::shared_ptr<GdiSurface>(new GdiSurface(cx, cy, fBottomUp, pbBits));
+}
+
+cairo_surface_t* GdiSurface::Cairo() const {
+  // Made at cairo's first drawing on the pixels (a surface that fails to be
+  // made draws nothing, as cairo's surfaces in error do).
+  if (m_pSurface == nullptr)
+    m_pSurface = cairo_image_surface_create_for_data(m_pbBits, CAIRO_FORMAT_RGB24, m_cx, m_cy, m_cx * 4);
+  return m_pSurface;
+}
+
+void GdiSurface::Flush() const {
+  if (m_pSurface != nullptr) cairo_surface_flush(m_pSurface);
+}
+
+void GdiSurface::MarkDirty() const {
+  if (m_pSurface != nullptr) cairo_surface_mark_dirty(m_pSurface);
 }
 
 const DWORD* GdiSurface::Row(int y) const {
@@ -66,7 +76,7 @@ const DWORD* GdiSurface::Row(int y) const {
 
 COLORREF GdiSurface::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_cx || y >= m_cy) return CLR_INVALID;
-  cairo_surface_flush(m_pSurface);
+  Flush();
   return SwapRedBlue(Row(y)[x]);
 }
 
@@ -81,8 +91,8 @@ void GdiSurface::Combine(GdiSurface& rDest, LONGLONG x, LONGLONG y, const GdiSur
     yHigh = std::min<LONGLONG>(yHigh, pClip->bottom);
   }
   if (kxLow >= xHigh || kyLow >= yHigh) return;
-  cairo_surface_flush(krPicture.m_pSurface);
-  cairo_surface_flush(rDest.m_pSurface);
+  krPicture.Flush();
+  rDest.Flush();
   for (LONGLONG yd = kyLow; yd < yHigh; ++yd) {
     DWORD* pdwTo = const_cast<DWORD*>(rDest.Row(static_cast<int>(yd)));
     const DWORD* pdwFrom = krPicture.Row(static_cast<int>(yd - y));
@@ -97,17 +107,17 @@ void GdiSurface::Combine(GdiSurface& rDest, LONGLONG x, LONGLONG y, const GdiSur
       }
     }
   }
-  cairo_surface_mark_dirty(rDest.m_pSurface);
+  rDest.MarkDirty();
 }
 
 void GdiSurface::MapColours(COLORREF crMatch, COLORREF crIfMatch, COLORREF crElse) {
-  cairo_surface_flush(m_pSurface);
+  Flush();
   const DWORD kdwMatch = SwapRedBlue(crMatch & 0x00FFFFFFu), kdwIfMatch = SwapRedBlue(crIfMatch & 0x00FFFFFFu),
               kdwElse = SwapRedBlue(crElse & 0x00FFFFFFu);
   auto* pdw = reinterpret_cast<DWORD*>(m_pbBits);
   const size_t kc = static_cast<size_t>(m_cx) * static_cast<size_t>(m_cy);
   for (size_t i = 0; i < kc; ++i) pdw[i] = (pdw[i] & 0x00FFFFFFu) == kdwMatch ? kdwIfMatch : kdwElse;
-  cairo_surface_mark_dirty(m_pSurface);
+  MarkDirty();
 }
 
 void GdiSurface::Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLONG wDest, LONGLONG hDest,
@@ -139,7 +149,7 @@ void GdiSurface::Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLON
     cairo_surface_destroy(pPicture);
     return;
   }
-  cairo_surface_flush(krSource.m_pSurface);
+  krSource.Flush();
   cairo_surface_flush(pPicture);
   const DWORD dwKey = SwapRedBlue(crKey);
   BYTE* pbPicture = cairo_image_surface_get_data(pPicture);
@@ -158,8 +168,8 @@ void GdiSurface::Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLON
   }
   cairo_surface_mark_dirty(pPicture);
 
-  cairo_surface_mark_dirty(rDest.m_pSurface);
-  cairo_t* pCairo = cairo_create(rDest.m_pSurface);
+  rDest.MarkDirty();
+  cairo_t* pCairo = cairo_create(rDest.Cairo());
   if (rDest.m_fBottomUp) {
     cairo_translate(pCairo, 0, rDest.m_cy);
     cairo_scale(pCairo, 1, -1);
@@ -168,25 +178,25 @@ void GdiSurface::Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLON
   cairo_set_operator(pCairo, CAIRO_OPERATOR_OVER);
   cairo_paint(pCairo);
   cairo_destroy(pCairo);
-  cairo_surface_flush(rDest.m_pSurface);
+  rDest.Flush();
   cairo_surface_destroy(pPicture);
 }
 
 bool GdiSurface::WritePng(const char* pszPath) const {
-  cairo_surface_flush(m_pSurface);
-  if (!m_fBottomUp) return cairo_surface_write_to_png(m_pSurface, pszPath) == CAIRO_STATUS_SUCCESS;
+  Flush();
+  if (!m_fBottomUp) return cairo_surface_write_to_png(Cairo(), pszPath) == CAIRO_STATUS_SUCCESS;
   std::shared_ptr<GdiSurface> spTopDown = Create(m_cx, m_cy, false);
   if (!spTopDown) return false;
   for (int y = 0; y < m_cy; ++y)
     std::memcpy(spTopDown->m_pbBits + static_cast<size_t>(y) * static_cast<size_t>(m_cx) * 4, Row(y),
                 static_cast<size_t>(m_cx) * 4);
-  cairo_surface_mark_dirty(spTopDown->m_pSurface);
+  spTopDown->MarkDirty();
   return spTopDown->WritePng(pszPath);
 }
 
 bool GdiSurface::WritePngWithAlpha(const char* pszPath, const BYTE* pbAlpha) const {
   if (pbAlpha == nullptr) return false;
-  cairo_surface_flush(m_pSurface);
+  Flush();
   cairo_surface_t* pArgb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_cx, m_cy);
   if (cairo_surface_status(pArgb) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(pArgb);
@@ -228,7 +238,7 @@ std::shared_ptr<GdiSurface> GdiSurface::ReadPng(const char* pszPath) {
     for (int y = 0; y < spResult->m_cy; ++y)
       std::memcpy(spResult->m_pbBits + static_cast<size_t>(y) * cbRow, pbFrom + static_cast<size_t>(y) * cbStride,
                   cbRow);
-    cairo_surface_mark_dirty(spResult->m_pSurface);
+    spResult->MarkDirty();
   }
   cairo_surface_destroy(pPng);
   return spResult;

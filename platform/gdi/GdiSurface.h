@@ -1,6 +1,7 @@
 #pragma once
 // The pixels behind a bitmap or a window: 32 bits per pixel (blue, green, red,
-// unused), rows of four bytes per pixel, held in a cairo image surface.
+// unused), rows of four bytes per pixel, drawn on through a cairo image
+// surface over them, made when cairo first draws.
 // Coordinates count from the top row; a bottom-up surface keeps its rows in
 // memory bottom row first, as a bottom-up DIB does. Not locked: the object
 // table serialises drawing.
@@ -53,12 +54,17 @@ class PLATGDI_API GdiSurface {
   bool WritePngWithAlpha(const char* pszPath, const BYTE* pbAlpha) const;
 
  private:
-  GdiSurface(int cx, int cy, bool fBottomUp, BYTE* pbBits, cairo_surface_t* pSurface);
+  GdiSurface(int cx, int cy, bool fBottomUp, BYTE* pbBits);
   const DWORD* Row(int y) const;
+  // cairo's surface over the pixels, made at its first use.
+  cairo_surface_t* Cairo() const;
+  // Before and after the pixels are read or written directly.
+  void Flush() const;
+  void MarkDirty() const;
 
   int m_cx;
   int m_cy;
   bool m_fBottomUp;
   BYTE* m_pbBits;  // owned; what cairo draws on
-  cairo_surface_t* m_pSurface;
+  mutable cairo_surface_t* m_pSurface;  // null until cairo draws
 };

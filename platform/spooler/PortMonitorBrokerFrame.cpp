@@ -1,12 +1,15 @@
 #include "PortMonitorBrokerFrame.h"
 
 #include <errno.h>
+// SHA-256's own functions: no provider is set up for them.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/sha.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 
 namespace plat {
@@ -106,9 +109,8 @@ std::vector<BYTE> PortMonitorBrokerFrame::CallerProof(const std::vector<BYTE>& k
   std::vector<BYTE> fields;
   PutCaller(fields, caller);
   // A process proves the same caller with the same key exchange after
-  // exchange: the last proof is kept, as the HMAC (OpenSSL looks its digest
-  // up each time) was nearly all of an exchange's work. Never destroyed:
-  // threads may still exchange during the exit.
+  // exchange: the last proof is kept. Never destroyed: threads may still
+  // exchange during the exit.
   struct LastProof {
     std::mutex lock;
     std::vector<BYTE> key, fields, proof;
@@ -118,16 +120,36 @@ std::vector<BYTE> PortMonitorBrokerFrame::CallerProof(const std::vector<BYTE>& k
     std::lock_guard<std::mutex> guard(kpoLast->lock);
     if (!kpoLast->proof.empty() && kpoLast->key == key && kpoLast->fields == fields) return kpoLast->proof;
   }
-  std::vector<BYTE> proof(EVP_MAX_MD_SIZE);
-  unsigned int cb = 0;
-  if (HMAC(EVP_sha256(), key.data(), int(key.size()), fields.data(), fields.size(), proof.data(), &cb) == nullptr)
-    return {};
-  proof.resize(cb);
+  std::vector<BYTE> proof = HmacSha256(key, fields);
+  if (proof.empty()) return {};
   std::lock_guard<std::mutex> guard(kpoLast->lock);
   kpoLast->key = key;
   kpoLast->fields = std::move(fields);
   kpoLast->proof = proof;
   return proof;
+}
+
+std::vector<BYTE> PortMonitorBrokerFrame::HmacSha256(const std::vector<BYTE>& key, const std::vector<BYTE>& data) {
+  // RFC 2104: a key longer than the block is hashed first, a shorter one padded with zeros.
+  std::array<BYTE, SHA256_CBLOCK> block{};
+  if (key.size() > block.size()) {
+    if (SHA256(key.data(), key.size(), block.data()) == nullptr) return {};
+  } else {
+    std::copy(key.begin(), key.end(), block.begin());
+  }
+  std::array<BYTE, SHA256_CBLOCK> pad;
+  std::vector<BYTE> mac(SHA256_DIGEST_LENGTH);
+  SHA256_CTX context;
+  for (size_t i = 0; i < pad.size(); ++i) pad[i] = BYTE(block[i] ^ 0x36);
+  bool fOk = SHA256_Init(&context) == 1 && SHA256_Update(&context, pad.data(), pad.size()) == 1 &&
+             SHA256_Update(&context, data.data(), data.size()) == 1 && SHA256_Final(mac.data(), &context) == 1;
+  for (size_t i = 0; i < pad.size(); ++i) pad[i] = BYTE(block[i] ^ 0x5C);
+  fOk = fOk && SHA256_Init(&context) == 1 && SHA256_Update(&context, pad.data(), pad.size()) == 1 &&
+        SHA256_Update(&context, mac.data(), mac.size()) == 1 && SHA256_Final(mac.data(), &context) == 1;
+  OPENSSL_cleanse(block.data(), block.size());
+  OPENSSL_cleanse(pad.data(), pad.size());
+  OPENSSL_cleanse(&context, sizeof context);
+  return fOk ? mac : std::vector<BYTE>();
 }
 
 bool PortMonitorBrokerFrame::Proves(const std::vector<BYTE>& key, const Request& request) {

@@ -495,6 +495,15 @@ BOOL AddPrinterDriverW(LPWSTR, DWORD Level, LPBYTE pDriverInfo) {
   return TRUE;
 }
 
+namespace {
+
+// The last answer of each printer and level, laid out, with the registry's
+// state it was read in: a driver asks for its own information several times
+// a page, and nothing it answers from changes without a registry change.
+platspool::RegistryStateCache<std::pair<std::u16string, DWORD>, platspool::Packer::Image> g_printerDriverAnswers;
+
+}  // namespace
+
 BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo, DWORD cbBuf,
                        LPDWORD pcbNeeded) {
   CountCall("GetPrinterDriverW");
@@ -504,6 +513,26 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   if (!OpenPrinterKeyAtLevel(hPrinter, (Level >= 1 && Level <= 3) || Level == 6, name, key)) return FALSE;
   BOOL answered = FALSE;
   if (seam::AnswerDriverInfo(Level, pDriverInfo, cbBuf, pcbNeeded, &answered)) return answered;
+  // Damaged information arrives all the same, with the error.
+  auto Answer = [Level](const Packer::Image& krImage, LPBYTE pBuffer, DWORD cb, LPDWORD pcb) {
+    if (!Packer::Place(krImage, pBuffer, cb, pcb)) return FALSE;
+    DWORD error = 0;
+    if (seam::FailGetPrinterDriverRead(Level, &error)) {
+      SetLastError(error);
+      return FALSE;
+    }
+    return TRUE;
+  };
+  // Taken before the reads: a change made while they read leaves a stamp
+  // that no later state matches.
+  std::string stamp;
+  const bool kfStamped = plat::RegistryStateStamp(stamp);
+  const auto kKey = std::make_pair(name, Level);
+  BOOL fAnswered = FALSE;
+  if (kfStamped && g_printerDriverAnswers.Recall(kKey, stamp, [&](const Packer::Image& krImage) {
+        fAnswered = Answer(krImage, pDriverInfo, cbBuf, pcbNeeded);
+      }))
+    return fAnswered;
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
   DRIVER_INFO_6W info{};
   DriverTexts texts;
@@ -514,14 +543,10 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   const size_t size = DriverInfoSize(Level);
   Packer packer(size);
   for (const auto& text : texts) packer.Add(text.first, text.second);
-  if (!packer.Emit(&info, size, pDriverInfo, cbBuf, pcbNeeded)) return FALSE;
-  // Damaged information arrives all the same, with the error.
-  DWORD error = 0;
-  if (seam::FailGetPrinterDriverRead(Level, &error)) {
-    SetLastError(error);
-    return FALSE;
-  }
-  return TRUE;
+  Packer::Image image = packer.Lay(&info, size);
+  fAnswered = Answer(image, pDriverInfo, cbBuf, pcbNeeded);
+  if (kfStamped) g_printerDriverAnswers.Keep(kKey, std::move(stamp), std::move(image));
+  return fAnswered;
 }
 
 BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR, DWORD Level, LPBYTE pDriverDirectory, DWORD cbBuf,
@@ -1089,12 +1114,10 @@ namespace {
 // state: the drivers' handle checks ask for it on nearly every call they
 // serve, and it changes only when the registry does.
 struct CachedDriverEntry {
-  std::string stamp;
   DRIVER_INFO_6W info{};
   std::vector<std::pair<size_t, std::optional<std::u16string>>> texts;  // field offset in info
 };
-std::mutex g_driverEntriesLock;
-std::map<std::pair<std::u16string, DWORD>, CachedDriverEntry> g_driverEntries;
+platspool::RegistryStateCache<std::pair<std::u16string, DWORD>, CachedDriverEntry> g_driverEntries;
 
 bool ReadStoredDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& info,
                            platspool::DriverTexts& texts);
@@ -1109,26 +1132,20 @@ bool ReadDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& in
   std::string stamp;
   const bool fStamped = plat::RegistryStateStamp(stamp);
   const auto kKey = std::make_pair(name, level);
-  if (fStamped) {
-    std::lock_guard<std::mutex> lock(g_driverEntriesLock);
-    const auto it = g_driverEntries.find(kKey);
-    if (it != g_driverEntries.end() && it->second.stamp == stamp) {
-      info = it->second.info;
-      texts.clear();
-      for (const auto& [offset, text] : it->second.texts)
-        texts.emplace_back(reinterpret_cast<LPWSTR*>(reinterpret_cast<BYTE*>(&info) + offset), text);
-      return true;
-    }
-  }
+  if (fStamped && g_driverEntries.Recall(kKey, stamp, [&](const CachedDriverEntry& krEntry) {
+        info = krEntry.info;
+        texts.clear();
+        for (const auto& [offset, text] : krEntry.texts)
+          texts.emplace_back(reinterpret_cast<LPWSTR*>(reinterpret_cast<BYTE*>(&info) + offset), text);
+      }))
+    return true;
   if (!ReadStoredDriverEntry(name, level, info, texts)) return false;
   if (fStamped) {
     CachedDriverEntry entry;
-    entry.stamp = std::move(stamp);
     entry.info = info;
     for (const auto& [field, text] : texts)
       entry.texts.emplace_back(size_t(reinterpret_cast<BYTE*>(field) - reinterpret_cast<BYTE*>(&info)), text);
-    std::lock_guard<std::mutex> lock(g_driverEntriesLock);
-    g_driverEntries[kKey] = std::move(entry);
+    g_driverEntries.Keep(kKey, std::move(stamp), std::move(entry));
   }
   return true;
 }

@@ -362,29 +362,41 @@ DWORD Packer::Size() const {
   return DWORD(size);
 }
 
-BOOL Packer::Emit(const void* local, size_t structSize, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded) {
-  const DWORD needed = Size();
+Packer::Image Packer::Lay(const void* local, size_t structSize) const {
+  Image image;
+  image.bytes.assign(Size(), 0);
+  std::memcpy(image.bytes.data(), local, structSize);
+  size_t next = AlignUp(structSize);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Item& item : m_items) {
+      if (item.block != (pass == 0)) continue;
+      const size_t offset = size_t(reinterpret_cast<const BYTE*>(item.field) - static_cast<const BYTE*>(local));
+      image.pointers.emplace_back(offset, item.present ? next : Image::kNull);
+      if (!item.present) continue;
+      std::memcpy(image.bytes.data() + next, item.bytes.data(), item.bytes.size());
+      next += item.block ? AlignUp(item.bytes.size()) : item.bytes.size();
+    }
+  }
+  return image;
+}
+
+BOOL Packer::Place(const Image& krImage, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded) {
+  const DWORD needed = DWORD(krImage.bytes.size());
   if (pcbNeeded != nullptr) *pcbNeeded = needed;
   if (pBuffer == nullptr || cbBuf < needed) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
-  std::memset(pBuffer, 0, needed);
-  std::memcpy(pBuffer, local, structSize);
-  BYTE* next = pBuffer + AlignUp(structSize);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const Item& item : m_items) {
-      if (item.block != (pass == 0)) continue;
-      const auto offset = reinterpret_cast<const BYTE*>(item.field) - static_cast<const BYTE*>(local);
-      BYTE* field = pBuffer + offset;
-      void* target = item.present ? next : nullptr;
-      std::memcpy(field, &target, sizeof(target));
-      if (!item.present) continue;
-      std::memcpy(next, item.bytes.data(), item.bytes.size());
-      next += item.block ? AlignUp(item.bytes.size()) : item.bytes.size();
-    }
+  std::memcpy(pBuffer, krImage.bytes.data(), needed);
+  for (const auto& [field, target] : krImage.pointers) {
+    void* pvTarget = target == Image::kNull ? nullptr : pBuffer + target;
+    std::memcpy(pBuffer + field, &pvTarget, sizeof(pvTarget));
   }
   return TRUE;
+}
+
+BOOL Packer::Emit(const void* local, size_t structSize, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded) {
+  return Place(Lay(local, structSize), pBuffer, cbBuf, pcbNeeded);
 }
 
 void ArrayPacker::AddEntry(const void* local,

@@ -3,6 +3,8 @@
 // access each was granted, the printers' keys in the machine hive, typed
 // reads and writes of their values, and the layout of returned structures
 // (the structure first, then the blocks and texts it points to).
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <string>
@@ -120,15 +122,55 @@ DWORD QueryDword(HKEY key, LPCWSTR valueName, DWORD fallback, LONG* status);
 std::vector<std::u16string> ConnectionOwners(HKEY key);
 void SetConnectionOwners(HKEY key, const std::vector<std::u16string>& owners);
 
+// Values kept with the registry's state they were read in (plat::RegistryStateStamp,
+// taken before the reads): a value is recalled only while the registry is
+// still in that state.
+template <class TKey, class TValue>
+class RegistryStateCache {
+ public:
+  // Calls use(value) while the cache is locked; false when no value of the
+  // key was read in that state.
+  template <class F>
+  bool Recall(const TKey& krKey, const std::string& krstrStamp, F&& use) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto it = m_entries.find(krKey);
+    if (it == m_entries.end() || it->second.first != krstrStamp) return false;
+    use(it->second.second);
+    return true;
+  }
+  void Keep(const TKey& krKey, std::string strStamp, TValue value) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_entries[krKey] = {std::move(strStamp), std::move(value)};
+  }
+
+ private:
+  std::mutex m_lock;
+  std::map<TKey, std::pair<std::string, TValue>> m_entries;
+};
+
 // Lays a structure out the spooler's way: the structure at the start of the
 // caller's buffer, then its blocks (8-byte aligned), then its texts. Absent
 // texts and blocks stay null pointers.
 class Packer {
  public:
+  // The answer laid out once, as if the caller's buffer began at address 0:
+  // its bytes and, for each pointer field, where it points (kNull: nowhere).
+  // Placed into any buffer, its pointers are moved there.
+  struct Image {
+    static constexpr size_t kNull = ~size_t(0);
+    std::vector<BYTE> bytes;
+    std::vector<std::pair<size_t, size_t>> pointers;  // field offset, target offset
+  };
+
   explicit Packer(size_t structSize) : m_size(structSize) {}
   void Add(LPWSTR* field, const std::optional<std::u16string>& text);
   void AddBlock(void** field, const std::vector<BYTE>& block);
   DWORD Size() const;
+  // The layout of the local copy of the structure whose fields were given to Add.
+  Image Lay(const void* local, size_t structSize) const;
+  // The image into pBuffer: its size in *pcbNeeded, ERROR_INSUFFICIENT_BUFFER
+  // when it does not fit.
+  static BOOL Place(const Image& krImage, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded);
   // Fills pBuffer from the local copy of the structure whose fields were
   // given to Add; they are re-pointed into pBuffer.
   BOOL Emit(const void* local, size_t structSize, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include "Identity.h"
 #include "LastError.h"
 #include "NarrowText.h"
+#include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
 #include "PlatformRoot.h"
@@ -274,6 +277,50 @@ TEST(PlatformProcessTest, TheExecutablesPathCanBeGivenForTests) {
   plat::SetExecutablePathForTesting(nullptr);
   ASSERT_NE(0u, GetModuleFileNameW(nullptr, name, MAX_PATH));
   EXPECT_EQ(Narrow(real), Narrow(name));
+}
+
+// Every loaded object (the program, its libraries, the loader) is found by
+// any address inside its segments, with the base and the file dladdr gives.
+TEST(PlatformProcessTest, ModulesAreFoundByAnyAddressInThem) {
+  struct Sample {
+    const void* pvAddress;
+    std::string strObject;
+  };
+  std::vector<Sample> vSamples;
+  dl_iterate_phdr(
+      [](dl_phdr_info* pInfo, size_t, void* pv) {
+        auto& rv = *static_cast<std::vector<Sample>*>(pv);
+        for (int i = 0; i < pInfo->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& krSegment = pInfo->dlpi_phdr[i];
+          if (krSegment.p_type != PT_LOAD || krSegment.p_memsz == 0) continue;
+          const auto* kpb = reinterpret_cast<const unsigned char*>(pInfo->dlpi_addr + krSegment.p_vaddr);
+          for (size_t offset : {size_t(0), size_t(krSegment.p_memsz / 2), size_t(krSegment.p_memsz - 1)})
+            rv.push_back({kpb + offset, pInfo->dlpi_name});
+        }
+        return 0;
+      },
+      &vSamples);
+  ASSERT_GT(vSamples.size(), 12u);
+  for (const Sample& krSample : vSamples) {
+    Dl_info info{};
+    ASSERT_NE(0, dladdr(krSample.pvAddress, &info)) << krSample.strObject;
+    const HMODULE kh = plat::GetModuleOfAddress(krSample.pvAddress);
+    EXPECT_EQ(static_cast<void*>(kh), info.dli_fbase) << krSample.strObject << " at " << krSample.pvAddress;
+    WCHAR awch[4096];
+    ASSERT_NE(0u, GetModuleFileNameW(kh, awch, 4096)) << krSample.strObject;
+    char buf[PATH_MAX];
+    const char* kpszReal = realpath(info.dli_fname, buf);
+    EXPECT_EQ(Narrow(awch), Narrow(plat::ToWindowsPath(kpszReal != nullptr ? kpszReal : info.dli_fname)))
+        << krSample.strObject;
+  }
+  // Memory of no object: no module, and no name for an address that is no module's base.
+  const std::vector<int> kvHeap(16);
+  EXPECT_EQ(nullptr, plat::GetModuleOfAddress(kvHeap.data()));
+  EXPECT_EQ(nullptr, plat::GetModuleOfAddress(nullptr));
+  WCHAR awch[MAX_PATH];
+  const auto* kpbInside = reinterpret_cast<const unsigned char*>(plat::GetModuleOfAddress(vSamples.front().pvAddress)) + 1;
+  EXPECT_EQ(0u, GetModuleFileNameW(reinterpret_cast<HMODULE>(const_cast<unsigned char*>(kpbInside)), awch, MAX_PATH));
+  EXPECT_EQ(DWORD(ERROR_MOD_NOT_FOUND), GetLastError());
 }
 
 TEST(PlatformTokensTest, TheProcessTokenNamesTheProcessAccount) {

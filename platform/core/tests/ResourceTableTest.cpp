@@ -49,6 +49,8 @@ TEST(ResourceTableTest, RefusesFaultsWhole) {
       kHead + "S\t\tx\n",                                 // no id
       kHead + "S\t1\n",                                   // missing text
       kHead + "S\t1\tx\ty\n",                             // extra field
+      kHead + "S\t1\tx\ty\tz\tw\tv\n",                    // many fields
+      kHead + "R\tT\tN\tAQID\tx\n",                      // a resource row's extra field
       kHead + "S\t1\ta\\qb\n",                            // unknown escape
       kHead + "S\t1\tab\\\n",                             // lone backslash
       kHead + "S\t1\ta\x01z\n",                           // control character

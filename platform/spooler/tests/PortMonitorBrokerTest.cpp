@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -792,3 +794,60 @@ TEST_F(PortMonitorBrokerTest, ABrokerThatEndsClosesItsConnectionsAndExitsCleanly
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<BYTE> Hex(const std::string& krstr) {
+  std::vector<BYTE> v;
+  for (size_t i = 0; i + 1 < krstr.size(); i += 2) v.push_back(BYTE(std::stoi(krstr.substr(i, 2), nullptr, 16)));
+  return v;
+}
+
+std::vector<BYTE> Bytes(const std::string& krstr) { return std::vector<BYTE>(krstr.begin(), krstr.end()); }
+
+}  // namespace
+
+// The proof's keyed hash: the published test vectors of HMAC-SHA-256 (keys
+// shorter than, equal to and longer than the block), and OpenSSL's own
+// HMAC over keys and texts of every length around the block's.
+TEST(PortMonitorBrokerFrameHmac, EqualsHmacSha256) {
+  const struct {
+    const char* pszCase;
+    std::vector<BYTE> key, data;
+    const char* pszMac;
+  } kaCases[] = {
+      {"20-byte key", std::vector<BYTE>(20, 0x0B), Bytes("Hi There"),
+       "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+      {"short key", Bytes("Jefe"), Bytes("what do ya want for nothing?"),
+       "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+      {"50 bytes of 0xdd", std::vector<BYTE>(20, 0xAA), std::vector<BYTE>(50, 0xDD),
+       "773ea91e36800e46854db8ebd09181a72959098b3ef8c122d9635514ced565fe"},
+      {"25-byte key", Hex("0102030405060708090a0b0c0d0e0f10111213141516171819"), std::vector<BYTE>(50, 0xCD),
+       "82558a389a443c0ea4cc819899f2083a85f0faa3e578f8077a2e3ff46729665b"},
+      {"131-byte key", std::vector<BYTE>(131, 0xAA), Bytes("Test Using Larger Than Block-Size Key - Hash Key First"),
+       "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+      {"131-byte key, long text", std::vector<BYTE>(131, 0xAA),
+       Bytes("This is a test using a larger than block-size key and a larger than block-size data. The key needs to "
+             "be hashed before being used by the HMAC algorithm."),
+       "9b09ffa71b942fcb27635fbcd5b0e944bfdc63644f0713938a7f51535c3a35e2"},
+  };
+  for (const auto& krCase : kaCases)
+    EXPECT_EQ(plat::PortMonitorBrokerFrame::HmacSha256(krCase.key, krCase.data), Hex(krCase.pszMac)) << krCase.pszCase;
+
+  for (size_t cbKey : {0, 1, 31, 32, 63, 64, 65, 200}) {
+    for (size_t cbData : {0, 1, 55, 56, 63, 64, 65, 1000}) {
+      // One byte more than used: OpenSSL refuses an empty key's null pointer.
+      std::vector<BYTE> key(cbKey + 1), data(cbData);
+      for (size_t i = 0; i < cbKey; ++i) key[i] = BYTE(i * 7 + cbData);
+      for (size_t i = 0; i < cbData; ++i) data[i] = BYTE(i * 13 + cbKey);
+      std::vector<BYTE> expected(EVP_MAX_MD_SIZE);
+      unsigned int cb = 0;
+      ASSERT_NE(HMAC(EVP_sha256(), key.data(), int(cbKey), data.data(), data.size(), expected.data(), &cb),
+                nullptr);
+      expected.resize(cb);
+      key.pop_back();
+      EXPECT_EQ(plat::PortMonitorBrokerFrame::HmacSha256(key, data), expected) << cbKey << "-byte key, " << cbData
+                                                                                << "-byte text";
+    }
+  }
+}

@@ -818,6 +818,49 @@ TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
             ERROR_SUCCESS);
   RegCloseKey(key);
   EXPECT_EQ(DriverPath(), kstrNewPath);
+  // Asked again and again into other buffers: each answer points into its own
+  // buffer, and one too small is told the size, answer after answer.
+  for (int i = 0; i < 3; ++i) {
+    DWORD needed = 0;
+    SetLastError(0);
+    EXPECT_FALSE(GetPrinterDriverW(h, nullptr, 3, nullptr, 0, &needed));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    std::vector<uint64_t> buffer((needed + 7) / 8 + i);
+    DWORD again = 0;
+    ASSERT_FALSE(GetPrinterDriverW(h, nullptr, 3, reinterpret_cast<LPBYTE>(buffer.data()), needed - 1, &again));
+    EXPECT_EQ(again, needed);
+    ASSERT_TRUE(GetPrinterDriverW(h, nullptr, 3, reinterpret_cast<LPBYTE>(buffer.data()), needed, &again));
+    const auto* kpInfo = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
+    const auto* kpbFirst = reinterpret_cast<const BYTE*>(buffer.data());
+    for (LPCWSTR psz : {kpInfo->pName, kpInfo->pDriverPath, kpInfo->pDataFile, kpInfo->pConfigFile}) {
+      ASSERT_NE(psz, nullptr);
+      EXPECT_TRUE(reinterpret_cast<const BYTE*>(psz) > kpbFirst &&
+                  reinterpret_cast<const BYTE*>(psz) < kpbFirst + needed);
+    }
+    EXPECT_EQ(std::u16string(kpInfo->pConfigFile), config);
+  }
+  // The printer given another driver behind the spooler's back: its next
+  // answer is that driver's.
+  std::u16string other = u"Ordan Other Driver", otherPath = u"C:\\drv\\3\\otherui.dll";
+  DRIVER_INFO_3W otherInfo = info;
+  otherInfo.pName = other.data();
+  otherInfo.pDriverPath = otherPath.data();
+  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&otherInfo)));
+  auto GivePrinterDriver = [](const std::u16string& krstrDriver) {
+    HKEY hPrinterKey = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office", 0,
+                      KEY_WRITE, &hPrinterKey) != ERROR_SUCCESS)
+      return false;
+    const bool kfSet = RegSetValueExW(hPrinterKey, u"Printer Driver", 0, REG_SZ,
+                                      reinterpret_cast<const BYTE*>(krstrDriver.c_str()),
+                                      DWORD((krstrDriver.size() + 1) * sizeof(char16_t))) == ERROR_SUCCESS;
+    RegCloseKey(hPrinterKey);
+    return kfSet;
+  };
+  ASSERT_TRUE(GivePrinterDriver(other));
+  EXPECT_EQ(DriverPath(), otherPath);
+  ASSERT_TRUE(GivePrinterDriver(name));
+  EXPECT_EQ(DriverPath(), kstrNewPath);
   ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, kstrKey.c_str()), ERROR_SUCCESS);
   EXPECT_EQ(DriverPath(), u"(none)");
   ClosePrinter(h);
