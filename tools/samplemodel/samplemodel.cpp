@@ -20,7 +20,8 @@
 // print ticket provider's export for XPS filters writes its job ticket as
 // "xpsjobticket.xml". Then a PostScript job: a printer of the universal
 // PostScript model (a package of this program's own), which learns the
-// device it prints on, prints a three-page document through the core
+// device it prints on (in the spooler, so that every account gets the
+// learned model), prints a three-page document through the core
 // PostScript driver's stand-in and the PostScript plug-in installed in the
 // driver folder; the spooler's job is saved as "job.prn" and Ghostscript
 // renders its PostScript into "page-N.png". Last printjob prints the sample
@@ -83,6 +84,7 @@
 #include "OrdanPtProviderXps.h"
 #include "PDLEncryption.h"
 #include "PlatformPath.h"
+#include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PlatformVersion.h"
 #include "PortMonitorBroker.h"
@@ -658,6 +660,26 @@ std::string PostScriptPart(const std::string& krstrJob) {
   return krstrJob.substr(kLineEnd + 1, kEnd == std::string::npos ? std::string::npos : kEnd - kLineEnd - 1);
 }
 
+// The process as the spooler running as the local system account, for the
+// scope's lifetime.
+class SpoolerOwnAccount {
+ public:
+  SpoolerOwnAccount() : m_oIdentity(plat::Identity::Current()), m_eKind(plat::GetProcessKind()) {
+    plat::SetProcessKind(plat::ProcessKind::Spooler);
+    plat::Identity::SetProcess(plat::Identity::LocalSystem());
+  }
+  ~SpoolerOwnAccount() {
+    plat::Identity::SetProcess(m_oIdentity);
+    plat::SetProcessKind(m_eKind);
+  }
+  SpoolerOwnAccount(const SpoolerOwnAccount&) = delete;
+  SpoolerOwnAccount& operator=(const SpoolerOwnAccount&) = delete;
+
+ private:
+  const plat::Identity m_oIdentity;
+  const plat::ProcessKind m_eKind;
+};
+
 // A three-page document printed on the universal PostScript model's printer
 // (installed and configured like the others) the way the platform prints
 // it: the job's DEVMODE (portrait A4) as the UI plug-in validates it, the
@@ -681,6 +703,10 @@ bool PrintPostScriptJob(const fs::path& krOutput, const CXString& krcsDriverFold
   // package beside its own names the device's model.
   bool fConfigured = sampleproduct::InstallPackage(hPrinter, sampleproduct::SimulatedOfficeDevice::ProductPackage());
   {
+    // Learned as the printer's initialisation learns it, in the spooler as
+    // its own account: the learned model lands in the spooler's copy of the
+    // printer's data, from which every account's first use seeds its own.
+    const SpoolerOwnAccount koSpooler;
     ProductData oProduct(hPrinter, CXString(kszPsPrinter), ProductData::MT_MODEL_NAME, CXString());
     std::unique_ptr<DeviceInterface> apoDevice =
         fConfigured && oProduct.IsValidated() ? officeprinter::OpenOfficeDevice(hPrinter, kszPsPrinter, oProduct, rstrWhy)

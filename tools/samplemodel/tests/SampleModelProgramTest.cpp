@@ -429,3 +429,45 @@ TEST_F(SampleModelProgramTest, CopiesArePrintedOnceWhetherTheTicketOrThePostScri
     EXPECT_EQ(pjlpostscriptjob::Render(strPs, m_strFolder + "/copies-" + std::to_string(i), 10).size(), c.cPages);
   }
 }
+
+// The universal printer is learned once, by the set-up; every account that
+// uses it later, the one who runs the program as well as one new to the
+// machine, none with administrator rights, gets the learned device's model:
+// its sides and paper sizes in the settings, and a job that asks for them
+// carries them in its PostScript.
+TEST_F(SampleModelProgramTest, EveryAccountGetsTheUniversalPrintersLearnedModel) {
+  std::vector<std::string> vLines;
+  ASSERT_EQ(Run(vLines), 0);
+  const std::string kstrPrintjob = (fs::path(ProgramPath()).parent_path() / "printjob").string();
+  const std::string kstrJob = m_strFolder + "/universal.prn";
+  const auto Printjob = [&](const char* pszAccount, std::vector<std::string> vArgs) {
+    std::vector<std::string> vEnv{"-u", "ORDAN_ACCOUNT", "-u", "ORDAN_DEVLINK_LOOPBACK_PEERS", "ORDAN_ADMINISTRATOR=0",
+                                  "ORDAN_PLATFORM_ROOT=" + m_strFolder + "/root"};
+    if (pszAccount != nullptr) vEnv.push_back(std::string("ORDAN_ACCOUNT=") + pszAccount);
+    vEnv.push_back(kstrPrintjob);
+    vEnv.insert(vEnv.end(), vArgs.begin(), vArgs.end());
+    return ordantest::RunProgramApart("/usr/bin/env", vEnv, m_strFolder, m_strFolder);
+  };
+  const struct {
+    const char* pszWho;
+    const char* pszAccount;
+  } kaAccounts[] = {{"the program's own account", nullptr}, {"a new account", "zed"}};
+  for (const auto& c : kaAccounts) {
+    SCOPED_TRACE(c.pszWho);
+    const ordantest::ProgramOutcome koSettings = Printjob(c.pszAccount, {"--help-settings", "Ordan Universal PostScript"});
+    ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
+    for (const char* pszLine : {"sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
+                                "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n"})
+      EXPECT_NE(koSettings.strOut.find(pszLine), std::string::npos) << pszLine << koSettings.strOut;
+    std::error_code ec;
+    fs::remove(kstrJob, ec);
+    const ordantest::ProgramOutcome koRun =
+        Printjob(c.pszAccount, {"--sides", "two-sided-long-edge", "--setting", "media-size-name=iso-a3", "--output",
+                                kstrJob, "Ordan Universal PostScript",
+                                ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(ReadAll(kstrJob));
+    EXPECT_NE(koJob.strPostScript.find("<< /Duplex true /Tumble false >> setpagedevice"), std::string::npos);
+    EXPECT_NE(koJob.strPostScript.find("<< /PageSize [842 1191] >> setpagedevice"), std::string::npos);
+  }
+}
