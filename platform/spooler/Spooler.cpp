@@ -1031,7 +1031,10 @@ BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Comma
     RegCloseKey(key);
     key = nullptr;
     const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, JobId).c_str());
-    if (status != ERROR_SUCCESS) error = DWORD(status);
+    if (status != ERROR_SUCCESS)
+      error = DWORD(status);
+    else
+      DeleteJobData(JobId);
   } else if (Command == JOB_CONTROL_PAUSE) {
     SetDword(key, u"Paused", 1);
   } else if (Command == JOB_CONTROL_RESUME) {
