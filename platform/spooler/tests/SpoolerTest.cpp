@@ -789,7 +789,8 @@ TEST_F(SpoolerTest, AJobsDataIsReadByItsOwnerAnAdministratorOrTheSystemOnly) {
 // A deleted job takes its spool file with it, and with the file the file's
 // descriptor: a root that kept and then deleted its jobs holds neither.
 TEST_F(SpoolerTest, ADeletedJobTakesItsSpoolFileAndItsDescriptor) {
-  ASSERT_NE(Add(u"Queue"), nullptr);
+  HANDLE hQueue = Add(u"Queue");
+  ASSERT_NE(hQueue, nullptr);
   const plat::Identity kOwner = plat::Identity::Account(u"job-owner", false);
   const auto print = [&] {
     return StartJobAs(kOwner, u"Kept", [](HANDLE h, DWORD) {
@@ -834,6 +835,11 @@ TEST_F(SpoolerTest, ADeletedJobTakesItsSpoolFileAndItsDescriptor) {
   std::vector<BYTE> vData;
   ASSERT_TRUE(plat::ReadJobData(kdwKept, &vData));
   EXPECT_EQ("page", std::string(vData.begin(), vData.end()));
+  // A deleted printer's jobs go with it, files and descriptors too.
+  ASSERT_TRUE(DeletePrinter(hQueue));
+  ClosePrinter(hQueue);
+  EXPECT_FALSE(std::filesystem::exists(spoolFile(kdwKept)));
+  EXPECT_FALSE(described(kdwKept));
 }
 
 TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
