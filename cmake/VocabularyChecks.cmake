@@ -75,6 +75,7 @@ endforeach()
 
 # ---- The literal check ----
 # check(<name> <expect pass: TRUE/FALSE> <expected text> <allow-list> <file>=<content> ...)
+# ('@' in a content is written as ';')
 function(check name pass expected allow)
   set(root "${WORK}/tree-${name}")
   file(REMOVE_RECURSE "${root}")
@@ -84,6 +85,7 @@ function(check name pass expected allow)
     string(SUBSTRING "${spec}" 0 ${eq} path)
     math(EXPR eq "${eq} + 1")
     string(SUBSTRING "${spec}" ${eq} -1 content)
+    string(REPLACE "@" ";" content "${content}")  # '@' is ';': a list takes no ';'
     file(WRITE "${root}/${path}" "${content}\n")
   endforeach()
   file(WRITE "${root}/allow" "# the files not yet converted\n${allow}\n")
@@ -145,6 +147,66 @@ check(local_after_name FALSE "f/Named.cpp: constant kiType = 2403" "" "${helper}
 check(local_cast FALSE "f/Ui.cpp: constant kPrinterName = 255" ""
       "f/Ui.cpp=constexpr int32_t kPrinterName = 255\nauto e = static_cast<DataModelIds::tagFeatureEnum>(kPrinterName)")
 check(local_other TRUE "" "" "${helper}" "f/Rows.cpp=constexpr int kiRows = 210\nconstexpr int kiOne = 1\nauto e = Pick(kiRows) + LoF(kiOne)")
+# Numbered cases of a switch over a feature or a value: over the call, over
+# a variable set from it (cast at most) or declared of the enumeration, and a
+# local constant cased there or compared with the call.
+check(case_call FALSE "h/Sw.cpp: case 46:" ""
+      "h/Sw.cpp=int f(const SettingIdentifier& o) {\n  switch (static_cast<int>(o.GetLeafFeatureEnum())) {\n    case 46:\n      return 1@\n    default:\n      return 0@\n  }\n}")
+check(case_variable FALSE "h/Sw.cpp: case 7241:" ""
+      "h/Sw.cpp=int f(const OptionFeature& o) {\n  const int kiValue = static_cast<int>(o.GetValue().GetValueEnum())@\n  switch (kiValue)\n  {\n    case DM::VAL_1_UP: return 1@\n    case 7241: return 2@\n  }\n  return 0@\n}")
+check(case_parameter FALSE "h/Sw.cpp: case 2403:" ""
+      "h/Sw.cpp=int f(DM::tagFeatureEnum eFeature) {\n  switch (eFeature) {\n    case DM::FEAT_SIDES: case 2403: return 1@\n  }\n  return 0@\n}")
+check(case_constant FALSE "h/Sw.cpp: constant kiTrays = 192" ""
+      "h/Sw.cpp=constexpr int kiTrays = 192@\nint f(const SettingIdentifier& o) {\n  switch (o.GetLeafFeatureEnum()) {\n    case kiTrays: return 1@\n  }\n  return 0@\n}")
+check(compared_constant FALSE "h/Cmp.cpp: constant kiNUp = 7241" ""
+      "h/Cmp.cpp=constexpr int kiNUp = 7241@\nbool f(const ValueId& o) { return o.GetValueEnum() == kiNUp@ }")
+check(object_from_number FALSE "h/Obj.cpp: FeatureId oSides(46)" "" "h/Obj.cpp=const FeatureId oSides(46)@")
+# Named cases pass; so do numbered cases of other switches, also after a
+# switch over a feature has closed and where a variable's block has ended.
+check(case_named TRUE "" ""
+      "h/Sw.cpp=int f(const SettingIdentifier& o) {\n  switch (o.GetLeafFeatureEnum()) {\n    case DM::FEAT_SIDES: {\n      return 1@\n    }\n  }\n  return 0@\n}\nint g(int iKind) {\n  switch (iKind) {\n    case 46: return 2@\n  }\n  return 0@\n}")
+check(case_other TRUE "" ""
+      "h/Sw.cpp=int f(const OptionFeature& o, int iCode) {\n  if (iCode > 2) {\n    const int kiValue = o.GetValue().GetValueEnum()@\n    if (kiValue == DM::VAL_OFF_7611) return 1@\n  }\n  const int kiValue = iCode@\n  switch (kiValue) {\n    case 2: return \"{\"[0]@\n    case 5: return '}'@\n  }\n  const int kiCode = timeStampCode(o.GetValue().GetValueEnum())@\n  switch (kiCode) {\n    case 6: return 3@\n  }\n  return 0@\n}")
+# Numbers handed to a path helper, a function to a setting from feature
+# numbers (after a context at most); its named form, another object's member
+# of the name and a function of other parameters pass.
+set(paths "p/Paths.h=SettingIdentifier NfPath(int a, int b)@\nSettingIdentifier Top(std::initializer_list<int> il)@\nSettingIdentifier Under(const ListOfFeaturesRef& kro, const std::initializer_list<int32_t>& il)@\nSettingIdentifier ItemPath(unsigned int ui, const char16_t* p)@")
+check(path_numbers FALSE "p/Use.cpp: NfPath(DM::FEAT_FINISHINGS_COL, 984)" "" "${paths}"
+      "p/Use.cpp=auto o = NfPath(DM::FEAT_FINISHINGS_COL, 984)@")
+check(path_list FALSE "p/Use.cpp: Top({209, DM::FEAT_SIDES})" "" "${paths}" "p/Use.cpp=auto o = Top({209, DM::FEAT_SIDES})@")
+check(path_context FALSE "p/Use.cpp: Under(koContext, {DM::FEAT_MEDIA_COL, 174})" "" "${paths}"
+      "p/Use.cpp=auto o = Under(koContext, {DM::FEAT_MEDIA_COL, 174})@")
+check(path_constant FALSE "p/Use.cpp: constant kiTrays = 192" "" "${paths}"
+      "p/Use.cpp=constexpr int kiTrays = 192@\nauto o = Top({kiTrays, DM::FEAT_INPUT_TRAY})@")
+check(path_named TRUE "" "" "${paths}"
+      "p/Use.cpp=auto o = Top({DM::FEAT_MEDIA_COL, DM::FEAT_SIDES}) + NfPath(kiA, kiB) + Under(koContext, {1})@\nauto p = oPlot.Top(46) + ItemPath(2, u\"x\")@\nconstexpr int kiRows = 3@\nauto q = Grid(kiRows)@")
+# Numbers compared with a variable of a feature or a value; a feature's
+# variable compared with a value's number (and the reverse), a named form and
+# a variable whose block has ended pass.
+check(compared_feature FALSE "q/Cmp.cpp: kiLeaf >= 105" ""
+      "q/Cmp.cpp=bool f(const SettingIdentifier& kro) {\n  const int kiLeaf = static_cast<int>(kro.GetLeafFeatureEnum())@\n  return kiLeaf >= 105 && kiLeaf <= DM::FEAT_COLOR_HSV_VALUE@\n}")
+check(compared_value FALSE "q/Cmp.cpp: eValue != 7363" ""
+      "q/Cmp.cpp=bool f(DM::tagValueEnum eValue) { return eValue != 7363@ }")
+check(compared_other TRUE "" ""
+      "q/Cmp.cpp=bool f(const OptionFeature& o, int i) {\n  {\n    const int kiValue = o.GetValue().GetValueEnum()@\n    if (kiValue == DM::VAL_PDL_PS || kiValue < 3) return true@\n  }\n  const int kiValue = i@\n  return kiValue == 7363@\n}")
+# An enumerator, and a constant named under its namespace.
+check(enumerator FALSE "r/Enum.cpp: constant kFeatTrays = 192" "" "${helper}"
+      "r/Enum.cpp=enum : int32_t {\n  kFeatSides = DM::FEAT_SIDES,\n  kFeatTrays = 192,\n  kRows = 3,\n}@\nauto e = LoF(kFeatTrays) + LoF(kFeatSides) + Pick(kRows)@")
+check(enumerator_line FALSE "r/Enum.cpp: constant kValOff = 7611" ""
+      "r/Enum.cpp=enum : int32_t { kValOn = DM::VAL_ON_7610, kValOff = 7611 }@\nbool f(const ValueId& o) { return o.GetValueEnum() == kValOff@ }")
+check(qualified_constant FALSE "r/Wp.cpp: constant kJobOrientation = 3" "" "${helper}"
+      "r/Wp.cpp=namespace wp { constexpr int kJobOrientation = 3@ }\nauto e = LoF(wp::kJobOrientation)@")
+# A value read from attribute bytes or a DEVMODE: compared, switched on or
+# kept in a variable. Numbers outside a switch's range (a value's from 5000
+# on, a feature's below) pass.
+check(reader_compare FALSE "s/Rd.cpp: value != 5421" ""
+      "s/Rd.cpp=bool f(XDevmode& ro) { return ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES)) != 5421@ }")
+check(reader_case FALSE "s/Rd.cpp: case 5470:" ""
+      "s/Rd.cpp=int f(XDevmode& ro) {\n  switch (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_PRINT_QUALITY_LEVEL))) {\n    case 5470: return 1@\n  }\n  return 0@\n}")
+check(reader_variable FALSE "s/Rd.cpp: lFeed == 5440" ""
+      "s/Rd.cpp=bool f(const AttributeBytesIndexedList& o) {\n  const LONG lFeed = o.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_FEED_ORIENTATION))@\n  return lFeed == 5440@\n}")
+check(reader_other TRUE "" ""
+      "s/Rd.cpp=int f(XDevmode& ro, const SettingIdentifier& kro) {\n  if (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES)) == DM::VAL_TWO_SIDED_LONG_EDGE) return 1@\n  switch (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_COPIES))) {\n    case 3: return 3@\n  }\n  switch (kro.GetLeafFeatureEnum()) {\n    case 5421: return 4@\n  }\n  return 0@\n}")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)

@@ -16,8 +16,20 @@
 #     (tagFeatureEnum, tagValueEnum, FeatureId, ValueId, SettingIdentifier and
 #     their kin): the per-file cast helpers; the functional casts
 #     tagFeatureEnum(46), AttributeBytesFeatureId(210) alike
-#   constexpr LONG klMediaCol = 210 (any declarator of the line), where the
-#     same file hands klMediaCol to one of the casts or helpers above: a
+#   FeatureId oSides(46), ValueId oOff{7611} (an object of the vocabulary's
+#     types made from a number)
+#   case 46: in a switch over a feature or a value: a subject calling
+#     GetFeatureEnum(), GetLeafFeatureEnum() or GetValueEnum(), or naming a
+#     variable of the file declared tagFeatureEnum/tagValueEnum or set from
+#     such a call (int iValue = o.GetValueEnum(); with a static_cast at most)
+#   NfPath(DM::FEAT_FINISHINGS_COL, 984), Top({209, 769}): a number handed to
+#     a path helper, a function to a SettingIdentifier or ListOfFeaturesRef
+#     from integers and lists of integers (after a SettingIdentifier or
+#     ListOfFeaturesRef context at most)
+#   constexpr LONG klMediaCol = 210 (any declarator of the line; or an
+#     enumerator, enum : int32_t { kMediaCol = 210 }), where the
+#     same file hands klMediaCol to one of the casts or helpers above,
+#     compares it with such a call or has it as a case of such a switch: a
 #     number kept under a local name
 # 0 and 1 (no feature, the wildcard; indices) are not counted.
 #
@@ -66,31 +78,263 @@ endforeach()
 list(REMOVE_DUPLICATES helpers)
 list(JOIN helpers "|" helper_names)
 
+# The path helpers, from features to a setting after a context at most:
+# SettingIdentifier NfPath(int a, int b), Top(std::initializer_list<int> il),
+# Under(const ListOfFeaturesRef& kro, std::initializer_list<int> il).
+set(path_definition "(SettingIdentifier|ListOfFeaturesRef)[ ]+([A-Za-z_][A-Za-z0-9_]*)[ ]*\\(([^()]*)\\)")
+set(feature_parameter "^(const[ ]+)?(int|int32_t|LONG|std::initializer_list<int>|std::initializer_list<int32_t>)[ &]+[A-Za-z_][A-Za-z0-9_]*$")
+set(context_parameter "^(const[ ]+)?(SettingIdentifier|ListOfFeaturesRef)[ &]+[A-Za-z_][A-Za-z0-9_]*$")
+set(path_helpers)
+foreach(file IN LISTS files)
+  file(STRINGS "${ROOT}/${file}" lines REGEX "${path_definition}")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCHALL "${path_definition}" definitions "${line}")
+    foreach(definition IN LISTS definitions)
+      string(REGEX MATCH "${path_definition}" definition "${definition}")
+      set(name "${CMAKE_MATCH_2}")
+      string(REPLACE "," ";" parameters "${CMAKE_MATCH_3}")
+      set(path TRUE)
+      set(first TRUE)
+      set(features FALSE)
+      foreach(parameter IN LISTS parameters)
+        string(STRIP "${parameter}" parameter)
+        if(parameter MATCHES "${feature_parameter}")
+          set(features TRUE)
+        elseif(NOT (first AND parameter MATCHES "${context_parameter}"))
+          set(path FALSE)
+        endif()
+        set(first FALSE)
+      endforeach()
+      if(path AND features)
+        list(APPEND path_helpers "${name}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES path_helpers)
+list(JOIN path_helpers "|" path_names)
+# A call of one (not another object's member of that name) with the number
+# or the name as an argument of its own.
+set(path_call_head "(^|[^A-Za-z0-9_.>])(${path_names})\\(([^()]*[{, ])?")
+set(path_call_tail "[ ]*([,}][^()]*)?\\)")
+
 set(patterns
   "^@constant [A-Za-z_][A-Za-z0-9_]* = [0-9]+$"
+  "^case [0-9]+:$"
+  "^[A-Za-z_][A-Za-z0-9_]* [=!<>]+ [0-9]+$"
+  "^value [!=]= [0-9]+$"
   "static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>\\(${number}"
   "(^|[^A-Za-z0-9_])(${helper_names})\\(${number}"
   "(^|[^A-Za-z0-9_])(FEAT|VAL)_[A-Za-z0-9_]+[ ]*=[ ]*[0-9]+"
-  "GetValueEnum\\(\\)[ )]*[!=]=[ ]*[0-9]+")
+  "GetValueEnum\\(\\)[ )]*[!=]=[ ]*[0-9]+"
+  "${vocabulary_type}[ &]+[A-Za-z_][A-Za-z0-9_]*[ ]*[({][ ]*[0-9]+[ ]*[)}]")
 list(JOIN patterns "|" any_pattern)
+if(path_helpers)
+  # Too many groups to join the others.
+  set(path_call "${path_call_head}([2-9]|[1-9][0-9]+)${path_call_tail}")
+  list(APPEND patterns "${path_call}")
+endif()
 
 # A constant of an integer type set to a number, on a line of its own.
 # Any of its declarators: constexpr int kA = DM::FEAT_SIDES, kB = 47;
 set(constant_definition "(constexpr|const)[ ]+(int|int32_t|int64_t|long|LONG|ULONG|DWORD|unsigned|unsigned int|uint32_t|size_t)[ ]+([^;]*[ ,])?([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)[ ]*(;|,|$)")
+# An enumerator or a line of them: enum : int32_t { kSides = 46, kTrays = 192 };
+set(enumerator_definition "^[ ]*(enum[^{]*{)?([ ]*[A-Za-z_][A-Za-z0-9_]*[ ]*=[^,;{}]*,)*[ ]*[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*(,|}|$)")
 set(feature_use "(static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>|(^|[^A-Za-z0-9_])(${helper_names}))\\([ ]*")
+set(vocabulary_call "Get(Leaf)?(Feature|Value)Enum\\(\\)")
+set(qualifier "([A-Za-z_][A-Za-z0-9_]*::)*")  # a name's namespaces: wp::kSides
+# A variable set from such a call: the call's object chain, cast at most.
+# Read a line at a time, with '@' for the text's ';' (see vocabulary_uses).
+set(call_chain "[A-Za-z_][A-Za-z0-9_]*(\\.|->)[^@]*${vocabulary_call}")
+set(vocabulary_variable "([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\\([ ]*${call_chain}[ ]*\\)|${call_chain})[ ]*@")
+set(vocabulary_declaration "(tagFeatureEnum|tagValueEnum)[ &]+([A-Za-z_][A-Za-z0-9_]*)")
+# The readers of an option's value number (AttributeBytes lists and DEVMODEs).
+set(value_reader "GetOptionValue(FromAttributeBytes|ByIndex)?\\(")
+set(reader_variable "([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\\([ ]*)?[A-Za-z_][A-Za-z0-9_]*(\\.|->)[^@=]*${value_reader}[^@]*@")
+set(reader_comparison "${value_reader}[^@]*\\)[ )]*([!=]=)[ ]*([0-9]+)")
+
+# vocabulary_add_variables(<pattern variable> <name group>): the variables
+# the line sets or declares (for vocabulary_uses).
+macro(vocabulary_add_variables pattern group)
+  string(REGEX MATCHALL "${${pattern}}" found "${line}")
+  foreach(one IN LISTS found)
+    string(REGEX MATCH "${${pattern}}" one "${one}")
+    list(APPEND variables "${CMAKE_MATCH_${group}}")
+    if(one MATCHES "GetValueEnum|tagValueEnum|GetOptionValue")
+      list(APPEND of_values 1)
+    else()
+      list(APPEND of_values 0)
+    endif()
+    math(EXPR new_variables "${new_variables} + 1")
+  endforeach()
+endmacro()
+
+# vocabulary_uses(<content> <out literals> <out names>): the numbers and the
+# names that are cases of a switch over a feature or a value in the file, and
+# the numbers compared with a variable of a feature (below 5000) or a value
+# (from 5000 on). A variable counts from the line that sets or declares it to
+# the end of its block.
+function(vocabulary_uses content out_literals out_names)
+  # Braces in texts and characters are no blocks.
+  string(REGEX REPLACE "\"([^\"\\\n]|\\\\.)*\"" "\"\"" content "${content}")
+  string(REGEX REPLACE "'[{}]'" "' '" content "${content}")
+  # One list element a line: the text's own ';' and brackets would cut or join them.
+  string(REPLACE ";" "@" content "${content}")
+  string(REPLACE "[" "(" content "${content}")
+  string(REPLACE "]" ")" content "${content}")
+  string(REPLACE "\\" "/" content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
+  set(depth 0)
+  set(variables)  # the variables of a feature or a value in scope
+  set(of_values)  # 1 for each of them that holds a value, 0 for a feature
+  set(scopes)     # the depth each of them was set at
+  set(starts)     # the depth each open switch starts at
+  set(kinds)      # 1 for a switch over a feature or a value, else 0
+  set(opened)     # 1 once the switch's body is open
+  set(literals)
+  set(names)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "//.*" "" line "${line}")
+    set(new_variables 0)
+    vocabulary_add_variables(vocabulary_variable 1)
+    vocabulary_add_variables(reader_variable 1)
+    vocabulary_add_variables(vocabulary_declaration 2)
+    list(JOIN variables "|" variable_names)
+    if(variables AND line MATCHES "[=!<>][ ]*[0-9]")
+      set(comparison "(^|[^A-Za-z0-9_.>])(${variable_names})[ ]*(==|!=|>=|<=|<|>)[ ]*([0-9]+)([^A-Za-z0-9_.]|$)")
+      string(REGEX MATCHALL "${comparison}" found "${line}")
+      foreach(one IN LISTS found)
+        string(REGEX MATCH "${comparison}" one "${one}")
+        set(number "${CMAKE_MATCH_4}")
+        set(compared "${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${number}")
+        list(FIND variables "${CMAKE_MATCH_2}" index)
+        list(GET of_values ${index} of_value)
+        if(number GREATER 1 AND ((of_value AND number GREATER_EQUAL 5000) OR (NOT of_value AND number LESS 5000)))
+          list(APPEND literals "${compared}")
+        endif()
+      endforeach()
+    endif()
+    # A value read and compared with a number: o.GetOptionValue(kro) != 7611.
+    if(line MATCHES "GetOptionValue")
+      string(REGEX MATCHALL "${reader_comparison}" found "${line}")
+      foreach(one IN LISTS found)
+        string(REGEX MATCH "${reader_comparison}" one "${one}")
+        if(CMAKE_MATCH_3 GREATER_EQUAL 5000)
+          list(APPEND literals "value ${CMAKE_MATCH_2} ${CMAKE_MATCH_3}")
+        endif()
+      endforeach()
+    endif()
+    # The kind of a switch: 1 over a feature, 2 over a value, 0 over else.
+    if(line MATCHES "(^|[^A-Za-z0-9_])switch[ ]*\\((.*)\\)")
+      set(subject "${CMAKE_MATCH_2}")
+      set(kind 0)
+      if(subject MATCHES "GetValueEnum\\(\\)|${value_reader}")
+        set(kind 2)
+      elseif(subject MATCHES "${vocabulary_call}")
+        set(kind 1)
+      elseif(variables AND subject MATCHES "(^|[^A-Za-z0-9_])(${variable_names})([^A-Za-z0-9_]|$)")
+        list(FIND variables "${CMAKE_MATCH_2}" index)
+        list(GET of_values ${index} of_value)
+        math(EXPR kind "${of_value} + 1")
+      endif()
+      list(APPEND starts ${depth})
+      list(APPEND kinds ${kind})
+      list(APPEND opened 0)
+    endif()
+    if(kinds AND line MATCHES "case[ ]")
+      list(GET kinds -1 kind)
+      if(kind)
+        string(REGEX MATCHALL "(^|[^A-Za-z0-9_])case[ ]+${qualifier}[A-Za-z0-9_]+[ ]*:" cases "${line}")
+        foreach(one IN LISTS cases)
+          string(REGEX MATCH "case[ ]+${qualifier}([A-Za-z0-9_]+)" one "${one}")
+          set(label "${CMAKE_MATCH_2}")
+          if(label MATCHES "^[0-9]+$")
+            # A feature's number is below 5000, a value's from 5000 on.
+            if(label GREATER 1 AND ((kind EQUAL 1 AND label LESS 5000) OR (kind EQUAL 2 AND label GREATER_EQUAL 5000)))
+              list(APPEND literals "case ${label}:")
+            endif()
+          else()
+            list(APPEND names "${label}")
+          endif()
+        endforeach()
+      endif()
+    endif()
+    string(REGEX MATCHALL "{" open_braces "${line}")
+    string(REGEX MATCHALL "}" close_braces "${line}")
+    list(LENGTH open_braces open_count)
+    list(LENGTH close_braces close_count)
+    math(EXPR depth "${depth} + ${open_count} - ${close_count}")
+    # A variable lives in the block its line leaves open (a parameter's in
+    # the body its line opens), until that block closes.
+    while(new_variables GREATER 0)
+      list(APPEND scopes ${depth})
+      math(EXPR new_variables "${new_variables} - 1")
+    endwhile()
+    while(scopes)
+      list(GET scopes -1 scope)
+      if(NOT depth LESS scope)
+        break()
+      endif()
+      list(POP_BACK scopes)
+      list(POP_BACK variables)
+      list(POP_BACK of_values)
+    endwhile()
+    while(starts)
+      list(GET starts -1 start)
+      list(GET opened -1 open)
+      if(depth GREATER start)
+        list(POP_BACK opened)
+        list(APPEND opened 1)
+        break()
+      elseif(open)
+        list(POP_BACK starts)
+        list(POP_BACK kinds)
+        list(POP_BACK opened)
+      else()
+        break()
+      endif()
+    endwhile()
+  endforeach()
+  set(${out_literals} "${literals}" PARENT_SCOPE)
+  set(${out_names} "${names}" PARENT_SCOPE)
+endfunction()
+
+# The files with a feature or a value and a numbered case or a comparison
+# with a number in them.
+set(case_files)
+foreach(file IN LISTS files)
+  file(STRINGS "${ROOT}/${file}" vocabulary REGEX "${vocabulary_call}|tagFeatureEnum|tagValueEnum|GetOptionValue" LIMIT_COUNT 1)
+  if(vocabulary)
+    file(STRINGS "${ROOT}/${file}" numbered REGEX "case[ ]+[0-9]+[ ]*:|[=!<>][ ]*[0-9]" LIMIT_COUNT 1)
+    if(numbered)
+      list(APPEND case_files "${file}")
+    endif()
+  endif()
+endforeach()
 
 set(problems "")
 set(problem_count 0)
 set(held)
 foreach(file IN LISTS files)
   file(STRINGS "${ROOT}/${file}" lines REGEX "${any_pattern}")
-  file(STRINGS "${ROOT}/${file}" constants REGEX "${constant_definition}")
+  if(path_helpers)
+    file(STRINGS "${ROOT}/${file}" path_lines REGEX "${path_call}")
+    list(APPEND lines ${path_lines})
+  endif()
+  file(STRINGS "${ROOT}/${file}" constants REGEX "${constant_definition}|${enumerator_definition}")
   set(found FALSE)
-  if(constants)
+  set(case_names)
+  if(constants OR file IN_LIST case_files)
     file(READ "${ROOT}/${file}" content)
+  endif()
+  if(file IN_LIST case_files)
+    vocabulary_uses("${content}" use_literals case_names)
+    list(APPEND lines ${use_literals})
+  endif()
+  if(constants)
     foreach(line IN LISTS constants)
       # Every declarator of the line: constexpr int kA = 46, kB = 47;
-      string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*(;|,|$)" declarators "${line}")
+      string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*(;|,|}|$)" declarators "${line}")
       foreach(declarator IN LISTS declarators)
         string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)" declarator "${declarator}")
         set(name "${CMAKE_MATCH_1}")
@@ -98,7 +342,14 @@ foreach(file IN LISTS files)
         if(value MATCHES "^[01]$")
           continue()
         endif()
-        if(content MATCHES "${feature_use}${name}[ ]*\\)")
+        list(FIND case_names "${name}" case_index)
+        set(path_use FALSE)
+        if(path_helpers AND content MATCHES "${path_call_head}${qualifier}${name}${path_call_tail}")
+          set(path_use TRUE)
+        endif()
+        if(path_use OR case_index GREATER_EQUAL 0 OR content MATCHES "${feature_use}${qualifier}${name}[ ]*\\)"
+           OR content MATCHES "${vocabulary_call}[ )]*[!=]=[ ]*${qualifier}${name}([^A-Za-z0-9_]|$)"
+           OR content MATCHES "(^|[^A-Za-z0-9_])${name}[ ]*[!=]=[ ]*[^;=]*${vocabulary_call}")
           list(APPEND lines "@constant ${name} = ${value}")
         endif()
       endforeach()
@@ -111,7 +362,7 @@ foreach(file IN LISTS files)
     foreach(pattern IN LISTS patterns)
       string(REGEX MATCHALL "${pattern}" matches "${line}")
       foreach(match IN LISTS matches)
-        string(REGEX MATCH "([0-9]+)[ )]*$" tail "${match}")
+        string(REGEX MATCH "([0-9]+)[ )}:]*$" tail "${match}")
         if(NOT CMAKE_MATCH_1 MATCHES "^[01]$")
           string(REGEX REPLACE "^[^A-Za-z0-9_]" "" literal "${match}")
           string(STRIP "${literal}" literal)

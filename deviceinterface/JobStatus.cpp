@@ -364,33 +364,33 @@ void JobStatus::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& r
 
 DM::tagValueEnum JobStatus::GetQlnkJobStatus(const DM::tagValueEnum& kreReason) {
   switch (static_cast<int>(kreReason)) {
-    case 8343:   // printer-stopped
-    case 8349:   // job-restartable
-    case 10195:  // job-suspended
-    case 10196:  // job-suspended-by-user
-    case 10198:  // proof-print-wait
-    case 10199:  // job-password-wait
-    case 10200:  // resources-are-not-ready
-    case 10201:  // job-suspended-by-system
-    case 10202:  // job-hold-until-specified
-    case 10203:  // resources-are-not-supported
-    case 10204:  // service-off-line
-    case 10207:  // job-save-error
+    case DM::VAL_PRINTER_STOPPED:              // printer-stopped
+    case DM::VAL_JOB_RESTARTABLE:              // job-restartable
+    case DM::VAL_JOB_SUSPENDED:                // job-suspended
+    case DM::VAL_JOB_SUSPENDED_BY_USER:        // job-suspended-by-user
+    case DM::VAL_PROOF_PRINT_WAIT:             // proof-print-wait
+    case DM::VAL_JOB_PASSWORD_WAIT:            // job-password-wait
+    case DM::VAL_RESOURCES_ARE_NOT_READY:      // resources-are-not-ready
+    case DM::VAL_JOB_SUSPENDED_BY_SYSTEM:      // job-suspended-by-system
+    case DM::VAL_JOB_HOLD_UNTIL_SPECIFIED:     // job-hold-until-specified
+    case DM::VAL_RESOURCES_ARE_NOT_SUPPORTED:  // resources-are-not-supported
+    case DM::VAL_SERVICE_OFF_LINE:             // service-off-line
+    case DM::VAL_JOB_SAVE_ERROR:               // job-save-error
       return keJsState4;
-    case 8351:   // job-incoming
-    case 10192:  // job-interpreting
-    case 10193:  // job-queued-for-marker
-    case 10194:  // job-printing
+    case DM::VAL_JOB_INCOMING:           // job-incoming
+    case DM::VAL_JOB_INTERPRETING:       // job-interpreting
+    case DM::VAL_JOB_QUEUED_FOR_MARKER:  // job-queued-for-marker
+    case DM::VAL_JOB_PRINTING:           // job-printing
       return keJsState5;
-    case 8344:  // job-canceled-at-device
+    case DM::VAL_JOB_CANCELED_AT_DEVICE:  // job-canceled-at-device
       return keJsState7;
-    case 8347:   // aborted-by-system-with-restrictions
-    case 10206:  // aborted-by-system
+    case DM::VAL_ABORTED_BY_SYSTEM_WITH_RESTRICTIONS:  // aborted-by-system-with-restrictions
+    case DM::VAL_ABORTED_BY_SYSTEM:                    // aborted-by-system
       return keJsState8;
-    case 8348:   // job-completed-with-restrictions
-    case 10197:  // job-completed-successfully
-    case 10205:  // job-completed-with-errors
-    case 11058:  // job-completed-with-warnings
+    case DM::VAL_JOB_COMPLETED_WITH_RESTRICTIONS:  // job-completed-with-restrictions
+    case DM::VAL_JOB_COMPLETED_SUCCESSFULLY:       // job-completed-successfully
+    case DM::VAL_JOB_COMPLETED_WITH_ERRORS:        // job-completed-with-errors
+    case DM::VAL_JOB_COMPLETED_WITH_WARNINGS:      // job-completed-with-warnings
       return keJsState9;
     default:
       return kreReason;

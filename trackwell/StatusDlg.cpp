@@ -55,13 +55,21 @@ namespace {
 
 namespace SdDM = DataModelIds;
 
-constexpr int kiFeatSupportBranding = 830, kiFeatSupportLink = 829, kiFeatLocation = 907;
-constexpr int kiFeatConnection = 421, kiFeatColorants = 887, kiFeatColorant = DataModelIds::FEAT_COLORANT, kiFeatColorantLevel = DataModelIds::FEAT_COLORANT_LEVEL;
-constexpr int kiFeatTrays = 192, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL, kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS, kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME,
-              kiFeatTrayPaperPath = 856, kiFeatEffective = 477, kiFeatMediaCol = 210, kiFeatSizeOption = 168,
-              kiFeatMediaColor = 174, kiFeatMediaType = 175;
-constexpr int kiFeatAlerts = 879, kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF, kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED, kiFeatAlertSeverity = DataModelIds::FEAT_ALERT_SEVERITY_LEVEL,
-              kiFeatAlertUri = 884;
+constexpr int kiFeatSupportBranding = SdDM::FEAT_WEB_LINK_SUPPORT_BRANDING,
+              kiFeatSupportLink = SdDM::FEAT_WEB_LINK_SUPPORT, kiFeatLocation = SdDM::FEAT_PRINTER_LOCATION;
+constexpr int kiFeatConnection = SdDM::FEAT_KVND_DEVICE_CONNECTION,
+              kiFeatColorants = SdDM::FEAT_COLORANT_HOUSING_COL, kiFeatColorant = DataModelIds::FEAT_COLORANT,
+              kiFeatColorantLevel = DataModelIds::FEAT_COLORANT_LEVEL;
+constexpr int kiFeatTrays = SdDM::FEAT_INPUT_TRAYS_COL, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL,
+              kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS,
+              kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME, kiFeatTrayPaperPath = SdDM::FEAT_TRAY_PAPER_PATH,
+              kiFeatEffective = SdDM::FEAT_KVND_EFFECTIVE_COL, kiFeatMediaCol = SdDM::FEAT_MEDIA_COL,
+              kiFeatSizeOption = SdDM::FEAT_KVND_MEDIA_SIZE_OPTION, kiFeatMediaColor = SdDM::FEAT_MEDIA_COLOR,
+              kiFeatMediaType = SdDM::FEAT_MEDIA_TYPE;
+constexpr int kiFeatAlerts = SdDM::FEAT_ALERT_STATUS_COL,
+              kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF,
+              kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED,
+              kiFeatAlertSeverity = DataModelIds::FEAT_ALERT_SEVERITY_LEVEL, kiFeatAlertUri = 884;
 
 constexpr int kiValGlinterSmart = DataModelIds::VAL_GLINTER_SMART;
 constexpr int kiValSmartArvanta = DataModelIds::VAL_SMART_TALLORIN;
@@ -153,10 +161,19 @@ const CXString (&TonerImages())[5][7] {
 }
 
 constexpr StatusDlg::ColorName kaColorNames[26] = {
-    {5001, 1260}, {6775, 3282}, {6750, 3108}, {6751, 663},  {6752, 2066}, {6753, 2771}, {6754, 752},
-    {6755, 3538}, {6756, 814},  {6757, 2652}, {6758, 2334}, {6759, 3780}, {6760, 2262}, {6761, 1148},
-    {6762, 3805}, {6774, 3316}, {6764, 3746}, {6765, 4342}, {6766, 935},  {6767, 3646}, {6768, 1695},
-    {6769, 2158}, {6770, 3041}, {6771, 3874}, {6772, 2157}, {6773, 624}};
+    {SdDM::VAL_UNSPECIFIED, 1260},  {SdDM::VAL_SYSTEM_DEFAULT_6775, 3282},
+    {SdDM::VAL_NO_COLOR, 3108},     {SdDM::VAL_WHITE_6751, 663},
+    {SdDM::VAL_PINK, 2066},         {SdDM::VAL_YELLOW_6753, 2771},
+    {SdDM::VAL_BLUE_6754, 752},     {SdDM::VAL_GREEN_6755, 3538},
+    {SdDM::VAL_BUFF, 814},          {SdDM::VAL_GOLDENROD, 2652},
+    {SdDM::VAL_RED_6758, 2334},     {SdDM::VAL_GRAY, 3780},
+    {SdDM::VAL_IVORY, 2262},        {SdDM::VAL_ORANGE_6761, 1148},
+    {SdDM::VAL_OTHER_6762, 3805},   {SdDM::VAL_UNKNOWN_6774, 3316},
+    {SdDM::VAL_CUSTOM1_6764, 3746}, {SdDM::VAL_CUSTOM2_6765, 4342},
+    {SdDM::VAL_CUSTOM3_6766, 935},  {SdDM::VAL_CUSTOM4_6767, 3646},
+    {SdDM::VAL_CUSTOM5_6768, 1695}, {SdDM::VAL_CUSTOM6_6769, 2158},
+    {SdDM::VAL_CUSTOM7_6770, 3041}, {SdDM::VAL_CUSTOM8_6771, 3874},
+    {SdDM::VAL_CUSTOM9_6772, 2157}, {SdDM::VAL_CUSTOM10_6773, 624}};
 
 bool InList(ConfiguredProductCodes::ListEnum eList, const CXString& krcsProduct) {
   return ConfiguredProductCodes::IsListed(eList, krcsProduct);
@@ -183,9 +200,12 @@ int TrayImageRow(int iName, int iPaperPath, const CXString& krcsProduct) {
     default:
       break;
   }
-  if (iName >= 9458 && iName <= 9465) return 9;
-  if (iName >= 7154 && iName <= 7160) return iName - 7153;
-  if ((iName >= 9450 && iName <= 9457) || (iName >= 10997 && iName <= 11000) || (iName >= 11067 && iName <= 11078)) return 8;
+  if (iName >= SdDM::VAL_KVND_TRAY1_INSERT_A && iName <= SdDM::VAL_KVND_TRAY4_INSERT_B) return 9;
+  if (iName >= SdDM::VAL_TRAY_2_7154 && iName <= SdDM::VAL_TRAY_8) return iName - SdDM::VAL_TRAY_1_7153;
+  if ((iName >= SdDM::VAL_KVND_TRAY1_FEED1 && iName <= SdDM::VAL_KVND_TRAY4_FEED2) ||
+      (iName >= SdDM::VAL_KVND_TRAY1_FEED3 && iName <= SdDM::VAL_KVND_TRAY4_FEED3) ||
+      (iName >= SdDM::VAL_KVND_TRAY1_FEED4 && iName <= SdDM::VAL_KVND_TRAY4_FEED6))
+    return 8;
   return -1;
 }
 

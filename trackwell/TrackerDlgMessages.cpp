@@ -89,7 +89,8 @@ bool TrackerDlg::IsDeviceConnected() {
   m_pDataModelManager->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_CONNECTION))
       .GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK);
   const int iValue = static_cast<int>(oValue.GetValueEnum());
-  return iValue == 8201 || iValue == 8202;
+  return iValue == DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED ||
+         iValue == DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
 }
 
 TabBase* TrackerDlg::CurrentPage() {

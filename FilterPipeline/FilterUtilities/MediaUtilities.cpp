@@ -289,15 +289,15 @@ DataModelIds::tagValueEnum MediaUtilities::GetEffectiveOrientation(DataModelIds:
 
 bool MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::tagValueEnum eNUp, LONG lWidth, LONG lHeight) {
   switch (static_cast<int32_t>(eNUp)) {
-    case 7241:
+    case DM::VAL_2_UP:
       return true;
-    case 7243:
+    case DM::VAL_6_UP:
       return static_cast<double>(lWidth) * 0.5 > static_cast<double>(lHeight) / 3.0;
-    case 5001:
-    case 7240:
-    case 7242:
-    case 7244:
-    case 7245:
+    case DM::VAL_UNSPECIFIED:
+    case DM::VAL_1_UP:
+    case DM::VAL_4_UP:
+    case DM::VAL_9_UP:
+    case DM::VAL_16_UP:
       return false;
     default:
       X_UNREACHABLE(u"Invalid FEAT_PAGE_LAYOUT value, %u. No matching case in switch statement.",

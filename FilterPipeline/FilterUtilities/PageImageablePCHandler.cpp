@@ -17,9 +17,9 @@ namespace {
 
 // The model's margin settings (keyword in the comment).
 enum PageImageableFeature : LONG {
-  kPiFeatMargins = 311,         // kvnd-margins
-  kPiFeatBookletMargins = 813,  // kvnd-booklet-margins
-  kPiFeatBooklet = 216,         // kvnd-booklet
+  kPiFeatMargins = DataModelIds::FEAT_KVND_MARGINS,                 // kvnd-margins
+  kPiFeatBookletMargins = DataModelIds::FEAT_KVND_BOOKLET_MARGINS,  // kvnd-booklet-margins
+  kPiFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET,                 // kvnd-booklet
 };
 constexpr LONG kPiMarginsNone = DataModelIds::VAL_KVND_MARGINS_NONE;
 

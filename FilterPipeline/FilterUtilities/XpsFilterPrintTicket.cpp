@@ -19,24 +19,25 @@ using namespace PrintSchema;
 
 // The model's features and values the getters read (keyword in the comment).
 enum XpsTicketFeature : LONG {
-  kFeatPageRotation = 88,          // kvnd-page-rotation
-  kFeatBookletImageOrder = 51,     // kvnd-booklet-image-order
-  kFeatScalingFitTo = 160,         // kvnd-scaling-fit-to
-  kFeatAnchorPoint = 161,          // kvnd-anchor-point
-  kFeatMediaSize = 164,            // media-size
-  kFeatMediaSizeOption = 168,      // kvnd-media-size-option
-  kFeatXDimension = 172,           // x-dimension
-  kFeatYDimension = 173,           // y-dimension
-  kFeatMediaCol = 210,             // media-col
-  kFeatPageLayout = 215,           // kvnd-page-layout
-  kFeatBooklet = 216,              // kvnd-booklet
-  kFeatFitForceToPage = 219,       // kvnd-fit-force-to-page
-  kFeatGutterDimensionX = 312,     // kvnd-booklet-gutter-dimension-x
-  kFeatGutterCreepX = 313,         // kvnd-booklet-gutter-creep-x
-  kFeatEffectiveCol = 477,         // kvnd-effective-col
-  kFeatHonorOutputSize = 751,      // kvnd-honor-output-size
-  kFeatPrintPreview = 963,         // kvnd-printpreview
-  kFeatXpsMirroredImage = 1021,    // kvnd-xps-mirrored-image
+  kFeatPageRotation = DataModelIds::FEAT_KVND_PAGE_ROTATION,             // kvnd-page-rotation
+  kFeatBookletImageOrder = DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER,  // kvnd-booklet-image-order
+  kFeatScalingFitTo = DataModelIds::FEAT_KVND_SCALING_FIT_TO,            // kvnd-scaling-fit-to
+  kFeatAnchorPoint = DataModelIds::FEAT_KVND_ANCHOR_POINT,               // kvnd-anchor-point
+  kFeatMediaSize = DataModelIds::FEAT_MEDIA_SIZE,                        // media-size
+  kFeatMediaSizeOption = DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION,      // kvnd-media-size-option
+  kFeatXDimension = DataModelIds::FEAT_X_DIMENSION,                      // x-dimension
+  kFeatYDimension = DataModelIds::FEAT_Y_DIMENSION,                      // y-dimension
+  kFeatMediaCol = DataModelIds::FEAT_MEDIA_COL,                          // media-col
+  kFeatPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT,                 // kvnd-page-layout
+  kFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET,                        // kvnd-booklet
+  kFeatFitForceToPage = DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE,       // kvnd-fit-force-to-page
+  kFeatGutterDimensionX =
+      DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X,              // kvnd-booklet-gutter-dimension-x
+  kFeatGutterCreepX = DataModelIds::FEAT_KVND_BOOKLET_GUTTER_CREEP_X,  // kvnd-booklet-gutter-creep-x
+  kFeatEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL,           // kvnd-effective-col
+  kFeatHonorOutputSize = DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE,    // kvnd-honor-output-size
+  kFeatPrintPreview = DataModelIds::FEAT_KVND_PRINTPREVIEW,            // kvnd-printpreview
+  kFeatXpsMirroredImage = DataModelIds::FEAT_KVND_XPS_MIRRORED_IMAGE,  // kvnd-xps-mirrored-image
 };
 
 enum XpsTicketValue : LONG {

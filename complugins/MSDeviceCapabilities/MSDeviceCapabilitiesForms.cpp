@@ -41,7 +41,7 @@ constexpr int kiFrmFirstDriverPaperId = 119;
 // Forms from this index on may be printer forms found by keyword.
 constexpr WORD kwFrmFirstKeywordFormIndex = 117;
 // The largest page-size value of the model's own table.
-constexpr DWORD kdwFrmLastTableValue = 11342;
+constexpr DWORD kdwFrmLastTableValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
 constexpr WORD kwFrmUntiedCachePaperId = 3;
 
 // Two words that mark envelope forms in the user's language.

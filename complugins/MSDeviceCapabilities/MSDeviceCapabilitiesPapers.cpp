@@ -69,18 +69,29 @@ constexpr int kiPbrDpiUnits = 3;
 // The platform bin numbers of the trays that have one.
 WORD PbrBinOfTray(DM::tagValueEnum eTray) {
   switch (static_cast<int32_t>(eTray)) {
-    case 5001:
-    case 7165: return 15;
-    case 7122: return 6;
-    case 7123: return 2;
-    case 7124: return 11;
-    case 7125: return 5;
-    case 7147: return 1;
-    case 7148: return 7;
-    case 7149: return 3;
-    case 7151: return 4;
-    case 7163: return 10;
-    case 7164: return 9;
+    case DM::VAL_UNSPECIFIED:
+    case DM::VAL_AUTOMATIC_7165:
+      return 15;
+    case DM::VAL_3_7122:
+      return 6;
+    case DM::VAL_4_7123:
+      return 2;
+    case DM::VAL_5_7124:
+      return 11;
+    case DM::VAL_6_7125:
+      return 5;
+    case DM::VAL_TOP_7147:
+      return 1;
+    case DM::VAL_AUTO_7148:
+      return 7;
+    case DM::VAL_MIDDLE:
+      return 3;
+    case DM::VAL_BYPASS_TRAY_7151:
+      return 4;
+    case DM::VAL_LARGE_FORMAT:
+      return 10;
+    case DM::VAL_SMALL_FORMAT:
+      return 9;
     default: return 0;
   }
 }

@@ -43,7 +43,9 @@ constexpr DM::tagFeatureEnum kBookletJobStorage = DM::FEAT_INSTALLABLE_JOB_STORA
 
 constexpr LONG kBookletUnspecified = DM::VAL_UNSPECIFIED;
 constexpr LONG kBookletNormalPrint = DM::VAL_NORMAL_PRINT;
-constexpr LONG kBookletNoJobStorage = 8313;
+// The number is the job storage option "secure digital card", not its absence:
+// kept as the code has always compared it.
+constexpr LONG kBookletNoJobStorage = DM::VAL_SECURE_DIGITAL_CARD;
 constexpr LONG kBookletMirroredRotation = DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
 constexpr LONG kBookletMarginsStandard = DM::VAL_KVND_MARGINS_STANDARD;
 constexpr LONG kBookletMarginsNone = DM::VAL_KVND_MARGINS_NONE;

@@ -243,7 +243,7 @@ namespace {
 constexpr WORD kwInitFullPublicSize = 220;
 constexpr LONG klFeatureUniversalDriverModelsForConnection = 574;  // kvnd-universal-driver-models
 constexpr LONG klValueModelUnspecified = DataModelIds::VAL_UNSPECIFIED;
-constexpr LONG klValueModelNone = 11342;
+constexpr LONG klValueModelNone = DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE;
 constexpr DWORD kdwUserDefaultsKeyAccess = 0x2001F;  // KEY_READ with the writing rights
 constexpr WORD kwItemSavedIcmMethod = 19;
 constexpr WORD kwItemBuiltByInstall = 25;

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "CXString.h"
+#include "DataModelVocabulary.h"
 #include "PlatformTypes.h"
 
 // Controller families that choose the saved-job dialog.
-constexpr DWORD kdwFamilyQuillon = 8432;
-constexpr DWORD kdwFamilyOrsolan = 8434;
-constexpr DWORD kdwFamilyVeltrane = 11159;
-constexpr DWORD kdwFamilyTamsel = 11298;
-constexpr DWORD kdwFamilyDarevi = 11322;
+constexpr DWORD kdwFamilyQuillon = DataModelIds::VAL_KVND_QUILLON;
+constexpr DWORD kdwFamilyOrsolan = DataModelIds::VAL_KVND_SORVANE;
+constexpr DWORD kdwFamilyVeltrane = DataModelIds::VAL_KVND_TIDEWICK;
+constexpr DWORD kdwFamilyTamsel = DataModelIds::VAL_KVND_A1;
+constexpr DWORD kdwFamilyDarevi = DataModelIds::VAL_KVND_DAREVI;
 
 struct SavedJobPromptData {
   CXString csJobName;         // empty when the placeholder entry was left
@@ -49,17 +50,17 @@ struct SecurePrintPromptData {
   uint8_t fSavedJobWording = 0;
 };
 
-// Accounting modes (value ids).
-constexpr int32_t kiAcctStandard = 7621;
-constexpr int32_t kiAcctUserOnly = 7623;
-constexpr int32_t kiAcctAccountOnly = 7624;
-constexpr int32_t kiAcctBillingOnly = 7625;
-constexpr int32_t kiAcctUserAndAccount = 7626;
-constexpr int32_t kiAcctAll = 7627;
-constexpr int32_t kiAcctLocalBillingSecure = 7628;
-constexpr int32_t kiAcctNetworkBilling = 7629;
-constexpr int32_t kiAcctInternalLedgeron = 7630;
-constexpr int32_t kiAcctBilling = 7631;
+// Accounting modes.
+constexpr int32_t kiAcctStandard = DataModelIds::VAL_STANDARD_7621;
+constexpr int32_t kiAcctUserOnly = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY;
+constexpr int32_t kiAcctAccountOnly = DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY;
+constexpr int32_t kiAcctBillingOnly = DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY;
+constexpr int32_t kiAcctUserAndAccount = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT;
+constexpr int32_t kiAcctAll = DataModelIds::VAL_ACCOUNTING_FENNICK_ALL;
+constexpr int32_t kiAcctLocalBillingSecure = DataModelIds::VAL_LOCAL_BILLING_SECURE;
+constexpr int32_t kiAcctNetworkBilling = DataModelIds::VAL_NETWORK_BILLING;
+constexpr int32_t kiAcctInternalLedgeron = DataModelIds::VAL_INTERNAL_TALLOMER;
+constexpr int32_t kiAcctBilling = DataModelIds::VAL_BILLING;
 
 struct AcctPromptData {
   CXString csUserId;
@@ -70,7 +71,7 @@ struct AcctPromptData {
   uint8_t fAccountListInUse = 0;
   int32_t iStandardChoice = 0;  // -1 after cancel
   int32_t iMode = kiAcctStandard;
-  int32_t iPrefill = 7650;  // 7650 "on", 7651 "off"; others start empty
+  int32_t iPrefill = DataModelIds::VAL_ON_7650;  // or VAL_OFF_7651; others start empty
   int32_t iUserIdMasking = 0;
   int32_t iAccountIdMasking = 0;
   int32_t iBillingIdMasking = 0;

@@ -55,7 +55,7 @@ constexpr BYTE kbyCfgListOfValues = 0;
 enum CfgFeature : LONG {
   kCfgMsTrueTypeOpt = 11,
   kCfgMsIcmMethod = 15,
-  kCfgMsDuplex = 10,
+  kCfgMsDuplex = DM::FEAT_MS_INTERNAL_SIDES_IMAGED,
   kCfgJobType = 36,
   kCfgSides = 46,
   kCfgColorEffectsType = 115,

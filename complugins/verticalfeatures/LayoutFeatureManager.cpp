@@ -61,11 +61,11 @@ constexpr int32_t kLfmEnvelopeSizeType = 25002;
 // The families whose envelopes feed long edge first.
 bool FeedsEnvelopesLongEdgeFirst(DM::tagValueEnum eFamily) {
   switch (static_cast<int32_t>(eFamily)) {
-    case 8431:
-    case 8434:
-    case 11159:
-    case 11298:
-    case 11322:
+    case DM::VAL_KVND_PELLOR:
+    case DM::VAL_KVND_SORVANE:
+    case DM::VAL_KVND_TIDEWICK:
+    case DM::VAL_KVND_A1:
+    case DM::VAL_KVND_DAREVI:
       return true;
     default:
       return false;
@@ -183,7 +183,7 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
     bool fFound = false;
     // kvnd-media-size-option; Mixed_Sizes (6732) sets no output size.
     const LONG klSize = oMediaCol.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), &fFound);
-    fOutputSize = fFound && klSize != DM::VAL_UNSPECIFIED && klSize != 6732;
+    fOutputSize = fFound && klSize != DM::VAL_UNSPECIFIED && klSize != DM::VAL_MIXED_SIZES;
   }
   const bool kfFitToOutputSize =
       klJobType != kLfmFax &&

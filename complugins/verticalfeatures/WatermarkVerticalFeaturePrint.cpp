@@ -212,7 +212,8 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
   m_eDrawMode = static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE), klWpBlended));
   m_eFirstPageOnly =
       static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_FIRSTPAGE), 7481));
-  m_fRightHandFold = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER)) == 5461;
+  m_fRightHandFold = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+                         DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER)) == DM::VAL_RIGHT_HAND_FOLD;
   for (int i = 0; i < 2 && m_ullPdlType == 0; ++i) m_ullPdlType = PrintDriver().GetDriverCapability(hPrinter, kullWpPdlMask);
   std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
       hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
@@ -290,8 +291,12 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
     }
     if (apoManager && (m_ullPdlType & kullWpPs) != 0)
       oInputs.fMirrored = apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == 5191;
-    oInputs.fSubsequentRotation = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SUBSEQUENT_ROTATION)) == 10240;
-    oInputs.fIntelligentRotation = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_INTELLIGENT_ROTATION)) == 10238;
+    oInputs.fSubsequentRotation = oXDevmode.GetOptionValueFromAttributeBytes(
+                                      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SUBSEQUENT_ROTATION)) ==
+                                  DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
+    oInputs.fIntelligentRotation =
+        oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+            DataModelIds::FEAT_KVND_INTELLIGENT_ROTATION)) == DM::VAL_INTELLIGENT_ROTATION_ENABLE;
     LONG lJobId = 0;
     if (WpLongItem(*apoJobData, klWpItemJobId, lJobId)) {
       PrintJob oJob(hPrinter, static_cast<DWORD>(lJobId), 1);
@@ -307,8 +312,12 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
     LONG lJobType = DM::VAL_UNSPECIFIED;
     if (kfAttributes) {
       lJobType = oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE));
-      if (oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS)) == 8010) dwOptions |= 0x80000;
-      if (oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) == 9685) dwOptions |= 0x800000;
+      if (oSecond.GetOptionValueFromAttributeBytes(
+              AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS)) == DM::VAL_KVND_MARGINS_STANDARD)
+        dwOptions |= 0x80000;
+      if (oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+              DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) == DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
+        dwOptions |= 0x800000;
     }
     ByteBuffer bufHalftone, bufTrc;
     SIZE sizeHalftone{0, 0};

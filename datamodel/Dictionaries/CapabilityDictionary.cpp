@@ -243,11 +243,14 @@ void CapabilityDictionary::AnalyzeFeatureAndValidateSuggestOrCreateCapability(co
   switch (eLeaf) {
     case Q::EQTSY_INTEGER:
       if (eSyntax == AV::AVTE_OPTION) {
-        call(DM::CAPTYPE_SUPPORTED_VALUES, AV::AVTE_OPTION, nFeature == 928 ? Q::EQTSY_1SETOF_INTEGER : Q::EQTSY_1SETOF_RANGE, true);
+        call(DM::CAPTYPE_SUPPORTED_VALUES, AV::AVTE_OPTION,
+             nFeature == DM::FEAT_INSTALLABLE_MEMORY_ACTUAL ? Q::EQTSY_1SETOF_INTEGER : Q::EQTSY_1SETOF_RANGE,
+             true);
         return;
       }
       if (eSyntax == AV::AVTE_INTEGER) {
-        if (nFeature == 176 || nFeature == 179 || nFeature == 540)
+        if (nFeature == DM::FEAT_MEDIA_ORDER_COUNT || nFeature == DM::FEAT_MEDIA_WEIGHT_METRIC ||
+            nFeature == DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS)
           call(DM::CAPTYPE_LIST_OF_RANGES, AV::AVTE_RANGEOFINTEGER, Q::EQTSY_1SETOF_RANGE, true);
         else
           call(DM::CAPTYPE_INT_RANGE, AV::AVTE_RANGEOFINTEGER, Q::EQTSY_RANGE, true);

@@ -122,12 +122,12 @@ CXString AttributeFilter::GetDebugDisplayString(DM::IncludeOrExcludeFeaturesEnum
 
 bool AttributeFilter::IsSecretFeature(DM::tagFeatureEnum eFeature) {
   switch (static_cast<int32_t>(eFeature)) {
-    case 638:   // job-password
-    case 640:   // save-password
-    case 847:   // job-accounting-user-passcode
-    case 853:   // job-billing-passcode
-    case 1019:  // job-originating-user-password
-    case 1068:  // encrypted-passphrase
+    case DM::FEAT_JOB_PASSWORD:                   // job-password
+    case DM::FEAT_SAVE_PASSWORD:                  // save-password
+    case DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE:   // job-accounting-user-passcode
+    case DM::FEAT_JOB_BILLING_PASSCODE:           // job-billing-passcode
+    case DM::FEAT_JOB_ORIGINATING_USER_PASSWORD:  // job-originating-user-password
+    case DM::FEAT_ENCRYPTED_PASSPHRASE:           // encrypted-passphrase
       return true;
     default:
       return false;

@@ -48,8 +48,8 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kiMediaCol = 210;
-constexpr int32_t kiMediaColDatabase = 567;
+constexpr int32_t kiMediaCol = DM::FEAT_MEDIA_COL;
+constexpr int32_t kiMediaColDatabase = DM::FEAT_MEDIA_COL_DATABASE;
 
 FeatureId Feature(int32_t i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
 

@@ -29,16 +29,16 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr DM::tagFeatureEnum kPrintJtkf = DM::FEAT_KVND_PRINT_JTKF;
-constexpr int32_t kInsertSheet = 200;
-constexpr int32_t kPageOverrides = 199;
+constexpr int32_t kInsertSheet = DM::FEAT_INSERT_SHEET;
+constexpr int32_t kPageOverrides = DM::FEAT_PAGE_OVERRIDES;
 constexpr int32_t kHoldForAuthentication = DataModelIds::FEAT_HOLD_FOR_AUTHENTICATION;
 constexpr int32_t kMediaCol = DM::FEAT_MEDIA_COL;
 constexpr int32_t kMediaOrderCount = DataModelIds::FEAT_MEDIA_ORDER_COUNT;
 constexpr int32_t kOneOrMoreExceptions = 416;
 constexpr int32_t kOneOrMoreInserts = 417;
-constexpr int32_t kRequestingUserName = 82;
-constexpr int32_t kJobOriginatingUserName = 278;
-constexpr int32_t kJobOriginatingUserDomain = 765;
+constexpr int32_t kRequestingUserName = DM::FEAT_REQUESTING_USER_NAME;
+constexpr int32_t kJobOriginatingUserName = DM::FEAT_JOB_ORIGINATING_USER_NAME;
+constexpr int32_t kJobOriginatingUserDomain = DM::FEAT_JOB_ORIGINATING_USER_DOMAIN;
 constexpr DM::tagValueEnum kHoldForUserId = DM::VAL_USER_ID_10221;
 constexpr DM::tagValueEnum kHoldNone = DM::VAL_NONE_10220;
 

@@ -34,8 +34,10 @@ namespace {
 
 // Media names of user-definable media pass in these contexts whatever they hold.
 bool IsFreeMediaNameInContext(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eContext) {
-  const bool fMediaName = eFeature == 162 || eFeature == 163 || eFeature == 573;
-  const bool fContext = eContext == 597 || eContext == DM::FEAT_KVND_JOB || eContext == 210;
+  const bool fMediaName = eFeature == DM::FEAT_MEDIA || eFeature == DM::FEAT_MEDIA_KEY ||
+                          eFeature == DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME;
+  const bool fContext = eContext == DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL || eContext == DM::FEAT_KVND_JOB ||
+                        eContext == DM::FEAT_MEDIA_COL;
   return fMediaName && fContext;
 }
 

@@ -427,14 +427,16 @@ const char* CorePsHookNameOf(ULONG ulIndex) {
   return nullptr;
 }
 
-// The prolog: the feature brackets and the image procset resource the image
-// calls use (lines ended by CR LF as the procset's readers expect). Its data
+// The prolog: the feature brackets (a bracket runs its request; one the
+// printer refuses leaves both stacks as they were, whatever marks it left,
+// and the job goes on; brackets do not nest) and the image procset resource the image calls use (lines ended by CR LF as the procset's readers expect). Its data
 // procedures are indexed by the calls' data form: bytes, hexadecimal,
 // run-length bytes, ASCII85 over run-length.
 const char kszCorePsProlog[] =
     "%%BeginProlog\n"
-    "/featurebegin{countdictstack mark}bind def\n"
-    "/featurecleanup{cleartomark countdictstack exch sub dup 0 gt{{end}repeat}{pop}ifelse}bind def\n"
+    "/featurebegin{userdict /fb_count count 2 sub put userdict /fb_cds countdictstack put}bind def\n"
+    "/featurecleanup{stopped pop count userdict /fb_count get sub {pop} repeat\n"
+    " countdictstack userdict /fb_cds get sub {end} repeat}bind def\n"
     "%%BeginResource: file Pscript_Win_Dib_L2 5.0 0\r\n"
     "userdict begin\r\n"
     "/b {bind def} bind def\r\n"
@@ -459,6 +461,18 @@ const char kszCorePsProlog[] =
     "/Z {im_save restore} b\r\n"
     "end\r\n"
     "%%EndResource\r\n";
+
+// The copies of the PDEV's DEVMODE as the set-up's first request, as the
+// platform's driver writes them for a job whose copies the printer makes:
+// a plug-in's own copies request at the set-up comes after it and wins (one
+// copy, when its plug-in makes the copies or a job ticket carries them).
+std::string CorePsCopies(const DEVMODEW* kpDevmode) {
+  if (kpDevmode == nullptr || (kpDevmode->dmFields & DM_COPIES) == 0 || kpDevmode->dmCopies <= 1) return {};
+  const std::string kstrCount = std::to_string(kpDevmode->dmCopies);
+  return "featurebegin{\n%%BeginNonPPDFeature: NumCopies " + kstrCount + "\n" + kstrCount +
+         " /languagelevel where {pop languagelevel}{1} ifelse 2 ge {1 dict dup /NumCopies 4 -1 roll put "
+         "setpagedevice}{userdict /#copies 3 -1 roll put}ifelse\n%%EndNonPPDFeature\n}featurecleanup\n";
+}
 
 }  // namespace
 
@@ -730,6 +744,8 @@ void CoreDriverPs::DocumentHeaderText() {
   EmitText(kszCorePsProlog);
   Command(PSINJECT_ENDPROLOG);
   EmitText("%%EndProlog\n%%BeginSetup\n");
+  if (const std::string kstrCopies = CorePsCopies(m_oDevobj.oDevobj.pPublicDM); !kstrCopies.empty())
+    EmitText(kstrCopies.c_str());
   Command(PSINJECT_BEGINSETUP);
   Command(PSINJECT_ENDSETUP);
   EmitText("%%EndSetup\n");

@@ -5,7 +5,7 @@
 // plug-in's DDI hooks, enables a PDEV with its own 18 DDI functions and
 // prints a job: its own DSC output (a prolog defining featurebegin and
 // featurecleanup, and the image procset whose doNimage calls its image
-// functions write) with Command called at the injection points in their order
+// functions write; the DEVMODE's copies open the set-up) with Command called at the injection points in their order
 // and the DDI calls going through the hooks. Every block, its own and the
 // plug-in's, is offered to the plug-in's WritePrinter first; the blocks the
 // plug-in does not take go through WritePrinter into the spooler's job

@@ -27,6 +27,12 @@ CURLUcode curl_url_set(CURLU* pUrl, CURLUPart part, const char* psz, unsigned in
   return CURL_FUNCTION(curl_url_set)(pUrl, part, psz, flags);
 }
 
+// curl declares these with an enumeration before the "...": its values are
+// ints, which promotion leaves as they are, so va_start reads them right.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // An option's one argument, of the type its number's range gives it.
 CURLcode curl_easy_setopt(CURL* pCurl, CURLoption option, ...) {
   const auto kpfn = CURL_FUNCTION(curl_easy_setopt);

@@ -15,9 +15,18 @@ namespace finishingreconcile {
 
 namespace DM = DataModelIds;
 enum : int32_t {
-  kPadDialog = 1123, kTrimDialog = 1120, kFinishingsCol = 209, kTrimmingCol = 1103, kTrimTopBottom = 1100,
-  kMultiStaple = 327, kMultiPunch = 328, kMultiZFold = 802, kPadPrintStatus = 2321, kFinishingNone = 408,
-  kMultiFlag = 329, kJob = 2,
+  kPadDialog = 1123,
+  kTrimDialog = 1120,
+  kFinishingsCol = DM::FEAT_FINISHINGS_COL,
+  kTrimmingCol = DM::FEAT_TRIMMING_COL,
+  kTrimTopBottom = DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM,
+  kMultiStaple = 327,
+  kMultiPunch = 328,
+  kMultiZFold = 802,
+  kPadPrintStatus = DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
+  kFinishingNone = DM::FEAT_KVND_UI_FINSHING_NONE,
+  kMultiFlag = 329,
+  kJob = 2,
 };
 enum : int32_t {
   kValPadDisabled = DataModelIds::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED,

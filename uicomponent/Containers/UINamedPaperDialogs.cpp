@@ -20,8 +20,8 @@ namespace namedpaperdialogs {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kFeatPaperName = 573;  // kvnd-media-or-media-key-name
-constexpr int32_t kFeatNewName = 2002;   // kvnd-priv-ui-new-name
+constexpr int32_t kFeatPaperName = DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME;  // kvnd-media-or-media-key-name
+constexpr int32_t kFeatNewName = DM::FEAT_KVND_PRIV_UI_NEW_NAME;           // kvnd-priv-ui-new-name
 constexpr int32_t kValUnspecified = DM::VAL_UNSPECIFIED;
 constexpr int32_t kReplaceConfirmation = 230;
 constexpr WORD kCommandOkWithoutChecks = 1000;

@@ -32,7 +32,8 @@ namespace DM = DataModelIds;
 constexpr unsigned int kEventPriority = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
 constexpr DM::EventEnum kaObservedEvents[] = {DM::EVENT_DRIVER_UI_VALIDATE, DM::EVENT_DRIVER_UI_DEFAULT,
                                               DM::EVENT_DRIVER_UI_HELP};
-constexpr int32_t kFeatSavedSettings = 220, kValDefaultSettings = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
+constexpr int32_t kFeatSavedSettings = DM::FEAT_KVND_SAVED_SETTINGS,
+                  kValDefaultSettings = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
 constexpr UINT kOkButtonText = 3705;
 constexpr int kCommandOkWithoutChecks = 1000;
 

@@ -33,10 +33,16 @@
 namespace popuplauncher {
 
 namespace DM = DataModelIds;
-constexpr int32_t kFeatEnvelopeWarningOff = 1111, kFeatFaxOut = 332, kFeatOriginatingUserPassword = 1019,
-                  kFeatFaxPasscodeOption = 1048, kFeatFaxPasscode = 2407, kFeatPrinterName = 255,
-                  kFeatWrapCover = 994, kFeatSeparatorSheets = 208, kFeatColorAdjustments = 675,
-                  kFeatPclTrayTemp = 816, kFeatCoverFront = 197;
+constexpr int32_t kFeatEnvelopeWarningOff = DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING,
+                  kFeatFaxOut = DM::FEAT_FAX_OUT_COL,
+                  kFeatOriginatingUserPassword = DM::FEAT_JOB_ORIGINATING_USER_PASSWORD,
+                  kFeatFaxPasscodeOption = DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE,
+                  kFeatFaxPasscode = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE,
+                  kFeatPrinterName = DM::FEAT_KVND_PRINTER_NAME, kFeatWrapCover = DM::FEAT_WRAP_COVER_COL,
+                  kFeatSeparatorSheets = DM::FEAT_SEPARATOR_SHEETS,
+                  kFeatColorAdjustments = DM::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL,
+                  kFeatPclTrayTemp = DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL,
+                  kFeatCoverFront = DM::FEAT_COVER_FRONT;
 constexpr int32_t kValFaxPasscodeEnabled = DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE;
 constexpr int kDialogTemplate = 101;
 constexpr int32_t kFaxPasscodeDialog = 301;

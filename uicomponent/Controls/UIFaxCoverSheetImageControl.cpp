@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DataModelVocabulary.h"
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
 #include "GdiDrawText.h"
@@ -12,12 +13,12 @@
 #include "OrdanAssert.h"
 #include "TextResourceLoader.h"
 #include "UiPaint.h"
-#include "UiWindows.h"
 #include "UiPainting.h"
+#include "UiWindows.h"
 
 namespace {
 
-constexpr int kiPaperA4 = 6436;
+constexpr int kiPaperA4 = DataModelIds::VAL_ISO_A4_6436;
 constexpr int kiSenderHeading = 3470;
 constexpr int kiFirstLabel = 2632;
 constexpr int kiSecondLabel = 1366;

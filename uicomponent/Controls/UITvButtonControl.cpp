@@ -363,14 +363,17 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     // e. Covers.
     if (BtnSupported(ro, BtnFeature(DM::FEAT_KVND_COVER_OPTIONS))) {
       for (int iCover : {197, 198}) {
-        const SettingIdentifier koX = BtnPath({iCover, 210, 164, 172});
+        const SettingIdentifier koX =
+            BtnPath({iCover, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION});
         if (!BtnSupported(ro, koX)) continue;
         const OdqUniquePtr<FeatureRef> kapoX = ro.GetFeature(koX);
         if (!kapoX || !kapoX->IsSpecified()) continue;
         for (int iDimension : {172, 173}) {
           Dimension oValue;
-          const SettingIdentifier koFrom = BtnPath({iCover, 210, 164, iDimension});
-          const SettingIdentifier koTo = BtnPath({iCover, 477, 210, 164, iDimension});
+          const SettingIdentifier koFrom =
+              BtnPath({iCover, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, iDimension});
+          const SettingIdentifier koTo = BtnPath(
+              {iCover, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, iDimension});
           if (BtnSupported(ro, koTo) && ro.GetDimensionFeature(koFrom).GetValue(oValue, DM::E_UNSUPPORTED_OK))
             ro.GetDimensionFeature(koTo).SetValue(oValue);
         }

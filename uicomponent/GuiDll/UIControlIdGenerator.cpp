@@ -66,7 +66,8 @@ int32_t UIControlIdGenerator::getMenuItemId(int32_t iMenu) { return iMenu * 1000
 
 int32_t UIControlIdGenerator::getMenuItemId(int32_t iMenu, const UIMenuItemBaseData* kpItem,
                                             const ListOfFeaturesRef* kpFeatures) {
-  constexpr int kiUnspecified = 5001, kiFirstRunTimeValue = 11342;
+  constexpr int kiUnspecified = DataModelIds::VAL_UNSPECIFIED,
+                kiFirstRunTimeValue = DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE;
   if (kpItem == nullptr) return getMenuItemId(iMenu);
   const int kiKind = kpItem->getKind();
   switch (kiKind) {

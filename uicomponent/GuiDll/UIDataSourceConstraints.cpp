@@ -332,26 +332,26 @@ void UIDataSource::addConstraints(IConstraintsIntegratorMkII& ro, DM::tagValueEn
   addCommonConstraints(ro);
   addCoverConstraints(ro, eFamily);
   switch (static_cast<int>(eFamily)) {
-    case 8430:  // kvnd-tarvos
+    case DM::VAL_KVND_TARVOS:  // kvnd-tarvos
       addTarvosConstraints(ro);
       addTrayConstraintsForHallmere(ro);
       break;
-    case 8431:  // kvnd-pellor
+    case DM::VAL_KVND_PELLOR:  // kvnd-pellor
       addPellorConstraints(ro);
       addTrayConstraintsForHallmere(ro);
       addSeparatorColorConstraints(ro);
       break;
-    case 8434:   // kvnd-brisane
-    case 11159:  // kvnd-tolvek
-    case 11298:  // kvnd-ovra
-    case 11322:  // kvnd-darevi
+    case DM::VAL_KVND_SORVANE:   // kvnd-brisane
+    case DM::VAL_KVND_TIDEWICK:  // kvnd-tolvek
+    case DM::VAL_KVND_A1:        // kvnd-ovra
+    case DM::VAL_KVND_DAREVI:    // kvnd-darevi
       addTrayConstraintsForHallmere(ro);
       addSeparatorColorConstraints(ro);
       break;
-    case 8432:  // kvnd-quillon
+    case DM::VAL_KVND_QUILLON:  // kvnd-quillon
       addQuillonConstraints(ro);
       break;
-    case 8433:  // kvnd-fennick
+    case DM::VAL_KVND_FENNICK:  // kvnd-fennick
       addFennickColorConstraints(ro);
       addFennickFinishingConstraints(ro);
       addSeparatorColorConstraints(ro);

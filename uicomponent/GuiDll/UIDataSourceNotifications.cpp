@@ -104,7 +104,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   const auto supported = [&roCaps](const SettingIdentifier& k) { return roCaps.IsSupported(k, true, true); };
   const auto remove = [&roCaps](int i) { roCaps.RemoveFeatureCapability(NfPath(i)); };
   // 1: fax as a job type brings the fax features.
-  if (kiLeaf == 36) {
+  if (kiLeaf == DM::FEAT_KVND_JOB_TYPE) {
     std::vector<ValueId> v;
     roCaps.GetSupportedValues(NfPath(DM::FEAT_KVND_JOB_TYPE), v);
     for (const ValueId& k : v)
@@ -114,7 +114,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
       }
   }
   // 2: the disc colour features need the custom colour correction.
-  if (kiLeaf == 673) {
+  if (kiLeaf == DM::FEAT_COLOR_ADJUSTMENT_SET) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Capabilities value change for FEAT_DISPLAY_COLOR_CORRECTION");
     std::vector<ValueId> v;
     roCaps.GetSupportedValues(NfPath(DM::FEAT_COLOR_ADJUSTMENT_SET), v);
@@ -132,7 +132,9 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
       ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG, m_pProductData->GetPrinterProductUniqueId());
   const int kiCatalog = kfPaperCatalog ? 2465 : 0;
   // 4: perfect binding brings its reference edge and the wrap cover's paper.
-  if (kiLeaf == 987 && supported(NfPath(DM::FEAT_FINISHINGS_COL, 984, 987))) {
+  if (kiLeaf == DM::FEAT_PERFECT_BIND_REFERENCE_EDGE &&
+      supported(
+          NfPath(DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_REFERENCE_EDGE))) {
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({2380}), true);
     roCaps.AddOptionsCapability(NfPath(DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE), {NfV(DM::VAL_KVND_PRIV_UI_PB_PORT_LEFT), NfV(DM::VAL_KVND_PRIV_UI_PB_PORT_RIGHT), NfV(DM::VAL_KVND_PRIV_UI_PB_LAND_TOP), NfV(DM::VAL_KVND_PRIV_UI_PB_LAND_BOTTOM)}, false);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({2379}), true);
@@ -143,8 +145,11 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
         NfPath(DM::FEAT_WRAP_COVER_COL), NfList({2254, kiCatalog, 2214, 2452, 2196, 2053, 2118, 2051, kfQuillon ? 2132 : 0, 435, 434, 436}),
         true);
     Dimension oLeast, oMost;
-    if (roCaps.GetDimensionRange(NfPath(DM::FEAT_WRAP_COVER_COL, 210, 164, 172), oLeast, oMost, true))
-      roCaps.AddDimensionRangeCapability(NfPath(DM::FEAT_WRAP_COVER_COL, 434), oLeast, oMost);
+    if (roCaps.GetDimensionRange(
+            NfPath(DM::FEAT_WRAP_COVER_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION),
+            oLeast, oMost, true))
+      roCaps.AddDimensionRangeCapability(
+          NfPath(DM::FEAT_WRAP_COVER_COL, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH), oLeast, oMost);
     ListOfFeaturesRef oWrap = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings().GetListOfFeatures(NfF(DM::FEAT_WRAP_COVER_COL));
     oWrap.GetDimensionFeature(NfF(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH)).SetValue(Dimension(257000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
     oWrap.GetDimensionFeature(NfF(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH)).SetValue(Dimension(364000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
@@ -153,7 +158,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   // 5: changes of what is supported.
   if (kro.GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
     const auto copyHoleCount = [this, &supported](int iCollection) {
-      if (!supported(NfPath(DM::FEAT_MEDIA_COL, 178))) return;
+      if (!supported(NfPath(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_HOLE_COUNT))) return;
       int iHoles = 0;
       if (!m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
                .GetListOfFeatures(NfF(DM::FEAT_MEDIA_COL))
@@ -166,19 +171,21 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
           .GetIntegerFeature(NfF(DM::FEAT_MEDIA_HOLE_COUNT))
           .SetValue(iHoles);
     };
-    if (kiLeaf == 203) {
-      if (!inS(202) || !supported(NfPath(DM::FEAT_JOB_SAVE_DISPOSITION, 203))) remove(467);
-    } else if (kiLeaf == 239) {
+    if (kiLeaf == DM::FEAT_SAVE_INFO) {
+      if (!inS(202) || !supported(NfPath(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO))) remove(467);
+    } else if (kiLeaf == DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION) {
       // Handled by step 7 for every entry.
-    } else if (kiLeaf == 597 && supported(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL))) {
+    } else if (kiLeaf == DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL &&
+               supported(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL))) {
       roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({2053, 2118, 2051, 2196, kiCatalog, 2452, 2214}), true);
       roCaps.AddListOfFeaturesRequiredCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({2051}), true);
       roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({2196}), true);
       copyHoleCount(597);
-    } else if (kiLeaf == 201 && supported(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL))) {
+    } else if (kiLeaf == DM::FEAT_PCL_PAPER_SOURCE_COL && supported(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL))) {
       roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL), NfList({2196}), true);
       roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL), NfList({210, 162, 191, 2196, kiCatalog, 2452, 2214}), true);
-      roCaps.CopyListOfAttributesCapabilities(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL, 210), NfPath(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, 210));
+      roCaps.CopyListOfAttributesCapabilities(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL, DM::FEAT_MEDIA_COL),
+                                              NfPath(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_MEDIA_COL));
       m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
           .GetListOfFeatures(NfF(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL))
           .GetListOfFeatures(NfF(DM::FEAT_MEDIA_COL))
@@ -189,7 +196,8 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   }
   // 6, 7.
   if (!inS(204)) remove(541);
-  if (!supported(NfPath(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, 239))) {
+  if (!supported(NfPath(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                        DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION))) {
     remove(2384);
     remove(2360);
   }
@@ -210,7 +218,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(NfF(DM::FEAT_KVND_DRIVER_PDL)).GetDefaultValue(oLanguage,
                                                                                                       DM::E_UNSUPPORTED_OK);
   const int kiLanguage = static_cast<int>(oLanguage.GetValueEnum());
-  if (!kfColor || kiLanguage != 7363) {
+  if (!kfColor || kiLanguage != DM::VAL_PDL_PS) {
     remove(2066);
     remove(576);
   }
@@ -227,7 +235,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
       remove(2224);
       remove(2330);
     }
-    if (kiLanguage != 7361) remove(577);
+    if (kiLanguage != DM::VAL_PDL_PCL5) remove(577);
   }
   // 11.
   if (!inS(55)) m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetBooleanFeature(NfF(DM::FEAT_KVND_PRIV_UI_COLOR_ACCESS_SUPPORTED)).SetValue(false);
@@ -246,7 +254,9 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
     m_pTrayHandler->updateUITrayCapabilities(true);
   }
   // 14.
-  if (kiLeaf == 191) roCaps.CopyOptionCapabilities(NfPath(DM::FEAT_PAPER_SOURCE_NUMBER), NfPath(DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER));
+  if (kiLeaf == DM::FEAT_PAPER_SOURCE_NUMBER)
+    roCaps.CopyOptionCapabilities(NfPath(DM::FEAT_PAPER_SOURCE_NUMBER),
+                                  NfPath(DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER));
   m_bCapabilitiesInitialized = true;
 }
 
@@ -261,37 +271,52 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
   DataModelFeatureServices& ro = *poServices;
   const int kiLeaf = static_cast<int>(kro.GetSettingIdWithContext().GetLeafFeatureEnum());
   // 1: an unset colour output fill is on.
-  if (kiLeaf == 1172 && ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL), true)) {
+  if (kiLeaf == DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL &&
+      ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL), true)) {
     ValueId oFill;
     if (!ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL)).GetValue(oFill, DM::E_UNSUPPORTED_OK) ||
         oFill.GetValueEnum() == DM::VAL_UNSPECIFIED)
       ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL)).SetValue(NfV(DM::VAL_ON_11320), true, false);
   }
   // 2: a transparency separator needs its media collection and colour.
-  if (kiLeaf == 419 && NfOption(ro, NfPath(DM::FEAT_KVND_SEPARATOR_COL, 419)) != DM::VAL_UNSPECIFIED) {
-    NfMarkSpecified(ro, NfPath(DM::FEAT_KVND_SEPARATOR_COL, 210));
+  if (kiLeaf == DM::FEAT_KVND_TRANSPARENCY_SEPARATOR &&
+      NfOption(ro, NfPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR)) !=
+          DM::VAL_UNSPECIFIED) {
+    NfMarkSpecified(ro, NfPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL));
     if (m_pSourceDataIntegratorInterfaces != nullptr &&
-        m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(NfPath(DM::FEAT_KVND_SEPARATOR_COL, 210, 174), true, true))
-      NfMarkSpecified(ro, NfPath(DM::FEAT_KVND_SEPARATOR_COL, 210, 174));
+        m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(
+            NfPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR), true, true))
+      NfMarkSpecified(ro, NfPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR));
   }
   // 3: kvnd-quillon remaps document trays itself.
-  if (kiLeaf == 285 && NfOption(ro, NfPath(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)) == 8432 && m_pSourceDataIntegratorInterfaces != nullptr)
+  if (kiLeaf == DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY &&
+      NfOption(ro, NfPath(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)) == 8432 &&
+      m_pSourceDataIntegratorInterfaces != nullptr)
     m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().RemoveFeatureCapability(NfPath(DM::FEAT_KVND_PRIV_UI_DOCUMENT_TRAY_REMAPPING));
   // 4: a chosen paper type on a chosen tray ends the forced advanced paper.
-  if (kiLeaf == 175 && ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE), true) && NfOption(ro, NfPath(DM::FEAT_MEDIA_COL, 193)) != 7165 &&
-      NfSpecified(ro, NfPath(DM::FEAT_KVND_EFFECTIVE_COL, 210, 175)))
+  if (kiLeaf == DM::FEAT_MEDIA_TYPE &&
+      ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE), true) &&
+      NfOption(ro, NfPath(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)) != 7165 &&
+      NfSpecified(ro, NfPath(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)))
     ro.GetOptionFeature(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE)).SetValue(NfV(DM::VAL_KVND_PRIV_UI_APS_NO_FORCE_NONE), true, false);
   // 5: the page overrides' tab margin follows their image shift.
-  if (ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, 2184), true) && NfSpecified(ro, NfPath(DM::FEAT_PAGE_OVERRIDES, 936))) {
+  if (ro.IsFeatureSupported(
+          NfPath(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN), true) &&
+      NfSpecified(ro, NfPath(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT))) {
     Dimension oShift;
-    ro.GetDimensionFeature(NfPath(DM::FEAT_PAGE_OVERRIDES, 936)).GetValue(oShift, DM::E_UNSUPPORTED_OK);
+    ro.GetDimensionFeature(NfPath(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT))
+        .GetValue(oShift, DM::E_UNSUPPORTED_OK);
     const int kiThousandths = oShift.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999);
-    ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, 2184))
-        .SetValue(NfV(TabMarginChoice(kiThousandths == 0, kiThousandths == 12700, NfOption(ro, NfPath(DM::FEAT_PAGE_OVERRIDES, 432)) == 7491)),
+    ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN))
+        .SetValue(NfV(TabMarginChoice(kiThousandths == 0, kiThousandths == 12700,
+                                      NfOption(ro, NfPath(DM::FEAT_PAGE_OVERRIDES,
+                                                          DM::FEAT_KVND_IMAGE_SHIFT_UNITS)) == 7491)),
                   true, false);
   }
   // 6: the job's tab margin follows its image shift, read in the units shown.
-  if (kiLeaf == 936 && (ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN), true) || ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_PRE_CUT_TABS_MARGIN_SHIFT), true))) {
+  if (kiLeaf == DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT &&
+      (ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN), true) ||
+       ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_PRE_CUT_TABS_MARGIN_SHIFT), true))) {
     const int kiUnits = NfOption(ro, NfPath(DM::FEAT_KVND_IMAGE_SHIFT_UNITS));
     if (kiUnits == 7491 || kiUnits == 7492) {
       Dimension oShift;
@@ -312,7 +337,7 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
         if (roCaps.GetMediaHandlerRef().IsTrayMappingEnabled()) m_pTrayHandler->updateUITrayCapabilities(true);
         m_pTrayHandler->initializeForContext(ro.GetFeatures(), &ro);
         for (int iCover : {197, 198})
-          if (roCaps.IsSupported(NfPath(iCover, 210, 193), true, true))
+          if (roCaps.IsSupported(NfPath(iCover, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true, true))
             m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(iCover)), &ro);
         m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(DM::FEAT_KVND_SEPARATOR_COL)), &ro);
         m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(DM::FEAT_WRAP_COVER_COL)), &ro);

@@ -42,29 +42,77 @@ namespace DM = DataModelIds;
 
 // Features and values the rules read (dictionary numbers).
 enum : int32_t {
-  kFeatPrinterFamily = 285, kFeatDeviceConnection = 421, kFeatSendJobTicket = 58, kFeatPrintWithPasscode = 2156,
-  kFeatSettingsMode = 797, kFeatPrinterName = 255, kFeatDeviceAddress = 257, kFeatHelpPath = 696,
-  kFeatBooklet = 410, kFeatWatermark = 155, kFeatCoverSheetWatermark = 365, kFeatSavedSettings = 220,
-  kFeatSharedSavedSettings = 565, kFeatOneTouchSettings = 2464, kFeatAdminOverride = 487,
-  kFeatAdminOverrideLocation = 488, kFeatDriverPdl = 231, kFeatSysObjId = 878, kFeatInstallableActual = 926,
-  kFeatHoldForAuthentication = 942, kFeatDocumentEncryption = 1069, kFeatYShift = 96, kFeatXShift = 95,
-  kFeatPreCutTabsShift = 936, kFeatPageOverridesTemp = 804, kFeatCoverOptions = 272, kFeatClipsPunched = 825,
-  kFeatHolePunchUnit = 264, kFeatJobPassword = 638, kFeatAccountingRequiredEnabled = 1151,
-  kFeatAccountingPrompt = 240, kFeatBidi = 256, kFeatMediaCol = 210, kFeatMediaOrderCount = 176,
-  kFeatTabMargin = 2184, kFeatCoverFront = 197, kFeatCoverBack = 198, kFeatInsertSheetTemp = 805,
-  kFeatMediaColor = 174, kFeatMediaType = 175, kFeatJobSaveDisposition = 202, kFeatSavePassword = 640,
+  kFeatPrinterFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY,
+  kFeatDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION,
+  kFeatSendJobTicket = DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET,
+  kFeatPrintWithPasscode = DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE,
+  kFeatSettingsMode = DM::FEAT_KVND_SETTINGS_MODE,
+  kFeatPrinterName = DM::FEAT_KVND_PRINTER_NAME,
+  kFeatDeviceAddress = DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS,
+  kFeatHelpPath = DM::FEAT_KVND_HELP_PATH,
+  kFeatBooklet = DM::FEAT_KVND_UI_FINSHING_BOOKLET,
+  kFeatWatermark = DM::FEAT_KVND_WATERMARK,
+  kFeatCoverSheetWatermark = DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK,
+  kFeatSavedSettings = DM::FEAT_KVND_SAVED_SETTINGS,
+  kFeatSharedSavedSettings = DM::FEAT_KVND_SHARED_SAVED_SETTINGS,
+  kFeatOneTouchSettings = DM::FEAT_KVND_PRIV_1VODOR_SETTINGS,
+  kFeatAdminOverride = DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF,
+  kFeatAdminOverrideLocation = DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF_CFG_LOCATION,
+  kFeatDriverPdl = DM::FEAT_KVND_DRIVER_PDL,
+  kFeatSysObjId = DM::FEAT_SYS_OBJ_ID,
+  kFeatInstallableActual = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+  kFeatHoldForAuthentication = DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL,
+  kFeatDocumentEncryption = DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL,
+  kFeatYShift = DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
+  kFeatXShift = DM::FEAT_X_SIDE1_IMAGE_SHIFT,
+  kFeatPreCutTabsShift = DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT,
+  kFeatPageOverridesTemp = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,
+  kFeatCoverOptions = DM::FEAT_KVND_COVER_OPTIONS,
+  kFeatClipsPunched = DM::FEAT_KVND_DEVICE_CLIPS_PUNCHED_MEDIA,
+  kFeatHolePunchUnit = DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL,
+  kFeatJobPassword = DM::FEAT_JOB_PASSWORD,
+  kFeatAccountingRequiredEnabled = DM::FEAT_KVND_JOB_ACCOUNTING_REQUIRED_ENABLED,
+  kFeatAccountingPrompt = DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION,
+  kFeatBidi = DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION,
+  kFeatMediaCol = DM::FEAT_MEDIA_COL,
+  kFeatMediaOrderCount = DM::FEAT_MEDIA_ORDER_COUNT,
+  kFeatTabMargin = DM::FEAT_KVND_PRIV_UI_TAB_MARGIN,
+  kFeatCoverFront = DM::FEAT_COVER_FRONT,
+  kFeatCoverBack = DM::FEAT_COVER_BACK,
+  kFeatInsertSheetTemp = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL,
+  kFeatMediaColor = DM::FEAT_MEDIA_COLOR,
+  kFeatMediaType = DM::FEAT_MEDIA_TYPE,
+  kFeatJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION,
+  kFeatSavePassword = DM::FEAT_SAVE_PASSWORD,
 };
 enum : int32_t {
-  kValConnected = 8201, kValConnectedWithData = 8202, kValDarevi = 11322, kValQuillon = 8432, kValOff = 5501,
-  kValAdminDefaults = 9775, kValUserDefaults = 9776, kValHoldByUserId = 10216, kValEncryptionNotInstalled = 11061,
-  kValCoverBothDifferent = 7764, kValPunchUnknown = 7830, kValAdminOverrideEnabled = 8625, kValPdlPclXl = 7360,
-  kValPdlPcl5 = 7361, kValPdlPs = 7363, kValPdlXps = 7364, kValPdlPdf = 7365, kValAccountingOff = 11284,
-  kValPromptNever = 7640, kValBidiOff = 7751, kValCompanyVelmont = 8726, kValUnspecified = 5001,
+  kValConnected = DM::VAL_DEVICE_CONNECTION_CONNECTED,
+  kValConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA,
+  kValDarevi = DM::VAL_KVND_DAREVI,
+  kValQuillon = DM::VAL_KVND_QUILLON,
+  kValOff = DM::VAL_OFF_5501,
+  kValAdminDefaults = DM::VAL_ADMIN_DEFAULTS_CONTEXT,
+  kValUserDefaults = DM::VAL_USER_DEFAULTS_CONTEXT,
+  kValHoldByUserId = DM::VAL_USER_ID_10216,
+  kValEncryptionNotInstalled = DM::VAL_NOT_INSTALLED_11061,
+  kValCoverBothDifferent = DM::VAL_COVER_BOTH_DIFFERENT,
+  kValPunchUnknown = DM::VAL_PUNCH_UNKNOWN,
+  kValAdminOverrideEnabled = DM::VAL_ADMIN_OVR_DEFAULTS_ENABLED,
+  kValPdlPclXl = DM::VAL_PDL_PCLXL,
+  kValPdlPcl5 = DM::VAL_PDL_PCL5,
+  kValPdlPs = DM::VAL_PDL_PS,
+  kValPdlXps = DM::VAL_PDL_XPS,
+  kValPdlPdf = DM::VAL_PDL_PDF,
+  kValAccountingOff = DM::VAL_OFF_11284,
+  kValPromptNever = DM::VAL_NEVER_7640,
+  kValBidiOff = DM::VAL_BIDI_COMMUNICATION_OFF,
+  kValCompanyVelmont = DM::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT,
+  kValUnspecified = DM::VAL_UNSPECIFIED,
 };
 // The saved job's information list (an item of save-disposition's list).
 // The dictionary does not list job-accounting-required, insert-sheet and
 // page-overrides yet: the rules that need them treat them as unsupported.
-constexpr int32_t kFeatSaveInfo = 203;
+constexpr int32_t kFeatSaveInfo = DM::FEAT_SAVE_INFO;
 
 // Product codes of the maker (the catalogue's): the two models whose
 // pre-punched media warning exists, and the model whose packs are found
@@ -222,7 +270,8 @@ DialogId UIEventProcessor::calculateDialogId(DialogId iDialog, const ListOfFeatu
     case 127:
       return eventprocessor::PathOf(kroFeatures).GetLeafFeatureEnum() == eventprocessor::Feat(eventprocessor::kFeatPageOverridesTemp) ? 127 : 0;
     case 145: {
-      constexpr int32_t kFeatPageOverrides = 199, kFeatInsertSheet = 200;
+      constexpr int32_t kFeatPageOverrides = DM::FEAT_PAGE_OVERRIDES,
+                        kFeatInsertSheet = DM::FEAT_INSERT_SHEET;
       const bool fCovers = eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverOptions})) &&
                            eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverFront, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaColor})) &&
                            eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverFront, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaType})) &&

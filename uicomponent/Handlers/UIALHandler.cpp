@@ -236,7 +236,8 @@ void UIALHandler::processChange(const SettingIdentifier& kroSetting, bool fDefau
         ValueId oSheets;
         koDefaults.GetOptionFeatureFromContext(SettingIdentifier(AlF(kiAlJobSheets))).GetDefaultValue(oSheets, DM::E_UNSUPPORTED_OK);
         const int j = static_cast<int>(oSheets.GetValueEnum());
-        fDiffers = !((v == 10184 && j == 9587) || (v == DM::VAL_UNSPECIFIED && (j == 9585 || j == DM::VAL_UNSPECIFIED)));
+        fDiffers = !((v == DM::VAL_PRINT_ID_BANNER_SHEET && j == DM::VAL_JOB_START_SHEET) ||
+                     (v == DM::VAL_UNSPECIFIED && (j == DM::VAL_NONE_9585 || j == DM::VAL_UNSPECIFIED)));
       } else if (kiLeaf == kiAlSavedWatermark && !fDefaultRoutine) {
         // The saved watermark counts as the watermark "Draft".
         if (v != w) m_mapChangedSettings[kiAlWatermark] = CXString(u"Draft");

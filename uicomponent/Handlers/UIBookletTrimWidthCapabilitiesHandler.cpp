@@ -34,11 +34,13 @@ SettingIdentifier TwPath(std::initializer_list<int> il) {
   return o;
 }
 const SettingIdentifier& TwTrimWidth() {
-  static const SettingIdentifier ko = TwPath({209, 769, 759});
+  static const SettingIdentifier ko =
+      TwPath({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH});
   return ko;
 }
 const SettingIdentifier& TwLength() {
-  static const SettingIdentifier ko = TwPath({477, 210, 164, 173});
+  static const SettingIdentifier ko =
+      TwPath({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION});
   return ko;
 }
 Dimension TwMicro(long long ll) { return Dimension(static_cast<double>(ll), Dimension::UNITS_THOUSANDTHS_OF_MMS); }
@@ -136,7 +138,11 @@ void UIBookletTrimWidthCapabilitiesHandler::ApplySizeAdjustedTrimWidth() {
   if (po == nullptr) return;
   const OdqUniquePtr<FeatureRef> kapoWidth = po->GetFeature(TwTrimWidth());
   const bool kfSpecified = kapoWidth && kapoWidth->IsSpecified();
-  const int kiSize = static_cast<int>(po->GetOptionFeature(TwPath({477, 210, 168})).GetValue().GetValueEnum());
+  const int kiSize =
+      static_cast<int>(po->GetOptionFeature(TwPath({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                    DM::FEAT_KVND_MEDIA_SIZE_OPTION}))
+                           .GetValue()
+                           .GetValueEnum());
   const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), true, true);
   if (kfAdjusted && kfSpecified && m_mapSizeAdjustedDefaults.find(kiSize) == m_mapSizeAdjustedDefaults.end()) {
     Dimension oLength;

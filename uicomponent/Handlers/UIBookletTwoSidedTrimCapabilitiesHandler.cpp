@@ -34,15 +34,20 @@ SettingIdentifier ThtPath(std::initializer_list<int> il) {
 SettingIdentifier ThtAny(int i) { return SettingIdentifier(DM::FEAT_ANY, ThtF(i)); }
 // The final trim height, the booklet's and the pad's, in this order.
 const SettingIdentifier* ThtHeights() {
-  static const SettingIdentifier kao[] = {ThtPath({209, 1103, 1104}), ThtPath({209, 769, 1117}), ThtPath({739, 1117})};
+  static const SettingIdentifier kao[] = {
+      ThtPath({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}),
+      ThtPath({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT}),
+      ThtPath({DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT})};
   return kao;
 }
 const SettingIdentifier& ThtWidth() {
-  static const SettingIdentifier ko = ThtPath({477, 210, 164, 172});
+  static const SettingIdentifier ko =
+      ThtPath({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION});
   return ko;
 }
 const SettingIdentifier& ThtLength() {
-  static const SettingIdentifier ko = ThtPath({477, 210, 164, 173});
+  static const SettingIdentifier ko =
+      ThtPath({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION});
   return ko;
 }
 Dimension ThtMicro(long long ll) { return Dimension(static_cast<double>(ll), Dimension::UNITS_THOUSANDTHS_OF_MMS); }
@@ -115,7 +120,9 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ProcessNotification(const INotifi
       if (kpo == nullptr) continue;
       const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
       const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-      if (keInstance == DM::SETTINGS_CURRENT && (kiLeaf == 172 || kiLeaf == 1149 || kiLeaf == 173)) {
+      if (keInstance == DM::SETTINGS_CURRENT &&
+          (kiLeaf == DM::FEAT_X_DIMENSION || kiLeaf == DM::FEAT_KVND_UI_TRIM_FEED_EDGE ||
+           kiLeaf == DM::FEAT_Y_DIMENSION)) {
         if (IsTrimHeightSupported()) UpdateTrimHeightCapability(kpo->GetFeatureChangeId().GetFeatureChangeEnum());
         rememberMediaWidth();
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && IsTrimHeightSupported()) {
@@ -132,7 +139,8 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ProcessNotification(const INotifi
 }
 
 void UIBookletTwoSidedTrimCapabilitiesHandler::AddTrimPositionCapabilities() {
-  for (const SettingIdentifier& kroParent : {ThtPath({209, 769}), ThtPath({739})}) {
+  for (const SettingIdentifier& kroParent :
+       {ThtPath({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING}), ThtPath({DM::FEAT_PAD_PRINTING})}) {
     m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(kroParent, FeatureId(ThtF(DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT)), true);
     m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(kroParent, FeatureId(ThtF(DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION)), true);
     const SettingIdentifier koPosition(kroParent, FeatureId(ThtF(DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION)));
@@ -195,7 +203,11 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ApplySizeAdjustedTrimHeight() {
   if (po == nullptr) return;
   const OdqUniquePtr<FeatureRef> kapoFinal = po->GetFeature(ThtHeights()[0]);
   const bool kfSpecified = kapoFinal && kapoFinal->IsSpecified();
-  const int kiSize = static_cast<int>(po->GetOptionFeature(ThtPath({477, 210, 168})).GetValue().GetValueEnum());
+  const int kiSize =
+      static_cast<int>(po->GetOptionFeature(ThtPath({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                     DM::FEAT_KVND_MEDIA_SIZE_OPTION}))
+                           .GetValue()
+                           .GetValueEnum());
   const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), true, true);
   if (kfAdjusted && kfSpecified && m_mapSizeAdjustedDefaults.find(kiSize) == m_mapSizeAdjustedDefaults.end()) {
     Dimension oWidth, oLength;

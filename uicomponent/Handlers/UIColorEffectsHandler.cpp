@@ -85,7 +85,8 @@ void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotifica
     for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
       if (const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext())) oIds.insert(kpo->GetSettingIdWithContext());
   const SettingIdentifier koItem0(CeE(DM::FEAT_PAGE_OVERRIDES), 0u);
-  const bool kfBothInItem0 = oIds.count(CeIn(koItem0, 115)) != 0 && oIds.count(CeIn(koItem0, 1098)) != 0;
+  const bool kfBothInItem0 = oIds.count(CeIn(koItem0, DM::FEAT_COLOR_EFFECTS_TYPE)) != 0 &&
+                             oIds.count(CeIn(koItem0, DM::FEAT_KVND_UI_COLOR_EFFECTS)) != 0;
   const bool kfBothAtTop = oIds.count(CeAt(DM::FEAT_COLOR_EFFECTS_TYPE)) != 0 && oIds.count(CeAt(DM::FEAT_KVND_UI_COLOR_EFFECTS)) != 0;
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
@@ -98,7 +99,7 @@ void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotifica
     const SettingIdentifier& kroId = kpo->GetSettingIdWithContext();
     const int kiLeaf = static_cast<int>(kroId.GetLeafFeatureEnum());
     const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
-    if (kiLeaf == 115 && keInstance == DM::SETTINGS_CAPABILITIES &&
+    if (kiLeaf == DM::FEAT_COLOR_EFFECTS_TYPE && keInstance == DM::SETTINGS_CAPABILITIES &&
         kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
       if (roCaps.IsSupported(kroId, true, true)) addSupportedColorEffectsFeatures(kroId);
     } else if (keInstance == DM::SETTINGS_DEFAULT && CeContains(kroId, 115)) {
@@ -109,8 +110,10 @@ void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotifica
     } else if (keInstance == DM::SETTINGS_CURRENT) {
       // Current settings are read only once the feature services are stored.
       if (m_pFeatureServices == nullptr) continue;
-      if (kiLeaf == 115 && !CeContains(kroId, 199)) updateUIColorEffectsFromColorEffectsType(kroId);
-      else if (kiLeaf == 1098 && !kfBothInItem0 && !kfBothAtTop) updateColorEffectsTypeFromUIColorEffects(kroId);
+      if (kiLeaf == DM::FEAT_COLOR_EFFECTS_TYPE && !CeContains(kroId, 199))
+        updateUIColorEffectsFromColorEffectsType(kroId);
+      else if (kiLeaf == DM::FEAT_KVND_UI_COLOR_EFFECTS && !kfBothInItem0 && !kfBothAtTop)
+        updateColorEffectsTypeFromUIColorEffects(kroId);
     }
   }
 }
@@ -127,7 +130,7 @@ void UIColorEffectsHandler::addSupportedColorEffectsFeatures(SettingIdentifier o
     v.push_back(CeV(DM::VAL_KVND_PRINTER_DEFAULT));
     v.push_back(CeV(DM::VAL_KVND_CUSTOM_COLOR));
   }
-  roCaps.AddOptionsCapability(CeIn(koContext, 1098), v, true);
+  roCaps.AddOptionsCapability(CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS), v, true);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   oDefaults.GetOptionFeature(FeatureId(CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS))).SetValue(CeV(DM::VAL_KVND_COLOR), true, false);
   if (kfPrintServer) oDefaults.GetOptionFeatureFromContext(SettingIdentifier(CeE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS))).SetValue(CeV(DM::VAL_KVND_PRINTER_DEFAULT), true, false);
@@ -137,8 +140,8 @@ void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIden
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   const SettingIdentifier koContext = oId.GetContextCopy();
-  const SettingIdentifier koPreset = CeIn(koContext, 1098);
-  switch (CeSpecifiedValue(*po, CeIn(koContext, 115))) {
+  const SettingIdentifier koPreset = CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS);
+  switch (CeSpecifiedValue(*po, CeIn(koContext, DM::FEAT_COLOR_EFFECTS_TYPE))) {
     case DM::VAL_UNSPECIFIED: CeSet(*po, koPreset, 11171); break;
     case 5970: CeSet(*po, koPreset, 11172); break;
     case 5971: CeSet(*po, koPreset, 11173); break;
@@ -169,15 +172,15 @@ void UIColorEffectsHandler::updateColorEffectsTypeFromUIColorEffects(SettingIden
     ~Restore() { m_ro.RegisterForCurrentSettingsChanges(m_roServices); }
   } oRestore{*this, *m_pFeatureServices};
   const SettingIdentifier koContext = oId.GetContextCopy();
-  const SettingIdentifier koType = CeIn(koContext, 115);
-  switch (CeSpecifiedValue(*po, CeIn(koContext, 1098))) {
+  const SettingIdentifier koType = CeIn(koContext, DM::FEAT_COLOR_EFFECTS_TYPE);
+  switch (CeSpecifiedValue(*po, CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS))) {
     case 11171: CeSet(*po, koType, DM::VAL_UNSPECIFIED); break;
     case 11172:
     case 11174: CeSet(*po, koType, 5970); break;
     case 11173: CeSet(*po, koType, 5971); break;
     default: break;
   }
-  const SettingIdentifier koSet = CeIn(koContext, 673);
+  const SettingIdentifier koSet = CeIn(koContext, DM::FEAT_COLOR_ADJUSTMENT_SET);
   if (po->IsFeatureSupported(koSet, true) && CeSpecified(*po, koSet)) {
     if (CeValue(*po, koType) == 5970) CeSet(*po, koSet, 6087);
     if (CeValue(*po, koType) == 5971) CeSet(*po, koSet, 6018);

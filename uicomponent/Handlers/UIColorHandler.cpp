@@ -49,21 +49,28 @@ int OcOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
 }
 bool OcIntensDiffer(DataModelFeatureServices& ro, const SettingIdentifier& kroContext) {
-  const int kiText = OcOption(ro, OcIn(kroContext, 136));
-  return kiText != OcOption(ro, OcIn(kroContext, 137)) || kiText != OcOption(ro, OcIn(kroContext, 135));
+  const int kiText = OcOption(ro, OcIn(kroContext, DM::FEAT_RENDERING_INTENT_TEXT));
+  return kiText != OcOption(ro, OcIn(kroContext, DM::FEAT_RENDERING_INTENT_GRAPHICS)) ||
+         kiText != OcOption(ro, OcIn(kroContext, DM::FEAT_RENDERING_INTENT_IMAGES));
 }
 void OcSetBool(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool f) { ro.GetBooleanFeature(kro).SetValue(f); }
 
 // The private highlight component of a real one (and its scale).
 int OcPrivateOf(int iReal, int& riScale) {
-  riScale = iReal <= 107 ? 257 : 100;
+  riScale = iReal <= DM::FEAT_COLOR_SRGB_BLUE ? 257 : 100;
   switch (iReal) {
-    case 105: return 2179;
-    case 106: return 2180;
-    case 107: return 2181;
-    case 108: return 2182;
-    case 109: return 2183;
-    case 110: return 2279;
+    case DM::FEAT_COLOR_SRGB_RED:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED;
+    case DM::FEAT_COLOR_SRGB_GREEN:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN;
+    case DM::FEAT_COLOR_SRGB_BLUE:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE;
+    case DM::FEAT_COLOR_HSV_HUE:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE;
+    case DM::FEAT_COLOR_HSV_SATURATION:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT;
+    case DM::FEAT_COLOR_HSV_VALUE:
+      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL;
     default: return 0;
   }
 }
@@ -115,7 +122,8 @@ void UIColorHandler::UpdateCurrentSettings(FeatureServices& ro) {
   const SettingIdentifier koOverrides = OcAt(DM::FEAT_PAGE_OVERRIDES);
   for (unsigned int ui = 0; ui < po->GetListOfValues(koOverrides).GetNumItems(); ++ui) {
     const SettingIdentifier koItem(OcE(DM::FEAT_PAGE_OVERRIDES), ui);
-    if (OcIntensDiffer(*po, koItem)) OcSetBool(*po, OcIn(koItem, 2320), false);
+    if (OcIntensDiffer(*po, koItem))
+      OcSetBool(*po, OcIn(koItem, DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
   }
 }
 
@@ -131,7 +139,9 @@ void UIColorHandler::ProcessNotification(const INotification& kroNotification, u
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (const auto* kpoEvent = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
     const int kiFeature = static_cast<int>(kpoEvent->GetFeatureEnum());
-    if (kpoEvent->GetEventId().GetEventEnum() != DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR || (kiFeature != 2174 && kiFeature != 2175) ||
+    if (kpoEvent->GetEventId().GetEventEnum() != DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR ||
+        (kiFeature != DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR &&
+         kiFeature != DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR) ||
         po == nullptr || kpoEvent->GetParam() == nullptr)
       return;
     if (*static_cast<const int*>(kpoEvent->GetParam()) != 0) updateColorOptionFromCustomColorNumber(kpoEvent->GetFeatureIdWithContext());
@@ -148,34 +158,64 @@ void UIColorHandler::ProcessNotification(const INotification& kroNotification, u
     const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
     const DM::FeatureChangeEnum keChange = kpo->GetFeatureChangeId().GetFeatureChangeEnum();
     if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
-      if (kiLeaf == 211 && !m_bCustomHighlightColorFeaturesAdded) {
+      if (kiLeaf == DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL && !m_bCustomHighlightColorFeaturesAdded) {
         addSupportedCustomHighlightColorFeatures();
         m_bCustomHighlightColorFeaturesAdded = true;
-      } else if (kiLeaf == 723) {
+      } else if (kiLeaf == DM::FEAT_ADJUST_CUSTOM_COLOR_COL) {
         addSupportedMoreColorAdjustmentsFeature(kroId);
-      } else if (kiLeaf == 133) {
+      } else if (kiLeaf == DM::FEAT_COLOR_DESTINATION_PROFILE_FRONT) {
         addSupportedProductionColorFeatures();
       }
     }
-    if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_STATE_CHANGED && kiLeaf >= 105 && kiLeaf <= 110) {
+    if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_STATE_CHANGED &&
+        kiLeaf >= DM::FEAT_COLOR_SRGB_RED && kiLeaf <= DM::FEAT_COLOR_HSV_VALUE) {
       updateCustomHighlightColorSpecifiedState(kroId);
       continue;
     }
     // Current settings are read only once the feature services are stored.
     if (keInstance != DM::SETTINGS_CURRENT || po == nullptr) continue;
     switch (kiLeaf) {
-      case 2179: case 2180: case 2181: case 2182: case 2183: case 2279: updateColorComponentFromCustomHighlightColor(kroId); break;
-      case 105: case 106: case 107: case 108: case 109: case 110: updateCustomHighlightColorFromColorComponent(kroId); break;
-      case 2174: case 2175: updateColorOptionFromCustomColorNumber(kroId); break;
-      case 101: case 102: updateCustomColorNumberFromColorOption(kroId); break;
-      case 140: case 141: case 142: {
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL:
+        updateColorComponentFromCustomHighlightColor(kroId);
+        break;
+      case DM::FEAT_COLOR_SRGB_RED:
+      case DM::FEAT_COLOR_SRGB_GREEN:
+      case DM::FEAT_COLOR_SRGB_BLUE:
+      case DM::FEAT_COLOR_HSV_HUE:
+      case DM::FEAT_COLOR_HSV_SATURATION:
+      case DM::FEAT_COLOR_HSV_VALUE:
+        updateCustomHighlightColorFromColorComponent(kroId);
+        break;
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR:
+      case DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR:
+        updateColorOptionFromCustomColorNumber(kroId);
+        break;
+      case DM::FEAT_HIGHLIGHT_COLORANT:
+      case DM::FEAT_HIGHLIGHT_MAP_COLOR:
+        updateCustomColorNumberFromColorOption(kroId);
+        break;
+      case DM::FEAT_ADJUST_CYAN_RED:
+      case DM::FEAT_ADJUST_MAGENTA_GREEN:
+      case DM::FEAT_ADJUST_YELLOW_BLUE: {
         int i = 0;
         if (po->GetIntegerFeature(kroId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED) && i != 0)
           OcSetBool(*po, OcIn(kroId.GetContextCopy(), 2054), false);
         break;
       }
-      case 212: case 213: updateColorTypeFromColorSpace(kroId); break;
-      case 135: case 136: case 137: updateSameRenderingFromRenderingIntents(kroId); break;
+      case DM::FEAT_COLOR_SRGB_COL:
+      case DM::FEAT_COLOR_HSV_COL:
+        updateColorTypeFromColorSpace(kroId);
+        break;
+      case DM::FEAT_RENDERING_INTENT_IMAGES:
+      case DM::FEAT_RENDERING_INTENT_TEXT:
+      case DM::FEAT_RENDERING_INTENT_GRAPHICS:
+        updateSameRenderingFromRenderingIntents(kroId);
+        break;
       default: break;
     }
   }
@@ -234,12 +274,24 @@ void UIColorHandler::updateColorComponentFromCustomHighlightColor(SettingIdentif
   if (po == nullptr || !po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED)) return;
   int iReal = 0;
   switch (static_cast<int>(oId.GetLeafFeatureEnum())) {
-    case 2179: iReal = 105; break;
-    case 2180: iReal = 106; break;
-    case 2181: iReal = 107; break;
-    case 2182: iReal = 108; break;
-    case 2183: iReal = 109; break;
-    case 2279: iReal = 110; break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED:
+      iReal = 105;
+      break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN:
+      iReal = 106;
+      break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE:
+      iReal = 107;
+      break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE:
+      iReal = 108;
+      break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT:
+      iReal = 109;
+      break;
+    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL:
+      iReal = 110;
+      break;
     default: return;
   }
   const SettingIdentifier koSpace(oId.GetContextCopy(), OcE(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), OcE(iReal <= 107 ? 212 : 213));
@@ -271,7 +323,8 @@ void UIColorHandler::updateCustomColorNumberFromColorOption(SettingIdentifier oI
   const int ki = koNumber.GetIntValue(0.499999);
   if (ki <= 0) return;
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
-  po->GetIntegerFeature(OcIn(oId.GetContextCopy(), kiLeaf == 102 ? 2174 : 2175)).SetValue(ki);
+  po->GetIntegerFeature(OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_HIGHLIGHT_MAP_COLOR ? 2174 : 2175))
+      .SetValue(ki);
 }
 
 void UIColorHandler::updateColorOptionFromCustomColorNumber(SettingIdentifier oId) {
@@ -280,14 +333,17 @@ void UIColorHandler::updateColorOptionFromCustomColorNumber(SettingIdentifier oI
   if (po == nullptr || !po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED)) return;
   const CXString ks = CXString::FormatString(u"ordan-custom-color-%d", i);
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
-  po->GetOptionFeature(OcIn(oId.GetContextCopy(), kiLeaf == 2174 ? 102 : 101)).SetValue(ks, true);
+  po->GetOptionFeature(
+        OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR ? 102 : 101))
+      .SetValue(ks, true);
 }
 
 void UIColorHandler::updateSameRenderingFromRenderingIntents(SettingIdentifier oId) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   const SettingIdentifier koContext = oId.GetContextCopy();
-  if (OcIntensDiffer(*po, koContext)) OcSetBool(*po, OcIn(koContext, 2320), false);
+  if (OcIntensDiffer(*po, koContext))
+    OcSetBool(*po, OcIn(koContext, DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
 }
 
 void UIColorHandler::updateColorTypeFromColorSpace(SettingIdentifier oId) {
@@ -295,7 +351,7 @@ void UIColorHandler::updateColorTypeFromColorSpace(SettingIdentifier oId) {
   if (po == nullptr || OcContains(oId, 199)) return;
   const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(oId);
   if (!kapo || !kapo->IsSpecified()) return;
-  const SettingIdentifier koType = getCustomHighlightColorFeatureId(oId, 2173);
+  const SettingIdentifier koType = getCustomHighlightColorFeatureId(oId, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE);
   const int kiWanted = static_cast<int>(oId.GetLeafFeatureEnum()) == 212 ? 10448 : 10449;
   if (OcOption(*po, koType) != kiWanted) po->GetOptionFeature(koType).SetValue(OcV(kiWanted), true, false);
 }

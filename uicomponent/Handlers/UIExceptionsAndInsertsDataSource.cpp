@@ -31,8 +31,10 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiEiInserts = DataModelIds::FEAT_INSERT_SHEET, kiEiExceptions = DM::FEAT_PAGE_OVERRIDES, kiEiInsertsTemp = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, kiEiExceptionsTemp = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, kiEiTrapping = DM::FEAT_TRAPPING,
-              kiEiX1 = 95, kiEiPreCutTabs = 936;
+constexpr int kiEiInserts = DataModelIds::FEAT_INSERT_SHEET, kiEiExceptions = DM::FEAT_PAGE_OVERRIDES,
+              kiEiInsertsTemp = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL,
+              kiEiExceptionsTemp = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, kiEiTrapping = DM::FEAT_TRAPPING,
+              kiEiX1 = DM::FEAT_X_SIDE1_IMAGE_SHIFT, kiEiPreCutTabs = DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT;
 DM::tagFeatureEnum EiF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 ValueId EiV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 SettingIdentifier EiAt(int i) { return SettingIdentifier(EiF(i)); }
@@ -88,7 +90,8 @@ void UIExceptionsAndInsertsDataSource::RegisterForCurrentSettingsChanges(DataMod
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
   ro.RegisterObserver(*this, koCurrent, EiAt(kiEiInserts), koValue, DM::OBSERVER_PRIORITY_SEND_DEFERRED_NOTIFICATIONS);
   ro.RegisterObserver(*this, koCurrent, EiAt(kiEiExceptions), koValue, DM::OBSERVER_PRIORITY_SEND_DEFERRED_NOTIFICATIONS);
-  ro.RegisterObserver(*this, koCurrent, EiAt(kiEiExceptionsTemp, 140), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH);
+  ro.RegisterObserver(*this, koCurrent, EiAt(kiEiExceptionsTemp, DM::FEAT_ADJUST_CYAN_RED), koValue,
+                      DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH);
 }
 
 void UIExceptionsAndInsertsDataSource::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
@@ -300,22 +303,28 @@ void UIExceptionsAndInsertsDataSource::MakeCapabilitiesAndDefaultsAdjustmentsOnl
   if (fInserts) roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(EiAt(kiEiInsertsTemp), koUserDefined, true);
   if (fExceptions) {
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(EiAt(kiEiExceptionsTemp), koUserDefined, true);
-    roCaps.AddOptionsCapability(EiAt(kiEiExceptionsTemp, 2184), {EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_INCHES), EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_MM), EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_CUSTOM)}, false);
+    roCaps.AddOptionsCapability(
+        EiAt(kiEiExceptionsTemp, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN),
+        {EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_INCHES),
+         EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_MM), EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_CUSTOM)},
+        false);
     ListOfFeaturesRef oSupplemental = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
     const OdqUniquePtr<SettingIdentifier> kapoDefaults = oSupplemental.GetAppropriateFeatureForDefaults(EiAt(kiEiExceptionsTemp));
     const SettingIdentifier koTemp = kapoDefaults ? *kapoDefaults : EiAt(kiEiExceptionsTemp);
     oSupplemental.GetBooleanFeatureFromContext(SettingIdentifier(koTemp, FeatureId(EiF(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW)))).SetValue(true);
     oSupplemental.GetOptionFeatureFromContext(SettingIdentifier(koTemp, FeatureId(EiF(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN)))).SetValue(EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), true, false);
     m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
-        .GetOptionFeatureFromContext(EiAt(kiEiExceptionsTemp, 2173))
+        .GetOptionFeatureFromContext(EiAt(kiEiExceptionsTemp, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE))
         .SetValue(EiV(DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB), true, false);
     ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-    oDefaults.GetBooleanFeatureFromContext(EiAt(kiEiExceptionsTemp, 969)).SetValue(true);
-    oDefaults.GetOptionFeatureFromContext(EiAt(kiEiExceptionsTemp, 2184)).SetValue(EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), true, false);
+    oDefaults.GetBooleanFeatureFromContext(EiAt(kiEiExceptionsTemp, DM::FEAT_KVND_UI_DEFAULT_OUTPUT_GLOSS))
+        .SetValue(true);
+    oDefaults.GetOptionFeatureFromContext(EiAt(kiEiExceptionsTemp, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN))
+        .SetValue(EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), true, false);
   }
   // Whatever the marks: the collections' trays follow the interface's tray choice.
-  if (po->IsFeatureSupported(EiAt(kiEiInserts, 210, 193), true))
+  if (po->IsFeatureSupported(EiAt(kiEiInserts, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true))
     m_poTrayHandler->initializeForContext(po->GetListOfFeatures(EiAt(kiEiInsertsTemp)), po);
-  if (po->IsFeatureSupported(EiAt(kiEiExceptions, 210, 193), true))
+  if (po->IsFeatureSupported(EiAt(kiEiExceptions, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true))
     m_poTrayHandler->initializeForContext(po->GetListOfFeatures(EiAt(kiEiExceptionsTemp)), po);
 }

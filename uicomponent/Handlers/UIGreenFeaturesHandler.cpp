@@ -134,31 +134,53 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
       const bool kfDisabled = kapoCaps && kapoCaps->GetInterpretedState().IsDisabled();
       int iFlag = 0;
       switch (kiLeaf) {
-        case 36: iFlag = 2297; break;
-        case 46: iFlag = 2293; break;
-        case 150: iFlag = 2295; break;
-        case 215: iFlag = 2296; break;
-        case 706:
-        case 931: iFlag = GfCapsSupport(roCaps, 2294) ? 2294 : 0; break;
+        case DM::FEAT_KVND_JOB_TYPE:
+          iFlag = 2297;
+          break;
+        case DM::FEAT_SIDES:
+          iFlag = 2293;
+          break;
+        case DM::FEAT_TONER_SAVER:
+          iFlag = 2295;
+          break;
+        case DM::FEAT_KVND_PAGE_LAYOUT:
+          iFlag = 2296;
+          break;
+        case DM::FEAT_JOB_SHEETS:
+        case DM::FEAT_KVND_JOB_IDENTIFICATION:
+          iFlag = GfCapsSupport(roCaps, 2294) ? 2294 : 0;
+          break;
         default: break;
       }
       if (iFlag != 0 && po->IsFeatureSupported(GfAt(iFlag), true)) po->GetBooleanFeature(GfAt(iFlag)).SetValue(kfDisabled);
     } else if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_VALUE_CHANGED) {
-      if (kiLeaf == 36 && !GfOptionCapabilityHolds(*po, 36, 7899)) remove(roCaps, 2289);
-      else if (kiLeaf == 46) initializeGreenDuplexValues();
-      else if (kiLeaf == 931) {
+      if (kiLeaf == DM::FEAT_KVND_JOB_TYPE && !GfOptionCapabilityHolds(*po, 36, 7899))
+        remove(roCaps, 2289);
+      else if (kiLeaf == DM::FEAT_SIDES)
+        initializeGreenDuplexValues();
+      else if (kiLeaf == DM::FEAT_KVND_JOB_IDENTIFICATION) {
         if (!GfOptionCapabilityHolds(*po, 931, 10185)) remove(roCaps, 2331);
         if (!GfOptionCapabilityHolds(*po, 931, 10186)) remove(roCaps, 2332);
       }
     } else if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
       if (GfCapsSupport(roCaps, kiLeaf)) continue;
       switch (kiLeaf) {
-        case 36: remove(roCaps, 2289); break;
-        case 46: remove(roCaps, 2285); break;
-        case 150: remove(roCaps, 2287); break;
-        case 215: remove(roCaps, 2288); break;
-        case 706: remove(roCaps, 2286); break;
-        case 931:
+        case DM::FEAT_KVND_JOB_TYPE:
+          remove(roCaps, 2289);
+          break;
+        case DM::FEAT_SIDES:
+          remove(roCaps, 2285);
+          break;
+        case DM::FEAT_TONER_SAVER:
+          remove(roCaps, 2287);
+          break;
+        case DM::FEAT_KVND_PAGE_LAYOUT:
+          remove(roCaps, 2288);
+          break;
+        case DM::FEAT_JOB_SHEETS:
+          remove(roCaps, 2286);
+          break;
+        case DM::FEAT_KVND_JOB_IDENTIFICATION:
           remove(roCaps, 2331);
           remove(roCaps, 2332);
           break;
@@ -166,12 +188,16 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
       }
     } else if (keInstance == DM::SETTINGS_CURRENT) {
       switch (kiLeaf) {
-        case 36:
-        case 150:
-        case 706:
-        case 931: sendRefreshTreeViewEvent(); break;
-        case 255: initializeGreenFeatureValues(); break;
-        case 2286: {
+        case DM::FEAT_KVND_JOB_TYPE:
+        case DM::FEAT_TONER_SAVER:
+        case DM::FEAT_JOB_SHEETS:
+        case DM::FEAT_KVND_JOB_IDENTIFICATION:
+          sendRefreshTreeViewEvent();
+          break;
+        case DM::FEAT_KVND_PRINTER_NAME:
+          initializeGreenFeatureValues();
+          break;
+        case DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF: {
           const int kiMode = GfOption(*po, 797);
           if (kiMode != 9775 && kiMode != 9776) break;
           if (GfOption(*po, 2286) == 10567 && GfSpecified(*po, 2286) && GfOption(*po, 2371) == 10606 &&
@@ -179,7 +205,7 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
             po->GetOptionFeature(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
           break;
         }
-        case 2288: {
+        case DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP: {
           bool fSmart = true;
           if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP), true)) {
             po->GetBooleanFeature(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP)).GetValue(fSmart, DM::E_UNSUPPORTED_OK);
@@ -189,7 +215,7 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
           sendRefreshTreeViewEvent();
           break;
         }
-        case 2289:
+        case DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT:
           if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), true) && GfOption(*po, 2289) == 10570 && GfSpecified(*po, 2289) &&
               GfOption(*po, 36) == 7899 && GfOption(*po, 800) == 9790)
             po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_PROOF)).SetValue(GfV(DM::VAL_ADV_SMART_PROOF_DISABLED), true, false);

@@ -22,7 +22,9 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiIsX1 = 95, kiIsY1 = 96, kiIsX2 = 97, kiIsY2 = 98, kiIsOption = 431, kiIsSides = DataModelIds::FEAT_SIDES;
+constexpr int kiIsX1 = DM::FEAT_X_SIDE1_IMAGE_SHIFT, kiIsY1 = DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
+              kiIsX2 = DM::FEAT_X_SIDE2_IMAGE_SHIFT, kiIsY2 = DM::FEAT_Y_SIDE2_IMAGE_SHIFT,
+              kiIsOption = DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS, kiIsSides = DataModelIds::FEAT_SIDES;
 constexpr int kaiIsRegistered[] = {kiIsOption, kiIsX1, kiIsX2, kiIsY1, kiIsY2, kiIsSides};
 
 SettingIdentifier IsIn(const SettingIdentifier& kroContext, int i) {

@@ -23,7 +23,8 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiJaRequired = DataModelIds::FEAT_JOB_ACCOUNTING_REQUIRED, kiJaPrompt = 240;
+constexpr int kiJaRequired = DataModelIds::FEAT_JOB_ACCOUNTING_REQUIRED,
+              kiJaPrompt = DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION;
 DM::tagFeatureEnum JaF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 SettingIdentifier JaAny(int i) { return SettingIdentifier(DM::FEAT_ANY, JaF(i)); }
 SettingIdentifier JaIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, FeatureId(JaF(i))); }
@@ -86,11 +87,21 @@ void UIJobAccountingPromptHandler::syncPromptFromRequired(const SettingIdentifie
   for (unsigned int i = 0; i < koList.GetNumItems() && iPrompt == 0; ++i) {
     switch (static_cast<int>(koList.GetOptionFeature(i).GetValue().GetValueEnum())) {
       case DM::VAL_UNSPECIFIED:
-      case 10327: iPrompt = 7640; break;
-      case 10328: iPrompt = 7641; break;
-      case 10329: fColour = true; break;
-      case 10330: fFax = true; break;
-      case 11285: fMono = true; break;
+      case DM::VAL_NONE_10327:
+        iPrompt = 7640;
+        break;
+      case DM::VAL_ALL_JOBS:
+        iPrompt = 7641;
+        break;
+      case DM::VAL_COLOR_JOBS:
+        fColour = true;
+        break;
+      case DM::VAL_FAX_JOBS:
+        fFax = true;
+        break;
+      case DM::VAL_MONOCHROME_JOBS:
+        fMono = true;
+        break;
       default: break;
     }
   }
@@ -115,12 +126,24 @@ void UIJobAccountingPromptHandler::syncRequiredFromPrompt(const SettingIdentifie
   if (po == nullptr) return;
   std::vector<int> vi;
   switch (static_cast<int>(po->GetOptionFeature(JaIn(kroContext, kiJaPrompt)).GetValue().GetValueEnum())) {
-    case 7640: vi = {10327}; break;
-    case 7641: vi = {10328}; break;
-    case 7644: vi = {10329}; break;
-    case 7645: vi = {10330}; break;
-    case 7647: vi = {10329, 10330}; break;
-    case 11286: vi = {11285, 10329}; break;
+    case DM::VAL_NEVER_7640:
+      vi = {10327};
+      break;
+    case DM::VAL_EVERY_JOB:
+      vi = {10328};
+      break;
+    case DM::VAL_FOR_COLOR:
+      vi = {10329};
+      break;
+    case DM::VAL_FOR_FAX:
+      vi = {10330};
+      break;
+    case DM::VAL_FOR_COLOR_AND_FAX:
+      vi = {10329, 10330};
+      break;
+    case DM::VAL_FOR_MONOCHROME_AND_COLOR:
+      vi = {11285, 10329};
+      break;
     default: break;
   }
   ListOfValuesRef oList = po->GetListOfValues(JaIn(kroContext, kiJaRequired));

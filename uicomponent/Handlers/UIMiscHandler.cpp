@@ -23,7 +23,8 @@ FeatureId MhF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
 SettingIdentifier MhPath(int a) { return SettingIdentifier(MhF(a)); }
 SettingIdentifier MhPath(int a, int b) { return SettingIdentifier(MhF(a), MhF(b)); }
 SettingIdentifier MhPath(int a, int b, int c) { return SettingIdentifier(MhF(a), MhF(b), MhF(c)); }
-constexpr int kiMhFrontCover = 197, kiMhBackCover = 198, kiMhCoverType = 186, kiMhPrintedCover = 2210;
+constexpr int kiMhFrontCover = DM::FEAT_COVER_FRONT, kiMhBackCover = 198, kiMhCoverType = DM::FEAT_COVER_TYPE,
+              kiMhPrintedCover = DM::FEAT_KVND_PRIV_UI_PRINTED_COVER;
 
 int MhOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   ValueId o;
@@ -72,14 +73,20 @@ void UIMiscHandler::ProcessNotification(const INotification& kroNotification, un
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr) continue;
     switch (static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum())) {
-      case 46:
+      case DM::FEAT_SIDES:
         syncBookletFinishingNotAllowed();
         syncDuplexOneSidedAndDisabled();
         applyPrintedCoverToCoverType();
         break;
-      case 410: syncBookletFinishingNotAllowed(); break;
-      case 1077: restoreBookletMedia(); break;
-      case 2195: rememberBookletMedia(); break;
+      case DM::FEAT_KVND_UI_FINSHING_BOOKLET:
+        syncBookletFinishingNotAllowed();
+        break;
+      case DM::FEAT_KVND_UI_SELECT_BOOKLET_SIZE:
+        restoreBookletMedia();
+        break;
+      case DM::FEAT_KVND_PRIV_BOOKLET_CREATION_OPEN:
+        rememberBookletMedia();
+        break;
       case kiMhCoverType: applyCoverTypeToPrintedCover(); break;
       case kiMhPrintedCover: applyPrintedCoverToCoverType(); break;
       default: break;
@@ -110,15 +117,24 @@ void UIMiscHandler::rememberBookletMedia() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   bool fOpen = false;
   ro.GetBooleanFeature(MhPath(DM::FEAT_KVND_PRIV_BOOKLET_CREATION_OPEN)).GetValue(fOpen, DM::E_UNSUPPORTED_OK);
-  m_eBookletMediaSize = fOpen ? static_cast<DM::tagValueEnum>(MhOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, 210, 168))) : DM::VAL_UNSPECIFIED;
-  m_eBookletMediaType = fOpen ? static_cast<DM::tagValueEnum>(MhOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, 210, 175))) : DM::VAL_UNSPECIFIED;
+  m_eBookletMediaSize =
+      fOpen
+          ? static_cast<DM::tagValueEnum>(MhOption(
+                ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION)))
+          : DM::VAL_UNSPECIFIED;
+  m_eBookletMediaType =
+      fOpen ? static_cast<DM::tagValueEnum>(
+                  MhOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)))
+            : DM::VAL_UNSPECIFIED;
 }
 
 void UIMiscHandler::restoreBookletMedia() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   if (MhOption(ro, MhPath(DM::FEAT_KVND_UI_SELECT_BOOKLET_SIZE)) != 10641 || m_eBookletMediaSize == DM::VAL_UNSPECIFIED) return;
-  MhSetOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, 210, 168), m_eBookletMediaSize);
-  MhSetOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, 210, 175), m_eBookletMediaType);
+  MhSetOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+              m_eBookletMediaSize);
+  MhSetOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+              m_eBookletMediaType);
   if (!ro.IsFeatureSupported(MhPath(DM::FEAT_KVND_UI_FINSHING_BOOKLET), true)) ro.GetBooleanFeature(MhPath(DM::FEAT_KVND_BOOKLET)).SetValue(true);
 }
 

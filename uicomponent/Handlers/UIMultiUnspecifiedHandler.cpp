@@ -39,7 +39,11 @@ SettingIdentifier MuItem(const SettingIdentifier& kroContext, int iCol, int iLis
 }
 std::vector<SettingIdentifier> MuJobFeatures() {
   const SettingIdentifier koJob;
-  return {MuItem(koJob, 202, 203, 65), MuItem(koJob, 204, 205, 69), MuItem(koJob, 202, 203, 66), MuItem(koJob, 202, 203, 839)};
+  return {MuItem(koJob, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME),
+          MuItem(koJob, DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME),
+          MuItem(koJob, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_LOCATION),
+          MuItem(koJob, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                 DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER)};
 }
 bool MuSpecified(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro);
@@ -105,7 +109,9 @@ void UIMultiUnspecifiedHandler::ProcessNotification(const INotification& kroNoti
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == 467 || kiLeaf == 541 || kiLeaf == 721) copyUiToJob(kpo->GetSettingIdWithContext());
+    if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME || kiLeaf == DM::FEAT_KVND_UI_FORM_SAVE_NAME ||
+        kiLeaf == DM::FEAT_KVND_UI_SAVE_LOCATION)
+      copyUiToJob(kpo->GetSettingIdWithContext());
     else copyJobToUi(kpo->GetSettingIdWithContext());
   }
 }
@@ -117,8 +123,11 @@ void UIMultiUnspecifiedHandler::copyUiToJob(const SettingIdentifier& kroSetting)
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
   bool fValue = false;
   const CXString kcsText = MuEntryText(*po, kroSetting, fValue);
-  if (kiLeaf == 467 || kiLeaf == 541) {
-    const SettingIdentifier koJob = kiLeaf == 467 ? MuItem(koContext, 202, 203, 65) : MuItem(koContext, 204, 205, 69);
+  if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME || kiLeaf == DM::FEAT_KVND_UI_FORM_SAVE_NAME) {
+    const SettingIdentifier koJob =
+        kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME
+            ? MuItem(koContext, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME)
+            : MuItem(koContext, DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME);
     if (!po->IsFeatureSupported(koJob, true)) return;
     const CXString kcsDocumentName = TextResourceLoader::LoadStringW(1031);
     const bool kfPlaceholder = kcsText.Compare(kcsDocumentName) == 0;
@@ -133,7 +142,10 @@ void UIMultiUnspecifiedHandler::copyUiToJob(const SettingIdentifier& kroSetting)
     }
     return;
   }
-  const SettingIdentifier koLocation = MuItem(koContext, 202, 203, 66), koMailbox = MuItem(koContext, 202, 203, 839);
+  const SettingIdentifier koLocation = MuItem(koContext, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                                              DM::FEAT_SAVE_LOCATION),
+                          koMailbox = MuItem(koContext, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                                             DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER);
   const bool kfLocation = po->IsFeatureSupported(koLocation, true);
   if (!kfLocation && !po->IsFeatureSupported(koMailbox, true)) return;
   const SettingIdentifier& kroJob = kfLocation ? koLocation : koMailbox;
@@ -154,9 +166,9 @@ void UIMultiUnspecifiedHandler::copyJobToUi(const SettingIdentifier& kroSetting)
   const int kiType = MuJobType(*po);
   CXString cs;
   switch (kiLeaf) {
-    case 65:
-    case 69: {
-      const bool kfName = kiLeaf == 65;
+    case DM::FEAT_SAVE_NAME:
+    case DM::FEAT_FORM_SAVE_NAME: {
+      const bool kfName = kiLeaf == DM::FEAT_SAVE_NAME;
       if (kfSpecified) {
         po->GetStringFeature(kroSetting).GetValue(cs, DM::E_UNSUPPORTED_OK);
         MuSetEntry(*po, SettingIdentifier(MuF(kfName ? 467 : 541)), cs);
@@ -165,10 +177,10 @@ void UIMultiUnspecifiedHandler::copyJobToUi(const SettingIdentifier& kroSetting)
       }
       break;
     }
-    case 66:
+    case DM::FEAT_SAVE_LOCATION:
       if (kfSpecified) MuSetEntry(*po, SettingIdentifier(MuF(DM::FEAT_KVND_UI_SAVE_LOCATION)), po->GetOptionFeature(kroSetting).GetValue().GetDisplayString());
       break;
-    case 839:
+    case DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER:
       if (kfSpecified) {
         int i = 0;
         po->GetIntegerFeature(kroSetting).GetValue(i, DM::E_UNSUPPORTED_OK);
@@ -188,8 +200,11 @@ void UIMultiUnspecifiedHandler::useJobName(const SettingIdentifier& kroSetting) 
     const SettingIdentifier ko(MuF(iRecent));
     if (po->IsFeatureSupported(ko, true)) po->GetOptionFeature(ko).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   };
-  if (kiLeaf == 467) clearRecent(2141);
-  else if (kiLeaf == 541) clearRecent(2135);
-  else if (kiLeaf != 2178) return;
+  if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME)
+    clearRecent(2141);
+  else if (kiLeaf == DM::FEAT_KVND_UI_FORM_SAVE_NAME)
+    clearRecent(2135);
+  else if (kiLeaf != DM::FEAT_KVND_PRIV_UI_JOB_NAME)
+    return;
   MuSetEntry(*po, SettingIdentifier(MuF(kiLeaf)), kcsDocumentName);
 }

@@ -157,9 +157,12 @@ void UIOffsetHandler::mapListToOption(const SettingIdentifier& kroContext) {
   bool fNone = false;
   for (unsigned int i = 0; i < koList.GetNumItems() && !fNone; ++i) {
     const int ki = static_cast<int>(koList.GetOptionFeature(i).GetValue().GetValueEnum());
-    if (ki == DM::VAL_UNSPECIFIED || ki == 6360) fNone = true;
-    else if (ki == 6362) fSet = true;
-    else if (ki == 6363) fSubset = true;
+    if (ki == DM::VAL_UNSPECIFIED || ki == DM::VAL_NONE_6360)
+      fNone = true;
+    else if (ki == DM::VAL_OFFSET_SET)
+      fSet = true;
+    else if (ki == DM::VAL_OFFSET_SUBSET)
+      fSubset = true;
   }
   if (fNone) eOption = OfV(DM::VAL_KVND_UI_OFFSET_NONE);
   else if (fSet && fSubset) eOption = OfV(DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET);
@@ -175,10 +178,18 @@ void UIOffsetHandler::mapOptionToList(const SettingIdentifier& kroContext) {
   const int kiOption = static_cast<int>(po->GetOptionFeature(OfIn(kroContext, kiOfUIOffset)).GetValue().GetValueEnum());
   std::vector<int> vi;
   switch (kiOption) {
-    case 8380: vi = {6360}; break;
-    case 8381: vi = {6362}; break;
-    case 8382: vi = {6363}; break;
-    case 8383: vi = {6362, 6363}; break;
+    case DM::VAL_KVND_UI_OFFSET_NONE:
+      vi = {6360};
+      break;
+    case DM::VAL_KVND_UI_OFFSET_SET:
+      vi = {6362};
+      break;
+    case DM::VAL_KVND_UI_OFFSET_SUBSET:
+      vi = {6363};
+      break;
+    case DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET:
+      vi = {6362, 6363};
+      break;
     default: break;
   }
   ListOfValuesRef oList = po->GetListOfValues(OfIn(kroContext, kiOfJobOffset));

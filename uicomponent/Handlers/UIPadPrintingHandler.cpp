@@ -39,7 +39,9 @@ void UIPadPrintingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& r
 }
 
 void UIPadPrintingHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), PpPath(739, 740), DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                      PpPath(DM::FEAT_PAD_PRINTING, DM::FEAT_PAD_PRINTING_TYPE),
+                      DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH);
 }
 
 void UIPadPrintingHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
@@ -53,14 +55,26 @@ void UIPadPrintingHandler::ProcessNotification(const INotification& kroNotificat
     if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
         static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum()) != 740)
       continue;
-    if (static_cast<int>(po->GetOptionFeature(PpPath(739, 740)).GetValue().GetValueEnum()) != DataModelIds::VAL_PADS_SINGLE_BACK_COVER) continue;
-    po->GetListOfFeatures(PpPath(739, 743, 210)).SetIsSpecified(true, false);
+    if (static_cast<int>(po->GetOptionFeature(PpPath(DM::FEAT_PAD_PRINTING, DM::FEAT_PAD_PRINTING_TYPE))
+                             .GetValue()
+                             .GetValueEnum()) != DataModelIds::VAL_PADS_SINGLE_BACK_COVER)
+      continue;
+    po->GetListOfFeatures(PpPath(DM::FEAT_PAD_PRINTING, DM::FEAT_COVER_BACK_PAD, DM::FEAT_MEDIA_COL))
+        .SetIsSpecified(true, false);
     // A productivity pack reported and not installed keeps the cover's media.
     bool fKeepMedia = false;
-    if (m_pCapabilitiesIntegrator != nullptr && m_pCapabilitiesIntegrator->IsSupported(PpPath(926, 494), true, true))
-      fKeepMedia = static_cast<int>(po->GetOptionFeature(PpPath(926, 494)).GetValue().GetValueEnum()) != DataModelIds::VAL_INSTALLED_8681;
+    if (m_pCapabilitiesIntegrator != nullptr &&
+        m_pCapabilitiesIntegrator->IsSupported(
+            PpPath(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL),
+            true, true))
+      fKeepMedia =
+          static_cast<int>(po->GetOptionFeature(PpPath(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                                       DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL))
+                               .GetValue()
+                               .GetValueEnum()) != DataModelIds::VAL_INSTALLED_8681;
     if (!fKeepMedia)
-      if (const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(PpPath(739, 743, 162)))
+      if (const OdqUniquePtr<FeatureRef> kapo =
+              po->GetFeature(PpPath(DM::FEAT_PAD_PRINTING, DM::FEAT_COVER_BACK_PAD, DM::FEAT_MEDIA)))
         kapo->SetIsSpecified(false, false);
   }
 }

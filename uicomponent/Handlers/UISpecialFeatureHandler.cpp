@@ -75,10 +75,10 @@ constexpr int kiSfPrinterDisplay = DataModelIds::FEAT_KVND_MPD_PRINTER_DISPLAY;
 constexpr int kiSfPdl = 231;
 constexpr int kiSfColorCapability = DataModelIds::FEAT_KVND_COLORCAPABILITY;
 constexpr int kiSfFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
-constexpr int kiSfAccountingSystem = 239;
-constexpr int kiSfInstalledActual = 926;
+constexpr int kiSfAccountingSystem = DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
+constexpr int kiSfInstalledActual = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
 constexpr int kiSfCustomPromptNotSupported = DataModelIds::FEAT_KVND_ACCT_CUSTOM_PROMPT_NOT_SUPPORTED;
-constexpr int kiSfFaxOutActual = 266;
+constexpr int kiSfFaxOutActual = DM::FEAT_INSTALLABLE_FAX_OUT_ACTUAL;
 constexpr int kiSfDialogConfigured = 311, kiSfDialogConfirmRemoval = 164;
 constexpr uint32_t kuiSfInvalidCodeText = 1370, kuiSfCaptionText = 4292;
 
@@ -229,7 +229,9 @@ void UISpecialFeatureHandler::ProcessNotification(const INotification& kroNotifi
       if (!currentSpecialFeature(oValue)) continue;
       const int kiRow = findRowByName(oValue.GetDisplayString());
       if (kiRow >= 0) setBoolean(kiSfUsesPopup, kaSfTable[kiRow].iDialog != 0);
-    } else if ((kiLeaf == 838 || kiLeaf == 941) && m_pFeatureServices != nullptr) {
+    } else if ((kiLeaf == DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY ||
+                kiLeaf == DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING) &&
+               m_pFeatureServices != nullptr) {
       m_pFeatureServices->ProcessEvent(
           EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_REFRESH_TREE_VIEW), SettingIdentifier(DM::FEAT_KVND_JOB), nullptr));
     }
@@ -380,24 +382,31 @@ bool UISpecialFeatureHandler::isSpecialFeatureAllowed(DM::tagFeatureEnum eFeatur
   pCaps->GetSupportedValues(SfAt(kiSfJobType), vJobTypes);
   const bool kfQuillon = fnOption(kiSfFamily) == 8432;
   switch (static_cast<int>(eFeature)) {
-    case 645: return SfContains(vJobTypes, 7891) || fnRefuse();
-    case 662: return !pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) || fnRefuseQuietly();
-    case 664: return SfContains(vJobTypes, 7893) || fnRefuse();
-    case 665:
+    case DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT:
+      return SfContains(vJobTypes, 7891) || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_ADVANCED_OFFICE_PATCH:
+      return !pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) || fnRefuseQuietly();
+    case DM::FEAT_KVND_DEVICE_REMOVE_DELAY_PRINT:
+      return SfContains(vJobTypes, 7893) || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE:
       return (fnOption(kiSfPdl) == 7363 && fnOption(kiSfColorCapability) == 7420 && !kfQuillon) || fnRefuse();
-    case 745:
+    case DM::FEAT_KVND_DEVICE_REMOVE_SAVED_JOB:
       return SfContains(vJobTypes, 7895) || SfContains(vJobTypes, 7898) || SfContains(vJobTypes, 7900) || fnRefuse();
-    case 746: return isAccountingPromptAllowed() || fnRefuse();
-    case 777: return isSuspendCustomPromptAllowed() || fnRefuse();
-    case 941: return (!pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) && !kfQuillon) || fnRefuse();
-    case 978: {
+    case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE:
+      return isAccountingPromptAllowed() || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_CUSTOM_PROMPT:
+      return isSuspendCustomPromptAllowed() || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING:
+      return (!pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) && !kfQuillon) || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_SECURE_PRINT: {
       CXString csProduct;
       if (!p->GetStringFeature(SfAt(kiSfProductUid)).GetValue(csProduct, DM::E_UNSUPPORTED_OK)) return false;
       return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SPECIAL_FEATURE_SECURE_PRINT, csProduct) ||
              fnRefuseQuietly();
     }
-    case 1029:
-    case 1163: return !kfQuillon || fnRefuse();
+    case DM::FEAT_KVND_DEVICE_LDAP_PRINT:
+    case DM::FEAT_KVND_DEVICE_USE_UPN_NAME:
+      return !kfQuillon || fnRefuse();
     default: return p->IsFeatureSupported(SfAt(eFeature), true) || fnRefuseQuietly();
   }
 }

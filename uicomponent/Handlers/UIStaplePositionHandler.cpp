@@ -49,11 +49,13 @@ void UIStaplePositionHandler::ProcessNotification(const INotification& kroNotifi
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr) continue;
     switch (static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum())) {
-      case 3:
-      case 168:
-      case 215:
-      case 216:
-      case 314: updateStaplePosition(); break;
+      case DM::FEAT_KVND_MS_ORIENTATION:
+      case DM::FEAT_KVND_MEDIA_SIZE_OPTION:
+      case DM::FEAT_KVND_PAGE_LAYOUT:
+      case DM::FEAT_KVND_BOOKLET:
+      case DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE:
+        updateStaplePosition();
+        break;
       default: break;
     }
   }

@@ -45,8 +45,10 @@ SettingIdentifier ThPath(int a) { return SettingIdentifier(ThF(a)); }
 SettingIdentifier ThPath(int a, int b) { return SettingIdentifier(ThF(a), ThF(b)); }
 SettingIdentifier ThUnder(const SettingIdentifier& kro, int i) { return SettingIdentifier(kro, ThF(i)); }
 
-constexpr int kiThJob = 2, kiThMediaCol = DataModelIds::FEAT_MEDIA_COL, kiThInputTray = DataModelIds::FEAT_INPUT_TRAY, kiThUITray = DataModelIds::FEAT_KVND_PRIV_UI_TRAY, kiThTrayFeed = 711,
-              kiThInputTrays = 192;
+constexpr int kiThJob = DM::FEAT_KVND_JOB, kiThMediaCol = DataModelIds::FEAT_MEDIA_COL,
+              kiThInputTray = DataModelIds::FEAT_INPUT_TRAY,
+              kiThUITray = DataModelIds::FEAT_KVND_PRIV_UI_TRAY, kiThTrayFeed = 711,
+              kiThInputTrays = DM::FEAT_INPUT_TRAYS_COL;
 
 // The holder's input tray: holder/media-col/input-tray, or holder/input-tray
 // when the holder is itself a media collection.
@@ -149,9 +151,12 @@ void UITrayHandler::initializeForContext(const ListOfFeaturesRef& kroContext, Fe
                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   po->RegisterObserver(*this, koCurrent, ThUnder(koHolder, kiThInputTrays), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   if (ThIsJob(koHolder)) {
-    if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, 418), true))
-      po->RegisterObserver(*this, koCurrent, ThPath(DM::FEAT_KVND_SEPARATOR_COL, 418), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-    else if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, 419), true))
+    if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_GLINTER_SEPARATOR), true))
+      po->RegisterObserver(*this, koCurrent,
+                           ThPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_GLINTER_SEPARATOR),
+                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    else if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR),
+                                    true))
       m_eSeparatorFeature = DM::FEAT_KVND_TRANSPARENCY_SEPARATOR;
     if (po->IsFeatureSupported(SettingIdentifier(SettingIdentifier(ThF(DM::FEAT_COVER_FRONT), ThF(kiThMediaCol)), ThF(kiThInputTray)), true))
       po->RegisterObserver(*this, koCurrent, ThPath(DM::FEAT_KVND_COVER_OPTIONS), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -162,8 +167,11 @@ void UITrayHandler::initializeForContext(const ListOfFeaturesRef& kroContext, Fe
     if (kapo && kapo->ValueIsSupported(ValueId(ThV(DM::VAL_TRAY_1_7153)))) m_ePreferredUITray = getUITrayForInputTray(ThV(DM::VAL_TRAY_1_7153), false);
   }
   const int kiLeaf = static_cast<int>(koHolder.GetLeafFeatureEnum());
-  const bool kfNoRequiredTray = ThIsJob(koHolder) || kiLeaf == 994 || kiLeaf == 208 || kiLeaf == 805 || kiLeaf == 804 ||
-                                kiLeaf == 197 || kiLeaf == 198;
+  const bool kfNoRequiredTray = ThIsJob(koHolder) || kiLeaf == DM::FEAT_WRAP_COVER_COL ||
+                                kiLeaf == DM::FEAT_SEPARATOR_SHEETS ||
+                                kiLeaf == DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL ||
+                                kiLeaf == DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL ||
+                                kiLeaf == DM::FEAT_COVER_FRONT || kiLeaf == DM::FEAT_COVER_BACK;
   if (!kfNoRequiredTray) {
     if (m_pSourceDataIntegratorInterfaces == nullptr) {
       X_ASSERT(m_pSourceDataIntegratorInterfaces, u"UITrayHandler::initializeForContext: a required tray before the integration interfaces");
@@ -253,7 +261,7 @@ void UITrayHandler::updateUITrayCapabilities(bool fFromDataSource) {
     ValueId oName;
     koEntry.GetOptionFeature(ThF(DM::FEAT_TRAY_NAME)).GetDefaultValue(oName, DM::E_UNSUPPORTED_OK);
     const int kiName = static_cast<int>(oName.GetValueEnum());
-    if (kiName < 7153 || kiName > 7161) continue;
+    if (kiName < DM::VAL_TRAY_1_7153 || kiName > DM::VAL_TRAY_9) continue;
     const ListOfValuesRef koFeeds = koEntry.GetListOfValues(ThF(DM::FEAT_TRAY_FEED_ALLOWABLE));
     bool fManual = false;
     for (unsigned int j = 0; j < koFeeds.GetNumItems(); ++j) {
@@ -296,7 +304,8 @@ void UITrayHandler::ProcessNotification(const INotification& kroNotification, un
       else if (kiLeaf == kiThInputTray) onInputTrayChanged(kroChanged);
       else if (kiLeaf == kiThTrayFeed) onTrayFeedChanged(kroChanged);
       else if (kiLeaf == kiThUITray) onUITrayChanged(kroChanged);
-      else if (kiLeaf == 418) fSeparatorChanged = true;
+      else if (kiLeaf == DM::FEAT_KVND_GLINTER_SEPARATOR)
+        fSeparatorChanged = true;
     } else if (keInstance == DM::SETTINGS_CAPABILITIES &&
                kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_VALUE_CHANGED) {
       updateUITrayCapabilities(false);
@@ -322,7 +331,7 @@ bool ThIsManualFeedUITray(DM::tagValueEnum e) {
 }
 bool ThKeepsUITrayWithoutCounterpart(const SettingIdentifier& kroHolder) {
   const int ki = static_cast<int>(kroHolder.GetLeafFeatureEnum());
-  return !ThIsJob(kroHolder) && (ki == 208 || ki == 420);
+  return !ThIsJob(kroHolder) && (ki == DM::FEAT_SEPARATOR_SHEETS || ki == DM::FEAT_KVND_SEPARATOR_COL);
 }
 // An option write only when the value differs.
 void ThSetOption(DataModelFeatureServices& ro, const SettingIdentifier& kro, DM::tagValueEnum e) {
@@ -419,8 +428,10 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
   if (po == nullptr) return;
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
   int iChanged;  // the changed holder: 2 (job), 197, 198, 208, 420 or another
-  if (kiLeaf == 272) iChanged = 197;
-  else if (kiLeaf == 418 || kiLeaf == 419) iChanged = 420;
+  if (kiLeaf == DM::FEAT_KVND_COVER_OPTIONS)
+    iChanged = 197;
+  else if (kiLeaf == DM::FEAT_KVND_GLINTER_SEPARATOR || kiLeaf == DM::FEAT_KVND_TRANSPARENCY_SEPARATOR)
+    iChanged = 420;
   else {
     const SettingIdentifier koContext = kroSetting.GetContextCopy();
     iChanged = ThIsJob(koContext) ? kiThJob : static_cast<int>(koContext.GetLeafFeatureEnum());

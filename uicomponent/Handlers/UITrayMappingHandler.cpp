@@ -251,9 +251,9 @@ void UITrayMappingHandler::AddDeviceTrays() {
   MediaHandler& roMedia = roCaps.GetMediaHandlerRef();
   std::vector<ValueId> vValues;
   if (roCaps.IsSupported(TmAt(DM::FEAT_PCL_PAPER_SOURCE_COL), true, true))
-    roCaps.GetSupportedValues(TmIn(201, 191), vValues);
+    roCaps.GetSupportedValues(TmIn(DM::FEAT_PCL_PAPER_SOURCE_COL, DM::FEAT_PAPER_SOURCE_NUMBER), vValues);
   else
-    roCaps.GetSupportedValues(TmIn(192, 710), vValues);
+    roCaps.GetSupportedValues(TmIn(DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_NAME), vValues);
   for (const ValueId& kro : vValues) kro.ChangeAssociatedDisplayString(roMedia.GetTrayName(kro, true));
   roCaps.AddOptionsCapability(TmAt(kiTmDeviceTray), vValues, false);
 }

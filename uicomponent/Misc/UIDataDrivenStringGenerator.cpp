@@ -352,7 +352,7 @@ CXString UIDataDrivenStringGenerator::sheetsSaved() const {
     const CXString kcsPrinter = m_pProductData->GetPrinterName();
     const CXString kcsKey =
         OrdanUtilities::ConvertPrinterNameToRegistryKey(kcsPrinter, m_pProductData->GetAssociatedPrinterHandle());
-    const CXString kcsLogin = DsgString(m_pFeatureServices, DsgTop({441}));
+    const CXString kcsLogin = DsgString(m_pFeatureServices, DsgTop({DM::FEAT_KVND_LOGIN_NAME}));
     User oUser(CXString(u"PrinterDriver"));
     lSum += oUser.GetUserDataLongFromRegistry(CXString::FormatString(u"Ecotide\\%s", kcsKey.GetLpcwstr()),
                                               CXString(u"SheetsSaved"), 0, true);
@@ -408,11 +408,13 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 17:
       return faxSendTime(kroContext);
     case 19:
-      return DsgText(4317) + u" " + DsgString(p, DsgTop({441}));
+      return DsgText(4317) + u" " + DsgString(p, DsgTop({DM::FEAT_KVND_LOGIN_NAME}));
     case 20:
-      return DsgFormat(DsgText(4185), static_cast<LPCWSTR>(DsgString(p, DsgTop({437}))));
+      return DsgFormat(DsgText(4185),
+                       static_cast<LPCWSTR>(DsgString(p, DsgTop({DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME}))));
     case 21:
-      return DsgFormat(DsgText(467), static_cast<LPCWSTR>(DsgString(p, DsgTop({2002}))));
+      return DsgFormat(DsgText(467),
+                       static_cast<LPCWSTR>(DsgString(p, DsgTop({DM::FEAT_KVND_PRIV_UI_NEW_NAME}))));
     case 22: {
       SettingIdentifier o;
       o.PushFeature(DsgF(DM::FEAT_FORMS_COL), 0u);
@@ -422,13 +424,14 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       return DsgText(3542) + u" " + CXString::FormatString(u"(%d-%d)", 2, iHigh);
     }
     case 25:
-      return DsgString(p, DsgTop({2215}));
+      return DsgString(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TEMP_STRING}));
     case 26:
       if (p == nullptr) return CXString();
       return GetInputTrayDisplayString(DsgOption(p, DsgTop({iFeature})), true);
     case 27: {
       if (p == nullptr) return krcsText;
-      const int32_t kiSize = DsgOption(p, DsgIn(kroContext, {477, 210, 168}));
+      const int32_t kiSize = DsgOption(p, DsgIn(kroContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                             DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
       // The model's media handler, as the model hands it to its data sources.
       auto* pIntegrator = dynamic_cast<SourceDataIntegratorInterfaces*>(p);
       CXString csName;
@@ -438,35 +441,44 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 28: {
       if (p == nullptr) return krcsText;
       Dimension oWidth, oLength;
-      p->GetDimensionFeature(DsgIn(kroContext, {434})).GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED);
-      p->GetDimensionFeature(DsgIn(kroContext, {435})).GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
-      const ValueId koUnits(DsgV(DsgOption(p, DsgIn(kroContext, {436}))));
+      p->GetDimensionFeature(DsgIn(kroContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH}))
+          .GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED);
+      p->GetDimensionFeature(DsgIn(kroContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH}))
+          .GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
+      const ValueId koUnits(DsgV(DsgOption(p, DsgIn(kroContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS}))));
       return DsgFormat(DsgText(545), static_cast<LPCWSTR>(
                                          PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(oWidth, oLength, koUnits, true)));
     }
     case 29:
-      return DsgText(DsgOption(p, DsgTop({231})) == 7363 ? 2295 : 1988);
+      return DsgText(DsgOption(p, DsgTop({DM::FEAT_KVND_DRIVER_PDL})) == 7363 ? 2295 : 1988);
     case 33: {
-      if (DsgSupported(p, DsgTop({619}))) {
-        OdqUniquePtr<const OptionCapability> apo = p->GetOptionFeature(DsgTop({619})).GetOptionCapabilities();
+      if (DsgSupported(p, DsgTop({DM::FEAT_OPERATIONS}))) {
+        OdqUniquePtr<const OptionCapability> apo =
+            p->GetOptionFeature(DsgTop({DM::FEAT_OPERATIONS})).GetOptionCapabilities();
         if (apo && !apo->GetCombinedOptionCbrButtonMsg().IsEmpty()) return apo->GetCombinedOptionCbrButtonMsg();
       }
-      if (DsgSupported(p, DsgTop({36})) && DsgOption(p, DsgTop({36})) == 7904) return DsgText(2443);
-      if (DsgSupported(p, DsgTop({2087})) && DsgOption(p, DsgTop({2087})) == kDsgUnspecified) return DsgText(659);
+      if (DsgSupported(p, DsgTop({DM::FEAT_KVND_JOB_TYPE})) &&
+          DsgOption(p, DsgTop({DM::FEAT_KVND_JOB_TYPE})) == 7904)
+        return DsgText(2443);
+      if (DsgSupported(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY})) &&
+          DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY})) == kDsgUnspecified)
+        return DsgText(659);
       X_UNREACHABLE();
       return CXString();
     }
     case 54:
       return DsgFormat(DsgText(1705), 1);
     case 55:
-      return fnIntegerRange(4252, DsgTop({739, 2322}));
+      return fnIntegerRange(4252, DsgTop({DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS}));
     case 56:
-      return fnIntegerRange(4194, DsgTop({739, 741}));
+      return fnIntegerRange(4194, DsgTop({DM::FEAT_PAD_PRINTING, DM::FEAT_NUMBER_OF_SHEETS_PER_PAD}));
     case 57:
-      return DsgRangeOfLengths(p, DsgTop({209, 769, 759}), 762, false);
+      return DsgRangeOfLengths(
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH}), 762,
+          false);
     case 58: {
       int iLow = 0, iHigh = 0;
-      DsgIntegerRange(p, DsgTop({120}), iLow, iHigh);
+      DsgIntegerRange(p, DsgTop({DM::FEAT_ADJUST_LIGHTNESS}), iLow, iHigh);
       return DsgText(iHigh == 100 ? 1073 : 2553);
     }
     case 60: {
@@ -482,43 +494,62 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 65:
       return productValueString(7899);
     case 66:
-      return DsgText(DsgSupported(p, DsgTop({332, 823, 346})) ? 4043 : 1557);
+      return DsgText(
+          DsgSupported(p, DsgTop({DM::FEAT_FAX_OUT_COL, DM::FEAT_SENDER_COL, DM::FEAT_CHARGE_NUMBER}))
+              ? 4043
+              : 1557);
     case 67:
-      return DsgLengthsInFormat(p, 606, DsgTop({209, 769, 759}), DsgIsInches(p, 762));
+      return DsgLengthsInFormat(
+          p, 606, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH}),
+          DsgIsInches(p, 762));
     case 68:
     case 69: {
       const bool kfInches = DsgIsInches(p, 1119) || DsgIsInches(p, 1121) || DsgIsInches(p, 762);
-      return DsgLengthsInFormat(p, iRequest == 68 ? 4712 : 4713, DsgTop({209, 1103, iRequest == 68 ? 1104 : 1105}),
+      return DsgLengthsInFormat(p, iRequest == 68 ? 4712 : 4713,
+                                DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL,
+                                        iRequest == 68 ? 1104 : DM::FEAT_TRIM_POSITION_OFFSET}),
                                 kfInches);
     }
     case 71: {
       int iPads = 0, iLow = 0, iHigh = 0;
-      if (p != nullptr) p->GetIntegerFeature(DsgTop({739, 2322})).GetValue(iPads, DM::E_ASSERT_IF_UNSUPPORTED);
-      DsgIntegerRange(p, DsgTop({43}), iLow, iHigh);
+      if (p != nullptr)
+        p->GetIntegerFeature(DsgTop({DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS}))
+            .GetValue(iPads, DM::E_ASSERT_IF_UNSUPPORTED);
+      DsgIntegerRange(p, DsgTop({DM::FEAT_COPIES}), iLow, iHigh);
       return DsgFormat(DsgText(325), iPads, iHigh);
     }
     case 72:
       return passcodeLength(iFeature);
     case 73:
-      if (DsgOption(p, DsgTop({830})) == 9831) return DsgText(fnFamilyIn({8433, 11159, 11298, 11322}) ? 4562 : 584);
+      if (DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == 9831)
+        return DsgText(fnFamilyIn({8433, 11159, 11298, 11322}) ? 4562 : 584);
       return DsgText(3537);
     case 74:
-      return DsgText(DsgOption(p, DsgTop({830})) == 9831 ? 4563 : 4010);
+      return DsgText(DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == 9831 ? 4563 : 4010);
     case 76: {
       int iLow = 0, iHigh = 0;
-      DsgIntegerRange(p, DsgTop({152}), iLow, iHigh);
+      DsgIntegerRange(p, DsgTop({DM::FEAT_ADJUST_BW_DARKNESS_VALUE}), iLow, iHigh);
       return CXString::FormatString(u"%d                           0                           %d", iLow, iHigh);
     }
     case 77:
-      return fnIntegerRange(2602, DsgTop({502, 503, 839}));
+      return fnIntegerRange(2602, DsgTop({DM::FEAT_JOB_SAVE_DISPOSITION_CONTEXT, DM::FEAT_SAVE_INFO_CONTEXT,
+                                          DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER}));
     case 81:
       return DsgText(fnFamilyIn({8434, 11159, 11298, 11322}) ? 2829 : 1995);
     case 83:
       return sheetsSaved();
     case 84:
-      return DsgRangeOfLengths(p, DsgTop({209, 984, 988, 990}), 1000, true);
+      return DsgRangeOfLengths(
+          p,
+          DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL,
+                  DM::FEAT_PERFECT_BIND_TRIM_WIDTH}),
+          1000, true);
     case 85:
-      return DsgRangeOfLengths(p, DsgTop({209, 984, 988, 991}), 1000, true);
+      return DsgRangeOfLengths(
+          p,
+          DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL,
+                  DM::FEAT_PERFECT_BIND_TRIM_HEIGHT}),
+          1000, true);
     case 86:
     case 87:
     case 88:
@@ -532,17 +563,28 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       return CXString::FormatString(u"%s %s", cs.GetLpcwstr(), DsgText(4579).GetLpcwstr());
     }
     case 94:
-      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1104}), 762, true);
+      return DsgRangeOfLengths(
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}), 762, true);
     case 95:
-      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1105}), 762, true);
+      return DsgRangeOfLengths(
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}), 762,
+          true);
     case 96:
-      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1104}), 1119, true);
+      return DsgRangeOfLengths(
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}), 1119,
+          true);
     case 97:
-      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1105}), 1119, true);
+      return DsgRangeOfLengths(
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}), 1119,
+          true);
     case 98:
-      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1104}), 1121, true);
+      return DsgRangeOfLengths(
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}), 1121,
+          true);
     case 99:
-      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1105}), 1121, true);
+      return DsgRangeOfLengths(
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}), 1121,
+          true);
     case 100:
       if (DsgListed(PC::UI_SINGLE_PASS_COLOR, productCode())) return DsgText(4844);
       return DsgText(iFeature == 652 ? 3258 : iFeature == 1098 ? 4907 : 4706);
@@ -551,7 +593,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 105:
       return DsgText(4886) + u":";
     case 106:
-      return DsgText(DsgOption(p, DsgTop({2473})) == 11334 ? 4935 : 4934);
+      return DsgText(DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE})) == 11334 ? 4935 : 4934);
     case STRING_REQUEST_UNITS_LABEL:
     case STRING_REQUEST_UNITS_IN_TEXT: {
       // The entry molecules' unit labels.
@@ -607,7 +649,10 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
   const ListOfFeaturesRef koRoot = m_pFeatureServices->GetFeatures();
   const SettingIdentifier& kroContextId = kroContext.GetFeatureIdWithContextRef();
   const int32_t kiLeaf = static_cast<int32_t>(kroContextId.GetLeafFeatureEnum());
-  const bool kfPlain = kroContextId == koRoot.GetFeatureIdWithContextRef() || DsgIn({208, 567, 597, 816}, kiLeaf);
+  const bool kfPlain = kroContextId == koRoot.GetFeatureIdWithContextRef() ||
+                       DsgIn({DM::FEAT_SEPARATOR_SHEETS, DM::FEAT_MEDIA_COL_DATABASE,
+                              DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL},
+                             kiLeaf);
   const int32_t kiFamily =
       static_cast<int32_t>(koRoot.GetOptionFeature(FeatureId(DsgF(kDsgControllerFamily))).GetValue().GetValueEnum());
   UINT uText = 0;
@@ -635,11 +680,17 @@ CXString UIDataDrivenStringGenerator::addEllipsesIfNecessary(const ListOfFeature
                                                              DM::tagValueEnum eValue) const {
   const int32_t kiValue = static_cast<int32_t>(eValue);
   if (kiValue == 6865) return krcsText + DsgText(2575);
-  if (!DsgIn({6803, 6885, 6886, 6887}, kiValue)) return krcsText;
+  if (!DsgIn({DM::VAL_PRE_CUT_TABS_6803, DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885,
+              DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886,
+              DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887},
+             kiValue))
+    return krcsText;
   const bool kfInMedia = static_cast<int32_t>(kroContext.GetFeatureIdWithContextRef().GetLeafFeatureEnum()) == 210;
-  if (DsgSupported(m_pFeatureServices, DsgIn(kroContext, {95})) ||
-      DsgSupported(m_pFeatureServices, kfInMedia ? DsgIn(kroContext, {176}) : DsgIn(kroContext, {210, 176})) ||
-      DsgSupported(m_pFeatureServices, DsgIn(kroContext, {2184})))
+  if (DsgSupported(m_pFeatureServices, DsgIn(kroContext, {DM::FEAT_X_SIDE1_IMAGE_SHIFT})) ||
+      DsgSupported(m_pFeatureServices,
+                   kfInMedia ? DsgIn(kroContext, {DM::FEAT_MEDIA_ORDER_COUNT})
+                             : DsgIn(kroContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT})) ||
+      DsgSupported(m_pFeatureServices, DsgIn(kroContext, {DM::FEAT_KVND_PRIV_UI_TAB_MARGIN})))
     return krcsText + DsgText(2575);
   return krcsText;
 }
@@ -651,7 +702,7 @@ CXString UIDataDrivenStringGenerator::replaceTokens(WCHAR chDelimiter, CXString 
   if (kiSecond < 0) return csText;
   const CXString kcsToken = csText.Mid(kiFirst, kiSecond - kiFirst + 1);
   if (kcsToken.Compare(u"%APPNAME%") == 0) {
-    const CXString kcsName = DsgString(m_pFeatureServices, DsgTop({221}));
+    const CXString kcsName = DsgString(m_pFeatureServices, DsgTop({DM::FEAT_KVND_APPLICATION_NAME}));
     csText.Replace(kcsToken, kcsName);
   }
   return csText;
@@ -675,9 +726,13 @@ CXString UIDataDrivenStringGenerator::generateFinisherSpecificString(DM::tagValu
   }
   if (m_pFeatureServices == nullptr) return CXString();
   const CXString kcsProduct = productCode();
-  const int32_t kiUnit = DsgOption(m_pFeatureServices, DsgTop({926, 263}));
-  const bool kfInserter = DsgListed(PC::UI_FINISHER_FAMILY_C, kcsProduct) &&
-                          DsgOption(m_pFeatureServices, DsgTop({926, 458})) == 8301;
+  const int32_t kiUnit = DsgOption(
+      m_pFeatureServices,
+      DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}));
+  const bool kfInserter =
+      DsgListed(PC::UI_FINISHER_FAMILY_C, kcsProduct) &&
+      DsgOption(m_pFeatureServices, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                            DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL})) == 8301;
   const int32_t kiText = DsgFinisherTextId(kcsProduct, kiUnit, kiValue, kfInserter);
   if (kiText == 0) return CXString();
   rfFound = true;
@@ -758,15 +813,22 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
   };
   const auto fnDisplay = [&] { return ValueId(DsgV(iValue)).GetDisplayString(); };
   const auto fnFamily = [&] { return DsgControllerFamily(p); };
-  const auto fnUnit = [&] { return DsgOption(p, DsgTop({926, 263})); };
+  const auto fnUnit = [&] {
+    return DsgOption(p, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}));
+  };
   const auto fnB5C5 = [&] {
-    if (!DsgSupported(p, DsgTop({926, 263})) || !DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct())) return false;
+    if (!DsgSupported(p, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                 DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL})) ||
+        !DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct()))
+      return false;
     const int32_t kiUnit = fnUnit();
     return kiUnit == 11339 || kiUnit == 11341;
   };
   const auto fnBookletMaker = [&] {
     const int32_t kiUnit = fnUnit();
-    const bool kfModule = DsgOption(p, DsgTop({926, 265})) == 7835;
+    const bool kfModule = DsgOption(p, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                               DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == 7835;
     if (kiUnit == 8890) return true;
     if (kfObserver) {
       if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SHORT, fnProduct()) && kiUnit == 8895) return true;
@@ -822,7 +884,8 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 18:
       if (!kfMenu) {
         bool fBooklet = false;
-        if (p != nullptr) p->GetBooleanFeature(DsgTop({216})).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
+        if (p != nullptr)
+          p->GetBooleanFeature(DsgTop({DM::FEAT_KVND_BOOKLET})).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
         return DsgText(fBooklet ? 3451 : 2926);
       }
       break;
@@ -830,7 +893,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       if (kfOption) {
         if (fnFamily() != 8430) return DsgText(4227);
         bool fColor = true;
-        if (DsgSupported(p, DsgTop({247})))
+        if (DsgSupported(p, DsgTop({DM::FEAT_COLOR_SUPPORTED})))
           p->GetFeatures().GetBooleanFeature(FeatureId(DsgF(DM::FEAT_COLOR_SUPPORTED))).GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
         return DsgText(fColor ? 4227 : 789);
       }
@@ -854,11 +917,14 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
         if (fnVtkq()) return productValueString(iValue);
         if (DsgListed(PC::UI_FINISHER_LOWER_RIGHT, fnProduct())) return DsgText(2037);
         if (DsgListed(PC::UI_FINISHER_SECOND_STACKER, fnProduct())) return DsgText(1199);
-        const int32_t kiUnit = p != nullptr ? static_cast<int32_t>(p->GetFeatures()
-                                                                        .GetOptionFeatureFromContext(DsgTop({926, 263}))
-                                                                        .GetValue()
-                                                                        .GetValueEnum())
-                                            : kDsgUnspecified;
+        const int32_t kiUnit =
+            p != nullptr ? static_cast<int32_t>(p->GetFeatures()
+                                                    .GetOptionFeatureFromContext(DsgTop(
+                                                        {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                                         DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}))
+                                                    .GetValue()
+                                                    .GetValueEnum())
+                         : kDsgUnspecified;
         if (kiUnit == 8888 || (kiUnit == 8897 && DsgListed(PC::UI_GA_TYPE_FINISHER, fnProduct()))) return DsgText(3968);
         if (kiUnit == 7866) return DsgText(1199);
         return krcsOwnText;
@@ -894,14 +960,14 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       break;
     case 42:
       if (kfObserver) {
-        const int32_t kiPosition = DsgOption(p, DsgTop({661}));
+        const int32_t kiPosition = DsgOption(p, DsgTop({DM::FEAT_KVND_STAPLE_POSITION}));
         return DsgText(kiPosition == kDsgUnspecified ? 1621 : kiPosition == 9501 ? 2945 : 1548);
       }
       break;
     case 44:
     case 45:
       if (kfOption) {
-        const int32_t kiPdl = DsgOption(p, DsgTop({231}));
+        const int32_t kiPdl = DsgOption(p, DsgTop({DM::FEAT_KVND_DRIVER_PDL}));
         return DsgText(kiPdl == 7363 || (iRequest == 45 && kiPdl == 7360) ? 3680 : 2398);
       }
       break;
@@ -926,15 +992,18 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       }
       break;
     case 70:
-      if (kfOption) return DsgText(DsgSupported(p, DsgTop({410})) ? 4166 : 3632);
+      if (kfOption)
+        return DsgText(DsgSupported(p, DsgTop({DM::FEAT_KVND_UI_FINSHING_BOOKLET})) ? 4166 : 3632);
       break;
     case 75:
       if (kfMenu)
-        return UINaturalLanguageListMolecule::getColorPhrase(DsgV(DsgOption(p, DsgTop({2258}))), DsgV(iValue));
+        return UINaturalLanguageListMolecule::getColorPhrase(
+            DsgV(DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_NL_COLORS}))), DsgV(iValue));
       break;
     case 78:
       if (kfOption) {
-        const SettingIdentifier ko = DsgTop({926, 942});
+        const SettingIdentifier ko = DsgTop(
+            {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL});
         return DsgText(DsgSupported(p, ko) && DsgOption(p, ko) == 10216 ? 1169 : 1806);
       }
       break;
@@ -942,7 +1011,10 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       if (kfOption) {
         int iCount = 0;
         if (p != nullptr) {
-          OdqUniquePtr<const OptionCapability> apo = p->GetOptionFeature(DsgTop({926, 653})).GetOptionCapabilities();
+          OdqUniquePtr<const OptionCapability> apo =
+              p->GetOptionFeature(DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                          DM::FEAT_INSTALLABLE_HIGH_CAPACITY_FEEDER_ACTUAL}))
+                  .GetOptionCapabilities();
           if (apo) iCount = apo->GetNumberOfValues();
         }
         return DsgText(iCount > 2 ? 1266 : 3937);
@@ -950,7 +1022,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       break;
     case 80:
       if (kfOption) {
-        const int32_t kiAssist = DsgOption(p, DsgTop({958}));
+        const int32_t kiAssist = DsgOption(p, DsgTop({DM::FEAT_KVND_IMAGE_ASSIST_THRESHOLD}));
         return DsgText(kiAssist == 10248 ? 3299 : kiAssist == 10249 ? 746 : kiAssist == 10251 ? 3940 : 2108);
       }
       break;
@@ -1001,7 +1073,7 @@ CXString UIDataDrivenStringGenerator::generateStringForTonerAdjustmentOptions(co
 }
 
 CXString UIDataDrivenStringGenerator::GetDraftModeOrTonerSaverString() const {
-  if (DsgSupported(m_pFeatureServices, DsgTop({150}))) return DsgText(1337);
+  if (DsgSupported(m_pFeatureServices, DsgTop({DM::FEAT_TONER_SAVER}))) return DsgText(1337);
   return DsgText(DsgControllerFamily(m_pFeatureServices) == 8431 ? 1337 : 4022);
 }
 
@@ -1032,30 +1104,31 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
   std::vector<int32_t> viFeeds;
   int32_t iPaperPath = kDsgUnspecified, iFuser = kDsgUnspecified;
   if (p != nullptr) {
-    SettingIdentifier oOffered = DsgTop({210, 193});
-    if (DsgSupported(p, DsgTop({192, 710}))) oOffered = DsgTop({192, 710});
+    SettingIdentifier oOffered = DsgTop({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY});
+    if (DsgSupported(p, DsgTop({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_NAME})))
+      oOffered = DsgTop({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_NAME});
     bool fOffered = false;
     if (OdqUniquePtr<const OptionCapability> apo = p->GetOptionFeature(oOffered).GetOptionCapabilities()) {
       for (int i = 0; i < apo->GetNumberOfValues() && !fOffered; ++i)
         fOffered = static_cast<int32_t>(apo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) == iValue;
     }
-    if (fMapPrivateTrays && !fOffered && DsgSupported(p, DsgTop({2087}))) {
+    if (fMapPrivateTrays && !fOffered && DsgSupported(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY}))) {
       fManualFeed = IsManualFeedPrivateTray(DsgV(iValue));
       iValue = static_cast<int32_t>(LookupTray(DsgV(iValue)));
     }
-    if (DsgSupported(p, DsgTop({192}))) {
-      const ListOfValuesRef koTrays = p->GetListOfValues(DsgTop({192}));
+    if (DsgSupported(p, DsgTop({DM::FEAT_INPUT_TRAYS_COL}))) {
+      const ListOfValuesRef koTrays = p->GetListOfValues(DsgTop({DM::FEAT_INPUT_TRAYS_COL}));
       for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i) {
         const ListOfFeaturesRef koTray = koTrays.GetListOfFeatures(i);
         if (static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(DM::FEAT_TRAY_NAME))).GetValue().GetValueEnum()) != iValue) continue;
-        if (DsgSupported(p, DsgTop({192, 854}))) {
+        if (DsgSupported(p, DsgTop({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_FEED_ALLOWABLE}))) {
           const ListOfValuesRef koFeeds = koTray.GetListOfValues(FeatureId(DsgF(DM::FEAT_TRAY_FEED_ALLOWABLE)));
           for (unsigned int j = 0; j < koFeeds.GetNumItems(); ++j)
             viFeeds.push_back(static_cast<int32_t>(koFeeds.GetOptionFeature(j).GetValue().GetValueEnum()));
         }
-        if (DsgSupported(p, DsgTop({192, 856})))
+        if (DsgSupported(p, DsgTop({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_PAPER_PATH})))
           iPaperPath = static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(DM::FEAT_TRAY_PAPER_PATH))).GetValue().GetValueEnum());
-        if (DsgSupported(p, DsgTop({192, 855})))
+        if (DsgSupported(p, DsgTop({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_FUSER_POSITION})))
           iFuser = static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(DM::FEAT_TRAY_FUSER_POSITION))).GetValue().GetValueEnum());
         break;
       }
@@ -1120,7 +1193,7 @@ namespace {
 
 // Which of the values the fold feature offers; false when it is not supported.
 bool DsgFoldsOffered(DataModelFeatureServices& ro, std::initializer_list<int32_t> il) {
-  UIOptionCapabilityCache oCache(DsgTop({323}), ro);
+  UIOptionCapabilityCache oCache(DsgTop({DM::FEAT_KVND_UI_FINSHING_FOLD}), ro);
   const OptionCapability* kp = oCache.getOptionCapability();
   if (kp == nullptr) return false;
   for (int32_t iWanted : il) {
@@ -1135,7 +1208,7 @@ bool DsgFoldsOffered(DataModelFeatureServices& ro, std::initializer_list<int32_t
 }  // namespace
 
 CXString UIDataDrivenStringGenerator::GetCFoldDisplayString(DataModelFeatureServices& roServices) {
-  if (!roServices.IsFeatureSupported(DsgTop({323}), true)) {
+  if (!roServices.IsFeatureSupported(DsgTop({DM::FEAT_KVND_UI_FINSHING_FOLD}), true)) {
     X_ASSERT((false), u"Unable to generate display string for C Fold as feature is not supported");
     return CXString();
   }
@@ -1143,7 +1216,7 @@ CXString UIDataDrivenStringGenerator::GetCFoldDisplayString(DataModelFeatureServ
 }
 
 CXString UIDataDrivenStringGenerator::GetZFoldDisplayString(DataModelFeatureServices& roServices) {
-  if (!roServices.IsFeatureSupported(DsgTop({323}), true)) {
+  if (!roServices.IsFeatureSupported(DsgTop({DM::FEAT_KVND_UI_FINSHING_FOLD}), true)) {
     X_ASSERT((false), u"Unable to generate display string for Z Fold as feature is not supported");
     return CXString();
   }
@@ -1151,8 +1224,8 @@ CXString UIDataDrivenStringGenerator::GetZFoldDisplayString(DataModelFeatureServ
 }
 
 CXString UIDataDrivenStringGenerator::GetBiFoldMultipleDisplayString(DataModelFeatureServices& roServices) {
-  const bool kfFold = roServices.IsFeatureSupported(DsgTop({323}), true);
-  if (!kfFold && !roServices.IsFeatureSupported(DsgTop({410}), true)) {
+  const bool kfFold = roServices.IsFeatureSupported(DsgTop({DM::FEAT_KVND_UI_FINSHING_FOLD}), true);
+  if (!kfFold && !roServices.IsFeatureSupported(DsgTop({DM::FEAT_KVND_UI_FINSHING_BOOKLET}), true)) {
     X_ASSERT((false), u"Unable to generate display string for Bi Fold Multiple as feature is not supported");
     return CXString();
   }

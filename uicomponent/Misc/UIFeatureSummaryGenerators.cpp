@@ -49,13 +49,17 @@ CXString UISingleValueSummaryGenerator::generateSummary() {
     return cs;
   const SettingIdentifier koSetting = makeSettingIdentifierFromReference(m_context, m_pControlData->kind().pItems[0].feature);
   const int32_t kiLeaf = static_cast<int32_t>(koSetting.GetLeafFeatureEnum());
-  if (kiLeaf != 168 && kiLeaf != 374 && kiLeaf != 947 && kiLeaf != 999) {
+  if (kiLeaf != DM::FEAT_KVND_MEDIA_SIZE_OPTION && kiLeaf != DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE &&
+      kiLeaf != DM::FEAT_KVND_SIZES_TO_ROTATE && kiLeaf != DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM) {
     addFeatureValue(cs, koSetting, true, CXString());
   } else {
     ValueId oValue;
     readOption(koSetting, oValue);
     if (oValue.GetValueEnum() == DataModelIds::VAL_MIXED_SIZES)
-      cs = koSetting == FsIds({478, 210, 168}) ? FsLoad(2698) : oValue.GetDisplayString();
+      cs = koSetting ==
+                   FsIds({DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+               ? FsLoad(2698)
+               : oValue.GetDisplayString();
     else
       addPageSizeValue(cs, koSetting, false, CXString());
   }
@@ -68,7 +72,9 @@ CXString UIDoubleValueSummaryGenerator::generateSummary() {
   CXString cs;
   for (const SummaryEntry& kr : entries()) {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
-    if ((kiLeaf != 143 && kiLeaf != 1172) || kr.iRefType != FEATURE_REF_OPTION_FEATURE) continue;
+    if ((kiLeaf != DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION && kiLeaf != DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL) ||
+        kr.iRefType != FEATURE_REF_OPTION_FEATURE)
+      continue;
     ValueId oValue;
     readOption(kr.oSetting, oValue);
     const UISummaryItemRecord* kpItem = findItem(kr.oSetting.GetLeafFeatureEnum());
@@ -122,7 +128,8 @@ CXString UIColorCorrectionSummaryGenerator::generateSummary() {
 
 CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
   CXString csSentences;
-  const SettingIdentifier koSentences = FsIds({728, 730});
+  const SettingIdentifier koSentences =
+      FsIds({DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL, DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING});
   const bool kfSentences = isSupported(koSentences);
   if (kfSentences) {
     const ListOfValuesRef koList = m_pFeatureServices->GetListOfValues(koSentences);
@@ -132,17 +139,19 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
   }
   CXString csCorrection;
   CXString csAdjustments;
-  const bool kfBlackAndWhite =
-      isSupported(FsIds({652})) && optionValue(FsIds({652})) == 9430;
+  const bool kfBlackAndWhite = isSupported(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) &&
+                               optionValue(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) == 9430;
   for (const SummaryEntry& kr : entries()) {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
     const int keKind = kr.iRefType;
-    if (kiLeaf == 143) {
+    if (kiLeaf == DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) {
       if (keKind == FEATURE_REF_OPTION_FEATURE && findItem(FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION)) != nullptr)
         csCorrection = optionLine(kr.oSetting, optionValue(kr.oSetting));
       continue;
     }
-    if (kfBlackAndWhite && (kiLeaf == 122 || kiLeaf == 140 || kiLeaf == 141 || kiLeaf == 142)) continue;
+    if (kfBlackAndWhite && (kiLeaf == DM::FEAT_ADJUST_SATURATION || kiLeaf == DM::FEAT_ADJUST_CYAN_RED ||
+                            kiLeaf == DM::FEAT_ADJUST_MAGENTA_GREEN || kiLeaf == DM::FEAT_ADJUST_YELLOW_BLUE))
+      continue;
     if (keKind == FEATURE_REF_OPTION_FEATURE) {
       csAdjustments += optionLine(kr.oSetting, optionValue(kr.oSetting));
     } else if (keKind == FEATURE_REF_INTEGER_FEATURE) {
@@ -203,18 +212,19 @@ CXString UICBWMenuSummaryGenerator::generateSummary() {
   using NL = UINaturalLanguageListMolecule;
   switch (m_iVariant != 0 ? m_iVariant : m_iKind) {
     case 18: {
-      const int32_t kiColors = optionValue(FsIds({2258}));
+      const int32_t kiColors = optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_COLORS}));
       if (kiColors == DM::VAL_UNSPECIFIED) return FsLoad(3136);
-      return NL::getColorPhrase(static_cast<DM::tagValueEnum>(kiColors),
-                                static_cast<DM::tagValueEnum>(optionValue(FsIds({2257}))));
+      return NL::getColorPhrase(
+          static_cast<DM::tagValueEnum>(kiColors),
+          static_cast<DM::tagValueEnum>(optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_MODIFIER}))));
     }
     case 19: {
-      const int32_t ki = optionValue(FsIds({2259}));
+      const int32_t ki = optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_MAGNITUDE}));
       if (ki == DM::VAL_UNSPECIFIED) return FsLoad(1572);
       return NL::getMenuString(NL::s_aoStrengthTable, NL::kiStrengthRows, static_cast<DM::tagValueEnum>(ki));
     }
     case 20: {
-      const int32_t ki = optionValue(FsIds({2260}));
+      const int32_t ki = optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_ADJUSTMENT}));
       if (ki == DM::VAL_UNSPECIFIED) return FsLoad(3594);
       return NL::getMenuString(NL::s_aoAdjustmentTable, NL::kiAdjustmentRows, static_cast<DM::tagValueEnum>(ki));
     }
@@ -280,20 +290,27 @@ CXString UIImageShiftSummaryGenerator::generateSummary() {
   };
   CXString cs = kSide(95, 96) + u"\r\n";
   int32_t iSides = optionValue(underContext(DM::FEAT_SIDES));
-  if (iSides == DM::VAL_UNSPECIFIED) iSides = optionValue(FsIds({46}));
+  if (iSides == DM::VAL_UNSPECIFIED) iSides = optionValue(FsIds({DM::FEAT_SIDES}));
   if (iSides != 5420) cs += kSide(97, 98);
   return cs;
 }
 
 CXString UIPBCoverPostionSummaryGenerator::generateSummary() {
-  const SettingIdentifier koX = FsIds({209, 984, 1033}), koY = FsIds({209, 984, 1034});
+  const SettingIdentifier koX = FsIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                                       DM::FEAT_PERFECT_BIND_COVER_X_ALIGN}),
+                          koY = FsIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                                       DM::FEAT_PERFECT_BIND_COVER_Y_ALIGN});
   if (!isDimensionSpecified(koX) && !isDimensionSpecified(koY)) return unspecifiedText();
   return CXString(u" ") + amountText(koX) + u",  " + u" " + amountText(koY) + u"\r\n";
 }
 
 CXString UIPBTrimmingAdjustmentsSummaryGenerator::generateSummary() {
-  const SettingIdentifier kaoAdjustments[] = {FsIds({209, 984, 1035}), FsIds({209, 984, 1036}),
-                                              FsIds({209, 984, 1037}), FsIds({209, 984, 1038})};
+  const SettingIdentifier kaoAdjustments[] = {
+      FsIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_TRIM_VERTICAL_ADJUST}),
+      FsIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_TOP_SQUARE_ADJUST}),
+      FsIds(
+          {DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_FACE_EDGE_SQUARE_ADJUST}),
+      FsIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_BOTTOM_SQUARE_ADJUST})};
   bool fAny = false;
   for (const SettingIdentifier& kro : kaoAdjustments) fAny = fAny || isDimensionSpecified(kro);
   if (!fAny) return unspecifiedText();

@@ -55,7 +55,7 @@ CXString UIFinishingSummaryGenerator::generateSummary() {
   }
   if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE)) != DM::VAL_UNSPECIFIED) cs += FinLine(2719);
   if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS)) == 10573) cs += FinLine(196);
-  const SettingIdentifier koTemplate = FinIds({209, 146});
+  const SettingIdentifier koTemplate = FinIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE});
   if (isSupported(koTemplate)) {
     const int32_t kiTemplate = optionValue(koTemplate);
     if (kiTemplate != DM::VAL_UNSPECIFIED)
@@ -93,7 +93,8 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
     return false;
   };
   const bool kfTrimUpdate = kBoolean(2441);
-  const int32_t kiTrimMode = optionValue(FinIds({209, 1103, 1100}));
+  const int32_t kiTrimMode = optionValue(
+      FinIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}));
   const bool kfTrimDialog = kBoolean(1120);
   // A: the top-and-bottom trim.
   if (kfTrimUpdate && kiTrimMode == 11181) {
@@ -142,17 +143,22 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
             break;
           }
         if (!fLine) {
-          if (kSet(323) && kiOwn != 2440)
+          if (kSet(323) && kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
             addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_FOLD), FinPrefix());
           else if (!kSet(323) && kfMultiFlag && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) && kiZFold == 9786)
             cs = FinLine(4259);
         }
       }
     }
-    if (kiOwn != 2444 && kiOwn != 2440) addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_BIND), FinPrefix());
+    if (kiOwn != DM::FEAT_KVND_PRIV_UI_PAD_FINISHING_SUMMARY &&
+        kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
+      addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_BIND), FinPrefix());
     addBooleanFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER), FinPrefix());
-    if (optionValue(FinIds({209, 146})) != DM::VAL_UNSPECIFIED) cs += FinLine(4286);
-    if (kiOwn != 2444 && kiOwn != 2440) addBooleanFeature(cs, FinId(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS), FinPrefix());
+    if (optionValue(FinIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE})) != DM::VAL_UNSPECIFIED)
+      cs += FinLine(4286);
+    if (kiOwn != DM::FEAT_KVND_PRIV_UI_PAD_FINISHING_SUMMARY &&
+        kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
+      addBooleanFeature(cs, FinId(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS), FinPrefix());
     if (cs.IsEmpty()) {
       if (kAnySupported({317, 319, 955, 318})) cs += FinLine(1621);
       if (kAnySupported({320, 321, 322, 761})) cs += FinLine(3644);

@@ -117,7 +117,7 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
       return getSeparatorColorImage(ro, oContext);
     case 28: {
       // A look-up only: a text that names no value of the feature makes none.
-      const int kiCurrent = Opt(ro, Top({2036}));
+      const int kiCurrent = Opt(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS}));
       ValueId oInsert;
       const bool kfKnown = ValueId::FindValueId(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS), TextResourceLoader::LoadStringW(1565), oInsert);
       return kfKnown && kiCurrent != kUnspecified && kiCurrent == static_cast<int>(oInsert.GetValueEnum()) ? 10188 : 10187;
@@ -125,15 +125,18 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
     case 29:
       return getPageLayoutImage(ro, oContext);
     case 31: {
-      const int kiOrientation = Opt(ro, Under(oContext, {3}));
+      const int kiOrientation = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_MS_ORIENTATION}));
       return kiOrientation == 5010 ? 11588 : kiOrientation == 5011 ? 11589 : 11590;
     }
     case 32:
-      return Opt(ro, Under(oContext, {207, 138})) == kUnspecified ? 11286 : 11197;
+      return Opt(ro, Under(oContext, {DataModelIds::FEAT_TRC, DataModelIds::FEAT_TRC_NAME})) == kUnspecified
+                 ? 11286
+                 : 11197;
     case 33:
       return getFinishingsHolePunchImage(ro, oContext);
     case 35:
-      switch (Opt(ro, Top({209, 769, 758}))) {
+      switch (Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_BOOKLET_MAKING,
+                           DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE}))) {
         case 9710: return 11844;
         case 9711: return 11843;
         case 9712: return 11841;
@@ -142,9 +145,12 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
         default: return 11842;
       }
     case 36:
-      return Opt(ro, Top({970})) == 10297 ? 11846 : 11845;
+      return Opt(ro, Top({DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM})) == 10297 ? 11846 : 11845;
     case 37:
-      return ro.GetFeature(Top({206})) && ro.GetFeature(Top({206}))->IsSpecified() ? 11848 : 11847;
+      return ro.GetFeature(Top({DataModelIds::FEAT_FORMS_COL})) &&
+                     ro.GetFeature(Top({DataModelIds::FEAT_FORMS_COL}))->IsSpecified()
+                 ? 11848
+                 : 11847;
     case 38:
       return pProductData != nullptr && pProductData->GetCompanyName() == DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT
                  ? 11529
@@ -154,17 +160,29 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
     case 41:
       return getMedConfigStapleImage(ro, oContext);
     case 43:
-      return Bool(ro, Top({2233})) ? 11836 : 11835;
+      return Bool(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_AUTO_SELECT_BOOKLET_SIZE})) ? 11836 : 11835;
     case 46:
       return foldOffers(ro, 8068) ? 12055 : 11292;
     case 51:
-      return imagedispatch::CoverTray(Opt(ro, Top({197, 2087})), false, pProductData);
+      return imagedispatch::CoverTray(
+          Opt(ro, Top({DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_KVND_PRIV_UI_TRAY})), false,
+          pProductData);
     case 52:
-      return imagedispatch::CoverTray(Opt(ro, Top({420, 2087})), true, pProductData);
+      return imagedispatch::CoverTray(
+          Opt(ro, Top({DataModelIds::FEAT_KVND_SEPARATOR_COL, DataModelIds::FEAT_KVND_PRIV_UI_TRAY})), true,
+          pProductData);
     case 53:
-      return Opt(ro, Top({209, 769, 1100})) == 11181 || Opt(ro, Top({739, 1100})) == 11181 ? 11850 : 11849;
+      return Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_BOOKLET_MAKING,
+                          DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == 11181 ||
+                     Opt(ro, Top({DataModelIds::FEAT_PAD_PRINTING,
+                                  DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == 11181
+                 ? 11850
+                 : 11849;
     case 54:
-      return Opt(ro, Top({209, 1103, 1100})) == 11181 ? 11850 : 11849;
+      return Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_TRIMMING_COL,
+                          DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == 11181
+                 ? 11850
+                 : 11849;
     default:
       return 0;
   }
@@ -175,7 +193,7 @@ LONGLONG UIImageRequester::getMenuItemImage(const UIMenuItemBaseData* pkItemData
   if (pkItemData == nullptr) return 0;
   const LONGLONG kllOwn = static_cast<LONGLONG>(pkItemData->getImageName());
   if (pkItemData->getImageRequest() == 39 && kllOwn >= 1365 && kllOwn <= 1368 && pFeatureServices != nullptr) {
-    const int kiColor = Opt(*pFeatureServices, Top({2258}));
+    const int kiColor = Opt(*pFeatureServices, Top({DataModelIds::FEAT_KVND_PRIV_NL_COLORS}));
     if (kiColor >= 10503 && kiColor <= 10518) return kllOwn + 6 * (kiColor - 10503);
     if (kiColor == 10519) return kllOwn + 95;
   }
@@ -187,7 +205,7 @@ LONGLONG UIImageRequester::getMenuItemImage(const UIMenuItemBaseData* pkItemData
 // Shared tests
 
 bool UIImageRequester::foldOffers(DataModelFeatureServices& ro, int iValue) {
-  const SettingIdentifier koFold(Top({323}));
+  const SettingIdentifier koFold(Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD}));
   if (!Supported(ro, koFold)) return false;
   UIOptionCapabilityCache oCache(koFold, ro);
   oCache.refresh();
@@ -200,11 +218,14 @@ bool UIImageRequester::foldOffers(DataModelFeatureServices& ro, int iValue) {
 }
 
 bool UIImageRequester::hasBookletMaker(DataModelFeatureServices& ro, const CXString& krcsProductId) {
-  const SettingIdentifier koUnit(Top({926, 263}));
+  const SettingIdentifier koUnit(Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                      DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}));
   if (Opt(ro, koUnit) == 8890) return true;
   if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_OFFICE_FINISHER_BOOKLET_MAKER, krcsProductId) && Opt(ro, koUnit) == 8895) return true;
   if (Opt(ro, koUnit) == 11264) return true;
-  if (Opt(ro, koUnit) == 8889) return Opt(ro, Top({926, 265})) == 7835;
+  if (Opt(ro, koUnit) == 8889)
+    return Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                        DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == 7835;
   return false;
 }
 
@@ -221,8 +242,10 @@ LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices* pFeatureServ
   if (iValue == kUnspecified) {
     if (iFeature == 46) return 10246;
     if (iFeature == 410) {
-      if (pFeatureServices == nullptr || !Supported(*pFeatureServices, Top({410}))) return 11834;
-      const int kiCurrent = Opt(*pFeatureServices, Top({410}));
+      if (pFeatureServices == nullptr ||
+          !Supported(*pFeatureServices, Top({DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET})))
+        return 11834;
+      const int kiCurrent = Opt(*pFeatureServices, Top({DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
       if (kiCurrent == 8039) return booklet(maker());
       if (kiCurrent == 8059) return bookletStaple(maker());
       return 11834;
@@ -311,19 +334,20 @@ int UIImageRequester::getEcoLevel(DataModelFeatureServices& ro, ListOfFeaturesRe
     const SettingIdentifier koFeature = makeSettingIdentifierFromReference(oContext, ref);
     const int kiLeaf = static_cast<int>(koFeature.GetLeafFeatureEnum());
     if (!Supported(ro, koFeature)) {
-      if (kiLeaf != 54 && kiLeaf != 150) ++iUnavailable;
+      if (kiLeaf != DataModelIds::FEAT_KVND_DRAFT_MODE && kiLeaf != DataModelIds::FEAT_TONER_SAVER)
+        ++iUnavailable;
       continue;
     }
     const int kiValue = Opt(ro, koFeature);
     switch (kiLeaf) {
-      case 36:
-        if (Supported(ro, Top({2289}))) {
+      case DataModelIds::FEAT_KVND_JOB_TYPE:
+        if (Supported(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT}))) {
           if (kiValue == 7899) ++iActive;
         } else {
           ++iUnavailable;
         }
         break;
-      case 46:
+      case DataModelIds::FEAT_SIDES:
         if (kiValue != 5420 && kiValue != kUnspecified) {
           ++iActive;
         } else {
@@ -331,19 +355,19 @@ int UIImageRequester::getEcoLevel(DataModelFeatureServices& ro, ListOfFeaturesRe
           if (!kapo || !kapo->ValueIsSupported(ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE))) ++iUnavailable;
         }
         break;
-      case 54:
+      case DataModelIds::FEAT_KVND_DRAFT_MODE:
         fSeen = true;
         if (kiValue == 8391) fSaving = true;
         break;
-      case 150:
+      case DataModelIds::FEAT_TONER_SAVER:
         fSeen = true;
         if (kiValue == 7060) fSaving = true;
         break;
-      case 215:
+      case DataModelIds::FEAT_KVND_PAGE_LAYOUT:
         if (kiValue == 7241) ++iActive;
         break;
-      case 706:
-        if (Supported(ro, Top({2286}))) {
+      case DataModelIds::FEAT_JOB_SHEETS:
+        if (Supported(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF}))) {
           if (kiValue != 9587) ++iActive;
         } else {
           ++iUnavailable;

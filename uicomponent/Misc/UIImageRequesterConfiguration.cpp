@@ -24,9 +24,10 @@ int PagesIndex(int iValue) {
 }  // namespace imageconfiguration
 
 LONGLONG UIImageRequester::getMedConfigImage(DataModelFeatureServices& ro, ListOfFeaturesRef) const {
-  const int kiDuplex = Opt(ro, Top({919}));
-  const int kiColor = Opt(ro, Top({920}));
-  const int kiIndex = imageconfiguration::PagesIndex(Opt(ro, Top({924})));
+  const int kiDuplex = Opt(ro, Top({DataModelIds::FEAT_KVND_CONFIG_DUPLEX}));
+  const int kiColor = Opt(ro, Top({DataModelIds::FEAT_KVND_CONFIG_COLOR_OUTPUT}));
+  const int kiIndex =
+      imageconfiguration::PagesIndex(Opt(ro, Top({DataModelIds::FEAT_KVND_CONFIG_IMAGES_PER_PAGE})));
   if (kiIndex < 0) {
     X_UNREACHABLE(u"");
     return 11707;
@@ -43,9 +44,9 @@ LONGLONG UIImageRequester::getMedConfigImage(DataModelFeatureServices& ro, ListO
 }
 
 LONGLONG UIImageRequester::getMedConfigStapleImage(DataModelFeatureServices& ro, ListOfFeaturesRef) const {
-  const int kiDuplex = Opt(ro, Top({919}));
-  const int kiPages = Opt(ro, Top({924}));
-  const int kiStapling = Opt(ro, Top({922}));
+  const int kiDuplex = Opt(ro, Top({DataModelIds::FEAT_KVND_CONFIG_DUPLEX}));
+  const int kiPages = Opt(ro, Top({DataModelIds::FEAT_KVND_CONFIG_IMAGES_PER_PAGE}));
+  const int kiStapling = Opt(ro, Top({DataModelIds::FEAT_KVND_CONFIG_STAPLING}));
   const bool kfTurned = kiPages == 10141 || kiPages == 10143;
   if (kiStapling == 10120) return 11754;
   LONGLONG llRow = 0;

@@ -24,12 +24,14 @@ int FirstSet(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext, 
 
 // The fold as the simple choosers tell it: 0 none, 1 "kvnd-1011", 2 any other.
 int SimpleFold(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext) {
-  if (!Supported(ro, Top({323})) || Opt(ro, Top({323})) == kUnspecified) return 0;
-  return Opt(ro, Under(kroContext, {323})) == 8047 ? 1 : 2;
+  if (!Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) ||
+      Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) == kUnspecified)
+    return 0;
+  return Opt(ro, Under(kroContext, {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) == 8047 ? 1 : 2;
 }
 
 bool HalfSheetFold(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext) {
-  const int kiFold = Opt(ro, Under(kroContext, {323}));
+  const int kiFold = Opt(ro, Under(kroContext, {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD}));
   return kiFold == 8046 || kiFold == 8047;
 }
 
@@ -48,10 +50,10 @@ using imagefinishing::Pair;
 
 LONGLONG UIImageRequester::getSimpleFinishingImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                                    const CXString& krcsProductId) const {
-  const int kiFold = Opt(ro, Under(oContext, {323}));
-  const int kiSimple = Opt(ro, Under(oContext, {1013}));
+  const int kiFold = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD}));
+  const int kiSimple = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE}));
   if (kiSimple == kUnspecified || kiSimple == 10800) {
-    const int kiBooklet = Opt(ro, Under(oContext, {410}));
+    const int kiBooklet = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
     if (kiBooklet == kUnspecified) return 10009;
     const bool kfMaker = hasBookletMaker(ro, krcsProductId);
     if (kiBooklet == 8060) return 10021;
@@ -87,7 +89,8 @@ LONGLONG UIImageRequester::getFoldImage(DataModelFeatureServices& ro, int iFold)
     case 8047: return 10195;
     case 8048: {
       bool fHalf = false;
-      ForEachListValue(ro, Top({144}), [&fHalf](int i) { fHalf = fHalf || i == 6273 || i == 6274; });
+      ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}),
+                       [&fHalf](int i) { fHalf = fHalf || i == 6273 || i == 6274; });
       return fHalf ? 10196 : 11955;
     }
     case 8058: return foldOffers(ro, 8068) ? 12055 : 11292;
@@ -97,18 +100,20 @@ LONGLONG UIImageRequester::getFoldImage(DataModelFeatureServices& ro, int iFold)
 }
 
 LONGLONG UIImageRequester::getStaplePunchFoldImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
-  const bool kfStaple = Opt(ro, Under(oContext, {314})) != kUnspecified;
-  const bool kfPunch = Opt(ro, Under(oContext, {315})) != kUnspecified;
-  const bool kfFold = Opt(ro, Under(oContext, {324})) != kUnspecified;
+  const bool kfStaple =
+      Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE})) != kUnspecified;
+  const bool kfPunch =
+      Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH})) != kUnspecified;
+  const bool kfFold = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD})) != kUnspecified;
   static const LONGLONG kaImages[8] = {11955, 11958, 11957, 11961, 11956, 11960, 11959, 11962};
   return kaImages[(kfStaple ? 4 : 0) + (kfPunch ? 2 : 0) + (kfFold ? 1 : 0)];
 }
 
 bool UIImageRequester::getMultiFinishingImage(DataModelFeatureServices& ro, LONGLONG& rllImage) const {
   rllImage = 10009;
-  const bool kfStaple = Opt(ro, Top({327})) != kUnspecified;
-  const bool kfPunch = Opt(ro, Top({328})) != kUnspecified;
-  const int kiFold = Opt(ro, Top({802}));
+  const bool kfStaple = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE})) != kUnspecified;
+  const bool kfPunch = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_PUNCH})) != kUnspecified;
+  const int kiFold = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD}));
   const bool kfFold = kiFold == 11056 || kiFold == 11057;
   if (!kfStaple && !kfPunch) return false;
   if (kfStaple && kfPunch) {
@@ -121,27 +126,40 @@ bool UIImageRequester::getMultiFinishingImage(DataModelFeatureServices& ro, LONG
 }
 
 LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
-  if (Bool(ro, Top({2441})) && Opt(ro, Top({209, 1103, 1100})) == 11181) return 11850;
-  if (Bool(ro, Under(oContext, {409}))) return 11258;
-  const int kiBooklet = Opt(ro, Under(oContext, {410}));
+  if (Bool(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE})) &&
+      Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_TRIMMING_COL,
+                   DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == 11181)
+    return 11850;
+  if (Bool(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_PRINTER_DEF}))) return 11258;
+  const int kiBooklet = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
   if (kiBooklet != kUnspecified) return kiBooklet == 8060 ? 10021 : kiBooklet == 8039 ? 10020 : 10018;
-  if (Bool(ro, Top({2445})) && Opt(ro, Under(oContext, {2321})) == 10573) return 11965;
-  const bool kfMulti = Supported(ro, Top({329})) && Bool(ro, Top({329}));
+  if (Bool(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE})) &&
+      Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS})) == 10573)
+    return 11965;
+  const bool kfMulti = Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG})) &&
+                       Bool(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG}));
   LONGLONG llMulti = 0;
   if (getMultiFinishingImage(ro, llMulti)) return llMulti;
-  const int kiMultiFold = Supported(ro, Top({802})) ? Opt(ro, Under(oContext, {802})) : 9785;
+  const int kiMultiFold = Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD}))
+                              ? Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD}))
+                              : 9785;
   static const int kaOrder[] = {317, 319, 318, 955, 320, 321, 322, 761, 323, 2380};
   for (int iFeature : kaOrder) {
     const int kiValue = Opt(ro, Top({iFeature}));
     if (kiValue != kUnspecified) return getAdvancedFinishingOptionImage(ro, iFeature, kiValue);
   }
-  const int kiBind = Opt(ro, Under(oContext, {326}));
+  const int kiBind = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BIND}));
   if (kiBind != kUnspecified) return getAdvancedFinishingOptionImage(ro, 326, kiBind);
-  const bool kfTemplate = Opt(ro, Top({209, 146})) != kUnspecified;
+  const bool kfTemplate =
+      Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_FINISHING_TEMPLATE})) !=
+      kUnspecified;
   bool fRead = false;
-  const bool kfBookletMaker = Bool(ro, Under(oContext, {407}), &fRead);
+  const bool kfBookletMaker =
+      Bool(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER}), &fRead);
   if ((fRead && kfBookletMaker) || kfTemplate) return 11207;
-  if (kfMulti && Supported(ro, Top({802})) && kiMultiFold == 9786) return getAdvancedFinishingOptionImage(ro, 802, 9786);
+  if (kfMulti && Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD})) &&
+      kiMultiFold == 9786)
+    return getAdvancedFinishingOptionImage(ro, 802, 9786);
   return 10009;
 }
 
@@ -175,7 +193,7 @@ LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServi
     case 8047: return 10195;
     case 8048: {
       LONGLONG ll = 10009;
-      ForEachListValue(ro, Top({144}), [&ll](int i) {
+      ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}), [&ll](int i) {
         if (i == 6273) ll = 10196;
         if (i == 6274) ll = 10195;
       });
@@ -207,7 +225,7 @@ LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServi
 
 LONGLONG UIImageRequester::getSimpleStapleImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                                 bool fFirstSet) const {
-  const int kiStaple = Opt(ro, Under(oContext, {314}));
+  const int kiStaple = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}));
   const int kiFold = imagefinishing::SimpleFold(ro, oContext);
   // Columns: no fold, fold "kvnd-1011", other fold.
   static const Pair kaRows[][3] = {
@@ -228,15 +246,18 @@ LONGLONG UIImageRequester::getSimpleStapleImage(DataModelFeatureServices& ro, Li
 
 LONGLONG UIImageRequester::getSimpleHolePunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                                    bool fFirstSet) const {
-  int iPunch = Opt(ro, Under(oContext, {315}));
+  int iPunch = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH}));
   if (iPunch == 8065) {
     int iCount = kUnspecified;
-    ForEachListValue(ro, Top({144}), [&iCount](int i) {
+    ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}), [&iCount](int i) {
       if (i == 6270) iCount = 8020;
       if (i == 6271) iCount = 8021;
       if (i == 6272) iCount = 8022;
     });
-    if (iCount == kUnspecified) iCount = Opt(ro, Top({210, 238})) == 7491 ? 8020 : 8021;
+    if (iCount == kUnspecified)
+      iCount = Opt(ro, Top({DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS})) == 7491
+                   ? 8020
+                   : 8021;
     iPunch = iCount;
   }
   static const Pair kaRows[][3] = {
@@ -249,7 +270,7 @@ LONGLONG UIImageRequester::getSimpleHolePunchImage(DataModelFeatureServices& ro,
 
 LONGLONG UIImageRequester::getOfficeFinishingCoilPunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                                             bool fFirstSet) const {
-  const int eCoilPunch = Opt(ro, Under(oContext, {761}));
+  const int eCoilPunch = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_COIL_PUNCH}));
   if (eCoilPunch == 9727) return fFirstSet ? 11463 : 11458;
   X_ASSERT((eCoilPunch == kUnspecified),
            u"Currently Office finishing supports only PLLT value of coil punch, this is unexpected !!!");
@@ -260,7 +281,7 @@ LONGLONG UIImageRequester::getZIDFinishingStapleImage(DataModelFeatureServices& 
                                                       bool fFirstSet) const {
   const int kiStaple = imagefinishing::FirstSet(ro, oContext, {317, 319, 955, 318});
   if (kiStaple == kUnspecified) return 11260;
-  if (Opt(ro, Under(oContext, {324})) != kUnspecified) return 11260;
+  if (Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD})) != kUnspecified) return 11260;
   static const struct {
     int iValue;
     Pair o;
@@ -279,7 +300,7 @@ LONGLONG UIImageRequester::getZIDFinishingPunchImage(DataModelFeatureServices& r
   int iFeature = 0;
   const int kiPunch = imagefinishing::FirstSet(ro, oContext, {320, 321, 322}, &iFeature);
   if (kiPunch == kUnspecified) {
-    switch (Opt(ro, Under(oContext, {761}))) {
+    switch (Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_COIL_PUNCH}))) {
       case 9725: return fFirstSet ? 11465 : 11460;
       case 9726: return fFirstSet ? 11462 : 11459;
       case 9727: return fFirstSet ? 11463 : 11458;
@@ -287,7 +308,7 @@ LONGLONG UIImageRequester::getZIDFinishingPunchImage(DataModelFeatureServices& r
       default: return 11260;
     }
   }
-  if (Opt(ro, Under(oContext, {324})) != kUnspecified) return 11260;
+  if (Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD})) != kUnspecified) return 11260;
   static const Pair kaPunch[4][3] = {{{10198, 11374}, {10202, 11378}, {10206, 11382}},
                                      {{10200, 11373}, {10204, 11377}, {10208, 11381}},
                                      {{10197, 11372}, {10201, 11376}, {10205, 11380}},
@@ -327,10 +348,10 @@ LONGLONG UIImageRequester::getHalfSheetZFoldOrientationImage(DataModelFeatureSer
   int aiPunch[3];
   for (int i = 0; i < 3; ++i) aiPunch[i] = Opt(ro, Under(oContext, {320 + i}));
   const auto punchOn = [&aiPunch](int iEdge) { return aiPunch[0] == iEdge || aiPunch[1] == iEdge || aiPunch[2] == iEdge; };
-  const int kiOne = Opt(ro, Under(oContext, {317}));
-  const int kiCenter = Opt(ro, Under(oContext, {318}));
-  const int kiTwo = Opt(ro, Under(oContext, {319}));
-  const int kiFour = Opt(ro, Under(oContext, {955}));
+  const int kiOne = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE}));
+  const int kiCenter = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE}));
+  const int kiTwo = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES}));
+  const int kiFour = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES}));
   if (kiOne == 8025) return punchOn(8036) ? 11547 : 11548;
   // Bottom right with a bottom punch mirrors the top-right rule.
   if (kiOne == 8026) return punchOn(8037) ? 11547 : 11548;
@@ -343,9 +364,9 @@ LONGLONG UIImageRequester::getHalfSheetZFoldOrientationImage(DataModelFeatureSer
 }
 
 LONGLONG UIImageRequester::getMultiStapleImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
-  if (!Supported(ro, Top({327}))) return 11260;
+  if (!Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}))) return 11260;
   int iFeature = 0;
-  switch (Opt(ro, Top({327}))) {
+  switch (Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}))) {
     case 8052: iFeature = 317; break;
     case 8053: iFeature = 319; break;
     case 8054: iFeature = 318; break;
@@ -356,7 +377,8 @@ LONGLONG UIImageRequester::getMultiStapleImage(DataModelFeatureServices& ro, Lis
   }
   const int s = Opt(ro, Under(oContext, {iFeature}));
   if (s == kUnspecified) return 11260;
-  const bool kfHalf = Supported(ro, Top({323})) && imagefinishing::HalfSheetFold(ro, oContext);
+  const bool kfHalf = Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) &&
+                      imagefinishing::HalfSheetFold(ro, oContext);
   const int p = kfHalf ? kUnspecified : imagefinishing::FirstSet(ro, oContext, {320, 321, 322});
   switch (s) {
     case 8023: return kfHalf ? 11552 : p == 8036 ? 11555 : 11552;
@@ -390,27 +412,34 @@ LONGLONG UIImageRequester::getMultiPunchImage(DataModelFeatureServices& ro, List
 }
 
 LONGLONG UIImageRequester::getSeparatorColorImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
-  const int kiType = Opt(ro, Under(oContext, {420, 419}));
-  const int kiOffset = mediaColorOffset(Opt(ro, Under(oContext, {420, 210, 174})));
+  const int kiType = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_SEPARATOR_COL,
+                                              DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR}));
+  const int kiOffset = mediaColorOffset(
+      Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_SEPARATOR_COL, DataModelIds::FEAT_MEDIA_COL,
+                               DataModelIds::FEAT_MEDIA_COLOR})));
   if (kiType == 8140) return 10146 + kiOffset;
   if (kiType == 8141) return 10158 + kiOffset;
   return 10176;
 }
 
 LONGLONG UIImageRequester::getPageLayoutImage(DataModelFeatureServices& ro, ListOfFeaturesRef) const {
-  const bool kfBooklet = Bool(ro, Top({216}));
-  const int kiFinishing = Opt(ro, Top({410}));
-  const int k = Opt(ro, Top({217})) == 7610 ? 0 : 1;
-  const int kiLayout = Opt(ro, Top({215}));
-  const int kiSides = Opt(ro, Top({46}));
+  const bool kfBooklet = Bool(ro, Top({DataModelIds::FEAT_KVND_BOOKLET}));
+  const int kiFinishing = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
+  const int k = Opt(ro, Top({DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES})) == 7610 ? 0 : 1;
+  const int kiLayout = Opt(ro, Top({DataModelIds::FEAT_KVND_PAGE_LAYOUT}));
+  const int kiSides = Opt(ro, Top({DataModelIds::FEAT_SIDES}));
   if (kiFinishing == kUnspecified) {
     if (kfBooklet) return 11820 + k;
     if (kiLayout < 7240 || kiLayout > 7245) return 11782;
     const int kiDuplex = kiSides == 5421 ? 1 : kiSides == 5422 ? 2 : 0;
     return 11782 + 6 * (kiLayout - 7240) + 2 * kiDuplex + k;
   }
-  const int kiUnit = Opt(ro, Top({926, 263}));
-  const bool kfMaker = kiUnit == 8890 || (kiUnit == 8889 && Opt(ro, Top({926, 265})) == 7835);
+  const int kiUnit = Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                  DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}));
+  const bool kfMaker =
+      kiUnit == 8890 ||
+      (kiUnit == 8889 && Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                      DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == 7835);
   if (kiFinishing == 8039) return (kfMaker ? 11822 : 11826) + k;
   if (kiFinishing == 8059) return (kfMaker ? 11824 : 11828) + k;
   return 11820 + k;
@@ -418,7 +447,7 @@ LONGLONG UIImageRequester::getPageLayoutImage(DataModelFeatureServices& ro, List
 
 LONGLONG UIImageRequester::getFinishingsHolePunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef) const {
   LONGLONG ll = 0;
-  ForEachListValue(ro, Top({144}), [&ll](int i) {
+  ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}), [&ll](int i) {
     if (ll != 0) return;
     if (i == 6270) ll = 10198;
     if (i == 6271 || i == 6299) ll = 10202;

@@ -31,7 +31,7 @@ ContextKinds KindsOf(const ListOfFeaturesRef& kroContext) {
 // The bypass tray among trays 1, 4 and 5 (0 for none): the paper path
 // carries over from item to item until an item names its own.
 int BypassTray(DataModelFeatureServices& ro) {
-  const ListOfValuesRef koTrays = ro.GetListOfValues(Top({192}));
+  const ListOfValuesRef koTrays = ro.GetListOfValues(Top({DataModelIds::FEAT_INPUT_TRAYS_COL}));
   const unsigned int kuiCount = koTrays.GetNumItems();
   int iPath = kUnspecified;
   for (unsigned int i = 0; i < kuiCount; ++i) {
@@ -39,8 +39,11 @@ int BypassTray(DataModelFeatureServices& ro) {
     const int kiPath = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_PAPER_PATH)).GetValue().GetValueEnum());
     if (kiPath != kUnspecified) iPath = kiPath;
     const int kiName = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_NAME)).GetValue().GetValueEnum());
-    if (iPath == 9854 && (kiName == 7153 || kiName == 7156 || kiName == 7157))
-      return kiName == 7153 ? 10406 : kiName == 7156 ? 10409 : 10410;
+    if (iPath == 9854 && (kiName == DataModelIds::VAL_TRAY_1_7153 ||
+                          kiName == DataModelIds::VAL_TRAY_4_7156 || kiName == DataModelIds::VAL_TRAY_5))
+      return kiName == DataModelIds::VAL_TRAY_1_7153   ? 10406
+             : kiName == DataModelIds::VAL_TRAY_4_7156 ? 10409
+                                                       : 10410;
   }
   return 0;
 }
@@ -76,10 +79,12 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
                                              ProductData* pProductData) const {
   using namespace imagereads;
   const imagemedia::ContextKinds koKinds = imagemedia::KindsOf(oContext);
-  int iTray = Opt(ro, Under(oContext, {2087}));
-  const int kiMedia = Opt(ro, Under(oContext, {162}));
-  const int kiSeparatorType = Opt(ro, Top({208, 145}));
-  if (koKinds.fSeparator && kiSeparatorType != 6351) iTray = Opt(ro, Top({208, 2087}));
+  int iTray = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_PRIV_UI_TRAY}));
+  const int kiMedia = Opt(ro, Under(oContext, {DataModelIds::FEAT_MEDIA}));
+  const int kiSeparatorType =
+      Opt(ro, Top({DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_SEPARATOR_SHEETS_TYPE}));
+  if (koKinds.fSeparator && kiSeparatorType != 6351)
+    iTray = Opt(ro, Top({DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_KVND_PRIV_UI_TRAY}));
   int iBypass = 0;
   if (iTray == 10406 || iTray == 10409 || iTray == 10410) iBypass = imagemedia::BypassTray(ro);
   if (iTray != kUnspecified && kiMedia == kUnspecified) {
@@ -107,14 +112,19 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
   if (!(iTray == kUnspecified && kiMedia == kUnspecified) && !(koKinds.fSeparator && kiSeparatorType == 6351))
     return 12084;
   // The media picture.
-  const int kiType = Opt(ro, Under(oContext, {477, 210, 175}));
+  const int kiType = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_EFFECTIVE_COL,
+                                              DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE}));
   int iColor = kUnspecified;
   int iSizeOption = kUnspecified;
   int iOffset = 10;
-  if (Supported(ro, Under(oContext, {210, 174}))) {
-    iColor = Opt(ro, Under(oContext, {210, 174}));
+  if (Supported(ro, Under(oContext, {DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR}))) {
+    iColor = Opt(ro, Under(oContext, {DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR}));
     iOffset = mediaColorOffset(iColor);
-    if (Supported(ro, Under(oContext, {477, 210, 168}))) iSizeOption = Opt(ro, Under(oContext, {477, 210, 168}));
+    if (Supported(ro, Under(oContext, {DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+                                       DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION})))
+      iSizeOption =
+          Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+                                   DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION}));
   }
   if (koKinds.fCover && kiType == kUnspecified && iColor == kUnspecified && iSizeOption == kUnspecified) return 12087;
   switch (kiType) {
@@ -130,12 +140,15 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
 LONGLONG UIImageRequester::getMediaTypeImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                              ProductData* pProductData) const {
   using namespace imagereads;
-  const int kiType = Opt(ro, Under(oContext, {477, 210, 175}));
-  const int kiColor = Opt(ro, Under(oContext, {210, 174}));
-  const int kiTray = Opt(ro, Under(oContext, {2087}));
-  const int kiMedia = Opt(ro, Under(oContext, {162}));
-  const int kiSeparatorType = Opt(ro, Top({208, 145}));
-  const int kiEdge = Opt(ro, Top({2380}));
+  const int kiType = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_EFFECTIVE_COL,
+                                              DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE}));
+  const int kiColor =
+      Opt(ro, Under(oContext, {DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR}));
+  const int kiTray = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_PRIV_UI_TRAY}));
+  const int kiMedia = Opt(ro, Under(oContext, {DataModelIds::FEAT_MEDIA}));
+  const int kiSeparatorType =
+      Opt(ro, Top({DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_SEPARATOR_SHEETS_TYPE}));
+  const int kiEdge = Opt(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_PB_REF_EDGE}));
   const imagemedia::ContextKinds koKinds = imagemedia::KindsOf(oContext);
   if (kiType >= 11342) return 10067;
   if (kiTray != kUnspecified || kiMedia != kUnspecified)

@@ -132,12 +132,13 @@ CXString UIJobTicketSettingsSummaryGenerator::generateJobTicketSectionString(con
       case SUMMARY_ITEM_FRONT_COVER:
       case SUMMARY_ITEM_BACK_COVER: {
         ValueId oCovers;
-        const SettingIdentifier koOptions = top({272});
+        const SettingIdentifier koOptions = top({DM::FEAT_KVND_COVER_OPTIONS});
         if (m_pFeatureServices->IsFeatureSupported(koOptions, true)) readOption(koOptions, oCovers);
         const int32_t ki = static_cast<int32_t>(oCovers.GetValueEnum());
         const bool kfFront = kr.eType == SUMMARY_ITEM_FRONT_COVER;
-        const bool kfShown = ki == 7763 || ki == 7764 || ki == (kfFront ? 7761 : 7762);
-        const SettingIdentifier koCover = top({kfFront ? 197 : 198});
+        const bool kfShown = ki == DM::VAL_COVER_BOTH_SAME || ki == DM::VAL_COVER_BOTH_DIFFERENT ||
+                             ki == (kfFront ? 7761 : 7762);
+        const SettingIdentifier koCover = top({kfFront ? 197 : DM::FEAT_COVER_BACK});
         if (kfShown && m_pFeatureServices->IsFeatureSupported(koCover, true)) {
           cs = generateJobTicketSectionListString(m_pFeatureServices->GetListOfFeatures(koCover), kr.pSections,
                                                   kr.iPathLength, u"\r\n", iLevel + 1);
@@ -204,7 +205,7 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFinishingValueString(UINT 
 
 CXString UIJobTicketSettingsSummaryGenerator::generateFinishingListString(int iLevel) {
   std::vector<CXString> v;
-  const SettingIdentifier koFinishings = top({144});
+  const SettingIdentifier koFinishings = top({DM::FEAT_FINISHINGS});
   int32_t iFirstFold = 0, iSecondFold = 0;
   if (m_pFeatureServices->IsFeatureSupported(koFinishings, true)) {
     ListOfValuesRef oList = m_pFeatureServices->GetListOfValues(koFinishings);
@@ -214,14 +215,21 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFinishingListString(int iL
       const int32_t k = static_cast<int32_t>(oValue.GetValueEnum());
       UINT uLabel = 0;
       CXString cs;
-      if (k == 6252) cs = JtLoad(2766);
-      else if (k == 6277) cs = JtLoad(3686);
-      else if (k == 6278) cs = JtLoad(3288);
-      else if (JtIn(k, 6254, 6257) || k == 11257 || k == 11258 || k == 11281 || k == 11282) uLabel = 644;
+      if (k == DM::VAL_13)
+        cs = JtLoad(2766);
+      else if (k == DM::VAL_110)
+        cs = JtLoad(3686);
+      else if (k == DM::VAL_111)
+        cs = JtLoad(3288);
+      else if (JtIn(k, 6254, 6257) || k == DM::VAL_259 || k == DM::VAL_260 || k == DM::VAL_261 ||
+               k == DM::VAL_262)
+        uLabel = 644;
       else if (JtIn(k, 6258, 6261) || JtIn(k, 11259, 11262)) uLabel = 2315;
       else if (JtIn(k, 6262, 6265)) uLabel = 185;
-      else if (k == 6273 || k == 6274) uLabel = 4259;
-      else if (k == 6275 || k == 6276) uLabel = 395;
+      else if (k == DM::VAL_1011 || k == DM::VAL_1008)
+        uLabel = 4259;
+      else if (k == DM::VAL_50 || k == DM::VAL_52)
+        uLabel = 395;
       else if (JtIn(k, 6279, 6284)) uLabel = 4662;
       else if (JtIn(k, 6287, 6290)) uLabel = 1402;
       else if (JtIn(k, 6291, 6294)) uLabel = 2815;
@@ -237,7 +245,7 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFinishingListString(int iL
     v.push_back(kcsFirst + labelSeparator(kcsFirst) +
                 valueText(kpFinishings, ValueId(static_cast<DM::tagValueEnum>(iSecondFold)), true));
   }
-  const SettingIdentifier koTemplate = top({209, 146});
+  const SettingIdentifier koTemplate = top({DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE});
   if (m_pFeatureServices->IsFeatureSupported(koTemplate, true)) {
     CXString cs = generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(koTemplate), JtFeature(DM::FEAT_FINISHING_TEMPLATE));
     if (!cs.IsEmpty()) v.push_back(std::move(cs));
@@ -248,7 +256,7 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFinishingListString(int iL
 }
 
 CXString UIJobTicketSettingsSummaryGenerator::generateBookletListString(int iLevel) {
-  const SettingIdentifier koFinishingsCol = top({209});
+  const SettingIdentifier koFinishingsCol = top({DM::FEAT_FINISHINGS_COL});
   if (!m_pFeatureServices->IsFeatureSupported(koFinishingsCol, true) ||
       !JtSpecified(m_pFeatureServices, koFinishingsCol))
     return CXString();
@@ -266,7 +274,8 @@ CXString UIJobTicketSettingsSummaryGenerator::generateBookletListString(int iLev
   const int32_t kiSquare = kOption({209, 769, 758});
   if (kiSquare != DM::VAL_UNSPECIFIED && kiSquare != 9712) v.push_back(JtLoad(2488));
   if (kOption({970}) != DM::VAL_UNSPECIFIED) v.push_back(JtLoad(1046));
-  const SettingIdentifier koEdge = top({209, 984, 987});
+  const SettingIdentifier koEdge =
+      top({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_REFERENCE_EDGE});
   if (m_pFeatureServices->IsFeatureSupported(koEdge, true) && JtSpecified(m_pFeatureServices, koEdge))
     v.push_back(JtLoad(2719));
   CXString csOut;
@@ -283,20 +292,21 @@ CXString UIJobTicketSettingsSummaryGenerator::saveDispositionString() {
   const auto kSupported = [&](std::initializer_list<int32_t> il) {
     return m_pFeatureServices->IsFeatureSupported(top(il), true);
   };
-  if (kSupported({202, 63}) && kSupported({202, 203}) && JtSpecified(m_pFeatureServices, top({202, 203}))) {
+  if (kSupported({202, 63}) && kSupported({202, 203}) &&
+      JtSpecified(m_pFeatureServices, top({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO}))) {
     ValueId o;
-    readOption(top({202, 63}), o);
+    readOption(top({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION}), o);
     if (o.GetValueEnum() == DataModelIds::VAL_SAVE_ONLY) return labelled(1789, JtLoad(1958));
     if (o.GetValueEnum() == DataModelIds::VAL_PRINT_SAVE) return labelled(1789, JtLoad(2854));
   }
-  if (kSupported({204}) && JtSpecified(m_pFeatureServices, top({204}))) {
+  if (kSupported({204}) && JtSpecified(m_pFeatureServices, top({DM::FEAT_FORM_SAVE}))) {
     ValueId o;
-    if (kSupported({204, 67})) readOption(top({204, 67}), o);
+    if (kSupported({204, 67})) readOption(top({DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_DISPOSITION}), o);
     if (o.GetValueEnum() != DataModelIds::VAL_NONE_5530) return labelled(1789, JtLoad(8));
   }
   if (kSupported({153})) {
     ValueId o;
-    readOption(top({153}), o);
+    readOption(top({DM::FEAT_JOB_HOLD_UNTIL}), o);
     if (o.GetValueEnum() == DataModelIds::VAL_INDEFINITE) return labelled(1789, JtLoad(2567));
   }
   return CXString();
@@ -365,10 +375,10 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFeatureString(const ListOf
     case SUMMARY_ITEM_OPTION_UNLESS_NONE:
       return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSetting), keLeaf, {6351});
     case SUMMARY_ITEM_PAGE_RANGES:
-      if (!m_pFeatureServices->IsFeatureSupported(top({60}), true)) return CXString();
-      return kRange(top({60}), 2763);
+      if (!m_pFeatureServices->IsFeatureSupported(top({DM::FEAT_PAGE_RANGES}), true)) return CXString();
+      return kRange(top({DM::FEAT_PAGE_RANGES}), 2763);
     case SUMMARY_ITEM_RESOLUTION: {
-      const SettingIdentifier ko = top({94});
+      const SettingIdentifier ko = top({DM::FEAT_PRINTER_RESOLUTION});
       ResolutionFeatureRef o = m_pFeatureServices->GetResolutionFeature(ko);
       int iCross = 0, iFeed = 0, iUnits = 0;
       if (!o.IsSpecified() || !o.GetValue(iCross, iFeed, iUnits, DM::E_ASSERT_IF_UNSUPPORTED)) return CXString();

@@ -45,25 +45,25 @@ bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdenti
   if (ro.IsFeatureSupported(koColor, true)) ro.GetBooleanFeature(koColor).GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
   switch (kiLeaf) {
-    case 120:
+    case DM::FEAT_ADJUST_LIGHTNESS:
       return iRequest == 5 && !fColor;
-    case 121:
+    case DM::FEAT_ADJUST_CONTRAST:
       return iRequest == 6 && !fColor;
-    case 33:
+    case DM::FEAT_KVND_MS_UNI_HALFTONE:
       return iRequest == 7 && !fColor;
-    case 638:
-    case 2055: {
+    case DM::FEAT_JOB_PASSWORD:
+    case DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE: {
       if (iRequest != 10) return true;
       const SettingIdentifier koAuthentication(NeedsF(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), NeedsF(DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL));
       return static_cast<int>(ro.GetOptionFeature(koAuthentication).GetValue().GetValueEnum()) != DataModelIds::VAL_USER_ID_10216;
     }
-    case 1085:
+    case DM::FEAT_KVND_UI_COLORANT_NAME:
       if (iRequest == 9) {
         const int kiContext = static_cast<int>(kroSetting.GetContextCopy().GetLeafFeatureEnum());
-        return kiContext == 199 || kiContext == 804;
+        return kiContext == DM::FEAT_PAGE_OVERRIDES || kiContext == DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL;
       }
       break;
-    case 2286: {
+    case DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF: {
       OdqUniquePtr<const OptionCapability> apo = ro.GetOptionFeature(SettingIdentifier(NeedsF(DM::FEAT_KVND_JOB_IDENTIFICATION))).GetOptionCapabilities();
       return NeedsOffers(apo.get(), 10184);
     }

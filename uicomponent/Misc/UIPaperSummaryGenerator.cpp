@@ -105,7 +105,7 @@ CXString UIPaperSummaryGenerator::generateSummary() {
       m_pFeatureServices->GetBooleanFeature(under(DM::FEAT_KVND_USE_MEDIA_BY_NAME)).GetValue(fByName, DM::E_ASSERT_IF_UNSUPPORTED);
   }
   const int32_t kiKey = static_cast<int32_t>(oKeyName.GetValueEnum());
-  const bool kfLoosePaper = kiKey == 8260 || kiKey == DM::VAL_UNSPECIFIED || fByName;
+  const bool kfLoosePaper = kiKey == DM::VAL_POST_FUSER_INSERTER || kiKey == DM::VAL_UNSPECIFIED || fByName;
   const bool kfCatalog = m_pFeatureServices->IsFeatureSupported(SettingIdentifier(PaperFeature(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG)), true);
   const bool kfAttributeView = m_eControllerFamily == 8432 || (kfCatalog && !kfLoosePaper);
   const auto kTray = [&]() {

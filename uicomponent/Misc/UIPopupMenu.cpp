@@ -35,27 +35,29 @@ constexpr int kUnspecified = DM::VAL_UNSPECIFIED;
 constexpr int kUserDefined = 1;
 constexpr int kFinishingTemplate = DataModelIds::FEAT_FINISHING_TEMPLATE;
 constexpr int kFinishingsCol = DM::FEAT_FINISHINGS_COL;
-constexpr int kPaperCatalog = 2465;
+constexpr int kPaperCatalog = DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG;
 constexpr int kPostFuserInserter = DataModelIds::VAL_POST_FUSER_INSERTER;
-constexpr int kInstalledOptions = 926;
-constexpr int kInserterUnit = 458;
+constexpr int kInstalledOptions = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr int kInserterUnit = DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL;
 constexpr int kNotInstalled = DataModelIds::VAL_NOT_INSTALLED_8300;
-constexpr int kDeviceConnection = 421;
+constexpr int kDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
 constexpr int kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
-constexpr int kInputTraysCol = 192;
-constexpr int kNlModifier = 2257, kAutomationMode = 2315;
+constexpr int kInputTraysCol = DM::FEAT_INPUT_TRAYS_COL;
+constexpr int kNlModifier = DM::FEAT_KVND_PRIV_NL_MODIFIER,
+              kAutomationMode = DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE;
 constexpr int kEditPresets = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS;
-constexpr int kConfigureSavedSettings = 1062;
+constexpr int kConfigureSavedSettings = DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS;
 constexpr int kCoverNone = DM::VAL_COVER_NONE;
 constexpr int kOffsetNone = DM::VAL_KVND_UI_OFFSET_NONE;
 constexpr int kPadPrintDisabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
 constexpr int kPadPrintEnabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED;
 constexpr int kFinishingPrinterDefault = DataModelIds::FEAT_KVND_UI_FINSHING_PRINTER_DEF;
-constexpr int kPadPrintStatus = DataModelIds::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, kPadDialog = 1123;
+constexpr int kPadPrintStatus = DataModelIds::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
+              kPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG;
 constexpr int kTrimTopBottom = DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM;
-constexpr int kTrimmingCol = 1103;
+constexpr int kTrimmingCol = DM::FEAT_TRIMMING_COL;
 constexpr int kTrimTopBottomValue = DM::VAL_KVND_TRIM_TOP_BOTTOM;
-constexpr int kTrimmingDialog = 1120;
+constexpr int kTrimmingDialog = DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG;
 
 DM::tagFeatureEnum PmFeat(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 

@@ -36,7 +36,7 @@ namespace popupmenuitem {
 
 namespace DM = DataModelIds;
 
-constexpr int kAutomationMode = 2315;   // kvnd-priv-ui-automation-mode
+constexpr int kAutomationMode = DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE;  // kvnd-priv-ui-automation-mode
 constexpr int kRestrictionBitmap = 304;
 constexpr int kMoreText = 472;
 constexpr COLORREF kTransparent = 0x008000;

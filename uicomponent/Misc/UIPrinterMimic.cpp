@@ -171,7 +171,7 @@ ValueId UIPrinterMimic::GetValueForMimicFeature(DataModelFeatureServices& roFeat
   if (!FeatureId::FindFeatureId(csKeyword, oFeature)) return ValueId(DataModelIds::VAL_UNSPECIFIED);
   const int kiFeature = static_cast<int>(oFeature.GetFeatureEnum());
   try {
-    if (kiFeature == 193) {
+    if (kiFeature == DataModelIds::FEAT_INPUT_TRAY) {
       SettingIdentifier o(DataModelIds::FEAT_MEDIA_COL);
       o.PushFeature(oFeature);
       return roFeatureServices.GetOptionFeature(o).GetValue();

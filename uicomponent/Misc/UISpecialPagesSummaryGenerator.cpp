@@ -282,7 +282,8 @@ CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef o
   ValueId oValue;
   readOption(oMedia, oValue);
   const int32_t kiMedia = static_cast<int32_t>(oValue.GetValueEnum());
-  if (kiMedia == 11007 || kiMedia == 8260) return SpFinisherSpecificString(m_pStringGenerator, kiMedia);
+  if (kiMedia == DM::VAL_WRAP_COVER_INSERTER || kiMedia == DM::VAL_POST_FUSER_INSERTER)
+    return SpFinisherSpecificString(m_pStringGenerator, kiMedia);
   const CXString kcsStock = TextResourceLoader::LoadStringW(2446);
   SettingIdentifier oKey = oItem.GetFeatureIdWithContextRef();
   if (oKey.GetLeafFeatureEnum() != SpFeature(DM::FEAT_MEDIA_COL)) oKey.PushFeature(SpFeature(DM::FEAT_MEDIA_COL));

@@ -53,11 +53,12 @@ struct UISummaryGeneratorHelper::InkFamily {
 };
 
 CXString UISummaryGeneratorHelper::generateCoatingString(const ListOfFeaturesRef& kroItem) {
-  const int32_t kiSides = HelperOption(m_pFeatureServices, HelperUnder(kroItem, {210, 443}));
+  const int32_t kiSides = HelperOption(
+      m_pFeatureServices, HelperUnder(kroItem, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED}));
   if (kiSides == DM::VAL_UNSPECIFIED) return CXString();
   if (kiSides == 6980) return TextResourceLoader::LoadStringW(2916);
   const CXString kcsSuffix = kiSides == 6981 ? HelperLoad(27) : kiSides == 6982 ? HelperLoad(364) : CXString();
-  const SettingIdentifier koCoating = HelperUnder(kroItem, {210, 444});
+  const SettingIdentifier koCoating = HelperUnder(kroItem, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING});
   ValueId oCoating;
   m_pFeatureServices->GetOptionFeature(koCoating).GetValue(oCoating, DM::E_ASSERT_IF_UNSUPPORTED);
   const UISummaryItemRecord* kpItem =
@@ -71,7 +72,8 @@ CXString UISummaryGeneratorHelper::generateCoatingString(const ListOfFeaturesRef
 }
 
 CXString UISummaryGeneratorHelper::generateImageShiftString(const SettingIdentifier& kroDistance) {
-  const int32_t kiUnits = HelperOption(m_pFeatureServices, HelperUnder(m_context, {432}));
+  const int32_t kiUnits =
+      HelperOption(m_pFeatureServices, HelperUnder(m_context, {DM::FEAT_KVND_IMAGE_SHIFT_UNITS}));
   Dimension oDistance;
   m_pFeatureServices->GetDimensionFeature(kroDistance).GetValue(oDistance, DM::E_ASSERT_IF_UNSUPPORTED);
   if (kiUnits == 7491)
@@ -86,7 +88,7 @@ CXString UISummaryGeneratorHelper::generateImageShiftText(const ListOfFeaturesRe
   const CXString kcsLabel = HelperLoad(697);
   CXString cs = kcsLabel + UISummaryGenerator::labelSeparator(kcsLabel) + HelperLoad(716) + u" " + HelperLoad(2937) + u" " +
                 kDistance(95) + u",  " + HelperLoad(745) + u" " + kDistance(96);
-  const SettingIdentifier koSides = HelperUnder(kroList, {46});
+  const SettingIdentifier koSides = HelperUnder(kroList, {DM::FEAT_SIDES});
   int32_t iSides = m_pFeatureServices->IsFeatureSupported(koSides, true) ? HelperOption(m_pFeatureServices, koSides)
                                                                           : static_cast<int32_t>(DM::VAL_UNSPECIFIED);
   // A list that leaves the sides open follows the job's.
@@ -166,8 +168,10 @@ CXString UISummaryGeneratorHelper::generateColorantString(const ListOfFeaturesRe
                                                           const SettingIdentifier& kroSetting) {
   if (kroSetting.GetLeafFeatureEnum() != HelperFeature(DM::FEAT_COLORANT_NAME)) return CXString();
   if (!m_pFeatureServices->GetOptionFeature(kroSetting).IsSpecified()) return CXString();
-  const int32_t kiSet = HelperOption(m_pFeatureServices, HelperUnder(kroItem, {1078, 1080}));
-  ListOfValuesRef oColorants = m_pFeatureServices->GetListOfValues(HelperUnder(kroItem, {1078, 1081}));
+  const int32_t kiSet = HelperOption(
+      m_pFeatureServices, HelperUnder(kroItem, {DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME}));
+  ListOfValuesRef oColorants = m_pFeatureServices->GetListOfValues(
+      HelperUnder(kroItem, {DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL}));
   // A set of four or fewer has no fifth colorant to name: nothing past the
   // list is read.
   if (oColorants.GetNumItems() <= 4 || kiSet == 11091) return TextResourceLoader::LoadStringW(5);

@@ -18,7 +18,10 @@
 
 namespace cyclestart {
 namespace DM = DataModelIds;
-constexpr int32_t kFormSave = 204, kFormsCol = DataModelIds::FEAT_FORMS_COL, kCycleStart = DataModelIds::FEAT_FORM_CYCLE_START, kShownStart = 2149, kApplyFormPages = 62;
+constexpr int32_t kFormSave = DM::FEAT_FORM_SAVE, kFormsCol = DataModelIds::FEAT_FORMS_COL,
+                  kCycleStart = DataModelIds::FEAT_FORM_CYCLE_START,
+                  kShownStart = DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START,
+                  kApplyFormPages = DM::FEAT_KVND_APPLY_FORM_PAGES;
 constexpr int32_t kThroughout = DM::VAL_APPLY_THROUGOUT_JOB;
 constexpr int32_t kOnce = DM::VAL_APPLY_ONCE;
 constexpr int32_t kOnceThenRepeat = DM::VAL_APPLY_ONCE_THEN_REPEAT;

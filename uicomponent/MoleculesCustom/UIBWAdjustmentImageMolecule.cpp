@@ -32,8 +32,10 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiBwLightness = 120, kiBwContrast = DataModelIds::FEAT_ADJUST_CONTRAST, kiBwDarkness = 152, kiBwShowPreview = DataModelIds::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW,
-              kiBwPrinterName = 255, kiBwAnchor = 161, kiBwWildcard = 1;
+constexpr int kiBwLightness = 120, kiBwContrast = DataModelIds::FEAT_ADJUST_CONTRAST, kiBwDarkness = 152,
+              kiBwShowPreview = DataModelIds::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW,
+              kiBwPrinterName = DM::FEAT_KVND_PRINTER_NAME, kiBwAnchor = DM::FEAT_KVND_ANCHOR_POINT,
+              kiBwWildcard = 1;
 constexpr int kiBwGreyscale = DM::VAL_MONOCHROME_GRAYSCALE_6018;
 DM::tagFeatureEnum BwF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 SettingIdentifier BwAt(int i) { return SettingIdentifier(BwF(i)); }

@@ -20,8 +20,9 @@ namespace bitmapbuttontext {
 
 namespace DM = DataModelIds;
 
-constexpr int kSavedSettings = DataModelIds::FEAT_KVND_SAVED_SETTINGS, kAppSettingsAllowed = 254, kConfigureSaved = 1062, kSaveOptions = 2475,
-              kSettingsMode = 797, kExplorerAppDefaults = DataModelIds::VAL_EXPLORER_APP_DEFAULTS_CONTEXT;
+constexpr int kSavedSettings = DataModelIds::FEAT_KVND_SAVED_SETTINGS, kAppSettingsAllowed = 254,
+              kConfigureSaved = 1062, kSaveOptions = 2475, kSettingsMode = DM::FEAT_KVND_SETTINGS_MODE,
+              kExplorerAppDefaults = DataModelIds::VAL_EXPLORER_APP_DEFAULTS_CONTEXT;
 constexpr DM::EventEnum kSaveAsApplicationSettings = static_cast<DM::EventEnum>(21021);
 constexpr int kSavedText = 4888, kSavedCaption = 4879;
 

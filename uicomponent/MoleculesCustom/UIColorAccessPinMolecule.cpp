@@ -14,7 +14,8 @@
 
 namespace colorpin {
 namespace DM = DataModelIds;
-constexpr int32_t kColorAccess = 55, kTypedPin = 576, kDriverPdl = 231, kValPdlPs = DM::VAL_PDL_PS;
+constexpr int32_t kColorAccess = DM::FEAT_KVND_COLOR_ACCESS, kTypedPin = DM::FEAT_KVND_UI_COLOR_ACCESS_PS,
+                  kDriverPdl = DM::FEAT_KVND_DRIVER_PDL, kValPdlPs = DM::VAL_PDL_PS;
 constexpr unsigned int kPriority = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
 }  // namespace colorpin
 

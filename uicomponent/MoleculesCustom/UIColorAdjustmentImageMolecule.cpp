@@ -34,9 +34,13 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr int kiCaLightness = 120, kiCaContrast = 121, kiCaSaturation = 122, kiCaCyanRed = 140,
-              kiCaMagentaGreen = 141, kiCaYellowBlue = 142, kiCaDarkness = 152, kiCaShowPreview = 1150,
-              kiCaCorrectionSet = 673, kiCaOutputCorrection = 143, kiCaList = 728, kiCaString = 730,
-              kiCaPrinterName = 255, kiCaAnchor = 161;
+              kiCaMagentaGreen = 141, kiCaYellowBlue = 142, kiCaDarkness = DM::FEAT_ADJUST_BW_DARKNESS_VALUE,
+              kiCaShowPreview = DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW,
+              kiCaCorrectionSet = DM::FEAT_COLOR_ADJUSTMENT_SET,
+              kiCaOutputCorrection = DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION,
+              kiCaList = DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL,
+              kiCaString = DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING,
+              kiCaPrinterName = DM::FEAT_KVND_PRINTER_NAME, kiCaAnchor = DM::FEAT_KVND_ANCHOR_POINT;
 constexpr int kiCaCustomCorrection = DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
 constexpr int kiCaAutomatic = DM::VAL_AUTOMATIC_6019;
 constexpr int kiCaGreyscale = DM::VAL_MONOCHROME_GRAYSCALE_5971;

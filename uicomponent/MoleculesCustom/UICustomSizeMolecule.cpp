@@ -30,11 +30,11 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kCsWidth = 434;
-constexpr int kCsLength = 435;
-constexpr int kCsUnits = 436;
+constexpr int kCsWidth = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH;
+constexpr int kCsLength = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH;
+constexpr int kCsUnits = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS;
 constexpr int kCsInches = DM::VAL_DRV_UNITS_INCHES;
-constexpr int kCsWrapCover = 994;
+constexpr int kCsWrapCover = DM::FEAT_WRAP_COVER_COL;
 constexpr int kCsCheckPaperSize = 21027;
 constexpr double kdCsRounding = 0.499999;
 
@@ -241,11 +241,15 @@ void UICustomSizeMolecule::getSizeRanges(int& riMinWidth, int& riMaxWidth, int& 
     riMinWidth = 257000, riMaxWidth = 330000, riMinLength = 364000, riMaxLength = 488000;
   } else if (auto* p = dynamic_cast<SourceDataIntegratorInterfaces*>(UIMolecule::m_pFeatureServices)) {
     Dimension oLeast, oGreatest;
-    if (p->GetCapabilitiesIntegrator().GetDimensionRange(UIPaperMolecules::fromTop({210, 164, 172}), oLeast, oGreatest, false)) {
+    if (p->GetCapabilitiesIntegrator().GetDimensionRange(
+            UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION}),
+            oLeast, oGreatest, false)) {
       riMinWidth = oLeast.GetValue().GetIntValue(kdCsRounding);
       riMaxWidth = oGreatest.GetValue().GetIntValue(kdCsRounding);
     }
-    if (p->GetCapabilitiesIntegrator().GetDimensionRange(UIPaperMolecules::fromTop({210, 164, 173}), oLeast, oGreatest, false)) {
+    if (p->GetCapabilitiesIntegrator().GetDimensionRange(
+            UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION}),
+            oLeast, oGreatest, false)) {
       riMinLength = oLeast.GetValue().GetIntValue(kdCsRounding);
       riMaxLength = oGreatest.GetValue().GetIntValue(kdCsRounding);
     }

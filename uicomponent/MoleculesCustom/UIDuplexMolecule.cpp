@@ -15,7 +15,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiDuplexBooklet = 216;  // kvnd-booklet
+constexpr int kiDuplexBooklet = DM::FEAT_KVND_BOOKLET;  // kvnd-booklet
 }  // namespace
 
 UIDuplexMolecule::UIDuplexMolecule(const _UIMoleculeInitStruct& krInit) : UIComboBoxMolecule(krInit) {}
@@ -76,7 +76,9 @@ CXString UIDuplexMolecule::adjustInfoButtonMessage(const CXString& krcsText) {
   if (kcsMark.IsEmpty() || kstrText.find(static_cast<const char16_t*>(kcsMark)) == std::u16string::npos) return krcsText;
   int iSize = UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {477, 210, 168}));
   if (iSize == UIPaperMolecules::kiUnspecified)
-    iSize = UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::fromTop({477, 210, 168}));
+    iSize = UIPaperMolecules::optionValue(
+        m_pFeatureServices, UIPaperMolecules::fromTop({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                       DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
   if (iSize == UIPaperMolecules::kiUnspecified) return krcsText;
   return insertPaperSize(krcsText, UIPaperMolecules::pageSizeText(m_pFeatureServices, iSize));
 }

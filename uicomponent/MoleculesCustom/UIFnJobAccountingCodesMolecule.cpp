@@ -50,7 +50,7 @@ constexpr TypeRules AccountingFieldRules[] = {
 // order: only ever set, for the life of the process (user-interface thread).
 bool EnforcedAccountingFields[5][5] = {};
 
-constexpr int32_t kPrinterName = 255;
+constexpr int32_t kPrinterName = DataModelIds::FEAT_KVND_PRINTER_NAME;
 constexpr int32_t kNetworkBillingFrom = DataModelIds::VAL_NETWORK;
 constexpr int32_t kNetworkBilling = DataModelIds::VAL_NETWORK_BILLING;
 constexpr int32_t kStandardFrom = DataModelIds::VAL_STANDARD_7621;

@@ -22,7 +22,7 @@ enum : int {
   kGtMediaCol = 210,
   kGtEffective = 477,
   kGtTrayName = 710,
-  kGtAlerts = 879,
+  kGtAlerts = DM::FEAT_ALERT_STATUS_COL,
   kGtAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
 };
 }  // namespace

@@ -12,8 +12,8 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiShiftOptions = 431;  // kvnd-image-shift-options
-constexpr int kiShiftSides = 46, kiShiftOneSided = DM::VAL_ONE_SIDED_5420;
+constexpr int kiShiftOptions = DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS;  // kvnd-image-shift-options
+constexpr int kiShiftSides = DM::FEAT_SIDES, kiShiftOneSided = DM::VAL_ONE_SIDED_5420;
 enum : int {
   kShiftIndependent = DataModelIds::VAL_IMAGE_SHIFT_INDEPENDENT,
   kShiftMirrorX,

@@ -35,8 +35,8 @@ constexpr int32_t kAccountingSystem = DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SE
 constexpr int32_t kControllerFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
 constexpr int32_t kStandard = DM::VAL_STANDARD_7621;
 constexpr int32_t kNetwork = DM::VAL_NETWORK;
-constexpr int32_t kFirstOther = 7623;
-constexpr int32_t kLastOther = 7631;
+constexpr int32_t kFirstOther = DM::VAL_ACCOUNTING_FENNICK_USER_ONLY;
+constexpr int32_t kLastOther = DM::VAL_BILLING;
 constexpr int32_t kAccountIdFile = 1113;
 // The families that take the standard dialog whatever the device offers.
 constexpr int32_t kaStandardFamilies[] = {8431, 8434, 11159, 11298, 11322};

@@ -7,7 +7,9 @@
 #include "UIAccountingMoleculeSupport.h"
 
 namespace jobtype {
-constexpr int32_t kInstallableActual = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, kHoldForAuthentication = 942, kDocumentEncryption = 1069;
+constexpr int32_t kInstallableActual = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                  kHoldForAuthentication = DataModelIds::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL,
+                  kDocumentEncryption = DataModelIds::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL;
 constexpr int32_t kValUserId = DataModelIds::VAL_USER_ID_10216;
 constexpr int32_t kValNotInstalled = DataModelIds::VAL_NOT_INSTALLED_11061;
 constexpr int32_t kValSecurePrint = DataModelIds::VAL_SECURE_PRINT;

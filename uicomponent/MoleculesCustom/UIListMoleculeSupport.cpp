@@ -28,7 +28,7 @@ enum : int {
   kLmsOrganization = 381,
   kLmsVoice = 382,
   kLmsEmail = 383,
-  kLmsMailbox = 384,
+  kLmsMailbox = DataModelIds::FEAT_RECIPIENT_MAILBOX_NUMBER,
   kLoadingPhonebookText = 3767,
 };
 }  // namespace

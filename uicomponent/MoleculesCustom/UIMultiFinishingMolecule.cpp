@@ -17,10 +17,16 @@ namespace {
 
 namespace MfDM = DataModelIds;
 
-constexpr int kiMfStaple = 327, kiMfPunch = 328, kiMfZFold = 802, kiMf1Staple = 317, kiMf2Staples = 319,
-              kiMf4Staples = 955, kiMfCenter = 318, kiMf2Hole = 320, kiMf3Hole = 321, kiMf4Hole = 322,
-              kiMfFold = 323, kiMfFree1 = 1152, kiMfFree2 = 1153, kiMfEffective = 477, kiMfMediaCol = 210,
-              kiMfSize = 168;
+constexpr int kiMfStaple = 327, kiMfPunch = 328, kiMfZFold = MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
+              kiMf1Staple = MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE,
+              kiMf2Staples = MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+              kiMf4Staples = MfDM::FEAT_KVND_UI_FINSHING_4_STAPLES,
+              kiMfCenter = MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+              kiMf2Hole = MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
+              kiMf3Hole = MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+              kiMf4Hole = MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, kiMfFold = 323, kiMfFree1 = 1152,
+              kiMfFree2 = 1153, kiMfEffective = MfDM::FEAT_KVND_EFFECTIVE_COL,
+              kiMfMediaCol = MfDM::FEAT_MEDIA_COL, kiMfSize = MfDM::FEAT_KVND_MEDIA_SIZE_OPTION;
 constexpr int kiMfUnspecified = MfDM::VAL_UNSPECIFIED;
 constexpr int kaiMfRowY[4] = {30, 115, 140, 225};  // staple row, punch combo, punch row, Z-fold (from the top)
 

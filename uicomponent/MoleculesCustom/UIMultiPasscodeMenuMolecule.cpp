@@ -34,7 +34,7 @@ constexpr int32_t kSecureSavedJob = DM::FEAT_KVND_SECURE_SAVED_JOB;
 constexpr int32_t kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
 constexpr int32_t kSaveInfo = DM::FEAT_SAVE_INFO;
 constexpr int32_t kSaveContext = DM::FEAT_SAVE_CONTEXT;
-constexpr int32_t kSavePassword = 640;
+constexpr int32_t kSavePassword = DM::FEAT_SAVE_PASSWORD;
 constexpr int32_t kSelectedDisplay = DataModelIds::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY;
 constexpr int32_t kValSave = DM::VAL_SAVE, kValPublic = DM::VAL_PUBLIC_8785;
 constexpr int kAddAction = 16, kDeleteAction = 17, kEditAction = 21;

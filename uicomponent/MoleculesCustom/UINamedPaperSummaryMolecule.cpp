@@ -53,8 +53,8 @@ namespace DM = DataModelIds;
 namespace {
 enum : int {
   kNpWildcard = 1,
-  kNpJob = 2,
-  kNpMediaKey = 163,
+  kNpJob = DM::FEAT_KVND_JOB,
+  kNpMediaKey = DM::FEAT_MEDIA_KEY,
   kNpPaperSize = 168,
   kNpMediaColor = 174,
   kNpMediaType = 175,
@@ -64,27 +64,27 @@ enum : int {
   kNpBackCoating = 181,
   kNpTooth = 182,
   kNpGrain = 183,
-  kNpMediaCol = 210,
-  kNpFitToPage = 219,
+  kNpMediaCol = DM::FEAT_MEDIA_COL,
+  kNpFitToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE,
   kNpSidesCoated = 443,
   kNpCoating = 444,
   kNpWeight = 483,
-  kNpActiveList = 575,
+  kNpActiveList = DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST,
   kNpComment = 578,
-  kNpNewEdit = 597,
+  kNpNewEdit = DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,
   kNpAttributePreference = 982,
   kNpValuePreference = 983,
-  kNpNewName = 2002,
+  kNpNewName = DM::FEAT_KVND_PRIV_UI_NEW_NAME,
   kNpItemCount = 2039,
   kNpSelectionCount = 2040,
-  kNpSelectedState = 2041,
-  kNpFilter = 2048,
+  kNpSelectedState = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_SELECTED_ITEM_STATE,
+  kNpFilter = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER,
   kNpPrivGrain = 2205,
   kNpPrivUncoated = 2206,
   kNpPrivColor = 2207,
   kNpPrivCoating = 2208,
   kNpPrivDescription = 2209,
-  kNpPaperCatalog = 2465,
+  kNpPaperCatalog = DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG,
   kNpUnspecified = DataModelIds::VAL_UNSPECIFIED,
   kNpAutoScale = DataModelIds::VAL_AUTO_SCALE,
   kNpUserList = DataModelIds::VAL_NAMED_PAPER_USER,
@@ -763,7 +763,9 @@ void UINamedPaperSummaryMolecule::ProcessNotification(const INotification& kroNo
     if (keSettings == DM::SETTINGS_CURRENT) {
       if (kiLeaf == kNpActiveList || kiLeaf == kNpFilter)
         refreshList();
-      else if ((kiLeaf >= 580 && kiLeaf <= 590) || kiLeaf == kNpAttributePreference || kiLeaf == kNpValuePreference)
+      else if ((kiLeaf >= DM::FEAT_KVND_NAMED_PAPER_SIZE_PREFERENCE &&
+                kiLeaf <= DM::FEAT_KVND_NAMED_PAPER_COMMENT_PREFERENCE) ||
+               kiLeaf == kNpAttributePreference || kiLeaf == kNpValuePreference)
         m_fColumnsChanged = true;
     } else if (keSettings == DM::SETTINGS_CAPABILITIES && kiLeaf == kNpNewEdit) {
       refreshList();

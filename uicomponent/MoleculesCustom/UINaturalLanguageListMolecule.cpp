@@ -42,7 +42,8 @@ namespace {
 DM::tagValueEnum NlV(int i) { return static_cast<DM::tagValueEnum>(i); }
 
 constexpr int kiNlFirstColor = DM::VAL_KVND_COLORS;
-constexpr int kiNlFirstModifier = 10486;  // the column of 10487 is 1
+// The column of the first modifier is 1.
+constexpr int kiNlFirstModifier = DM::VAL_KVND_ALL_COLORS_EXCEPT - 1;
 constexpr UINT kuiNlNoColorText = 3136;
 constexpr UINT kuiNlSentenceFormat = 1340;
 constexpr UINT kuiNlLastSentenceFormat = 1490;

@@ -22,10 +22,10 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kPclSources = 201,
-  kPclSourceNumber = 191,
-  kPclSelected = 2069,
-  kPclTemp = 816,
+  kPclSources = DM::FEAT_PCL_PAPER_SOURCE_COL,
+  kPclSourceNumber = DM::FEAT_PAPER_SOURCE_NUMBER,
+  kPclSelected = DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER,
+  kPclTemp = DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL,
   kPclCustomEffective = 2051,
   kPclPaperMenuKind = 42,
 };
@@ -68,7 +68,8 @@ bool UIPCLPaperTraysMolecule::handleMessage(const _UIWindowsMessage& krMessage) 
 void UIPCLPaperTraysMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p != nullptr && p->IsFeatureSupported(UIPaperMolecules::inContext(UIMolecule::getContext(), {kPclSources}), true)) {
-    const OdqUniquePtr<FeatureRef> kapo = p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, 210}));
+    const OdqUniquePtr<FeatureRef> kapo =
+        p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, DM::FEAT_MEDIA_COL}));
     if (kapo) kapo->SetIsSpecified(true, false);
   }
   UICompositeMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
@@ -184,9 +185,11 @@ void UIPCLPaperTraysMolecule::loadPaperSource() {
         kapoTemp->CopyFrom(koEntry);
       } else {
         kapoTemp->SetToDefaultValue();
-        const OdqUniquePtr<FeatureRef> kapoMedia = p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, 210}));
+        const OdqUniquePtr<FeatureRef> kapoMedia =
+            p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, DM::FEAT_MEDIA_COL}));
         if (kapoMedia && kapoMedia->IsDefaultSpecified()) {
-          const OdqUniquePtr<FeatureRef> kapoEffective = p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, 477, 210}));
+          const OdqUniquePtr<FeatureRef> kapoEffective = p->GetFeature(
+              UIPaperMolecules::fromTop({kPclTemp, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}));
           if (kapoEffective) kapoEffective->SetIsSpecified(true, false);
         }
         const SettingIdentifier koNumber = UIPaperMolecules::fromTop({kPclTemp, kPclSourceNumber});

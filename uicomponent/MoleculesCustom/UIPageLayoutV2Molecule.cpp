@@ -37,10 +37,15 @@ namespace {
 
 namespace PlDM = DataModelIds;
 
-constexpr int kiFeatLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT, kiFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET, kiFeatBookletCreation = DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, kiFeatBookletCreationState = DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION,
-              kiFeatEnforced = 2436, kiFeatBookletLayout = 2408, kiFeatBookletDialogOpen = 2195,
-              kiFeatLayoutState = 2090, kiFeatBookletOptions = 2091, kiFeatOneSidedDisabled = 2211,
-              kiFeatInserts = 417, kiFeatExceptions = 416, kiFeatNoFinishing = 408, kiFeatSimpleFinishing = 1013;
+constexpr int kiFeatLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT,
+              kiFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET,
+              kiFeatBookletCreation = DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET,
+              kiFeatBookletCreationState = DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION,
+              kiFeatEnforced = 2436, kiFeatBookletLayout = PlDM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT,
+              kiFeatBookletDialogOpen = PlDM::FEAT_KVND_PRIV_BOOKLET_CREATION_OPEN, kiFeatLayoutState = 2090,
+              kiFeatBookletOptions = 2091, kiFeatOneSidedDisabled = 2211, kiFeatInserts = 417,
+              kiFeatExceptions = 416, kiFeatNoFinishing = PlDM::FEAT_KVND_UI_FINSHING_NONE,
+              kiFeatSimpleFinishing = PlDM::FEAT_KVND_UI_FINSHING_SIMPLE;
 constexpr int kiValFirstLayout = DataModelIds::VAL_1_UP;
 constexpr int kiValImposedByDriver = DataModelIds::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER;
 constexpr int kiPageLayoutKind = 34;

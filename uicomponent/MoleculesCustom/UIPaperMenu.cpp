@@ -31,9 +31,9 @@ using UIPaperMolecules::inTray;
 using UIPaperMolecules::optionValue;
 
 constexpr int kUnspecified = DM::VAL_UNSPECIFIED;
-constexpr int kConnection = 421;
+constexpr int kConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
 constexpr int kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
-constexpr int kTrays = 192;
+constexpr int kTrays = DM::FEAT_INPUT_TRAYS_COL;
 constexpr int kFuserPosition = 855;
 constexpr int kPostFuser = DataModelIds::VAL_POST_FUSER;
 constexpr int kTrayName = 710;
@@ -41,7 +41,8 @@ constexpr int kTrayLevel = 195;
 constexpr int kTrayStatus = 196;
 constexpr int kTrayEmpty = DataModelIds::VAL_EMPTY_7561;
 constexpr int kUnspecifiedText = 3202;
-constexpr int kFitToNewSize = 980, kCustomTypesSource = 1026;
+constexpr int kFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE,
+              kCustomTypesSource = DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
 
 bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
   return p != nullptr && p->IsFeatureSupported(kro, true);
@@ -60,15 +61,25 @@ bool CapabilityDisabled(DataModelFeatureServices* p, const SettingIdentifier& kr
   return kapoCaps && kapoCaps->GetInterpretedState().IsDisabled();
 }
 
-SettingIdentifier SizeOf(const ListOfFeaturesRef& kro) { return inContext(kro, {477, 210, 168}); }
-SettingIdentifier TypeOf(const ListOfFeaturesRef& kro) { return inContext(kro, {477, 210, 175}); }
-SettingIdentifier ColourOf(const ListOfFeaturesRef& kro) { return inContext(kro, {210, 174}); }
-SettingIdentifier WeightOf(const ListOfFeaturesRef& kro) { return inContext(kro, {210, 179}); }
-SettingIdentifier ApplicationSizeOf(const ListOfFeaturesRef& kro) { return inContext(kro, {478, 210, 168}); }
+SettingIdentifier SizeOf(const ListOfFeaturesRef& kro) {
+  return inContext(kro, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+}
+SettingIdentifier TypeOf(const ListOfFeaturesRef& kro) {
+  return inContext(kro, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
+}
+SettingIdentifier ColourOf(const ListOfFeaturesRef& kro) {
+  return inContext(kro, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR});
+}
+SettingIdentifier WeightOf(const ListOfFeaturesRef& kro) {
+  return inContext(kro, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC});
+}
+SettingIdentifier ApplicationSizeOf(const ListOfFeaturesRef& kro) {
+  return inContext(kro, {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+}
 
 // Whether the device's option of that tray carries a restriction button message.
 bool TrayRestricted(DataModelFeatureServices* p, const ListOfFeaturesRef& kroContext, int iTray) {
-  const SettingIdentifier koInputTray = inContext(kroContext, {210, 193});
+  const SettingIdentifier koInputTray = inContext(kroContext, {DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY});
   if (!Supported(p, koInputTray)) return false;
   const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(koInputTray).GetOptionCapabilities();
   if (!kapo) return false;

@@ -31,11 +31,12 @@ using UIPaperMolecules::inContext;
 using UIPaperMolecules::optionValue;
 
 constexpr int kMoleculeKind = 42, kSizeFeature = 168;
-constexpr int kAdvancedPaperState = 2086, kApsNormal = DM::VAL_KVND_PRIV_UI_APS_NORMAL, kRecentType = 2410;
+constexpr int kAdvancedPaperState = DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE,
+              kApsNormal = DM::VAL_KVND_PRIV_UI_APS_NORMAL, kRecentType = 2410;
 constexpr int kPrePunched = DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833;
-constexpr int kClipsPunchedMedia = 825;
-constexpr int kInstalledOptions = 926;
-constexpr int kHolePunchUnit = 264;
+constexpr int kClipsPunchedMedia = DM::FEAT_KVND_DEVICE_CLIPS_PUNCHED_MEDIA;
+constexpr int kInstalledOptions = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
+constexpr int kHolePunchUnit = DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL;
 constexpr int kPunchUnknown = DataModelIds::VAL_PUNCH_UNKNOWN;
 constexpr int kPunchUnknownDialog = 239, kPrePunchedDialog = 238;
 constexpr int kCustomSizeDelete = 21033;
@@ -168,10 +169,13 @@ void UIPaperMenuMolecule::collectReachableTargets(SetOfSettingIds& ro) {
   UIMenuMolecule::collectReachableTargets(ro);
   if (m_pFeatureServices == nullptr) return;
   const ListOfFeaturesRef koContext = getContext();
-  if (m_pFeatureServices->IsFeatureSupported(UIPaperMolecules::fromTop({210, 174}), true))
-    ro.InsertSetting(inContext(koContext, {210, 174}));
-  ro.InsertSetting(inContext(koContext, {477, 210, 175}));
-  ro.InsertSetting(inContext(koContext, {477, 210, 168}));
+  if (m_pFeatureServices->IsFeatureSupported(
+          UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}), true))
+    ro.InsertSetting(inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}));
+  ro.InsertSetting(
+      inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
+  ro.InsertSetting(inContext(
+      koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
   ro.InsertSetting(inContext(koContext, {papermenumolecule::kAdvancedPaperState}));
 }
 
@@ -191,7 +195,9 @@ void UIPaperMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuItemB
   const auto* kpTray = kpItem->getKind() == 10 ? dynamic_cast<const UIMenuItemPaperTrayData*>(kpItem) : nullptr;
   if (koContext.GetFeatureIdWithContextRef().IsFeatJob() && (IsPaperLeaf(kiLeaf) || kpTray != nullptr))
     writeOption(UIPaperMolecules::fromTop({kAdvancedPaperState}), kApsNormal);
-  if (kiLeaf == kRecentType) writeOption(inContext(koContext, {477, 210, 175}), kpItem->getValue());
+  if (kiLeaf == kRecentType)
+    writeOption(inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                kpItem->getValue());
   if (kpTray == nullptr) {
     UIMenuMolecule::processUserSelection(hwndOwner, kpItem);
     return;
@@ -205,11 +211,15 @@ void UIPaperMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuItemB
     if (m_pEventProcessor == nullptr || !m_pEventProcessor->displayConditionalDialog(kiDialog, koContext, hwndOwner))
       return;
   }
-  writeOption(inContext(koContext, {477, 210, 168}), kpTray->m_iSize);
-  writeOption(inContext(koContext, {477, 210, 175}), kpTray->m_iType);
-  writeOption(inContext(koContext, {980}), kpTray->m_iSize);
-  if (m_pFeatureServices->IsFeatureSupported(inContext(koContext, {210, 174}), true))
-    writeOption(inContext(koContext, {210, 174}), kpTray->m_iColour);
+  writeOption(inContext(koContext,
+                        {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
+              kpTray->m_iSize);
+  writeOption(inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+              kpTray->m_iType);
+  writeOption(inContext(koContext, {DM::FEAT_KVND_FIT_TO_NEW_SIZE}), kpTray->m_iSize);
+  if (m_pFeatureServices->IsFeatureSupported(inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
+                                             true))
+    writeOption(inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}), kpTray->m_iColour);
 }
 
 void UIPaperMenuMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
@@ -220,7 +230,10 @@ void UIPaperMenuMolecule::ProcessNotification(const INotification& kroNotificati
       (kp->GetParam() == static_cast<UIMolecule*>(this) || kp->GetParam() == static_cast<UIMenuMolecule*>(this))) {
     const ListOfFeaturesRef koContext = getContext();
     const SettingIdentifier& koSetting = kp->GetFeatureIdWithContext();
-    if (koSetting == inContext(koContext, {477, 210, 168}) || koSetting == inContext(koContext, {478, 210, 168})) {
+    if (koSetting == inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION}) ||
+        koSetting == inContext(koContext, {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION})) {
       OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
       m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(
           EventId(static_cast<DataModelIds::EventEnum>(papermenumolecule::kCustomSizeDelete)), koSetting, nullptr));

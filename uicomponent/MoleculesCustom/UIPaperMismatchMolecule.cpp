@@ -26,10 +26,10 @@ enum : int {
   kPmmTypeDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6810,
   kPmmColorDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6775,
   kPmmAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
-  kPmmTrays = 192,
+  kPmmTrays = DM::FEAT_INPUT_TRAYS_COL,
   kPmmTrayName = 710,
-  kPmmResolution = 2323,
-  kPmmAlerts = 879,
+  kPmmResolution = DM::FEAT_KVND_PRIV_UI_TYPE_MISMATCH_RESOLUTION,
+  kPmmAlerts = DM::FEAT_ALERT_STATUS_COL,
 };
 constexpr int kPmmUnspecified = UIPaperMolecules::kiUnspecified;
 
@@ -100,10 +100,14 @@ void UIPaperMismatchMolecule::observe(bool fRegister) {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
-  const SettingIdentifier aoSettings[] = {UIPaperMolecules::inContext(koContext, {477, 210, 168}),
-                                          UIPaperMolecules::inContext(koContext, {210, 174}),
-                                          UIPaperMolecules::inContext(koContext, {477, 210, 175}),
-                                          UIPaperMolecules::fromTop({210, 193}), UIPaperMolecules::fromTop({kPmmAlerts})};
+  const SettingIdentifier aoSettings[] = {
+      UIPaperMolecules::inContext(
+          koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
+      UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
+      UIPaperMolecules::inContext(koContext,
+                                  {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+      UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}),
+      UIPaperMolecules::fromTop({kPmmAlerts})};
   for (const SettingIdentifier& kro : aoSettings) {
     if (fRegister)
       UIMolecule::m_pFeatureServices->RegisterObserver(*this, koAny, kro, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -146,9 +150,14 @@ CXString UIPaperMismatchMolecule::buildMismatchText(bool fWithColor, int iSize, 
     if (!str.empty()) str += u", ";
     str += static_cast<LPCWSTR>(krcs);
   };
-  if (iType != kPmmUnspecified) add(getValueDisplayString(UIPaperMolecules::inContext(koContext, {477, 210, 175}), iType));
+  if (iType != kPmmUnspecified)
+    add(getValueDisplayString(
+        UIPaperMolecules::inContext(koContext,
+                                    {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+        iType));
   if (fWithColor && iColor != kPmmUnspecified)
-    add(getValueDisplayString(UIPaperMolecules::inContext(koContext, {210, 174}), iColor));
+    add(getValueDisplayString(
+        UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}), iColor));
   str += u" ";
   str += static_cast<LPCWSTR>(krcsMessage);
   return CXString(str.c_str());
@@ -183,9 +192,9 @@ UIPellorPaperMismatchMolecule::~UIPellorPaperMismatchMolecule() = default;
 void UIPellorPaperMismatchMolecule::updateMismatchDisplay() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
-  const int kiSize = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {477, 210, 168}));
-  const int kiType = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {477, 210, 175}));
-  const int kiColor = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {210, 174}));
+  const int kiSize = UIPaperMolecules::effectiveSize(p, koContext);
+  const int kiType = UIPaperMolecules::effectiveType(p, koContext);
+  const int kiColor = UIPaperMolecules::paperColour(p, koContext);
   const bool kfSize = kiSize != kPmmUnspecified && kiSize != kPmmMixedSizes;
   const bool kfType = kiType != kPmmUnspecified && kiType != kPmmTypeDefault;
   const bool kfColor = kiColor != kPmmUnspecified && kiColor != kPmmColorDefault;
@@ -268,9 +277,10 @@ void UIGlinterNoPushPaperMismatchMolecule::showBlock(bool fShow) {
 void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
-  const int kiSize = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {477, 210, 168}));
-  const int kiType = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {477, 210, 175}));
-  const int kiTray = UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({210, 193}));
+  const int kiSize = UIPaperMolecules::effectiveSize(p, koContext);
+  const int kiType = UIPaperMolecules::effectiveType(p, koContext);
+  const int kiTray =
+      UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}));
   const bool kfSize = kiSize != kPmmUnspecified && kiSize != kPmmMixedSizes;
   const bool kfType = kiType != kPmmUnspecified;
   const unsigned kuiTrays = PmmTrayCount(p);

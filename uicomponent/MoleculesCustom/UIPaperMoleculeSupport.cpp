@@ -41,6 +41,20 @@ int optionValue(DataModelFeatureServices* p, const SettingIdentifier& kro) {
   return static_cast<int>(oValue.GetValueEnum());
 }
 
+int effectiveSize(DataModelFeatureServices* p, const ListOfFeaturesRef& kroContext) {
+  return optionValue(p, inContext(kroContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                               DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+}
+
+int effectiveType(DataModelFeatureServices* p, const ListOfFeaturesRef& kroContext) {
+  return optionValue(
+      p, inContext(kroContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
+}
+
+int paperColour(DataModelFeatureServices* p, const ListOfFeaturesRef& kroContext) {
+  return optionValue(p, inContext(kroContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}));
+}
+
 bool booleanValue(DataModelFeatureServices* p, const SettingIdentifier& kro) {
   if (p == nullptr) return false;
   bool f = false;

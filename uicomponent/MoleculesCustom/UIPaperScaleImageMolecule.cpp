@@ -32,7 +32,8 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiScaleOrientation = 3, kiScaleFitTo = 160, kiScaleAnchor = 161;
+constexpr int kiScaleOrientation = DM::FEAT_KVND_MS_ORIENTATION, kiScaleFitTo = DM::FEAT_KVND_SCALING_FIT_TO,
+              kiScaleAnchor = DM::FEAT_KVND_ANCHOR_POINT;
 constexpr int kiScalePortrait = DM::VAL_MS_PORTRAIT, kiScaleLandscape = DM::VAL_MS_LANDSCAPE;
 constexpr DWORD kdwScaleImageStyle = 14;
 

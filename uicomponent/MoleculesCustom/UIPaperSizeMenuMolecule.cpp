@@ -23,10 +23,10 @@ namespace DM = DataModelIds;
 
 namespace {
 constexpr int kPsmmRangeDialog = 232, kPsmmDeleteEvent = 21033;
-constexpr int kPsmmFitMode = 219;
+constexpr int kPsmmFitMode = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
 constexpr int kPsmmAutoScale = DM::VAL_AUTO_SCALE;
 constexpr int kPsmmManualScale = DataModelIds::VAL_MANUAL_SCALE;
-constexpr int kPsmmScale = 160;
+constexpr int kPsmmScale = DM::FEAT_KVND_SCALING_FIT_TO;
 }  // namespace
 
 UIPaperSizeMenuMolecule::UIPaperSizeMenuMolecule(const _UIMoleculeInitStruct& krInit) : UIMenuMolecule(krInit) {}

@@ -24,12 +24,12 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kPsmInfoButton = 2185,
-  kPsmMismatchType = 2186,
-  kPsmConnection = 421,
+  kPsmInfoButton = DM::FEAT_KVND_PRIV_UI_PAPER_INFO_BUTTON,
+  kPsmMismatchType = DM::FEAT_KVND_PRIV_UI_PAPER_MISMATCH_TYPE,
+  kPsmConnection = DM::FEAT_KVND_DEVICE_CONNECTION,
   kPsmConnectedWithData = DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA,
-  kPsmTrays = 192,
-  kPsmJobType = 36,
+  kPsmTrays = DM::FEAT_INPUT_TRAYS_COL,
+  kPsmJobType = DM::FEAT_KVND_JOB_TYPE,
   kPsmFax = DataModelIds::VAL_FAX_7894,
   kPsmMixedSizes = DataModelIds::VAL_MIXED_SIZES,
   kPsmTypeDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6810,
@@ -46,8 +46,8 @@ bool PsmMatches(int iTray, int iRequest) { return iTray == kPsmUnspecified || iT
 
 UIPaperSummaryMolecule::UIPaperSummaryMolecule(const _UIMoleculeInitStruct& krInit) : UISummaryMolecule(krInit) {
   if (m_pFeatureServices != nullptr)
-    m_apoInputTrayMessages =
-        std::make_unique<UIOptionCapabilityCache>(UIPaperMolecules::fromTop({210, 193}), *m_pFeatureServices);
+    m_apoInputTrayMessages = std::make_unique<UIOptionCapabilityCache>(
+        UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}), *m_pFeatureServices);
 }
 
 UIPaperSummaryMolecule::~UIPaperSummaryMolecule() = default;
@@ -56,10 +56,13 @@ void UIPaperSummaryMolecule::observe(bool fRegister) {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
-  const SettingIdentifier aoSettings[] = {UIPaperMolecules::fromTop({kPsmInfoButton}),
-                                          UIPaperMolecules::inContext(koContext, {477, 210, 168}),
-                                          UIPaperMolecules::inContext(koContext, {210, 174}),
-                                          UIPaperMolecules::inContext(koContext, {477, 210, 175})};
+  const SettingIdentifier aoSettings[] = {
+      UIPaperMolecules::fromTop({kPsmInfoButton}),
+      UIPaperMolecules::inContext(
+          koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
+      UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
+      UIPaperMolecules::inContext(koContext,
+                                  {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})};
   for (const SettingIdentifier& kro : aoSettings) {
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koAny, kro, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -110,9 +113,9 @@ void UIPaperSummaryMolecule::updateMismatchType() {
       UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({kPsmConnection})) != kPsmConnectedWithData)
     return;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
-  const int kiSize = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {477, 210, 168}));
-  const int kiType = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {477, 210, 175}));
-  const int kiColor = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {210, 174}));
+  const int kiSize = UIPaperMolecules::effectiveSize(p, koContext);
+  const int kiType = UIPaperMolecules::effectiveType(p, koContext);
+  const int kiColor = UIPaperMolecules::paperColour(p, koContext);
   const bool kfAnySize = kiSize == kPsmUnspecified || kiSize == kPsmMixedSizes;
   const bool kfAnyType = kiType == kPsmUnspecified || kiType == kPsmTypeDefault || kiType == kPsmTypeReady;
   const bool kfAnyColor = kiColor == kPsmUnspecified || kiColor == kPsmColorDefault || kiColor == kPsmColorReady;
@@ -169,7 +172,9 @@ CXString UIPaperSummaryMolecule::adjustInfoButtonMessage(const CXString& krcsTex
   const std::u16string kstrHead = kstr.substr(0, kn), kstrTail = kstr.substr(kn);
   auto text = [](const CXString& krcs) { return std::u16string(static_cast<LPCWSTR>(krcs)); };
   const std::u16string kstrSize = text(UIPaperMolecules::pageSizeText(
-      p, UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {477, 210, 168}))));
+      p, UIPaperMolecules::optionValue(
+             p, UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                        DM::FEAT_KVND_MEDIA_SIZE_OPTION}))));
   auto valueText = [&](std::initializer_list<int> il) {
     const int kiValue = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, il));
     return kiValue == kPsmUnspecified ? std::u16string()

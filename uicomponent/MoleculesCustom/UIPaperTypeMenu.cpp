@@ -21,7 +21,8 @@ namespace DM = DataModelIds;
 using UIPaperMolecules::inContext;
 using UIPaperMolecules::optionValue;
 
-constexpr int kUnspecified = DM::VAL_UNSPECIFIED, kEnvelope = DM::VAL_ENVELOPE_6806, kRecentTypes = 2410;
+constexpr int kUnspecified = DM::VAL_UNSPECIFIED, kEnvelope = DM::VAL_ENVELOPE_6806,
+              kRecentTypes = DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU;
 constexpr int kFirstCustomType = DM::VAL_CUSTOM_MEDIA_TYPE_1_10650;
 constexpr int kLastCustomType = DM::VAL_CUSTOM_MEDIA_TYPE_150_10799;
 constexpr int kEnvelopePageType = 25002;
@@ -114,7 +115,8 @@ void UIPaperTypeMenu::addMenuSections() {
 
 void UIPaperTypeMenu::addCustomMediaTypeItems(const UIMenuSectionData*, bool&, int&) {
   using namespace papertypemenu;
-  const SettingIdentifier koType = inContext(m_oPath, {477, 210, 175});
+  const SettingIdentifier koType =
+      inContext(m_oPath, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
   const OdqUniquePtr<const OptionCapability> kapo = Capability(m_pFeatureServices, koType);
   if (!kapo) return;
   const int kiCurrent = optionValue(m_pFeatureServices, koType);
@@ -139,13 +141,17 @@ void UIPaperTypeMenu::addRecentMediaTypeItems(const UIMenuSectionData*, bool&, i
   const bool kfRecentDisabled = kapoRecent->GetInterpretedState().IsDisabled();
   // The types the job's type capability enables.
   std::vector<int> viEnabled;
-  if (const OdqUniquePtr<const OptionCapability> kapoJob = Capability(p, UIPaperMolecules::fromTop({477, 210, 175})))
+  if (const OdqUniquePtr<const OptionCapability> kapoJob = Capability(
+          p,
+          UIPaperMolecules::fromTop({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})))
     for (int i = 0; i < kapoJob->GetNumberOfValues(); ++i) {
       const OptionWithState& kro = kapoJob->GetOptionWithState(static_cast<unsigned int>(i));
       if (!kro.GetInterpretedState().IsDisabled()) viEnabled.push_back(static_cast<int>(kro.GetValueId().GetValueEnum()));
     }
-  const int kiType = optionValue(p, inContext(m_oPath, {477, 210, 175}));
-  const int kiSize = optionValue(p, inContext(m_oPath, {477, 210, 168}));
+  const int kiType = optionValue(
+      p, inContext(m_oPath, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
+  const int kiSize = optionValue(p, inContext(m_oPath, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                        DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
   const bool kfSpecialPage = ContextHolds(m_oPath, {805, 804, 198, 197});
   bool fEnvelopeSize = false;
   if (MediaHandler* pMedia = UIPaperMolecules::mediaHandler(p); pMedia != nullptr && kiSize != kUnspecified)

@@ -27,11 +27,22 @@ namespace passcodehelper {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kJob = 2, kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = DataModelIds::FEAT_JOB_SAVE_DISPOSITION, kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
-constexpr int32_t kJobPassword = 638, kSavePassword = 640, kSaveContext = 635, kAdvancedSecurePrint = 645;
-constexpr int32_t kInstallableActual = 926, kHoldForAuthentication = 942;
-constexpr int32_t kSecurePrintPasscode = 2055, kSavePasscode = 2318, kRequiredMessage = 2057, kRandomPasscode = 2058;
-constexpr int32_t kFriendlyName = 2349, kSelectedDisplay = 2350, kPasscodeBranch = 2352, kManagementType = 2353;
+constexpr int32_t kJob = 2, kJobType = DM::FEAT_KVND_JOB_TYPE,
+                  kSecureSavedJob = DM::FEAT_KVND_SECURE_SAVED_JOB,
+                  kJobSaveDisposition = DataModelIds::FEAT_JOB_SAVE_DISPOSITION,
+                  kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
+constexpr int32_t kJobPassword = DM::FEAT_JOB_PASSWORD, kSavePassword = DM::FEAT_SAVE_PASSWORD,
+                  kSaveContext = DM::FEAT_SAVE_CONTEXT,
+                  kAdvancedSecurePrint = DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT;
+constexpr int32_t kInstallableActual = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                  kHoldForAuthentication = DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL;
+constexpr int32_t kSecurePrintPasscode = 2055, kSavePasscode = DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE,
+                  kRequiredMessage = DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG,
+                  kRandomPasscode = DM::FEAT_KVND_PRIV_UI_RANDOM_PASSCODE;
+constexpr int32_t kFriendlyName = DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME,
+                  kSelectedDisplay = DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY,
+                  kPasscodeBranch = DM::FEAT_KVND_PRIV_UI_PASSCODE_BRANCH,
+                  kManagementType = DM::FEAT_KVND_PRIV_UI_PASSCODE_MANAGEMENT_TYPE;
 constexpr int32_t kValSecurePrint = DM::VAL_SECURE_PRINT;
 constexpr int32_t kValSave = DM::VAL_SAVE;
 constexpr int32_t kValPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;

@@ -14,12 +14,12 @@ using UIPaperMolecules::kiUnspecified;
 
 namespace {
 enum : int {
-  kPtTrays = 192,
+  kPtTrays = DM::FEAT_INPUT_TRAYS_COL,
   kPtMediaSize = 168,
-  kPtMediaColor = 174,
+  kPtMediaColor = DM::FEAT_MEDIA_COLOR,
   kPtMediaType = 175,
   kPtInputTray = 193,
-  kPtMediaCol = 210,
+  kPtMediaCol = DM::FEAT_MEDIA_COL,
   kPtEffective = 477,
   kPtTrayName = 710,
   kPtAlerts = 879,

@@ -36,9 +36,14 @@
 
 namespace printwithselection {
 namespace DM = DataModelIds;
-constexpr int32_t kPrintWith = 636, kJobId = 735, kContext = 734, kSavePassword = 640, kPasswordEncryption = 641;
-constexpr int32_t kPrintWithPasscode = 2156, kPersonalJobs = 461, kSharedJobs = 462, kJobKey = 464;
-constexpr int32_t kMoveUp = 2160, kMoveDown = 2161;
+constexpr int32_t kPrintWith = DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kJobId = DM::FEAT_SAVE_JOB_ID,
+                  kContext = DM::FEAT_PRINT_WITH_CONTEXT, kSavePassword = DM::FEAT_SAVE_PASSWORD,
+                  kPasswordEncryption = DM::FEAT_SAVE_PASSWORD_ENCRYPTION;
+constexpr int32_t kPrintWithPasscode = DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE,
+                  kPersonalJobs = DM::FEAT_KVND_PERSONAL_SAVED_JOBS,
+                  kSharedJobs = DM::FEAT_KVND_SHARED_SAVED_JOBS, kJobKey = DM::FEAT_KVND_SAVED_JOB_KEY;
+constexpr int32_t kMoveUp = DM::FEAT_KVND_PRIV_PRINT_WITH_MOVE_UP,
+                  kMoveDown = DM::FEAT_KVND_PRIV_PRINT_WITH_MOVE_DOWN;
 constexpr int32_t kValSuppliedPdl = DM::VAL_SUPPLIED_PDL;
 constexpr int32_t kValPublic = DM::VAL_PUBLIC_9661;
 constexpr int32_t kValPrivate = DM::VAL_PRIVATE_9662;

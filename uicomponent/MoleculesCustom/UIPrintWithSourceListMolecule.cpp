@@ -38,8 +38,10 @@
 
 namespace printwithsource {
 namespace DM = DataModelIds;
-constexpr int32_t kPrintWith = 636, kPersonalJobs = 461, kSharedJobs = 462, kJobKey = 464;
-constexpr int32_t kWhichJobs = 468, kShowMru = 469, kFilter = 2157;
+constexpr int32_t kPrintWith = DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kPersonalJobs = 461, kSharedJobs = 462,
+                  kJobKey = DM::FEAT_KVND_SAVED_JOB_KEY;
+constexpr int32_t kWhichJobs = DM::FEAT_KVND_PRINT_WITH_JOBS, kShowMru = 469,
+                  kFilter = DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER;
 constexpr int32_t kPersonalOnly = DM::VAL_PRINT_WITH_PERSONAL, kSharedOnly = DM::VAL_PRINT_WITH_SHARED;
 constexpr DM::EventEnum kRefreshList = static_cast<DM::EventEnum>(21014);
 constexpr DM::EventEnum kAddSelection = static_cast<DM::EventEnum>(21056);

@@ -36,8 +36,11 @@ namespace savedsettings {
 
 namespace DM = DataModelIds;
 
-constexpr int kOwnList = 220, kSharedList = 565, kUserSettings = DataModelIds::FEAT_KVND_USER_SETTINGS, kNewName = 2002, kSettingString = 2106,
-              kSharedSetting = 2197, kSharePreset = 2458, kShareOn = DataModelIds::VAL_ON_11316;
+constexpr int kOwnList = 220, kSharedList = 565, kUserSettings = DataModelIds::FEAT_KVND_USER_SETTINGS,
+              kNewName = DM::FEAT_KVND_PRIV_UI_NEW_NAME,
+              kSettingString = DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING,
+              kSharedSetting = DM::FEAT_KVND_PRIV_UI_SHARED_SAVED_SETTING,
+              kSharePreset = DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET, kShareOn = DataModelIds::VAL_ON_11316;
 constexpr int kAppDefaults = DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS;
 constexpr int kFirstRunTimeValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
 constexpr int kAppDefaultsText = 2486;

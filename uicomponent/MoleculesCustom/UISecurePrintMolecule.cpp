@@ -32,9 +32,13 @@
 namespace secureprint {
 
 namespace DM = DataModelIds;
-constexpr int32_t kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = 202, kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
-constexpr int32_t kJobPassword = 638, kSavePassword = 640, kSaveContext = 635;
-constexpr int32_t kSecurePrintPasscode = 2055, kSavePasscode = 2318, kOkToEnableConfirm = 2056;
+constexpr int32_t kJobType = DM::FEAT_KVND_JOB_TYPE, kSecureSavedJob = DM::FEAT_KVND_SECURE_SAVED_JOB,
+                  kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION,
+                  kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
+constexpr int32_t kJobPassword = DM::FEAT_JOB_PASSWORD, kSavePassword = DM::FEAT_SAVE_PASSWORD,
+                  kSaveContext = DM::FEAT_SAVE_CONTEXT;
+constexpr int32_t kSecurePrintPasscode = DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE,
+                  kSavePasscode = DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE, kOkToEnableConfirm = 2056;
 constexpr int32_t kValSecurePrint = DM::VAL_SECURE_PRINT;
 constexpr int32_t kValSave = DM::VAL_SAVE;
 constexpr int32_t kValPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;

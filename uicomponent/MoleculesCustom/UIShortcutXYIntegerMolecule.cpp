@@ -38,7 +38,7 @@ namespace DM = DataModelIds;
 namespace {
 enum : int {
   kSxNone = 1,
-  kSxPrintWatermark = 2280,
+  kSxPrintWatermark = DM::FEAT_KVND_PRIV_UI_WM,
   kSxHorizontal = 2308,
   kSxFaxHorizontal = 2398,
   kSxTextKind = 12,

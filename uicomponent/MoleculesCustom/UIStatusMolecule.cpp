@@ -54,14 +54,23 @@ namespace {
 namespace SmDM = DataModelIds;
 
 // Features (dictionary numbers).
-constexpr int kiFeatAlerts = 879, kiFeatAlertArea = DataModelIds::FEAT_ALERT_FUNCTIONAL_AREA, kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF, kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED,
-              kiFeatAlertSeverity = 883;
-constexpr int kiFeatColorants = 887, kiFeatColorant = DataModelIds::FEAT_COLORANT, kiFeatColorantLevel = DataModelIds::FEAT_COLORANT_LEVEL;
-constexpr int kiFeatTrays = 192, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL, kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS, kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME,
-              kiFeatTrayPaperPath = 856, kiFeatEffective = 477, kiFeatMediaCol = 210, kiFeatSizeOption = 168,
-              kiFeatMediaType = 175, kiFeatMediaColor = 174;
-constexpr int kiFeatOneTouch = 2455, kiFeatConnection = 421, kiFeatFamily = 285, kiFeatOperations = 619,
-              kiFeatJobType = 36, kiFeatUiTray = 2087;
+constexpr int kiFeatAlerts = SmDM::FEAT_ALERT_STATUS_COL,
+              kiFeatAlertArea = DataModelIds::FEAT_ALERT_FUNCTIONAL_AREA,
+              kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF,
+              kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED, kiFeatAlertSeverity = 883;
+constexpr int kiFeatColorants = SmDM::FEAT_COLORANT_HOUSING_COL, kiFeatColorant = DataModelIds::FEAT_COLORANT,
+              kiFeatColorantLevel = DataModelIds::FEAT_COLORANT_LEVEL;
+constexpr int kiFeatTrays = SmDM::FEAT_INPUT_TRAYS_COL, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL,
+              kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS,
+              kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME, kiFeatTrayPaperPath = SmDM::FEAT_TRAY_PAPER_PATH,
+              kiFeatEffective = SmDM::FEAT_KVND_EFFECTIVE_COL, kiFeatMediaCol = SmDM::FEAT_MEDIA_COL,
+              kiFeatSizeOption = SmDM::FEAT_KVND_MEDIA_SIZE_OPTION, kiFeatMediaType = SmDM::FEAT_MEDIA_TYPE,
+              kiFeatMediaColor = SmDM::FEAT_MEDIA_COLOR;
+constexpr int kiFeatOneTouch = SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED,
+              kiFeatConnection = SmDM::FEAT_KVND_DEVICE_CONNECTION,
+              kiFeatFamily = SmDM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY,
+              kiFeatOperations = SmDM::FEAT_OPERATIONS, kiFeatJobType = SmDM::FEAT_KVND_JOB_TYPE,
+              kiFeatUiTray = SmDM::FEAT_KVND_PRIV_UI_TRAY;
 
 // Values.
 constexpr int kiValCritical = DataModelIds::VAL_CRITICAL;

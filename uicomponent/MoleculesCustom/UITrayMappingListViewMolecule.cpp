@@ -37,14 +37,14 @@ using UIPaperMolecules::kiUnspecified;
 
 namespace {
 enum : int {
-  kTmPrinter = 2333,
-  kTmDocumentTray = 2334,
-  kTmDeviceTray = 2335,
-  kTmManualName = 2342,
-  kTmManualBinId = 2343,
-  kTmUnsupportedText = 2344,
+  kTmPrinter = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER,
+  kTmDocumentTray = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
+  kTmDeviceTray = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY,
+  kTmManualName = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME,
+  kTmManualBinId = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID,
+  kTmUnsupportedText = DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_MSG,
   kTmUnsupportedChoice = 2345,
-  kTmSelectionCount = 2346,
+  kTmSelectionCount = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT,
   kTmMappingComplete = 2347,
   kTmDocumentTrayChosen = 2348,
   kTmSelectAllOffered = 2354,

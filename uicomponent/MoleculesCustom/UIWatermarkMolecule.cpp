@@ -59,11 +59,12 @@ namespace {
 
 namespace WmDM = DataModelIds;
 
-constexpr int kiFeatStore = 2280;
-constexpr int kiFeatTypePrint = 2237, kiFeatTypeFax = 2247;
+constexpr int kiFeatStore = WmDM::FEAT_KVND_PRIV_UI_WM;
+constexpr int kiFeatTypePrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+              kiFeatTypeFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS;
 constexpr int kiFeatNamePrint = 2236, kiFeatNameFax = 2401;
 constexpr int kiFeatTextPrint = 2238, kiFeatTextFax = 2248;
-constexpr int kiFeatTimeStamp = 2239;
+constexpr int kiFeatTimeStamp = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS;
 constexpr int kiValTextPrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT;
 constexpr int kiValTimeStamp = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP;
 constexpr int kiValPicturePrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE;
@@ -468,7 +469,8 @@ int UIWatermarkMolecule::restoreWatermark() {
 
 namespace {
 
-constexpr int kiFeatColourOptions = 2245, kiValColourPreview = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR;
+constexpr int kiFeatColourOptions = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS,
+              kiValColourPreview = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR;
 
 // The parts of a packed DIB that fit its block: stride and row count in full
 // width, the colour table (implied for 8 bits and fewer without one).
@@ -948,7 +950,8 @@ void UIWatermarkMolecule::justifyPicture(int iPw, int iPh, int iScale, int iXMin
 
 namespace {
 
-constexpr int kiFeatAnglePrint = 2305, kiFeatAngleFax = 2314;
+constexpr int kiFeatAnglePrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE,
+              kiFeatAngleFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE;
 constexpr int kiEvJustificationButtons = 21186;
 constexpr int kiFeatPictureFilePrint = 2240, kiFeatPictureFileFax = 2281;
 
@@ -1037,7 +1040,10 @@ bool UIWatermarkMolecule::choosePictureFile() {
 namespace {
 
 constexpr UINT kuWmButtonDown = 0x87D0, kuWmButtonUp = 0x87D1, kuWmMouseMove = 0x87D2;
-constexpr int kiFeatXMilliPrint = 2308, kiFeatYMilliPrint = 2309, kiFeatXMilliFax = 2398, kiFeatYMilliFax = 2399;
+constexpr int kiFeatXMilliPrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+              kiFeatYMilliPrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+              kiFeatXMilliFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI,
+              kiFeatYMilliFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI;
 
 POINT WmMousePoint(LPARAM l) {
   return POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(l))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(l)))};
@@ -1186,7 +1192,8 @@ void UIWatermarkMolecule::findPaperSizeValue(int& riValue) {
       m_fPaperMatched = true;
     }
   }
-  const SettingIdentifier koSize = UIPaperMolecules::inContext(m_context, {704, 210, 168});
+  const SettingIdentifier koSize = UIPaperMolecules::inContext(
+      m_context, {WmDM::FEAT_KVND_WATERMARK_COL, WmDM::FEAT_MEDIA_COL, WmDM::FEAT_KVND_MEDIA_SIZE_OPTION});
   bool fOffered = false;
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koSize, true))
     if (OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(koSize).GetOptionCapabilities())
@@ -1198,8 +1205,13 @@ void UIWatermarkMolecule::updatePaperSize() {
   constexpr int kiUnspecified = DataModelIds::VAL_UNSPECIFIED;
   constexpr int kiLetter = DataModelIds::VAL_NA_LETTER_6430;
   constexpr int kiMixedSizes = DataModelIds::VAL_MIXED_SIZES;
-  const SettingIdentifier koSize = m_fPrintStore ? UIPaperMolecules::inContext(m_context, {704, 210, 168})
-                                                 : UIPaperMolecules::inContext(m_context, {332, 363, 374});
+  const SettingIdentifier koSize =
+      m_fPrintStore
+          ? UIPaperMolecules::inContext(m_context, {WmDM::FEAT_KVND_WATERMARK_COL, WmDM::FEAT_MEDIA_COL,
+                                                    WmDM::FEAT_KVND_MEDIA_SIZE_OPTION})
+          : UIPaperMolecules::inContext(m_context,
+                                        {WmDM::FEAT_FAX_OUT_COL, WmDM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                         WmDM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE});
   const bool kfSupported = m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koSize, true);
   int iValue = kfSupported ? UIPaperMolecules::optionValue(m_pFeatureServices, koSize) : kiUnspecified;
   int iShown = iValue;

@@ -51,22 +51,44 @@ namespace wmpage {
 
 namespace DM = DataModelIds;
 
-constexpr int kStore = 2280;
-constexpr int kSelectedPrint = 155, kSelectedFax = 365;
-constexpr int kTypePrint = 2237, kTypeFax = 2247, kTimeStamp = 2239;
-constexpr int kNamePrint = 2236, kNameFax = 2401, kTextPrint = 2238, kTextFax = 2248;
-constexpr int kFilePrint = 2240, kFileFax = 2281;
-constexpr int kAnglePrint = 2305, kAngleFax = 2314, kEditAnglePrint = 2241, kEditAngleFax = 2282;
-constexpr int kScalePrint = 2306, kScaleFax = 2312, kDensityPrint = 2307, kDensityFax = 2405, kScaleDensity = 2244;
-constexpr int kXPrint = 2308, kYPrint = 2309, kXFax = 2398, kYFax = 2399, kXInches = 2310, kYInches = 2311;
-constexpr int kUnits = 237, kMillimetres = DM::VAL_DRV_UNITS_MILLIMETERS, kInches = DM::VAL_DRV_UNITS_INCHES;
-constexpr int kOrientation = 2256;
+constexpr int kStore = DM::FEAT_KVND_PRIV_UI_WM;
+constexpr int kSelectedPrint = DM::FEAT_KVND_WATERMARK,
+              kSelectedFax = DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK;
+constexpr int kTypePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+              kTypeFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
+              kTimeStamp = DM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS;
+constexpr int kNamePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME,
+              kNameFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+              kTextPrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT,
+              kTextFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT;
+constexpr int kFilePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+              kFileFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE;
+constexpr int kAnglePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE,
+              kAngleFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE,
+              kEditAnglePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_ANGLE,
+              kEditAngleFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_ANGLE;
+constexpr int kScalePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE,
+              kScaleFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE,
+              kDensityPrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY,
+              kDensityFax = DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY,
+              kScaleDensity = DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE_DENSITY;
+constexpr int kXPrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+              kYPrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+              kXFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI,
+              kYFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI,
+              kXInches = DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL,
+              kYInches = DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL;
+constexpr int kUnits = DM::FEAT_KVND_UNITS, kMillimetres = DM::VAL_DRV_UNITS_MILLIMETERS,
+              kInches = DM::VAL_DRV_UNITS_INCHES;
+constexpr int kOrientation = DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION;
 constexpr int kPortrait = DM::VAL_MS_PORTRAIT;
 constexpr int kLandscape = DM::VAL_MS_LANDSCAPE;
-constexpr int kJobOrientation = 3;
+constexpr int kJobOrientation = DM::FEAT_KVND_MS_ORIENTATION;
 constexpr int kRotatedLandscape = DM::VAL_MS_ROTATED_LANDSCAPE;
-constexpr int kPreview = 2246, kColourOptions = 2245, kColour = 10483, kDefaultClick = DataModelIds::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS, kAnchor = 161,
-              kPrinterName = 255;
+constexpr int kPreview = DM::FEAT_KVND_PRIV_UI_WATERMARK_PREVIEW,
+              kColourOptions = DM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS,
+              kDefaultClick = DataModelIds::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS,
+              kAnchor = DM::FEAT_KVND_ANCHOR_POINT, kPrinterName = DM::FEAT_KVND_PRINTER_NAME;
 constexpr int kValTextPrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT;
 constexpr int kValTimeStamp = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP;
 constexpr int kValPicturePrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE;
@@ -83,8 +105,34 @@ constexpr unsigned int kEventPriority = 26023, kFeaturePriority = 26018;
 constexpr int kaEvents[] = {kEvChangedPrint, kEvChangedFax, kEvDraw, kEvColour, kEvFont, kEvCenter, kEvFile, kEvRemove,
                             kEvJustification};
 constexpr int kaKeptEvents[] = {kEvOnOk, kEvMainOk, kEvMainApply};
-constexpr int kaFeatures[] = {2398, 2399, 2238, 2248, 2237, 2239, 2246, 2241, 2305, 2244, 2307, 2405, 2308, 2309,
-                              2310, 2311, 2314, 2312, 2256, 2245, 2306, 2236, 2401, 237,  2247, 2282, 2240, 2281};
+constexpr int kaFeatures[] = {DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI,
+                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT,
+                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_PREVIEW,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_ANGLE,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE_DENSITY,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY,
+                              DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL,
+                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE,
+                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME,
+                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+                              DM::FEAT_KVND_UNITS,
+                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
+                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_ANGLE,
+                              DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE};
 
 DM::tagFeatureEnum F(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 
@@ -271,8 +319,11 @@ void UIWatermarkMolecule::fillJustification(JustificationRecord& r) {
 
 int UIWatermarkMolecule::selectedId() {
   if (m_pFeatureServices == nullptr) return -1;
-  const SettingIdentifier ko = m_fPrintStore ? UIPaperMolecules::inContext(m_context, {wp::kSelectedPrint})
-                                             : UIPaperMolecules::inContext(m_context, {332, 363, wp::kSelectedFax});
+  const SettingIdentifier ko =
+      m_fPrintStore
+          ? UIPaperMolecules::inContext(m_context, {wp::kSelectedPrint})
+          : UIPaperMolecules::inContext(
+                m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL, wp::kSelectedFax});
   if (!m_pFeatureServices->IsFeatureSupported(ko, true)) return -1;
   const ValueId koValue = m_pFeatureServices->GetOptionFeature(ko).GetValue();
   if (koValue.GetValueEnum() == wp::DM::VAL_UNSPECIFIED) return -1;
@@ -304,7 +355,8 @@ void UIWatermarkMolecule::resetWatermarkSettings() {
   setStringFeature(wp::kTextPrint, wp::kTextFax, CXString());
   setOptionFeature(wp::kUnits, wp::kInches);
   if (m_fPrintStore && m_pFeatureServices != nullptr) {
-    const SettingIdentifier koSize = UIPaperMolecules::inContext(m_context, {704, 210, 168});
+    const SettingIdentifier koSize = UIPaperMolecules::inContext(
+        m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
     if (m_pFeatureServices->IsFeatureSupported(koSize, true))
       m_pFeatureServices->GetOptionFeature(koSize).SetValue(ValueId(static_cast<wp::DM::tagValueEnum>(wp::kLetter)), true, false);
   }
@@ -349,8 +401,13 @@ void UIWatermarkMolecule::applyWatermarkToSettings() {
   int iSize = wp::kLetter;
   findPaperSizeValue(iSize);
   if (m_pFeatureServices != nullptr) {
-    const SettingIdentifier koSize = m_fPrintStore ? UIPaperMolecules::inContext(m_context, {704, 210, 168})
-                                                   : UIPaperMolecules::inContext(m_context, {332, 363, 374});
+    const SettingIdentifier koSize =
+        m_fPrintStore
+            ? UIPaperMolecules::inContext(m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL,
+                                                      DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+            : UIPaperMolecules::inContext(m_context,
+                                          {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                           DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE});
     if (m_pFeatureServices->IsFeatureSupported(koSize, true))
       m_pFeatureServices->GetOptionFeature(koSize).SetValue(ValueId(static_cast<wp::DM::tagValueEnum>(iSize)), true, false);
   }
@@ -468,8 +525,11 @@ void UIWatermarkMolecule::registerFeatures(bool fRegister) {
   const SettingsInstanceId koAny(wp::DM::SETTINGS_ANY);
   std::vector<SettingIdentifier> v;
   for (int i : wp::kaFeatures) v.push_back(SettingIdentifier(wp::F(i)));
-  v.push_back(UIPaperMolecules::inContext(m_context, {704, 210, 168}));
-  v.push_back(UIPaperMolecules::inContext(m_context, {332, 363, 374}));
+  v.push_back(UIPaperMolecules::inContext(
+      m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+  v.push_back(
+      UIPaperMolecules::inContext(m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                              DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE}));
   for (const SettingIdentifier& kro : v) {
     if (fRegister) m_pFeatureServices->RegisterObserver(*this, koAny, kro, wp::kFeaturePriority);
     else m_pFeatureServices->UnregisterObserver(*this, koAny, kro, wp::kFeaturePriority);
@@ -566,8 +626,11 @@ void UIWatermarkMolecule::processEvent(int iEvent, const void* kpParam) {
       if (!validateData()) {
         // Back to the watermark being edited; the change that makes is not a switch.
         m_fSwitchGuard = true;
-        const SettingIdentifier ko = m_fPrintStore ? UIPaperMolecules::inContext(m_context, {kSelectedPrint})
-                                                   : UIPaperMolecules::inContext(m_context, {332, 363, kSelectedFax});
+        const SettingIdentifier ko =
+            m_fPrintStore
+                ? UIPaperMolecules::inContext(m_context, {kSelectedPrint})
+                : UIPaperMolecules::inContext(
+                      m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL, kSelectedFax});
         if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(ko, true)) {
           const CXString kcsId = CXString::FormatString(u"%d", m_iCurrentId);
           ValueId oBack;

@@ -30,14 +30,14 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kErFaxOut = 332,
+  kErFaxOut = DM::FEAT_FAX_OUT_COL,
   kErRecipients = 377,
-  kErName = 379,
-  kErEmail = 383,
-  kErAddresses = 1052,
-  kErConfirmation = 1060,
+  kErName = DM::FEAT_RECIPIENT_NAME,
+  kErEmail = DM::FEAT_RECIPIENT_EMAIL_ADDRESS,
+  kErAddresses = DM::FEAT_CONFIRMATION_SHEET_EMAIL,
+  kErConfirmation = DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET,
   kErSendToEmail = DataModelIds::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL,
-  kErPicked = 2418,
+  kErPicked = DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL,
   kErKind = 56,
   kErEditKind = 9,
   kErPhonebookDialog = 312,

@@ -31,11 +31,11 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kUpPrinterName = 255,
-  kUpHelpPath = 696,
-  kUpLdapStatus = 2298,
-  kUpPersonal = 2301,
-  kUpShared = 2302,
+  kUpPrinterName = DM::FEAT_KVND_PRINTER_NAME,
+  kUpHelpPath = DM::FEAT_KVND_HELP_PATH,
+  kUpLdapStatus = DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS,
+  kUpPersonal = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK,
+  kUpShared = DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK,
   kUpObtainRegistry = 21052,
   kUpSelPersonal = 21098,
   kUpOpenPersonal = 21099,

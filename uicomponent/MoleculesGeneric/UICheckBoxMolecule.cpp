@@ -46,7 +46,8 @@ constexpr UINT kuCheckSetFont = 0x0030;  // WM_SETFONT
 constexpr int kiCheckJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
 constexpr int kiSecurePrint = DM::VAL_SECURE_PRINT;
 constexpr int kiProofPrint = DM::VAL_PROOF_PRINT;
-constexpr int kiSharePreset = 2458, kiSavedSettingsAllowed = DataModelIds::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED;
+constexpr int kiSharePreset = DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET,
+              kiSavedSettingsAllowed = DataModelIds::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED;
 
 // The first option of the definition with the value.
 const UIOptionData* CheckOption(const UICheckControlData* kp, int iValue) {

@@ -18,7 +18,7 @@
 #include "UiListNotifications.h"
 
 namespace {
-constexpr int kiComboAccountId = 1112;
+constexpr int kiComboAccountId = DataModelIds::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID;
 constexpr int kiEventValidate = 21024;  // EVENT_DRIVER_UI_VALIDATE
 
 const UIOptionDataList& EmptyComboOptions() {

@@ -57,14 +57,15 @@ namespace {
 
 namespace DM = DataModelIds;
 constexpr unsigned int kuiComboListPriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT
-constexpr int kiMediaType = 175, kiMediaColor = 174, kiMediaWeight = 483, kiCustomMediaTypesSource = DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
+constexpr int kiMediaType = DM::FEAT_MEDIA_TYPE, kiMediaColor = 174, kiMediaWeight = 483,
+              kiCustomMediaTypesSource = DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
 constexpr int kiJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
 constexpr int kiControllerFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
 constexpr int kiDarevi = DM::VAL_KVND_DAREVI;
 constexpr int kiPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
 constexpr int kiPaperCatalog = DataModelIds::FEAT_KVND_PRIV_UI_PAPER_CATALOG;
 constexpr int kiPrePunched = DM::VAL_STATIONERY_PRE_PUNCHED_6833;
-constexpr int kiAccountId = 1112;
+constexpr int kiAccountId = DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID;
 constexpr int kiAccountingSystem = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
 constexpr int kiInstalledOptions = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
 constexpr int kiAccountType = DM::FEAT_KVND_JOB_ACCOUNT_TYPE;

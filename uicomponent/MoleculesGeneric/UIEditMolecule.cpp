@@ -50,9 +50,9 @@ namespace DM = DataModelIds;
 constexpr DM::EventEnum kEditEventValidate = static_cast<DM::EventEnum>(21024);  // EVENT_DRIVER_UI_VALIDATE
 constexpr unsigned int kEditFeaturePriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT
 constexpr int kEditMoleculeType = 13;
-constexpr int32_t kEditNewNameFeature = 2002;        // kvnd-priv-ui-new-name
+constexpr int32_t kEditNewNameFeature = DM::FEAT_KVND_PRIV_UI_NEW_NAME;  // kvnd-priv-ui-new-name
 constexpr int32_t kEditControllerFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;       // kvnd-printer-controller-family
-constexpr int32_t kEditSavePasswordFeature = 640;    // save-password
+constexpr int32_t kEditSavePasswordFeature = DM::FEAT_SAVE_PASSWORD;  // save-password
 constexpr int32_t kEditSavePasswordPath[] = {202, 203, 640};  // job-save-disposition / save-info / save-password
 constexpr UIFeaturePathRecord kEditSavePasswordPathRecord = {kEditSavePasswordPath, 3};
 constexpr int kEditLabelOffset = 9;
@@ -196,8 +196,9 @@ CXString UIEditMolecule::resolveCharacters(DWORD dwOptions) {
       if (m_pFeatureServices->IsFeatureSupported(koFamily, true) &&
           m_pFeatureServices->GetOptionFeature(koFamily).GetValue(oFamily, DM::E_UNSUPPORTED_OK)) {
         const int kiFamily = oFamily.GetValueEnum();
-        if (kiFamily == 8434) cs = TextResourceLoader::LoadStringW(4613);
-        if (kiFamily == 11159 || kiFamily == 11298 || kiFamily == 11322)
+        if (kiFamily == DM::VAL_KVND_SORVANE) cs = TextResourceLoader::LoadStringW(4613);
+        if (kiFamily == DM::VAL_KVND_TIDEWICK || kiFamily == DM::VAL_KVND_A1 ||
+            kiFamily == DM::VAL_KVND_DAREVI)
           cs = TextResourceLoader::LoadStringW(4746) + CXString(u"`");
       }
     }

@@ -187,7 +187,7 @@ int UIEditableListMolecule::resolveTextLimit(int iLimit) {
     return apo ? apo->GetMaxCharacters() : iDefault;
   };
   if (m_featureKind == FEATURE_REF_BYTES_FEATURE) {
-    LONG l = kiLeaf == 640 || kiLeaf == 2318 ? 20 : 12;
+    LONG l = kiLeaf == DM::FEAT_SAVE_PASSWORD || kiLeaf == DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE ? 20 : 12;
     CXString cs;
     PasscodeModelRules::GetRule(*m_pFeatureServices,
                                 l == 20 ? PasscodeModelRules::KIND_SAVED_JOB : PasscodeModelRules::KIND_SECURE_PRINT,
@@ -215,10 +215,12 @@ CXString UIEditableListMolecule::resolveCharacters(DWORD& rdwOptions) {
   if (m_featureKind == FEATURE_REF_BYTES_FEATURE) {
     LONG l = 0;
     CXString cs(u"0123456789");
-    PasscodeModelRules::GetRule(*m_pFeatureServices,
-                                kiLeaf == 640 || kiLeaf == 2318 ? PasscodeModelRules::KIND_SAVED_JOB
-                                                                : PasscodeModelRules::KIND_SECURE_PRINT,
-                                PasscodeModelRules::RULE_CHARACTERS, l, cs);
+    PasscodeModelRules::GetRule(
+        *m_pFeatureServices,
+        kiLeaf == DM::FEAT_SAVE_PASSWORD || kiLeaf == DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE
+            ? PasscodeModelRules::KIND_SAVED_JOB
+            : PasscodeModelRules::KIND_SECURE_PRINT,
+        PasscodeModelRules::RULE_CHARACTERS, l, cs);
     return cs;
   }
   if (m_featureKind == FEATURE_REF_STRING_FEATURE) return kCharactersOf(m_featureId);
@@ -295,7 +297,7 @@ void UIEditableListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBol
       m_fCommitOnEveryChange = (m_dwOptions & 0x100000) != 0;
       updateEditFromDataModel();
       const int32_t kiLeaf = m_featureId.GetLeafFeatureEnum();
-      if (kiLeaf == 174 || kiLeaf == 175) {  // media-color, media-type
+      if (kiLeaf == DM::FEAT_MEDIA_COLOR || kiLeaf == DM::FEAT_MEDIA_TYPE) {  // media-color, media-type
         setFocus();
         PostMessageW(m_pEditControl->getHwnd(), EM_SETSEL, 0, -1);
       }

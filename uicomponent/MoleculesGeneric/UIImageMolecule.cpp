@@ -36,7 +36,7 @@ namespace imagemolecule {
 namespace DM = DataModelIds;
 
 constexpr int32_t kMoleculeKind = 18;
-constexpr int32_t kFeatConnection = 421;
+constexpr int32_t kFeatConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
 constexpr int32_t kValConnected = DM::VAL_DEVICE_CONNECTION_CONNECTED;
 constexpr int32_t kValConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
 constexpr unsigned int kuObserverPriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT

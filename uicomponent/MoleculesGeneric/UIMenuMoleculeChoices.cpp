@@ -38,17 +38,24 @@ namespace menuchoices {
 namespace DM = DataModelIds;
 
 constexpr int kUnspecified = DM::VAL_UNSPECIFIED, kUserDefined = 1;
-constexpr int kFinishingsCol = 209;
-constexpr int kTrimmingCol = 1103;
-constexpr int kTrimTopBottom = 1100;
+constexpr int kFinishingsCol = DM::FEAT_FINISHINGS_COL;
+constexpr int kTrimmingCol = DM::FEAT_TRIMMING_COL;
+constexpr int kTrimTopBottom = DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM;
 constexpr int kTrimTopBottomValue = DM::VAL_KVND_TRIM_TOP_BOTTOM;
-constexpr int kTrimmingDialog = 1120, kPadDialog = 1123, kTrimMenuChoice = 2443;
-constexpr int kPadPrintStatus = 2321;
+constexpr int kTrimmingDialog = DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG,
+              kPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG,
+              kTrimMenuChoice = DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION;
+constexpr int kPadPrintStatus = DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS;
 constexpr int kPadPrintEnabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED;
 constexpr int kPadPrintDisabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
-constexpr int kBookletFinishing = 410, kNoFinishing = 408, kPrinterDefaultFinishing = 409, kPadPrinting = 739;
-constexpr int kWatermarkFlag = 2280, kNewWatermarkName = 2396, kWatermarkName = 2236, kLanFaxWatermarkName = 2401;
-constexpr int kWatermarkOnOk = 21147, kFitToNewSize = 980, kFitDialog = 232;
+constexpr int kBookletFinishing = DM::FEAT_KVND_UI_FINSHING_BOOKLET,
+              kNoFinishing = DM::FEAT_KVND_UI_FINSHING_NONE,
+              kPrinterDefaultFinishing = DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF,
+              kPadPrinting = DM::FEAT_PAD_PRINTING;
+constexpr int kWatermarkFlag = DM::FEAT_KVND_PRIV_UI_WM,
+              kNewWatermarkName = DM::FEAT_KVND_PRIV_UI_NEW_WATERMARK_NAME, kWatermarkName = 2236,
+              kLanFaxWatermarkName = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME;
+constexpr int kWatermarkOnOk = 21147, kFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE, kFitDialog = 232;
 constexpr int kSavedSettings = 220, kSharedSavedSettings = 565, kPrinterName = 255, kColorCorrectionMolecule = 97;
 constexpr int kHintOnValue = DataModelIds::VAL_ON_11320, kHintText = 4899;
 constexpr int kDefaultSettings = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;

@@ -57,7 +57,9 @@ constexpr int kSumMoleculeType = 15;
 constexpr DWORD kSumStyle = 0x40801800;  // WS_CHILD | WS_BORDER | ES_READONLY | ES_WANTRETURN
 constexpr int32_t kSumFinishingSummary = DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY;
 constexpr int32_t kSumTrimUpdate = 2441, kSumPadUpdate = 2445;
-constexpr int32_t kSumTrimDialog = 1120, kSumPadDialog = 1123, kSumPadStatus = 2321;
+constexpr int32_t kSumTrimDialog = DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG,
+                  kSumPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG,
+                  kSumPadStatus = DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS;
 constexpr int32_t kSumPadEnabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED;
 constexpr int32_t kSumPadDisabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
 constexpr int32_t kSumTrimTopBottom = DM::VAL_KVND_TRIM_TOP_BOTTOM;

@@ -15,6 +15,7 @@
 #include "AttributeBytesIndexedListIterator.h"
 #include "AttributeBytesList.h"
 #include "AttributeBytesValue.h"
+#include "DataModelVocabulary.h"
 
 class AttributeBytesFeatureId;
 class AttributeBytesRawList;
@@ -25,8 +26,8 @@ class UtcTime;
 
 class TOOLBASE_API AttributeBytesIndexedList : public AttributeBytesList {
  public:
-  static constexpr LONG kValueUnspecified = 5001;
-  static constexpr LONG kFirstDynamicValue = 11342;
+  static constexpr LONG kValueUnspecified = DataModelIds::VAL_UNSPECIFIED;
+  static constexpr LONG kFirstDynamicValue = DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE;
 
   AttributeBytesIndexedList();
   explicit AttributeBytesIndexedList(const ByteBuffer& kbufIndexedListState);

@@ -85,60 +85,143 @@ constexpr ProductList kBrFinisher{u"BR", 7};
 // Value numbers of the value dictionary, by the feature that owns them.
 enum : int32_t {
   // print-quality-level
-  kEnhanced = 5470, kStandard = 5471, kPhotographicQuality = 5472, kFastColor = 5474,
+  kEnhanced = DataModelIds::VAL_ENHANCED_5470,
+  kStandard = DataModelIds::VAL_STANDARD_5471,
+  kPhotographicQuality = DataModelIds::VAL_PHOTOGRAPHIC_5472,
+  kFastColor = DataModelIds::VAL_FAST_COLOR,
   // undefined-source-rgb-images
-  kZozModeRgb = 6010, kSrgb = 6012, kVividRgbValue = 6015, kAutomaticColor = 6019, kSimulateSrgbDisplay = 6043,
-  kLcdDisplayValue = 6045, kSwop = 6061, kCommercial = 6063, kEuroscaleValue = 6075, kSwopCoatedCmyk = 6088,
-  kCommercialCmyk = 6089,
+  kZozModeRgb = DataModelIds::VAL_ZOZ_MODE_RGB,
+  kSrgb = DataModelIds::VAL_SRGB,
+  kVividRgbValue = DataModelIds::VAL_VIVID_RGB,
+  kAutomaticColor = DataModelIds::VAL_AUTOMATIC_6019,
+  kSimulateSrgbDisplay = DataModelIds::VAL_SIMULATE_SRGB_DISPLAY,
+  kLcdDisplayValue = DataModelIds::VAL_LCD_DISPLAY,
+  kSwop = DataModelIds::VAL_SWOP_6061,
+  kCommercial = DataModelIds::VAL_COMMERCIAL,
+  kEuroscaleValue = DataModelIds::VAL_EUROSCALE_6075,
+  kSwopCoatedCmyk = DataModelIds::VAL_SWOP_COATED_CMYK,
+  kCommercialCmyk = DataModelIds::VAL_COMMERCIAL_CMYK,
   // output-bin
-  kBinAutomatic = 6380, kBinTop = 6381, kBinCenter = 6382, kBinRightMiddle = 6384, kBinStacker = 6386,
-  kBinMain = 6389, kBinBookletMaker = 6390, kBinFinisherOutput = 6391, kBinStacker1 = 6403, kBinStacker2 = 6404,
-  kBinSide = 6405, kBinCenterTop = 6408, kBinStacker3 = 6411, kBinTray1 = 6412, kBinTray2 = 6413,
-  kBinTray3 = 6419, kBinTray4 = 6420, kBinStacker4 = 6421, kBinStacker5 = 6422, kBinStacker6 = 6423,
-  kBinCenterBottom = 9440,
+  kBinAutomatic = DataModelIds::VAL_AUTOMATIC_6380,
+  kBinTop = DataModelIds::VAL_TOP_6381,
+  kBinCenter = DataModelIds::VAL_CENTER,
+  kBinRightMiddle = DataModelIds::VAL_RIGHT_MIDDLE,
+  kBinStacker = DataModelIds::VAL_STACKER,
+  kBinMain = DataModelIds::VAL_MAIN_6389,
+  kBinBookletMaker = DataModelIds::VAL_BOOKLET_MAKER_BIN,
+  kBinFinisherOutput = DataModelIds::VAL_FINISHER_OUTPUT,
+  kBinStacker1 = DataModelIds::VAL_STACKER_1,
+  kBinStacker2 = DataModelIds::VAL_STACKER_2,
+  kBinSide = DataModelIds::VAL_SIDE_6405,
+  kBinCenterTop = DataModelIds::VAL_CENTER_TOP,
+  kBinStacker3 = DataModelIds::VAL_STACKER_3,
+  kBinTray1 = DataModelIds::VAL_TRAY_1_6412,
+  kBinTray2 = DataModelIds::VAL_TRAY_2_6413,
+  kBinTray3 = DataModelIds::VAL_TRAY_3_6419,
+  kBinTray4 = DataModelIds::VAL_TRAY_4_6420,
+  kBinStacker4 = DataModelIds::VAL_STACKER_4,
+  kBinStacker5 = DataModelIds::VAL_STACKER_5,
+  kBinStacker6 = DataModelIds::VAL_STACKER_6,
+  kBinCenterBottom = DataModelIds::VAL_CENTER_BOTTOM,
   // kvnd-media-size-option
-  kEnvelope5_5 = 6506, kEnvelopeChoukei4 = 6509, kEnvelopeKakugata2 = 6519, kEnvelope5_5Narrow = 6529,
+  kEnvelope5_5 = DataModelIds::VAL_NA_4_375X6_5_ENVELOPE_5_5,
+  kEnvelopeChoukei4 = DataModelIds::VAL_JP_90X205_ENVELOPE_CHOUKEI_4_GOU,
+  kEnvelopeKakugata2 = DataModelIds::VAL_JP_240X332_ENVELOPE_KAKUGATA_2_GOU,
+  kEnvelope5_5Narrow = DataModelIds::VAL_NA_4_375X5_75_ENVELOPE_5_5,
   // halftones
-  k175Dpi = 5686, k200Dpi = 5688,
+  k175Dpi = DataModelIds::VAL_175_DPI,
+  k200Dpi = DataModelIds::VAL_200_DPI,
   // media-color
-  kNoColor = 6750,
+  kNoColor = DataModelIds::VAL_NO_COLOR,
   // media-type
-  kStationery = 6800, kTransparency = 6801, kLabels = 6805, kEnvelope = 6806, kStationeryRecycled = 6839,
-  kPreCutTabs = 6803, kStationeryHeavyweight = 6807, kOther = 6809, kCardstockLightweight = 6814,
-  kCardstockGlossy = 6820, kCardstock = 6822, kStationeryColored = 6830, kStationeryLightweight = 6832,
-  kStationeryPrePunched = 6833, kStationeryReloaded = 6838, kCardstockReloaded = 6851,
-  kCardstockHeavyweightReloaded = 6853, kCardstockLightweightGlossy = 6856,
-  kCardstockLightweightGlossyReloaded = 6857, kCardstockGlossyReloaded = 6859, kCardstockHeavyweightGlossy = 6860,
-  kCardstockHeavyweightGlossyReloaded = 6861, kCardstockLightweightReloaded = 6863, kArchivalValue = 6868,
-  kStationeryLightweightGlossy = 6873, kStationeryLightweightGlossyReloaded = 6874,
-  kCardstockExtraHeavyweight = 6877, kCardstockHeavyweight = 6878, kPreCutTabsTextured = 6879,
-  kOrderedTextured = 6881, kCardstockPreCutTabs = 6885, kCardstockHeavyweightPreCutTabs = 6886,
-  kCardstockExtraHeavyweightPreCutTabs = 6887, kCardstockExtraHeavyweightReloaded = 10146,
-  kCardstockHeavyweightPrePunched = 10147, kCardstockLightweightPrePunched = 10148, kCardstockPrePunched = 10149,
-  kCardstockPrePrinted = 10294, kCardstockExtraHeavyweightPrePunched = 10296,
+  kStationery = DataModelIds::VAL_STATIONERY_6800,
+  kTransparency = DataModelIds::VAL_TRANSPARENCY_6801,
+  kLabels = DataModelIds::VAL_LABELS_6805,
+  kEnvelope = DataModelIds::VAL_ENVELOPE_6806,
+  kStationeryRecycled = DataModelIds::VAL_STATIONERY_RECYCLED_6839,
+  kPreCutTabs = DataModelIds::VAL_PRE_CUT_TABS_6803,
+  kStationeryHeavyweight = DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807,
+  kOther = DataModelIds::VAL_OTHER_6809,
+  kCardstockLightweight = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814,
+  kCardstockGlossy = DataModelIds::VAL_CARDSTOCK_GLOSSY_6820,
+  kCardstock = DataModelIds::VAL_CARDSTOCK_6822,
+  kStationeryColored = DataModelIds::VAL_STATIONERY_COLORED_6830,
+  kStationeryLightweight = DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832,
+  kStationeryPrePunched = DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833,
+  kStationeryReloaded = DataModelIds::VAL_STATIONERY_RELOADED_6838,
+  kCardstockReloaded = DataModelIds::VAL_CARDSTOCK_RELOADED_6851,
+  kCardstockHeavyweightReloaded = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853,
+  kCardstockLightweightGlossy = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856,
+  kCardstockLightweightGlossyReloaded = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857,
+  kCardstockGlossyReloaded = DataModelIds::VAL_CARDSTOCK_GLOSSY_RELOADED_6859,
+  kCardstockHeavyweightGlossy = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860,
+  kCardstockHeavyweightGlossyReloaded = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861,
+  kCardstockLightweightReloaded = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863,
+  kArchivalValue = DataModelIds::VAL_ARCHIVAL_6868,
+  kStationeryLightweightGlossy = DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_6873,
+  kStationeryLightweightGlossyReloaded = DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_RELOADED_6874,
+  kCardstockExtraHeavyweight = DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_6877,
+  kCardstockHeavyweight = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878,
+  kPreCutTabsTextured = DataModelIds::VAL_PRE_CUT_TABS_TEXTURED_6879,
+  kOrderedTextured = DataModelIds::VAL_ORDERED_TEXTURED_6881,
+  kCardstockPreCutTabs = DataModelIds::VAL_CARDSTOCK_PRE_CUT_TABS_6885,
+  kCardstockHeavyweightPreCutTabs = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886,
+  kCardstockExtraHeavyweightPreCutTabs = DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887,
+  kCardstockExtraHeavyweightReloaded = DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_RELOADED_10146,
+  kCardstockHeavyweightPrePunched = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_PUNCHED_10147,
+  kCardstockLightweightPrePunched = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_PRE_PUNCHED_10148,
+  kCardstockPrePunched = DataModelIds::VAL_CARDSTOCK_PRE_PUNCHED_10149,
+  kCardstockPrePrinted = DataModelIds::VAL_CARDSTOCK_PRE_PRINTED_10294,
+  kCardstockExtraHeavyweightPrePunched = DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_PUNCHED_10296,
   // media
-  kBypassTrayValue = 7151, kMediaTray1 = 7153, kMediaTray5 = 7157, kMediaTray6 = 7158, kMediaTray7 = 7159,
-  kPostFuserInserterValue = 8260, kTrayT1 = 11137,
+  kBypassTrayValue = DataModelIds::VAL_BYPASS_TRAY_7151,
+  kMediaTray1 = DataModelIds::VAL_TRAY_1_7153,
+  kMediaTray5 = DataModelIds::VAL_TRAY_5,
+  kMediaTray6 = DataModelIds::VAL_TRAY_6,
+  kMediaTray7 = DataModelIds::VAL_TRAY_7,
+  kPostFuserInserterValue = DataModelIds::VAL_POST_FUSER_INSERTER,
+  kTrayT1 = DataModelIds::VAL_KVND_TRAY_T1,
   // kvnd-media-weight-depiction: formats of the group's lightest and heaviest weight
-  kWeightLight = 8510, kWeightMedium = 8511, kWeightHeavy = 8512,
+  kWeightLight = DataModelIds::VAL_WEIGHT_LIGHT,
+  kWeightMedium = DataModelIds::VAL_WEIGHT_MEDIUM,
+  kWeightHeavy = DataModelIds::VAL_WEIGHT_HEAVY,
   // days-of-week, "sunday" to "saturday"
-  kSunday = 8775, kMonday = 8776, kTuesday = 8777, kWednesday = 8778, kThursday = 8779, kFriday = 8780, kSaturday = 8781,
+  kSunday = DataModelIds::VAL_SUNDAY,
+  kMonday = DataModelIds::VAL_MONDAY,
+  kTuesday = DataModelIds::VAL_TUESDAY,
+  kWednesday = DataModelIds::VAL_WEDNESDAY,
+  kThursday = DataModelIds::VAL_THURSDAY,
+  kFriday = DataModelIds::VAL_FRIDAY,
+  kSaturday = DataModelIds::VAL_SATURDAY,
   // kvnd-dev-job-accounting-system-selection
-  kAccountingStandardValue = 7621, kAccountingNetwork = 7622,
+  kAccountingStandardValue = DataModelIds::VAL_STANDARD_7621,
+  kAccountingNetwork = DataModelIds::VAL_NETWORK,
   // installable-output-delivery-unit-actual
-  kDeliveryInstalled = 7787, kDeliveryNotInstalled = 7788, kOffsetCatchTrayValue = 7789,
-  kSimpleCatchTrayValue = 7790, kStandardFinisher = 7798, kCss = 7822, kPsk = 7952, kPskPsk = 7953,
-  kPskPskPsk = 7954, kATypeFinisherValue = 8888, kGaTypeFinisher = 8897, kBrFinisherValue = 11059,
+  kDeliveryInstalled = DataModelIds::VAL_INSTALLED_7787,
+  kDeliveryNotInstalled = DataModelIds::VAL_NOT_INSTALLED_7788,
+  kOffsetCatchTrayValue = DataModelIds::VAL_OFFSET_CATCH_TRAY,
+  kSimpleCatchTrayValue = DataModelIds::VAL_SIMPLE_CATCH_TRAY,
+  kStandardFinisher = DataModelIds::VAL_STANDARD_FINISHER,
+  kCss = DataModelIds::VAL_CSS,
+  kPsk = DataModelIds::VAL_PSK,
+  kPskPsk = DataModelIds::VAL_PSK_PSK,
+  kPskPskPsk = DataModelIds::VAL_PSK_PSK_PSK,
+  kATypeFinisherValue = DataModelIds::VAL_A_TYPE_FINISHER,
+  kGaTypeFinisher = DataModelIds::VAL_GA_TYPE_FINISHER,
+  kBrFinisherValue = DataModelIds::VAL_BR_FINISHER,
   // kvnd-job-type
-  kProofPrint = 7899,
+  kProofPrint = DataModelIds::VAL_PROOF_PRINT,
   // installable-finisher-dfa-actual
-  kDfaFinisher = 8641,
+  kDfaFinisher = DataModelIds::VAL_DFA_FINISHER,
   // installable-coil-punch-unit-actual
-  kCoilPunchInstalledValue = 9700,
+  kCoilPunchInstalledValue = DataModelIds::VAL_INSTALLED_9700,
   // kvnd-priv-ui-tray
-  kPrivUiTray1 = 10406, kPrivUiTray1ManualFeed = 10415, kPrivUiBypass = 10424,
+  kPrivUiTray1 = DataModelIds::VAL_KVND_PRIV_UI_TRAY_1,
+  kPrivUiTray1ManualFeed = DataModelIds::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED,
+  kPrivUiBypass = DataModelIds::VAL_KVND_PRIV_UI_BYPASS,
   // custom-media-type-1 to custom-media-type-150
-  kFirstCustomMediaType = 10650, kLastCustomMediaType = 10799,
+  kFirstCustomMediaType = DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650,
+  kLastCustomMediaType = DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799,
 };
 
 // kvnd-trayN-feedM: value number, feeder M, tray N.
@@ -148,11 +231,22 @@ struct FeederTray {
   UINT uTray;
 };
 const FeederTray kaFeederTrays[] = {
-    {9450, 1, 1},  {9451, 1, 2},  {9452, 1, 3},  {9453, 1, 4},  {9454, 2, 1},  {9455, 2, 2},  {9456, 2, 3},
-    {9457, 2, 4},  {10997, 3, 1}, {10998, 3, 2}, {10999, 3, 3}, {11000, 3, 4}, {11067, 4, 1}, {11068, 4, 2},
-    {11069, 4, 3}, {11070, 4, 4}, {11071, 5, 1}, {11072, 5, 2}, {11073, 5, 3}, {11074, 5, 4}, {11075, 6, 1},
-    {11076, 6, 2}, {11077, 6, 3}, {11078, 6, 4}, {11079, 7, 1}, {11080, 7, 2}, {11081, 7, 3}, {11082, 7, 4},
-    {11083, 8, 1}, {11084, 8, 2}, {11085, 8, 3}, {11086, 8, 4},
+    {DataModelIds::VAL_KVND_TRAY1_FEED1, 1, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED1, 1, 2},
+    {DataModelIds::VAL_KVND_TRAY3_FEED1, 1, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED1, 1, 4},
+    {DataModelIds::VAL_KVND_TRAY1_FEED2, 2, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED2, 2, 2},
+    {DataModelIds::VAL_KVND_TRAY3_FEED2, 2, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED2, 2, 4},
+    {DataModelIds::VAL_KVND_TRAY1_FEED3, 3, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED3, 3, 2},
+    {DataModelIds::VAL_KVND_TRAY3_FEED3, 3, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED3, 3, 4},
+    {DataModelIds::VAL_KVND_TRAY1_FEED4, 4, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED4, 4, 2},
+    {DataModelIds::VAL_KVND_TRAY3_FEED4, 4, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED4, 4, 4},
+    {DataModelIds::VAL_KVND_TRAY1_FEED5, 5, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED5, 5, 2},
+    {DataModelIds::VAL_KVND_TRAY3_FEED5, 5, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED5, 5, 4},
+    {DataModelIds::VAL_KVND_TRAY1_FEED6, 6, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED6, 6, 2},
+    {DataModelIds::VAL_KVND_TRAY3_FEED6, 6, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED6, 6, 4},
+    {DataModelIds::VAL_KVND_TRAY1_FEED7, 7, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED7, 7, 2},
+    {DataModelIds::VAL_KVND_TRAY3_FEED7, 7, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED7, 7, 4},
+    {DataModelIds::VAL_KVND_TRAY1_FEED8, 8, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED8, 8, 2},
+    {DataModelIds::VAL_KVND_TRAY3_FEED8, 8, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED8, 8, 4},
 };
 
 // The plain rows of the main table: one string for every model.
@@ -207,7 +301,9 @@ bool LookUpMediaTypeWording(int32_t iValue, const CXString& p, UINT& ruId) {
     case kPreCutTabs: ruId = IsListed(p, kListA) ? 175 : 256; return true;
     case kStationeryHeavyweight: ruId = IsListed(p, kListB) ? 2772 : 3351; return true;
     case kOther: ruId = IsListed(p, kListC) ? 2770 : 2035; return true;
-    case kCardstockLightweight: ruId = IsListed(p, kListD) ? 3268 : IsListed(p, kListC) ? 4211 : 3351; return true;
+    case kCardstockLightweight:
+      ruId = IsListed(p, kListD) ? 3268 : IsListed(p, kListC) ? 4211 : 3351;
+      return true;
     case kCardstockGlossy: ruId = IsListed(p, kListC) ? 650 : 3850; return true;
     case kCardstock:
       ruId = (IsListed(p, kListB) || IsListed(p, kCardstockOthers)) ? 4106 : IsListed(p, kListC) ? 2125 : 2642;
@@ -262,7 +358,9 @@ bool LookUpModelDependentRow(int32_t iValue, const CXString& p, tagValueEnum eFa
       }
       return true;
     case kVividRgbValue: ruId = IsListed(p, kVividRgb) ? 206 : 3783; return true;
-    case kAutomaticColor: ruId = IsOneOf(eFamily, {VAL_KVND_TIDEWICK, VAL_KVND_A1, VAL_KVND_DAREVI}) ? 4475 : 2895; return true;
+    case kAutomaticColor:
+      ruId = IsOneOf(eFamily, {VAL_KVND_TIDEWICK, VAL_KVND_A1, VAL_KVND_DAREVI}) ? 4475 : 2895;
+      return true;
     case kLcdDisplayValue: ruId = IsListed(p, kLcdDisplay) ? 3167 : 1209; return true;
     case kSwop: case kSwopCoatedCmyk: ruId = fPellorOrFennick ? 4202 : 3892; return true;
     case kCommercial: case kCommercialCmyk: ruId = fPellorOrFennick ? 2381 : 4230; return true;
@@ -335,32 +433,33 @@ CXString ProductStringLoader::GetFeederTrayString(UINT uFeeder, UINT uTray) {
 CXString ProductStringLoader::GetStringForFeature(tagFeatureEnum eFeature) {
   UINT uId = 0;
   switch (static_cast<int32_t>(eFeature)) {
-    case 36:   // kvnd-job-type
-    case 332:  // fax-out-col
-    case 635:  // save-context
+    case DataModelIds::FEAT_KVND_JOB_TYPE:  // kvnd-job-type
+    case DataModelIds::FEAT_FAX_OUT_COL:    // fax-out-col
+    case DataModelIds::FEAT_SAVE_CONTEXT:   // save-context
       uId = 3066;
       break;
-    case 46:  // sides
+    case DataModelIds::FEAT_SIDES:  // sides
       uId = 3555;
       break;
-    case 115:  // color-effects-type
-    case 143:  // kvnd-color-output-correction
+    case DataModelIds::FEAT_COLOR_EFFECTS_TYPE:            // color-effects-type
+    case DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION:  // kvnd-color-output-correction
       uId = 4041;
       break;
-    case 162:  // media
-    case 193:  // input-tray
+    case DataModelIds::FEAT_MEDIA:       // media
+    case DataModelIds::FEAT_INPUT_TRAY:  // input-tray
       uId = 3521;
       break;
-    case 263:  // installable-output-delivery-unit-actual
+    case DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL:
+      // installable-output-delivery-unit-actual
       uId = IsListed(m_pProductData->GetPrinterProductUniqueId(), kOutputDeliveryUnitFeature) ? 1188 : 1874;
       break;
-    case 619:  // operations
+    case DataModelIds::FEAT_OPERATIONS:  // operations
       uId = 3025;
       break;
-    case 756:  // installable-coil-punch-unit-actual
+    case DataModelIds::FEAT_INSTALLABLE_COIL_PUNCH_UNIT_ACTUAL:  // installable-coil-punch-unit-actual
       uId = IsListed(m_pProductData->GetPrinterProductUniqueId(), kCoilPunchFeature) ? 1402 : 3133;
       break;
-    case 1050:  // kvnd-image-compression
+    case DataModelIds::FEAT_KVND_IMAGE_COMPRESSION:  // kvnd-image-compression
       uId = 4584;
       break;
     default:

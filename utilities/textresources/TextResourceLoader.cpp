@@ -1,6 +1,7 @@
 #include "TextResourceLoader.h"
 
 #include "CriticalResource.h"
+#include "DataModelVocabulary.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
@@ -19,12 +20,12 @@ const WCHAR* const kapszLanguageSettingCodes[] = {
     u"fr",    u"he",    u"hu", u"it", u"ja", u"ko", u"nl",     u"no",    u"pl",
     u"pt-br", u"ro",    u"ru", u"sv", u"tr", u"uk", u"zh-chs", u"zh-cht"};
 
-constexpr DWORD kdwValueUnspecified = 5001;
-constexpr DWORD kdwValueUseSystem = 9860;
-constexpr DWORD kdwValueFirstCode = 9861;
-constexpr DWORD kdwValueResourceIds = 9887;
-constexpr DWORD kdwValueArabic = 11045;
-constexpr DWORD kdwValueCroatian = 11253;
+constexpr DWORD kdwValueUnspecified = DataModelIds::VAL_UNSPECIFIED;
+constexpr DWORD kdwValueUseSystem = DataModelIds::VAL_KVND_LANGUAGE_USE_SYSTEM;
+constexpr DWORD kdwValueFirstCode = DataModelIds::VAL_BG;
+constexpr DWORD kdwValueResourceIds = DataModelIds::VAL_KVND_LANGUAGE_RESOURCE_IDS;
+constexpr DWORD kdwValueArabic = DataModelIds::VAL_AR;
+constexpr DWORD kdwValueCroatian = DataModelIds::VAL_HR;
 
 CXString JoinPath3(const CXString& a, const CXString& b, const CXString& c) {
   CXString cs;

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "CXString.h"
-#include "PhonebookDbExport.h"
+#include "DataModelVocabulary.h"
 #include "OdqSharedPtr.h"
+#include "PhonebookDbExport.h"
 #include "PlatformTypes.h"
 
 struct PBE;
@@ -24,11 +25,11 @@ class OperatingSystem;
 
 // The recipient kinds of the model.
 enum : int32_t {
-  kRecipientPersonalGroup = 10443,
-  kRecipientPersonalEntry = 10444,
-  kRecipientSharedGroup = 10445,
-  kRecipientSharedEntry = 10446,
-  kRecipientLdapEntry = 10447,
+  kRecipientPersonalGroup = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
+  kRecipientPersonalEntry = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY,
+  kRecipientSharedGroup = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP,
+  kRecipientSharedEntry = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY,
+  kRecipientLdapEntry = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_LDAP_ENTRY,
 };
 
 struct FAX_RECIPIENT {

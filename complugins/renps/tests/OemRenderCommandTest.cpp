@@ -899,7 +899,8 @@ TEST_F(OemRenderUniversalJobTest, EveryPageOfAnAllPagesJobGetsItsIdentificationA
 // Driver collation decided at the first page: a product that lets the driver
 // collate, a job of two collated copies: the device is asked for one copy,
 // the job is spooled from its first byte and its pages come out 1, 2, 3, 1,
-// 2, 3; one copy, or uncollated copies, go out as the job is.
+// 2, 3; one copy, or uncollated copies, go out as the job is, the
+// uncollated copies asked of the printer (the core driver's count).
 TEST_F(OemRenderUniversalJobTest, CollatedCopiesOfAProductThatLetsTheDriverCollateAreMadeFromTheSpoolFile) {
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
   UseProduct(m_hDriverFlowplug, nullptr);
@@ -913,9 +914,10 @@ TEST_F(OemRenderUniversalJobTest, CollatedCopiesOfAProductThatLetsTheDriverColla
     const char* pszName;
     short sCopies, sCollate;
     std::vector<int> vPages;
-  } kCases[] = {{"two collated copies", 2, 1, {1, 2, 3, 1, 2, 3}},
-                {"one copy", 1, 1, {1, 2, 3}},
-                {"two uncollated copies", 2, 0, {1, 2, 3}}};
+    size_t cPrinted;  // the pages the printer gives
+  } kCases[] = {{"two collated copies", 2, 1, {1, 2, 3, 1, 2, 3}, 6},
+                {"one copy", 1, 1, {1, 2, 3}, 3},
+                {"two uncollated copies", 2, 0, {1, 2, 3}, 6}};
   int iCase = 0;
   for (const Case& kc : kCases) {
     SCOPED_TRACE(kc.pszName);
@@ -948,7 +950,7 @@ TEST_F(OemRenderUniversalJobTest, CollatedCopiesOfAProductThatLetsTheDriverColla
     const std::vector<std::filesystem::path> kvPages = pjlpostscriptjob::Render(
         koJob.strPostScript.empty() ? kstrJob : koJob.strPostScript,
         std::filesystem::path(m_oRoot.Root()) / ("gs-copies" + std::to_string(iCase++)));
-    EXPECT_EQ(kc.vPages.size(), kvPages.size());
+    EXPECT_EQ(kc.cPrinted, kvPages.size());
     EXPECT_EQ(S_OK, oCore.DisablePdev());
     oCore.Unload();
   }

@@ -231,7 +231,7 @@ void XPSInsertionCode::RunFamilyGenerator(HANDLE hPrinter, XOemPdevPs* pPdev, At
 
 namespace xpsinsertionjobreads {
 // kvnd-device-secure-print-only, read by the generators of several families.
-constexpr LONG kFeatDeviceSecurePrintOnly = 486;
+constexpr LONG kFeatDeviceSecurePrintOnly = DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY;
 }  // namespace xpsinsertionjobreads
 
 PsInsertionJobReads* XPSInsertionCode::JobReads(HANDLE hPrinter) {

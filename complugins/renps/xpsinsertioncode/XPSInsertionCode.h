@@ -180,6 +180,9 @@ class XPSInsertionCode {
   CXString GetCollationBlockSetup(XOemPdevPs* pPdev, AttributeBytesReader& roJob, MsDevmodeValueMapper* pDevmode,
                                   CXString* pcsEntry);
   static CXString FormatNumCopies(LONG lCopies);
+  // One copy asked of the PostScript, whatever the core driver asked before:
+  // the job ticket carries the count and the printer makes it from there.
+  static CXString FormatTicketCopies();
   // The third marker block, every N-up sheet or every sheet side.
   void QueueThirdMarker(XPdlInsertionData& roList, LONG lSides);
   // The layout rule of the 180-degree turn for this job: the common-print-

@@ -603,8 +603,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     fFound = false;
     const LONG lGrain = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_GRAIN_COMPENSATION), &fFound);
     if (fFound && lGrain != VAL_UNSPECIFIED)
-      adobe(lGrain == 9803 ? u"%%OID_ATT_ANTI_WRINKLE OID_VAL_ANTI_WRINKLE_ON;\n"
-                           : u"%%OID_ATT_ANTI_WRINKLE OID_VAL_ANTI_WRINKLE_OFF;\n");
+      adobe(lGrain == DataModelIds::VAL_ON_9803 ? u"%%OID_ATT_ANTI_WRINKLE OID_VAL_ANTI_WRINKLE_ON;\n"
+                                                : u"%%OID_ATT_ANTI_WRINKLE OID_VAL_ANTI_WRINKLE_OFF;\n");
   }
 
   // Step 5: orientation, colour mode, print aspect, print mode.
@@ -629,16 +629,28 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
       stream(u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\n");
   }
   switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_OPTIMIZATION_MIXED))) {
-    case 9630: stream(u"%%OID_ATT_PRINT_ASPECT OID_VAL_PRINT_ASPECT_PRINT_FOR_ECONOMY;\n"); break;
-    case 9631: stream(u"%%OID_ATT_PRINT_ASPECT OID_VAL_PRINT_ASPECT_PRINT_FOR_SPEED;\n"); break;
+    case DataModelIds::VAL_ECO_FRIENDLY:
+      stream(u"%%OID_ATT_PRINT_ASPECT OID_VAL_PRINT_ASPECT_PRINT_FOR_ECONOMY;\n");
+      break;
+    case DataModelIds::VAL_SPEED:
+      stream(u"%%OID_ATT_PRINT_ASPECT OID_VAL_PRINT_ASPECT_PRINT_FOR_SPEED;\n");
+      break;
     default: break;
   }
   if (m_fColorCapable) {
     switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_QUALITY_LEVEL))) {
-      case 5470: stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_STANDARD;\n"); break;
-      case 5471: stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_DRAFT;\n"); break;
-      case 5472: stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_PREMIUM;\n"); break;
-      case 5474: stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_FAST_COLOR;\n"); break;
+      case DataModelIds::VAL_ENHANCED_5470:
+        stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_STANDARD;\n");
+        break;
+      case DataModelIds::VAL_STANDARD_5471:
+        stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_DRAFT;\n");
+        break;
+      case DataModelIds::VAL_PHOTOGRAPHIC_5472:
+        stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_PREMIUM;\n");
+        break;
+      case DataModelIds::VAL_FAST_COLOR:
+        stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_FAST_COLOR;\n");
+        break;
       default: break;
     }
   }
@@ -850,17 +862,26 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
 
   // Step 11: grey line.
   switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_GRAYLINE_MAPPING))) {
-    case 8410: setup(Ppd(u"sRGBNeutralGray", u"Automatic", u"ordan$VCDOptions /Grayline /Automatic put")); break;
-    case 8411: setup(Ppd(u"sRGBNeutralGray", u"PureBlack", u"ordan$VCDOptions /Grayline /PureBlack put")); break;
-    case 8412: setup(Ppd(u"sRGBNeutralGray", u"Composite", u"ordan$VCDOptions /Grayline /Composite put")); break;
+    case DataModelIds::VAL_AUTOMATIC_8410:
+      setup(Ppd(u"sRGBNeutralGray", u"Automatic", u"ordan$VCDOptions /Grayline /Automatic put"));
+      break;
+    case DataModelIds::VAL_PURE_BLACK:
+      setup(Ppd(u"sRGBNeutralGray", u"PureBlack", u"ordan$VCDOptions /Grayline /PureBlack put"));
+      break;
+    case DataModelIds::VAL_RICH_BLACK:
+      setup(Ppd(u"sRGBNeutralGray", u"Composite", u"ordan$VCDOptions /Grayline /Composite put"));
+      break;
     default: break;
   }
 
   // Step 12: image processing.
   const LONG lTrapping = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TRAPPING));
-  const Block oColourTrapping = ImageBlock(u"Color-Trapping", lTrapping == 6000 ? kColourTrappingOn : kColourTrappingOff);
-  const Block oBlackTrapping =
-      ImageBlock(u"Black-Trapping", lTrapping == 6000 || lTrapping == 6002 ? kBlackTrappingOn : kBlackTrappingOff);
+  const Block oColourTrapping = ImageBlock(
+      u"Color-Trapping", lTrapping == DataModelIds::VAL_ALL_6000 ? kColourTrappingOn : kColourTrappingOff);
+  const Block oBlackTrapping = ImageBlock(
+      u"Black-Trapping", lTrapping == DataModelIds::VAL_ALL_6000 || lTrapping == DataModelIds::VAL_BLACK_ONLY
+                             ? kBlackTrappingOn
+                             : kBlackTrappingOff);
   Block oEdge;
   {
     AttributeBytesIndexedList oList, oFirst;
@@ -871,9 +892,11 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
         if (kr.lValue == lLevel) oEdge = ImageBlock(u"Edge-Enhancement", kr.oRow);
     }
   }
-  const Block oThinLine = ImageBlock(
-      u"Thin-Line-Enhancement",
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_LINE_THICKENING)) == 9540 ? kThinLineOn : kThinLineOff);
+  const Block oThinLine =
+      ImageBlock(u"Thin-Line-Enhancement", roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+                                               FEAT_LINE_THICKENING)) == DataModelIds::VAL_STANDARD_9540
+                                               ? kThinLineOn
+                                               : kThinLineOff);
   LONG lBlackLevel = VAL_UNSPECIFIED;
   {
     AttributeBytesIndexedList oList, oFirst;

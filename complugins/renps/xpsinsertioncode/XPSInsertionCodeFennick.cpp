@@ -615,13 +615,13 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     CXString csFeed;
     if (productCommand(FEAT_FEED_ORIENTATION, ValueName(lFeed), CXString(), csFeed)) {
       setup(csFeed);
-    } else if (lFeed == 5440 || lFeed == 5441) {
-      setup(Ppd(u"FeedEdge", lFeed == 5440 ? u"LongEdgeFeed" : u"ShortEdgeFeed",
+    } else if (lFeed == DataModelIds::VAL_LONG_EDGE_FIRST || lFeed == DataModelIds::VAL_SHORT_EDGE_FIRST) {
+      setup(Ppd(u"FeedEdge", lFeed == DataModelIds::VAL_LONG_EDGE_FIRST ? u"LongEdgeFeed" : u"ShortEdgeFeed",
                 Formatted(u"currentpagedevice /ManualFeed 2 copy known { get { %d currentpagedevice /PageSize get [ [ 340 "
                           u"666 2 ] ] { aload pop 3 1 roll 4 -1 roll dup 5 1 roll aload pop 3 -1 roll eq 3 1 roll eq and "
                           u"{ 3 1 roll pop exit }{ pop } ifelse } forall pop 1 dict begin /LeadingEdge exch def "
                           u"currentdict end setpagedevice }{} ifelse}{pop pop} ifelse",
-                          lFeed == 5440 ? 1 : 0)));
+                          lFeed == DataModelIds::VAL_LONG_EDGE_FIRST ? 1 : 0)));
     }
   }
 

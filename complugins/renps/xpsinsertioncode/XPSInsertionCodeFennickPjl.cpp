@@ -309,7 +309,7 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
       const LONG lFold = oBooklet.GetOptionValue(AttributeBytesFeatureId(FEAT_BOOKLET_SQUARE_FOLD_TYPE), &fFold);
       if (!fFold) {
         header(u"@PJL SET JOBATTR=\"@SQFD=OFF\"\n");
-      } else if (lFold >= 9710 && lFold <= 9714) {
+      } else if (lFold >= DataModelIds::VAL_HIGH_2 && lFold <= DataModelIds::VAL_LOW_2) {
         header(Formatted(u"@PJL SET JOBATTR=\"@SQFD=LEVEL%d\"\n", static_cast<int>(5 - (lFold - 9710))));
       }
       bool fTrim = false, fWidth = false;

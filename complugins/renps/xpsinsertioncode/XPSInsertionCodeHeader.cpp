@@ -114,7 +114,7 @@ void XPSInsertionCode::PrepareGuidMarkers(HANDLE /*hPrinter*/, AttributeBytesRea
   m_sGuidMarker3.Empty();
   bool fFound = false;
   const LONG lThreshold = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_ASSIST_THRESHOLD), &fFound);
-  if (!fFound || lThreshold == 10248) return;
+  if (!fFound || lThreshold == DataModelIds::VAL_KVND_IMAGE_ASSIST_THRESHOLD_DISABLED) return;
   const LONG lJobType = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_TYPE));
   const bool fInserts = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ONE_OR_MORE_INSERTS));
   const bool fExceptions = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS));
@@ -122,7 +122,9 @@ void XPSInsertionCode::PrepareGuidMarkers(HANDLE /*hPrinter*/, AttributeBytesRea
   bool fCoverFound = false;
   LONG lCover = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COVER_OPTIONS), &fCoverFound);
   if (!fCoverFound) lCover = 7760;
-  if (lJobType == VAL_JOB_TYPE_FAX || fBooklet || fInserts || fExceptions || lCover != 7760) return;
+  if (lJobType == VAL_JOB_TYPE_FAX || fBooklet || fInserts || fExceptions ||
+      lCover != DataModelIds::VAL_COVER_NONE)
+    return;
   const CXString kcsBar(u"%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%\n");
   m_sGuidMarker1 = kcsBar + u"% 22FF6EC5-5697-44b4-AF01-DB0998E7B5EC %\n" + kcsBar + u"\n";
   m_sGuidMarker2 = kcsBar + u"% 6CF4E8CF-7C02-4cc0-89EE-E35FC5C2B32F %\n" + kcsBar + u"\n";
@@ -176,7 +178,8 @@ ByteBuffer XPSInsertionCode::GetPageBackgroundFill(AttributeBytesReader& roJob) 
   if (!RenProductGroups::IsInGroup(RenProductGroups::PG_COLOR_FILL, m_sProductUniqueId)) return oOut;
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_COLOR_ADJUSTMENT_SET)) !=
           VAL_KVND_CUSTOM_COLOR_CORRECTION ||
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_UI_COLOR_OUTPUT_FILL)) != 11320)
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DataModelIds::FEAT_KVND_UI_COLOR_OUTPUT_FILL)) != DataModelIds::VAL_ON_11320)
     return oOut;
   CXString csNewId;
   const LONG lValue = roJob.GetAttributeBytesIndexedListRef().GetOptionValueOrNewId(

@@ -340,9 +340,9 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
 
     // Step 6: grey graphics.
     const LONG lGray = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_TRUE_GRAY_GRAPHICS));
-    if (lGray == 9471)
+    if (lGray == DataModelIds::VAL_DISABLED_9471)
       stream(u"%%OID_ATT_PROCESS_GRAYSCALE_GRAPHICS_ENABLED FALSE;\n");
-    else if (lGray == 9470)
+    else if (lGray == DataModelIds::VAL_ENABLED_9470)
       stream(u"%%OID_ATT_PROCESS_GRAYSCALE_GRAPHICS_ENABLED TRUE;\n");
   }
 
@@ -388,11 +388,11 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     if (fCommand) {
       setup(csCommand);
     } else if (!m_fColorCapable) {
-      if (lQuality == 5470)
+      if (lQuality == DataModelIds::VAL_ENHANCED_5470)
         setup(Ppd(u"ODOutputMode ", u"Enhanced", u"userdict begin /X_PrintMode /X_Premium def end"));
-      else if (lQuality == 5471)
+      else if (lQuality == DataModelIds::VAL_STANDARD_5471)
         setup(Ppd(u"ODOutputMode ", u"Standard", u"userdict begin /X_PrintMode /X_Standard def end"));
-      else if (lQuality == 5474)
+      else if (lQuality == DataModelIds::VAL_FAST_COLOR)
         setup(Ppd(u"ODOutputMode ", u"Fast Color", u"userdict begin /X_PrintMode /X_Draft def end"));
     }
   }
@@ -564,34 +564,50 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
         // Value numbers of the finishing keywords 20, 28, 2000, 44, 90, 91,
         // 92, 5, 110, 111, 1011, 1008, 1000, 1001.
         switch (oFinishings.GetOptionValueByIndex(dw, &fValue)) {
-          case 6254:
+          case DataModelIds::VAL_20_6254:
             if (fPortrait)
               staple(u"Single-Portrait", u"SinglePortrait");
             else
               staple(u"Single-Landscape", u"SingleLandscape");
             break;
-          case 6258: staple(u"Dual-Landscape", u"DualLandscape"); break;
-          case 6285:
-          case 6295: staple(u"Multiple", u"Multiple"); break;
-          case 6270: punch(u"2-Hole", 2); break;
-          case 6271: punch(u"3-Hole", 3); break;
-          case 6272: punch(u"4-Hole", 4); break;
-          case 6299: punch(u"On", 1); break;
-          case 6277: booklet(u"Fold, Staple", 2); break;
-          case 6278: booklet(u"Fold, No Staple", 0); break;
-          case 6273:
-          case 6274:
+          case DataModelIds::VAL_28_6258:
+            staple(u"Dual-Landscape", u"DualLandscape");
+            break;
+          case DataModelIds::VAL_2000:
+          case DataModelIds::VAL_44:
+            staple(u"Multiple", u"Multiple");
+            break;
+          case DataModelIds::VAL_90:
+            punch(u"2-Hole", 2);
+            break;
+          case DataModelIds::VAL_91:
+            punch(u"3-Hole", 3);
+            break;
+          case DataModelIds::VAL_92:
+            punch(u"4-Hole", 4);
+            break;
+          case DataModelIds::VAL_5_6299:
+            punch(u"On", 1);
+            break;
+          case DataModelIds::VAL_110:
+            booklet(u"Fold, Staple", 2);
+            break;
+          case DataModelIds::VAL_111:
+            booklet(u"Fold, No Staple", 0);
+            break;
+          case DataModelIds::VAL_1011:
+          case DataModelIds::VAL_1008:
             csFold = Ppd(u"Fold", u"Z Fold (Halfsheet)",
                          u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 3 >> >> setpagedevice\n");
             fFoldOrBooklet = false;
             break;
-          case 6279:
+          case DataModelIds::VAL_1000_6279:
             csFold = Ppd(u"Fold", u"C Fold",
                          u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 1 >> >> setpagedevice << "
                          u"/LeadingEdge 0 >> setpagedevice\n");
             fFoldOrBooklet = true;
             break;
-          case 6280:
+          case DataModelIds::VAL_1001_6280:
             csFold = Ppd(u"Fold", u"Z Fold",
                          u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 2 >> >> setpagedevice << "
                          u"/LeadingEdge 0 >> setpagedevice\n");
@@ -659,9 +675,9 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   // Step 25: feed edge.
   if (!fFoldOrBooklet) {
     const LONG lFeed = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_FEED_ORIENTATION));
-    if (lFeed == 5440)
+    if (lFeed == DataModelIds::VAL_LONG_EDGE_FIRST)
       setup(Ppd(u"FeedEdge", u"LongEdgeFeed", u"(<<) cvx exec /LeadingEdge 1  (>>) cvx exec setpagedevice"));
-    else if (lFeed == 5441)
+    else if (lFeed == DataModelIds::VAL_SHORT_EDGE_FIRST)
       setup(Ppd(u"FeedEdge", u"ShortEdgeFeed",
                 (fStaple || fPunch) && IsListedModel(xpsinsertionmodels::PellorModel6, m_sProductUniqueId)
                     ? u"(<<) cvx exec /LeadingEdge 2  (>>) cvx exec setpagedevice"

@@ -40,6 +40,13 @@ CXString XPSInsertionCode::FormatQuillonPageSize(bool fUnlisted, const CXString&
   return FormatPpdFeature(u"PageSize", JobStrings::ForDscComment(krcsName), csPage);
 }
 
+CXString XPSInsertionCode::FormatTicketCopies() {
+  return FormatNonPpdFeature(u"NumCopies", u"1",
+                             u"% See Job Ticket for real copy count.  Force to 1 here:\n/languagelevel where {pop "
+                             u"languagelevel}{1} ifelse\n2 ge { <</NumCopies 1>> setpagedevice }{ userdict /#copies "
+                             u"1 put } ifelse");
+}
+
 bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                                    MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList) {
   using namespace xpsinsertionquillon;
@@ -73,12 +80,7 @@ bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* 
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COPIES_SELECTION)) !=
       VAL_PRINTER_DEFAULT_COPIES) {
     if (kfTicket) {
-      queue(0,
-            FormatNonPpdFeature(u"NumCopies", u"1",
-                                u"% See Job Ticket for real copy count.  Force to 1 here:\n/languagelevel where {pop "
-                                u"languagelevel}{1} ifelse\n2 ge { <</NumCopies 1>> setpagedevice }{ userdict /#copies "
-                                u"1 put } ifelse"),
-            PSINJECT_BEGINSETUP);
+      queue(0, FormatTicketCopies(), PSINJECT_BEGINSETUP);
     } else {
       CXString csCount;
       csCount.Format(u"%d", static_cast<int>(GetPrinterCopies(pPdev, pDevmode)));

@@ -254,6 +254,11 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
                        PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE, 0))
     roList.AddOrUpdateItem(oItem);
 
+  // A ticket job's copies are the ticket's: the PostScript makes one.
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_PRINT_JTKF)) &&
+      FillPdlInsertion(oItem, 0, FormatTicketCopies(), PSINJECT_BEGINSETUP, PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE, 0))
+    roList.AddOrUpdateItem(oItem);
+
   // The sheet marker item.
   QueueText(roList, kGuidMarkerFeature, m_sGuidMarker3, PSINJECT_BEGINPAGESETUP,
             lSides == VAL_ONE_SIDED ? PdlInsertion::PDLMODE_EVERY_NUP_SHEET : PdlInsertion::PDLMODE_EVERY_SHEET_SIDE, 0);

@@ -385,3 +385,47 @@ TEST_F(SampleModelProgramTest, APostScriptJobIsFramedByPjlAndItsThreePagesAreRen
   }
   EXPECT_FALSE(fs::exists(m_strFolder + "/page-4.png"));
 }
+
+// Copies asked of printjob reach the printer once: the universal printer's
+// job has no ticket, so its PostScript asks them, and Ghostscript prints
+// the three pages that many times; the learned printer's ticket carries
+// the count and its PostScript asks one copy, so the device does not make
+// them again.
+TEST_F(SampleModelProgramTest, CopiesArePrintedOnceWhetherTheTicketOrThePostScriptCarriesThem) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
+  std::vector<std::string> vLines;
+  ASSERT_EQ(Run(vLines), 0);
+  const struct {
+    const char* pszPrinter;
+    const char* pszCopies;
+    size_t cPages;
+    const char* pszTicketCopies;  // null: the job has no ticket
+  } kaCases[] = {{"Ordan Universal PostScript", "3", 9, nullptr},
+                 {"Ordan Universal PostScript", "1", 3, nullptr},
+                 {"Ordan Office C5540 MFP", "3", 3, "<copies syntax=\"integer\">3</copies>"}};
+  const fs::path kProgramFolder = fs::path(ProgramPath()).parent_path();
+  for (size_t i = 0; i < std::size(kaCases); ++i) {
+    const auto& c = kaCases[i];
+    SCOPED_TRACE(std::string(c.pszPrinter) + ", copies " + c.pszCopies);
+    const std::string kstrJob = m_strFolder + "/copies-" + std::to_string(i) + ".prn";
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {"ORDAN_PLATFORM_ROOT=" + m_strFolder + "/root", "LD_LIBRARY_PATH=" + kProgramFolder.string(),
+         (kProgramFolder / "printjob").string(), "--copies", c.pszCopies, "--output", kstrJob, c.pszPrinter,
+         ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+        m_strFolder, m_strFolder);
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(ReadAll(kstrJob));
+    std::string strTicket;
+    for (const std::string& krLine : koJob.vPjlLines)
+      if (krLine.rfind("@PJL VTKQ ", 0) == 0) strTicket += krLine + "\n";
+    if (c.pszTicketCopies == nullptr)
+      EXPECT_EQ(strTicket, "");
+    else
+      EXPECT_NE(strTicket.find(c.pszTicketCopies), std::string::npos) << strTicket;
+    std::string strPs = koJob.strPostScript;
+    if (strPs.find("/RRCustomProcs") != std::string::npos)
+      strPs = ReadAll(ordantest::SourceDir() + "/tools/samplemodel/data/DeviceProcset.ps") + strPs;
+    EXPECT_EQ(pjlpostscriptjob::Render(strPs, m_strFolder + "/copies-" + std::to_string(i), 10).size(), c.cPages);
+  }
+}
