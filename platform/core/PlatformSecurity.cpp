@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include "LastError.h"
 #include "PlatformFiles.h"
@@ -133,6 +135,8 @@ bool ParseStore(std::istream& in, std::string& rName, ObjectSecurity& rSecurity)
   return true;
 }
 
+std::atomic<uint64_t> g_storeFilesParsed{0};
+
 // A count in a small file shared by every process of the root, raised after
 // each change of the store: a reader that finds the count it last read knows
 // the store is as it read it, without asking the file system.
@@ -188,10 +192,13 @@ class StoreStamp {
   uint64_t* m_count = nullptr;
 };
 
-// Every stored descriptor of the root, by lower-cased object name, read
-// again when the store's stamp moves or another root is in use; without a
-// stamp, when the store folder changes (or changed too recently for its
-// time to tell).
+// The stored descriptors of the root as this process last read them, each
+// read from its own file on first use. All are checked again (a file read
+// again only when it is another file now, each write renaming a new one into
+// place, or too recent for its time to tell) when the store's stamp moves or
+// another root is in use; without a stamp, when the store folder changes (or
+// changed too recently for its time to tell). A root keeps a descriptor for
+// every kept job's spool file: a check reads none but those on its path.
 class StoreIndex {
  public:
   static StoreIndex& Instance() {
@@ -199,18 +206,16 @@ class StoreIndex {
     return *index;
   }
 
-  // The descriptor that applies to the object and whether it is its own;
-  // the name is lower-cased only when the store holds any.
+  // The descriptor that applies to the object and whether it is its own.
   bool Find(const std::u16string& objectName, ObjectSecurity& rSecurity, bool& rOwn) {
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
-    if (m_byName.empty()) return false;
+    if (m_fNoFolder) return false;
     std::u16string name = Lower(objectName);
     rOwn = true;
     while (true) {
-      auto it = m_byName.find(name);
-      if (it != m_byName.end()) {
-        rSecurity = it->second;
+      if (const ObjectSecurity* stored = Lookup(name)) {
+        rSecurity = *stored;
         return true;
       }
       rOwn = false;
@@ -218,23 +223,31 @@ class StoreIndex {
       const size_t prefix = name.find(u':') + 1;
       if (cut == std::u16string::npos || cut < prefix) return false;
       name.resize(cut == prefix ? prefix + 1 : cut);
-      if (cut == prefix && m_byName.count(name) == 0) return false;
+      if (cut == prefix && Lookup(name) == nullptr) return false;
     }
   }
 
-  // The stored descriptors below the object, and with fItself its own.
+  // The stored descriptors below the object, and with fItself its own: the
+  // one question that reads the whole folder.
   std::vector<std::pair<std::u16string, ObjectSecurity>> AtOrBelow(const std::u16string& lowerName, bool fItself) {
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
     std::vector<std::pair<std::u16string, ObjectSecurity>> found;
-    if (fItself) {
-      auto it = m_byName.find(lowerName);
-      if (it != m_byName.end()) found.emplace_back(*it);
-    }
+    if (m_fNoFolder) return found;
+    DIR* dir = opendir(m_filesFolder.c_str());
+    if (dir == nullptr) return found;
     const char16_t separator = lowerName.rfind(u"file:", 0) == 0 ? u'/' : u'\\';
     const std::u16string prefix = lowerName.back() == separator ? lowerName : lowerName + separator;
-    for (auto it = m_byName.lower_bound(prefix); it != m_byName.end() && it->first.rfind(prefix, 0) == 0; ++it)
-      found.emplace_back(*it);
+    std::map<std::u16string, ObjectSecurity> byName;
+    while (dirent* entry = readdir(dir)) {
+      const size_t kcch = std::strlen(entry->d_name);
+      if (kcch < 4 || std::strcmp(entry->d_name + kcch - 3, ".sd") != 0) continue;
+      const StoreFile& stored = Checked(entry->d_name);
+      if (stored.fParsed && ((fItself && stored.name == lowerName) || stored.name.rfind(prefix, 0) == 0))
+        byName[stored.name] = stored.security;
+    }
+    closedir(dir);
+    found.assign(byName.begin(), byName.end());
     return found;
   }
 
@@ -247,6 +260,18 @@ class StoreIndex {
   }
 
  private:
+  // A descriptor file as last read.
+  struct StoreFile {
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {0, 0};
+    bool fRead = false;
+    bool fParsed = false;
+    uint64_t uChecked = 0;  // the check of the store that last looked at it
+    std::u16string name;
+    ObjectSecurity security;
+  };
+
   void Refresh() {
     // The usual case: the same root, and no process changed its store.
     const uint64_t generation = PlatformRoot::Generation();
@@ -259,88 +284,84 @@ class StoreIndex {
     uint64_t stamp = 0;
     const bool stamped = m_stamp.Read(root, stamp);
     if (stamped && m_fStamped && stamp == m_seenStamp && folder == m_folder) return;
-    // The count is taken before the folder is read: a change made meanwhile
+    // The count is taken before any file is read: a change made meanwhile
     // raises it again.
     m_fStamped = stamped;
     m_seenStamp = stamp;
     struct stat st;
     if (stat(folder.c_str(), &st) != 0) {
-      m_byName.clear();
+      m_fNoFolder = true;
       m_folder = folder;
       m_mtime = timespec{0, 0};
       return;
     }
-    if (stamped) m_folder.clear();  // read it now, whatever its time says
+    if (stamped) m_folder.clear();  // check it now, whatever its time says
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const int64_t ageNs = (int64_t(now.tv_sec) - st.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
     const bool recent = ageNs < 50000000LL;  // file times move in coarse steps
     if (!recent && folder == m_folder && st.st_mtim.tv_sec == m_mtime.tv_sec && st.st_mtim.tv_nsec == m_mtime.tv_nsec)
       return;
-    if (folder != m_filesFolder) m_files.clear();
+    if (folder != m_filesFolder) ForgetFiles();
     m_filesFolder = folder;
     m_folder = folder;
     m_mtime = st.st_mtim;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
-      m_byName.clear();
-      m_files.clear();
-      return;
-    }
-    // A file read before is parsed again only when it is another file now
-    // (each write renames a new one into place) or too recent for its time
-    // to tell: a root that keeps every job's spool file holds a descriptor
-    // for each, and the store is read again at every change.
-    ++m_uRead;
-    bool fChanged = false;
-    while (dirent* entry = readdir(dir)) {
-      const size_t kcch = std::strlen(entry->d_name);
-      if (kcch < 4 || std::strcmp(entry->d_name + kcch - 3, ".sd") != 0) continue;
-      struct stat fileStat;
-      if (fstatat(dirfd(dir), entry->d_name, &fileStat, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      const int64_t fileAgeNs = (int64_t(now.tv_sec) - fileStat.st_mtim.tv_sec) * 1000000000LL +
-                                (now.tv_nsec - fileStat.st_mtim.tv_nsec);
-      StoreFile& rStored = m_files[entry->d_name];
-      rStored.uRead = m_uRead;
-      if (rStored.fRead && fileAgeNs >= 50000000LL && rStored.ino == fileStat.st_ino &&
-          rStored.size == fileStat.st_size && rStored.mtime.tv_sec == fileStat.st_mtim.tv_sec &&
-          rStored.mtime.tv_nsec == fileStat.st_mtim.tv_nsec)
-        continue;
-      fChanged = true;
-      rStored = StoreFile{fileStat.st_ino, fileStat.st_size, fileStat.st_mtim, true, false, m_uRead, {}, {}};
-      std::ifstream in(folder + "/" + entry->d_name);
-      std::string name;
-      if (in && ParseStore(in, name, rStored.security)) {
-        rStored.fParsed = true;
-        rStored.name = internal::Utf16(name);
-      }
-    }
-    closedir(dir);
-    for (auto it = m_files.begin(); it != m_files.end();) {
-      if (it->second.uRead == m_uRead) {
-        ++it;
-      } else {
-        fChanged = true;
-        it = m_files.erase(it);
-      }
-    }
-    if (!fChanged) return;
-    m_byName.clear();
-    for (const auto& [file, stored] : m_files)
-      if (stored.fParsed) m_byName[stored.name] = stored.security;
+    // A folder this process may not list gives no descriptor.
+    m_fNoFolder = access(folder.c_str(), R_OK | X_OK) != 0;
+    ++m_uChecked;
   }
 
-  // A descriptor file as last read.
-  struct StoreFile {
-    ino_t ino = 0;
-    off_t size = 0;
-    struct timespec mtime {0, 0};
-    bool fRead = false;
-    bool fParsed = false;
-    uint64_t uRead = 0;  // the read of the folder that last found it
-    std::u16string name;
-    ObjectSecurity security;
-  };
+  using Files = std::map<std::string, StoreFile>;  // by file name
+
+  // The object's own descriptor, null when the store holds none for it.
+  const ObjectSecurity* Lookup(const std::u16string& lowerName) {
+    auto named = m_fileOf.find(lowerName);
+    if (named == m_fileOf.end()) {
+      // Kept small in a process that touches many objects: what goes is read again.
+      if (m_files.size() >= 4096) ForgetFiles();
+      const std::string path = StoreFileIn(m_filesFolder, lowerName);
+      named = m_fileOf.emplace(lowerName, &*m_files.try_emplace(path.substr(m_filesFolder.size() + 1)).first).first;
+    }
+    const StoreFile& stored = Checked(*named->second);
+    return stored.fParsed && stored.name == lowerName ? &stored.security : nullptr;
+  }
+
+  void ForgetFiles() {
+    m_fileOf.clear();
+    m_files.clear();
+  }
+
+  const StoreFile& Checked(const std::string& fileName) { return Checked(*m_files.try_emplace(fileName).first); }
+
+  // The file as it stands since the last check of the store.
+  const StoreFile& Checked(Files::value_type& rFile) {
+    StoreFile& rStored = rFile.second;
+    if (rStored.uChecked == m_uChecked) return rStored;
+    rStored.uChecked = m_uChecked;
+    const std::string path = m_filesFolder + "/" + rFile.first;
+    struct stat fileStat;
+    if (lstat(path.c_str(), &fileStat) != 0) {
+      rStored.fRead = rStored.fParsed = false;
+      return rStored;
+    }
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t fileAgeNs =
+        (int64_t(now.tv_sec) - fileStat.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - fileStat.st_mtim.tv_nsec);
+    if (rStored.fRead && fileAgeNs >= 50000000LL && rStored.ino == fileStat.st_ino &&
+        rStored.size == fileStat.st_size && rStored.mtime.tv_sec == fileStat.st_mtim.tv_sec &&
+        rStored.mtime.tv_nsec == fileStat.st_mtim.tv_nsec)
+      return rStored;
+    rStored = StoreFile{fileStat.st_ino, fileStat.st_size, fileStat.st_mtim, true, false, m_uChecked, {}, {}};
+    ++g_storeFilesParsed;
+    std::ifstream in(path);
+    std::string name;
+    if (in && ParseStore(in, name, rStored.security)) {
+      rStored.fParsed = true;
+      rStored.name = internal::Utf16(name);
+    }
+    return rStored;
+  }
 
   std::mutex m_lock;
   StoreStamp m_stamp;
@@ -348,10 +369,11 @@ class StoreIndex {
   uint64_t m_seenStamp = 0;
   std::string m_folder;
   struct timespec m_mtime {0, 0};
-  std::map<std::u16string, ObjectSecurity> m_byName;
-  std::map<std::string, StoreFile> m_files;  // by file name, for the next read
-  std::string m_filesFolder;                 // the folder m_files came from
-  uint64_t m_uRead = 0;
+  bool m_fNoFolder = true;
+  Files m_files;
+  std::unordered_map<std::u16string, Files::value_type*> m_fileOf;  // by lower-cased object name
+  std::string m_filesFolder;                                        // the folder m_files came from
+  uint64_t m_uChecked = 0;
 };
 
 // The entries and label that a child (container or not) takes from its parent's descriptor.
@@ -630,6 +652,8 @@ void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u1
   }
   if (!moving.empty()) StoreIndex::Instance().Invalidate();
 }
+
+uint64_t PlatformSecurity::StoreFilesParsedForTesting() { return g_storeFilesParsed.load(); }
 
 void PlatformSecurity::FileDeleted(const std::string& hostPath) { ObjectDeleted(HostFileObjectName(hostPath)); }
 

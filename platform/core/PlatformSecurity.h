@@ -106,6 +106,8 @@ class PLATCORE_API PlatformSecurity {
   static void FileMoved(const std::string& fromHostPath, const std::string& toHostPath);
   // The rights a key mask stands for, its generic rights mapped.
   static DWORD MapGenericKeyRights(DWORD mask);
+  // How many descriptor files this process has parsed so far: the store's cost.
+  static uint64_t StoreFilesParsedForTesting();
 };
 
 }  // namespace plat

@@ -246,10 +246,21 @@ BOOL DeletePrinter(HANDLE hPrinter) {
   AsSpooler self;
   // Before it goes: the driver still finds the printer and its data.
   DeliverPrinterEvent(name, PRINTER_EVENT_DELETE, 0);
+  const std::vector<std::u16string> jobs = SubkeysOf(KeyOf(name) + u"\\Jobs");
   const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str());
   if (status != ERROR_SUCCESS) {
     SetLastError(DWORD(status));
     return FALSE;
+  }
+  // Its jobs went with it, and their spool files go too (keys named by the id).
+  for (const std::u16string& job : jobs) {
+    DWORD jobId = 0;
+    bool fId = !job.empty() && job.size() <= 9;
+    for (const char16_t c : job) {
+      fId = fId && c >= u'0' && c <= u'9';
+      jobId = jobId * 10 + DWORD(c - u'0');
+    }
+    if (fId && jobId != 0) DeleteJobData(jobId);
   }
   return TRUE;
 }
@@ -1031,7 +1042,10 @@ BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Comma
     RegCloseKey(key);
     key = nullptr;
     const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, JobId).c_str());
-    if (status != ERROR_SUCCESS) error = DWORD(status);
+    if (status != ERROR_SUCCESS)
+      error = DWORD(status);
+    else
+      DeleteJobData(JobId);
   } else if (Command == JOB_CONTROL_PAUSE) {
     SetDword(key, u"Paused", 1);
   } else if (Command == JOB_CONTROL_RESUME) {

@@ -52,6 +52,8 @@ DWORD GrantedAccess(DWORD desired, bool fServer, bool fAdministrator, DWORD* err
 // the platform's error) when the file cannot be made new.
 bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId);
 void ForgetJobData(HANDLE hPrinter);
+// A deleted job's spool file goes with it, and with the file its descriptor.
+void DeleteJobData(DWORD jobId);
 // A completed job that is not paused goes to its port (EndDocPrinter and
 // JOB_CONTROL_RESUME); false with the last error when the port's file cannot
 // be written. Runs as the spooler.

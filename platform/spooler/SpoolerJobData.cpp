@@ -119,6 +119,11 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId) {
   return true;
 }
 
+void DeleteJobData(DWORD jobId) {
+  AsSpooler self;
+  DeleteFileW(SpoolFileOf(jobId).c_str());
+}
+
 // A closed handle's document ends with it.
 void ForgetJobData(HANDLE hPrinter) {
   std::lock_guard<std::mutex> lock(g_documentsLock);

@@ -108,6 +108,31 @@ TEST_F(PlatformSecurityCheckTest, ChecksSeeAnotherProcesssChangesAtOnce) {
   }
 }
 
+// A check reads only the descriptors on its object's path: those of other
+// objects (a root keeps one for every kept job's spool file) cost it
+// nothing, however many the store holds.
+TEST_F(PlatformSecurityCheckTest, AChecksCostDoesNotGrowWithTheStore) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Kept", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Mine", nullptr));
+  MakeFile(u"C:\\Mine\\doc.txt");
+  Describe(u"C:\\Mine", Dacl({{1, 0x3, FILE_WRITE_DATA, kAlice.Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}}));
+  int kept = 0;
+  for (const int stored : {10, 100}) {
+    SCOPED_TRACE(stored);
+    for (; kept < stored; ++kept) {
+      const std::u16string path = u"C:\\Kept\\" + std::u16string(1, char16_t(u'a' + kept % 26)) +
+                                  std::u16string(kept / 26 + 1, u'x') + u".spl";
+      Describe(path.c_str(), Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
+    }
+    const uint64_t before = plat::PlatformSecurity::StoreFilesParsedForTesting();
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Mine\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Mine\\doc.txt", GENERIC_READ, OPEN_EXISTING), 0u);
+    EXPECT_EQ(OpenAs(kBob, u"C:\\Mine\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), 0u);
+    // At most the folder's own descriptor, read again after the writes.
+    EXPECT_LE(plat::PlatformSecurity::StoreFilesParsedForTesting() - before, 1u);
+  }
+}
+
 TEST_F(PlatformSecurityCheckTest, OpensNeedEveryAskedRightOfTheDescriptorThatApplies) {
   ASSERT_TRUE(CreateDirectoryW(u"C:\\Sec", nullptr));
   MakeFile(u"C:\\Sec\\plain.txt");

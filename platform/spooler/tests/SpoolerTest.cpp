@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -783,6 +784,62 @@ TEST_F(SpoolerTest, AJobsDataIsReadByItsOwnerAnAdministratorOrTheSystemOnly) {
     EXPECT_FALSE(plat::ReadJobData(dwJob + 1000, &vData));
     EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
   }
+}
+
+// A deleted job takes its spool file with it, and with the file the file's
+// descriptor: a root that kept and then deleted its jobs holds neither.
+TEST_F(SpoolerTest, ADeletedJobTakesItsSpoolFileAndItsDescriptor) {
+  HANDLE hQueue = Add(u"Queue");
+  ASSERT_NE(hQueue, nullptr);
+  const plat::Identity kOwner = plat::Identity::Account(u"job-owner", false);
+  const auto print = [&] {
+    return StartJobAs(kOwner, u"Kept", [](HANDLE h, DWORD) {
+      char abData[] = "page";
+      DWORD dwWritten = 0;
+      EXPECT_TRUE(WritePrinter(h, abData, 4, &dwWritten));
+      EXPECT_TRUE(EndDocPrinter(h));
+    });
+  };
+  const DWORD kdwDeleted = print(), kdwKept = print();
+  ASSERT_NE(0u, kdwDeleted);
+  ASSERT_NE(0u, kdwKept);
+  const auto spoolFile = [&](DWORD dwJob) {
+    std::string strName = std::to_string(dwJob);
+    strName.insert(0, 5 - strName.size(), '0');
+    return m_root + "/drive_c/Windows/System32/spool/PRINTERS/" + strName + ".SPL";
+  };
+  // Whether the store holds a descriptor naming the file (its first line).
+  const auto described = [&](DWORD dwJob) {
+    std::string strName = "file:" + spoolFile(dwJob);
+    std::transform(strName.begin(), strName.end(), strName.begin(), [](char c) { return char(std::tolower(c)); });
+    for (const auto& krEntry : std::filesystem::directory_iterator(m_root + "/security")) {
+      std::ifstream in(krEntry.path());
+      std::string strLine;
+      if (std::getline(in, strLine) && strLine == strName) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(std::filesystem::exists(spoolFile(kdwDeleted)));
+  ASSERT_TRUE(described(kdwDeleted));
+  {
+    plat::Identity::ThreadScope as(kOwner);
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Queue"), &h, nullptr));
+    EXPECT_TRUE(SetJobW(h, kdwDeleted, 0, nullptr, JOB_CONTROL_DELETE));
+    ClosePrinter(h);
+  }
+  EXPECT_FALSE(std::filesystem::exists(spoolFile(kdwDeleted)));
+  EXPECT_FALSE(described(kdwDeleted));
+  // The other job keeps its data and its descriptor.
+  EXPECT_TRUE(described(kdwKept));
+  std::vector<BYTE> vData;
+  ASSERT_TRUE(plat::ReadJobData(kdwKept, &vData));
+  EXPECT_EQ("page", std::string(vData.begin(), vData.end()));
+  // A deleted printer's jobs go with it, files and descriptors too.
+  ASSERT_TRUE(DeletePrinter(hQueue));
+  ClosePrinter(hQueue);
+  EXPECT_FALSE(std::filesystem::exists(spoolFile(kdwKept)));
+  EXPECT_FALSE(described(kdwKept));
 }
 
 TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
