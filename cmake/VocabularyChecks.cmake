@@ -207,6 +207,17 @@ check(reader_variable FALSE "s/Rd.cpp: lFeed == 5440" ""
       "s/Rd.cpp=bool f(const AttributeBytesIndexedList& o) {\n  const LONG lFeed = o.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_FEED_ORIENTATION))@\n  return lFeed == 5440@\n}")
 check(reader_other TRUE "" ""
       "s/Rd.cpp=int f(XDevmode& ro, const SettingIdentifier& kro) {\n  if (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES)) == DM::VAL_TWO_SIDED_LONG_EDGE) return 1@\n  switch (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_COPIES))) {\n    case 3: return 3@\n  }\n  switch (kro.GetLeafFeatureEnum()) {\n    case 5421: return 4@\n  }\n  return 0@\n}")
+# Path helpers with an index first (after a context at most): the numbers
+# after the index are features; the index itself and other parameters pass.
+set(index_paths "t/Paths.h=SettingIdentifier inTray(unsigned uiTray, std::initializer_list<int> il)@\nSettingIdentifier ScItem(const SettingIdentifier& kro, unsigned int uiItem, int i)@\nListOfFeaturesRef Entry(unsigned int uiIndex)@")
+check(index_path_list FALSE "t/Use.cpp: inTray(ui, {477, DM::FEAT_MEDIA_COL, 168})" "" "${index_paths}"
+      "t/Use.cpp=auto o = inTray(ui, {477, DM::FEAT_MEDIA_COL, 168})@")
+check(index_path_context FALSE "t/Use.cpp: ScItem(koContext, 4u, 174)" "" "${index_paths}"
+      "t/Use.cpp=auto o = ScItem(koContext, 4u, 174)@")
+check(index_path_constant FALSE "t/Use.cpp: constant kiName = 174" "" "${index_paths}"
+      "t/Use.cpp=constexpr int kiName = 174@\nauto o = ScItem(koContext, 0u, kiName)@")
+check(index_path_named TRUE "" "" "${index_paths}"
+      "t/Use.cpp=auto o = inTray(2, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}) + ScItem(koContext, 4, DM::FEAT_COLORANT_NAME) + Entry(7)@")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)

@@ -114,9 +114,71 @@ endforeach()
 list(REMOVE_DUPLICATES path_helpers)
 list(JOIN path_helpers "|" path_names)
 # A call of one (not another object's member of that name) with the number
-# or the name as an argument of its own.
-set(path_call_head "(^|[^A-Za-z0-9_.>])(${path_names})\\(([^()]*[{, ])?")
-set(path_call_tail "[ ]*([,}][^()]*)?\\)")
+# or the name as an argument of its own; other arguments may call a function
+# (Under(po->GetFeatures(), {255})).
+set(call_argument "([^()]|\\([^()]*\\))")
+set(path_call_head "(^|[^A-Za-z0-9_.>])(${path_names})\\((${call_argument}*[{, ])?")
+set(path_call_tail "[ ]*([,}]${call_argument}*)?\\)")
+
+# The path helpers with an index first, after a context at most:
+# inTray(unsigned uiTray, std::initializer_list<int> il),
+# ScItem(const SettingIdentifier& kro, unsigned int uiItem, int i). The
+# index (an unsigned parameter) is no feature: its argument is skipped.
+set(index_parameter "^(const[ ]+)?(unsigned|unsigned int|uint32_t|size_t|UINT|ULONG|DWORD)[ ]+[A-Za-z_][A-Za-z0-9_]*$")
+set(index_path_helpers)          # with the index first
+set(context_index_path_helpers)  # with a context, then the index
+foreach(file IN LISTS files)
+  file(STRINGS "${ROOT}/${file}" lines REGEX "${path_definition}")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCHALL "${path_definition}" definitions "${line}")
+    foreach(definition IN LISTS definitions)
+      string(REGEX MATCH "${path_definition}" definition "${definition}")
+      set(name "${CMAKE_MATCH_2}")
+      string(REPLACE "," ";" parameters "${CMAKE_MATCH_3}")
+      list(TRANSFORM parameters STRIP)
+      set(context FALSE)
+      list(LENGTH parameters count)
+      if(count GREATER 1)
+        list(GET parameters 0 parameter)
+        if(parameter MATCHES "${context_parameter}")
+          set(context TRUE)
+          list(POP_FRONT parameters)
+        endif()
+      endif()
+      list(POP_FRONT parameters index)
+      if(NOT index MATCHES "${index_parameter}" OR NOT parameters)
+        continue()
+      endif()
+      set(features TRUE)
+      foreach(parameter IN LISTS parameters)
+        if(NOT parameter MATCHES "${feature_parameter}")
+          set(features FALSE)
+        endif()
+      endforeach()
+      if(features AND context)
+        list(APPEND context_index_path_helpers "${name}")
+      elseif(features)
+        list(APPEND index_path_helpers "${name}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+# The heads of their calls, past the skipped arguments (see path_call_head).
+set(index_call_heads)
+if(index_path_helpers)
+  list(REMOVE_DUPLICATES index_path_helpers)
+  list(JOIN index_path_helpers "|" names)
+  list(APPEND index_call_heads "(^|[^A-Za-z0-9_.>])(${names})\\(([^,()]|\\([^()]*\\))*,(${call_argument}*[{, ])?")
+endif()
+if(context_index_path_helpers)
+  list(REMOVE_DUPLICATES context_index_path_helpers)
+  list(JOIN context_index_path_helpers "|" names)
+  list(APPEND index_call_heads "(^|[^A-Za-z0-9_.>])(${names})\\(([^,()]|\\([^()]*\\))*,[^,()]*,(${call_argument}*[{, ])?")
+endif()
+set(index_calls)
+foreach(head IN LISTS index_call_heads)
+  list(APPEND index_calls "${head}([2-9]|[1-9][0-9]+)${path_call_tail}")
+endforeach()
 
 set(patterns
   "^@constant [A-Za-z_][A-Za-z0-9_]* = [0-9]+$"
@@ -134,12 +196,15 @@ if(path_helpers)
   set(path_call "${path_call_head}([2-9]|[1-9][0-9]+)${path_call_tail}")
   list(APPEND patterns "${path_call}")
 endif()
+list(APPEND patterns ${index_calls})
 
 # A constant of an integer type set to a number, on a line of its own.
 # Any of its declarators: constexpr int kA = DM::FEAT_SIDES, kB = 47;
 set(constant_definition "(constexpr|const)[ ]+(int|int32_t|int64_t|long|LONG|ULONG|DWORD|unsigned|unsigned int|uint32_t|size_t)[ ]+([^;]*[ ,])?([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*([0-9]+)[ ]*(;|,|$)")
 # An enumerator or a line of them: enum : int32_t { kSides = 46, kTrays = 192 };
 set(enumerator_definition "^[ ]*(enum[^{]*{)?([ ]*[A-Za-z_][A-Za-z0-9_]*[ ]*=[^,;{}]*,)*[ ]*[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*(,|}|$)")
+# A line of declarators ending a declaration begun above (see constants).
+set(continued_declarators "^[ ]*([A-Za-z_][A-Za-z0-9_]*[ ]*=[^,;{}()]*,[ ]*)*[A-Za-z_][A-Za-z0-9_]*[ ]*=[ ]*[0-9]+[ ]*[,;]?[ ]*(//.*)?$")
 set(feature_use "(static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>|(^|[^A-Za-z0-9_])(${helper_names}))\\([ ]*")
 set(vocabulary_call "Get(Leaf)?(Feature|Value)Enum\\(\\)")
 set(qualifier "([A-Za-z_][A-Za-z0-9_]*::)*")  # a name's namespaces: wp::kSides
@@ -212,6 +277,22 @@ function(vocabulary_uses content out_literals out_names)
         if(number GREATER 1 AND ((of_value AND number GREATER_EQUAL 5000) OR (NOT of_value AND number LESS 5000)))
           list(APPEND literals "${compared}")
         endif()
+      endforeach()
+    endif()
+    # A name compared with such a variable, either way round (kiLeaf ==
+    # kiTrayFeed): counted like a case's name (a local constant's use).
+    if(variables AND line MATCHES "[=!]=")
+      set(named_comparison "(^|[^A-Za-z0-9_.>])(${variable_names})[ ]*[!=]=[ ]*${qualifier}([A-Za-z_][A-Za-z0-9_]*)([^A-Za-z0-9_.(]|$)")
+      string(REGEX MATCHALL "${named_comparison}" found "${line}")
+      foreach(one IN LISTS found)
+        string(REGEX MATCH "${named_comparison}" one "${one}")
+        list(APPEND names "${CMAKE_MATCH_4}")
+      endforeach()
+      set(named_comparison "(^|[^A-Za-z0-9_.>])${qualifier}([A-Za-z_][A-Za-z0-9_]*)[ ]*[!=]=[ ]*(${variable_names})([^A-Za-z0-9_.(]|$)")
+      string(REGEX MATCHALL "${named_comparison}" found "${line}")
+      foreach(one IN LISTS found)
+        string(REGEX MATCH "${named_comparison}" one "${one}")
+        list(APPEND names "${CMAKE_MATCH_3}")
       endforeach()
     endif()
     # A value read and compared with a number: o.GetOptionValue(kro) != 7611.
@@ -321,7 +402,19 @@ foreach(file IN LISTS files)
     file(STRINGS "${ROOT}/${file}" path_lines REGEX "${path_call}")
     list(APPEND lines ${path_lines})
   endif()
+  foreach(index_call IN LISTS index_calls)
+    file(STRINGS "${ROOT}/${file}" path_lines REGEX "${index_call}")
+    list(APPEND lines ${path_lines})
+  endforeach()
   file(STRINGS "${ROOT}/${file}" constants REGEX "${constant_definition}|${enumerator_definition}")
+  # A declaration's later declarators on lines of their own:
+  #   constexpr int kiAlerts = DM::FEAT_ALERT_STATUS_COL,
+  #                 kiBrief = DM::FEAT_ALERT_TEXT_BRIEF, kiUri = 884;
+  file(STRINGS "${ROOT}/${file}" continued REGEX "${continued_declarators}")
+  if(continued)
+    list(APPEND constants ${continued})
+    list(REMOVE_DUPLICATES constants)
+  endif()
   set(found FALSE)
   set(case_names)
   if(constants OR file IN_LIST case_files)
@@ -347,6 +440,11 @@ foreach(file IN LISTS files)
         if(path_helpers AND content MATCHES "${path_call_head}${qualifier}${name}${path_call_tail}")
           set(path_use TRUE)
         endif()
+        foreach(head IN LISTS index_call_heads)
+          if(content MATCHES "${head}${qualifier}${name}${path_call_tail}")
+            set(path_use TRUE)
+          endif()
+        endforeach()
         if(path_use OR case_index GREATER_EQUAL 0 OR content MATCHES "${feature_use}${qualifier}${name}[ ]*\\)"
            OR content MATCHES "${vocabulary_call}[ )]*[!=]=[ ]*${qualifier}${name}([^A-Za-z0-9_]|$)"
            OR content MATCHES "(^|[^A-Za-z0-9_])${name}[ ]*[!=]=[ ]*[^;=]*${vocabulary_call}")

@@ -69,7 +69,7 @@ constexpr int kiFeatTrays = SdDM::FEAT_INPUT_TRAYS_COL, kiFeatTrayLevel = DataMo
 constexpr int kiFeatAlerts = SdDM::FEAT_ALERT_STATUS_COL,
               kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF,
               kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED,
-              kiFeatAlertSeverity = DataModelIds::FEAT_ALERT_SEVERITY_LEVEL, kiFeatAlertUri = 884;
+              kiFeatAlertSeverity = DataModelIds::FEAT_ALERT_SEVERITY_LEVEL, kiFeatAlertUri = SdDM::FEAT_ALERT_URI;
 
 constexpr int kiValGlinterSmart = DataModelIds::VAL_GLINTER_SMART;
 constexpr int kiValSmartArvanta = DataModelIds::VAL_SMART_TALLORIN;

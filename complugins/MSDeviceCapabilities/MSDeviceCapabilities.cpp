@@ -40,7 +40,7 @@ constexpr DataModelIds::tagFeatureEnum kDevCapsEffectiveCol = DataModelIds::FEAT
 constexpr DataModelIds::tagFeatureEnum kDevCapsTrayFuserPosition = DataModelIds::FEAT_TRAY_FUSER_POSITION;
 constexpr DataModelIds::tagFeatureEnum kDevCapsInstallableOptionsActualCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
 constexpr DataModelIds::tagFeatureEnum kDevCapsMsResolution = DataModelIds::FEAT_KVND_MS_RESOLUTION;
-constexpr DataModelIds::EventEnum kDevCapsDeviceDataModelUpdateComplete = static_cast<DataModelIds::EventEnum>(21041);
+constexpr DataModelIds::EventEnum kDevCapsDeviceDataModelUpdateComplete = DataModelIds::EVENT_DEVICE_DATA_MODEL_UPDATE_COMPLETE;
 
 // The groups computed by UpdateCurrentSettings: all but the staple group,
 // which joins them when neither the model nor the store has a staple answer.

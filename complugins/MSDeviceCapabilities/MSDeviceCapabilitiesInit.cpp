@@ -65,7 +65,7 @@ constexpr DWORD kdwDevInitBaseDriverDefault = 0x4DC01;
 constexpr WORD kwDevInitPrivateIndexBits = 0xF000;
 
 constexpr DataModelIds::EventEnum kDevInitDeviceDataModelUpdateComplete =
-    static_cast<DataModelIds::EventEnum>(21041);
+    DataModelIds::EVENT_DEVICE_DATA_MODEL_UPDATE_COMPLETE;
 constexpr DataModelIds::tagFeatureEnum kDevInitDeviceConnection = DataModelIds::FEAT_KVND_DEVICE_CONNECTION;
 constexpr DataModelIds::tagValueEnum kDevInitConnectionNone = DataModelIds::VAL_DEVICE_CONNECTION_NONE;
 constexpr DataModelIds::tagValueEnum kDevInitConnectionDisconnected = DataModelIds::VAL_DEVICE_CONNECTION_DISCONNECTED;

@@ -34,9 +34,9 @@ namespace {
 constexpr HRESULT khrMediaTypeNotFound = static_cast<HRESULT>(0x80070490);
 constexpr LONG klMediaType = DataModelIds::FEAT_MEDIA_TYPE;        // "media-type"
 constexpr LONG klMediaOrderCount = DataModelIds::FEAT_MEDIA_ORDER_COUNT;  // "media-order-count"
-constexpr LONG klMediaPrePrinted = 184;  // "media-pre-printed"
-constexpr LONG klMediaRecycled = 185;    // "media-recycled"
-constexpr LONG klPrevMediaType = 1065;   // "kvnd-prev_media-type"
+constexpr LONG klMediaPrePrinted = DM::FEAT_MEDIA_PRE_PRINTED;  // "media-pre-printed"
+constexpr LONG klMediaRecycled = DM::FEAT_MEDIA_RECYCLED;    // "media-recycled"
+constexpr LONG klPrevMediaType = DM::FEAT_KVND_PREV_MEDIA_TYPE;   // "kvnd-prev_media-type"
 constexpr LONG klStationery = DataModelIds::VAL_STATIONERY_6800;
 constexpr LONG klTransparency = DataModelIds::VAL_TRANSPARENCY_6801;
 constexpr LONG klCardstockGlossy = DataModelIds::VAL_CARDSTOCK_GLOSSY_6820;

@@ -484,7 +484,7 @@ constexpr int kiEventInitialize = 3, kiEventCacheRefresh = 5, kiEventOwnFirst = 
 constexpr int kiEventDeleteConnection = 2, kiEventDelete = 4, kiEventDeleteConnectionNoUi = 10;
 constexpr DWORD kdwFaxPhoneBookProgram = 19;
 constexpr DM::EventEnum Event(int32_t i) { return static_cast<DM::EventEnum>(i); }
-constexpr DM::EventEnum keMainCancel = Event(21003), keWmRemove = Event(21009), keTabActivated = Event(21023),
+constexpr DM::EventEnum keMainCancel = Event(DM::EVENT_DRIVER_UI_MAIN_CANCEL), keWmRemove = Event(21009), keTabActivated = Event(21023),
                         keObtainRegistryValues = Event(21052), keDrawCoverSheetWatermark = Event(21120),
                         keRunAsDialogOk = Event(21150), keRunAsDialogCancel = Event(21151), keFaxOk = Event(21156),
                         keFaxPasscodeUpdated = Event(21189);

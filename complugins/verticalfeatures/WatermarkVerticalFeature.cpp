@@ -31,7 +31,7 @@ constexpr auto kUiSavedWatermarkSetting = DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTI
 // EVENT_DRIVER_UI_TAB_ACTIVATED, EVENT_UPDATE_WATERMARK_LIST_NEW,
 // EVENT_UPDATE_WATERMARK_LIST_UPDATE and EVENT_DRIVER_DEFAULT_ALL.
 constexpr DM::EventEnum kaWatermarkEvents[] = {
-    static_cast<DM::EventEnum>(21002), static_cast<DM::EventEnum>(21003), static_cast<DM::EventEnum>(21004),
+    DM::EVENT_DRIVER_UI_MAIN_OK, DM::EVENT_DRIVER_UI_MAIN_CANCEL, DM::EVENT_DRIVER_UI_MAIN_APPLY,
     static_cast<DM::EventEnum>(21007), static_cast<DM::EventEnum>(21011), static_cast<DM::EventEnum>(21009),
     static_cast<DM::EventEnum>(21023), static_cast<DM::EventEnum>(21148), static_cast<DM::EventEnum>(21149),
     DM::EVENT_DRIVER_DEFAULT_ALL,

@@ -74,9 +74,9 @@ constexpr auto kWsOneUp = DM::VAL_1_UP;
 constexpr auto kWsPdlPs = DM::VAL_PDL_PS;
 constexpr auto kWsPdlXps = DM::VAL_PDL_XPS;
 
-constexpr DM::EventEnum kWsEventOk = static_cast<DM::EventEnum>(21002);
-constexpr DM::EventEnum kWsEventCancel = static_cast<DM::EventEnum>(21003);
-constexpr DM::EventEnum kWsEventApply = static_cast<DM::EventEnum>(21004);
+constexpr DM::EventEnum kWsEventOk = DM::EVENT_DRIVER_UI_MAIN_OK;
+constexpr DM::EventEnum kWsEventCancel = DM::EVENT_DRIVER_UI_MAIN_CANCEL;
+constexpr DM::EventEnum kWsEventApply = DM::EVENT_DRIVER_UI_MAIN_APPLY;
 constexpr DM::EventEnum kWsEventRemove = static_cast<DM::EventEnum>(21009);
 constexpr DM::EventEnum kWsEventTabActivated = static_cast<DM::EventEnum>(21023);
 constexpr DM::EventEnum kWsEventListNew = static_cast<DM::EventEnum>(21148);

@@ -26,7 +26,7 @@ enum : int32_t {
   kPadPrintStatus = DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
   kFinishingNone = DM::FEAT_KVND_UI_FINSHING_NONE,
   kMultiFlag = 329,
-  kJob = 2,
+  kJob = DM::FEAT_KVND_JOB,
 };
 enum : int32_t {
   kValPadDisabled = DataModelIds::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED,

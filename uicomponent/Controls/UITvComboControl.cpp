@@ -31,7 +31,7 @@ namespace {
 
 namespace DM = DataModelIds;
 constexpr int kiTvComboMoleculeKind = 5;
-constexpr int32_t kiJobIdentification = 931, kiCustomBannerSheet = DataModelIds::VAL_CUSTOM_BANNER_SHEET, kiBypassTrayMediaType = DataModelIds::FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE;
+constexpr int32_t kiJobIdentification = DM::FEAT_KVND_JOB_IDENTIFICATION, kiCustomBannerSheet = DataModelIds::VAL_CUSTOM_BANNER_SHEET, kiBypassTrayMediaType = DataModelIds::FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE;
 constexpr int32_t kiPromptToggledFeature = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED;
 constexpr int32_t kiPromptToggleOff = DM::VAL_OFF_11297;
 

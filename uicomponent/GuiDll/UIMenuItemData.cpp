@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kiEventAny = 21001;
+constexpr int kiEventAny = DataModelIds::EVENT_ANY;
 
 SettingIdentifier PathWithWildcard(ListOfFeaturesRef oPath) {
   SettingIdentifier oSetting(oPath.GetFeatureIdWithContextRef());

@@ -50,8 +50,8 @@ namespace {
 constexpr int kaiAlTracked[] = {36,  52,  139, 115, 673, 120, 121, 122, 140, 142, 141, 728, 95,  97,  96,  98,  215, 216,
                                 198, 197, 272, 200, 199, 1091, 155, 931, 974, 975, 1172, 5,  44,  415, 6,   46,  144};
 constexpr unsigned short kusAlInstallationComplete = 32;
-constexpr int kiAlPageLayout = 215, kiAlJobIdentification = 931, kiAlJobSheets = DataModelIds::FEAT_JOB_SHEETS, kiAlSavedWatermark = 1091;
-constexpr int kiAlWatermark = 155, kiAlFinishings = 144, kiAlMediaSizeOption = 168;
+constexpr int kiAlPageLayout = DM::FEAT_KVND_PAGE_LAYOUT, kiAlJobIdentification = DM::FEAT_KVND_JOB_IDENTIFICATION, kiAlJobSheets = DataModelIds::FEAT_JOB_SHEETS, kiAlSavedWatermark = DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING;
+constexpr int kiAlWatermark = DM::FEAT_KVND_WATERMARK, kiAlFinishings = DM::FEAT_FINISHINGS, kiAlMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
 constexpr int kiAlJobType = DataModelIds::FEAT_KVND_PRIV_UI_AL_JOB_TYPE;
 constexpr int kiAlComplexJob = DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB;
 constexpr int kiAlRepeatedJob = DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB;

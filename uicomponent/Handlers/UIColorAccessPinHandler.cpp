@@ -20,7 +20,7 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr int kiCpPin = DataModelIds::FEAT_KVND_COLOR_ACCESS;
-constexpr int kiCpPsEntry = 576;
+constexpr int kiCpPsEntry = DM::FEAT_KVND_UI_COLOR_ACCESS_PS;
 constexpr int kiCpPclEntry = DM::FEAT_KVND_UI_COLOR_ACCESS_PCL;
 constexpr int kiCpPdl = DM::FEAT_KVND_DRIVER_PDL;
 constexpr int kiCpPdlPs = DM::VAL_PDL_PS, kiCpPdlPcl = DM::VAL_PDL_PCL5;

@@ -204,7 +204,7 @@ void UIColorHandler::ProcessNotification(const INotification& kroNotification, u
       case DM::FEAT_ADJUST_YELLOW_BLUE: {
         int i = 0;
         if (po->GetIntegerFeature(kroId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED) && i != 0)
-          OcSetBool(*po, OcIn(kroId.GetContextCopy(), 2054), false);
+          OcSetBool(*po, OcIn(kroId.GetContextCopy(), DM::FEAT_KVND_PRIV_UI_ZID_COLOR_OPTIONS_PRN_DEF), false);
         break;
       }
       case DM::FEAT_COLOR_SRGB_COL:
@@ -275,27 +275,27 @@ void UIColorHandler::updateColorComponentFromCustomHighlightColor(SettingIdentif
   int iReal = 0;
   switch (static_cast<int>(oId.GetLeafFeatureEnum())) {
     case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED:
-      iReal = 105;
+      iReal = DM::FEAT_COLOR_SRGB_RED;
       break;
     case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN:
-      iReal = 106;
+      iReal = DM::FEAT_COLOR_SRGB_GREEN;
       break;
     case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE:
-      iReal = 107;
+      iReal = DM::FEAT_COLOR_SRGB_BLUE;
       break;
     case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE:
-      iReal = 108;
+      iReal = DM::FEAT_COLOR_HSV_HUE;
       break;
     case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT:
-      iReal = 109;
+      iReal = DM::FEAT_COLOR_HSV_SATURATION;
       break;
     case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL:
-      iReal = 110;
+      iReal = DM::FEAT_COLOR_HSV_VALUE;
       break;
     default: return;
   }
-  const SettingIdentifier koSpace(oId.GetContextCopy(), OcE(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), OcE(iReal <= 107 ? 212 : 213));
-  po->GetIntegerFeature(OcIn(koSpace, iReal)).SetValue(i * (iReal <= 107 ? 257 : 100));
+  const SettingIdentifier koSpace(oId.GetContextCopy(), OcE(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), OcE(iReal <= DM::FEAT_COLOR_SRGB_BLUE ? DM::FEAT_COLOR_SRGB_COL : DM::FEAT_COLOR_HSV_COL));
+  po->GetIntegerFeature(OcIn(koSpace, iReal)).SetValue(i * (iReal <= DM::FEAT_COLOR_SRGB_BLUE ? 257 : 100));
 }
 
 void UIColorHandler::updateCustomHighlightColorSpecifiedState(SettingIdentifier oId) {
@@ -323,7 +323,7 @@ void UIColorHandler::updateCustomColorNumberFromColorOption(SettingIdentifier oI
   const int ki = koNumber.GetIntValue(0.499999);
   if (ki <= 0) return;
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
-  po->GetIntegerFeature(OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_HIGHLIGHT_MAP_COLOR ? 2174 : 2175))
+  po->GetIntegerFeature(OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_HIGHLIGHT_MAP_COLOR ? DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR : DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR))
       .SetValue(ki);
 }
 
@@ -334,7 +334,7 @@ void UIColorHandler::updateColorOptionFromCustomColorNumber(SettingIdentifier oI
   const CXString ks = CXString::FormatString(u"ordan-custom-color-%d", i);
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
   po->GetOptionFeature(
-        OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR ? 102 : 101))
+        OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR ? DM::FEAT_HIGHLIGHT_MAP_COLOR : DM::FEAT_HIGHLIGHT_COLORANT))
       .SetValue(ks, true);
 }
 

@@ -35,8 +35,8 @@ constexpr int32_t kiDfaFinishingCustom = DataModelIds::FEAT_KVND_PRIV_UI_FINISHI
 constexpr int32_t kiDfaInstalledProfiles = DataModelIds::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES;  // kvnd-installable-finishing-profiles
 constexpr int32_t kiDfaFinishingsCol = DataModelIds::FEAT_FINISHINGS_COL;
 constexpr int32_t kiDfaFinishingTemplate = DataModelIds::FEAT_FINISHING_TEMPLATE;
-constexpr int32_t kiDfaDeviceConnection = 421;
-constexpr int32_t kiDfaBidi = 256;
+constexpr int32_t kiDfaDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
+constexpr int32_t kiDfaBidi = DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION;
 constexpr int32_t kiDfaProfileDialog = 284;
 
 DM::tagFeatureEnum DfaF(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }

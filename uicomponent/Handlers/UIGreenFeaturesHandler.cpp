@@ -71,7 +71,7 @@ void UIGreenFeaturesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&
   FeatureIdList oEco;
   for (int i : {2331, 2332, 2287, 2288, 2285, 2371, 2289, 2291, 2295, 2296, 2293, 2297}) oEco.AddFeature(GfF(i));
   const SettingIdentifier koSheetsInCol(GfF(DM::FEAT_JOB_SHEETS_COL), GfF(DM::FEAT_JOB_SHEETS));
-  const bool kfSheets = GfCapsSupport(roCaps, 706) || roCaps.IsSupported(koSheetsInCol, true, true);
+  const bool kfSheets = GfCapsSupport(roCaps, DM::FEAT_JOB_SHEETS) || roCaps.IsSupported(koSheetsInCol, true, true);
   if (kfSheets) {
     std::vector<ValueId> v;
     if (!roCaps.GetSupportedValues(GfAt(DM::FEAT_JOB_SHEETS), v) || v.empty()) roCaps.GetSupportedValues(koSheetsInCol, v);
@@ -84,15 +84,15 @@ void UIGreenFeaturesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&
   }
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oEco, true);
   roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oEco, true);
-  if (GfCapsSupport(roCaps, 2286)) roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF), {GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_OFF_BANNER_PAGE), GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_ON_BANNER_PAGE)}, false);
+  if (GfCapsSupport(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF)) roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF), {GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_OFF_BANNER_PAGE), GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_ON_BANNER_PAGE)}, false);
   roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), {GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_ENABLED), GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED)}, false);
   roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID), {GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE), GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_FIRST_PAGE), GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_ALL)}, false);
   ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
   for (int i : {2331, 2332, 2285, 2287, 2288, 2293, 2297, 2295, 2296}) oDefaults.GetBooleanFeature(GfF(i)).SetValue(false);
   oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE), true, false);
   oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED), true, false);
-  if (GfCapsSupport(roCaps, 2294)) oDefaults.GetBooleanFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE)).SetValue(false);
-  if (GfCapsSupport(roCaps, 2286)) oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_ON_BANNER_PAGE), true, false);
+  if (GfCapsSupport(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE)) oDefaults.GetBooleanFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE)).SetValue(false);
+  if (GfCapsSupport(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF)) oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_ON_BANNER_PAGE), true, false);
 }
 
 void UIGreenFeaturesHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
@@ -135,20 +135,20 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
       int iFlag = 0;
       switch (kiLeaf) {
         case DM::FEAT_KVND_JOB_TYPE:
-          iFlag = 2297;
+          iFlag = DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT_STATE;
           break;
         case DM::FEAT_SIDES:
-          iFlag = 2293;
+          iFlag = DM::FEAT_KVND_PRIV_UI_GREEN_SET_DUPLEX_STATE;
           break;
         case DM::FEAT_TONER_SAVER:
-          iFlag = 2295;
+          iFlag = DM::FEAT_KVND_PRIV_UI_GREEN_SET_DRAFT_MODE_STATE;
           break;
         case DM::FEAT_KVND_PAGE_LAYOUT:
-          iFlag = 2296;
+          iFlag = DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP_STATE;
           break;
         case DM::FEAT_JOB_SHEETS:
         case DM::FEAT_KVND_JOB_IDENTIFICATION:
-          iFlag = GfCapsSupport(roCaps, 2294) ? 2294 : 0;
+          iFlag = GfCapsSupport(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE) ? DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE : 0;
           break;
         default: break;
       }
@@ -240,14 +240,14 @@ void UIGreenFeaturesHandler::initializeGreenFeatureValues() {
   if (m_pSourceDataIntegratorInterfaces == nullptr || po == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   if (!GfCapsSupport(roCaps, 36) || !GfOptionCapabilityHolds(*po, 36, 7899)) remove(roCaps, 2289);
-  if (!GfCapsSupport(roCaps, 54) && !GfCapsSupport(roCaps, 150)) remove(roCaps, 2287);
+  if (!GfCapsSupport(roCaps, 54) && !GfCapsSupport(roCaps, DM::FEAT_TONER_SAVER)) remove(roCaps, 2287);
   if (GfOption(*po, 812) == 9800) {
     remove(roCaps, 2286);
     remove(roCaps, 2331);
     remove(roCaps, 2332);
   }
-  if (!GfCapsSupport(roCaps, 215)) remove(roCaps, 2288);
-  if (!GfCapsSupport(roCaps, 931)) {
+  if (!GfCapsSupport(roCaps, DM::FEAT_KVND_PAGE_LAYOUT)) remove(roCaps, 2288);
+  if (!GfCapsSupport(roCaps, DM::FEAT_KVND_JOB_IDENTIFICATION)) {
     remove(roCaps, 2331);
     remove(roCaps, 2332);
   }

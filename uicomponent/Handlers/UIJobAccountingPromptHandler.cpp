@@ -88,10 +88,10 @@ void UIJobAccountingPromptHandler::syncPromptFromRequired(const SettingIdentifie
     switch (static_cast<int>(koList.GetOptionFeature(i).GetValue().GetValueEnum())) {
       case DM::VAL_UNSPECIFIED:
       case DM::VAL_NONE_10327:
-        iPrompt = 7640;
+        iPrompt = DM::VAL_NEVER_7640;
         break;
       case DM::VAL_ALL_JOBS:
-        iPrompt = 7641;
+        iPrompt = DM::VAL_EVERY_JOB;
         break;
       case DM::VAL_COLOR_JOBS:
         fColour = true;
@@ -106,10 +106,10 @@ void UIJobAccountingPromptHandler::syncPromptFromRequired(const SettingIdentifie
     }
   }
   if (iPrompt == 0) {
-    if (fColour && fFax) iPrompt = 7647;
-    else if (fMono) iPrompt = 11286;
-    else if (fColour) iPrompt = 7644;
-    else if (fFax) iPrompt = 7645;
+    if (fColour && fFax) iPrompt = DM::VAL_FOR_COLOR_AND_FAX;
+    else if (fMono) iPrompt = DM::VAL_FOR_MONOCHROME_AND_COLOR;
+    else if (fColour) iPrompt = DM::VAL_FOR_COLOR;
+    else if (fFax) iPrompt = DM::VAL_FOR_FAX;
   }
   ValueId oPrompt(static_cast<DM::tagValueEnum>(iPrompt));
   if (iPrompt == 0) {

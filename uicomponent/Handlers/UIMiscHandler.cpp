@@ -23,7 +23,7 @@ FeatureId MhF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
 SettingIdentifier MhPath(int a) { return SettingIdentifier(MhF(a)); }
 SettingIdentifier MhPath(int a, int b) { return SettingIdentifier(MhF(a), MhF(b)); }
 SettingIdentifier MhPath(int a, int b, int c) { return SettingIdentifier(MhF(a), MhF(b), MhF(c)); }
-constexpr int kiMhFrontCover = DM::FEAT_COVER_FRONT, kiMhBackCover = 198, kiMhCoverType = DM::FEAT_COVER_TYPE,
+constexpr int kiMhFrontCover = DM::FEAT_COVER_FRONT, kiMhBackCover = DM::FEAT_COVER_BACK, kiMhCoverType = DM::FEAT_COVER_TYPE,
               kiMhPrintedCover = DM::FEAT_KVND_PRIV_UI_PRINTED_COVER;
 
 int MhOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {

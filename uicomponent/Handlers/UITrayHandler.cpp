@@ -47,7 +47,7 @@ SettingIdentifier ThUnder(const SettingIdentifier& kro, int i) { return SettingI
 
 constexpr int kiThJob = DM::FEAT_KVND_JOB, kiThMediaCol = DataModelIds::FEAT_MEDIA_COL,
               kiThInputTray = DataModelIds::FEAT_INPUT_TRAY,
-              kiThUITray = DataModelIds::FEAT_KVND_PRIV_UI_TRAY, kiThTrayFeed = 711,
+              kiThUITray = DataModelIds::FEAT_KVND_PRIV_UI_TRAY, kiThTrayFeed = DM::FEAT_TRAY_FEED,
               kiThInputTrays = DM::FEAT_INPUT_TRAYS_COL;
 
 // The holder's input tray: holder/media-col/input-tray, or holder/input-tray

@@ -45,8 +45,8 @@ namespace {
 constexpr int kiTmPrinter = DataModelIds::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER;
 constexpr int kiTmDocumentTray = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY;
 constexpr int kiTmDeviceTray = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY;
-constexpr int kiTmRemove = 2336;
-constexpr int kiTmCreate = 2337;
+constexpr int kiTmRemove = DM::FEAT_KVND_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING;
+constexpr int kiTmCreate = DM::FEAT_KVND_PRIV_UI_CREATE_NEW_TRAY_MAPPING;
 constexpr int kiTmPrinterName = DataModelIds::FEAT_KVND_PRIV_UI_PRINTER_NAME;
 constexpr int kiTmUnsupportedSelection = DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION;
 constexpr int kiTmSelectionCount = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT;

@@ -22,7 +22,7 @@ namespace DM = DataModelIds;
 
 namespace {
 constexpr int kiZcFax = DataModelIds::FEAT_FAX_OUT_COL;
-constexpr int kiZcSheet = 337;
+constexpr int kiZcSheet = DM::FEAT_CONFIRMATION_SHEET;
 constexpr int kiZcEmail = DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION;
 constexpr int kiZcChoice = DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET;
 DM::tagFeatureEnum ZcF(int i) { return static_cast<DM::tagFeatureEnum>(i); }

@@ -556,7 +556,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 89:
     case 90:
     case 91:
-      return DsgRangeOfLengths(p, DsgTop({209, 984, 1033 + (iRequest - 86)}), 432, true);
+      return DsgRangeOfLengths(p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, 1033 + (iRequest - 86)}), 432, true);
     case 93: {
       CXString cs = m_pStringLoader != nullptr ? m_pStringLoader->GetStringForFeature(DsgF(iFeature)) : CXString();
       if (cs.IsEmpty()) cs = krcsText;

@@ -21,13 +21,13 @@ namespace datavalidator {
 namespace DM = DataModelIds;
 
 constexpr int kJobType = DM::FEAT_KVND_JOB_TYPE, kSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION,
-              kSaveInfo = DM::FEAT_SAVE_INFO, kSaveName = 65, kSaveContext = DM::FEAT_SAVE_CONTEXT,
+              kSaveInfo = DM::FEAT_SAVE_INFO, kSaveName = DM::FEAT_SAVE_NAME, kSaveContext = DM::FEAT_SAVE_CONTEXT,
               kSavePassword = DM::FEAT_SAVE_PASSWORD, kSaveLocation = DM::FEAT_KVND_UI_SAVE_LOCATION,
               kSecureSavedJob = DM::FEAT_KVND_SECURE_SAVED_JOB, kJobPassword = DM::FEAT_JOB_PASSWORD,
               kInstallableActual = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
               kHoldForAuthentication = DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL,
-              kAdvancedSecurePrint = DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT, kFormSave = 204,
-              kFormSaveInfo = 205, kFormSaveName = 69, kMessage = DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG;
+              kAdvancedSecurePrint = DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT, kFormSave = DM::FEAT_FORM_SAVE,
+              kFormSaveInfo = DM::FEAT_FORM_SAVE_INFO, kFormSaveName = DM::FEAT_FORM_SAVE_NAME, kMessage = DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG;
 constexpr int kValUnspecified = DM::VAL_UNSPECIFIED;
 constexpr int kValPrivate = DM::VAL_PRIVATE_8786;
 constexpr int kValUserId = DM::VAL_USER_ID_10216;

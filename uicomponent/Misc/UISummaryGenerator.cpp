@@ -28,8 +28,8 @@ namespace {
 namespace DM = DataModelIds;
 
 constexpr int32_t kSumUseReadyA = DM::VAL_USE_READY_6776, kSumUseReadyB = DM::VAL_USE_READY_6884;
-constexpr int32_t kSumFoldFeature = 323;
-constexpr int32_t kSumSimpleStaple = 314;
+constexpr int32_t kSumFoldFeature = DM::FEAT_KVND_UI_FINSHING_FOLD;
+constexpr int32_t kSumSimpleStaple = DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE;
 constexpr int32_t kSumStaplePosition = DataModelIds::FEAT_KVND_STAPLE_POSITION;
 constexpr int32_t kSumCFold = DataModelIds::VAL_1000_8040;
 constexpr int32_t kSumZFold = DataModelIds::VAL_1001_8041;

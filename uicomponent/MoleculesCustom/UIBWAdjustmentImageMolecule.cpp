@@ -32,7 +32,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiBwLightness = 120, kiBwContrast = DataModelIds::FEAT_ADJUST_CONTRAST, kiBwDarkness = 152,
+constexpr int kiBwLightness = DM::FEAT_ADJUST_LIGHTNESS, kiBwContrast = DataModelIds::FEAT_ADJUST_CONTRAST, kiBwDarkness = DM::FEAT_ADJUST_BW_DARKNESS_VALUE,
               kiBwShowPreview = DataModelIds::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW,
               kiBwPrinterName = DM::FEAT_KVND_PRINTER_NAME, kiBwAnchor = DM::FEAT_KVND_ANCHOR_POINT,
               kiBwWildcard = 1;

@@ -20,8 +20,8 @@ namespace bitmapbuttontext {
 
 namespace DM = DataModelIds;
 
-constexpr int kSavedSettings = DataModelIds::FEAT_KVND_SAVED_SETTINGS, kAppSettingsAllowed = 254,
-              kConfigureSaved = 1062, kSaveOptions = 2475, kSettingsMode = DM::FEAT_KVND_SETTINGS_MODE,
+constexpr int kSavedSettings = DataModelIds::FEAT_KVND_SAVED_SETTINGS, kAppSettingsAllowed = DM::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED,
+              kConfigureSaved = DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS, kSaveOptions = DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS, kSettingsMode = DM::FEAT_KVND_SETTINGS_MODE,
               kExplorerAppDefaults = DataModelIds::VAL_EXPLORER_APP_DEFAULTS_CONTEXT;
 constexpr DM::EventEnum kSaveAsApplicationSettings = static_cast<DM::EventEnum>(21021);
 constexpr int kSavedText = 4888, kSavedCaption = 4879;

@@ -25,7 +25,7 @@ namespace changeicon {
 
 namespace DM = DataModelIds;
 
-constexpr int kPresetIcon = 2461, kFocusedIcon = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE, kDefaultIcon = 12139;
+constexpr int kPresetIcon = DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON, kFocusedIcon = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE, kDefaultIcon = 12139;
 constexpr UINT kFocusMessage = 0x0402, kPressMessage = 0x0403;
 constexpr int kChangeIconParameter = 1025;
 constexpr unsigned int kEventPriority = 26023;

@@ -33,8 +33,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiCaLightness = 120, kiCaContrast = 121, kiCaSaturation = 122, kiCaCyanRed = 140,
-              kiCaMagentaGreen = 141, kiCaYellowBlue = 142, kiCaDarkness = DM::FEAT_ADJUST_BW_DARKNESS_VALUE,
+constexpr int kiCaLightness = DM::FEAT_ADJUST_LIGHTNESS, kiCaContrast = DM::FEAT_ADJUST_CONTRAST, kiCaSaturation = DM::FEAT_ADJUST_SATURATION, kiCaCyanRed = DM::FEAT_ADJUST_CYAN_RED,
+              kiCaMagentaGreen = DM::FEAT_ADJUST_MAGENTA_GREEN, kiCaYellowBlue = DM::FEAT_ADJUST_YELLOW_BLUE, kiCaDarkness = DM::FEAT_ADJUST_BW_DARKNESS_VALUE,
               kiCaShowPreview = DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW,
               kiCaCorrectionSet = DM::FEAT_COLOR_ADJUSTMENT_SET,
               kiCaOutputCorrection = DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION,

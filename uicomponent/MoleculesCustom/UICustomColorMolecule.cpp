@@ -23,12 +23,12 @@ namespace DM = DataModelIds;
 namespace {
 constexpr int kiCcType = DataModelIds::FEAT_KVND_PRIV_UI_COLOR_TYPE;
 constexpr int kiCcRgb = DataModelIds::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB;
-constexpr int kiCcRed = 2179;
-constexpr int kiCcGreen = 2180;
-constexpr int kiCcBlue = 2181;
-constexpr int kiCcHue = 2182;
-constexpr int kiCcSat = 2183;
-constexpr int kiCcVal = 2279;
+constexpr int kiCcRed = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED;
+constexpr int kiCcGreen = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN;
+constexpr int kiCcBlue = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE;
+constexpr int kiCcHue = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE;
+constexpr int kiCcSat = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT;
+constexpr int kiCcVal = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL;
 const int kaiCcObserved[] = {kiCcType, kiCcRed, kiCcGreen, kiCcBlue, kiCcHue, kiCcSat, kiCcVal};
 }  // namespace
 

@@ -74,7 +74,7 @@ CXString UIDuplexMolecule::adjustInfoButtonMessage(const CXString& krcsText) {
   const CXString kcsMark = TextResourceLoader::LoadStringW(kuPaperSizeMarkText);
   const std::u16string kstrText(static_cast<const char16_t*>(krcsText));
   if (kcsMark.IsEmpty() || kstrText.find(static_cast<const char16_t*>(kcsMark)) == std::u16string::npos) return krcsText;
-  int iSize = UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {477, 210, 168}));
+  int iSize = UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
   if (iSize == UIPaperMolecules::kiUnspecified)
     iSize = UIPaperMolecules::optionValue(
         m_pFeatureServices, UIPaperMolecules::fromTop({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,

@@ -30,8 +30,8 @@ constexpr int32_t kMaskUserId = 242, kMaskAccountId = 243, kMaskBillingId = 1002
 constexpr int32_t kMaskUserIdOn = DataModelIds::VAL_ON_7660;
 constexpr int32_t kMaskAccountIdOn = DataModelIds::VAL_ON_7670;
 constexpr int32_t kMaskBillingIdOn = DataModelIds::VAL_ON_10325;
-constexpr int32_t kMaskUserIdEnable = 1003, kMaskAccountIdEnable = 1004, kMaskBillingIdEnable = 1005;
-constexpr int32_t kUserIdEdit = 1010, kDisallowEdit = DataModelIds::VAL_KVND_DISALLOW_EDIT, kGuestText = 632;
+constexpr int32_t kMaskUserIdEnable = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_USER_ID_ENABLE, kMaskAccountIdEnable = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_ACCOUNT_ID_ENABLE, kMaskBillingIdEnable = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_BILLING_ID_ENABLE;
+constexpr int32_t kUserIdEdit = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT, kDisallowEdit = DataModelIds::VAL_KVND_DISALLOW_EDIT, kGuestText = 632;
 constexpr int kHeight = 105;
 
 struct TypeRules {

@@ -17,15 +17,15 @@ namespace {
 
 namespace MfDM = DataModelIds;
 
-constexpr int kiMfStaple = 327, kiMfPunch = 328, kiMfZFold = MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
+constexpr int kiMfStaple = MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, kiMfPunch = MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, kiMfZFold = MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
               kiMf1Staple = MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE,
               kiMf2Staples = MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES,
               kiMf4Staples = MfDM::FEAT_KVND_UI_FINSHING_4_STAPLES,
               kiMfCenter = MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
               kiMf2Hole = MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
               kiMf3Hole = MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-              kiMf4Hole = MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, kiMfFold = 323, kiMfFree1 = 1152,
-              kiMfFree2 = 1153, kiMfEffective = MfDM::FEAT_KVND_EFFECTIVE_COL,
+              kiMf4Hole = MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, kiMfFold = MfDM::FEAT_KVND_UI_FINSHING_FOLD, kiMfFree1 = MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE,
+              kiMfFree2 = MfDM::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES, kiMfEffective = MfDM::FEAT_KVND_EFFECTIVE_COL,
               kiMfMediaCol = MfDM::FEAT_MEDIA_COL, kiMfSize = MfDM::FEAT_KVND_MEDIA_SIZE_OPTION;
 constexpr int kiMfUnspecified = MfDM::VAL_UNSPECIFIED;
 constexpr int kaiMfRowY[4] = {30, 115, 140, 225};  // staple row, punch combo, punch row, Z-fold (from the top)

@@ -49,8 +49,8 @@ constexpr int kSharedList = DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
 constexpr int kPresets = DM::FEAT_KVND_PRIV_1VODOR_SETTINGS;
 constexpr int kAppSettingsAllowed = DM::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED;
 constexpr int kPrinterName = DM::FEAT_KVND_PRINTER_NAME;
-constexpr int kNewName = 2002, kNewDescription = 2457, kIcon = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON, kPreviousName = 2463, kSharePreset = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET,
-              kPreviousShare = 2460;
+constexpr int kNewName = DM::FEAT_KVND_PRIV_UI_NEW_NAME, kNewDescription = DM::FEAT_KVND_PRIV_UI_NEW_DESCRIPTION, kIcon = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON, kPreviousName = DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME, kSharePreset = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET,
+              kPreviousShare = DM::FEAT_KVND_PRIV_UI_PREVIOUS_SHARE_PRESET;
 constexpr int kDriverDefaults = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
 constexpr int kAppDefaults = DataModelIds::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS;
 constexpr int kAppDefaultsText = 2486;

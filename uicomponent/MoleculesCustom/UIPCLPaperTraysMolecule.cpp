@@ -26,7 +26,7 @@ enum : int {
   kPclSourceNumber = DM::FEAT_PAPER_SOURCE_NUMBER,
   kPclSelected = DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER,
   kPclTemp = DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL,
-  kPclCustomEffective = 2051,
+  kPclCustomEffective = DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE,
   kPclPaperMenuKind = 42,
 };
 }  // namespace

@@ -41,10 +41,10 @@ constexpr int kiFeatLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT,
               kiFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET,
               kiFeatBookletCreation = DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET,
               kiFeatBookletCreationState = DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION,
-              kiFeatEnforced = 2436, kiFeatBookletLayout = PlDM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT,
-              kiFeatBookletDialogOpen = PlDM::FEAT_KVND_PRIV_BOOKLET_CREATION_OPEN, kiFeatLayoutState = 2090,
-              kiFeatBookletOptions = 2091, kiFeatOneSidedDisabled = 2211, kiFeatInserts = 417,
-              kiFeatExceptions = 416, kiFeatNoFinishing = PlDM::FEAT_KVND_UI_FINSHING_NONE,
+              kiFeatEnforced = PlDM::FEAT_KVND_PRIV_UI_PAGE_LAYOUT_ENFORCED_SETTING, kiFeatBookletLayout = PlDM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT,
+              kiFeatBookletDialogOpen = PlDM::FEAT_KVND_PRIV_BOOKLET_CREATION_OPEN, kiFeatLayoutState = PlDM::FEAT_KVND_PRIV_UI_PAGE_LAYOUT_STATE,
+              kiFeatBookletOptions = PlDM::FEAT_KVND_PRIV_UI_BOOKLET_OPTIONS, kiFeatOneSidedDisabled = PlDM::FEAT_KVND_PRIV_UI_DUPLEX_ONE_SIDED_AND_DISABLED, kiFeatInserts = PlDM::FEAT_KVND_ONE_OR_MORE_INSERTS,
+              kiFeatExceptions = PlDM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, kiFeatNoFinishing = PlDM::FEAT_KVND_UI_FINSHING_NONE,
               kiFeatSimpleFinishing = PlDM::FEAT_KVND_UI_FINSHING_SIMPLE;
 constexpr int kiValFirstLayout = DataModelIds::VAL_1_UP;
 constexpr int kiValImposedByDriver = DataModelIds::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER;

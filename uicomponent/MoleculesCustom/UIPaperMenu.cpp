@@ -34,11 +34,11 @@ constexpr int kUnspecified = DM::VAL_UNSPECIFIED;
 constexpr int kConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
 constexpr int kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
 constexpr int kTrays = DM::FEAT_INPUT_TRAYS_COL;
-constexpr int kFuserPosition = 855;
+constexpr int kFuserPosition = DM::FEAT_TRAY_FUSER_POSITION;
 constexpr int kPostFuser = DataModelIds::VAL_POST_FUSER;
-constexpr int kTrayName = 710;
-constexpr int kTrayLevel = 195;
-constexpr int kTrayStatus = 196;
+constexpr int kTrayName = DM::FEAT_TRAY_NAME;
+constexpr int kTrayLevel = DM::FEAT_TRAY_LEVEL;
+constexpr int kTrayStatus = DM::FEAT_TRAY_STATUS;
 constexpr int kTrayEmpty = DataModelIds::VAL_EMPTY_7561;
 constexpr int kUnspecifiedText = 3202;
 constexpr int kFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE,
@@ -139,11 +139,11 @@ int UIPaperTrayItemBuilder::addTrayItems(UIPaperMenu& roMenu, UIDataDrivenString
     if (optionValue(p, inTray(ui, {kFuserPosition})) == kPostFuser) continue;
     const int kiTray = optionValue(p, inTray(ui, {kTrayName}));
     if (TrayRestricted(p, m_oContext, kiTray)) continue;
-    const int kiSize = optionValue(p, inTray(ui, {477, 210, 168}));
-    const int kiColour = kfColour ? optionValue(p, inTray(ui, {210, 174})) : kUnspecified;
-    const int kiType = optionValue(p, inTray(ui, {477, 210, 175}));
+    const int kiSize = optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+    const int kiColour = kfColour ? optionValue(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})) : kUnspecified;
+    const int kiType = optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
     int iWeight = 0;
-    if (kfWeight && !ReadInteger(p, inTray(ui, {210, 179}), iWeight)) iWeight = 0;
+    if (kfWeight && !ReadInteger(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC}), iWeight)) iWeight = 0;
     if (kiSize == kUnspecified || kiType == kUnspecified) continue;
     // A level that cannot be read is not known to be empty.
     int iLevel = -1;

@@ -32,7 +32,7 @@ using UIPaperMolecules::optionValue;
 
 constexpr int kMoleculeKind = 42, kSizeFeature = 168;
 constexpr int kAdvancedPaperState = DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE,
-              kApsNormal = DM::VAL_KVND_PRIV_UI_APS_NORMAL, kRecentType = 2410;
+              kApsNormal = DM::VAL_KVND_PRIV_UI_APS_NORMAL, kRecentType = DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU;
 constexpr int kPrePunched = DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833;
 constexpr int kClipsPunchedMedia = DM::FEAT_KVND_DEVICE_CLIPS_PUNCHED_MEDIA;
 constexpr int kInstalledOptions = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;

@@ -27,7 +27,7 @@ enum : int {
   kPmmColorDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6775,
   kPmmAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
   kPmmTrays = DM::FEAT_INPUT_TRAYS_COL,
-  kPmmTrayName = 710,
+  kPmmTrayName = DM::FEAT_TRAY_NAME,
   kPmmResolution = DM::FEAT_KVND_PRIV_UI_TYPE_MISMATCH_RESOLUTION,
   kPmmAlerts = DM::FEAT_ALERT_STATUS_COL,
 };
@@ -201,9 +201,9 @@ void UIPellorPaperMismatchMolecule::updateMismatchDisplay() {
   bool fHeld = false;
   const unsigned kuiTrays = PmmTrayCount(p);
   for (unsigned ui = 0; ui < kuiTrays && !fHeld; ++ui)
-    fHeld = (!kfSize || UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 168})) == kiSize) &&
-            (!kfType || UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 175})) == kiType) &&
-            (!kfColor || UIPaperMolecules::optionValue(p, inTray(ui, {210, 174})) == kiColor);
+    fHeld = (!kfSize || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})) == kiSize) &&
+            (!kfType || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})) == kiType) &&
+            (!kfColor || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})) == kiColor);
   if (fHeld) {
     showText(0, false);
     showText(1, false);
@@ -289,8 +289,8 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
   };
   if (kiTray == kPmmAutomatic) {
     for (unsigned ui = 0; ui < kuiTrays; ++ui) {
-      if ((!kfSize || UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 168})) == kiSize) &&
-          (!kfType || UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 175})) == kiType)) {
+      if ((!kfSize || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})) == kiSize) &&
+          (!kfType || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})) == kiType)) {
         showBlock(false);
         showRadio(false);
         return;
@@ -313,8 +313,8 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
     showRadio(false);
     return;
   }
-  const int kiTraySize = UIPaperMolecules::optionValue(p, inTray(uiFound, {477, 210, 168}));
-  const int kiTrayType = UIPaperMolecules::optionValue(p, inTray(uiFound, {477, 210, 175}));
+  const int kiTraySize = UIPaperMolecules::optionValue(p, inTray(uiFound, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+  const int kiTrayType = UIPaperMolecules::optionValue(p, inTray(uiFound, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
   bool fUnreported = false, fSizeMismatch = false, fTypeMismatch = false;
   if (kfSize) {
     if (kiTraySize == kPmmUnspecified)

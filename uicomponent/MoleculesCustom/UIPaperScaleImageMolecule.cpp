@@ -114,8 +114,8 @@ void UIPaperScaleImageMolecule::observe(bool fRegister) {
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   const SettingIdentifier aoSettings[] = {UIPaperMolecules::fromTop({kiScaleOrientation}), UIPaperMolecules::fromTop({kiScaleAnchor}),
                                           UIPaperMolecules::fromTop({kiScaleFitTo}),
-                                          UIPaperMolecules::inContext(getContext(), {477, 210, 168}),
-                                          UIPaperMolecules::inContext(getContext(), {478, 210, 168})};
+                                          UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
+                                          UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})};
   for (const SettingIdentifier& kro : aoSettings) {
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koAny, kro, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);

@@ -71,8 +71,8 @@ void UIPaperSizeMenuMolecule::deactivate() {
 
 void UIPaperSizeMenuMolecule::collectReachableTargets(SetOfSettingIds& ro) {
   UIMenuMolecule::collectReachableTargets(ro);
-  ro.InsertSetting(UIPaperMolecules::inContext(getContext(), {2051}));
-  ro.InsertSetting(UIPaperMolecules::inContext(getContext(), {2050}));
+  ro.InsertSetting(UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE}));
+  ro.InsertSetting(UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_APP_SZIE}));
 }
 
 void UIPaperSizeMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuItemBaseData* kpItem) {
@@ -86,7 +86,7 @@ void UIPaperSizeMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuI
   const bool kfHadValue = kfOption && m_pFeatureServices->GetOptionFeature(koChosen).GetValue(oBefore, DM::E_UNSUPPORTED_OK);
   OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
   UIMenuMolecule::processUserSelection(hwndOwner, kpItem);
-  const int kiSize = UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {477, 210, 168}));
+  const int kiSize = UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
   bool fKeep = true;
   MediaHandler* pMedia = UIPaperMolecules::mediaHandler(m_pFeatureServices);
   if (kpItem->getValue() >= 5000 && pMedia != nullptr &&

@@ -125,9 +125,9 @@ void UIPaperSummaryMolecule::updateMismatchType() {
   int iMismatch = kPsmUnspecified;
   bool fMatched = false;
   for (unsigned ui = 0; ui < uiTrays && !fMatched; ++ui) {
-    fMatched = (kfAnySize || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 168})), kiSize)) &&
-               (kfAnyType || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 175})), kiType)) &&
-               (kfAnyColor || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {210, 174})), kiColor));
+    fMatched = (kfAnySize || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})), kiSize)) &&
+               (kfAnyType || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})), kiType)) &&
+               (kfAnyColor || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})), kiColor));
   }
   if (!fMatched)
     iMismatch = mismatchTypeFor(kiSize != kPsmUnspecified, kiType != kPsmUnspecified, kiColor != kPsmUnspecified);

@@ -27,7 +27,7 @@ namespace passcodehelper {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kJob = 2, kJobType = DM::FEAT_KVND_JOB_TYPE,
+constexpr int32_t kJob = DM::FEAT_KVND_JOB, kJobType = DM::FEAT_KVND_JOB_TYPE,
                   kSecureSavedJob = DM::FEAT_KVND_SECURE_SAVED_JOB,
                   kJobSaveDisposition = DataModelIds::FEAT_JOB_SAVE_DISPOSITION,
                   kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
@@ -36,7 +36,7 @@ constexpr int32_t kJobPassword = DM::FEAT_JOB_PASSWORD, kSavePassword = DM::FEAT
                   kAdvancedSecurePrint = DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT;
 constexpr int32_t kInstallableActual = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                   kHoldForAuthentication = DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL;
-constexpr int32_t kSecurePrintPasscode = 2055, kSavePasscode = DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE,
+constexpr int32_t kSecurePrintPasscode = DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE, kSavePasscode = DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE,
                   kRequiredMessage = DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG,
                   kRandomPasscode = DM::FEAT_KVND_PRIV_UI_RANDOM_PASSCODE;
 constexpr int32_t kFriendlyName = DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME,

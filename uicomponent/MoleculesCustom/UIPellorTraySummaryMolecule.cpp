@@ -15,14 +15,14 @@ using UIPaperMolecules::kiUnspecified;
 namespace {
 enum : int {
   kPtTrays = DM::FEAT_INPUT_TRAYS_COL,
-  kPtMediaSize = 168,
+  kPtMediaSize = DM::FEAT_KVND_MEDIA_SIZE_OPTION,
   kPtMediaColor = DM::FEAT_MEDIA_COLOR,
-  kPtMediaType = 175,
-  kPtInputTray = 193,
+  kPtMediaType = DM::FEAT_MEDIA_TYPE,
+  kPtInputTray = DM::FEAT_INPUT_TRAY,
   kPtMediaCol = DM::FEAT_MEDIA_COL,
-  kPtEffective = 477,
+  kPtEffective = DM::FEAT_KVND_EFFECTIVE_COL,
   kPtTrayName = 710,
-  kPtAlerts = 879,
+  kPtAlerts = DM::FEAT_ALERT_STATUS_COL,
   kPtAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
 };
 }  // namespace

@@ -38,9 +38,9 @@
 
 namespace printwithsource {
 namespace DM = DataModelIds;
-constexpr int32_t kPrintWith = DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kPersonalJobs = 461, kSharedJobs = 462,
+constexpr int32_t kPrintWith = DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kPersonalJobs = DM::FEAT_KVND_PERSONAL_SAVED_JOBS, kSharedJobs = DM::FEAT_KVND_SHARED_SAVED_JOBS,
                   kJobKey = DM::FEAT_KVND_SAVED_JOB_KEY;
-constexpr int32_t kWhichJobs = DM::FEAT_KVND_PRINT_WITH_JOBS, kShowMru = 469,
+constexpr int32_t kWhichJobs = DM::FEAT_KVND_PRINT_WITH_JOBS, kShowMru = DM::FEAT_KVND_PRINT_WITH_SHOW_MRU,
                   kFilter = DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER;
 constexpr int32_t kPersonalOnly = DM::VAL_PRINT_WITH_PERSONAL, kSharedOnly = DM::VAL_PRINT_WITH_SHARED;
 constexpr DM::EventEnum kRefreshList = static_cast<DM::EventEnum>(21014);

@@ -36,7 +36,7 @@ namespace savedsettings {
 
 namespace DM = DataModelIds;
 
-constexpr int kOwnList = 220, kSharedList = 565, kUserSettings = DataModelIds::FEAT_KVND_USER_SETTINGS,
+constexpr int kOwnList = DM::FEAT_KVND_SAVED_SETTINGS, kSharedList = DM::FEAT_KVND_SHARED_SAVED_SETTINGS, kUserSettings = DataModelIds::FEAT_KVND_USER_SETTINGS,
               kNewName = DM::FEAT_KVND_PRIV_UI_NEW_NAME,
               kSettingString = DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING,
               kSharedSetting = DM::FEAT_KVND_PRIV_UI_SHARED_SAVED_SETTING,

@@ -38,7 +38,7 @@ constexpr int32_t kJobType = DM::FEAT_KVND_JOB_TYPE, kSecureSavedJob = DM::FEAT_
 constexpr int32_t kJobPassword = DM::FEAT_JOB_PASSWORD, kSavePassword = DM::FEAT_SAVE_PASSWORD,
                   kSaveContext = DM::FEAT_SAVE_CONTEXT;
 constexpr int32_t kSecurePrintPasscode = DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE,
-                  kSavePasscode = DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE, kOkToEnableConfirm = 2056;
+                  kSavePasscode = DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE, kOkToEnableConfirm = DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE;
 constexpr int32_t kValSecurePrint = DM::VAL_SECURE_PRINT;
 constexpr int32_t kValSave = DM::VAL_SAVE;
 constexpr int32_t kValPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;

@@ -28,7 +28,7 @@ namespace sharesaved {
 
 namespace DM = DataModelIds;
 
-constexpr int kOwnList = 220, kSharedList = 565, kRowCount = 2228, kSelectionCount = 2229, kStatus = DataModelIds::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS;
+constexpr int kOwnList = DM::FEAT_KVND_SAVED_SETTINGS, kSharedList = DM::FEAT_KVND_SHARED_SAVED_SETTINGS, kRowCount = DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_COUNT, kSelectionCount = DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_SELECTION_COUNT, kStatus = DataModelIds::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS;
 constexpr int kStatusShared = DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_SHARED;
 constexpr int kStatusUnshared = DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_UNSHARED;
 constexpr int kDriverDefaults = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;

@@ -39,8 +39,8 @@ namespace {
 enum : int {
   kSxNone = 1,
   kSxPrintWatermark = DM::FEAT_KVND_PRIV_UI_WM,
-  kSxHorizontal = 2308,
-  kSxFaxHorizontal = 2398,
+  kSxHorizontal = DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+  kSxFaxHorizontal = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI,
   kSxTextKind = 12,
   kSxSpinKind = 7,
   kSxButtonKind = 15,

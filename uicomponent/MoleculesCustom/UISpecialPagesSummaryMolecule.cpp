@@ -59,7 +59,7 @@ enum : int {
   kSpCoverBack = DM::FEAT_COVER_BACK,
   kSpPageOverrides = DM::FEAT_PAGE_OVERRIDES,
   kSpInsertSheet = DM::FEAT_INSERT_SHEET,
-  kSpCoverOptions = 272,
+  kSpCoverOptions = DM::FEAT_KVND_COVER_OPTIONS,
   kSpFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY,
   kSpTempExceptions = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,
   kSpTempInserts = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL,
@@ -75,7 +75,7 @@ enum : int {
   kSpMoveDownEnabled = 2024,
   kSpMultiEdit = 2025,
   kSpInsertsSameType = 2026,
-  kSpInsertOptions = 2036,
+  kSpInsertOptions = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS,
   kSpInsertRange = 2167,
   kSpOff = DataModelIds::VAL_OFF_5501,
   kSpCoverNone = DataModelIds::VAL_COVER_NONE,
@@ -92,7 +92,7 @@ enum : int {
   kSpEvDeleteAll = 21060,
   kSpEvUndo = 21117,
   kSpEvCancelNotice = 21204,
-  kSpEventAny = 21001,
+  kSpEventAny = DM::EVENT_ANY,
 };
 constexpr int kaiSpEvents[] = {kSpEvAdd, kSpEvEdit, kSpEvDelete, kSpEvDeleteAll, kSpEvUndo, kSpEvMoveUp, kSpEvMoveDown};
 

@@ -83,7 +83,7 @@ class PANELKIT_API UISpecialPagesSummaryMolecule final : public UIMolecule {
   const UISummaryControlData* m_pSummaryData = nullptr;
   SpecialPagesSummaryItemList m_oItems;
   std::list<int> m_liRemembered;
-  int m_iLastEvent = 21001;
+  int m_iLastEvent = DataModelIds::EVENT_ANY;
   HWND m_hwndParent = nullptr;
   bool m_fRefreshOnNotification = true;
   Family m_eFamily = kOther;

@@ -57,7 +57,7 @@ namespace SmDM = DataModelIds;
 constexpr int kiFeatAlerts = SmDM::FEAT_ALERT_STATUS_COL,
               kiFeatAlertArea = DataModelIds::FEAT_ALERT_FUNCTIONAL_AREA,
               kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF,
-              kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED, kiFeatAlertSeverity = 883;
+              kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED, kiFeatAlertSeverity = SmDM::FEAT_ALERT_SEVERITY_LEVEL;
 constexpr int kiFeatColorants = SmDM::FEAT_COLORANT_HOUSING_COL, kiFeatColorant = DataModelIds::FEAT_COLORANT,
               kiFeatColorantLevel = DataModelIds::FEAT_COLORANT_LEVEL;
 constexpr int kiFeatTrays = SmDM::FEAT_INPUT_TRAYS_COL, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL,

@@ -43,7 +43,7 @@ enum : int {
   kTmManualName = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME,
   kTmManualBinId = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID,
   kTmUnsupportedText = DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_MSG,
-  kTmUnsupportedChoice = 2345,
+  kTmUnsupportedChoice = DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION,
   kTmSelectionCount = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT,
   kTmMappingComplete = 2347,
   kTmDocumentTrayChosen = 2348,

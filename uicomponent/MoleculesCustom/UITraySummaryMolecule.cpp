@@ -48,9 +48,9 @@ namespace {
 enum : int {
   kTsTrays = DM::FEAT_INPUT_TRAYS_COL,
   kTsInputTray = DM::FEAT_INPUT_TRAY,
-  kTsTrayLevel = 195,
+  kTsTrayLevel = DM::FEAT_TRAY_LEVEL,
   kTsTrayStatus = 196,
-  kTsMediaSize = 168,
+  kTsMediaSize = DM::FEAT_KVND_MEDIA_SIZE_OPTION,
   kTsMediaColor = DM::FEAT_MEDIA_COLOR,
   kTsMediaType = DM::FEAT_MEDIA_TYPE,
   kTsMediaCol = DM::FEAT_MEDIA_COL,

@@ -98,7 +98,7 @@ constexpr int kValDateTime = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_DATETIME;
 constexpr int kLetter = DataModelIds::VAL_NA_LETTER_6430;
 constexpr int kEvChangedPrint = 21187, kEvChangedFax = 21188, kEvDraw = 21146, kEvColour = 21143, kEvFont = 21142,
               kEvCenter = 21145, kEvFile = 21144, kEvRemove = 21009, kEvJustification = 21185, kEvOnOk = 21147,
-              kEvMainOk = 21002, kEvMainApply = 21004, kEvJustificationButtons = 21186, kEvSummary = 21190;
+              kEvMainOk = DM::EVENT_DRIVER_UI_MAIN_OK, kEvMainApply = DM::EVENT_DRIVER_UI_MAIN_APPLY, kEvJustificationButtons = 21186, kEvSummary = 21190;
 constexpr int kEvListNewPrint = 21148, kEvListUpdatePrint = 21149, kEvListNewFax = 21152, kEvListUpdateFax = 21153;
 constexpr int kNewWatermarkName = 1910;
 constexpr unsigned int kEventPriority = 26023, kFeaturePriority = 26018;

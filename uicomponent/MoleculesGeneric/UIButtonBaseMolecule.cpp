@@ -374,7 +374,7 @@ void UIButtonBaseMolecule::loadDefaultSavedSettings() {
       .SetValue(ValueId(DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS), true, false);
   int iValue = 7280;
   if (DataModelFeatureServices* p = m_pEventProcessor->getFeatureServices())
-    p->ProcessEvent(EventWithFeatureNotification(EventId(ButtonEvent(21012)), ButtonFeature(DM::FEAT_KVND_SAVED_SETTINGS), &iValue));
+    p->ProcessEvent(EventWithFeatureNotification(EventId(ButtonEvent(DM::EVENT_DRIVER_UI_LOAD)), ButtonFeature(DM::FEAT_KVND_SAVED_SETTINGS), &iValue));
   if (m_pFeatureServices->IsFeatureSupported(ButtonFeature(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED), true))
     m_pFeatureServices->GetBooleanFeature(ButtonFeature(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED)).SetValue(false);
   if (apoTransaction) apoTransaction->Close(true);

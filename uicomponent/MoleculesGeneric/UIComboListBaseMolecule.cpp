@@ -57,7 +57,7 @@ namespace {
 
 namespace DM = DataModelIds;
 constexpr unsigned int kuiComboListPriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT
-constexpr int kiMediaType = DM::FEAT_MEDIA_TYPE, kiMediaColor = 174, kiMediaWeight = 483,
+constexpr int kiMediaType = DM::FEAT_MEDIA_TYPE, kiMediaColor = DM::FEAT_MEDIA_COLOR, kiMediaWeight = DM::FEAT_KVND_MEDIA_WEIGHT_OPTION,
               kiCustomMediaTypesSource = DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
 constexpr int kiJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
 constexpr int kiControllerFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;

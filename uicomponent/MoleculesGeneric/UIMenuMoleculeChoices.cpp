@@ -53,10 +53,10 @@ constexpr int kBookletFinishing = DM::FEAT_KVND_UI_FINSHING_BOOKLET,
               kPrinterDefaultFinishing = DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF,
               kPadPrinting = DM::FEAT_PAD_PRINTING;
 constexpr int kWatermarkFlag = DM::FEAT_KVND_PRIV_UI_WM,
-              kNewWatermarkName = DM::FEAT_KVND_PRIV_UI_NEW_WATERMARK_NAME, kWatermarkName = 2236,
+              kNewWatermarkName = DM::FEAT_KVND_PRIV_UI_NEW_WATERMARK_NAME, kWatermarkName = DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME,
               kLanFaxWatermarkName = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME;
 constexpr int kWatermarkOnOk = 21147, kFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE, kFitDialog = 232;
-constexpr int kSavedSettings = 220, kSharedSavedSettings = 565, kPrinterName = 255, kColorCorrectionMolecule = 97;
+constexpr int kSavedSettings = DM::FEAT_KVND_SAVED_SETTINGS, kSharedSavedSettings = DM::FEAT_KVND_SHARED_SAVED_SETTINGS, kPrinterName = DM::FEAT_KVND_PRINTER_NAME, kColorCorrectionMolecule = 97;
 constexpr int kHintOnValue = DataModelIds::VAL_ON_11320, kHintText = 4899;
 constexpr int kDefaultSettings = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
 constexpr int kNoDescription = 2707;

@@ -32,7 +32,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr LONG kPgPageLayout = 215, kPgBooklet = DataModelIds::FEAT_KVND_BOOKLET, kPgMargins = 311;
+constexpr LONG kPgPageLayout = DM::FEAT_KVND_PAGE_LAYOUT, kPgBooklet = DataModelIds::FEAT_KVND_BOOKLET, kPgMargins = DM::FEAT_KVND_MARGINS;
 constexpr LONG kPgOutlines = 217, kPgSmart2Up = 799;
 constexpr LONG kPgFax = DM::VAL_FAX_7894;
 constexpr LONG kPgAutoScale = DM::VAL_AUTO_SCALE;
