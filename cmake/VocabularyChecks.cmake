@@ -218,6 +218,21 @@ check(index_path_constant FALSE "t/Use.cpp: constant kiName = 174" "" "${index_p
       "t/Use.cpp=constexpr int kiName = 174@\nauto o = ScItem(koContext, 0u, kiName)@")
 check(index_path_named TRUE "" "" "${index_paths}"
       "t/Use.cpp=auto o = inTray(2, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}) + ScItem(koContext, 4, DM::FEAT_COLORANT_NAME) + Entry(7)@")
+# A declarator on a later line of its declaration; a constant compared with a
+# variable of a feature, either way round; a path helper's call with a call
+# among its arguments. Other assignments and comparisons pass.
+check(continued_declarator FALSE "u/Cont.cpp: constant kiUri = 884" "" "${helper}"
+      "u/Cont.cpp=constexpr int kiAlerts = DM::FEAT_ALERT_STATUS_COL,\n              kiBrief = DM::FEAT_ALERT_TEXT_BRIEF, kiUri = 884@\nauto e = LoF(kiUri)@")
+check(continued_assignment FALSE "u/Cont.cpp: constant iReal = 106" "" "${helper}"
+      "u/Cont.cpp=int f(int i) {\n  int iReal = 0@\n  if (i)\n    iReal = 106@\n  return LoF(iReal)@\n}")
+check(compared_with_variable FALSE "u/Cmp.cpp: constant kiTrayFeed = 711" ""
+      "u/Cmp.cpp=constexpr int kiTrayFeed = 711@\nbool f(const SettingIdentifier& kro) {\n  const int kiLeaf = static_cast<int>(kro.GetLeafFeatureEnum())@\n  return kiLeaf == kiTrayFeed@\n}")
+check(variable_compared_with FALSE "u/Cmp.cpp: constant kiBwLightness = 120" ""
+      "u/Cmp.cpp=constexpr int kiBwLightness = 120@\nbool f(DM::tagFeatureEnum eFeature) { return kiBwLightness != eFeature@ }")
+check(path_call_argument FALSE "u/Use.cpp: Under(po->GetFeatures(), {255})" "" "${paths}"
+      "u/Use.cpp=auto o = Under(po->GetFeatures(), {255})@")
+check(continued_other TRUE "" "" "${helper}"
+      "u/Other.cpp=constexpr int kiA = DM::FEAT_SIDES,\n              kiRows = 3@\nint f(const SettingIdentifier& kro, int i) {\n  int iCount = 0@\n  iCount = 12@\n  const int kiLeaf = static_cast<int>(kro.GetLeafFeatureEnum())@\n  return LoF(kiA) + (kiLeaf == kiA) + (i == kiRows) + iCount + Under(po->GetFeatures(), {DM::FEAT_SIDES})@\n}")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)
