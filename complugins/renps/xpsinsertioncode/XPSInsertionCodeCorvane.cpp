@@ -493,15 +493,15 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
       fNoneOnly = true;
     } else {
       switch (static_cast<LONG>(m_eColorAdjustmentSet)) {
-        case 6019: csCorrection = Ppd(u"Color-Correction", u"Automatic", kAutomaticCode); eThen = Preset; break;
-        case 6042:
-        case 6045: csCorrection = Ppd(u"Color-Correction", u"Simulate-LCD-Display", kLcdCode); eThen = Preset; break;
-        case 6043:
-        case 6046: csCorrection = Ppd(u"Color-Correction", u"Simulate-sRGB-Display", kSrgbCode); eThen = Preset; break;
-        case 6015: csCorrection = Ppd(u"Color-Correction", u"Vivid-Color", kVividCode); eThen = Preset; break;
-        case 6018: csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode); break;
-        case 6081: csCorrection = Ppd(u"Color-Correction", u"Use-Printer-Control-Panel-Setting", kPanelCode); break;
-        case 6017: csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode); break;
+        case DataModelIds::VAL_AUTOMATIC_6019: csCorrection = Ppd(u"Color-Correction", u"Automatic", kAutomaticCode); eThen = Preset; break;
+        case DataModelIds::VAL_SIMULATE_LCD_DISPLAY:
+        case DataModelIds::VAL_LCD_DISPLAY: csCorrection = Ppd(u"Color-Correction", u"Simulate-LCD-Display", kLcdCode); eThen = Preset; break;
+        case DataModelIds::VAL_SIMULATE_SRGB_DISPLAY:
+        case DataModelIds::VAL_SRGB_DISPLAY: csCorrection = Ppd(u"Color-Correction", u"Simulate-sRGB-Display", kSrgbCode); eThen = Preset; break;
+        case DataModelIds::VAL_VIVID_RGB: csCorrection = Ppd(u"Color-Correction", u"Vivid-Color", kVividCode); eThen = Preset; break;
+        case DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018: csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode); break;
+        case DataModelIds::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING: csCorrection = Ppd(u"Color-Correction", u"Use-Printer-Control-Panel-Setting", kPanelCode); break;
+        case DataModelIds::VAL_NONE_6017: csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode); break;
         case VAL_KVND_CUSTOM_COLOR_CORRECTION: eThen = CustomFromJob; break;
         default: break;
       }

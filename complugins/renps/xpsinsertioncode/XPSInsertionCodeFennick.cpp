@@ -453,16 +453,16 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                          iCorrection);
       };
       switch (static_cast<LONG>(m_eColorAdjustmentSet)) {
-        case 6015: setup(Ppd(u"XOutputColorCorrection", u"Vivid RGB", rgb(4))); break;
-        case 6016:
-        case 6045: setup(Ppd(u"XOutputColorCorrection", u"LCD Display", rgb(2))); break;
-        case 6017:
+        case DataModelIds::VAL_VIVID_RGB: setup(Ppd(u"XOutputColorCorrection", u"Vivid RGB", rgb(4))); break;
+        case DataModelIds::VAL_LCD_RGB:
+        case DataModelIds::VAL_LCD_DISPLAY: setup(Ppd(u"XOutputColorCorrection", u"LCD Display", rgb(2))); break;
+        case DataModelIds::VAL_NONE_6017:
           setup(Ppd(u"XOutputColorCorrection", u"None",
                     u"1 dict dup 3 dict dup /Type 26 put dup /RGBCorrection 0 put dup /CMYKCorrection 0 put "
                     u"/DeviceRenderingInfo exch put setpagedevice"));
           break;
-        case 6043:
-        case 6046: setup(Ppd(u"XOutputColorCorrection", u"sRGB", rgb(12))); break;
+        case DataModelIds::VAL_SIMULATE_SRGB_DISPLAY:
+        case DataModelIds::VAL_SRGB_DISPLAY: setup(Ppd(u"XOutputColorCorrection", u"sRGB", rgb(12))); break;
         default: setup(Ppd(u"XOutputColorCorrection", u"Automatic/Default", rgb(3))); break;
       }
       if (!fAutomaticModel)

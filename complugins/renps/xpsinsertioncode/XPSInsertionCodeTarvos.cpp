@@ -128,26 +128,26 @@ const char16_t* ColourTransformName(LONG lValue) {
                                                   u"UserDefined5", u"UserDefined6", u"UserDefined7", u"UserDefined8",
                                                   u"UserDefined9", u"UserDefined10"};
   // kvnd-custom-vcd-1 to -20 share the ten names.
-  if (lValue >= 6021 && lValue <= 6040) return kaUserDefined[(lValue - 6021) % 10];
+  if (lValue >= DataModelIds::VAL_KVND_CUSTOM_VCD_1 && lValue <= DataModelIds::VAL_KVND_CUSTOM_VCD_20) return kaUserDefined[(lValue - DataModelIds::VAL_KVND_CUSTOM_VCD_1) % 10];
   switch (lValue) {
-    case 6017: return u"PlovikCMYK";
-    case 6061: return u"SWOP-Coated";
-    case 6075: return u"Euroscale-Coated";
-    case 6076: return u"JapanColor";
-    case 6012:
-    case 6043:
-    case 6046: return u"Display-sRGB";
-    case 6044: return u"Display-Scientific";
-    case 6015: return u"Vivid";
-    case 6042:
-    case 6045:
-    case 6016: return u"Display-LCD";
-    case 6019: return u"Automatic";
-    case 6063: return u"Commercial-Coated";
-    case 6074: return u"SNAP-Newsprint";
-    case 6077: return u"ISO-Coated";
-    case 6078: return u"ISO-Uncoated";
-    case 6018: return u"Gray";
+    case DataModelIds::VAL_NONE_6017: return u"PlovikCMYK";
+    case DataModelIds::VAL_SWOP_6061: return u"SWOP-Coated";
+    case DataModelIds::VAL_EUROSCALE_6075: return u"Euroscale-Coated";
+    case DataModelIds::VAL_JAPAN_COLOR_6076: return u"JapanColor";
+    case DataModelIds::VAL_SRGB:
+    case DataModelIds::VAL_SIMULATE_SRGB_DISPLAY:
+    case DataModelIds::VAL_SRGB_DISPLAY: return u"Display-sRGB";
+    case DataModelIds::VAL_SRGB_SCIENTIFIC: return u"Display-Scientific";
+    case DataModelIds::VAL_VIVID_RGB: return u"Vivid";
+    case DataModelIds::VAL_SIMULATE_LCD_DISPLAY:
+    case DataModelIds::VAL_LCD_DISPLAY:
+    case DataModelIds::VAL_LCD_RGB: return u"Display-LCD";
+    case DataModelIds::VAL_AUTOMATIC_6019: return u"Automatic";
+    case DataModelIds::VAL_COMMERCIAL: return u"Commercial-Coated";
+    case DataModelIds::VAL_SNAP: return u"SNAP-Newsprint";
+    case DataModelIds::VAL_ISO_COATED: return u"ISO-Coated";
+    case DataModelIds::VAL_ISO_UNCOATED_6078: return u"ISO-Uncoated";
+    case DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018: return u"Gray";
     default: return nullptr;
   }
 }
@@ -170,48 +170,48 @@ struct MediaTypeRow {
   const char16_t* pszClass;
 };
 const MediaTypeRow kaMediaTypes[] = {
-    {6800, u"Plain", u"Paper"},
-    {6801, u"Transparency", u"Transparency"},
-    {6805, u"Labels", u"Label"},
-    {6806, u"Envelopes", u"Envelope"},
-    {6807, u"HeavyWeight", u"HeavyPaper"},
-    {6809, u"Special", u"Special"},
-    {6814, u"Thin Cardstock", u"ThinCardStock"},
-    {6820, u"Glossy", u"CoatedPaper"},
-    {6821, u"Letterhead", u"Letterhead"},
-    {6822, u"Cardstock", u"CardStock"},
-    {6825, u"Photo", u"PhotoPaper"},
-    {6830, u"Colored Paper", u"ColoredPaper"},
-    {6833, u"PrePunched", u"Prepunched"},
-    {6834, u"PrePrinted", u"Preprinted"},
-    {6838, u"2ndSide", u"2ndSide"},
-    {6840, u"CustomType1", u"CustomType1"},
-    {6841, u"CustomType2", u"CustomType2"},
-    {6842, u"CustomType3", u"CustomType3"},
-    {6843, u"CustomType4", u"CustomType4"},
-    {6844, u"CustomType5", u"CustomType5"},
-    {6856, u"Thin Glossy", u"CoatedPaper"},
-    {6860, u"Thick Glossy", u"ThickCoatedPaper"},
-    {6877, u"Extra Thick Cardstock", u"ExtraThickCardStock"},
-    {6878, u"Thick Cardstock", u"ThickCardStock"},
+    {DataModelIds::VAL_STATIONERY_6800, u"Plain", u"Paper"},
+    {DataModelIds::VAL_TRANSPARENCY_6801, u"Transparency", u"Transparency"},
+    {DataModelIds::VAL_LABELS_6805, u"Labels", u"Label"},
+    {DataModelIds::VAL_ENVELOPE_6806, u"Envelopes", u"Envelope"},
+    {DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807, u"HeavyWeight", u"HeavyPaper"},
+    {DataModelIds::VAL_OTHER_6809, u"Special", u"Special"},
+    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814, u"Thin Cardstock", u"ThinCardStock"},
+    {DataModelIds::VAL_CARDSTOCK_GLOSSY_6820, u"Glossy", u"CoatedPaper"},
+    {DataModelIds::VAL_STATIONERY_LETTERHEAD_6821, u"Letterhead", u"Letterhead"},
+    {DataModelIds::VAL_CARDSTOCK_6822, u"Cardstock", u"CardStock"},
+    {DataModelIds::VAL_PHOTOGRAPHIC_6825, u"Photo", u"PhotoPaper"},
+    {DataModelIds::VAL_STATIONERY_COLORED_6830, u"Colored Paper", u"ColoredPaper"},
+    {DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833, u"PrePunched", u"Prepunched"},
+    {DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834, u"PrePrinted", u"Preprinted"},
+    {DataModelIds::VAL_STATIONERY_RELOADED_6838, u"2ndSide", u"2ndSide"},
+    {DataModelIds::VAL_CUSTOM1_6840, u"CustomType1", u"CustomType1"},
+    {DataModelIds::VAL_CUSTOM2_6841, u"CustomType2", u"CustomType2"},
+    {DataModelIds::VAL_CUSTOM3_6842, u"CustomType3", u"CustomType3"},
+    {DataModelIds::VAL_CUSTOM4_6843, u"CustomType4", u"CustomType4"},
+    {DataModelIds::VAL_CUSTOM5_6844, u"CustomType5", u"CustomType5"},
+    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856, u"Thin Glossy", u"CoatedPaper"},
+    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860, u"Thick Glossy", u"ThickCoatedPaper"},
+    {DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_6877, u"Extra Thick Cardstock", u"ExtraThickCardStock"},
+    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878, u"Thick Cardstock", u"ThickCardStock"},
 };
 
 // Print quality: colour products, then monochrome with and without toner saving.
 const XPSInsertionCode::FeatureCommandRow kaQualityColour[] = {
-    {5471, u"prnQuality", u"standard",
+    {DataModelIds::VAL_STANDARD_5471, u"prnQuality", u"standard",
      u"<<\n     /HWResolution [1200 600]\n\t userdict /ordan$ValuesPerColorComponent 2 put\n   >> ordan$pagedevice copy pop "},
-    {5470, u"prnQuality", u"enhanced",
+    {DataModelIds::VAL_ENHANCED_5470, u"prnQuality", u"enhanced",
      u"<<\n     /HWResolution [1200 1200]\n\t userdict /ordan$ValuesPerColorComponent 2 put\n   >> ordan$pagedevice copy pop "},
-    {5472, u"prnQuality", u"photo",
+    {DataModelIds::VAL_PHOTOGRAPHIC_5472, u"prnQuality", u"photo",
      u"<<\n     /HWResolution [600 600]\n\t userdict /ordan$ValuesPerColorComponent 16 put\n   >> ordan$pagedevice copy pop "},
 };
 const XPSInsertionCode::FeatureCommandRow kaQualityMonoSaver[] = {
-    {5471, u"prnQuality", u"600x600", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n   >> ordan$pagedevice copy pop "},
-    {5470, u"prnQuality", u"1200x1200", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n   >> ordan$pagedevice copy pop "},
+    {DataModelIds::VAL_STANDARD_5471, u"prnQuality", u"600x600", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n   >> ordan$pagedevice copy pop "},
+    {DataModelIds::VAL_ENHANCED_5470, u"prnQuality", u"1200x1200", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n   >> ordan$pagedevice copy pop "},
 };
 const XPSInsertionCode::FeatureCommandRow kaQualityMono[] = {
-    {5471, u"prnQuality", u"600x600", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance false\n   >> ordan$pagedevice copy pop "},
-    {5470, u"prnQuality", u"1200x1200", u"<<\n     /HWResolution [1200 1200]\n\t /PostRenderingEnhance false\n   >> ordan$pagedevice copy pop "},
+    {DataModelIds::VAL_STANDARD_5471, u"prnQuality", u"600x600", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance false\n   >> ordan$pagedevice copy pop "},
+    {DataModelIds::VAL_ENHANCED_5470, u"prnQuality", u"1200x1200", u"<<\n     /HWResolution [1200 1200]\n\t /PostRenderingEnhance false\n   >> ordan$pagedevice copy pop "},
 };
 
 // One feature text of the PPD wrapper, empty while unset.
@@ -803,7 +803,7 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
 
   // Item 27: colour correction of the virtual colour device.
   if (m_fColorCapable) {
-    if (m_eColorAdjustmentSet == 6018) {
+    if (m_eColorAdjustmentSet == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018) {
       setup(FormatPpdFeature(u"Color Correction", CXString(),
                              u"ordan$VirtualColorDevice begin /Type 1 def /ColorTransform /Gray def end "
                              u"<</ProcessColorModel /DeviceGray>> ordan$pagedevice copy pop "));
