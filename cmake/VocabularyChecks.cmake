@@ -233,6 +233,15 @@ check(path_call_argument FALSE "u/Use.cpp: Under(po->GetFeatures(), {255})" "" "
       "u/Use.cpp=auto o = Under(po->GetFeatures(), {255})@")
 check(continued_other TRUE "" "" "${helper}"
       "u/Other.cpp=constexpr int kiA = DM::FEAT_SIDES,\n              kiRows = 3@\nint f(const SettingIdentifier& kro, int i) {\n  int iCount = 0@\n  iCount = 12@\n  const int kiLeaf = static_cast<int>(kro.GetLeafFeatureEnum())@\n  return LoF(kiA) + (kiLeaf == kiA) + (i == kiRows) + iCount + Under(po->GetFeatures(), {DM::FEAT_SIDES})@\n}")
+# A header's member of a value, switched on or compared in another file;
+# its numbers below 5000 pass.
+set(member "v/Code.h=class Code {\n  DataModelIds::tagValueEnum m_eColorSet@\n}@")
+check(member_case FALSE "v/Code.cpp: case 6019:" "" "${member}"
+      "v/Code.cpp=void Code::f() {\n  switch (static_cast<LONG>(m_eColorSet)) {\n    case 6019: break@\n  }\n}")
+check(member_compare FALSE "v/Code.cpp: m_eColorSet == 6018" "" "${member}"
+      "v/Code.cpp=bool Code::g() const { return m_eColorSet == 6018@ }")
+check(member_other TRUE "" "" "${member}"
+      "v/Code.cpp=int Code::f() {\n  switch (m_eColorSet) {\n    case DM::VAL_AUTOMATIC_6019: return 1@\n    case 3: return 2@\n  }\n  return m_eOther == 6018@\n}")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)

@@ -218,6 +218,34 @@ set(value_reader "GetOptionValue(FromAttributeBytes|ByIndex)?\\(")
 set(reader_variable "([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\\([ ]*)?[A-Za-z_][A-Za-z0-9_]*(\\.|->)[^@=]*${value_reader}[^@]*@")
 set(reader_comparison "${value_reader}[^@]*\\)[ )]*([!=]=)[ ]*([0-9]+)")
 
+# The members of a feature or a value a header declares (a class's
+# DataModelIds::tagValueEnum m_eColorAdjustmentSet): variables of every file.
+set(member_declaration "(tagFeatureEnum|tagValueEnum)[ ]+(m_[A-Za-z0-9_]+)[ ]*(;|=|{|$)")
+set(member_variables)
+set(member_of_values)
+foreach(file IN LISTS files)
+  if(NOT file MATCHES "\\.h$")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${file}" lines REGEX "${member_declaration}")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "${member_declaration}" one "${line}")
+    if(NOT CMAKE_MATCH_2 IN_LIST member_variables)
+      list(APPEND member_variables "${CMAKE_MATCH_2}")
+      if(CMAKE_MATCH_1 STREQUAL "tagValueEnum")
+        list(APPEND member_of_values 1)
+      else()
+        list(APPEND member_of_values 0)
+      endif()
+    endif()
+  endforeach()
+endforeach()
+set(member_pattern "")
+if(member_variables)
+  list(JOIN member_variables "|" member_pattern)
+  set(member_pattern "|(^|[^A-Za-z0-9_])(${member_pattern})([^A-Za-z0-9_]|$)")
+endif()
+
 # vocabulary_add_variables(<pattern variable> <name group>): the variables
 # the line sets or declares (for vocabulary_uses).
 macro(vocabulary_add_variables pattern group)
@@ -253,6 +281,12 @@ function(vocabulary_uses content out_literals out_names)
   set(variables)  # the variables of a feature or a value in scope
   set(of_values)  # 1 for each of them that holds a value, 0 for a feature
   set(scopes)     # the depth each of them was set at
+  # The headers' members, in scope throughout.
+  set(variables ${member_variables})
+  set(of_values ${member_of_values})
+  foreach(member IN LISTS member_variables)
+    list(APPEND scopes 0)
+  endforeach()
   set(starts)     # the depth each open switch starts at
   set(kinds)      # 1 for a switch over a feature or a value, else 0
   set(opened)     # 1 once the switch's body is open
@@ -384,7 +418,7 @@ endfunction()
 # with a number in them.
 set(case_files)
 foreach(file IN LISTS files)
-  file(STRINGS "${ROOT}/${file}" vocabulary REGEX "${vocabulary_call}|tagFeatureEnum|tagValueEnum|GetOptionValue" LIMIT_COUNT 1)
+  file(STRINGS "${ROOT}/${file}" vocabulary REGEX "${vocabulary_call}|tagFeatureEnum|tagValueEnum|GetOptionValue${member_pattern}" LIMIT_COUNT 1)
   if(vocabulary)
     file(STRINGS "${ROOT}/${file}" numbered REGEX "case[ ]+[0-9]+[ ]*:|[=!<>][ ]*[0-9]" LIMIT_COUNT 1)
     if(numbered)

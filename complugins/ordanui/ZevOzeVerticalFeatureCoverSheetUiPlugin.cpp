@@ -127,7 +127,7 @@ DWORD ZevOzeVerticalFeature::GetMacroDrawOptions(LONG lDrawMode) const {
   DWORD dw = lDrawMode == zevozecover::klBackground ? 0x4830 : lDrawMode == zevozecover::klBlended ? 0x4822 : 0x4820;
   if ((m_ullDriverCapability & zevozecover::kullPs) != 0)
     dw |= 0x4;
-  else if ((m_ullDriverCapability & zevozecover::kullPcl5) != 0 && m_eGraphicsMode == 5230)
+  else if ((m_ullDriverCapability & zevozecover::kullPcl5) != 0 && m_eGraphicsMode == DM::VAL_MS_RASTER)
     dw |= 0x8;
   if (m_eControllerFamily == zevozecover::klTarvos) dw |= 0x8000;
   return dw;

@@ -147,7 +147,7 @@ DWORD WatermarkVerticalFeature::GetWatermarkOptionBits(const OptionInputs& kro) 
   if (m_eFirstPageOnly == klWpFirstPageOn) dw |= 0x20;
   const bool kfPs = (m_ullPdlType & kullWpPs) != 0;
   if (kfPs) dw |= 0x4;
-  if (!kfPs && (m_ullPdlType & kullWpPcl5) != 0 && m_eGraphicsMode == 5230) dw |= 0x8;
+  if (!kfPs && (m_ullPdlType & kullWpPcl5) != 0 && m_eGraphicsMode == DM::VAL_MS_RASTER) dw |= 0x8;
   if (m_fDriverBooklet) dw |= 0x80;
   if (m_fDriverBooklet && m_fRightHandFold) dw |= 0x10000;
   const LONG klLayout = m_ePageLayout;
@@ -163,8 +163,8 @@ DWORD WatermarkVerticalFeature::GetWatermarkOptionBits(const OptionInputs& kro) 
   else
     dw |= 0x800;
   if (kro.fRaw) dw |= 0x100;
-  if (m_eControllerFamily == 8430) dw |= 0x8000;
-  if (m_eControllerFamily == 8431) dw |= 0x200000;
+  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) dw |= 0x8000;
+  if (m_eControllerFamily == DM::VAL_KVND_PELLOR) dw |= 0x200000;
   if ((dw & 0x4) != 0 && (dw & 0x40) != 0) {
     if (WpSameNoCase(m_csApplicationName, u"IEXPLORE.EXE") || WpSameNoCase(m_csApplicationName, u"IEUSER.EXE"))
       dw |= 0x20000;

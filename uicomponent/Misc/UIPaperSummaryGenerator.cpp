@@ -107,7 +107,7 @@ CXString UIPaperSummaryGenerator::generateSummary() {
   const int32_t kiKey = static_cast<int32_t>(oKeyName.GetValueEnum());
   const bool kfLoosePaper = kiKey == DM::VAL_POST_FUSER_INSERTER || kiKey == DM::VAL_UNSPECIFIED || fByName;
   const bool kfCatalog = m_pFeatureServices->IsFeatureSupported(SettingIdentifier(PaperFeature(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG)), true);
-  const bool kfAttributeView = m_eControllerFamily == 8432 || (kfCatalog && !kfLoosePaper);
+  const bool kfAttributeView = m_eControllerFamily == DM::VAL_KVND_QUILLON || (kfCatalog && !kfLoosePaper);
   const auto kTray = [&]() {
     ValueId o;
     if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_KVND_PRIV_UI_TRAY), true)) readOption(under(DM::FEAT_KVND_PRIV_UI_TRAY), o);

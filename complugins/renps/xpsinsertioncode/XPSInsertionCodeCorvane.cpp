@@ -619,11 +619,11 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     const char16_t* pszBlackWhite = u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\n";
     if (!m_fColorCapable)
       stream(pszBlackWhite);
-    else if (m_eColorAdjustmentSet == 6081 || m_eColorAdjustmentSet == VAL_UNSPECIFIED) {
+    else if (m_eColorAdjustmentSet == DataModelIds::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING || m_eColorAdjustmentSet == VAL_UNSPECIFIED) {
       // The printer's own setting or none: no line.
-    } else if (m_eColorAdjustmentSet == 6018 || !okInColour())
+    } else if (m_eColorAdjustmentSet == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 || !okInColour())
       stream(pszBlackWhite);
-    else if (m_eColorAdjustmentSet == 6017)
+    else if (m_eColorAdjustmentSet == DataModelIds::VAL_NONE_6017)
       stream(u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_NONE;\n");
     else
       stream(u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\n");
