@@ -242,6 +242,18 @@ check(member_compare FALSE "v/Code.cpp: m_eColorSet == 6018" "" "${member}"
       "v/Code.cpp=bool Code::g() const { return m_eColorSet == 6018@ }")
 check(member_other TRUE "" "" "${member}"
       "v/Code.cpp=int Code::f() {\n  switch (m_eColorSet) {\n    case DM::VAL_AUTOMATIC_6019: return 1@\n    case 3: return 2@\n  }\n  return m_eOther == 6018@\n}")
+# A function of one line handing an integer parameter to a cast or a helper:
+# a number or a constant in that place of its calls in the file; the other
+# places, named arguments and another file's calls pass. A list helper to a
+# FeatureIdList is a path helper.
+set(forwarder "w/Fw.cpp=bool GfCaps(Caps& ro, int i) { return ro.IsSupported(GfAt(i), true)@ }\nSettingIdentifier GfAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i))@ }\nvoid CeSet(Services& ro, const SettingIdentifier& kro, int iValue) { ro.Set(kro, ValueId(static_cast<DM::tagValueEnum>(iValue)))@ }")
+check(forwarded_number FALSE "w/Fw.cpp: forwarded GfCaps(roCaps, 46)" "" "${forwarder}\nbool f(Caps& roCaps) { return GfCaps(roCaps, 46)@ }")
+check(forwarded_value FALSE "w/Fw.cpp: forwarded CeSet(*po, koPreset, 11171)" "" "${forwarder}\nvoid f() { CeSet(*po, koPreset, 11171)@ }")
+check(forwarded_constant FALSE "w/Fw.cpp: constant kiDraft = 54" "" "${forwarder}\nconstexpr int kiDraft = 54@\nbool f(Caps& roCaps) { return GfCaps(roCaps, kiDraft)@ }")
+check(forwarded_other TRUE "" "" "${forwarder}\nconstexpr int kiRows = 3@\nbool f(Caps& roCaps) { return GfCaps(roCaps, DM::FEAT_SIDES) && GfCaps(aoCaps(3), DM::FEAT_COPIES) && Rows(roCaps, kiRows)@ }"
+      "w/Other.cpp=bool g(Caps& roCaps) { return GfCaps(roCaps, 46)@ }")
+check(list_helper FALSE "w/List.cpp: ZList({2093, DM::FEAT_COPIES})" ""
+      "w/List.cpp=FeatureIdList ZList(std::initializer_list<int> il)@\nauto o = ZList({2093, DM::FEAT_COPIES})@")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)

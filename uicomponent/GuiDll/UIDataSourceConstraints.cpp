@@ -208,7 +208,7 @@ void UIDataSource::addZEVOzeUIFeatures() {
   m_fZEVOzeUIFeaturesAdded = true;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const SettingIdentifier koJob;
-  FeatureIdList oFirst = ZList({2093, 2119, 2120});
+  FeatureIdList oFirst = ZList({DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_DETAILS, DM::FEAT_KVND_PRIV_UI_FAX_OPEN_PERSONAL_PHONEBOOK, DM::FEAT_KVND_PRIV_UI_FAX_OPEN_SHARED_PHONEBOOK});
   if (roCaps.IsSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS), true, true))
     oFirst.AddFeature(DM::FEAT_KVND_PRIV_UI_FAX_OPEN_LDAP_INFORMATION);
   for (int i : {2094, 2095, 2383, 2098, 2099, 2100, 2125, 2126, 2127, 2112, 2116, 2117, 2122})
@@ -216,10 +216,10 @@ void UIDataSource::addZEVOzeUIFeatures() {
   roCaps.AddListOfFeaturesSupportedCapability(koJob, oFirst, true);
   roCaps.AddListOfFeaturesSupportedCapability(
       koJob,
-      ZList({2101, 2102, 2103, 2104, 2123, 2124, 452, 2108, 2109, 2110, 2111, 2113, 2114, 2115, 2217, 2107, 2418, 2152,
-             2154, 2153, 2155, 2198}),
+      ZList({DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT, DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT, DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT2, DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT2, DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT3, DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3, DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME, DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK, DM::FEAT_KVND_PRIV_UI_FAX_GROUP_NAME, DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_NAME, DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_NAME_LDAP, DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG, DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_ITEM_COUNT, DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_SELECTION_COUNT, DM::FEAT_KVND_PRIV_UI_PHONEBOOK_GROUP_SELECTION_COUNT, DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL, DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL, DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION,
+             DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION, DM::FEAT_KVND_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION, DM::FEAT_KVND_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION, DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT}),
       true);
-  const FeatureIdList koMembers = ZList({2316, 379, 380, 381, 382, 383, 384, 2317});
+  const FeatureIdList koMembers = ZList({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID, DM::FEAT_RECIPIENT_NAME, DM::FEAT_DESTINATION_URI, DM::FEAT_RECIPIENT_ORGANIZATION, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER, DM::FEAT_RECIPIENT_EMAIL_ADDRESS, DM::FEAT_RECIPIENT_MAILBOX_NUMBER, DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE});
   for (int i : {2107, 2418})
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)), koMembers, true);
   const auto V = [](int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); };
@@ -233,7 +233,7 @@ void UIDataSource::addZEVOzeUIFeatures() {
   for (int i : {2107, 2418})
     roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i), DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE),
                                 {V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY)}, false);
-  roCaps.AddListOfFeaturesRequiredCapability(koJob, ZList({2108}), true);
+  roCaps.AddListOfFeaturesRequiredCapability(koJob, ZList({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}), true);
 
   IConstraintsIntegratorMkII& roEngine = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
   for (const ZEVOzeRule& kr : kaZEVOzeRules) ZAdd(roEngine, ZTrigger(kr), ZTarget(kr), ZOptions(kr));
@@ -291,8 +291,8 @@ ValueId RcNamed(int iFeature, const CXString& krcs) { return ValueId::GetValueId
 void RcAddPadCopies(IConstraintsIntegratorMkII& ro, int iTarget) {
   const SettingIdentifier koPad(RcF(DM::FEAT_PAD_PRINTING));
   const Condition koWhen = Condition(RcFeature(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS), DM::EQUAL_TO, RcV(DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)) |
-                           Condition(RcFeature(DM::FEAT_PAD_PRINTING, 2322), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED) |
-                           Condition(RcFeature(DM::FEAT_PAD_PRINTING, 741), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED);
+                           Condition(RcFeature(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED) |
+                           Condition(RcFeature(DM::FEAT_PAD_PRINTING, DM::FEAT_NUMBER_OF_SHEETS_PER_PAD), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED);
   const Expression koProduct(ConstrainableFeature(RcF(DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS), koPad), Expression::OPERATOR_MULTIPLY,
                              ConstrainableFeature(RcF(DM::FEAT_NUMBER_OF_SHEETS_PER_PAD), koPad));
   ZAdd(ro, koWhen,
@@ -398,18 +398,18 @@ void UIDataSource::addCoverConstraints(IConstraintsIntegratorMkII& ro, DM::tagVa
 
 void UIDataSource::addTrayConstraintsForHallmere(IConstraintsIntegratorMkII& ro) {
   if (!RcListed(ConfiguredProductCodes::UI_HALLMERE_PRODUCT, *m_pProductData)) return;
-  ZAdd(ro, Condition(RcFeature(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, 262), DM::EQUAL_TO, RcV(DM::VAL_3_TRAYS)),
+  ZAdd(ro, Condition(RcFeature(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL), DM::EQUAL_TO, RcV(DM::VAL_3_TRAYS)),
        Condition(RcFeature(DM::FEAT_KVND_PRIV_UI_TRAY), DM::NOT_EQUAL_TO, RcV(DM::VAL_KVND_PRIV_UI_TRAY_5)), ConstraintMkIIOptions());
 }
 
 void UIDataSource::addSeparatorColorConstraints(IConstraintsIntegratorMkII& ro) {
-  const std::vector<ValueId> kvModels{RcNamed(542, CXString(u"kvnd-hyl-family_e_mono")),
-                                      RcNamed(542, CXString(u"kvnd-hyl-family_e"))};
+  const std::vector<ValueId> kvModels{RcNamed(DM::FEAT_KVND_PRINTER_MODEL_ID, CXString(u"kvnd-hyl-family_e_mono")),
+                                      RcNamed(DM::FEAT_KVND_PRINTER_MODEL_ID, CXString(u"kvnd-hyl-family_e"))};
   const Condition koModel(RcFeature(DM::FEAT_KVND_PRINTER_MODEL_ID), DM::EQUAL_TO, ValSet(kvModels));
-  const ConstrainableFeature koColor = RcFeature(DM::FEAT_KVND_SEPARATOR_COL, 210, 174);
+  const ConstrainableFeature koColor = RcFeature(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, 174);
   const ConstraintMkIIOptions koOptions(DM::DBE_DISABLE_CONTROLS);
   ZAdd(ro, koModel | Condition(RcFeature(DM::FEAT_KVND_SEPARATOR_COL), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), RcDisable(koColor), koOptions);
-  const Condition koNoTransparency = koModel | Condition(RcFeature(DM::FEAT_KVND_SEPARATOR_COL, 419), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
+  const Condition koNoTransparency = koModel | Condition(RcFeature(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
   ZAdd(ro, koNoTransparency, RcDisable(koColor), koOptions);
   ZAdd(ro, koNoTransparency, Condition(koColor, DM::EQUAL_TO, DM::VAL_UNSPECIFIED), koOptions);
 }
@@ -443,7 +443,7 @@ void UIDataSource::addQuillonConstraints(IConstraintsIntegratorMkII& ro) {
   const Condition koMulti(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, true);
   const ConstrainableFeature koSize(RcF(DM::FEAT_KVND_MEDIA_SIZE_OPTION), ContextSet::AnyJobSpecialPagePadPrintingEffectiveMediaCol(), DM::IN_SET);
   ZAdd(ro,
-       koMulti | Condition(RcFeature(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, 263), DM::EQUAL_TO, RcSet({11059, 11060})) |
+       koMulti | Condition(RcFeature(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), DM::EQUAL_TO, RcSet({11059, 11060})) |
            Condition(koSize, DM::NOT_EQUAL_TO, RcSet({6485, 6484, 6438, 6435, 6436, 6431, 6430, 6732, 6439, 6486, 6487, 5001})) |
            Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_FOLD), DM::NOT_EQUAL_TO, RcSet({8046, 8047})),
        Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD), DM::EQUAL_TO, RcV(DM::VAL_KVND_MULTI_Z_FOLD_OFF)), ConstraintMkIIOptions());

@@ -135,14 +135,14 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   if (kiLeaf == DM::FEAT_PERFECT_BIND_REFERENCE_EDGE &&
       supported(
           NfPath(DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_REFERENCE_EDGE))) {
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({2380}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE}), true);
     roCaps.AddOptionsCapability(NfPath(DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE), {NfV(DM::VAL_KVND_PRIV_UI_PB_PORT_LEFT), NfV(DM::VAL_KVND_PRIV_UI_PB_PORT_RIGHT), NfV(DM::VAL_KVND_PRIV_UI_PB_LAND_TOP), NfV(DM::VAL_KVND_PRIV_UI_PB_LAND_BOTTOM)}, false);
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({2379}), true);
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({2381}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({DM::FEAT_KVND_PRIV_UI_PB_PAPERSIZE_OPTIONS}), true);
     roCaps.ChangeAssociatedDisplayString(NfV(DM::VAL_PB_TRIM_CUSTOM), TextResourceLoader::LoadStringW(830));
     const bool kfQuillon = m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_QUILLON;
     roCaps.AddListOfFeaturesSupportedCapability(
-        NfPath(DM::FEAT_WRAP_COVER_COL), NfList({2254, kiCatalog, 2214, 2452, 2196, 2053, 2118, 2051, kfQuillon ? 2132 : 0, 435, 434, 436}),
+        NfPath(DM::FEAT_WRAP_COVER_COL), NfList({DM::FEAT_KVND_PRIV_UI_PAD_PAGES_SUMMARY_STATE, kiCatalog, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED, DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK, DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT, DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW, DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE, kfQuillon ? DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER : 0, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS}),
         true);
     Dimension oLeast, oMost;
     if (roCaps.GetDimensionRange(
@@ -177,13 +177,13 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
       // Handled by step 7 for every entry.
     } else if (kiLeaf == DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL &&
                supported(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL))) {
-      roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({2053, 2118, 2051, 2196, kiCatalog, 2452, 2214}), true);
-      roCaps.AddListOfFeaturesRequiredCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({2051}), true);
-      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({2196}), true);
+      roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT, DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW, DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE, DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK, kiCatalog, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER}), true);
+      roCaps.AddListOfFeaturesRequiredCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE}), true);
+      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK}), true);
       copyHoleCount(597);
     } else if (kiLeaf == DM::FEAT_PCL_PAPER_SOURCE_COL && supported(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL))) {
-      roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL), NfList({2196}), true);
-      roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL), NfList({210, 162, 191, 2196, kiCatalog, 2452, 2214}), true);
+      roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL), NfList({DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK}), true);
+      roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL), NfList({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA, DM::FEAT_PAPER_SOURCE_NUMBER, DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK, kiCatalog, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER}), true);
       roCaps.CopyListOfAttributesCapabilities(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL, DM::FEAT_MEDIA_COL),
                                               NfPath(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_MEDIA_COL));
       m_pSourceDataIntegratorInterfaces->GetDefaultSettings()

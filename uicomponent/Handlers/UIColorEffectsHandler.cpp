@@ -142,21 +142,21 @@ void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIden
   const SettingIdentifier koContext = oId.GetContextCopy();
   const SettingIdentifier koPreset = CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS);
   switch (CeSpecifiedValue(*po, CeIn(koContext, DM::FEAT_COLOR_EFFECTS_TYPE))) {
-    case DM::VAL_UNSPECIFIED: CeSet(*po, koPreset, 11171); break;
-    case 5970: CeSet(*po, koPreset, 11172); break;
-    case 5971: CeSet(*po, koPreset, 11173); break;
+    case DM::VAL_UNSPECIFIED: CeSet(*po, koPreset, DM::VAL_KVND_PRINTER_DEFAULT); break;
+    case 5970: CeSet(*po, koPreset, DM::VAL_KVND_COLOR); break;
+    case 5971: CeSet(*po, koPreset, DM::VAL_KVND_MONOCHROME); break;
     default: break;
   }
   if (!isPrintServerFamily()) return;
   for (int i : {123, 125, 129, 131, 126, 128, 135, 136, 137, 133, 1158, 1157})
     if (CeSpecified(*po, CeIn(koContext, i))) {
-      CeSet(*po, koPreset, 11174);
+      CeSet(*po, koPreset, DM::VAL_KVND_CUSTOM_COLOR);
       break;
     }
   const SettingIdentifier koSetName(koContext, CeE(DM::FEAT_COLORANT_SET_COL), CeE(DM::FEAT_COLORANT_SET_NAME));
   if (po->IsFeatureSupported(koSetName, true)) {
     const int kiSet = CeValue(*po, koSetName);
-    if (kiSet == 11153 || kiSet == 11154 || kiSet == 11155) CeSet(*po, koPreset, 11174);
+    if (kiSet == 11153 || kiSet == 11154 || kiSet == 11155) CeSet(*po, koPreset, DM::VAL_KVND_CUSTOM_COLOR);
   }
 }
 
@@ -176,13 +176,13 @@ void UIColorEffectsHandler::updateColorEffectsTypeFromUIColorEffects(SettingIden
   switch (CeSpecifiedValue(*po, CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS))) {
     case 11171: CeSet(*po, koType, DM::VAL_UNSPECIFIED); break;
     case 11172:
-    case 11174: CeSet(*po, koType, 5970); break;
-    case 11173: CeSet(*po, koType, 5971); break;
+    case 11174: CeSet(*po, koType, DM::VAL_COLOR); break;
+    case 11173: CeSet(*po, koType, DM::VAL_MONOCHROME_GRAYSCALE_5971); break;
     default: break;
   }
   const SettingIdentifier koSet = CeIn(koContext, DM::FEAT_COLOR_ADJUSTMENT_SET);
   if (po->IsFeatureSupported(koSet, true) && CeSpecified(*po, koSet)) {
-    if (CeValue(*po, koType) == 5970) CeSet(*po, koSet, 6087);
-    if (CeValue(*po, koType) == 5971) CeSet(*po, koSet, 6018);
+    if (CeValue(*po, koType) == 5970) CeSet(*po, koSet, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+    if (CeValue(*po, koType) == 5971) CeSet(*po, koSet, DM::VAL_MONOCHROME_GRAYSCALE_6018);
   }
 }

@@ -231,7 +231,7 @@ void UIGreenFeaturesHandler::initializeGreenDuplexValues() {
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  if (!(GfCapsSupport(roCaps, 46) && GfOptionsHold(roCaps, 46, {5421, 5422}))) remove(roCaps, 2285);
+  if (!(GfCapsSupport(roCaps, DM::FEAT_SIDES) && GfOptionsHold(roCaps, 46, {5421, 5422}))) remove(roCaps, 2285);
 }
 
 void UIGreenFeaturesHandler::initializeGreenFeatureValues() {
@@ -239,8 +239,8 @@ void UIGreenFeaturesHandler::initializeGreenFeatureValues() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (m_pSourceDataIntegratorInterfaces == nullptr || po == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  if (!GfCapsSupport(roCaps, 36) || !GfOptionCapabilityHolds(*po, 36, 7899)) remove(roCaps, 2289);
-  if (!GfCapsSupport(roCaps, 54) && !GfCapsSupport(roCaps, DM::FEAT_TONER_SAVER)) remove(roCaps, 2287);
+  if (!GfCapsSupport(roCaps, DM::FEAT_KVND_JOB_TYPE) || !GfOptionCapabilityHolds(*po, 36, 7899)) remove(roCaps, 2289);
+  if (!GfCapsSupport(roCaps, DM::FEAT_KVND_DRAFT_MODE) && !GfCapsSupport(roCaps, DM::FEAT_TONER_SAVER)) remove(roCaps, 2287);
   if (GfOption(*po, 812) == 9800) {
     remove(roCaps, 2286);
     remove(roCaps, 2331);

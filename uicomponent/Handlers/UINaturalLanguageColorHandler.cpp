@@ -37,7 +37,7 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr int kiNlSentenceList = DataModelIds::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL;
-constexpr int kiNlSentenceCount = 2424;
+constexpr int kiNlSentenceCount = DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT;
 constexpr int kiNlTarvosFamily = DM::VAL_KVND_TARVOS;
 
 DM::tagFeatureEnum NlcE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
@@ -80,7 +80,7 @@ void UINaturalLanguageColorHandler::RegisterForIntegrateSourceDataChanges(DataMo
 void UINaturalLanguageColorHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
   m_pSourceDataIntegratorInterfaces = &ro;
   ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(),
-                                                                      NlcList({2261, 2263, 2265, 2267}), true);
+                                                                      NlcList({DM::FEAT_KVND_PRIV_NL_MOVE_UP, DM::FEAT_KVND_PRIV_NL_MOVE_DOWN, DM::FEAT_KVND_PRIV_NL_DELETE, DM::FEAT_KVND_PRIV_NL_NEW}), true);
 }
 
 void UINaturalLanguageColorHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
@@ -110,7 +110,7 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   if (!isColorByWordsLanguage(TextResourceLoader::GetCurrentLanguage())) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   roCaps.AddListOfFeaturesSupportedCapability(
-      SettingIdentifier(), NlcList({2257, 2258, 2259, 2260, 2262, 2264, 2266, 2271, kiNlSentenceCount, 2272}), true);
+      SettingIdentifier(), NlcList({DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MAGNITUDE, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT, DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED, DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED, DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED, DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT, kiNlSentenceCount, DM::FEAT_KVND_PRIV_NL_COLOR_MODE}), true);
   NlcOptions(roCaps, 2257, {10488, 10490, 10489, 10491});
   NlcOptions(roCaps, 2258,
              {10503, 10512, 10508, 10515, 10517, 10505, 10506, 10504, 10509, 10513, 10507, 10511, 10514, 10518, 10510,
@@ -123,23 +123,23 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
 
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   for (int i : {2262, 2264, 2266}) oDefaults.GetBooleanFeature(FeatureId(NlcE(i))).SetValue(false);
-  for (int i : {2271, kiNlSentenceCount}) oDefaults.GetIntegerFeature(FeatureId(NlcE(i))).SetValue(0);
+  for (int i : {DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT, DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT}) oDefaults.GetIntegerFeature(FeatureId(NlcE(i))).SetValue(0);
   oDefaults.GetOptionFeature(FeatureId(NlcE(DM::FEAT_KVND_PRIV_NL_COLOR_MODE))).SetValue(NlcV(DM::VAL_KVND_COLOR_MODE_BASIC), true, false);
 
   IConstraintsIntegratorMkII& roRules = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
   const ConstraintMkIIOptions koDisable(DM::DBE_DISABLE_CONTROLS);
   const ConstraintMkIIOptions koHide(DM::DBE_DISABLE_CONTROLS_AND_HIDE);
-  NlcAdd(roRules, Condition(NlcFeature(2266), DM::EQUAL_TO, false), NlcDisable(2265), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(2262), DM::EQUAL_TO, false), NlcDisable(2261), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(2264), DM::EQUAL_TO, false), NlcDisable(2263), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED), DM::EQUAL_TO, false), NlcDisable(2265), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED), DM::EQUAL_TO, false), NlcDisable(2261), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED), DM::EQUAL_TO, false), NlcDisable(2263), koDisable);
   for (int i : {2258, 2259, 2260})
     NlcAdd(roRules, Condition(NlcFeature(i), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2267), koHide);
-  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2259), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2257), koHide);
-  NlcAdd(roRules, Condition(NlcFeature(2259), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_KVND_COLORS),
-         Condition(NlcFeature(2257), DM::NOT_EQUAL_TO, DM::VAL_KVND_ALL_COLORS_EXCEPT), ConstraintMkIIOptions());
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2259), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2257), koHide);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MAGNITUDE), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_KVND_COLORS),
+         Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MODIFIER), DM::NOT_EQUAL_TO, DM::VAL_KVND_ALL_COLORS_EXCEPT), ConstraintMkIIOptions());
   for (int i : {2267, 2258, 2259, 2260})
     NlcAdd(roRules, Condition(NlcFeature(kiNlSentenceCount), DM::GREATER_THAN_OR_EQUAL_TO, 100), NlcDisable(i),
            koDisable);

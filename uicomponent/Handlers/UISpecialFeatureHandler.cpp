@@ -185,7 +185,7 @@ void UISpecialFeatureHandler::IntegrateSourceData(SourceDataIntegratorInterfaces
   roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({kiSfCode}), true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, SfList({kiSfList}), true);
   roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({kiSfUsesPopup}), true);
-  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({2222, 2223, 2274, kiSfCode8Set}), true);
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({DM::FEAT_KVND_PRIV_UI_SPECIAL_FEATURES_SET, DM::FEAT_KVND_PRIV_UI_SPECIAL_FEATURES_SET_UP, DM::FEAT_KVND_PRIV_UI_DISABLE_BUTTON, kiSfCode8Set}), true);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
   koDefaults.GetStringFeatureFromContext(SfAt(kiSfCode)).SetValue(CXString());
   koDefaults.GetBooleanFeatureFromContext(SfAt(kiSfUsesPopup)).SetValue(false);

@@ -100,7 +100,7 @@ void UITrayMappingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& r
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
   roCaps.AddListOfFeaturesSupportedCapability(
-      koJob, TmList({2333, 2334, 2335, 2336, 2337, 2338, 2339, 2340, 2341, 2342, 2343, 2344, 2346, 2347, 2354, 2348}), true);
+      koJob, TmList({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, DM::FEAT_KVND_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING, DM::FEAT_KVND_PRIV_UI_CREATE_NEW_TRAY_MAPPING, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_STRING, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_STRING, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY_STRING, DM::FEAT_KVND_PRIV_UI_PRINTER_NAME, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID, DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_MSG, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT, DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION, DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING}), true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, TmList({kiTmPrinter, kiTmDocumentTray, kiTmDeviceTray}),
                                                                 true);
   roCaps.AddListOfFeaturesSupportedCapability(koJob, TmList({kiTmUnsupportedSelection}), true);
@@ -127,7 +127,7 @@ void UITrayMappingHandler::addConstraints(SourceDataIntegratorInterfaces& ro) {
   if (!User::IsUserAdmin()) {
     const ConditionOptions koUnsupportedTrue(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED);
     for (int i : {kiTmPrinter, kiTmDocumentTray, kiTmDeviceTray, kiTmCreate, kiTmRemove})
-      TmAdd(ro, Condition(TmC(231), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED, koUnsupportedTrue), TmDisable(i), keControls);
+      TmAdd(ro, Condition(TmC(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED, koUnsupportedTrue), TmDisable(i), keControls);
     return;
   }
   const Condition koNoPrinter(TmC(kiTmPrinter), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);

@@ -106,7 +106,7 @@ void UIUsedBGFSettingsHandler::IntegrateSourceData(SourceDataIntegratorInterface
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   if (!roCaps.IsSupported(BgAt(kiBgFormSave), true, true)) return;
   const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
-  roCaps.AddListOfFeaturesSupportedCapability(koJob, BgList({2359, 2144, 62, 2355, 2149, 2356, 2357, 2358, 2403}), true);
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, BgList({DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME, DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM, DM::FEAT_KVND_APPLY_FORM_PAGES, DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION, DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START, DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT, DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT, DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS, DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE}), true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, BgList({kiBgUse}), true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, BgList({kiBgUiName}), true);
   const std::vector<ValueId> kvPages{ValueId(BgV(kiBgThroughout)), ValueId(BgV(kiBgOnce)), ValueId(BgV(kiBgOnceThenRepeat))};
