@@ -254,6 +254,13 @@ check(forwarded_other TRUE "" "" "${forwarder}\nconstexpr int kiRows = 3@\nbool 
       "w/Other.cpp=bool g(Caps& roCaps) { return GfCaps(roCaps, 46)@ }")
 check(list_helper FALSE "w/List.cpp: ZList({2093, DM::FEAT_COPIES})" ""
       "w/List.cpp=FeatureIdList ZList(std::initializer_list<int> il)@\nauto o = ZList({2093, DM::FEAT_COPIES})@")
+# A forwarder of several lines, a member one, and one through another
+# forwarder; a parameter the body keeps to itself passes.
+set(long_forwarder "x/Long.cpp=int Integer(Services* p, int iFeature, int iDefault) {\n  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature))@\n  int i = iDefault@\n  return p->Get(ko, i) ? i : iDefault@\n}\nvoid Page::set(int iFeature, int iValue) {\n  setOption(iFeature, iValue)@\n}\nvoid Page::setOption(int iFeature, int iValue) {\n  m_p->Set(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)), iValue)@\n}")
+check(long_forwarder FALSE "x/Long.cpp: forwarded Integer(m_p, 2461," "" "${long_forwarder}\nint f() { return Integer(m_p, 2461, 12139)@ }")
+check(member_forwarder FALSE "x/Long.cpp: forwarded setOption(2245," "" "${long_forwarder}\nvoid g() { setOption(2245, 10483)@ }")
+check(forwarder_of_forwarder FALSE "x/Long.cpp: forwarded set(2245," "" "${long_forwarder}\nvoid g() { set(2245, 10483)@ }")
+check(long_forwarder_other TRUE "" "" "${long_forwarder}\nconstexpr int kiDefault = 12139@\nint f() { return Integer(m_p, DM::FEAT_SIDES, kiDefault) + Integer(m_p, DM::FEAT_COPIES, 7)@ }")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)

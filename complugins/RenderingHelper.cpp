@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr LONG kRhCheckDocNameForColorCode = 665;    // kvnd-device-check-doc-name-for-color-code
+constexpr LONG kRhCheckDocNameForColorCode = DataModelIds::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE;    // kvnd-device-check-doc-name-for-color-code
 constexpr LONG kRhBlackAndWhiteOnly = DataModelIds::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY;           // kvnd-device-black-and-white-only
 constexpr LONG kRhBlackAndWhiteOnlyEnabled = DataModelIds::VAL_BLACK_AND_WHITE_ONLY_ENABLED;
-constexpr LONG kRhHideJobName = 822;                 // kvnd-device-hide-job-name
+constexpr LONG kRhHideJobName = DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME;                 // kvnd-device-hide-job-name
 constexpr WORD kRhUserNameItem = 4;
 constexpr SHORT kRhDmColorMonochrome = 1;
 constexpr LONG kRhMaxJobIndex = 999;

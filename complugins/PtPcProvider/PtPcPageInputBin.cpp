@@ -34,9 +34,9 @@ constexpr LONG klManualTray = DM::VAL_MANUAL_9163;
 constexpr LONG klEnvelopeTray = DM::VAL_ENVELOPE_9149;
 constexpr LONG klWrapCoverInserter = DM::VAL_WRAP_COVER_INSERTER;
 constexpr LONG klInstalledOptionsCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;  // "installable-options-actual-col"
-constexpr LONG klEnvelopeTrayActual = 933;   // "installable-envelope-tray-actual"
+constexpr LONG klEnvelopeTrayActual = DM::FEAT_INSTALLABLE_ENVELOPE_TRAY_ACTUAL;   // "installable-envelope-tray-actual"
 constexpr LONG klEnvelopeTrayInstalled = DM::VAL_INSTALLED_9823;
-constexpr LONG klInserterActual = 458;  // "installable-inserter-unit-actual"
+constexpr LONG klInserterActual = DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL;  // "installable-inserter-unit-actual"
 constexpr LONG klInserterInstalled = DM::VAL_INSTALLED_8301;
 
 PrintSchemaOptionMapping AsRow(const InputBinDataEntry& kroEntry) {

@@ -56,7 +56,7 @@ enum CfgFeature : LONG {
   kCfgMsTrueTypeOpt = 11,
   kCfgMsIcmMethod = 15,
   kCfgMsDuplex = DM::FEAT_MS_INTERNAL_SIDES_IMAGED,
-  kCfgJobType = 36,
+  kCfgJobType = DM::FEAT_KVND_JOB_TYPE,
   kCfgSides = 46,
   kCfgColorEffectsType = 115,
   kCfgFinishings = 144,

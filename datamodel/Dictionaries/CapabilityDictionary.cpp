@@ -47,8 +47,8 @@ CapabilityDictionary::CapabilityDictionary()
     m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(n, DM::CAPTYPE_INT_RANGE));
     m_setPredictedSuffixMismatches.insert(Cap(n, DM::CAPTYPE_INT_RANGE));
   }
-  m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(539, DM::CAPTYPE_SUPPORTED_VALUES));
-  m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(540, DM::CAPTYPE_LIST_OF_RANGES));
+  m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(DM::FEAT_KVND_MEDIA_WEIGHT_DEPICTION, DM::CAPTYPE_SUPPORTED_VALUES));
+  m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS, DM::CAPTYPE_LIST_OF_RANGES));
   for (int32_t n : kanActualToPossibleFeatures) m_setActualToPossibleCapabilities.insert(Cap(n, DM::CAPTYPE_SUPPORTED_VALUES));
 }
 

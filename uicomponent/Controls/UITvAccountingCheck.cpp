@@ -39,9 +39,9 @@ bool UITvAccountingCodesMissing(DataModelFeatureServices& ro) {
                                   fSystemSupported);
   CXString csUser, csAccount, csBilling;
   bool fUser = false, fAccount = false, fBilling = false, fXmlAccount = false, fType = false;
-  AcctString(ro, 244, csUser, fUser);
-  AcctString(ro, 245, csAccount, fAccount);
-  AcctString(ro, 606, csBilling, fBilling);
+  AcctString(ro, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID, csUser, fUser);
+  AcctString(ro, DM::FEAT_KVND_JOB_ACCOUNT_ID, csAccount, fAccount);
+  AcctString(ro, DM::FEAT_KVND_JOB_BILLING_ID, csBilling, fBilling);
   const int kiXmlAccount = AcctOption(ro, AcctFeature(DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID), fXmlAccount);
   const int kiType = AcctOption(ro, AcctFeature(DM::FEAT_KVND_JOB_ACCOUNT_TYPE), fType);
   const bool kfUserEmpty = csUser.IsEmpty();

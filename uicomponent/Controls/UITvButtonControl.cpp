@@ -255,8 +255,8 @@ LONG UITvButtonControl::handleBtnCallbackMessage(_CPSUICBPARAM* pParam) {
   const HWND khwnd = pParam->hDlg;
   switch (m_iAction) {
     case 4:
-      BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_SAVED_SETTINGS), 7280);
-      BtnSetBool(ro, 2022, false);
+      BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_SAVED_SETTINGS), DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
+      BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, false);
       if (m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(DM::EVENT_DRIVER_UI_DEFAULT_ALL, khwnd);
       return 0;
     case 8:
@@ -285,7 +285,7 @@ LONG UITvButtonControl::handleBtnCallbackMessage(_CPSUICBPARAM* pParam) {
       if (BtnReadOption(ro, BtnFeature(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) == 11297 && UITvAccountingCodesMissing(ro)) UITvShowAccountingWarning();
       return 1;
     case 79: {
-      BtnSetBool(ro, 2467, true);
+      BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING, true);
       static char16_t s_szDevice[] = u"DEVICE";
       if (m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(DM::EVENT_PROCESS_AL_MANAGE_SUGGESTIONS, s_szDevice);
       return 0;
@@ -308,9 +308,9 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
   DataModelFeatureServices& ro = *m_pFeatureServices;
   // 2. What the import options may put back.
   bool fDocAsJob = false, fLoginAsSender = false, fLoginAsRecipient = false;
-  BtnReadBool(ro, 438, fDocAsJob);
-  BtnReadBool(ro, 439, fLoginAsSender);
-  BtnReadBool(ro, 440, fLoginAsRecipient);
+  BtnReadBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, fDocAsJob);
+  BtnReadBool(ro, DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME, fLoginAsSender);
+  BtnReadBool(ro, DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME, fLoginAsRecipient);
   const CXString kcsJobName = BtnReadString(ro, BtnFeature(DM::FEAT_JOB_NAME), false, nullptr);
   const CXString kcsSender = BtnReadString(ro, BtnFeature(DM::FEAT_REQUESTING_USER_NAME), false, nullptr);
   const CXString kcsRecipient = BtnReadString(ro, BtnFeature(DM::FEAT_JOB_RECIPIENT_NAME), false, nullptr);
@@ -319,7 +319,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Got the file name from the user: %s", krcsPath.GetLpcwstr());
   // 3. The file's name stays whatever follows.
   const int kiSlash = std::max(krcsPath.ReverseFind(u'\\'), krcsPath.ReverseFind(u'/'));
-  BtnSetString(ro, 2199, kiSlash >= 0 ? krcsPath.Mid(kiSlash + 1) : krcsPath);
+  BtnSetString(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JOB_TICKET_FILE_NAME, kiSlash >= 0 ? krcsPath.Mid(kiSlash + 1) : krcsPath);
   // The translator writes the settings without the transaction seeing it:
   // the ticket's features as they are now, to put back when the import
   // fails or is cancelled.
@@ -357,7 +357,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       const int kiFinishing = BtnReadOption(ro, koFinishings);
       if (kiFinishing == 6278 || kiFinishing == 6277) {
         BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_UI_FINSHING_BOOKLET), kiFinishing == 6278 ? 8039 : 8059);
-        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT), 10646);
+        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT), DM::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER);
       }
     }
     // e. Covers.
@@ -378,12 +378,12 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
             ro.GetDimensionFeature(koTo).SetValue(oValue);
         }
       }
-      BtnSetBool(ro, 2426, true);
+      BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_ENABLED, true);
     }
     // f. Same rendering.
     if (BtnSupported(ro, BtnFeature(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING))) {
       const int kiImages = BtnReadOption(ro, BtnFeature(DM::FEAT_RENDERING_INTENT_IMAGES));
-      BtnSetBool(ro, 2320, kiImages == BtnReadOption(ro, BtnFeature(DM::FEAT_RENDERING_INTENT_TEXT)) && kiImages == BtnReadOption(ro, BtnFeature(DM::FEAT_RENDERING_INTENT_GRAPHICS)));
+      BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING, kiImages == BtnReadOption(ro, BtnFeature(DM::FEAT_RENDERING_INTENT_TEXT)) && kiImages == BtnReadOption(ro, BtnFeature(DM::FEAT_RENDERING_INTENT_GRAPHICS)));
       // Each page override the same from its own three intents.
       const SettingIdentifier koOverrides = BtnFeature(DM::FEAT_PAGE_OVERRIDES);
       const unsigned int kuiItems = BtnSupported(ro, koOverrides) ? ro.GetListOfValues(koOverrides).GetNumItems() : 0u;
@@ -403,8 +403,8 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     // g. Collation.
     if (BtnSupported(ro, BtnFeature(DM::FEAT_SHEET_COLLATE))) {
       const int kiCollate = BtnReadOption(ro, BtnFeature(DM::FEAT_SHEET_COLLATE));
-      if (kiCollate == 5410) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), 8092);
-      if (kiCollate == 5411) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), 8093);
+      if (kiCollate == 5410) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_COLLATED);
+      if (kiCollate == 5411) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_UNCOLLATED);
     }
     // h.
     ro.ClearPrevious();
@@ -424,11 +424,11 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     fOk = m_pEventProcessor != nullptr && m_pEventProcessor->displayDialog(m_iActionParameter, ro.GetFeatures(), hwnd);
     if (fOk) {
       bool fIgnore = false;
-      if (BtnReadBool(ro, 2200, fIgnore) && fIgnore) {
-        BtnSetBool(ro, 438, fDocAsJob);
-        if (!fDocAsJob) BtnSetString(ro, 78, kcsJobName);
+      if (BtnReadBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_JOB_NAME, fIgnore) && fIgnore) {
+        BtnSetBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, fDocAsJob);
+        if (!fDocAsJob) BtnSetString(ro, DM::FEAT_JOB_NAME, kcsJobName);
       } else {
-        BtnSetBool(ro, 438, BtnReadString(ro, BtnFeature(DM::FEAT_JOB_NAME), false, nullptr).IsEmpty() != 0);
+        BtnSetBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, BtnReadString(ro, BtnFeature(DM::FEAT_JOB_NAME), false, nullptr).IsEmpty() != 0);
       }
       const auto kfnName = [&](int iOption, int iBoolean, int iString, bool fKept, const CXString& krcsKept) {
         bool f = false;
@@ -441,8 +441,8 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       };
       kfnName(2201, 439, 82, fLoginAsSender, kcsSender);
       kfnName(2202, 440, 83, fLoginAsRecipient, kcsRecipient);
-      if (BtnReadBool(ro, 2203, fIgnore) && fIgnore) BtnSetString(ro, 84, kcsBanner);
-      if (BtnReadBool(ro, 2204, fIgnore) && fIgnore) BtnSetString(ro, 85, kcsOperator);
+      if (BtnReadBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_BANNER_MESSAGE, fIgnore) && fIgnore) BtnSetString(ro, DM::FEAT_JOB_SHEET_MESSAGE, kcsBanner);
+      if (BtnReadBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_START_MESSAGE, fIgnore) && fIgnore) BtnSetString(ro, DM::FEAT_JOB_MESSAGE_TO_OPERATOR, kcsOperator);
       SettingIdentifier koCycle(DM::FEAT_FORMS_COL, 0u);
       koCycle.PushFeature(DM::FEAT_FORM_CYCLE_START);
       int iCycle = 0;
@@ -451,7 +451,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       int iCopies = 0;
       if (BtnSupported(ro, BtnFeature(DM::FEAT_COPIES)) && ro.GetIntegerFeature(BtnFeature(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK) &&
           iCopies > 1)
-        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COPIES_SELECTION), 5401);
+        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COPIES_SELECTION), DM::VAL_OVERRIDE_APPLICATION_COPIES);
     }
   }
   if (!fOk) {

@@ -364,7 +364,7 @@ void UIDataSource::addConstraints(IConstraintsIntegratorMkII& ro, DM::tagValueEn
 }
 
 void UIDataSource::addCommonConstraints(IConstraintsIntegratorMkII& ro) {
-  RcAddPadCopies(ro, 43);
+  RcAddPadCopies(ro, DM::FEAT_COPIES);
   const CXString kcsStapleEntry = TextResourceLoader::LoadStringW(4648);
   const CXString kcsFaxEntry = TextResourceLoader::LoadStringW(4651);
   const Condition koStapleOff(RcFeature(DM::FEAT_KVND_PRIV_UI_ONE_STAPLE_TWO_SIDED), DM::EQUAL_TO, RcV(DM::VAL_OFF_11144));
@@ -406,7 +406,7 @@ void UIDataSource::addSeparatorColorConstraints(IConstraintsIntegratorMkII& ro) 
   const std::vector<ValueId> kvModels{RcNamed(DM::FEAT_KVND_PRINTER_MODEL_ID, CXString(u"kvnd-hyl-family_e_mono")),
                                       RcNamed(DM::FEAT_KVND_PRINTER_MODEL_ID, CXString(u"kvnd-hyl-family_e"))};
   const Condition koModel(RcFeature(DM::FEAT_KVND_PRINTER_MODEL_ID), DM::EQUAL_TO, ValSet(kvModels));
-  const ConstrainableFeature koColor = RcFeature(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, 174);
+  const ConstrainableFeature koColor = RcFeature(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR);
   const ConstraintMkIIOptions koOptions(DM::DBE_DISABLE_CONTROLS);
   ZAdd(ro, koModel | Condition(RcFeature(DM::FEAT_KVND_SEPARATOR_COL), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), RcDisable(koColor), koOptions);
   const Condition koNoTransparency = koModel | Condition(RcFeature(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
@@ -426,7 +426,7 @@ void UIDataSource::addFennickColorConstraints(IConstraintsIntegratorMkII& ro) {
 
 void UIDataSource::addFennickFinishingConstraints(IConstraintsIntegratorMkII& ro) {
   if (!RcListed(ConfiguredProductCodes::UI_MULTI_FINISHING, *m_pProductData)) {
-    RcAddPadCopies(ro, 5);
+    RcAddPadCopies(ro, DM::FEAT_KVND_MS_COPIES);
     return;
   }
   ZAdd(ro, Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, true) | Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE), DM::EQUAL_TO, RcV(DM::VAL_KVND_MULTI_STAPLE_4)),
@@ -452,7 +452,7 @@ void UIDataSource::addQuillonConstraints(IConstraintsIntegratorMkII& ro) {
 }
 
 void UIDataSource::addColorRestrictedConstraints(IConstraintsIntegratorMkII& ro) {
-  RcAddRestricted(ro, 2330, nullptr);
+  RcAddRestricted(ro, DM::FEAT_KVND_PRIV_UI_DISC_COLOR_OPTIONS, nullptr);
   ZAdd(ro, Condition(RcFeature(DM::FEAT_KVND_CBR_USER_RESTRICTED), DM::EQUAL_TO, true), Condition(RcFeature(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW), DM::EQUAL_TO, true),
        ConstraintMkIIOptions());
   ZAdd(ro,
@@ -462,12 +462,12 @@ void UIDataSource::addColorRestrictedConstraints(IConstraintsIntegratorMkII& ro)
 }
 
 void UIDataSource::addSidesRestrictedConstraints(IConstraintsIntegratorMkII& ro) {
-  RcAddRestricted(ro, 2285,
+  RcAddRestricted(ro, DM::FEAT_KVND_PRIV_UI_GREEN_SET_DUPLEX,
                   u"Fix for Rvtz00438556 :1-sided print is allowed in Ecotide window when permissions are enabled for "
                   u"1-sided printing.");
 }
 
 void UIDataSource::addProofPrintRestrictedConstraints(IConstraintsIntegratorMkII& ro) {
-  RcAddRestricted(ro, 2289, u"When Sample-set is restricted in HWPX, disable Sample-set in Ecotide setting");
-  RcAddRestricted(ro, 800, u"When Sample-set is restricted in HWPX,disable Sample-set in Advance tab");
+  RcAddRestricted(ro, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT, u"When Sample-set is restricted in HWPX, disable Sample-set in Ecotide setting");
+  RcAddRestricted(ro, DM::FEAT_KVND_ADV_SMART_PROOF, u"When Sample-set is restricted in HWPX,disable Sample-set in Advance tab");
 }

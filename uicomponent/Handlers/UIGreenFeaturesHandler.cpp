@@ -154,35 +154,35 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
       }
       if (iFlag != 0 && po->IsFeatureSupported(GfAt(iFlag), true)) po->GetBooleanFeature(GfAt(iFlag)).SetValue(kfDisabled);
     } else if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_VALUE_CHANGED) {
-      if (kiLeaf == DM::FEAT_KVND_JOB_TYPE && !GfOptionCapabilityHolds(*po, 36, 7899))
-        remove(roCaps, 2289);
+      if (kiLeaf == DM::FEAT_KVND_JOB_TYPE && !GfOptionCapabilityHolds(*po, DM::FEAT_KVND_JOB_TYPE, DM::VAL_PROOF_PRINT))
+        remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT);
       else if (kiLeaf == DM::FEAT_SIDES)
         initializeGreenDuplexValues();
       else if (kiLeaf == DM::FEAT_KVND_JOB_IDENTIFICATION) {
-        if (!GfOptionCapabilityHolds(*po, 931, 10185)) remove(roCaps, 2331);
-        if (!GfOptionCapabilityHolds(*po, 931, 10186)) remove(roCaps, 2332);
+        if (!GfOptionCapabilityHolds(*po, DM::FEAT_KVND_JOB_IDENTIFICATION, DM::VAL_PRINT_ID_FIRST_PAGE)) remove(roCaps, DM::FEAT_KVND_PRIV_UI_ANNOT_FIRST_PAGE);
+        if (!GfOptionCapabilityHolds(*po, DM::FEAT_KVND_JOB_IDENTIFICATION, DM::VAL_PRINT_ID_ALL_PAGES)) remove(roCaps, DM::FEAT_KVND_PRIV_UI_ANNOT_ALL_PAGES);
       }
     } else if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
       if (GfCapsSupport(roCaps, kiLeaf)) continue;
       switch (kiLeaf) {
         case DM::FEAT_KVND_JOB_TYPE:
-          remove(roCaps, 2289);
+          remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT);
           break;
         case DM::FEAT_SIDES:
-          remove(roCaps, 2285);
+          remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_SET_DUPLEX);
           break;
         case DM::FEAT_TONER_SAVER:
-          remove(roCaps, 2287);
+          remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_SET_DRAFT_MODE);
           break;
         case DM::FEAT_KVND_PAGE_LAYOUT:
-          remove(roCaps, 2288);
+          remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP);
           break;
         case DM::FEAT_JOB_SHEETS:
-          remove(roCaps, 2286);
+          remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF);
           break;
         case DM::FEAT_KVND_JOB_IDENTIFICATION:
-          remove(roCaps, 2331);
-          remove(roCaps, 2332);
+          remove(roCaps, DM::FEAT_KVND_PRIV_UI_ANNOT_FIRST_PAGE);
+          remove(roCaps, DM::FEAT_KVND_PRIV_UI_ANNOT_ALL_PAGES);
           break;
         default: break;
       }
@@ -198,10 +198,10 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
           initializeGreenFeatureValues();
           break;
         case DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF: {
-          const int kiMode = GfOption(*po, 797);
+          const int kiMode = GfOption(*po, DM::FEAT_KVND_SETTINGS_MODE);
           if (kiMode != 9775 && kiMode != 9776) break;
-          if (GfOption(*po, 2286) == 10567 && GfSpecified(*po, 2286) && GfOption(*po, 2371) == 10606 &&
-              GfSpecified(*po, 2371) && po->IsFeatureSupported(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION), true) && GfSpecified(*po, 931))
+          if (GfOption(*po, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF) == 10567 && GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF) && GfOption(*po, DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID) == 10606 &&
+              GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID) && po->IsFeatureSupported(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION), true) && GfSpecified(*po, DM::FEAT_KVND_JOB_IDENTIFICATION))
             po->GetOptionFeature(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
           break;
         }
@@ -209,15 +209,15 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
           bool fSmart = true;
           if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP), true)) {
             po->GetBooleanFeature(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP)).GetValue(fSmart, DM::E_UNSUPPORTED_OK);
-            if (!fSmart && GfSpecified(*po, 2288) && GfOption(*po, 215) == 7241 && GfOption(*po, 799) == 9795)
+            if (!fSmart && GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP) && GfOption(*po, DM::FEAT_KVND_PAGE_LAYOUT) == 7241 && GfOption(*po, DM::FEAT_KVND_ADV_SMART_2_UP) == 9795)
               po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_2_UP)).SetValue(GfV(DM::VAL_ADV_SMART_2_UP_DISABLED), true, false);
           }
           sendRefreshTreeViewEvent();
           break;
         }
         case DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT:
-          if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), true) && GfOption(*po, 2289) == 10570 && GfSpecified(*po, 2289) &&
-              GfOption(*po, 36) == 7899 && GfOption(*po, 800) == 9790)
+          if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), true) && GfOption(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT) == 10570 && GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT) &&
+              GfOption(*po, DM::FEAT_KVND_JOB_TYPE) == 7899 && GfOption(*po, DM::FEAT_KVND_ADV_SMART_PROOF) == 9790)
             po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_PROOF)).SetValue(GfV(DM::VAL_ADV_SMART_PROOF_DISABLED), true, false);
           sendRefreshTreeViewEvent();
           break;
@@ -231,7 +231,7 @@ void UIGreenFeaturesHandler::initializeGreenDuplexValues() {
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  if (!(GfCapsSupport(roCaps, DM::FEAT_SIDES) && GfOptionsHold(roCaps, 46, {5421, 5422}))) remove(roCaps, 2285);
+  if (!(GfCapsSupport(roCaps, DM::FEAT_SIDES) && GfOptionsHold(roCaps, DM::FEAT_SIDES, {DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE}))) remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_SET_DUPLEX);
 }
 
 void UIGreenFeaturesHandler::initializeGreenFeatureValues() {
@@ -239,17 +239,17 @@ void UIGreenFeaturesHandler::initializeGreenFeatureValues() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (m_pSourceDataIntegratorInterfaces == nullptr || po == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  if (!GfCapsSupport(roCaps, DM::FEAT_KVND_JOB_TYPE) || !GfOptionCapabilityHolds(*po, 36, 7899)) remove(roCaps, 2289);
-  if (!GfCapsSupport(roCaps, DM::FEAT_KVND_DRAFT_MODE) && !GfCapsSupport(roCaps, DM::FEAT_TONER_SAVER)) remove(roCaps, 2287);
-  if (GfOption(*po, 812) == 9800) {
-    remove(roCaps, 2286);
-    remove(roCaps, 2331);
-    remove(roCaps, 2332);
+  if (!GfCapsSupport(roCaps, DM::FEAT_KVND_JOB_TYPE) || !GfOptionCapabilityHolds(*po, DM::FEAT_KVND_JOB_TYPE, DM::VAL_PROOF_PRINT)) remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT);
+  if (!GfCapsSupport(roCaps, DM::FEAT_KVND_DRAFT_MODE) && !GfCapsSupport(roCaps, DM::FEAT_TONER_SAVER)) remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_SET_DRAFT_MODE);
+  if (GfOption(*po, DM::FEAT_KVND_DEVICE_GREEN_BANNER_PAGE) == 9800) {
+    remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF);
+    remove(roCaps, DM::FEAT_KVND_PRIV_UI_ANNOT_FIRST_PAGE);
+    remove(roCaps, DM::FEAT_KVND_PRIV_UI_ANNOT_ALL_PAGES);
   }
-  if (!GfCapsSupport(roCaps, DM::FEAT_KVND_PAGE_LAYOUT)) remove(roCaps, 2288);
+  if (!GfCapsSupport(roCaps, DM::FEAT_KVND_PAGE_LAYOUT)) remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP);
   if (!GfCapsSupport(roCaps, DM::FEAT_KVND_JOB_IDENTIFICATION)) {
-    remove(roCaps, 2331);
-    remove(roCaps, 2332);
+    remove(roCaps, DM::FEAT_KVND_PRIV_UI_ANNOT_FIRST_PAGE);
+    remove(roCaps, DM::FEAT_KVND_PRIV_UI_ANNOT_ALL_PAGES);
   }
 }
 

@@ -154,7 +154,7 @@ void UIMiscHandler::applyPrintedCoverToCoverType() {
   for (int iCover : {kiMhFrontCover, kiMhBackCover}) {
     if (!ro.IsFeatureSupported(MhPath(iCover, kiMhCoverType), true)) continue;
     const int kiPrinted = MhOption(ro, MhPath(iCover, kiMhPrintedCover));
-    if (kiPrinted == 10468) MhSetOption(ro, MhPath(iCover, kiMhCoverType), 5950);
+    if (kiPrinted == 10468) MhSetOption(ro, MhPath(iCover, kiMhCoverType), DM::VAL_PRINT_NONE);
     if (kiPrinted == 10469) MhSetOption(ro, MhPath(iCover, kiMhCoverType), MhOption(ro, MhPath(DM::FEAT_SIDES)) == 5420 ? 5951 : 5953);
   }
 }

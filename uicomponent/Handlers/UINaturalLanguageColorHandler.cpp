@@ -111,15 +111,15 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   roCaps.AddListOfFeaturesSupportedCapability(
       SettingIdentifier(), NlcList({DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MAGNITUDE, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT, DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED, DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED, DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED, DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT, kiNlSentenceCount, DM::FEAT_KVND_PRIV_NL_COLOR_MODE}), true);
-  NlcOptions(roCaps, 2257, {10488, 10490, 10489, 10491});
-  NlcOptions(roCaps, 2258,
-             {10503, 10512, 10508, 10515, 10517, 10505, 10506, 10504, 10509, 10513, 10507, 10511, 10514, 10518, 10510,
-              10519},
+  NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_MODIFIER, {DM::VAL_KVND_LIGHT_10488, DM::VAL_KVND_DARK_10490, DM::VAL_KVND_MEDIUM, DM::VAL_KVND_VERY_DARK});
+  NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_COLORS,
+             {DM::VAL_KVND_COLORS, DM::VAL_KVND_RED_10512, DM::VAL_KVND_BLUE_10508, DM::VAL_KVND_GREEN_10515, DM::VAL_KVND_GRAY_10517, DM::VAL_KVND_SKIN, DM::VAL_KVND_YELLOW_GREEN, DM::VAL_KVND_SKY_BLUE, DM::VAL_KVND_PURPLE_10509, DM::VAL_KVND_ORANGE_10513, DM::VAL_KVND_CYAN_10507, DM::VAL_KVND_MAGENTA_10511, DM::VAL_KVND_YELLOW_10514, DM::VAL_KVND_BROWN_10518, DM::VAL_KVND_PINK_10510,
+              DM::VAL_KVND_BLACK_10519},
              static_cast<int>(m_pProductData->GetControllerFamily(true)) == kiNlTarvosFamily);
-  NlcOptions(roCaps, 2259, {10521, 10524, 10525, 10526, 10528, 10530, 10531});
-  NlcOptions(roCaps, 2260, {10532, 10533, 10534, 10535, 10538, 10540, 10541, 10542, 10543, 10544, 10545, 10546, 10547,
-                            10548, 10551, 10552, 10554, 10557, 10558, 10559, 10560, 10561, 10562, 10563, 10564});
-  NlcOptions(roCaps, 2272, {10565, 10566});
+  NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_MAGNITUDE, {DM::VAL_KVND_A_LOT_MORE, DM::VAL_KVND_MORE, DM::VAL_KVND_SLIGHTLY_MORE, DM::VAL_KVND_SLIGHTLY_LESS, DM::VAL_KVND_LESS, DM::VAL_KVND_A_LOT_LESS, DM::VAL_KVND_COMPLETELY});
+  NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT, {DM::VAL_KVND_DARK_10532, DM::VAL_KVND_LIGHT_10533, DM::VAL_KVND_CONTRASTY, DM::VAL_KVND_COLORFUL, DM::VAL_KVND_BRIGHT, DM::VAL_KVND_VIVID_10540, DM::VAL_KVND_WARM, DM::VAL_KVND_WHITE_10542, DM::VAL_KVND_BLACK_10543, DM::VAL_KVND_RED_10544, DM::VAL_KVND_GREEN_10545, DM::VAL_KVND_BLUE_10546, DM::VAL_KVND_YELLOW_10547,
+                            DM::VAL_KVND_SUNNY, DM::VAL_KVND_FLAT, DM::VAL_KVND_COOL, DM::VAL_KVND_ZIPPY, DM::VAL_KVND_HAZY, DM::VAL_KVND_GRAY_10558, DM::VAL_KVND_BROWN_10559, DM::VAL_KVND_PURPLE_10560, DM::VAL_KVND_PINK_10561, DM::VAL_KVND_ORANGE_10562, DM::VAL_KVND_CYAN_10563, DM::VAL_KVND_MAGENTA_10564});
+  NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_COLOR_MODE, {DM::VAL_KVND_COLOR_MODE_BASIC, DM::VAL_KVND_COLOR_MODE_ADVANCED});
 
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   for (int i : {2262, 2264, 2266}) oDefaults.GetBooleanFeature(FeatureId(NlcE(i))).SetValue(false);
@@ -129,15 +129,15 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   IConstraintsIntegratorMkII& roRules = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
   const ConstraintMkIIOptions koDisable(DM::DBE_DISABLE_CONTROLS);
   const ConstraintMkIIOptions koHide(DM::DBE_DISABLE_CONTROLS_AND_HIDE);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED), DM::EQUAL_TO, false), NlcDisable(2265), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED), DM::EQUAL_TO, false), NlcDisable(2261), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED), DM::EQUAL_TO, false), NlcDisable(2263), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_KVND_PRIV_NL_DELETE), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_KVND_PRIV_NL_MOVE_UP), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_KVND_PRIV_NL_MOVE_DOWN), koDisable);
   for (int i : {2258, 2259, 2260})
-    NlcAdd(roRules, Condition(NlcFeature(i), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2267), koHide);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2259), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2257), koHide);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MAGNITUDE), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
+    NlcAdd(roRules, Condition(NlcFeature(i), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_NEW), koHide);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_MAGNITUDE), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_ADJUSTMENT), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_MODIFIER), koHide);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MAGNITUDE), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_ADJUSTMENT), koDisable);
   NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_KVND_COLORS),
          Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MODIFIER), DM::NOT_EQUAL_TO, DM::VAL_KVND_ALL_COLORS_EXCEPT), ConstraintMkIIOptions());
   for (int i : {2267, 2258, 2259, 2260})

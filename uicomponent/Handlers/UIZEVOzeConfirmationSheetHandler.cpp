@@ -82,7 +82,7 @@ void UIZEVOzeConfirmationSheetHandler::ProcessNotification(const INotification& 
     if (kiLeaf == kiZcSheet) syncChoiceFromJob();
     else if (kiLeaf == kiZcChoice) syncJobFromChoice();
     else if (kiLeaf == kiZcEmail && ZcOption(*po, kiZcEmail) == 11049 && po->IsFeatureSupported(ZcInFax(kiZcChoice), true))
-      ZcSet(*po, kiZcChoice, 11052);
+      ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL);
   }
 }
 
@@ -102,9 +102,9 @@ void UIZEVOzeConfirmationSheetHandler::syncChoiceFromJob() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr || !po->IsFeatureSupported(ZcInFax(kiZcChoice), true)) return;
   switch (ZcOption(*po, kiZcSheet)) {
-    case 8220: ZcSet(*po, kiZcChoice, 11050); break;
-    case 8221: ZcSet(*po, kiZcChoice, 11051); break;
-    case 11028: ZcSet(*po, kiZcChoice, 11052); break;
+    case 8220: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_NEVER); break;
+    case 8221: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER); break;
+    case 11028: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL); break;
     default: break;
   }
 }
@@ -121,10 +121,10 @@ void UIZEVOzeConfirmationSheetHandler::syncJobFromChoice() {
       break;
     case 11052:
       if (kfEmail) {
-        ZcSet(*po, kiZcEmail, 11049);
+        ZcSet(*po, kiZcEmail, DM::VAL_AFTER_ALL_RECIPIENTS_11049);
         ZcClear(*po, kiZcSheet);
       } else {
-        ZcSet(*po, kiZcSheet, 11028);
+        ZcSet(*po, kiZcSheet, DM::VAL_EMAIL_CONFIRMATION);
       }
       break;
     default: break;

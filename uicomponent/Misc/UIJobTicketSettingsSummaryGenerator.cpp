@@ -269,8 +269,8 @@ CXString UIJobTicketSettingsSummaryGenerator::generateBookletListString(int iLev
   std::vector<CXString> v;
   const int32_t kiFold = kOption({209, 769, 770});
   if (kiFold == 9750) v.push_back(JtLoad(kOption({209, 769, 771}) == 9755 ? 3288 : 3686));
-  else if (kiFold == 9751) v.push_back(generateFinishingValueString(4662, 6282));
-  else if (kiFold == 9752) v.push_back(generateFinishingValueString(4662, 6281));
+  else if (kiFold == 9751) v.push_back(generateFinishingValueString(4662, DM::VAL_1004_6282));
+  else if (kiFold == 9752) v.push_back(generateFinishingValueString(4662, DM::VAL_1003_6281));
   const int32_t kiSquare = kOption({209, 769, 758});
   if (kiSquare != DM::VAL_UNSPECIFIED && kiSquare != 9712) v.push_back(JtLoad(2488));
   if (kOption({970}) != DM::VAL_UNSPECIFIED) v.push_back(JtLoad(1046));

@@ -65,7 +65,7 @@ bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdenti
       break;
     case DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF: {
       OdqUniquePtr<const OptionCapability> apo = ro.GetOptionFeature(SettingIdentifier(NeedsF(DM::FEAT_KVND_JOB_IDENTIFICATION))).GetOptionCapabilities();
-      return NeedsOffers(apo.get(), 10184);
+      return NeedsOffers(apo.get(), DM::VAL_PRINT_ID_BANNER_SHEET);
     }
     default:
       break;
@@ -91,7 +91,7 @@ bool UINeedsToExistOrObserveRequestProcessor::needsToObserveOrExist(const Settin
     // The job offset is a list: the capability of its first option.
     OdqUniquePtr<const OptionCapability> apo =
         m_pFeatureServices->GetOptionFeature(SettingIdentifier(FEAT_JOB_OFFSET, 0u)).GetOptionCapabilities();
-    fSupported = NeedsOffers(apo.get(), 6363);
+    fSupported = NeedsOffers(apo.get(), DM::VAL_OFFSET_SUBSET);
   }
   switch (iType) {
     case NEEDS_TO_OBSERVE_OR_EXIST_IF_OFFSET_SUBSET:

@@ -294,7 +294,7 @@ CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef o
   if (kiMedia == DM::VAL_UNSPECIFIED) return CXString();
   if (!m_pFeatureServices->IsFeatureSupported(SettingIdentifier(SpFeature(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG)), true))
     return kcsStock + u" " + oValue.GetDisplayString();
-  return SpFinisherSpecificString(m_pStringGenerator, 8260);
+  return SpFinisherSpecificString(m_pStringGenerator, DM::VAL_POST_FUSER_INSERTER);
 }
 
 UIInsertSummaryGenerator::~UIInsertSummaryGenerator() = default;

@@ -18,11 +18,11 @@ namespace DM = DataModelIds;
 
 namespace {
 constexpr int kiBsCorrection = DataModelIds::FEAT_COLOR_ADJUSTMENT_SET;
-constexpr int kiBsSync = 972;
+constexpr int kiBsSync = DM::FEAT_KVND_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE;
 constexpr int kiBsSyncOn = DataModelIds::VAL_SYNC_BW_ON;
-constexpr int kiBsAppColorMode = 9;
+constexpr int kiBsAppColorMode = DM::FEAT_KVND_MS_COLOR_MODE;
 constexpr int kiBsAppGrey = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
-constexpr int kiBsJobType = 36;
+constexpr int kiBsJobType = DM::FEAT_KVND_JOB_TYPE;
 constexpr int kiBsFax = DataModelIds::VAL_FAX_7894;
 constexpr int kiBsUseOrdan = DataModelIds::FEAT_KVND_PRIV_UI_USE_ORDAN_BLACK_AND_WHITE;
 constexpr int kiBsGreyCorrection = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;

@@ -26,7 +26,7 @@
 
 namespace copiesselection {
 namespace DM = DataModelIds;
-constexpr int32_t kCopies = DM::FEAT_COPIES, kCopiesSelection = DM::FEAT_KVND_COPIES_SELECTION, kMsCopies = 5, kKind = 53;
+constexpr int32_t kCopies = DM::FEAT_COPIES, kCopiesSelection = DM::FEAT_KVND_COPIES_SELECTION, kMsCopies = DM::FEAT_KVND_MS_COPIES, kKind = 53;
 constexpr int32_t kUseApplication = DM::VAL_USE_APPLICATION_COPIES;
 constexpr int32_t kOverride = DM::VAL_OVERRIDE_APPLICATION_COPIES;
 constexpr int32_t kPrinterDefault = DM::VAL_PRINTER_DEFAULT_COPIES;

@@ -12,11 +12,11 @@ namespace DM = DataModelIds;
 
 namespace {
 constexpr int kiCrNone = DataModelIds::VAL_NONE_6017;
-constexpr int kiCrDriverPdl = 231;
+constexpr int kiCrDriverPdl = DM::FEAT_KVND_DRIVER_PDL;
 constexpr int kiCrPs = DataModelIds::VAL_PDL_PS;
 constexpr int kiCrPclXl = DataModelIds::VAL_PDL_PCLXL;
 constexpr int kiCrPcl5 = DataModelIds::VAL_PDL_PCL5;
-constexpr int kiCrFamily = 285;
+constexpr int kiCrFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
 constexpr int kiCrTarvos = DataModelIds::VAL_KVND_TARVOS;
 
 int CrValue(DataModelFeatureServices* p, int iFeature) {

@@ -26,7 +26,7 @@ constexpr int32_t kSystemNone = DataModelIds::VAL_NONE_7620;
 constexpr int32_t kUserOnly = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY;
 constexpr int32_t kLocalBillingSecure = DataModelIds::VAL_LOCAL_BILLING_SECURE;
 constexpr int32_t kBilling = DataModelIds::VAL_BILLING;
-constexpr int32_t kMaskUserId = 242, kMaskAccountId = 243, kMaskBillingId = 1002;
+constexpr int32_t kMaskUserId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID, kMaskAccountId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID, kMaskBillingId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_BILLING_ID;
 constexpr int32_t kMaskUserIdOn = DataModelIds::VAL_ON_7660;
 constexpr int32_t kMaskAccountIdOn = DataModelIds::VAL_ON_7670;
 constexpr int32_t kMaskBillingIdOn = DataModelIds::VAL_ON_10325;

@@ -18,11 +18,11 @@
 
 namespace {
 enum : int {
-  kLmsRecipientId = 2316,
-  kLmsAddToPhonebook = 2108,
-  kLmsItemCount = 2101,
-  kLmsSelectionCount = 2102,
-  kLmsRecipientType = 2317,
+  kLmsRecipientId = DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID,
+  kLmsAddToPhonebook = DataModelIds::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK,
+  kLmsItemCount = DataModelIds::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT,
+  kLmsSelectionCount = DataModelIds::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT,
+  kLmsRecipientType = DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE,
   kLmsName = DataModelIds::FEAT_RECIPIENT_NAME,
   kLmsNumber = DataModelIds::FEAT_DESTINATION_URI,
   kLmsOrganization = DataModelIds::FEAT_RECIPIENT_ORGANIZATION,

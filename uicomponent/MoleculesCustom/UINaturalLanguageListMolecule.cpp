@@ -51,7 +51,7 @@ constexpr UINT kuiNlLastSentenceFormat = 1490;
 constexpr int kiNlList = DataModelIds::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL;
 constexpr int kiNlString = DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING;
 constexpr int kiNlVersion = DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_VERSION;
-constexpr int kiNlModifier = 2257, kiNlColors = 2258, kiNlMagnitude = 2259, kiNlAdjustment = 2260;
+constexpr int kiNlModifier = DM::FEAT_KVND_PRIV_NL_MODIFIER, kiNlColors = DM::FEAT_KVND_PRIV_NL_COLORS, kiNlMagnitude = DM::FEAT_KVND_PRIV_NL_MAGNITUDE, kiNlAdjustment = DM::FEAT_KVND_PRIV_NL_ADJUSTMENT;
 constexpr int kiNlMoveUpEnabled = DataModelIds::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED;
 constexpr int kiNlMoveDownEnabled = DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED;
 constexpr int kiNlDeleteEnabled = DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED;

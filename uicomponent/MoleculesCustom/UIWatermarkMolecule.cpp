@@ -62,8 +62,8 @@ namespace WmDM = DataModelIds;
 constexpr int kiFeatStore = WmDM::FEAT_KVND_PRIV_UI_WM;
 constexpr int kiFeatTypePrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
               kiFeatTypeFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS;
-constexpr int kiFeatNamePrint = 2236, kiFeatNameFax = 2401;
-constexpr int kiFeatTextPrint = 2238, kiFeatTextFax = 2248;
+constexpr int kiFeatNamePrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, kiFeatNameFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME;
+constexpr int kiFeatTextPrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, kiFeatTextFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT;
 constexpr int kiFeatTimeStamp = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS;
 constexpr int kiValTextPrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT;
 constexpr int kiValTimeStamp = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP;
@@ -172,7 +172,7 @@ void UIWatermarkMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UITool
   }
   m_fStored = fLoad;
   if (!fLoad) {
-    setOptionFeature(2245, 10483);  // colour
+    setOptionFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS, WmDM::VAL_KVND_PRIV_UI_WATERMARK_COLOR);  // colour
     refreshColourPreview();
     resetWatermarkSettings();
     readOrientation();
@@ -953,7 +953,7 @@ namespace {
 constexpr int kiFeatAnglePrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE,
               kiFeatAngleFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE;
 constexpr int kiEvJustificationButtons = 21186;
-constexpr int kiFeatPictureFilePrint = 2240, kiFeatPictureFileFax = 2281;
+constexpr int kiFeatPictureFilePrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE, kiFeatPictureFileFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE;
 
 }  // namespace
 

@@ -33,7 +33,7 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr LONG kPgPageLayout = DM::FEAT_KVND_PAGE_LAYOUT, kPgBooklet = DataModelIds::FEAT_KVND_BOOKLET, kPgMargins = DM::FEAT_KVND_MARGINS;
-constexpr LONG kPgOutlines = 217, kPgSmart2Up = 799;
+constexpr LONG kPgOutlines = DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES, kPgSmart2Up = DM::FEAT_KVND_ADV_SMART_2_UP;
 constexpr LONG kPgFax = DM::VAL_FAX_7894;
 constexpr LONG kPgAutoScale = DM::VAL_AUTO_SCALE;
 constexpr LONG kPgManualScale = DM::VAL_MANUAL_SCALE;

@@ -29,15 +29,15 @@ namespace {
 
 DM::tagValueEnum RotV(LONG l) { return static_cast<DM::tagValueEnum>(l); }
 
-constexpr LONG kRotJobType = 36;
-constexpr LONG kRotPageLayout = 215;
+constexpr LONG kRotJobType = DM::FEAT_KVND_JOB_TYPE;
+constexpr LONG kRotPageLayout = DM::FEAT_KVND_PAGE_LAYOUT;
 constexpr LONG kRotBooklet = DataModelIds::FEAT_KVND_BOOKLET;
-constexpr LONG kRotFeed = 48;
-constexpr LONG kRotIntelligent = 949;
-constexpr LONG kRotSubsequent = 950;
+constexpr LONG kRotFeed = DM::FEAT_FEED_ORIENTATION;
+constexpr LONG kRotIntelligent = DM::FEAT_KVND_INTELLIGENT_ROTATION;
+constexpr LONG kRotSubsequent = DM::FEAT_KVND_SUBSEQUENT_ROTATION;
 constexpr LONG kRotSizesToRotate = DataModelIds::FEAT_KVND_SIZES_TO_ROTATE;
-constexpr LONG kRotOrientation = 948;
-constexpr LONG kRotBindingEdge = 840;
+constexpr LONG kRotOrientation = DM::FEAT_KVND_ORIENTATION;
+constexpr LONG kRotBindingEdge = DM::FEAT_KVND_FINISHING_BINDING_EDGE;
 constexpr LONG kRotFinishingsCol = DataModelIds::FEAT_FINISHINGS_COL;
 constexpr LONG kRotPerfectBinding = DataModelIds::FEAT_PERFECT_BINDING;
 constexpr LONG kRotPerfectEdge = DataModelIds::FEAT_PERFECT_BIND_REFERENCE_EDGE;
