@@ -96,7 +96,7 @@ bool WorkflowObject::LoadCommonlyUsedDeviceFeaturesFromXmlConfigFile() {
     X_THROW(ExceptionWorkflowObjectNotInitialized,
             u"Attempted to use a WorkflowObject that has not bee successfully initialized.");
   }
-  constexpr LONG klJobNotification = 1043;
+  constexpr LONG klJobNotification = DataModelIds::FEAT_KVND_JOB_NOTIFICATION;
   return m_pWorkflowObj->ApplyCommonFeatureConfiguration(klJobNotification);
 }
 

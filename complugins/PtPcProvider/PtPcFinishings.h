@@ -20,7 +20,7 @@ class XDevmode;
 
 namespace PtPcFinishings {
 
-constexpr LONG klFinishings = 144;
+constexpr LONG klFinishings = DataModelIds::FEAT_FINISHINGS;
 constexpr LONG klNoFinishing = DataModelIds::VAL_3_6250;  // "3"
 
 enum class Kind { Stapling, HolePunch, BindFold };

@@ -28,12 +28,12 @@
 namespace {
 
 constexpr int32_t kiLdapCollection = DataModelIds::FEAT_KVND_LDAP_PRINT_COL;
-constexpr int32_t kiLdapPrint = 1029;
-constexpr int32_t kiAuthentication = 1045;
-constexpr int32_t kiPrompt = 1027;
-constexpr int32_t kiExpiration = 1028;
-constexpr int32_t kiPrimaryHost = 388, kiPrimaryPort = 389, kiBackupHost = 390, kiBackupPort = 391;
-constexpr int32_t kiSearchRoot = 394, kiLoginName = 395, kiEmailAddress = 397;
+constexpr int32_t kiLdapPrint = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT;
+constexpr int32_t kiAuthentication = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_AUTHENTICATION;
+constexpr int32_t kiPrompt = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_PROMPT;
+constexpr int32_t kiExpiration = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION;
+constexpr int32_t kiPrimaryHost = DataModelIds::FEAT_LDAP_PRIMARY_HOST, kiPrimaryPort = DataModelIds::FEAT_LDAP_PRIMARY_PORT, kiBackupHost = DataModelIds::FEAT_LDAP_BACKUP_HOST, kiBackupPort = DataModelIds::FEAT_LDAP_BACKUP_PORT;
+constexpr int32_t kiSearchRoot = DataModelIds::FEAT_LDAP_SEARCH_ROOT, kiLoginName = DataModelIds::FEAT_LDAP_LOGIN_NAME, kiEmailAddress = DataModelIds::FEAT_LDAP_EMAIL_ADDRESS;
 constexpr LONG klKindLdapServer = DataModelIds::VAL_LDAP_PRINT_AUTHENTICATION_LDAPSERVER;
 constexpr LONG klKindDomain = DataModelIds::VAL_LDAP_PRINT_AUTHENTICATION_DOMAIN;
 constexpr LONG klPromptEvery = DataModelIds::VAL_LDAP_PRINT_PROMPT_EVERY;

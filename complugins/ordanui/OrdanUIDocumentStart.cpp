@@ -78,19 +78,19 @@ bool IsAdvancedPrintingOn(MsFeatureManager* poManager) {
     return false;
   }
 }
-constexpr int32_t kiFeatureLdapPrint = 1029;
+constexpr int32_t kiFeatureLdapPrint = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT;
 constexpr int32_t kiFeatureJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
 constexpr int32_t kiFeatureAccessAndVerification = DataModelIds::FEAT_KVND_ACCESS_AND_VERIFICATION;
 constexpr int32_t kiFeatureInstalledOptions = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
 constexpr int32_t kiFeatureAuthenticationModule = DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL;
 constexpr int32_t kiFeatureHoldForAuthentication = DataModelIds::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL;
-constexpr int32_t kiFeatureSecurePrintOnly = 486;
+constexpr int32_t kiFeatureSecurePrintOnly = DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY;
 constexpr int32_t kiFeatureJobPassword = DataModelIds::FEAT_JOB_PASSWORD;
 constexpr int32_t kiFeatureSaveJobPopupLaunched = DataModelIds::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED;
-constexpr int32_t kiFeatureConfigureNormal = 782;
-constexpr int32_t kiFeatureConfigureSecurePrint = 783;
+constexpr int32_t kiFeatureConfigureNormal = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_NORMAL;
+constexpr int32_t kiFeatureConfigureSecurePrint = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_SECURE_PRINT;
 constexpr int32_t kiFeaturePasswordOverride = DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE;
-constexpr int32_t kiFeatureAdvancedSecurePrint = 645;
+constexpr int32_t kiFeatureAdvancedSecurePrint = DataModelIds::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT;
 constexpr int32_t kiFeatureJobSaveDisposition = DataModelIds::FEAT_JOB_SAVE_DISPOSITION;
 constexpr int32_t kiFeatureSaveInfo = DataModelIds::FEAT_SAVE_INFO;
 constexpr int32_t kiFeatureSaveMailboxNumber = DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;

@@ -23,10 +23,10 @@
 namespace {
 
 constexpr int32_t kiFeatureBidi = DataModelIds::FEAT_KVND_DEVICE_BIDI_COMMUNICATION;
-constexpr int32_t kiFeatureJobType = 36;
+constexpr int32_t kiFeatureJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
 constexpr int32_t kiFeatureJobNotification = DataModelIds::FEAT_KVND_JOB_NOTIFICATION;
-constexpr int32_t kiFeatureNotifyCompleted = 974;
-constexpr int32_t kiFeatureNotifyOther = 975;
+constexpr int32_t kiFeatureNotifyCompleted = DataModelIds::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS;
+constexpr int32_t kiFeatureNotifyOther = DataModelIds::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS;
 constexpr int32_t kiFeatureLdapPrint = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT;
 constexpr LONG klBidiOff = DataModelIds::VAL_BIDI_COMMUNICATION_OFF;
 constexpr LONG klNotificationOff = DataModelIds::VAL_KVND_NOTIFICATION_OFF;

@@ -21,8 +21,8 @@ namespace {
 // The configured accounting passcodes (kvnd-job-accounting-user-id-passcode,
 // kvnd-job-billing-id-passcode) are texts, not the octet-string secrets the
 // filters know, but secrets all the same.
-constexpr long klAccountingUserIdPasscode = 604;
-constexpr long klBillingIdPasscode = 605;
+constexpr long klAccountingUserIdPasscode = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE;
+constexpr long klBillingIdPasscode = DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE;
 
 bool CopyLevel(const AttributeBytesList& kroList, AttributeBytesRawList& roOut, int iDepth) {
   if (iDepth > kiMaxNestingDepth) return false;

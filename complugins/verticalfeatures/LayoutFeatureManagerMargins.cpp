@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr LONG kLfmCustomSizeMarginLeft = 422;
-constexpr LONG kLfmCustomSizeMarginRight = 423;
-constexpr LONG kLfmCustomSizeMarginTop = 424;
-constexpr LONG kLfmCustomSizeMarginBottom = 425;
+constexpr LONG kLfmCustomSizeMarginLeft = DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_LEFT;
+constexpr LONG kLfmCustomSizeMarginRight = DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_RIGHT;
+constexpr LONG kLfmCustomSizeMarginTop = DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_TOP;
+constexpr LONG kLfmCustomSizeMarginBottom = DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_BOTTOM;
 constexpr LONG kLfmEnvelopeB5 = 34;
 
 // The section is first read with the buffer the platform's readers use; a

@@ -19,14 +19,14 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr LONG klUdJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr LONG klUdJobName = 78;
-constexpr LONG klUdRequestingUserName = 82;
-constexpr LONG klUdRecipientName = 83;
-constexpr LONG klUdJobSaveDisposition = 202;
-constexpr LONG klUdSaveInfo = 203;
-constexpr LONG klUdDocNameAsJobName = 438;
-constexpr LONG klUdLoginAsSender = 439;
-constexpr LONG klUdLoginAsRecipient = 440;
+constexpr LONG klUdJobName = DM::FEAT_JOB_NAME;
+constexpr LONG klUdRequestingUserName = DM::FEAT_REQUESTING_USER_NAME;
+constexpr LONG klUdRecipientName = DM::FEAT_JOB_RECIPIENT_NAME;
+constexpr LONG klUdJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
+constexpr LONG klUdSaveInfo = DM::FEAT_SAVE_INFO;
+constexpr LONG klUdDocNameAsJobName = DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME;
+constexpr LONG klUdLoginAsSender = DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME;
+constexpr LONG klUdLoginAsRecipient = DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME;
 constexpr LONG klUdJobPassword = DataModelIds::FEAT_JOB_PASSWORD;
 constexpr LONG klUdSavePassword = DataModelIds::FEAT_SAVE_PASSWORD;
 constexpr LONG klUdJobPasswordBackup = DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP;

@@ -1,31 +1,40 @@
 #pragma once
-// The dictionary numbers of the LAN fax features and values the feature names.
+// The LAN fax features and values, under the names the plug-in's code uses.
 #include <cstdint>
+
+#include "DataModelVocabulary.h"
 
 namespace zevozeids {
 
-constexpr int32_t kFirstTime = 333;                    // kvnd-zevoze-firsttime
-constexpr int32_t kAddDuplicateRecipientsPrompt = 351; // kvnd-zevoze-add-duplicate-recipients-prompt
-constexpr int32_t kRemoveRecipientPrompt = 352;        // kvnd-zevoze-remove-recipient-prompt
-constexpr int32_t kPersistRecipients = 353;            // kvnd-zevoze-persist-recipients
-constexpr int32_t kPersistCoverSheetNotes = 354;       // kvnd-zevoze-persist-coversheet-notes
-constexpr int32_t kPersistConfirmationEmail = 1053;    // kvnd-zevoze-persist-confirmation-email
-constexpr int32_t kZevOzeCoverSheetCol = 363;          // kvnd-zevoze-coversheet-col
-constexpr int32_t kZevOzeCoverSheetWatermark = 365;    // kvnd-zevoze-coversheet-watermark
-constexpr int32_t kZevOzeCoverSheetNotes = 371;        // kvnd-zevoze-coversheet-notes
-constexpr int32_t kRecipientsCol = 377;                // recipients-col
-constexpr int32_t kRecipientName = 379;                // recipient-name
-constexpr int32_t kDestinationUri = 380;               // destination-uri
-constexpr int32_t kRecipientOrganization = 381;        // recipient-organization
-constexpr int32_t kRecipientVoicePhoneNumber = 382;    // recipient-voice-phone-number
-constexpr int32_t kRecipientEmailAddress = 383;        // recipient-email-address
-constexpr int32_t kRecipientMailboxNumber = 384;       // recipient-mailbox-number
-constexpr int32_t kConfirmationSheetEmail = 1052;      // confirmation-sheet-email
-constexpr int32_t kPrivUiZevOzeRecipientId = 2316;     // kvnd-priv-ui-zevoze-recipient-id
-constexpr int32_t kPrivUiZevOzeRecipientType = 2317;   // kvnd-priv-ui-zevoze-recipient-type
-constexpr int32_t kPrivUiZevOzePasscode = 2407;        // kvnd-priv-ui-zevoze-passcode
+constexpr int32_t kFirstTime = DataModelIds::FEAT_KVND_ZEVOZE_FIRSTTIME;
+constexpr int32_t kAddDuplicateRecipientsPrompt = DataModelIds::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT;
+constexpr int32_t kRemoveRecipientPrompt = DataModelIds::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT;
+constexpr int32_t kPersistRecipients = DataModelIds::FEAT_KVND_ZEVOZE_PERSIST_RECIPIENTS;
+constexpr int32_t kPersistCoverSheetNotes = DataModelIds::FEAT_KVND_ZEVOZE_PERSIST_COVERSHEET_NOTES;
+constexpr int32_t kPersistConfirmationEmail = DataModelIds::FEAT_KVND_ZEVOZE_PERSIST_CONFIRMATION_EMAIL;
+constexpr int32_t kZevOzeCoverSheetCol = DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL;
+constexpr int32_t kZevOzeCoverSheetWatermark = DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK;
+constexpr int32_t kZevOzeCoverSheetNotes = DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES;
+constexpr int32_t kRecipientsCol = DataModelIds::FEAT_RECIPIENTS_COL;
+constexpr int32_t kRecipientName = DataModelIds::FEAT_RECIPIENT_NAME;
+constexpr int32_t kDestinationUri = DataModelIds::FEAT_DESTINATION_URI;
+constexpr int32_t kRecipientOrganization = DataModelIds::FEAT_RECIPIENT_ORGANIZATION;
+constexpr int32_t kRecipientVoicePhoneNumber = DataModelIds::FEAT_RECIPIENT_VOICE_PHONE_NUMBER;
+constexpr int32_t kRecipientEmailAddress = DataModelIds::FEAT_RECIPIENT_EMAIL_ADDRESS;
+constexpr int32_t kRecipientMailboxNumber = DataModelIds::FEAT_RECIPIENT_MAILBOX_NUMBER;
+constexpr int32_t kConfirmationSheetEmail = DataModelIds::FEAT_CONFIRMATION_SHEET_EMAIL;
+constexpr int32_t kPrivUiZevOzeRecipientId = DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID;
+constexpr int32_t kPrivUiZevOzeRecipientType = DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE;
+constexpr int32_t kPrivUiZevOzePasscode = DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE;
 
 // kvnd-priv-ui-zevoze-recipient-type by the index the data file stores.
-constexpr int32_t kaRecipientKinds[] = {10443, 10444, 10445, 10446, 10447, 10645};
+constexpr int32_t kaRecipientKinds[] = {
+    DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
+    DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY,
+    DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP,
+    DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY,
+    DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_LDAP_ENTRY,
+    DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_DEVICE_ENTRY,
+};
 
 }  // namespace zevozeids

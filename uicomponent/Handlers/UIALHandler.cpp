@@ -56,7 +56,7 @@ constexpr int kiAlJobType = DataModelIds::FEAT_KVND_PRIV_UI_AL_JOB_TYPE;
 constexpr int kiAlComplexJob = DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB;
 constexpr int kiAlRepeatedJob = DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB;
 constexpr int kiAlSaveTheseSettings = DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS;
-constexpr int kiAlSaveOptions = DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS, kiAlRepeatDoc = DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC, kiAlComplexDoc = DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC, kiAlRepeatDev = 2471, kiAlComplexDev = 2470;
+constexpr int kiAlSaveOptions = DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS, kiAlRepeatDoc = DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC, kiAlComplexDoc = DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC, kiAlRepeatDev = DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV, kiAlComplexDev = DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV;
 constexpr int kiAlShareDiagnostics = DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
 constexpr int kiAlShareEnabled = DM::VAL_ENABLED_11287;
 constexpr int kiAlLanguage = DM::FEAT_KVND_LANGUAGE;

@@ -14,10 +14,10 @@ class UIEventProcessor;
 
 namespace accountingsupport {
 
-constexpr int32_t kInstallableActual = 926, kAccountingSystem = 239, kPromptOption = 240, kPromptToggled = 1168;
-constexpr int32_t kUserId = 244, kAccountId = 245, kAccountType = 246;
-constexpr int32_t kUserIdPasscode = 604, kBillingIdPasscode = 605, kBillingId = 606;
-constexpr int32_t kPromptForColor = 778, kPromptForFax = 779, kPromptForColorAndFax = 780;
+constexpr int32_t kInstallableActual = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, kAccountingSystem = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION, kPromptOption = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION, kPromptToggled = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED;
+constexpr int32_t kUserId = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID, kAccountId = DataModelIds::FEAT_KVND_JOB_ACCOUNT_ID, kAccountType = DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE;
+constexpr int32_t kUserIdPasscode = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE, kBillingIdPasscode = DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE, kBillingId = DataModelIds::FEAT_KVND_JOB_BILLING_ID;
+constexpr int32_t kPromptForColor = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_COLOR, kPromptForFax = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_FAX, kPromptForColorAndFax = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_COLOR_AND_FAX;
 constexpr int32_t kValStandard = DataModelIds::VAL_STANDARD_7621;
 constexpr int32_t kValNever = DataModelIds::VAL_NEVER_7640;
 constexpr int32_t kValToggledOff = DataModelIds::VAL_OFF_11297;

@@ -28,7 +28,7 @@
 
 namespace delayprint {
 namespace DM = DataModelIds;
-constexpr int32_t kHourFeature = 2324;
+constexpr int32_t kHourFeature = DM::FEAT_KVND_PRIV_UI_DELAY_HOUR;
 constexpr int32_t kFaxOut = DM::FEAT_FAX_OUT_COL;
 constexpr int32_t kFaxSend = DM::FEAT_KVND_PRIV_UI_FAX_SEND;
 constexpr int32_t kFaxSendAt = DM::VAL_KVND_PRIV_UI_FAX_SEND_AT;

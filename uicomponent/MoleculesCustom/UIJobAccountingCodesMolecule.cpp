@@ -37,7 +37,7 @@ constexpr int32_t kStandard = DM::VAL_STANDARD_7621;
 constexpr int32_t kNetwork = DM::VAL_NETWORK;
 constexpr int32_t kFirstOther = DM::VAL_ACCOUNTING_FENNICK_USER_ONLY;
 constexpr int32_t kLastOther = DM::VAL_BILLING;
-constexpr int32_t kAccountIdFile = 1113;
+constexpr int32_t kAccountIdFile = DM::FEAT_KVND_XMLCONFIG_JOB_ACCOUNTID_FILE;
 // The families that take the standard dialog whatever the device offers.
 constexpr int32_t kaStandardFamilies[] = {8431, 8434, 11159, 11298, 11322};
 // 606 beside the list's ten: a typed billing ID makes its passcode usable,

@@ -30,7 +30,7 @@ namespace DM = DataModelIds;
 using UIPaperMolecules::inContext;
 using UIPaperMolecules::optionValue;
 
-constexpr int kMoleculeKind = 42, kSizeFeature = 168;
+constexpr int kMoleculeKind = 42, kSizeFeature = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
 constexpr int kAdvancedPaperState = DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE,
               kApsNormal = DM::VAL_KVND_PRIV_UI_APS_NORMAL, kRecentType = DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU;
 constexpr int kPrePunched = DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833;

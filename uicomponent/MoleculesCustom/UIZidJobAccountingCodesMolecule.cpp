@@ -7,8 +7,8 @@ namespace zidcodes {
 constexpr int32_t kSystemNone = DataModelIds::VAL_NONE_7620;
 constexpr int32_t kSystemNetwork = DataModelIds::VAL_NETWORK;
 constexpr int32_t kPellor = DataModelIds::VAL_KVND_PELLOR;
-constexpr int32_t kMaskUserId = 242;
-constexpr int32_t kMaskAccountId = 243;
+constexpr int32_t kMaskUserId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID;
+constexpr int32_t kMaskAccountId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID;
 constexpr int32_t kMaskUserIdOn = DataModelIds::VAL_ON_7660;
 constexpr int32_t kMaskAccountIdOn = DataModelIds::VAL_ON_7670;
 constexpr int kHeight = 79, kRow = 26, kEditRow = 27;

@@ -16,7 +16,7 @@
 namespace {
 constexpr unsigned int kuiBitmapButtonPriority = 26018;
 constexpr int kiSaveTheseSettingsDialog = 325;
-constexpr int kiConfigureSavedSettings = 1062;  // kvnd-device-configure-saved-settings
+constexpr int kiConfigureSavedSettings = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS;  // kvnd-device-configure-saved-settings
 }  // namespace
 
 UIBitmapButtonMolecule::UIBitmapButtonMolecule(const _UIMoleculeInitStruct& krInit) : UIButtonBaseMolecule(krInit) {

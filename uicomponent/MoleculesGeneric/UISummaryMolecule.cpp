@@ -56,7 +56,7 @@ constexpr DM::EventEnum kSumEventRefresh = static_cast<DM::EventEnum>(21190);  /
 constexpr int kSumMoleculeType = 15;
 constexpr DWORD kSumStyle = 0x40801800;  // WS_CHILD | WS_BORDER | ES_READONLY | ES_WANTRETURN
 constexpr int32_t kSumFinishingSummary = DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY;
-constexpr int32_t kSumTrimUpdate = 2441, kSumPadUpdate = 2445;
+constexpr int32_t kSumTrimUpdate = DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE, kSumPadUpdate = DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE;
 constexpr int32_t kSumTrimDialog = DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG,
                   kSumPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG,
                   kSumPadStatus = DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS;
