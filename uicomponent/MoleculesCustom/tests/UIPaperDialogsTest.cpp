@@ -904,7 +904,8 @@ TEST(UIPaperDialogsTest, TheButtonBesideEachSpecialPageDialogsPaperSummaryOpensI
 // The pad-printing, perfect-binder and separator dialogs: the pad's back
 // cover takes the named-paper or the catalog form, the wrap cover the named
 // paper or the binder's form (its sizes, colours, types and trays with the
-// inserter), the separators their trays and the post-fuser inserter.
+// inserter), the separators their trays and the post-fuser inserter. A user
+// opens each with the button beside the dialog's paper summary.
 TEST(UIPaperDialogsTest, ThePadPrintingPerfectBinderAndSeparatorDialogsOpenTheirPaperMenus) {
   const SpecialPageMenuCase kaCases[] = {
       {2901, 196, nullptr, u"pad-printing/cover-back-pad", "mol_paper_menu_special_named_134", kstrNamedShape},
@@ -913,7 +914,10 @@ TEST(UIPaperDialogsTest, ThePadPrintingPerfectBinderAndSeparatorDialogsOpenTheir
       {2904, 2719, nullptr, u"wrap-cover-col", "mol_paper_menu_binder", "pppp"},
       {2905, 0, u"Separator Sheets", u"kvnd-separator-col", "mol_paper_menu_separator", "p-e"},
   };
-  for (const SpecialPageMenuCase& k : kaCases) ExpectSpecialPageMenu(k);
+  for (SpecialPageMenuCase k : kaCases) {
+    k.fByButton = true;
+    ExpectSpecialPageMenu(k);
+  }
 }
 
 // Picking in the pad-printing, perfect-binder and separator menus sets the
