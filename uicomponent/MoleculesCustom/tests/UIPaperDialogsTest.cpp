@@ -878,10 +878,10 @@ TEST(UIPaperDialogsTest, TheButtonBesideEachSpecialPageDialogsPaperSummaryOpensI
       // The covers the paper menu's "Covers..." opens, whatever the
       // collection asked: the launcher gives them the front cover.
       {145, 0, u"Covers", &kstrCover, "mol_paper_menu_covers_145", &kstrCatalogShape},
-      {130, 0, u"Covers", &kstrCover, "mol_paper_menu_covers_130", &kstrCatalogShape},
-      {288, 0, u"Covers", &kstrCover, "mol_paper_menu_covers_288", &kstrCatalogShape},
-      {134, 0, u"Inserts", &kstrInsert, "mol_paper_menu_special_named_134", &kstrNamedShape},
-      {140, 0, u"Exception Pages", &kstrException, "mol_paper_menu_special_named_140", &kstrNamedShape},
+      {130, 2667, nullptr, &kstrCover, "mol_paper_menu_covers_130", &kstrCatalogShape},
+      {288, 2667, nullptr, &kstrCover, "mol_paper_menu_covers_288", &kstrCatalogShape},
+      {134, 3062, nullptr, &kstrInsert, "mol_paper_menu_special_named_134", &kstrNamedShape},
+      {140, 4256, nullptr, &kstrException, "mol_paper_menu_special_named_140", &kstrNamedShape},
       {128, 2667, nullptr, &kstrCover, "mol_paper_menu_catalog_c", &kstrCatalogShape},
       {129, 3486, nullptr, &kstrCover, "mol_paper_menu_catalog_c", &kstrCatalogShape},
       {131, 3486, nullptr, &kstrCover, "mol_paper_menu_covers_130", &kstrCatalogShape},
