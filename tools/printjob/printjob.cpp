@@ -316,6 +316,9 @@ int Run(int argc, char** argv) {
     const std::string kstrPortFile = PortFile(hPrinter);
     ClosePrinter(hPrinter);
     if (!WritesNoFileItReads(oRequest, kstrPortFile, strWhy)) return Fail(strWhy);
+    // A port file that cannot take the job would fail only as the job ends.
+    if (oRequest.strOutputFile.empty() && !kstrPortFile.empty() && !CanWriteFile(kstrPortFile, strWhy))
+      return Fail("the printer's port file " + strWhy + " (--output FILE prints the job elsewhere)");
   }
   // The driver asks the port monitor early in the job and the pages measure
   // text: the broker starts and the font matching is set up while the
