@@ -167,6 +167,19 @@ TEST_F(PrintJobTest, PrintsATextFileToThePortsFile) {
   }
 }
 
+// A port that writes no file keeps the job in the queue: the run says so
+// and how to print into a file.
+TEST_F(PrintJobTest, APortThatWritesNoFileIsSaidWithTheWayToAFile) {
+  AddPrinter(nullptr, u"LPT1:");
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  std::string strOut;
+  ASSERT_EQ(0, Run({"Test PS", kstrText}, strOut));
+  const std::vector<std::string> kvLines = OutputLines(strOut);
+  ASSERT_EQ(2u, kvLines.size()) << strOut;
+  EXPECT_EQ(0u, kvLines[0].find("job "));
+  EXPECT_EQ("output none (the port LPT1: writes no file; --output FILE prints the job into one)", kvLines[1]);
+}
+
 TEST_F(PrintJobTest, ADevmodeFromAFileTurnsThePages) {
   AddPrinter(nullptr);
   const std::string kstrText = WriteHostFile("text.txt", "Landscape\n");
