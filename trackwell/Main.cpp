@@ -46,12 +46,13 @@ int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
   HistoryDlg::Register();
   StatusDlg::Register();
   UseHostedWebBrowser();
+  const std::u16string kstrLine = pszCommandLine != nullptr ? pszCommandLine : u"";
   {
     Master oMaster;
-    if (oMaster.Initialize(pszCommandLine != nullptr ? pszCommandLine : u"")) {
-      // Started at a terminal, the monitor would look hung: no desktop here
-      // shows its window.
-      if (isatty(STDERR_FILENO))
+    if (oMaster.Initialize(kstrLine)) {
+      // Started by a user at a terminal (a view, no job to follow), the
+      // monitor would look hung: no desktop here shows its window.
+      if (isatty(STDERR_FILENO) && MonitorCommandLine::Parse(kstrLine).strDocumentName.empty())
         std::fprintf(stderr,
                      "mondesk.exe: watching \"%s\"; the window system here is headless, so no desktop shows "
                      "its window (Ctrl-C ends it)\n",

@@ -347,39 +347,54 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsStatusViewShowsTheWrittenPageInThe
   EXPECT_EQ("", ReadAll(Log()));
 }
 
-// Started at a terminal, the monitor says that no desktop here shows its
-// window and how it ends, rather than looking hung.
+// Started by a user at a terminal on a view, the monitor says that no
+// desktop here shows its window and how it ends, rather than looking hung;
+// started to follow a job (the spooler's form, whose terminal may be a
+// user's that printed), it says nothing.
 TEST_F(MonitorEndToEndTest, StartedAtATerminalTheMonitorSaysNoDesktopShowsItsWindow) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
-  ordantest::LoopbackHttpServer oWeb;
-  ordantest::SnmpdPeer oAgent;
-  StartStatusDevice(oWeb, oAgent);
-  const int kfdTerminal = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(kfdTerminal, 0);
-  ASSERT_EQ(0, grantpt(kfdTerminal));
-  ASSERT_EQ(0, unlockpt(kfdTerminal));
-  m_fdStandardError = open(ptsname(kfdTerminal), O_RDWR | O_NOCTTY);
-  ASSERT_GE(m_fdStandardError, 0);
-  const pid_t kPid = Start(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"/s\"", oWeb.Port());
-  close(m_fdStandardError);
-  m_fdStandardError = -1;
-  ASSERT_GT(kPid, 0);
-  fcntl(kfdTerminal, F_SETFL, O_NONBLOCK);
-  std::string strSaid;
-  for (int i = 0; i < 600 && strSaid.find('\n') == std::string::npos; ++i) {
-    char ach[512];
-    const ssize_t kcb = read(kfdTerminal, ach, sizeof ach);
-    if (kcb > 0) strSaid.append(ach, size_t(kcb));
-    else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const struct {
+    const char16_t* pszLine;
+    const char* pszSaid;
+  } kaCases[] = {
+      {u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"/s\"",
+       "mondesk.exe: watching \"Sample Monitor Printer\"; the window system here is headless, so no desktop shows "
+       "its window (Ctrl-C ends it)\r\n"},
+      {u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"7\" \"report.txt\" \"LPT1:\" \"0\"", ""},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszSaid);
+    ordantest::LoopbackHttpServer oWeb;
+    ordantest::SnmpdPeer oAgent;
+    StartStatusDevice(oWeb, oAgent);
+    const int kfdTerminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(kfdTerminal, 0);
+    ASSERT_EQ(0, grantpt(kfdTerminal));
+    ASSERT_EQ(0, unlockpt(kfdTerminal));
+    m_fdStandardError = open(ptsname(kfdTerminal), O_RDWR | O_NOCTTY);
+    ASSERT_GE(m_fdStandardError, 0);
+    const pid_t kPid = Start(k.pszLine, oWeb.Port());
+    close(m_fdStandardError);
+    m_fdStandardError = -1;
+    ASSERT_GT(kPid, 0);
+    fcntl(kfdTerminal, F_SETFL, O_NONBLOCK);
+    // The notice, or three seconds of silence (past the job form's start
+    // delay).
+    std::string strSaid;
+    const int kcTries = *k.pszSaid != 0 ? 600 : 60;
+    for (int i = 0; i < kcTries && strSaid.find('\n') == std::string::npos; ++i) {
+      char ach[512];
+      const ssize_t kcb = read(kfdTerminal, ach, sizeof ach);
+      if (kcb > 0) strSaid.append(ach, size_t(kcb));
+      else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const bool kfStillRunning = waitpid(kPid, nullptr, WNOHANG) == 0;
+    kill(kPid, SIGKILL);
+    waitpid(kPid, nullptr, 0);
+    close(kfdTerminal);
+    if (*k.pszSaid != 0) EXPECT_TRUE(kfStillRunning);
+    EXPECT_EQ(k.pszSaid, strSaid);
   }
-  const bool kfStillRunning = waitpid(kPid, nullptr, WNOHANG) == 0;
-  kill(kPid, SIGKILL);
-  waitpid(kPid, nullptr, 0);
-  close(kfdTerminal);
-  EXPECT_TRUE(kfStillRunning);
-  EXPECT_EQ(0u, strSaid.find("mondesk.exe: watching \"Sample Monitor Printer\"; the window system here is headless, so "
-                             "no desktop shows its window (Ctrl-C ends it)\r\n"))
-      << strSaid;
 }
 
 // The usage event of a monitor opened on its view, end to end: the sample
