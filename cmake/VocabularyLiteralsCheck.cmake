@@ -175,6 +175,13 @@ endforeach()
 set(path_definition "(SettingIdentifier|ListOfFeaturesRef|FeatureIdList)[ ]+([A-Za-z_][A-Za-z0-9_]*)[ ]*\\(([^()]*)\\)")
 set(feature_parameter "^(const[ ]+)?(int|int32_t|LONG|std::initializer_list<int>|std::initializer_list<int32_t>)[ &]+[A-Za-z_][A-Za-z0-9_]*$")
 set(context_parameter "^(const[ ]+)?(SettingIdentifier|ListOfFeaturesRef)[ &]+[A-Za-z_][A-Za-z0-9_]*$")
+# The path helpers with an index first, after a context at most:
+# inTray(unsigned uiTray, std::initializer_list<int> il),
+# ScItem(const SettingIdentifier& kro, unsigned int uiItem, int i). The
+# index (an unsigned parameter) is no feature: its argument is skipped.
+set(index_parameter "^(const[ ]+)?(unsigned|unsigned int|uint32_t|size_t|UINT|ULONG|DWORD)[ ]+[A-Za-z_][A-Za-z0-9_]*$")
+set(index_path_helpers)          # with the index first
+set(context_index_path_helpers)  # with a context, then the index
 set(path_helpers)
 foreach(file IN LISTS files)
   file(STRINGS "${ROOT}/${file}" lines REGEX "${path_definition}")
@@ -199,33 +206,7 @@ foreach(file IN LISTS files)
       if(path AND features)
         list(APPEND path_helpers "${name}")
       endif()
-    endforeach()
-  endforeach()
-endforeach()
-list(REMOVE_DUPLICATES path_helpers)
-list(JOIN path_helpers "|" path_names)
-# A call of one (not another object's member of that name) with the number
-# or the name as an argument of its own; other arguments may call a function
-# (Under(po->GetFeatures(), {255})).
-set(call_argument "([^()]|\\([^()]*\\))")
-set(path_call_head "(^|[^A-Za-z0-9_.>])(${path_names})\\((${call_argument}*[{, ])?")
-set(path_call_tail "[ ]*([,}]${call_argument}*)?\\)")
-
-# The path helpers with an index first, after a context at most:
-# inTray(unsigned uiTray, std::initializer_list<int> il),
-# ScItem(const SettingIdentifier& kro, unsigned int uiItem, int i). The
-# index (an unsigned parameter) is no feature: its argument is skipped.
-set(index_parameter "^(const[ ]+)?(unsigned|unsigned int|uint32_t|size_t|UINT|ULONG|DWORD)[ ]+[A-Za-z_][A-Za-z0-9_]*$")
-set(index_path_helpers)          # with the index first
-set(context_index_path_helpers)  # with a context, then the index
-foreach(file IN LISTS files)
-  file(STRINGS "${ROOT}/${file}" lines REGEX "${path_definition}")
-  foreach(line IN LISTS lines)
-    string(REGEX MATCHALL "${path_definition}" definitions "${line}")
-    foreach(definition IN LISTS definitions)
-      string(REGEX MATCH "${path_definition}" definition "${definition}")
-      set(name "${CMAKE_MATCH_2}")
-      string(REPLACE "," ";" parameters "${CMAKE_MATCH_3}")
+      # One with an index first (see index_parameter).
       list(TRANSFORM parameters STRIP)
       set(context FALSE)
       list(LENGTH parameters count)
@@ -254,6 +235,15 @@ foreach(file IN LISTS files)
     endforeach()
   endforeach()
 endforeach()
+list(REMOVE_DUPLICATES path_helpers)
+list(JOIN path_helpers "|" path_names)
+# A call of one (not another object's member of that name) with the number
+# or the name as an argument of its own; other arguments may call a function
+# (Under(po->GetFeatures(), {255})).
+set(call_argument "([^()]|\\([^()]*\\))")
+set(path_call_head "(^|[^A-Za-z0-9_.>])(${path_names})\\((${call_argument}*[{, ])?")
+set(path_call_tail "[ ]*([,}]${call_argument}*)?\\)")
+
 # The heads of their calls, past the skipped arguments (see path_call_head).
 set(index_call_heads)
 if(index_path_helpers)
