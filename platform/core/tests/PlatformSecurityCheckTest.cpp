@@ -133,6 +133,105 @@ TEST_F(PlatformSecurityCheckTest, AChecksCostDoesNotGrowWithTheStore) {
   }
 }
 
+// Deletes and moves read the descriptors of the objects they reach, by
+// name: those of other objects cost them nothing either, and the rights come
+// out as before.
+TEST_F(PlatformSecurityCheckTest, ADeleteOrMovesCostDoesNotGrowWithTheStore) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Kept", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Mine", nullptr));
+  const ObjectSecurity closed = Dacl({{1, 0x3, FILE_READ_DATA, kAlice.Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}});
+  int kept = 0;
+  for (const int stored : {10, 100}) {
+    SCOPED_TRACE(stored);
+    for (; kept < stored; ++kept) {
+      const std::u16string path = u"C:\\Kept\\" + std::u16string(1, char16_t(u'a' + kept % 26)) +
+                                  std::u16string(kept / 26 + 1, u'x') + u".spl";
+      Describe(path.c_str(), Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
+    }
+    const std::u16string round = std::u16string(u"C:\\Mine\\r") + char16_t(u'0' + stored / 100);
+    const std::u16string gone = round + u"gone.txt", file = round + u"a.txt", moved = round + u"b.txt",
+                         folder = round + u"dir", inside = folder + u"\\x.txt", away = round + u"away",
+                         awayInside = away + u"\\x.txt";
+    MakeFile(gone.c_str());
+    MakeFile(file.c_str());
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    MakeFile(inside.c_str());
+    for (const std::u16string& path : {gone, file, inside}) Describe(path.c_str(), closed);
+    const uint64_t before = plat::PlatformSecurity::StoreFilesParsedForTesting();
+    ASSERT_TRUE(DeleteFileW(gone.c_str()));
+    ASSERT_TRUE(MoveFileW(file.c_str(), moved.c_str()));
+    ASSERT_TRUE(MoveFileExW(folder.c_str(), away.c_str(), 0));
+    // A handful of files each (read again after each change), never the store.
+    EXPECT_LE(plat::PlatformSecurity::StoreFilesParsedForTesting() - before, 20u);
+    EXPECT_EQ(OpenAs(kAlice, moved.c_str(), GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(OpenAs(kAlice, awayInside.c_str(), GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(OpenAs(kBob, awayInside.c_str(), GENERIC_READ, OPEN_EXISTING), 0u);
+    for (const std::u16string& fresh : {gone, file, inside}) {
+      SCOPED_TRACE(std::string(fresh.begin(), fresh.end()));
+      ObjectSecurity security;
+      ASSERT_TRUE(plat::PlatformSecurity::Read(plat::PlatformSecurity::FileObjectName(fresh.c_str()), security));
+      EXPECT_EQ(security.dacl.size(), 3u) << "the default descriptor";
+    }
+  }
+}
+
+// A descriptor stored under the name of an object that no longer exists (it
+// went past the stand-ins: a spool file of a job deleted by an older
+// spooler, a file removed by hand) is a gone object's: the new object made
+// there takes what its folder passes on, never the stale one.
+TEST_F(PlatformSecurityCheckTest, ANewObjectNeverTakesAGoneObjectsDescriptor) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Open", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Guarded", nullptr));
+  // Alice may not write what is made in the guarded folder; users make files in both.
+  Describe(u"C:\\Guarded", Dacl({{1, 0x3, FILE_WRITE_DATA, kAlice.Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}}));
+  const ObjectSecurity everyone = Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}});
+  const ObjectSecurity systemOnly = Dacl({{0, 0, 0x1F01FF, u"S-1-5-18"}});
+  struct Case {
+    const char* what;
+    const char16_t* path;
+    ObjectSecurity stale;
+    Identity maker;
+    std::function<bool(const char16_t*)> make;
+    Identity who;
+    DWORD access;
+    DWORD error;
+    const char16_t* made = nullptr;  // a file `who` makes in the new folder instead
+  } cases[] = {
+      {"a stale open descriptor opens no guarded file", u"C:\\Guarded\\job.spl", everyone, Identity::Process(),
+       [](const char16_t* p) {
+         HANDLE h = CreateFileW(p, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h);
+       },
+       kAlice, GENERIC_WRITE, ERROR_ACCESS_DENIED},
+      {"a stale closed descriptor keeps no user from the file it made", u"C:\\Open\\mine.txt", systemOnly, kBob,
+       [](const char16_t* p) {
+         HANDLE h = CreateFileW(p, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h);
+       },
+       kBob, GENERIC_READ | GENERIC_WRITE, 0},
+      {"a stale open descriptor opens no guarded folder", u"C:\\Guarded\\sub", everyone, Identity::Process(),
+       [](const char16_t* p) { return CreateDirectoryW(p, nullptr) != FALSE; }, kAlice, GENERIC_WRITE,
+       ERROR_ACCESS_DENIED, u"C:\\Guarded\\sub\\alice.txt"},
+      {"a stale open descriptor opens no guarded copy", u"C:\\Guarded\\copy.txt", everyone, Identity::Process(),
+       [](const char16_t* p) {
+         HANDLE h = CreateFileW(u"C:\\Open\\source.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h) && CopyFileW(u"C:\\Open\\source.txt", p, TRUE);
+       },
+       kAlice, GENERIC_WRITE, ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Describe(c.path, c.stale);
+    {
+      Identity::ThreadScope scope(c.maker);
+      ASSERT_TRUE(c.make(c.path));
+    }
+    EXPECT_EQ(c.made == nullptr ? OpenAs(c.who, c.path, c.access, OPEN_EXISTING)
+                                : OpenAs(c.who, c.made, c.access, CREATE_NEW),
+              c.error);
+  }
+}
+
 TEST_F(PlatformSecurityCheckTest, OpensNeedEveryAskedRightOfTheDescriptorThatApplies) {
   ASSERT_TRUE(CreateDirectoryW(u"C:\\Sec", nullptr));
   MakeFile(u"C:\\Sec\\plain.txt");
@@ -150,6 +249,7 @@ TEST_F(PlatformSecurityCheckTest, OpensNeedEveryAskedRightOfTheDescriptorThatApp
     const char16_t* path;
     DWORD access;
     DWORD error;
+    const char16_t* made = nullptr;  // a file `who` makes in the new folder instead
   } cases[] = {
       {"no descriptor: the stand-in's rules", kAlice, u"C:\\Sec\\plain.txt", GENERIC_READ | GENERIC_WRITE, 0},
       {"users may read", kAlice, u"C:\\Sec\\users-read.txt", GENERIC_READ, 0},
@@ -286,6 +386,17 @@ TEST_F(PlatformSecurityCheckTest, DescriptorsFollowTheirObjectsThroughDeletesAnd
          return h != INVALID_HANDLE_VALUE && CloseHandle(h) != FALSE;
        },
        nullptr, {u"C:\\F6\\temp.txt"}},
+      {"a deleted tree's names start afresh", {u"C:\\F8", u"C:\\F8\\tree", u"C:\\F8\\tree\\sub"},
+       {u"C:\\F8\\tree\\sub\\deep.txt"}, {u"C:\\F8\\tree\\sub", u"C:\\F8\\tree\\sub\\deep.txt"},
+       [] {
+         Identity::ThreadScope asSystem(Identity::LocalSystem());
+         SHFILEOPSTRUCTW op{};
+         op.wFunc = FO_DELETE;
+         op.pFrom = u"C:\\F8\\tree\0";
+         op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
+         return SHFileOperationW(&op) == 0;
+       },
+       nullptr, {u"C:\\F8\\tree\\", u"C:\\F8\\tree\\sub\\", u"C:\\F8\\tree\\sub\\deep.txt"}},
       {"a delayed rename moves the rights at the restart", {u"C:\\F7"}, {u"C:\\F7\\old.dll", u"C:\\F7\\new.dll"},
        {u"C:\\F7\\old.dll"},
        [&admin] {
