@@ -232,6 +232,37 @@ TEST_F(PlatformSecurityCheckTest, ANewObjectNeverTakesAGoneObjectsDescriptor) {
   }
 }
 
+// Listing a folder (a search of its names, with or without a pattern)
+// takes the right to list it, as an open of the folder would.
+TEST_F(PlatformSecurityCheckTest, ListingAFolderTakesTheRightToListIt) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Listed", nullptr));
+  MakeFile(u"C:\\Listed\\secret.txt");
+  // Alice may open the file she knows but not list the folder (a folder's
+  // read-data right); Bob lists it.
+  Describe(u"C:\\Listed", Dacl({{1, 0x0, FILE_READ_DATA, kAlice.Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}}));
+  const struct {
+    const char* what;
+    Identity who;
+    const char16_t* pattern;
+    DWORD error;
+  } cases[] = {
+      {"a pattern, refused", kAlice, u"C:\\Listed\\*", ERROR_ACCESS_DENIED},
+      {"a plain name, refused", kAlice, u"C:\\Listed\\secret.txt", ERROR_ACCESS_DENIED},
+      {"granted", kBob, u"C:\\Listed\\*.txt", 0},
+      {"a folder no descriptor reaches", kAlice, u"C:\\*", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Identity::ThreadScope scope(c.who);
+    WIN32_FIND_DATAW data{};
+    SetLastError(0);
+    const HANDLE h = FindFirstFileW(c.pattern, &data);
+    EXPECT_EQ(c.error, h == INVALID_HANDLE_VALUE ? GetLastError() : 0u);
+    if (h != INVALID_HANDLE_VALUE) FindClose(h);
+  }
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Listed\\secret.txt", GENERIC_READ, OPEN_EXISTING), 0u);
+}
+
 TEST_F(PlatformSecurityCheckTest, OpensNeedEveryAskedRightOfTheDescriptorThatApplies) {
   ASSERT_TRUE(CreateDirectoryW(u"C:\\Sec", nullptr));
   MakeFile(u"C:\\Sec\\plain.txt");
