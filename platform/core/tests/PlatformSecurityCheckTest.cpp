@@ -15,7 +15,9 @@
 #include "PlatformHandles.h"
 #include "PlatformShell.h"
 #include "PlatformPendingRenames.h"
+#include "PlatformResources.h"
 #include "PlatformSecurity.h"
+#include "PlatformVersionInfo.h"
 #include "TempPlatformRootTest.h"
 
 namespace {
@@ -261,6 +263,48 @@ TEST_F(PlatformSecurityCheckTest, ListingAFolderTakesTheRightToListIt) {
     if (h != INVALID_HANDLE_VALUE) FindClose(h);
   }
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Listed\\secret.txt", GENERIC_READ, OPEN_EXISTING), 0u);
+}
+
+// A library's data and a file's version block are read from the file with
+// the caller's rights on it, as an open for reading would be.
+TEST_F(PlatformSecurityCheckTest, LibrariesAndVersionBlocksAreReadWithTheCallersRights) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Mod", nullptr));
+  const std::u16string library = u"C:\\Mod\\texts.dll", program = u"C:\\Mod\\app.exe";
+  {
+    const HANDLE h = CreateFileW(library.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const std::string text = "ORDAN-RESOURCES\t1\nS\t5\tfive\n";
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h, text.data(), DWORD(text.size()), &written, nullptr));
+    CloseHandle(h);
+  }
+  MakeFile(program.c_str());
+  ASSERT_TRUE(plat::WriteVersionResource(program.c_str(), plat::BuildVersionInfoBlock(1ull << 48, 0x0409, 0x04B0, {})));
+  // Alice may not read either file; Bob reads them.
+  const ObjectSecurity closed = Dacl({{1, 0, FILE_READ_DATA, kAlice.Sid()}, {0, 0, 0x1F01FF, u"S-1-1-0"}});
+  Describe(library.c_str(), closed);
+  Describe(program.c_str(), closed);
+  const struct {
+    const char* what;
+    std::function<bool()> read;
+  } reads[] = {
+      {"a library loaded", [&] {
+         const HMODULE h = LoadLibraryW(library.c_str());
+         return h != nullptr && FreeLibrary(h);
+       }},
+      {"a version block", [&] { return GetFileVersionInfoSizeW(program.c_str(), nullptr) != 0; }},
+  };
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.what);
+    {
+      Identity::ThreadScope asAlice(kAlice);
+      SetLastError(0);
+      EXPECT_FALSE(r.read());
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    }
+    Identity::ThreadScope asBob(kBob);
+    EXPECT_TRUE(r.read());
+  }
 }
 
 TEST_F(PlatformSecurityCheckTest, OpensNeedEveryAskedRightOfTheDescriptorThatApplies) {
