@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "PlatformHandles.h"
 #include "PlatformShell.h"
 #include "PlatformPendingRenames.h"
+#include "PlatformProcessLaunch.h"
 #include "PlatformResources.h"
 #include "PlatformSecurity.h"
 #include "PlatformVersionInfo.h"
@@ -305,6 +307,31 @@ TEST_F(PlatformSecurityCheckTest, LibrariesAndVersionBlocksAreReadWithTheCallers
     Identity::ThreadScope asBob(kBob);
     EXPECT_TRUE(r.read());
   }
+}
+
+// A program runs only for a caller with the right to execute its file.
+TEST_F(PlatformSecurityCheckTest, AProgramStartsOnlyWithTheRightToExecuteIt) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Tools", nullptr));
+  const std::string host = plat::ResolveHostPath(u"C:\\Tools\\run.exe");
+  std::error_code ec;
+  ASSERT_TRUE(std::filesystem::copy_file("/bin/true", host, ec)) << ec.message();
+  Describe(u"C:\\Tools\\run.exe", Dacl({{1, 0, FILE_EXECUTE, kAlice.Sid()}, {0, 0, 0x1F01FF, u"S-1-1-0"}}));
+  const auto start = [](const Identity& who) -> DWORD {
+    Identity::ThreadScope scope(who);
+    std::u16string line = u"C:\\Tools\\run.exe";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    SetLastError(0);
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      return GetLastError();
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return 0;
+  };
+  EXPECT_EQ(start(kAlice), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(start(kBob), 0u);
 }
 
 TEST_F(PlatformSecurityCheckTest, OpensNeedEveryAskedRightOfTheDescriptorThatApplies) {
