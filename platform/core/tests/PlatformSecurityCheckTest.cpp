@@ -54,6 +54,14 @@ class PlatformSecurityCheckTest : public TempPlatformRootTest {
     CloseHandle(h);
     return 0;
   }
+  // Descriptors of other objects (as of kept jobs' spool files) in C:\Kept, up to `stored` of them.
+  static void KeepDescriptors(int& rKept, int stored) {
+    for (; rKept < stored; ++rKept) {
+      const std::u16string path = u"C:\\Kept\\" + std::u16string(1, char16_t(u'a' + rKept % 26)) +
+                                  std::u16string(rKept / 26 + 1, u'x') + u".spl";
+      Describe(path.c_str(), Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
+    }
+  }
   static void MakeFile(const char16_t* path) {
     HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -123,11 +131,7 @@ TEST_F(PlatformSecurityCheckTest, AChecksCostDoesNotGrowWithTheStore) {
   int kept = 0;
   for (const int stored : {10, 100}) {
     SCOPED_TRACE(stored);
-    for (; kept < stored; ++kept) {
-      const std::u16string path = u"C:\\Kept\\" + std::u16string(1, char16_t(u'a' + kept % 26)) +
-                                  std::u16string(kept / 26 + 1, u'x') + u".spl";
-      Describe(path.c_str(), Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
-    }
+    KeepDescriptors(kept, stored);
     const uint64_t before = plat::PlatformSecurity::StoreFilesParsedForTesting();
     EXPECT_EQ(OpenAs(kAlice, u"C:\\Mine\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
     EXPECT_EQ(OpenAs(kAlice, u"C:\\Mine\\doc.txt", GENERIC_READ, OPEN_EXISTING), 0u);
@@ -147,11 +151,7 @@ TEST_F(PlatformSecurityCheckTest, ADeleteOrMovesCostDoesNotGrowWithTheStore) {
   int kept = 0;
   for (const int stored : {10, 100}) {
     SCOPED_TRACE(stored);
-    for (; kept < stored; ++kept) {
-      const std::u16string path = u"C:\\Kept\\" + std::u16string(1, char16_t(u'a' + kept % 26)) +
-                                  std::u16string(kept / 26 + 1, u'x') + u".spl";
-      Describe(path.c_str(), Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
-    }
+    KeepDescriptors(kept, stored);
     const std::u16string round = std::u16string(u"C:\\Mine\\r") + char16_t(u'0' + stored / 100);
     const std::u16string gone = round + u"gone.txt", file = round + u"a.txt", moved = round + u"b.txt",
                          folder = round + u"dir", inside = folder + u"\\x.txt", away = round + u"away",
