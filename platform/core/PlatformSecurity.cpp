@@ -636,19 +636,23 @@ void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u1
   StoreIndex::Instance().Invalidate();
 }
 
-std::vector<std::string> PlatformSecurity::HostTree(const std::string& hostPath) {
-  std::vector<std::string> tree{hostPath};
-  for (size_t next = 0; next < tree.size(); ++next) {
+bool PlatformSecurity::HostTree(const std::string& hostPath, std::vector<std::string>& rTree) {
+  rTree.assign(1, hostPath);
+  bool whole = true;
+  for (size_t next = 0; next < rTree.size(); ++next) {
     struct stat st;
-    if (lstat(tree[next].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-    DIR* dir = opendir(tree[next].c_str());
-    if (dir == nullptr) continue;
+    if (lstat(rTree[next].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    DIR* dir = opendir(rTree[next].c_str());
+    if (dir == nullptr) {
+      whole = false;
+      continue;
+    }
     while (dirent* entry = readdir(dir))
       if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-        tree.push_back(tree[next] + "/" + entry->d_name);
+        rTree.push_back(rTree[next] + "/" + entry->d_name);
     closedir(dir);
   }
-  return tree;
+  return whole;
 }
 
 uint64_t PlatformSecurity::StoreFilesParsedForTesting() { return g_storeFilesParsed.load(); }
@@ -658,7 +662,9 @@ void PlatformSecurity::FileDeleted(const std::string& hostPath) { ObjectDeleted(
 void PlatformSecurity::FileMoved(const std::string& fromHostPath, const std::string& toHostPath) {
   // What the moved object holds now (a folder's files and folders) came
   // along: each takes its descriptor with it, read by name.
-  for (const std::string& moved : HostTree(toHostPath))
+  std::vector<std::string> tree;
+  HostTree(toHostPath, tree);  // what cannot be listed keeps its descriptors where they were
+  for (const std::string& moved : tree)
     ObjectMoved(HostFileObjectName(fromHostPath + moved.substr(toHostPath.size())), HostFileObjectName(moved));
 }
 

@@ -93,7 +93,8 @@ class PLATCORE_API PlatformSecurity {
   static void ObjectMoved(const std::u16string& fromName, const std::u16string& toName);
   // A host path and, for a folder, every file and folder below it (links
   // are listed, never entered): the objects a delete or move of it reaches.
-  static std::vector<std::string> HostTree(const std::string& hostPath);
+  // False when a folder of it could not be listed.
+  static bool HostTree(const std::string& hostPath, std::vector<std::string>& rTree);
   // The file stand-in's checks, for the identity the thread acts as. An
   // open of an existing file or folder needs dwDesired on it; a missing one
   // that the open would make needs the folder's add-file right (0x2), a new

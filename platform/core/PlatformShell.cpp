@@ -246,8 +246,9 @@ int SHFileOperationW(LPSHFILEOPSTRUCTW lpFileOp) {
     // before any goes.
     std::vector<std::vector<std::string>> trees;
     for (const std::string& host : hosts) {
-      trees.push_back(plat::PlatformSecurity::HostTree(host));
-      if (!MayDeleteTree(trees.back())) return static_cast<int>(ERROR_ACCESS_DENIED);
+      trees.emplace_back();
+      if (!plat::PlatformSecurity::HostTree(host, trees.back()) || !MayDeleteTree(trees.back()))
+        return static_cast<int>(ERROR_ACCESS_DENIED);
     }
     for (const std::vector<std::string>& tree : trees) {
       fs::remove_all(tree.front(), ec);  // a link is removed itself, never entered
