@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "FeatureRefComponents.h"
 #include "HubmodelExport.h"
 #include "OdqSharedPtr.h"
@@ -34,11 +35,11 @@ class SpecialPagesSummaryItemList;
 class HUBMODEL_API SpecialPagesServices {
  public:
   // The features of exception pages and inserts.
-  static constexpr int32_t kFeaturePages = 188;
-  static constexpr int32_t kFeatureInsertAfterPageNumber = 189;
-  static constexpr int32_t kFeatureInsertCount = 190;
-  static constexpr int32_t kFeaturePageOverrides = 199;
-  static constexpr int32_t kFeatureInsertSheet = 200;
+  static constexpr int32_t kFeaturePages = DataModelIds::FEAT_PAGES;
+  static constexpr int32_t kFeatureInsertAfterPageNumber = DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER;
+  static constexpr int32_t kFeatureInsertCount = DataModelIds::FEAT_INSERT_COUNT;
+  static constexpr int32_t kFeaturePageOverrides = DataModelIds::FEAT_PAGE_OVERRIDES;
+  static constexpr int32_t kFeatureInsertSheet = DataModelIds::FEAT_INSERT_SHEET;
 
   // The special pages of the components' settings: the exception list and
   // the insert list (each filled from the settings) and the covers are made.
