@@ -377,6 +377,31 @@ TEST_F(RegistryProcesses, RegtoolNeedsAnAdministratorForTheMachineHive) {
   EXPECT_EQ(3, RunRegtool({"export", "HKLM\\No\\Such\\Key"}));
 }
 
+// A process that opens a hive set up already and only reads it commits
+// nothing: no write lock to wait for, no log to start on the disk.
+TEST_F(RegistryProcesses, OpeningAHiveSetUpAlreadyWritesNothing) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Opened");
+  SetValue(key, u"Kept", REG_DWORD, DwordBytes(3));
+  std::string before;
+  ASSERT_TRUE(plat::RegistryStateStamp(before));
+  pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    std::vector<BYTE> data(4);
+    DWORD type = 0, cb = 4;
+    const LONG status = RegQueryValueExW(key, u"Kept", nullptr, &type, data.data(), &cb);
+    _exit(status == ERROR_SUCCESS && data == DwordBytes(3) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  std::string after;
+  ASSERT_TRUE(plat::RegistryStateStamp(after));
+  EXPECT_EQ(before, after);
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryProcesses, StateStampHoldsOverReadsAndMovesWithAnyProcessCommit) {
   HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Stamped");
   SetValue(key, u"First", REG_DWORD, DwordBytes(1));
