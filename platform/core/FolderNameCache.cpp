@@ -104,9 +104,13 @@ class Watches {
       if (lstat(folder.c_str(), &st) != 0) return {};
       pFolderStat = &st;
     }
-    if (!S_ISDIR(pFolderStat->st_mode) || !Ready()) return ScanFolder(folder, part);
-    Drain();
-    Folder* pFolder = Known(folder, *pFolderStat);
+    if (!S_ISDIR(pFolderStat->st_mode)) return ScanFolder(folder, part);
+    Forked();
+    Folder* pFolder = nullptr;
+    if (m_fd >= 0) {
+      Drain();
+      pFolder = Known(folder, *pFolderStat);
+    }
     if (pFolder == nullptr) {
       size_t& rcRead = m_entriesRead[folder];
       if (rcRead < kEntriesReadBeforeWatching) {
@@ -116,7 +120,10 @@ class Watches {
         }
         return ScanFolder(folder, part, &rcRead);
       }
-      pFolder = Watch(folder, *pFolderStat);
+      // The queue is made with the first watch: a process holding one waits
+      // at its end for the kernel to free any watch of the machine's.
+      if (m_fd < 0) m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      if (m_fd >= 0) pFolder = Watch(folder, *pFolderStat);
     }
     if (pFolder == nullptr) return ScanFolder(folder, part);
     const auto it = pFolder->names.find(Folded(part));
@@ -125,16 +132,15 @@ class Watches {
 
  private:
   // One queue per process: a child made by fork shares its parent's queue,
-  // whose events only one of them would read, so it starts its own.
-  bool Ready() {
-    if (m_fd >= 0 && m_generation == s_forks.load()) return true;
+  // whose events only one of them would read, so it starts afresh.
+  void Forked() {
+    if (m_generation == s_forks.load()) return;
     if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
     m_folders.clear();
     m_paths.clear();
     m_entriesRead.clear();
     m_generation = s_forks.load();
-    m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    return m_fd >= 0;
   }
 
   void ForgetAll() {
