@@ -300,34 +300,6 @@ set(value_reader "GetOptionValue(FromAttributeBytes|ByIndex)?\\(")
 set(reader_variable "([A-Za-z_][A-Za-z0-9_]*)[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\\([ ]*)?[A-Za-z_][A-Za-z0-9_]*(\\.|->)[^@=]*${value_reader}[^@]*@")
 set(reader_comparison "${value_reader}[^@]*\\)[ )]*([!=]=)[ ]*([0-9]+)")
 
-# The members of a feature or a value a header declares (a class's
-# DataModelIds::tagValueEnum m_eColorAdjustmentSet): variables of every file.
-set(member_declaration "(tagFeatureEnum|tagValueEnum)[ ]+(m_[A-Za-z0-9_]+)[ ]*(;|=|{|$)")
-set(member_variables)
-set(member_of_values)
-foreach(file IN LISTS files)
-  if(NOT file MATCHES "\\.h$")
-    continue()
-  endif()
-  file(STRINGS "${ROOT}/${file}" lines REGEX "${member_declaration}")
-  foreach(line IN LISTS lines)
-    string(REGEX MATCH "${member_declaration}" one "${line}")
-    if(NOT CMAKE_MATCH_2 IN_LIST member_variables)
-      list(APPEND member_variables "${CMAKE_MATCH_2}")
-      if(CMAKE_MATCH_1 STREQUAL "tagValueEnum")
-        list(APPEND member_of_values 1)
-      else()
-        list(APPEND member_of_values 0)
-      endif()
-    endif()
-  endforeach()
-endforeach()
-set(member_pattern "")
-if(member_variables)
-  list(JOIN member_variables "|" member_pattern)
-  set(member_pattern "|(^|[^A-Za-z0-9_])(${member_pattern})([^A-Za-z0-9_]|$)")
-endif()
-
 # vocabulary_add_variables(<pattern variable> <name group>): the variables
 # the line sets or declares (for vocabulary_uses).
 macro(vocabulary_add_variables pattern group)
@@ -343,6 +315,28 @@ macro(vocabulary_add_variables pattern group)
     math(EXPR new_variables "${new_variables} + 1")
   endforeach()
 endmacro()
+
+# The members of a feature or a value a header declares (a class's
+# DataModelIds::tagValueEnum m_eColorAdjustmentSet): variables of every file.
+set(member_declaration "(tagFeatureEnum|tagValueEnum)[ ]+(m_[A-Za-z0-9_]+)[ ]*(;|=|{|$)")
+set(variables)
+set(of_values)
+set(new_variables 0)
+foreach(file IN LISTS files)
+  if(file MATCHES "\\.h$")
+    file(STRINGS "${ROOT}/${file}" lines REGEX "${member_declaration}")
+    foreach(line IN LISTS lines)
+      vocabulary_add_variables(member_declaration 2)
+    endforeach()
+  endif()
+endforeach()
+set(member_variables ${variables})
+set(member_of_values ${of_values})
+set(member_pattern "")
+if(member_variables)
+  list(JOIN member_variables "|" member_pattern)
+  set(member_pattern "|(^|[^A-Za-z0-9_])(${member_pattern})([^A-Za-z0-9_]|$)")
+endif()
 
 # vocabulary_uses(<content> <out literals> <out names>): the numbers and the
 # names that are cases of a switch over a feature or a value in the file, and
