@@ -392,17 +392,17 @@ function(vocabulary_uses content out_literals out_names)
     # A name compared with such a variable, either way round (kiLeaf ==
     # kiTrayFeed): counted like a case's name (a local constant's use).
     if(variables AND line MATCHES "[=!]=")
-      set(named_comparison "(^|[^A-Za-z0-9_.>])(${variable_names})[ ]*[!=]=[ ]*${qualifier}([A-Za-z_][A-Za-z0-9_]*)([^A-Za-z0-9_.(]|$)")
-      string(REGEX MATCHALL "${named_comparison}" found "${line}")
-      foreach(one IN LISTS found)
-        string(REGEX MATCH "${named_comparison}" one "${one}")
-        list(APPEND names "${CMAKE_MATCH_4}")
-      endforeach()
-      set(named_comparison "(^|[^A-Za-z0-9_.>])${qualifier}([A-Za-z_][A-Za-z0-9_]*)[ ]*[!=]=[ ]*(${variable_names})([^A-Za-z0-9_.(]|$)")
-      string(REGEX MATCHALL "${named_comparison}" found "${line}")
-      foreach(one IN LISTS found)
-        string(REGEX MATCH "${named_comparison}" one "${one}")
-        list(APPEND names "${CMAKE_MATCH_3}")
+      # The name's group: 4 after the variable, 3 before it.
+      set(named_groups 4 3)
+      set(named_comparisons
+        "(^|[^A-Za-z0-9_.>])(${variable_names})[ ]*[!=]=[ ]*${qualifier}([A-Za-z_][A-Za-z0-9_]*)([^A-Za-z0-9_.(]|$)"
+        "(^|[^A-Za-z0-9_.>])${qualifier}([A-Za-z_][A-Za-z0-9_]*)[ ]*[!=]=[ ]*(${variable_names})([^A-Za-z0-9_.(]|$)")
+      foreach(side IN ZIP_LISTS named_comparisons named_groups)
+        string(REGEX MATCHALL "${side_0}" found "${line}")
+        foreach(one IN LISTS found)
+          string(REGEX MATCH "${side_0}" one "${one}")
+          list(APPEND names "${CMAKE_MATCH_${side_1}}")
+        endforeach()
       endforeach()
     endif()
     # A value read and compared with a number: o.GetOptionValue(kro) != 7611.
