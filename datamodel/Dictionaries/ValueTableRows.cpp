@@ -1,7 +1,9 @@
 #include "ValueTableRows.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <string_view>
 
 namespace {
 
@@ -57,8 +59,70 @@ constexpr std::array<ValueTableRow, kValueRowCount> kValueRows = [] {
   return rows;
 }();
 
+// One beyond the largest owning feature.
+constexpr int32_t kFeatureLimit = [] {
+  int32_t n = 0;
+  for (int32_t nFeature : kFeatures) n = std::max(n, nFeature + 1);
+  return n;
+}();
+
+// The rows of each feature, in table order: kFeatureRows from
+// kFeatureRowStarts[f] to kFeatureRowStarts[f + 1].
+constexpr std::array<int32_t, kFeatureLimit + 1> kFeatureRowStarts = [] {
+  std::array<int32_t, kFeatureLimit + 1> starts{};
+  for (int32_t nFeature : kFeatures) ++starts[nFeature + 1];
+  for (size_t f = 1; f < starts.size(); ++f) starts[f] += starts[f - 1];
+  return starts;
+}();
+
+constexpr std::array<int32_t, kFeatureCount> kFeatureRows = [] {
+  std::array<int32_t, kFeatureCount> rows{};
+  std::array<int32_t, kFeatureLimit + 1> next = kFeatureRowStarts;
+  for (size_t i = 0; i < kValueRowCount; ++i)
+    for (int32_t k = 0; k < kSourceRows[i].nFeatures; ++k) rows[next[kSourceRows[i].anFeatures[k]]++] = static_cast<int32_t>(i);
+  return rows;
+}();
+
+// The name index files a feature's values when a key first meets the
+// feature, and then only that feature's: two rows of one feature with one
+// keyword would be refused only there, so the build refuses them here.
+// With five digits at most, two features' "%.5d%s" texts never meet.
+constexpr bool FeaturesHaveFiveDigitsAtMost() {
+  for (int32_t nFeature : kFeatures)
+    if (nFeature < 0 || nFeature > 99999) return false;
+  return true;
+}
+static_assert(FeaturesHaveFiveDigitsAtMost(), "ValueTable.tsv: a feature number outside 0 to 99999");
+
+constexpr bool NoFeatureHasAKeywordTwice() {
+  // Rows sorted by their keyword's hash within each feature; equal keywords
+  // have equal hashes, and each run of one hash is compared as text.
+  std::array<uint64_t, kValueRowCount> hashes{};
+  for (size_t i = 0; i < kValueRowCount; ++i)
+    for (const char16_t* p = kSourceRows[i].pszKeyword; *p != 0; ++p) hashes[i] = hashes[i] * 1099511628211u + *p;
+  std::array<int32_t, kFeatureCount> rows = kFeatureRows;
+  for (int32_t f = 0; f < kFeatureLimit; ++f) {
+    const auto first = rows.begin() + kFeatureRowStarts[f], last = rows.begin() + kFeatureRowStarts[f + 1];
+    std::sort(first, last, [&](int32_t a, int32_t b) { return hashes[a] < hashes[b]; });
+    for (auto it = first; it != last; ++it)
+      for (auto other = it + 1; other != last && hashes[*other] == hashes[*it]; ++other)
+        if (std::u16string_view(kSourceRows[*it].pszKeyword) == kSourceRows[*other].pszKeyword) return false;
+  }
+  return true;
+}
+static_assert(NoFeatureHasAKeywordTwice(), "ValueTable.tsv: two values of one feature have one keyword");
+
 }  // namespace
 
 const ValueTableRow* GetValueTableRows() { return kValueRows.data(); }
 
 size_t GetValueTableRowCount() { return kValueRows.size(); }
+
+const int32_t* GetValueTableRowsOfFeature(int32_t nFeature, size_t& rcRows) {
+  if (nFeature < 0 || nFeature >= kFeatureLimit) {
+    rcRows = 0;
+    return nullptr;
+  }
+  rcRows = static_cast<size_t>(kFeatureRowStarts[nFeature + 1] - kFeatureRowStarts[nFeature]);
+  return kFeatureRows.data() + kFeatureRowStarts[nFeature];
+}
