@@ -75,9 +75,15 @@ bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
       }
       continue;
     }
-    // The characters up to the next line or page end join the line at once.
-    const size_t kEnd = m_strPiece.find_first_of(u"\n\r\f", m_iNext);
-    const size_t kcchRun = (kEnd == std::u16string::npos ? m_strPiece.size() : kEnd) - m_iNext;
+    // The characters up to the next line or page end join the line at once
+    // (LF, FF and CR are 10, 12 and 13: most characters are past them).
+    const char16_t* const kpchPiece = m_strPiece.data();
+    size_t iEnd = m_iNext;
+    for (const size_t kcch = m_strPiece.size(); iEnd < kcch; ++iEnd) {
+      const char16_t kch = kpchPiece[iEnd];
+      if (kch <= u'\r' && (kch == u'\n' || kch == u'\r' || kch == u'\f')) break;
+    }
+    const size_t kcchRun = iEnd - m_iNext;
     if (kcchRun > 0) {
       m_strLine.append(m_strPiece, m_iNext, kcchRun);
       m_iNext += kcchRun;

@@ -1,5 +1,6 @@
 #include "PrintJobCommandLine.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -121,14 +122,20 @@ const PrintJobOption kaPrintJobOptions[] = {
 bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr) {
   rstr.clear();
   rstr.reserve(krstrUtf8.size());
+  const unsigned char* const kpb = reinterpret_cast<const unsigned char*>(krstrUtf8.data());
   for (size_t i = 0; i < krstrUtf8.size();) {
-    const unsigned char kb = static_cast<unsigned char>(krstrUtf8[i]);
+    const unsigned char kb = kpb[i];
     if (kb < 0x80) {
+      // A run of ASCII, tested eight bytes at a time and widened in one loop.
       size_t iEnd = i + 1;
-      while (iEnd < krstrUtf8.size() && static_cast<unsigned char>(krstrUtf8[iEnd]) < 0x80) ++iEnd;
+      uint64_t ull = 0;
+      while (iEnd + 8 <= krstrUtf8.size() && (std::memcpy(&ull, kpb + iEnd, 8), (ull & 0x8080808080808080u) == 0)) iEnd += 8;
+      while (iEnd < krstrUtf8.size() && kpb[iEnd] < 0x80) ++iEnd;
       const size_t kcchOld = rstr.size();
       rstr.resize(kcchOld + (iEnd - i));
-      for (size_t k = i; k < iEnd; ++k) rstr[kcchOld + (k - i)] = char16_t(static_cast<unsigned char>(krstrUtf8[k]));
+      char16_t* const kpch = rstr.data() + kcchOld;
+      const unsigned char* const kpbRun = kpb + i;
+      for (size_t k = 0, kcch = iEnd - i; k < kcch; ++k) kpch[k] = char16_t(kpbRun[k]);
       i = iEnd;
       continue;
     }

@@ -102,7 +102,13 @@ TEST(PrintJobCommandLineTest, Utf8IsCheckedAsItIsDecoded) {
                           {"\xC0\xAF", false, u""},          // overlong
                           {"\xED\xA0\x80", false, u""},      // a surrogate
                           {"\xE2\x82", false, u""},          // cut short
-                          {"\x80", false, u""}};
+                          {"\x80", false, u""},
+                          // ASCII runs read eight bytes at a time, and what follows them
+                          {"abcdefgh", true, u"abcdefgh"},
+                          {"abcdefghijklmnopq\xE2\x82\xAC", true, u"abcdefghijklmnopq\u20ac"},
+                          {"abcdefgh\xC3\xA9" "abcdefghi\xC3\xA9", true, u"abcdefgh\u00e9abcdefghi\u00e9"},
+                          {"abcdefghijklmnop\x80", false, u""},
+                          {"abcdefghi\xE2\x82", false, u""}};
   for (const Case& k : kaCases) {
     std::u16string str;
     EXPECT_EQ(k.fOk, PrintJobUtf16(k.psz, str)) << k.psz;
