@@ -103,8 +103,10 @@ TEST(PrintJobCommandLineTest, Utf8IsCheckedAsItIsDecoded) {
                           {"\xED\xA0\x80", false, u""},      // a surrogate
                           {"\xE2\x82", false, u""},          // cut short
                           {"\x80", false, u""},
-                          // ASCII runs read eight bytes at a time, and what follows them
+                          // ASCII runs read sixteen bytes at a time, and what follows them
                           {"abcdefgh", true, u"abcdefgh"},
+                          {"0123456789abcdef0123456789abcdef0123\xF0\x9F\x98\x80", true,
+                           u"0123456789abcdef0123456789abcdef0123\U0001F600"},
                           {"abcdefghijklmnopq\xE2\x82\xAC", true, u"abcdefghijklmnopq\u20ac"},
                           {"abcdefgh\xC3\xA9" "abcdefghi\xC3\xA9", true, u"abcdefgh\u00e9abcdefghi\u00e9"},
                           {"abcdefghijklmnop\x80", false, u""},
