@@ -127,14 +127,24 @@ TEST(PlainTextDocumentTest, FormFeedsMakePagesAndLinesEndEveryWay) {
   EXPECT_EQ(std::vector<std::u16string>{u"next    page"}, kvPages[1].vLines);
   EXPECT_TRUE(kvPages[2].vLines.empty());
   EXPECT_EQ(1u, SplitPlainText(u"").size());
+  // Ends and tabs far into long lines; other control characters stay.
+  const auto kvLong = SplitPlainText(u"0123456789abcdef\tX0123456789\r\n0123456789abcdefghij\x0b\x01klmnopqrstuvwxyz\f"
+                                     u"0123456789abcdefghijklmnopqrstu\r0123456789abcdefghijklmnopqrstuv\t");
+  ASSERT_EQ(2u, kvLong.size());
+  EXPECT_EQ((std::vector<std::u16string>{u"0123456789abcdef        X0123456789",
+                                         u"0123456789abcdefghij\x0b\x01klmnopqrstuvwxyz"}),
+            kvLong[0].vLines);
+  EXPECT_EQ((std::vector<std::u16string>{u"0123456789abcdefghijklmnopqrstu", u"0123456789abcdefghijklmnopqrstuv        "}),
+            kvLong[1].vLines);
 }
 
 // A text that comes in pieces of any size, cut also between CR and LF,
 // makes the pages it makes whole, one page at a time.
 TEST(PlainTextDocumentTest, PiecesOfAnySizeMakeThePagesOfTheWholeText) {
-  const std::u16string kstrText = u"one\r\ntwo\r\rthree\n\f\ffour\tx\r\n\fend";
+  const std::u16string kstrText = u"one\r\ntwo\r\rthree\n\f\ffour\tx\r\n\fend abcdefghijkl\tmnopqrstuvwxyz\n0123456789";
   const auto kvWhole = SplitPlainText(kstrText);
   ASSERT_EQ(4u, kvWhole.size());
+  EXPECT_EQ((std::vector<std::u16string>{u"end abcdefghijkl        mnopqrstuvwxyz", u"0123456789"}), kvWhole[3].vLines);
   for (size_t cchPiece = 1; cchPiece <= kstrText.size(); ++cchPiece) {
     SCOPED_TRACE(cchPiece);
     size_t iNext = 0;
