@@ -95,18 +95,29 @@ constexpr bool FeaturesHaveFiveDigitsAtMost() {
 static_assert(FeaturesHaveFiveDigitsAtMost(), "ValueTable.tsv: a feature number outside 0 to 99999");
 
 constexpr bool NoFeatureHasAKeywordTwice() {
-  // Rows sorted by their keyword's hash within each feature; equal keywords
-  // have equal hashes, and each run of one hash is compared as text.
+  // Every (feature, keyword) key into an open-addressing table by its hash;
+  // a key meeting an equal one is a duplicate.
   std::array<uint64_t, kValueRowCount> hashes{};
   for (size_t i = 0; i < kValueRowCount; ++i)
     for (const char16_t* p = kSourceRows[i].pszKeyword; *p != 0; ++p) hashes[i] = hashes[i] * 1099511628211u + *p;
-  std::array<int32_t, kFeatureCount> rows = kFeatureRows;
+  constexpr size_t kcSlots = [] {
+    size_t n = 1;
+    while (n < 2 * kFeatureCount) n *= 2;
+    return n;
+  }();
+  // Row number + 1 and feature of the key filed in each slot (0: none).
+  std::array<int32_t, kcSlots> rows{};
+  std::array<int32_t, kcSlots> features{};
   for (int32_t f = 0; f < kFeatureLimit; ++f) {
-    const auto first = rows.begin() + kFeatureRowStarts[f], last = rows.begin() + kFeatureRowStarts[f + 1];
-    std::sort(first, last, [&](int32_t a, int32_t b) { return hashes[a] < hashes[b]; });
-    for (auto it = first; it != last; ++it)
-      for (auto other = it + 1; other != last && hashes[*other] == hashes[*it]; ++other)
-        if (std::u16string_view(kSourceRows[*it].pszKeyword) == kSourceRows[*other].pszKeyword) return false;
+    for (int32_t k = kFeatureRowStarts[f]; k < kFeatureRowStarts[f + 1]; ++k) {
+      const int32_t i = kFeatureRows[k];
+      size_t slot = static_cast<size_t>((hashes[i] ^ (static_cast<uint64_t>(f) * 0x9E3779B97F4A7C15u)) & (kcSlots - 1));
+      for (; rows[slot] != 0; slot = (slot + 1) & (kcSlots - 1))
+        if (features[slot] == f && std::u16string_view(kSourceRows[rows[slot] - 1].pszKeyword) == kSourceRows[i].pszKeyword)
+          return false;
+      rows[slot] = i + 1;
+      features[slot] = f;
+    }
   }
   return true;
 }
