@@ -542,12 +542,18 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
   const fs::path kJob = Folder() / "newaccount" / "job.prn";
   std::error_code ec;
   fs::create_directories(kJob.parent_path(), ec);
+  // The driver's own job features (the user-name override, the watermark)
+  // are the new account's too, not only the installing account's.
   const struct {
     const char* pszJob;
     std::vector<std::string> vChoices;
     const char* pszSides;
-  } kaJobs[] = {{"a default job", {}, "one-sided"},
-                {"a two-sided job", {"--sides", "two-sided-long-edge"}, "two-sided-long-edge"}};
+    const char* pszUser;
+    bool fWatermark;
+  } kaJobs[] = {{"a default job", {}, "one-sided", nullptr, false},
+                {"a two-sided job", {"--sides", "two-sided-long-edge"}, "two-sided-long-edge", nullptr, false},
+                {"a job with a user name and a watermark", {"--user", "bob", "--watermark", "1"}, "one-sided", "bob",
+                 true}};
   for (const bool kfDeviceAnswers : {false, true, false}) {
     SCOPED_TRACE(kfDeviceAnswers ? "the device answers" : "the device is silent");
     const ordantest::ProgramOutcome koSettings = Printjob(kfDeviceAnswers, {"--help-settings", "Ordan Office C5540 MFP"});
@@ -564,7 +570,14 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
         vArgs.push_back(krstr);
       const ordantest::ProgramOutcome koRun = Printjob(kfDeviceAnswers, vArgs);
       ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
-      const std::string kstrTicket = Ticket(Job("newaccount"));
+      const pjlpostscriptjob::Job koJob = Job("newaccount");
+      const std::string kstrTicket = Ticket(koJob);
+      if (c.pszUser != nullptr)
+        EXPECT_NE(kstrTicket.find(std::string("<requesting-user-name syntax=\"name\" xml:space=\"preserve\">") +
+                                  c.pszUser + "</requesting-user-name>"),
+                  std::string::npos)
+            << kstrTicket;
+      EXPECT_EQ(koJob.strPostScript.find("(CONFIDENTIAL)") != std::string::npos, c.fWatermark);
       EXPECT_NE(kstrTicket.find(std::string("<sides syntax=\"keyword\">") + c.pszSides + "</sides>"), std::string::npos)
           << kstrTicket;
       for (const char* pszAttribute : {"<printer-resolution ", "<finishings ", "<color-effects-type "})
