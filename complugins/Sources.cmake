@@ -12,7 +12,6 @@ set(COMPLUGINS_SHARED_SOURCES
   ApplicationFeatureServices/ApplicationFeatureServicesTrays.cpp
   DataSourceProvider.cpp
   DataSourceProviderWithDataSources/DataSourceProviderWithDataSources.cpp
-  DataSourceProviderWithDataSources/DriverJobFeatures.cpp
   MSDeviceCapabilities/MSDeviceCapabilities.cpp
   MSDeviceCapabilities/MSDeviceCapabilitiesCaches.cpp
   MSDeviceCapabilities/MSDeviceCapabilitiesForms.cpp
@@ -89,6 +88,7 @@ set(COMPLUGINS_SHARED_SOURCES
   virtualpdev/VirtualizedPDevJobDataMgr.cpp
   workflowbase/WorkflowBaseRedirectedJob.cpp
   workflowbase/WorkflowBaseHelpFilePath.cpp
+  DataSourceProviderWithDataSources/DriverJobFeatures.cpp
 )
 
 # The print ticket provider ticketsvc (ticketsvc_objects, which its tests
