@@ -561,6 +561,9 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
     EXPECT_NE(koSettings.strOut.find("kvnd-ms-copies: 1-999\n"), std::string::npos) << koSettings.strOut;
     EXPECT_NE(koSettings.strOut.find("sides: one-sided, two-sided-long-edge, two-sided-short-edge\n"), std::string::npos)
         << koSettings.strOut;
+    EXPECT_NE(koSettings.strOut.find("kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"),
+              std::string::npos)
+        << koSettings.strOut;
     for (const auto& c : kaJobs) {
       SCOPED_TRACE(c.pszJob);
       fs::remove(kJob, ec);
@@ -577,7 +580,8 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
                                   c.pszUser + "</requesting-user-name>"),
                   std::string::npos)
             << kstrTicket;
-      EXPECT_EQ(koJob.strPostScript.find("(CONFIDENTIAL)") != std::string::npos, c.fWatermark);
+      // The user's first watermark is set up for the pages, and only when chosen.
+      EXPECT_EQ(koJob.strPostScript.find("%%Ordan Text Watermark") != std::string::npos, c.fWatermark);
       EXPECT_NE(kstrTicket.find(std::string("<sides syntax=\"keyword\">") + c.pszSides + "</sides>"), std::string::npos)
           << kstrTicket;
       for (const char* pszAttribute : {"<printer-resolution ", "<finishings ", "<color-effects-type "})
