@@ -58,19 +58,41 @@ ObjectSecurity DefaultSecurity() {
   return security;
 }
 
+// The stored form of a descriptor.
+std::string StoreText(const std::u16string& objectName, const ObjectSecurity& security) {
+  std::ostringstream out;
+  out << internal::Utf8(Lower(objectName)) << "\n";
+  if (!security.hasDacl) out << "N\n";
+  for (const auto& e : security.dacl)
+    out << "A " << unsigned(e.type) << " " << unsigned(e.flags) << " " << e.mask << " " << internal::Utf8(e.sid)
+        << "\n";
+  if (security.hasLabel)
+    out << "L " << security.labelLevel << " " << unsigned(security.labelFlags) << " " << security.labelPolicy << "\n";
+  return out.str();
+}
+
+// Whether the file holds exactly `text` (a descriptor file is small).
+bool FileHolds(const std::string& file, const std::string& text) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  std::string held(text.size() + 1, '\0');
+  size_t got = 0;
+  while (got < held.size()) {
+    const ssize_t n = read(fd, &held[got], held.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  close(fd);
+  return got == text.size() && held.compare(0, got, text) == 0;
+}
+
 // Writes one descriptor file (through a temporary, so a reader never sees half of one).
 bool WriteStoreFile(const std::string& file, const std::u16string& objectName, const ObjectSecurity& security) {
   const std::string temporary = file + ".new";
   {
     std::ofstream out(temporary, std::ios::trunc);
-    out << internal::Utf8(Lower(objectName)) << "\n";
-    if (!security.hasDacl) out << "N\n";
-    for (const auto& e : security.dacl)
-      out << "A " << unsigned(e.type) << " " << unsigned(e.flags) << " " << e.mask << " " << internal::Utf8(e.sid)
-          << "\n";
-    if (security.hasLabel)
-      out << "L " << security.labelLevel << " " << unsigned(security.labelFlags) << " " << security.labelPolicy
-          << "\n";
+    out << StoreText(objectName, security);
     if (!out.flush()) return false;
   }
   return std::rename(temporary.c_str(), file.c_str()) == 0;
@@ -460,6 +482,9 @@ bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rS
 bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecurity& security) {
   const std::string file = StoreFile(objectName);
   if (file.empty()) return false;
+  // A descriptor given again as it is stored changes nothing: no file is
+  // replaced and no process is made to read the store again.
+  if (FileHolds(file, StoreText(objectName, security))) return true;
   const bool written = WriteStoreFile(file, objectName, security);
   StoreIndex::Instance().Invalidate();
   return written;

@@ -67,6 +67,13 @@ class PlatformSecurityCheckTest : public TempPlatformRootTest {
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);
   }
+  // Whether the body, run in another process of the root, answered true.
+  static bool InChild(const std::function<bool()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
 };
 
 const Identity kAlice = Identity::Account(u"sec-alice", false);
@@ -80,14 +87,8 @@ TEST_F(PlatformSecurityCheckTest, ChecksSeeAnotherProcesssChangesAtOnce) {
   MakeFile(u"C:\\Shared\\other.txt");
   // The store holds a descriptor, so this process has read and keeps it.
   Describe(u"C:\\Shared\\other.txt", Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
-  const auto inChild = [](const std::function<bool()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body() ? 0 : 1);
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  };
   const auto describeInChild = [&](const ObjectSecurity& security) {
-    return inChild([&] {
+    return InChild([&] {
       return plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Shared\\doc.txt"),
                                            security);
     });
@@ -106,7 +107,7 @@ TEST_F(PlatformSecurityCheckTest, ChecksSeeAnotherProcesssChangesAtOnce) {
                                                                  {0, 0, 0x1F01FF, u"S-1-1-0"}})); },
        ERROR_ACCESS_DENIED},
       {"it removes the descriptor", [&] {
-         return inChild([] {
+         return InChild([] {
            plat::PlatformSecurity::ObjectDeleted(plat::PlatformSecurity::FileObjectName(u"C:\\Shared\\doc.txt"));
            return true;
          });
@@ -118,6 +119,26 @@ TEST_F(PlatformSecurityCheckTest, ChecksSeeAnotherProcesssChangesAtOnce) {
     ASSERT_TRUE(step.change());
     EXPECT_EQ(OpenAs(kAlice, u"C:\\Shared\\doc.txt", GENERIC_READ, OPEN_EXISTING), step.error);
   }
+}
+
+// A descriptor given again as it stands replaces no file and makes no
+// process read the store again (the broker gives its key's file the same
+// descriptor at each start, under every job's first checks); a changed one
+// still bears at once.
+TEST_F(PlatformSecurityCheckTest, ADescriptorGivenAgainAsItStandsChangesNothing) {
+  MakeFile(u"C:\\key.bin");
+  const std::u16string name = plat::PlatformSecurity::FileObjectName(u"C:\\key.bin");
+  const ObjectSecurity systemOnly = Dacl({{0, 0, 0x1F01FF, u"S-1-5-18"}});
+  Describe(u"C:\\key.bin", systemOnly);
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\key.bin", GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  const uint64_t before = plat::PlatformSecurity::StoreFilesParsedForTesting();
+  ASSERT_TRUE(InChild([&] { return plat::PlatformSecurity::Write(name, systemOnly); }));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\key.bin", GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(plat::PlatformSecurity::StoreFilesParsedForTesting() - before, 0u);
+  ASSERT_TRUE(InChild([&] { return plat::PlatformSecurity::Write(name, Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}})); }));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\key.bin", GENERIC_READ, OPEN_EXISTING), 0u);
+  ASSERT_TRUE(InChild([&] { return plat::PlatformSecurity::Write(name, systemOnly); }));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\key.bin", GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
 }
 
 // A check reads only the descriptors on its object's path: those of other
