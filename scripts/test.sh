@@ -67,8 +67,8 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # chunk header, so now and then (1 run in 25 of a program that loads them,
   # under load) it scans a range it made up and its tracer dies at exit
   # ("Tracer caught signal 11"). Any other block it sizes as empty, so the
-  # guess adds nothing; the blocks are still searched, as allocations of the
-  # dynamic linker.
+  # guess adds nothing: without it, memory kept only by such a block is still
+  # not reported as leaked, and a real leak still is.
   ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error
 fi
