@@ -167,6 +167,19 @@ TEST_F(PrintJobTest, PrintsATextFileToThePortsFile) {
   }
 }
 
+// A port that writes no file keeps the job in the queue: the run says so
+// and how to print into a file.
+TEST_F(PrintJobTest, APortThatWritesNoFileIsSaidWithTheWayToAFile) {
+  AddPrinter(nullptr, u"LPT1:");
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  std::string strOut;
+  ASSERT_EQ(0, Run({"Test PS", kstrText}, strOut));
+  const std::vector<std::string> kvLines = OutputLines(strOut);
+  ASSERT_EQ(2u, kvLines.size()) << strOut;
+  EXPECT_EQ(0u, kvLines[0].find("job "));
+  EXPECT_EQ("output none (the port LPT1: writes no file; --output FILE prints the job into one)", kvLines[1]);
+}
+
 TEST_F(PrintJobTest, ADevmodeFromAFileTurnsThePages) {
   AddPrinter(nullptr);
   const std::string kstrText = WriteHostFile("text.txt", "Landscape\n");
@@ -329,6 +342,46 @@ TEST_F(PrintJobTest, APlatformRootThatIsNoFolderEndsTheRunUntouched) {
 // reads, nor the other it writes, by any of its names: the run refuses
 // before it prints, and every file keeps its bytes. Only the DEVMODE read
 // may be saved back into its own file.
+// A port file that cannot take the job is said before any job: its folder
+// missing, or a folder by the port's name. Once it can, the job prints.
+TEST_F(PrintJobTest, APortFileThatCannotTakeTheJobIsSaidBeforeAnyJob) {
+  AddPrinter(nullptr, u"C:\\nowhere\\port.prn");
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrPortFile = plat::ToHostPath(u"C:\\nowhere\\port.prn");
+  const std::filesystem::path kFolder = std::filesystem::path(kstrPortFile).parent_path();
+  std::error_code ec;
+  std::filesystem::remove_all(kFolder, ec);
+  const struct {
+    const char* pszName;
+    bool fFolder, fPortAFolder;
+    const char* pszSaid;  // null: it prints
+  } kaCases[] = {
+      {"no folder", false, false, ": its folder "},
+      {"the port a folder", true, true, ": is a folder, not a file"},
+      {"a port that can be written", true, false, nullptr},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    std::filesystem::remove_all(kFolder, ec);
+    if (k.fFolder) std::filesystem::create_directories(kFolder, ec);
+    if (k.fPortAFolder) std::filesystem::create_directories(kstrPortFile, ec);
+    const ordantest::ProgramOutcome koRun =
+        ordantest::RunProgramApart(PrintJobProgram(), {"Test PS", kstrText}, m_strRoot, m_strRoot);
+    if (k.pszSaid == nullptr) {
+      EXPECT_EQ(0, koRun.iStatus) << koRun.strErr;
+      EXPECT_EQ(0u, koRun.strOut.find("job ")) << koRun.strOut;
+      EXPECT_TRUE(std::filesystem::is_regular_file(kstrPortFile));
+      continue;
+    }
+    EXPECT_EQ(1, koRun.iStatus);
+    EXPECT_EQ("", koRun.strOut);
+    EXPECT_EQ(0u, koRun.strErr.find("printjob: the printer's port file " + kstrPortFile + k.pszSaid)) << koRun.strErr;
+    EXPECT_NE(std::string::npos, koRun.strErr.find("(--output FILE prints the job elsewhere)\n")) << koRun.strErr;
+    std::vector<BYTE> vData;
+    EXPECT_FALSE(plat::ReadJobData(1, &vData)) << "no job";
+  }
+}
+
 TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
   AddPrinter(nullptr, u"C:\\out\\port.prn");
   const std::string kstrText = WriteHostFile("text.txt", "The user's text\n");

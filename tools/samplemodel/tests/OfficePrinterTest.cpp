@@ -525,7 +525,7 @@ TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessag
 // device silent, gets the printer its administrator installed and learned:
 // the copies and sides of its settings, and a job ticket that carries the
 // sides, resolution, finishing and colour of a default job and the sides a
-// job asks for. The device answering afterwards leaves all of it so.
+// job asks for, each job named after its document. The device answering afterwards leaves all of it so.
 TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSilentOrAnswers) {
   const auto Printjob = [](bool fDeviceAnswers, const std::vector<std::string>& krvArgs) {
     std::vector<std::string> vArgs{"-u",
@@ -569,6 +569,10 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
           << kstrTicket;
       for (const char* pszAttribute : {"<printer-resolution ", "<finishings ", "<color-effects-type "})
         EXPECT_NE(kstrTicket.find(pszAttribute), std::string::npos) << pszAttribute << "\n" << kstrTicket;
+      // The job goes by the document's name, as the spooler lists it.
+      EXPECT_NE(kstrTicket.find("<job-name syntax=\"name\" xml:space=\"preserve\">sample.txt</job-name>"),
+                std::string::npos)
+          << kstrTicket;
     }
   }
   StopProgramsOfTheRoot();
