@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,6 +215,12 @@ class StoreStamp {
   uint64_t* m_count = nullptr;
 };
 
+// A user's profile folder (C:\Users\<name>, not the shared ones) is the
+// user's, SYSTEM's and the administrators' alone, everything below it
+// inheriting that: it gets the descriptor when it is made, or when a check
+// first finds it without one (made past the stand-ins, or an older root).
+void SeedProfileOf(const std::u16string& objectName);
+
 // The stored descriptors of the root as this process last read them, each
 // read from its own file on first use (no question lists the folder). All are checked again (a file read
 // again only when it is another file now, each write renaming a new one into
@@ -230,6 +237,7 @@ class StoreIndex {
 
   // The descriptor that applies to the object and whether it is its own.
   bool Find(const std::u16string& objectName, ObjectSecurity& rSecurity, bool& rOwn) {
+    SeedProfileOf(objectName);
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
     if (m_fNoFolder) return false;
@@ -385,6 +393,44 @@ class StoreIndex {
   uint64_t m_uChecked = 0;
 };
 
+bool SameAccountName(const std::u16string& a, const std::u16string& b) { return Lower(a) == Lower(b); }
+
+// The SID of the account a profile folder is named after: the caller's or
+// the process's own account when it is that one, else the Linux account of
+// that name, else the machine's account of that name.
+std::u16string ProfileAccountSid(const std::u16string& userName) {
+  for (const Identity& who : {Identity::Current(), Identity::Process()})
+    if (SameAccountName(who.UserName(), userName)) return who.Sid();
+  struct passwd pw;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (getpwnam_r(internal::Utf8(userName).c_str(), &pw, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+    return Identity::HostAccountSid(found->pw_uid);
+  return Identity::Account(userName, false).Sid();
+}
+
+void SeedProfileOf(const std::u16string& objectName) {
+  if (objectName.rfind(u"file:", 0) != 0) return;
+  const std::string root = PlatformRoot::Get();
+  if (root.empty()) return;
+  const std::u16string users = u"file:" + internal::Utf16(root + "/drive_c/Users/");
+  if (objectName.size() <= users.size() || Lower(objectName.substr(0, users.size())) != Lower(users)) return;
+  const size_t end = objectName.find(u'/', users.size());
+  const std::u16string user = objectName.substr(users.size(), end == std::u16string::npos ? end : end - users.size());
+  for (const char16_t* shared : {u"public", u"default", u"default user", u"all users"})
+    if (Lower(user) == shared) return;
+  const std::u16string profile = users + user;
+  ObjectSecurity own;
+  if (StoreIndex::Instance().Own(profile, own)) return;
+  struct stat st;
+  if (stat(internal::Utf8(profile.substr(5)).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  ObjectSecurity security;
+  security.dacl = {{0, 0x3, 0x1F01FF, ProfileAccountSid(user)},
+                   {0, 0x3, 0x1F01FF, u"S-1-5-18"},
+                   {0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
+  PlatformSecurity::Write(profile, security);
+}
+
 // The entries and label that a child (container or not) takes from its parent's descriptor.
 ObjectSecurity Inherited(const ObjectSecurity& parent, bool fContainer, const Identity* creator) {
   ObjectSecurity child;
@@ -456,6 +502,7 @@ std::u16string PlatformSecurity::KeyObjectName(const std::u16string& hive, const
 }
 
 bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rSecurity) {
+  SeedProfileOf(objectName);
   rSecurity = DefaultSecurity();
   const std::string file = StoreFile(objectName);
   std::ifstream in(file);

@@ -630,3 +630,65 @@ TEST_F(PlatformSecurityCheckTest, ThePlainUserOnlyReadsInTheSystemFolders) {
   Identity::ThreadScope asAdministrator(kAdministrator);
   EXPECT_TRUE(DeleteFileW(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\other.dll"));
 }
+
+// A user's profile is the user's, SYSTEM's and the administrators' alone:
+// another plain account neither reads, writes, lists nor deletes what lies
+// in it (the product keeps per-user data in AppData), whether the profile
+// was made through the stand-ins or found without a descriptor.
+TEST_F(PlatformSecurityCheckTest, AProfileIsClosedToOtherPlainAccounts) {
+  const Identity kOwner = Identity::Account(u"prof-alice", false);
+  const Identity kOther = Identity::Account(u"prof-zed", false);
+  const Identity kAdministrator = Identity::Account(u"prof-admin", true);
+  std::u16string made;
+  {
+    Identity::ThreadScope asOwner(kOwner);
+    PWSTR roaming = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming), S_OK);
+    made = std::u16string(roaming) + u"\\settings.dat";
+    CoTaskMemFree(roaming);
+  }
+  // Made past the stand-ins (an older root): the first check closes it.
+  const std::filesystem::path found = std::filesystem::path(plat::ResolveHostPath(u"C:\\Users")) / "prof-bob";
+  std::filesystem::create_directories(found / "AppData" / "Local");
+  const Identity kFoundOwner = Identity::Account(u"prof-bob", false);
+  const struct {
+    const char* what;
+    Identity owner;
+    std::u16string folder;
+  } profiles[] = {
+      {"made by its user", kOwner, made.substr(0, made.rfind(u'\\'))},
+      {"found without a descriptor", kFoundOwner, u"C:\\Users\\prof-bob\\AppData\\Local"},
+  };
+  for (const auto& p : profiles) {
+    SCOPED_TRACE(p.what);
+    const std::u16string file = p.folder + u"\\phonebook.xml";
+    {
+      Identity::ThreadScope asOwner(p.owner);
+      MakeFile(file.c_str());
+    }
+    const auto deniedTo = [&](const Identity& who) {
+      std::vector<DWORD> errors = {OpenAs(who, file.c_str(), GENERIC_READ, OPEN_EXISTING),
+                                   OpenAs(who, file.c_str(), GENERIC_WRITE, OPEN_EXISTING),
+                                   OpenAs(who, (p.folder + u"\\new.dat").c_str(), GENERIC_WRITE, OPEN_ALWAYS)};
+      Identity::ThreadScope scope(who);
+      WIN32_FIND_DATAW data{};
+      SetLastError(0);
+      const HANDLE h = FindFirstFileW((p.folder + u"\\*").c_str(), &data);
+      errors.push_back(h == INVALID_HANDLE_VALUE ? GetLastError() : 0u);
+      if (h != INVALID_HANDLE_VALUE) FindClose(h);
+      return errors;
+    };
+    const std::vector<DWORD> refused(4, DWORD(ERROR_ACCESS_DENIED)), allowed(4, 0u);
+    EXPECT_EQ(deniedTo(kOther), refused);
+    {
+      Identity::ThreadScope asOther(kOther);
+      EXPECT_FALSE(DeleteFileW(file.c_str()));
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    }
+    EXPECT_EQ(deniedTo(p.owner), allowed);
+    EXPECT_EQ(deniedTo(kAdministrator), allowed);
+    EXPECT_EQ(deniedTo(Identity::LocalSystem()), allowed);
+    Identity::ThreadScope asOwner(p.owner);
+    EXPECT_TRUE(DeleteFileW(file.c_str())) << GetLastError();
+  }
+}

@@ -102,7 +102,15 @@ TEST(PrintJobCommandLineTest, Utf8IsCheckedAsItIsDecoded) {
                           {"\xC0\xAF", false, u""},          // overlong
                           {"\xED\xA0\x80", false, u""},      // a surrogate
                           {"\xE2\x82", false, u""},          // cut short
-                          {"\x80", false, u""}};
+                          {"\x80", false, u""},
+                          // ASCII runs read sixteen bytes at a time, and what follows them
+                          {"abcdefgh", true, u"abcdefgh"},
+                          {"0123456789abcdef0123456789abcdef0123\xF0\x9F\x98\x80", true,
+                           u"0123456789abcdef0123456789abcdef0123\U0001F600"},
+                          {"abcdefghijklmnopq\xE2\x82\xAC", true, u"abcdefghijklmnopq\u20ac"},
+                          {"abcdefgh\xC3\xA9" "abcdefghi\xC3\xA9", true, u"abcdefgh\u00e9abcdefghi\u00e9"},
+                          {"abcdefghijklmnop\x80", false, u""},
+                          {"abcdefghi\xE2\x82", false, u""}};
   for (const Case& k : kaCases) {
     std::u16string str;
     EXPECT_EQ(k.fOk, PrintJobUtf16(k.psz, str)) << k.psz;
@@ -119,14 +127,24 @@ TEST(PlainTextDocumentTest, FormFeedsMakePagesAndLinesEndEveryWay) {
   EXPECT_EQ(std::vector<std::u16string>{u"next    page"}, kvPages[1].vLines);
   EXPECT_TRUE(kvPages[2].vLines.empty());
   EXPECT_EQ(1u, SplitPlainText(u"").size());
+  // Ends and tabs far into long lines; other control characters stay.
+  const auto kvLong = SplitPlainText(u"0123456789abcdef\tX0123456789\r\n0123456789abcdefghij\x0b\x01klmnopqrstuvwxyz\f"
+                                     u"0123456789abcdefghijklmnopqrstu\r0123456789abcdefghijklmnopqrstuv\t");
+  ASSERT_EQ(2u, kvLong.size());
+  EXPECT_EQ((std::vector<std::u16string>{u"0123456789abcdef        X0123456789",
+                                         u"0123456789abcdefghij\x0b\x01klmnopqrstuvwxyz"}),
+            kvLong[0].vLines);
+  EXPECT_EQ((std::vector<std::u16string>{u"0123456789abcdefghijklmnopqrstu", u"0123456789abcdefghijklmnopqrstuv        "}),
+            kvLong[1].vLines);
 }
 
 // A text that comes in pieces of any size, cut also between CR and LF,
 // makes the pages it makes whole, one page at a time.
 TEST(PlainTextDocumentTest, PiecesOfAnySizeMakeThePagesOfTheWholeText) {
-  const std::u16string kstrText = u"one\r\ntwo\r\rthree\n\f\ffour\tx\r\n\fend";
+  const std::u16string kstrText = u"one\r\ntwo\r\rthree\n\f\ffour\tx\r\n\fend abcdefghijkl\tmnopqrstuvwxyz\n0123456789";
   const auto kvWhole = SplitPlainText(kstrText);
   ASSERT_EQ(4u, kvWhole.size());
+  EXPECT_EQ((std::vector<std::u16string>{u"end abcdefghijkl        mnopqrstuvwxyz", u"0123456789"}), kvWhole[3].vLines);
   for (size_t cchPiece = 1; cchPiece <= kstrText.size(); ++cchPiece) {
     SCOPED_TRACE(cchPiece);
     size_t iNext = 0;
