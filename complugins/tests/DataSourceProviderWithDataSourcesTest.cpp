@@ -88,8 +88,9 @@ TEST_F(DataSourceProviderWithDataSourcesTest, ListsTheSourcesInTheirFixedOrderAn
       SCOPED_TRACE(kr.first);
       EXPECT_NE(kr.second, nullptr);
       // The driver's own job features have no getter: only models take them.
-      if (kr.first != DataSourceProvider::DSK_DRIVER_JOB_FEATURES)
+      if (kr.first != DataSourceProvider::DSK_DRIVER_JOB_FEATURES) {
         EXPECT_EQ(kr.second, Expected(oProvider, kr.first));
+      }
     }
     // The next model gets the same objects in the same order.
     DataSourceProvider::DataSourceVector vSecond;

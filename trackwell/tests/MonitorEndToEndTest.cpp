@@ -392,7 +392,9 @@ TEST_F(MonitorEndToEndTest, StartedAtATerminalTheMonitorSaysNoDesktopShowsItsWin
     kill(kPid, SIGKILL);
     waitpid(kPid, nullptr, 0);
     close(kfdTerminal);
-    if (*k.pszSaid != 0) EXPECT_TRUE(kfStillRunning);
+    if (*k.pszSaid != 0) {
+      EXPECT_TRUE(kfStillRunning);
+    }
     EXPECT_EQ(k.pszSaid, strSaid);
   }
 }

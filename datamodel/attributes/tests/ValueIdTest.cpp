@@ -257,8 +257,9 @@ TEST_F(ValueIdTest, EveryRowAnswersUnderEachOfItsFeaturesWhicheverIsAskedFirst) 
         ASSERT_EQ(found.GetValueEnum(), r.nValue);
       }
       // "unspecified" is a keyword of many features; 1 owns only it.
-      if (std::u16string(r.pszKeyword) != u"unspecified")
+      if (std::u16string(r.pszKeyword) != u"unspecified") {
         ASSERT_FALSE(ValueId::DoesValueIdExist(FeatureId(static_cast<DM::tagFeatureEnum>(1)), CXString(r.pszKeyword)));
+      }
     }
   });
   OnNewThread([] {

@@ -575,11 +575,12 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
       ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
       const pjlpostscriptjob::Job koJob = Job("newaccount");
       const std::string kstrTicket = Ticket(koJob);
-      if (c.pszUser != nullptr)
+      if (c.pszUser != nullptr) {
         EXPECT_NE(kstrTicket.find(std::string("<requesting-user-name syntax=\"name\" xml:space=\"preserve\">") +
                                   c.pszUser + "</requesting-user-name>"),
                   std::string::npos)
             << kstrTicket;
+      }
       // The user's first watermark is set up for the pages, and only when chosen.
       EXPECT_EQ(koJob.strPostScript.find("%%Ordan Text Watermark") != std::string::npos, c.fWatermark);
       EXPECT_NE(kstrTicket.find(std::string("<sides syntax=\"keyword\">") + c.pszSides + "</sides>"), std::string::npos)
