@@ -18,6 +18,16 @@
 #include "PlatformVersion.h"
 
 namespace plat {
+
+HMODULE BaseOfOpenedObject(void* pvHandle) {
+  struct link_map* pMap = nullptr;
+  Dl_info info;
+  if (dlinfo(pvHandle, RTLD_DI_LINKMAP, &pMap) != 0 || pMap == nullptr || pMap->l_ld == nullptr ||
+      dladdr(pMap->l_ld, &info) == 0)
+    return nullptr;
+  return static_cast<HMODULE>(info.dli_fbase);
+}
+
 namespace {
 
 std::atomic<ProcessKind> g_kind{ProcessKind::Application};
@@ -40,21 +50,6 @@ const std::string& ProgramFile() {
   return s_file;
 }
 
-// The loaded object that holds the address: its base (the lowest address
-// mapped, as dladdr gives it) and, with pName, its file name. The loader's
-// object search where there is one: dladdr also looks for the nearest symbol,
-// a walk of the object's whole symbol table (65,000 instructions in the
-// driver's libraries) for a name nobody asks for here.
-// The base of an object opened by dlopen: that of its dynamic section.
-HMODULE BaseOfOpenedObject(void* pvHandle) {
-  struct link_map* pMap = nullptr;
-  Dl_info info;
-  if (dlinfo(pvHandle, RTLD_DI_LINKMAP, &pMap) != 0 || pMap == nullptr || pMap->l_ld == nullptr ||
-      dladdr(pMap->l_ld, &info) == 0)
-    return nullptr;
-  return static_cast<HMODULE>(info.dli_fbase);
-}
-
 // The program's own base, once: it never unloads.
 HMODULE ProgramBase() {
   static const HMODULE s_h = [] {
@@ -67,6 +62,11 @@ HMODULE ProgramBase() {
   return s_h;
 }
 
+// The loaded object that holds the address: its base (the lowest address
+// mapped, as dladdr gives it) and, with pName, its file name. The loader's
+// object search where there is one: dladdr also looks for the nearest symbol,
+// a walk of the object's whole symbol table (65,000 instructions in the
+// driver's libraries) for a name nobody asks for here.
 bool FindLoadedObject(const void* address, void** pBase, const char** pName) {
 #if defined(__GLIBC__) && __GLIBC_PREREQ(2, 35)
   dl_find_object found;
