@@ -2,12 +2,8 @@
 
 #include "PlatformProcess.h"
 
-HINSTANCE ghInstance = nullptr;
-
-namespace {
-
-// The module that holds this variable is the one carrying the code.
-const bool g_fPluginModuleInstanceStored =
-    (ghInstance = plat::GetModuleOfAddress(static_cast<const void*>(&ghInstance)), true);
-
-}  // namespace
+HINSTANCE& PluginModuleInstance() {
+  // The module that holds this variable is the one carrying the code.
+  static HINSTANCE s_hInstance = plat::GetModuleOfAddress(static_cast<const void*>(&s_hInstance));
+  return s_hInstance;
+}

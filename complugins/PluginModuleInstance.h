@@ -1,7 +1,7 @@
 #pragma once
 // The handle of the module that carries the plug-in code (each module keeps
-// its own): stored when the module's static data is built, as the entry
-// point of the module would at process attach. Null only before that.
+// its own), found on first use: code run while another unit's static data is
+// built gets it too, whatever the order the units start in. Tests may set it.
 #include "PlatformTypes.h"
 
-extern HINSTANCE ghInstance;
+HINSTANCE& PluginModuleInstance();

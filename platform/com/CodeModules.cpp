@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <link.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -47,15 +46,6 @@ bool IsSharedObjectFile(const std::string& host) {
                     magic[2] == 'L' && magic[3] == 'F';
   ::close(fd);
   return fElf;
-}
-
-HMODULE BaseOfLoaded(void* pDl) {
-  struct link_map* pMap = nullptr;
-  Dl_info info;
-  if (dlinfo(pDl, RTLD_DI_LINKMAP, &pMap) != 0 || pMap == nullptr || pMap->l_ld == nullptr ||
-      dladdr(pMap->l_ld, &info) == 0)
-    return nullptr;
-  return static_cast<HMODULE>(info.dli_fbase);
 }
 
 std::u16string FileNamePart(const std::u16string& path) {
@@ -148,7 +138,7 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  const HMODULE hModule = BaseOfLoaded(pDl);
+  const HMODULE hModule = plat::BaseOfOpenedObject(pDl);
   if (hModule == nullptr) {
     dlclose(pDl);
     SetLastError(ERROR_MOD_NOT_FOUND);

@@ -23,4 +23,8 @@ struct CodeModuleHooks {
 
 PLATCORE_API void RegisterCodeModuleHooks(const CodeModuleHooks& krHooks);
 
+// The base of an object opened by dlopen: that of its dynamic section; null
+// when the loader does not say.
+PLATCORE_API HMODULE BaseOfOpenedObject(void* pvHandle);
+
 }  // namespace plat

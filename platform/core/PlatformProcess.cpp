@@ -18,6 +18,16 @@
 #include "PlatformVersion.h"
 
 namespace plat {
+
+HMODULE BaseOfOpenedObject(void* pvHandle) {
+  struct link_map* pMap = nullptr;
+  Dl_info info;
+  if (dlinfo(pvHandle, RTLD_DI_LINKMAP, &pMap) != 0 || pMap == nullptr || pMap->l_ld == nullptr ||
+      dladdr(pMap->l_ld, &info) == 0)
+    return nullptr;
+  return static_cast<HMODULE>(info.dli_fbase);
+}
+
 namespace {
 
 std::atomic<ProcessKind> g_kind{ProcessKind::Application};
@@ -29,6 +39,29 @@ std::atomic<const CodeModuleHooks*> g_codeModuleHooks{nullptr};
 
 bool IsServiceKind(ProcessKind k) { return k == ProcessKind::Spooler || k == ProcessKind::PrintIsolationHost; }
 
+// The program's own file, by its real path: dladdr names the program by
+// argv[0], which may be relative or a bare name found on PATH.
+const std::string& ProgramFile() {
+  static const std::string s_file = [] {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+  }();
+  return s_file;
+}
+
+// The program's own base, once: it never unloads.
+HMODULE ProgramBase() {
+  static const HMODULE s_h = [] {
+    void* pvSelf = dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
+    if (pvSelf == nullptr) return HMODULE(nullptr);
+    const HMODULE kh = BaseOfOpenedObject(pvSelf);
+    dlclose(pvSelf);
+    return kh;
+  }();
+  return s_h;
+}
+
 // The loaded object that holds the address: its base (the lowest address
 // mapped, as dladdr gives it) and, with pName, its file name. The loader's
 // object search where there is one: dladdr also looks for the nearest symbol,
@@ -39,20 +72,28 @@ bool FindLoadedObject(const void* address, void** pBase, const char** pName) {
   dl_find_object found;
   if (_dl_find_object(const_cast<void*>(address), &found) == 0 && found.dlfo_link_map != nullptr) {
     const char* kpszName = found.dlfo_link_map->l_name;
-    // The program's own map has no name: dladdr names it.
-    if (pName == nullptr || (kpszName != nullptr && kpszName[0] != 0)) {
+    if (kpszName != nullptr && kpszName[0] != 0) {
       *pBase = found.dlfo_map_start;
       if (pName != nullptr) *pName = kpszName;
       return true;
     }
+    // The program's own map, which has no name: its start here may be that
+    // of its last segment, not its base.
+    *pBase = ProgramBase();
+    if (pName != nullptr) *pName = ProgramFile().c_str();
+    return *pBase != nullptr && (pName == nullptr || !ProgramFile().empty());
   }
 #endif
   Dl_info info;
-  if (dladdr(address, &info) == 0 || info.dli_fbase == nullptr) return false;
+  struct link_map* pMap = nullptr;
+  if (dladdr1(address, &info, reinterpret_cast<void**>(&pMap), RTLD_DL_LINKMAP) == 0 || info.dli_fbase == nullptr)
+    return false;
   *pBase = info.dli_fbase;
   if (pName != nullptr) {
-    if (info.dli_fname == nullptr) return false;
-    *pName = info.dli_fname;
+    // dladdr names the program's own map by argv[0].
+    const bool kfProgram = pMap != nullptr && (pMap->l_name == nullptr || pMap->l_name[0] == 0);
+    *pName = kfProgram ? ProgramFile().c_str() : info.dli_fname;
+    if (*pName == nullptr || (*pName)[0] == 0) return false;
   }
   return true;
 }
@@ -78,10 +119,8 @@ std::u16string ExecutablePath() {
     if (!g_executableOverride.empty()) return g_executableOverride;
   }
   if (const char16_t* name = ServiceExecutable(g_kind.load())) return name;
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0) return {};
-  return ToWindowsPath(std::string(buf, static_cast<size_t>(n)));
+  if (ProgramFile().empty()) return {};
+  return ToWindowsPath(ProgramFile());
 }
 
 }  // namespace
@@ -160,17 +199,9 @@ DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
 
 HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
   if (!lpModuleName) {
-    void* self = dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
-    HMODULE h = nullptr;
-    if (self) {
-      // The executable's base: the module that holds its entry symbol table.
-      Dl_info info;
-      void* sym = dlsym(self, "main");
-      if (sym && dladdr(sym, &info)) h = static_cast<HMODULE>(info.dli_fbase);
-      dlclose(self);
-    }
-    if (!h) SetLastError(ERROR_MOD_NOT_FOUND);
-    return h;
+    const HMODULE kh = plat::ProgramBase();
+    if (!kh) SetLastError(ERROR_MOD_NOT_FOUND);
+    return kh;
   }
   if (HMODULE pseudo = plat::PseudoModuleHandle(lpModuleName)) return pseudo;
   if (const plat::CodeModuleHooks* pHooks = plat::internal::CodeModules()) {
@@ -189,12 +220,7 @@ HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
   for (const std::string& c : candidates) {
     void* h = dlopen(c.c_str(), RTLD_LAZY | RTLD_NOLOAD);
     if (!h) continue;
-    HMODULE mod = nullptr;
-    struct link_map* lm = nullptr;
-    if (dlinfo(h, RTLD_DI_LINKMAP, &lm) == 0 && lm) {
-      Dl_info info;
-      if (lm->l_ld && dladdr(lm->l_ld, &info)) mod = static_cast<HMODULE>(info.dli_fbase);
-    }
+    const HMODULE mod = plat::BaseOfOpenedObject(h);
     dlclose(h);
     if (mod) return mod;
   }

@@ -279,6 +279,64 @@ TEST(PlatformProcessTest, TheExecutablesPathCanBeGivenForTests) {
   EXPECT_EQ(Narrow(real), Narrow(name));
 }
 
+// The program's own module as its static data is built, before main.
+int g_iOwnModuleProbe;
+const HMODULE g_hOwnModuleAtStart = plat::GetModuleOfAddress(&g_iOwnModuleProbe);
+
+// The program's own module, found by an address in it, is the one
+// GetModuleHandleW(NULL) gives and is named by the program's real path, as
+// GetModuleFileNameW(NULL) names it: also when the program was started by a
+// relative path or a bare name on PATH and has changed folder since, and when
+// asked while its static data is built.
+TEST(PlatformProcessTest, TheProgramsOwnModuleIsNamedByItsRealPathHoweverItWasStarted) {
+  const auto ExpectOwnModuleNamedAsTheProgram = [](const char* kpszHow) {
+    WCHAR awchProgram[4096];
+    ASSERT_NE(0u, GetModuleFileNameW(nullptr, awchProgram, 4096)) << kpszHow;
+    const HMODULE khProgram = GetModuleHandleW(nullptr);
+    EXPECT_NE(nullptr, khProgram) << kpszHow;
+    for (const HMODULE kh : {plat::GetModuleOfAddress(&g_iOwnModuleProbe), g_hOwnModuleAtStart}) {
+      EXPECT_EQ(khProgram, kh) << kpszHow;
+      WCHAR awch[4096];
+      ASSERT_NE(0u, GetModuleFileNameW(kh, awch, 4096)) << kpszHow;
+      EXPECT_EQ(Narrow(awchProgram), Narrow(awch)) << kpszHow;
+    }
+  };
+  if (const char* kpszHow = getenv("ORDAN_TEST_STARTED_AS")) {
+    // The started copy: away from the folder it was started in.
+    ASSERT_EQ(0, chdir("/"));
+    ExpectOwnModuleNamedAsTheProgram(kpszHow);
+    return;
+  }
+  ExpectOwnModuleNamedAsTheProgram("by its full path");
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  ASSERT_GT(n, 0);
+  const fs::path kProgram(std::string(buf, static_cast<size_t>(n)));
+  const std::string kstrFilter =
+      "--gtest_filter=PlatformProcessTest.TheProgramsOwnModuleIsNamedByItsRealPathHoweverItWasStarted";
+  struct Start {
+    const char* pszHow;
+    std::string strArgv0;
+  };
+  for (const Start& krStart : {Start{"by a relative path", "./" + kProgram.filename().string()},
+                               Start{"by its bare name on PATH", kProgram.filename().string()}}) {
+    const pid_t kChild = fork();
+    ASSERT_NE(-1, kChild);
+    if (kChild == 0) {
+      if (chdir(kProgram.parent_path().c_str()) != 0) _exit(126);
+      setenv("ORDAN_TEST_STARTED_AS", krStart.pszHow, 1);
+      setenv("PATH", kProgram.parent_path().c_str(), 1);
+      char* apszArgv[] = {const_cast<char*>(krStart.strArgv0.c_str()), const_cast<char*>(kstrFilter.c_str()),
+                          const_cast<char*>("--gtest_brief=1"), nullptr};
+      execvp(apszArgv[0], apszArgv);
+      _exit(127);
+    }
+    int iStatus = 0;
+    ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << krStart.pszHow << ": status " << iStatus;
+  }
+}
+
 // Every loaded object (the program, its libraries, the loader) is found by
 // any address inside its segments, with the base and the file dladdr gives.
 TEST(PlatformProcessTest, ModulesAreFoundByAnyAddressInThem) {
