@@ -141,8 +141,12 @@ void DebugMessageConfiguration::Construct(const CXString& krcsKeyName, const CXS
 
     ResizeOperationLevels(1);
     RegisterValues();
-    if (m_apoConfigurationKeyForWriting) WriteMissingValues();
-    GetLatestConfigurationInformation(m_apoConfigurationKeyForWriting != nullptr);
+    // Every process but the first finds every value written: one read of
+    // them all, not a look-up of each before it (68 at each start).
+    if (!GetLatestConfigurationInformation(false) && m_apoConfigurationKeyForWriting) {
+      WriteMissingValues();
+      GetLatestConfigurationInformation(true);
+    }
 
     // WMI provider hosts load the driver to answer queries; they never get
     // the debug output.
