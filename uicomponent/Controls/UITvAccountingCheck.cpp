@@ -49,7 +49,7 @@ bool UITvAccountingCodesMissing(DataModelFeatureServices& ro) {
   const bool kfBillingEmpty = csBilling.IsEmpty();
   switch (kiSystem) {
     case 7621:  // standard
-      return kiType == 7680 ? kfUserEmpty : kfAccountMissing || kfUserEmpty;
+      return kiType == DM::VAL_DEFAULT_GROUP_ACCOUNT ? kfUserEmpty : kfAccountMissing || kfUserEmpty;
     case 7622:  // network
     case 7626:  // accounting-fennick-user-and-account
     case 7629:  // network-billing

@@ -143,8 +143,8 @@ void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIden
   const SettingIdentifier koPreset = CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS);
   switch (CeSpecifiedValue(*po, CeIn(koContext, DM::FEAT_COLOR_EFFECTS_TYPE))) {
     case DM::VAL_UNSPECIFIED: CeSet(*po, koPreset, 11171); break;
-    case 5970: CeSet(*po, koPreset, 11172); break;
-    case 5971: CeSet(*po, koPreset, 11173); break;
+    case DM::VAL_COLOR: CeSet(*po, koPreset, 11172); break;
+    case DM::VAL_MONOCHROME_GRAYSCALE_5971: CeSet(*po, koPreset, 11173); break;
     default: break;
   }
   if (!isPrintServerFamily()) return;
@@ -156,7 +156,7 @@ void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIden
   const SettingIdentifier koSetName(koContext, CeE(DM::FEAT_COLORANT_SET_COL), CeE(DM::FEAT_COLORANT_SET_NAME));
   if (po->IsFeatureSupported(koSetName, true)) {
     const int kiSet = CeValue(*po, koSetName);
-    if (kiSet == 11153 || kiSet == 11154 || kiSet == 11155) CeSet(*po, koPreset, 11174);
+    if (kiSet == DM::VAL_EXTENDED_GAMUT_GREEN || kiSet == DM::VAL_EXTENDED_GAMUT_BLUE || kiSet == DM::VAL_EXTENDED_GAMUT_ORANGE) CeSet(*po, koPreset, 11174);
   }
 }
 
@@ -174,10 +174,10 @@ void UIColorEffectsHandler::updateColorEffectsTypeFromUIColorEffects(SettingIden
   const SettingIdentifier koContext = oId.GetContextCopy();
   const SettingIdentifier koType = CeIn(koContext, DM::FEAT_COLOR_EFFECTS_TYPE);
   switch (CeSpecifiedValue(*po, CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS))) {
-    case 11171: CeSet(*po, koType, DM::VAL_UNSPECIFIED); break;
-    case 11172:
-    case 11174: CeSet(*po, koType, 5970); break;
-    case 11173: CeSet(*po, koType, 5971); break;
+    case DM::VAL_KVND_PRINTER_DEFAULT: CeSet(*po, koType, DM::VAL_UNSPECIFIED); break;
+    case DM::VAL_KVND_COLOR:
+    case DM::VAL_KVND_CUSTOM_COLOR: CeSet(*po, koType, 5970); break;
+    case DM::VAL_KVND_MONOCHROME: CeSet(*po, koType, 5971); break;
     default: break;
   }
   const SettingIdentifier koSet = CeIn(koContext, DM::FEAT_COLOR_ADJUSTMENT_SET);

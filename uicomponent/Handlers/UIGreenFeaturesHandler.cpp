@@ -199,7 +199,7 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
           break;
         case DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF: {
           const int kiMode = GfOption(*po, 797);
-          if (kiMode != 9775 && kiMode != 9776) break;
+          if (kiMode != DM::VAL_ADMIN_DEFAULTS_CONTEXT && kiMode != DM::VAL_USER_DEFAULTS_CONTEXT) break;
           if (GfOption(*po, 2286) == 10567 && GfSpecified(*po, 2286) && GfOption(*po, 2371) == 10606 &&
               GfSpecified(*po, 2371) && po->IsFeatureSupported(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION), true) && GfSpecified(*po, 931))
             po->GetOptionFeature(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);

@@ -143,7 +143,7 @@ void UIMiscHandler::applyCoverTypeToPrintedCover() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   for (int iCover : {kiMhFrontCover, kiMhBackCover}) {
     const int kiType = MhOption(ro, MhPath(iCover, kiMhCoverType));
-    const int kiPrinted = kiType == DM::VAL_UNSPECIFIED ? DM::VAL_UNSPECIFIED : kiType == 5950 ? 10468 : 10469;
+    const int kiPrinted = kiType == DM::VAL_UNSPECIFIED ? DM::VAL_UNSPECIFIED : kiType == DM::VAL_PRINT_NONE ? 10468 : 10469;
     MhSetOption(ro, MhPath(iCover, kiMhPrintedCover), kiPrinted);
   }
 }
@@ -154,7 +154,7 @@ void UIMiscHandler::applyPrintedCoverToCoverType() {
   for (int iCover : {kiMhFrontCover, kiMhBackCover}) {
     if (!ro.IsFeatureSupported(MhPath(iCover, kiMhCoverType), true)) continue;
     const int kiPrinted = MhOption(ro, MhPath(iCover, kiMhPrintedCover));
-    if (kiPrinted == 10468) MhSetOption(ro, MhPath(iCover, kiMhCoverType), 5950);
-    if (kiPrinted == 10469) MhSetOption(ro, MhPath(iCover, kiMhCoverType), MhOption(ro, MhPath(DM::FEAT_SIDES)) == 5420 ? 5951 : 5953);
+    if (kiPrinted == DM::VAL_KVND_PRIV_UI_PRINTED_COVER_NONE) MhSetOption(ro, MhPath(iCover, kiMhCoverType), 5950);
+    if (kiPrinted == DM::VAL_KVND_PRIV_UI_PRINTED_COVER_ON) MhSetOption(ro, MhPath(iCover, kiMhCoverType), MhOption(ro, MhPath(DM::FEAT_SIDES)) == 5420 ? 5951 : 5953);
   }
 }

@@ -102,9 +102,9 @@ void UIZEVOzeConfirmationSheetHandler::syncChoiceFromJob() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr || !po->IsFeatureSupported(ZcInFax(kiZcChoice), true)) return;
   switch (ZcOption(*po, kiZcSheet)) {
-    case 8220: ZcSet(*po, kiZcChoice, 11050); break;
-    case 8221: ZcSet(*po, kiZcChoice, 11051); break;
-    case 11028: ZcSet(*po, kiZcChoice, 11052); break;
+    case DM::VAL_NEVER_8220: ZcSet(*po, kiZcChoice, 11050); break;
+    case DM::VAL_AFTER_ALL_RECIPIENTS_8221: ZcSet(*po, kiZcChoice, 11051); break;
+    case DM::VAL_EMAIL_CONFIRMATION: ZcSet(*po, kiZcChoice, 11052); break;
     default: break;
   }
 }
@@ -114,12 +114,12 @@ void UIZEVOzeConfirmationSheetHandler::syncJobFromChoice() {
   if (po == nullptr) return;
   const bool kfEmail = po->IsFeatureSupported(ZcInFax(kiZcEmail), true);
   switch (ZcOption(*po, kiZcChoice)) {
-    case 11050:
-    case 11051:
+    case DM::VAL_KVND_UI_ZEVOZE_NEVER:
+    case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER:
       ZcSet(*po, kiZcSheet, ZcOption(*po, kiZcChoice) == 11050 ? 8220 : 8221);
       if (kfEmail) ZcClear(*po, kiZcEmail);
       break;
-    case 11052:
+    case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL:
       if (kfEmail) {
         ZcSet(*po, kiZcEmail, 11049);
         ZcClear(*po, kiZcSheet);

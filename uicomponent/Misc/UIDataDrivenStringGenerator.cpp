@@ -556,7 +556,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 89:
     case 90:
     case 91:
-      return DsgRangeOfLengths(p, DsgTop({209, 984, 1033 + (iRequest - 86)}), 432, true);
+      return DsgRangeOfLengths(p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_COVER_X_ALIGN + (iRequest - 86)}), 432, true);
     case 93: {
       CXString cs = m_pStringLoader != nullptr ? m_pStringLoader->GetStringForFeature(DsgF(iFeature)) : CXString();
       if (cs.IsEmpty()) cs = krcsText;
@@ -657,7 +657,7 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
       static_cast<int32_t>(koRoot.GetOptionFeature(FeatureId(DsgF(kDsgControllerFamily))).GetValue().GetValueEnum());
   UINT uText = 0;
   if (kfPlain) {
-    if (kiFamily == 8432)
+    if (kiFamily == DM::VAL_KVND_QUILLON)
       uText = fAlternative ? 2273 : 2685;
     else
       uText = fAlternative ? 1361 : 1860;
@@ -669,7 +669,7 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
     else
       uText = fAlternative ? 4343 : 4244;
     // The item code of the menu's tray item.
-    if (kiFamily == 8433 && kpMenuItem != nullptr && kpMenuItem->getKind() == 100 &&
+    if (kiFamily == DM::VAL_KVND_FENNICK && kpMenuItem != nullptr && kpMenuItem->getKind() == 100 &&
         static_cast<int32_t>(kpMenuItem->getFeatureSetting(kroContext).GetLeafFeatureEnum()) == 2087)
       uText = 100;
   }
@@ -961,14 +961,14 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 42:
       if (kfObserver) {
         const int32_t kiPosition = DsgOption(p, DsgTop({DM::FEAT_KVND_STAPLE_POSITION}));
-        return DsgText(kiPosition == kDsgUnspecified ? 1621 : kiPosition == 9501 ? 2945 : 1548);
+        return DsgText(kiPosition == kDsgUnspecified ? 1621 : kiPosition == DM::VAL_KVND_STAPLE_POSITION_REAR ? 2945 : 1548);
       }
       break;
     case 44:
     case 45:
       if (kfOption) {
         const int32_t kiPdl = DsgOption(p, DsgTop({DM::FEAT_KVND_DRIVER_PDL}));
-        return DsgText(kiPdl == 7363 || (iRequest == 45 && kiPdl == 7360) ? 3680 : 2398);
+        return DsgText(kiPdl == DM::VAL_PDL_PS || (iRequest == 45 && kiPdl == DM::VAL_PDL_PCLXL) ? 3680 : 2398);
       }
       break;
     case 46:
@@ -1023,7 +1023,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 80:
       if (kfOption) {
         const int32_t kiAssist = DsgOption(p, DsgTop({DM::FEAT_KVND_IMAGE_ASSIST_THRESHOLD}));
-        return DsgText(kiAssist == 10248 ? 3299 : kiAssist == 10249 ? 746 : kiAssist == 10251 ? 3940 : 2108);
+        return DsgText(kiAssist == DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_DISABLED ? 3299 : kiAssist == DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25 ? 746 : kiAssist == DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_255 ? 3940 : 2108);
       }
       break;
     case 92:
@@ -1031,10 +1031,10 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
         if (iValue == 10964) return productText(4543);
         if (iValue >= 10965 && iValue <= 10970) {
           static const int kaiMinutes[] = {5, 10, 15, 20, 30, 45};
-          return DsgFormat(productText(4548), kaiMinutes[iValue - 10965]);
+          return DsgFormat(productText(4548), kaiMinutes[iValue - DM::VAL_LDAP_PRINT_EXPIRE_5_MINUTES]);
         }
         if (iValue == 10971) return productText(4127);
-        if (iValue >= 10972 && iValue <= 10994) return DsgFormat(productText(4550), iValue - 10970);
+        if (iValue >= 10972 && iValue <= 10994) return DsgFormat(productText(4550), iValue - DM::VAL_LDAP_PRINT_EXPIRE_2_HOURS + 2);
         X_ASSERT((false), u"Unknown expiration request enum");
         return CXString();
       }
@@ -1087,8 +1087,8 @@ bool UIDataDrivenStringGenerator::IsManualFeedPrivateTray(DM::tagValueEnum eTray
 DM::tagValueEnum UIDataDrivenStringGenerator::LookupTray(DM::tagValueEnum eTray) const {
   const int32_t ki = static_cast<int32_t>(eTray);
   if (ki == kDsgUnspecified) return DM::VAL_UNSPECIFIED;
-  if (ki >= 10406 && ki <= 10414) return DsgV(7153 + (ki - 10406));
-  if (ki >= 10415 && ki <= 10423) return DsgV(7153 + (ki - 10415));
+  if (ki >= 10406 && ki <= 10414) return DsgV(DM::VAL_TRAY_1_7153 + (ki - DM::VAL_KVND_PRIV_UI_TRAY_1));
+  if (ki >= 10415 && ki <= 10423) return DsgV(DM::VAL_TRAY_1_7153 + (ki - DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED));
   if (ki >= 10424 && ki <= 10427) return DsgV(DM::VAL_BYPASS_TRAY_7151);
   if (ki == 10593) return DsgV(DM::VAL_WRAP_COVER_INSERTER);
   if (ki == 11323) return DsgV(DM::VAL_MANUAL_9163);
@@ -1141,9 +1141,9 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
     return ValueId(DsgV(iValue)).GetDisplayString();
   };
   switch (iValue) {
-    case 7151:
+    case DM::VAL_BYPASS_TRAY_7151:
       return DsgText(DsgListed(PC::UI_BYPASS_MULTI_PURPOSE, kcsProduct) ? 4909 : 1130);
-    case 7153: {
+    case DM::VAL_TRAY_1_7153: {
       if (m_pProductData != nullptr && m_pProductData->GetControllerFamily(true) == 8430)
         return DsgText(fManualFeed ? 3480 : 4155);
       if (m_pProductData != nullptr) {
@@ -1160,29 +1160,29 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
       return DsgText(fManualFeed ? 3480 : 4085);
     }
     // Trays 2, 3 and 9 have one name on every model; the product's wording has none.
-    case 7154:
+    case DM::VAL_TRAY_2_7154:
       return DsgText(4209);
-    case 7155:
+    case DM::VAL_TRAY_3_7155:
       return DsgText(2287);
-    case 7161:
+    case DM::VAL_TRAY_9:
       return DsgText(623);
-    case 7156:
+    case DM::VAL_TRAY_4_7156:
       if (DsgListed(PC::UI_TRAY_4_PLAIN, kcsProduct)) return DsgText(1596);
       return DsgText(iPaperPath == 9854 ? 826 : 1596);
-    case 7157:
+    case DM::VAL_TRAY_5:
       return DsgText(iPaperPath == 9854 ? 123 : 609);
-    case 7158:
+    case DM::VAL_TRAY_6:
       return iFuser == 9849 ? DsgText(2331) : fnProductOr(false);
-    case 7160:
+    case DM::VAL_TRAY_8:
       if (DsgListed(PC::UI_TRAY_8_INSERTER, kcsProduct)) return DsgText(381);
       return DsgText(DsgListed(PC::UI_TRAY_8_T1, kcsProduct) ? 4646 : 2197);
-    case 8260:
+    case DM::VAL_POST_FUSER_INSERTER:
       return DsgListed(PC::UI_INSERTER_NAMES, kcsProduct) ? DsgText(381) : fnProductOr(false);
-    case 9163:
+    case DM::VAL_MANUAL_9163:
       return DsgText(DsgListed(PC::UI_BYPASS_MULTI_PURPOSE, kcsProduct) ? 4908 : 2199);
-    case 11007:
+    case DM::VAL_WRAP_COVER_INSERTER:
       return DsgListed(PC::UI_INSERTER_NAMES, kcsProduct) ? DsgText(4529) : fnProductOr(false);
-    case 11137:
+    case DM::VAL_KVND_TRAY_T1:
       return DsgText(DsgListed(PC::UI_TRAY_T1_TRAY_8, kcsProduct) ? 2197 : 4646);
     default:
       return fnProductOr(true);

@@ -145,7 +145,7 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
         if (!fLine) {
           if (kSet(323) && kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
             addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_FOLD), FinPrefix());
-          else if (!kSet(323) && kfMultiFlag && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) && kiZFold == 9786)
+          else if (!kSet(323) && kfMultiFlag && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) && kiZFold == DM::VAL_MULTI_Z_FOLD_UNNAMED_9786)
             cs = FinLine(4259);
         }
       }

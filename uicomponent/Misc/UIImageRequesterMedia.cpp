@@ -39,7 +39,7 @@ int BypassTray(DataModelFeatureServices& ro) {
     const int kiPath = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_PAPER_PATH)).GetValue().GetValueEnum());
     if (kiPath != kUnspecified) iPath = kiPath;
     const int kiName = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_NAME)).GetValue().GetValueEnum());
-    if (iPath == 9854 && (kiName == DataModelIds::VAL_TRAY_1_7153 ||
+    if (iPath == DataModelIds::VAL_BYPASS_TRAY_9854 && (kiName == DataModelIds::VAL_TRAY_1_7153 ||
                           kiName == DataModelIds::VAL_TRAY_4_7156 || kiName == DataModelIds::VAL_TRAY_5))
       return kiName == DataModelIds::VAL_TRAY_1_7153   ? 10406
              : kiName == DataModelIds::VAL_TRAY_4_7156 ? 10409
@@ -57,20 +57,20 @@ bool IsListed(ConfiguredProductCodes::ListEnum e, ProductData* pProduct) {
 int UIImageRequester::mediaColorOffset(int iColor) {
   using namespace imagereads;
   switch (iColor) {
-    case 6754: return 0;
-    case 6756: return 1;
-    case 6757: return 3;
-    case 6759: return 4;
-    case 6755: return 5;
-    case 6760: return 6;
-    case 6761: return 7;
-    case 6752: return 8;
-    case 6758: return 9;
-    case 6753: return 11;
-    case 11299: return 12;
-    case 11300: return 13;
-    case 11301: return 14;
-    case 11302: return 15;
+    case DataModelIds::VAL_BLUE_6754: return 0;
+    case DataModelIds::VAL_BUFF: return 1;
+    case DataModelIds::VAL_GOLDENROD: return 3;
+    case DataModelIds::VAL_GRAY: return 4;
+    case DataModelIds::VAL_GREEN_6755: return 5;
+    case DataModelIds::VAL_IVORY: return 6;
+    case DataModelIds::VAL_ORANGE_6761: return 7;
+    case DataModelIds::VAL_PINK: return 8;
+    case DataModelIds::VAL_RED_6758: return 9;
+    case DataModelIds::VAL_YELLOW_6753: return 11;
+    case DataModelIds::VAL_BLACK_11299: return 12;
+    case DataModelIds::VAL_PURPLE: return 13;
+    case DataModelIds::VAL_BROWN_11301: return 14;
+    case DataModelIds::VAL_CYAN_11302: return 15;
     default: return 10;
   }
 }
@@ -83,33 +83,33 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
   const int kiMedia = Opt(ro, Under(oContext, {DataModelIds::FEAT_MEDIA}));
   const int kiSeparatorType =
       Opt(ro, Top({DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_SEPARATOR_SHEETS_TYPE}));
-  if (koKinds.fSeparator && kiSeparatorType != 6351)
+  if (koKinds.fSeparator && kiSeparatorType != DataModelIds::VAL_NONE_6351)
     iTray = Opt(ro, Top({DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_KVND_PRIV_UI_TRAY}));
   int iBypass = 0;
-  if (iTray == 10406 || iTray == 10409 || iTray == 10410) iBypass = imagemedia::BypassTray(ro);
+  if (iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_1 || iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_4 || iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_5) iBypass = imagemedia::BypassTray(ro);
   if (iTray != kUnspecified && kiMedia == kUnspecified) {
     switch (iTray) {
-      case 10406: {
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_1: {
         if (iBypass == 10406) return 12084;
         const bool kfTarvos = pProductData != nullptr && pProductData->GetControllerFamily(true) == 8430;
         if (kfTarvos) return imagemedia::IsListed(ConfiguredProductCodes::UI_TRAY_1_PICTURE_TARVOS, pProductData) ? 12035 : 12084;
         return imagemedia::IsListed(ConfiguredProductCodes::UI_TRAY_1_AUTOMATIC_PICTURE, pProductData) ? 12084 : 12035;
       }
-      case 10407: case 10416: return 12036;
-      case 10408: case 10417: return 12037;
-      case 10409: return iBypass == 10409 ? 12084 : 12038;
-      case 10418: return 12038;
-      case 10410: return iBypass == 10410 ? 12084 : 12039;
-      case 10419: return 12039;
-      case 10411: case 10420: return 12040;
-      case 10412: case 10421: return 12041;
-      case 10413: case 10422: return 12042;
-      case 10414: case 10423: return 12043;
-      case 10415: case 11323: return 12076;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_2: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_2_MANUAL_FEED: return 12036;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_3: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_3_MANUAL_FEED: return 12037;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_4: return iBypass == 10409 ? 12084 : 12038;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_4_MANUAL_FEED: return 12038;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_5: return iBypass == 10410 ? 12084 : 12039;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_5_MANUAL_FEED: return 12039;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_6: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_6_MANUAL_FEED: return 12040;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_7: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_7_MANUAL_FEED: return 12041;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_8: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_8_MANUAL_FEED: return 12042;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_9: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED: return 12043;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED: case DataModelIds::VAL_KVND_PRIV_UI_MANUAL_FEED: return 12076;
       default: return 12084;
     }
   }
-  if (!(iTray == kUnspecified && kiMedia == kUnspecified) && !(koKinds.fSeparator && kiSeparatorType == 6351))
+  if (!(iTray == kUnspecified && kiMedia == kUnspecified) && !(koKinds.fSeparator && kiSeparatorType == DataModelIds::VAL_NONE_6351))
     return 12084;
   // The media picture.
   const int kiType = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_EFFECTIVE_COL,
@@ -152,17 +152,17 @@ LONGLONG UIImageRequester::getMediaTypeImage(DataModelFeatureServices& ro, ListO
   const imagemedia::ContextKinds koKinds = imagemedia::KindsOf(oContext);
   if (kiType >= 11342) return 10067;
   if (kiTray != kUnspecified || kiMedia != kUnspecified)
-    return koKinds.fSeparator && kiSeparatorType == 6351 ? 11454 : 10175;
-  const bool kfCustomColor = kiColor >= 6764 && kiColor <= 6770;
+    return koKinds.fSeparator && kiSeparatorType == DataModelIds::VAL_NONE_6351 ? 11454 : 10175;
+  const bool kfCustomColor = kiColor >= DataModelIds::VAL_CUSTOM1_6764 && kiColor <= DataModelIds::VAL_CUSTOM7_6770;
   switch (kiType) {
     case kUnspecified: {
       const int kiFamily = pProductData != nullptr ? static_cast<int>(pProductData->GetControllerFamily(true)) : 0;
       LONGLONG ll = koKinds.fWrap && kiEdge == kUnspecified ? 10175 : kiFamily == 8432 ? 11500 : 11454;
-      if (koKinds.fCover && kiColor != 6776) ll = 10175;
+      if (koKinds.fCover && kiColor != DataModelIds::VAL_USE_READY_6776) ll = 10175;
       switch (kiFamily) {
         case 8431: case 8433: case 8434: case 11159: case 11298: case 11322:
-          if (kiColor == 6762) ll = 10089;
-          if (kfCustomColor) ll = 10068 + (kiColor - 6764);
+          if (kiColor == DataModelIds::VAL_OTHER_6762) ll = 10089;
+          if (kfCustomColor) ll = 10068 + (kiColor - DataModelIds::VAL_CUSTOM1_6764);
           break;
         default:
           break;
@@ -171,10 +171,10 @@ LONGLONG UIImageRequester::getMediaTypeImage(DataModelFeatureServices& ro, ListO
     }
     case 6809: return 10089;
     case 6800: case 6810: case 6884:
-      if (kiColor == 6762) return 10089;
-      if (kfCustomColor) return 10068 + (kiColor - 6764);
-      if (kiColor == 6775) return 11500;
-      if (kiColor == 6776) return 11454;
+      if (kiColor == DataModelIds::VAL_OTHER_6762) return 10089;
+      if (kfCustomColor) return 10068 + (kiColor - DataModelIds::VAL_CUSTOM1_6764);
+      if (kiColor == DataModelIds::VAL_SYSTEM_DEFAULT_6775) return 11500;
+      if (kiColor == DataModelIds::VAL_USE_READY_6776) return 11454;
       return kiType == 6810 ? 11500 : kiType == 6800 ? 10175 : 11454;
     case 6805: case 6813: case 11326: return 10081;
     case 6807: case 6877: case 6878: return 10076;
@@ -187,8 +187,8 @@ LONGLONG UIImageRequester::getMediaTypeImage(DataModelFeatureServices& ro, ListO
     case 6838: return 12088;
     case 6839: return 10092;
     case 6840: case 6841: case 6842: case 6843: case 6844: case 6845: case 6846: {
-      const int kiNumber = kiType - 6840;
-      if (kiColor == 6762 || (kfCustomColor && kiColor - 6764 != kiNumber)) return 10067;
+      const int kiNumber = kiType - DataModelIds::VAL_CUSTOM1_6840;
+      if (kiColor == DataModelIds::VAL_OTHER_6762 || (kfCustomColor && kiColor - DataModelIds::VAL_CUSTOM1_6764 != kiNumber)) return 10067;
       return 10068 + kiNumber;
     }
     case 6851: case 6853: case 6863: case 10153: return 10079;

@@ -76,7 +76,7 @@ CXString UISummaryGeneratorHelper::generateImageShiftString(const SettingIdentif
       HelperOption(m_pFeatureServices, HelperUnder(m_context, {DM::FEAT_KVND_IMAGE_SHIFT_UNITS}));
   Dimension oDistance;
   m_pFeatureServices->GetDimensionFeature(kroDistance).GetValue(oDistance, DM::E_ASSERT_IF_UNSUPPORTED);
-  if (kiUnits == 7491)
+  if (kiUnits == DM::VAL_DRV_UNITS_MILLIMETERS)
     return oDistance.GetStringValue(Dimension::UNITS_MMS, 1, 0.499999, false, true) + u" " + HelperLoad(2493);
   return oDistance.GetStringValue(Dimension::UNITS_INCHES, 2, 0.499999, false, true) + HelperLoad(539);
 }
@@ -93,7 +93,7 @@ CXString UISummaryGeneratorHelper::generateImageShiftText(const ListOfFeaturesRe
                                                                           : static_cast<int32_t>(DM::VAL_UNSPECIFIED);
   // A list that leaves the sides open follows the job's.
   if (iSides == DM::VAL_UNSPECIFIED) iSides = HelperOption(m_pFeatureServices, SettingIdentifier(HelperFeature(DM::FEAT_SIDES)));
-  if (iSides == 5421 || iSides == 5422)
+  if (iSides == DM::VAL_TWO_SIDED_LONG_EDGE || iSides == DM::VAL_TWO_SIDED_SHORT_EDGE)
     cs += CXString(u", ") + HelperLoad(3286) + u" " + HelperLoad(2937) + u" " + kDistance(97) + u",  " + HelperLoad(745) +
           u" " + kDistance(98);
   return cs;

@@ -33,8 +33,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiCaLightness = 120, kiCaContrast = 121, kiCaSaturation = 122, kiCaCyanRed = 140,
-              kiCaMagentaGreen = 141, kiCaYellowBlue = 142, kiCaDarkness = DM::FEAT_ADJUST_BW_DARKNESS_VALUE,
+constexpr int kiCaLightness = DM::FEAT_ADJUST_LIGHTNESS, kiCaContrast = DM::FEAT_ADJUST_CONTRAST, kiCaSaturation = DM::FEAT_ADJUST_SATURATION, kiCaCyanRed = DM::FEAT_ADJUST_CYAN_RED,
+              kiCaMagentaGreen = DM::FEAT_ADJUST_MAGENTA_GREEN, kiCaYellowBlue = DM::FEAT_ADJUST_YELLOW_BLUE, kiCaDarkness = DM::FEAT_ADJUST_BW_DARKNESS_VALUE,
               kiCaShowPreview = DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW,
               kiCaCorrectionSet = DM::FEAT_COLOR_ADJUSTMENT_SET,
               kiCaOutputCorrection = DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION,
@@ -55,13 +55,13 @@ SettingIdentifier CaAt(int i) { return SettingIdentifier(CaF(i)); }
 
 bool CaRgbClass(int i) {
   switch (i) {
-    case 6012: case 6015: case 6016: case 6017: case 6018: case 6041: case 6045: return true;
+    case DM::VAL_SRGB: case DM::VAL_VIVID_RGB: case DM::VAL_LCD_RGB: case DM::VAL_NONE_6017: case DM::VAL_MONOCHROME_GRAYSCALE_6018: case DM::VAL_VIVID_COLOR: case DM::VAL_LCD_DISPLAY: return true;
     default: return false;
   }
 }
 bool CaCmykClass(int i) {
   switch (i) {
-    case 6061: case 6063: case 6074: case 6075: case 6076: case 6077: case 6078: case 6088: case 6089: return true;
+    case DM::VAL_SWOP_6061: case DM::VAL_COMMERCIAL: case DM::VAL_SNAP: case DM::VAL_EUROSCALE_6075: case DM::VAL_JAPAN_COLOR_6076: case DM::VAL_ISO_COATED: case DM::VAL_ISO_UNCOATED_6078: case DM::VAL_SWOP_COATED_CMYK: case DM::VAL_COMMERCIAL_CMYK: return true;
     default: return false;
   }
 }

@@ -128,19 +128,19 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
       queue(JobStrings::QuotedLine(u"@PJL COMMENT JOBNAME= \"%s\"\n", csName));
     queue(JobStrings::QuotedLine(u"@PJL COMMENT DOCNAME= \"%s\"\n", m_sJobName));
     switch (option(FEAT_TONER_SAVER)) {
-      case 7060: queue(CXString(u"@PJL SET ECONOMODE = ON\n")); break;   // standard
-      case 7061: queue(CXString(u"@PJL SET ECONOMODE = OFF\n")); break;  // none
+      case DataModelIds::VAL_STANDARD_7060: queue(CXString(u"@PJL SET ECONOMODE = ON\n")); break;   // standard
+      case DataModelIds::VAL_NONE_7061: queue(CXString(u"@PJL SET ECONOMODE = OFF\n")); break;  // none
       default: break;
     }
     switch (option(FEAT_PRINT_QUALITY_LEVEL)) {
-      case 5470: queue(CXString(u"@PJL SET RET = ENHANCE\n")); break;  // enhanced
-      case 5471: queue(CXString(u"@PJL SET RET = NORMAL\n")); break;   // standard
+      case DataModelIds::VAL_ENHANCED_5470: queue(CXString(u"@PJL SET RET = ENHANCE\n")); break;  // enhanced
+      case DataModelIds::VAL_STANDARD_5471: queue(CXString(u"@PJL SET RET = NORMAL\n")); break;   // standard
       default: break;
     }
     if (!fSeparatorPage) {
       switch (option(FEAT_JOB_SHEETS)) {
-        case 9585: queue(CXString(u"@PJL SET BANNERSHEET = OFF\n")); break;  // none
-        case 9587: queue(CXString(u"@PJL SET BANNERSHEET = ON\n")); break;   // job-start-sheet
+        case DataModelIds::VAL_NONE_9585: queue(CXString(u"@PJL SET BANNERSHEET = OFF\n")); break;  // none
+        case DataModelIds::VAL_JOB_START_SHEET: queue(CXString(u"@PJL SET BANNERSHEET = ON\n")); break;   // job-start-sheet
         default: break;
       }
     }
@@ -251,7 +251,7 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
     bool fFound = false;
     const LONG lSheets = option(FEAT_JOB_SHEETS, &fFound);
     if (fFound)
-      queue(CXString(lSheets == 9587 ? u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
+      queue(CXString(lSheets == DataModelIds::VAL_JOB_START_SHEET ? u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
                                      : u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n"));
   }
   return true;
