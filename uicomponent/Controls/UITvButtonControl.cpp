@@ -282,7 +282,7 @@ LONG UITvButtonControl::handleBtnCallbackMessage(_CPSUICBPARAM* pParam) {
       if (m_pEventProcessor != nullptr &&
           m_pEventProcessor->calculateAndDisplayDialog(m_iActionParameter, ro.GetFeatures(), khwnd))
         return 1;
-      if (BtnReadOption(ro, BtnFeature(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) == 11297 && UITvAccountingCodesMissing(ro)) UITvShowAccountingWarning();
+      if (BtnReadOption(ro, BtnFeature(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) == DM::VAL_OFF_11297 && UITvAccountingCodesMissing(ro)) UITvShowAccountingWarning();
       return 1;
     case 79: {
       BtnSetBool(ro, 2467, true);

@@ -1368,7 +1368,7 @@ void UIDataSource::updateBranchFeatures(DataModelFeatureServices& ro) {
   };
   const int kiFamily = value(285);
   if (kiFamily == DM::VAL_KVND_QUILLON) set(2429, 11139);
-  set(2369, imageOptionsBranch(kiFamily, value(231), value(233) == 7421, m_bHighlightColorSupported, kcsProduct));
+  set(2369, imageOptionsBranch(kiFamily, value(231), value(233) == DM::VAL_DRV_COLORCAP_MONO, m_bHighlightColorSupported, kcsProduct));
 }
 
 int UIDataSource::imageOptionsBranch(int iFamily, int iLanguage, bool fMono, bool fHighlight,

@@ -290,13 +290,13 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
   }
   // 3: kvnd-quillon remaps document trays itself.
   if (kiLeaf == DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY &&
-      NfOption(ro, NfPath(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)) == 8432 &&
+      NfOption(ro, NfPath(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)) == DM::VAL_KVND_QUILLON &&
       m_pSourceDataIntegratorInterfaces != nullptr)
     m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().RemoveFeatureCapability(NfPath(DM::FEAT_KVND_PRIV_UI_DOCUMENT_TRAY_REMAPPING));
   // 4: a chosen paper type on a chosen tray ends the forced advanced paper.
   if (kiLeaf == DM::FEAT_MEDIA_TYPE &&
       ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE), true) &&
-      NfOption(ro, NfPath(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)) != 7165 &&
+      NfOption(ro, NfPath(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)) != DM::VAL_AUTOMATIC_7165 &&
       NfSpecified(ro, NfPath(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)))
     ro.GetOptionFeature(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE)).SetValue(NfV(DM::VAL_KVND_PRIV_UI_APS_NO_FORCE_NONE), true, false);
   // 5: the page overrides' tab margin follows their image shift.

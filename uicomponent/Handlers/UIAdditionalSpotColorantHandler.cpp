@@ -258,7 +258,7 @@ void UIAdditionalSpotColorantHandler::UpdateUiFromColorantSet(SettingIdentifier 
     case DM::VAL_ORANGE_11150: ScSetOption(*po, koUiGamut, kiScOrange); break;
     default: break;
   }
-  if (!kfFifthRange || ScOption(*po, ScItem(koContext, 0u, kiScName)) != 11093) return;
+  if (!kfFifthRange || ScOption(*po, ScItem(koContext, 0u, kiScName)) != DM::VAL_CYAN_11093) return;
   if (kiFifth == DM::VAL_WHITE_11223) fnCopyRange(ScItem(koContext, 0u, kiScRange), kiScWhiteCmykLo, kiScWhiteCmykHi);
   else if (kiFifth == DM::VAL_CLEAR_11099) fnCopyRange(ScItem(koContext, 0u, kiScRange), kiScClearCmykLo, kiScClearCmykHi);
 }

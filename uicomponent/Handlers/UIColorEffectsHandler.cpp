@@ -182,7 +182,7 @@ void UIColorEffectsHandler::updateColorEffectsTypeFromUIColorEffects(SettingIden
   }
   const SettingIdentifier koSet = CeIn(koContext, DM::FEAT_COLOR_ADJUSTMENT_SET);
   if (po->IsFeatureSupported(koSet, true) && CeSpecified(*po, koSet)) {
-    if (CeValue(*po, koType) == 5970) CeSet(*po, koSet, 6087);
-    if (CeValue(*po, koType) == 5971) CeSet(*po, koSet, 6018);
+    if (CeValue(*po, koType) == DM::VAL_COLOR) CeSet(*po, koSet, 6087);
+    if (CeValue(*po, koType) == DM::VAL_MONOCHROME_GRAYSCALE_5971) CeSet(*po, koSet, 6018);
   }
 }

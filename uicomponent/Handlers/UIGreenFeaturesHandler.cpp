@@ -200,7 +200,7 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
         case DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF: {
           const int kiMode = GfOption(*po, 797);
           if (kiMode != DM::VAL_ADMIN_DEFAULTS_CONTEXT && kiMode != DM::VAL_USER_DEFAULTS_CONTEXT) break;
-          if (GfOption(*po, 2286) == 10567 && GfSpecified(*po, 2286) && GfOption(*po, 2371) == 10606 &&
+          if (GfOption(*po, 2286) == DM::VAL_KVND_PRIV_UI_GREEN_TURN_OFF_BANNER_PAGE && GfSpecified(*po, 2286) && GfOption(*po, 2371) == DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE &&
               GfSpecified(*po, 2371) && po->IsFeatureSupported(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION), true) && GfSpecified(*po, 931))
             po->GetOptionFeature(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
           break;
@@ -209,15 +209,15 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
           bool fSmart = true;
           if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP), true)) {
             po->GetBooleanFeature(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP)).GetValue(fSmart, DM::E_UNSUPPORTED_OK);
-            if (!fSmart && GfSpecified(*po, 2288) && GfOption(*po, 215) == 7241 && GfOption(*po, 799) == 9795)
+            if (!fSmart && GfSpecified(*po, 2288) && GfOption(*po, 215) == DM::VAL_2_UP && GfOption(*po, 799) == DM::VAL_ADV_SMART_2_UP_ENABLED)
               po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_2_UP)).SetValue(GfV(DM::VAL_ADV_SMART_2_UP_DISABLED), true, false);
           }
           sendRefreshTreeViewEvent();
           break;
         }
         case DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT:
-          if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), true) && GfOption(*po, 2289) == 10570 && GfSpecified(*po, 2289) &&
-              GfOption(*po, 36) == 7899 && GfOption(*po, 800) == 9790)
+          if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), true) && GfOption(*po, 2289) == DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED && GfSpecified(*po, 2289) &&
+              GfOption(*po, 36) == DM::VAL_PROOF_PRINT && GfOption(*po, 800) == DM::VAL_ADV_SMART_PROOF_ENABLED)
             po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_PROOF)).SetValue(GfV(DM::VAL_ADV_SMART_PROOF_DISABLED), true, false);
           sendRefreshTreeViewEvent();
           break;
@@ -241,7 +241,7 @@ void UIGreenFeaturesHandler::initializeGreenFeatureValues() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   if (!GfCapsSupport(roCaps, 36) || !GfOptionCapabilityHolds(*po, 36, 7899)) remove(roCaps, 2289);
   if (!GfCapsSupport(roCaps, 54) && !GfCapsSupport(roCaps, 150)) remove(roCaps, 2287);
-  if (GfOption(*po, 812) == 9800) {
+  if (GfOption(*po, 812) == DM::VAL_HIDE_GREEN_BANNER_PAGE) {
     remove(roCaps, 2286);
     remove(roCaps, 2331);
     remove(roCaps, 2332);

@@ -81,7 +81,7 @@ void UIZEVOzeConfirmationSheetHandler::ProcessNotification(const INotification& 
     if (keInstance != DM::SETTINGS_CURRENT || po == nullptr) continue;
     if (kiLeaf == kiZcSheet) syncChoiceFromJob();
     else if (kiLeaf == kiZcChoice) syncJobFromChoice();
-    else if (kiLeaf == kiZcEmail && ZcOption(*po, kiZcEmail) == 11049 && po->IsFeatureSupported(ZcInFax(kiZcChoice), true))
+    else if (kiLeaf == kiZcEmail && ZcOption(*po, kiZcEmail) == DM::VAL_AFTER_ALL_RECIPIENTS_11049 && po->IsFeatureSupported(ZcInFax(kiZcChoice), true))
       ZcSet(*po, kiZcChoice, 11052);
   }
 }
@@ -116,7 +116,7 @@ void UIZEVOzeConfirmationSheetHandler::syncJobFromChoice() {
   switch (ZcOption(*po, kiZcChoice)) {
     case DM::VAL_KVND_UI_ZEVOZE_NEVER:
     case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER:
-      ZcSet(*po, kiZcSheet, ZcOption(*po, kiZcChoice) == 11050 ? 8220 : 8221);
+      ZcSet(*po, kiZcSheet, ZcOption(*po, kiZcChoice) == DM::VAL_KVND_UI_ZEVOZE_NEVER ? 8220 : 8221);
       if (kfEmail) ZcClear(*po, kiZcEmail);
       break;
     case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL:

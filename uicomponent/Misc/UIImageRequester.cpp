@@ -26,9 +26,9 @@ LONGLONG MirrorNegative(DataModelFeatureServices& ro, const ListOfFeaturesRef& k
   int iIndex = 0;
   SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
   o.SetFeatureId(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE);
-  if (Supported(ro, o) && Opt(ro, o) == 5191) iIndex += 1;
+  if (Supported(ro, o) && Opt(ro, o) == DataModelIds::VAL_MS_ON_5191) iIndex += 1;
   o.SetFeatureId(DataModelIds::FEAT_KVND_MS_PS_NEGATIVE_IMAGE);
-  if (Supported(ro, o) && Opt(ro, o) == 5201) iIndex += 2;
+  if (Supported(ro, o) && Opt(ro, o) == DataModelIds::VAL_MS_ON_5201) iIndex += 2;
   return kr.pImages != nullptr && iIndex < kr.iImageCount ? kr.pImages[iIndex] : 0;
 }
 
@@ -145,7 +145,7 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
         default: return 11842;
       }
     case 36:
-      return Opt(ro, Top({DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM})) == 10297 ? 11846 : 11845;
+      return Opt(ro, Top({DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM})) == DataModelIds::VAL_KVND_TRIM ? 11846 : 11845;
     case 37:
       return ro.GetFeature(Top({DataModelIds::FEAT_FORMS_COL})) &&
                      ro.GetFeature(Top({DataModelIds::FEAT_FORMS_COL}))->IsSpecified()
@@ -220,10 +220,10 @@ bool UIImageRequester::foldOffers(DataModelFeatureServices& ro, int iValue) {
 bool UIImageRequester::hasBookletMaker(DataModelFeatureServices& ro, const CXString& krcsProductId) {
   const SettingIdentifier koUnit(Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                       DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}));
-  if (Opt(ro, koUnit) == 8890) return true;
-  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_OFFICE_FINISHER_BOOKLET_MAKER, krcsProductId) && Opt(ro, koUnit) == 8895) return true;
-  if (Opt(ro, koUnit) == 11264) return true;
-  if (Opt(ro, koUnit) == 8889)
+  if (Opt(ro, koUnit) == DataModelIds::VAL_TYPE_SB_BOOKLET_MAKER) return true;
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_OFFICE_FINISHER_BOOKLET_MAKER, krcsProductId) && Opt(ro, koUnit) == DataModelIds::VAL_OFFICE_FINISHER_BOOKLET_MAKER) return true;
+  if (Opt(ro, koUnit) == DataModelIds::VAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER) return true;
+  if (Opt(ro, koUnit) == DataModelIds::VAL_TYPE_SB)
     return Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                         DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == 7835;
   return false;

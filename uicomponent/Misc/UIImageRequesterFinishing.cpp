@@ -27,7 +27,7 @@ int SimpleFold(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext
   if (!Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) ||
       Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) == kUnspecified)
     return 0;
-  return Opt(ro, Under(kroContext, {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) == 8047 ? 1 : 2;
+  return Opt(ro, Under(kroContext, {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) == DataModelIds::VAL_KVND_1011_8047 ? 1 : 2;
 }
 
 bool HalfSheetFold(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext) {
@@ -134,7 +134,7 @@ LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& r
   const int kiBooklet = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
   if (kiBooklet != kUnspecified) return kiBooklet == DataModelIds::VAL_KVND_BOOKLET_LAYOUT ? 10021 : kiBooklet == DataModelIds::VAL_KVND_111 ? 10020 : 10018;
   if (Bool(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE})) &&
-      Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS})) == 10573)
+      Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS})) == DataModelIds::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)
     return 11965;
   const bool kfMulti = Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG})) &&
                        Bool(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG}));
@@ -258,7 +258,7 @@ LONGLONG UIImageRequester::getSimpleHolePunchImage(DataModelFeatureServices& ro,
       if (i == 6272) iCount = 8022;
     });
     if (iCount == kUnspecified)
-      iCount = Opt(ro, Top({DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS})) == 7491
+      iCount = Opt(ro, Top({DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS})) == DataModelIds::VAL_DRV_UNITS_MILLIMETERS
                    ? 8020
                    : 8021;
     iPunch = iCount;
@@ -428,7 +428,7 @@ LONGLONG UIImageRequester::getSeparatorColorImage(DataModelFeatureServices& ro, 
 LONGLONG UIImageRequester::getPageLayoutImage(DataModelFeatureServices& ro, ListOfFeaturesRef) const {
   const bool kfBooklet = Bool(ro, Top({DataModelIds::FEAT_KVND_BOOKLET}));
   const int kiFinishing = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
-  const int k = Opt(ro, Top({DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES})) == 7610 ? 0 : 1;
+  const int k = Opt(ro, Top({DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES})) == DataModelIds::VAL_ON_7610 ? 0 : 1;
   const int kiLayout = Opt(ro, Top({DataModelIds::FEAT_KVND_PAGE_LAYOUT}));
   const int kiSides = Opt(ro, Top({DataModelIds::FEAT_SIDES}));
   if (kiFinishing == kUnspecified) {

@@ -91,7 +91,7 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
     switch (iTray) {
       case DataModelIds::VAL_KVND_PRIV_UI_TRAY_1: {
         if (iBypass == 10406) return 12084;
-        const bool kfTarvos = pProductData != nullptr && pProductData->GetControllerFamily(true) == 8430;
+        const bool kfTarvos = pProductData != nullptr && pProductData->GetControllerFamily(true) == DataModelIds::VAL_KVND_TARVOS;
         if (kfTarvos) return imagemedia::IsListed(ConfiguredProductCodes::UI_TRAY_1_PICTURE_TARVOS, pProductData) ? 12035 : 12084;
         return imagemedia::IsListed(ConfiguredProductCodes::UI_TRAY_1_AUTOMATIC_PICTURE, pProductData) ? 12084 : 12035;
       }

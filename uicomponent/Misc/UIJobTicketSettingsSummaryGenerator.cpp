@@ -268,7 +268,7 @@ CXString UIJobTicketSettingsSummaryGenerator::generateBookletListString(int iLev
   };
   std::vector<CXString> v;
   const int32_t kiFold = kOption({209, 769, 770});
-  if (kiFold == DM::VAL_SHORT_EDGE_N_SHEET_CONVEX) v.push_back(JtLoad(kOption({209, 769, 771}) == 9755 ? 3288 : 3686));
+  if (kiFold == DM::VAL_SHORT_EDGE_N_SHEET_CONVEX) v.push_back(JtLoad(kOption({209, 769, 771}) == DM::VAL_NONE_9755 ? 3288 : 3686));
   else if (kiFold == DM::VAL_SHORT_EDGE_SINGLE_SHEET_CONVEX) v.push_back(generateFinishingValueString(4662, 6282));
   else if (kiFold == DM::VAL_SHORT_EDGE_SINGLE_SHEET_CONCAVE) v.push_back(generateFinishingValueString(4662, 6281));
   const int32_t kiSquare = kOption({209, 769, 758});

@@ -193,7 +193,7 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
   }
   if (!m_fPjlCommentHeader) return true;
 
-  if (m_eJobType == VAL_PROOF_PRINT && option(FEAT_KVND_ADV_SMART_PROOF) == 9790 &&
+  if (m_eJobType == VAL_PROOF_PRINT && option(FEAT_KVND_ADV_SMART_PROOF) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
       GetJobCopies(pPdev, pDevmode) == 1)
     m_eJobType = V(VAL_NORMAL_PRINT);
   queue(JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_OWNER \"%s\"\n", m_sJobUserName));
