@@ -294,8 +294,8 @@ void UIColorHandler::updateColorComponentFromCustomHighlightColor(SettingIdentif
       break;
     default: return;
   }
-  const SettingIdentifier koSpace(oId.GetContextCopy(), OcE(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), OcE(iReal <= 107 ? 212 : 213));
-  po->GetIntegerFeature(OcIn(koSpace, iReal)).SetValue(i * (iReal <= 107 ? 257 : 100));
+  const SettingIdentifier koSpace(oId.GetContextCopy(), OcE(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), OcE(iReal <= DM::FEAT_COLOR_SRGB_BLUE ? DM::FEAT_COLOR_SRGB_COL : DM::FEAT_COLOR_HSV_COL));
+  po->GetIntegerFeature(OcIn(koSpace, iReal)).SetValue(i * (iReal <= DM::FEAT_COLOR_SRGB_BLUE ? 257 : 100));
 }
 
 void UIColorHandler::updateCustomHighlightColorSpecifiedState(SettingIdentifier oId) {

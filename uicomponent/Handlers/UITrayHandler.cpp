@@ -72,7 +72,7 @@ struct ThAlias {
 void ThAddTrayAliases(std::vector<ThAlias>& rv) {
   for (int i = 0; i < 9; ++i) rv.push_back({7153 + i, 10406 + i});
   for (int i = 0; i < 9; ++i) rv.push_back({7153 + i, 10415 + i});
-  for (int i = 10424; i <= 10427; ++i) rv.push_back({7151, i});
+  for (int i = 10424; i <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5; ++i) rv.push_back({7151, i});
 }
 
 }  // namespace

@@ -1154,7 +1154,7 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
           return DsgText(4155);
       }
       for (int32_t i : viFeeds)
-        if (i == 9605 || i == 9607) return DsgText(3480);
+        if (i == DM::VAL_MANUAL_9605 || i == DM::VAL_MANUAL_CHECK) return DsgText(3480);
       if (iPaperPath == 9854) return DsgText(DsgListed(PC::UI_TRAY_1_BYPASS_PATH, kcsProduct) ? 684 : 4347);
       if (iFuser == 9849) return DsgText(1120);
       return DsgText(fManualFeed ? 3480 : 4085);

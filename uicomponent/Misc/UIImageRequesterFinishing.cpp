@@ -420,8 +420,8 @@ LONGLONG UIImageRequester::getSeparatorColorImage(DataModelFeatureServices& ro, 
   const int kiOffset = mediaColorOffset(
       Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_SEPARATOR_COL, DataModelIds::FEAT_MEDIA_COL,
                                DataModelIds::FEAT_MEDIA_COLOR})));
-  if (kiType == 8140) return 10146 + kiOffset;
-  if (kiType == 8141) return 10158 + kiOffset;
+  if (kiType == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_BLANK) return 10146 + kiOffset;
+  if (kiType == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_PRINTED) return 10158 + kiOffset;
   return 10176;
 }
 
@@ -440,8 +440,8 @@ LONGLONG UIImageRequester::getPageLayoutImage(DataModelFeatureServices& ro, List
   const int kiUnit = Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                   DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}));
   const bool kfMaker =
-      kiUnit == 8890 ||
-      (kiUnit == 8889 && Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+      kiUnit == DataModelIds::VAL_TYPE_SB_BOOKLET_MAKER ||
+      (kiUnit == DataModelIds::VAL_TYPE_SB && Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                       DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == 7835);
   if (kiFinishing == DataModelIds::VAL_KVND_111) return (kfMaker ? 11822 : 11826) + k;
   if (kiFinishing == DataModelIds::VAL_KVND_110) return (kfMaker ? 11824 : 11828) + k;

@@ -128,11 +128,11 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
   }
   if (koKinds.fCover && kiType == kUnspecified && iColor == kUnspecified && iSizeOption == kUnspecified) return 12087;
   switch (kiType) {
-    case 6801: return 10134 + iOffset;
-    case 6803: case 6879: case 6885: case 6886: case 6887: return 10110 + iOffset;
-    case 6804: case 6880: return 10055 + iOffset;
-    case 6806: return 10039 + iOffset;
-    case 6869: return 11347 + iOffset;
+    case DataModelIds::VAL_TRANSPARENCY_6801: return 10134 + iOffset;
+    case DataModelIds::VAL_PRE_CUT_TABS_6803: case DataModelIds::VAL_PRE_CUT_TABS_TEXTURED_6879: case DataModelIds::VAL_CARDSTOCK_PRE_CUT_TABS_6885: case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886: case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887: return 10110 + iOffset;
+    case DataModelIds::VAL_FULL_CUT_TABS_6804: case DataModelIds::VAL_FULL_CUT_TABS_TEXTURED_6880: return 10055 + iOffset;
+    case DataModelIds::VAL_ENVELOPE_6806: return 10039 + iOffset;
+    case DataModelIds::VAL_CARDSTOCK_POSTCARD_6869: return 11347 + iOffset;
     default: return 10094 + iOffset;
   }
 }
@@ -150,7 +150,7 @@ LONGLONG UIImageRequester::getMediaTypeImage(DataModelFeatureServices& ro, ListO
       Opt(ro, Top({DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_SEPARATOR_SHEETS_TYPE}));
   const int kiEdge = Opt(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_PB_REF_EDGE}));
   const imagemedia::ContextKinds koKinds = imagemedia::KindsOf(oContext);
-  if (kiType >= 11342) return 10067;
+  if (kiType >= DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE) return 10067;
   if (kiTray != kUnspecified || kiMedia != kUnspecified)
     return koKinds.fSeparator && kiSeparatorType == DataModelIds::VAL_NONE_6351 ? 11454 : 10175;
   const bool kfCustomColor = kiColor >= DataModelIds::VAL_CUSTOM1_6764 && kiColor <= DataModelIds::VAL_CUSTOM7_6770;
@@ -169,40 +169,40 @@ LONGLONG UIImageRequester::getMediaTypeImage(DataModelFeatureServices& ro, ListO
       }
       return ll;
     }
-    case 6809: return 10089;
-    case 6800: case 6810: case 6884:
+    case DataModelIds::VAL_OTHER_6809: return 10089;
+    case DataModelIds::VAL_STATIONERY_6800: case DataModelIds::VAL_SYSTEM_DEFAULT_6810: case DataModelIds::VAL_USE_READY_6884:
       if (kiColor == DataModelIds::VAL_OTHER_6762) return 10089;
       if (kfCustomColor) return 10068 + (kiColor - DataModelIds::VAL_CUSTOM1_6764);
       if (kiColor == DataModelIds::VAL_SYSTEM_DEFAULT_6775) return 11500;
       if (kiColor == DataModelIds::VAL_USE_READY_6776) return 11454;
-      return kiType == 6810 ? 11500 : kiType == 6800 ? 10175 : 11454;
-    case 6805: case 6813: case 11326: return 10081;
-    case 6807: case 6877: case 6878: return 10076;
-    case 6814: return 12090;
-    case 6820: case 6825: case 6882: case 10151: return 10075;
-    case 6821: return 10083;
-    case 6822: return 12091;
-    case 6833: return 10080;
-    case 6834: return 10090;
-    case 6838: return 12088;
-    case 6839: return 10092;
-    case 6840: case 6841: case 6842: case 6843: case 6844: case 6845: case 6846: {
+      return kiType == DataModelIds::VAL_SYSTEM_DEFAULT_6810 ? 11500 : kiType == DataModelIds::VAL_STATIONERY_6800 ? 10175 : 11454;
+    case DataModelIds::VAL_LABELS_6805: case DataModelIds::VAL_LABELS_STANDARD_6813: case DataModelIds::VAL_LABELS_PLASTIC_11326: return 10081;
+    case DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807: case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_6877: case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878: return 10076;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814: return 12090;
+    case DataModelIds::VAL_CARDSTOCK_GLOSSY_6820: case DataModelIds::VAL_PHOTOGRAPHIC_6825: case DataModelIds::VAL_SYNTHETIC_6882: case DataModelIds::VAL_STATIONERY_GLOSSY_10151: return 10075;
+    case DataModelIds::VAL_STATIONERY_LETTERHEAD_6821: return 10083;
+    case DataModelIds::VAL_CARDSTOCK_6822: return 12091;
+    case DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833: return 10080;
+    case DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834: return 10090;
+    case DataModelIds::VAL_STATIONERY_RELOADED_6838: return 12088;
+    case DataModelIds::VAL_STATIONERY_RECYCLED_6839: return 10092;
+    case DataModelIds::VAL_CUSTOM1_6840: case DataModelIds::VAL_CUSTOM2_6841: case DataModelIds::VAL_CUSTOM3_6842: case DataModelIds::VAL_CUSTOM4_6843: case DataModelIds::VAL_CUSTOM5_6844: case DataModelIds::VAL_CUSTOM6_6845: case DataModelIds::VAL_CUSTOM7_6846: {
       const int kiNumber = kiType - DataModelIds::VAL_CUSTOM1_6840;
       if (kiColor == DataModelIds::VAL_OTHER_6762 || (kfCustomColor && kiColor - DataModelIds::VAL_CUSTOM1_6764 != kiNumber)) return 10067;
       return 10068 + kiNumber;
     }
-    case 6851: case 6853: case 6863: case 10153: return 10079;
-    case 6854: case 6855: return 10082;
-    case 6856: return 10085;
-    case 6857: case 10152: return 12089;
-    case 6859: case 6861: return 10078;
-    case 6860: return 10077;
-    case 6864: return 10248;
-    case 6865: case 6881: return 10088;
-    case 6868: return 11296;
-    case 6883: return 12099;
-    case 10083: return 10086;
-    case 10146: return 12100;
+    case DataModelIds::VAL_CARDSTOCK_RELOADED_6851: case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853: case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863: case DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_RELOADED_10153: return 10079;
+    case DataModelIds::VAL_LABELS_HEAVYWEIGHT_6854: case DataModelIds::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855: return 10082;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856: return 10085;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857: case DataModelIds::VAL_STATIONERY_GLOSSY_RELOADED_10152: return 12089;
+    case DataModelIds::VAL_CARDSTOCK_GLOSSY_RELOADED_6859: case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861: return 10078;
+    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860: return 10077;
+    case DataModelIds::VAL_STATIONERY_ROUGH_SURFACE_6864: return 10248;
+    case DataModelIds::VAL_KVND_ORDERED_STOCK_6865: case DataModelIds::VAL_ORDERED_TEXTURED_6881: return 10088;
+    case DataModelIds::VAL_ARCHIVAL_6868: return 11296;
+    case DataModelIds::VAL_TEXTURED_6883: return 12099;
+    case DataModelIds::VAL_MEDIA_TYPE_UNNAMED_10083: return 10086;
+    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_RELOADED_10146: return 12100;
     default: return 10175;
   }
 }

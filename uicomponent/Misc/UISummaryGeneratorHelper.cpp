@@ -56,8 +56,8 @@ CXString UISummaryGeneratorHelper::generateCoatingString(const ListOfFeaturesRef
   const int32_t kiSides = HelperOption(
       m_pFeatureServices, HelperUnder(kroItem, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED}));
   if (kiSides == DM::VAL_UNSPECIFIED) return CXString();
-  if (kiSides == 6980) return TextResourceLoader::LoadStringW(2916);
-  const CXString kcsSuffix = kiSides == 6981 ? HelperLoad(27) : kiSides == 6982 ? HelperLoad(364) : CXString();
+  if (kiSides == DM::VAL_UNCOATED) return TextResourceLoader::LoadStringW(2916);
+  const CXString kcsSuffix = kiSides == DM::VAL_ONE_SIDED_6981 ? HelperLoad(27) : kiSides == DM::VAL_TWO_SIDED ? HelperLoad(364) : CXString();
   const SettingIdentifier koCoating = HelperUnder(kroItem, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING});
   ValueId oCoating;
   m_pFeatureServices->GetOptionFeature(koCoating).GetValue(oCoating, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -174,7 +174,7 @@ CXString UISummaryGeneratorHelper::generateColorantString(const ListOfFeaturesRe
       HelperUnder(kroItem, {DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL}));
   // A set of four or fewer has no fifth colorant to name: nothing past the
   // list is read.
-  if (oColorants.GetNumItems() <= 4 || kiSet == 11091) return TextResourceLoader::LoadStringW(5);
+  if (oColorants.GetNumItems() <= 4 || kiSet == DM::VAL_NORMAL_11091) return TextResourceLoader::LoadStringW(5);
   const ListOfFeaturesRef koFifth = oColorants.GetListOfFeatures(4);
   ValueId oUse, oName;
   koFifth.GetOptionFeature(FeatureId(HelperFeature(DM::FEAT_COLORANT_USE))).GetValue(oUse, DM::E_ASSERT_IF_UNSUPPORTED);

@@ -493,15 +493,15 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
       fNoneOnly = true;
     } else {
       switch (static_cast<LONG>(m_eColorAdjustmentSet)) {
-        case 6019: csCorrection = Ppd(u"Color-Correction", u"Automatic", kAutomaticCode); eThen = Preset; break;
-        case 6042:
-        case 6045: csCorrection = Ppd(u"Color-Correction", u"Simulate-LCD-Display", kLcdCode); eThen = Preset; break;
-        case 6043:
-        case 6046: csCorrection = Ppd(u"Color-Correction", u"Simulate-sRGB-Display", kSrgbCode); eThen = Preset; break;
-        case 6015: csCorrection = Ppd(u"Color-Correction", u"Vivid-Color", kVividCode); eThen = Preset; break;
-        case 6018: csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode); break;
-        case 6081: csCorrection = Ppd(u"Color-Correction", u"Use-Printer-Control-Panel-Setting", kPanelCode); break;
-        case 6017: csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode); break;
+        case DataModelIds::VAL_AUTOMATIC_6019: csCorrection = Ppd(u"Color-Correction", u"Automatic", kAutomaticCode); eThen = Preset; break;
+        case DataModelIds::VAL_SIMULATE_LCD_DISPLAY:
+        case DataModelIds::VAL_LCD_DISPLAY: csCorrection = Ppd(u"Color-Correction", u"Simulate-LCD-Display", kLcdCode); eThen = Preset; break;
+        case DataModelIds::VAL_SIMULATE_SRGB_DISPLAY:
+        case DataModelIds::VAL_SRGB_DISPLAY: csCorrection = Ppd(u"Color-Correction", u"Simulate-sRGB-Display", kSrgbCode); eThen = Preset; break;
+        case DataModelIds::VAL_VIVID_RGB: csCorrection = Ppd(u"Color-Correction", u"Vivid-Color", kVividCode); eThen = Preset; break;
+        case DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018: csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode); break;
+        case DataModelIds::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING: csCorrection = Ppd(u"Color-Correction", u"Use-Printer-Control-Panel-Setting", kPanelCode); break;
+        case DataModelIds::VAL_NONE_6017: csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode); break;
         case VAL_KVND_CUSTOM_COLOR_CORRECTION: eThen = CustomFromJob; break;
         default: break;
       }
@@ -598,7 +598,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     if (fSeparatorPage)
       adobe(u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_USER;\n");
     else if (fFound && lSheets != VAL_UNSPECIFIED)
-      adobe(lSheets == 9587 ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
+      adobe(lSheets == DataModelIds::VAL_JOB_START_SHEET ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
                             : u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n");
     fFound = false;
     const LONG lGrain = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_GRAIN_COMPENSATION), &fFound);
@@ -619,11 +619,11 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     const char16_t* pszBlackWhite = u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\n";
     if (!m_fColorCapable)
       stream(pszBlackWhite);
-    else if (m_eColorAdjustmentSet == 6081 || m_eColorAdjustmentSet == VAL_UNSPECIFIED) {
+    else if (m_eColorAdjustmentSet == DataModelIds::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING || m_eColorAdjustmentSet == VAL_UNSPECIFIED) {
       // The printer's own setting or none: no line.
-    } else if (m_eColorAdjustmentSet == 6018 || !okInColour())
+    } else if (m_eColorAdjustmentSet == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 || !okInColour())
       stream(pszBlackWhite);
-    else if (m_eColorAdjustmentSet == 6017)
+    else if (m_eColorAdjustmentSet == DataModelIds::VAL_NONE_6017)
       stream(u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_NONE;\n");
     else
       stream(u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\n");
@@ -806,7 +806,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
       csColour = GetCorvaneMediaColorOption(lColour);
     }
     adobe(Formatted(u"%%%%OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n",
-                    CXString(lKind == 8140 ? u"BLANK" : lKind == 8141 ? u"IMAGED" : u"NONE")));
+                    CXString(lKind == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_BLANK ? u"BLANK" : lKind == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_PRINTED ? u"IMAGED" : u"NONE")));
     if (!csColour.IsEmpty())
       adobe(JobStrings::QuotedLine(u"%%%%OID_ATT_INTERLEAVE_COLOR \"%s\"\n", csColour));
   }
