@@ -32,7 +32,8 @@ class DataSourceProvider {
     DSK_SAVED_SETTINGS = 7,
     DSK_FINISHING = 9,
     DSK_SECURE_PRINT = 10,
-    DSK_LDAP_PRINT = 11
+    DSK_LDAP_PRINT = 11,
+    DSK_DRIVER_JOB_FEATURES = 12
   };
   // A kind and the DataSource part of an object the provider keeps owning.
   typedef std::pair<LONG, DataSource*> DataSourceEntry;

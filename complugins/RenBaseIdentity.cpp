@@ -261,8 +261,11 @@ void ApplyJobName(RenBase::JtkfPassState& rState) {
       rState.csDocumentName.Replace(u';', u'_');
     rState.csJobName = rState.csDocumentName;
   } else {
-    rState.csJobName = RenderingHelper::GetJobName(
-        roDevmode, rState.hPrinter, roDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJobName)));
+    // A job the user named no otherwise (no job notes, or none typed) goes
+    // by its document's name, as the spooler lists it.
+    const CXString kcsNamed = roDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJobName));
+    rState.csJobName =
+        RenderingHelper::GetJobName(roDevmode, rState.hPrinter, kcsNamed.IsEmpty() ? rState.csDocumentName : kcsNamed);
   }
   // The save name of a saved job follows the name the ticket carries.
   rState.csJobName = SetString(rState, kJobName, rState.csJobName);

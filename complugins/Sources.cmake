@@ -88,6 +88,7 @@ set(COMPLUGINS_SHARED_SOURCES
   virtualpdev/VirtualizedPDevJobDataMgr.cpp
   workflowbase/WorkflowBaseRedirectedJob.cpp
   workflowbase/WorkflowBaseHelpFilePath.cpp
+  DataSourceProviderWithDataSources/DriverJobFeatures.cpp
 )
 
 # The print ticket provider ticketsvc (ticketsvc_objects, which its tests

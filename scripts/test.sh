@@ -60,6 +60,15 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
     -DORDAN_SANITIZE=ON -DORDAN_FUZZ=ON -DORDAN_FUZZ_COVERAGE=OFF -DORDAN_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$JOBS"
   stage "sanitizer tests and fuzz seeds"
-  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+  # intercept_tls_get_addr=0: Clang 14's leak checker guesses the size of a
+  # loaded library's thread-local block (GnuTLS's, which comes late with
+  # libldap or libcurl) from the two words before it when the block starts
+  # 16 bytes past a page. With this glibc those words are the allocator's
+  # chunk header, so now and then (1 run in 25 of a program that loads them,
+  # under load) it scans a range it made up and its tracer dies at exit
+  # ("Tracer caught signal 11"). Any other block it sizes as empty, so the
+  # guess adds nothing: without it, memory kept only by such a block is still
+  # not reported as leaked, and a real leak still is.
+  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error
 fi

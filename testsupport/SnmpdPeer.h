@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +69,15 @@ class SnmpdPeer {
       _exit(127);
     }
     m_pid = pid;
+    // Asked only once it holds its port: a probe before that sits out its
+    // whole time-out unanswered.
+    for (int i = 0; i < 2000 && !PortHeld(m_iPort); ++i) {
+      if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+        m_pid = 0;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     const std::string strProbe = "MIBS= /usr/bin/snmpget -v2c -c public -r 0 -t 0.2 127.0.0.1:" +
                                  std::to_string(m_iPort) + " .1.3.6.1.2.1.1.2.0 >/dev/null 2>&1";
     for (int i = 0; i < 100; ++i) {
@@ -105,6 +115,18 @@ class SnmpdPeer {
   }
 
  private:
+  // True once another socket holds the UDP port on 127.0.0.1.
+  static bool PortHeld(int iPort) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return true;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(iPort));
+    const bool kfHeld = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno == EADDRINUSE;
+    close(fd);
+    return kfHeld;
+  }
   static int FreeUdpPort() {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};

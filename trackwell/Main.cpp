@@ -1,11 +1,15 @@
 // mondesk: the job-status monitor program. Started with the printer (and a
 // job, or a view switch) on its command line; ends with 0, or 1 when it
 // could not start watching the printer (the reason went to standard error).
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "ProgramArgs.h"
 
+#include "CodePages.h"
 #include "ComInit.h"
 #include "DevlinkPeers.h"
 #include "HistoryDlg.h"
@@ -42,9 +46,17 @@ int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
   HistoryDlg::Register();
   StatusDlg::Register();
   UseHostedWebBrowser();
+  const std::u16string kstrLine = pszCommandLine != nullptr ? pszCommandLine : u"";
   {
     Master oMaster;
-    if (oMaster.Initialize(pszCommandLine != nullptr ? pszCommandLine : u"")) {
+    if (oMaster.Initialize(kstrLine)) {
+      // Started by a user at a terminal (a view, no job to follow), the
+      // monitor would look hung: no desktop here shows its window.
+      if (isatty(STDERR_FILENO) && MonitorCommandLine::Parse(kstrLine).strDocumentName.empty())
+        std::fprintf(stderr,
+                     "mondesk.exe: watching \"%s\"; the window system here is headless, so no desktop shows "
+                     "its window (Ctrl-C ends it)\n",
+                     g_csMonitorIdentity.GetAsMultiByte(CP_UTF8).data());
       HACCEL hAccelerators = LoadAcceleratorsW(g_hProgramInstance, MAKEINTRESOURCEW(514));
       MSG msg{};
       while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

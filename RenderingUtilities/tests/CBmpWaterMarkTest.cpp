@@ -72,7 +72,7 @@ DEVMODEW Devmode(short sPaper, short sDpi) {
 class CBmpWaterMarkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_oRoot.Enter("bmpwm", u"bmp-user", false));
+    ASSERT_TRUE(m_oRoot.Enter("bmpwm", u"bmp", false));
     std::filesystem::create_directories(std::filesystem::path(plat::ToHostPath(kszBmpIni)).parent_path());
     std::filesystem::create_directories(std::filesystem::path(plat::ToHostPath(kszPicture)).parent_path());
   }

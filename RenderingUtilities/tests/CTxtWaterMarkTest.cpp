@@ -21,7 +21,7 @@ constexpr const char16_t* kszTxtWmIni = u"C:\\Users\\wm\\Ordan\\OdqWmTxt.ini";
 class CTxtWaterMarkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_oRoot.Enter("wmtxt", u"wm-user", false));
+    ASSERT_TRUE(m_oRoot.Enter("wmtxt", u"wm", false));
     m_host = plat::ToHostPath(kszTxtWmIni);
     std::filesystem::create_directories(std::filesystem::path(m_host).parent_path());
   }

@@ -52,7 +52,7 @@ class WmIniProbe : public CWaterMark {
 class CWaterMarkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_oRoot.Enter("wmini", u"wm-user", false));
+    ASSERT_TRUE(m_oRoot.Enter("wmini", u"wm", false));
     m_host = plat::ToHostPath(kszWmIni);
     std::filesystem::create_directories(std::filesystem::path(m_host).parent_path());
   }

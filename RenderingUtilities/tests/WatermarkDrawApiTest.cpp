@@ -64,7 +64,7 @@ DEVMODEW PrinterDevmode(short sDpi, short sOrientation) {
 class WatermarkDrawApiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_oRoot.Enter("wmapi", u"api-user", false));
+    ASSERT_TRUE(m_oRoot.Enter("wmapi", u"api", false));
     std::filesystem::create_directories(std::filesystem::path(plat::ToHostPath(kszApiIni)).parent_path());
     std::ofstream(plat::ToHostPath(kszApiPicture), std::ios::binary) << GreyBmp(1000, 500);
     UTF8Ini oIni;

@@ -4,6 +4,7 @@
 #include "ApplicationFeatureServices.h"
 #include "CACVerticalFeature.h"
 #include "CXString.h"
+#include "DriverJobFeatures.h"
 #include "DeviceInterface.h"
 #include "FinishingVerticalFeature.h"
 #include "JobAccountingVerticalFeature.h"
@@ -54,6 +55,7 @@ void DataSourceProviderWithDataSources::ProvideDataSources(DataSourceVector& rvD
   if (m_apSavedSettingsMgr) rvDataSources.emplace_back(DSK_SAVED_SETTINGS, m_apSavedSettingsMgr.get());
   rvDataSources.emplace_back(DSK_WATERMARK, MadeOnFirstCall(m_apWatermarkVerticalFeature));
   rvDataSources.emplace_back(DSK_LAN_FAX, MadeOnFirstCall(m_apZevOzeVerticalFeature));
+  rvDataSources.emplace_back(DSK_DRIVER_JOB_FEATURES, MadeOnFirstCall(m_apDriverJobFeatures));
 }
 
 DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSource(HANDLE hPrinter) {

@@ -21,6 +21,7 @@ class ApplicationFeatureServices;
 class AttributeBytesReader;
 class CACVerticalFeature;
 class CXString;
+class DriverJobFeatures;
 class FinishingVerticalFeature;
 class JobAccountingVerticalFeature;
 class LDAPPrintVerticalFeature;
@@ -142,4 +143,5 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   std::unique_ptr<PrintWarningVerticalFeature> m_apPrintWarningVerticalFeature;
   std::unique_ptr<CACVerticalFeature> m_apCACVerticalFeature;
   std::unique_ptr<LDAPPrintVerticalFeature> m_apLDAPPrintVerticalFeature;
+  std::unique_ptr<DriverJobFeatures> m_apDriverJobFeatures;
 };

@@ -66,8 +66,8 @@ TEST_F(DataSourceProviderWithDataSourcesTest, ListsTheSourcesInTheirFixedOrderAn
     size_t cUserPreferenceReports;
   };
   const Case kCases[] = {
-      {"fresh provider", false, {4, 2, 3, 10, 11, 9, 0, 6}, 1},
-      {"feature manager, user preferences and saved settings set", true, {4, 1, 2, 3, 10, 5, 11, 9, 7, 0, 6}, 0},
+      {"fresh provider", false, {4, 2, 3, 10, 11, 9, 0, 6, 12}, 1},
+      {"feature manager, user preferences and saved settings set", true, {4, 1, 2, 3, 10, 5, 11, 9, 7, 0, 6, 12}, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszName);
@@ -87,7 +87,10 @@ TEST_F(DataSourceProviderWithDataSourcesTest, ListsTheSourcesInTheirFixedOrderAn
     for (const auto& kr : vFirst) {
       SCOPED_TRACE(kr.first);
       EXPECT_NE(kr.second, nullptr);
-      EXPECT_EQ(kr.second, Expected(oProvider, kr.first));
+      // The driver's own job features have no getter: only models take them.
+      if (kr.first != DataSourceProvider::DSK_DRIVER_JOB_FEATURES) {
+        EXPECT_EQ(kr.second, Expected(oProvider, kr.first));
+      }
     }
     // The next model gets the same objects in the same order.
     DataSourceProvider::DataSourceVector vSecond;

@@ -172,11 +172,15 @@ TEST_F(RenBaseIdentityTest, TheJobNameComesFromTheOverrideTheDocumentOrTheRender
     bool fDocNameAsJobName;
     const char16_t* pszExpected;  // null: what the rendering helper names
     const char16_t* pszDocumentAfter;
+    const char16_t* pszDevmodeJobName = u"Devmode\rjob";  // null: absent
   } kCases[] = {
       {u"FAMPATH=QXX1;", u"Override", true, u"Override", u"Report;v2.docx"},
       {u"FAMPATH=QXX1;", u"", true, u"Report;v2.docx", u"Report;v2.docx"},  // found but empty falls through
       {u"FAMPATH=QD07;", u"", true, u"Report_v2.docx", u"Report_v2.docx"},  // the document-name group
       {u"FAMPATH=QD07;", nullptr, false, nullptr, u"Report;v2.docx"},
+      // No job name in the DEVMODE: the job goes by the document's name.
+      {u"FAMPATH=QXX1;", nullptr, false, u"Report;v2.docx", u"Report;v2.docx", u""},
+      {u"FAMPATH=QXX1;", u"", false, u"Report;v2.docx", u"Report;v2.docx", nullptr},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << static_cast<const void*>(k.pszOverride) << k.fDocNameAsJobName);
@@ -184,7 +188,7 @@ TEST_F(RenBaseIdentityTest, TheJobNameComesFromTheOverrideTheDocumentOrTheRender
     m_oPrivateList = AttributeBytesIndexedList();
     if (k.pszOverride != nullptr) Private(1015, AttributeBytesStringValue(CXString(k.pszOverride)));
     Private(438, AttributeBytesBooleanValue(k.fDocNameAsJobName));
-    Private(78, AttributeBytesStringValue(CXString(u"Devmode\rjob")));
+    if (k.pszDevmodeJobName != nullptr) Private(78, AttributeBytesStringValue(CXString(k.pszDevmodeJobName)));
     m_oPdev.SetStringItem(7, CXString(u"Report;v2.docx"));
     Model();
     RenBase::JtkfPassState& rState = State();

@@ -235,7 +235,7 @@ TEST_F(WorkflowObjectWithReusableDataModelTest, DestructionDeletesTheApplication
   apoWorkflow->GetCACVerticalFeature();
   DataSourceProvider::DataSourceVector vSources;
   apoWorkflow->ProvideDataSources(vSources);
-  ASSERT_EQ(vSources.size(), 11u);
+  ASSERT_EQ(vSources.size(), 12u);
   apoWorkflow->InstallProbe(hPrinter, oDevmode.Get());
 
   apoWorkflow.reset();

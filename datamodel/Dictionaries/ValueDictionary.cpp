@@ -16,20 +16,11 @@ ValueDictionary::ValueDictionary()
   m_poValueEnumIndex->Reserve(GetValueTableRowCount());
   ValDictionary oFiller(m_oDictionary);
   oFiller.AddAllEntries();
+  // Made now, while the dictionary holds just the rows: it files them late.
+  m_poValueNameIndex = m_oDictionary.AddIndexFiledLater(std::make_unique<ValueNameIndex>(*m_poValueEnumIndex));
 }
 
 ValueDictionary::~ValueDictionary() = default;
-
-ValueNameIndex* ValueDictionary::GetValueNameIndex() {
-  if (m_poValueNameIndex == nullptr) {
-    // At least one key an entry: fewer rehashes of the whole table.
-    auto apoIndex = std::make_unique<ValueNameIndex>();
-    apoIndex->Reserve(m_poValueEnumIndex->GetNumberOfKeys());
-    m_poValueNameIndex = m_oDictionary.AddIndex(std::move(apoIndex));
-  }
-  X_ASSERT((0 != m_poValueNameIndex), u"Somehow failed to create the ValueNameIndex!");
-  return m_poValueNameIndex;
-}
 
 ValueFeatureEnumIndex* ValueDictionary::GetValueFeatureEnumIndex() {
   if (m_poValueFeatureEnumIndex == nullptr)
@@ -42,8 +33,7 @@ ValueDictionaryEntry& ValueDictionary::AssociateValueWithFeature(const ValueDict
                                                                  const ValueDictionaryEntry& kroNewValues,
                                                                  const FeatureId& kroFeature) {
   ValueDictionaryEntry* poStored = m_oDictionary.ChangeNonKeyValuesInEntry(kroEntry, kroNewValues);
-  if (m_poValueNameIndex != nullptr)
-    m_poValueNameIndex->AddIndexEntry(poStored, ValueNameKey{kroFeature.GetFeatureEnum(), poStored->GetValueName()});
+  m_poValueNameIndex->AddIndexEntry(poStored, ValueNameKey{kroFeature.GetFeatureEnum(), poStored->GetValueName()});
   if (m_poValueFeatureEnumIndex != nullptr)
     m_poValueFeatureEnumIndex->AddIndexEntry(poStored, ValueFeatureEnumIndex::GetKeyFromEntryForFeature(*poStored, kroFeature));
   return *poStored;

@@ -2,8 +2,8 @@
 // The calling thread's vocabulary of option values, built from the generated
 // rows (3114 values, 5001 to 11341) on the thread's first request and grown
 // by values made at run time on that thread. The number index is primary;
-// the name index (feature and keyword) and the feature index are built on
-// first use.
+// the name index (feature and keyword) files the rows of a feature when it
+// is first asked about it; the feature index is built on first use.
 #include "DataModelIds.h"
 #include "Dictionary.h"
 #include "HubmodelExport.h"
@@ -24,9 +24,8 @@ class HUBMODEL_API ValueDictionary {
 
   Dictionary<ValueDictionaryEntry>& GetDictionary() { return m_oDictionary; }
   ValueEnumIndex* GetValueEnumIndex() const { return m_poValueEnumIndex; }
-  ValueNameIndex* GetValueNameIndex();
+  ValueNameIndex* GetValueNameIndex() const { return m_poValueNameIndex; }
   ValueFeatureEnumIndex* GetValueFeatureEnumIndex();
-  bool HasValueNameIndex() const { return m_poValueNameIndex != nullptr; }
   bool HasValueFeatureEnumIndex() const { return m_poValueFeatureEnumIndex != nullptr; }
 
   // Gives a stored value one more feature: the new values (the entry with the

@@ -1,5 +1,8 @@
 #include "ValueNameIndex.h"
 
+#include "ValueEnumIndex.h"
+#include "ValueTableRows.h"
+
 namespace {
 
 // The "%.5d" of a feature number, backwards: the number of units written.
@@ -85,4 +88,60 @@ CXString ValueNameIndex::MakeNameKey(DataModelIds::tagFeatureEnum eFeature, cons
   for (int k = 0; k < cchKeyword; ++k) pwch[i++] = krcsKeyword[k];
   csKey.ReleaseBuffer(i);
   return csKey;
+}
+
+ValueNameIndex::ValueNameIndex(ValueEnumIndex& roRows) : m_poRows(&roRows) {
+  size_t cRows = 0;
+  for (int32_t nFeature = 0;; ++nFeature) {
+    if (GetValueTableRowsOfFeature(nFeature, cRows) == nullptr) break;
+    m_vfRowsToFile.push_back(cRows != 0);
+  }
+}
+
+void ValueNameIndex::BeforeKey(const ValueNameKey& kroKey) const {
+  if (m_poRows == nullptr) return;
+  // The features whose "%.5d" begins the key's text: its first five digits
+  // (after a '-'), and each longer run of digits that starts with no '0'.
+  const KeyText kText(kroKey);
+  const int cch = kText.Length();
+  int i = 0;
+  const bool fNegative = cch > 0 && kText.At(0) == u'-';
+  if (fNegative) ++i;
+  const int iFirstDigit = i;
+  int64_t llNumber = 0;
+  for (; i < cch && i - iFirstDigit < 10; ++i) {
+    const WCHAR wch = kText.At(i);
+    if (wch < u'0' || wch > u'9') break;
+    llNumber = llNumber * 10 + (wch - u'0');
+    const int cDigits = i - iFirstDigit + 1;
+    if (cDigits < 5 || (cDigits > 5 && kText.At(iFirstDigit) == u'0')) continue;
+    const int64_t llFeature = fNegative ? -llNumber : llNumber;
+    if (llFeature >= 0 && llFeature < static_cast<int64_t>(m_vfRowsToFile.size()) && m_vfRowsToFile[llFeature])
+      FileRowsOfFeature(static_cast<int32_t>(llFeature));
+  }
+}
+
+void ValueNameIndex::FileRowsOfFeature(int32_t nFeature) const {
+  m_vfRowsToFile[nFeature] = false;
+  size_t cRows = 0;
+  const int32_t* pnRows = GetValueTableRowsOfFeature(nFeature, cRows);
+  const ValueTableRow* const kpRows = GetValueTableRows();
+  const auto eFeature = static_cast<DataModelIds::tagFeatureEnum>(nFeature);
+  size_t cFiled = 0;
+  try {
+    for (; cFiled < cRows; ++cFiled) {
+      ValueDictionaryEntry& roEntry =
+          m_poRows->GetNonConstEntryRef(static_cast<DataModelIds::tagValueEnum>(kpRows[pnRows[cFiled]].nValue));
+      FileKey(ValueNameKey{eFeature, roEntry.GetValueName()}, &roEntry);
+    }
+  } catch (...) {
+    // Left as it was: the feature's rows still to be filed.
+    while (cFiled-- > 0) {
+      const ValueDictionaryEntry& kroEntry =
+          m_poRows->GetEntryRef(static_cast<DataModelIds::tagValueEnum>(kpRows[pnRows[cFiled]].nValue));
+      UnfileKey(ValueNameKey{eFeature, kroEntry.GetValueName()}, &kroEntry);
+    }
+    m_vfRowsToFile[nFeature] = true;
+    throw;
+  }
 }

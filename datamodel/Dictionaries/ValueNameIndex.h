@@ -4,6 +4,8 @@
 // so one keyword names different values of different features. The key keeps
 // the number and the keyword apart and hashes and compares the text they make
 // without writing it: the index is filled with every value of the tables.
+#include <vector>
+
 #include "DataModelIds.h"
 #include "DictionaryIndexWithUnique.h"
 #include "ValueDictionaryEntry.h"
@@ -28,10 +30,30 @@ struct DictionaryKeyTraits<ValueNameKey> {
   HUBMODEL_API static CXString ToString(const ValueNameKey& kroKey);
 };
 
+class ValueEnumIndex;
+
+// Made over the value numbers of a dictionary that holds just the generated
+// rows, the index files a feature's rows when a key first meets that
+// feature (the feature of the key's text, or of a text it begins with), and
+// then only that feature's: a job looks up a few dozen keys of 13,712. Every
+// later change of the dictionary's keys passes through the index, so a
+// feature not yet filed still has just its rows.
 class HUBMODEL_API ValueNameIndex : public DictionaryIndexWithUnique<ValueNameKey, ValueDictionaryEntry> {
  public:
+  ValueNameIndex() = default;
+  explicit ValueNameIndex(ValueEnumIndex& roRows);
   ValueNameKey GetKeyFromEntry(const ValueDictionaryEntry& kroEntry, unsigned uKeyNumber, bool& rfMoreKeys) const override;
   CXString GetKeyAsString(const ValueNameKey& kroKey) const override { return MakeNameKey(kroKey.eFeature, kroKey.csKeyword); }
   // The name key of a feature and a keyword, as text.
   static CXString MakeNameKey(DataModelIds::tagFeatureEnum eFeature, const CXString& krcsKeyword);
+
+ protected:
+  void BeforeKey(const ValueNameKey& kroKey) const override;
+
+ private:
+  void FileRowsOfFeature(int32_t nFeature) const;
+
+  ValueEnumIndex* m_poRows = nullptr;
+  // By feature number: the feature's rows are still to be filed.
+  mutable std::vector<bool> m_vfRowsToFile;
 };

@@ -1,7 +1,9 @@
 #include "ValueTableRows.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <string_view>
 
 namespace {
 
@@ -57,8 +59,81 @@ constexpr std::array<ValueTableRow, kValueRowCount> kValueRows = [] {
   return rows;
 }();
 
+// One beyond the largest owning feature.
+constexpr int32_t kFeatureLimit = [] {
+  int32_t n = 0;
+  for (int32_t nFeature : kFeatures) n = std::max(n, nFeature + 1);
+  return n;
+}();
+
+// The rows of each feature, in table order: kFeatureRows from
+// kFeatureRowStarts[f] to kFeatureRowStarts[f + 1].
+constexpr std::array<int32_t, kFeatureLimit + 1> kFeatureRowStarts = [] {
+  std::array<int32_t, kFeatureLimit + 1> starts{};
+  for (int32_t nFeature : kFeatures) ++starts[nFeature + 1];
+  for (size_t f = 1; f < starts.size(); ++f) starts[f] += starts[f - 1];
+  return starts;
+}();
+
+constexpr std::array<int32_t, kFeatureCount> kFeatureRows = [] {
+  std::array<int32_t, kFeatureCount> rows{};
+  std::array<int32_t, kFeatureLimit + 1> next = kFeatureRowStarts;
+  for (size_t i = 0; i < kValueRowCount; ++i)
+    for (int32_t k = 0; k < kSourceRows[i].nFeatures; ++k) rows[next[kSourceRows[i].anFeatures[k]]++] = static_cast<int32_t>(i);
+  return rows;
+}();
+
+// The name index files a feature's values when a key first meets the
+// feature, and then only that feature's: two rows of one feature with one
+// keyword would be refused only there, so the build refuses them here.
+// With five digits at most, two features' "%.5d%s" texts never meet.
+constexpr bool FeaturesHaveFiveDigitsAtMost() {
+  for (int32_t nFeature : kFeatures)
+    if (nFeature < 0 || nFeature > 99999) return false;
+  return true;
+}
+static_assert(FeaturesHaveFiveDigitsAtMost(), "ValueTable.tsv: a feature number outside 0 to 99999");
+
+constexpr bool NoFeatureHasAKeywordTwice() {
+  // Every (feature, keyword) key into an open-addressing table by its hash;
+  // a key meeting an equal one is a duplicate.
+  std::array<uint64_t, kValueRowCount> hashes{};
+  for (size_t i = 0; i < kValueRowCount; ++i)
+    for (const char16_t* p = kSourceRows[i].pszKeyword; *p != 0; ++p) hashes[i] = hashes[i] * 1099511628211u + *p;
+  constexpr size_t kcSlots = [] {
+    size_t n = 1;
+    while (n < 2 * kFeatureCount) n *= 2;
+    return n;
+  }();
+  // Row number + 1 and feature of the key filed in each slot (0: none).
+  std::array<int32_t, kcSlots> rows{};
+  std::array<int32_t, kcSlots> features{};
+  for (int32_t f = 0; f < kFeatureLimit; ++f) {
+    for (int32_t k = kFeatureRowStarts[f]; k < kFeatureRowStarts[f + 1]; ++k) {
+      const int32_t i = kFeatureRows[k];
+      size_t slot = static_cast<size_t>((hashes[i] ^ (static_cast<uint64_t>(f) * 0x9E3779B97F4A7C15u)) & (kcSlots - 1));
+      for (; rows[slot] != 0; slot = (slot + 1) & (kcSlots - 1))
+        if (features[slot] == f && std::u16string_view(kSourceRows[rows[slot] - 1].pszKeyword) == kSourceRows[i].pszKeyword)
+          return false;
+      rows[slot] = i + 1;
+      features[slot] = f;
+    }
+  }
+  return true;
+}
+static_assert(NoFeatureHasAKeywordTwice(), "ValueTable.tsv: two values of one feature have one keyword");
+
 }  // namespace
 
 const ValueTableRow* GetValueTableRows() { return kValueRows.data(); }
 
 size_t GetValueTableRowCount() { return kValueRows.size(); }
+
+const int32_t* GetValueTableRowsOfFeature(int32_t nFeature, size_t& rcRows) {
+  if (nFeature < 0 || nFeature >= kFeatureLimit) {
+    rcRows = 0;
+    return nullptr;
+  }
+  rcRows = static_cast<size_t>(kFeatureRowStarts[nFeature + 1] - kFeatureRowStarts[nFeature]);
+  return kFeatureRows.data() + kFeatureRowStarts[nFeature];
+}

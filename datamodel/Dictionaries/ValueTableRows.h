@@ -20,3 +20,6 @@ struct ValueTableRow {
 
 HUBMODEL_API const ValueTableRow* GetValueTableRows();
 HUBMODEL_API size_t GetValueTableRowCount();
+// The rows (numbers into GetValueTableRows) a feature owns, in table order;
+// none for a feature of no row. No feature owns two rows of one keyword.
+HUBMODEL_API const int32_t* GetValueTableRowsOfFeature(int32_t nFeature, size_t& rcRows);

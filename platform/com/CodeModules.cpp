@@ -14,6 +14,8 @@
 #include "LastError.h"
 #include "PlatformCodeModuleHooks.h"
 #include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 #include "WideString.h"
 
 namespace {
@@ -134,6 +136,13 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   // imports at each load cost more than most jobs print. Data imports still
   // bind here, and the modules are linked with every import defined.
   const int iKeep = g_fKeepCodeModulesLoaded.load(std::memory_order_relaxed) ? RTLD_NODELETE : 0;
+  // A module not loaded yet is read and run with the caller's rights on its
+  // file; a loaded one is shared.
+  if (void* pLoaded = dlopen(host.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+    dlclose(pLoaded);
+  } else if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA | FILE_EXECUTE, false)) {
+    return nullptr;
+  }
   void* pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_LOCAL | iKeep);
   if (pDl == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);

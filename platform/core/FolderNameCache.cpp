@@ -23,6 +23,12 @@ namespace {
 
 // Folders kept at once; past it all are forgotten and read again on demand.
 constexpr size_t kMaxFolders = 256;
+// A watch costs its process a wait of the kernel's at the end (its marks are
+// freed after a grace period, about 10 ms, before the process is gone): a
+// folder is read anew until its reads have gone through this many entries,
+// then watched. A short process that misses a few names ends at once; one
+// that keeps missing names in a folder reads it only a bounded while.
+constexpr size_t kEntriesReadBeforeWatching = 4096;
 constexpr uint32_t kWatchMask =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
 
@@ -55,13 +61,15 @@ std::string SmallestMatch(const std::vector<std::string>& names) {
   return names.empty() ? std::string() : *std::min_element(names.begin(), names.end());
 }
 
-// The plain read of a folder, for when no watch can keep it.
-std::string ScanFolder(const std::string& folder, const std::string& part) {
+// The plain read of a folder, for when no watch keeps it; with pcEntries,
+// the count of entries read is added there.
+std::string ScanFolder(const std::string& folder, const std::string& part, size_t* pcEntries = nullptr) {
   std::string match;
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return match;
   const std::u16string wanted = Folded(part);
   while (dirent* entry = readdir(dir)) {
+    if (pcEntries != nullptr) ++*pcEntries;
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     if ((match.empty() || name < match) && Folded(name) == wanted) match = name;
@@ -96,10 +104,27 @@ class Watches {
       if (lstat(folder.c_str(), &st) != 0) return {};
       pFolderStat = &st;
     }
-    if (!S_ISDIR(pFolderStat->st_mode) || !Ready()) return ScanFolder(folder, part);
-    Drain();
-    Folder* pFolder = Known(folder, *pFolderStat);
-    if (pFolder == nullptr) pFolder = Watch(folder, *pFolderStat);
+    if (!S_ISDIR(pFolderStat->st_mode)) return ScanFolder(folder, part);
+    Forked();
+    Folder* pFolder = nullptr;
+    if (m_fd >= 0) {
+      Drain();
+      pFolder = Known(folder, *pFolderStat);
+    }
+    if (pFolder == nullptr) {
+      size_t& rcRead = m_entriesRead[folder];
+      if (rcRead < kEntriesReadBeforeWatching) {
+        if (m_entriesRead.size() > kMaxFolders) {
+          m_entriesRead.clear();
+          return ScanFolder(folder, part);
+        }
+        return ScanFolder(folder, part, &rcRead);
+      }
+      // The queue is made with the first watch: a process holding one waits
+      // at its end for the kernel to free any watch of the machine's.
+      if (m_fd < 0) m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      if (m_fd >= 0) pFolder = Watch(folder, *pFolderStat);
+    }
     if (pFolder == nullptr) return ScanFolder(folder, part);
     const auto it = pFolder->names.find(Folded(part));
     return it == pFolder->names.end() ? std::string() : SmallestMatch(it->second);
@@ -107,15 +132,15 @@ class Watches {
 
  private:
   // One queue per process: a child made by fork shares its parent's queue,
-  // whose events only one of them would read, so it starts its own.
-  bool Ready() {
-    if (m_fd >= 0 && m_generation == s_forks.load()) return true;
+  // whose events only one of them would read, so it starts afresh.
+  void Forked() {
+    if (m_generation == s_forks.load()) return;
     if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
     m_folders.clear();
     m_paths.clear();
+    m_entriesRead.clear();
     m_generation = s_forks.load();
-    m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    return m_fd >= 0;
   }
 
   void ForgetAll() {
@@ -222,6 +247,7 @@ class Watches {
   unsigned m_generation = 0;
   std::unordered_map<int, Folder> m_folders;   // by watch
   std::unordered_map<std::string, int> m_paths;  // the watch of a folder's path
+  std::unordered_map<std::string, size_t> m_entriesRead;  // by folders not watched yet
 };
 
 Watches& TheWatches() {

@@ -1,6 +1,8 @@
 #pragma once
 // The entries of folders by their case-folded names, so that a name looked up
-// in another case costs no read of the whole folder. Every folder kept is
+// in another case costs no read of the whole folder. A folder is read anew
+// for its first few misses (until those reads went through a few thousand
+// entries: a watch makes its process's end wait); after them it is kept and
 // watched (inotify): a change made to it by any process is in the watch's
 // queue before the call that made it returns, and the queue is applied
 // before each answer, so an answer is the one a fresh read would give.

@@ -350,6 +350,9 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
     return INVALID_HANDLE_VALUE;
   }
   const std::string host = Resolve(folder);
+  // A search reads the folder's names: it takes the right to list them.
+  if (!host.empty() && !plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA, false))
+    return INVALID_HANDLE_VALUE;
   DIR* dir = host.empty() ? nullptr : opendir(host.c_str());
   if (dir == nullptr) {
     const int e = host.empty() ? ENOENT : errno;

@@ -28,6 +28,7 @@
 #include "PlatformProcess.h"
 #include "PlatformProcessInternal.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "PlatformThreads.h"
 #include "PlatformTokens.h"
 
@@ -225,6 +226,8 @@ BOOL Launch(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, DWORD dwCreationFla
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  // The program runs for a caller with the right to execute its file.
+  if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_EXECUTE, false)) return FALSE;
   std::vector<std::string> argStrings{host};
   for (const auto& a : args) argStrings.push_back(Utf8(a));
   std::vector<char*> argv;

@@ -20,6 +20,7 @@
 #include "PlatformFiles.h"
 #include "PlatformInternal.h"
 #include "PlatformProcess.h"
+#include "PlatformSecurity.h"
 #include "ResourceTable.h"
 
 namespace {
@@ -210,6 +211,9 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
     ++it->second->references;
     return reinterpret_cast<HMODULE>(it->second);
   }
+  // Loading reads the file with the caller's rights on it (a loaded one is
+  // shared, as the platform's loader shares it).
+  if (!plat::PlatformSecurity::CheckFileOpen(host, GENERIC_READ, false)) return nullptr;
   std::vector<uint8_t> bytes;
   DWORD error = 0;
   if (!ReadDataFile(host, bytes, error)) {

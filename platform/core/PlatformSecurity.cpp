@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,19 +59,41 @@ ObjectSecurity DefaultSecurity() {
   return security;
 }
 
+// The stored form of a descriptor.
+std::string StoreText(const std::u16string& objectName, const ObjectSecurity& security) {
+  std::ostringstream out;
+  out << internal::Utf8(Lower(objectName)) << "\n";
+  if (!security.hasDacl) out << "N\n";
+  for (const auto& e : security.dacl)
+    out << "A " << unsigned(e.type) << " " << unsigned(e.flags) << " " << e.mask << " " << internal::Utf8(e.sid)
+        << "\n";
+  if (security.hasLabel)
+    out << "L " << security.labelLevel << " " << unsigned(security.labelFlags) << " " << security.labelPolicy << "\n";
+  return out.str();
+}
+
+// Whether the file holds exactly `text` (a descriptor file is small).
+bool FileHolds(const std::string& file, const std::string& text) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  std::string held(text.size() + 1, '\0');
+  size_t got = 0;
+  while (got < held.size()) {
+    const ssize_t n = read(fd, &held[got], held.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  close(fd);
+  return got == text.size() && held.compare(0, got, text) == 0;
+}
+
 // Writes one descriptor file (through a temporary, so a reader never sees half of one).
 bool WriteStoreFile(const std::string& file, const std::u16string& objectName, const ObjectSecurity& security) {
   const std::string temporary = file + ".new";
   {
     std::ofstream out(temporary, std::ios::trunc);
-    out << internal::Utf8(Lower(objectName)) << "\n";
-    if (!security.hasDacl) out << "N\n";
-    for (const auto& e : security.dacl)
-      out << "A " << unsigned(e.type) << " " << unsigned(e.flags) << " " << e.mask << " " << internal::Utf8(e.sid)
-          << "\n";
-    if (security.hasLabel)
-      out << "L " << security.labelLevel << " " << unsigned(security.labelFlags) << " " << security.labelPolicy
-          << "\n";
+    out << StoreText(objectName, security);
     if (!out.flush()) return false;
   }
   return std::rename(temporary.c_str(), file.c_str()) == 0;
@@ -192,8 +215,14 @@ class StoreStamp {
   uint64_t* m_count = nullptr;
 };
 
+// A user's profile folder (C:\Users\<name>, not the shared ones) is the
+// user's, SYSTEM's and the administrators' alone, everything below it
+// inheriting that: it gets the descriptor when it is made, or when a check
+// first finds it without one (made past the stand-ins, or an older root).
+void SeedProfileOf(const std::u16string& objectName);
+
 // The stored descriptors of the root as this process last read them, each
-// read from its own file on first use. All are checked again (a file read
+// read from its own file on first use (no question lists the folder). All are checked again (a file read
 // again only when it is another file now, each write renaming a new one into
 // place, or too recent for its time to tell) when the store's stamp moves or
 // another root is in use; without a stamp, when the store folder changes (or
@@ -208,6 +237,7 @@ class StoreIndex {
 
   // The descriptor that applies to the object and whether it is its own.
   bool Find(const std::u16string& objectName, ObjectSecurity& rSecurity, bool& rOwn) {
+    SeedProfileOf(objectName);
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
     if (m_fNoFolder) return false;
@@ -227,28 +257,15 @@ class StoreIndex {
     }
   }
 
-  // The stored descriptors below the object, and with fItself its own: the
-  // one question that reads the whole folder.
-  std::vector<std::pair<std::u16string, ObjectSecurity>> AtOrBelow(const std::u16string& lowerName, bool fItself) {
+  // The object's own descriptor, if the store holds one.
+  bool Own(const std::u16string& objectName, ObjectSecurity& rSecurity) {
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
-    std::vector<std::pair<std::u16string, ObjectSecurity>> found;
-    if (m_fNoFolder) return found;
-    DIR* dir = opendir(m_filesFolder.c_str());
-    if (dir == nullptr) return found;
-    const char16_t separator = lowerName.rfind(u"file:", 0) == 0 ? u'/' : u'\\';
-    const std::u16string prefix = lowerName.back() == separator ? lowerName : lowerName + separator;
-    std::map<std::u16string, ObjectSecurity> byName;
-    while (dirent* entry = readdir(dir)) {
-      const size_t kcch = std::strlen(entry->d_name);
-      if (kcch < 4 || std::strcmp(entry->d_name + kcch - 3, ".sd") != 0) continue;
-      const StoreFile& stored = Checked(entry->d_name);
-      if (stored.fParsed && ((fItself && stored.name == lowerName) || stored.name.rfind(prefix, 0) == 0))
-        byName[stored.name] = stored.security;
-    }
-    closedir(dir);
-    found.assign(byName.begin(), byName.end());
-    return found;
+    if (m_fNoFolder) return false;
+    const ObjectSecurity* stored = Lookup(Lower(objectName));
+    if (stored == nullptr) return false;
+    rSecurity = *stored;
+    return true;
   }
 
   // After a change of the store: this process and every other reads it again.
@@ -376,6 +393,44 @@ class StoreIndex {
   uint64_t m_uChecked = 0;
 };
 
+bool SameAccountName(const std::u16string& a, const std::u16string& b) { return Lower(a) == Lower(b); }
+
+// The SID of the account a profile folder is named after: the caller's or
+// the process's own account when it is that one, else the Linux account of
+// that name, else the machine's account of that name.
+std::u16string ProfileAccountSid(const std::u16string& userName) {
+  for (const Identity& who : {Identity::Current(), Identity::Process()})
+    if (SameAccountName(who.UserName(), userName)) return who.Sid();
+  struct passwd pw;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (getpwnam_r(internal::Utf8(userName).c_str(), &pw, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+    return Identity::HostAccountSid(found->pw_uid);
+  return Identity::Account(userName, false).Sid();
+}
+
+void SeedProfileOf(const std::u16string& objectName) {
+  if (objectName.rfind(u"file:", 0) != 0) return;
+  const std::string root = PlatformRoot::Get();
+  if (root.empty()) return;
+  const std::u16string users = u"file:" + internal::Utf16(root + "/drive_c/Users/");
+  if (objectName.size() <= users.size() || Lower(objectName.substr(0, users.size())) != Lower(users)) return;
+  const size_t end = objectName.find(u'/', users.size());
+  const std::u16string user = objectName.substr(users.size(), end == std::u16string::npos ? end : end - users.size());
+  for (const char16_t* shared : {u"public", u"default", u"default user", u"all users"})
+    if (Lower(user) == shared) return;
+  const std::u16string profile = users + user;
+  ObjectSecurity own;
+  if (StoreIndex::Instance().Own(profile, own)) return;
+  struct stat st;
+  if (stat(internal::Utf8(profile.substr(5)).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  ObjectSecurity security;
+  security.dacl = {{0, 0x3, 0x1F01FF, ProfileAccountSid(user)},
+                   {0, 0x3, 0x1F01FF, u"S-1-5-18"},
+                   {0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
+  PlatformSecurity::Write(profile, security);
+}
+
 // The entries and label that a child (container or not) takes from its parent's descriptor.
 ObjectSecurity Inherited(const ObjectSecurity& parent, bool fContainer, const Identity* creator) {
   ObjectSecurity child;
@@ -447,6 +502,7 @@ std::u16string PlatformSecurity::KeyObjectName(const std::u16string& hive, const
 }
 
 bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rSecurity) {
+  SeedProfileOf(objectName);
   rSecurity = DefaultSecurity();
   const std::string file = StoreFile(objectName);
   std::ifstream in(file);
@@ -473,6 +529,9 @@ bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rS
 bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecurity& security) {
   const std::string file = StoreFile(objectName);
   if (file.empty()) return false;
+  // A descriptor given again as it is stored changes nothing: no file is
+  // replaced and no process is made to read the store again.
+  if (FileHolds(file, StoreText(objectName, security))) return true;
   const bool written = WriteStoreFile(file, objectName, security);
   StoreIndex::Instance().Invalidate();
   return written;
@@ -557,6 +616,9 @@ bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fConta
 }
 
 void PlatformSecurity::InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator) {
+  // A new object starts afresh: a descriptor still stored under its name
+  // is a gone object's (one deleted past the stand-ins), never its own.
+  ObjectDeleted(objectName);
   ObjectSecurity applying;
   bool own = false;
   if (!StoreIndex::Instance().Find(objectName, applying, own) || own) return;
@@ -625,32 +687,44 @@ bool PlatformSecurity::CheckFileDelete(const std::string& hostPath) {
 }
 
 void PlatformSecurity::FileCreated(const std::string& hostPath, bool fFolder) {
-  const Identity who = Identity::Current();
-  const std::u16string name = HostFileObjectName(hostPath);
-  ObjectSecurity ignored;
-  bool own = false;
-  if (!StoreIndex::Instance().Find(name, ignored, own)) return;
-  InheritToNewObject(name, fFolder, who);
+  InheritToNewObject(HostFileObjectName(hostPath), fFolder, Identity::Current());
 }
 
-void PlatformSecurity::ObjectDeleted(const std::u16string& objectName, bool fItself) {
-  const auto stored = StoreIndex::Instance().AtOrBelow(Lower(objectName), fItself);
-  for (const auto& entry : stored) unlink(StoreFile(entry.first).c_str());
-  if (!stored.empty()) StoreIndex::Instance().Invalidate();
+void PlatformSecurity::ObjectDeleted(const std::u16string& objectName) {
+  ObjectSecurity ignored;
+  if (!StoreIndex::Instance().Own(objectName, ignored)) return;
+  unlink(StoreFile(objectName).c_str());
+  StoreIndex::Instance().Invalidate();
 }
 
 void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u16string& toName) {
-  const std::u16string from = Lower(fromName), to = Lower(toName);
-  if (from == to) return;  // a change of case only: the store's names have none
-  const auto moving = StoreIndex::Instance().AtOrBelow(from, true);
-  ObjectDeleted(to);
-  // The new names are written before the old ones go: a failure keeps a copy.
-  for (const auto& entry : moving) {
-    const std::u16string moved = to + entry.first.substr(from.size());
-    if (!Write(moved, entry.second)) continue;
-    if (StoreFile(moved) != StoreFile(entry.first)) unlink(StoreFile(entry.first).c_str());
+  if (Lower(fromName) == Lower(toName)) return;  // a change of case only: the store's names have none
+  ObjectSecurity moving;
+  const bool described = StoreIndex::Instance().Own(fromName, moving);
+  ObjectDeleted(toName);
+  // The new name is written before the old one goes: a failure keeps a copy.
+  if (!described || !Write(toName, moving) || StoreFile(toName) == StoreFile(fromName)) return;
+  unlink(StoreFile(fromName).c_str());
+  StoreIndex::Instance().Invalidate();
+}
+
+bool PlatformSecurity::HostTree(const std::string& hostPath, std::vector<std::string>& rTree) {
+  rTree.assign(1, hostPath);
+  bool whole = true;
+  for (size_t next = 0; next < rTree.size(); ++next) {
+    struct stat st;
+    if (lstat(rTree[next].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    DIR* dir = opendir(rTree[next].c_str());
+    if (dir == nullptr) {
+      whole = false;
+      continue;
+    }
+    while (dirent* entry = readdir(dir))
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        rTree.push_back(rTree[next] + "/" + entry->d_name);
+    closedir(dir);
   }
-  if (!moving.empty()) StoreIndex::Instance().Invalidate();
+  return whole;
 }
 
 uint64_t PlatformSecurity::StoreFilesParsedForTesting() { return g_storeFilesParsed.load(); }
@@ -658,7 +732,12 @@ uint64_t PlatformSecurity::StoreFilesParsedForTesting() { return g_storeFilesPar
 void PlatformSecurity::FileDeleted(const std::string& hostPath) { ObjectDeleted(HostFileObjectName(hostPath)); }
 
 void PlatformSecurity::FileMoved(const std::string& fromHostPath, const std::string& toHostPath) {
-  ObjectMoved(HostFileObjectName(fromHostPath), HostFileObjectName(toHostPath));
+  // What the moved object holds now (a folder's files and folders) came
+  // along: each takes its descriptor with it, read by name.
+  std::vector<std::string> tree;
+  HostTree(toHostPath, tree);  // what cannot be listed keeps its descriptors where they were
+  for (const std::string& moved : tree)
+    ObjectMoved(HostFileObjectName(fromHostPath + moved.substr(toHostPath.size())), HostFileObjectName(moved));
 }
 
 void PlatformSecurity::MergeEntry(std::vector<AccessEntry>& rList, int mode, const AccessEntry& entry) {

@@ -16,7 +16,8 @@
 // its nearest ancestor that has one. An object that no descriptor reaches is
 // left to the stand-in's own rules (only the label check applies: it counts
 // as medium). A new object below a descriptor gets its own at creation, its
-// creator standing in for CREATOR OWNER, as on the platform.
+// creator standing in for CREATOR OWNER, as on the platform; one left under
+// its name by a gone object (deleted past the stand-ins) never counts.
 //
 // The system's folders of a root (C:\Windows, System32, spool and the
 // driver folder) carry the default descriptor from the root's first access
@@ -83,12 +84,17 @@ class PLATCORE_API PlatformSecurity {
   // A new object (made by `creator`) takes the inheritable entries and label
   // of the descriptor above it, when one applies.
   static void InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator);
-  // After an object went: its descriptor (with fItself) and those of
-  // everything below it go, so that a new object of that name starts afresh.
-  static void ObjectDeleted(const std::u16string& objectName, bool fItself = true);
-  // After an object was moved: its descriptor and those below it take the new
-  // name; whatever the new name had (a replaced object's) goes first.
+  // After an object went: its descriptor goes, so that a new object of that
+  // name starts afresh. A stand-in that deletes a tree names each object of it.
+  static void ObjectDeleted(const std::u16string& objectName);
+  // After an object was moved: its descriptor takes the new name; whatever
+  // the new name had (a replaced object's) goes first. Each costs a lookup
+  // or two whatever the store holds.
   static void ObjectMoved(const std::u16string& fromName, const std::u16string& toName);
+  // A host path and, for a folder, every file and folder below it (links
+  // are listed, never entered): the objects a delete or move of it reaches.
+  // False when a folder of it could not be listed.
+  static bool HostTree(const std::string& hostPath, std::vector<std::string>& rTree);
   // The file stand-in's checks, for the identity the thread acts as. An
   // open of an existing file or folder needs dwDesired on it; a missing one
   // that the open would make needs the folder's add-file right (0x2), a new
@@ -101,7 +107,8 @@ class PLATCORE_API PlatformSecurity {
   static bool CheckFileDelete(const std::string& hostPath);
   // After a file or folder was made: it inherits what applies above it.
   static void FileCreated(const std::string& hostPath, bool fFolder);
-  // After a file or folder was deleted or moved.
+  // After a file or folder was deleted (each of a tree is named), or moved
+  // (a folder's contents follow it).
   static void FileDeleted(const std::string& hostPath);
   static void FileMoved(const std::string& fromHostPath, const std::string& toHostPath);
   // The rights a key mask stands for, its generic rights mapped.

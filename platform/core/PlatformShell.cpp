@@ -172,17 +172,12 @@ RPC_STATUS RpcStringFreeW(char16_t** String) {
 
 namespace {
 
-// Whether the calling identity may delete the file or folder and, for a
-// folder, everything below it (links are deleted themselves, never entered).
-bool MayDeleteTree(const std::string& host) {
-  std::error_code ec;
-  if (fs::is_directory(fs::symlink_status(host, ec))) {
-    for (auto it = fs::recursive_directory_iterator(host, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-      if (!plat::PlatformSecurity::CheckFileDelete(it->path().string())) return false;
-    if (ec) return false;
-  }
-  return plat::PlatformSecurity::CheckFileDelete(host);
+// Whether the calling identity may delete each of a tree (a file or folder
+// and everything below it; links are deleted themselves, never entered).
+bool MayDeleteTree(const std::vector<std::string>& tree) {
+  for (const std::string& path : tree)
+    if (!plat::PlatformSecurity::CheckFileDelete(path)) return false;
+  return true;
 }
 
 // One step of a copy: a folder made, or a file (or link) written.
@@ -249,12 +244,19 @@ int SHFileOperationW(LPSHFILEOPSTRUCTW lpFileOp) {
   if (lpFileOp->wFunc == FO_DELETE) {
     // Every file and folder that goes is the caller's to delete, checked
     // before any goes.
-    for (const std::string& host : hosts)
-      if (!MayDeleteTree(host)) return static_cast<int>(ERROR_ACCESS_DENIED);
+    std::vector<std::vector<std::string>> trees;
     for (const std::string& host : hosts) {
-      fs::remove_all(host, ec);  // a link is removed itself, never entered
+      trees.emplace_back();
+      if (!plat::PlatformSecurity::HostTree(host, trees.back()) || !MayDeleteTree(trees.back()))
+        return static_cast<int>(ERROR_ACCESS_DENIED);
+    }
+    for (const std::vector<std::string>& tree : trees) {
+      fs::remove_all(tree.front(), ec);  // a link is removed itself, never entered
+      // Whatever went takes its descriptor along, also when not all went.
+      struct stat st;
+      for (const std::string& path : tree)
+        if (lstat(path.c_str(), &st) != 0) plat::PlatformSecurity::FileDeleted(path);
       if (ec) return ErrorOf(ec);
-      plat::PlatformSecurity::FileDeleted(host);
     }
     return 0;
   }

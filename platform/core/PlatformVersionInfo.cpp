@@ -7,6 +7,7 @@
 
 #include "LastError.h"
 #include "PlatformFiles.h"
+#include "PlatformSecurity.h"
 #include "ResourceTable.h"
 
 namespace {
@@ -127,6 +128,8 @@ bool LoadBlock(LPCWSTR file, std::vector<uint8_t>& block) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return false;
   }
+  // The block is the file's: read with the caller's rights on the file.
+  if (!plat::PlatformSecurity::CheckFileOpen(plat::ResolveHostPath(file), GENERIC_READ, false)) return false;
   std::ifstream in(HostPathOfResource(file), std::ios::binary);
   std::vector<uint8_t> bytes;
   if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

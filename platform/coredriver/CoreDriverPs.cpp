@@ -95,21 +95,26 @@ std::string CorePsColor(COLORREF cr) {
 // A PostScript string literal: parentheses, backslashes and anything not
 // printable escaped; a character beyond Latin-1 prints as "?".
 void AppendCorePsString(std::string& str, const std::u16string& krText) {
-  str += '(';
-  for (char16_t ch : krText) {
+  // Written into room for the longest form ("\ooo" a character), then cut.
+  const size_t kcbOld = str.size();
+  str.resize(kcbOld + 2 + 4 * krText.size());
+  char* const kpchStart = str.data() + kcbOld;
+  char* pch = kpchStart;
+  *pch++ = '(';
+  for (const char16_t ch : krText) {
     const unsigned u = ch > 0xFF ? unsigned('?') : unsigned(ch);
-    if (u == '(' || u == ')' || u == '\\') {
-      str.push_back('\\');
-      str.push_back(char(u));
-    } else if (u < 0x20 || u >= 0x7F) {
-      char sz[8];
-      std::snprintf(sz, sizeof sz, "\\%03o", u);
-      str += sz;
+    if (u >= 0x20 && u < 0x7F) {
+      if (u == '(' || u == ')' || u == '\\') *pch++ = '\\';
+      *pch++ = char(u);
     } else {
-      str.push_back(char(u));
+      *pch++ = '\\';
+      *pch++ = char('0' + (u >> 6));
+      *pch++ = char('0' + ((u >> 3) & 7));
+      *pch++ = char('0' + (u & 7));
     }
   }
-  str += ')';
+  *pch++ = ')';
+  str.resize(kcbOld + static_cast<size_t>(pch - kpchStart));
 }
 
 bool CorePsFaceHas(const LOGFONTW& krlf, const char* pszWord) {

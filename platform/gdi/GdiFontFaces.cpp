@@ -170,6 +170,13 @@ struct GdiFontFaces::Impl {
   BYTE bLastItalic = 0;
   LoadedFace* pLastFace = nullptr;
 
+  // The last extent measured: a line is measured to see that it fits, then
+  // again as it is drawn.
+  const LoadedFace* pExtentFace = nullptr;
+  double dExtentScale = 0;
+  std::u16string strExtentText;
+  SIZE sizeExtent{};
+
   LoadedFace* Find(const LOGFONTW& krlf) {
     if (fLastFound && krlf.lfWeight == lLastWeight && krlf.lfItalic == bLastItalic &&
         std::memcmp(krlf.lfFaceName, awcLastFace, sizeof awcLastFace) == 0)
@@ -288,6 +295,12 @@ bool GdiFontFaces::GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch
   LoadedFace* pFace = m_pImpl->Find(krlf);
   if (!pFace) return false;
   const double dScale = Scale(*pFace, krlf.lfHeight);
+  const size_t kcchText = cch > 0 ? static_cast<size_t>(cch) : 0;
+  if (pFace == m_pImpl->pExtentFace && dScale == m_pImpl->dExtentScale && kcchText == m_pImpl->strExtentText.size() &&
+      (kcchText == 0 || std::memcmp(pszText, m_pImpl->strExtentText.data(), kcchText * sizeof(WCHAR)) == 0)) {
+    rsize = m_pImpl->sizeExtent;
+    return true;
+  }
   if (dScale != pFace->dRoundedScale) {
     pFace->dRoundedScale = dScale;
     pFace->alRounded.fill(LoadedFace::kNotRounded);
@@ -313,6 +326,11 @@ bool GdiFontFaces::GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch
   }
   rsize.cx = lWidth;
   rsize.cy = Round(pFace->dAscent * dScale) + Round(pFace->dDescent * dScale);
+  m_pImpl->pExtentFace = pFace;
+  m_pImpl->dExtentScale = dScale;
+  if (kcchText == 0) m_pImpl->strExtentText.clear();
+  else m_pImpl->strExtentText.assign(pszText, kcchText);
+  m_pImpl->sizeExtent = rsize;
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "CodePages.h"
 #include "LastError.h"
 #include "NetText.h"
+#include "OpenLdapLink.h"
 #include "PlatformHandles.h"
 #include "WideString.h"
 
@@ -46,14 +47,31 @@ bool SameText(const std::string& a, const std::string& b) {
          });
 }
 
-// One LDAP connection, shared by the objects opened through it.
+// One LDAP connection, shared by the objects opened through it. Its
+// answers are read as the LDAP client's are: one at a time, within the
+// client's bounds of entries and bytes, each wait bounded.
 struct Connection {
-  LDAP* ld = nullptr;
+  void* pHandle = nullptr;
   std::string strHost;
-  ~Connection() {
-    if (ld != nullptr) ldap_unbind_ext_s(ld, nullptr, nullptr);
-  }
+  ~Connection() { platldap::Close(pHandle); }
 };
+
+// The entries of one search (a page of it with poPaging): LDAP's result code.
+int SearchWithin(const Connection& krConnection, const std::string& krstrBase, int iScope,
+                 const std::string& krstrFilter, const std::vector<std::string>& krvAttributes,
+                 std::vector<platldap::Entry>& rvEntries, platldap::Paging* poPaging = nullptr) {
+  size_t iKeep = 0, cbKeep = 0;
+  platldap::KeptAtMost(iKeep, cbKeep);
+  return platldap::Search(krConnection.pHandle, krstrBase, iScope, krstrFilter, &krvAttributes, false, 0, 0, iKeep,
+                          cbKeep, rvEntries, poPaging);
+}
+
+// The values of an attribute of an entry (names compare as the directory's do).
+const std::vector<std::string>* ValuesOf(const platldap::Entry& krEntry, const std::string& krstrAttribute) {
+  for (const auto& kr : krEntry.vAttributes)
+    if (SameText(kr.first, krstrAttribute)) return &kr.second;
+  return nullptr;
+}
 
 HRESULT Connect(LPCWSTR pszUser, LPCWSTR pszPassword, std::shared_ptr<Connection>& rsp) {
   std::string strUri;
@@ -63,17 +81,10 @@ HRESULT Connect(LPCWSTR pszUser, LPCWSTR pszPassword, std::shared_ptr<Connection
   }
   if (strUri.empty()) return HRESULT_FROM_WIN32(1355);  // ERROR_NO_SUCH_DOMAIN
   auto sp = std::make_shared<Connection>();
-  if (ldap_initialize(&sp->ld, strUri.c_str()) != LDAP_SUCCESS) return HRESULT_SERVER_DOWN;
-  const int iVersion = LDAP_VERSION3;
-  ldap_set_option(sp->ld, LDAP_OPT_PROTOCOL_VERSION, &iVersion);
-  const timeval tv{5, 0};
-  ldap_set_option(sp->ld, LDAP_OPT_NETWORK_TIMEOUT, &tv);
-  std::string strPassword = Utf8(pszPassword);
-  berval cred{strPassword.size(), strPassword.data()};
-  const std::string strUser = Utf8(pszUser);
-  const int rc = ldap_sasl_bind_s(sp->ld, pszUser != nullptr ? strUser.c_str() : nullptr, LDAP_SASL_SIMPLE, &cred,
-                                  nullptr, nullptr, nullptr);
-  if (rc == LDAP_SERVER_DOWN || rc == LDAP_CONNECT_ERROR || rc == LDAP_TIMEOUT) return HRESULT_SERVER_DOWN;
+  sp->pHandle = platldap::Connect(strUri, platldap::ConnectOptions());
+  if (sp->pHandle == nullptr) return HRESULT_SERVER_DOWN;
+  const int rc = platldap::SimpleBind(sp->pHandle, Utf8(pszUser), Utf8(pszPassword));
+  if (rc < 0) return HRESULT_SERVER_DOWN;
   if (rc != LDAP_SUCCESS) return HRESULT_FROM_WIN32(1326);  // ERROR_LOGON_FAILURE
   const size_t iHost = strUri.find("://");
   sp->strHost = iHost == std::string::npos ? strUri : strUri.substr(iHost + 3);
@@ -91,24 +102,15 @@ class RootDse : public ComObject<IADs> {
       rstrValue = Utf16(m_sp->strHost.data(), m_sp->strHost.size());
       return S_OK;
     }
-    const bool fDefault = SameText(strName, "defaultNamingContext");
-    char achContexts[] = "namingContexts";
-    char* apszAttrs[] = {fDefault ? achContexts : const_cast<char*>(strName.c_str()), nullptr};
-    LDAPMessage* pResult = nullptr;
-    const int rc = ldap_search_ext_s(m_sp->ld, "", LDAP_SCOPE_BASE, "(objectClass=*)", apszAttrs, 0, nullptr, nullptr,
-                                     nullptr, LDAP_NO_LIMIT, &pResult);
-    HRESULT hr = rc == LDAP_SUCCESS ? E_ADS_PROPERTY_NOT_FOUND : HRESULT_SERVER_DOWN;
-    if (LDAPMessage* pEntry = rc == LDAP_SUCCESS ? ldap_first_entry(m_sp->ld, pResult) : nullptr) {
-      if (berval** ppValues = ldap_get_values_len(m_sp->ld, pEntry, apszAttrs[0])) {
-        if (ppValues[0] != nullptr) {
-          rstrValue = Utf16(ppValues[0]->bv_val, ppValues[0]->bv_len);
-          hr = S_OK;
-        }
-        ldap_value_free_len(ppValues);
-      }
-    }
-    ldap_msgfree(pResult);
-    return hr;
+    const std::vector<std::string> vAttributes{SameText(strName, "defaultNamingContext") ? "namingContexts"
+                                                                                          : strName};
+    std::vector<platldap::Entry> vEntries;
+    const int rc = SearchWithin(*m_sp, "", LDAP_SCOPE_BASE, "(objectClass=*)", vAttributes, vEntries);
+    if (rc != LDAP_SUCCESS) return HRESULT_SERVER_DOWN;
+    const std::vector<std::string>* kpvValues = vEntries.empty() ? nullptr : ValuesOf(vEntries[0], vAttributes[0]);
+    if (kpvValues == nullptr || kpvValues->empty()) return E_ADS_PROPERTY_NOT_FOUND;
+    rstrValue = Utf16(kpvValues->front().data(), kpvValues->front().size());
+    return S_OK;
   }
 
  private:
@@ -132,16 +134,15 @@ struct SearchState {
   std::vector<std::string> vAttributes;  // as requested
   std::vector<std::string> vLdapAttributes;
   bool fStarted = false;
-  LDAPMessage* pPage = nullptr;
-  LDAPMessage* pEntry = nullptr;
-  berval* pCookie = nullptr;
+  std::vector<platldap::Entry> vPage;
+  const platldap::Entry* pEntry = nullptr;  // the row's, in vPage
+  platldap::Paging oPaging;
   bool fMorePages = false;
   std::vector<Column> vRow;
   size_t iNextColumn = 0;
-  ~SearchState() {
-    if (pPage != nullptr) ldap_msgfree(pPage);
-    if (pCookie != nullptr) ber_bvfree(pCookie);
-  }
+
+  const platldap::Entry* First() const { return vPage.empty() ? nullptr : vPage.data(); }
+  const platldap::Entry* Next() const { return pEntry + 1 < vPage.data() + vPage.size() ? pEntry + 1 : nullptr; }
 };
 
 class Search : public ComObject<IDirectorySearch> {
@@ -194,7 +195,7 @@ class Search : public ComObject<IDirectorySearch> {
     auto* p = static_cast<SearchState*>(h);
     if (p == nullptr) return E_INVALIDARG;
     p->fStarted = true;
-    p->pEntry = ldap_first_entry(m_sp->ld, p->pPage);
+    p->pEntry = p->First();
     return SettleRow(*p);
   }
 
@@ -203,7 +204,7 @@ class Search : public ComObject<IDirectorySearch> {
     if (p == nullptr) return E_INVALIDARG;
     if (!p->fStarted) return GetFirstRow(h);
     if (p->pEntry == nullptr) return S_ADS_NOMORE_ROWS;
-    p->pEntry = ldap_next_entry(m_sp->ld, p->pEntry);
+    p->pEntry = p->Next();
     return SettleRow(*p);
   }
 
@@ -264,43 +265,16 @@ class Search : public ComObject<IDirectorySearch> {
 
  private:
   HRESULT FetchPage(SearchState& r) {
-    if (r.pPage != nullptr) ldap_msgfree(r.pPage);
-    r.pPage = nullptr;
     r.pEntry = nullptr;
-    LDAPControl* pPageControl = nullptr;
-    if (m_iPageSize > 0 &&
-        ldap_create_page_control(m_sp->ld, static_cast<ber_int_t>(m_iPageSize), r.pCookie, 0, &pPageControl) !=
-            LDAP_SUCCESS)
-      return E_FAIL;
-    LDAPControl* apControls[] = {pPageControl, nullptr};
-    std::vector<char*> vAttrs;
-    for (std::string& s : r.vLdapAttributes) vAttrs.push_back(s.data());
-    vAttrs.push_back(nullptr);
-    const int rc = ldap_search_ext_s(m_sp->ld, m_strBase.c_str(), m_iScope, r.strFilter.c_str(), vAttrs.data(), 0,
-                                     pPageControl != nullptr ? apControls : nullptr, nullptr, nullptr, LDAP_NO_LIMIT,
-                                     &r.pPage);
-    if (pPageControl != nullptr) ldap_control_free(pPageControl);
+    r.oPaging.iPageSize = m_iPageSize;
+    const int rc = SearchWithin(*m_sp, m_strBase, m_iScope, r.strFilter, r.vLdapAttributes, r.vPage,
+                                m_iPageSize > 0 ? &r.oPaging : nullptr);
     r.fMorePages = false;
     if (rc == LDAP_NO_SUCH_OBJECT) return HRESULT_FROM_WIN32(8240);  // ERROR_DS_NO_SUCH_OBJECT
     if (rc == LDAP_FILTER_ERROR) return E_INVALIDARG;
+    // A search cut at a size limit (the server's or the client's bound) ends with its last kept row.
     if (rc != LDAP_SUCCESS && rc != LDAP_SIZELIMIT_EXCEEDED) return HRESULT_SERVER_DOWN;
-    LDAPControl** ppServerControls = nullptr;
-    int rcResult = 0;
-    if (ldap_parse_result(m_sp->ld, r.pPage, &rcResult, nullptr, nullptr, nullptr, &ppServerControls, 0) ==
-            LDAP_SUCCESS &&
-        ppServerControls != nullptr) {
-      if (LDAPControl* pResponse = ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, ppServerControls, nullptr)) {
-        ber_int_t iCount = 0;
-        berval cookie{};
-        if (ldap_parse_pageresponse_control(m_sp->ld, pResponse, &iCount, &cookie) == LDAP_SUCCESS) {
-          if (r.pCookie != nullptr) ber_bvfree(r.pCookie);
-          r.pCookie = ber_bvdup(&cookie);
-          r.fMorePages = cookie.bv_len > 0;
-          ber_memfree(cookie.bv_val);
-        }
-      }
-      ldap_controls_free(ppServerControls);
-    }
+    r.fMorePages = m_iPageSize > 0 && !r.oPaging.strCookie.empty();
     return S_OK;
   }
 
@@ -309,14 +283,12 @@ class Search : public ComObject<IDirectorySearch> {
     while (r.pEntry == nullptr && r.fMorePages) {
       const HRESULT hr = FetchPage(r);
       if (FAILED(hr)) return hr;
-      r.pEntry = ldap_first_entry(m_sp->ld, r.pPage);
+      r.pEntry = r.First();
     }
     r.vRow.clear();
     r.iNextColumn = 0;
     if (r.pEntry == nullptr) return S_ADS_NOMORE_ROWS;
-    char* pszDn = ldap_get_dn(m_sp->ld, r.pEntry);
-    const std::string strDn = pszDn != nullptr ? pszDn : "";
-    ldap_memfree(pszDn);
+    const std::string strDn = r.pEntry->strDn;
     for (const std::string& krstrAttribute : r.vAttributes) {
       Column c{Utf16(krstrAttribute.data(), krstrAttribute.size()), ADSTYPE_DN_STRING, {}};
       if (SameText(krstrAttribute, "distinguishedName")) {
@@ -326,10 +298,7 @@ class Search : public ComObject<IDirectorySearch> {
         c.vValues = TokenGroups(strDn);
       } else {
         c.eType = SameText(krstrAttribute, "objectSid") ? ADSTYPE_OCTET_STRING : ADSTYPE_DN_STRING;
-        if (berval** ppValues = ldap_get_values_len(m_sp->ld, r.pEntry, krstrAttribute.c_str())) {
-          for (berval** pp = ppValues; *pp != nullptr; ++pp) c.vValues.emplace_back((*pp)->bv_val, (*pp)->bv_len);
-          ldap_value_free_len(ppValues);
-        }
+        if (const std::vector<std::string>* kpvValues = ValuesOf(*r.pEntry, krstrAttribute)) c.vValues = *kpvValues;
       }
       if (!c.vValues.empty()) r.vRow.push_back(std::move(c));
     }
@@ -338,20 +307,12 @@ class Search : public ComObject<IDirectorySearch> {
 
   // The values of attributes of one entry, read alone.
   std::vector<std::string> Values(const std::string& krstrDn, const char* pszAttribute) {
-    std::vector<std::string> v;
-    char* apszAttrs[] = {const_cast<char*>(pszAttribute), nullptr};
-    LDAPMessage* pResult = nullptr;
-    if (ldap_search_ext_s(m_sp->ld, krstrDn.c_str(), LDAP_SCOPE_BASE, "(objectClass=*)", apszAttrs, 0, nullptr,
-                          nullptr, nullptr, LDAP_NO_LIMIT, &pResult) == LDAP_SUCCESS) {
-      if (LDAPMessage* pEntry = ldap_first_entry(m_sp->ld, pResult)) {
-        if (berval** ppValues = ldap_get_values_len(m_sp->ld, pEntry, pszAttribute)) {
-          for (berval** pp = ppValues; *pp != nullptr; ++pp) v.emplace_back((*pp)->bv_val, (*pp)->bv_len);
-          ldap_value_free_len(ppValues);
-        }
-      }
-    }
-    ldap_msgfree(pResult);
-    return v;
+    std::vector<platldap::Entry> vEntries;
+    if (SearchWithin(*m_sp, krstrDn, LDAP_SCOPE_BASE, "(objectClass=*)", {pszAttribute}, vEntries) != LDAP_SUCCESS ||
+        vEntries.empty())
+      return {};
+    const std::vector<std::string>* kpvValues = ValuesOf(vEntries[0], pszAttribute);
+    return kpvValues != nullptr ? *kpvValues : std::vector<std::string>();
   }
 
   // The objectSid of every group the entry belongs to, through memberOf.

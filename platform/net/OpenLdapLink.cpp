@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -152,9 +153,26 @@ void platldap::Close(void* pHandle) {
   if (pHandle != nullptr) ldap_unbind_ext_s(static_cast<LDAP*>(pHandle), nullptr, nullptr);
 }
 
+namespace {
+
+std::atomic<size_t> g_iKeptEntries{platldap::kiMaximumEntries};
+std::atomic<size_t> g_cbKeptAnswer{platldap::kcbMaximumAnswer};
+
+}  // namespace
+
+void platldap::KeptAtMost(size_t& riEntries, size_t& rcbAnswer) {
+  riEntries = g_iKeptEntries.load();
+  rcbAnswer = g_cbKeptAnswer.load();
+}
+
+void platldap::SetKeptAtMostForTesting(size_t iEntries, size_t cbAnswer) {
+  g_iKeptEntries = iEntries != 0 ? iEntries : kiMaximumEntries;
+  g_cbKeptAnswer = cbAnswer != 0 ? cbAnswer : kcbMaximumAnswer;
+}
+
 int platldap::Search(void* pHandle, const std::string& krstrBase, int iScope, const std::string& krstrFilter,
                      const std::vector<std::string>* kpvAttributes, bool fTypesOnly, int iSizeLimit, int iTimeLimit,
-                     size_t iKeepEntries, size_t cbKeep, std::vector<Entry>& rvEntries) {
+                     size_t iKeepEntries, size_t cbKeep, std::vector<Entry>& rvEntries, Paging* poPaging) {
   rvEntries.clear();
   auto* pld = static_cast<LDAP*>(pHandle);
   std::vector<char*> vAttributes;
@@ -164,11 +182,22 @@ int platldap::Search(void* pHandle, const std::string& krstrBase, int iScope, co
     if (vAttributes.empty()) vAttributes.push_back(const_cast<char*>(LDAP_NO_ATTRS));
     vAttributes.push_back(nullptr);
   }
+  LDAPControl* pPageControl = nullptr;
+  if (poPaging != nullptr && poPaging->iPageSize > 0) {
+    berval oCookie{poPaging->strCookie.size(), poPaging->strCookie.data()};
+    if (ldap_create_page_control(pld, static_cast<ber_int_t>(poPaging->iPageSize),
+                                 poPaging->strCookie.empty() ? nullptr : &oCookie, 0, &pPageControl) != LDAP_SUCCESS)
+      return LDAP_NO_MEMORY;
+  }
+  if (poPaging != nullptr) poPaging->strCookie.clear();  // set again only by a whole page
+  LDAPControl* apControls[] = {pPageControl, nullptr};
   timeval tvLimit{iTimeLimit, 0};
   int iMessage = 0;
   int rc = ldap_search_ext(pld, krstrBase.c_str(), iScope, krstrFilter.empty() ? nullptr : krstrFilter.c_str(),
-                           kpvAttributes != nullptr ? vAttributes.data() : nullptr, fTypesOnly ? 1 : 0, nullptr,
-                           nullptr, iTimeLimit > 0 ? &tvLimit : nullptr, iSizeLimit, &iMessage);
+                           kpvAttributes != nullptr ? vAttributes.data() : nullptr, fTypesOnly ? 1 : 0,
+                           pPageControl != nullptr ? apControls : nullptr, nullptr,
+                           iTimeLimit > 0 ? &tvLimit : nullptr, iSizeLimit, &iMessage);
+  if (pPageControl != nullptr) ldap_control_free(pPageControl);
   if (rc != LDAP_SUCCESS) return rc;
   // Each answer waits as long as the search may last, else the exchange's time.
   timeval tvWait{iTimeLimit, 0};
@@ -200,7 +229,20 @@ int platldap::Search(void* pHandle, const std::string& krstrBase, int iScope, co
     }
     if (iType == LDAP_RES_SEARCH_RESULT) {
       int iResult = LDAP_OTHER;
-      rc = ldap_parse_result(pld, pMessage, &iResult, nullptr, nullptr, nullptr, nullptr, 1);
+      LDAPControl** ppControls = nullptr;
+      rc = ldap_parse_result(pld, pMessage, &iResult, nullptr, nullptr, nullptr,
+                             poPaging != nullptr ? &ppControls : nullptr, 1);
+      if (ppControls != nullptr) {
+        if (LDAPControl* pResponse = ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, ppControls, nullptr)) {
+          ber_int_t iCount = 0;
+          berval oCookie{};
+          if (ldap_parse_pageresponse_control(pld, pResponse, &iCount, &oCookie) == LDAP_SUCCESS) {
+            poPaging->strCookie.assign(oCookie.bv_val != nullptr ? oCookie.bv_val : "", oCookie.bv_len);
+            ber_memfree(oCookie.bv_val);
+          }
+        }
+        ldap_controls_free(ppControls);
+      }
       return rc == LDAP_SUCCESS ? iResult : rc;
     }
     if (iType != LDAP_RES_SEARCH_ENTRY) {

@@ -32,6 +32,18 @@ int StartTls(void* pHandle, const std::string& krstrTrustedPem);
 constexpr size_t kiMaximumEntries = 100000;
 constexpr size_t kcbMaximumAnswer = size_t(64) << 20;
 
+// The bounds above, or smaller ones a test set (0: the default of each).
+void KeptAtMost(size_t& riEntries, size_t& rcbAnswer);
+void SetKeptAtMostForTesting(size_t iEntries, size_t cbAnswer);
+
+// A search by pages: iPageSize entries asked for in each (the server may
+// send more: the bounds hold all the same); strCookie where the next page
+// starts, empty for the first and after the last.
+struct Paging {
+  int iPageSize = 0;
+  std::string strCookie;
+};
+
 struct Entry {
   std::string strDn;
   std::vector<std::pair<std::string, std::vector<std::string>>> vAttributes;  // in the server's order
@@ -43,9 +55,10 @@ struct Entry {
 // takes every entry; a null attribute list asks for all of them. The server
 // is asked for iSizeLimit entries (0: no limit); whatever it sends, at most
 // iKeepEntries entries of at most cbKeep bytes together (names and values)
-// are kept: the search then ends with LDAP_SIZELIMIT_EXCEEDED.
+// are kept: the search then ends with LDAP_SIZELIMIT_EXCEEDED. With
+// poPaging, one page is read and the cookie set to the next one's.
 int Search(void* pHandle, const std::string& krstrBase, int iScope, const std::string& krstrFilter,
            const std::vector<std::string>* kpvAttributes, bool fTypesOnly, int iSizeLimit, int iTimeLimit,
-           size_t iKeepEntries, size_t cbKeep, std::vector<Entry>& rvEntries);
+           size_t iKeepEntries, size_t cbKeep, std::vector<Entry>& rvEntries, Paging* poPaging = nullptr);
 
 }  // namespace platldap

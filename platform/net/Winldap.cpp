@@ -48,8 +48,6 @@ std::mutex g_portLock;
 std::map<ULONG, int> g_mapPorts;
 std::string g_strTrustedPem;
 int g_iWaitLimit = 0;
-size_t g_iKeepEntries = platldap::kiMaximumEntries;
-size_t g_cbKeep = platldap::kcbMaximumAnswer;
 
 using platnet::Utf8;
 
@@ -272,11 +270,7 @@ ULONG ldap_search_sW(LDAP* ld, LPCWSTR base, ULONG scope, LPCWSTR filter, LPWSTR
   const int iSizeLimit = ld->ulSizeLimit > 0x7FFFFFFFu ? 0 : static_cast<int>(ld->ulSizeLimit);
   const int iTimeLimit = ld->ulTimeLimit > 0x7FFFFFFFu ? 0 : static_cast<int>(ld->ulTimeLimit);
   size_t iKeepEntries = 0, cbKeep = 0;
-  {
-    std::lock_guard<std::mutex> lock(g_portLock);
-    iKeepEntries = g_iKeepEntries;
-    cbKeep = g_cbKeep;
-  }
+  platldap::KeptAtMost(iKeepEntries, cbKeep);
   // A server that sends more than the size limit asks is cut there.
   if (iSizeLimit > 0) iKeepEntries = std::min(iKeepEntries, static_cast<size_t>(iSizeLimit));
   const int iResult = platldap::Search(ld->pld, Utf8(base), static_cast<int>(scope), Utf8(filter),
@@ -403,9 +397,7 @@ void plat::LimitLdapWaitForTesting(int iSeconds) {
 }
 
 void plat::LimitLdapAnswersForTesting(ULONG ulEntries, size_t cbAnswer) {
-  std::lock_guard<std::mutex> lock(g_portLock);
-  g_iKeepEntries = ulEntries != 0 ? ulEntries : platldap::kiMaximumEntries;
-  g_cbKeep = cbAnswer != 0 ? cbAnswer : platldap::kcbMaximumAnswer;
+  platldap::SetKeptAtMostForTesting(ulEntries, cbAnswer);
 }
 
 void plat::MapLdapPortForTesting(ULONG ulWellKnown, int iReal) {

@@ -124,8 +124,9 @@ PLATNET_API void MapLdapPortForTesting(ULONG ulWellKnown, int iReal);
 // LDAPS and StartTLS sessions trust the authorities of this PEM file
 // instead of the system's (empty: the system's again).
 PLATNET_API void TrustLdapCertificatesForTesting(const std::string& krstrPemPath);
-// A search keeps at most this many entries without a size limit, and this
-// many bytes of names and values (0: the default of each).
+// A search (also a directory search's page) keeps at most this many entries
+// without a size limit, and this many bytes of names and values (0: the
+// default of each).
 PLATNET_API void LimitLdapAnswersForTesting(ULONG ulEntries, size_t cbAnswer);
 // No network wait lasts longer than this many seconds (0: no cap).
 PLATNET_API void LimitLdapWaitForTesting(int iSeconds);

@@ -611,8 +611,9 @@ namespace {
 // Whether the calling identity holds `rights` on the key `target` (at
 // `path`) when `itself`, and on every key below it when `below`, each judged
 // as an open of that key: ERROR_ACCESS_DENIED when a key refuses them.
+// *pKeys (may be null) receives the paths of the keys judged.
 LONG EachKeyGrants(RegistryHive::Transaction& tx, const OpenKey& base, int64_t target, const std::u16string& path,
-                   bool itself, bool below, DWORD rights) {
+                   bool itself, bool below, DWORD rights, std::vector<std::u16string>* pKeys = nullptr) {
   std::vector<std::u16string> keys;
   if (below) {
     const LONG status = tx.Descendants(target, &keys);
@@ -626,6 +627,7 @@ LONG EachKeyGrants(RegistryHive::Transaction& tx, const OpenKey& base, int64_t t
     DWORD granted = 0;
     if (GrantOnKey(at, rights, &granted) != ERROR_SUCCESS) return ERROR_ACCESS_DENIED;
   }
+  if (pKeys != nullptr) *pKeys = std::move(keys);
   return ERROR_SUCCESS;
 }
 
@@ -654,7 +656,8 @@ LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
   }
   // Each key that goes needs DELETE for who calls now, judged on the key
   // itself as the platform judges it: checked for all before any goes.
-  status = EachKeyGrants(tx, key, target, path, !parts.empty(), tree || parts.empty(), DELETE);
+  std::vector<std::u16string> going;
+  status = EachKeyGrants(tx, key, target, path, !parts.empty(), tree || parts.empty(), DELETE, &going);
   if (status != ERROR_SUCCESS) return status;
   if (parts.empty()) {
     // No sub-key: the key's own values and sub-keys go, the key stays.
@@ -671,7 +674,7 @@ LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
   if (status == ERROR_SUCCESS) status = tx.Commit();
   if (status != ERROR_SUCCESS) return status;
   // The descriptors of the keys that went go with them.
-  plat::PlatformSecurity::ObjectDeleted(SecurityName(*key.hive, path), !parts.empty());
+  for (const std::u16string& gone : going) plat::PlatformSecurity::ObjectDeleted(SecurityName(*key.hive, gone));
   return status;
 }
 

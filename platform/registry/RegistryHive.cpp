@@ -295,6 +295,39 @@ void RegistryHive::Disconnect() {
   m_cache->Clear();
 }
 
+namespace {
+
+// Whether the hive holds the schema whole, its root key and no volatile key
+// of an earlier boot: then the set-up of Connect would change nothing.
+bool IsSetUp(sqlite3* db) {
+  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  bool fSetUp = true;
+  const struct {
+    const char* sql;
+    int64_t expected;
+  } kaChecks[] = {
+      {"PRAGMA user_version", 1},
+      {"SELECT count(*) FROM sqlite_master WHERE name IN"
+       " ('keys','keys_by_parent','vals','vals_by_key','vals_in_order')",
+       5},
+      {"SELECT count(*) FROM keys WHERE id=1 AND parent IS NULL", 1},
+      {"SELECT EXISTS(SELECT 1 FROM keys WHERE volatile=1 AND boot<>?1)", 0},
+  };
+  for (const auto& check : kaChecks) {
+    sqlite3_stmt* st = nullptr;
+    fSetUp = sqlite3_prepare_v2(db, check.sql, -1, &st, nullptr) == SQLITE_OK &&
+             (sqlite3_bind_parameter_count(st) == 0 ||
+              sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC) == SQLITE_OK) &&
+             sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == check.expected;
+    sqlite3_finalize(st);
+    if (!fSetUp) break;
+  }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  return fSetUp;
+}
+
+}  // namespace
+
 LONG RegistryHive::Connect() {
   const int pid = int(GetCurrentProcessId());
   if (m_db != nullptr && m_pid == pid) return ERROR_SUCCESS;
@@ -323,8 +356,12 @@ LONG RegistryHive::Connect() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) {
+  // A hive set up already is only read: the set-up below would take the
+  // write lock (waiting on any writer of another process) and commit a
+  // header of its own, and a new log's first commit waits for the disk.
+  const bool fSetUp = rc == SQLITE_OK && IsSetUp(db);
+  if (rc == SQLITE_OK && !fSetUp) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && !fSetUp) {
     rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     if (rc == SQLITE_OK)

@@ -1,10 +1,7 @@
 #include "PortMonitorBrokerFrame.h"
 
 #include <errno.h>
-// SHA-256's own functions: no provider is set up for them.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/crypto.h>
-#include <openssl/sha.h>
+#include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +12,79 @@
 namespace plat {
 
 namespace {
+
+// SHA-256 (FIPS 180-4), the proof's digest. The broker's own: the crypto
+// library it came from is the largest the broker would link, bound in full
+// at every start of the broker for this one function.
+class Sha256 {
+ public:
+  static constexpr size_t kcbBlock = 64, kcbDigest = 32;
+  void Update(const BYTE* p, size_t cb) {
+    m_cbTotal += cb;
+    while (cb > 0) {
+      const size_t kcb = std::min(cb, kcbBlock - m_cbBuffered);
+      std::copy(p, p + kcb, m_abBuffer.begin() + m_cbBuffered);
+      m_cbBuffered += kcb;
+      p += kcb;
+      cb -= kcb;
+      if (m_cbBuffered == kcbBlock) {
+        Block(m_abBuffer.data());
+        m_cbBuffered = 0;
+      }
+    }
+  }
+  void Final(BYTE* pDigest) {
+    const uint64_t kcBits = m_cbTotal * 8;
+    static const BYTE kabPad[kcbBlock] = {0x80};
+    Update(kabPad, 1 + (kcbBlock + 55 - m_cbBuffered) % kcbBlock);
+    BYTE abLength[8];
+    for (int i = 0; i < 8; ++i) abLength[i] = BYTE(kcBits >> (56 - 8 * i));
+    Update(abLength, sizeof abLength);
+    for (int i = 0; i < 8; ++i)
+      for (int k = 0; k < 4; ++k) pDigest[4 * i + k] = BYTE(m_auState[i] >> (24 - 8 * k));
+  }
+  ~Sha256() {
+    explicit_bzero(m_abBuffer.data(), m_abBuffer.size());
+    explicit_bzero(m_auState.data(), sizeof m_auState);
+  }
+
+ private:
+  static uint32_t Rotate(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+  void Block(const BYTE* p) {
+    static constexpr uint32_t kauRound[64] = {
+        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+        0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+        0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+        0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+        0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+        0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+        0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+        0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+    uint32_t w[64];
+    for (int i = 0; i < 16; ++i)
+      w[i] = uint32_t(p[4 * i]) << 24 | uint32_t(p[4 * i + 1]) << 16 | uint32_t(p[4 * i + 2]) << 8 | p[4 * i + 3];
+    for (int i = 16; i < 64; ++i) {
+      const uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
+      const uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
+      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    }
+    uint32_t a = m_auState[0], b = m_auState[1], c = m_auState[2], d = m_auState[3], e = m_auState[4],
+             f = m_auState[5], g = m_auState[6], h = m_auState[7];
+    for (int i = 0; i < 64; ++i) {
+      const uint32_t t1 = h + (Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25)) + ((e & f) ^ (~e & g)) + kauRound[i] + w[i];
+      const uint32_t t2 = (Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+      h = g, g = f, f = e, e = d + t1, d = c, c = b, b = a, a = t1 + t2;
+    }
+    const uint32_t kauAdd[8] = {a, b, c, d, e, f, g, h};
+    for (int i = 0; i < 8; ++i) m_auState[i] += kauAdd[i];
+    explicit_bzero(w, sizeof w);
+  }
+  std::array<uint32_t, 8> m_auState = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                       0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+  std::array<BYTE, kcbBlock> m_abBuffer{};
+  size_t m_cbBuffered = 0;
+  uint64_t m_cbTotal = 0;
+};
 
 constexpr uint32_t kRequestMagic = 0x32514B50u;  // "PKQ2"
 constexpr uint32_t kReplyMagic = 0x31414B50u;    // "PKA1"
@@ -131,31 +201,40 @@ std::vector<BYTE> PortMonitorBrokerFrame::CallerProof(const std::vector<BYTE>& k
 
 std::vector<BYTE> PortMonitorBrokerFrame::HmacSha256(const std::vector<BYTE>& key, const std::vector<BYTE>& data) {
   // RFC 2104: a key longer than the block is hashed first, a shorter one padded with zeros.
-  std::array<BYTE, SHA256_CBLOCK> block{};
+  std::array<BYTE, Sha256::kcbBlock> block{};
   if (key.size() > block.size()) {
-    if (SHA256(key.data(), key.size(), block.data()) == nullptr) return {};
+    Sha256 digest;
+    digest.Update(key.data(), key.size());
+    digest.Final(block.data());
   } else {
     std::copy(key.begin(), key.end(), block.begin());
   }
-  std::array<BYTE, SHA256_CBLOCK> pad;
-  std::vector<BYTE> mac(SHA256_DIGEST_LENGTH);
-  SHA256_CTX context;
-  for (size_t i = 0; i < pad.size(); ++i) pad[i] = BYTE(block[i] ^ 0x36);
-  bool fOk = SHA256_Init(&context) == 1 && SHA256_Update(&context, pad.data(), pad.size()) == 1 &&
-             SHA256_Update(&context, data.data(), data.size()) == 1 && SHA256_Final(mac.data(), &context) == 1;
+  std::array<BYTE, Sha256::kcbBlock> pad;
+  std::vector<BYTE> mac(Sha256::kcbDigest);
+  {
+    Sha256 inner;
+    for (size_t i = 0; i < pad.size(); ++i) pad[i] = BYTE(block[i] ^ 0x36);
+    inner.Update(pad.data(), pad.size());
+    inner.Update(data.data(), data.size());
+    inner.Final(mac.data());
+  }
+  Sha256 outer;
   for (size_t i = 0; i < pad.size(); ++i) pad[i] = BYTE(block[i] ^ 0x5C);
-  fOk = fOk && SHA256_Init(&context) == 1 && SHA256_Update(&context, pad.data(), pad.size()) == 1 &&
-        SHA256_Update(&context, mac.data(), mac.size()) == 1 && SHA256_Final(mac.data(), &context) == 1;
-  OPENSSL_cleanse(block.data(), block.size());
-  OPENSSL_cleanse(pad.data(), pad.size());
-  OPENSSL_cleanse(&context, sizeof context);
-  return fOk ? mac : std::vector<BYTE>();
+  outer.Update(pad.data(), pad.size());
+  outer.Update(mac.data(), mac.size());
+  outer.Final(mac.data());
+  explicit_bzero(block.data(), block.size());
+  explicit_bzero(pad.data(), pad.size());
+  return mac;
 }
 
 bool PortMonitorBrokerFrame::Proves(const std::vector<BYTE>& key, const Request& request) {
   const std::vector<BYTE> expected = CallerProof(key, request.caller);
-  return !expected.empty() && expected.size() == request.proof.size() &&
-         CRYPTO_memcmp(expected.data(), request.proof.data(), expected.size()) == 0;
+  if (expected.empty() || expected.size() != request.proof.size()) return false;
+  // Every byte is compared, whichever differs: the time tells nothing of the proof.
+  BYTE differences = 0;
+  for (size_t i = 0; i < expected.size(); ++i) differences |= BYTE(expected[i] ^ request.proof[i]);
+  return differences == 0;
 }
 
 std::vector<BYTE> PortMonitorBrokerFrame::EncodeRequest(const Request& request) {

@@ -45,9 +45,10 @@ class PLATSPOOL_API PortMonitorBrokerFrame {
   // The proof of `caller` under the broker's key (HMAC-SHA-256 over the
   // caller's fields as the frame carries them); empty when it cannot be made.
   static std::vector<BYTE> CallerProof(const std::vector<BYTE>& key, const Identity& caller);
-  // HMAC-SHA-256 of `data` under `key`, over the digest's own functions:
+  // HMAC-SHA-256 of `data` under `key`, over the broker's own SHA-256:
   // OpenSSL's keyed-hash interface sets up its providers first, several
-  // times the work of a print job's one proof.
+  // times the work of a print job's one proof, and the crypto library is the
+  // largest the broker would link.
   static std::vector<BYTE> HmacSha256(const std::vector<BYTE>& key, const std::vector<BYTE>& data);
   // Whether the request's proof is the one of the caller it names.
   static bool Proves(const std::vector<BYTE>& key, const Request& request);

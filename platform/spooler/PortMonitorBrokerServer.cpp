@@ -85,6 +85,11 @@ bool MakeKey(std::vector<BYTE>& rKey) {
   close(fd);
   ObjectSecurity systemOnly;
   systemOnly.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}};
+  // The last broker's key goes first: renamed over it, the new file's data
+  // would be written out at once (the file system's guard for replaced
+  // files), a wait of its own on a busy disk. Nobody reads a key meanwhile
+  // to any end: that broker's socket is gone and this one's is not made.
+  if (written) unlink(path.c_str());
   if (!written || !PlatformSecurity::Write(PlatformSecurity::HostFileObjectName(path), systemOnly) ||
       rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());

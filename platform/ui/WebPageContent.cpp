@@ -25,9 +25,11 @@
 #include "GdiSurface.h"
 #include "GdiPaths.h"
 #include "GdiPens.h"
+#include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
+#include "PlatformSecurity.h"
 #include "UiDialogs.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
@@ -64,13 +66,15 @@ bool StartsWithNoCase(const std::u16string& krstr, const char* pszPrefix) {
   return true;
 }
 
+// A page file, read with the caller's rights on it; past the largest page
+// it is neither read nor kept.
 bool ReadHostFile(const std::string& krstrPath, std::string& rstr) {
+  if (!plat::PlatformSecurity::CheckFileOpen(krstrPath, GENERIC_READ, false)) return false;
   std::ifstream in(krstrPath, std::ios::binary);
   if (!in) return false;
-  std::ostringstream o;
-  o << in.rdbuf();
-  rstr = o.str();
-  if (rstr.size() > kMaxPageBytes) rstr.resize(kMaxPageBytes);
+  rstr.assign(kMaxPageBytes, '\0');
+  in.read(rstr.data(), static_cast<std::streamsize>(rstr.size()));
+  rstr.resize(static_cast<size_t>(in.gcount()));
   return true;
 }
 

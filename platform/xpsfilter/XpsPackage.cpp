@@ -659,6 +659,8 @@ XpsPackageLimits GetXpsPackageLimits() {
 HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider** ppProvider) {
   if (ppProvider == nullptr) return E_POINTER;
   *ppProvider = nullptr;
+  // Read with the caller's rights on the file, as the file stand-in opens it.
+  if (!plat::PlatformSecurity::CheckFileOpen(krPath, GENERIC_READ, false)) return E_ACCESSDENIED;
   int iError = 0;
   zip_t* pZip = zip_open(krPath.c_str(), ZIP_RDONLY, &iError);
   if (pZip == nullptr) return E_INVALIDARG;

@@ -35,8 +35,9 @@ PLATXPS_API XpsPackageLimits GetXpsPackageLimits();
 // E_INVALIDARG for a file that is not a zip package or lacks the fixed
 // representation, E_XPS_PACKAGE_TOO_LARGE for an entry or package over its
 // limit, E_XPS_PACKAGE_SIZE_MISMATCH for an entry that inflates to more or
-// less than it declares (*ppProvider null for each); the package is read
-// whole at opening.
+// less than it declares, E_ACCESSDENIED when the caller may not read the
+// file, as the file stand-in judges an open for reading (*ppProvider null
+// for each); the package is read whole at opening.
 PLATXPS_API HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider** ppProvider);
 // The package is written at CloseSender (a second CloseSender is refused with E_UNEXPECTED).
 // Package files are written with the caller's rights on the file, as the file

@@ -4,6 +4,10 @@
 #include <iterator>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
 #include "GdiFonts.h"
@@ -15,7 +19,6 @@ namespace {
 constexpr int kiPointSize = 10;
 
 std::u16string ExpandTabs(std::u16string&& rLine) {
-  if (rLine.find(u'\t') == std::u16string::npos) return std::move(rLine);
   const std::u16string& krLine = rLine;
   std::u16string str;
   for (char16_t ch : krLine) {
@@ -54,15 +57,39 @@ size_t FittingCharacters(HDC hdc, const std::u16string& krLine, size_t iFrom, in
   return cchFits;
 }
 
+// The characters before the first LF, CR or FF; sets the flag on a tab.
+size_t RunToLineEnd(const char16_t* const kpch, const size_t kcch, bool& rfTab) {
+  size_t i = 0;
+  while (i < kcch) {
+#if defined(__SSE2__)
+    // Eight at a time while none is 13 or less.
+    const __m128i kLast = _mm_set1_epi16(u'\r');
+    for (; i + 8 <= kcch; i += 8) {
+      const __m128i kUnits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kpch + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(kUnits, kLast), _mm_setzero_si128())) != 0) break;
+    }
+    if (i == kcch) break;
+#endif
+    const char16_t kch = kpch[i];
+    if (kch <= u'\r') {
+      if (kch == u'\n' || kch == u'\r' || kch == u'\f') break;
+      if (kch == u'\t') rfTab = true;
+    }
+    ++i;
+  }
+  return i;
+}
+
 }  // namespace
 
 bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
   rPage.vLines.clear();
   if (m_fEnded) return false;
   auto EndLine = [&]() {
-    rPage.vLines.push_back(ExpandTabs(std::move(m_strLine)));
+    rPage.vLines.push_back(m_fLineHasTab ? ExpandTabs(std::move(m_strLine)) : std::move(m_strLine));
     m_strLine.clear();
     m_fLineOpen = false;
+    m_fLineHasTab = false;
   };
   while (true) {
     if (m_iNext == m_strPiece.size()) {
@@ -75,9 +102,9 @@ bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
       }
       continue;
     }
-    // The characters up to the next line or page end join the line at once.
-    const size_t kEnd = m_strPiece.find_first_of(u"\n\r\f", m_iNext);
-    const size_t kcchRun = (kEnd == std::u16string::npos ? m_strPiece.size() : kEnd) - m_iNext;
+    // The characters up to the next line or page end join the line at once
+    // (tab, LF, FF and CR are 9, 10, 12 and 13: most characters are past them).
+    const size_t kcchRun = RunToLineEnd(m_strPiece.data() + m_iNext, m_strPiece.size() - m_iNext, m_fLineHasTab);
     if (kcchRun > 0) {
       m_strLine.append(m_strPiece, m_iNext, kcchRun);
       m_iNext += kcchRun;

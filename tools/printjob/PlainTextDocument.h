@@ -31,6 +31,7 @@ class PlainTextPageReader {
   size_t m_iNext = 0;
   std::u16string m_strLine;
   bool m_fLineOpen = false;
+  bool m_fLineHasTab = false;
   bool m_fCrEnded = false;  // the last line ended by CR: an LF right after it belongs to it
   bool m_fEnded = false;
 };

@@ -1,6 +1,9 @@
 #include "PrintJobCommandLine.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace {
@@ -118,41 +121,65 @@ const PrintJobOption kaPrintJobOptions[] = {
 
 }  // namespace
 
-bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr) {
-  rstr.clear();
-  rstr.reserve(krstrUtf8.size());
-  for (size_t i = 0; i < krstrUtf8.size();) {
-    const unsigned char kb = static_cast<unsigned char>(krstrUtf8[i]);
+namespace {
+
+// The UTF-16 of a UTF-8 text into a buffer of at least as many units as the
+// text has bytes: the number of units, or npos when the text is not UTF-8.
+size_t DecodeUtf8(const unsigned char* const kpb, const size_t kcb, char16_t* const kpch) {
+  size_t cch = 0;
+  for (size_t i = 0; i < kcb;) {
+#if defined(__SSE2__)
+    // ASCII sixteen bytes at a time.
+    if (i + 16 <= kcb) {
+      const __m128i kBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kpb + i));
+      if (_mm_movemask_epi8(kBytes) == 0) {
+        const __m128i kZero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kpch + cch), _mm_unpacklo_epi8(kBytes, kZero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kpch + cch + 8), _mm_unpackhi_epi8(kBytes, kZero));
+        i += 16;
+        cch += 16;
+        continue;
+      }
+    }
+#endif
+    const unsigned char kb = kpb[i];
     if (kb < 0x80) {
-      size_t iEnd = i + 1;
-      while (iEnd < krstrUtf8.size() && static_cast<unsigned char>(krstrUtf8[iEnd]) < 0x80) ++iEnd;
-      const size_t kcchOld = rstr.size();
-      rstr.resize(kcchOld + (iEnd - i));
-      for (size_t k = i; k < iEnd; ++k) rstr[kcchOld + (k - i)] = char16_t(static_cast<unsigned char>(krstrUtf8[k]));
-      i = iEnd;
+      kpch[cch++] = char16_t(kb);
+      ++i;
       continue;
     }
-    unsigned cExtra = kb < 0x80 ? 0 : (kb & 0xE0) == 0xC0 ? 1 : (kb & 0xF0) == 0xE0 ? 2 : (kb & 0xF8) == 0xF0 ? 3 : 9;
-    if (cExtra == 9 || i + cExtra >= krstrUtf8.size()) return false;
-    char32_t ch = cExtra == 0 ? kb : kb & (0x3F >> cExtra);
+    const unsigned cExtra = (kb & 0xE0) == 0xC0 ? 1 : (kb & 0xF0) == 0xE0 ? 2 : (kb & 0xF8) == 0xF0 ? 3 : 9;
+    if (cExtra == 9 || i + cExtra >= kcb) return std::string::npos;
+    char32_t ch = kb & (0x3F >> cExtra);
     for (unsigned k = 1; k <= cExtra; ++k) {
-      const unsigned char kbNext = static_cast<unsigned char>(krstrUtf8[i + k]);
-      if ((kbNext & 0xC0) != 0x80) return false;
+      const unsigned char kbNext = kpb[i + k];
+      if ((kbNext & 0xC0) != 0x80) return std::string::npos;
       ch = (ch << 6) | (kbNext & 0x3F);
     }
     // Overlong forms, surrogates and values past the last plane are not UTF-8.
     static const char32_t kachLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (ch < kachLeast[cExtra] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return false;
+    if (ch < kachLeast[cExtra] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return std::string::npos;
     if (ch >= 0x10000) {
       ch -= 0x10000;
-      rstr.push_back(char16_t(0xD800 + (ch >> 10)));
-      rstr.push_back(char16_t(0xDC00 + (ch & 0x3FF)));
+      kpch[cch++] = char16_t(0xD800 + (ch >> 10));
+      kpch[cch++] = char16_t(0xDC00 + (ch & 0x3FF));
     } else {
-      rstr.push_back(char16_t(ch));
+      kpch[cch++] = char16_t(ch);
     }
     i += cExtra + 1;
   }
-  return true;
+  return cch;
+}
+
+}  // namespace
+
+bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr) {
+  // No text has more UTF-16 units than UTF-8 bytes.
+  rstr.resize(krstrUtf8.size());
+  const size_t kcch =
+      DecodeUtf8(reinterpret_cast<const unsigned char*>(krstrUtf8.data()), krstrUtf8.size(), rstr.data());
+  rstr.resize(kcch == std::string::npos ? 0 : kcch);
+  return kcch != std::string::npos;
 }
 
 const progargs::ProgramUsage& PrintJobUsage() {

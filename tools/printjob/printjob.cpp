@@ -186,14 +186,19 @@ bool SameFile(const std::string& krA, const std::string& krB) {
 }
 
 // The file a printer's port writes, when its port is a file's path.
-std::string PortFile(HANDLE hPrinter) {
+std::u16string PortName(HANDLE hPrinter) {
   DWORD cbNeeded = 0;
   GetPrinterW(hPrinter, 2, nullptr, 0, &cbNeeded);
   std::vector<BYTE> v(cbNeeded);
   if (cbNeeded == 0 || !GetPrinterW(hPrinter, 2, v.data(), cbNeeded, &cbNeeded)) return {};
   const LPCWSTR kpszPort = reinterpret_cast<const PRINTER_INFO_2W*>(v.data())->pPortName;
-  if (kpszPort == nullptr || std::u16string(kpszPort).find(u'\\') == std::u16string::npos) return {};
-  return plat::ToHostPath(kpszPort);
+  return kpszPort == nullptr ? std::u16string() : std::u16string(kpszPort);
+}
+
+std::string PortFile(HANDLE hPrinter) {
+  const std::u16string kstrPort = PortName(hPrinter);
+  if (kstrPort.find(u'\\') == std::u16string::npos) return {};
+  return plat::ToHostPath(kstrPort.c_str());
 }
 
 // A file the run writes is none it reads, nor another it writes: a job
@@ -316,6 +321,9 @@ int Run(int argc, char** argv) {
     const std::string kstrPortFile = PortFile(hPrinter);
     ClosePrinter(hPrinter);
     if (!WritesNoFileItReads(oRequest, kstrPortFile, strWhy)) return Fail(strWhy);
+    // A port file that cannot take the job would fail only as the job ends.
+    if (oRequest.strOutputFile.empty() && !kstrPortFile.empty() && !CanWriteFile(kstrPortFile, strWhy))
+      return Fail("the printer's port file " + strWhy + " (--output FILE prints the job elsewhere)");
   }
   // The driver asks the port monitor early in the job and the pages measure
   // text: the broker starts and the font matching is set up while the
@@ -365,7 +373,8 @@ int Run(int argc, char** argv) {
     if (plat::GetJobPortOutput(hPrinter, DWORD(kiJob), &strPortOutput))
       std::printf("output %s\n", plat::ToHostPath(strPortOutput.c_str()).c_str());
     else
-      std::printf("output none\n");
+      std::printf("output none (the port %s writes no file; --output FILE prints the job into one)\n",
+                  Narrow(PortName(hPrinter)).c_str());
     ClosePrinter(hPrinter);
   }
   return 0;

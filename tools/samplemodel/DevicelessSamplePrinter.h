@@ -6,7 +6,7 @@
 // each of the media collections the plug-ins look at, and three resolutions;
 // by default one copy, uncollated, one-sided, 600 x 600. It keeps no state.
 #include "DataSource.h"
-#include "SampleDriverFeatures.h"
+#include "DriverJobFeatures.h"
 
 class DevicelessSamplePrinter : public DataSource {
  public:
@@ -16,12 +16,13 @@ class DevicelessSamplePrinter : public DataSource {
 
 // What a deviceless document printer adds to the deviceless sample printer:
 // its media types (plain paper, transparencies, labels) in each media
-// collection, and the driver's own job features.
+// collection, and the driver's own job features (which a workflow's model
+// has from the workflow's sources too).
 class DevicelessDocumentPrinter : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void UpdateCurrentSettings(FeatureServices&) override {}
 
  private:
-  SampleDriverFeatures m_oDriver{false};
+  DriverJobFeatures m_oDriver;
 };

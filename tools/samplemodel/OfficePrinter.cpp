@@ -16,7 +16,6 @@
 #include "ProductData.h"
 #include "SampleMainPrinter.h"
 #include "SamplePrinterConfiguration.h"
-#include "SampleDriverFeatures.h"
 #include "SampleProductData.h"
 #include "SettingIdentifier.h"
 #include "SimulatedDeviceLearning.h"
@@ -135,8 +134,7 @@ bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabili
     }
     return true;
   };
-  SampleDriverFeatures oDriver(true);
-  if (!sampleproduct::ConfigurePrinterModel(hPrinter, &oDriver, true, &oDevice, fnLearned)) {
+  if (!sampleproduct::ConfigurePrinterModel(hPrinter, nullptr, true, &oDevice, fnLearned)) {
     rstrWhy = "the office printer's learned model cannot be stored";
     return false;
   }

@@ -95,7 +95,7 @@
 #include "Registry.h"
 #include "SamplePrinterConfiguration.h"
 #include "SampleMainPrinter.h"
-#include "SampleDriverFeatures.h"
+#include "DriverJobFeatures.h"
 #include "SampleProductData.h"
 #include "SettingIdentifier.h"
 #include "SimulatedOfficeDevice.h"
@@ -988,7 +988,7 @@ int Run(const fs::path& krOutput) {
     ClosePrinter(hPrinter);
     return Fail(oProduct.IsValidated() ? strWhy.c_str() : "the product data does not know the office model");
   }
-  SampleDriverFeatures oDriverFeatures(true);
+  DriverJobFeatures oDriverFeatures;
 
   const fs::path oCapabilities = krOutput / "capabilities.xml";
   const fs::path oJobTicket = krOutput / "jobticket.xml";

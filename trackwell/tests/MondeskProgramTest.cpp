@@ -38,9 +38,20 @@ class MondeskProgramTest : public ::testing::Test {
 
 // A blank line shows its message (on standard error, headless) and ends;
 // an unknown printer ends without a window. Either is a start that failed.
-// One test each: the program waits five seconds before it opens a printer.
+// The program's pause before it opens the printer (five seconds) is cut
+// short: what follows the pause is what these cases check.
 class MondeskFailedStartTest : public MondeskProgramTest,
-                               public ::testing::WithParamInterface<std::vector<std::string>> {};
+                               public ::testing::WithParamInterface<std::vector<std::string>> {
+ protected:
+  void SetUp() override {
+    MondeskProgramTest::SetUp();
+    setenv("ORDAN_TEST_MONDESK_START_DELAY_MS", "1", 1);
+  }
+  void TearDown() override {
+    unsetenv("ORDAN_TEST_MONDESK_START_DELAY_MS");
+    MondeskProgramTest::TearDown();
+  }
+};
 
 TEST_P(MondeskFailedStartTest, ABlankLineOrAPrinterTheSpoolerDoesNotKnowEndsTheProgramWithOne) {
   const std::vector<std::string>& krv = GetParam();

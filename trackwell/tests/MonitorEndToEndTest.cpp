@@ -169,7 +169,10 @@ class MonitorEndToEndTest : public ::testing::Test {
     vEnvp.push_back(nullptr);
     posix_spawn_file_actions_t oActions;
     posix_spawn_file_actions_init(&oActions);
-    posix_spawn_file_actions_addopen(&oActions, STDERR_FILENO, Log().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (m_fdStandardError >= 0)
+      posix_spawn_file_actions_adddup2(&oActions, m_fdStandardError, STDERR_FILENO);
+    else
+      posix_spawn_file_actions_addopen(&oActions, STDERR_FILENO, Log().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     const int kiError = posix_spawn(&pid, kstrProgram.c_str(), &oActions, nullptr, vArgv.data(), vEnvp.data());
     posix_spawn_file_actions_destroy(&oActions);
@@ -192,7 +195,20 @@ class MonitorEndToEndTest : public ::testing::Test {
   ordantest::FreshPlatformRoot m_oRoot;
   HANDLE m_hPrinter = nullptr;
   std::string m_strOtherPeers;  // ";address=port" entries of other hosts
+  int m_fdStandardError = -1;   // the monitor's standard error instead of the log
 };
+
+// The device the status view shows: its agent names it, its web server
+// answers a blank device page.
+void StartStatusDevice(ordantest::LoopbackHttpServer& roWeb, ordantest::SnmpdPeer& roAgent) {
+  ASSERT_TRUE(roAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.9999.1\n"
+                            ".1.3.6.1.2.1.1.1.0 string Ordan Sample 5000 Plus\n"
+                            ".1.3.6.1.2.1.1.6.0 string Room 4\n",
+                            roWeb.Port()));
+  ordantest::LoopbackHttpServer::Answer oBlank;
+  oBlank.strBody = "<?xml version=\"1.0\"?><device><version>1</version></device>";
+  for (int i = 0; i < 40; ++i) roWeb.QueueAnswer("/device.xml", oBlank);
+}
 
 void MonitorEndToEndTest::FollowOneJob(const std::u16string& krstrLine) {
   // The device: its web server and, on the same port number, its agent.
@@ -290,13 +306,7 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsStatusViewShowsTheWrittenPageInThe
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
   ordantest::LoopbackHttpServer oWeb;
   ordantest::SnmpdPeer oAgent;
-  ASSERT_TRUE(oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.9999.1\n"
-                           ".1.3.6.1.2.1.1.1.0 string Ordan Sample 5000 Plus\n"
-                           ".1.3.6.1.2.1.1.6.0 string Room 4\n",
-                           oWeb.Port()));
-  ordantest::LoopbackHttpServer::Answer oBlank;
-  oBlank.strBody = "<?xml version=\"1.0\"?><device><version>1</version></device>";
-  for (int i = 0; i < 40; ++i) oWeb.QueueAnswer("/device.xml", oBlank);
+  StartStatusDevice(oWeb, oAgent);
   const std::string kstrBrowserLog = m_oRoot.Root() + "/browser.log";
   const std::string kstrShown = m_oRoot.Root() + "/statustab.txt";
   const pid_t kPid = Start(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"/s\"", oWeb.Port(),
@@ -333,6 +343,60 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsStatusViewShowsTheWrittenPageInThe
   ASSERT_FALSE(kstrPage.empty()) << kstrFile;
   EXPECT_EQ(0u, kstrPage.find("\xEF\xBB\xBF")) << "UTF-8 with its byte-order mark";
   EXPECT_NE(std::string::npos, kstrPage.find("Sample Monitor Printer")) << kstrFile;
+  // Started by a program, not at a terminal: nothing said.
+  EXPECT_EQ("", ReadAll(Log()));
+}
+
+// Started by a user at a terminal on a view, the monitor says that no
+// desktop here shows its window and how it ends, rather than looking hung;
+// started to follow a job (the spooler's form, whose terminal may be a
+// user's that printed), it says nothing.
+TEST_F(MonitorEndToEndTest, StartedAtATerminalTheMonitorSaysNoDesktopShowsItsWindow) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  const struct {
+    const char16_t* pszLine;
+    const char* pszSaid;
+  } kaCases[] = {
+      {u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"/s\"",
+       "mondesk.exe: watching \"Sample Monitor Printer\"; the window system here is headless, so no desktop shows "
+       "its window (Ctrl-C ends it)\r\n"},
+      {u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"7\" \"report.txt\" \"LPT1:\" \"0\"", ""},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszSaid);
+    ordantest::LoopbackHttpServer oWeb;
+    ordantest::SnmpdPeer oAgent;
+    StartStatusDevice(oWeb, oAgent);
+    const int kfdTerminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(kfdTerminal, 0);
+    ASSERT_EQ(0, grantpt(kfdTerminal));
+    ASSERT_EQ(0, unlockpt(kfdTerminal));
+    m_fdStandardError = open(ptsname(kfdTerminal), O_RDWR | O_NOCTTY);
+    ASSERT_GE(m_fdStandardError, 0);
+    const pid_t kPid = Start(k.pszLine, oWeb.Port());
+    close(m_fdStandardError);
+    m_fdStandardError = -1;
+    ASSERT_GT(kPid, 0);
+    fcntl(kfdTerminal, F_SETFL, O_NONBLOCK);
+    // The notice, or three seconds of silence (past the job form's start
+    // delay).
+    std::string strSaid;
+    const int kcTries = *k.pszSaid != 0 ? 600 : 60;
+    for (int i = 0; i < kcTries && strSaid.find('\n') == std::string::npos; ++i) {
+      char ach[512];
+      const ssize_t kcb = read(kfdTerminal, ach, sizeof ach);
+      if (kcb > 0) strSaid.append(ach, size_t(kcb));
+      else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const bool kfStillRunning = waitpid(kPid, nullptr, WNOHANG) == 0;
+    kill(kPid, SIGKILL);
+    waitpid(kPid, nullptr, 0);
+    close(kfdTerminal);
+    if (*k.pszSaid != 0) {
+      EXPECT_TRUE(kfStillRunning);
+    }
+    EXPECT_EQ(k.pszSaid, strSaid);
+  }
 }
 
 // The usage event of a monitor opened on its view, end to end: the sample

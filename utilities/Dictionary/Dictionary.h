@@ -41,6 +41,13 @@ class Dictionary {
   template <class TIndex>
   TIndex* AddIndex(std::unique_ptr<TIndex> apoIndex) {
     if (!m_vpoDictionaryIndexObjects.empty()) m_vpoDictionaryIndexObjects.front()->AddIndexEntriesTo(*apoIndex);
+    return AddIndexFiledLater(std::move(apoIndex));
+  }
+
+  // Takes an index that files the present entries itself when it needs
+  // them; every later entry is filed in it as in any other.
+  template <class TIndex>
+  TIndex* AddIndexFiledLater(std::unique_ptr<TIndex> apoIndex) {
     m_vpoDictionaryIndexObjects.reserve(m_vpoDictionaryIndexObjects.size() + 1);
     TIndex* poIndex = apoIndex.release();
     m_vpoDictionaryIndexObjects.push_back(poIndex);

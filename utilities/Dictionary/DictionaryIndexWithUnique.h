@@ -2,7 +2,9 @@
 // An index with one entry per key. A key that is already present is refused
 // with ExceptionDuplicateDictionaryIndexEntry and the index stays as it was;
 // a look-up of an absent key throws ExceptionUnknownKeyRequest. A concrete
-// index supplies GetKeyFromEntry and GetKeyAsString.
+// index supplies GetKeyFromEntry and GetKeyAsString; one that files the
+// present entries late does so in BeforeKey, which sees every key before
+// the map is asked about it or changed under it.
 #include <unordered_map>
 #include <vector>
 
@@ -35,11 +37,8 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
       X_ASSERT((0 != pNewEntry), u"This method must not be called with a NULL entry pointer!");
       return nullptr;
     }
-    if (!m_mapEntries.emplace(kroKey, pNewEntry).second) {
-      X_THROW(ExceptionDuplicateDictionaryIndexEntry,
-              u"An entry already exists in this index with the key=%s! Insertion failed!\r\n",
-              GetKeyAsString(kroKey).GetLpcwstr());
-    }
+    BeforeKey(kroKey);
+    FileKey(kroKey, pNewEntry);
     return pNewEntry;
   }
 
@@ -60,6 +59,7 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
     do {
       fMore = false;
       const TKey key = GetKeyFromEntry(*kpEntry, uKey++, fMore);
+      BeforeKey(key);
       auto it = m_mapEntries.find(key);
       if (it == m_mapEntries.end()) this->ThrowUnknownKey(key);
       m_mapEntries.erase(it);
@@ -70,8 +70,9 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
     bool fMore = true;
     for (unsigned uKey = 0; fMore && uKey < uKeysFiled; ++uKey) {
       fMore = false;
-      auto it = m_mapEntries.find(GetKeyFromEntry(*kpEntry, uKey, fMore));
-      if (it != m_mapEntries.end() && it->second == kpEntry) m_mapEntries.erase(it);
+      const TKey key = GetKeyFromEntry(*kpEntry, uKey, fMore);
+      BeforeKey(key);
+      UnfileKey(key, kpEntry);
     }
   }
 
@@ -90,26 +91,47 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
     return {&GetNonConstEntryRef(GetKeyFromEntry(kroEntry, uKeyNumber, rfMoreKeys))};
   }
 
+  // The keys filed so far.
   size_t GetNumberOfKeys() const override { return m_mapEntries.size(); }
   // Room for that many keys, so that a known fill does not rehash.
   void Reserve(size_t cKeys) { m_mapEntries.reserve(cKeys); }
 
   const TEntry& GetEntryRef(const TKey& kroKey) const {
+    BeforeKey(kroKey);
     auto it = m_mapEntries.find(kroKey);
     if (it == m_mapEntries.end()) this->ThrowUnknownKey(kroKey);
     return *it->second;
   }
   TEntry& GetNonConstEntryRef(const TKey& kroKey) {
+    BeforeKey(kroKey);
     auto it = m_mapEntries.find(kroKey);
     if (it == m_mapEntries.end()) this->ThrowUnknownKey(kroKey);
     return *it->second;
   }
   // The plain find of code that must not throw: null when the key is absent.
   const TEntry* FindEntry(const TKey& kroKey) const {
+    BeforeKey(kroKey);
     auto it = m_mapEntries.find(kroKey);
     return it == m_mapEntries.end() ? nullptr : it->second;
   }
 
+ protected:
+  virtual void BeforeKey(const TKey&) const {}
+  // Files a key without BeforeKey (a late filing), refusing a present one.
+  void FileKey(const TKey& kroKey, TEntry* pEntry) const {
+    if (!m_mapEntries.emplace(kroKey, pEntry).second) {
+      X_THROW(ExceptionDuplicateDictionaryIndexEntry,
+              u"An entry already exists in this index with the key=%s! Insertion failed!\r\n",
+              GetKeyAsString(kroKey).GetLpcwstr());
+    }
+  }
+  // Takes the key back when it is filed for this very entry.
+  void UnfileKey(const TKey& kroKey, const TEntry* kpEntry) const {
+    auto it = m_mapEntries.find(kroKey);
+    if (it != m_mapEntries.end() && it->second == kpEntry) m_mapEntries.erase(it);
+  }
+
  private:
-  Map m_mapEntries;
+  // Mutable: a const look-up may file the entries late.
+  mutable Map m_mapEntries;
 };

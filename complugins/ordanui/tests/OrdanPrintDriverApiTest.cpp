@@ -286,8 +286,8 @@ TEST_F(OrdanPrintDriverApiTest, NullArgumentsAreRefusedAsEachOperationSays) {
 }
 
 // The fixture's printer has no device behind it: its model offers the
-// platform's DEVMODE features (copies) and the driver's own (job type), not
-// the device's (sides, paper).
+// platform's DEVMODE features (copies) and the driver's own (job type, the
+// user-name override), not the device's (sides, paper).
 TEST_F(OrdanPrintDriverApiTest, AnApplicationSetsItsJobAndApplyWritesItsDevmode) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddSamplePrinter();
@@ -316,11 +316,11 @@ TEST_F(OrdanPrintDriverApiTest, AnApplicationSetsItsJobAndApplyWritesItsDevmode)
         {"no device, no sides", apoHelper->SetIntValue(u"sides", 2), R::kUnsupportedFeature},
         {"no device, no sides keyword", apoHelper->SetStringOrKeywordValue(u"sides", u"two-sided-long-edge"),
          R::kUnsupportedFeature},
-        {"unsupported text feature", apoHelper->SetStringOrKeywordValue(u"user-name.alias", u"alice"),
-         R::kUnsupportedFeature},
         {"helpers take no integers", apoHelper->SetIntValue(u"user-name.alias", 2), R::kUnknownAttribute},
     };
     for (const auto& kroCase : kaRefusals) EXPECT_EQ(kroCase.hrActual, kroCase.hrExpected) << kroCase.pszCase;
+    // The user-name override is the driver's own, offered with no device.
+    EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", u"alice"), S_OK);
     BOOLEAN fSupported = 1;
     EXPECT_EQ(apoHelper->IsFeatureSupported(u"sides", &fSupported), R::kUnsupportedFeature);
     EXPECT_FALSE(fSupported);
@@ -1422,7 +1422,10 @@ TEST_F(OrdanPrintDriverApiHelperTest, RestoreDefaultsFitsToThePaperOfTheUsersCou
   BOOLEAN fSpecified = 0;
   EXPECT_EQ(Get(u"fit-to-new-size.alias", S_OK, &fSpecified), u"none");
   EXPECT_TRUE(fSpecified);
-  EXPECT_EQ(Values(u"fit-to-new-size.alias"), (std::vector<std::u16string>{u"none", u"na-letter", u"iso-a4"}));
+  // The driver's booklet switch makes fitting the model's: its sizes are the
+  // job's media sizes, mixed sizes among them.
+  EXPECT_EQ(Values(u"fit-to-new-size.alias"),
+            (std::vector<std::u16string>{u"none", u"na-letter", u"iso-a4", u"Mixed_Sizes"}));
   for (const auto& [kpszCountry, kpszPaper] : {std::pair{u"1", u"na-letter"}, std::pair{u"55", u"na-letter"},
                                               std::pair{u"49", u"iso-a4"}, std::pair{u"1", u"na-letter"}}) {
     SCOPED_TRACE(ordantest::Narrow(CXString(kpszCountry)));

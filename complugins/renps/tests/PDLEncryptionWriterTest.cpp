@@ -243,7 +243,10 @@ TEST_F(PDLEncryptionWriterTest, AMutexHeldElsewhereFailsTheWriteAfterTenSeconds)
   recordedreports::ClearReports();
   char ach[] = "%!PS\n";
   DWORD dw = 3;
+  // Every try of the ten seconds runs and fails, each try's wait running out at once.
+  plat::SetWaitsTimeOutAtOnceForTesting(true);
   EXPECT_EQ(E_FAIL, m_oState.HandleWritePrinter(m_hPrinter, ach, 5, &dw, false));
+  plat::SetWaitsTimeOutAtOnceForTesting(false);
   EXPECT_EQ(0u, dw);
   EXPECT_EQ(1u, recordedreports::CountReports(u"failed to release it's mutex after 10 seconds"));
   oDone.set_value();

@@ -241,6 +241,45 @@ TEST_F(ValueIdTest, SharingGivesEachFeatureTheUnionAndARefusedShareChangesNothin
   });
 }
 
+// The name index files a feature's rows at its first key: every row answers
+// under each of its features and a keyword answers under no other, whichever
+// feature is asked first; values shared into a feature before its rows are
+// filed answer beside them, and a keyword of its rows stays refused.
+TEST_F(ValueIdTest, EveryRowAnswersUnderEachOfItsFeaturesWhicheverIsAskedFirst) {
+  OnNewThread([] {
+    const ValueTableRow* rows = GetValueTableRows();
+    for (size_t i = GetValueTableRowCount(); i-- > 0;) {
+      const ValueTableRow& r = rows[i];
+      for (int32_t k = r.nFeatures; k-- > 0;) {
+        const FeatureId feature(static_cast<DM::tagFeatureEnum>(r.pnFeatures[k]));
+        ValueId found;
+        ASSERT_TRUE(ValueId::FindValueId(feature, CXString(r.pszKeyword), found)) << r.nValue << " " << r.pnFeatures[k];
+        ASSERT_EQ(found.GetValueEnum(), r.nValue);
+      }
+      // "unspecified" is a keyword of many features; 1 owns only it.
+      if (std::u16string(r.pszKeyword) != u"unspecified") {
+        ASSERT_FALSE(ValueId::DoesValueIdExist(FeatureId(static_cast<DM::tagFeatureEnum>(1)), CXString(r.pszKeyword)));
+      }
+    }
+  });
+  OnNewThread([] {
+    // 146 has no rows; 758's rows are not filed before the share.
+    ValueId::ShareValuesBetweenTheseFeatures(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), FeatureId(DataModelIds::FEAT_FINISHING_TEMPLATE));
+    EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_FINISHING_TEMPLATE), CXString(u"normal")).GetValueEnum(), 7070);
+    EXPECT_EQ(MessageOf([] { ValueId::ShareValuesBetweenTheseFeatures(FeatureId(DataModelIds::FEAT_FINISHING_TEMPLATE), FeatureId(DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE)); }),
+              u"An entry already exists in this index with the key=00146normal! Insertion failed!\r\n");
+    EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE), CXString(u"normal")).GetValueEnum(), 9712);
+    EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_FINISHING_TEMPLATE), CXString(u"normal")).GetValueEnum(), 7070);
+  });
+  OnNewThread([] {
+    // A value made for a feature whose rows were never asked about.
+    EXPECT_EQ(MessageOf([] {
+                ValueId::CreateNewValue(FeatureId(DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE), CXString(u"low-1"), DM::VAL_UNSPECIFIED);
+              }).rfind(u"Duplicate ValueDictionary entry for feature", 0),
+              0u);
+  });
+}
+
 TEST_F(ValueIdTest, ListTextsJoinValuesAndSkipNothing) {
   const std::vector<ValueId> first = {ValueId(), ValueId(DataModelIds::VAL_NORMAL_7070)};
   const std::vector<ValueId> last = {ValueId(DataModelIds::VAL_NORMAL_7070), ValueId()};

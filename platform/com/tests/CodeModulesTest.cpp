@@ -10,10 +10,13 @@
 #include <string>
 
 #include "CodeModules.h"
+#include "Identity.h"
+#include "PlatformHandles.h"
 #include "LastError.h"
 #include "PlatformBuiltInLibraries.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "PlatformSystemInfo.h"
 #include "PlatformThreadCreation.h"
 #include "PlatformVersion.h"
@@ -195,6 +198,39 @@ TEST_F(CodeModulesTest, DataAndBuiltInLibrariesKeepTheirWays) {
   ASSERT_NE(hBuiltIn, nullptr);
   EXPECT_NE(GetProcAddress(hBuiltIn, "SampleBuiltIn"), nullptr);
   EXPECT_TRUE(FreeLibrary(hBuiltIn));
+}
+
+// A module of code loads only for a caller with the rights to read and run
+// its file; one the process has loaded already is shared, as the platform's
+// loader shares it.
+TEST_F(CodeModulesTest, AModuleLoadsOnlyWithTheRightsToReadAndRunIt) {
+  ASSERT_FALSE(HostLoaded(m_host));
+  const plat::Identity kAlice = plat::Identity::Account(u"cm-alice", false);
+  const plat::Identity kBob = plat::Identity::Account(u"cm-bob", false);
+  plat::ObjectSecurity security;
+  security.dacl = {{1, 0, FILE_EXECUTE, kAlice.Sid()}, {0, 0, 0x1F01FF, u"S-1-1-0"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::HostFileObjectName(m_host), security));
+  {
+    plat::Identity::ThreadScope asAlice(kAlice);
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryExW(m_path.c_str(), nullptr, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(HostLoaded(m_host));
+  }
+  HMODULE h = nullptr;
+  {
+    plat::Identity::ThreadScope asBob(kBob);
+    h = LoadLibraryExW(m_path.c_str(), nullptr, 0);
+    ASSERT_NE(h, nullptr);
+  }
+  {
+    plat::Identity::ThreadScope asAlice(kAlice);
+    const HMODULE hShared = LoadLibraryExW(m_path.c_str(), nullptr, 0);
+    EXPECT_EQ(hShared, h);
+    if (hShared != nullptr) EXPECT_TRUE(FreeLibrary(hShared));
+  }
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_FALSE(HostLoaded(m_host));
 }
 
 TEST_F(CodeModulesTest, ModuleHandleExCountsAReferenceUnlessAskedNotTo) {

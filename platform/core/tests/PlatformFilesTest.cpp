@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,25 @@ class PlatformFilesTest : public ::testing::Test {
     EXPECT_EQ(static_cast<DWORD>(ERROR_NO_MORE_FILES), GetLastError());
     EXPECT_TRUE(FindClose(h));
     return v;
+  }
+
+  // The steps of CaseInsensitiveLookupsSeeEveryLaterChangeToTheFolder, in a
+  // fresh Data folder read anew or watched.
+  void LookupsSeeEveryLaterChange(bool fWatched);
+
+  // Whether this process watches the host folder (its inotify watches, as
+  // /proc lists them by inode).
+  static bool Watched(const fs::path& folder) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0) return false;
+    char achIno[32];
+    std::snprintf(achIno, sizeof achIno, " ino:%llx ", static_cast<unsigned long long>(st.st_ino));
+    for (const auto& entry : fs::directory_iterator("/proc/self/fdinfo")) {
+      std::ifstream in(entry.path());
+      for (std::string strLine; std::getline(in, strLine);)
+        if (strLine.rfind("inotify wd:", 0) == 0 && (strLine + " ").find(achIno) != std::string::npos) return true;
+    }
+    return false;
   }
 
   fs::path m_root, m_c;
@@ -191,10 +211,43 @@ TEST_F(PlatformFilesTest, LookupsFallBackToACaseInsensitiveMatch) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
 }
 
-// Names are looked up in an index of the folder kept after the first miss:
-// every later change to the folder, ours or another process's, must show.
-TEST_F(PlatformFilesTest, CaseInsensitiveLookupsSeeEveryLaterChangeToTheFolder) {
+// A folder is read anew for its first misses and watched only after many:
+// a watch makes the process's end wait for the kernel (about 10 ms), which
+// a program that misses a few names must not pay.
+TEST_F(PlatformFilesTest, AFolderIsWatchedOnlyAfterManyMisses) {
   const fs::path data = m_c / "Data";
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(data / "Report.TXT", fs::path(plat::ResolveHostPath(u"C:\\data\\report.txt")));
+    EXPECT_EQ(data / "Missing.txt", fs::path(plat::ResolveHostPath(u"C:\\Data\\Missing.txt")));
+  }
+  EXPECT_FALSE(Watched(data));
+  int cMisses = 0;
+  while (!Watched(data) && cMisses < 100000) {
+    EXPECT_EQ(data / "Missing.txt", fs::path(plat::ResolveHostPath(u"C:\\Data\\Missing.txt")));
+    ++cMisses;
+  }
+  EXPECT_TRUE(Watched(data)) << "after " << cMisses << " more misses";
+  EXPECT_EQ(data / "Report.TXT", fs::path(plat::ResolveHostPath(u"C:\\DATA\\REPORT.txt")));
+}
+
+// Names are looked up by reading the folder, and after many misses in an
+// index of it kept by a watch: either way every later change to the folder,
+// ours or another process's, must show.
+TEST_F(PlatformFilesTest, CaseInsensitiveLookupsSeeEveryLaterChangeToTheFolder) {
+  for (const bool kfWatched : {false, true}) {
+    SCOPED_TRACE(kfWatched ? "the folder watched" : "the folder read");
+    LookupsSeeEveryLaterChange(kfWatched);
+  }
+}
+
+void PlatformFilesTest::LookupsSeeEveryLaterChange(bool fWatched) {
+  const fs::path data = m_c / "Data";
+  fs::remove_all(data);
+  fs::remove_all(m_c / "Old");
+  fs::create_directories(data / "Inner");
+  std::ofstream(data / "Report.TXT") << "12345";
+  for (int i = 0; fWatched && !Watched(data) && i < 100000; ++i) plat::ResolveHostPath(u"C:\\data\\none.txt");
+  ASSERT_EQ(fWatched, Watched(data));
   const auto Touch = [](const fs::path& host) {
     // Another process, so that nothing of ours learns of the change.
     std::string strPath = host.string();

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "PlatformHandles.h"
 #include "PlatformShell.h"
 #include "PlatformPendingRenames.h"
+#include "PlatformProcessLaunch.h"
+#include "PlatformResources.h"
 #include "PlatformSecurity.h"
+#include "PlatformVersionInfo.h"
 #include "TempPlatformRootTest.h"
 
 namespace {
@@ -50,10 +54,25 @@ class PlatformSecurityCheckTest : public TempPlatformRootTest {
     CloseHandle(h);
     return 0;
   }
+  // Descriptors of other objects (as of kept jobs' spool files) in C:\Kept, up to `stored` of them.
+  static void KeepDescriptors(int& rKept, int stored) {
+    for (; rKept < stored; ++rKept) {
+      const std::u16string path = u"C:\\Kept\\" + std::u16string(1, char16_t(u'a' + rKept % 26)) +
+                                  std::u16string(rKept / 26 + 1, u'x') + u".spl";
+      Describe(path.c_str(), Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
+    }
+  }
   static void MakeFile(const char16_t* path) {
     HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);
+  }
+  // Whether the body, run in another process of the root, answered true.
+  static bool InChild(const std::function<bool()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 };
 
@@ -68,14 +87,8 @@ TEST_F(PlatformSecurityCheckTest, ChecksSeeAnotherProcesssChangesAtOnce) {
   MakeFile(u"C:\\Shared\\other.txt");
   // The store holds a descriptor, so this process has read and keeps it.
   Describe(u"C:\\Shared\\other.txt", Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
-  const auto inChild = [](const std::function<bool()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body() ? 0 : 1);
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  };
   const auto describeInChild = [&](const ObjectSecurity& security) {
-    return inChild([&] {
+    return InChild([&] {
       return plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Shared\\doc.txt"),
                                            security);
     });
@@ -94,7 +107,7 @@ TEST_F(PlatformSecurityCheckTest, ChecksSeeAnotherProcesssChangesAtOnce) {
                                                                  {0, 0, 0x1F01FF, u"S-1-1-0"}})); },
        ERROR_ACCESS_DENIED},
       {"it removes the descriptor", [&] {
-         return inChild([] {
+         return InChild([] {
            plat::PlatformSecurity::ObjectDeleted(plat::PlatformSecurity::FileObjectName(u"C:\\Shared\\doc.txt"));
            return true;
          });
@@ -108,6 +121,26 @@ TEST_F(PlatformSecurityCheckTest, ChecksSeeAnotherProcesssChangesAtOnce) {
   }
 }
 
+// A descriptor given again as it stands replaces no file and makes no
+// process read the store again (the broker gives its key's file the same
+// descriptor at each start, under every job's first checks); a changed one
+// still bears at once.
+TEST_F(PlatformSecurityCheckTest, ADescriptorGivenAgainAsItStandsChangesNothing) {
+  MakeFile(u"C:\\key.bin");
+  const std::u16string name = plat::PlatformSecurity::FileObjectName(u"C:\\key.bin");
+  const ObjectSecurity systemOnly = Dacl({{0, 0, 0x1F01FF, u"S-1-5-18"}});
+  Describe(u"C:\\key.bin", systemOnly);
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\key.bin", GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  const uint64_t before = plat::PlatformSecurity::StoreFilesParsedForTesting();
+  ASSERT_TRUE(InChild([&] { return plat::PlatformSecurity::Write(name, systemOnly); }));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\key.bin", GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(plat::PlatformSecurity::StoreFilesParsedForTesting() - before, 0u);
+  ASSERT_TRUE(InChild([&] { return plat::PlatformSecurity::Write(name, Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}})); }));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\key.bin", GENERIC_READ, OPEN_EXISTING), 0u);
+  ASSERT_TRUE(InChild([&] { return plat::PlatformSecurity::Write(name, systemOnly); }));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\key.bin", GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+}
+
 // A check reads only the descriptors on its object's path: those of other
 // objects (a root keeps one for every kept job's spool file) cost it
 // nothing, however many the store holds.
@@ -119,11 +152,7 @@ TEST_F(PlatformSecurityCheckTest, AChecksCostDoesNotGrowWithTheStore) {
   int kept = 0;
   for (const int stored : {10, 100}) {
     SCOPED_TRACE(stored);
-    for (; kept < stored; ++kept) {
-      const std::u16string path = u"C:\\Kept\\" + std::u16string(1, char16_t(u'a' + kept % 26)) +
-                                  std::u16string(kept / 26 + 1, u'x') + u".spl";
-      Describe(path.c_str(), Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
-    }
+    KeepDescriptors(kept, stored);
     const uint64_t before = plat::PlatformSecurity::StoreFilesParsedForTesting();
     EXPECT_EQ(OpenAs(kAlice, u"C:\\Mine\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
     EXPECT_EQ(OpenAs(kAlice, u"C:\\Mine\\doc.txt", GENERIC_READ, OPEN_EXISTING), 0u);
@@ -131,6 +160,199 @@ TEST_F(PlatformSecurityCheckTest, AChecksCostDoesNotGrowWithTheStore) {
     // At most the folder's own descriptor, read again after the writes.
     EXPECT_LE(plat::PlatformSecurity::StoreFilesParsedForTesting() - before, 1u);
   }
+}
+
+// Deletes and moves read the descriptors of the objects they reach, by
+// name: those of other objects cost them nothing either, and the rights come
+// out as before.
+TEST_F(PlatformSecurityCheckTest, ADeleteOrMovesCostDoesNotGrowWithTheStore) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Kept", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Mine", nullptr));
+  const ObjectSecurity closed = Dacl({{1, 0x3, FILE_READ_DATA, kAlice.Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}});
+  int kept = 0;
+  for (const int stored : {10, 100}) {
+    SCOPED_TRACE(stored);
+    KeepDescriptors(kept, stored);
+    const std::u16string round = std::u16string(u"C:\\Mine\\r") + char16_t(u'0' + stored / 100);
+    const std::u16string gone = round + u"gone.txt", file = round + u"a.txt", moved = round + u"b.txt",
+                         folder = round + u"dir", inside = folder + u"\\x.txt", away = round + u"away",
+                         awayInside = away + u"\\x.txt";
+    MakeFile(gone.c_str());
+    MakeFile(file.c_str());
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    MakeFile(inside.c_str());
+    for (const std::u16string& path : {gone, file, inside}) Describe(path.c_str(), closed);
+    const uint64_t before = plat::PlatformSecurity::StoreFilesParsedForTesting();
+    ASSERT_TRUE(DeleteFileW(gone.c_str()));
+    ASSERT_TRUE(MoveFileW(file.c_str(), moved.c_str()));
+    ASSERT_TRUE(MoveFileExW(folder.c_str(), away.c_str(), 0));
+    // A handful of files each (read again after each change), never the store.
+    EXPECT_LE(plat::PlatformSecurity::StoreFilesParsedForTesting() - before, 20u);
+    EXPECT_EQ(OpenAs(kAlice, moved.c_str(), GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(OpenAs(kAlice, awayInside.c_str(), GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(OpenAs(kBob, awayInside.c_str(), GENERIC_READ, OPEN_EXISTING), 0u);
+    for (const std::u16string& fresh : {gone, file, inside}) {
+      SCOPED_TRACE(std::string(fresh.begin(), fresh.end()));
+      ObjectSecurity security;
+      ASSERT_TRUE(plat::PlatformSecurity::Read(plat::PlatformSecurity::FileObjectName(fresh.c_str()), security));
+      EXPECT_EQ(security.dacl.size(), 3u) << "the default descriptor";
+    }
+  }
+}
+
+// A descriptor stored under the name of an object that no longer exists (it
+// went past the stand-ins: a spool file of a job deleted by an older
+// spooler, a file removed by hand) is a gone object's: the new object made
+// there takes what its folder passes on, never the stale one.
+TEST_F(PlatformSecurityCheckTest, ANewObjectNeverTakesAGoneObjectsDescriptor) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Open", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Guarded", nullptr));
+  // Alice may not write what is made in the guarded folder; users make files in both.
+  Describe(u"C:\\Guarded", Dacl({{1, 0x3, FILE_WRITE_DATA, kAlice.Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}}));
+  const ObjectSecurity everyone = Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}});
+  const ObjectSecurity systemOnly = Dacl({{0, 0, 0x1F01FF, u"S-1-5-18"}});
+  struct Case {
+    const char* what;
+    const char16_t* path;
+    ObjectSecurity stale;
+    Identity maker;
+    std::function<bool(const char16_t*)> make;
+    Identity who;
+    DWORD access;
+    DWORD error;
+    const char16_t* made = nullptr;  // a file `who` makes in the new folder instead
+  } cases[] = {
+      {"a stale open descriptor opens no guarded file", u"C:\\Guarded\\job.spl", everyone, Identity::Process(),
+       [](const char16_t* p) {
+         HANDLE h = CreateFileW(p, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h);
+       },
+       kAlice, GENERIC_WRITE, ERROR_ACCESS_DENIED},
+      {"a stale closed descriptor keeps no user from the file it made", u"C:\\Open\\mine.txt", systemOnly, kBob,
+       [](const char16_t* p) {
+         HANDLE h = CreateFileW(p, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h);
+       },
+       kBob, GENERIC_READ | GENERIC_WRITE, 0},
+      {"a stale open descriptor opens no guarded folder", u"C:\\Guarded\\sub", everyone, Identity::Process(),
+       [](const char16_t* p) { return CreateDirectoryW(p, nullptr) != FALSE; }, kAlice, GENERIC_WRITE,
+       ERROR_ACCESS_DENIED, u"C:\\Guarded\\sub\\alice.txt"},
+      {"a stale open descriptor opens no guarded copy", u"C:\\Guarded\\copy.txt", everyone, Identity::Process(),
+       [](const char16_t* p) {
+         HANDLE h = CreateFileW(u"C:\\Open\\source.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h) && CopyFileW(u"C:\\Open\\source.txt", p, TRUE);
+       },
+       kAlice, GENERIC_WRITE, ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Describe(c.path, c.stale);
+    {
+      Identity::ThreadScope scope(c.maker);
+      ASSERT_TRUE(c.make(c.path));
+    }
+    EXPECT_EQ(c.made == nullptr ? OpenAs(c.who, c.path, c.access, OPEN_EXISTING)
+                                : OpenAs(c.who, c.made, c.access, CREATE_NEW),
+              c.error);
+  }
+}
+
+// Listing a folder (a search of its names, with or without a pattern)
+// takes the right to list it, as an open of the folder would.
+TEST_F(PlatformSecurityCheckTest, ListingAFolderTakesTheRightToListIt) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Listed", nullptr));
+  MakeFile(u"C:\\Listed\\secret.txt");
+  // Alice may open the file she knows but not list the folder (a folder's
+  // read-data right); Bob lists it.
+  Describe(u"C:\\Listed", Dacl({{1, 0x0, FILE_READ_DATA, kAlice.Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}}));
+  const struct {
+    const char* what;
+    Identity who;
+    const char16_t* pattern;
+    DWORD error;
+  } cases[] = {
+      {"a pattern, refused", kAlice, u"C:\\Listed\\*", ERROR_ACCESS_DENIED},
+      {"a plain name, refused", kAlice, u"C:\\Listed\\secret.txt", ERROR_ACCESS_DENIED},
+      {"granted", kBob, u"C:\\Listed\\*.txt", 0},
+      {"a folder no descriptor reaches", kAlice, u"C:\\*", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Identity::ThreadScope scope(c.who);
+    WIN32_FIND_DATAW data{};
+    SetLastError(0);
+    const HANDLE h = FindFirstFileW(c.pattern, &data);
+    EXPECT_EQ(c.error, h == INVALID_HANDLE_VALUE ? GetLastError() : 0u);
+    if (h != INVALID_HANDLE_VALUE) FindClose(h);
+  }
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Listed\\secret.txt", GENERIC_READ, OPEN_EXISTING), 0u);
+}
+
+// A library's data and a file's version block are read from the file with
+// the caller's rights on it, as an open for reading would be.
+TEST_F(PlatformSecurityCheckTest, LibrariesAndVersionBlocksAreReadWithTheCallersRights) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Mod", nullptr));
+  const std::u16string library = u"C:\\Mod\\texts.dll", program = u"C:\\Mod\\app.exe";
+  {
+    const HANDLE h = CreateFileW(library.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const std::string text = "ORDAN-RESOURCES\t1\nS\t5\tfive\n";
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h, text.data(), DWORD(text.size()), &written, nullptr));
+    CloseHandle(h);
+  }
+  MakeFile(program.c_str());
+  ASSERT_TRUE(plat::WriteVersionResource(program.c_str(), plat::BuildVersionInfoBlock(1ull << 48, 0x0409, 0x04B0, {})));
+  // Alice may not read either file; Bob reads them.
+  const ObjectSecurity closed = Dacl({{1, 0, FILE_READ_DATA, kAlice.Sid()}, {0, 0, 0x1F01FF, u"S-1-1-0"}});
+  Describe(library.c_str(), closed);
+  Describe(program.c_str(), closed);
+  const struct {
+    const char* what;
+    std::function<bool()> read;
+  } reads[] = {
+      {"a library loaded", [&] {
+         const HMODULE h = LoadLibraryW(library.c_str());
+         return h != nullptr && FreeLibrary(h);
+       }},
+      {"a version block", [&] { return GetFileVersionInfoSizeW(program.c_str(), nullptr) != 0; }},
+  };
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.what);
+    {
+      Identity::ThreadScope asAlice(kAlice);
+      SetLastError(0);
+      EXPECT_FALSE(r.read());
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    }
+    Identity::ThreadScope asBob(kBob);
+    EXPECT_TRUE(r.read());
+  }
+}
+
+// A program runs only for a caller with the right to execute its file.
+TEST_F(PlatformSecurityCheckTest, AProgramStartsOnlyWithTheRightToExecuteIt) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Tools", nullptr));
+  const std::string host = plat::ResolveHostPath(u"C:\\Tools\\run.exe");
+  std::error_code ec;
+  ASSERT_TRUE(std::filesystem::copy_file("/bin/true", host, ec)) << ec.message();
+  Describe(u"C:\\Tools\\run.exe", Dacl({{1, 0, FILE_EXECUTE, kAlice.Sid()}, {0, 0, 0x1F01FF, u"S-1-1-0"}}));
+  const auto start = [](const Identity& who) -> DWORD {
+    Identity::ThreadScope scope(who);
+    std::u16string line = u"C:\\Tools\\run.exe";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    SetLastError(0);
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      return GetLastError();
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return 0;
+  };
+  EXPECT_EQ(start(kAlice), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(start(kBob), 0u);
 }
 
 TEST_F(PlatformSecurityCheckTest, OpensNeedEveryAskedRightOfTheDescriptorThatApplies) {
@@ -150,6 +372,7 @@ TEST_F(PlatformSecurityCheckTest, OpensNeedEveryAskedRightOfTheDescriptorThatApp
     const char16_t* path;
     DWORD access;
     DWORD error;
+    const char16_t* made = nullptr;  // a file `who` makes in the new folder instead
   } cases[] = {
       {"no descriptor: the stand-in's rules", kAlice, u"C:\\Sec\\plain.txt", GENERIC_READ | GENERIC_WRITE, 0},
       {"users may read", kAlice, u"C:\\Sec\\users-read.txt", GENERIC_READ, 0},
@@ -286,6 +509,17 @@ TEST_F(PlatformSecurityCheckTest, DescriptorsFollowTheirObjectsThroughDeletesAnd
          return h != INVALID_HANDLE_VALUE && CloseHandle(h) != FALSE;
        },
        nullptr, {u"C:\\F6\\temp.txt"}},
+      {"a deleted tree's names start afresh", {u"C:\\F8", u"C:\\F8\\tree", u"C:\\F8\\tree\\sub"},
+       {u"C:\\F8\\tree\\sub\\deep.txt"}, {u"C:\\F8\\tree\\sub", u"C:\\F8\\tree\\sub\\deep.txt"},
+       [] {
+         Identity::ThreadScope asSystem(Identity::LocalSystem());
+         SHFILEOPSTRUCTW op{};
+         op.wFunc = FO_DELETE;
+         op.pFrom = u"C:\\F8\\tree\0";
+         op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
+         return SHFileOperationW(&op) == 0;
+       },
+       nullptr, {u"C:\\F8\\tree\\", u"C:\\F8\\tree\\sub\\", u"C:\\F8\\tree\\sub\\deep.txt"}},
       {"a delayed rename moves the rights at the restart", {u"C:\\F7"}, {u"C:\\F7\\old.dll", u"C:\\F7\\new.dll"},
        {u"C:\\F7\\old.dll"},
        [&admin] {
@@ -395,4 +629,66 @@ TEST_F(PlatformSecurityCheckTest, ThePlainUserOnlyReadsInTheSystemFolders) {
   }
   Identity::ThreadScope asAdministrator(kAdministrator);
   EXPECT_TRUE(DeleteFileW(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\other.dll"));
+}
+
+// A user's profile is the user's, SYSTEM's and the administrators' alone:
+// another plain account neither reads, writes, lists nor deletes what lies
+// in it (the product keeps per-user data in AppData), whether the profile
+// was made through the stand-ins or found without a descriptor.
+TEST_F(PlatformSecurityCheckTest, AProfileIsClosedToOtherPlainAccounts) {
+  const Identity kOwner = Identity::Account(u"prof-alice", false);
+  const Identity kOther = Identity::Account(u"prof-zed", false);
+  const Identity kAdministrator = Identity::Account(u"prof-admin", true);
+  std::u16string made;
+  {
+    Identity::ThreadScope asOwner(kOwner);
+    PWSTR roaming = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming), S_OK);
+    made = std::u16string(roaming) + u"\\settings.dat";
+    CoTaskMemFree(roaming);
+  }
+  // Made past the stand-ins (an older root): the first check closes it.
+  const std::filesystem::path found = std::filesystem::path(plat::ResolveHostPath(u"C:\\Users")) / "prof-bob";
+  std::filesystem::create_directories(found / "AppData" / "Local");
+  const Identity kFoundOwner = Identity::Account(u"prof-bob", false);
+  const struct {
+    const char* what;
+    Identity owner;
+    std::u16string folder;
+  } profiles[] = {
+      {"made by its user", kOwner, made.substr(0, made.rfind(u'\\'))},
+      {"found without a descriptor", kFoundOwner, u"C:\\Users\\prof-bob\\AppData\\Local"},
+  };
+  for (const auto& p : profiles) {
+    SCOPED_TRACE(p.what);
+    const std::u16string file = p.folder + u"\\phonebook.xml";
+    {
+      Identity::ThreadScope asOwner(p.owner);
+      MakeFile(file.c_str());
+    }
+    const auto deniedTo = [&](const Identity& who) {
+      std::vector<DWORD> errors = {OpenAs(who, file.c_str(), GENERIC_READ, OPEN_EXISTING),
+                                   OpenAs(who, file.c_str(), GENERIC_WRITE, OPEN_EXISTING),
+                                   OpenAs(who, (p.folder + u"\\new.dat").c_str(), GENERIC_WRITE, OPEN_ALWAYS)};
+      Identity::ThreadScope scope(who);
+      WIN32_FIND_DATAW data{};
+      SetLastError(0);
+      const HANDLE h = FindFirstFileW((p.folder + u"\\*").c_str(), &data);
+      errors.push_back(h == INVALID_HANDLE_VALUE ? GetLastError() : 0u);
+      if (h != INVALID_HANDLE_VALUE) FindClose(h);
+      return errors;
+    };
+    const std::vector<DWORD> refused(4, DWORD(ERROR_ACCESS_DENIED)), allowed(4, 0u);
+    EXPECT_EQ(deniedTo(kOther), refused);
+    {
+      Identity::ThreadScope asOther(kOther);
+      EXPECT_FALSE(DeleteFileW(file.c_str()));
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    }
+    EXPECT_EQ(deniedTo(p.owner), allowed);
+    EXPECT_EQ(deniedTo(kAdministrator), allowed);
+    EXPECT_EQ(deniedTo(Identity::LocalSystem()), allowed);
+    Identity::ThreadScope asOwner(p.owner);
+    EXPECT_TRUE(DeleteFileW(file.c_str())) << GetLastError();
+  }
 }

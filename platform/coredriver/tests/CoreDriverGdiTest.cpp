@@ -264,7 +264,7 @@ TEST_F(CoreDriverGdiTest, TheJobFileRendersTwoA4PagesWithTheTextsInk) {
     if (k.fPlugins) UseDoubles();
     HDC hdc = Context();
     ASSERT_GT(Start(hdc, u"C:\\out\\job.prn"), 0);
-    DrawPage(hdc, u"Hello (world) \\ 1");
+    DrawPage(hdc, u"Hello (world) \\ 1 \u00e9\t\u20ac\x7f~");
     ASSERT_GT(StartPage(hdc), 0);
     RECT rc{300, 300, 1200, 2000};
     EXPECT_GT(DrawTextW(hdc, u"The quick brown fox jumps over the lazy dog", -1, &rc, DT_WORDBREAK), 0);
@@ -273,7 +273,7 @@ TEST_F(CoreDriverGdiTest, TheJobFileRendersTwoA4PagesWithTheTextsInk) {
     Delete(hdc);
     const std::string kstrJob = ReadHost(u"C:\\out\\job.prn");
     ASSERT_FALSE(kstrJob.empty());
-    EXPECT_NE(std::string::npos, kstrJob.find("(Hello \\(world\\) \\\\ 1) show"));
+    EXPECT_NE(std::string::npos, kstrJob.find("(Hello \\(world\\) \\\\ 1 \\351\\011?\\177~) show"));
     EXPECT_NE(std::string::npos, kstrJob.find("(The quick) show"));
     const auto kvPages = Render(kstrJob);
     ASSERT_EQ(2u, kvPages.size());

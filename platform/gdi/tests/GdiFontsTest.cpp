@@ -134,6 +134,28 @@ TEST(GdiFontsTest, ExtentsStayTheSameWhenMeasuredAgainPastTheKeptCharacters) {
   EXPECT_EQ(context.Extent(u"Line 1 of a page").cx, klBefore);
 }
 
+// The last measure is kept for the same text measured again: another text
+// of its length, its own start, or the same text in another font measure
+// their own.
+TEST(GdiFontsTest, AMeasureRepeatedInAnotherFontOrTextIsItsOwn) {
+  MeasuringContext small(Font(u"Liberation Sans", -100));
+  MeasuringContext large(Font(u"Liberation Sans", -200));
+  MeasuringContext mono(Font(u"Liberation Mono", -100));
+  const SIZE kWide = small.Extent(u"WWWW"), kNarrow = small.Extent(u"iiii");
+  EXPECT_GT(kWide.cx, kNarrow.cx);
+  EXPECT_EQ(small.Extent(u"iiii").cx, kNarrow.cx);
+  EXPECT_EQ(small.Extent(u"WWWW").cx, kWide.cx);
+  EXPECT_EQ(small.Extent(u"WW").cx * 2, kWide.cx);
+  const SIZE kLarge = large.Extent(u"WWWW");
+  EXPECT_GT(kLarge.cx, kWide.cx);
+  EXPECT_GT(kLarge.cy, kWide.cy);
+  EXPECT_EQ(small.Extent(u"WWWW").cx, kWide.cx);
+  EXPECT_EQ(small.Extent(u"WWWW").cy, kWide.cy);
+  const LONG klMono = mono.Extent(u"WWWW").cx;
+  EXPECT_NE(klMono, kWide.cx);
+  EXPECT_EQ(mono.Extent(u"iiii").cx, klMono);
+}
+
 // Font matching set up ahead, on its own thread, measures as on first use:
 // a measure that comes while it is being set up waits for it.
 TEST(GdiFontsTest, FontMatchingSetUpAheadMeasuresAsOnFirstUse) {

@@ -231,7 +231,9 @@ void* CSNMPTransaction::Session(const std::string& krstrPeer, const std::string&
 netsnmp_pdu* CSNMPTransaction::Transact(LPCWSTR pszAddress, const std::string& krstrCommunity,
                                         netsnmp_pdu* pRequest) {
   EnsureSnmpLibrary();
-  if (pszAddress == nullptr || *pszAddress == 0 || StopRequested(m_hStopEvent)) {
+  // A test's silent device: as a request that timed out.
+  if (pszAddress == nullptr || *pszAddress == 0 || StopRequested(m_hStopEvent) ||
+      DevlinkPeers::IsSilentForTesting(pszAddress)) {
     snmp_free_pdu(pRequest);
     return nullptr;
   }

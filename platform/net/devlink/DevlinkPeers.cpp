@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -118,6 +119,19 @@ std::string DevlinkPeers::EnvironmentEntryForTesting() {
 }
 
 int DevlinkPeers::LoopbackPortOf(const std::u16string& krstrAddress) { return MappedPort(krstrAddress); }
+
+namespace {
+std::atomic<bool> g_fUnmappedSilent{false};
+}  // namespace
+
+void DevlinkPeers::SetUnmappedAddressesSilentForTesting(bool fSilent) { g_fUnmappedSilent = fSilent; }
+
+bool DevlinkPeers::IsSilentForTesting(const std::u16string& krstrAddress) {
+  if (!g_fUnmappedSilent || krstrAddress.empty() || MappedPort(krstrAddress) != 0) return false;
+  std::string strHost = Ascii(krstrAddress);
+  if (strHost.size() >= 2 && strHost.front() == '[' && strHost.back() == ']') strHost = strHost.substr(1, strHost.size() - 2);
+  return !(strHost == "localhost" || strHost == "::1" || strHost.rfind("127.", 0) == 0);
+}
 
 void DevlinkPeers::TrustCertificateFileForTesting(const std::string& krstrPemPath) {
   std::lock_guard<std::mutex> oGuard(PeersLock());

@@ -27,6 +27,13 @@ class PLATNET_API DevlinkPeers {
   static std::string EnvironmentEntryForTesting();
   // The mapped loopback port of an address, 0 when it is not mapped.
   static int LoopbackPortOf(const std::u16string& krstrAddress);
+  // Test seam: while set, SNMP and HTTP requests for an address that is
+  // neither mapped nor a loopback address are not sent and fail at once, as
+  // a device's that never answers: a test's silent device stays off the
+  // network and its requests do not sit out their time-outs.
+  static void SetUnmappedAddressesSilentForTesting(bool fSilent);
+  // True when requests for the address are not sent (see above).
+  static bool IsSilentForTesting(const std::u16string& krstrAddress);
   // Test seam: the transport trusts the certificate authority in this PEM
   // file besides the system's (empty: the system's only).
   static void TrustCertificateFileForTesting(const std::string& krstrPemPath);

@@ -176,7 +176,10 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
   }
   const std::string strAuthority = DevlinkPeers::TrustedCertificateFile();
   if (!strAuthority.empty()) curl_easy_setopt(pCurl, CURLOPT_CAINFO, strAuthority.c_str());
-  const CURLcode eResult = curl_easy_perform(pCurl);
+  // A test's silent device is as a host that cannot be reached.
+  const CURLcode eResult = iMapped == 0 && DevlinkPeers::IsSilentForTesting(std::u16string(strHost.begin(), strHost.end()))
+                               ? CURLE_COULDNT_CONNECT
+                               : curl_easy_perform(pCurl);
   if (pConnectTo != nullptr) curl_slist_free_all(pConnectTo);
   if (pHeaders != nullptr) curl_slist_free_all(pHeaders);
   long lStatus = 0;

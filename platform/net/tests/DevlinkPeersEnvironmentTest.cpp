@@ -12,11 +12,14 @@
 
 namespace {
 
+std::string Utf8(const char16_t* psz) { return std::string(psz, psz + std::char_traits<char16_t>::length(psz)); }
+
 class DevlinkPeersEnvironmentTest : public ::testing::Test {
  protected:
   void TearDown() override {
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
     DevlinkPeers::ClearMappings();
+    DevlinkPeers::SetUnmappedAddressesSilentForTesting(false);
   }
 };
 
@@ -61,6 +64,28 @@ TEST_F(DevlinkPeersEnvironmentTest, TheEntryOfTheMappingsMapsTheSameAddressesAga
   std::vector<BYTE> vBody;
   ASSERT_EQ(oHttp.DownloadHttpContent(u"192.0.2.70", u"status", vBody, false, nullptr, nullptr), HTTP_REQ_SUCCESS);
   EXPECT_EQ(std::string(vBody.begin(), vBody.end()), "ready");
+}
+
+// While a test keeps unmapped devices silent, only mapped and loopback
+// addresses are asked; the others fail as a host that cannot be reached.
+TEST_F(DevlinkPeersEnvironmentTest, UnmappedAddressesStaySilentOnlyWhileTheTestAsks) {
+  ordantest::LoopbackHttpServer oDevice;
+  oDevice.SetBody("/status", "ready");
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.70", oDevice.Port());
+  const struct {
+    const char16_t* pszAddress;
+    bool fSilent;
+  } kCases[] = {{u"192.0.2.70", false}, {u"192.0.2.77", true}, {u"printer.example", true},
+                {u"127.0.0.1", false},  {u"localhost", false},  {u"[::1]", false}, {u"", false}};
+  DevlinkPeers::SetUnmappedAddressesSilentForTesting(true);
+  for (const auto& k : kCases) EXPECT_EQ(DevlinkPeers::IsSilentForTesting(k.pszAddress), k.fSilent) << Utf8(k.pszAddress);
+  XHttp oHttp(nullptr, 5000, nullptr);
+  std::vector<BYTE> vBody;
+  EXPECT_EQ(oHttp.DownloadHttpContent(u"192.0.2.70", u"status", vBody, false, nullptr, nullptr), HTTP_REQ_SUCCESS);
+  EXPECT_EQ(oHttp.DownloadHttpContent(u"192.0.2.77", u"status", vBody, false, nullptr, nullptr), HTTP_REQ_FAILED);
+  EXPECT_EQ(oHttp.LastError(), "the transfer failed: Couldn't connect to server");
+  DevlinkPeers::SetUnmappedAddressesSilentForTesting(false);
+  for (const auto& k : kCases) EXPECT_FALSE(DevlinkPeers::IsSilentForTesting(k.pszAddress)) << Utf8(k.pszAddress);
 }
 
 }  // namespace

@@ -394,6 +394,67 @@ TEST(WinldapBoundsTest, ASearchKeepsNoMoreThanItsLimitWhateverTheServerSends) {
   plat::MapLdapPortForTesting(LDAP_PORT, 0);
 }
 
+// A directory (ADSI) search reads each page within the same bounds: a
+// server that ignores the page size (and sends every entry at once) is cut
+// at the client's bound of entries or bytes, and the rows end there.
+TEST(WinldapBoundsTest, ADirectoryPageKeepsNoMoreThanTheBoundsWhateverTheServerSends) {
+  FloodingLdapServer oServer(50, 1000);
+  ASSERT_NE(0, oServer.Port());
+  plat::SetDirectoryServer("ldap://127.0.0.1:" + std::to_string(oServer.Port()));
+  const struct {
+    const char* pszWhat;
+    ULONG ulClientEntries;  // 0: the default bound
+    size_t cbClient;
+    size_t cRows;
+  } kCases[] = {
+      {"the client's entries", 10, 0, 10},
+      {"the client's bytes", 0, 4500, 4},
+      {"within every bound", 0, 0, 50},
+  };
+  for (const auto& krCase : kCases) {
+    SCOPED_TRACE(krCase.pszWhat);
+    plat::LimitLdapAnswersForTesting(krCase.ulClientEntries, krCase.cbClient);
+    IDirectorySearch* p = nullptr;
+    ASSERT_EQ(S_OK, ADsOpenObject(u"LDAP://dc=flood", nullptr, nullptr, ADS_SECURE_AUTHENTICATION,
+                                  IID_IDirectorySearch, reinterpret_cast<void**>(&p)));
+    ADS_SEARCHPREF_INFO pref{};
+    pref.dwSearchPref = ADS_SEARCHPREF_PAGESIZE;
+    pref.vValue.Integer = 5;
+    EXPECT_EQ(S_OK, p->SetSearchPreference(&pref, 1));
+    LPWSTR apsz[] = {const_cast<LPWSTR>(u"cn"), const_cast<LPWSTR>(u"distinguishedName")};
+    ADS_SEARCH_HANDLE h = nullptr;
+    ASSERT_EQ(S_OK, p->ExecuteSearch(u"(cn=*)", apsz, 2, &h));
+    size_t cRows = 0;
+    std::u16string strLast;
+    for (HRESULT hr = p->GetFirstRow(h); hr == S_OK; hr = p->GetNextRow(h)) {
+      ++cRows;
+      ADS_SEARCH_COLUMN c;
+      ASSERT_EQ(S_OK, p->GetColumn(h, const_cast<LPWSTR>(u"distinguishedName"), &c));
+      strLast = c.pADsValues[0].DNString;
+      p->FreeColumn(&c);
+    }
+    EXPECT_EQ(krCase.cRows, cRows);
+    const std::string strLastIndex = std::to_string(krCase.cRows - 1);
+    EXPECT_EQ(u"cn=Person " + std::u16string(strLastIndex.begin(), strLastIndex.end()) + u",dc=flood", strLast);
+    p->CloseSearchHandle(h);
+    p->Release();
+  }
+  plat::LimitLdapAnswersForTesting(0, 0);
+  // One answer larger than a whole page may keep is not taken in.
+  FloodingLdapServer oHuge(1, (size_t(64) << 20) + (size_t(128) << 10));
+  ASSERT_NE(0, oHuge.Port());
+  plat::SetDirectoryServer("ldap://127.0.0.1:" + std::to_string(oHuge.Port()));
+  IDirectorySearch* p = nullptr;
+  ASSERT_EQ(S_OK, ADsOpenObject(u"LDAP://dc=flood", nullptr, nullptr, ADS_SECURE_AUTHENTICATION, IID_IDirectorySearch,
+                                reinterpret_cast<void**>(&p)));
+  LPWSTR apsz[] = {const_cast<LPWSTR>(u"cn")};
+  ADS_SEARCH_HANDLE h = nullptr;
+  EXPECT_EQ(HRESULT_SERVER_DOWN, p->ExecuteSearch(u"(cn=*)", apsz, 1, &h));
+  if (h != nullptr) p->CloseSearchHandle(h);
+  p->Release();
+  plat::SetDirectoryServer("");
+}
+
 // One answer larger than a whole search may keep is not taken in: the
 // search fails, keeping nothing.
 TEST(WinldapBoundsTest, AnEntryLargerThanAWholeAnswerFailsTheSearch) {

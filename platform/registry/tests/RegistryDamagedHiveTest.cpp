@@ -2,6 +2,8 @@
 // damaged disk left them. Reading such a hive answers errors; no walk of the
 // tree loops, and deleting a damaged tree leaves the rest of the hive.
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -40,6 +42,28 @@ class RegistryDamagedHive : public TempRootTest {
     sqlite3_close_v2(db);
   }
 };
+
+// A volatile key of an earlier boot (its row says so) is gone for the next
+// process that opens the hive, and so is what it held.
+TEST_F(RegistryDamagedHive, VolatileKeysOfAnEarlierBootAreGoneAtTheNextOpen) {
+  HKEY kept = CreateKey(HKEY_LOCAL_MACHINE, u"Damaged\\Kept");
+  SetValue(kept, u"Value", REG_DWORD, DwordBytes(5));
+  RegCloseKey(kept);
+  Plant("UPDATE keys SET volatile=1, boot='an earlier boot' WHERE id=:damaged");
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    HKEY key = nullptr;
+    const bool fGone = RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &key) == ERROR_FILE_NOT_FOUND;
+    const bool fBelowGone = RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged\\Kept", 0, KEY_READ, &key) ==
+                            ERROR_FILE_NOT_FOUND;
+    _exit(fGone && fBelowGone ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+}
 
 TEST_F(RegistryDamagedHive, RowsThatWouldReopenTheirParentAreErrorsAndDeletingStops) {
   struct Case {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ class RegistryProcesses : public TempRootTest {
   int RunRegtool(const std::vector<std::string>& args, const char* administrator = "1",
                  std::string* output = nullptr) {
     return RunProgram(Regtool(), args, {std::string("ORDAN_ADMINISTRATOR=") + administrator}, output);
+  }
+  // Whether the body, run in a forked child (its own connection), answered true.
+  static bool InChild(const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 };
 
@@ -377,6 +385,25 @@ TEST_F(RegistryProcesses, RegtoolNeedsAnAdministratorForTheMachineHive) {
   EXPECT_EQ(3, RunRegtool({"export", "HKLM\\No\\Such\\Key"}));
 }
 
+// A process that opens a hive set up already and only reads it commits
+// nothing: no write lock to wait for, no log to start on the disk.
+TEST_F(RegistryProcesses, OpeningAHiveSetUpAlreadyWritesNothing) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Opened");
+  SetValue(key, u"Kept", REG_DWORD, DwordBytes(3));
+  std::string before;
+  ASSERT_TRUE(plat::RegistryStateStamp(before));
+  EXPECT_TRUE(InChild([key] {
+    std::vector<BYTE> data(4);
+    DWORD type = 0, cb = 4;
+    return RegQueryValueExW(key, u"Kept", nullptr, &type, data.data(), &cb) == ERROR_SUCCESS &&
+           data == DwordBytes(3);
+  }));
+  std::string after;
+  ASSERT_TRUE(plat::RegistryStateStamp(after));
+  EXPECT_EQ(before, after);
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryProcesses, StateStampHoldsOverReadsAndMovesWithAnyProcessCommit) {
   HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Stamped");
   SetValue(key, u"First", REG_DWORD, DwordBytes(1));
@@ -390,17 +417,10 @@ TEST_F(RegistryProcesses, StateStampHoldsOverReadsAndMovesWithAnyProcessCommit) 
   ASSERT_TRUE(plat::RegistryStateStamp(again));
   EXPECT_EQ(before, again);
   // A write of another process on its own connection.
-  pid_t child = fork();
-  ASSERT_NE(-1, child);
-  if (child == 0) {
+  EXPECT_TRUE(InChild([key] {
     std::vector<BYTE> data = DwordBytes(7);
-    LONG status = RegSetValueExW(key, u"Missing", 0, REG_DWORD, data.data(), 4);
-    _exit(status == ERROR_SUCCESS ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(0, WEXITSTATUS(status));
+    return RegSetValueExW(key, u"Missing", 0, REG_DWORD, data.data(), 4) == ERROR_SUCCESS;
+  }));
   std::string after;
   ASSERT_TRUE(plat::RegistryStateStamp(after));
   EXPECT_NE(before, after);

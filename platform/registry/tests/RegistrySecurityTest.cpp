@@ -107,6 +107,25 @@ TEST_F(RegistrySecurityTest, ADescriptorDecidesOverTheHivesRuleAndTheLabelOverBo
   EXPECT_TRUE(made.hasLabel);
 }
 
+// A descriptor left under the name of a key that no longer exists (the hive
+// changed past the stand-in) is a gone key's: the key made there takes what
+// its parent passes on, never the stale one.
+TEST_F(RegistrySecurityTest, ANewKeyNeverTakesAGoneKeysDescriptor) {
+  ObjectSecurity open;
+  open.dacl = {{0, 0x2, 0xF003F, u"S-1-5-18"}, {0, 0x2, 0xF003F, u"S-1-5-32-545"}};
+  Describe(u"Software\\Stale", open);
+  HKEY parent = regtest::CreateKey(HKEY_LOCAL_MACHINE, u"Software\\Stale", KEY_READ);
+  std::u16string name;
+  ASSERT_TRUE(plat::KeySecurityObjectName(parent, name));
+  RegCloseKey(parent);
+  ObjectSecurity systemOnly;
+  systemOnly.dacl = {{0, 0, 0xF003F, u"S-1-5-18"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(name + u"\\Mine", systemOnly));
+  const Identity alice = Identity::Account(u"reg-alice", false);
+  EXPECT_EQ(OpenAs(alice, u"Software\\Stale\\Mine", KEY_READ | KEY_WRITE, true), ERROR_SUCCESS);
+  EXPECT_EQ(OpenAs(alice, u"Software\\Stale\\Mine", KEY_READ | KEY_WRITE, false), ERROR_SUCCESS);
+}
+
 // A deleted key's descriptor goes with it (and those of the keys below it):
 // a key made again under that name has the hive's rule or what it inherits,
 // not the old rights.

@@ -15,6 +15,7 @@
 #include "FreshPlatformRoot.h"
 #include "Identity.h"
 #include "PlatformFiles.h"
+#include "PlatformSecurity.h"
 #include "XpsPackage.h"
 #include "PeerProgram.h"
 #include "XpsPipelineObjects.h"
@@ -410,6 +411,45 @@ TEST_F(XpsPackageTest, PackagesAreWrittenWithTheCallersRightsOnTheFile) {
   ASSERT_EQ(S_OK, SendAll(pConsumer, AllParts(m_in)));
   EXPECT_EQ(S_OK, pConsumer->CloseSender());
   EXPECT_FALSE(AllParts(kPassed).empty());
+  oRoot.Leave();
+}
+
+// A package is read with the caller's rights on its file, as the file
+// stand-in opens it for reading: refused, the opening answers E_ACCESSDENIED
+// and gives no provider.
+TEST_F(XpsPackageTest, PackagesAreReadWithTheCallersRightsOnTheFile) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("xpsreadrights", u"xps-admin", true));
+  const plat::Identity kAlice = plat::Identity::Account(u"xps-alice", false);
+  const plat::Identity kBob = plat::Identity::Account(u"xps-bob", false);
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Private", nullptr));
+  const std::string kClosed = plat::ResolveHostPath(u"C:\\Private\\closed.xps");
+  std::filesystem::copy_file(m_in, kClosed);
+  // Administrators and Bob read it; Alice is refused reading its data.
+  plat::ObjectSecurity security;
+  security.dacl = {{1, 0, FILE_READ_DATA, kAlice.Sid()},
+                   {0, 0, 0x1F01FF, u"S-1-5-32-544"},
+                   {0, 0, 0x120089, kBob.Sid()},
+                   {0, 0, 0x120089, kAlice.Sid()}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::HostFileObjectName(kClosed), security));
+  const struct {
+    const char* what;
+    plat::Identity who;
+    std::string path;
+    HRESULT hr;
+  } cases[] = {
+      {"refused", kAlice, kClosed, E_ACCESSDENIED},
+      {"granted", kBob, kClosed, S_OK},
+      {"an administrator", plat::Identity::Current(), kClosed, S_OK},
+      {"where no descriptor reaches", kAlice, m_in, S_OK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::Identity::ThreadScope scope(c.who);
+    CComPtr<IXpsDocumentProvider> pProvider;
+    EXPECT_EQ(c.hr, OpenXpsPackageProvider(c.path, &pProvider));
+    EXPECT_EQ(c.hr == S_OK, pProvider != nullptr);
+  }
   oRoot.Leave();
 }
 

@@ -102,7 +102,15 @@ TEST(PrintJobCommandLineTest, Utf8IsCheckedAsItIsDecoded) {
                           {"\xC0\xAF", false, u""},          // overlong
                           {"\xED\xA0\x80", false, u""},      // a surrogate
                           {"\xE2\x82", false, u""},          // cut short
-                          {"\x80", false, u""}};
+                          {"\x80", false, u""},
+                          // ASCII runs read sixteen bytes at a time, and what follows them
+                          {"abcdefgh", true, u"abcdefgh"},
+                          {"0123456789abcdef0123456789abcdef0123\xF0\x9F\x98\x80", true,
+                           u"0123456789abcdef0123456789abcdef0123\U0001F600"},
+                          {"abcdefghijklmnopq\xE2\x82\xAC", true, u"abcdefghijklmnopq\u20ac"},
+                          {"abcdefgh\xC3\xA9" "abcdefghi\xC3\xA9", true, u"abcdefgh\u00e9abcdefghi\u00e9"},
+                          {"abcdefghijklmnop\x80", false, u""},
+                          {"abcdefghi\xE2\x82", false, u""}};
   for (const Case& k : kaCases) {
     std::u16string str;
     EXPECT_EQ(k.fOk, PrintJobUtf16(k.psz, str)) << k.psz;
@@ -119,14 +127,24 @@ TEST(PlainTextDocumentTest, FormFeedsMakePagesAndLinesEndEveryWay) {
   EXPECT_EQ(std::vector<std::u16string>{u"next    page"}, kvPages[1].vLines);
   EXPECT_TRUE(kvPages[2].vLines.empty());
   EXPECT_EQ(1u, SplitPlainText(u"").size());
+  // Ends and tabs far into long lines; other control characters stay.
+  const auto kvLong = SplitPlainText(u"0123456789abcdef\tX0123456789\r\n0123456789abcdefghij\x0b\x01klmnopqrstuvwxyz\f"
+                                     u"0123456789abcdefghijklmnopqrstu\r0123456789abcdefghijklmnopqrstuv\t");
+  ASSERT_EQ(2u, kvLong.size());
+  EXPECT_EQ((std::vector<std::u16string>{u"0123456789abcdef        X0123456789",
+                                         u"0123456789abcdefghij\x0b\x01klmnopqrstuvwxyz"}),
+            kvLong[0].vLines);
+  EXPECT_EQ((std::vector<std::u16string>{u"0123456789abcdefghijklmnopqrstu", u"0123456789abcdefghijklmnopqrstuv        "}),
+            kvLong[1].vLines);
 }
 
 // A text that comes in pieces of any size, cut also between CR and LF,
 // makes the pages it makes whole, one page at a time.
 TEST(PlainTextDocumentTest, PiecesOfAnySizeMakeThePagesOfTheWholeText) {
-  const std::u16string kstrText = u"one\r\ntwo\r\rthree\n\f\ffour\tx\r\n\fend";
+  const std::u16string kstrText = u"one\r\ntwo\r\rthree\n\f\ffour\tx\r\n\fend abcdefghijkl\tmnopqrstuvwxyz\n0123456789";
   const auto kvWhole = SplitPlainText(kstrText);
   ASSERT_EQ(4u, kvWhole.size());
+  EXPECT_EQ((std::vector<std::u16string>{u"end abcdefghijkl        mnopqrstuvwxyz", u"0123456789"}), kvWhole[3].vLines);
   for (size_t cchPiece = 1; cchPiece <= kstrText.size(); ++cchPiece) {
     SCOPED_TRACE(cchPiece);
     size_t iNext = 0;
@@ -165,6 +183,19 @@ TEST_F(PrintJobTest, PrintsATextFileToThePortsFile) {
     EXPECT_EQ(595, kro.iWidth);
     EXPECT_GT(kro.cInk, 50u);
   }
+}
+
+// A port that writes no file keeps the job in the queue: the run says so
+// and how to print into a file.
+TEST_F(PrintJobTest, APortThatWritesNoFileIsSaidWithTheWayToAFile) {
+  AddPrinter(nullptr, u"LPT1:");
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  std::string strOut;
+  ASSERT_EQ(0, Run({"Test PS", kstrText}, strOut));
+  const std::vector<std::string> kvLines = OutputLines(strOut);
+  ASSERT_EQ(2u, kvLines.size()) << strOut;
+  EXPECT_EQ(0u, kvLines[0].find("job "));
+  EXPECT_EQ("output none (the port LPT1: writes no file; --output FILE prints the job into one)", kvLines[1]);
 }
 
 TEST_F(PrintJobTest, ADevmodeFromAFileTurnsThePages) {
@@ -329,6 +360,46 @@ TEST_F(PrintJobTest, APlatformRootThatIsNoFolderEndsTheRunUntouched) {
 // reads, nor the other it writes, by any of its names: the run refuses
 // before it prints, and every file keeps its bytes. Only the DEVMODE read
 // may be saved back into its own file.
+// A port file that cannot take the job is said before any job: its folder
+// missing, or a folder by the port's name. Once it can, the job prints.
+TEST_F(PrintJobTest, APortFileThatCannotTakeTheJobIsSaidBeforeAnyJob) {
+  AddPrinter(nullptr, u"C:\\nowhere\\port.prn");
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrPortFile = plat::ToHostPath(u"C:\\nowhere\\port.prn");
+  const std::filesystem::path kFolder = std::filesystem::path(kstrPortFile).parent_path();
+  std::error_code ec;
+  std::filesystem::remove_all(kFolder, ec);
+  const struct {
+    const char* pszName;
+    bool fFolder, fPortAFolder;
+    const char* pszSaid;  // null: it prints
+  } kaCases[] = {
+      {"no folder", false, false, ": its folder "},
+      {"the port a folder", true, true, ": is a folder, not a file"},
+      {"a port that can be written", true, false, nullptr},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    std::filesystem::remove_all(kFolder, ec);
+    if (k.fFolder) std::filesystem::create_directories(kFolder, ec);
+    if (k.fPortAFolder) std::filesystem::create_directories(kstrPortFile, ec);
+    const ordantest::ProgramOutcome koRun =
+        ordantest::RunProgramApart(PrintJobProgram(), {"Test PS", kstrText}, m_strRoot, m_strRoot);
+    if (k.pszSaid == nullptr) {
+      EXPECT_EQ(0, koRun.iStatus) << koRun.strErr;
+      EXPECT_EQ(0u, koRun.strOut.find("job ")) << koRun.strOut;
+      EXPECT_TRUE(std::filesystem::is_regular_file(kstrPortFile));
+      continue;
+    }
+    EXPECT_EQ(1, koRun.iStatus);
+    EXPECT_EQ("", koRun.strOut);
+    EXPECT_EQ(0u, koRun.strErr.find("printjob: the printer's port file " + kstrPortFile + k.pszSaid)) << koRun.strErr;
+    EXPECT_NE(std::string::npos, koRun.strErr.find("(--output FILE prints the job elsewhere)\n")) << koRun.strErr;
+    std::vector<BYTE> vData;
+    EXPECT_FALSE(plat::ReadJobData(1, &vData)) << "no job";
+  }
+}
+
 TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
   AddPrinter(nullptr, u"C:\\out\\port.prn");
   const std::string kstrText = WriteHostFile("text.txt", "The user's text\n");

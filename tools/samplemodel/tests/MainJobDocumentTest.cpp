@@ -646,8 +646,11 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
 // learned from its device, feeds from the automatic tray for a tray it does
 // not name, prints at 600 dpi, in colour unless the DEVMODE asks for
 // monochrome). The jobs share the printer, a few at a time, each writing a
-// file of its own.
-TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePrivatePartGive) {
+// file of its own. The combinations run as four tests, by whether copies and
+// collation disagree (the first also runs the two cases of sides).
+class MainJobDocumentCombinationsTest : public MainJobDocumentTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePrivatePartGive) {
   const fs::path kBase = Folder() / "agree-base.bin";
   const Outcome koBase = PrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", kBase.string()});
   ASSERT_EQ(koBase.iStatus, 0) << koBase.strErr;
@@ -681,7 +684,8 @@ TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePr
     Says vExpected;
   };
   std::vector<Case> vCases;
-  for (unsigned uDisagree = 0; uDisagree < (1u << kvFeatures.size()); ++uDisagree) {
+  constexpr unsigned kuQuarters = 4;
+  for (unsigned uDisagree = GetParam(); uDisagree < (1u << kvFeatures.size()); uDisagree += kuQuarters) {
     Case o;
     for (size_t i = 0; i < kvFeatures.size(); ++i) {
       const Feature& kr = kvFeatures[i];
@@ -694,18 +698,20 @@ TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePr
     if (o.strWords.empty()) o.strWords = "every field agrees";
     vCases.push_back(std::move(o));
   }
-  Case oShortEdge = vCases.front();
-  oShortEdge.strWords = "short edge";
-  oShortEdge.vPatch.emplace_back(kDuplex, 3);
-  oShortEdge.vExpected[2].second = "two-sided-short-edge";
-  vCases.push_back(std::move(oShortEdge));
-  // Sides the application leaves to the driver (dmDuplex -1): item 1's hold,
-  // whatever that field says, so a part reading the application's field
-  // instead of the job's settings says otherwise.
-  Case oLeftOpen = vCases.front();
-  oLeftOpen.strWords = "sides left open";
-  oLeftOpen.vPatch.emplace_back(kDuplex, -1);
-  vCases.push_back(std::move(oLeftOpen));
+  if (GetParam() == 0) {
+    Case oShortEdge = vCases.front();
+    oShortEdge.strWords = "short edge";
+    oShortEdge.vPatch.emplace_back(kDuplex, 3);
+    oShortEdge.vExpected[2].second = "two-sided-short-edge";
+    vCases.push_back(std::move(oShortEdge));
+    // Sides the application leaves to the driver (dmDuplex -1): item 1's hold,
+    // whatever that field says, so a part reading the application's field
+    // instead of the job's settings says otherwise.
+    Case oLeftOpen = vCases.front();
+    oLeftOpen.strWords = "sides left open";
+    oLeftOpen.vPatch.emplace_back(kDuplex, -1);
+    vCases.push_back(std::move(oLeftOpen));
+  }
 
   // Each case's DEVMODE and job file, printed by a few workers at once.
   const fs::path kCases = Folder() / "agree-cases";
@@ -756,6 +762,8 @@ TEST_F(MainJobDocumentTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePr
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarters, MainJobDocumentCombinationsTest, ::testing::Values(0u, 1u, 2u, 3u));
 
 // The page's media type (the alias, the effective media type) and the job's
 // own (the ticket's media collection) are one setting seen twice: set

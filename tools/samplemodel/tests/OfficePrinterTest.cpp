@@ -525,7 +525,7 @@ TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessag
 // device silent, gets the printer its administrator installed and learned:
 // the copies and sides of its settings, and a job ticket that carries the
 // sides, resolution, finishing and colour of a default job and the sides a
-// job asks for. The device answering afterwards leaves all of it so.
+// job asks for, each job named after its document. The device answering afterwards leaves all of it so.
 TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSilentOrAnswers) {
   const auto Printjob = [](bool fDeviceAnswers, const std::vector<std::string>& krvArgs) {
     std::vector<std::string> vArgs{"-u",
@@ -542,18 +542,27 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
   const fs::path kJob = Folder() / "newaccount" / "job.prn";
   std::error_code ec;
   fs::create_directories(kJob.parent_path(), ec);
+  // The driver's own job features (the user-name override, the watermark)
+  // are the new account's too, not only the installing account's.
   const struct {
     const char* pszJob;
     std::vector<std::string> vChoices;
     const char* pszSides;
-  } kaJobs[] = {{"a default job", {}, "one-sided"},
-                {"a two-sided job", {"--sides", "two-sided-long-edge"}, "two-sided-long-edge"}};
+    const char* pszUser;
+    bool fWatermark;
+  } kaJobs[] = {{"a default job", {}, "one-sided", nullptr, false},
+                {"a two-sided job", {"--sides", "two-sided-long-edge"}, "two-sided-long-edge", nullptr, false},
+                {"a job with a user name and a watermark", {"--user", "bob", "--watermark", "1"}, "one-sided", "bob",
+                 true}};
   for (const bool kfDeviceAnswers : {false, true, false}) {
     SCOPED_TRACE(kfDeviceAnswers ? "the device answers" : "the device is silent");
     const ordantest::ProgramOutcome koSettings = Printjob(kfDeviceAnswers, {"--help-settings", "Ordan Office C5540 MFP"});
     EXPECT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
     EXPECT_NE(koSettings.strOut.find("kvnd-ms-copies: 1-999\n"), std::string::npos) << koSettings.strOut;
     EXPECT_NE(koSettings.strOut.find("sides: one-sided, two-sided-long-edge, two-sided-short-edge\n"), std::string::npos)
+        << koSettings.strOut;
+    EXPECT_NE(koSettings.strOut.find("kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"),
+              std::string::npos)
         << koSettings.strOut;
     for (const auto& c : kaJobs) {
       SCOPED_TRACE(c.pszJob);
@@ -564,11 +573,24 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
         vArgs.push_back(krstr);
       const ordantest::ProgramOutcome koRun = Printjob(kfDeviceAnswers, vArgs);
       ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
-      const std::string kstrTicket = Ticket(Job("newaccount"));
+      const pjlpostscriptjob::Job koJob = Job("newaccount");
+      const std::string kstrTicket = Ticket(koJob);
+      if (c.pszUser != nullptr) {
+        EXPECT_NE(kstrTicket.find(std::string("<requesting-user-name syntax=\"name\" xml:space=\"preserve\">") +
+                                  c.pszUser + "</requesting-user-name>"),
+                  std::string::npos)
+            << kstrTicket;
+      }
+      // The user's first watermark is set up for the pages, and only when chosen.
+      EXPECT_EQ(koJob.strPostScript.find("%%Ordan Text Watermark") != std::string::npos, c.fWatermark);
       EXPECT_NE(kstrTicket.find(std::string("<sides syntax=\"keyword\">") + c.pszSides + "</sides>"), std::string::npos)
           << kstrTicket;
       for (const char* pszAttribute : {"<printer-resolution ", "<finishings ", "<color-effects-type "})
         EXPECT_NE(kstrTicket.find(pszAttribute), std::string::npos) << pszAttribute << "\n" << kstrTicket;
+      // The job goes by the document's name, as the spooler lists it.
+      EXPECT_NE(kstrTicket.find("<job-name syntax=\"name\" xml:space=\"preserve\">sample.txt</job-name>"),
+                std::string::npos)
+          << kstrTicket;
     }
   }
   StopProgramsOfTheRoot();

@@ -78,15 +78,27 @@ fs::path ProgramFolder() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
+// The folders the sheets were drawn into (tens of MB each: a platform root
+// and the pictures), removed as the tests' process ends.
+struct ReadingFolders {
+  std::vector<fs::path> v;
+  ~ReadingFolders() {
+    std::error_code ec;
+    for (const fs::path& kr : v) fs::remove_all(kr, ec);
+  }
+};
+
 // The sheets opened, once for all the cases (with "--rtl": in Hebrew; with
 // "--office": the office printer's, its device answering through the
 // peers' variable).
 Reading* Open(const char* pszOption) {
+  static ReadingFolders s_oFolders;
   auto* p = new Reading;
   p->folder = fs::temp_directory_path() /
               ("uisheet-reader-" + std::to_string(getpid()) + (pszOption != nullptr ? pszOption + 1 : ""));
   std::error_code ec;
   fs::remove_all(p->folder, ec);
+  s_oFolders.v.push_back(p->folder);
   const std::string kstrProgram = (ProgramFolder() / "uisheet").string(), kstrFolder = p->folder.string();
   const pid_t kPid = fork();
   if (kPid == 0) {

@@ -878,10 +878,10 @@ TEST(UIPaperDialogsTest, TheButtonBesideEachSpecialPageDialogsPaperSummaryOpensI
       // The covers the paper menu's "Covers..." opens, whatever the
       // collection asked: the launcher gives them the front cover.
       {145, 0, u"Covers", &kstrCover, "mol_paper_menu_covers_145", &kstrCatalogShape},
-      {130, 0, u"Covers", &kstrCover, "mol_paper_menu_covers_130", &kstrCatalogShape},
-      {288, 0, u"Covers", &kstrCover, "mol_paper_menu_covers_288", &kstrCatalogShape},
-      {134, 0, u"Inserts", &kstrInsert, "mol_paper_menu_special_named_134", &kstrNamedShape},
-      {140, 0, u"Exception Pages", &kstrException, "mol_paper_menu_special_named_140", &kstrNamedShape},
+      {130, 2667, nullptr, &kstrCover, "mol_paper_menu_covers_130", &kstrCatalogShape},
+      {288, 2667, nullptr, &kstrCover, "mol_paper_menu_covers_288", &kstrCatalogShape},
+      {134, 3062, nullptr, &kstrInsert, "mol_paper_menu_special_named_134", &kstrNamedShape},
+      {140, 4256, nullptr, &kstrException, "mol_paper_menu_special_named_140", &kstrNamedShape},
       {128, 2667, nullptr, &kstrCover, "mol_paper_menu_catalog_c", &kstrCatalogShape},
       {129, 3486, nullptr, &kstrCover, "mol_paper_menu_catalog_c", &kstrCatalogShape},
       {131, 3486, nullptr, &kstrCover, "mol_paper_menu_covers_130", &kstrCatalogShape},
@@ -904,7 +904,8 @@ TEST(UIPaperDialogsTest, TheButtonBesideEachSpecialPageDialogsPaperSummaryOpensI
 // The pad-printing, perfect-binder and separator dialogs: the pad's back
 // cover takes the named-paper or the catalog form, the wrap cover the named
 // paper or the binder's form (its sizes, colours, types and trays with the
-// inserter), the separators their trays and the post-fuser inserter.
+// inserter), the separators their trays and the post-fuser inserter. A user
+// opens each with the button beside the dialog's paper summary.
 TEST(UIPaperDialogsTest, ThePadPrintingPerfectBinderAndSeparatorDialogsOpenTheirPaperMenus) {
   const SpecialPageMenuCase kaCases[] = {
       {2901, 196, nullptr, u"pad-printing/cover-back-pad", "mol_paper_menu_special_named_134", kstrNamedShape},
@@ -913,7 +914,10 @@ TEST(UIPaperDialogsTest, ThePadPrintingPerfectBinderAndSeparatorDialogsOpenTheir
       {2904, 2719, nullptr, u"wrap-cover-col", "mol_paper_menu_binder", "pppp"},
       {2905, 0, u"Separator Sheets", u"kvnd-separator-col", "mol_paper_menu_separator", "p-e"},
   };
-  for (const SpecialPageMenuCase& k : kaCases) ExpectSpecialPageMenu(k);
+  for (SpecialPageMenuCase k : kaCases) {
+    k.fByButton = true;
+    ExpectSpecialPageMenu(k);
+  }
 }
 
 // Picking in the pad-printing, perfect-binder and separator menus sets the

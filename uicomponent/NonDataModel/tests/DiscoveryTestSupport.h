@@ -59,6 +59,8 @@ class DiscoveryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("ordan-discovery", u"spooler-admin", true));
+    // The listed devices without an agent of the test never answer.
+    DevlinkPeers::SetUnmappedAddressesSilentForTesting(true);
     ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
     m_hPrinter = ordantest::AddTestPrinter(kszPrinter, u"LPT1:");
     ASSERT_NE(nullptr, m_hPrinter);
@@ -76,6 +78,7 @@ class DiscoveryTest : public ::testing::Test {
     m_apoPanel.reset();
     plat::SetProcessKind(plat::ProcessKind::Application);
     DevlinkPeers::ClearMappings();
+    DevlinkPeers::SetUnmappedAddressesSilentForTesting(false);
     ProductData::m_productMappings.clear();
     ProductData::m_oProductMappings.clear();
     if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
