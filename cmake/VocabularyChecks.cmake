@@ -261,6 +261,46 @@ check(long_forwarder FALSE "x/Long.cpp: forwarded Integer(m_p, 2461," "" "${long
 check(member_forwarder FALSE "x/Long.cpp: forwarded setOption(2245," "" "${long_forwarder}\nvoid g() { setOption(2245, 10483)@ }")
 check(forwarder_of_forwarder FALSE "x/Long.cpp: forwarded set(2245," "" "${long_forwarder}\nvoid g() { set(2245, 10483)@ }")
 check(long_forwarder_other TRUE "" "" "${long_forwarder}\nconstexpr int kiDefault = 12139@\nint f() { return Integer(m_p, DM::FEAT_SIDES, kiDefault) + Integer(m_p, DM::FEAT_COPIES, 7)@ }")
+# ---- Helpers that read a feature or a value, and parameters that carry one ----
+# A helper (in a header, or in the source itself) that returns a vocabulary
+# call counts as the call: compared, switched on, kept in a variable (also
+# over two lines), a lambda of that body, a function declared to return a
+# value. A parameter the file hands a value to holds one, also through a
+# parameter handed on; so do variables copied from one (through a cast at
+# most), variables the file compares with a generated name or hands to a
+# value cast, and a variable of one cast and compared.
+set(reads "m/Reads.h=inline int Opt(DataModelFeatureServices& ro, const SettingIdentifier& kro) {\n  return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum())@\n}\nDataModelIds::tagValueEnum GetControllerFamily(bool fReport)@")
+check(helper_compare FALSE "m/Use.cpp: call Opt() == 5191" "" "${reads}"
+      "m/Use.cpp=bool f(DataModelFeatureServices& ro, const SettingIdentifier& o) { return Supported(ro, o) && Opt(ro, o) == 5191@ }")
+check(helper_case FALSE "m/Use.cpp: case 9710:" "" "${reads}"
+      "m/Use.cpp=int f(DataModelFeatureServices& ro) {\n  switch (Opt(ro, Top({DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE}))) {\n    case 9710: return 11844@\n  }\n  return 0@\n}")
+check(helper_variable FALSE "m/Use.cpp: kiType != 6351" "" "${reads}"
+      "m/Use.cpp=bool f(DataModelFeatureServices& ro) {\n  const int kiType =\n      Opt(ro, Top({DM::FEAT_SEPARATOR_SHEETS_TYPE}))@\n  return kiType != 6351@\n}")
+check(helper_declared FALSE "m/Use.cpp: call GetControllerFamily() == 8430" "" "${reads}"
+      "m/Use.cpp=bool f(ProductData* p) { return p->GetControllerFamily(true) == 8430@ }")
+check(helper_lambda FALSE "m/Dsg.cpp: call fnUnit() == 8889" ""
+      "m/Dsg.cpp=int32_t DsgOption(Services* p, const SettingIdentifier& kro) {\n  if (p == nullptr) return DM::VAL_UNSPECIFIED@\n  return static_cast<int32_t>(p->GetOptionFeature(kro).GetValue().GetValueEnum())@\n}\nbool f(Services* p, const SettingIdentifier& ko) {\n  const auto fnUnit = [&] { return DsgOption(p, ko)@ }@\n  return fnUnit() == 8889@\n}")
+check(parameter FALSE "m/Media.cpp: case 6754:" "" "${reads}"
+      "m/Media.cpp=int Offset(int iColor) {\n  switch (iColor) {\n    case 6754: return 0@\n    default: return 10@\n  }\n}\nint f(DataModelFeatureServices& ro) {\n  int iColor = DM::VAL_UNSPECIFIED@\n  if (Supported(ro, Top({DM::FEAT_MEDIA_COLOR}))) {\n    iColor = Opt(ro, Top({DM::FEAT_MEDIA_COLOR}))@\n    return Offset(iColor)@\n  }\n  return 0@\n}")
+check(parameter_named FALSE "m/Fin.cpp: iFeature == 320" ""
+      "m/Fin.cpp=int Column(int iFeature) { return iFeature == 320 ? 0 : 1@ }\nint Image(int iFeature, int iValue) {\n  return Column(iFeature) + iValue@\n}\nint f(const OptionFeatureRef& o) { return Image(DM::FEAT_KVND_UI_FINSHING_BIND, o.GetValue().GetValueEnum())@ }")
+check(copied_variable FALSE "m/Copy.cpp: iPath == 9854" ""
+      "m/Copy.cpp=bool f(const ListOfFeaturesRef& ko, int iPath) {\n  const int kiPath = static_cast<int>(ko.GetOptionFeature(FeatureId(DM::FEAT_TRAY_PAPER_PATH)).GetValue().GetValueEnum())@\n  if (kiPath != DM::VAL_UNSPECIFIED) iPath = kiPath@\n  return iPath == 9854@\n}")
+check(copied_cast FALSE "m/Copy.cpp: ki == 10800" ""
+      "m/Copy.cpp=int f(DM::tagValueEnum eValue) {\n  const int ki = static_cast<int>(eValue)@\n  return ki == 10800 ? -1 : 0@\n}")
+check(cast_compare FALSE "m/Cast.cpp: eFamily != 8433" ""
+      "m/Cast.cpp=bool f(DM::tagValueEnum eFamily) {\n  return static_cast<int>(eFamily) != 8433@\n}")
+check(named_variable FALSE "m/Named.cpp: iUnit != 7952" ""
+      "m/Named.cpp=bool f(int32_t iUnit) {\n  if (iUnit == DM::VAL_KVND_INCH) return true@\n  return iUnit != 7952@\n}")
+check(value_cast_argument FALSE "m/Named.cpp: iValue == 10964" ""
+      "m/Named.cpp=DM::tagValueEnum DsgV(int32_t i) { return static_cast<DM::tagValueEnum>(i)@ }\nCXString f(int32_t iValue) {\n  if (iValue == 10964) return CXString()@\n  return ValueId(DsgV(iValue)).GetDisplayString()@\n}")
+# A source's helper is not another source's; a call inside a returned call
+# (a bool of a value) is no value; small numbers, a closed one-line
+# function's parameter and another kind's range pass.
+check(helper_other TRUE "" ""
+      "m/A.cpp=int Value(const OptionFeatureRef& o) { return o.GetValue().GetValueEnum()@ }"
+      "m/B.cpp=int g(const Row& o) { return o.Value(3) == 7421 || Value(o) == 7421@ }\nint Count(int i) { return i + 1@ }\nbool h(int i) { return i < 4@ }\nint k(int j) { return Count(DM::FEAT_SIDES) + (j < 9)@ }"
+      "m/C.cpp=int32_t Family(Services* p) { return static_cast<int32_t>(p->GetValue().GetValueEnum())@ }\nbool In(std::initializer_list<int32_t> il, int32_t i)@\nint f(Services* p, int n) {\n  const auto fnIn = [&](std::initializer_list<int32_t> il) { return In(il, Family(p))@ }@\n  if (fnIn({1, 2}) == 3 || Family(p) < 4) return 1@\n  return n == 5000@\n}")
 math(EXPR failures "${failures} + ${failures_here}")
 
 if(failures GREATER 0)

@@ -85,11 +85,11 @@ constexpr DWORD kcchDevInitFormText = 64;
 // The groups a value change of a current setting touches.
 DWORD DevInitCurrentSettingGroups(int32_t iFeature) {
   switch (iFeature) {
-    case 252: return GROUP_STAPLE;                 // kvnd-device-staple
-    case 855: return GROUP_INPUT_BINS;             // tray-fuser-position
-    case 52: return GROUP_PRINT_QUALITY_LEVELS;    // print-quality-level
-    case 144: return 0xE00000;                     // finishings: stapling, hole punch, bind/fold
-    case 271: return 0x8;                          // installable-duplex-unit-actual
+    case DataModelIds::FEAT_KVND_DEVICE_STAPLE: return GROUP_STAPLE;                 // kvnd-device-staple
+    case DataModelIds::FEAT_TRAY_FUSER_POSITION: return GROUP_INPUT_BINS;             // tray-fuser-position
+    case DataModelIds::FEAT_PRINT_QUALITY_LEVEL: return GROUP_PRINT_QUALITY_LEVELS;    // print-quality-level
+    case DataModelIds::FEAT_FINISHINGS: return 0xE00000;                     // finishings: stapling, hole punch, bind/fold
+    case DataModelIds::FEAT_INSTALLABLE_DUPLEX_UNIT_ACTUAL: return 0x8;                          // installable-duplex-unit-actual
     default: return 0;
   }
 }
@@ -98,15 +98,15 @@ DWORD DevInitCurrentSettingGroups(int32_t iFeature) {
 // feature has no group of its own.
 DWORD DevInitCapabilityGroups(int32_t iFeature) {
   switch (iFeature) {
-    case 8:                                        // kvnd-ms-resolution
-    case 94: return GROUP_RESOLUTIONS;             // printer-resolution
-    case 52: return GROUP_PRINT_QUALITY_LEVELS;
-    case 144: return GROUP_HOLE_PUNCH_OPTIONS | GROUP_STAPLING_OPTIONS;
-    case 168: return GROUP_PAPERS;                 // kvnd-media-size-option
-    case 174: return GROUP_MEDIA_COLORS;           // media-color
-    case 175: return GROUP_MEDIA_TYPES;            // media-type
-    case 193: return GROUP_INPUT_BINS;             // input-tray
-    case 252: return GROUP_STAPLE;
+    case DataModelIds::FEAT_KVND_MS_RESOLUTION:                                        // kvnd-ms-resolution
+    case DataModelIds::FEAT_PRINTER_RESOLUTION: return GROUP_RESOLUTIONS;             // printer-resolution
+    case DataModelIds::FEAT_PRINT_QUALITY_LEVEL: return GROUP_PRINT_QUALITY_LEVELS;
+    case DataModelIds::FEAT_FINISHINGS: return GROUP_HOLE_PUNCH_OPTIONS | GROUP_STAPLING_OPTIONS;
+    case DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION: return GROUP_PAPERS;                 // kvnd-media-size-option
+    case DataModelIds::FEAT_MEDIA_COLOR: return GROUP_MEDIA_COLORS;           // media-color
+    case DataModelIds::FEAT_MEDIA_TYPE: return GROUP_MEDIA_TYPES;            // media-type
+    case DataModelIds::FEAT_INPUT_TRAY: return GROUP_INPUT_BINS;             // input-tray
+    case DataModelIds::FEAT_KVND_DEVICE_STAPLE: return GROUP_STAPLE;
     default: return GROUP_SCALAR_CAPS;
   }
 }
@@ -114,10 +114,10 @@ DWORD DevInitCapabilityGroups(int32_t iFeature) {
 // Features that live inside the media collection.
 bool DevInitIsMediaColFeature(int32_t iFeature) {
   switch (iFeature) {
-    case 163: case 164: case 168: case 193: case 238: case 444: case 483: case 578: case 711: case 732:
+    case DataModelIds::FEAT_MEDIA_KEY: case DataModelIds::FEAT_MEDIA_SIZE: case DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION: case DataModelIds::FEAT_INPUT_TRAY: case DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS: case DataModelIds::FEAT_KVND_MEDIA_COATING: case DataModelIds::FEAT_KVND_MEDIA_WEIGHT_OPTION: case DataModelIds::FEAT_MEDIA_INFO: case DataModelIds::FEAT_TRAY_FEED: case DataModelIds::FEAT_MEDIA_SIZE_NAME:
       return true;
     default:
-      return iFeature >= 174 && iFeature <= 185;
+      return iFeature >= DataModelIds::FEAT_MEDIA_COLOR && iFeature <= DataModelIds::FEAT_MEDIA_RECYCLED;
   }
 }
 

@@ -255,7 +255,7 @@ void CbrRestriction::ConvertTrayValuesToPrivateUiTrayValues(const std::vector<Va
   for (const ValueId& kroTray : krvTrayValues) {
     const int32_t iTray = kroTray.GetValueEnum();
     if (iTray == kBypassTray) {
-      for (int32_t iValue = 10424; iValue <= 10427; ++iValue) Append(iValue);
+      for (int32_t iValue = DM::VAL_KVND_PRIV_UI_BYPASS; iValue <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5; ++iValue) Append(iValue);
     } else if (iTray >= kTray1 && iTray <= kTray9) {
       // Tray n (7152 + n): the tray itself and its manual feed.
       Append(iTray - 7152 + 10405);

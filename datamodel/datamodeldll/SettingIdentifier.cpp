@@ -684,9 +684,9 @@ bool IsMediaColMemberForCapabilities(DM::tagFeatureEnum eFeature) {
 
 bool SettingIdentifier::IsMediaCollectionMember(DM::tagFeatureEnum eFeature, bool fInSettingsTree) {
   const int32_t n = eFeature;
-  if (n == 732) return fInSettingsTree;
-  return n == 163 || n == 164 || n == 168 || (n >= 174 && n <= 185) || n == 193 || n == 238 || n == 443 || n == 444 ||
-         n == 483 || n == 578 || n == 711;
+  if (n == DM::FEAT_MEDIA_SIZE_NAME) return fInSettingsTree;
+  return n == DM::FEAT_MEDIA_KEY || n == DM::FEAT_MEDIA_SIZE || n == DM::FEAT_KVND_MEDIA_SIZE_OPTION || (n >= DM::FEAT_MEDIA_COLOR && n <= DM::FEAT_MEDIA_RECYCLED) || n == DM::FEAT_INPUT_TRAY || n == DM::FEAT_KVND_MEDIA_SIZE_UNITS || n == DM::FEAT_KVND_MEDIA_SIDES_COATED || n == DM::FEAT_KVND_MEDIA_COATING ||
+         n == DM::FEAT_KVND_MEDIA_WEIGHT_OPTION || n == DM::FEAT_MEDIA_INFO || n == DM::FEAT_TRAY_FEED;
 }
 
 const SettingId& SettingIdentifier::GetSetting() const {

@@ -48,22 +48,22 @@ bool UITvAccountingCodesMissing(DataModelFeatureServices& ro) {
   const bool kfAccountMissing = (fAccount && csAccount.IsEmpty()) || (fXmlAccount && kiXmlAccount == DM::VAL_UNSPECIFIED);
   const bool kfBillingEmpty = csBilling.IsEmpty();
   switch (kiSystem) {
-    case 7621:  // standard
-      return kiType == 7680 ? kfUserEmpty : kfAccountMissing || kfUserEmpty;
-    case 7622:  // network
-    case 7626:  // accounting-fennick-user-and-account
-    case 7629:  // network-billing
+    case DM::VAL_STANDARD_7621:  // standard
+      return kiType == DM::VAL_DEFAULT_GROUP_ACCOUNT ? kfUserEmpty : kfAccountMissing || kfUserEmpty;
+    case DM::VAL_NETWORK:  // network
+    case DM::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT:  // accounting-fennick-user-and-account
+    case DM::VAL_NETWORK_BILLING:  // network-billing
       return kfUserEmpty || kfAccountMissing;
-    case 7623:  // accounting-fennick-user-only
-    case 7628:  // local-billing-secure
-    case 7630:  // internal-ziruvazi
+    case DM::VAL_ACCOUNTING_FENNICK_USER_ONLY:  // accounting-fennick-user-only
+    case DM::VAL_LOCAL_BILLING_SECURE:  // local-billing-secure
+    case DM::VAL_INTERNAL_TALLOMER:  // internal-ziruvazi
       return kfUserEmpty;
-    case 7624:  // accounting-fennick-account-only
+    case DM::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY:  // accounting-fennick-account-only
       return kfAccountMissing;
-    case 7625:  // accounting-fennick-billing-only
-    case 7631:  // billing
+    case DM::VAL_ACCOUNTING_FENNICK_BILLING_ONLY:  // accounting-fennick-billing-only
+    case DM::VAL_BILLING:  // billing
       return kfBillingEmpty;
-    case 7627:  // accounting-fennick-all
+    case DM::VAL_ACCOUNTING_FENNICK_ALL:  // accounting-fennick-all
       return kfUserEmpty || kfAccountMissing || kfBillingEmpty;
     default:
       return false;

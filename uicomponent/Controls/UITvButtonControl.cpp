@@ -171,7 +171,7 @@ bool UITvButtonControl::isToBeShown() {
   if (kpRecord != nullptr && m_pFeatureServices != nullptr && BtnSupported(*m_pFeatureServices, koMode) &&
       (kpRecord->iAction == 4 || kpRecord->iActionParameter == 225)) {
     const int kiMode = BtnReadOption(*m_pFeatureServices, koMode);
-    if (kiMode != 9775 && kiMode != 9776) return false;
+    if (kiMode != DM::VAL_ADMIN_DEFAULTS_CONTEXT && kiMode != DM::VAL_USER_DEFAULTS_CONTEXT) return false;
   }
   if (isWildcard()) return true;
   return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(m_oSetting, true);
@@ -282,7 +282,7 @@ LONG UITvButtonControl::handleBtnCallbackMessage(_CPSUICBPARAM* pParam) {
       if (m_pEventProcessor != nullptr &&
           m_pEventProcessor->calculateAndDisplayDialog(m_iActionParameter, ro.GetFeatures(), khwnd))
         return 1;
-      if (BtnReadOption(ro, BtnFeature(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) == 11297 && UITvAccountingCodesMissing(ro)) UITvShowAccountingWarning();
+      if (BtnReadOption(ro, BtnFeature(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) == DM::VAL_OFF_11297 && UITvAccountingCodesMissing(ro)) UITvShowAccountingWarning();
       return 1;
     case 79: {
       BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING, true);
@@ -355,8 +355,8 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     const SettingIdentifier koFinishings(DM::FEAT_FINISHINGS, 0u);
     if (BtnSupported(ro, koFinishings)) {
       const int kiFinishing = BtnReadOption(ro, koFinishings);
-      if (kiFinishing == 6278 || kiFinishing == 6277) {
-        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_UI_FINSHING_BOOKLET), kiFinishing == 6278 ? 8039 : 8059);
+      if (kiFinishing == DM::VAL_111 || kiFinishing == DM::VAL_110) {
+        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_UI_FINSHING_BOOKLET), kiFinishing == DM::VAL_111 ? 8039 : 8059);
         BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT), DM::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER);
       }
     }
@@ -403,8 +403,8 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     // g. Collation.
     if (BtnSupported(ro, BtnFeature(DM::FEAT_SHEET_COLLATE))) {
       const int kiCollate = BtnReadOption(ro, BtnFeature(DM::FEAT_SHEET_COLLATE));
-      if (kiCollate == 5410) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_COLLATED);
-      if (kiCollate == 5411) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_UNCOLLATED);
+      if (kiCollate == DM::VAL_COLLATED) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_COLLATED);
+      if (kiCollate == DM::VAL_UNCOLLATED) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_UNCOLLATED);
     }
     // h.
     ro.ClearPrevious();
@@ -487,8 +487,8 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     else
       ro.GetOptionFeature(koTarget).SetValue(kcsName, true);
   };
-  kfnSaveName({202, 203, 65}, 467, kiJobType == 7895 || kiJobType == 7898 || kiJobType == 7900);
-  kfnSaveName({204, 205, 69}, 541, kiJobType == 7903);
+  kfnSaveName({202, 203, 65}, 467, kiJobType == DM::VAL_SAVE || kiJobType == DM::VAL_PERSONAL_SAVED_PRINT || kiJobType == DM::VAL_SAVED_PRINT);
+  kfnSaveName({204, 205, 69}, 541, kiJobType == DM::VAL_CREATE_BACKGROUND_FORM);
   ro.ClearPrevious();
   ro.ProcessEvent(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Import Jtkf file succeeded for '%s'", krcsPath.GetLpcwstr());

@@ -1367,8 +1367,8 @@ void UIDataSource::updateBranchFeatures(DataModelFeatureServices& ro) {
     return static_cast<int>(o.GetValueEnum());
   };
   const int kiFamily = value(285);
-  if (kiFamily == 8432) set(2429, 11139);
-  set(2369, imageOptionsBranch(kiFamily, value(231), value(233) == 7421, m_bHighlightColorSupported, kcsProduct));
+  if (kiFamily == DM::VAL_KVND_QUILLON) set(2429, 11139);
+  set(2369, imageOptionsBranch(kiFamily, value(231), value(233) == DM::VAL_DRV_COLORCAP_MONO, m_bHighlightColorSupported, kcsProduct));
 }
 
 int UIDataSource::imageOptionsBranch(int iFamily, int iLanguage, bool fMono, bool fHighlight,

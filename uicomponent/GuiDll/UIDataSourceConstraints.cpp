@@ -385,8 +385,8 @@ void UIDataSource::addCoverConstraints(IConstraintsIntegratorMkII& ro, DM::tagVa
     ZAdd(ro, koBooklet, Condition(RcFeature(DM::FEAT_KVND_COVER_OPTIONS), DM::NOT_EQUAL_TO, RcSet(ilValues), koPrefer),
          ConstraintMkIIOptions(uiMessage));
   };
-  if (static_cast<int>(eFamily) != 8433) {
-    add({7761, 7762, 7764}, static_cast<int>(eFamily) == 8430 ? 2762u : 1584u);
+  if (static_cast<int>(eFamily) != DM::VAL_KVND_FENNICK) {
+    add({7761, 7762, 7764}, static_cast<int>(eFamily) == DM::VAL_KVND_TARVOS ? 2762u : 1584u);
     return;
   }
   if (static_cast<int>(keType) != 7) add({7761, 7762, 7764}, 1584u);

@@ -290,13 +290,13 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
   }
   // 3: kvnd-quillon remaps document trays itself.
   if (kiLeaf == DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY &&
-      NfOption(ro, NfPath(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)) == 8432 &&
+      NfOption(ro, NfPath(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)) == DM::VAL_KVND_QUILLON &&
       m_pSourceDataIntegratorInterfaces != nullptr)
     m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().RemoveFeatureCapability(NfPath(DM::FEAT_KVND_PRIV_UI_DOCUMENT_TRAY_REMAPPING));
   // 4: a chosen paper type on a chosen tray ends the forced advanced paper.
   if (kiLeaf == DM::FEAT_MEDIA_TYPE &&
       ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE), true) &&
-      NfOption(ro, NfPath(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)) != 7165 &&
+      NfOption(ro, NfPath(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)) != DM::VAL_AUTOMATIC_7165 &&
       NfSpecified(ro, NfPath(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)))
     ro.GetOptionFeature(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE)).SetValue(NfV(DM::VAL_KVND_PRIV_UI_APS_NO_FORCE_NONE), true, false);
   // 5: the page overrides' tab margin follows their image shift.
@@ -318,11 +318,11 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
       (ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN), true) ||
        ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_PRE_CUT_TABS_MARGIN_SHIFT), true))) {
     const int kiUnits = NfOption(ro, NfPath(DM::FEAT_KVND_IMAGE_SHIFT_UNITS));
-    if (kiUnits == 7491 || kiUnits == 7492) {
+    if (kiUnits == DM::VAL_DRV_UNITS_MILLIMETERS || kiUnits == DM::VAL_DRV_UNITS_INCHES) {
       Dimension oShift;
       ro.GetDimensionFeature(NfPath(DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT)).GetValue(oShift, DM::E_UNSUPPORTED_OK);
       // In whole tenths of the units shown.
-      const int ki = oShift.GetValue(kiUnits == 7491 ? Dimension::UNITS_TENTHS_OF_MMS : Dimension::UNITS_TENTHS_OF_INCHES)
+      const int ki = oShift.GetValue(kiUnits == DM::VAL_DRV_UNITS_MILLIMETERS ? Dimension::UNITS_TENTHS_OF_MMS : Dimension::UNITS_TENTHS_OF_INCHES)
                          .GetIntValue(0.499999);
       ro.GetOptionFeature(NfPath(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN)).SetValue(NfV(TabMarginChoice(ki == 0, ki == 5 || ki == 127, ki == 127)), true,
                                                  false);

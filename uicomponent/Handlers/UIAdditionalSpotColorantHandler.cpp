@@ -225,7 +225,7 @@ void UIAdditionalSpotColorantHandler::UpdateUiFromColorantSet(SettingIdentifier 
   const SettingIdentifier koList = ScIn(ScIn(koContext, kiScSet), kiScList);
   const unsigned int kuiItems = po->IsFeatureSupported(koList, true) ? po->GetListOfValues(koList).GetNumItems() : 0u;
   const int kiSetName = ScOption(*po, ScIn(ScIn(koContext, kiScSet), kiScSetName));
-  if (kuiItems == 4 || kiSetName == 11091) {
+  if (kuiItems == 4 || kiSetName == DM::VAL_NORMAL_11091) {
     ScSetOption(*po, koUiName, kiScNone);
     ScSetOption(*po, koUiGamut, kiScNone);
     return;
@@ -243,24 +243,24 @@ void UIAdditionalSpotColorantHandler::UpdateUiFromColorantSet(SettingIdentifier 
     ScSetInteger(*po, ScIn(koContext, iHi), iUpper);
   };
   switch (kiFifth) {
-    case 11097: ScSetOption(*po, koUiName, kiScGold); break;
-    case 11098: ScSetOption(*po, koUiName, kiScSilver); break;
-    case 11099:
+    case DM::VAL_GOLD: ScSetOption(*po, koUiName, kiScGold); break;
+    case DM::VAL_SILVER: ScSetOption(*po, koUiName, kiScSilver); break;
+    case DM::VAL_CLEAR_11099:
       ScSetOption(*po, koUiName, kiScClear);
       if (kfFifthRange) fnCopyRange(koFifthRange, kiScClearLo, kiScClearHi);
       break;
-    case 11223:
+    case DM::VAL_WHITE_11223:
       ScSetOption(*po, koUiName, kiScWhite);
       if (kfFifthRange) fnCopyRange(koFifthRange, kiScWhiteLo, kiScWhiteHi);
       break;
-    case 11152: ScSetOption(*po, koUiGamut, kiScGreen); break;
-    case 11151: ScSetOption(*po, koUiGamut, kiScBlue); break;
-    case 11150: ScSetOption(*po, koUiGamut, kiScOrange); break;
+    case DM::VAL_GREEN_11152: ScSetOption(*po, koUiGamut, kiScGreen); break;
+    case DM::VAL_BLUE_11151: ScSetOption(*po, koUiGamut, kiScBlue); break;
+    case DM::VAL_ORANGE_11150: ScSetOption(*po, koUiGamut, kiScOrange); break;
     default: break;
   }
-  if (!kfFifthRange || ScOption(*po, ScItem(koContext, 0u, kiScName)) != 11093) return;
-  if (kiFifth == 11223) fnCopyRange(ScItem(koContext, 0u, kiScRange), kiScWhiteCmykLo, kiScWhiteCmykHi);
-  else if (kiFifth == 11099) fnCopyRange(ScItem(koContext, 0u, kiScRange), kiScClearCmykLo, kiScClearCmykHi);
+  if (!kfFifthRange || ScOption(*po, ScItem(koContext, 0u, kiScName)) != DM::VAL_CYAN_11093) return;
+  if (kiFifth == DM::VAL_WHITE_11223) fnCopyRange(ScItem(koContext, 0u, kiScRange), kiScWhiteCmykLo, kiScWhiteCmykHi);
+  else if (kiFifth == DM::VAL_CLEAR_11099) fnCopyRange(ScItem(koContext, 0u, kiScRange), kiScClearCmykLo, kiScClearCmykHi);
 }
 
 void UIAdditionalSpotColorantHandler::UpdateColorantSetFromUi(SettingIdentifier oId) {

@@ -143,8 +143,8 @@ void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIden
   const SettingIdentifier koPreset = CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS);
   switch (CeSpecifiedValue(*po, CeIn(koContext, DM::FEAT_COLOR_EFFECTS_TYPE))) {
     case DM::VAL_UNSPECIFIED: CeSet(*po, koPreset, DM::VAL_KVND_PRINTER_DEFAULT); break;
-    case 5970: CeSet(*po, koPreset, DM::VAL_KVND_COLOR); break;
-    case 5971: CeSet(*po, koPreset, DM::VAL_KVND_MONOCHROME); break;
+    case DM::VAL_COLOR: CeSet(*po, koPreset, DM::VAL_KVND_COLOR); break;
+    case DM::VAL_MONOCHROME_GRAYSCALE_5971: CeSet(*po, koPreset, DM::VAL_KVND_MONOCHROME); break;
     default: break;
   }
   if (!isPrintServerFamily()) return;
@@ -156,7 +156,7 @@ void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIden
   const SettingIdentifier koSetName(koContext, CeE(DM::FEAT_COLORANT_SET_COL), CeE(DM::FEAT_COLORANT_SET_NAME));
   if (po->IsFeatureSupported(koSetName, true)) {
     const int kiSet = CeValue(*po, koSetName);
-    if (kiSet == 11153 || kiSet == 11154 || kiSet == 11155) CeSet(*po, koPreset, DM::VAL_KVND_CUSTOM_COLOR);
+    if (kiSet == DM::VAL_EXTENDED_GAMUT_GREEN || kiSet == DM::VAL_EXTENDED_GAMUT_BLUE || kiSet == DM::VAL_EXTENDED_GAMUT_ORANGE) CeSet(*po, koPreset, DM::VAL_KVND_CUSTOM_COLOR);
   }
 }
 
@@ -174,15 +174,15 @@ void UIColorEffectsHandler::updateColorEffectsTypeFromUIColorEffects(SettingIden
   const SettingIdentifier koContext = oId.GetContextCopy();
   const SettingIdentifier koType = CeIn(koContext, DM::FEAT_COLOR_EFFECTS_TYPE);
   switch (CeSpecifiedValue(*po, CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS))) {
-    case 11171: CeSet(*po, koType, DM::VAL_UNSPECIFIED); break;
-    case 11172:
-    case 11174: CeSet(*po, koType, DM::VAL_COLOR); break;
-    case 11173: CeSet(*po, koType, DM::VAL_MONOCHROME_GRAYSCALE_5971); break;
+    case DM::VAL_KVND_PRINTER_DEFAULT: CeSet(*po, koType, DM::VAL_UNSPECIFIED); break;
+    case DM::VAL_KVND_COLOR:
+    case DM::VAL_KVND_CUSTOM_COLOR: CeSet(*po, koType, DM::VAL_COLOR); break;
+    case DM::VAL_KVND_MONOCHROME: CeSet(*po, koType, DM::VAL_MONOCHROME_GRAYSCALE_5971); break;
     default: break;
   }
   const SettingIdentifier koSet = CeIn(koContext, DM::FEAT_COLOR_ADJUSTMENT_SET);
   if (po->IsFeatureSupported(koSet, true) && CeSpecified(*po, koSet)) {
-    if (CeValue(*po, koType) == 5970) CeSet(*po, koSet, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION);
-    if (CeValue(*po, koType) == 5971) CeSet(*po, koSet, DM::VAL_MONOCHROME_GRAYSCALE_6018);
+    if (CeValue(*po, koType) == DM::VAL_COLOR) CeSet(*po, koSet, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+    if (CeValue(*po, koType) == DM::VAL_MONOCHROME_GRAYSCALE_5971) CeSet(*po, koSet, DM::VAL_MONOCHROME_GRAYSCALE_6018);
   }
 }

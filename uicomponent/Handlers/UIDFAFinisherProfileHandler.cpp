@@ -232,7 +232,7 @@ void UIDFAFinisherProfileHandler::rebuildProfilesFromInstalledList() {
   if (po == nullptr || poCaps == nullptr) return;
   const int32_t kiConnection = DfaCurrent(*po, kiDfaDeviceConnection);
   const SettingIdentifier koCustom = DfaSetting(kiDfaFinishingCustom);
-  if ((kiConnection == 8201 || kiConnection == 8202) && DfaCurrent(*po, kiDfaBidi) != 7751) {
+  if ((kiConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED || kiConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA) && DfaCurrent(*po, kiDfaBidi) != DM::VAL_BIDI_COMMUNICATION_OFF) {
     std::vector<ValueId> vOld;
     poCaps->GetSupportedValues(koCustom, vOld);
     if (!vOld.empty()) poCaps->RemoveOptionsCapability(koCustom, vOld);

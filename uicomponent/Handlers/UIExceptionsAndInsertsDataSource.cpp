@@ -277,7 +277,7 @@ void UIExceptionsAndInsertsDataSource::MakeCapabilitiesAndDefaultsAdjustmentsOnl
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const CXString kcsProduct = m_poProductData->GetPrinterProductUniqueId();
   std::vector<int> viPaper{2053, 2118, 2051, 2196};
-  if (static_cast<int>(m_poProductData->GetControllerFamily(true)) == 8432) viPaper.push_back(2214);
+  if (static_cast<int>(m_poProductData->GetControllerFamily(true)) == DM::VAL_KVND_QUILLON) viPaper.push_back(2214);
   if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG, kcsProduct)) viPaper.push_back(2465);
   viPaper.insert(viPaper.end(), {2087, 435, 434, 436});
   std::vector<int> viExceptions = viPaper;

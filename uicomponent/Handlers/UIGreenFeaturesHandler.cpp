@@ -199,8 +199,8 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
           break;
         case DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF: {
           const int kiMode = GfOption(*po, DM::FEAT_KVND_SETTINGS_MODE);
-          if (kiMode != 9775 && kiMode != 9776) break;
-          if (GfOption(*po, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF) == 10567 && GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF) && GfOption(*po, DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID) == 10606 &&
+          if (kiMode != DM::VAL_ADMIN_DEFAULTS_CONTEXT && kiMode != DM::VAL_USER_DEFAULTS_CONTEXT) break;
+          if (GfOption(*po, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF) == DM::VAL_KVND_PRIV_UI_GREEN_TURN_OFF_BANNER_PAGE && GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF) && GfOption(*po, DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID) == DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE &&
               GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID) && po->IsFeatureSupported(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION), true) && GfSpecified(*po, DM::FEAT_KVND_JOB_IDENTIFICATION))
             po->GetOptionFeature(GfAt(DM::FEAT_KVND_JOB_IDENTIFICATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
           break;
@@ -209,15 +209,15 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
           bool fSmart = true;
           if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP), true)) {
             po->GetBooleanFeature(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP)).GetValue(fSmart, DM::E_UNSUPPORTED_OK);
-            if (!fSmart && GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP) && GfOption(*po, DM::FEAT_KVND_PAGE_LAYOUT) == 7241 && GfOption(*po, DM::FEAT_KVND_ADV_SMART_2_UP) == 9795)
+            if (!fSmart && GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP) && GfOption(*po, DM::FEAT_KVND_PAGE_LAYOUT) == DM::VAL_2_UP && GfOption(*po, DM::FEAT_KVND_ADV_SMART_2_UP) == DM::VAL_ADV_SMART_2_UP_ENABLED)
               po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_2_UP)).SetValue(GfV(DM::VAL_ADV_SMART_2_UP_DISABLED), true, false);
           }
           sendRefreshTreeViewEvent();
           break;
         }
         case DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT:
-          if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), true) && GfOption(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT) == 10570 && GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT) &&
-              GfOption(*po, DM::FEAT_KVND_JOB_TYPE) == 7899 && GfOption(*po, DM::FEAT_KVND_ADV_SMART_PROOF) == 9790)
+          if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), true) && GfOption(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT) == DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED && GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT) &&
+              GfOption(*po, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_PROOF_PRINT && GfOption(*po, DM::FEAT_KVND_ADV_SMART_PROOF) == DM::VAL_ADV_SMART_PROOF_ENABLED)
             po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_PROOF)).SetValue(GfV(DM::VAL_ADV_SMART_PROOF_DISABLED), true, false);
           sendRefreshTreeViewEvent();
           break;
@@ -241,7 +241,7 @@ void UIGreenFeaturesHandler::initializeGreenFeatureValues() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   if (!GfCapsSupport(roCaps, DM::FEAT_KVND_JOB_TYPE) || !GfOptionCapabilityHolds(*po, DM::FEAT_KVND_JOB_TYPE, DM::VAL_PROOF_PRINT)) remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT);
   if (!GfCapsSupport(roCaps, DM::FEAT_KVND_DRAFT_MODE) && !GfCapsSupport(roCaps, DM::FEAT_TONER_SAVER)) remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_SET_DRAFT_MODE);
-  if (GfOption(*po, DM::FEAT_KVND_DEVICE_GREEN_BANNER_PAGE) == 9800) {
+  if (GfOption(*po, DM::FEAT_KVND_DEVICE_GREEN_BANNER_PAGE) == DM::VAL_HIDE_GREEN_BANNER_PAGE) {
     remove(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF);
     remove(roCaps, DM::FEAT_KVND_PRIV_UI_ANNOT_FIRST_PAGE);
     remove(roCaps, DM::FEAT_KVND_PRIV_UI_ANNOT_ALL_PAGES);

@@ -49,18 +49,18 @@ void IsMark(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool fSp
 void IsRule(int iOption, int& riX, int& riY) {
   riX = riY = 0;
   switch (iOption) {
-    case 8171: riX = -1; break;
-    case 8172: riY = -1; break;
-    case 8173: riX = riY = -1; break;
-    case 8174: riX = -1; riY = 1; break;
-    case 8175: riX = 1; riY = -1; break;
-    case 8176: riX = 1; break;
-    case 8177: riY = 1; break;
-    case 8178: riX = riY = 1; break;
+    case DM::VAL_IMAGE_SHIFT_MIRROR_X: riX = -1; break;
+    case DM::VAL_IMAGE_SHIFT_MIRROR_Y: riY = -1; break;
+    case DM::VAL_IMAGE_SHIFT_MIRROR_BOTH: riX = riY = -1; break;
+    case DM::VAL_IMAGE_SHIFT_MIRROR_X_TANDEM_Y: riX = -1; riY = 1; break;
+    case DM::VAL_IMAGE_SHIFT_MIRROR_Y_TANDEM_X: riX = 1; riY = -1; break;
+    case DM::VAL_IMAGE_SHIFT_TANDEM_X: riX = 1; break;
+    case DM::VAL_IMAGE_SHIFT_TANDEM_Y: riY = 1; break;
+    case DM::VAL_IMAGE_SHIFT_TANDEM_BOTH: riX = riY = 1; break;
     default: break;
   }
 }
-bool IsMirrorOrTandem(int iOption) { return iOption >= 8171 && iOption <= 8178; }
+bool IsMirrorOrTandem(int iOption) { return iOption >= DM::VAL_IMAGE_SHIFT_MIRROR_X && iOption <= DM::VAL_IMAGE_SHIFT_TANDEM_BOTH; }
 
 }  // namespace
 
@@ -120,13 +120,13 @@ void UIImageShiftHandler::applyImageShiftChange(const SettingIdentifier& kroSett
         if (po->IsFeatureSupported(IsIn(koContext, i), true))
           po->GetDimensionFeature(IsIn(koContext, i)).SetValue(Dimension(0.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
       for (int i : {kiIsX1, kiIsX2, kiIsY1, kiIsY2}) IsMark(*po, IsIn(koContext, i), false);
-    } else if (kiOption == 8170) {
+    } else if (kiOption == DM::VAL_IMAGE_SHIFT_INDEPENDENT) {
       IsMark(*po, IsIn(koContext, kiIsX1), true);
       IsMark(*po, IsIn(koContext, kiIsY1), true);
       int iSides = IsOption(*po, IsIn(koContext, kiIsSides));
       if (iSides == DM::VAL_UNSPECIFIED) iSides = IsOption(*po, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiIsSides)));
-      IsMark(*po, IsIn(koContext, kiIsX2), iSides != 5420);
-      IsMark(*po, IsIn(koContext, kiIsY2), iSides != 5420);
+      IsMark(*po, IsIn(koContext, kiIsX2), iSides != DM::VAL_ONE_SIDED_5420);
+      IsMark(*po, IsIn(koContext, kiIsY2), iSides != DM::VAL_ONE_SIDED_5420);
     } else if (IsMirrorOrTandem(kiOption)) {
       for (int i : {kiIsX1, kiIsX2, kiIsY1, kiIsY2}) IsMark(*po, IsIn(koContext, i), true);
       copyImageShiftValues(kiOption, koContext);
@@ -136,8 +136,8 @@ void UIImageShiftHandler::applyImageShiftChange(const SettingIdentifier& kroSett
     const SettingIdentifier koOption = IsIn(koContext, kiIsOption);
     if (IsOption(*po, koOption) == DM::VAL_UNSPECIFIED) return;
     po->GetOptionFeature(koOption).SetValue(ValueId(DM::VAL_IMAGE_SHIFT_INDEPENDENT), true, false);
-    IsMark(*po, IsIn(koContext, kiIsX2), kiSides != 5420);
-    IsMark(*po, IsIn(koContext, kiIsY2), kiSides != 5420);
+    IsMark(*po, IsIn(koContext, kiIsX2), kiSides != DM::VAL_ONE_SIDED_5420);
+    IsMark(*po, IsIn(koContext, kiIsY2), kiSides != DM::VAL_ONE_SIDED_5420);
   } else if (IsShift(kiLeaf)) {
     copyImageShiftValues(IsOption(*po, IsIn(koContext, kiIsOption)), koContext);
   }
@@ -186,7 +186,7 @@ void UIImageShiftHandler::deriveImageShiftOptions(const NotificationBundle& kroB
       oMinusY1.ReverseSign();
       const bool kfXt = oX1 == oX2 && oX1 != koZero, kfXm = oX2 == oMinusX1 && oX1 != koZero;
       const bool kfYt = oY1 == oY2 && oY1 != koZero, kfYm = oY2 == oMinusY1 && oY1 != koZero;
-      if (kiSides == 5420 || kiSides == DM::VAL_UNSPECIFIED) iOption = 8170;
+      if (kiSides == DM::VAL_ONE_SIDED_5420 || kiSides == DM::VAL_UNSPECIFIED) iOption = 8170;
       else if (oX1 == koZero && oY1 == koZero && oX2 == koZero && oY2 == koZero) iOption = 8170;
       else if (kfXt) iOption = kfYt ? 8178 : kfYm ? 8175 : 8176;
       else if (kfXm) iOption = kfYt ? 8174 : kfYm ? 8173 : 8171;

@@ -96,7 +96,7 @@ void UIMiscHandler::ProcessNotification(const INotification& kroNotification, un
 
 bool UIMiscHandler::isSidesLockedOneSided() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  return MhDisabled(ro, MhPath(DM::FEAT_SIDES)) && MhOption(ro, MhPath(DM::FEAT_SIDES)) == 5420;
+  return MhDisabled(ro, MhPath(DM::FEAT_SIDES)) && MhOption(ro, MhPath(DM::FEAT_SIDES)) == DM::VAL_ONE_SIDED_5420;
 }
 
 void UIMiscHandler::syncBookletFinishingNotAllowed() {
@@ -109,7 +109,7 @@ void UIMiscHandler::syncDuplexOneSidedAndDisabled() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   bool fPreConfigured = false;
   ro.GetBooleanFeature(MhPath(DM::FEAT_KVND_UI_XML_PRE_CONFIG_ONE_SIDED)).GetValue(fPreConfigured, DM::E_UNSUPPORTED_OK);
-  if (!fPreConfigured || MhOption(ro, MhPath(DM::FEAT_KVND_JOB_TYPE)) == 7895)
+  if (!fPreConfigured || MhOption(ro, MhPath(DM::FEAT_KVND_JOB_TYPE)) == DM::VAL_SAVE)
     ro.GetBooleanFeature(MhPath(DM::FEAT_KVND_PRIV_UI_DUPLEX_ONE_SIDED_AND_DISABLED)).SetValue(isSidesLockedOneSided());
 }
 
@@ -130,7 +130,7 @@ void UIMiscHandler::rememberBookletMedia() {
 
 void UIMiscHandler::restoreBookletMedia() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  if (MhOption(ro, MhPath(DM::FEAT_KVND_UI_SELECT_BOOKLET_SIZE)) != 10641 || m_eBookletMediaSize == DM::VAL_UNSPECIFIED) return;
+  if (MhOption(ro, MhPath(DM::FEAT_KVND_UI_SELECT_BOOKLET_SIZE)) != DM::VAL_KVND_UI_AUTO_BOOKLET_SIZE || m_eBookletMediaSize == DM::VAL_UNSPECIFIED) return;
   MhSetOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
               m_eBookletMediaSize);
   MhSetOption(ro, MhPath(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
@@ -143,7 +143,7 @@ void UIMiscHandler::applyCoverTypeToPrintedCover() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   for (int iCover : {kiMhFrontCover, kiMhBackCover}) {
     const int kiType = MhOption(ro, MhPath(iCover, kiMhCoverType));
-    const int kiPrinted = kiType == DM::VAL_UNSPECIFIED ? DM::VAL_UNSPECIFIED : kiType == 5950 ? 10468 : 10469;
+    const int kiPrinted = kiType == DM::VAL_UNSPECIFIED ? DM::VAL_UNSPECIFIED : kiType == DM::VAL_PRINT_NONE ? 10468 : 10469;
     MhSetOption(ro, MhPath(iCover, kiMhPrintedCover), kiPrinted);
   }
 }
@@ -154,7 +154,7 @@ void UIMiscHandler::applyPrintedCoverToCoverType() {
   for (int iCover : {kiMhFrontCover, kiMhBackCover}) {
     if (!ro.IsFeatureSupported(MhPath(iCover, kiMhCoverType), true)) continue;
     const int kiPrinted = MhOption(ro, MhPath(iCover, kiMhPrintedCover));
-    if (kiPrinted == 10468) MhSetOption(ro, MhPath(iCover, kiMhCoverType), DM::VAL_PRINT_NONE);
-    if (kiPrinted == 10469) MhSetOption(ro, MhPath(iCover, kiMhCoverType), MhOption(ro, MhPath(DM::FEAT_SIDES)) == 5420 ? 5951 : 5953);
+    if (kiPrinted == DM::VAL_KVND_PRIV_UI_PRINTED_COVER_NONE) MhSetOption(ro, MhPath(iCover, kiMhCoverType), DM::VAL_PRINT_NONE);
+    if (kiPrinted == DM::VAL_KVND_PRIV_UI_PRINTED_COVER_ON) MhSetOption(ro, MhPath(iCover, kiMhCoverType), MhOption(ro, MhPath(DM::FEAT_SIDES)) == DM::VAL_ONE_SIDED_5420 ? 5951 : 5953);
   }
 }

@@ -380,7 +380,7 @@ bool UISpecialFeatureHandler::isSpecialFeatureAllowed(DM::tagFeatureEnum eFeatur
   auto fnOption = [&](int iFeature) { return static_cast<int>(p->GetOptionFeature(SfAt(iFeature)).GetValue().GetValueEnum()); };
   std::vector<ValueId> vJobTypes;
   pCaps->GetSupportedValues(SfAt(kiSfJobType), vJobTypes);
-  const bool kfQuillon = fnOption(kiSfFamily) == 8432;
+  const bool kfQuillon = fnOption(kiSfFamily) == DM::VAL_KVND_QUILLON;
   switch (static_cast<int>(eFeature)) {
     case DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT:
       return SfContains(vJobTypes, 7891) || fnRefuse();
@@ -389,7 +389,7 @@ bool UISpecialFeatureHandler::isSpecialFeatureAllowed(DM::tagFeatureEnum eFeatur
     case DM::FEAT_KVND_DEVICE_REMOVE_DELAY_PRINT:
       return SfContains(vJobTypes, 7893) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE:
-      return (fnOption(kiSfPdl) == 7363 && fnOption(kiSfColorCapability) == 7420 && !kfQuillon) || fnRefuse();
+      return (fnOption(kiSfPdl) == DM::VAL_PDL_PS && fnOption(kiSfColorCapability) == DM::VAL_DRV_COLORCAP_COLOR && !kfQuillon) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_REMOVE_SAVED_JOB:
       return SfContains(vJobTypes, 7895) || SfContains(vJobTypes, 7898) || SfContains(vJobTypes, 7900) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE:

@@ -65,8 +65,8 @@ void UIStaplePositionHandler::updateStaplePosition() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   const int kiChoice = SpOption(*po, SettingIdentifier(SpF(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE)));
-  if (kiChoice == 8066) return;
-  const DM::tagValueEnum keNew = kiChoice == 8061 ? getDefaultStaplePosition() : DM::VAL_UNSPECIFIED;
+  if (kiChoice == DM::VAL_KVND_2002) return;
+  const DM::tagValueEnum keNew = kiChoice == DM::VAL_KVND_20_8061 ? getDefaultStaplePosition() : DM::VAL_UNSPECIFIED;
   OptionFeatureRef o = po->GetOptionFeature(SettingIdentifier(SpF(DM::FEAT_KVND_STAPLE_POSITION)));
   if (o.GetValue().GetValueEnum() != keNew) o.SetValue(ValueId(keNew), true, false);
 }
@@ -80,10 +80,10 @@ DM::tagValueEnum UIStaplePositionHandler::getDefaultStaplePosition() {
   if (po->IsFeatureSupported(SettingIdentifier(SpF(DM::FEAT_KVND_BOOKLET)), true))
     po->GetBooleanFeature(SettingIdentifier(SpF(DM::FEAT_KVND_BOOKLET))).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
   // Two or six pages on a sheet, or a booklet, turn the page.
-  if (kiLayout == 7241 || kiLayout == 7243 || fBooklet) iOrientation = iOrientation == 5010 ? 5011 : 5010;
+  if (kiLayout == DM::VAL_2_UP || kiLayout == DM::VAL_6_UP || fBooklet) iOrientation = iOrientation == DM::VAL_MS_PORTRAIT ? 5011 : 5010;
   const int kiSize = SpOption(*po, SpEffectiveSize());
-  const bool kfPortrait = iOrientation == 5010;
-  const bool kfListed = kiSize == 6430 || kiSize == 6436 || kiSize == 6455;
+  const bool kfPortrait = iOrientation == DM::VAL_MS_PORTRAIT;
+  const bool kfListed = kiSize == DM::VAL_NA_LETTER_6430 || kiSize == DM::VAL_ISO_A4_6436 || kiSize == DM::VAL_ISO_B5_6455;
   return SpV(kfListed == kfPortrait ? 9500 : 9501);
 }
 

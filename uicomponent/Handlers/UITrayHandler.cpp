@@ -72,7 +72,7 @@ struct ThAlias {
 void ThAddTrayAliases(std::vector<ThAlias>& rv) {
   for (int i = 0; i < 9; ++i) rv.push_back({7153 + i, 10406 + i});
   for (int i = 0; i < 9; ++i) rv.push_back({7153 + i, 10415 + i});
-  for (int i = 10424; i <= 10427; ++i) rv.push_back({7151, i});
+  for (int i = 10424; i <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5; ++i) rv.push_back({7151, i});
 }
 
 }  // namespace
@@ -102,29 +102,29 @@ UITrayHandler::~UITrayHandler() = default;
 
 DM::tagValueEnum UITrayHandler::getUITrayForInputTray(DM::tagValueEnum eInputTray, bool fManualFeed) const {
   const int ki = static_cast<int>(eInputTray);
-  if (ki >= 7153 && ki <= 7161) return ThV((fManualFeed ? 10415 : 10406) + ki - 7153);
+  if (ki >= DM::VAL_TRAY_1_7153 && ki <= DM::VAL_TRAY_9) return ThV((fManualFeed ? 10415 : 10406) + ki - DM::VAL_TRAY_1_7153);
   if (fManualFeed) return DM::VAL_UNSPECIFIED;
   switch (ki) {
-    case 7151:
-      if (static_cast<int>(m_eControllerFamily) == 8433) return ThV(DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5);
-      if (static_cast<int>(m_eControllerFamily) == 8431 && m_pProductData != nullptr &&
+    case DM::VAL_BYPASS_TRAY_7151:
+      if (static_cast<int>(m_eControllerFamily) == DM::VAL_KVND_FENNICK) return ThV(DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5);
+      if (static_cast<int>(m_eControllerFamily) == DM::VAL_KVND_PELLOR && m_pProductData != nullptr &&
           ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_TRAY_1_BYPASS,
                                            m_pProductData->GetPrinterProductUniqueId()))
         return ThV(DM::VAL_KVND_PRIV_UI_TRAY_1_BYBASS);
       return ThV(DM::VAL_KVND_PRIV_UI_BYPASS);
-    case 9163: return ThV(DM::VAL_KVND_PRIV_UI_MANUAL_FEED);
-    case 11007: return ThV(DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY);
+    case DM::VAL_MANUAL_9163: return ThV(DM::VAL_KVND_PRIV_UI_MANUAL_FEED);
+    case DM::VAL_WRAP_COVER_INSERTER: return ThV(DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY);
     default: return DM::VAL_UNSPECIFIED;
   }
 }
 
 DM::tagValueEnum UITrayHandler::getInputTrayForUITray(DM::tagValueEnum eUITray) {
   const int ki = static_cast<int>(eUITray);
-  if (ki >= 10406 && ki <= 10414) return ThV(7153 + ki - 10406);
-  if (ki >= 10415 && ki <= 10423) return ThV(7153 + ki - 10415);
-  if (ki >= 10424 && ki <= 10427) return ThV(DM::VAL_BYPASS_TRAY_7151);
-  if (ki == 10593) return ThV(DM::VAL_WRAP_COVER_INSERTER);
-  if (ki == 11323) return ThV(DM::VAL_MANUAL_9163);
+  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1 && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9) return ThV(7153 + ki - DM::VAL_KVND_PRIV_UI_TRAY_1);
+  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED) return ThV(7153 + ki - DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED);
+  if (ki >= DM::VAL_KVND_PRIV_UI_BYPASS && ki <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5) return ThV(DM::VAL_BYPASS_TRAY_7151);
+  if (ki == DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY) return ThV(DM::VAL_WRAP_COVER_INSERTER);
+  if (ki == DM::VAL_KVND_PRIV_UI_MANUAL_FEED) return ThV(DM::VAL_MANUAL_9163);
   return DM::VAL_UNSPECIFIED;
 }
 
@@ -198,7 +198,7 @@ void UITrayHandler::updateUIValue(const SettingIdentifier& kroHolder) {
   bool fTrayMedia = false;
   if (m_pSourceDataIntegratorInterfaces != nullptr)
     fTrayMedia = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetMediaHandlerRef().IsTrayMediaType(ValueId(keTray));
-  if (keTray == DM::VAL_UNSPECIFIED || static_cast<int>(keTray) == 7165 || fTrayMedia) {
+  if (keTray == DM::VAL_UNSPECIFIED || static_cast<int>(keTray) == DM::VAL_AUTOMATIC_7165 || fTrayMedia) {
     fSpecified = false;
   } else {
     const SettingIdentifier koFeed = ThUnder(ThUnder(kroHolder, kiThMediaCol), kiThTrayFeed);
@@ -327,7 +327,7 @@ SettingIdentifier ThTrayFeed(const SettingIdentifier& kroHolder) {
   return ThUnder(ThUnder(kroHolder, kiThMediaCol), kiThTrayFeed);
 }
 bool ThIsManualFeedUITray(DM::tagValueEnum e) {
-  return static_cast<int>(e) >= 10415 && static_cast<int>(e) <= 10423;
+  return static_cast<int>(e) >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && static_cast<int>(e) <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED;
 }
 bool ThKeepsUITrayWithoutCounterpart(const SettingIdentifier& kroHolder) {
   const int ki = static_cast<int>(kroHolder.GetLeafFeatureEnum());
@@ -382,7 +382,7 @@ void UITrayHandler::onUITrayChanged(const SettingIdentifier& kroChanged) {
   const SettingIdentifier koInput = ThInputTray(koHolder);
   if (eInput == DM::VAL_UNSPECIFIED) {
     if (ThIsJob(koHolder)) {
-      if (static_cast<int>(m_eControllerFamily) != 8430) {
+      if (static_cast<int>(m_eControllerFamily) != DM::VAL_KVND_TARVOS) {
         const SettingIdentifier koType(SettingIdentifier(ThPath(DM::FEAT_KVND_EFFECTIVE_COL, kiThMediaCol)), ThF(DM::FEAT_MEDIA_TYPE));
         if (const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(koType)) kapo->SetIsSpecified(true, false);
       }
@@ -465,10 +465,10 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
   if (iConflict != 0 && m_pStringGenerator != nullptr) {
     const int kiTray = static_cast<int>(keTray);
     int iAsked = 0;
-    if (kiTray >= 10406 && kiTray <= 10414) iAsked = kiTray;
+    if (kiTray >= DM::VAL_KVND_PRIV_UI_TRAY_1 && kiTray <= DM::VAL_KVND_PRIV_UI_TRAY_9) iAsked = kiTray;
     else if (ThIsManualFeedUITray(keTray)) iAsked = kiTray - 9;
-    else if (kiTray >= 10424 && kiTray <= 10427) iAsked = 10424;
-    else if (kiTray == 10593 || kiTray == 11323) iAsked = kiTray;
+    else if (kiTray >= DM::VAL_KVND_PRIV_UI_BYPASS && kiTray <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5) iAsked = 10424;
+    else if (kiTray == DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY || kiTray == DM::VAL_KVND_PRIV_UI_MANUAL_FEED) iAsked = kiTray;
     CXString csTray;
     if (iAsked == 0) {
       X_ASSERT((false), u"Unknown tray!");
@@ -488,6 +488,6 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
     // The tray-in-use dialog shows the message just stored.
     if (m_pEventProcessor != nullptr) m_pEventProcessor->displayDialog(236, po->GetFeatures(), hwnd);
   }
-  if (static_cast<int>(keTray) == 10427)
+  if (static_cast<int>(keTray) == DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5)
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"User selected special Fennick bypass tray");
 }

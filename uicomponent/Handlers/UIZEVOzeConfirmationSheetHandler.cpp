@@ -81,7 +81,7 @@ void UIZEVOzeConfirmationSheetHandler::ProcessNotification(const INotification& 
     if (keInstance != DM::SETTINGS_CURRENT || po == nullptr) continue;
     if (kiLeaf == kiZcSheet) syncChoiceFromJob();
     else if (kiLeaf == kiZcChoice) syncJobFromChoice();
-    else if (kiLeaf == kiZcEmail && ZcOption(*po, kiZcEmail) == 11049 && po->IsFeatureSupported(ZcInFax(kiZcChoice), true))
+    else if (kiLeaf == kiZcEmail && ZcOption(*po, kiZcEmail) == DM::VAL_AFTER_ALL_RECIPIENTS_11049 && po->IsFeatureSupported(ZcInFax(kiZcChoice), true))
       ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL);
   }
 }
@@ -102,9 +102,9 @@ void UIZEVOzeConfirmationSheetHandler::syncChoiceFromJob() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr || !po->IsFeatureSupported(ZcInFax(kiZcChoice), true)) return;
   switch (ZcOption(*po, kiZcSheet)) {
-    case 8220: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_NEVER); break;
-    case 8221: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER); break;
-    case 11028: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL); break;
+    case DM::VAL_NEVER_8220: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_NEVER); break;
+    case DM::VAL_AFTER_ALL_RECIPIENTS_8221: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER); break;
+    case DM::VAL_EMAIL_CONFIRMATION: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL); break;
     default: break;
   }
 }
@@ -114,12 +114,12 @@ void UIZEVOzeConfirmationSheetHandler::syncJobFromChoice() {
   if (po == nullptr) return;
   const bool kfEmail = po->IsFeatureSupported(ZcInFax(kiZcEmail), true);
   switch (ZcOption(*po, kiZcChoice)) {
-    case 11050:
-    case 11051:
-      ZcSet(*po, kiZcSheet, ZcOption(*po, kiZcChoice) == 11050 ? 8220 : 8221);
+    case DM::VAL_KVND_UI_ZEVOZE_NEVER:
+    case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER:
+      ZcSet(*po, kiZcSheet, ZcOption(*po, kiZcChoice) == DM::VAL_KVND_UI_ZEVOZE_NEVER ? 8220 : 8221);
       if (kfEmail) ZcClear(*po, kiZcEmail);
       break;
-    case 11052:
+    case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL:
       if (kfEmail) {
         ZcSet(*po, kiZcEmail, DM::VAL_AFTER_ALL_RECIPIENTS_11049);
         ZcClear(*po, kiZcSheet);

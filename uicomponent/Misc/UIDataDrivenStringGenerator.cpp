@@ -450,7 +450,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
                                          PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(oWidth, oLength, koUnits, true)));
     }
     case 29:
-      return DsgText(DsgOption(p, DsgTop({DM::FEAT_KVND_DRIVER_PDL})) == 7363 ? 2295 : 1988);
+      return DsgText(DsgOption(p, DsgTop({DM::FEAT_KVND_DRIVER_PDL})) == DM::VAL_PDL_PS ? 2295 : 1988);
     case 33: {
       if (DsgSupported(p, DsgTop({DM::FEAT_OPERATIONS}))) {
         OdqUniquePtr<const OptionCapability> apo =
@@ -458,7 +458,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
         if (apo && !apo->GetCombinedOptionCbrButtonMsg().IsEmpty()) return apo->GetCombinedOptionCbrButtonMsg();
       }
       if (DsgSupported(p, DsgTop({DM::FEAT_KVND_JOB_TYPE})) &&
-          DsgOption(p, DsgTop({DM::FEAT_KVND_JOB_TYPE})) == 7904)
+          DsgOption(p, DsgTop({DM::FEAT_KVND_JOB_TYPE})) == DM::VAL_NONE_7904)
         return DsgText(2443);
       if (DsgSupported(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY})) &&
           DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY})) == kDsgUnspecified)
@@ -521,11 +521,11 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 72:
       return passcodeLength(iFeature);
     case 73:
-      if (DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == 9831)
+      if (DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == DM::VAL_SMART_TALLORIN)
         return DsgText(fnFamilyIn({8433, 11159, 11298, 11322}) ? 4562 : 584);
       return DsgText(3537);
     case 74:
-      return DsgText(DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == 9831 ? 4563 : 4010);
+      return DsgText(DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == DM::VAL_SMART_TALLORIN ? 4563 : 4010);
     case 76: {
       int iLow = 0, iHigh = 0;
       DsgIntegerRange(p, DsgTop({DM::FEAT_ADJUST_BW_DARKNESS_VALUE}), iLow, iHigh);
@@ -556,7 +556,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 89:
     case 90:
     case 91:
-      return DsgRangeOfLengths(p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, 1033 + (iRequest - 86)}), 432, true);
+      return DsgRangeOfLengths(p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_COVER_X_ALIGN + (iRequest - 86)}), 432, true);
     case 93: {
       CXString cs = m_pStringLoader != nullptr ? m_pStringLoader->GetStringForFeature(DsgF(iFeature)) : CXString();
       if (cs.IsEmpty()) cs = krcsText;
@@ -593,7 +593,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 105:
       return DsgText(4886) + u":";
     case 106:
-      return DsgText(DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE})) == 11334 ? 4935 : 4934);
+      return DsgText(DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE})) == DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB ? 4935 : 4934);
     case STRING_REQUEST_UNITS_LABEL:
     case STRING_REQUEST_UNITS_IN_TEXT: {
       // The entry molecules' unit labels.
@@ -624,17 +624,17 @@ CXString UIDataDrivenStringGenerator::generatePageRangeString(const RangeCapabil
 CXString UIDataDrivenStringGenerator::generateRangeString(const ListOfFeaturesRef& kroContext,
                                                           DM::tagFeatureEnum eFeature) const {
   const int32_t kiFeature = static_cast<int32_t>(eFeature);
-  if (kiFeature == 60) {
+  if (kiFeature == DM::FEAT_PAGE_RANGES) {
     // The page ranges are a list: its capability is the list's.
     const OdqUniquePtr<const RangeCapability> kapoCapability =
         kroContext.GetListOfValues(FeatureId(eFeature)).GetRangeCapabilities();
     return generatePageRangeString(kapoCapability.get());
   }
-  if (kiFeature == 312 || kiFeature == 313) {
+  if (kiFeature == DM::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X || kiFeature == DM::FEAT_KVND_BOOKLET_GUTTER_CREEP_X) {
     Dimension oLow, oHigh;
     OdqUniquePtr<RangeCapability> apo = kroContext.GetIntegerFeature(FeatureId(eFeature)).GetRangeCapabilities();
     if (apo) apo->GetDimensionRangeValues(oLow, oHigh);
-    const DWORD kdwDecimals = kiFeature == 312 ? 0 : 1;
+    const DWORD kdwDecimals = kiFeature == DM::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X ? 0 : 1;
     return oLow.GetStringValue(Dimension::UNITS_POINTS, kdwDecimals, kDsgRounding, false, true) + u" - " +
            oHigh.GetStringValue(Dimension::UNITS_POINTS, kdwDecimals, kDsgRounding, false, true) + u" " + DsgText(3163);
   }
@@ -657,7 +657,7 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
       static_cast<int32_t>(koRoot.GetOptionFeature(FeatureId(DsgF(kDsgControllerFamily))).GetValue().GetValueEnum());
   UINT uText = 0;
   if (kfPlain) {
-    if (kiFamily == 8432)
+    if (kiFamily == DM::VAL_KVND_QUILLON)
       uText = fAlternative ? 2273 : 2685;
     else
       uText = fAlternative ? 1361 : 1860;
@@ -669,7 +669,7 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
     else
       uText = fAlternative ? 4343 : 4244;
     // The item code of the menu's tray item.
-    if (kiFamily == 8433 && kpMenuItem != nullptr && kpMenuItem->getKind() == 100 &&
+    if (kiFamily == DM::VAL_KVND_FENNICK && kpMenuItem != nullptr && kpMenuItem->getKind() == 100 &&
         static_cast<int32_t>(kpMenuItem->getFeatureSetting(kroContext).GetLeafFeatureEnum()) == 2087)
       uText = 100;
   }
@@ -679,7 +679,7 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
 CXString UIDataDrivenStringGenerator::addEllipsesIfNecessary(const ListOfFeaturesRef& kroContext, const CXString& krcsText,
                                                              DM::tagValueEnum eValue) const {
   const int32_t kiValue = static_cast<int32_t>(eValue);
-  if (kiValue == 6865) return krcsText + DsgText(2575);
+  if (kiValue == DM::VAL_KVND_ORDERED_STOCK_6865) return krcsText + DsgText(2575);
   if (!DsgIn({DM::VAL_PRE_CUT_TABS_6803, DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885,
               DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886,
               DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887},
@@ -720,7 +720,7 @@ CXString UIDataDrivenStringGenerator::generateFinisherSpecificString(DM::tagValu
   rfFound = false;
   const int32_t kiValue = static_cast<int32_t>(eValue);
   if (!requiresFinisherSpecificString()) {
-    if (kiValue != 8260) return CXString();
+    if (kiValue != DM::VAL_POST_FUSER_INSERTER) return CXString();
     rfFound = true;
     return productValueString(8260);
   }
@@ -891,7 +891,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       break;
     case 23:
       if (kfOption) {
-        if (fnFamily() != 8430) return DsgText(4227);
+        if (fnFamily() != DM::VAL_KVND_TARVOS) return DsgText(4227);
         bool fColor = true;
         if (DsgSupported(p, DsgTop({DM::FEAT_COLOR_SUPPORTED})))
           p->GetFeatures().GetBooleanFeature(FeatureId(DsgF(DM::FEAT_COLOR_SUPPORTED))).GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -906,7 +906,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 30:
       if (kfOption) {
         if (fnVtkq()) return productValueString(iValue);
-        if (fnFamily() != 8433) return CXString();
+        if (fnFamily() != DM::VAL_KVND_FENNICK) return CXString();
         if (DsgListed(PC::UI_FINISHER_OUTPUT_STACKER, fnProduct())) return DsgText(1199);
         if (DsgListed(PC::UI_FINISHER_OUTPUT_CENTER, fnProduct())) return DsgText(3968);
         return krcsOwnText;
@@ -938,37 +938,37 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       break;
     case 34:
     case 35:
-      if (kfOption) return fnFamily() == 8433 ? krcsOwnText : CXString();
+      if (kfOption) return fnFamily() == DM::VAL_KVND_FENNICK ? krcsOwnText : CXString();
       break;
     case 36:
       if (kfOption) {
-        if (fnFamily() != 8431) return CXString();
+        if (fnFamily() != DM::VAL_KVND_PELLOR) return CXString();
         return DsgListed(PC::UI_PELLOR_FINISHER_TRAY, fnProduct()) ? DsgText(453) : krcsOwnText;
       }
       break;
     case 37:
     case 38:
       if (kfOption) {
-        if (fnFamily() != 8431) return CXString();
+        if (fnFamily() != DM::VAL_KVND_PELLOR) return CXString();
         return DsgListed(PC::UI_PELLOR_LEFT_RIGHT_TRAYS, fnProduct()) ? DsgText(iRequest == 37 ? 3582 : 3413) : krcsOwnText;
       }
       break;
     case 39:
     case 40:
     case 41:
-      if (kfOption) return fnFamily() == 8431 ? krcsOwnText : CXString();
+      if (kfOption) return fnFamily() == DM::VAL_KVND_PELLOR ? krcsOwnText : CXString();
       break;
     case 42:
       if (kfObserver) {
         const int32_t kiPosition = DsgOption(p, DsgTop({DM::FEAT_KVND_STAPLE_POSITION}));
-        return DsgText(kiPosition == kDsgUnspecified ? 1621 : kiPosition == 9501 ? 2945 : 1548);
+        return DsgText(kiPosition == kDsgUnspecified ? 1621 : kiPosition == DM::VAL_KVND_STAPLE_POSITION_REAR ? 2945 : 1548);
       }
       break;
     case 44:
     case 45:
       if (kfOption) {
         const int32_t kiPdl = DsgOption(p, DsgTop({DM::FEAT_KVND_DRIVER_PDL}));
-        return DsgText(kiPdl == 7363 || (iRequest == 45 && kiPdl == 7360) ? 3680 : 2398);
+        return DsgText(kiPdl == DM::VAL_PDL_PS || (iRequest == 45 && kiPdl == DM::VAL_PDL_PCLXL) ? 3680 : 2398);
       }
       break;
     case 46:
@@ -977,10 +977,10 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       if (kfOption) return productValueString(iRequest == 46 ? 6381 : iRequest == 47 ? 6386 : 6391);
       break;
     case 49:
-      if (kfMenu) return DsgText(fnFamily() == 8432 ? 1098 : 2225);
+      if (kfMenu) return DsgText(fnFamily() == DM::VAL_KVND_QUILLON ? 1098 : 2225);
       return p != nullptr ? GetZFoldDisplayString(*p) : CXString();
     case 50:
-      if (kfMenu) return DsgText(fnFamily() == 8432 ? 2110 : 3204);
+      if (kfMenu) return DsgText(fnFamily() == DM::VAL_KVND_QUILLON ? 2110 : 3204);
       return p != nullptr ? GetCFoldDisplayString(*p) : CXString();
     case 51:
       if (kfOption) return p != nullptr ? GetBiFoldMultipleDisplayString(*p) : CXString();
@@ -1004,7 +1004,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       if (kfOption) {
         const SettingIdentifier ko = DsgTop(
             {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL});
-        return DsgText(DsgSupported(p, ko) && DsgOption(p, ko) == 10216 ? 1169 : 1806);
+        return DsgText(DsgSupported(p, ko) && DsgOption(p, ko) == DM::VAL_USER_ID_10216 ? 1169 : 1806);
       }
       break;
     case 79:
@@ -1023,7 +1023,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 80:
       if (kfOption) {
         const int32_t kiAssist = DsgOption(p, DsgTop({DM::FEAT_KVND_IMAGE_ASSIST_THRESHOLD}));
-        return DsgText(kiAssist == 10248 ? 3299 : kiAssist == 10249 ? 746 : kiAssist == 10251 ? 3940 : 2108);
+        return DsgText(kiAssist == DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_DISABLED ? 3299 : kiAssist == DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25 ? 746 : kiAssist == DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_255 ? 3940 : 2108);
       }
       break;
     case 92:
@@ -1031,10 +1031,10 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
         if (iValue == 10964) return productText(4543);
         if (iValue >= 10965 && iValue <= 10970) {
           static const int kaiMinutes[] = {5, 10, 15, 20, 30, 45};
-          return DsgFormat(productText(4548), kaiMinutes[iValue - 10965]);
+          return DsgFormat(productText(4548), kaiMinutes[iValue - DM::VAL_LDAP_PRINT_EXPIRE_5_MINUTES]);
         }
         if (iValue == 10971) return productText(4127);
-        if (iValue >= 10972 && iValue <= 10994) return DsgFormat(productText(4550), iValue - 10970);
+        if (iValue >= 10972 && iValue <= 10994) return DsgFormat(productText(4550), iValue - DM::VAL_LDAP_PRINT_EXPIRE_2_HOURS + 2);
         X_ASSERT((false), u"Unknown expiration request enum");
         return CXString();
       }
@@ -1074,24 +1074,24 @@ CXString UIDataDrivenStringGenerator::generateStringForTonerAdjustmentOptions(co
 
 CXString UIDataDrivenStringGenerator::GetDraftModeOrTonerSaverString() const {
   if (DsgSupported(m_pFeatureServices, DsgTop({DM::FEAT_TONER_SAVER}))) return DsgText(1337);
-  return DsgText(DsgControllerFamily(m_pFeatureServices) == 8431 ? 1337 : 4022);
+  return DsgText(DsgControllerFamily(m_pFeatureServices) == DM::VAL_KVND_PELLOR ? 1337 : 4022);
 }
 
 // ---- trays and folds ----------------------------------------------------
 
 bool UIDataDrivenStringGenerator::IsManualFeedPrivateTray(DM::tagValueEnum eTray) {
   const int32_t ki = static_cast<int32_t>(eTray);
-  return (ki >= 10415 && ki <= 10423) || ki == 11323;
+  return (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED) || ki == DM::VAL_KVND_PRIV_UI_MANUAL_FEED;
 }
 
 DM::tagValueEnum UIDataDrivenStringGenerator::LookupTray(DM::tagValueEnum eTray) const {
   const int32_t ki = static_cast<int32_t>(eTray);
   if (ki == kDsgUnspecified) return DM::VAL_UNSPECIFIED;
-  if (ki >= 10406 && ki <= 10414) return DsgV(7153 + (ki - 10406));
-  if (ki >= 10415 && ki <= 10423) return DsgV(7153 + (ki - 10415));
-  if (ki >= 10424 && ki <= 10427) return DsgV(DM::VAL_BYPASS_TRAY_7151);
-  if (ki == 10593) return DsgV(DM::VAL_WRAP_COVER_INSERTER);
-  if (ki == 11323) return DsgV(DM::VAL_MANUAL_9163);
+  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1 && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9) return DsgV(DM::VAL_TRAY_1_7153 + (ki - DM::VAL_KVND_PRIV_UI_TRAY_1));
+  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED) return DsgV(DM::VAL_TRAY_1_7153 + (ki - DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED));
+  if (ki >= DM::VAL_KVND_PRIV_UI_BYPASS && ki <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5) return DsgV(DM::VAL_BYPASS_TRAY_7151);
+  if (ki == DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY) return DsgV(DM::VAL_WRAP_COVER_INSERTER);
+  if (ki == DM::VAL_KVND_PRIV_UI_MANUAL_FEED) return DsgV(DM::VAL_MANUAL_9163);
   X_ASSERT((false), u"Unhandled tray %s in UIDataDrivenStringGenerator::lookupTray",
            ValueId(eTray).GetDisplayString().GetLpcwstr());
   return DM::VAL_UNSPECIFIED;
@@ -1141,10 +1141,10 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
     return ValueId(DsgV(iValue)).GetDisplayString();
   };
   switch (iValue) {
-    case 7151:
+    case DM::VAL_BYPASS_TRAY_7151:
       return DsgText(DsgListed(PC::UI_BYPASS_MULTI_PURPOSE, kcsProduct) ? 4909 : 1130);
-    case 7153: {
-      if (m_pProductData != nullptr && m_pProductData->GetControllerFamily(true) == 8430)
+    case DM::VAL_TRAY_1_7153: {
+      if (m_pProductData != nullptr && m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_TARVOS)
         return DsgText(fManualFeed ? 3480 : 4155);
       if (m_pProductData != nullptr) {
         // The listed model number is the model name's last word.
@@ -1154,35 +1154,35 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
           return DsgText(4155);
       }
       for (int32_t i : viFeeds)
-        if (i == 9605 || i == 9607) return DsgText(3480);
+        if (i == DM::VAL_MANUAL_9605 || i == DM::VAL_MANUAL_CHECK) return DsgText(3480);
       if (iPaperPath == 9854) return DsgText(DsgListed(PC::UI_TRAY_1_BYPASS_PATH, kcsProduct) ? 684 : 4347);
       if (iFuser == 9849) return DsgText(1120);
       return DsgText(fManualFeed ? 3480 : 4085);
     }
     // Trays 2, 3 and 9 have one name on every model; the product's wording has none.
-    case 7154:
+    case DM::VAL_TRAY_2_7154:
       return DsgText(4209);
-    case 7155:
+    case DM::VAL_TRAY_3_7155:
       return DsgText(2287);
-    case 7161:
+    case DM::VAL_TRAY_9:
       return DsgText(623);
-    case 7156:
+    case DM::VAL_TRAY_4_7156:
       if (DsgListed(PC::UI_TRAY_4_PLAIN, kcsProduct)) return DsgText(1596);
       return DsgText(iPaperPath == 9854 ? 826 : 1596);
-    case 7157:
+    case DM::VAL_TRAY_5:
       return DsgText(iPaperPath == 9854 ? 123 : 609);
-    case 7158:
+    case DM::VAL_TRAY_6:
       return iFuser == 9849 ? DsgText(2331) : fnProductOr(false);
-    case 7160:
+    case DM::VAL_TRAY_8:
       if (DsgListed(PC::UI_TRAY_8_INSERTER, kcsProduct)) return DsgText(381);
       return DsgText(DsgListed(PC::UI_TRAY_8_T1, kcsProduct) ? 4646 : 2197);
-    case 8260:
+    case DM::VAL_POST_FUSER_INSERTER:
       return DsgListed(PC::UI_INSERTER_NAMES, kcsProduct) ? DsgText(381) : fnProductOr(false);
-    case 9163:
+    case DM::VAL_MANUAL_9163:
       return DsgText(DsgListed(PC::UI_BYPASS_MULTI_PURPOSE, kcsProduct) ? 4908 : 2199);
-    case 11007:
+    case DM::VAL_WRAP_COVER_INSERTER:
       return DsgListed(PC::UI_INSERTER_NAMES, kcsProduct) ? DsgText(4529) : fnProductOr(false);
-    case 11137:
+    case DM::VAL_KVND_TRAY_T1:
       return DsgText(DsgListed(PC::UI_TRAY_T1_TRAY_8, kcsProduct) ? 2197 : 4646);
     default:
       return fnProductOr(true);

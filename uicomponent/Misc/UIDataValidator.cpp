@@ -123,7 +123,7 @@ bool UIDataValidator::validateOnApply(const _UIWindowsMessage& krMessage) {
   const HWND khwnd = krMessage.hwnd;
   bool fValid = true;
   switch (Option(ro, Path({kJobType}))) {
-    case 7900:  // saved print
+    case DM::VAL_SAVED_PRINT:  // saved print
       if (nameMissing(kSaveDisposition, kSaveInfo, kSaveName)) {
         showMessage(TextResourceLoader::LoadStringW(911), 72, khwnd);
         fValid = false;
@@ -134,7 +134,7 @@ bool UIDataValidator::validateOnApply(const _UIWindowsMessage& krMessage) {
         fValid = false;
       }
       break;
-    case 7895: {  // save
+    case DM::VAL_SAVE: {  // save
       if (Option(ro, Path({kSaveLocation})) == kValUnspecified) {
         showMessage(TextResourceLoader::LoadStringW(268), 83, khwnd);
         fValid = false;
@@ -149,14 +149,14 @@ bool UIDataValidator::validateOnApply(const _UIWindowsMessage& krMessage) {
       }
       break;
     }
-    case 7898:  // personal saved print
+    case DM::VAL_PERSONAL_SAVED_PRINT:  // personal saved print
       if (Option(ro, Path({kSaveDisposition, kSaveInfo, kSaveContext})) == kValPrivate &&
           !passcodeFollowsRules(kSavePassword)) {
         showPasscodeMessage(kSavePassword, 2983, 4059, false, 2805, 72, khwnd);
         fValid = false;
       }
       break;
-    case 7891: {  // secure print
+    case DM::VAL_SECURE_PRINT: {  // secure print
       const SettingIdentifier koHold = Path({kInstallableActual, kHoldForAuthentication});
       if (ro.IsFeatureSupported(koHold, true) && Option(ro, koHold) == kValUserId) break;
       bool fAdvanced = false;
@@ -167,7 +167,7 @@ bool UIDataValidator::validateOnApply(const _UIWindowsMessage& krMessage) {
       }
       break;
     }
-    case 7903:  // create background form
+    case DM::VAL_CREATE_BACKGROUND_FORM:  // create background form
       if (nameMissing(kFormSave, kFormSaveInfo, kFormSaveName)) {
         showMessage(TextResourceLoader::LoadStringW(2188), 86, khwnd);
         fValid = false;

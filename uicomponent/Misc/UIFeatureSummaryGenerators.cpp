@@ -291,7 +291,7 @@ CXString UIImageShiftSummaryGenerator::generateSummary() {
   CXString cs = kSide(95, 96) + u"\r\n";
   int32_t iSides = optionValue(underContext(DM::FEAT_SIDES));
   if (iSides == DM::VAL_UNSPECIFIED) iSides = optionValue(FsIds({DM::FEAT_SIDES}));
-  if (iSides != 5420) cs += kSide(97, 98);
+  if (iSides != DM::VAL_ONE_SIDED_5420) cs += kSide(97, 98);
   return cs;
 }
 

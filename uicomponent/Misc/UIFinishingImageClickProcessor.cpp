@@ -78,7 +78,7 @@ bool UIFinishingImageClickProcessor::isFinishingValueEnabled(DM::tagValueEnum eV
 int UIFinishingImageClickProcessor::getStartingIndexOfFinishingEnum(DM::tagValueEnum eValue) {
   const int ki = static_cast<int>(eValue);
   // kvnd-folding, kvnd-z-fold-half-sheet, kvnd-multiple-finishing, kvnd-fin-other
-  if ((ki >= 10623 && ki <= 10625) || ki == 10800) return -1;
+  if ((ki >= DM::VAL_KVND_FOLDING && ki <= DM::VAL_KVND_MULTIPLE_FINISHING) || ki == DM::VAL_KVND_FIN_OTHER) return -1;
   for (size_t n = 0; n < std::size(kaClickOrder); ++n)
     if (kaClickOrder[n] == ki) return static_cast<int>(n);
   X_ASSERT((false), u"Unexpected Finishing Value %s", ValueId(eValue).GetDisplayString().GetLpcwstr());

@@ -36,20 +36,20 @@ CXString UIFinishingSummaryGenerator::generateSummary() {
   CXString cs;
   const bool kfBookletSupported = isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET));
   const int32_t kiBooklet = optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET));
-  if (kfBookletSupported && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD)) && kiBooklet == 8039) {
+  if (kfBookletSupported && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD)) && kiBooklet == DM::VAL_KVND_111) {
     cs = FinLine(4166);
   } else {
     if (kfBookletSupported && kiBooklet != DM::VAL_UNSPECIFIED) return FinLine(4166);
     const int32_t kiSimple = optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_SIMPLE));
-    if (kiSimple != 10625 && kiSimple != 10630)
+    if (kiSimple != DM::VAL_KVND_MULTIPLE_FINISHING && kiSimple != DM::VAL_KVND_ADVANCED_STAPLING)
       for (int32_t i : {314, 315, 323}) addFinishingFeature(cs, FinId(i), FinPrefix());
     if (cs.IsEmpty()) {
-      if (kiSimple == 10618)
+      if (kiSimple == DM::VAL_254_10618)
         cs = FinPrefix() + valueText(findItem(FinFeature(DM::FEAT_KVND_UI_FINSHING_SIMPLE)), ValueId(static_cast<DM::tagValueEnum>(kiSimple)), true) +
              u"\r\n";
-      else if (kiSimple == 10625)
+      else if (kiSimple == DM::VAL_KVND_MULTIPLE_FINISHING)
         cs = FinLine(4036);
-      else if (kiSimple == 10630)
+      else if (kiSimple == DM::VAL_KVND_ADVANCED_STAPLING)
         cs = FinLine(487);
     }
   }
@@ -75,7 +75,7 @@ bool UIPSGFinishingSummaryGenerator::isMultipleFinishing() {
   const int32_t kiPunch = optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH));
   const int32_t kiZFold = optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD));
   const int kiCount = (kiStaple != DM::VAL_UNSPECIFIED ? 1 : 0) + (kiPunch != DM::VAL_UNSPECIFIED ? 1 : 0) +
-                      (kiZFold != DM::VAL_UNSPECIFIED && kiZFold != 9785 ? 1 : 0);
+                      (kiZFold != DM::VAL_UNSPECIFIED && kiZFold != DM::VAL_KVND_MULTI_Z_FOLD_OFF ? 1 : 0);
   return kiCount >= 2;
 }
 
@@ -145,7 +145,7 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
         if (!fLine) {
           if (kSet(323) && kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
             addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_FOLD), FinPrefix());
-          else if (!kSet(323) && kfMultiFlag && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) && kiZFold == 9786)
+          else if (!kSet(323) && kfMultiFlag && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) && kiZFold == DM::VAL_MULTI_Z_FOLD_UNNAMED_9786)
             cs = FinLine(4259);
         }
       }

@@ -26,9 +26,9 @@ LONGLONG MirrorNegative(DataModelFeatureServices& ro, const ListOfFeaturesRef& k
   int iIndex = 0;
   SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
   o.SetFeatureId(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE);
-  if (Supported(ro, o) && Opt(ro, o) == 5191) iIndex += 1;
+  if (Supported(ro, o) && Opt(ro, o) == DataModelIds::VAL_MS_ON_5191) iIndex += 1;
   o.SetFeatureId(DataModelIds::FEAT_KVND_MS_PS_NEGATIVE_IMAGE);
-  if (Supported(ro, o) && Opt(ro, o) == 5201) iIndex += 2;
+  if (Supported(ro, o) && Opt(ro, o) == DataModelIds::VAL_MS_ON_5201) iIndex += 2;
   return kr.pImages != nullptr && iIndex < kr.iImageCount ? kr.pImages[iIndex] : 0;
 }
 
@@ -39,7 +39,7 @@ LONGLONG CoverTray(int iTray, bool fSeparator, ProductData* pProduct) {
     return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_SEPARATOR_TRAY_1_PICTURE, pProduct->GetPrinterProductUniqueId()) ? 11755
                                                                                                                  : 12084;
   }
-  if (iTray >= 10407 && iTray <= 10413) return 11756 + (iTray - 10407);
+  if (iTray >= 10407 && iTray <= 10413) return 11756 + (iTray - DataModelIds::VAL_KVND_PRIV_UI_TRAY_2);
   if (iTray == 10414) return 12023;
   return 12084;
 }
@@ -126,7 +126,7 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
       return getPageLayoutImage(ro, oContext);
     case 31: {
       const int kiOrientation = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_MS_ORIENTATION}));
-      return kiOrientation == 5010 ? 11588 : kiOrientation == 5011 ? 11589 : 11590;
+      return kiOrientation == DataModelIds::VAL_MS_PORTRAIT ? 11588 : kiOrientation == DataModelIds::VAL_MS_LANDSCAPE ? 11589 : 11590;
     }
     case 32:
       return Opt(ro, Under(oContext, {DataModelIds::FEAT_TRC, DataModelIds::FEAT_TRC_NAME})) == kUnspecified
@@ -145,7 +145,7 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
         default: return 11842;
       }
     case 36:
-      return Opt(ro, Top({DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM})) == 10297 ? 11846 : 11845;
+      return Opt(ro, Top({DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM})) == DataModelIds::VAL_KVND_TRIM ? 11846 : 11845;
     case 37:
       return ro.GetFeature(Top({DataModelIds::FEAT_FORMS_COL})) &&
                      ro.GetFeature(Top({DataModelIds::FEAT_FORMS_COL}))->IsSpecified()
@@ -194,8 +194,8 @@ LONGLONG UIImageRequester::getMenuItemImage(const UIMenuItemBaseData* pkItemData
   const LONGLONG kllOwn = static_cast<LONGLONG>(pkItemData->getImageName());
   if (pkItemData->getImageRequest() == 39 && kllOwn >= 1365 && kllOwn <= 1368 && pFeatureServices != nullptr) {
     const int kiColor = Opt(*pFeatureServices, Top({DataModelIds::FEAT_KVND_PRIV_NL_COLORS}));
-    if (kiColor >= 10503 && kiColor <= 10518) return kllOwn + 6 * (kiColor - 10503);
-    if (kiColor == 10519) return kllOwn + 95;
+    if (kiColor >= DataModelIds::VAL_KVND_COLORS && kiColor <= DataModelIds::VAL_KVND_BROWN_10518) return kllOwn + 6 * (kiColor - DataModelIds::VAL_KVND_COLORS);
+    if (kiColor == DataModelIds::VAL_KVND_BLACK_10519) return kllOwn + 95;
   }
   X_ASSERT((false), u"Unhandled request for image");
   return kllOwn;
@@ -220,10 +220,10 @@ bool UIImageRequester::foldOffers(DataModelFeatureServices& ro, int iValue) {
 bool UIImageRequester::hasBookletMaker(DataModelFeatureServices& ro, const CXString& krcsProductId) {
   const SettingIdentifier koUnit(Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                       DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}));
-  if (Opt(ro, koUnit) == 8890) return true;
-  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_OFFICE_FINISHER_BOOKLET_MAKER, krcsProductId) && Opt(ro, koUnit) == 8895) return true;
-  if (Opt(ro, koUnit) == 11264) return true;
-  if (Opt(ro, koUnit) == 8889)
+  if (Opt(ro, koUnit) == DataModelIds::VAL_TYPE_SB_BOOKLET_MAKER) return true;
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_OFFICE_FINISHER_BOOKLET_MAKER, krcsProductId) && Opt(ro, koUnit) == DataModelIds::VAL_OFFICE_FINISHER_BOOKLET_MAKER) return true;
+  if (Opt(ro, koUnit) == DataModelIds::VAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER) return true;
+  if (Opt(ro, koUnit) == DataModelIds::VAL_TYPE_SB)
     return Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                         DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == 7835;
   return false;
@@ -246,8 +246,8 @@ LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices* pFeatureServ
           !Supported(*pFeatureServices, Top({DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET})))
         return 11834;
       const int kiCurrent = Opt(*pFeatureServices, Top({DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
-      if (kiCurrent == 8039) return booklet(maker());
-      if (kiCurrent == 8059) return bookletStaple(maker());
+      if (kiCurrent == DataModelIds::VAL_KVND_111) return booklet(maker());
+      if (kiCurrent == DataModelIds::VAL_KVND_110) return bookletStaple(maker());
       return 11834;
     }
     if (iFeature == 215) return 11834;
@@ -258,14 +258,14 @@ LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices* pFeatureServ
     if (kiColumn < 0) return 11260;
     static const LONGLONG kaPunch[4][3] = {
         {10198, 10202, 10206}, {10200, 10204, 10208}, {10197, 10201, 10205}, {10199, 10203, 10207}};
-    return kaPunch[iValue - 8035][kiColumn];
+    return kaPunch[iValue - DataModelIds::VAL_KVND_93][kiColumn];
   }
   switch (iValue) {
     case 5420: return 10005;
     case 5421: return 10006;
     case 5422: return 10007;
     case 7240: case 7241: case 7242: case 7243: case 7244: case 7245:
-      return 11776 + (iValue - 7240);
+      return 11776 + (iValue - DataModelIds::VAL_1_UP);
     case 8020: return 10198;
     case 8021: return 10202;
     case 8022: return 10206;
@@ -342,13 +342,13 @@ int UIImageRequester::getEcoLevel(DataModelFeatureServices& ro, ListOfFeaturesRe
     switch (kiLeaf) {
       case DataModelIds::FEAT_KVND_JOB_TYPE:
         if (Supported(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT}))) {
-          if (kiValue == 7899) ++iActive;
+          if (kiValue == DataModelIds::VAL_PROOF_PRINT) ++iActive;
         } else {
           ++iUnavailable;
         }
         break;
       case DataModelIds::FEAT_SIDES:
-        if (kiValue != 5420 && kiValue != kUnspecified) {
+        if (kiValue != DataModelIds::VAL_ONE_SIDED_5420 && kiValue != kUnspecified) {
           ++iActive;
         } else {
           const OdqUniquePtr<const OptionCapability> kapo = ro.GetOptionFeature(koFeature).GetOptionCapabilities();
@@ -357,18 +357,18 @@ int UIImageRequester::getEcoLevel(DataModelFeatureServices& ro, ListOfFeaturesRe
         break;
       case DataModelIds::FEAT_KVND_DRAFT_MODE:
         fSeen = true;
-        if (kiValue == 8391) fSaving = true;
+        if (kiValue == DataModelIds::VAL_ENABLED_8391) fSaving = true;
         break;
       case DataModelIds::FEAT_TONER_SAVER:
         fSeen = true;
-        if (kiValue == 7060) fSaving = true;
+        if (kiValue == DataModelIds::VAL_STANDARD_7060) fSaving = true;
         break;
       case DataModelIds::FEAT_KVND_PAGE_LAYOUT:
-        if (kiValue == 7241) ++iActive;
+        if (kiValue == DataModelIds::VAL_2_UP) ++iActive;
         break;
       case DataModelIds::FEAT_JOB_SHEETS:
         if (Supported(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF}))) {
-          if (kiValue != 9587) ++iActive;
+          if (kiValue != DataModelIds::VAL_JOB_START_SHEET) ++iActive;
         } else {
           ++iUnavailable;
         }

@@ -11,12 +11,12 @@ namespace imageconfiguration {
 // The column of an images-per-page value among six page pictures; -1 for none.
 int PagesIndex(int iValue) {
   switch (iValue) {
-    case 10145: return 0;
-    case 10140: return 1;
-    case 10141: return 2;
-    case 10142: return 3;
-    case 10143: return 4;
-    case 10144: return 5;
+    case DataModelIds::VAL_KVND_CONFIG_SIXTEEN_UP: return 0;
+    case DataModelIds::VAL_KVND_CONFIG_ONE_UP: return 1;
+    case DataModelIds::VAL_KVND_CONFIG_TWO_UP: return 2;
+    case DataModelIds::VAL_KVND_CONFIG_FOUR_UP: return 3;
+    case DataModelIds::VAL_KVND_CONFIG_SIX_UP: return 4;
+    case DataModelIds::VAL_KVND_CONFIG_NINE_UP: return 5;
     default: return -1;
   }
 }
@@ -32,11 +32,11 @@ LONGLONG UIImageRequester::getMedConfigImage(DataModelFeatureServices& ro, ListO
     X_UNREACHABLE(u"");
     return 11707;
   }
-  const bool kfColor = kiColor == 10110;
+  const bool kfColor = kiColor == DataModelIds::VAL_KVND_CONFIG_COLOR;
   LONGLONG llBase = 0;
-  if (kiDuplex == 10105)
+  if (kiDuplex == DataModelIds::VAL_KVND_CONFIG_ONE_SIDED)
     llBase = kfColor ? 11706 : 11712;
-  else if (kiDuplex == 10107)
+  else if (kiDuplex == DataModelIds::VAL_KVND_CONFIG_TWO_SIDED_SHORT)
     llBase = kfColor ? 11724 : 11730;
   else
     llBase = kfColor ? 11742 : 11748;
@@ -47,19 +47,19 @@ LONGLONG UIImageRequester::getMedConfigStapleImage(DataModelFeatureServices& ro,
   const int kiDuplex = Opt(ro, Top({DataModelIds::FEAT_KVND_CONFIG_DUPLEX}));
   const int kiPages = Opt(ro, Top({DataModelIds::FEAT_KVND_CONFIG_IMAGES_PER_PAGE}));
   const int kiStapling = Opt(ro, Top({DataModelIds::FEAT_KVND_CONFIG_STAPLING}));
-  const bool kfTurned = kiPages == 10141 || kiPages == 10143;
-  if (kiStapling == 10120) return 11754;
+  const bool kfTurned = kiPages == DataModelIds::VAL_KVND_CONFIG_TWO_UP || kiPages == DataModelIds::VAL_KVND_CONFIG_SIX_UP;
+  if (kiStapling == DataModelIds::VAL_KVND_CONFIG_NO_STAPLES) return 11754;
   LONGLONG llRow = 0;
-  if (kiStapling == 10121 || kiStapling == 11267)
+  if (kiStapling == DataModelIds::VAL_KVND_CONFIG_ONE_STAPLE || kiStapling == DataModelIds::VAL_KVND_CONFIG_ONE_STAPLE_FREE_STAPLE)
     llRow = 0;
-  else if (kiStapling == 10122 || kiStapling == 11268)
+  else if (kiStapling == DataModelIds::VAL_KVND_CONFIG_TWO_STAPLES || kiStapling == DataModelIds::VAL_KVND_CONFIG_TWO_STAPLE_FREE_STAPLES)
     llRow = 2;
-  else if (kiStapling == 10123)
+  else if (kiStapling == DataModelIds::VAL_KVND_CONFIG_FOUR_STAPLES)
     llRow = 4;
   else {
     X_UNREACHABLE(u"");
     return 11754;
   }
-  const LONGLONG kllBlock = kiDuplex == 10105 ? 11700 : kiDuplex == 10107 ? 11718 : 11736;
+  const LONGLONG kllBlock = kiDuplex == DataModelIds::VAL_KVND_CONFIG_ONE_SIDED ? 11700 : kiDuplex == DataModelIds::VAL_KVND_CONFIG_TWO_SIDED_SHORT ? 11718 : 11736;
   return kllBlock + llRow + (kfTurned ? 0 : 1);
 }

@@ -27,12 +27,12 @@ int SimpleFold(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext
   if (!Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) ||
       Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) == kUnspecified)
     return 0;
-  return Opt(ro, Under(kroContext, {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) == 8047 ? 1 : 2;
+  return Opt(ro, Under(kroContext, {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) == DataModelIds::VAL_KVND_1011_8047 ? 1 : 2;
 }
 
 bool HalfSheetFold(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext) {
   const int kiFold = Opt(ro, Under(kroContext, {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD}));
-  return kiFold == 8046 || kiFold == 8047;
+  return kiFold == DataModelIds::VAL_KVND_1008_8046 || kiFold == DataModelIds::VAL_KVND_1011_8047;
 }
 
 struct Pair {
@@ -52,49 +52,49 @@ LONGLONG UIImageRequester::getSimpleFinishingImage(DataModelFeatureServices& ro,
                                                    const CXString& krcsProductId) const {
   const int kiFold = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD}));
   const int kiSimple = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE}));
-  if (kiSimple == kUnspecified || kiSimple == 10800) {
+  if (kiSimple == kUnspecified || kiSimple == DataModelIds::VAL_KVND_FIN_OTHER) {
     const int kiBooklet = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
     if (kiBooklet == kUnspecified) return 10009;
     const bool kfMaker = hasBookletMaker(ro, krcsProductId);
-    if (kiBooklet == 8060) return 10021;
-    if (kiBooklet == 8039) return kfMaker ? 11830 : 10020;
+    if (kiBooklet == DataModelIds::VAL_KVND_BOOKLET_LAYOUT) return 10021;
+    if (kiBooklet == DataModelIds::VAL_KVND_111) return kfMaker ? 11830 : 10020;
     return kfMaker ? 11831 : 10018;
   }
   switch (kiSimple) {
-    case 10610: case 10630: return 10010;
-    case 10611: return 10011;
-    case 10612: return 10012;
-    case 10613: return 10013;
-    case 10614: return 10014;
-    case 10615: case 10617: return 10015;
-    case 10616: return 10016;
-    case 10618: return 11954;
-    case 10623: return getFoldImage(ro, kiFold);
-    case 10625: return getStaplePunchFoldImage(ro, oContext);
-    case 11277: return 12124;
-    case 11278: return 12126;
+    case DataModelIds::VAL_KVND_20_10610: case DataModelIds::VAL_KVND_ADVANCED_STAPLING: return 10010;
+    case DataModelIds::VAL_KVND_28_10611: return 10011;
+    case DataModelIds::VAL_KVND_2000_10612: return 10012;
+    case DataModelIds::VAL_KVND_2001_10613: return 10013;
+    case DataModelIds::VAL_KVND_90_10614: return 10014;
+    case DataModelIds::VAL_KVND_91_10615: case DataModelIds::VAL_KVND_HOLEPUNCH_ON_10617: return 10015;
+    case DataModelIds::VAL_KVND_92_10616: return 10016;
+    case DataModelIds::VAL_254_10618: return 11954;
+    case DataModelIds::VAL_KVND_FOLDING: return getFoldImage(ro, kiFold);
+    case DataModelIds::VAL_KVND_MULTIPLE_FINISHING: return getStaplePunchFoldImage(ro, oContext);
+    case DataModelIds::VAL_KVND_259_11277: return 12124;
+    case DataModelIds::VAL_KVND_263_11278: return 12126;
     default: return 10009;
   }
 }
 
 LONGLONG UIImageRequester::getFoldImage(DataModelFeatureServices& ro, int iFold) const {
   switch (iFold) {
-    case 8040: return foldOffers(ro, 8044) ? 10191 : 10024;
-    case 8041: return foldOffers(ro, 8045) ? 10193 : 10025;
-    case 8042: return 10189;
-    case 8043: return 10190;
-    case 8044: return 10192;
-    case 8045: return 10194;
-    case 8046: return 10196;
-    case 8047: return 10195;
-    case 8048: {
+    case DataModelIds::VAL_1000_8040: return foldOffers(ro, 8044) ? 10191 : 10024;
+    case DataModelIds::VAL_1001_8041: return foldOffers(ro, 8045) ? 10193 : 10025;
+    case DataModelIds::VAL_1003_8042: return 10189;
+    case DataModelIds::VAL_1004_8043: return 10190;
+    case DataModelIds::VAL_1005_8044: return 10192;
+    case DataModelIds::VAL_1012_8045: return 10194;
+    case DataModelIds::VAL_KVND_1008_8046: return 10196;
+    case DataModelIds::VAL_KVND_1011_8047: return 10195;
+    case DataModelIds::VAL_KVND_Z_FOLD_ON_8048: {
       bool fHalf = false;
       ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}),
                        [&fHalf](int i) { fHalf = fHalf || i == 6273 || i == 6274; });
       return fHalf ? 10196 : 11955;
     }
-    case 8058: return foldOffers(ro, 8068) ? 12055 : 11292;
-    case 8068: return 12054;
+    case DataModelIds::VAL_KVND_BIFOLD_MULTI_STAPLE: return foldOffers(ro, 8068) ? 12055 : 11292;
+    case DataModelIds::VAL_KVND_113: return 12054;
     default: return 11955;
   }
 }
@@ -114,7 +114,7 @@ bool UIImageRequester::getMultiFinishingImage(DataModelFeatureServices& ro, LONG
   const bool kfStaple = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE})) != kUnspecified;
   const bool kfPunch = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_PUNCH})) != kUnspecified;
   const int kiFold = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD}));
-  const bool kfFold = kiFold == 11056 || kiFold == 11057;
+  const bool kfFold = kiFold == DataModelIds::VAL_KVND_1008_11056 || kiFold == DataModelIds::VAL_KVND_1011_11057;
   if (!kfStaple && !kfPunch) return false;
   if (kfStaple && kfPunch) {
     rllImage = kfFold ? 11962 : 11959;
@@ -132,9 +132,9 @@ LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& r
     return 11850;
   if (Bool(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_PRINTER_DEF}))) return 11258;
   const int kiBooklet = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
-  if (kiBooklet != kUnspecified) return kiBooklet == 8060 ? 10021 : kiBooklet == 8039 ? 10020 : 10018;
+  if (kiBooklet != kUnspecified) return kiBooklet == DataModelIds::VAL_KVND_BOOKLET_LAYOUT ? 10021 : kiBooklet == DataModelIds::VAL_KVND_111 ? 10020 : 10018;
   if (Bool(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE})) &&
-      Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS})) == 10573)
+      Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS})) == DataModelIds::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)
     return 11965;
   const bool kfMulti = Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG})) &&
                        Bool(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG}));
@@ -149,7 +149,7 @@ LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& r
     if (kiValue != kUnspecified) return getAdvancedFinishingOptionImage(ro, iFeature, kiValue);
   }
   const int kiBind = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BIND}));
-  if (kiBind != kUnspecified) return getAdvancedFinishingOptionImage(ro, 326, kiBind);
+  if (kiBind != kUnspecified) return getAdvancedFinishingOptionImage(ro, DataModelIds::FEAT_KVND_UI_FINSHING_BIND, kiBind);
   const bool kfTemplate =
       Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_FINISHING_TEMPLATE})) !=
       kUnspecified;
@@ -158,40 +158,43 @@ LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& r
       Bool(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER}), &fRead);
   if ((fRead && kfBookletMaker) || kfTemplate) return 11207;
   if (kfMulti && Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD})) &&
-      kiMultiFold == 9786)
-    return getAdvancedFinishingOptionImage(ro, 802, 9786);
+      kiMultiFold == DataModelIds::VAL_MULTI_Z_FOLD_UNNAMED_9786)
+    return getAdvancedFinishingOptionImage(ro, DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, DataModelIds::VAL_MULTI_Z_FOLD_UNNAMED_9786);
   return 10009;
 }
 
 LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServices& ro, int iFeature, int iValue) const {
-  if (iValue >= 8035 && iValue <= 8038) {
+  if (iValue >= DataModelIds::VAL_KVND_93 && iValue <= DataModelIds::VAL_KVND_95) {
     static const LONGLONG kaPunch[4][3] = {
         {10198, 10202, 10206}, {10200, 10204, 10208}, {10197, 10201, 10205}, {10199, 10203, 10207}};
-    const int kiColumn = iFeature == 320 ? 0 : iFeature == 321 ? 1 : iFeature == 322 ? 2 : -1;
-    return kiColumn < 0 ? 10189 : kaPunch[iValue - 8035][kiColumn];
+    const int kiColumn = iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH ? 0
+                         : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH ? 1
+                         : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH ? 2
+                                                                                        : -1;
+    return kiColumn < 0 ? 10189 : kaPunch[iValue - DataModelIds::VAL_KVND_93][kiColumn];
   }
   switch (iValue) {
-    case 8023: return 10212;
-    case 8024: return 10210;
-    case 8025: return 10209;
-    case 8026: return 10211;
-    case 8027: return 10218;
-    case 8028: return 10220;
-    case 8029: return 10219;
-    case 8030: return 10217;
-    case 8031: return 10214;
-    case 8032: return 10216;
-    case 8033: return 10215;
-    case 8034: return 10213;
-    case 8040: return 10191;
-    case 8041: return 10193;
-    case 8042: return 10189;
-    case 8043: return 10190;
-    case 8044: return 10192;
-    case 8045: return 10194;
-    case 8046: return 10196;
-    case 8047: return 10195;
-    case 8048: {
+    case DataModelIds::VAL_KVND_20_8023: return 10212;
+    case DataModelIds::VAL_KVND_21: return 10210;
+    case DataModelIds::VAL_KVND_22: return 10209;
+    case DataModelIds::VAL_KVND_23: return 10211;
+    case DataModelIds::VAL_KVND_32: return 10218;
+    case DataModelIds::VAL_KVND_33: return 10220;
+    case DataModelIds::VAL_KVND_34: return 10219;
+    case DataModelIds::VAL_KVND_35: return 10217;
+    case DataModelIds::VAL_KVND_28_8031: return 10214;
+    case DataModelIds::VAL_KVND_29: return 10216;
+    case DataModelIds::VAL_KVND_30: return 10215;
+    case DataModelIds::VAL_KVND_31: return 10213;
+    case DataModelIds::VAL_1000_8040: return 10191;
+    case DataModelIds::VAL_1001_8041: return 10193;
+    case DataModelIds::VAL_1003_8042: return 10189;
+    case DataModelIds::VAL_1004_8043: return 10190;
+    case DataModelIds::VAL_1005_8044: return 10192;
+    case DataModelIds::VAL_1012_8045: return 10194;
+    case DataModelIds::VAL_KVND_1008_8046: return 10196;
+    case DataModelIds::VAL_KVND_1011_8047: return 10195;
+    case DataModelIds::VAL_KVND_Z_FOLD_ON_8048: {
       LONGLONG ll = 10009;
       ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}), [&ll](int i) {
         if (i == 6273) ll = 10196;
@@ -199,23 +202,23 @@ LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServi
       });
       return ll;
     }
-    case 8049: return 11004;
-    case 8050: return 11005;
-    case 8058: return foldOffers(ro, 8068) ? 12055 : 11292;
-    case 8068: return 12054;
-    case 9725: return 11465;
-    case 9726: return 11462;
-    case 9727: return 11463;
-    case 9728: return 11464;
-    case 9786: return 10196;
-    case 10242: return 11475;
-    case 10243: return 11477;
-    case 10244: return 11476;
-    case 10245: return 11474;
-    case 10574: return 12024;
-    case 10575: return 12025;
-    case 10576: return 12026;
-    case 10577: return 12027;
+    case DataModelIds::VAL_KVND_50: return 11004;
+    case DataModelIds::VAL_KVND_52: return 11005;
+    case DataModelIds::VAL_KVND_BIFOLD_MULTI_STAPLE: return foldOffers(ro, 8068) ? 12055 : 11292;
+    case DataModelIds::VAL_KVND_113: return 12054;
+    case DataModelIds::VAL_KVND_255: return 11465;
+    case DataModelIds::VAL_KVND_257: return 11462;
+    case DataModelIds::VAL_KVND_254: return 11463;
+    case DataModelIds::VAL_KVND_256: return 11464;
+    case DataModelIds::VAL_MULTI_Z_FOLD_UNNAMED_9786: return 10196;
+    case DataModelIds::VAL_KVND_40: return 11475;
+    case DataModelIds::VAL_KVND_41: return 11477;
+    case DataModelIds::VAL_KVND_42: return 11476;
+    case DataModelIds::VAL_KVND_43: return 11474;
+    case DataModelIds::VAL_KVND_PRIV_UI_PB_PORT_LEFT: return 12024;
+    case DataModelIds::VAL_KVND_PRIV_UI_PB_PORT_RIGHT: return 12025;
+    case DataModelIds::VAL_KVND_PRIV_UI_PB_LAND_TOP: return 12026;
+    case DataModelIds::VAL_KVND_PRIV_UI_PB_LAND_BOTTOM: return 12027;
     default: return 10009;
   }
 }
@@ -235,10 +238,10 @@ LONGLONG UIImageRequester::getSimpleStapleImage(DataModelFeatureServices& ro, Li
       {{11457, 11456}, {11457, 11456}, {11457, 11456}}};
   int iRow = -1;
   switch (kiStaple) {
-    case 8061: case 8066: iRow = 0; break;
-    case 8062: iRow = 1; break;
-    case 8063: iRow = 2; break;
-    case 8064: iRow = 3; break;
+    case DataModelIds::VAL_KVND_20_8061: case DataModelIds::VAL_KVND_2002: iRow = 0; break;
+    case DataModelIds::VAL_KVND_28_8062: iRow = 1; break;
+    case DataModelIds::VAL_KVND_2000_8063: iRow = 2; break;
+    case DataModelIds::VAL_KVND_2001_8064: iRow = 3; break;
     default: return 11260;
   }
   return kaRows[iRow][kiFold].pick(fFirstSet);
@@ -247,7 +250,7 @@ LONGLONG UIImageRequester::getSimpleStapleImage(DataModelFeatureServices& ro, Li
 LONGLONG UIImageRequester::getSimpleHolePunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                                    bool fFirstSet) const {
   int iPunch = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH}));
-  if (iPunch == 8065) {
+  if (iPunch == DataModelIds::VAL_KVND_HOLEPUNCH_ON_8065) {
     int iCount = kUnspecified;
     ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}), [&iCount](int i) {
       if (i == 6270) iCount = 8020;
@@ -255,7 +258,7 @@ LONGLONG UIImageRequester::getSimpleHolePunchImage(DataModelFeatureServices& ro,
       if (i == 6272) iCount = 8022;
     });
     if (iCount == kUnspecified)
-      iCount = Opt(ro, Top({DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS})) == 7491
+      iCount = Opt(ro, Top({DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS})) == DataModelIds::VAL_DRV_UNITS_MILLIMETERS
                    ? 8020
                    : 8021;
     iPunch = iCount;
@@ -264,14 +267,14 @@ LONGLONG UIImageRequester::getSimpleHolePunchImage(DataModelFeatureServices& ro,
       {{10198, 11374}, {11373, 10197}, {11372, 10200}},
       {{10202, 11378}, {11377, 10201}, {11376, 10204}},
       {{10206, 11382}, {11381, 10205}, {11380, 10208}}};
-  if (iPunch < 8020 || iPunch > 8022) return 11260;
-  return kaRows[iPunch - 8020][imagefinishing::SimpleFold(ro, oContext)].pick(fFirstSet);
+  if (iPunch < DataModelIds::VAL_KVND_90_8020 || iPunch > DataModelIds::VAL_KVND_92_8022) return 11260;
+  return kaRows[iPunch - DataModelIds::VAL_KVND_90_8020][imagefinishing::SimpleFold(ro, oContext)].pick(fFirstSet);
 }
 
 LONGLONG UIImageRequester::getOfficeFinishingCoilPunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                                             bool fFirstSet) const {
   const int eCoilPunch = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_COIL_PUNCH}));
-  if (eCoilPunch == 9727) return fFirstSet ? 11463 : 11458;
+  if (eCoilPunch == DataModelIds::VAL_KVND_254) return fFirstSet ? 11463 : 11458;
   X_ASSERT((eCoilPunch == kUnspecified),
            u"Currently Office finishing supports only PLLT value of coil punch, this is unexpected !!!");
   return 11260;
@@ -301,10 +304,10 @@ LONGLONG UIImageRequester::getZIDFinishingPunchImage(DataModelFeatureServices& r
   const int kiPunch = imagefinishing::FirstSet(ro, oContext, {320, 321, 322}, &iFeature);
   if (kiPunch == kUnspecified) {
     switch (Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_COIL_PUNCH}))) {
-      case 9725: return fFirstSet ? 11465 : 11460;
-      case 9726: return fFirstSet ? 11462 : 11459;
-      case 9727: return fFirstSet ? 11463 : 11458;
-      case 9728: return fFirstSet ? 11464 : 11461;
+      case DataModelIds::VAL_KVND_255: return fFirstSet ? 11465 : 11460;
+      case DataModelIds::VAL_KVND_257: return fFirstSet ? 11462 : 11459;
+      case DataModelIds::VAL_KVND_254: return fFirstSet ? 11463 : 11458;
+      case DataModelIds::VAL_KVND_256: return fFirstSet ? 11464 : 11461;
       default: return 11260;
     }
   }
@@ -313,7 +316,7 @@ LONGLONG UIImageRequester::getZIDFinishingPunchImage(DataModelFeatureServices& r
                                      {{10200, 11373}, {10204, 11377}, {10208, 11381}},
                                      {{10197, 11372}, {10201, 11376}, {10205, 11380}},
                                      {{10199, 11371}, {10203, 11375}, {10207, 11379}}};
-  if (kiPunch >= 8035 && kiPunch <= 8038) return kaPunch[kiPunch - 8035][iFeature - 320].pick(fFirstSet);
+  if (kiPunch >= 8035 && kiPunch <= 8038) return kaPunch[kiPunch - DataModelIds::VAL_KVND_93][iFeature - DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH].pick(fFirstSet);
   X_UNREACHABLE(u"Unhandled Fold/Punch combination");
   return 11260;
 }
@@ -352,14 +355,14 @@ LONGLONG UIImageRequester::getHalfSheetZFoldOrientationImage(DataModelFeatureSer
   const int kiCenter = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE}));
   const int kiTwo = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES}));
   const int kiFour = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES}));
-  if (kiOne == 8025) return punchOn(8036) ? 11547 : 11548;
+  if (kiOne == DataModelIds::VAL_KVND_22) return punchOn(8036) ? 11547 : 11548;
   // Bottom right with a bottom punch mirrors the top-right rule.
-  if (kiOne == 8026) return punchOn(8037) ? 11547 : 11548;
-  if (kiOne == 8023) return punchOn(8036) ? 11548 : 11547;
-  if (kiOne == 8024) return punchOn(8037) ? 11548 : 11547;
-  if (kiCenter == 8029 || kiTwo == 8033 || kiFour == 10244 || punchOn(8038)) return 11548;
-  if (kiCenter == 8027 || kiTwo == 8031 || kiFour == 10242 || punchOn(8035)) return 11547;
-  if (kiCenter == 8028 || kiTwo == 8032 || kiFour == 10243 || punchOn(8036)) return 11548;
+  if (kiOne == DataModelIds::VAL_KVND_23) return punchOn(8037) ? 11547 : 11548;
+  if (kiOne == DataModelIds::VAL_KVND_20_8023) return punchOn(8036) ? 11548 : 11547;
+  if (kiOne == DataModelIds::VAL_KVND_21) return punchOn(8037) ? 11548 : 11547;
+  if (kiCenter == DataModelIds::VAL_KVND_34 || kiTwo == DataModelIds::VAL_KVND_30 || kiFour == DataModelIds::VAL_KVND_42 || punchOn(8038)) return 11548;
+  if (kiCenter == DataModelIds::VAL_KVND_32 || kiTwo == DataModelIds::VAL_KVND_28_8031 || kiFour == DataModelIds::VAL_KVND_40 || punchOn(8035)) return 11547;
+  if (kiCenter == DataModelIds::VAL_KVND_33 || kiTwo == DataModelIds::VAL_KVND_29 || kiFour == DataModelIds::VAL_KVND_41 || punchOn(8036)) return 11548;
   return 11547;
 }
 
@@ -367,12 +370,12 @@ LONGLONG UIImageRequester::getMultiStapleImage(DataModelFeatureServices& ro, Lis
   if (!Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}))) return 11260;
   int iFeature = 0;
   switch (Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}))) {
-    case 8052: iFeature = 317; break;
-    case 8053: iFeature = 319; break;
-    case 8054: iFeature = 318; break;
-    case 8067: iFeature = 955; break;
-    case 11279: iFeature = 1152; break;
-    case 11280: iFeature = 1153; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_1: iFeature = 317; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_2: iFeature = 319; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_CENTER: iFeature = 318; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_4: iFeature = 955; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_FREE_STAPLE_1: iFeature = 1152; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_FREE_STAPLE_2: iFeature = 1153; break;
     default: return 11260;
   }
   const int s = Opt(ro, Under(oContext, {iFeature}));
@@ -381,22 +384,22 @@ LONGLONG UIImageRequester::getMultiStapleImage(DataModelFeatureServices& ro, Lis
                       imagefinishing::HalfSheetFold(ro, oContext);
   const int p = kfHalf ? kUnspecified : imagefinishing::FirstSet(ro, oContext, {320, 321, 322});
   switch (s) {
-    case 8023: return kfHalf ? 11552 : p == 8036 ? 11555 : 11552;
-    case 8024: return kfHalf ? 11551 : p == 8037 ? 11550 : 11551;
-    case 8025: return kfHalf ? 11554 : p == 8036 ? 11556 : 11554;
-    case 8026: return kfHalf ? 11553 : p == 8037 ? 11549 : 11553;
-    case 8027: return 11566;
-    case 8028: return kfHalf ? 11512 : 11568;
-    case 8029: return 11567;
-    case 8030: return kfHalf ? 11509 : 11565;
-    case 8031: return 11558;
-    case 8032: return kfHalf ? 11508 : 11560;
-    case 8033: return 11559;
-    case 8034: return kfHalf ? 11505 : 11557;
-    case 10242: return 11582;
-    case 10243: return kfHalf ? 11542 : 11584;
-    case 10244: return 11583;
-    case 10245: return kfHalf ? 11539 : 11581;
+    case DataModelIds::VAL_KVND_20_8023: return kfHalf ? 11552 : p == 8036 ? 11555 : 11552;
+    case DataModelIds::VAL_KVND_21: return kfHalf ? 11551 : p == 8037 ? 11550 : 11551;
+    case DataModelIds::VAL_KVND_22: return kfHalf ? 11554 : p == 8036 ? 11556 : 11554;
+    case DataModelIds::VAL_KVND_23: return kfHalf ? 11553 : p == 8037 ? 11549 : 11553;
+    case DataModelIds::VAL_KVND_32: return 11566;
+    case DataModelIds::VAL_KVND_33: return kfHalf ? 11512 : 11568;
+    case DataModelIds::VAL_KVND_34: return 11567;
+    case DataModelIds::VAL_KVND_35: return kfHalf ? 11509 : 11565;
+    case DataModelIds::VAL_KVND_28_8031: return 11558;
+    case DataModelIds::VAL_KVND_29: return kfHalf ? 11508 : 11560;
+    case DataModelIds::VAL_KVND_30: return 11559;
+    case DataModelIds::VAL_KVND_31: return kfHalf ? 11505 : 11557;
+    case DataModelIds::VAL_KVND_40: return 11582;
+    case DataModelIds::VAL_KVND_41: return kfHalf ? 11542 : 11584;
+    case DataModelIds::VAL_KVND_42: return 11583;
+    case DataModelIds::VAL_KVND_43: return kfHalf ? 11539 : 11581;
     default: return 11260;
   }
 }
@@ -417,31 +420,31 @@ LONGLONG UIImageRequester::getSeparatorColorImage(DataModelFeatureServices& ro, 
   const int kiOffset = mediaColorOffset(
       Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_SEPARATOR_COL, DataModelIds::FEAT_MEDIA_COL,
                                DataModelIds::FEAT_MEDIA_COLOR})));
-  if (kiType == 8140) return 10146 + kiOffset;
-  if (kiType == 8141) return 10158 + kiOffset;
+  if (kiType == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_BLANK) return 10146 + kiOffset;
+  if (kiType == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_PRINTED) return 10158 + kiOffset;
   return 10176;
 }
 
 LONGLONG UIImageRequester::getPageLayoutImage(DataModelFeatureServices& ro, ListOfFeaturesRef) const {
   const bool kfBooklet = Bool(ro, Top({DataModelIds::FEAT_KVND_BOOKLET}));
   const int kiFinishing = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
-  const int k = Opt(ro, Top({DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES})) == 7610 ? 0 : 1;
+  const int k = Opt(ro, Top({DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES})) == DataModelIds::VAL_ON_7610 ? 0 : 1;
   const int kiLayout = Opt(ro, Top({DataModelIds::FEAT_KVND_PAGE_LAYOUT}));
   const int kiSides = Opt(ro, Top({DataModelIds::FEAT_SIDES}));
   if (kiFinishing == kUnspecified) {
     if (kfBooklet) return 11820 + k;
-    if (kiLayout < 7240 || kiLayout > 7245) return 11782;
-    const int kiDuplex = kiSides == 5421 ? 1 : kiSides == 5422 ? 2 : 0;
-    return 11782 + 6 * (kiLayout - 7240) + 2 * kiDuplex + k;
+    if (kiLayout < DataModelIds::VAL_1_UP || kiLayout > DataModelIds::VAL_16_UP) return 11782;
+    const int kiDuplex = kiSides == DataModelIds::VAL_TWO_SIDED_LONG_EDGE ? 1 : kiSides == DataModelIds::VAL_TWO_SIDED_SHORT_EDGE ? 2 : 0;
+    return 11782 + 6 * (kiLayout - DataModelIds::VAL_1_UP) + 2 * kiDuplex + k;
   }
   const int kiUnit = Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                   DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}));
   const bool kfMaker =
-      kiUnit == 8890 ||
-      (kiUnit == 8889 && Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+      kiUnit == DataModelIds::VAL_TYPE_SB_BOOKLET_MAKER ||
+      (kiUnit == DataModelIds::VAL_TYPE_SB && Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                       DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == 7835);
-  if (kiFinishing == 8039) return (kfMaker ? 11822 : 11826) + k;
-  if (kiFinishing == 8059) return (kfMaker ? 11824 : 11828) + k;
+  if (kiFinishing == DataModelIds::VAL_KVND_111) return (kfMaker ? 11822 : 11826) + k;
+  if (kiFinishing == DataModelIds::VAL_KVND_110) return (kfMaker ? 11824 : 11828) + k;
   return 11820 + k;
 }
 

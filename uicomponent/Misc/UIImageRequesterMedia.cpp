@@ -39,7 +39,7 @@ int BypassTray(DataModelFeatureServices& ro) {
     const int kiPath = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_PAPER_PATH)).GetValue().GetValueEnum());
     if (kiPath != kUnspecified) iPath = kiPath;
     const int kiName = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_NAME)).GetValue().GetValueEnum());
-    if (iPath == 9854 && (kiName == DataModelIds::VAL_TRAY_1_7153 ||
+    if (iPath == DataModelIds::VAL_BYPASS_TRAY_9854 && (kiName == DataModelIds::VAL_TRAY_1_7153 ||
                           kiName == DataModelIds::VAL_TRAY_4_7156 || kiName == DataModelIds::VAL_TRAY_5))
       return kiName == DataModelIds::VAL_TRAY_1_7153   ? 10406
              : kiName == DataModelIds::VAL_TRAY_4_7156 ? 10409
@@ -57,20 +57,20 @@ bool IsListed(ConfiguredProductCodes::ListEnum e, ProductData* pProduct) {
 int UIImageRequester::mediaColorOffset(int iColor) {
   using namespace imagereads;
   switch (iColor) {
-    case 6754: return 0;
-    case 6756: return 1;
-    case 6757: return 3;
-    case 6759: return 4;
-    case 6755: return 5;
-    case 6760: return 6;
-    case 6761: return 7;
-    case 6752: return 8;
-    case 6758: return 9;
-    case 6753: return 11;
-    case 11299: return 12;
-    case 11300: return 13;
-    case 11301: return 14;
-    case 11302: return 15;
+    case DataModelIds::VAL_BLUE_6754: return 0;
+    case DataModelIds::VAL_BUFF: return 1;
+    case DataModelIds::VAL_GOLDENROD: return 3;
+    case DataModelIds::VAL_GRAY: return 4;
+    case DataModelIds::VAL_GREEN_6755: return 5;
+    case DataModelIds::VAL_IVORY: return 6;
+    case DataModelIds::VAL_ORANGE_6761: return 7;
+    case DataModelIds::VAL_PINK: return 8;
+    case DataModelIds::VAL_RED_6758: return 9;
+    case DataModelIds::VAL_YELLOW_6753: return 11;
+    case DataModelIds::VAL_BLACK_11299: return 12;
+    case DataModelIds::VAL_PURPLE: return 13;
+    case DataModelIds::VAL_BROWN_11301: return 14;
+    case DataModelIds::VAL_CYAN_11302: return 15;
     default: return 10;
   }
 }
@@ -83,33 +83,33 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
   const int kiMedia = Opt(ro, Under(oContext, {DataModelIds::FEAT_MEDIA}));
   const int kiSeparatorType =
       Opt(ro, Top({DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_SEPARATOR_SHEETS_TYPE}));
-  if (koKinds.fSeparator && kiSeparatorType != 6351)
+  if (koKinds.fSeparator && kiSeparatorType != DataModelIds::VAL_NONE_6351)
     iTray = Opt(ro, Top({DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_KVND_PRIV_UI_TRAY}));
   int iBypass = 0;
-  if (iTray == 10406 || iTray == 10409 || iTray == 10410) iBypass = imagemedia::BypassTray(ro);
+  if (iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_1 || iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_4 || iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_5) iBypass = imagemedia::BypassTray(ro);
   if (iTray != kUnspecified && kiMedia == kUnspecified) {
     switch (iTray) {
-      case 10406: {
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_1: {
         if (iBypass == 10406) return 12084;
-        const bool kfTarvos = pProductData != nullptr && pProductData->GetControllerFamily(true) == 8430;
+        const bool kfTarvos = pProductData != nullptr && pProductData->GetControllerFamily(true) == DataModelIds::VAL_KVND_TARVOS;
         if (kfTarvos) return imagemedia::IsListed(ConfiguredProductCodes::UI_TRAY_1_PICTURE_TARVOS, pProductData) ? 12035 : 12084;
         return imagemedia::IsListed(ConfiguredProductCodes::UI_TRAY_1_AUTOMATIC_PICTURE, pProductData) ? 12084 : 12035;
       }
-      case 10407: case 10416: return 12036;
-      case 10408: case 10417: return 12037;
-      case 10409: return iBypass == 10409 ? 12084 : 12038;
-      case 10418: return 12038;
-      case 10410: return iBypass == 10410 ? 12084 : 12039;
-      case 10419: return 12039;
-      case 10411: case 10420: return 12040;
-      case 10412: case 10421: return 12041;
-      case 10413: case 10422: return 12042;
-      case 10414: case 10423: return 12043;
-      case 10415: case 11323: return 12076;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_2: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_2_MANUAL_FEED: return 12036;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_3: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_3_MANUAL_FEED: return 12037;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_4: return iBypass == 10409 ? 12084 : 12038;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_4_MANUAL_FEED: return 12038;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_5: return iBypass == 10410 ? 12084 : 12039;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_5_MANUAL_FEED: return 12039;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_6: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_6_MANUAL_FEED: return 12040;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_7: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_7_MANUAL_FEED: return 12041;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_8: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_8_MANUAL_FEED: return 12042;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_9: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED: return 12043;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED: case DataModelIds::VAL_KVND_PRIV_UI_MANUAL_FEED: return 12076;
       default: return 12084;
     }
   }
-  if (!(iTray == kUnspecified && kiMedia == kUnspecified) && !(koKinds.fSeparator && kiSeparatorType == 6351))
+  if (!(iTray == kUnspecified && kiMedia == kUnspecified) && !(koKinds.fSeparator && kiSeparatorType == DataModelIds::VAL_NONE_6351))
     return 12084;
   // The media picture.
   const int kiType = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_EFFECTIVE_COL,
@@ -128,11 +128,11 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
   }
   if (koKinds.fCover && kiType == kUnspecified && iColor == kUnspecified && iSizeOption == kUnspecified) return 12087;
   switch (kiType) {
-    case 6801: return 10134 + iOffset;
-    case 6803: case 6879: case 6885: case 6886: case 6887: return 10110 + iOffset;
-    case 6804: case 6880: return 10055 + iOffset;
-    case 6806: return 10039 + iOffset;
-    case 6869: return 11347 + iOffset;
+    case DataModelIds::VAL_TRANSPARENCY_6801: return 10134 + iOffset;
+    case DataModelIds::VAL_PRE_CUT_TABS_6803: case DataModelIds::VAL_PRE_CUT_TABS_TEXTURED_6879: case DataModelIds::VAL_CARDSTOCK_PRE_CUT_TABS_6885: case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886: case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887: return 10110 + iOffset;
+    case DataModelIds::VAL_FULL_CUT_TABS_6804: case DataModelIds::VAL_FULL_CUT_TABS_TEXTURED_6880: return 10055 + iOffset;
+    case DataModelIds::VAL_ENVELOPE_6806: return 10039 + iOffset;
+    case DataModelIds::VAL_CARDSTOCK_POSTCARD_6869: return 11347 + iOffset;
     default: return 10094 + iOffset;
   }
 }
@@ -150,59 +150,59 @@ LONGLONG UIImageRequester::getMediaTypeImage(DataModelFeatureServices& ro, ListO
       Opt(ro, Top({DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_SEPARATOR_SHEETS_TYPE}));
   const int kiEdge = Opt(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_PB_REF_EDGE}));
   const imagemedia::ContextKinds koKinds = imagemedia::KindsOf(oContext);
-  if (kiType >= 11342) return 10067;
+  if (kiType >= DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE) return 10067;
   if (kiTray != kUnspecified || kiMedia != kUnspecified)
-    return koKinds.fSeparator && kiSeparatorType == 6351 ? 11454 : 10175;
-  const bool kfCustomColor = kiColor >= 6764 && kiColor <= 6770;
+    return koKinds.fSeparator && kiSeparatorType == DataModelIds::VAL_NONE_6351 ? 11454 : 10175;
+  const bool kfCustomColor = kiColor >= DataModelIds::VAL_CUSTOM1_6764 && kiColor <= DataModelIds::VAL_CUSTOM7_6770;
   switch (kiType) {
     case kUnspecified: {
       const int kiFamily = pProductData != nullptr ? static_cast<int>(pProductData->GetControllerFamily(true)) : 0;
       LONGLONG ll = koKinds.fWrap && kiEdge == kUnspecified ? 10175 : kiFamily == 8432 ? 11500 : 11454;
-      if (koKinds.fCover && kiColor != 6776) ll = 10175;
+      if (koKinds.fCover && kiColor != DataModelIds::VAL_USE_READY_6776) ll = 10175;
       switch (kiFamily) {
         case 8431: case 8433: case 8434: case 11159: case 11298: case 11322:
-          if (kiColor == 6762) ll = 10089;
-          if (kfCustomColor) ll = 10068 + (kiColor - 6764);
+          if (kiColor == DataModelIds::VAL_OTHER_6762) ll = 10089;
+          if (kfCustomColor) ll = 10068 + (kiColor - DataModelIds::VAL_CUSTOM1_6764);
           break;
         default:
           break;
       }
       return ll;
     }
-    case 6809: return 10089;
-    case 6800: case 6810: case 6884:
-      if (kiColor == 6762) return 10089;
-      if (kfCustomColor) return 10068 + (kiColor - 6764);
-      if (kiColor == 6775) return 11500;
-      if (kiColor == 6776) return 11454;
-      return kiType == 6810 ? 11500 : kiType == 6800 ? 10175 : 11454;
-    case 6805: case 6813: case 11326: return 10081;
-    case 6807: case 6877: case 6878: return 10076;
-    case 6814: return 12090;
-    case 6820: case 6825: case 6882: case 10151: return 10075;
-    case 6821: return 10083;
-    case 6822: return 12091;
-    case 6833: return 10080;
-    case 6834: return 10090;
-    case 6838: return 12088;
-    case 6839: return 10092;
-    case 6840: case 6841: case 6842: case 6843: case 6844: case 6845: case 6846: {
-      const int kiNumber = kiType - 6840;
-      if (kiColor == 6762 || (kfCustomColor && kiColor - 6764 != kiNumber)) return 10067;
+    case DataModelIds::VAL_OTHER_6809: return 10089;
+    case DataModelIds::VAL_STATIONERY_6800: case DataModelIds::VAL_SYSTEM_DEFAULT_6810: case DataModelIds::VAL_USE_READY_6884:
+      if (kiColor == DataModelIds::VAL_OTHER_6762) return 10089;
+      if (kfCustomColor) return 10068 + (kiColor - DataModelIds::VAL_CUSTOM1_6764);
+      if (kiColor == DataModelIds::VAL_SYSTEM_DEFAULT_6775) return 11500;
+      if (kiColor == DataModelIds::VAL_USE_READY_6776) return 11454;
+      return kiType == DataModelIds::VAL_SYSTEM_DEFAULT_6810 ? 11500 : kiType == DataModelIds::VAL_STATIONERY_6800 ? 10175 : 11454;
+    case DataModelIds::VAL_LABELS_6805: case DataModelIds::VAL_LABELS_STANDARD_6813: case DataModelIds::VAL_LABELS_PLASTIC_11326: return 10081;
+    case DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807: case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_6877: case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878: return 10076;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814: return 12090;
+    case DataModelIds::VAL_CARDSTOCK_GLOSSY_6820: case DataModelIds::VAL_PHOTOGRAPHIC_6825: case DataModelIds::VAL_SYNTHETIC_6882: case DataModelIds::VAL_STATIONERY_GLOSSY_10151: return 10075;
+    case DataModelIds::VAL_STATIONERY_LETTERHEAD_6821: return 10083;
+    case DataModelIds::VAL_CARDSTOCK_6822: return 12091;
+    case DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833: return 10080;
+    case DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834: return 10090;
+    case DataModelIds::VAL_STATIONERY_RELOADED_6838: return 12088;
+    case DataModelIds::VAL_STATIONERY_RECYCLED_6839: return 10092;
+    case DataModelIds::VAL_CUSTOM1_6840: case DataModelIds::VAL_CUSTOM2_6841: case DataModelIds::VAL_CUSTOM3_6842: case DataModelIds::VAL_CUSTOM4_6843: case DataModelIds::VAL_CUSTOM5_6844: case DataModelIds::VAL_CUSTOM6_6845: case DataModelIds::VAL_CUSTOM7_6846: {
+      const int kiNumber = kiType - DataModelIds::VAL_CUSTOM1_6840;
+      if (kiColor == DataModelIds::VAL_OTHER_6762 || (kfCustomColor && kiColor - DataModelIds::VAL_CUSTOM1_6764 != kiNumber)) return 10067;
       return 10068 + kiNumber;
     }
-    case 6851: case 6853: case 6863: case 10153: return 10079;
-    case 6854: case 6855: return 10082;
-    case 6856: return 10085;
-    case 6857: case 10152: return 12089;
-    case 6859: case 6861: return 10078;
-    case 6860: return 10077;
-    case 6864: return 10248;
-    case 6865: case 6881: return 10088;
-    case 6868: return 11296;
-    case 6883: return 12099;
-    case 10083: return 10086;
-    case 10146: return 12100;
+    case DataModelIds::VAL_CARDSTOCK_RELOADED_6851: case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853: case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863: case DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_RELOADED_10153: return 10079;
+    case DataModelIds::VAL_LABELS_HEAVYWEIGHT_6854: case DataModelIds::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855: return 10082;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856: return 10085;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857: case DataModelIds::VAL_STATIONERY_GLOSSY_RELOADED_10152: return 12089;
+    case DataModelIds::VAL_CARDSTOCK_GLOSSY_RELOADED_6859: case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861: return 10078;
+    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860: return 10077;
+    case DataModelIds::VAL_STATIONERY_ROUGH_SURFACE_6864: return 10248;
+    case DataModelIds::VAL_KVND_ORDERED_STOCK_6865: case DataModelIds::VAL_ORDERED_TEXTURED_6881: return 10088;
+    case DataModelIds::VAL_ARCHIVAL_6868: return 11296;
+    case DataModelIds::VAL_TEXTURED_6883: return 12099;
+    case DataModelIds::VAL_MEDIA_TYPE_UNNAMED_10083: return 10086;
+    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_RELOADED_10146: return 12100;
     default: return 10175;
   }
 }

@@ -40,7 +40,7 @@ CXString JtWhole(int i) { return Number(i).GetStringValue(0, 0.499999, false, fa
 CXString JtIndent(int iLevel) { return CXString(u' ', 8 * (iLevel + 1)); }
 
 // Members that stand in their list as its item 0.
-bool JtIsItemZero(int32_t i) { return i == 203 || i == 206 || i == 951 || i == 952; }
+bool JtIsItemZero(int32_t i) { return i == DM::FEAT_SAVE_INFO || i == DM::FEAT_FORMS_COL || i == DM::FEAT_BLACK_ENHANCEMENT_COL || i == DM::FEAT_EDGE_ENHANCEMENT_COL; }
 
 void JtPush(SettingIdentifier& ro, int32_t i) {
   if (JtIsItemZero(i))
@@ -268,11 +268,11 @@ CXString UIJobTicketSettingsSummaryGenerator::generateBookletListString(int iLev
   };
   std::vector<CXString> v;
   const int32_t kiFold = kOption({209, 769, 770});
-  if (kiFold == 9750) v.push_back(JtLoad(kOption({209, 769, 771}) == 9755 ? 3288 : 3686));
-  else if (kiFold == 9751) v.push_back(generateFinishingValueString(4662, DM::VAL_1004_6282));
-  else if (kiFold == 9752) v.push_back(generateFinishingValueString(4662, DM::VAL_1003_6281));
+  if (kiFold == DM::VAL_SHORT_EDGE_N_SHEET_CONVEX) v.push_back(JtLoad(kOption({209, 769, 771}) == DM::VAL_NONE_9755 ? 3288 : 3686));
+  else if (kiFold == DM::VAL_SHORT_EDGE_SINGLE_SHEET_CONVEX) v.push_back(generateFinishingValueString(4662, DM::VAL_1004_6282));
+  else if (kiFold == DM::VAL_SHORT_EDGE_SINGLE_SHEET_CONCAVE) v.push_back(generateFinishingValueString(4662, DM::VAL_1003_6281));
   const int32_t kiSquare = kOption({209, 769, 758});
-  if (kiSquare != DM::VAL_UNSPECIFIED && kiSquare != 9712) v.push_back(JtLoad(2488));
+  if (kiSquare != DM::VAL_UNSPECIFIED && kiSquare != DM::VAL_NORMAL_9712) v.push_back(JtLoad(2488));
   if (kOption({970}) != DM::VAL_UNSPECIFIED) v.push_back(JtLoad(1046));
   const SettingIdentifier koEdge =
       top({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_REFERENCE_EDGE});

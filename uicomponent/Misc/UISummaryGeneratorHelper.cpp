@@ -56,8 +56,8 @@ CXString UISummaryGeneratorHelper::generateCoatingString(const ListOfFeaturesRef
   const int32_t kiSides = HelperOption(
       m_pFeatureServices, HelperUnder(kroItem, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED}));
   if (kiSides == DM::VAL_UNSPECIFIED) return CXString();
-  if (kiSides == 6980) return TextResourceLoader::LoadStringW(2916);
-  const CXString kcsSuffix = kiSides == 6981 ? HelperLoad(27) : kiSides == 6982 ? HelperLoad(364) : CXString();
+  if (kiSides == DM::VAL_UNCOATED) return TextResourceLoader::LoadStringW(2916);
+  const CXString kcsSuffix = kiSides == DM::VAL_ONE_SIDED_6981 ? HelperLoad(27) : kiSides == DM::VAL_TWO_SIDED ? HelperLoad(364) : CXString();
   const SettingIdentifier koCoating = HelperUnder(kroItem, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING});
   ValueId oCoating;
   m_pFeatureServices->GetOptionFeature(koCoating).GetValue(oCoating, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -76,7 +76,7 @@ CXString UISummaryGeneratorHelper::generateImageShiftString(const SettingIdentif
       HelperOption(m_pFeatureServices, HelperUnder(m_context, {DM::FEAT_KVND_IMAGE_SHIFT_UNITS}));
   Dimension oDistance;
   m_pFeatureServices->GetDimensionFeature(kroDistance).GetValue(oDistance, DM::E_ASSERT_IF_UNSUPPORTED);
-  if (kiUnits == 7491)
+  if (kiUnits == DM::VAL_DRV_UNITS_MILLIMETERS)
     return oDistance.GetStringValue(Dimension::UNITS_MMS, 1, 0.499999, false, true) + u" " + HelperLoad(2493);
   return oDistance.GetStringValue(Dimension::UNITS_INCHES, 2, 0.499999, false, true) + HelperLoad(539);
 }
@@ -93,7 +93,7 @@ CXString UISummaryGeneratorHelper::generateImageShiftText(const ListOfFeaturesRe
                                                                           : static_cast<int32_t>(DM::VAL_UNSPECIFIED);
   // A list that leaves the sides open follows the job's.
   if (iSides == DM::VAL_UNSPECIFIED) iSides = HelperOption(m_pFeatureServices, SettingIdentifier(HelperFeature(DM::FEAT_SIDES)));
-  if (iSides == 5421 || iSides == 5422)
+  if (iSides == DM::VAL_TWO_SIDED_LONG_EDGE || iSides == DM::VAL_TWO_SIDED_SHORT_EDGE)
     cs += CXString(u", ") + HelperLoad(3286) + u" " + HelperLoad(2937) + u" " + kDistance(97) + u",  " + HelperLoad(745) +
           u" " + kDistance(98);
   return cs;
@@ -174,7 +174,7 @@ CXString UISummaryGeneratorHelper::generateColorantString(const ListOfFeaturesRe
       HelperUnder(kroItem, {DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL}));
   // A set of four or fewer has no fifth colorant to name: nothing past the
   // list is read.
-  if (oColorants.GetNumItems() <= 4 || kiSet == 11091) return TextResourceLoader::LoadStringW(5);
+  if (oColorants.GetNumItems() <= 4 || kiSet == DM::VAL_NORMAL_11091) return TextResourceLoader::LoadStringW(5);
   const ListOfFeaturesRef koFifth = oColorants.GetListOfFeatures(4);
   ValueId oUse, oName;
   koFifth.GetOptionFeature(FeatureId(HelperFeature(DM::FEAT_COLORANT_USE))).GetValue(oUse, DM::E_ASSERT_IF_UNSUPPORTED);

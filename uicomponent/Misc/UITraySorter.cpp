@@ -33,23 +33,23 @@ struct TraySorterEntry {
 
 int32_t UITraySorter::getSortPosition(DM::tagValueEnum eTray, DM::tagValueEnum eControllerFamily) {
   const int32_t ki = static_cast<int32_t>(eTray);
-  if (ki == 7151) return static_cast<int32_t>(eControllerFamily) == 8434 ? 0 : 9;
-  if (ki >= 7153 && ki <= 7160) return ki - 7152;
-  if (ki == 8260) return 10;
-  if (ki == 7161) return 11;
-  if (ki == 11007) return 12;
-  if (ki >= 9480 && ki <= 9487) return 13 + (ki - 9480);
+  if (ki == DM::VAL_BYPASS_TRAY_7151) return static_cast<int32_t>(eControllerFamily) == DM::VAL_KVND_SORVANE ? 0 : 9;
+  if (ki >= DM::VAL_TRAY_1_7153 && ki <= DM::VAL_TRAY_8) return ki - DM::VAL_TRAY_1_7153 + 1;
+  if (ki == DM::VAL_POST_FUSER_INSERTER) return 10;
+  if (ki == DM::VAL_TRAY_9) return 11;
+  if (ki == DM::VAL_WRAP_COVER_INSERTER) return 12;
+  if (ki >= DM::VAL_FEEDER_1 && ki <= DM::VAL_FEEDER_8) return 13 + (ki - DM::VAL_FEEDER_1);
   for (int n = 0; n < 4; ++n)
     for (int m = 0; m < 8; ++m)
       if (kaaTraySorterFeeds[n][m] == ki) return 21 + 8 * n + m;
   // Inserts a of trays 1 to 4 are 9458 to 9461, inserts b 9462 to 9465.
-  if (ki >= 9458 && ki <= 9461) return 53 + 2 * (ki - 9458);
-  if (ki >= 9462 && ki <= 9465) return 54 + 2 * (ki - 9462);
-  if (ki == 9488 || ki == 9489) return 61 + (ki - 9488);
-  if (ki >= 11135 && ki <= 11138) return 63 + (ki - 11135);
-  if (ki == 9490) return 67;
-  if (ki == 9163) return 68;
-  if (ki == 5001) return 69;
+  if (ki >= DM::VAL_KVND_TRAY1_INSERT_A && ki <= DM::VAL_KVND_TRAY4_INSERT_A) return 53 + 2 * (ki - DM::VAL_KVND_TRAY1_INSERT_A);
+  if (ki >= DM::VAL_KVND_TRAY1_INSERT_B && ki <= DM::VAL_KVND_TRAY4_INSERT_B) return 54 + 2 * (ki - DM::VAL_KVND_TRAY1_INSERT_B);
+  if (ki == DM::VAL_KVND_INSERTER_A || ki == DM::VAL_KVND_INSERTER_B) return 61 + (ki - DM::VAL_KVND_INSERTER_A);
+  if (ki >= DM::VAL_KVND_TRAY_A1_1 && ki <= DM::VAL_KVND_TRAY_T2) return 63 + (ki - DM::VAL_KVND_TRAY_A1_1);
+  if (ki == DM::VAL_KVND_TRAY1_FINISHER_A) return 67;
+  if (ki == DM::VAL_MANUAL_9163) return 68;
+  if (ki == DM::VAL_UNSPECIFIED) return 69;
   // The dump of a run-time number that no value holds would throw inside the
   // check's arguments and cost the report its text.
   const CXString kcsDump = ki <= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE || ValueId::DoesValueIdExist(eTray)

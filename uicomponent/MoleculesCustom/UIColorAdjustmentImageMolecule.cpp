@@ -55,13 +55,13 @@ SettingIdentifier CaAt(int i) { return SettingIdentifier(CaF(i)); }
 
 bool CaRgbClass(int i) {
   switch (i) {
-    case 6012: case 6015: case 6016: case 6017: case 6018: case 6041: case 6045: return true;
+    case DM::VAL_SRGB: case DM::VAL_VIVID_RGB: case DM::VAL_LCD_RGB: case DM::VAL_NONE_6017: case DM::VAL_MONOCHROME_GRAYSCALE_6018: case DM::VAL_VIVID_COLOR: case DM::VAL_LCD_DISPLAY: return true;
     default: return false;
   }
 }
 bool CaCmykClass(int i) {
   switch (i) {
-    case 6061: case 6063: case 6074: case 6075: case 6076: case 6077: case 6078: case 6088: case 6089: return true;
+    case DM::VAL_SWOP_6061: case DM::VAL_COMMERCIAL: case DM::VAL_SNAP: case DM::VAL_EUROSCALE_6075: case DM::VAL_JAPAN_COLOR_6076: case DM::VAL_ISO_COATED: case DM::VAL_ISO_UNCOATED_6078: case DM::VAL_SWOP_COATED_CMYK: case DM::VAL_COMMERCIAL_CMYK: return true;
     default: return false;
   }
 }

@@ -41,7 +41,7 @@ constexpr int kPunchUnknown = DataModelIds::VAL_PUNCH_UNKNOWN;
 constexpr int kPunchUnknownDialog = 239, kPrePunchedDialog = 238;
 constexpr int kCustomSizeDelete = 21033;
 
-bool IsPaperLeaf(int i) { return i == 168 || i == 174 || i == 175 || i == 193 || i == 2087; }
+bool IsPaperLeaf(int i) { return i == DM::FEAT_KVND_MEDIA_SIZE_OPTION || i == DM::FEAT_MEDIA_COLOR || i == DM::FEAT_MEDIA_TYPE || i == DM::FEAT_INPUT_TRAY || i == DM::FEAT_KVND_PRIV_UI_TRAY; }
 
 // A temporary menu that owns its builder (made first, so the menu can be given it).
 struct TemporaryBuilder {

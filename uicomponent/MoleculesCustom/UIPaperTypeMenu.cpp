@@ -157,7 +157,7 @@ void UIPaperTypeMenu::addRecentMediaTypeItems(const UIMenuSectionData*, bool&, i
   if (MediaHandler* pMedia = UIPaperMolecules::mediaHandler(p); pMedia != nullptr && kiSize != kUnspecified)
     fEnvelopeSize = static_cast<int>(pMedia->GetPageSize(ValueId(static_cast<DM::tagValueEnum>(kiSize))).GetType()) ==
                     kEnvelopePageType;
-  const bool kfCardSize = kiSize == 6449 || kiSize == 6453 || kiSize == 6459 || kiSize == 6463;
+  const bool kfCardSize = kiSize == DM::VAL_JP_HAGAKI_POSTCARD || kiSize == DM::VAL_JP_REPLY_POSTCARD_6453 || kiSize == DM::VAL_NA_5X7_6459 || kiSize == DM::VAL_NA_4X6;
   const bool kfOpen = kiSize == kUnspecified && (kiType == kUnspecified || kiType == kEnvelope);
   PaperTypeMenuEntryList v;
   for (int i = 0; i < kapoRecent->GetNumberOfValues(); ++i) {

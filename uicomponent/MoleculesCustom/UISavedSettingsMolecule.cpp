@@ -288,7 +288,7 @@ void UISavedSettingsMolecule::ProcessNotification(const INotification& kroNotifi
           kpChange->GetFeatureChangeId().GetFeatureChangeEnum() != DM::FEAT_CHANGE_VALUE_CHANGED)
         continue;
       const int kiLeaf = static_cast<int>(kpChange->GetSettingIdWithContext().GetLeafFeatureEnum());
-      if (Option(m_pFeatureServices, SettingIdentifier(F(kiLeaf))) == 5001) continue;
+      if (Option(m_pFeatureServices, SettingIdentifier(F(kiLeaf))) == DM::VAL_UNSPECIFIED) continue;
       m_iCurrentListFeature = kiLeaf;
       updateSavedSettingString(kiLeaf);
     }

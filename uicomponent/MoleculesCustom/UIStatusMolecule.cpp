@@ -474,16 +474,16 @@ void UIStatusMolecule::updateColorantToolTip(LevelImage& roImage, int iLevel, in
 int UIStatusMolecule::trayGroupBase(int iTrayName, int iPaperPath, const CXString& krcsProductCode) {
   if (iPaperPath == kiValBypassPath) return 72;
   int iGroup = 0;
-  if (iTrayName == 7153) {
+  if (iTrayName == SmDM::VAL_TRAY_1_7153) {
     iGroup = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_STATUS_TRAY_1_BYPASS_PICTURE, krcsProductCode) ? 9 : 0;
-  } else if (iTrayName >= 7154 && iTrayName <= 7160) {
+  } else if (iTrayName >= SmDM::VAL_TRAY_2_7154 && iTrayName <= SmDM::VAL_TRAY_8) {
     iGroup = iTrayName - 7153;
-  } else if (iTrayName == 7161 || (iTrayName >= 9450 && iTrayName <= 9457) || (iTrayName >= 10997 && iTrayName <= 11000) ||
-             (iTrayName >= 11067 && iTrayName <= 11070) || iTrayName == 11071 || iTrayName == 11075 ||
-             iTrayName == 11079 || iTrayName == 11083) {
+  } else if (iTrayName == SmDM::VAL_TRAY_9 || (iTrayName >= SmDM::VAL_KVND_TRAY1_FEED1 && iTrayName <= SmDM::VAL_KVND_TRAY4_FEED2) || (iTrayName >= SmDM::VAL_KVND_TRAY1_FEED3 && iTrayName <= SmDM::VAL_KVND_TRAY4_FEED3) ||
+             (iTrayName >= SmDM::VAL_KVND_TRAY1_FEED4 && iTrayName <= SmDM::VAL_KVND_TRAY4_FEED4) || iTrayName == SmDM::VAL_KVND_TRAY1_FEED5 || iTrayName == SmDM::VAL_KVND_TRAY1_FEED6 ||
+             iTrayName == SmDM::VAL_KVND_TRAY1_FEED7 || iTrayName == SmDM::VAL_KVND_TRAY1_FEED8) {
     iGroup = 8;
-  } else if (iTrayName == 7151 || iTrayName == 8260 || iTrayName == kiValManual || iTrayName == 11007 ||
-             (iTrayName >= 9458 && iTrayName <= 9465) || (iTrayName >= 11135 && iTrayName <= 11138)) {
+  } else if (iTrayName == SmDM::VAL_BYPASS_TRAY_7151 || iTrayName == SmDM::VAL_POST_FUSER_INSERTER || iTrayName == kiValManual || iTrayName == SmDM::VAL_WRAP_COVER_INSERTER ||
+             (iTrayName >= SmDM::VAL_KVND_TRAY1_INSERT_A && iTrayName <= SmDM::VAL_KVND_TRAY4_INSERT_B) || (iTrayName >= SmDM::VAL_KVND_TRAY_A1_1 && iTrayName <= SmDM::VAL_KVND_TRAY_T2)) {
     iGroup = 9;
   }
   return 8 * iGroup;

@@ -95,7 +95,7 @@ void UIPickOneMolecule::collectOptionTargets(std::set<int>& rsiDialogs, std::set
   if (kpCaps == nullptr) return;
   for (const UIOptionData* kp : getOptionDataList()) {
     const int kiValue = kp->getValueEnum();
-    if (kiValue < 5001 || kiValue > 21000) continue;
+    if (kiValue < DataModelIds::VAL_UNSPECIFIED || kiValue >= DataModelIds::BEGIN_EVENT_ENUMS) continue;
     if (!kpCaps->ValueIsSupported(ValueId(static_cast<DataModelIds::tagValueEnum>(kiValue)))) continue;
     const int kiAction = kp->getAction();
     // 29: the dialog shown until the user turns it off, reachable all the same.

@@ -349,11 +349,11 @@ bool XOemPdev::HasSheetPaperSizeChanged(SheetTracking& roRecord, SHORT sPaperSiz
   if (kfApplies) {
     ULONG ulPerSide = 1;
     switch (klLayout) {
-      case 7241: ulPerSide = 2; break;
-      case 7242: ulPerSide = 4; break;
-      case 7243: ulPerSide = 6; break;
-      case 7244: ulPerSide = 9; break;
-      case 7245: ulPerSide = 16; break;
+      case DM::VAL_2_UP: ulPerSide = 2; break;
+      case DM::VAL_4_UP: ulPerSide = 4; break;
+      case DM::VAL_6_UP: ulPerSide = 6; break;
+      case DM::VAL_9_UP: ulPerSide = 9; break;
+      case DM::VAL_16_UP: ulPerSide = 16; break;
       default: break;
     }
     if ((roRecord.ulPagesStarted + 1) % ulPerSide == 1) {

@@ -598,7 +598,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     if (fSeparatorPage)
       adobe(u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_USER;\n");
     else if (fFound && lSheets != VAL_UNSPECIFIED)
-      adobe(lSheets == 9587 ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
+      adobe(lSheets == DataModelIds::VAL_JOB_START_SHEET ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
                             : u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n");
     fFound = false;
     const LONG lGrain = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_GRAIN_COMPENSATION), &fFound);
@@ -806,7 +806,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
       csColour = GetCorvaneMediaColorOption(lColour);
     }
     adobe(Formatted(u"%%%%OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n",
-                    CXString(lKind == 8140 ? u"BLANK" : lKind == 8141 ? u"IMAGED" : u"NONE")));
+                    CXString(lKind == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_BLANK ? u"BLANK" : lKind == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_PRINTED ? u"IMAGED" : u"NONE")));
     if (!csColour.IsEmpty())
       adobe(JobStrings::QuotedLine(u"%%%%OID_ATT_INTERLEAVE_COLOR \"%s\"\n", csColour));
   }

@@ -505,7 +505,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
       }
       dwMediaTypePoint = oItem.dwInsertionPoint;
     }
-    if (lType == 6803 || (lType >= 6885 && lType <= 6887)) {
+    if (lType == DataModelIds::VAL_PRE_CUT_TABS_6803 || (lType >= DataModelIds::VAL_CARDSTOCK_PRE_CUT_TABS_6885 && lType <= DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887)) {
       AttributeBytesIndexedList oJobMedia;
       bool fCount = false;
       LONG lCount = 0;
@@ -877,9 +877,9 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
       };
       if (productCommand(FEAT_KVND_TRANSPARENCY_SEPARATOR, ValueName(lKind), CXString(), csCommand))
         csSeparator = csCommand;
-      else if (lKind == 8140)
+      else if (lKind == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_BLANK)
         csSeparator = Ppd(u"XSlipSheet", u"Blank", interleaf(0));
-      else if (lKind == 8141)
+      else if (lKind == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_PRINTED)
         csSeparator = Ppd(u"XSlipSheet", u"Printed", interleaf(1));
       csTray = Ppd(u"XSlipSheetTray", u"AutoTray",
                    u"2 dict dup dup /SlipSheet 4 put/SlipSheetDetails 2 dict dup/AutoTraySelect 1 put dup/Type 1 put put "

@@ -334,7 +334,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     const LONG lSheets =
         fSeparatorPage ? VAL_UNSPECIFIED : roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SHEETS));
     if (fSeparatorPage || lSheets != VAL_UNSPECIFIED)
-      adobe(lSheets == 9587              ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
+      adobe(lSheets == DataModelIds::VAL_JOB_START_SHEET              ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
             : lSheets == VAL_UNSPECIFIED ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_USER;\n"
                                          : u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n");
 
@@ -723,7 +723,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     }
     adobe(Formatted(pair(u"%%%%OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n", u"@PJL COMMENT OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n")
                         .GetLpcwstr(),
-                    CXString(lKind == 8140 ? u"BLANK" : lKind == 8141 ? u"IMAGED" : u"NONE")));
+                    CXString(lKind == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_BLANK ? u"BLANK" : lKind == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_PRINTED ? u"IMAGED" : u"NONE")));
     if (!csColour.IsEmpty())
       adobe(quoted(pair(u"%%%%OID_ATT_INTERLEAVE_COLOR \"%s\"\n", u"@PJL COMMENT OID_ATT_INTERLEAVE_COLOR \"%s\"\n"), csColour));
   }

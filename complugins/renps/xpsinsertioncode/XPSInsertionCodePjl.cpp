@@ -193,7 +193,7 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
   }
   if (!m_fPjlCommentHeader) return true;
 
-  if (m_eJobType == VAL_PROOF_PRINT && option(FEAT_KVND_ADV_SMART_PROOF) == 9790 &&
+  if (m_eJobType == VAL_PROOF_PRINT && option(FEAT_KVND_ADV_SMART_PROOF) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
       GetJobCopies(pPdev, pDevmode) == 1)
     m_eJobType = V(VAL_NORMAL_PRINT);
   queue(JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_OWNER \"%s\"\n", m_sJobUserName));
@@ -251,7 +251,7 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
     bool fFound = false;
     const LONG lSheets = option(FEAT_JOB_SHEETS, &fFound);
     if (fFound)
-      queue(CXString(lSheets == 9587 ? u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
+      queue(CXString(lSheets == DataModelIds::VAL_JOB_START_SHEET ? u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
                                      : u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n"));
   }
   return true;
