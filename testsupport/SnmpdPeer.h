@@ -115,17 +115,23 @@ class SnmpdPeer {
   }
 
  private:
-  // True once another socket holds the UDP port on 127.0.0.1.
+  // True once a socket holds the UDP port, read from the kernel's socket
+  // table: a probe binding the port itself would take it from snmpd for
+  // that moment, and snmpd, finding it taken, would end.
   static bool PortHeld(int iPort) {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) return true;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(iPort));
-    const bool kfHeld = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno == EADDRINUSE;
-    close(fd);
-    return kfHeld;
+    for (const char* pszTable : {"/proc/net/udp", "/proc/net/udp6"}) {
+      std::ifstream in(pszTable);
+      std::string strLine;
+      std::getline(in, strLine);  // the heading
+      while (std::getline(in, strLine)) {
+        std::istringstream fields(strLine);
+        std::string strSlot, strLocal;
+        fields >> strSlot >> strLocal;
+        const size_t kColon = strLocal.rfind(':');
+        if (kColon != std::string::npos && std::strtol(strLocal.c_str() + kColon + 1, nullptr, 16) == iPort) return true;
+      }
+    }
+    return false;
   }
   static int FreeUdpPort() {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
