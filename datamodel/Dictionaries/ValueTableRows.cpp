@@ -94,6 +94,9 @@ constexpr bool FeaturesHaveFiveDigitsAtMost() {
 }
 static_assert(FeaturesHaveFiveDigitsAtMost(), "ValueTable.tsv: a feature number outside 0 to 99999");
 
+// Clang's constant evaluation stops at its step limit well before this
+// check's end; the GCC build of the same table holds it.
+#if !defined(__clang__)
 constexpr bool NoFeatureHasAKeywordTwice() {
   // Every (feature, keyword) key into an open-addressing table by its hash;
   // a key meeting an equal one is a duplicate.
@@ -122,6 +125,7 @@ constexpr bool NoFeatureHasAKeywordTwice() {
   return true;
 }
 static_assert(NoFeatureHasAKeywordTwice(), "ValueTable.tsv: two values of one feature have one keyword");
+#endif
 
 }  // namespace
 
