@@ -413,8 +413,8 @@ struct CopyTarget {
 };
 
 // The identity the calling thread acts as needs `rights` on the key at
-// `path` of the destination's hive (its descriptor, else the hive's rule).
-LONG MayWriteCopied(const OpenKey& base, const std::u16string& path, DWORD rights) {
+// `path` of the handle's hive (its descriptor, else the hive's rule).
+LONG KeyGrants(const OpenKey& base, const std::u16string& path, DWORD rights) {
   OpenKey at = base;
   at.path = path;
   DWORD granted = 0;
@@ -443,13 +443,13 @@ LONG WriteTree(RegistryHive::Transaction& tx, int64_t key, const TreeNode& node,
     if (status == ERROR_FILE_NOT_FOUND) {
       // A new key below one that was there takes the right to make sub-keys there.
       status = target.made || target.handles ? LONG(ERROR_SUCCESS)
-                                             : MayWriteCopied(target.base, target.path, KEY_CREATE_SUB_KEY);
+                                             : KeyGrants(target.base, target.path, KEY_CREATE_SUB_KEY);
       if (status == ERROR_SUCCESS) status = tx.AddChild(key, name, isVolatile, &at);
       below.made = true;
       if (status == ERROR_SUCCESS) target.madePaths->push_back(below.path);
     } else if (status == ERROR_SUCCESS && !child.values.empty()) {
       // A key that was there keeps its own rights.
-      status = MayWriteCopied(target.base, below.path, KEY_SET_VALUE);
+      status = KeyGrants(target.base, below.path, KEY_SET_VALUE);
     }
     if (status == ERROR_SUCCESS) status = WriteTree(tx, at, child, below);
     if (status != ERROR_SUCCESS) return status;
@@ -621,12 +621,8 @@ LONG EachKeyGrants(RegistryHive::Transaction& tx, const OpenKey& base, int64_t t
     for (std::u16string& key : keys) key = path.empty() ? key : path + u'\\' + key;
   }
   if (itself) keys.insert(keys.begin(), path);
-  OpenKey at = base;
-  for (const std::u16string& key : keys) {
-    at.path = key;
-    DWORD granted = 0;
-    if (GrantOnKey(at, rights, &granted) != ERROR_SUCCESS) return ERROR_ACCESS_DENIED;
-  }
+  for (const std::u16string& key : keys)
+    if (KeyGrants(base, key, rights) != ERROR_SUCCESS) return ERROR_ACCESS_DENIED;
   if (pKeys != nullptr) *pKeys = std::move(keys);
   return ERROR_SUCCESS;
 }
