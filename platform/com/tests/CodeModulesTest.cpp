@@ -227,7 +227,9 @@ TEST_F(CodeModulesTest, AModuleLoadsOnlyWithTheRightsToReadAndRunIt) {
     plat::Identity::ThreadScope asAlice(kAlice);
     const HMODULE hShared = LoadLibraryExW(m_path.c_str(), nullptr, 0);
     EXPECT_EQ(hShared, h);
-    if (hShared != nullptr) EXPECT_TRUE(FreeLibrary(hShared));
+    if (hShared != nullptr) {
+      EXPECT_TRUE(FreeLibrary(hShared));
+    }
   }
   EXPECT_TRUE(FreeLibrary(h));
   EXPECT_FALSE(HostLoaded(m_host));
