@@ -430,6 +430,41 @@ TEST_F(SampleModelProgramTest, CopiesArePrintedOnceWhetherTheTicketOrThePostScri
   }
 }
 
+// The universal printer drives a colour device: its PostScript asks the
+// colour model the job's colour choice names, for the account that runs
+// the program and for one new to the machine, neither an administrator.
+TEST_F(SampleModelProgramTest, TheUniversalPrintersJobAsksTheColourModelItsUserChose) {
+  std::vector<std::string> vLines;
+  ASSERT_EQ(Run(vLines), 0);
+  const std::string kstrPrintjob = (fs::path(ProgramPath()).parent_path() / "printjob").string();
+  const std::string kstrJob = m_strFolder + "/colour.prn";
+  const struct {
+    const char* pszAccount;
+    const char* pszSetting;  // null: the printer's default
+    const char* pszRequest;
+  } kaCases[] = {{nullptr, nullptr, "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
+                 {nullptr, "output-color.helper=force-mono-output", "<< /ProcessColorModel /DeviceGray>> setpagedevice"},
+                 {"zed", "color-effects-type=color", "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
+                 {"zed", "color-effects-type=monochrome-grayscale", "<< /ProcessColorModel /DeviceGray>> setpagedevice"}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszAccount != nullptr ? c.pszAccount : "own account") + ", " +
+                 (c.pszSetting != nullptr ? c.pszSetting : "default colour"));
+    std::vector<std::string> vArgs{"-u", "ORDAN_ACCOUNT", "-u", "ORDAN_DEVLINK_LOOPBACK_PEERS", "ORDAN_ADMINISTRATOR=0",
+                                   "ORDAN_PLATFORM_ROOT=" + m_strFolder + "/root"};
+    if (c.pszAccount != nullptr) vArgs.push_back(std::string("ORDAN_ACCOUNT=") + c.pszAccount);
+    vArgs.push_back(kstrPrintjob);
+    if (c.pszSetting != nullptr) vArgs.insert(vArgs.end(), {"--setting", c.pszSetting});
+    vArgs.insert(vArgs.end(), {"--output", kstrJob, "Ordan Universal PostScript",
+                               ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    std::error_code ec;
+    fs::remove(kstrJob, ec);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart("/usr/bin/env", vArgs, m_strFolder, m_strFolder);
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const std::string kstrPostScript = pjlpostscriptjob::SplitJob(ReadAll(kstrJob)).strPostScript;
+    EXPECT_NE(kstrPostScript.find(c.pszRequest), std::string::npos) << kstrPostScript.substr(0, 4000);
+  }
+}
+
 // The universal printer is learned once, by the set-up; every account that
 // uses it later, the one who runs the program as well as one new to the
 // machine, none with administrator rights, gets the learned device's model:
