@@ -87,8 +87,8 @@ class SampleModelProgramTest : public ::testing::Test {
   // administrator rights and without the device, as the account named (null:
   // the program's own).
   ordantest::ProgramOutcome PrintjobAs(const char* pszAccount, const std::vector<std::string>& krvArgs) {
-    std::vector<std::string> vEnv{"-u", "ORDAN_ACCOUNT", "-u", "ORDAN_DEVLINK_LOOPBACK_PEERS", "ORDAN_ADMINISTRATOR=0",
-                                  "ORDAN_PLATFORM_ROOT=" + m_strFolder + "/root"};
+    std::vector<std::string> vEnv{"-u", "ORDAN_ACCOUNT", "-u", "ORDAN_DEVLINK_LOOPBACK_PEERS"};
+    vEnv.insert(vEnv.end(), {"ORDAN_ADMINISTRATOR=0", "ORDAN_PLATFORM_ROOT=" + m_strFolder + "/root"});
     if (pszAccount != nullptr) vEnv.push_back(std::string("ORDAN_ACCOUNT=") + pszAccount);
     vEnv.push_back((fs::path(ProgramPath()).parent_path() / "printjob").string());
     vEnv.insert(vEnv.end(), krvArgs.begin(), krvArgs.end());
@@ -453,10 +453,12 @@ TEST_F(SampleModelProgramTest, TheUniversalPrintersJobAsksTheColourModelItsUserC
     const char* pszAccount;
     const char* pszSetting;  // null: the printer's default
     const char* pszRequest;
-  } kaCases[] = {{nullptr, nullptr, "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
-                 {nullptr, "output-color.helper=force-mono-output", "<< /ProcessColorModel /DeviceGray>> setpagedevice"},
-                 {"zed", "color-effects-type=color", "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
-                 {"zed", "color-effects-type=monochrome-grayscale", "<< /ProcessColorModel /DeviceGray>> setpagedevice"}};
+  } kaCases[] = {
+      {nullptr, nullptr, "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
+      {nullptr, "output-color.helper=force-mono-output", "<< /ProcessColorModel /DeviceGray>> setpagedevice"},
+      {"zed", "color-effects-type=color", "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
+      {"zed", "color-effects-type=monochrome-grayscale",
+       "<< /ProcessColorModel /DeviceGray>> setpagedevice"}};
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.pszAccount != nullptr ? c.pszAccount : "own account") + ", " +
                  (c.pszSetting != nullptr ? c.pszSetting : "default colour"));
@@ -488,7 +490,8 @@ TEST_F(SampleModelProgramTest, EveryAccountGetsTheUniversalPrintersLearnedModel)
   } kaAccounts[] = {{"the program's own account", nullptr}, {"a new account", "zed"}};
   for (const auto& c : kaAccounts) {
     SCOPED_TRACE(c.pszWho);
-    const ordantest::ProgramOutcome koSettings = PrintjobAs(c.pszAccount, {"--help-settings", "Ordan Universal PostScript"});
+    const ordantest::ProgramOutcome koSettings =
+        PrintjobAs(c.pszAccount, {"--help-settings", "Ordan Universal PostScript"});
     ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
     for (const char* pszLine : {"sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
                                 "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n"})
@@ -496,9 +499,9 @@ TEST_F(SampleModelProgramTest, EveryAccountGetsTheUniversalPrintersLearnedModel)
     std::error_code ec;
     fs::remove(kstrJob, ec);
     const ordantest::ProgramOutcome koRun =
-        PrintjobAs(c.pszAccount, {"--sides", "two-sided-long-edge", "--setting", "media-size-name=iso-a3", "--output",
-                                kstrJob, "Ordan Universal PostScript",
-                                ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+        PrintjobAs(c.pszAccount, {"--sides", "two-sided-long-edge", "--setting", "media-size-name=iso-a3",
+                                  "--output", kstrJob, "Ordan Universal PostScript",
+                                  ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
     ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
     const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(ReadAll(kstrJob));
     EXPECT_NE(koJob.strPostScript.find("<< /Duplex true /Tumble false >> setpagedevice"), std::string::npos);

@@ -219,14 +219,15 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
 // adding covers, inserts or exception pages, or editing them.
 TEST(UIDataSelection, TheSpecialPagesDialogsOpenTheHelpOfTheirAction) {
   paneltest::UiModelFixture oFixture;
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(),
+               Application::APP_DEFAULTS_CONTEXT);
   const struct {
     int iDialog;
     const char16_t* pszHelpKey;
-  } kCases[] = {{128, u"db_add_covers"},   {130, u"db_add_covers"},     {132, u"db_add_covers"},
-                {249, u"db_add_covers"},   {129, u"db_edit_covers"},    {250, u"db_edit_covers"},
-                {134, u"db_add_inserts"},  {137, u"db_add_inserts"},    {135, u"db_edit_inserts"},
-                {139, u"db_edit_inserts"}, {140, u"db_add_exceptions"}, {141, u"db_edit_exceptions"},
+  } kCases[] = {{128, u"db_add_covers"},     {130, u"db_add_covers"},     {132, u"db_add_covers"},
+                {249, u"db_add_covers"},     {129, u"db_edit_covers"},    {250, u"db_edit_covers"},
+                {134, u"db_add_inserts"},    {137, u"db_add_inserts"},    {135, u"db_edit_inserts"},
+                {139, u"db_edit_inserts"},   {140, u"db_add_exceptions"}, {141, u"db_edit_exceptions"},
                 {142, u"db_edit_exceptions"}};
   for (const auto& krCase : kCases) {
     SCOPED_TRACE(krCase.iDialog);
