@@ -47,9 +47,10 @@ bool HoldsOwnSettings(XDevmode& roXDm, DEVMODEW* pDm, OEMDEV* pOemDm) {
 }
 
 // Settings of this driver family made for another model (the universal
-// printer's for an office printer): the model they name (item 16), or their
-// product, is not the printer's. Such settings would make the job the
-// other model's, which may carry no job ticket.
+// printer's for an office printer): the model they name (item 16) is not
+// the printer's, or, naming none, their product is not. A model that names
+// itself is judged by that name alone: a universal printer's settings carry
+// the product of the device it learned, never its own.
 bool HoldsAnotherModelsSettings(XDevmode& roXDm, HANDLE hPrinter) {
   CXString csDevmodeModel;
   roXDm.GetStringItem(kwDocEventItemModelName, csDevmodeModel);
@@ -62,9 +63,9 @@ bool HoldsAnotherModelsSettings(XDevmode& roXDm, HANDLE hPrinter) {
   ProductData oProduct(hPrinter, csDriverName, ProductData::MT_MODEL_NAME, CXString());
   if (!oProduct.IsValidated()) return false;
   const CXString kcsModel = oProduct.GetModelName(), kcsProduct = oProduct.GetPrinterProductUniqueId();
-  return (!csDevmodeModel.IsEmpty() && !kcsModel.IsEmpty() && csDevmodeModel.Compare(kcsModel.GetLpcwstr()) != 0) ||
-         (!kcsDevmodeProduct.IsEmpty() && !kcsProduct.IsEmpty() &&
-          kcsDevmodeProduct.Compare(kcsProduct.GetLpcwstr()) != 0);
+  if (!csDevmodeModel.IsEmpty())
+    return !kcsModel.IsEmpty() && csDevmodeModel.Compare(kcsModel.GetLpcwstr()) != 0;
+  return !kcsProduct.IsEmpty() && kcsDevmodeProduct.Compare(kcsProduct.GetLpcwstr()) != 0;
 }
 
 }  // namespace

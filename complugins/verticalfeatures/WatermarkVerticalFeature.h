@@ -99,6 +99,11 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   void RefreshWatermarkValues(bool fSingle, bool fEnumerate, bool fAddConstraint);
   // kvnd-watermark of the model := the selected value.
   void ApplySelectedWatermark();
+  // The watermarks of this user as the values of kvnd-watermark in a model
+  // made from a stored state, which holds those of the account that stored
+  // it (for a printer set up in the spooler, the spooler's: none). Adds no
+  // constraint; the feature's own model stays its model.
+  void RefreshWatermarkValuesOf(SourceDataIntegratorInterfaces& roModel);
 
   // "<user application directory>\Ordan\OdqWmV5.ini" of the user store
   // "PrinterDriver", computed on the first call and kept; while the file is

@@ -214,6 +214,17 @@ void WatermarkVerticalFeature::RefreshWatermarkValues(bool fSingle, bool fEnumer
   UpdateWatermarkTypeConstraints();
 }
 
+void WatermarkVerticalFeature::RefreshWatermarkValuesOf(SourceDataIntegratorInterfaces& roModel) {
+  // The model's integrator for this refresh only, whatever it throws.
+  struct Restore {
+    SourceDataIntegratorInterfaces*& rp;
+    SourceDataIntegratorInterfaces* const kpOwn;
+    ~Restore() { rp = kpOwn; }
+  } const koRestore{m_pSourceDataIntegrator, m_pSourceDataIntegrator};
+  m_pSourceDataIntegrator = &roModel;
+  RefreshWatermarkValues(false, true, false);
+}
+
 void WatermarkVerticalFeature::AddBitmapWatermarkConstraint() {
   const Condition koIf =
       Condition(ConstrainableFeature(kWsDriverPdl), DM::NOT_EQUAL_TO, ValueId(kWsPdlXps)) |

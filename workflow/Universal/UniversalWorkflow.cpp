@@ -20,7 +20,9 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DataSourceProvider.h"
+#include "DataSourceProviderWithDataSources.h"
 #include "DeviceSettingsManager.h"
+#include "DriverLoadedContext.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "FeatureId.h"
@@ -40,6 +42,7 @@
 #include "StringCapability.h"
 #include "StringFeatureRef.h"
 #include "UIManager.h"
+#include "WatermarkVerticalFeature.h"
 
 namespace DM = DataModelIds;
 
@@ -205,11 +208,20 @@ bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMod
   const bool kfWholeModel = eWorkflowDatamodelType != WF_DM_DEVICECAPABILITIESONLY;
   if (kfWholeModel && m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) == 1 &&
       (kfWithUserInterface ? InstantiateDatamodelFromStateWithUserInterface(eDataModelMode)
-                           : InstantiateDatamodelFromState(eDataModelMode)))
+                           : InstantiateDatamodelFromState(eDataModelMode))) {
+    GiveModelFromStateTheUsersWatermarks();
     return true;
+  }
   InstantiateDatamodelFromSources(eDataModelMode, eWorkflowDatamodelType);
   if (kfWholeModel) StoreStateAndInfoNuggets();
   return true;
+}
+
+void UniversalWorkflow::GiveModelFromStateTheUsersWatermarks() {
+  if (DriverLoadedContext().IsSpoolerContext() || !m_apoDataModelManager) return;
+  auto* poProvider = dynamic_cast<DataSourceProviderWithDataSources*>(m_pDataSourceProvider);
+  if (poProvider == nullptr) return;
+  poProvider->CreateWatermarkVerticalFeatureIfNone()->RefreshWatermarkValuesOf(*m_apoDataModelManager);
 }
 
 bool UniversalWorkflow::InstantiateDatamodelFromState(DM::DataModelModeEnum eDataModelMode) {

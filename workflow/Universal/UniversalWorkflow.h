@@ -153,6 +153,10 @@ class UniversalWorkflow : public WorkflowBase {
   // The property sheets' model from the state with the interface's own data
   // sources; false (and the state deleted) when it fails to import.
   bool InstantiateDatamodelFromStateWithUserInterface(DataModelIds::DataModelModeEnum eDataModelMode);
+  // A model from the state lists the watermarks of the account that stored
+  // the state; this user's own take their place (not in the spooler, which
+  // has none of a user's).
+  void GiveModelFromStateTheUsersWatermarks();
   // After a model that held the interface's sources failed and went: a new
   // manager of the same kind, so that no source stays tied to that model.
   void RenewUIManagerAfterFailedModel();

@@ -368,6 +368,41 @@ TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
     EXPECT_GT(kro.Count(kro.iWidth / 4, kro.iHeight / 4, 3 * kro.iWidth / 4, 3 * kro.iHeight / 4, true), 200u);
 }
 
+// The universal printer's settings are its own also when they name the
+// product of the device it learned: the job keeps what only the private
+// part holds (the watermark, the media type) beside what the public fields
+// hold (copies, sides), for the account that runs the program and for one
+// new to the machine, neither an administrator. Ghostscript prints the
+// three pages twice, each with the watermark's grey around its centre.
+TEST_F(MainJobDocumentTest, TheUniversalPrintersJobKeepsTheSettingsOfItsPrivatePart) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
+  const fs::path kJob = Folder() / "universal-private.prn";
+  for (const char* pszAccount : {static_cast<const char*>(nullptr), "zed"}) {
+    SCOPED_TRACE(pszAccount != nullptr ? pszAccount : "the program's own account");
+    std::error_code ec;
+    fs::remove(kJob, ec);
+    if (pszAccount != nullptr) setenv("ORDAN_ACCOUNT", pszAccount, 1);
+    setenv("ORDAN_ADMINISTRATOR", "0", 1);
+    const Outcome koRun = RunPrintJob({"--watermark", "1", "-o", "media-col/media-type=transparency",
+                                       "--copies", "2", "--sides", "two-sided-long-edge", "--output",
+                                       kJob.string(), "Ordan Universal PostScript",
+                                       ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    unsetenv("ORDAN_ACCOUNT");
+    unsetenv("ORDAN_ADMINISTRATOR");
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const std::string kstrPostScript = ParsePjl(ReadAll(kJob)).strPostScript;
+    EXPECT_NE(kstrPostScript.find("<< /MediaClass (Transparency) >> setpagedevice"), std::string::npos);
+    EXPECT_NE(kstrPostScript.find("<< /Duplex true /Tumble false >> setpagedevice"), std::string::npos);
+    std::string strErrors;
+    const std::vector<Page> kvPages = Render(kstrPostScript, strErrors);
+    EXPECT_EQ(strErrors, "");
+    ASSERT_EQ(kvPages.size(), 6u);
+    for (const Page& kro : kvPages)
+      EXPECT_GT(kro.Count(kro.iWidth / 4, kro.iHeight / 4, 3 * kro.iWidth / 4, 3 * kro.iHeight / 4, true),
+                200u);
+  }
+}
+
 // A refusal reads as the settings interface says it, with what the setting
 // would take: no bare result code.
 TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {

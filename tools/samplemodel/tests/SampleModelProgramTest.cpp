@@ -83,6 +83,18 @@ class SampleModelProgramTest : public ::testing::Test {
     return iStatus;
   }
 
+  // printjob of the program's folder on the test's platform root, without
+  // administrator rights and without the device, as the account named (null:
+  // the program's own).
+  ordantest::ProgramOutcome PrintjobAs(const char* pszAccount, const std::vector<std::string>& krvArgs) {
+    std::vector<std::string> vEnv{"-u", "ORDAN_ACCOUNT", "-u", "ORDAN_DEVLINK_LOOPBACK_PEERS"};
+    vEnv.insert(vEnv.end(), {"ORDAN_ADMINISTRATOR=0", "ORDAN_PLATFORM_ROOT=" + m_strFolder + "/root"});
+    if (pszAccount != nullptr) vEnv.push_back(std::string("ORDAN_ACCOUNT=") + pszAccount);
+    vEnv.push_back((fs::path(ProgramPath()).parent_path() / "printjob").string());
+    vEnv.insert(vEnv.end(), krvArgs.begin(), krvArgs.end());
+    return ordantest::RunProgramApart("/usr/bin/env", vEnv, m_strFolder, m_strFolder);
+  }
+
   sampleproduct::SimulatedOfficeDevice m_oDevice;
   std::string m_strFolder;
 };
@@ -430,6 +442,39 @@ TEST_F(SampleModelProgramTest, CopiesArePrintedOnceWhetherTheTicketOrThePostScri
   }
 }
 
+// The universal printer drives a colour device: its PostScript asks the
+// colour model the job's colour choice names, for the account that runs
+// the program and for one new to the machine, neither an administrator.
+TEST_F(SampleModelProgramTest, TheUniversalPrintersJobAsksTheColourModelItsUserChose) {
+  std::vector<std::string> vLines;
+  ASSERT_EQ(Run(vLines), 0);
+  const std::string kstrJob = m_strFolder + "/colour.prn";
+  const struct {
+    const char* pszAccount;
+    const char* pszSetting;  // null: the printer's default
+    const char* pszRequest;
+  } kaCases[] = {
+      {nullptr, nullptr, "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
+      {nullptr, "output-color.helper=force-mono-output", "<< /ProcessColorModel /DeviceGray>> setpagedevice"},
+      {"zed", "color-effects-type=color", "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
+      {"zed", "color-effects-type=monochrome-grayscale",
+       "<< /ProcessColorModel /DeviceGray>> setpagedevice"}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszAccount != nullptr ? c.pszAccount : "own account") + ", " +
+                 (c.pszSetting != nullptr ? c.pszSetting : "default colour"));
+    std::vector<std::string> vArgs;
+    if (c.pszSetting != nullptr) vArgs = {"--setting", c.pszSetting};
+    vArgs.insert(vArgs.end(), {"--output", kstrJob, "Ordan Universal PostScript",
+                               ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    std::error_code ec;
+    fs::remove(kstrJob, ec);
+    const ordantest::ProgramOutcome koRun = PrintjobAs(c.pszAccount, vArgs);
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const std::string kstrPostScript = pjlpostscriptjob::SplitJob(ReadAll(kstrJob)).strPostScript;
+    EXPECT_NE(kstrPostScript.find(c.pszRequest), std::string::npos) << kstrPostScript.substr(0, 4000);
+  }
+}
+
 // The universal printer is learned once, by the set-up; every account that
 // uses it later, the one who runs the program as well as one new to the
 // machine, none with administrator rights, gets the learned device's model:
@@ -438,23 +483,15 @@ TEST_F(SampleModelProgramTest, CopiesArePrintedOnceWhetherTheTicketOrThePostScri
 TEST_F(SampleModelProgramTest, EveryAccountGetsTheUniversalPrintersLearnedModel) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  const std::string kstrPrintjob = (fs::path(ProgramPath()).parent_path() / "printjob").string();
   const std::string kstrJob = m_strFolder + "/universal.prn";
-  const auto Printjob = [&](const char* pszAccount, std::vector<std::string> vArgs) {
-    std::vector<std::string> vEnv{"-u", "ORDAN_ACCOUNT", "-u", "ORDAN_DEVLINK_LOOPBACK_PEERS", "ORDAN_ADMINISTRATOR=0",
-                                  "ORDAN_PLATFORM_ROOT=" + m_strFolder + "/root"};
-    if (pszAccount != nullptr) vEnv.push_back(std::string("ORDAN_ACCOUNT=") + pszAccount);
-    vEnv.push_back(kstrPrintjob);
-    vEnv.insert(vEnv.end(), vArgs.begin(), vArgs.end());
-    return ordantest::RunProgramApart("/usr/bin/env", vEnv, m_strFolder, m_strFolder);
-  };
   const struct {
     const char* pszWho;
     const char* pszAccount;
   } kaAccounts[] = {{"the program's own account", nullptr}, {"a new account", "zed"}};
   for (const auto& c : kaAccounts) {
     SCOPED_TRACE(c.pszWho);
-    const ordantest::ProgramOutcome koSettings = Printjob(c.pszAccount, {"--help-settings", "Ordan Universal PostScript"});
+    const ordantest::ProgramOutcome koSettings =
+        PrintjobAs(c.pszAccount, {"--help-settings", "Ordan Universal PostScript"});
     ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
     for (const char* pszLine : {"sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
                                 "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n"})
@@ -462,9 +499,9 @@ TEST_F(SampleModelProgramTest, EveryAccountGetsTheUniversalPrintersLearnedModel)
     std::error_code ec;
     fs::remove(kstrJob, ec);
     const ordantest::ProgramOutcome koRun =
-        Printjob(c.pszAccount, {"--sides", "two-sided-long-edge", "--setting", "media-size-name=iso-a3", "--output",
-                                kstrJob, "Ordan Universal PostScript",
-                                ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+        PrintjobAs(c.pszAccount, {"--sides", "two-sided-long-edge", "--setting", "media-size-name=iso-a3",
+                                  "--output", kstrJob, "Ordan Universal PostScript",
+                                  ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
     ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
     const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(ReadAll(kstrJob));
     EXPECT_NE(koJob.strPostScript.find("<< /Duplex true /Tumble false >> setpagedevice"), std::string::npos);

@@ -215,6 +215,28 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
 
 // The named-paper and booklet dialogs take their titles from the text
 // library by id, so a translated library retitles them.
+// The special pages' dialogs open the help of what the user does in them:
+// adding covers, inserts or exception pages, or editing them.
+TEST(UIDataSelection, TheSpecialPagesDialogsOpenTheHelpOfTheirAction) {
+  paneltest::UiModelFixture oFixture;
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(),
+               Application::APP_DEFAULTS_CONTEXT);
+  const struct {
+    int iDialog;
+    const char16_t* pszHelpKey;
+  } kCases[] = {{128, u"db_add_covers"},     {130, u"db_add_covers"},     {132, u"db_add_covers"},
+                {249, u"db_add_covers"},     {129, u"db_edit_covers"},    {250, u"db_edit_covers"},
+                {134, u"db_add_inserts"},    {137, u"db_add_inserts"},    {135, u"db_edit_inserts"},
+                {139, u"db_edit_inserts"},   {140, u"db_add_exceptions"}, {141, u"db_edit_exceptions"},
+                {142, u"db_edit_exceptions"}};
+  for (const auto& krCase : kCases) {
+    SCOPED_TRACE(krCase.iDialog);
+    const std::unique_ptr<UIContainerData> kapoDialog(oData.getDialog(krCase.iDialog));
+    ASSERT_TRUE(kapoDialog);
+    EXPECT_EQ(kapoDialog->getHelpKey().Compare(krCase.pszHelpKey), 0);
+  }
+}
+
 TEST(UIDataSelection, TheNamedPaperAndBookletDialogsTitlesAreTextIds) {
   paneltest::UiModelFixture oFixture;
   UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
