@@ -603,19 +603,31 @@ bool LowRightsStorage::EnumKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& r
   return ListNames(u"EnumKeyNames", pszKeyName, rvNames, true);
 }
 
+bool LowRightsStorage::ReadValueNames(LPCWSTR pszSection, std::vector<CXString>& rvNames) {
+  bool fOpened = false;
+  ListNames(u"ReadValueNames", pszSection, rvNames, false, &fOpened);
+  return fOpened;
+}
+
 bool LowRightsStorage::ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vector<CXString>& rvNames,
-                                 bool fSubKeys) {
+                                 bool fSubKeys, bool* pfOpened) {
   rvNames.clear();
+  if (pfOpened != nullptr) *pfOpened = false;
   try {
     if (IsRegistryReadOnly()) {
       IsDiskReadOnly();
       return false;
     }
     RegistryKey oKey(m_eHive, false, true);
-    if (OpenForReading(pszKeyName, oKey)) oKey.EnumKeyNamesAndValueNames(rvNames, fSubKeys);
+    if (OpenForReading(pszKeyName, oKey)) {
+      oKey.EnumKeyNamesAndValueNames(rvNames, fSubKeys);
+      if (pfOpened != nullptr) *pfOpened = true;
+    }
     return !rvNames.empty();
   }
   LRS_CATCH_FRAME(pszMethod)
+  rvNames.clear();
+  if (pfOpened != nullptr) *pfOpened = false;
   return false;
 }
 

@@ -134,6 +134,10 @@ class TOOLBASE_API LowRightsStorage {
   int GetCountOfSubKeys(LPCWSTR pszKeyName);
   // The value names of the key; true when there are any.
   bool EnumSubKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames);
+  // The value names of the key (named as for DeleteValue), read directly;
+  // true when the key opened for reading, false when what it holds is not
+  // known (no key, a key this account cannot read, a read-only registry).
+  bool ReadValueNames(LPCWSTR pszSection, std::vector<CXString>& rvNames);
   // The sub-keys of the area's base key.
   int GetCountOfKeys();
 
@@ -171,7 +175,8 @@ class TOOLBASE_API LowRightsStorage {
   bool DeleteLowRightsStorageSpecifiedFolder(const CXString& krcsFolder, bool fAllUsers);
   bool RemoveKey(LPCWSTR pszMethod, LPCWSTR pszKeyName, bool fTree);
   // The sub-key names (or the value names) of the target key, by the read route.
-  bool ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vector<CXString>& rvNames, bool fSubKeys);
+  bool ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vector<CXString>& rvNames, bool fSubKeys,
+                 bool* pfOpened = nullptr);
   // Opens the target key by the read route into roKey; false when it does not open.
   bool OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const;
   ByteBuffer GetLowRightsDataValuesFromFile(LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
