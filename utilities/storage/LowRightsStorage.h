@@ -63,11 +63,12 @@ class TOOLBASE_API LowRightsStorage {
   // never a place for secrets); an empty stored value gives the default.
   ByteBuffer GetEncryptedLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
                                              DWORD dwFileOption, LPCWSTR pszKeyName, LPCWSTR pszExtension);
-  // Key name first. Exceptions of the registry layer reach the caller. A
-  // value found missing is answered again without the mutex and the
-  // registry while the registry is as it was then (any commit, by any
-  // process, sends the next probe to the registry) for the same account and
-  // kind of process.
+  // Key name first. Exceptions of the registry layer reach the caller. An
+  // answer is given again, by any storage of the process, without the mutex
+  // and the registry while the registry and the descriptors are as they were
+  // then (any commit or descriptor change, by any process, sends the next
+  // probe to the registry), for the same hive, key, value, account and kind
+  // of process.
   bool DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDataName);
   bool SetLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufData, bool fFileOption,
                               LPCWSTR pszKeyName, LPCWSTR pszExtension);
@@ -215,8 +216,4 @@ class TOOLBASE_API LowRightsStorage {
   CXString m_csRegistryKeyName;
   bool m_fInSpoolerContext;
   std::unique_ptr<OrdanPortMonitor> m_pPortMonitor;
-  // The values found missing, by key, value, account and kind of process,
-  // with the registry's state when they were probed.
-  struct AbsentValues;
-  std::unique_ptr<AbsentValues> m_apoAbsent;
 };

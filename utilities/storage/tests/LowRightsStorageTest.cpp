@@ -9,7 +9,9 @@
 #include "ByteBuffer.h"
 #include "LowRightsStorage.h"
 #include "LowRightsStorageTestSupport.h"
+#include "Identity.h"
 #include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 #include "Registry.h"
 #include "ResourceAccessControl.h"
 #include "XMutex.h"
@@ -258,6 +260,51 @@ TEST_F(LowRightsStorageTest, MissingValueAnswerFollowsEveryProcessChange) {
   EXPECT_TRUE(oStorage.DoesLowRightsDataExist(nullptr, u"Later"));
   // Another key of the same storage keeps its own answer.
   EXPECT_FALSE(oStorage.DoesLowRightsDataExist(u"Elsewhere", u"Later"));
+}
+
+// An answer is remembered for the process, by every storage of the key, and
+// only for the same state of the registry and of the descriptors, the same
+// account and the same integrity level. The probe's mutex is held elsewhere
+// past all tries meanwhile: a probe that goes to the registry answers false.
+TEST_F(LowRightsStorageTest, AnAnswerServesEveryStorageUntilTheRegistryOrADescriptorChanges) {
+  SetKind(plat::ProcessKind::Spooler);
+  AddPrinter(u"Office", u"yes");
+  LowRightsStorage oFirst(nullptr, u"Office", u"PrinterPorts", u"Cfg", u".cache", HKeyRegistry::Hkey_Local_Machine);
+  ASSERT_TRUE(oFirst.SetLowRightsDataValues(u"Kept", ByteBuffer(2, 9), false, nullptr, nullptr));
+  ASSERT_TRUE(oFirst.DoesLowRightsDataExist(nullptr, u"Kept"));
+  ASSERT_FALSE(oFirst.DoesLowRightsDataExist(nullptr, u"Never"));
+
+  std::atomic<bool> fHeld{false}, fDone{false};
+  std::thread holder([&] {
+    CXString csName;
+    csName.Format(u"%s_%s_LowRightsStorage_DoesLowRightsDataExist",
+                  ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(false), u"Office");
+    XMutex oLock(csName);
+    ASSERT_TRUE(oLock.WaitWithRetry(100, 0));
+    fHeld = true;
+    fHeld.notify_all();
+    fDone.wait(false);
+  });
+  fHeld.wait(false);
+  plat::SetWaitsTimeOutAtOnceForTesting(true);
+  LowRightsStorage oSecond(nullptr, u"Office", u"PrinterPorts", u"Cfg", u".cache", HKeyRegistry::Hkey_Local_Machine);
+  EXPECT_TRUE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
+  EXPECT_FALSE(oSecond.DoesLowRightsDataExist(nullptr, u"Never"));
+  {
+    plat::Identity::ThreadScope oLow(plat::Identity::Current().AtIntegrityLevel(0x1000));
+    EXPECT_FALSE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
+  }
+  EXPECT_TRUE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
+  // A descriptor given to any object of the root.
+  plat::ObjectSecurity oSecurity;
+  oSecurity.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Elsewhere"), oSecurity));
+  EXPECT_FALSE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
+  plat::SetWaitsTimeOutAtOnceForTesting(false);
+  fDone = true;
+  fDone.notify_all();
+  holder.join();
+  EXPECT_TRUE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
 }
 
 }  // namespace
