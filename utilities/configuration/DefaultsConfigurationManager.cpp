@@ -90,6 +90,13 @@ class HeldValues {
   bool m_fKnown;
 };
 
+// Records the time of a check. One within the second of the last finds its
+// time stored already and sends no change: a job checks twice.
+void RecordCheckTime(LowRightsStorage& roStorage, LONGLONG llNow) {
+  if (roStorage.GetLong64Value(kcsDefaultsPrivateConfiguration, kcsLastFileUpdateCheckTime, 0) != llNow)
+    roStorage.SetLong64Value(kcsDefaultsPrivateConfiguration, kcsLastFileUpdateCheckTime, llNow);
+}
+
 LONG ReadStoredLong(LowRightsStorage* pStorage, const CXString& krcsName) {
   return pStorage->GetLongValue(kcsDefaultsPrivateConfiguration, krcsName, 0);
 }
@@ -243,8 +250,7 @@ bool DefaultsConfigurationManager::HandleNoXMLConfigurationFile(LowRightsStorage
   if (pStorage == nullptr) return false;
   const LONG lLow = ReadStoredLong(pStorage, kcsCommonConfigTimeStampLow);
   const LONG lHigh = ReadStoredLong(pStorage, kcsCommonConfigTimeStampHigh);
-  pStorage->SetLong64Value(kcsDefaultsPrivateConfiguration, kcsLastFileUpdateCheckTime,
-                           GetCurrentTimeInSeconds());
+  RecordCheckTime(*pStorage, GetCurrentTimeInSeconds());
   const HeldValues kHeld(*pStorage);
   try {
     if (kHeld.Holds(kcsCommonConfigFile))
@@ -315,8 +321,7 @@ DefaultsConfigurationManager::CommonDefaultsSource DefaultsConfigurationManager:
     return HandleNoXMLConfigurationFile(pCommon) ? CommonDefaultsRemoved : NoCommonDefaults;
 
   if (pCommon != nullptr)
-    pCommon->SetLong64Value(kcsDefaultsPrivateConfiguration, kcsLastFileUpdateCheckTime,
-                            GetCurrentTimeInSeconds());
+    RecordCheckTime(*pCommon, GetCurrentTimeInSeconds());
   FILETIME ftFile;
   const bool bHasFileTime = GetConfigFileModifiedTime(ftFile);
   X_ASSERT((bHasFileTime), u"Something went wrong with retrieving the FileTime for the Config file!");

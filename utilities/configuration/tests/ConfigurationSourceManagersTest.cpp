@@ -11,6 +11,7 @@
 #include "../../storage/tests/LowRightsStorageTestSupport.h"
 #include "AccountIDSourceManager.h"
 #include "ByteBuffer.h"
+#include "ConfigurationRepository.h"
 #include "ConfigurationTestSupport.h"
 #include "CustomMediaTypesSourceManager.h"
 #include "DefaultsConfigurationManager.h"
@@ -355,16 +356,30 @@ TEST_F(SourceManagersTest, ACheckWithoutAFileAsksToRemoveOnlyWhatIsStored) {
   }
   EXPECT_NE(oStorage.GetLong64Value(nullptr, u"LastFileUpdateCheckTime", 0), 0);
 
-  // Nothing left: the next check only records its time.
-  vAsked.clear();
-  {
+  // Nothing left: a later check only records its time, and a check within
+  // the same second as the last asks for nothing at all.
+  const auto check = [] {
     DefaultsConfigurationManager o;
     ByteBuffer buf;
     EXPECT_EQ(o.GetCommonFeatureDefaults(CXString(u"Branch"), buf, true),
               DefaultsConfigurationManager::NoCommonDefaults);
-  }
+  };
+  ASSERT_TRUE(oStorage.SetLong64Value(nullptr, u"LastFileUpdateCheckTime", 5));
+  vAsked.clear();
+  check();
   EXPECT_EQ(vAsked.size(), 1u);
   EXPECT_EQ(asksNaming(u"LastFileUpdateCheckTime"), 1);
+  EXPECT_NE(oStorage.GetLong64Value(nullptr, u"LastFileUpdateCheckTime", 5), 5);
+  bool fWithinASecond = false;
+  for (int i = 0; i < 5 && !fWithinASecond; ++i) {
+    const LONGLONG kllBefore = ConfigurationRepository::GetCurrentTimeInSeconds();
+    check();
+    vAsked.clear();
+    check();
+    fWithinASecond = ConfigurationRepository::GetCurrentTimeInSeconds() == kllBefore;
+  }
+  ASSERT_TRUE(fWithinASecond);
+  EXPECT_TRUE(vAsked.empty());
 }
 
 TEST_F(SourceManagersTest, FolderFromTheEnvironmentAndDefaultsFilesThatStayInIt) {
