@@ -268,6 +268,17 @@ class StoreIndex {
     return true;
   }
 
+  // The root's generation and its stamp's count.
+  bool Stamp(std::string& rStamp) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const uint64_t generation = PlatformRoot::Generation();
+    uint64_t count = 0;
+    if (!m_stamp.ReadMapped(generation, count) && !m_stamp.Read(PlatformRoot::Get(), count)) return false;
+    rStamp.assign(reinterpret_cast<const char*>(&generation), sizeof generation);
+    rStamp.append(reinterpret_cast<const char*>(&count), sizeof count);
+    return true;
+  }
+
   // After a change of the store: this process and every other reads it again.
   void Invalidate() {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -728,6 +739,8 @@ bool PlatformSecurity::HostTree(const std::string& hostPath, std::vector<std::st
 }
 
 uint64_t PlatformSecurity::StoreFilesParsedForTesting() { return g_storeFilesParsed.load(); }
+
+bool PlatformSecurity::StoreStateStamp(std::string& rStamp) { return StoreIndex::Instance().Stamp(rStamp); }
 
 void PlatformSecurity::FileDeleted(const std::string& hostPath) { ObjectDeleted(HostFileObjectName(hostPath)); }
 

@@ -113,6 +113,11 @@ class PLATCORE_API PlatformSecurity {
   static void FileMoved(const std::string& fromHostPath, const std::string& toHostPath);
   // The rights a key mask stands for, its generic rights mapped.
   static DWORD MapGenericKeyRights(DWORD mask);
+  // The store's state as this process reads it, as an opaque text: two equal
+  // texts mean that no descriptor of the root was changed through the
+  // platform in between. False when that cannot be told (a root without a
+  // stamp); nothing may then be kept against it.
+  static bool StoreStateStamp(std::string& rStamp);
   // How many descriptor files this process has parsed so far: the store's cost.
   static uint64_t StoreFilesParsedForTesting();
 };

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "CabCompressedBuffer.h"
 #include "ConfigurationRepository.h"
@@ -68,6 +69,33 @@ const CXString kcsXmlConfigFileNotFound(u"XmlConfigFileNotFound");
 
 const WCHAR kszDefaultsCacheExtension[] = u".xcache";
 constexpr LONG klDefaultTimeoutMinutes = 1440;
+
+// The value names the private configuration holds, read directly once. A
+// removal goes to the port monitor as a change even when there is nothing
+// to remove; a check that finds no file would otherwise send one for every
+// name at every job. A key whose names cannot be read holds every name.
+class HeldValues {
+ public:
+  explicit HeldValues(LowRightsStorage& roStorage)
+      : m_fKnown(roStorage.ReadValueNames(kcsDefaultsPrivateConfiguration, m_vNames)) {}
+  bool Holds(const CXString& krcsName) const {
+    if (!m_fKnown) return true;
+    for (const CXString& krcsHeld : m_vNames)
+      if (krcsHeld.CompareNoCase(krcsName) == 0) return true;
+    return false;
+  }
+
+ private:
+  std::vector<CXString> m_vNames;
+  bool m_fKnown;
+};
+
+// Records the time of a check. One within the second of the last finds its
+// time stored already and sends no change: a job checks twice.
+void RecordCheckTime(LowRightsStorage& roStorage, LONGLONG llNow) {
+  if (roStorage.GetLong64Value(kcsDefaultsPrivateConfiguration, kcsLastFileUpdateCheckTime, 0) != llNow)
+    roStorage.SetLong64Value(kcsDefaultsPrivateConfiguration, kcsLastFileUpdateCheckTime, llNow);
+}
 
 LONG ReadStoredLong(LowRightsStorage* pStorage, const CXString& krcsName) {
   return pStorage->GetLongValue(kcsDefaultsPrivateConfiguration, krcsName, 0);
@@ -222,24 +250,26 @@ bool DefaultsConfigurationManager::HandleNoXMLConfigurationFile(LowRightsStorage
   if (pStorage == nullptr) return false;
   const LONG lLow = ReadStoredLong(pStorage, kcsCommonConfigTimeStampLow);
   const LONG lHigh = ReadStoredLong(pStorage, kcsCommonConfigTimeStampHigh);
-  pStorage->SetLong64Value(kcsDefaultsPrivateConfiguration, kcsLastFileUpdateCheckTime,
-                           GetCurrentTimeInSeconds());
+  RecordCheckTime(*pStorage, GetCurrentTimeInSeconds());
+  const HeldValues kHeld(*pStorage);
   try {
-    pStorage->DeleteLowRightsData(kcsCommonConfigFile, nullptr, kszDefaultsCacheExtension);
+    if (kHeld.Holds(kcsCommonConfigFile))
+      pStorage->DeleteLowRightsData(kcsCommonConfigFile, nullptr, kszDefaultsCacheExtension);
   } catch (...) {
   }
   for (const CXString* kpcs :
        {&kcsCommonConfigTimeStampLow, &kcsCommonConfigTimeStampHigh, &kcsDefaultsFileSizeLow,
         &kcsDefaultsFileSizeHigh, &kcsCommonConfigSettingsChanged, &kcsCustomMediaTypeSourceChanged,
         &kcsCustomMediaTypeSourceCRC})
-    pStorage->DeleteValue(kcsDefaultsPrivateConfiguration, *kpcs);
+    if (kHeld.Holds(*kpcs)) pStorage->DeleteValue(kcsDefaultsPrivateConfiguration, *kpcs);
   return lLow != 0 && lHigh != 0;
 }
 
 void DefaultsConfigurationManager::HandleNoCustomMediaTypesFile(LowRightsStorage* pStorage) {
   if (pStorage == nullptr) return;
-  pStorage->DeleteValue(kcsDefaultsPrivateConfiguration, kcsCustomMediaTypeSourceChanged);
-  pStorage->DeleteValue(kcsDefaultsPrivateConfiguration, kcsCustomMediaTypeSourceCRC);
+  const HeldValues kHeld(*pStorage);
+  for (const CXString* kpcs : {&kcsCustomMediaTypeSourceChanged, &kcsCustomMediaTypeSourceCRC})
+    if (kHeld.Holds(*kpcs)) pStorage->DeleteValue(kcsDefaultsPrivateConfiguration, *kpcs);
 }
 
 bool DefaultsConfigurationManager::VerifyXMLDataHasChanged(LowRightsStorage* pStorage, FILETIME& rftTime,
@@ -291,8 +321,7 @@ DefaultsConfigurationManager::CommonDefaultsSource DefaultsConfigurationManager:
     return HandleNoXMLConfigurationFile(pCommon) ? CommonDefaultsRemoved : NoCommonDefaults;
 
   if (pCommon != nullptr)
-    pCommon->SetLong64Value(kcsDefaultsPrivateConfiguration, kcsLastFileUpdateCheckTime,
-                            GetCurrentTimeInSeconds());
+    RecordCheckTime(*pCommon, GetCurrentTimeInSeconds());
   FILETIME ftFile;
   const bool bHasFileTime = GetConfigFileModifiedTime(ftFile);
   X_ASSERT((bHasFileTime), u"Something went wrong with retrieving the FileTime for the Config file!");

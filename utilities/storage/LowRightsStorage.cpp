@@ -1,5 +1,6 @@
 #include "LowRightsStorage.h"
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -26,6 +27,7 @@
 #include "XMutex.h"
 #include "Identity.h"
 #include "PlatformProcess.h"
+#include "PlatformSecurity.h"
 #include "Registry.h"
 
 ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES)
@@ -79,9 +81,22 @@ CXString AsString(LPCWSTR psz) { return psz != nullptr ? CXString(psz) : CXStrin
 // Construction
 // ---------------------------------------------------------------------------
 
-struct LowRightsStorage::AbsentValues {
-  std::unordered_map<std::u16string, std::string> map;
+namespace {
+
+// The probes answered in this process, by hive, key, value, account and
+// kind of process, each with the state of the registry and of the
+// descriptors it was answered in.
+struct ProbeAnswer {
+  std::string strState;
+  bool fExists = false;
 };
+std::mutex g_probesLock;
+std::unordered_map<std::u16string, ProbeAnswer>& ProbeAnswers() {
+  static auto* s_pMap = new std::unordered_map<std::u16string, ProbeAnswer>();  // outlives every static user
+  return *s_pMap;
+}
+
+}  // namespace
 
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCWSTR pszAreaName,
                                    LPCWSTR pszStorageKeyName, LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse)
@@ -138,7 +153,6 @@ void LowRightsStorage::TransferFrom(LowRightsStorage& roOther) {
   m_csRegistryKeyName = roOther.m_csRegistryKeyName;
   m_fInSpoolerContext = roOther.m_fInSpoolerContext;
   m_pPortMonitor = std::move(roOther.m_pPortMonitor);
-  m_apoAbsent.reset();
 }
 
 LowRightsStorage::~LowRightsStorage() {
@@ -361,20 +375,27 @@ ByteBuffer LowRightsStorage::GetEncryptedLowRightsDataValues(LPCWSTR pszDataName
 
 bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDataName) {
   LRS_CHECK_DATA_NAME(pszDataName);
-  // The state is read before the probe: a commit during it shows at the next.
+  // The states are read before the probe: a change during it shows at the next.
   std::string strState;
-  const bool fState = plat::RegistryStateStamp(strState);
+  std::string strDescriptors;
+  const bool fState = plat::RegistryStateStamp(strState) && plat::PlatformSecurity::StoreStateStamp(strDescriptors);
   std::u16string strWhich;
   if (fState) {
-    if (pszKeyName != nullptr) strWhich = pszKeyName;
+    strState += strDescriptors;
+    const plat::Identity& krWho = plat::Identity::Current();
+    strWhich = char16_t(u'0' + int(m_eHive));
+    strWhich += MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName).GetLpcwstr();
     strWhich += u'\0';
     strWhich += pszDataName;
     strWhich += u'\0';
-    strWhich += plat::Identity::Current().Sid();
+    strWhich += krWho.Sid();
+    strWhich += krWho.IsAdministrator() ? u'a' : u'u';
+    strWhich += char16_t(krWho.IntegrityLevel());
     strWhich += char16_t(u'0' + int(plat::GetProcessKind()));
-    if (m_apoAbsent) {
-      const auto it = m_apoAbsent->map.find(strWhich);
-      if (it != m_apoAbsent->map.end() && it->second == strState) return false;
+    if (!IsRegistryReadOnly()) {
+      std::lock_guard<std::mutex> oGuard(g_probesLock);
+      const auto it = ProbeAnswers().find(strWhich);
+      if (it != ProbeAnswers().end() && it->second.strState == strState) return it->second.fExists;
     }
   }
   XMutex oLock(MakeLockName(u"LowRightsStorage_DoesLowRightsDataExist"));
@@ -386,11 +407,10 @@ bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDat
   RegistryKey oKey(m_eHive, false, true);
   const bool fExists = OpenForReading(pszKeyName, oKey) && oKey.DoesValueExist(AsString(pszDataName));
   if (fState) {
-    if (!m_apoAbsent) m_apoAbsent = std::make_unique<AbsentValues>();
-    if (fExists)
-      m_apoAbsent->map.erase(strWhich);
-    else if (m_apoAbsent->map.size() < 256)
-      m_apoAbsent->map[strWhich] = strState;
+    std::lock_guard<std::mutex> oGuard(g_probesLock);
+    auto& roAnswers = ProbeAnswers();
+    if (roAnswers.size() >= 256 && roAnswers.find(strWhich) == roAnswers.end()) roAnswers.clear();
+    roAnswers[strWhich] = ProbeAnswer{std::move(strState), fExists};
   }
   return fExists;
 }
@@ -603,19 +623,31 @@ bool LowRightsStorage::EnumKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& r
   return ListNames(u"EnumKeyNames", pszKeyName, rvNames, true);
 }
 
+bool LowRightsStorage::ReadValueNames(LPCWSTR pszSection, std::vector<CXString>& rvNames) {
+  bool fOpened = false;
+  ListNames(u"ReadValueNames", pszSection, rvNames, false, &fOpened);
+  return fOpened;
+}
+
 bool LowRightsStorage::ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vector<CXString>& rvNames,
-                                 bool fSubKeys) {
+                                 bool fSubKeys, bool* pfOpened) {
   rvNames.clear();
+  if (pfOpened != nullptr) *pfOpened = false;
   try {
     if (IsRegistryReadOnly()) {
       IsDiskReadOnly();
       return false;
     }
     RegistryKey oKey(m_eHive, false, true);
-    if (OpenForReading(pszKeyName, oKey)) oKey.EnumKeyNamesAndValueNames(rvNames, fSubKeys);
+    if (OpenForReading(pszKeyName, oKey)) {
+      oKey.EnumKeyNamesAndValueNames(rvNames, fSubKeys);
+      if (pfOpened != nullptr) *pfOpened = true;
+    }
     return !rvNames.empty();
   }
   LRS_CATCH_FRAME(pszMethod)
+  rvNames.clear();
+  if (pfOpened != nullptr) *pfOpened = false;
   return false;
 }
 

@@ -63,11 +63,12 @@ class TOOLBASE_API LowRightsStorage {
   // never a place for secrets); an empty stored value gives the default.
   ByteBuffer GetEncryptedLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
                                              DWORD dwFileOption, LPCWSTR pszKeyName, LPCWSTR pszExtension);
-  // Key name first. Exceptions of the registry layer reach the caller. A
-  // value found missing is answered again without the mutex and the
-  // registry while the registry is as it was then (any commit, by any
-  // process, sends the next probe to the registry) for the same account and
-  // kind of process.
+  // Key name first. Exceptions of the registry layer reach the caller. An
+  // answer is given again, by any storage of the process, without the mutex
+  // and the registry while the registry and the descriptors are as they were
+  // then (any commit or descriptor change, by any process, sends the next
+  // probe to the registry), for the same hive, key, value, account and kind
+  // of process.
   bool DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDataName);
   bool SetLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufData, bool fFileOption,
                               LPCWSTR pszKeyName, LPCWSTR pszExtension);
@@ -134,6 +135,10 @@ class TOOLBASE_API LowRightsStorage {
   int GetCountOfSubKeys(LPCWSTR pszKeyName);
   // The value names of the key; true when there are any.
   bool EnumSubKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames);
+  // The value names of the key (named as for DeleteValue), read directly;
+  // true when the key opened for reading, false when what it holds is not
+  // known (no key, a key this account cannot read, a read-only registry).
+  bool ReadValueNames(LPCWSTR pszSection, std::vector<CXString>& rvNames);
   // The sub-keys of the area's base key.
   int GetCountOfKeys();
 
@@ -171,7 +176,8 @@ class TOOLBASE_API LowRightsStorage {
   bool DeleteLowRightsStorageSpecifiedFolder(const CXString& krcsFolder, bool fAllUsers);
   bool RemoveKey(LPCWSTR pszMethod, LPCWSTR pszKeyName, bool fTree);
   // The sub-key names (or the value names) of the target key, by the read route.
-  bool ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vector<CXString>& rvNames, bool fSubKeys);
+  bool ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vector<CXString>& rvNames, bool fSubKeys,
+                 bool* pfOpened = nullptr);
   // Opens the target key by the read route into roKey; false when it does not open.
   bool OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const;
   ByteBuffer GetLowRightsDataValuesFromFile(LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
@@ -210,8 +216,4 @@ class TOOLBASE_API LowRightsStorage {
   CXString m_csRegistryKeyName;
   bool m_fInSpoolerContext;
   std::unique_ptr<OrdanPortMonitor> m_pPortMonitor;
-  // The values found missing, by key, value, account and kind of process,
-  // with the registry's state when they were probed.
-  struct AbsentValues;
-  std::unique_ptr<AbsentValues> m_apoAbsent;
 };

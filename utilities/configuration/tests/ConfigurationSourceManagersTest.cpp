@@ -11,12 +11,15 @@
 #include "../../storage/tests/LowRightsStorageTestSupport.h"
 #include "AccountIDSourceManager.h"
 #include "ByteBuffer.h"
+#include "ConfigurationRepository.h"
 #include "ConfigurationTestSupport.h"
 #include "CustomMediaTypesSourceManager.h"
 #include "DefaultsConfigurationManager.h"
 #include "LowRightsStorage.h"
 #include "PlatformHandles.h"
 #include "PlatformLogon.h"
+#include "PortMonitorBroker.h"
+#include "SpoolerMonitors.h"
 #include "TextResourceLoader.h"
 
 namespace {
@@ -306,6 +309,77 @@ TEST_F(SourceManagersTest, CommonDefaultsMoveFromNewToCachedToRemoved) {
             DefaultsConfigurationManager::CommonDefaultsRemoved);
   EXPECT_EQ(o.GetCommonFeatureDefaults(CXString(kPrinter), buf, true),
             DefaultsConfigurationManager::NoCommonDefaults);
+}
+
+// Through the maker's port monitor, a check that finds no file removes what
+// the configuration holds, and sends no removal for what it does not hold.
+TEST_F(SourceManagersTest, ACheckWithoutAFileAsksToRemoveOnlyWhatIsStored) {
+  AddPrinter(u"Branch", u"phase1done");
+  ResetStatuses();
+  UsePortMonitor();
+  std::vector<std::string> vAsked;
+  plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(),
+                             [&vAsked](const std::u16string& krCommand, const BYTE* pIn, DWORD cbIn, BYTE* pOut,
+                                       DWORD cbOut, DWORD* pcbNeeded, const plat::Identity& krCaller) {
+                               vAsked.emplace_back(reinterpret_cast<const char*>(pIn), cbIn);
+                               return plat::PortMonitorBroker::Answer(krCommand, pIn, cbIn, pOut, cbOut, pcbNeeded,
+                                                                      krCaller);
+                             });
+  LowRightsStorage oStorage(u"Branch", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+  ASSERT_FALSE(oStorage.IsReadOnly());
+  ASSERT_TRUE(oStorage.SetLongValue(u"PrivateConfiguration", u"CommonConfigTimeStampLow", 5));
+  ASSERT_TRUE(oStorage.SetLongValue(u"privateconfiguration", u"CommonConfigTimeStampHigh", 6));
+  ASSERT_TRUE(oStorage.SetLowRightsDataValues(u"CommonConfigFile", ByteBuffer(4, 1), false, nullptr, u".xcache"));
+  const auto asksNaming = [&vAsked](const char16_t* pszName) {
+    const std::string kName = Utf16Le(pszName);
+    int c = 0;
+    for (const std::string& kr : vAsked) c += kr.find(kName) != std::string::npos ? 1 : 0;
+    return c;
+  };
+
+  vAsked.clear();
+  {
+    DefaultsConfigurationManager o;
+    ByteBuffer buf;
+    EXPECT_EQ(o.GetCommonFeatureDefaults(CXString(u"Branch"), buf, true),
+              DefaultsConfigurationManager::CommonDefaultsRemoved);
+  }
+  for (const char16_t* pszGone : {u"CommonConfigTimeStampLow", u"CommonConfigTimeStampHigh", u"CommonConfigFile"}) {
+    SCOPED_TRACE(configtest::Narrow(CXString(pszGone)));
+    EXPECT_FALSE(oStorage.DoesLowRightsDataExist(nullptr, pszGone));
+    EXPECT_EQ(asksNaming(pszGone), 1);
+  }
+  for (const char16_t* pszNever : {u"FileSizeLow", u"FileSizeHigh", u"CommonConfigSettingsChanged",
+                                   u"CustomMediaTypeSourceChanged", u"CustomMediaTypeSourceCRC"}) {
+    SCOPED_TRACE(configtest::Narrow(CXString(pszNever)));
+    EXPECT_EQ(asksNaming(pszNever), 0);
+  }
+  EXPECT_NE(oStorage.GetLong64Value(nullptr, u"LastFileUpdateCheckTime", 0), 0);
+
+  // Nothing left: a later check only records its time, and a check within
+  // the same second as the last asks for nothing at all.
+  const auto check = [] {
+    DefaultsConfigurationManager o;
+    ByteBuffer buf;
+    EXPECT_EQ(o.GetCommonFeatureDefaults(CXString(u"Branch"), buf, true),
+              DefaultsConfigurationManager::NoCommonDefaults);
+  };
+  ASSERT_TRUE(oStorage.SetLong64Value(nullptr, u"LastFileUpdateCheckTime", 5));
+  vAsked.clear();
+  check();
+  EXPECT_EQ(vAsked.size(), 1u);
+  EXPECT_EQ(asksNaming(u"LastFileUpdateCheckTime"), 1);
+  EXPECT_NE(oStorage.GetLong64Value(nullptr, u"LastFileUpdateCheckTime", 5), 5);
+  bool fWithinASecond = false;
+  for (int i = 0; i < 5 && !fWithinASecond; ++i) {
+    const LONGLONG kllBefore = ConfigurationRepository::GetCurrentTimeInSeconds();
+    check();
+    vAsked.clear();
+    check();
+    fWithinASecond = ConfigurationRepository::GetCurrentTimeInSeconds() == kllBefore;
+  }
+  ASSERT_TRUE(fWithinASecond);
+  EXPECT_TRUE(vAsked.empty());
 }
 
 TEST_F(SourceManagersTest, FolderFromTheEnvironmentAndDefaultsFilesThatStayInIt) {

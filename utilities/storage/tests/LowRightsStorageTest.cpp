@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "ByteBuffer.h"
 #include "LowRightsStorage.h"
 #include "LowRightsStorageTestSupport.h"
+#include "Identity.h"
 #include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 #include "Registry.h"
 #include "ResourceAccessControl.h"
 #include "XMutex.h"
@@ -23,6 +26,39 @@ std::u16string AreaPath() {
   return u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" +
          regkeytest::Str(ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(true)) + u"\\";
 }
+
+// The mutex of one operation of the storage of printer "Office", held by
+// another thread for the object's life. Each try's wait runs out at once
+// meanwhile: what counts is that the tries end, not the ten seconds they take.
+class HeldLock {
+ public:
+  explicit HeldLock(const char16_t* pszOperation) {
+    CXString csName;
+    csName.Format(u"%s_%s_LowRightsStorage_%s", ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(false),
+                  u"Office", pszOperation);
+    m_holder = std::thread([this, csName] {
+      XMutex oLock(csName);
+      m_fHeld = oLock.WaitWithRetry(100, 0);
+      m_fTaken = true;
+      m_fTaken.notify_all();
+      m_fDone.wait(false);
+    });
+    m_fTaken.wait(false);
+    EXPECT_TRUE(m_fHeld);
+    plat::SetWaitsTimeOutAtOnceForTesting(true);
+  }
+  ~HeldLock() {
+    plat::SetWaitsTimeOutAtOnceForTesting(false);
+    m_fDone = true;
+    m_fDone.notify_all();
+    m_holder.join();
+  }
+
+ private:
+  std::atomic<bool> m_fTaken{false}, m_fDone{false};
+  bool m_fHeld = false;
+  std::thread m_holder;
+};
 
 TEST_F(LowRightsStorageTest, SpoolerStorageKeepsPlainAndObfuscatedBlobs) {
   SetKind(plat::ProcessKind::Spooler);
@@ -207,26 +243,8 @@ TEST_F(LowRightsStorageTest, TheDiskFormReadsDefaultsAndWritesNothing) {
   EXPECT_FALSE(RootContains({'s', 't', 'o', 'r', 'e', 'd', 0x01}));
 
   // With its mutex held elsewhere past all tries, a disk-form read is empty, not the default.
-  std::atomic<bool> fHeld{false}, fDone{false};
-  std::thread holder([&] {
-    CXString csName;
-    csName.Format(u"%s_%s_LowRightsStorage_GetLowRightsDataValuesFromFile",
-                  ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(false), u"Office");
-    XMutex oLock(csName);
-    ASSERT_TRUE(oLock.WaitWithRetry(100, 0));
-    fHeld = true;
-    fHeld.notify_all();
-    fDone.wait(false);
-  });
-  fHeld.wait(false);
-  // Each try's wait runs out at once: what counts is that the tries end, not
-  // the ten seconds they take.
-  plat::SetWaitsTimeOutAtOnceForTesting(true);
+  HeldLock oHeld(u"GetLowRightsDataValuesFromFile");
   EXPECT_TRUE(oStorage.GetLowRightsDataValuesFromFile(u"Blob", 1, 2, 3, bufDefault, nullptr, nullptr).empty());
-  plat::SetWaitsTimeOutAtOnceForTesting(false);
-  fDone = true;
-  fDone.notify_all();
-  holder.join();
 }
 
 // A value found missing is answered from memory only while no process has
@@ -258,6 +276,36 @@ TEST_F(LowRightsStorageTest, MissingValueAnswerFollowsEveryProcessChange) {
   EXPECT_TRUE(oStorage.DoesLowRightsDataExist(nullptr, u"Later"));
   // Another key of the same storage keeps its own answer.
   EXPECT_FALSE(oStorage.DoesLowRightsDataExist(u"Elsewhere", u"Later"));
+}
+
+// An answer is remembered for the process, by every storage of the key, and
+// only for the same state of the registry and of the descriptors, the same
+// account and the same integrity level. The probe's mutex is held elsewhere
+// past all tries meanwhile: a probe that goes to the registry answers false.
+TEST_F(LowRightsStorageTest, AnAnswerServesEveryStorageUntilTheRegistryOrADescriptorChanges) {
+  SetKind(plat::ProcessKind::Spooler);
+  AddPrinter(u"Office", u"yes");
+  LowRightsStorage oFirst(nullptr, u"Office", u"PrinterPorts", u"Cfg", u".cache", HKeyRegistry::Hkey_Local_Machine);
+  ASSERT_TRUE(oFirst.SetLowRightsDataValues(u"Kept", ByteBuffer(2, 9), false, nullptr, nullptr));
+  ASSERT_TRUE(oFirst.DoesLowRightsDataExist(nullptr, u"Kept"));
+  ASSERT_FALSE(oFirst.DoesLowRightsDataExist(nullptr, u"Never"));
+
+  auto apoHeld = std::make_unique<HeldLock>(u"DoesLowRightsDataExist");
+  LowRightsStorage oSecond(nullptr, u"Office", u"PrinterPorts", u"Cfg", u".cache", HKeyRegistry::Hkey_Local_Machine);
+  EXPECT_TRUE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
+  EXPECT_FALSE(oSecond.DoesLowRightsDataExist(nullptr, u"Never"));
+  {
+    plat::Identity::ThreadScope oLow(plat::Identity::Current().AtIntegrityLevel(0x1000));
+    EXPECT_FALSE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
+  }
+  EXPECT_TRUE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
+  // A descriptor given to any object of the root.
+  plat::ObjectSecurity oSecurity;
+  oSecurity.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Elsewhere"), oSecurity));
+  EXPECT_FALSE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
+  apoHeld.reset();
+  EXPECT_TRUE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
 }
 
 }  // namespace
