@@ -12,6 +12,7 @@
 
 #include "Identity.h"
 #include "LastError.h"
+#include "PlatformFileMapping.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformShell.h"
@@ -691,4 +692,83 @@ TEST_F(PlatformSecurityCheckTest, AProfileIsClosedToOtherPlainAccounts) {
     Identity::ThreadScope asOwner(p.owner);
     EXPECT_TRUE(DeleteFileW(file.c_str())) << GetLastError();
   }
+}
+
+// A named object is its maker's, SYSTEM's and the administrators' unless its
+// maker gave a descriptor: another account is refused in this process and in
+// another one, whether it makes the name again or opens it.
+TEST_F(PlatformSecurityCheckTest, ANamedObjectOpensOnlyToWhomItsDescriptorGrants) {
+  enum Kind { Mutex, Event, Section };
+  // The last error of making (or opening, asking `desired`) the name as `who`.
+  const auto nameAs = [](const Identity& who, Kind kind, const char16_t* name, bool create, DWORD desired) {
+    Identity::ThreadScope scope(who);
+    SetLastError(0);
+    HANDLE h = nullptr;
+    switch (kind) {
+      case Mutex:
+        h = create ? CreateMutexW(nullptr, FALSE, name) : OpenMutexW(desired, FALSE, name);
+        break;
+      case Event:
+        h = create ? CreateEventW(nullptr, TRUE, FALSE, name) : OpenEventW(desired, FALSE, name);
+        break;
+      case Section:
+        h = create ? CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name)
+                   : OpenFileMappingW(desired, FALSE, name);
+        break;
+    }
+    const DWORD error = GetLastError();
+    if (h != nullptr) CloseHandle(h);
+    return error;
+  };
+  const Identity admin = Identity::Account(u"sec-admin", true);
+  struct Case {
+    Kind kind;
+    const char16_t* name;
+    Identity maker;
+  };
+  const Case cases[] = {{Mutex, u"Global\\OrdanSpoolerNextJobId", Identity::LocalSystem()},
+                        {Mutex, u"Local\\AlicesMutex", kAlice},
+                        {Event, u"Global\\AlicesEvent", kAlice},
+                        {Section, u"AlicesSection", kAlice}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    HANDLE held = nullptr;
+    {
+      Identity::ThreadScope asMaker(c.maker);
+      held = c.kind == Mutex   ? CreateMutexW(nullptr, FALSE, c.name)
+             : c.kind == Event ? CreateEventW(nullptr, TRUE, FALSE, c.name)
+                               : CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, c.name);
+      ASSERT_NE(nullptr, held);
+    }
+    for (bool create : {true, false}) {
+      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), nameAs(kBob, c.kind, c.name, create, SYNCHRONIZE | 0x1));
+      for (const Identity& allowed : {c.maker, admin, Identity::LocalSystem()})
+        EXPECT_EQ(create ? DWORD(ERROR_ALREADY_EXISTS) : 0u, nameAs(allowed, c.kind, c.name, create, SYNCHRONIZE | 0x1))
+            << allowed.Sid().size();
+    }
+    // Another process of the root judges by the same descriptor.
+    EXPECT_TRUE(InChild([&] {
+      return nameAs(kBob, c.kind, c.name, true, 0) == ERROR_ACCESS_DENIED &&
+             nameAs(kBob, c.kind, c.name, false, SYNCHRONIZE | 0x1) == ERROR_ACCESS_DENIED &&
+             nameAs(c.maker, c.kind, c.name, false, SYNCHRONIZE | 0x1) == 0;
+    }));
+    CloseHandle(held);
+    // Once gone, the name is free for the next maker, whoever it is.
+    EXPECT_EQ(0u, nameAs(kBob, c.kind, c.name, true, 0));
+  }
+
+  // A maker's descriptor is what counts: here anyone may wait, nobody more.
+  ObjectSecurity waitOnly;
+  waitOnly.dacl = {{0, 0, SYNCHRONIZE, u"S-1-1-0"}};
+  SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), &waitOnly, FALSE};
+  HANDLE held = nullptr;
+  {
+    Identity::ThreadScope asAlice(kAlice);
+    held = CreateEventW(&attributes, TRUE, FALSE, u"Global\\WaitOnly");
+    ASSERT_NE(nullptr, held);
+  }
+  EXPECT_EQ(0u, nameAs(kBob, Event, u"Global\\WaitOnly", false, SYNCHRONIZE));
+  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), nameAs(kBob, Event, u"Global\\WaitOnly", false, EVENT_MODIFY_STATE));
+  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), nameAs(kAlice, Event, u"Global\\WaitOnly", true, 0));
+  CloseHandle(held);
 }
