@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PlatformActivationContext.h"
 #include "LastError.h"
 #include "PlatformFileMapping.h"
 #include "PlatformFiles.h"
@@ -297,37 +298,60 @@ TEST_F(PlatformSecurityCheckTest, LibrariesAndVersionBlocksAreReadWithTheCallers
   {
     const HANDLE h = CreateFileW(library.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    const std::string text = "ORDAN-RESOURCES\t1\nS\t5\tfive\n";
+    const std::string text = "ORDAN-RESOURCES\t1\nS\t5\tfive\nR\t#24\t#2\tPGEvPg==\n";
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(h, text.data(), DWORD(text.size()), &written, nullptr));
     CloseHandle(h);
   }
   MakeFile(program.c_str());
   ASSERT_TRUE(plat::WriteVersionResource(program.c_str(), plat::BuildVersionInfoBlock(1ull << 48, 0x0409, 0x04B0, {})));
-  // Alice may not read either file; Bob reads them.
-  const ObjectSecurity closed = Dacl({{1, 0, FILE_READ_DATA, kAlice.Sid()}, {0, 0, 0x1F01FF, u"S-1-1-0"}});
-  Describe(library.c_str(), closed);
-  Describe(program.c_str(), closed);
+  const auto loads = [](HMODULE h) { return h != nullptr && FreeLibrary(h); };
   const struct {
     const char* what;
     std::function<bool()> read;
+    bool runs;  // needs the right to execute the file as well
   } reads[] = {
-      {"a library loaded", [&] {
-         const HMODULE h = LoadLibraryW(library.c_str());
-         return h != nullptr && FreeLibrary(h);
-       }},
-      {"a version block", [&] { return GetFileVersionInfoSizeW(program.c_str(), nullptr) != 0; }},
+      {"a library loaded", [&] { return loads(LoadLibraryW(library.c_str())); }, true},
+      {"a library loaded as data", [&] { return loads(plat::LoadLibraryAsData(library.c_str())); }, false},
+      {"a library loaded as data, then as a module",
+       [&] {
+         const HMODULE data = plat::LoadLibraryAsData(library.c_str());
+         const bool loaded = loads(LoadLibraryW(library.c_str()));
+         return loads(data) && loaded;
+       },
+       true},
+      {"an activation context",
+       [&] {
+         ACTCTXW actctx{};
+         actctx.cbSize = sizeof(ACTCTXW);
+         actctx.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+         actctx.lpSource = library.c_str();
+         actctx.lpResourceName = MAKEINTRESOURCEW(2);
+         const HANDLE h = CreateActCtxW(&actctx);
+         if (h == INVALID_HANDLE_VALUE) return false;
+         ReleaseActCtx(h);
+         return true;
+       },
+       false},
+      {"a version block", [&] { return GetFileVersionInfoSizeW(program.c_str(), nullptr) != 0; }, false},
   };
-  for (const auto& r : reads) {
-    SCOPED_TRACE(r.what);
-    {
-      Identity::ThreadScope asAlice(kAlice);
-      SetLastError(0);
-      EXPECT_FALSE(r.read());
-      EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  // Alice may not read the files, then may read but not run them; Bob may do all.
+  for (const DWORD denied : {DWORD(FILE_READ_DATA), DWORD(FILE_EXECUTE)}) {
+    const ObjectSecurity closed = Dacl({{1, 0, denied, kAlice.Sid()}, {0, 0, 0x1F01FF, u"S-1-1-0"}});
+    Describe(library.c_str(), closed);
+    Describe(program.c_str(), closed);
+    for (const auto& r : reads) {
+      SCOPED_TRACE(testing::Message() << r.what << ", denied " << denied);
+      const bool refused = denied == FILE_READ_DATA || r.runs;
+      {
+        Identity::ThreadScope asAlice(kAlice);
+        SetLastError(0);
+        EXPECT_EQ(!refused, r.read());
+        if (refused) EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+      }
+      Identity::ThreadScope asBob(kBob);
+      EXPECT_TRUE(r.read());
     }
-    Identity::ThreadScope asBob(kBob);
-    EXPECT_TRUE(r.read());
   }
 }
 
