@@ -101,10 +101,11 @@ bool WriteStoreFile(const std::string& file, const std::u16string& objectName, c
 
 // The folders of the system that the platform protects with the default
 // descriptor (below the root's C: drive): what a plain user may only read
-// and run there, the system's libraries and the drivers the spooler loads.
+// and run there, the system's libraries and the drivers the spooler loads,
+// and the users' folder, where only the system makes a new profile.
 constexpr const char* kSystemFolders[] = {"/drive_c/Windows", "/drive_c/Windows/System32",
                                           "/drive_c/Windows/System32/spool",
-                                          "/drive_c/Windows/System32/spool/drivers"};
+                                          "/drive_c/Windows/System32/spool/drivers", "/drive_c/Users"};
 
 // Gives each system folder of an existing root the default descriptor when
 // it has none of its own (a new root, or a folder deleted and made again);

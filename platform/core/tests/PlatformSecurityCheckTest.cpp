@@ -796,3 +796,36 @@ TEST_F(PlatformSecurityCheckTest, ANamedObjectOpensOnlyToWhomItsDescriptorGrants
   EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), nameAs(kAlice, Event, u"Global\\WaitOnly", true, 0));
   CloseHandle(held);
 }
+
+// The users' folder: every account lists and reads it, only the system and
+// the administrators make a profile (or anything else) in it.
+TEST_F(PlatformSecurityCheckTest, OnlyTheSystemAndAdministratorsMakeProfiles) {
+  const Identity kOwner = Identity::Account(u"users-alice", false);
+  const Identity kOther = Identity::Account(u"users-zed", false);
+  {
+    // A user's own profile comes with its logon, as its known folders are asked for.
+    Identity::ThreadScope asOwner(kOwner);
+    PWSTR local = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local), S_OK);
+    CoTaskMemFree(local);
+  }
+  const auto makes = [](const Identity& who, const char16_t* name) {
+    Identity::ThreadScope scope(who);
+    const std::u16string folder = std::u16string(u"C:\\Users\\") + name;
+    SetLastError(0);
+    const std::vector<DWORD> errors = {
+        CreateDirectoryW(folder.c_str(), nullptr) ? 0u : GetLastError(),
+        OpenAs(who, (folder + u".txt").c_str(), GENERIC_WRITE, CREATE_NEW)};
+    return errors;
+  };
+  EXPECT_EQ(makes(kOther, u"users-bob"), std::vector<DWORD>(2, DWORD(ERROR_ACCESS_DENIED)));
+  EXPECT_EQ(makes(kOwner, u"users-alice2"), std::vector<DWORD>(2, DWORD(ERROR_ACCESS_DENIED)));
+  EXPECT_EQ(makes(Identity::Account(u"users-admin", true), u"users-carol"), std::vector<DWORD>(2, 0u));
+  EXPECT_EQ(makes(Identity::LocalSystem(), u"users-dave"), std::vector<DWORD>(2, 0u));
+  Identity::ThreadScope asOther(kOther);
+  WIN32_FIND_DATAW data{};
+  const HANDLE h = FindFirstFileW(u"C:\\Users\\users-a*", &data);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+  EXPECT_EQ(std::u16string(data.cFileName), u"users-alice");
+  FindClose(h);
+}
