@@ -5,6 +5,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 
 #include <string>
 #include <string_view>
@@ -36,9 +37,15 @@ CXString MakeKernelName(const CXString& krcsName) {
 XMutex::XMutex(const CXString& krcsName) : m_hMutex(nullptr), m_csName(krcsName) {
   X_ASSERT(!m_csName.IsEmpty(), u"Coding error - empty Mutex names are not allowed");
   m_csName = MakeKernelName(krcsName);
-  // No security attributes: every process of the machine may open the mutex
-  // to wait on it and release it.
-  m_hMutex = CreateMutexW(nullptr, FALSE, m_csName.GetLpcwstr());
+  // A null access list, labelled low: processes of every account and every
+  // integrity level may open the mutex to wait on it and release it.
+  plat::ObjectSecurity oOpenToAll;
+  oOpenToAll.hasDacl = false;
+  oOpenToAll.hasLabel = true;
+  oOpenToAll.labelLevel = 0x1000;
+  oOpenToAll.labelPolicy = 0x1;
+  SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), &oOpenToAll, FALSE};
+  m_hMutex = CreateMutexW(&oAttributes, FALSE, m_csName.GetLpcwstr());
   const DWORD dwCreateError = GetLastError();
   if (m_hMutex == nullptr)
     X_ASSERT(m_hMutex, u"Unable to create mutex: %s.  Error Condition: %d", m_csName, static_cast<int>(dwCreateError));

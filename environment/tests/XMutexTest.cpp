@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
+#include "Identity.h"
+#include "LastError.h"
 #include "XMutex.h"
 
 namespace {
@@ -46,6 +48,30 @@ TEST_F(XMutexTest, AHeldMutexMakesTheRetriesRunOutAndIsHadAfterRelease) {
   holder.join();
   XMutex oMutex(csName);
   EXPECT_TRUE(oMutex.WaitWithRetry(10, 3));
+}
+
+// Processes of every account and level serialise on one mutex: another
+// plain account, even at low integrity, opens the one a user holds and waits for it.
+TEST_F(XMutexTest, EveryAccountAndLevelOpensTheSameMutex) {
+  const CXString csName(u"Global\\XMutexTest_Shared");
+  std::atomic<int> stage{0};
+  std::thread holder([&] {
+    plat::Identity::ThreadScope asAlice(plat::Identity::Account(u"xm-alice", false));
+    XMutex oMutex(csName);
+    EXPECT_TRUE(oMutex.WaitWithRetry(100, 10));
+    stage = 1;
+    while (stage != 2) std::this_thread::yield();
+  });
+  while (stage != 1) std::this_thread::yield();
+  const plat::Identity kBob = plat::Identity::Account(u"xm-bob", false);
+  for (const plat::Identity& who : {kBob, kBob.AtIntegrityLevel(0x1000)}) {
+    plat::Identity::ThreadScope scope(who);
+    XMutex oMutex(csName);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(oMutex.WaitWithRetry(10, 0));  // held by alice, not refused
+  }
+  stage = 2;
+  holder.join();
 }
 
 }  // namespace

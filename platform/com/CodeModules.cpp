@@ -120,7 +120,8 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  if ((dwFlags & kDataFlags) != 0 || !IsSharedObjectFile(host)) return LoadLibraryW(lpLibFileName);
+  if ((dwFlags & kDataFlags) != 0) return plat::LoadLibraryAsData(lpLibFileName);
+  if (!IsSharedObjectFile(host)) return LoadLibraryW(lpLibFileName);
   // Unlocked: the module's constructors may load modules of their own.
   // Functions bind at their first call: binding the thousands a plug-in
   // imports at each load cost more than most jobs print. Data imports still

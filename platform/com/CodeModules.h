@@ -8,8 +8,10 @@
 // unloads the module (its destructors run then).
 //
 // The platform's other libraries keep their ways: a file that is not a
-// shared object (a resource library), any load with a data flag, and the
-// built-in libraries of the system folder are loaded by LoadLibraryW.
+// shared object (a resource library) and the built-in libraries of the
+// system folder are loaded by LoadLibraryW, any load with a data flag as
+// data (plat::LoadLibraryAsData), which needs only the right to read the
+// file where a module's load also needs the right to execute it.
 #include "PlatcomExport.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
@@ -23,8 +25,8 @@
 
 // Null with the last error on failure: ERROR_MOD_NOT_FOUND for a name that
 // is not a full path, a missing file or a module that cannot be bound,
-// ERROR_BAD_FORMAT for a file that is neither; ERROR_INVALID_PARAMETER
-// when hFile is not null. The search-path flags change nothing (there is no
+// ERROR_BAD_FORMAT for a file that is neither; ERROR_ACCESS_DENIED when
+// the caller lacks those rights; ERROR_INVALID_PARAMETER when hFile is not null. The search-path flags change nothing (there is no
 // search).
 PLATCOM_API HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
 // The same with a name in the ANSI code page.

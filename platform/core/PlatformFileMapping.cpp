@@ -36,12 +36,12 @@ struct View {
 };
 
 // A section of page-file bytes: unnamed ones belong to this process alone.
-HANDLE CreatePageFileSection(DWORD dwPage, ULONGLONG cbSize, LPCWSTR lpName) {
+HANDLE CreatePageFileSection(DWORD dwPage, ULONGLONG cbSize, LPCWSTR lpName, const SECURITY_ATTRIBUTES* pAttributes) {
   if (dwPage != PAGE_READWRITE || cbSize == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  if (lpName != nullptr && *lpName != 0) return plat::internal::CreateOrOpenNamedSection(lpName, true, cbSize);
+  if (lpName != nullptr && *lpName != 0) return plat::internal::CreateOrOpenNamedSection(lpName, true, cbSize, FILE_MAP_READ | FILE_MAP_WRITE, pAttributes);
   const int fd = memfd_create("ordan-section", MFD_CLOEXEC);
   if (fd < 0 || ftruncate(fd, static_cast<off_t>(cbSize)) != 0) {
     SetLastError(plat::internal::ErrorFromErrno(errno));
@@ -61,11 +61,12 @@ std::map<const void*, View>& Views() {
 
 }  // namespace
 
-HANDLE CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flProtect, DWORD dwMaximumSizeHigh,
-                          DWORD dwMaximumSizeLow, LPCWSTR lpName) {
+HANDLE CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES lpFileMappingAttributes, DWORD flProtect,
+                          DWORD dwMaximumSizeHigh, DWORD dwMaximumSizeLow, LPCWSTR lpName) {
   const DWORD dwPage = flProtect & 0xFFu;
   if (hFile == INVALID_HANDLE_VALUE)
-    return CreatePageFileSection(dwPage, (ULONGLONG{dwMaximumSizeHigh} << 32) | dwMaximumSizeLow, lpName);
+    return CreatePageFileSection(dwPage, (ULONGLONG{dwMaximumSizeHigh} << 32) | dwMaximumSizeLow, lpName,
+                                 lpFileMappingAttributes);
   if (lpName != nullptr || (dwPage != PAGE_READONLY && dwPage != PAGE_READWRITE)) {
     SetLastError(lpName != nullptr ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -139,12 +140,12 @@ LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwF
   return p;
 }
 
-HANDLE OpenFileMappingW(DWORD, BOOL, LPCWSTR lpName) {
+HANDLE OpenFileMappingW(DWORD dwDesiredAccess, BOOL, LPCWSTR lpName) {
   if (lpName == nullptr || *lpName == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  HANDLE h = plat::internal::CreateOrOpenNamedSection(lpName, false, 0);
+  HANDLE h = plat::internal::CreateOrOpenNamedSection(lpName, false, 0, dwDesiredAccess, nullptr);
   if (h != nullptr) SetLastError(ERROR_SUCCESS);
   return h;
 }

@@ -679,7 +679,7 @@ bool NameInUse(const std::string& file) {
 // The files of the name as the wanted kind and as each other kind: one name
 // space holds the objects of every kind.
 bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::string& rMyFolder,
-             std::vector<std::string>& rvOthers) {
+             std::vector<std::string>& rvOthers, std::u16string& rSecurityName) {
   if (name.size() > MAX_PATH) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
@@ -691,6 +691,7 @@ bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::str
   const bool ok = !root.empty();
   if (ok) {
     EscapeName(name, pszSpace, escaped);
+    rSecurityName = u"kernel:" + Utf16(std::string(pszSpace) + "/" + escaped);
     FileOfKind(root, kind, pszSpace, escaped, rMyFolder, rMine);
     for (Kind other : kAllKinds) {
       if (other == kind) continue;
@@ -756,19 +757,55 @@ bool OpenNamedFile(const std::string& folder, const std::string& file, bool crea
 
 enum class NamedStep { Failed, Existing, Opened };
 
+// Who may open a named object, as the caller asks it: the rights an open
+// of an existing object wants, and the descriptor a new one is made with
+// (a plat::ObjectSecurity, or null for the creator's default).
+struct NamedAccess {
+  DWORD desired;
+  const SECURITY_ATTRIBUTES* attributes;
+};
+
+// A new object's descriptor: the one its creator gave, else the platform's
+// default for objects (the creator, SYSTEM and the administrators), its
+// label the creator's level when that is below medium.
+void SetNamedSecurity(const std::u16string& securityName, const NamedAccess& access) {
+  const plat::Identity creator = plat::Identity::Current();
+  plat::ObjectSecurity security;
+  if (access.attributes != nullptr && access.attributes->lpSecurityDescriptor != nullptr) {
+    security = *static_cast<const plat::ObjectSecurity*>(access.attributes->lpSecurityDescriptor);
+  } else {
+    security.dacl = {{0, 0, GENERIC_ALL, creator.Sid()}, {0, 0, GENERIC_ALL, u"S-1-5-18"},
+                     {0, 0, GENERIC_ALL, u"S-1-5-32-544"}};
+    if (creator.IntegrityLevel() < 0x2000) {
+      security.hasLabel = true;
+      security.labelLevel = creator.IntegrityLevel();
+      security.labelPolicy = 0x1;  // no write up
+    }
+  }
+  plat::PlatformSecurity::Write(securityName, security);
+}
+
+bool MayOpenNamed(const std::u16string& securityName, const NamedAccess& access) {
+  return plat::PlatformSecurity::CheckAccess(securityName, false, plat::Identity::Current(), access.desired);
+}
+
 // What naming a mutex and an event share, under the named-object lock: an
 // object this process holds already is shared; a name the other kind holds
 // fails; otherwise the object's file is opened, its gate byte still locked
 // until the caller has set it up.
-NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, std::string& rKey,
-                          HANDLE& rExisting, OpenResult& rOpened, Globals::ParkedMutex* pParked = nullptr) {
+NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, const NamedAccess& access,
+                          std::string& rKey, HANDLE& rExisting, OpenResult& rOpened,
+                          Globals::ParkedMutex* pParked = nullptr) {
   Globals& g = G();
   std::vector<std::string> vOtherKeys;
   std::string folder;
-  if (!FilesOf(kind, name, rKey, folder, vOtherKeys)) return NamedStep::Failed;
+  std::u16string securityName;
+  if (!FilesOf(kind, name, rKey, folder, vOtherKeys, securityName)) return NamedStep::Failed;
   auto it = g.named.find(rKey);
   if (it != g.named.end()) {
     if (auto existing = it->second.lock()) {
+      // Another thread of this process may act as another account.
+      if (!MayOpenNamed(securityName, access)) return NamedStep::Failed;
       rExisting = plat::InsertKernelObject(existing);
       if (rExisting != nullptr) SetLastError(ERROR_ALREADY_EXISTS);
       return NamedStep::Existing;
@@ -791,16 +828,27 @@ NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, st
       g.parked.erase(parkedIt);
     }
   }
-  if (!OpenNamedFile(folder, rKey, create, rOpened, parkedFd)) {
+  bool opened = OpenNamedFile(folder, rKey, create, rOpened, parkedFd);
+  // Under the gate: the maker's descriptor is in place before anyone else
+  // opens the object, and an open is judged by it.
+  if (opened && rOpened.existed && !MayOpenNamed(securityName, access)) {
+    UnlockByte(rOpened.fd, kGateByte);
+    close(rOpened.fd);
+    rOpened.fd = -1;
+    opened = false;
+    SetLastError(ERROR_ACCESS_DENIED);
+  }
+  if (!opened) {
     // A failed open closed the parked description.
     if (pParked != nullptr && pParked->mark != nullptr) munmap(pParked->mark, kMarkSize);
     if (pParked != nullptr) *pParked = Globals::ParkedMutex{-1, nullptr};
     return NamedStep::Failed;
   }
+  if (!rOpened.existed) SetNamedSecurity(securityName, access);
   return NamedStep::Opened;
 }
 
-HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOwner) {
+HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, const NamedAccess& access, bool initialOwner) {
   Globals& g = G();
   const DWORD tid = GetCurrentThreadId();
   std::lock_guard<std::mutex> named(g.namedLock);
@@ -808,7 +856,7 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOw
   HANDLE existing = nullptr;
   OpenResult opened;
   Globals::ParkedMutex parked{-1, nullptr};
-  const NamedStep step = FindOrOpenNamed(Kind::Mutex, name, create, key, existing, opened, &parked);
+  const NamedStep step = FindOrOpenNamed(Kind::Mutex, name, create, access, key, existing, opened, &parked);
   if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
   // The parked mapping belongs to the parked description only.
   char* mark = nullptr;
@@ -855,13 +903,14 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOw
 // holds is shared; otherwise `make` builds it over its file while the gate is
 // held (null, with the last error set, when it cannot; the file is closed).
 template <class Make>
-HANDLE CreateOrOpenNamedObject(Kind kind, const std::u16string& name, bool create, Make make) {
+HANDLE CreateOrOpenNamedObject(Kind kind, const std::u16string& name, bool create, const NamedAccess& access,
+                               Make make) {
   Globals& g = G();
   std::lock_guard<std::mutex> named(g.namedLock);
   std::string key;
   HANDLE existing = nullptr;
   OpenResult opened;
-  const NamedStep step = FindOrOpenNamed(kind, name, create, key, existing, opened);
+  const NamedStep step = FindOrOpenNamed(kind, name, create, access, key, existing, opened);
   if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
   std::shared_ptr<NamedObject> object = make(opened);
   UnlockByte(opened.fd, kGateByte);
@@ -876,8 +925,9 @@ HANDLE CreateOrOpenNamedObject(Kind kind, const std::u16string& name, bool creat
   return h;
 }
 
-HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, bool manual, bool signalled) {
-  return CreateOrOpenNamedObject(Kind::Event, name, create, [&](const OpenResult& opened) {
+HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, const NamedAccess& access, bool manual,
+                         bool signalled) {
+  return CreateOrOpenNamedObject(Kind::Event, name, create, access, [&](const OpenResult& opened) {
     auto event = std::make_shared<NamedEvent>(opened.fd);
     if (!opened.existed) event->Initialise(manual, signalled);
     return event;
@@ -921,8 +971,9 @@ bool ValidName(LPCWSTR lpName, bool required) {
 
 }  // namespace
 
-HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCWSTR lpName) {
-  if (ValidName(lpName, false)) return CreateOrOpenMutex(lpName, true, bInitialOwner != FALSE);
+HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCWSTR lpName) {
+  if (ValidName(lpName, false))
+    return CreateOrOpenMutex(lpName, true, {MUTEX_ALL_ACCESS, lpMutexAttributes}, bInitialOwner != FALSE);
   auto mutex = std::make_shared<LocalMutex>();
   if (bInitialOwner) {
     std::lock_guard<std::mutex> wait(G().waitLock);
@@ -933,9 +984,9 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCWSTR lpName) {
   return h;
 }
 
-HANDLE OpenMutexW(DWORD, BOOL, LPCWSTR lpName) {
+HANDLE OpenMutexW(DWORD dwDesiredAccess, BOOL, LPCWSTR lpName) {
   if (!ValidName(lpName, true)) return nullptr;
-  HANDLE h = CreateOrOpenMutex(lpName, false, false);
+  HANDLE h = CreateOrOpenMutex(lpName, false, {dwDesiredAccess, nullptr}, false);
   if (h != nullptr) SetLastError(ERROR_SUCCESS);
   return h;
 }
@@ -957,17 +1008,18 @@ BOOL ReleaseMutex(HANDLE hMutex) {
   return TRUE;
 }
 
-HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState, LPCWSTR lpName) {
+HANDLE CreateEventW(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState, LPCWSTR lpName) {
   if (ValidName(lpName, false))
-    return CreateOrOpenEvent(lpName, true, bManualReset != FALSE, bInitialState != FALSE);
+    return CreateOrOpenEvent(lpName, true, {EVENT_ALL_ACCESS, lpEventAttributes}, bManualReset != FALSE,
+                             bInitialState != FALSE);
   HANDLE h = plat::InsertKernelObject(std::make_shared<LocalEvent>(bManualReset != FALSE, bInitialState != FALSE));
   if (h != nullptr) SetLastError(ERROR_SUCCESS);
   return h;
 }
 
-HANDLE OpenEventW(DWORD, BOOL, LPCWSTR lpName) {
+HANDLE OpenEventW(DWORD dwDesiredAccess, BOOL, LPCWSTR lpName) {
   if (!ValidName(lpName, true)) return nullptr;
-  HANDLE h = CreateOrOpenEvent(lpName, false, false, false);
+  HANDLE h = CreateOrOpenEvent(lpName, false, {dwDesiredAccess, nullptr}, false, false);
   if (h != nullptr) SetLastError(ERROR_SUCCESS);
   return h;
 }
@@ -998,13 +1050,14 @@ BOOL ChangeEvent(HANDLE hEvent, bool signalled) {
 
 }  // namespace
 
-HANDLE plat::internal::CreateOrOpenNamedSection(const std::u16string& name, bool create, ULONGLONG cbSize) {
+HANDLE plat::internal::CreateOrOpenNamedSection(const std::u16string& name, bool create, ULONGLONG cbSize,
+                                                DWORD dwDesiredAccess, const SECURITY_ATTRIBUTES* pAttributes) {
   if (name.empty() || (create && cbSize == 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   return CreateOrOpenNamedObject(
-      Kind::Section, name, create, [cbSize](const OpenResult& opened) -> std::shared_ptr<NamedObject> {
+      Kind::Section, name, create, {dwDesiredAccess, pAttributes}, [cbSize](const OpenResult& opened) -> std::shared_ptr<NamedObject> {
         struct stat st;
         ULONGLONG cbHeld = fstat(opened.fd, &st) == 0 ? static_cast<ULONGLONG>(st.st_size) : 0;
         if (!opened.existed || cbHeld == 0) {

@@ -184,6 +184,12 @@ PLATCORE_API UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, U
 // opens it and sets ERROR_ALREADY_EXISTS (else the last error is 0); a name
 // held by an object of the other kind fails with ERROR_INVALID_HANDLE.
 // Opening a missing name fails with ERROR_FILE_NOT_FOUND.
+// A named object (mutex, event, section) is made with the descriptor in its
+// security attributes, a plat::ObjectSecurity (PlatformSecurity.h), else with
+// the default one: full access for its creator, SYSTEM and the
+// administrators, nobody else. Every open of it (a Create* of a name that
+// exists asks for all rights of its kind) must be granted by that
+// descriptor, else it fails with ERROR_ACCESS_DENIED.
 PLATCORE_API HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCWSTR lpName);
 PLATCORE_API HANDLE OpenMutexW(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCWSTR lpName);
 PLATCORE_API BOOL ReleaseMutex(HANDLE hMutex);

@@ -58,8 +58,11 @@ class SectionSource {
 // The named page-file-backed section: an object of that name held in this
 // or another process of the user is opened (ERROR_ALREADY_EXISTS), else one
 // of cbSize zero bytes is made when `create` (else ERROR_FILE_NOT_FOUND). A
-// name held by a mutex or event fails with ERROR_INVALID_HANDLE.
-HANDLE CreateOrOpenNamedSection(const std::u16string& name, bool create, ULONGLONG cbSize);
+// name held by a mutex or event fails with ERROR_INVALID_HANDLE. An open of
+// an existing one needs dwDesiredAccess (else ERROR_ACCESS_DENIED); a new
+// one takes the descriptor of pAttributes, as a named mutex does.
+HANDLE CreateOrOpenNamedSection(const std::u16string& name, bool create, ULONGLONG cbSize, DWORD dwDesiredAccess,
+                                const struct _SECURITY_ATTRIBUTES* pAttributes);
 // How often the process's identity was set (Identity::SetProcess): the
 // process token's privileges belong to one identity and start afresh with
 // the next, as a process started as that account would.

@@ -29,6 +29,7 @@ struct ResourceModule {
   std::string hostPath;
   std::u16string windowsPath;  // as it was loaded
   int references = 1;
+  bool image = false;  // loaded as a module (read and run), not only as data
   plat::ResourceTable table;
 };
 
@@ -178,6 +179,10 @@ bool ResourceLibraryFileName(HMODULE hModule, std::u16string& rPath) {
 bool ReadFileResources(const std::u16string& path, ResourceTable& rTable, DWORD& rError) {
   const std::string host = plat::ResolveHostPath(path.c_str());
   std::vector<uint8_t> bytes;
+  if (!host.empty() && !plat::PlatformSecurity::CheckFileOpen(host, GENERIC_READ, false)) {
+    rError = ERROR_ACCESS_DENIED;
+    return false;
+  }
   if (host.empty() || !ReadDataFile(host, bytes, rError)) {
     if (host.empty() || rError == ERROR_MOD_NOT_FOUND) rError = ERROR_FILE_NOT_FOUND;
     return false;
@@ -192,7 +197,13 @@ bool ReadFileResources(const std::u16string& path, ResourceTable& rTable, DWORD&
 
 }  // namespace plat::internal
 
-HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
+namespace {
+
+// A module's load needs the rights to read and run its file, a data file's
+// the right to read it.
+DWORD LoadRights(bool fImage) { return fImage ? DWORD(FILE_READ_DATA | FILE_EXECUTE) : DWORD(GENERIC_READ); }
+
+HMODULE LoadResourceLibrary(LPCWSTR lpLibFileName, bool fImage) {
   if (!IsFullWindowsPath(lpLibFileName)) {
     // No search path: a name that is not a full path names nothing.
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -208,12 +219,17 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
   std::lock_guard<std::recursive_mutex> guard(s.lock);
   auto it = s.byPath.find(host);
   if (it != s.byPath.end()) {
+    // Loaded only as data so far: loading it as a module asks for its rights.
+    if (fImage && !it->second->image) {
+      if (!plat::PlatformSecurity::CheckFileOpen(host, LoadRights(true), false)) return nullptr;
+      it->second->image = true;
+    }
     ++it->second->references;
     return reinterpret_cast<HMODULE>(it->second);
   }
-  // Loading reads the file with the caller's rights on it (a loaded one is
+  // Loading opens the file with the caller's rights on it (a loaded one is
   // shared, as the platform's loader shares it).
-  if (!plat::PlatformSecurity::CheckFileOpen(host, GENERIC_READ, false)) return nullptr;
+  if (!plat::PlatformSecurity::CheckFileOpen(host, LoadRights(fImage), false)) return nullptr;
   std::vector<uint8_t> bytes;
   DWORD error = 0;
   if (!ReadDataFile(host, bytes, error)) {
@@ -223,6 +239,7 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
   auto module = std::make_unique<ResourceModule>();
   module->hostPath = host;
   module->windowsPath = lpLibFileName;
+  module->image = fImage;
   if (!module->table.Parse(bytes.data(), bytes.size())) {
     SetLastError(ERROR_BAD_FORMAT);
     return nullptr;
@@ -232,6 +249,12 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
   s.live.insert(raw);
   return reinterpret_cast<HMODULE>(raw);
 }
+
+}  // namespace
+
+HMODULE LoadLibraryW(LPCWSTR lpLibFileName) { return LoadResourceLibrary(lpLibFileName, true); }
+
+HMODULE plat::LoadLibraryAsData(LPCWSTR lpLibFileName) { return LoadResourceLibrary(lpLibFileName, false); }
 
 BOOL FreeLibrary(HMODULE hLibModule) {
   FARPROC pfnUnused = nullptr;

@@ -22,8 +22,15 @@ typedef WORD LANGID;
 #define MAKEINTRESOURCEW(i) (reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
 #define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
 
+// Loading takes the caller's rights to read and execute the file
+// (FILE_READ_DATA | FILE_EXECUTE), else ERROR_ACCESS_DENIED.
 PLATCORE_API HMODULE LoadLibraryW(LPCWSTR lpLibFileName);
 PLATCORE_API BOOL FreeLibrary(HMODULE hLibModule);
+namespace plat {
+// What LoadLibraryExW loads with a data flag: the same library, read as
+// data only, so the right to read the file is enough.
+PLATCORE_API HMODULE LoadLibraryAsData(LPCWSTR lpLibFileName);
+}  // namespace plat
 
 // Copies string uID into the buffer, cut to cchBufferMax - 1 units and
 // terminated; the units copied. 0 when the module has no such string (the

@@ -101,10 +101,11 @@ bool WriteStoreFile(const std::string& file, const std::u16string& objectName, c
 
 // The folders of the system that the platform protects with the default
 // descriptor (below the root's C: drive): what a plain user may only read
-// and run there, the system's libraries and the drivers the spooler loads.
+// and run there, the system's libraries and the drivers the spooler loads,
+// and the users' folder, where only the system makes a new profile.
 constexpr const char* kSystemFolders[] = {"/drive_c/Windows", "/drive_c/Windows/System32",
                                           "/drive_c/Windows/System32/spool",
-                                          "/drive_c/Windows/System32/spool/drivers"};
+                                          "/drive_c/Windows/System32/spool/drivers", "/drive_c/Users"};
 
 // Gives each system folder of an existing root the default descriptor when
 // it has none of its own (a new root, or a folder deleted and made again);
@@ -420,12 +421,38 @@ std::u16string ProfileAccountSid(const std::u16string& userName) {
   return Identity::Account(userName, false).Sid();
 }
 
+// The descriptor name of the root's users' folder, with its trailing '/',
+// as it is and lower-cased: kept by each thread for the root it was made of.
+struct UsersPrefix {
+  std::string root;
+  std::u16string name, lowered;
+};
+const UsersPrefix& UsersPrefixOf(const std::string& root) {
+  thread_local UsersPrefix t_prefix;
+  if (t_prefix.name.empty() || t_prefix.root != root) {
+    t_prefix.name = u"file:" + internal::Utf16(root + "/drive_c/Users/");
+    t_prefix.lowered = Lower(t_prefix.name);
+    t_prefix.root = root;
+  }
+  return t_prefix;
+}
+
+bool StartsWithLowered(const std::u16string& text, const std::u16string& lowered) {
+  if (text.size() < lowered.size()) return false;
+  for (size_t i = 0; i < lowered.size(); ++i) {
+    const char16_t c = text[i];
+    if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != lowered[i]) return false;
+  }
+  return true;
+}
+
 void SeedProfileOf(const std::u16string& objectName) {
   if (objectName.rfind(u"file:", 0) != 0) return;
   const std::string root = PlatformRoot::Get();
   if (root.empty()) return;
-  const std::u16string users = u"file:" + internal::Utf16(root + "/drive_c/Users/");
-  if (objectName.size() <= users.size() || Lower(objectName.substr(0, users.size())) != Lower(users)) return;
+  const UsersPrefix& prefix = UsersPrefixOf(root);
+  const std::u16string& users = prefix.name;
+  if (objectName.size() <= users.size() || !StartsWithLowered(objectName, prefix.lowered)) return;
   const size_t end = objectName.find(u'/', users.size());
   const std::u16string user = objectName.substr(users.size(), end == std::u16string::npos ? end : end - users.size());
   for (const char16_t* shared : {u"public", u"default", u"default user", u"all users"})

@@ -19,10 +19,12 @@
 // creator standing in for CREATOR OWNER, as on the platform; one left under
 // its name by a gone object (deleted past the stand-ins) never counts.
 //
-// The system's folders of a root (C:\Windows, System32, spool and the
-// driver folder) carry the default descriptor from the root's first access
-// check on, as on the platform: a plain user reads and runs what is there
-// but creates, overwrites and deletes nothing.
+// The system's folders of a root (C:\Windows, System32, spool, the
+// driver folder and C:\Users) carry the default descriptor from the root's
+// first access check on, as on the platform: a plain user reads and runs
+// what is there but creates, overwrites and deletes nothing. A user's own
+// profile is made for it at its logon (the stand-in: when its known
+// folders or TEMP are first asked for), and is its own.
 #include <string>
 #include <vector>
 

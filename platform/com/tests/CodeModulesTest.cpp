@@ -235,6 +235,26 @@ TEST_F(CodeModulesTest, AModuleLoadsOnlyWithTheRightsToReadAndRunIt) {
   EXPECT_FALSE(HostLoaded(m_host));
 }
 
+// A library loaded with a data flag is only read: the right to run it is not asked.
+TEST_F(CodeModulesTest, ALibraryLoadedAsDataNeedsOnlyTheRightToReadIt) {
+  const std::string host = m_root + "/texts.dll";
+  std::ofstream(host) << "ORDAN-RESOURCES\t1\nS\t5\tfive\n";
+  const std::u16string path = plat::ToWindowsPath(host);
+  const plat::Identity kAlice = plat::Identity::Account(u"cm-alice", false);
+  plat::ObjectSecurity security;
+  security.dacl = {{1, 0, FILE_EXECUTE, kAlice.Sid()}, {0, 0, 0x1F01FF, u"S-1-1-0"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::HostFileObjectName(host), security));
+  plat::Identity::ThreadScope asAlice(kAlice);
+  for (const DWORD dwFlags : {LOAD_LIBRARY_AS_DATAFILE, LOAD_LIBRARY_AS_IMAGE_RESOURCE, LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE}) {
+    const HMODULE h = LoadLibraryExW(path.c_str(), nullptr, dwFlags);
+    EXPECT_NE(h, nullptr) << dwFlags;
+    if (h != nullptr) EXPECT_TRUE(FreeLibrary(h));
+  }
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryExW(path.c_str(), nullptr, 0), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
 TEST_F(CodeModulesTest, ModuleHandleExCountsAReferenceUnlessAskedNotTo) {
   const HMODULE h = LoadLibraryExW(m_path.c_str(), nullptr, 0);
   ASSERT_NE(h, nullptr);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PlatformActivationContext.h"
 #include "LastError.h"
+#include "PlatformFileMapping.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformShell.h"
@@ -296,37 +298,60 @@ TEST_F(PlatformSecurityCheckTest, LibrariesAndVersionBlocksAreReadWithTheCallers
   {
     const HANDLE h = CreateFileW(library.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    const std::string text = "ORDAN-RESOURCES\t1\nS\t5\tfive\n";
+    const std::string text = "ORDAN-RESOURCES\t1\nS\t5\tfive\nR\t#24\t#2\tPGEvPg==\n";
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(h, text.data(), DWORD(text.size()), &written, nullptr));
     CloseHandle(h);
   }
   MakeFile(program.c_str());
   ASSERT_TRUE(plat::WriteVersionResource(program.c_str(), plat::BuildVersionInfoBlock(1ull << 48, 0x0409, 0x04B0, {})));
-  // Alice may not read either file; Bob reads them.
-  const ObjectSecurity closed = Dacl({{1, 0, FILE_READ_DATA, kAlice.Sid()}, {0, 0, 0x1F01FF, u"S-1-1-0"}});
-  Describe(library.c_str(), closed);
-  Describe(program.c_str(), closed);
+  const auto loads = [](HMODULE h) { return h != nullptr && FreeLibrary(h); };
   const struct {
     const char* what;
     std::function<bool()> read;
+    bool runs;  // needs the right to execute the file as well
   } reads[] = {
-      {"a library loaded", [&] {
-         const HMODULE h = LoadLibraryW(library.c_str());
-         return h != nullptr && FreeLibrary(h);
-       }},
-      {"a version block", [&] { return GetFileVersionInfoSizeW(program.c_str(), nullptr) != 0; }},
+      {"a library loaded", [&] { return loads(LoadLibraryW(library.c_str())); }, true},
+      {"a library loaded as data", [&] { return loads(plat::LoadLibraryAsData(library.c_str())); }, false},
+      {"a library loaded as data, then as a module",
+       [&] {
+         const HMODULE data = plat::LoadLibraryAsData(library.c_str());
+         const bool loaded = loads(LoadLibraryW(library.c_str()));
+         return loads(data) && loaded;
+       },
+       true},
+      {"an activation context",
+       [&] {
+         ACTCTXW actctx{};
+         actctx.cbSize = sizeof(ACTCTXW);
+         actctx.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+         actctx.lpSource = library.c_str();
+         actctx.lpResourceName = MAKEINTRESOURCEW(2);
+         const HANDLE h = CreateActCtxW(&actctx);
+         if (h == INVALID_HANDLE_VALUE) return false;
+         ReleaseActCtx(h);
+         return true;
+       },
+       false},
+      {"a version block", [&] { return GetFileVersionInfoSizeW(program.c_str(), nullptr) != 0; }, false},
   };
-  for (const auto& r : reads) {
-    SCOPED_TRACE(r.what);
-    {
-      Identity::ThreadScope asAlice(kAlice);
-      SetLastError(0);
-      EXPECT_FALSE(r.read());
-      EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  // Alice may not read the files, then may read but not run them; Bob may do all.
+  for (const DWORD denied : {DWORD(FILE_READ_DATA), DWORD(FILE_EXECUTE)}) {
+    const ObjectSecurity closed = Dacl({{1, 0, denied, kAlice.Sid()}, {0, 0, 0x1F01FF, u"S-1-1-0"}});
+    Describe(library.c_str(), closed);
+    Describe(program.c_str(), closed);
+    for (const auto& r : reads) {
+      SCOPED_TRACE(testing::Message() << r.what << ", denied " << denied);
+      const bool refused = denied == FILE_READ_DATA || r.runs;
+      {
+        Identity::ThreadScope asAlice(kAlice);
+        SetLastError(0);
+        EXPECT_EQ(!refused, r.read());
+        if (refused) EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+      }
+      Identity::ThreadScope asBob(kBob);
+      EXPECT_TRUE(r.read());
     }
-    Identity::ThreadScope asBob(kBob);
-    EXPECT_TRUE(r.read());
   }
 }
 
@@ -691,4 +716,116 @@ TEST_F(PlatformSecurityCheckTest, AProfileIsClosedToOtherPlainAccounts) {
     Identity::ThreadScope asOwner(p.owner);
     EXPECT_TRUE(DeleteFileW(file.c_str())) << GetLastError();
   }
+}
+
+// A named object is its maker's, SYSTEM's and the administrators' unless its
+// maker gave a descriptor: another account is refused in this process and in
+// another one, whether it makes the name again or opens it.
+TEST_F(PlatformSecurityCheckTest, ANamedObjectOpensOnlyToWhomItsDescriptorGrants) {
+  enum Kind { Mutex, Event, Section };
+  // The last error of making (or opening, asking `desired`) the name as `who`.
+  const auto nameAs = [](const Identity& who, Kind kind, const char16_t* name, bool create, DWORD desired) {
+    Identity::ThreadScope scope(who);
+    SetLastError(0);
+    HANDLE h = nullptr;
+    switch (kind) {
+      case Mutex:
+        h = create ? CreateMutexW(nullptr, FALSE, name) : OpenMutexW(desired, FALSE, name);
+        break;
+      case Event:
+        h = create ? CreateEventW(nullptr, TRUE, FALSE, name) : OpenEventW(desired, FALSE, name);
+        break;
+      case Section:
+        h = create ? CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name)
+                   : OpenFileMappingW(desired, FALSE, name);
+        break;
+    }
+    const DWORD error = GetLastError();
+    if (h != nullptr) CloseHandle(h);
+    return error;
+  };
+  const Identity admin = Identity::Account(u"sec-admin", true);
+  struct Case {
+    Kind kind;
+    const char16_t* name;
+    Identity maker;
+  };
+  const Case cases[] = {{Mutex, u"Global\\OrdanSpoolerNextJobId", Identity::LocalSystem()},
+                        {Mutex, u"Local\\AlicesMutex", kAlice},
+                        {Event, u"Global\\AlicesEvent", kAlice},
+                        {Section, u"AlicesSection", kAlice}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    HANDLE held = nullptr;
+    {
+      Identity::ThreadScope asMaker(c.maker);
+      held = c.kind == Mutex   ? CreateMutexW(nullptr, FALSE, c.name)
+             : c.kind == Event ? CreateEventW(nullptr, TRUE, FALSE, c.name)
+                               : CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, c.name);
+      ASSERT_NE(nullptr, held);
+    }
+    for (bool create : {true, false}) {
+      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), nameAs(kBob, c.kind, c.name, create, SYNCHRONIZE | 0x1));
+      for (const Identity& allowed : {c.maker, admin, Identity::LocalSystem()})
+        EXPECT_EQ(create ? DWORD(ERROR_ALREADY_EXISTS) : 0u, nameAs(allowed, c.kind, c.name, create, SYNCHRONIZE | 0x1))
+            << allowed.Sid().size();
+    }
+    // Another process of the root judges by the same descriptor.
+    EXPECT_TRUE(InChild([&] {
+      return nameAs(kBob, c.kind, c.name, true, 0) == ERROR_ACCESS_DENIED &&
+             nameAs(kBob, c.kind, c.name, false, SYNCHRONIZE | 0x1) == ERROR_ACCESS_DENIED &&
+             nameAs(c.maker, c.kind, c.name, false, SYNCHRONIZE | 0x1) == 0;
+    }));
+    CloseHandle(held);
+    // Once gone, the name is free for the next maker, whoever it is.
+    EXPECT_EQ(0u, nameAs(kBob, c.kind, c.name, true, 0));
+  }
+
+  // A maker's descriptor is what counts: here anyone may wait, nobody more.
+  ObjectSecurity waitOnly;
+  waitOnly.dacl = {{0, 0, SYNCHRONIZE, u"S-1-1-0"}};
+  SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), &waitOnly, FALSE};
+  HANDLE held = nullptr;
+  {
+    Identity::ThreadScope asAlice(kAlice);
+    held = CreateEventW(&attributes, TRUE, FALSE, u"Global\\WaitOnly");
+    ASSERT_NE(nullptr, held);
+  }
+  EXPECT_EQ(0u, nameAs(kBob, Event, u"Global\\WaitOnly", false, SYNCHRONIZE));
+  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), nameAs(kBob, Event, u"Global\\WaitOnly", false, EVENT_MODIFY_STATE));
+  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), nameAs(kAlice, Event, u"Global\\WaitOnly", true, 0));
+  CloseHandle(held);
+}
+
+// The users' folder: every account lists and reads it, only the system and
+// the administrators make a profile (or anything else) in it.
+TEST_F(PlatformSecurityCheckTest, OnlyTheSystemAndAdministratorsMakeProfiles) {
+  const Identity kOwner = Identity::Account(u"users-alice", false);
+  const Identity kOther = Identity::Account(u"users-zed", false);
+  {
+    // A user's own profile comes with its logon, as its known folders are asked for.
+    Identity::ThreadScope asOwner(kOwner);
+    PWSTR local = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local), S_OK);
+    CoTaskMemFree(local);
+  }
+  const auto makes = [](const Identity& who, const char16_t* name) {
+    Identity::ThreadScope scope(who);
+    const std::u16string folder = std::u16string(u"C:\\Users\\") + name;
+    SetLastError(0);
+    const std::vector<DWORD> errors = {
+        CreateDirectoryW(folder.c_str(), nullptr) ? 0u : GetLastError(),
+        OpenAs(who, (folder + u".txt").c_str(), GENERIC_WRITE, CREATE_NEW)};
+    return errors;
+  };
+  EXPECT_EQ(makes(kOther, u"users-bob"), std::vector<DWORD>(2, DWORD(ERROR_ACCESS_DENIED)));
+  EXPECT_EQ(makes(kOwner, u"users-alice2"), std::vector<DWORD>(2, DWORD(ERROR_ACCESS_DENIED)));
+  EXPECT_EQ(makes(Identity::Account(u"users-admin", true), u"users-carol"), std::vector<DWORD>(2, 0u));
+  EXPECT_EQ(makes(Identity::LocalSystem(), u"users-dave"), std::vector<DWORD>(2, 0u));
+  Identity::ThreadScope asOther(kOther);
+  WIN32_FIND_DATAW data{};
+  const HANDLE h = FindFirstFileW(u"C:\\Users\\users-a*", &data);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+  EXPECT_EQ(std::u16string(data.cFileName), u"users-alice");
+  FindClose(h);
 }
