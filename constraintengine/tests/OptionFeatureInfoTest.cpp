@@ -363,9 +363,10 @@ TEST_F(OptionStatesTest, DisabledValuesGetTheirStateAndTheTextsComeOnce) {
       EXPECT_FALSE(vStates[i].HasInfoBtnMsg());
       EXPECT_EQ(vStates[i].GetMaxConstrainingFeatPriority(), 10000000);
     }
-    // Texts are gathered in the constraints' identity order.
-    std::u16string sExpected(c.pszInfo);
-    if (kpoSecond < kpoFirst && c.uiFirstInfo != c.uiSecondInfo) sExpected = u"Tray 7\n\nBypass Tray";
+    // Texts are gathered in the constraints' order of making, whatever their
+    // addresses.
+    ASSERT_LT(kpoFirst->GetConstraintNumber(), kpoSecond->GetConstraintNumber());
+    const std::u16string sExpected(c.pszInfo);
     EXPECT_EQ(Str(csInfo), sExpected);
     // Without a generator for the request, the request gives no text.
     EXPECT_EQ(Str(csCbr), u"");
