@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <string>
 #include "DialogRobot.h"
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "PlatformProcess.h"
 #include "UIDialogProcedure.h"
 #include "UIEventProcessor.h"
@@ -786,21 +787,8 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
           }
           iPicked = staple();
           // Closed by its own button, as a user closes it: the dialog shows OK and Cancel.
-          struct Button {
-            const char16_t* pszText;
-            int id = 0;
-          } oButton{kiClose == IDOK ? u"OK" : u"Cancel"};
-          EnumChildWindows(
-              hDlg,
-              [](HWND h, LPARAM l) -> BOOL {
-                auto* p = reinterpret_cast<Button*>(l);
-                WCHAR sz[32] = {};
-                GetWindowTextW(h, sz, 32);
-                if (std::u16string(sz) == p->pszText && IsWindowVisible(h)) p->id = GetDlgCtrlID(h);
-                return p->id == 0;
-              },
-              reinterpret_cast<LPARAM>(&oButton));
-          fClicked = oButton.id != 0 && robot.Click(hDlg, oButton.id);
+          const int kiButton = handlertest::DialogLauncher::FindControl(hDlg, kiClose == IDOK ? u"OK" : u"Cancel");
+          fClicked = kiButton != 0 && robot.Click(hDlg, kiButton);
           if (!fClicked) SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(kiClose, BN_CLICKED), 0);
         });
         _UIWindowsMessage oClick;
