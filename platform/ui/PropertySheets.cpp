@@ -14,6 +14,7 @@
 #include "GdiPens.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "UiListNotifications.h"
 #include "UiMouseCapture.h"
 #include "PlatformResources.h"
 #include "WindowManager.h"
@@ -210,6 +211,16 @@ LRESULT FrameProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       return rSheet.iCurrent >= 0 ? reinterpret_cast<LRESULT>(rSheet.vPages[static_cast<size_t>(rSheet.iCurrent)].hwnd) : 0;
     case PSM_GETTABCONTROL:
       return reinterpret_cast<LRESULT>(rSheet.hTab);
+    case WM_NOTIFY: {
+      // A click on the strip: the page asked for is shown, or the tab goes
+      // back to the page that refused to be left.
+      const auto* kpNote = reinterpret_cast<const NMHDR*>(lParam);
+      if (kpNote == nullptr || kpNote->hwndFrom != rSheet.hTab || kpNote->code != static_cast<UINT>(TCN_SELCHANGE))
+        return 0;
+      if (!SelectPage(rSheet, static_cast<int>(SendMessageW(rSheet.hTab, TCM_GETCURSEL, 0, 0))))
+        SendMessageW(rSheet.hTab, TCM_SETCURSEL, static_cast<WPARAM>(rSheet.iCurrent), 0);
+      return 0;
+    }
     default:
       return DefWindowProcW(hwnd, uMsg, wParam, lParam);
   }
@@ -222,6 +233,19 @@ struct TabState {
 
 // The control keeps its items in a property: its user data is the program's.
 constexpr const char16_t* kpszTabStateProperty = u"PlatTabControlState";
+
+// The item at a screen point (mirrored controls alike), -1 for none.
+int ItemAtScreenPoint(HWND hwnd, const TabState* kp, POINT pt) {
+  for (size_t i = 0; kp != nullptr && i < kp->vItems.size(); ++i) {
+    RECT rcItem{};
+    SendMessageW(hwnd, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rcItem));
+    POINT apt[2] = {{rcItem.left, rcItem.top}, {rcItem.right, rcItem.bottom}};
+    MapWindowPoints(hwnd, nullptr, apt, 2);
+    const RECT krcScreen{std::min(apt[0].x, apt[1].x), apt[0].y, std::max(apt[0].x, apt[1].x), apt[1].y};
+    if (PtInRect(&krcScreen, pt)) return static_cast<int>(i);
+  }
+  return -1;
+}
 
 LRESULT TabProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   auto* p = static_cast<TabState*>(GetPropW(hwnd, kpszTabStateProperty));
@@ -297,19 +321,27 @@ LRESULT TabProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         x += kcx + 2;
       }
     }
-    case WM_NCHITTEST: {
+    case WM_NCHITTEST:
       // Only its items take a click; the display area lets it through to
       // the controls laid over it.
-      const POINT kpt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      for (size_t i = 0; p != nullptr && i < p->vItems.size(); ++i) {
-        RECT rcItem{};
-        SendMessageW(hwnd, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rcItem));
-        POINT apt[2] = {{rcItem.left, rcItem.top}, {rcItem.right, rcItem.bottom}};
-        MapWindowPoints(hwnd, nullptr, apt, 2);
-        const RECT krcScreen{std::min(apt[0].x, apt[1].x), apt[0].y, std::max(apt[0].x, apt[1].x), apt[1].y};
-        if (PtInRect(&krcScreen, kpt)) return HTCLIENT;
-      }
-      return HTTRANSPARENT;
+      return ItemAtScreenPoint(hwnd, p, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}) >= 0
+                 ? HTCLIENT
+                 : HTTRANSPARENT;
+    case WM_LBUTTONDOWN: {
+      // A click on another item selects it as a user's does: the parent
+      // hears TCN_SELCHANGING, may refuse it, and then hears TCN_SELCHANGE.
+      POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      MapWindowPoints(hwnd, nullptr, &pt, 1);
+      const int kiItem = ItemAtScreenPoint(hwnd, p, pt);
+      if (p == nullptr || kiItem < 0 || kiItem == p->iCurSel) return 0;
+      NMHDR oNote{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), static_cast<UINT>(TCN_SELCHANGING)};
+      const HWND khParent = GetParent(hwnd);
+      if (SendMessageW(khParent, WM_NOTIFY, oNote.idFrom, reinterpret_cast<LPARAM>(&oNote)) != 0) return 0;
+      p->iCurSel = kiItem;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      oNote.code = static_cast<UINT>(TCN_SELCHANGE);
+      SendMessageW(khParent, WM_NOTIFY, oNote.idFrom, reinterpret_cast<LPARAM>(&oNote));
+      return 0;
     }
     case TCM_GETCURSEL:
       return p != nullptr ? p->iCurSel : -1;

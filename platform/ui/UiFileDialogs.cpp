@@ -268,17 +268,18 @@ BOOL RunFileDialog(LPOPENFILENAMEW lpofn, bool fSave) {
     oRun.strDefExt = lpofn->lpstrDefExt;
     while (!oRun.strDefExt.empty() && oRun.strDefExt.front() == u'.') oRun.strDefExt.erase(0, 1);
   }
+  // The labels are wide enough for "Save as type:" in the pictures' font.
   uidialogs::DialogTemplate t;
   t.rcUnits = RECT{0, 0, 280, 110};
   t.dwStyle = WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   t.strCaption = lpofn->lpstrTitle != nullptr ? lpofn->lpstrTitle : (fSave ? u"Save As" : u"Open");
-  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 9, 50, 8, fSave ? u"Save &in:" : u"Look &in:");
-  AddControl(t, IDC_FILEDLG_FOLDER, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 60, 7, 213, 12, u"");
-  AddControl(t, IDC_FILEDLG_RECENT, u"COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP, 60, 25, 213, 40, u"");
-  AddControl(t, IDC_FILEDLG_NAMELABEL, u"STATIC", SS_LEFT, 7, 45, 50, 8, u"File &name:");
-  AddControl(t, IDC_FILEDLG_NAME, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 60, 43, 150, 12, u"");
-  AddControl(t, IDC_FILEDLG_TYPELABEL, u"STATIC", SS_LEFT, 7, 63, 50, 8, fSave ? u"Save as &type:" : u"Files of &type:");
-  AddControl(t, IDC_FILEDLG_TYPES, u"COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP, 60, 61, 150, 60, u"");
+  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 9, 56, 8, fSave ? u"Save &in:" : u"Look &in:");
+  AddControl(t, IDC_FILEDLG_FOLDER, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 65, 7, 208, 12, u"");
+  AddControl(t, IDC_FILEDLG_RECENT, u"COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP, 65, 25, 208, 40, u"");
+  AddControl(t, IDC_FILEDLG_NAMELABEL, u"STATIC", SS_LEFT, 7, 45, 56, 8, u"File &name:");
+  AddControl(t, IDC_FILEDLG_NAME, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 65, 43, 145, 12, u"");
+  AddControl(t, IDC_FILEDLG_TYPELABEL, u"STATIC", SS_LEFT, 7, 63, 56, 8, fSave ? u"Save as &type:" : u"Files of &type:");
+  AddControl(t, IDC_FILEDLG_TYPES, u"COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP, 65, 61, 145, 60, u"");
   AddControl(t, IDOK, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 216, 43, 57, 14, fSave ? u"&Save" : u"&Open");
   AddControl(t, IDCANCEL, u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 216, 61, 57, 14, u"Cancel");
   const INT_PTR n = uidialogs::RunModalDialog(t, lpofn->hInstance, lpofn->hwndOwner, FileDialogProc,

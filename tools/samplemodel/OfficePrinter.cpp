@@ -8,6 +8,7 @@
 #include "DataModelIds.h"
 #include "DataModelManager.h"
 #include "DeviceInterface.h"
+#include "DevlinkPeers.h"
 #include "DvcfTranslator.h"
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
@@ -78,6 +79,12 @@ HANDLE InstallOfficePrinter(const std::u16string& krstrDriverFolder, const std::
     return nullptr;
   }
   return hPrinter;
+}
+
+const char* OfficeDeviceMissing() {
+  DevlinkPeers::LoadMappingsFromEnvironment();
+  if (DevlinkPeers::LoopbackPortOf(Wide(sampleproduct::kszOfficeDeviceAddress)) != 0) return nullptr;
+  return "ORDAN_DEVLINK_LOOPBACK_PEERS names no office device (scripts/run.sh starts it: build/bin/officedevice)";
 }
 
 std::unique_ptr<DeviceInterface> OpenOfficeDevice(HANDLE hPrinter, const char16_t* pszPrinter, ProductData& roProduct,

@@ -37,6 +37,10 @@ struct LearnedOptions {
   std::string Line() const;
 };
 
+// Null when ORDAN_DEVLINK_LOOPBACK_PEERS maps the office device's address
+// to a loopback port, else what is missing and how to start the device.
+const char* OfficeDeviceMissing();
+
 // The printer, its driver (the plug-ins from the driver folder given), the
 // product data and languages from the build's folder; the port is the job
 // file. Null, with the reason, when a step fails.

@@ -69,7 +69,6 @@
 #include "DataSource.h"
 #include "DeviceCapabilityRecords.h"
 #include "DeviceInterface.h"
-#include "DevlinkPeers.h"
 #include "Devmode.h"
 #include "DvcfTranslator.h"
 #include "Identity.h"
@@ -915,15 +914,6 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
   return !rvPages.empty();
 }
 
-// Null when ORDAN_DEVLINK_LOOPBACK_PEERS maps the office device's address
-// to a loopback port, else what is missing.
-const char* OfficeDeviceMissing() {
-  DevlinkPeers::LoadMappingsFromEnvironment();
-  const std::string kstrAddress = sampleproduct::kszOfficeDeviceAddress;
-  if (DevlinkPeers::LoopbackPortOf(std::u16string(kstrAddress.begin(), kstrAddress.end())) != 0) return nullptr;
-  return "ORDAN_DEVLINK_LOOPBACK_PEERS names no office device (scripts/run.sh starts it: build/bin/officedevice)";
-}
-
 // A fresh job folder of the output folder.
 fs::path FreshJobFolder(const fs::path& krDir) {
   std::error_code ec;
@@ -959,7 +949,7 @@ int Run(const fs::path& krOutput) {
   const PortMonitorInstallation koPortMonitor;
   const CXString csDriverFolder = PrinterDriverFolder();
   if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
-  if (const char* kpszWhy = OfficeDeviceMissing()) return Fail(kpszWhy);
+  if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) return Fail(kpszWhy);
   if (!sampleproduct::InstallPluginModules(csDriverFolder.GetLpcwstr(), ProgramFolder()))
     return Fail("the plug-in modules cannot be installed in the driver folder");
   if (!ConfigureDefaultPdlPassword()) return Fail("the driver's PDL-encryption password cannot be configured");
@@ -1245,7 +1235,7 @@ int RunOffice(const fs::path& krOutput) {
     return Fail("the plug-in modules cannot be installed in the driver folder");
   if (!ConfigureDefaultPdlPassword() || !ConfigureScramblerKeys() || !sampleproduct::ConfigureSettingsAccessKeys())
     return Fail("the driver's machine settings cannot be configured");
-  if (const char* kpszWhy = OfficeDeviceMissing()) return Fail(kpszWhy);
+  if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) return Fail(kpszWhy);
 
   const fs::path kPort = krOutput / "port.prn";
   std::string strWhy;

@@ -70,7 +70,6 @@
 #include "SampleProductData.h"
 #include "SampleMainPrinter.h"
 #include "OfficePrinter.h"
-#include "DevlinkPeers.h"
 #include "SettingIdentifier.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
@@ -558,7 +557,10 @@ HANDLE InstallLearnedOfficePrinter(const CXString& krcsFolder, const fs::path& k
     Fail("the plug-in modules cannot be installed in the driver folder");
     return nullptr;
   }
-  DevlinkPeers::LoadMappingsFromEnvironment();
+  if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) {
+    Fail(kpszWhy);
+    return nullptr;
+  }
   std::string strWhy;
   HANDLE hPrinter =
       officeprinter::InstallOfficePrinter(krcsFolder.GetLpcwstr(), ProgramFolder(), krFolder / "port.prn", strWhy);

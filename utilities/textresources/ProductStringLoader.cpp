@@ -179,6 +179,12 @@ enum : int32_t {
   kMediaTray5 = DataModelIds::VAL_TRAY_5,
   kMediaTray6 = DataModelIds::VAL_TRAY_6,
   kMediaTray7 = DataModelIds::VAL_TRAY_7,
+  kMediaTray2 = DataModelIds::VAL_TRAY_2_7154,
+  kMediaTray3 = DataModelIds::VAL_TRAY_3_7155,
+  kMediaTray4 = DataModelIds::VAL_TRAY_4_7156,
+  kMediaTray8 = DataModelIds::VAL_TRAY_8,
+  kMediaTray9 = DataModelIds::VAL_TRAY_9,
+  kMediaAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
   kPostFuserInserterValue = DataModelIds::VAL_POST_FUSER_INSERTER,
   kTrayT1 = DataModelIds::VAL_KVND_TRAY_T1,
   // kvnd-media-weight-depiction: formats of the group's lightest and heaviest weight
@@ -264,6 +270,10 @@ const PlainRow kaPlainRows[] = {
     {kWeightMedium, 1689},   {kWeightHeavy, 1690},   {kSunday, 4870},     {kMonday, 4944},
     {kTuesday, 4872},        {kWednesday, 4873},     {kThursday, 4874},   {kFriday, 4875},
     {kSaturday, 4876},
+    // The trays by the names the sheets give them, the automatic choice as
+    // the device capabilities name it when the device reports none.
+    {kMediaTray2, 4209},     {kMediaTray3, 2287},    {kMediaTray4, 1596}, {kMediaTray8, 2197},
+    {kMediaTray9, 623},      {kMediaAutomatic, 1514},
 };
 
 bool IsOneOf(tagValueEnum eFamily, std::initializer_list<tagValueEnum> families) {

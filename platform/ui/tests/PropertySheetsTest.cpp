@@ -6,6 +6,10 @@
 #include "DialogInternals.h"
 #include "DialogRobot.h"
 #include "PropertySheets.h"
+#include "UiMouseCapture.h"
+#include "UiPainting.h"
+#include "UiTabItems.h"
+#include "UiWindows.h"
 
 namespace {
 
@@ -172,6 +176,42 @@ TEST(PropertySheets, APageThatRefusesToBeLeftStaysCurrent) {
   EXPECT_EQ(o.Run(), 0);
   EXPECT_EQ(lSelected, FALSE);
   EXPECT_EQ(o.aLogs[1].iInitCount, 0);
+}
+
+// A click on the strip's second item, as a user clicks it: the first page
+// refusing to be left keeps the sheet where it is, the tab strip with it;
+// once it lets go the second page is made, activated and shown.
+TEST(PropertySheets, AClickOnATabShowsItsPageUnlessTheCurrentPageRefusesToBeLeft) {
+  plat::DialogRobot robot;
+  TwoPageSheet o;
+  o.aLogs[0].lKillAnswer = TRUE;
+  LRESULT lRefusedTab = -1, lShownTab = -1;
+  HWND hRefusedPage = nullptr, hShownPage = nullptr;
+  bool fShownVisible = false;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    const HWND khTab = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETTABCONTROL, 0, 0));
+    RECT rcItem{};
+    SendMessageW(khTab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rcItem));
+    POINT pt{(rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2};
+    MapWindowPoints(khTab, nullptr, &pt, 1);
+    plat::ClickScreenPointForTesting(pt);
+    lRefusedTab = SendMessageW(khTab, TCM_GETCURSEL, 0, 0);
+    hRefusedPage = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETCURRENTPAGEHWND, 0, 0));
+    o.aLogs[0].lKillAnswer = FALSE;
+    plat::ClickScreenPointForTesting(pt);
+    lShownTab = SendMessageW(khTab, TCM_GETCURSEL, 0, 0);
+    hShownPage = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETCURRENTPAGEHWND, 0, 0));
+    fShownVisible = hShownPage != nullptr && IsWindowVisible(hShownPage);
+    robot.Click(hFrame, IDCANCEL);
+  });
+  EXPECT_EQ(o.Run(), 0);
+  EXPECT_EQ(lRefusedTab, 0) << "the strip stays on the page that refused";
+  EXPECT_EQ(o.aLogs[0].iInitCount, 1);
+  EXPECT_EQ(lShownTab, 1);
+  EXPECT_NE(hShownPage, hRefusedPage);
+  EXPECT_TRUE(fShownVisible);
+  EXPECT_EQ(o.aLogs[1].iInitCount, 1);
+  EXPECT_EQ(Count(o.aLogs[1], PSN_SETACTIVE), 1);
 }
 
 }  // namespace

@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "ChildWindows.h"
 #include "DialogRobot.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
 #include "FreshPlatformRoot.h"
 #include "MessageBoxPresenter.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "UiFileDialogs.h"
+#include "UiPainting.h"
+#include "UiWindows.h"
 
 namespace {
 
@@ -128,6 +133,46 @@ TEST_F(UiFileDialogsTest, AMissingFileOrFolderKeepsTheDialogOpen) {
   }
   EXPECT_EQ(iBoxes, 3);
   plat::SetMessageBoxPresenter(fnPrevious);
+}
+
+// Each label of the open and the save dialog shows its whole text in the
+// pictures' font: "Files of type:" and "Save as type:" keep their colons.
+TEST_F(UiFileDialogsTest, EveryLabelShowsItsWholeText) {
+  plat::DialogRobot robot;
+  // The font the dialog's pictures draw text in.
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = 400;
+  const std::u16string kstrFace = u"DejaVu Sans";
+  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
+  const HFONT hPictureFont = CreateFontIndirectW(&lf);
+  for (const bool kfSave : {false, true}) {
+    SCOPED_TRACE(kfSave ? "save" : "open");
+    OPENFILENAMEW o = Request(261);
+    std::vector<std::string> vClipped;
+    int cLabels = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Static")) {
+        const std::u16string kstr = robot.ShownText(hDlg, GetDlgCtrlID(h));
+        if (kstr.empty()) continue;
+        ++cLabels;
+        HDC hdc = GetDC(h);
+        const HGDIOBJ khOld = SelectObject(hdc, hPictureFont);
+        SIZE size{};
+        GetTextExtentPoint32W(hdc, kstr.c_str(), static_cast<int>(kstr.size()), &size);
+        SelectObject(hdc, khOld);
+        ReleaseDC(h, hdc);
+        RECT rc{};
+        GetClientRect(h, &rc);
+        if (size.cx > rc.right - rc.left) vClipped.emplace_back(kstr.begin(), kstr.end());
+      }
+      robot.Click(hDlg, IDCANCEL);
+    });
+    EXPECT_FALSE(kfSave ? GetSaveFileNameW(&o) : GetOpenFileNameW(&o));
+    EXPECT_EQ(cLabels, 3);
+    EXPECT_EQ(vClipped, std::vector<std::string>{});
+  }
+  DeleteObject(hPictureFont);
 }
 
 struct HookLog {

@@ -15,6 +15,7 @@
 #include "PropertySheets.h"
 #include "UiDesktop.h"
 #include "UiDialogs.h"
+#include "UiListNotifications.h"
 #include "UiMouseCapture.h"
 #include "UiPainting.h"
 #include "UiTabItems.h"
@@ -101,6 +102,76 @@ TEST(UiTabItemsTest, AClickReachesTheControlsLaidOverATabControl) {
     EXPECT_TRUE(SetWindowPos(hOver, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
     EXPECT_EQ(WindowFromPoint(Centre(hEdit)), hOver);
     EXPECT_EQ(ChildWindowFromPoint(hTop, POINT{20, 160}), hOver);
+    DestroyWindow(hTop);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What a tab control's parent heard, and whether it refuses the next change.
+struct TabNotes {
+  std::vector<UINT> vCodes;
+  bool fRefuse = false;
+};
+TabNotes g_oTabNotes;
+
+LRESULT TabParentProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg != WM_NOTIFY) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  const UINT kuCode = reinterpret_cast<const NMHDR*>(lParam)->code;
+  g_oTabNotes.vCodes.push_back(kuCode);
+  return kuCode == static_cast<UINT>(TCN_SELCHANGING) && g_oTabNotes.fRefuse ? TRUE : FALSE;
+}
+
+// A click on an item selects it after its parent heard TCN_SELCHANGING and
+// let it go, and then tells TCN_SELCHANGE; a refusal keeps the selection; a
+// click on the selected item or the display area says nothing. Left to right
+// and mirrored alike.
+TEST(UiTabItemsTest, AClickOnAnItemSelectsItUnlessTheParentRefuses) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = TabParentProc;
+  wc.lpszClassName = u"TabItemsTestParent";
+  RegisterClassExW(&wc);
+  for (const DWORD kdwEx : {DWORD{0}, DWORD{WS_EX_LAYOUTRTL}}) {
+    SCOPED_TRACE(kdwEx);
+    g_oTabNotes = TabNotes{};
+    const HWND hTop = CreateWindowExW(kdwEx, u"TabItemsTestParent", u"", WS_POPUP | WS_VISIBLE, 7000, 4000, 300, 300,
+                                      nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hTop, nullptr);
+    const HWND hTab = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100, hTop,
+                                      reinterpret_cast<HMENU>(42), nullptr, nullptr);
+    for (const char16_t* psz : {u"Job", u"Colour"}) {
+      TCITEMW oItem{};
+      oItem.mask = TCIF_TEXT;
+      oItem.pszText = const_cast<LPWSTR>(psz);
+      SendMessageW(hTab, TCM_INSERTITEMW, 9, reinterpret_cast<LPARAM>(&oItem));
+    }
+    SendMessageW(hTab, TCM_SETCURSEL, 0, 0);
+    const auto ItemCentre = [hTab](int i) {
+      RECT rc{};
+      SendMessageW(hTab, TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&rc));
+      POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+      MapWindowPoints(hTab, nullptr, &pt, 1);
+      return pt;
+    };
+    const UINT kuChanging = static_cast<UINT>(TCN_SELCHANGING), kuChange = static_cast<UINT>(TCN_SELCHANGE);
+    g_oTabNotes.fRefuse = true;
+    plat::ClickScreenPointForTesting(ItemCentre(1));
+    EXPECT_EQ(SendMessageW(hTab, TCM_GETCURSEL, 0, 0), 0) << "refused";
+    EXPECT_EQ(g_oTabNotes.vCodes, std::vector<UINT>{kuChanging});
+    g_oTabNotes = TabNotes{};
+    plat::ClickScreenPointForTesting(ItemCentre(1));
+    EXPECT_EQ(SendMessageW(hTab, TCM_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(g_oTabNotes.vCodes, (std::vector<UINT>{kuChanging, kuChange}));
+    g_oTabNotes = TabNotes{};
+    plat::ClickScreenPointForTesting(ItemCentre(1));
+    RECT rcTab{};
+    GetWindowRect(hTab, &rcTab);
+    plat::ClickScreenPointForTesting(POINT{(rcTab.left + rcTab.right) / 2, rcTab.bottom - 3});
+    EXPECT_EQ(SendMessageW(hTab, TCM_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(g_oTabNotes.vCodes.empty()) << "the selected item and the display area";
     DestroyWindow(hTop);
   }
 }

@@ -200,8 +200,8 @@ TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesRea
 }
 
 // The answers of the stored records: the sizes the device reported (Letter,
-// A4, A3 and A5 among them) with their platform numbers, its trays with the
-// automatic one first, and its resolutions, 600 and 1200 dpi.
+// A4, A3 and A5 among them) with their platform numbers, its trays by name
+// with the automatic one first, and its resolutions, 600 and 1200 dpi.
 TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
@@ -215,7 +215,7 @@ TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords
   } const kaCases[] = {
       {"DC_PAPERNAMES: ", {"\"Letter\"", "\"A4\"", "\"A3\"", "\"A5\""}},
       {"DC_PAPERS: ", {" 1 ", " 9 ", " 8 ", " 11 "}},
-      {"DC_BINNAMES: ", {"\"automatic\"", "\"tray-2\"", "\"tray-3\"", "\"tray-4\""}},
+      {"DC_BINNAMES: ", {"\"Automatically Select\"", "\"Tray 2\"", "\"Tray 3\"", "\"Tray 4\""}},
       {"DC_BINS: ", {": 15 "}},
       {"DC_ENUMRESOLUTIONS: ", {" 600x600", " 1200x1200"}},
   };
@@ -225,6 +225,9 @@ TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords
     EXPECT_EQ(vAnswers[i].rfind(c.pszPrefix, 0), 0u) << vAnswers[i];
     for (const std::string& krHeld : c.vHeld) EXPECT_NE(vAnswers[i].find(krHeld), std::string::npos) << vAnswers[i];
   }
+  // The trays are named, never given by their keywords.
+  EXPECT_EQ(vAnswers[2].find("\"automatic\""), std::string::npos) << vAnswers[2];
+  EXPECT_EQ(vAnswers[2].find("\"tray-"), std::string::npos) << vAnswers[2];
   // As many bin numbers as bin names.
   auto Count = [](const std::string& krLine, const std::string& krToken) {
     size_t n = 0;

@@ -190,4 +190,25 @@ TEST(UiSheetProgramTest, ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) 
   fs::remove_all(kFolder, ec);
 }
 
+// The office printer's sheets with no office device named to learn from:
+// the program says so, and how to start one, before it installs anything.
+TEST(UiSheetProgramTest, WithoutTheOfficeDeviceTheOfficeSheetsSayHowToStartIt) {
+  const fs::path kFolder = fs::temp_directory_path() / ("uisheet-test-" + std::to_string(getpid()) + "-nodevice");
+  std::error_code ec;
+  fs::remove_all(kFolder, ec);
+  const char* kpszPeers = std::getenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  const std::string kstrPeers = kpszPeers != nullptr ? kpszPeers : "";
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  const int kiStatus = RunProgram(kFolder, "--office");
+  if (kpszPeers != nullptr) setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", kstrPeers.c_str(), 1);
+  EXPECT_EQ(kiStatus, 1);
+  std::ifstream in(kFolder.parent_path() / (kFolder.filename().string() + ".out.err"));
+  const std::string kstrErr((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kstrErr.find("ORDAN_DEVLINK_LOOPBACK_PEERS names no office device"), std::string::npos) << kstrErr;
+  EXPECT_NE(kstrErr.find("build/bin/officedevice"), std::string::npos) << kstrErr;
+  fs::remove_all(kFolder, ec);
+  fs::remove(kFolder.parent_path() / (kFolder.filename().string() + ".out"), ec);
+  fs::remove(kFolder.parent_path() / (kFolder.filename().string() + ".out.err"), ec);
+}
+
 }  // namespace uisheettest

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <string>
 #include "DialogRobot.h"
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "PlatformProcess.h"
 #include "UIDialogProcedure.h"
 #include "UIEventProcessor.h"
@@ -681,8 +682,9 @@ TEST(UIDataSelection, EveryMoleculeOfTheLayoutPageLiesInsideThePage) {
 // can hold: the Paper/Output page offers it through its "Finishing..."
 // button, which opens it in a dialog of its own that takes the size of its
 // content. The robot presses the button: the dialog shows the staple, punch
-// and Z-fold choices, every control inside its client area. The dialogs
-// are opened one after another on one model, OK and Cancel in turn.
+// and Z-fold choices, every control inside its client area, and its own OK
+// and Cancel buttons, which the robot clicks. The dialogs are opened one
+// after another on one model, OK and Cancel in turn.
 TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInADialog) {
   {
     paneltest::UiModelFixture oFixture;
@@ -759,6 +761,7 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
         plat::DialogRobot robot;
         std::vector<std::u16string> vShown;
         int iCombos = 0, iOutside = 0, iFirstCombo = 0;
+        bool fClicked = false;
         robot.OnDialogShown([&](HWND hDlg, UINT) {
           vShown.push_back(robot.Text(hDlg));
           RECT rcClient{};
@@ -805,7 +808,10 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
             EXPECT_TRUE(robot.Pick(hDlg, iFirstCombo, kiItems - 2));
           }
           iPicked = staple();
-          SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(kiClose, BN_CLICKED), 0);
+          // Closed by its own button, as a user closes it: the dialog shows OK and Cancel.
+          const int kiButton = handlertest::DialogLauncher::FindControl(hDlg, kiClose == IDOK ? u"OK" : u"Cancel");
+          fClicked = kiButton != 0 && robot.Click(hDlg, kiButton);
+          if (!fClicked) SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(kiClose, BN_CLICKED), 0);
         });
         _UIWindowsMessage oClick;
         oClick.hwnd = oWindow.h;
@@ -816,6 +822,7 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
         EXPECT_EQ(vShown, std::vector<std::u16string>{u"Finishing"});
         EXPECT_EQ(iCombos, 3) << "staple, punch and Z-fold";
         EXPECT_EQ(iOutside, 0);
+        EXPECT_TRUE(fClicked) << "no " << (kiClose == IDOK ? "OK" : "Cancel") << " button to close the dialog with";
         EXPECT_NE(iPicked, kiBefore) << "the pick reached the model";
         EXPECT_EQ(staple(), kiClose == IDOK ? iPicked : kiBefore);
       }

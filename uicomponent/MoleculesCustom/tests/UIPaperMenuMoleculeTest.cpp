@@ -597,6 +597,12 @@ TEST(UIPaperMenuMoleculeTest, TheSamplePrintersFullPaperMenuWithTwoLoadedTraysOp
   EXPECT_EQ(kvEntries[1]->getState() & UIPopupMenuItem::kStateChecked, 0u);
   EXPECT_EQ(kvEntries[0]->getTrays(), std::vector<int>{7153});
   EXPECT_EQ(kvEntries[1]->getTrays(), std::vector<int>{7154});
+  // The submenus read as what they choose, never as a value's name ("Other").
+  std::vector<std::u16string> vSubmenus;
+  for (const auto& krap : pMolecule->getPopupMenu()->getItems())
+    if (dynamic_cast<UIPopupMenuSubMenuItem*>(krap.get()) != nullptr)
+      vSubmenus.push_back(ordantest::Str(krap->getDisplayString()));
+  EXPECT_EQ(vSubmenus, (std::vector<std::u16string>{u"Paper Size", u"Paper Type"}));
   pMolecule->deactivate();
   ASSERT_GE(vTop.size(), 4u) << "two loaded media, a separator, the submenus";
   // One entry per loaded medium, drawn by its item.

@@ -143,6 +143,26 @@ TEST_F(ProductStringLoaderTest, TheEnglishLibraryWordsTheCommonPaperTypes) {
   }
 }
 
+// The paper trays a device reports are named as an application's paper
+// source list shows them, never by their keywords: every numbered tray and
+// the automatic choice, on the family with its own tray 1 and on another.
+TEST_F(ProductStringLoaderTest, TheEnglishLibraryNamesEveryPaperTrayAndTheAutomaticChoice) {
+  ASSERT_TRUE(TextResourceLoader::Initialize(
+      CXString(plat::ToWindowsPath(BuiltBinFolder() + "/Ordan/Language Data/V5.0/en-us/textpack.dll").c_str()), true));
+  const std::vector<std::tuple<const char16_t*, int32_t, std::u16string>> vecCases = {
+      {u"Tarvos", 7153, u"Tray 1 (Bypass)"}, {u"Pellor", 7153, u"Tray 1"}, {u"Tarvos", 7154, u"Tray 2"},
+      {u"Pellor", 7155, u"Tray 3"},          {u"Tarvos", 7156, u"Tray 4"}, {u"Pellor", 7157, u"Tray 5"},
+      {u"Tarvos", 7160, u"Tray 8"},          {u"Pellor", 7161, u"Tray 9"}, {u"Tarvos", 7165, u"Automatically Select"},
+      {u"Pellor", 7165, u"Automatically Select"},
+  };
+  for (const auto& c : vecCases) {
+    CheckReports oReports;
+    EXPECT_EQ(ValueText(std::get<0>(c), std::get<1>(c)), std::get<2>(c))
+        << Narrow(CXString(std::get<0>(c))) << " " << std::get<1>(c);
+    EXPECT_EQ(oReports.Count(), 0) << std::get<1>(c);
+  }
+}
+
 TEST_F(ProductStringLoaderTest, BlackMappingWithoutAStringIsReportedTwice) {
   CheckReports oReports;
   EXPECT_EQ(ValueText(u"Pellor", 8411), u"");
