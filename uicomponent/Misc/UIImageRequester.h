@@ -47,6 +47,9 @@ class PANELKIT_API UIImageRequester {
   // Shared tests: the fold feature offers a value; a booklet maker is there.
   static bool foldOffers(DataModelFeatureServices& roServices, int iValue);
   static bool hasBookletMaker(DataModelFeatureServices& roServices, const CXString& krcsProductId);
+  // The picture of a fold value that every fold chooser shows alike, 0 for
+  // the others; without services the fold offers nothing.
+  static LONGLONG foldPicture(DataModelFeatureServices* pServices, int iFold);
 
   // Paper and media.
   LONGLONG getPaperTrayImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext,

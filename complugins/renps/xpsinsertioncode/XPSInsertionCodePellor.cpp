@@ -93,10 +93,10 @@ CXString RowText(const Row& kr) { return Ppd(kr.pszFeature, kr.pszOption, kr.psz
   u"      (<<) cvx exec /DeviceRenderingInfo (<<) cvx exec /Type 4 /ValuesPerColorComponent 2 (>>) cvx exec " \
   u"(>>) cvx exec setpagedevice\n      (<<) cvx exec /HWResolution [" n u" " n u"] (>>) cvx exec setpagedevice"
 const Row kaResolutions[] = {
-    {5020, u"Resolution", u"DPI_200_X_200", PELLOR_RESOLUTION(u"200")},
-    {5023, u"Resolution", u"DPI_600_X_600", PELLOR_RESOLUTION(u"600")},
-    {5026, u"Resolution", u"DPI_1200_X_1200", PELLOR_RESOLUTION(u"1200")},
-    {5027, u"Resolution", u"DPI_1800_X_1800", PELLOR_RESOLUTION(u"1800")},
+    {DataModelIds::VAL_200_X_200_X_3, u"Resolution", u"DPI_200_X_200", PELLOR_RESOLUTION(u"200")},
+    {DataModelIds::VAL_600_X_600_X_3, u"Resolution", u"DPI_600_X_600", PELLOR_RESOLUTION(u"600")},
+    {DataModelIds::VAL_1200_X_1200_X_3, u"Resolution", u"DPI_1200_X_1200", PELLOR_RESOLUTION(u"1200")},
+    {DataModelIds::VAL_1800_X_1800_X_3, u"Resolution", u"DPI_1800_X_1800", PELLOR_RESOLUTION(u"1800")},
 };
 #undef PELLOR_RESOLUTION
 
@@ -112,30 +112,30 @@ const Row kaCollation[] = {
 // Comment lines (table A) and userdict code (table B); the press-match row
 // writes its text as the code under the option "press-match".
 const Row kaCorrectionComments[] = {
-    {6017, u"OutputColorCorrection", u"none", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_NONE;\n"},
-    {6043, u"OutputColorCorrection", u"srgb", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_SRGB_DISPLAY;\r\n"},
-    {6018, u"OutputColorCorrection", u"black and white", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\r\n"},
-    {6019, u"OutputColorCorrection", u"auto", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\r\n"},
-    {6080, u"OutputColorCorrection", u"press-match", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_CMYKSimulation;\r\n"},
+    {DataModelIds::VAL_NONE_6017, u"OutputColorCorrection", u"none", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_NONE;\n"},
+    {DataModelIds::VAL_SIMULATE_SRGB_DISPLAY, u"OutputColorCorrection", u"srgb", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_SRGB_DISPLAY;\r\n"},
+    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, u"OutputColorCorrection", u"black and white", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\r\n"},
+    {DataModelIds::VAL_AUTOMATIC_6019, u"OutputColorCorrection", u"auto", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\r\n"},
+    {DataModelIds::VAL_KVND_PRESS_MATCH, u"OutputColorCorrection", u"press-match", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_CMYKSimulation;\r\n"},
 };
 const Row kaCorrectionCode[] = {
-    {6017, u"OutputColorCorrection", u"none", u"      userdict begin /X_ColorMode /X_UnadjustedColorMode def end"},
-    {6043, u"OutputColorCorrection", u"srgb", u"      userdict begin /X_ColorMode /X_ColorimetricColorMode def end"},
-    {6018, u"OutputColorCorrection", u"black and white", u"      userdict begin /X_ColorMode /X_GrayScaleColorMode def end"},
-    {6019, u"OutputColorCorrection", u"auto", u"      userdict begin /X_ColorMode /X_IntelligentColorMode def end"},
-    {6080, u"OutputColorCorrection", u"press-match", u"      userdict begin /X_ColorMode /X_CMYKSimulationColorMode def end"},
+    {DataModelIds::VAL_NONE_6017, u"OutputColorCorrection", u"none", u"      userdict begin /X_ColorMode /X_UnadjustedColorMode def end"},
+    {DataModelIds::VAL_SIMULATE_SRGB_DISPLAY, u"OutputColorCorrection", u"srgb", u"      userdict begin /X_ColorMode /X_ColorimetricColorMode def end"},
+    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, u"OutputColorCorrection", u"black and white", u"      userdict begin /X_ColorMode /X_GrayScaleColorMode def end"},
+    {DataModelIds::VAL_AUTOMATIC_6019, u"OutputColorCorrection", u"auto", u"      userdict begin /X_ColorMode /X_IntelligentColorMode def end"},
+    {DataModelIds::VAL_KVND_PRESS_MATCH, u"OutputColorCorrection", u"press-match", u"      userdict begin /X_ColorMode /X_CMYKSimulationColorMode def end"},
 };
 const Row kaRgbSources[] = {
-    {6010, u"RgbSource", u"odqConsistent", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceXRGB def end"},
-    {6012, u"RgbSource", u"sRgb", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpacesRGB def end"},
-    {6014, u"RgbSource", u"rgbApple", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceAppleRGB def end"},
+    {DataModelIds::VAL_ZOZ_MODE_RGB, u"RgbSource", u"odqConsistent", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceXRGB def end"},
+    {DataModelIds::VAL_SRGB, u"RgbSource", u"sRgb", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpacesRGB def end"},
+    {DataModelIds::VAL_KVND_APPLE_RGB, u"RgbSource", u"rgbApple", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceAppleRGB def end"},
 };
 const Row kaCmykSources[] = {
-    {6063, u"CmykSource", u"commercial", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceCommercialCMYK def end"},
-    {6074, u"CmykSource", u"snap", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSNAPCMYK def end"},
-    {6061, u"CmykSource", u"swop", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSWOPCMYK def end"},
-    {6075, u"CmykSource", u"euroScale", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceEuroScaleCMYK def end"},
-    {6076, u"CmykSource", u"japanColor", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceJapanCMYK def end"},
+    {DataModelIds::VAL_COMMERCIAL, u"CmykSource", u"commercial", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceCommercialCMYK def end"},
+    {DataModelIds::VAL_SNAP, u"CmykSource", u"snap", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSNAPCMYK def end"},
+    {DataModelIds::VAL_SWOP_6061, u"CmykSource", u"swop", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSWOPCMYK def end"},
+    {DataModelIds::VAL_EUROSCALE_6075, u"CmykSource", u"euroScale", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceEuroScaleCMYK def end"},
+    {DataModelIds::VAL_JAPAN_COLOR_6076, u"CmykSource", u"japanColor", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceJapanCMYK def end"},
 };
 
 #define PELLOR_SLOT(p) \
@@ -143,37 +143,37 @@ const Row kaCmykSources[] = {
 const Row kaInputSlots[] = {
     {VAL_TRAY_AUTOMATIC, u"OdqInputSlot", u"Auto_Select", PELLOR_SLOT(u"0")},
     {VAL_TRAY_1, u"OdqInputSlot", u"Tray_1", PELLOR_SLOT(u"1")},
-    {7154, u"OdqInputSlot", u"Tray_2", PELLOR_SLOT(u"2")},
-    {7155, u"OdqInputSlot", u"Tray_3", PELLOR_SLOT(u"3")},
-    {7156, u"OdqInputSlot", u"Tray_4", PELLOR_SLOT(u"4")},
-    {7151, u"OdqInputSlot", u"Bypass",
+    {DataModelIds::VAL_TRAY_2_7154, u"OdqInputSlot", u"Tray_2", PELLOR_SLOT(u"2")},
+    {DataModelIds::VAL_TRAY_3_7155, u"OdqInputSlot", u"Tray_3", PELLOR_SLOT(u"3")},
+    {DataModelIds::VAL_TRAY_4_7156, u"OdqInputSlot", u"Tray_4", PELLOR_SLOT(u"4")},
+    {DataModelIds::VAL_BYPASS_TRAY_7151, u"OdqInputSlot", u"Bypass",
      u"      (<<) cvx exec /ManualFeed true (>>) cvx exec setpagedevice\n(<<) cvx exec <</MediaPosition 5>> setpagedevice"},
-    {7157, u"OdqInputSlot", u"Tray_5", PELLOR_SLOT(u"6")},
+    {DataModelIds::VAL_TRAY_5, u"OdqInputSlot", u"Tray_5", PELLOR_SLOT(u"6")},
     {VAL_TRAY_6, u"OdqInputSlot", u"Tray_6", PELLOR_SLOT(u"6")},
 };
 #undef PELLOR_SLOT
 
 #define PELLOR_BIN(t) u"      (<<) cvx exec /OutputType (" t u") (>>) cvx exec setpagedevice"
 const Row kaOutputBins[] = {
-    {6381, u"output-bin", u"top", PELLOR_BIN(u"TopTray")},
-    {6389, u"output-bin", u"main", PELLOR_BIN(u"MainTray")},
-    {6382, u"output-bin", u"center", PELLOR_BIN(u"MiddleTray")},
-    {6383, u"output-bin", u"right-top", PELLOR_BIN(u"TopTray")},
-    {6384, u"output-bin", u"right-center", PELLOR_BIN(u"Stacker")},
-    {6385, u"output-bin", u"right-bottom", PELLOR_BIN(u"Stacker2")},
-    {6386, u"output-bin", u"stacker", PELLOR_BIN(u"Stacker")},
-    {6403, u"output-bin", u"stacker1", PELLOR_BIN(u"Stacker")},
-    {6404, u"output-bin", u"stacker2", PELLOR_BIN(u"Stacker2")},
-    {6405, u"output-bin", u"side", PELLOR_BIN(u"MiddleTray")},
+    {DataModelIds::VAL_TOP_6381, u"output-bin", u"top", PELLOR_BIN(u"TopTray")},
+    {DataModelIds::VAL_MAIN_6389, u"output-bin", u"main", PELLOR_BIN(u"MainTray")},
+    {DataModelIds::VAL_CENTER, u"output-bin", u"center", PELLOR_BIN(u"MiddleTray")},
+    {DataModelIds::VAL_RIGHT_TOP, u"output-bin", u"right-top", PELLOR_BIN(u"TopTray")},
+    {DataModelIds::VAL_RIGHT_MIDDLE, u"output-bin", u"right-center", PELLOR_BIN(u"Stacker")},
+    {DataModelIds::VAL_RIGHT_BOTTOM, u"output-bin", u"right-bottom", PELLOR_BIN(u"Stacker2")},
+    {DataModelIds::VAL_STACKER, u"output-bin", u"stacker", PELLOR_BIN(u"Stacker")},
+    {DataModelIds::VAL_STACKER_1, u"output-bin", u"stacker1", PELLOR_BIN(u"Stacker")},
+    {DataModelIds::VAL_STACKER_2, u"output-bin", u"stacker2", PELLOR_BIN(u"Stacker2")},
+    {DataModelIds::VAL_SIDE_6405, u"output-bin", u"side", PELLOR_BIN(u"MiddleTray")},
 };
 #undef PELLOR_BIN
 const Row kaPageDelivery[] = {
-    {7101, u"page-delivery", u"same-order-face-down", u"      (<<) cvx exec /OutputFaceUp false (>>) cvx exec setpagedevice"},
-    {7102, u"page-delivery", u"reverse-order-face-up", u"      (<<) cvx exec /OutputFaceUp true (>>) cvx exec setpagedevice"},
+    {DataModelIds::VAL_SAME_ORDER_FACE_DOWN, u"page-delivery", u"same-order-face-down", u"      (<<) cvx exec /OutputFaceUp false (>>) cvx exec setpagedevice"},
+    {DataModelIds::VAL_REVERSE_ORDER_FACE_UP, u"page-delivery", u"reverse-order-face-up", u"      (<<) cvx exec /OutputFaceUp true (>>) cvx exec setpagedevice"},
 };
 const Row kaJobOffset[] = {
-    {6360, u"job-offset", u"none", u"      (<<) cvx exec /Jog 0 (>>) cvx exec setpagedevice"},
-    {6362, u"job-offset", u"offset-set", u"      (<<) cvx exec /Jog 3 (>>) cvx exec setpagedevice"},
+    {DataModelIds::VAL_NONE_6360, u"job-offset", u"none", u"      (<<) cvx exec /Jog 0 (>>) cvx exec setpagedevice"},
+    {DataModelIds::VAL_OFFSET_SET, u"job-offset", u"offset-set", u"      (<<) cvx exec /Jog 3 (>>) cvx exec setpagedevice"},
 };
 
 // Media type: value, option, the printer's name.
@@ -183,48 +183,48 @@ struct MediaRow {
   const char16_t* pszName;
 };
 const MediaRow kaMediaTypes[] = {
-    {5001, u"Unspecified", u"Unspecified"},
-    {6810, u"System-Default", u"System-Default"},
-    {6800, u"Standard", u"Standard"},
-    {6801, u"Transparency", u"Transparency"},
-    {6805, u"Labels", u"Labels"},
-    {6833, u"Drilled", u"Drilled"},
-    {9239, u"Colored Paper", u"Color"},
-    {6834, u"PrePrinted", u"PrePrinted"},
-    {6806, u"Envelopes", u"Envelopes"},
-    {6868, u"Archive", u"Archive"},
-    {6863, u"CardStock Side2", u"LightCardStock2"},
-    {6814, u"CardStock", u"CardStock"},
-    {6808, u"Bond", u"Bond"},
-    {6802, u"Tabs", u"Tabs"},
-    {6803, u"PrecutTabs", u"PrecutTabs"},
-    {6821, u"Letterhead", u"Letterhead"},
-    {6839, u"Recycled", u"Recycled"},
-    {6864, u"Rough", u"Rough"},
-    {6809, u"Other", u"Other"},
-    {6822, u"Extra Heavyweight", u"CardStock"},
-    {6851, u"Extra Heavyweight Reloaded", u"HeavySide2"},
-    {6878, u"Extra Heavyweight Plus", u"ExtraHeavyPlus"},
-    {6853, u"Extra Heavyweight Plus Reloaded", u"ExtraHeavyPlus2"},
-    {6854, u"Heavyweight Labels", u"HeavyLabels"},
-    {6855, u"Extra Heavyweight Labels", u"ExtraHeavyLabels"},
-    {6856, u"Gloss", u"LightGlossy"},
-    {6857, u"Gloss Reloaded", u"LightGlossy2"},
-    {6820, u"Heavyweight Gloss", u"HeavyGlossy"},
-    {6859, u"Heavyweight Gloss Reloaded", u"HeavyGlossy2"},
-    {6860, u"Extra Heavyweight Gloss", u"ExtraHeavyGlossy"},
-    {6861, u"Extra Heavyweight Gloss Reloaded", u"ExtraHeavyGlossy2"},
-    {6832, u"Lightweight", u"Lightweight"},
-    {6875, u"LightCardStock", u"LightCardStock"},
-    {6873, u"Light Glossy", u"LightGlossy"},
-    {6874, u"Light Glossy2", u"LightGlossy2"},
-    {6840, u"Custom1", u"Custom1"},
-    {6841, u"Custom2", u"Custom2"},
-    {6842, u"Custom3", u"Custom3"},
-    {6843, u"Custom4", u"Custom4"},
-    {6844, u"Custom5", u"Custom5"},
-    {6845, u"Custom6", u"Custom6"},
-    {6846, u"Custom7", u"Custom7"},
+    {DataModelIds::VAL_UNSPECIFIED, u"Unspecified", u"Unspecified"},
+    {DataModelIds::VAL_SYSTEM_DEFAULT_6810, u"System-Default", u"System-Default"},
+    {DataModelIds::VAL_STATIONERY_6800, u"Standard", u"Standard"},
+    {DataModelIds::VAL_TRANSPARENCY_6801, u"Transparency", u"Transparency"},
+    {DataModelIds::VAL_LABELS_6805, u"Labels", u"Labels"},
+    {DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833, u"Drilled", u"Drilled"},
+    {DataModelIds::VAL_STATIONERY_COLORED_9239, u"Colored Paper", u"Color"},
+    {DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834, u"PrePrinted", u"PrePrinted"},
+    {DataModelIds::VAL_ENVELOPE_6806, u"Envelopes", u"Envelopes"},
+    {DataModelIds::VAL_ARCHIVAL_6868, u"Archive", u"Archive"},
+    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863, u"CardStock Side2", u"LightCardStock2"},
+    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814, u"CardStock", u"CardStock"},
+    {DataModelIds::VAL_BOND_6808, u"Bond", u"Bond"},
+    {DataModelIds::VAL_TAB_STOCK_6802, u"Tabs", u"Tabs"},
+    {DataModelIds::VAL_PRE_CUT_TABS_6803, u"PrecutTabs", u"PrecutTabs"},
+    {DataModelIds::VAL_STATIONERY_LETTERHEAD_6821, u"Letterhead", u"Letterhead"},
+    {DataModelIds::VAL_STATIONERY_RECYCLED_6839, u"Recycled", u"Recycled"},
+    {DataModelIds::VAL_STATIONERY_ROUGH_SURFACE_6864, u"Rough", u"Rough"},
+    {DataModelIds::VAL_OTHER_6809, u"Other", u"Other"},
+    {DataModelIds::VAL_CARDSTOCK_6822, u"Extra Heavyweight", u"CardStock"},
+    {DataModelIds::VAL_CARDSTOCK_RELOADED_6851, u"Extra Heavyweight Reloaded", u"HeavySide2"},
+    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878, u"Extra Heavyweight Plus", u"ExtraHeavyPlus"},
+    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853, u"Extra Heavyweight Plus Reloaded", u"ExtraHeavyPlus2"},
+    {DataModelIds::VAL_LABELS_HEAVYWEIGHT_6854, u"Heavyweight Labels", u"HeavyLabels"},
+    {DataModelIds::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855, u"Extra Heavyweight Labels", u"ExtraHeavyLabels"},
+    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856, u"Gloss", u"LightGlossy"},
+    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857, u"Gloss Reloaded", u"LightGlossy2"},
+    {DataModelIds::VAL_CARDSTOCK_GLOSSY_6820, u"Heavyweight Gloss", u"HeavyGlossy"},
+    {DataModelIds::VAL_CARDSTOCK_GLOSSY_RELOADED_6859, u"Heavyweight Gloss Reloaded", u"HeavyGlossy2"},
+    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860, u"Extra Heavyweight Gloss", u"ExtraHeavyGlossy"},
+    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861, u"Extra Heavyweight Gloss Reloaded", u"ExtraHeavyGlossy2"},
+    {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832, u"Lightweight", u"Lightweight"},
+    {DataModelIds::VAL_LIGHTWEIGHT_CARDSTOCK_6875, u"LightCardStock", u"LightCardStock"},
+    {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_6873, u"Light Glossy", u"LightGlossy"},
+    {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_RELOADED_6874, u"Light Glossy2", u"LightGlossy2"},
+    {DataModelIds::VAL_CUSTOM1_6840, u"Custom1", u"Custom1"},
+    {DataModelIds::VAL_CUSTOM2_6841, u"Custom2", u"Custom2"},
+    {DataModelIds::VAL_CUSTOM3_6842, u"Custom3", u"Custom3"},
+    {DataModelIds::VAL_CUSTOM4_6843, u"Custom4", u"Custom4"},
+    {DataModelIds::VAL_CUSTOM5_6844, u"Custom5", u"Custom5"},
+    {DataModelIds::VAL_CUSTOM6_6845, u"Custom6", u"Custom6"},
+    {DataModelIds::VAL_CUSTOM7_6846, u"Custom7", u"Custom7"},
 };
 const MediaRow* FindMediaType(LONG lValue) {
   for (const MediaRow& kr : kaMediaTypes)
