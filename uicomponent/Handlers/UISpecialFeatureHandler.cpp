@@ -196,7 +196,7 @@ void UISpecialFeatureHandler::RegisterForCurrentSettingsChanges(DataModelObserve
   for (DM::EventEnum e : {DM::EVENT_SPECIAL_FEATURE_SET_CODE, DM::EVENT_SPECIAL_FEATURE_SETUP, DM::EVENT_SPECIAL_FEATURE_DISABLE})
     ro.RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  for (int i : {838, 941, 978}) ro.RegisterObserver(*this, koCurrent, SfAt(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  for (int i : {DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY, DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING, DM::FEAT_KVND_DEVICE_SECURE_PRINT}) ro.RegisterObserver(*this, koCurrent, SfAt(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {kiSfList, kiSfPrinterName})
     ro.RegisterObserver(*this, koCurrent, SfAny(i), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }

@@ -904,7 +904,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
         oList.GetCollectionByIndex(0, oFirst))
       lBlackLevel = oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_BLACK_ENHANCEMENT_LEVEL));
   }
-  const Block oBlackEnhance = ImageBlock(u"Black-Enhancement", lBlackLevel == 9545 ? kBlackEnhanceOn : kBlackEnhanceOff);
+  const Block oBlackEnhance = ImageBlock(u"Black-Enhancement", lBlackLevel == DataModelIds::VAL_STANDARD_9545 ? kBlackEnhanceOn : kBlackEnhanceOff);
 
   // Step 13: halftones and spot colours.
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_HALFTONE_TEXT)) == VAL_USE_PDL)
