@@ -62,7 +62,7 @@ CXString UISummaryGeneratorHelper::generateCoatingString(const ListOfFeaturesRef
   ValueId oCoating;
   m_pFeatureServices->GetOptionFeature(koCoating).GetValue(oCoating, DM::E_ASSERT_IF_UNSUPPORTED);
   const UISummaryItemRecord* kpItem =
-      m_pControlData != nullptr ? m_pControlData->findItemForFeature(m_context, 444) : nullptr;
+      m_pControlData != nullptr ? m_pControlData->findItemForFeature(m_context, DM::FEAT_KVND_MEDIA_COATING) : nullptr;
   if (kpItem == nullptr) {
     X_ASSERT((false), u"Feature FEAT_MEDIA_COATING not found in summary data");
     return CXString();

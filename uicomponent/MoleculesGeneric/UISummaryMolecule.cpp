@@ -507,7 +507,7 @@ void UISummaryMolecule::updateFinishingFlags() {
     const bool kfUnspecified = kiSelection == DM::VAL_UNSPECIFIED;
     for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES, DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, DM::FEAT_KVND_UI_FINSHING_BIND, DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_FOLD, DM::FEAT_KVND_UI_COIL_PUNCH, DM::FEAT_FINISHING_TEMPLATE})
       clearTrimConflict(i, false, kfTrimDialog, kfUnspecified);
-    clearTrimConflict(2379, true, kfTrimDialog, kfUnspecified);
+    clearTrimConflict(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS, true, kfTrimDialog, kfUnspecified);
     for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS}) clearTrimConflict(i, false, kfTrimDialog, kfUnspecified);
     const SettingIdentifier koTemplate = makeSettingIdentifierFromPath(koContext, &kSumFinishingTemplatePath);
     if (m_pFeatureServices->IsFeatureSupported(koTemplate, true) && kfTrimDialog && kfUnspecified &&
@@ -521,7 +521,7 @@ void UISummaryMolecule::updateFinishingFlags() {
   if (kfFinishing && (kfPadDialog || kiStatus == kSumPadEnabled)) {
     kSetFlag(kSumPadUpdate, true);
     for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES, DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH}) clearPadConflict(i, false, kiStatus == kSumPadDisabled);
-    clearPadConflict(329, true, kiStatus == kSumPadDisabled);
+    clearPadConflict(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG, true, kiStatus == kSumPadDisabled);
   } else {
     kSetFlag(kSumPadUpdate, false);
   }
