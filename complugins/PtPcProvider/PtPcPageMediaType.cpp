@@ -95,20 +95,24 @@ void DeleteMediaTypeFeature(AttributeBytesIndexedList* poList, LONG lFeature) {
 void ApplyQuillonMediaRules(AttributeBytesIndexedList* poJobMediaCol, LONG lEntryValue) {
   if (poJobMediaCol == nullptr) return;
   switch (lEntryValue) {
-    case DM::VAL_PRE_CUT_TABS_6803:  // "pre-cut-tabs"
+    case DM::VAL_PRE_CUT_TABS_6803:           // "pre-cut-tabs"
     case DM::VAL_PRE_CUT_TABS_TEXTURED_6879:  // "pre-cut-tabs-textured"
-    case DM::VAL_KVND_ORDERED_STOCK_6865:  // "kvnd-ordered-stock"
-    case DM::VAL_ORDERED_TEXTURED_6881:  // "ordered-textured"
+    case DM::VAL_KVND_ORDERED_STOCK_6865:     // "kvnd-ordered-stock"
+    case DM::VAL_ORDERED_TEXTURED_6881:       // "ordered-textured"
       DeleteMediaTypeFeature(poJobMediaCol, klMediaPrePrinted);
       DeleteMediaTypeFeature(poJobMediaCol, klMediaRecycled);
       poJobMediaCol->SetAttributeBytes(
           AttributeBytesFeatureId(klMediaOrderCount),
-          AttributeBytesIntegerValue(lEntryValue == DM::VAL_PRE_CUT_TABS_6803 || lEntryValue == DM::VAL_PRE_CUT_TABS_TEXTURED_6879 ? 3 : 5));
+          AttributeBytesIntegerValue(lEntryValue == DM::VAL_PRE_CUT_TABS_6803 ||
+                                             lEntryValue == DM::VAL_PRE_CUT_TABS_TEXTURED_6879
+                                         ? 3
+                                         : 5));
       return;
-    case DM::VAL_STATIONERY_LETTERHEAD_6821:  // "stationery-letterhead"
+    case DM::VAL_STATIONERY_LETTERHEAD_6821:   // "stationery-letterhead"
     case DM::VAL_STATIONERY_PRE_PRINTED_6834:  // "stationery-pre-printed"
       DeleteMediaTypeFeature(poJobMediaCol, klMediaType);
-      SetMediaTypeOption(poJobMediaCol, klMediaPrePrinted, lEntryValue == DM::VAL_STATIONERY_LETTERHEAD_6821 ? klLetterHead : klPrePrinted);
+      SetMediaTypeOption(poJobMediaCol, klMediaPrePrinted,
+                         lEntryValue == DM::VAL_STATIONERY_LETTERHEAD_6821 ? klLetterHead : klPrePrinted);
       DeleteMediaTypeFeature(poJobMediaCol, klMediaRecycled);
       DeleteMediaTypeFeature(poJobMediaCol, klMediaOrderCount);
       return;

@@ -78,7 +78,8 @@ DWORD AcctDialogFor(const AcctPromptData& krData) {
     case kiAcctNetworkBilling:
     case kiAcctInternalLedgeron:
     case kiAcctBilling: return 6;
-    default: return krData.iInstalledOption == DataModelIds::VAL_INSTALLED_7643 ? 7 : 1;
+    default:
+      return krData.iInstalledOption == DataModelIds::VAL_INSTALLED_7643 ? 7 : 1;
   }
 }
 
@@ -316,7 +317,8 @@ void InitStandardDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
     }
   }
   int iUserLimit = 0, iAccountLimit = 0;
-  if ((rData.iPrefill != DataModelIds::VAL_ON_7650 && rData.iPrefill != DataModelIds::VAL_OFF_7651) || rData.fStartEmpty) {
+  if ((rData.iPrefill != DataModelIds::VAL_ON_7650 && rData.iPrefill != DataModelIds::VAL_OFF_7651) ||
+      rData.fStartEmpty) {
     SetDlgItemTextW(hDlg, kidUser, u"");
     if (!rData.fAccountListInUse) SetDlgItemTextW(hDlg, kidAccount, u"");
     if (fStandard) {
@@ -362,7 +364,8 @@ void InitIdDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
     prompts::ShowItem(hDlg, kidAccountList, false);
   }
   ApplyMasking(hDlg, rData);
-  if ((rData.iPrefill != DataModelIds::VAL_ON_7650 && rData.iPrefill != DataModelIds::VAL_OFF_7651) || rData.fStartEmpty) {
+  if ((rData.iPrefill != DataModelIds::VAL_ON_7650 && rData.iPrefill != DataModelIds::VAL_OFF_7651) ||
+      rData.fStartEmpty) {
     for (int id : {kidUser, kidAccount, kidBilling, kidUserPasscode, kidBillingPasscode}) SetDlgItemTextW(hDlg, id, u"");
     prompts::EnableItem(hDlg, IDOK, false);
   } else {
@@ -397,7 +400,8 @@ void InitAcct(HWND hDlg, AcctUiThreadData& rRecord) {
                                   hDlg, nullptr, rRecord.hModule, nullptr);
   const CXString csFixedUser = prompts::LoadText(hText, kuTextFixedUser);
   giAcctUserToggle = 0;
-  if (!csFixedUser.IsEmpty() && rData.csUserId.Compare(csFixedUser) == 0 && rData.iControllerFamily == DataModelIds::VAL_KVND_FENNICK) {
+  if (!csFixedUser.IsEmpty() && rData.csUserId.Compare(csFixedUser) == 0 &&
+      rData.iControllerFamily == DataModelIds::VAL_KVND_FENNICK) {
     prompts::EnableItem(hDlg, kidUser, false);
     SetMasking(hDlg, kidUser, false);
     giAcctUserToggle = 1;

@@ -58,10 +58,18 @@ const cp_correction_table& UIColorAdjustmentImageControl::tableFor(int iCorrecti
     case kiPreviewGreyscale:
     case kiPreviewGreyscaleEffect:
       return kPreviewGreyTable;
-    case DataModelIds::VAL_VIVID_RGB:  // vivid-rgb
+    case DataModelIds::VAL_VIVID_RGB:    // vivid-rgb
     case DataModelIds::VAL_VIVID_COLOR:  // vivid-color
       return kPreviewVividTable;
-    case DataModelIds::VAL_SWOP_6061: case DataModelIds::VAL_COMMERCIAL: case DataModelIds::VAL_SNAP: case DataModelIds::VAL_EUROSCALE_6075: case DataModelIds::VAL_JAPAN_COLOR_6076: case DataModelIds::VAL_ISO_COATED: case DataModelIds::VAL_ISO_UNCOATED_6078: case DataModelIds::VAL_SWOP_COATED_CMYK: case DataModelIds::VAL_COMMERCIAL_CMYK:
+    case DataModelIds::VAL_SWOP_6061:
+    case DataModelIds::VAL_COMMERCIAL:
+    case DataModelIds::VAL_SNAP:
+    case DataModelIds::VAL_EUROSCALE_6075:
+    case DataModelIds::VAL_JAPAN_COLOR_6076:
+    case DataModelIds::VAL_ISO_COATED:
+    case DataModelIds::VAL_ISO_UNCOATED_6078:
+    case DataModelIds::VAL_SWOP_COATED_CMYK:
+    case DataModelIds::VAL_COMMERCIAL_CMYK:
       return kPreviewPressTable;
     default:
       return kPreviewDefaultTable;

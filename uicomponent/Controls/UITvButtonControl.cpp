@@ -396,8 +396,9 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
         const SettingIdentifier koSame = kfnItem(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING);
         if (!BtnSupported(ro, koSame)) continue;
         const int kiItemImages = BtnReadOption(ro, kfnItem(DM::FEAT_RENDERING_INTENT_IMAGES));
-        ro.GetBooleanFeature(koSame).SetValue(kiItemImages == BtnReadOption(ro, kfnItem(DM::FEAT_RENDERING_INTENT_TEXT)) &&
-                                              kiItemImages == BtnReadOption(ro, kfnItem(DM::FEAT_RENDERING_INTENT_GRAPHICS)));
+        ro.GetBooleanFeature(koSame).SetValue(
+            kiItemImages == BtnReadOption(ro, kfnItem(DM::FEAT_RENDERING_INTENT_TEXT)) &&
+            kiItemImages == BtnReadOption(ro, kfnItem(DM::FEAT_RENDERING_INTENT_GRAPHICS)));
       }
     }
     // g. Collation.
@@ -487,8 +488,12 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     else
       ro.GetOptionFeature(koTarget).SetValue(kcsName, true);
   };
-  kfnSaveName({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME}, DM::FEAT_KVND_UI_SAVE_NAME, kiJobType == DM::VAL_SAVE || kiJobType == DM::VAL_PERSONAL_SAVED_PRINT || kiJobType == DM::VAL_SAVED_PRINT);
-  kfnSaveName({DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME}, DM::FEAT_KVND_UI_FORM_SAVE_NAME, kiJobType == DM::VAL_CREATE_BACKGROUND_FORM);
+  kfnSaveName({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME},
+              DM::FEAT_KVND_UI_SAVE_NAME,
+              kiJobType == DM::VAL_SAVE || kiJobType == DM::VAL_PERSONAL_SAVED_PRINT ||
+                  kiJobType == DM::VAL_SAVED_PRINT);
+  kfnSaveName({DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME},
+              DM::FEAT_KVND_UI_FORM_SAVE_NAME, kiJobType == DM::VAL_CREATE_BACKGROUND_FORM);
   ro.ClearPrevious();
   ro.ProcessEvent(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Import Jtkf file succeeded for '%s'", krcsPath.GetLpcwstr());

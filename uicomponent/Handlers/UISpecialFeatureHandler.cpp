@@ -196,7 +196,9 @@ void UISpecialFeatureHandler::RegisterForCurrentSettingsChanges(DataModelObserve
   for (DM::EventEnum e : {DM::EVENT_SPECIAL_FEATURE_SET_CODE, DM::EVENT_SPECIAL_FEATURE_SETUP, DM::EVENT_SPECIAL_FEATURE_DISABLE})
     ro.RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  for (int i : {DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY, DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING, DM::FEAT_KVND_DEVICE_SECURE_PRINT}) ro.RegisterObserver(*this, koCurrent, SfAt(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  for (int i : {DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY,
+                DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING, DM::FEAT_KVND_DEVICE_SECURE_PRINT})
+    ro.RegisterObserver(*this, koCurrent, SfAt(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {kiSfList, kiSfPrinterName})
     ro.RegisterObserver(*this, koCurrent, SfAny(i), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
@@ -391,7 +393,8 @@ bool UISpecialFeatureHandler::isSpecialFeatureAllowed(DM::tagFeatureEnum eFeatur
     case DM::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE:
       return (fnOption(kiSfPdl) == DM::VAL_PDL_PS && fnOption(kiSfColorCapability) == DM::VAL_DRV_COLORCAP_COLOR && !kfQuillon) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_REMOVE_SAVED_JOB:
-      return SfContains(vJobTypes, DM::VAL_SAVE) || SfContains(vJobTypes, DM::VAL_PERSONAL_SAVED_PRINT) || SfContains(vJobTypes, DM::VAL_SAVED_PRINT) || fnRefuse();
+      return SfContains(vJobTypes, DM::VAL_SAVE) || SfContains(vJobTypes, DM::VAL_PERSONAL_SAVED_PRINT) ||
+             SfContains(vJobTypes, DM::VAL_SAVED_PRINT) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE:
       return isAccountingPromptAllowed() || fnRefuse();
     case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_CUSTOM_PROMPT:

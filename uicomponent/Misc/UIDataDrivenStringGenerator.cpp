@@ -180,27 +180,45 @@ bool DsgContextIsMetric(DataModelFeatureServices* pServices, const ListOfFeature
 bool DsgListed(PC::ListEnum e, const CXString& krcsCode) { return PC::IsListed(e, krcsCode); }
 
 // The finisher tables: a text id per output bin, 0 for none.
-constexpr int32_t kaDsgBinsA[] = {DM::VAL_TOP_6381, DM::VAL_STACKER, DM::VAL_STACKER_1, DM::VAL_STACKER_2, DM::VAL_STACKER_3, DM::VAL_TRAY_1_6412, DM::VAL_TRAY_2_6413};
+constexpr int32_t kaDsgBinsA[] = {DM::VAL_TOP_6381,   DM::VAL_STACKER,   DM::VAL_STACKER_1,
+                                  DM::VAL_STACKER_2,  DM::VAL_STACKER_3, DM::VAL_TRAY_1_6412,
+                                  DM::VAL_TRAY_2_6413};
 struct DsgRowA {
   std::initializer_list<int32_t> units;
   int32_t aTexts[7];
 };
 const DsgRowA kaDsgTableA[] = {
-    {{DM::VAL_OFFSET_CATCH_TRAY, DM::VAL_SIMPLE_CATCH_TRAY, DM::VAL_STANDARD_FINISHER, DM::VAL_D_CLASS_FINISHER, DM::VAL_D_CLASS_FINISHER_ADVANCED, DM::VAL_D_CLASS_FINISHER_PROFESSIONAL, DM::VAL_D_CLASS_FINISHER_PRODUCTION, DM::VAL_C_CLASS_FINISHER_ADVANCED, DM::VAL_C_CLASS_FINISHER_PROFESSIONAL, DM::VAL_D3_CLASS_FINISHER, DM::VAL_STANDARD_FINISHER_FTM, DM::VAL_BOOKLET_FINISHER, DM::VAL_PR_FINISHER, DM::VAL_PR_FINISHER_FTM, DM::VAL_PR_FINISHER_BOOKLET_MAKER},
+    {{DM::VAL_OFFSET_CATCH_TRAY, DM::VAL_SIMPLE_CATCH_TRAY, DM::VAL_STANDARD_FINISHER,
+      DM::VAL_D_CLASS_FINISHER, DM::VAL_D_CLASS_FINISHER_ADVANCED, DM::VAL_D_CLASS_FINISHER_PROFESSIONAL,
+      DM::VAL_D_CLASS_FINISHER_PRODUCTION, DM::VAL_C_CLASS_FINISHER_ADVANCED,
+      DM::VAL_C_CLASS_FINISHER_PROFESSIONAL, DM::VAL_D3_CLASS_FINISHER, DM::VAL_STANDARD_FINISHER_FTM,
+      DM::VAL_BOOKLET_FINISHER, DM::VAL_PR_FINISHER, DM::VAL_PR_FINISHER_FTM,
+      DM::VAL_PR_FINISHER_BOOKLET_MAKER},
      {674, 3006, 0, 0, 0, 0, 0}},
     {{DM::VAL_HCS}, {4280, 529, 0, 0, 0, 0, 0}},
-    {{DM::VAL_HCS_DFA, DM::VAL_HCS_BOOKLET_FINISHER, DM::VAL_HCS_STANDARD_FINISHER_FTM, DM::VAL_HCS_ADVANCED_FINISHER, DM::VAL_HCS_PR_FINISHER_BOOKLET_MAKER, DM::VAL_HCS_PR_FINISHER_FTM}, {4280, 529, 529, 3006, 0, 674, 0}},
-    {{DM::VAL_HCS_STANDARD_FINISHER, DM::VAL_HCS_PROFESSIONAL_FINISHER, DM::VAL_HCS_PR_FINISHER}, {4280, 0, 529, 3006, 0, 674, 0}},
+    {{DM::VAL_HCS_DFA, DM::VAL_HCS_BOOKLET_FINISHER, DM::VAL_HCS_STANDARD_FINISHER_FTM,
+      DM::VAL_HCS_ADVANCED_FINISHER, DM::VAL_HCS_PR_FINISHER_BOOKLET_MAKER, DM::VAL_HCS_PR_FINISHER_FTM},
+     {4280, 529, 529, 3006, 0, 674, 0}},
+    {{DM::VAL_HCS_STANDARD_FINISHER, DM::VAL_HCS_PROFESSIONAL_FINISHER, DM::VAL_HCS_PR_FINISHER},
+     {4280, 0, 529, 3006, 0, 674, 0}},
     {{DM::VAL_D3_CLASS_FINISHER_HCS}, {965, 1847, 1847, 3006, 0, 674, 0}},
     {{DM::VAL_HCS_HCS, DM::VAL_D3_CLASS_FINISHER_HCS_HCS}, {3690, 3723, 1812, 1190, 3006, 2193, 674}},
-    {{DM::VAL_HCS_HCS_DFA, DM::VAL_HCS_HCS_STANDARD_FINISHER, DM::VAL_HCS_HCS_BOOKLET_MAKER_FINISHER, DM::VAL_HCS_HCS_STANDARD_FINISHER_FTM, DM::VAL_HCS_HCS_PR_FINISHER, DM::VAL_HCS_HCS_PR_FINISHER_BOOKLET_MAKER, DM::VAL_HCS_HCS_PR_FINISHER_FTM}, {3690, 3723, 1812, 1190, 3006, 2193, 2686}},
+    {{DM::VAL_HCS_HCS_DFA, DM::VAL_HCS_HCS_STANDARD_FINISHER, DM::VAL_HCS_HCS_BOOKLET_MAKER_FINISHER,
+      DM::VAL_HCS_HCS_STANDARD_FINISHER_FTM, DM::VAL_HCS_HCS_PR_FINISHER,
+      DM::VAL_HCS_HCS_PR_FINISHER_BOOKLET_MAKER, DM::VAL_HCS_HCS_PR_FINISHER_FTM},
+     {3690, 3723, 1812, 1190, 3006, 2193, 2686}},
 };
 // Table B: the same names for its three stacker units.
-constexpr int32_t kaDsgBinsB[][2] = {{DM::VAL_STACKER, 3723}, {DM::VAL_STACKER_1, 224},  {DM::VAL_STACKER_2, 2428}, {DM::VAL_STACKER_3, 1815},
-                                     {DM::VAL_TRAY_1_6412, 451},  {DM::VAL_TRAY_2_6413, 2907}, {DM::VAL_TRAY_3_6419, 1834}};
+constexpr int32_t kaDsgBinsB[][2] = {{DM::VAL_STACKER, 3723},    {DM::VAL_STACKER_1, 224},
+                                     {DM::VAL_STACKER_2, 2428},  {DM::VAL_STACKER_3, 1815},
+                                     {DM::VAL_TRAY_1_6412, 451}, {DM::VAL_TRAY_2_6413, 2907},
+                                     {DM::VAL_TRAY_3_6419, 1834}};
 // Table C: 1..7 the tray sequence, 11..17 the stacker sequence (both move on
 // by one with the inserter), other numbers text ids.
-constexpr int32_t kaDsgBinsC[] = {DM::VAL_TOP_6381, DM::VAL_STACKER, DM::VAL_STACKER_1, DM::VAL_STACKER_2, DM::VAL_STACKER_3, DM::VAL_STACKER_4, DM::VAL_STACKER_5, DM::VAL_STACKER_6, DM::VAL_TRAY_1_6412, DM::VAL_TRAY_2_6413, DM::VAL_TRAY_3_6419, DM::VAL_TRAY_4_6420};
+constexpr int32_t kaDsgBinsC[] = {DM::VAL_TOP_6381,    DM::VAL_STACKER,     DM::VAL_STACKER_1,
+                                  DM::VAL_STACKER_2,   DM::VAL_STACKER_3,   DM::VAL_STACKER_4,
+                                  DM::VAL_STACKER_5,   DM::VAL_STACKER_6,   DM::VAL_TRAY_1_6412,
+                                  DM::VAL_TRAY_2_6413, DM::VAL_TRAY_3_6419, DM::VAL_TRAY_4_6420};
 constexpr int32_t kaDsgTraySequence[] = {451, 2907, 1834, 1807, 4410, 4429, 4431, 0};
 constexpr int32_t kaDsgStackerSequence[] = {224, 2428, 1815, 1619, 4435, 4409, 4430, 0};
 struct DsgRowC {
@@ -208,15 +226,24 @@ struct DsgRowC {
   int32_t aEntries[12];
 };
 const DsgRowC kaDsgTableC[] = {
-    {{DM::VAL_PROFESSIONAL_MFF, DM::VAL_BFM, DM::VAL_PROFESSIONAL_PLUS_MFF}, {1, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{DM::VAL_PROFESSIONAL_MFF, DM::VAL_BFM, DM::VAL_PROFESSIONAL_PLUS_MFF},
+     {1, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {{DM::VAL_FTM}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {{DM::VAL_BFM_FTM}, {2, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {{DM::VAL_BFM_BFM, DM::VAL_BFM_FTMS}, {2, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
     {{DM::VAL_BFM_BFM_FTM}, {3, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {{DM::VAL_FTMS, DM::VAL_FTMS_FTMS, DM::VAL_PSK, DM::VAL_PSK_PSK, DM::VAL_PSK_PSK_PSK, DM::VAL_PSK_PSK_PSK_PSK}, {1, 3723, 11, 12, 13, 14, 0, 0, 2, 3, 4, 0}},
-    {{DM::VAL_BFM_FTMS_FTMS, DM::VAL_BFM_PSK, DM::VAL_BFM_PSK_PSK, DM::VAL_BFM_PSK_PSK_PSK, DM::VAL_BFM_PSK_PSK_PSK_PSK}, {2, 3723, 11, 12, 13, 14, 15, 0, 3, 4, 5, 0}},
-    {{DM::VAL_BFM_BFM_FTMS, DM::VAL_BFM_BFM_PSK, DM::VAL_BFM_BFM_PSK_PSK, DM::VAL_BFM_BFM_PSK_PSK_PSK, DM::VAL_BFM_BFM_PSK_PSK_PSK_PSK}, {3, 3723, 11, 12, 13, 14, 15, 16, 4, 5, 6, 0}},
-    {{DM::VAL_STANDARD_FINISHER_PSK, DM::VAL_STANDARD_FINISHER_PSK_PSK, DM::VAL_STANDARD_FINISHER_PSK_PSK_PSK}, {0, 3723, 11, 12, 13, 14, 15, 0, 2, 3, 4, 5}},
+    {{DM::VAL_FTMS, DM::VAL_FTMS_FTMS, DM::VAL_PSK, DM::VAL_PSK_PSK, DM::VAL_PSK_PSK_PSK,
+      DM::VAL_PSK_PSK_PSK_PSK},
+     {1, 3723, 11, 12, 13, 14, 0, 0, 2, 3, 4, 0}},
+    {{DM::VAL_BFM_FTMS_FTMS, DM::VAL_BFM_PSK, DM::VAL_BFM_PSK_PSK, DM::VAL_BFM_PSK_PSK_PSK,
+      DM::VAL_BFM_PSK_PSK_PSK_PSK},
+     {2, 3723, 11, 12, 13, 14, 15, 0, 3, 4, 5, 0}},
+    {{DM::VAL_BFM_BFM_FTMS, DM::VAL_BFM_BFM_PSK, DM::VAL_BFM_BFM_PSK_PSK, DM::VAL_BFM_BFM_PSK_PSK_PSK,
+      DM::VAL_BFM_BFM_PSK_PSK_PSK_PSK},
+     {3, 3723, 11, 12, 13, 14, 15, 16, 4, 5, 6, 0}},
+    {{DM::VAL_STANDARD_FINISHER_PSK, DM::VAL_STANDARD_FINISHER_PSK_PSK,
+      DM::VAL_STANDARD_FINISHER_PSK_PSK_PSK},
+     {0, 3723, 11, 12, 13, 14, 15, 0, 2, 3, 4, 5}},
 };
 
 bool DsgIn(std::initializer_list<int32_t> il, int32_t i) {
@@ -474,8 +501,8 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       return fnIntegerRange(4194, DsgTop({DM::FEAT_PAD_PRINTING, DM::FEAT_NUMBER_OF_SHEETS_PER_PAD}));
     case 57:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH}), DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS,
-          false);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH}),
+          DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, false);
     case 58: {
       int iLow = 0, iHigh = 0;
       DsgIntegerRange(p, DsgTop({DM::FEAT_ADJUST_LIGHTNESS}), iLow, iHigh);
@@ -504,11 +531,14 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
           DsgIsInches(p, DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS));
     case 68:
     case 69: {
-      const bool kfInches = DsgIsInches(p, DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS) || DsgIsInches(p, DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS) || DsgIsInches(p, DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS);
-      return DsgLengthsInFormat(p, iRequest == 68 ? 4712 : 4713,
-                                DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL,
-                                        iRequest == 68 ? DM::FEAT_TRIM_FINAL_HEIGHT : DM::FEAT_TRIM_POSITION_OFFSET}),
-                                kfInches);
+      const bool kfInches = DsgIsInches(p, DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS) ||
+                            DsgIsInches(p, DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS) ||
+                            DsgIsInches(p, DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS);
+      return DsgLengthsInFormat(
+          p, iRequest == 68 ? 4712 : 4713,
+          DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL,
+                  iRequest == 68 ? DM::FEAT_TRIM_FINAL_HEIGHT : DM::FEAT_TRIM_POSITION_OFFSET}),
+          kfInches);
     }
     case 71: {
       int iPads = 0, iLow = 0, iHigh = 0;
@@ -522,7 +552,10 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       return passcodeLength(iFeature);
     case 73:
       if (DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == DM::VAL_SMART_TALLORIN)
-        return DsgText(fnFamilyIn({DM::VAL_KVND_FENNICK, DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI}) ? 4562 : 584);
+        return DsgText(
+            fnFamilyIn({DM::VAL_KVND_FENNICK, DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI})
+                ? 4562
+                : 584);
       return DsgText(3537);
     case 74:
       return DsgText(DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == DM::VAL_SMART_TALLORIN ? 4563 : 4010);
@@ -535,7 +568,10 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       return fnIntegerRange(2602, DsgTop({DM::FEAT_JOB_SAVE_DISPOSITION_CONTEXT, DM::FEAT_SAVE_INFO_CONTEXT,
                                           DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER}));
     case 81:
-      return DsgText(fnFamilyIn({DM::VAL_KVND_SORVANE, DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI}) ? 2829 : 1995);
+      return DsgText(
+          fnFamilyIn({DM::VAL_KVND_SORVANE, DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI})
+              ? 2829
+              : 1995);
     case 83:
       return sheetsSaved();
     case 84:
@@ -556,7 +592,10 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 89:
     case 90:
     case 91:
-      return DsgRangeOfLengths(p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_COVER_X_ALIGN + (iRequest - 86)}), DM::FEAT_KVND_IMAGE_SHIFT_UNITS, true);
+      return DsgRangeOfLengths(p,
+                               DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                                       DM::FEAT_PERFECT_BIND_COVER_X_ALIGN + (iRequest - 86)}),
+                               DM::FEAT_KVND_IMAGE_SHIFT_UNITS, true);
     case 93: {
       CXString cs = m_pStringLoader != nullptr ? m_pStringLoader->GetStringForFeature(DsgF(iFeature)) : CXString();
       if (cs.IsEmpty()) cs = krcsText;
@@ -564,30 +603,33 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     }
     case 94:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}), DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}),
+          DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, true);
     case 95:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}), DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS,
-          true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}),
+          DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, true);
     case 96:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}), DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS,
-          true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}),
+          DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS, true);
     case 97:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}), DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS,
-          true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}),
+          DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS, true);
     case 98:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}), DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS,
-          true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}),
+          DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS, true);
     case 99:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}), DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS,
-          true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}),
+          DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS, true);
     case 100:
       if (DsgListed(PC::UI_SINGLE_PASS_COLOR, productCode())) return DsgText(4844);
-      return DsgText(iFeature == DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY ? 3258 : iFeature == DM::FEAT_KVND_UI_COLOR_EFFECTS ? 4907 : 4706);
+      return DsgText(iFeature == DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY ? 3258
+                     : iFeature == DM::FEAT_KVND_UI_COLOR_EFFECTS          ? 4907
+                                                                           : 4706);
     case 104:
       return replaceTokens(u'%', DsgText(4888));
     case 105:
@@ -670,7 +712,8 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
       uText = fAlternative ? 4343 : 4244;
     // The item code of the menu's tray item.
     if (kiFamily == DM::VAL_KVND_FENNICK && kpMenuItem != nullptr && kpMenuItem->getKind() == 100 &&
-        static_cast<int32_t>(kpMenuItem->getFeatureSetting(kroContext).GetLeafFeatureEnum()) == DM::FEAT_KVND_PRIV_UI_TRAY)
+        static_cast<int32_t>(kpMenuItem->getFeatureSetting(kroContext).GetLeafFeatureEnum()) ==
+            DM::FEAT_KVND_PRIV_UI_TRAY)
       uText = 100;
   }
   return DsgText(uText);
@@ -685,7 +728,8 @@ CXString UIDataDrivenStringGenerator::addEllipsesIfNecessary(const ListOfFeature
               DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887},
              kiValue))
     return krcsText;
-  const bool kfInMedia = static_cast<int32_t>(kroContext.GetFeatureIdWithContextRef().GetLeafFeatureEnum()) == DM::FEAT_MEDIA_COL;
+  const bool kfInMedia = static_cast<int32_t>(kroContext.GetFeatureIdWithContextRef().GetLeafFeatureEnum()) ==
+                         DM::FEAT_MEDIA_COL;
   if (DsgSupported(m_pFeatureServices, DsgIn(kroContext, {DM::FEAT_X_SIDE1_IMAGE_SHIFT})) ||
       DsgSupported(m_pFeatureServices,
                    kfInMedia ? DsgIn(kroContext, {DM::FEAT_MEDIA_ORDER_COUNT})
@@ -732,7 +776,8 @@ CXString UIDataDrivenStringGenerator::generateFinisherSpecificString(DM::tagValu
   const bool kfInserter =
       DsgListed(PC::UI_FINISHER_FAMILY_C, kcsProduct) &&
       DsgOption(m_pFeatureServices, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                                            DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL})) == DM::VAL_INSTALLED_8301;
+                                            DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL})) ==
+          DM::VAL_INSTALLED_8301;
   const int32_t kiText = DsgFinisherTextId(kcsProduct, kiUnit, kiValue, kfInserter);
   if (kiText == 0) return CXString();
   rfFound = true;
@@ -827,20 +872,27 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
   };
   const auto fnBookletMaker = [&] {
     const int32_t kiUnit = fnUnit();
-    const bool kfModule = DsgOption(p, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                                               DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == DM::VAL_INSTALLED_7835;
+    const bool kfModule =
+        DsgOption(p, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                             DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == DM::VAL_INSTALLED_7835;
     if (kiUnit == DM::VAL_TYPE_SB_BOOKLET_MAKER) return true;
     if (kfObserver) {
-      if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SHORT, fnProduct()) && kiUnit == DM::VAL_OFFICE_FINISHER_BOOKLET_MAKER) return true;
+      if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SHORT, fnProduct()) &&
+          kiUnit == DM::VAL_OFFICE_FINISHER_BOOKLET_MAKER)
+        return true;
       if (kiUnit == DM::VAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER) return true;
       return kiUnit == DM::VAL_TYPE_SB && kfModule;
     }
-    if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHERS, fnProduct()) && (kiUnit == DM::VAL_OFFICE_FINISHER_BOOKLET_MAKER || kiUnit == DM::VAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER)) return true;
+    if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHERS, fnProduct()) &&
+        (kiUnit == DM::VAL_OFFICE_FINISHER_BOOKLET_MAKER ||
+         kiUnit == DM::VAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER))
+      return true;
     if (kiUnit == DM::VAL_TYPE_SB && kfModule) return true;
     if (kiUnit == DM::VAL_OFFICE_FINISHER && (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_FIRST, fnProduct()) ||
-                           DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SECOND, fnProduct())))
+                                              DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SECOND, fnProduct())))
       return true;
-    if (kiUnit == DM::VAL_OFFICE_FINISHER_B4 || kiUnit == DM::VAL_OFFICE_FINISHER_B5) return DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct());
+    if (kiUnit == DM::VAL_OFFICE_FINISHER_B4 || kiUnit == DM::VAL_OFFICE_FINISHER_B5)
+      return DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct());
     return false;
   };
   const auto fnVtkq = [&] { return m_pProductData != nullptr && m_pProductData->IsVTKQSupported(); };
@@ -875,7 +927,9 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 15:
     case 16:
       if (kfOption) {
-        static const int32_t kaiLocations[] = {DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION, DM::FEAT_KVND_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION, DM::FEAT_KVND_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION};
+        static const int32_t kaiLocations[] = {DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION,
+                                               DM::FEAT_KVND_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION,
+                                               DM::FEAT_KVND_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION};
         CXString csLocation;
         kroContext.GetStringFeature(FeatureId(DsgF(kaiLocations[iRequest - 14]))).GetValue(csLocation, DM::E_ASSERT_IF_UNSUPPORTED);
         return DsgFormat(krcsOwnText, static_cast<LPCWSTR>(csLocation));
@@ -925,7 +979,9 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
                                                     .GetValue()
                                                     .GetValueEnum())
                          : kDsgUnspecified;
-        if (kiUnit == DM::VAL_A_TYPE_FINISHER || (kiUnit == DM::VAL_GA_TYPE_FINISHER && DsgListed(PC::UI_GA_TYPE_FINISHER, fnProduct()))) return DsgText(3968);
+        if (kiUnit == DM::VAL_A_TYPE_FINISHER ||
+            (kiUnit == DM::VAL_GA_TYPE_FINISHER && DsgListed(PC::UI_GA_TYPE_FINISHER, fnProduct())))
+          return DsgText(3968);
         if (kiUnit == DM::VAL_C_TYPE_FINISHER_BOOKLET_MAKER) return DsgText(1199);
         return krcsOwnText;
       }
@@ -974,7 +1030,10 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 46:
     case 47:
     case 48:
-      if (kfOption) return productValueString(iRequest == 46 ? DM::VAL_TOP_6381 : iRequest == 47 ? DM::VAL_STACKER : DM::VAL_FINISHER_OUTPUT);
+      if (kfOption)
+        return productValueString(iRequest == 46   ? DM::VAL_TOP_6381
+                                  : iRequest == 47 ? DM::VAL_STACKER
+                                                   : DM::VAL_FINISHER_OUTPUT);
       break;
     case 49:
       if (kfMenu) return DsgText(fnFamily() == DM::VAL_KVND_QUILLON ? 1098 : 2225);
@@ -1034,7 +1093,8 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
           return DsgFormat(productText(4548), kaiMinutes[iValue - DM::VAL_LDAP_PRINT_EXPIRE_5_MINUTES]);
         }
         if (iValue == DM::VAL_LDAP_PRINT_EXPIRE_HOUR) return productText(4127);
-        if (iValue >= DM::VAL_LDAP_PRINT_EXPIRE_2_HOURS && iValue <= DM::VAL_LDAP_PRINT_EXPIRE_24_HOURS) return DsgFormat(productText(4550), iValue - DM::VAL_LDAP_PRINT_EXPIRE_2_HOURS + 2);
+        if (iValue >= DM::VAL_LDAP_PRINT_EXPIRE_2_HOURS && iValue <= DM::VAL_LDAP_PRINT_EXPIRE_24_HOURS)
+          return DsgFormat(productText(4550), iValue - DM::VAL_LDAP_PRINT_EXPIRE_2_HOURS + 2);
         X_ASSERT((false), u"Unknown expiration request enum");
         return CXString();
       }
@@ -1062,9 +1122,12 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
 CXString UIDataDrivenStringGenerator::generateStringForTonerAdjustmentOptions(const CXString& krcsProductCode,
                                                                               DM::tagValueEnum eValue) const {
   if (DsgListed(PC::UI_TONER_ADJUSTMENT, krcsProductCode)) {
-    static const int32_t kaiTexts[][2] = {{DM::VAL_ZOZ_MODE_RED, 4911}, {DM::VAL_ZOZ_MODE_GRAY, 4912}, {DM::VAL_ZOZ_MODE_BLACK, 4913}, {DM::VAL_ZOZ_MODE_WHITE, 4914}, {DM::VAL_ZOZ_MODE_BLUE, 4915},
-                                          {DM::VAL_ZOZ_MODE_YELLOW, 4916}, {DM::VAL_ZOZ_MODE_GREEN, 4917}, {DM::VAL_ZOZ_MODE_ORANGE, 4918}, {DM::VAL_ZOZ_MODE_PURPLE, 4919}, {DM::VAL_ZOZ_MODE_BROWN, 4920},
-                                          {DM::VAL_ZOZ_MODE_CYAN, 4921}, {DM::VAL_ZOZ_MODE_PINK, 4922}, {DM::VAL_ZOZ_MODE_CLEAR, 4930}};
+    static const int32_t kaiTexts[][2] = {
+        {DM::VAL_ZOZ_MODE_RED, 4911},   {DM::VAL_ZOZ_MODE_GRAY, 4912},   {DM::VAL_ZOZ_MODE_BLACK, 4913},
+        {DM::VAL_ZOZ_MODE_WHITE, 4914}, {DM::VAL_ZOZ_MODE_BLUE, 4915},   {DM::VAL_ZOZ_MODE_YELLOW, 4916},
+        {DM::VAL_ZOZ_MODE_GREEN, 4917}, {DM::VAL_ZOZ_MODE_ORANGE, 4918}, {DM::VAL_ZOZ_MODE_PURPLE, 4919},
+        {DM::VAL_ZOZ_MODE_BROWN, 4920}, {DM::VAL_ZOZ_MODE_CYAN, 4921},   {DM::VAL_ZOZ_MODE_PINK, 4922},
+        {DM::VAL_ZOZ_MODE_CLEAR, 4930}};
     for (const auto& k : kaiTexts)
       if (k[0] == static_cast<int32_t>(eValue)) return DsgText(static_cast<UINT>(k[1]));
   }
@@ -1155,7 +1218,8 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
       }
       for (int32_t i : viFeeds)
         if (i == DM::VAL_MANUAL_9605 || i == DM::VAL_MANUAL_CHECK) return DsgText(3480);
-      if (iPaperPath == DM::VAL_BYPASS_TRAY_9854) return DsgText(DsgListed(PC::UI_TRAY_1_BYPASS_PATH, kcsProduct) ? 684 : 4347);
+      if (iPaperPath == DM::VAL_BYPASS_TRAY_9854)
+        return DsgText(DsgListed(PC::UI_TRAY_1_BYPASS_PATH, kcsProduct) ? 684 : 4347);
       if (iFuser == DM::VAL_POST_FUSER) return DsgText(1120);
       return DsgText(fManualFeed ? 3480 : 4085);
     }

@@ -139,8 +139,9 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
   }
   CXString csCorrection;
   CXString csAdjustments;
-  const bool kfBlackAndWhite = isSupported(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) &&
-                               optionValue(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) == DM::VAL_BLACK_AND_WHITE_ONLY_ENABLED;
+  const bool kfBlackAndWhite =
+      isSupported(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) &&
+      optionValue(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) == DM::VAL_BLACK_AND_WHITE_ONLY_ENABLED;
   for (const SummaryEntry& kr : entries()) {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
     const int keKind = kr.iRefType;
@@ -167,11 +168,20 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
 
 CXString UIPSGFullColorSummaryGenerator::generateSummary() {
   CXString cs;
-  for (int32_t i : {DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_ADJUST_CONTRAST, DM::FEAT_ADJUST_SATURATION, DM::FEAT_ADJUST_CYAN_RED, DM::FEAT_ADJUST_MAGENTA_GREEN, DM::FEAT_ADJUST_YELLOW_BLUE}) addIntegerFeatureAndValue(cs, underContext(i));
+  for (int32_t i : {DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_ADJUST_CONTRAST, DM::FEAT_ADJUST_SATURATION,
+                    DM::FEAT_ADJUST_CYAN_RED, DM::FEAT_ADJUST_MAGENTA_GREEN, DM::FEAT_ADJUST_YELLOW_BLUE})
+    addIntegerFeatureAndValue(cs, underContext(i));
   addFeatureAndValue(cs, underContext(DM::FEAT_TRAPPING), CXString());
   if (optionValue(underContext(DM::FEAT_TRAPPING)) != DM::VAL_OFF_6001)
-    for (int32_t i : {DM::FEAT_TRAP_WIDTH_FAST, DM::FEAT_TRAP_WIDTH_SLOW}) addIntegerFeatureAndValue(cs, underContext(i));
-  for (int32_t i : {DM::FEAT_BLACK_OVERPRINT, DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DM::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES, DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DM::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES, DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT, DM::FEAT_PURE_PRIMARIES_IMAGES, DM::FEAT_PURE_PRIMARIES_TEXT, DM::FEAT_COLOR_DESTINATION_PROFILE_FRONT, DM::FEAT_RENDERING_INTENT_IMAGES, DM::FEAT_RENDERING_INTENT_TEXT, DM::FEAT_RENDERING_INTENT_GRAPHICS})
+    for (int32_t i : {DM::FEAT_TRAP_WIDTH_FAST, DM::FEAT_TRAP_WIDTH_SLOW})
+      addIntegerFeatureAndValue(cs, underContext(i));
+  for (int32_t i :
+       {DM::FEAT_BLACK_OVERPRINT, DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT,
+        DM::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DM::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES,
+        DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DM::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES,
+        DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT, DM::FEAT_PURE_PRIMARIES_IMAGES, DM::FEAT_PURE_PRIMARIES_TEXT,
+        DM::FEAT_COLOR_DESTINATION_PROFILE_FRONT, DM::FEAT_RENDERING_INTENT_IMAGES,
+        DM::FEAT_RENDERING_INTENT_TEXT, DM::FEAT_RENDERING_INTENT_GRAPHICS})
     addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
     cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(DM::FEAT_PAGE_OVERRIDES) ? 4244 : 2685);
@@ -181,8 +191,11 @@ CXString UIPSGFullColorSummaryGenerator::generateSummary() {
 CXString UIPSGHighlightColorSummaryGenerator::generateSummary() {
   CXString cs;
   const SettingIdentifier koEffects = underContext(DM::FEAT_COLOR_EFFECTS_TYPE);
-  if (isSupported(koEffects) && optionValue(koEffects) == DM::VAL_MONOCHROME_GRAYSCALE_5971) cs = FsLoad(3187) + u"\r\n";
-  for (int32_t i : {DM::FEAT_HIGHLIGHT_MAP, DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_HIGHLIGHT_COLORANT, DM::FEAT_HIGHLIGHT_COLORANT_MISMATCH}) addFeatureAndValue(cs, underContext(i), CXString());
+  if (isSupported(koEffects) && optionValue(koEffects) == DM::VAL_MONOCHROME_GRAYSCALE_5971)
+    cs = FsLoad(3187) + u"\r\n";
+  for (int32_t i : {DM::FEAT_HIGHLIGHT_MAP, DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_HIGHLIGHT_COLORANT,
+                    DM::FEAT_HIGHLIGHT_COLORANT_MISMATCH})
+    addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
     cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(DM::FEAT_PAGE_OVERRIDES) ? 4244 : 2685);
   return cs;
@@ -194,7 +207,8 @@ CXString UITrappingSummaryGenerator::generateSummary() {
   if (isSupported(koTrapping)) {
     addFeatureValue(cs, koTrapping, true, CXString());
     if (optionValue(koTrapping) != DM::VAL_OFF_6001)
-      for (int32_t i : {DM::FEAT_TRAP_WIDTH_FAST, DM::FEAT_TRAP_WIDTH_SLOW}) addIntegerFeatureAndValue(cs, underContext(i));
+      for (int32_t i : {DM::FEAT_TRAP_WIDTH_FAST, DM::FEAT_TRAP_WIDTH_SLOW})
+        addIntegerFeatureAndValue(cs, underContext(i));
   }
   if (cs.IsEmpty()) cs = unspecifiedRequestText();
   return cs;
@@ -243,9 +257,15 @@ CXString UITrayMappingSummaryGenerator::generateSummary() {
     if (!readOption(kr.oSetting, oValue)) oValue = ValueId(DM::VAL_UNSPECIFIED);
     const int32_t ki = static_cast<int32_t>(oValue.GetValueEnum());
     if (ki == DM::VAL_UNSPECIFIED) {
-      const UINT ku = FsTextFor({{DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, 1314}, {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, 3325}, {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, 1495}}, kiLeaf);
+      const UINT ku = FsTextFor({{DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, 1314},
+                                 {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, 3325},
+                                 {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, 1495}},
+                                kiLeaf);
       if (ku != 0) cs = FsLoad(ku);
-    } else if (const UINT ku = FsTextFor({{DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER, 692}, {DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY, 1762}, {DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL, 1506}}, ki)) {
+    } else if (const UINT ku = FsTextFor({{DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER, 692},
+                                          {DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY, 1762},
+                                          {DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL, 1506}},
+                                         ki)) {
       cs = FsLoad(ku);
     } else {
       cs = valueText(kr.pItem, oValue, false);
@@ -260,11 +280,22 @@ CXString UIImageObjectClearSummaryGenerator::generateSummary() {
   const int32_t kiLevel = optionValue(underContext(DM::FEAT_KVND_UI_OUTPUT_GLOSS_LEVEL));
   if (kiScope == DM::VAL_UNSPECIFIED && kiGloss == DM::VAL_UNSPECIFIED && kiLevel == DM::VAL_UNSPECIFIED)
     return unspecifiedText();
-  const UINT kuScope =
-      FsTextFor({{DM::VAL_KVND_UI_CLEARCOAT_CLEAR, 97}, {DM::VAL_KVND_UI_CLEARCOAT_ONLY_IMAGES, 1243}, {DM::VAL_KVND_UI_CLEARCOAT_ONLY_TEXT, 499}, {DM::VAL_KVND_UI_CLEARCOAT_ONLY_GRAPHICS, 4123}, {DM::VAL_KVND_UI_CLEARCOAT_NO_IMAGES, 2206}, {DM::VAL_KVND_UI_CLEARCOAT_NO_TEXT, 1655}, {DM::VAL_KVND_UI_CLEARCOAT_NO_GRAPHICS, 1218}},
-                kiScope);
-  const UINT kuGloss = FsTextFor({{DM::VAL_KVND_UI_USE_PDL_CLEAR_COMMANDS, 2933}, {DM::VAL_KVND_UI_CLEARCOAT_SUPPRES_CLEAR, 2859}}, kiGloss);
-  const UINT kuLevel = FsTextFor({{DM::VAL_KVND_UI_CLEARCOAT_LEVEL_HIGH, 2855}, {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MAXIMUM, 2723}, {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MEDIUM, 1392}, {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MINIMUM, 2638}}, kiLevel);
+  const UINT kuScope = FsTextFor({{DM::VAL_KVND_UI_CLEARCOAT_CLEAR, 97},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_ONLY_IMAGES, 1243},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_ONLY_TEXT, 499},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_ONLY_GRAPHICS, 4123},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_NO_IMAGES, 2206},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_NO_TEXT, 1655},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_NO_GRAPHICS, 1218}},
+                                 kiScope);
+  const UINT kuGloss = FsTextFor(
+      {{DM::VAL_KVND_UI_USE_PDL_CLEAR_COMMANDS, 2933}, {DM::VAL_KVND_UI_CLEARCOAT_SUPPRES_CLEAR, 2859}},
+      kiGloss);
+  const UINT kuLevel = FsTextFor({{DM::VAL_KVND_UI_CLEARCOAT_LEVEL_HIGH, 2855},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MAXIMUM, 2723},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MEDIUM, 1392},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MINIMUM, 2638}},
+                                 kiLevel);
   return FsLoadOrEmpty(kuScope) + FsLoadOrEmpty(kuGloss) + u"\r\n" + FsLoadOrEmpty(kuLevel);
 }
 
@@ -325,7 +356,8 @@ CXString UIPBTrimmingAdjustmentsSummaryGenerator::generateSummary() {
 CXString UIImageShiftDlgSummaryGenerator::generateSummary() {
   CXString cs;
   SettingIdentifier oSize = m_context.GetFeatureIdWithContextRef();
-  for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}) oSize.PushFeature(FsFeature(i));
+  for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+    oSize.PushFeature(FsFeature(i));
   addPageSizeFeatureAndValue(cs, oSize, CXString());
   addFeatureAndValue(cs, underContext(DM::FEAT_SIDES), CXString());
   return cs;

@@ -16,7 +16,13 @@ namespace DM = DataModelIds;
 
 DM::tagFeatureEnum PaperFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
-constexpr int32_t kPaperTabStocks[] = {DM::VAL_PRE_CUT_TABS_6803, DM::VAL_KVND_ORDERED_STOCK_6865, DM::VAL_PRE_CUT_TABS_TEXTURED_6879, DM::VAL_ORDERED_TEXTURED_6881, DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885, DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886, DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887};
+constexpr int32_t kPaperTabStocks[] = {DM::VAL_PRE_CUT_TABS_6803,
+                                       DM::VAL_KVND_ORDERED_STOCK_6865,
+                                       DM::VAL_PRE_CUT_TABS_TEXTURED_6879,
+                                       DM::VAL_ORDERED_TEXTURED_6881,
+                                       DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885,
+                                       DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886,
+                                       DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887};
 
 // The name of an inserter's output by the installed finishers; "" where the
 // product has none.
@@ -34,7 +40,8 @@ UIPaperSummaryGenerator::UIPaperSummaryGenerator(const UISummaryControlData* pCo
                                                  ListOfFeaturesRef oContext, ProductData* pProductData, int iKind)
     : UISummaryGenerator(pControlData, pFeatureServices, pStringGenerator, oContext, iKind),
       m_oPaperIdentifier(oContext.GetFeatureIdWithContextRef()) {
-  for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}) m_oPaperIdentifier.PushFeature(PaperFeature(i));
+  for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+    m_oPaperIdentifier.PushFeature(PaperFeature(i));
   m_pProductData = pProductData;
 }
 

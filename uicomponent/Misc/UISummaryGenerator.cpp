@@ -36,8 +36,15 @@ constexpr int32_t kSumZFold = DataModelIds::VAL_1001_8041;
 constexpr int32_t kSumBiFoldMultiple = DM::VAL_KVND_BIFOLD_MULTI_STAPLE;
 constexpr int32_t kSumStaple2002 = DataModelIds::VAL_KVND_2002;
 constexpr int32_t kSumMediaCol = DataModelIds::FEAT_MEDIA_COL, kSumOrderCount = DM::FEAT_MEDIA_ORDER_COUNT;
-constexpr int32_t kSumTabStocks[] = {DM::VAL_PRE_CUT_TABS_6803, DM::VAL_KVND_ORDERED_STOCK_6865, DM::VAL_PRE_CUT_TABS_TEXTURED_6879, DM::VAL_ORDERED_TEXTURED_6881, DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885, DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886, DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887};
-constexpr int32_t kSumOwnNameSizes[] = {DM::VAL_MIXED_SIZES, DM::VAL_ALL_PAPER_SIZES, DM::VAL_SEF_PAPER_ONLY, DM::VAL_PB_TRIM_CUSTOM};
+constexpr int32_t kSumTabStocks[] = {DM::VAL_PRE_CUT_TABS_6803,
+                                     DM::VAL_KVND_ORDERED_STOCK_6865,
+                                     DM::VAL_PRE_CUT_TABS_TEXTURED_6879,
+                                     DM::VAL_ORDERED_TEXTURED_6881,
+                                     DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885,
+                                     DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886,
+                                     DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887};
+constexpr int32_t kSumOwnNameSizes[] = {DM::VAL_MIXED_SIZES, DM::VAL_ALL_PAPER_SIZES, DM::VAL_SEF_PAPER_ONLY,
+                                        DM::VAL_PB_TRIM_CUSTOM};
 constexpr int32_t kSumMixedSizes = DM::VAL_MIXED_SIZES;
 constexpr UINT kSumStapleUnspecifiedText = 1006, kSumStapleText = 487, kSumIntegerUnspecifiedText = 2685;
 

@@ -14,7 +14,8 @@ constexpr int32_t kMaskUserId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_USER
 constexpr int32_t kMaskAccountId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID;
 constexpr int32_t kMaskUserIdOn = DataModelIds::VAL_ON_7660;
 constexpr int32_t kMaskAccountIdOn = DataModelIds::VAL_ON_7670;
-constexpr int32_t kaShortFamilies[] = {DataModelIds::VAL_KVND_SORVANE, DataModelIds::VAL_KVND_TIDEWICK, DataModelIds::VAL_KVND_A1, DataModelIds::VAL_KVND_DAREVI};
+constexpr int32_t kaShortFamilies[] = {DataModelIds::VAL_KVND_SORVANE, DataModelIds::VAL_KVND_TIDEWICK,
+                                       DataModelIds::VAL_KVND_A1, DataModelIds::VAL_KVND_DAREVI};
 constexpr int kHeight = 106, kRow = 26, kEditRow = 27;
 }  // namespace pellorcodes
 

@@ -149,7 +149,11 @@ void UIZEVOzeGroupRecipientsMolecule::activate() {
   ValueId oDefault;
   if (m_pFeatureServices->IsFeatureSupported(GrAt({kGrDefaultPhonebook}), true) &&
       m_pFeatureServices->GetOptionFeature(GrAt({kGrDefaultPhonebook})).GetValue(oDefault, DM::E_UNSUPPORTED_OK)) {
-    static constexpr std::pair<int, int> kaChoices[] = {{DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP}, {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL}, {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_SHARED_10433, DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED}, {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE}};
+    static constexpr std::pair<int, int> kaChoices[] = {
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP},
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL},
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_SHARED_10433, DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED},
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE}};
     for (const auto& [kiDefault, kiChoice] : kaChoices)
       if (static_cast<int>(oDefault.GetValueEnum()) == kiDefault)
         m_pFeatureServices->GetOptionFeature(GrAt({kGrPhonebookChoice})).SetValue(GrV(kiChoice), true, false);

@@ -105,13 +105,27 @@ struct NameRow {
 };
 
 const NameRow kaMediaColours[] = {
-    {DataModelIds::VAL_UNSPECIFIED, u"Unspecified", u"Unspecified"}, {DataModelIds::VAL_SYSTEM_DEFAULT_6775, u"System-Default", u"System-Default"}, {DataModelIds::VAL_NO_COLOR, u"Clear", u"Clear"},
-    {DataModelIds::VAL_YELLOW_6753, u"Yellow", u"Yellow"},           {DataModelIds::VAL_GREEN_6755, u"Green", u"Green"},                   {DataModelIds::VAL_BUFF, u"Buff", u"Buff"},
-    {DataModelIds::VAL_WHITE_6751, u"White", u"White"},             {DataModelIds::VAL_RED_6758, u"Red", u"Red"},                       {DataModelIds::VAL_IVORY, u"Ivory", u"Ivory"},
-    {DataModelIds::VAL_GRAY, u"Gray", u"Gray"},               {DataModelIds::VAL_PINK, u"Pink", u"Pink"},                     {DataModelIds::VAL_GOLDENROD, u"Goldenrod", u"Goldenrod"},
-    {DataModelIds::VAL_ORANGE_6761, u"Orange", u"Orange"},           {DataModelIds::VAL_BLUE_6754, u"Blue", u"Blue"},                     {DataModelIds::VAL_OTHER_6762, u"Other", u"Other"},
-    {DataModelIds::VAL_CUSTOM1_6764, u"Custom1", u"Custom1"},         {DataModelIds::VAL_CUSTOM2_6765, u"Custom2", u"Custom2"},               {DataModelIds::VAL_CUSTOM3_6766, u"Custom3", u"Custom3"},
-    {DataModelIds::VAL_CUSTOM4_6767, u"Custom4", u"Custom4"},         {DataModelIds::VAL_CUSTOM5_6768, u"Custom5", u"Custom5"},               {DataModelIds::VAL_CUSTOM6_6769, u"Custom6", u"Custom6"},
+    {DataModelIds::VAL_UNSPECIFIED, u"Unspecified", u"Unspecified"},
+    {DataModelIds::VAL_SYSTEM_DEFAULT_6775, u"System-Default", u"System-Default"},
+    {DataModelIds::VAL_NO_COLOR, u"Clear", u"Clear"},
+    {DataModelIds::VAL_YELLOW_6753, u"Yellow", u"Yellow"},
+    {DataModelIds::VAL_GREEN_6755, u"Green", u"Green"},
+    {DataModelIds::VAL_BUFF, u"Buff", u"Buff"},
+    {DataModelIds::VAL_WHITE_6751, u"White", u"White"},
+    {DataModelIds::VAL_RED_6758, u"Red", u"Red"},
+    {DataModelIds::VAL_IVORY, u"Ivory", u"Ivory"},
+    {DataModelIds::VAL_GRAY, u"Gray", u"Gray"},
+    {DataModelIds::VAL_PINK, u"Pink", u"Pink"},
+    {DataModelIds::VAL_GOLDENROD, u"Goldenrod", u"Goldenrod"},
+    {DataModelIds::VAL_ORANGE_6761, u"Orange", u"Orange"},
+    {DataModelIds::VAL_BLUE_6754, u"Blue", u"Blue"},
+    {DataModelIds::VAL_OTHER_6762, u"Other", u"Other"},
+    {DataModelIds::VAL_CUSTOM1_6764, u"Custom1", u"Custom1"},
+    {DataModelIds::VAL_CUSTOM2_6765, u"Custom2", u"Custom2"},
+    {DataModelIds::VAL_CUSTOM3_6766, u"Custom3", u"Custom3"},
+    {DataModelIds::VAL_CUSTOM4_6767, u"Custom4", u"Custom4"},
+    {DataModelIds::VAL_CUSTOM5_6768, u"Custom5", u"Custom5"},
+    {DataModelIds::VAL_CUSTOM6_6769, u"Custom6", u"Custom6"},
     {DataModelIds::VAL_CUSTOM7_6770, u"Custom7", u"Custom7"},
 };
 
@@ -130,7 +144,8 @@ const NameRow kaMediaTypes[] = {
     {DataModelIds::VAL_CARDSTOCK_6822, u"Extra Heavyweight", u"CardStock"},
     {DataModelIds::VAL_CARDSTOCK_RELOADED_6851, u"Extra Heavyweight Reloaded", u"HeavySide2"},
     {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878, u"Extra Heavyweight Plus", u"ExtraHeavyPlus"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853, u"Extra Heavyweight Plus Reloaded", u"ExtraHeavyPlus2"},
+    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853, u"Extra Heavyweight Plus Reloaded",
+     u"ExtraHeavyPlus2"},
     {DataModelIds::VAL_LABELS_HEAVYWEIGHT_6854, u"Heavyweight Labels", u"HeavyLabels"},
     {DataModelIds::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855, u"Extra Heavyweight Labels", u"ExtraHeavyLabels"},
     {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856, u"Gloss", u"LightGlossy"},
@@ -138,7 +153,8 @@ const NameRow kaMediaTypes[] = {
     {DataModelIds::VAL_CARDSTOCK_GLOSSY_6820, u"Heavyweight Gloss", u"HeavyGlossy"},
     {DataModelIds::VAL_CARDSTOCK_GLOSSY_RELOADED_6859, u"Heavyweight Gloss Reloaded", u"HeavyGlossy2"},
     {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860, u"Extra Heavyweight Gloss", u"ExtraHeavyGlossy"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861, u"Extra Heavyweight Gloss Reloaded", u"ExtraHeavyGlossy2"},
+    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861, u"Extra Heavyweight Gloss Reloaded",
+     u"ExtraHeavyGlossy2"},
     {DataModelIds::VAL_BOND_6808, u"Bond", u"Bond"},
     {DataModelIds::VAL_TAB_STOCK_6802, u"Tabs", u"Tabs"},
     {DataModelIds::VAL_PRE_CUT_TABS_6803, u"PrecutTabs", u"PrecutTabs"},
@@ -168,14 +184,20 @@ const NameRow kaInputSlots[] = {
 };
 
 const NameRow kaOutputBins[] = {
-    {DataModelIds::VAL_TOP_6381, u"top", u"TopTray"},         {DataModelIds::VAL_CENTER, u"center", u"MiddleTray"}, {DataModelIds::VAL_RIGHT_TOP, u"right-top", u"TopTray"},
-    {DataModelIds::VAL_RIGHT_MIDDLE, u"right-center", u"Stacker"}, {DataModelIds::VAL_STACKER, u"stacker", u"Stacker"},    {DataModelIds::VAL_SIDE_6405, u"side", u"SideTray"},
+    {DataModelIds::VAL_TOP_6381, u"top", u"TopTray"},
+    {DataModelIds::VAL_CENTER, u"center", u"MiddleTray"},
+    {DataModelIds::VAL_RIGHT_TOP, u"right-top", u"TopTray"},
+    {DataModelIds::VAL_RIGHT_MIDDLE, u"right-center", u"Stacker"},
+    {DataModelIds::VAL_STACKER, u"stacker", u"Stacker"},
+    {DataModelIds::VAL_SIDE_6405, u"side", u"SideTray"},
 };
 
 const NameRow kaCollation[] = {{VAL_COLLATED, u"true", u"/Collate true"}, {VAL_UNCOLLATED, u"false", u"/Collate false"}};
-const NameRow kaPageDelivery[] = {{DataModelIds::VAL_SAME_ORDER_FACE_DOWN, u"same-order-face-down", u"/OutputFaceUp false"},
-                                  {DataModelIds::VAL_REVERSE_ORDER_FACE_UP, u"reverse-order-face-up", u"/OutputFaceUp true"}};
-const NameRow kaJobOffset[] = {{DataModelIds::VAL_NONE_6360, u"none", u"/Jog 0"}, {DataModelIds::VAL_OFFSET_SET, u"offset-set", u"/Jog 3"}};
+const NameRow kaPageDelivery[] = {
+    {DataModelIds::VAL_SAME_ORDER_FACE_DOWN, u"same-order-face-down", u"/OutputFaceUp false"},
+    {DataModelIds::VAL_REVERSE_ORDER_FACE_UP, u"reverse-order-face-up", u"/OutputFaceUp true"}};
+const NameRow kaJobOffset[] = {{DataModelIds::VAL_NONE_6360, u"none", u"/Jog 0"},
+                               {DataModelIds::VAL_OFFSET_SET, u"offset-set", u"/Jog 3"}};
 
 template <size_t N>
 const NameRow* Find(const NameRow (&kaRows)[N], LONG lValue) {
@@ -234,39 +256,56 @@ struct FinishingRow {
 // (11260), 20 (6254), 259 (11257), 1001 (6280), 1000 (6279), 1011 (6273),
 // 1008 (6274), 111 (6278), 110 (6277), 92 (6272), 91 (6271), 90 (6270).
 const FinishingRow kaFinishings[] = {
-    {DataModelIds::VAL_44, 0, Staple, u"Stapling", u"Multiple", CORVANE_STAPLE_CODE(u"Multiple"), CORVANE_STAPLE_ENTRY(u"Multiple", u"Multiple"), -1},
-    {DataModelIds::VAL_2000, 0, Staple, u"Stapling", u"4 Staple", CORVANE_STAPLE_CODE(u"Multiple"), CORVANE_STAPLE_ENTRY(u"4 Staple", u"Multiple"), -1},
-    {DataModelIds::VAL_28_6258, 0, Staple, u"Stapling", u"Dual-Landscape", CORVANE_STAPLE_CODE(u"DualLandscape"),
-     CORVANE_STAPLE_ENTRY(u"Dual-Landscape", u"DualLandscape"), -1},
+    {DataModelIds::VAL_44, 0, Staple, u"Stapling", u"Multiple", CORVANE_STAPLE_CODE(u"Multiple"),
+     CORVANE_STAPLE_ENTRY(u"Multiple", u"Multiple"), -1},
+    {DataModelIds::VAL_2000, 0, Staple, u"Stapling", u"4 Staple", CORVANE_STAPLE_CODE(u"Multiple"),
+     CORVANE_STAPLE_ENTRY(u"4 Staple", u"Multiple"), -1},
+    {DataModelIds::VAL_28_6258, 0, Staple, u"Stapling", u"Dual-Landscape",
+     CORVANE_STAPLE_CODE(u"DualLandscape"), CORVANE_STAPLE_ENTRY(u"Dual-Landscape", u"DualLandscape"), -1},
     {DataModelIds::VAL_263, 0, Staple, u"Stapling", u"Dual-Landscape", CORVANE_STAPLE_CODE(u"DualLandscape"),
      CORVANE_STAPLE_ENTRY(u"Dual-Landscape", u"DualLandscape"), -1},
-    {DataModelIds::VAL_20_6254, 1, Staple, u"Stapling", u"Single-Portrait", CORVANE_STAPLE_CODE(u"SinglePortrait"),
-     CORVANE_STAPLE_ENTRY(u"Single-Portrait", u"SinglePortrait"), -1},
-    {DataModelIds::VAL_259, 1, Staple, u"Stapling", u"Single-Portrait", CORVANE_STAPLE_CODE(u"SinglePortrait"),
-     CORVANE_STAPLE_ENTRY(u"Single-Portrait", u"SinglePortrait"), -1},
-    {DataModelIds::VAL_20_6254, 2, Staple, u"Stapling", u"Single-Landscape", CORVANE_STAPLE_CODE(u"SingleLandscape"),
-     CORVANE_STAPLE_ENTRY(u"Single-Landscape", u"SingleLandscape"), -1},
-    {DataModelIds::VAL_259, 2, Staple, u"Stapling", u"Single-Landscape", CORVANE_STAPLE_CODE(u"SingleLandscape"),
-     CORVANE_STAPLE_ENTRY(u"Single-Landscape", u"SingleLandscape"), -1},
+    {DataModelIds::VAL_20_6254, 1, Staple, u"Stapling", u"Single-Portrait",
+     CORVANE_STAPLE_CODE(u"SinglePortrait"), CORVANE_STAPLE_ENTRY(u"Single-Portrait", u"SinglePortrait"), -1},
+    {DataModelIds::VAL_259, 1, Staple, u"Stapling", u"Single-Portrait",
+     CORVANE_STAPLE_CODE(u"SinglePortrait"), CORVANE_STAPLE_ENTRY(u"Single-Portrait", u"SinglePortrait"), -1},
+    {DataModelIds::VAL_20_6254, 2, Staple, u"Stapling", u"Single-Landscape",
+     CORVANE_STAPLE_CODE(u"SingleLandscape"), CORVANE_STAPLE_ENTRY(u"Single-Landscape", u"SingleLandscape"),
+     -1},
+    {DataModelIds::VAL_259, 2, Staple, u"Stapling", u"Single-Landscape",
+     CORVANE_STAPLE_CODE(u"SingleLandscape"), CORVANE_STAPLE_ENTRY(u"Single-Landscape", u"SingleLandscape"),
+     -1},
     {DataModelIds::VAL_1001_6280, 0, Fold, u"Fold", u"Z Fold",
-     u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 2 >> >> setpagedevice << /LeadingEdge 0 >> setpagedevice\n",
-     u"\n\t%%BeginFeature: *Fold Z Fold\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 2 >> /LeadingEdge 0\n", 0},
+     u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 2 >> >> setpagedevice << "
+     u"/LeadingEdge 0 >> setpagedevice\n",
+     u"\n\t%%BeginFeature: *Fold Z Fold\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 2 >> /LeadingEdge 0\n",
+     0},
     {DataModelIds::VAL_1000_6279, 0, Fold, u"Fold", u"C Fold",
-     u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 1 >> >> setpagedevice << /LeadingEdge 2 >> setpagedevice\n",
-     u"\n\t%%BeginFeature: *Fold C Fold\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 1 >> /LeadingEdge 2\n", 2},
+     u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 1 >> >> setpagedevice << "
+     u"/LeadingEdge 2 >> setpagedevice\n",
+     u"\n\t%%BeginFeature: *Fold C Fold\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 1 >> /LeadingEdge 2\n",
+     2},
     {DataModelIds::VAL_1011, 0, Fold, u"Fold", u"Z Fold (Halfsheet)",
      u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 3 >> >> setpagedevice\n",
-     u"\n\t%%BeginFeature: *Fold Z Fold (Halfsheet)\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 3 >>\n", -1},
+     u"\n\t%%BeginFeature: *Fold Z Fold (Halfsheet)\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 3 >>\n",
+     -1},
     {DataModelIds::VAL_1008, 0, Fold, u"Fold", u"Z Fold (Halfsheet)",
      u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 3 >> >> setpagedevice\n",
-     u"\n\t%%BeginFeature: *Fold Z Fold (Halfsheet)\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 3 >>\n", -1},
+     u"\n\t%%BeginFeature: *Fold Z Fold (Halfsheet)\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 3 >>\n",
+     -1},
     {DataModelIds::VAL_111, 0, Booklet, u"Booklet Fold", u"Fold, No Staple", CORVANE_BOOKLET_CODE(u"0"),
-     u"\n\t%%BeginFeature: *Booklet Fold Fold, No Staple\n\t/Booklet true /BookletDetails << /Type 2 /Staples 0 >> /LeadingEdge 2\n", 2},
+     u"\n\t%%BeginFeature: *Booklet Fold Fold, No Staple\n\t/Booklet true /BookletDetails << /Type 2 "
+     u"/Staples 0 >> /LeadingEdge 2\n",
+     2},
     {DataModelIds::VAL_110, 0, Booklet, u"Booklet Fold", u"Fold, Staple", CORVANE_BOOKLET_CODE(u"2"),
-     u"\n\t%%BeginFeature: *Booklet Fold Fold, Staple\n\t/Booklet true /BookletDetails << /Type 2 /Staples 2 >> /LeadingEdge 2\n", 2},
-    {DataModelIds::VAL_92, 0, Punch, u"Punching", u"4-Hole", CORVANE_PUNCH_CODE(u"4"), CORVANE_PUNCH_ENTRY(u"4"), -1},
-    {DataModelIds::VAL_91, 0, Punch, u"Punching", u"3-Hole", CORVANE_PUNCH_CODE(u"3"), CORVANE_PUNCH_ENTRY(u"3"), -1},
-    {DataModelIds::VAL_90, 0, Punch, u"Punching", u"2-Hole", CORVANE_PUNCH_CODE(u"2"), CORVANE_PUNCH_ENTRY(u"2"), -1},
+     u"\n\t%%BeginFeature: *Booklet Fold Fold, Staple\n\t/Booklet true /BookletDetails << /Type 2 /Staples 2 "
+     u">> /LeadingEdge 2\n",
+     2},
+    {DataModelIds::VAL_92, 0, Punch, u"Punching", u"4-Hole", CORVANE_PUNCH_CODE(u"4"),
+     CORVANE_PUNCH_ENTRY(u"4"), -1},
+    {DataModelIds::VAL_91, 0, Punch, u"Punching", u"3-Hole", CORVANE_PUNCH_CODE(u"3"),
+     CORVANE_PUNCH_ENTRY(u"3"), -1},
+    {DataModelIds::VAL_90, 0, Punch, u"Punching", u"2-Hole", CORVANE_PUNCH_CODE(u"2"),
+     CORVANE_PUNCH_ENTRY(u"2"), -1},
 };
 
 #undef CORVANE_STAPLE_CODE
@@ -298,16 +337,24 @@ const struct {
   LONG lValue;
   ImageRow oRow;
 } kaEdge[] = {
-    {DataModelIds::VAL_NONE_9565, {u"OFF", CORVANE_PRE_OFF(u"/EdgeEnhance 0 put >> setpagedevice"),
-            CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"OFF", u"", u"/EdgeEnhance 0 put")}},
-    {DataModelIds::VAL_LIGHT, {u"Light",
-            u"<< /PostRenderingEnhance true\n /PostRenderingEnhanceDetails\n currentpagedevice\n 1 index get 1 dict copy dup "
-            u"/Type 33 put\n dup /EdgeEnhance 1 put >> setpagedevice",
-            CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Light", u"/PostRenderingEnhance true ", u"/EdgeEnhance 1 put")}},
-    {DataModelIds::VAL_STANDARD_9567, {u"Normal", CORVANE_PRE(u"/EdgeEnhance 2 put >> setpagedevice"),
-            CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Normal", u"/PostRenderingEnhance true ", u"/EdgeEnhance 2 put")}},
-    {DataModelIds::VAL_HEAVY, {u"Heavy", CORVANE_PRE(u"/EdgeEnhance 3 put >> setpagedevice"),
-            CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Heavy", u"/PostRenderingEnhance true ", u"/EdgeEnhance 3 put")}},
+    {DataModelIds::VAL_NONE_9565,
+     {u"OFF", CORVANE_PRE_OFF(u"/EdgeEnhance 0 put >> setpagedevice"),
+      CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"OFF", u"", u"/EdgeEnhance 0 put")}},
+    {DataModelIds::VAL_LIGHT,
+     {u"Light",
+      u"<< /PostRenderingEnhance true\n /PostRenderingEnhanceDetails\n currentpagedevice\n 1 index get 1 "
+      u"dict copy dup "
+      u"/Type 33 put\n dup /EdgeEnhance 1 put >> setpagedevice",
+      CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Light", u"/PostRenderingEnhance true ",
+                    u"/EdgeEnhance 1 put")}},
+    {DataModelIds::VAL_STANDARD_9567,
+     {u"Normal", CORVANE_PRE(u"/EdgeEnhance 2 put >> setpagedevice"),
+      CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Normal", u"/PostRenderingEnhance true ",
+                    u"/EdgeEnhance 2 put")}},
+    {DataModelIds::VAL_HEAVY,
+     {u"Heavy", CORVANE_PRE(u"/EdgeEnhance 3 put >> setpagedevice"),
+      CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Heavy", u"/PostRenderingEnhance true ",
+                    u"/EdgeEnhance 3 put")}},
 };
 const ImageRow kThinLineOn = {u"ON", CORVANE_PRE(u"/ThinLineEnhance true put\n>>\n setpagedevice"),
                               CORVANE_ENTRY(u"%%%%", u"Thin-Line-Enhancement", u"ON", u"/PostRenderingEnhance true ",
@@ -904,7 +951,9 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
         oList.GetCollectionByIndex(0, oFirst))
       lBlackLevel = oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_BLACK_ENHANCEMENT_LEVEL));
   }
-  const Block oBlackEnhance = ImageBlock(u"Black-Enhancement", lBlackLevel == DataModelIds::VAL_STANDARD_9545 ? kBlackEnhanceOn : kBlackEnhanceOff);
+  const Block oBlackEnhance =
+      ImageBlock(u"Black-Enhancement",
+                 lBlackLevel == DataModelIds::VAL_STANDARD_9545 ? kBlackEnhanceOn : kBlackEnhanceOff);
 
   // Step 13: halftones and spot colours.
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_HALFTONE_TEXT)) == VAL_USE_PDL)

@@ -112,30 +112,48 @@ const Row kaCollation[] = {
 // Comment lines (table A) and userdict code (table B); the press-match row
 // writes its text as the code under the option "press-match".
 const Row kaCorrectionComments[] = {
-    {DataModelIds::VAL_NONE_6017, u"OutputColorCorrection", u"none", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_NONE;\n"},
-    {DataModelIds::VAL_SIMULATE_SRGB_DISPLAY, u"OutputColorCorrection", u"srgb", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_SRGB_DISPLAY;\r\n"},
-    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, u"OutputColorCorrection", u"black and white", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\r\n"},
-    {DataModelIds::VAL_AUTOMATIC_6019, u"OutputColorCorrection", u"auto", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\r\n"},
-    {DataModelIds::VAL_KVND_PRESS_MATCH, u"OutputColorCorrection", u"press-match", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_CMYKSimulation;\r\n"},
+    {DataModelIds::VAL_NONE_6017, u"OutputColorCorrection", u"none",
+     u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_NONE;\n"},
+    {DataModelIds::VAL_SIMULATE_SRGB_DISPLAY, u"OutputColorCorrection", u"srgb",
+     u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_SRGB_DISPLAY;\r\n"},
+    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, u"OutputColorCorrection", u"black and white",
+     u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\r\n"},
+    {DataModelIds::VAL_AUTOMATIC_6019, u"OutputColorCorrection", u"auto",
+     u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\r\n"},
+    {DataModelIds::VAL_KVND_PRESS_MATCH, u"OutputColorCorrection", u"press-match",
+     u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_CMYKSimulation;\r\n"},
 };
 const Row kaCorrectionCode[] = {
-    {DataModelIds::VAL_NONE_6017, u"OutputColorCorrection", u"none", u"      userdict begin /X_ColorMode /X_UnadjustedColorMode def end"},
-    {DataModelIds::VAL_SIMULATE_SRGB_DISPLAY, u"OutputColorCorrection", u"srgb", u"      userdict begin /X_ColorMode /X_ColorimetricColorMode def end"},
-    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, u"OutputColorCorrection", u"black and white", u"      userdict begin /X_ColorMode /X_GrayScaleColorMode def end"},
-    {DataModelIds::VAL_AUTOMATIC_6019, u"OutputColorCorrection", u"auto", u"      userdict begin /X_ColorMode /X_IntelligentColorMode def end"},
-    {DataModelIds::VAL_KVND_PRESS_MATCH, u"OutputColorCorrection", u"press-match", u"      userdict begin /X_ColorMode /X_CMYKSimulationColorMode def end"},
+    {DataModelIds::VAL_NONE_6017, u"OutputColorCorrection", u"none",
+     u"      userdict begin /X_ColorMode /X_UnadjustedColorMode def end"},
+    {DataModelIds::VAL_SIMULATE_SRGB_DISPLAY, u"OutputColorCorrection", u"srgb",
+     u"      userdict begin /X_ColorMode /X_ColorimetricColorMode def end"},
+    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, u"OutputColorCorrection", u"black and white",
+     u"      userdict begin /X_ColorMode /X_GrayScaleColorMode def end"},
+    {DataModelIds::VAL_AUTOMATIC_6019, u"OutputColorCorrection", u"auto",
+     u"      userdict begin /X_ColorMode /X_IntelligentColorMode def end"},
+    {DataModelIds::VAL_KVND_PRESS_MATCH, u"OutputColorCorrection", u"press-match",
+     u"      userdict begin /X_ColorMode /X_CMYKSimulationColorMode def end"},
 };
 const Row kaRgbSources[] = {
-    {DataModelIds::VAL_ZOZ_MODE_RGB, u"RgbSource", u"odqConsistent", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceXRGB def end"},
-    {DataModelIds::VAL_SRGB, u"RgbSource", u"sRgb", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpacesRGB def end"},
-    {DataModelIds::VAL_KVND_APPLE_RGB, u"RgbSource", u"rgbApple", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceAppleRGB def end"},
+    {DataModelIds::VAL_ZOZ_MODE_RGB, u"RgbSource", u"odqConsistent",
+     u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceXRGB def end"},
+    {DataModelIds::VAL_SRGB, u"RgbSource", u"sRgb",
+     u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpacesRGB def end"},
+    {DataModelIds::VAL_KVND_APPLE_RGB, u"RgbSource", u"rgbApple",
+     u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceAppleRGB def end"},
 };
 const Row kaCmykSources[] = {
-    {DataModelIds::VAL_COMMERCIAL, u"CmykSource", u"commercial", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceCommercialCMYK def end"},
-    {DataModelIds::VAL_SNAP, u"CmykSource", u"snap", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSNAPCMYK def end"},
-    {DataModelIds::VAL_SWOP_6061, u"CmykSource", u"swop", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSWOPCMYK def end"},
-    {DataModelIds::VAL_EUROSCALE_6075, u"CmykSource", u"euroScale", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceEuroScaleCMYK def end"},
-    {DataModelIds::VAL_JAPAN_COLOR_6076, u"CmykSource", u"japanColor", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceJapanCMYK def end"},
+    {DataModelIds::VAL_COMMERCIAL, u"CmykSource", u"commercial",
+     u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceCommercialCMYK def end"},
+    {DataModelIds::VAL_SNAP, u"CmykSource", u"snap",
+     u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSNAPCMYK def end"},
+    {DataModelIds::VAL_SWOP_6061, u"CmykSource", u"swop",
+     u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSWOPCMYK def end"},
+    {DataModelIds::VAL_EUROSCALE_6075, u"CmykSource", u"euroScale",
+     u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceEuroScaleCMYK def end"},
+    {DataModelIds::VAL_JAPAN_COLOR_6076, u"CmykSource", u"japanColor",
+     u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceJapanCMYK def end"},
 };
 
 #define PELLOR_SLOT(p) \
@@ -147,7 +165,8 @@ const Row kaInputSlots[] = {
     {DataModelIds::VAL_TRAY_3_7155, u"OdqInputSlot", u"Tray_3", PELLOR_SLOT(u"3")},
     {DataModelIds::VAL_TRAY_4_7156, u"OdqInputSlot", u"Tray_4", PELLOR_SLOT(u"4")},
     {DataModelIds::VAL_BYPASS_TRAY_7151, u"OdqInputSlot", u"Bypass",
-     u"      (<<) cvx exec /ManualFeed true (>>) cvx exec setpagedevice\n(<<) cvx exec <</MediaPosition 5>> setpagedevice"},
+     u"      (<<) cvx exec /ManualFeed true (>>) cvx exec setpagedevice\n(<<) cvx exec <</MediaPosition 5>> "
+     u"setpagedevice"},
     {DataModelIds::VAL_TRAY_5, u"OdqInputSlot", u"Tray_5", PELLOR_SLOT(u"6")},
     {VAL_TRAY_6, u"OdqInputSlot", u"Tray_6", PELLOR_SLOT(u"6")},
 };
@@ -168,12 +187,16 @@ const Row kaOutputBins[] = {
 };
 #undef PELLOR_BIN
 const Row kaPageDelivery[] = {
-    {DataModelIds::VAL_SAME_ORDER_FACE_DOWN, u"page-delivery", u"same-order-face-down", u"      (<<) cvx exec /OutputFaceUp false (>>) cvx exec setpagedevice"},
-    {DataModelIds::VAL_REVERSE_ORDER_FACE_UP, u"page-delivery", u"reverse-order-face-up", u"      (<<) cvx exec /OutputFaceUp true (>>) cvx exec setpagedevice"},
+    {DataModelIds::VAL_SAME_ORDER_FACE_DOWN, u"page-delivery", u"same-order-face-down",
+     u"      (<<) cvx exec /OutputFaceUp false (>>) cvx exec setpagedevice"},
+    {DataModelIds::VAL_REVERSE_ORDER_FACE_UP, u"page-delivery", u"reverse-order-face-up",
+     u"      (<<) cvx exec /OutputFaceUp true (>>) cvx exec setpagedevice"},
 };
 const Row kaJobOffset[] = {
-    {DataModelIds::VAL_NONE_6360, u"job-offset", u"none", u"      (<<) cvx exec /Jog 0 (>>) cvx exec setpagedevice"},
-    {DataModelIds::VAL_OFFSET_SET, u"job-offset", u"offset-set", u"      (<<) cvx exec /Jog 3 (>>) cvx exec setpagedevice"},
+    {DataModelIds::VAL_NONE_6360, u"job-offset", u"none",
+     u"      (<<) cvx exec /Jog 0 (>>) cvx exec setpagedevice"},
+    {DataModelIds::VAL_OFFSET_SET, u"job-offset", u"offset-set",
+     u"      (<<) cvx exec /Jog 3 (>>) cvx exec setpagedevice"},
 };
 
 // Media type: value, option, the printer's name.
@@ -205,7 +228,8 @@ const MediaRow kaMediaTypes[] = {
     {DataModelIds::VAL_CARDSTOCK_6822, u"Extra Heavyweight", u"CardStock"},
     {DataModelIds::VAL_CARDSTOCK_RELOADED_6851, u"Extra Heavyweight Reloaded", u"HeavySide2"},
     {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878, u"Extra Heavyweight Plus", u"ExtraHeavyPlus"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853, u"Extra Heavyweight Plus Reloaded", u"ExtraHeavyPlus2"},
+    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853, u"Extra Heavyweight Plus Reloaded",
+     u"ExtraHeavyPlus2"},
     {DataModelIds::VAL_LABELS_HEAVYWEIGHT_6854, u"Heavyweight Labels", u"HeavyLabels"},
     {DataModelIds::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855, u"Extra Heavyweight Labels", u"ExtraHeavyLabels"},
     {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856, u"Gloss", u"LightGlossy"},
@@ -213,7 +237,8 @@ const MediaRow kaMediaTypes[] = {
     {DataModelIds::VAL_CARDSTOCK_GLOSSY_6820, u"Heavyweight Gloss", u"HeavyGlossy"},
     {DataModelIds::VAL_CARDSTOCK_GLOSSY_RELOADED_6859, u"Heavyweight Gloss Reloaded", u"HeavyGlossy2"},
     {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860, u"Extra Heavyweight Gloss", u"ExtraHeavyGlossy"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861, u"Extra Heavyweight Gloss Reloaded", u"ExtraHeavyGlossy2"},
+    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861, u"Extra Heavyweight Gloss Reloaded",
+     u"ExtraHeavyGlossy2"},
     {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832, u"Lightweight", u"Lightweight"},
     {DataModelIds::VAL_LIGHTWEIGHT_CARDSTOCK_6875, u"LightCardStock", u"LightCardStock"},
     {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_6873, u"Light Glossy", u"LightGlossy"},

@@ -50,7 +50,8 @@ const Row kaInputSlots[] = {
     {DataModelIds::VAL_TRAY_2_7154, u"Tray_2", u"<< /ManualFeed false /MediaPosition 1 >> setpagedevice"},
     {DataModelIds::VAL_TRAY_3_7155, u"Tray_3", u"<< /ManualFeed false /MediaPosition 3 >> setpagedevice"},
     {DataModelIds::VAL_TRAY_4_7156, u"Tray_4", u"<< /ManualFeed false /MediaPosition 8 >> setpagedevice"},
-    {DataModelIds::VAL_BYPASS_TRAY_7151, u"Bypass", u"<< /ManualFeed false /MediaPosition 4 >> setpagedevice"},
+    {DataModelIds::VAL_BYPASS_TRAY_7151, u"Bypass",
+     u"<< /ManualFeed false /MediaPosition 4 >> setpagedevice"},
     {DataModelIds::VAL_MANUAL_9163, u"Manual", u"<< /ManualFeed true >> setpagedevice"},
 };
 
@@ -59,26 +60,34 @@ const Row kaResolutions[] = {
      u"<< /HWResolution[600 600] >> setpagedevice\n    << /DeviceRenderingInfo << /ImageEnhancement 1 "
      u"/ImageEnhancementType 4 >> >> setpagedevice\n"},
     {DataModelIds::VAL_1200_X_1200_X_3, u"DPI_1200_X_1200",
-     u"<< /HWResolution[1200 1200] >> setpagedevice\n    << /DeviceRenderingInfo << /ImageEnhancement 0 >> >> "
+     u"<< /HWResolution[1200 1200] >> setpagedevice\n    << /DeviceRenderingInfo << /ImageEnhancement 0 >> "
+     u">> "
      u"setpagedevice\n"},
 };
 
 const Row kaMediaTypes[] = {
     {DataModelIds::VAL_UNSPECIFIED, u"Unspecified", u""},
-    {DataModelIds::VAL_USE_READY_9287, u"Automatically Select", u"<< /MediaType (use-ready) >> setpagedevice"},
+    {DataModelIds::VAL_USE_READY_9287, u"Automatically Select",
+     u"<< /MediaType (use-ready) >> setpagedevice"},
     {DataModelIds::VAL_STATIONERY_6800, u"Standard", u"<< /MediaType (Plain) >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_LETTERHEAD_6821, u"Letterhead", u"<< /MediaType(Letterhead) >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_LETTERHEAD_6821, u"Letterhead",
+     u"<< /MediaType(Letterhead) >> setpagedevice"},
     {DataModelIds::VAL_LABELS_6805, u"Labels", u"<< /MediaType (Labels) >> setpagedevice"},
     {DataModelIds::VAL_ENVELOPE_6806, u"Envelopes", u"<< /MediaType (Envelope) >> setpagedevice"},
     {DataModelIds::VAL_STATIONERY_RECYCLED_6839, u"Recycled", u"<< /MediaType (Recycled)  >> setpagedevice"},
     {DataModelIds::VAL_STATIONERY_GLOSSY_10151, u"Glossy", u"<< /MediaType (Glossy Paper) >> setpagedevice"},
-    {DataModelIds::VAL_LABELS_PLASTIC_11326, u"Vinyl Labels", u"<< /MediaType (Vinyl Labels) >> setpagedevice"},
+    {DataModelIds::VAL_LABELS_PLASTIC_11326, u"Vinyl Labels",
+     u"<< /MediaType (Vinyl Labels) >> setpagedevice"},
     {DataModelIds::VAL_BOND_6808, u"Bond", u"<< /MediaType (Bond) >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834, u"PrePrinted", u"<< /MediaType (Preprinted) >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834, u"PrePrinted",
+     u"<< /MediaType (Preprinted) >> setpagedevice"},
     {DataModelIds::VAL_STATIONERY_COLORED_6830, u"Colored", u"<< /MediaType (Color) >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832, u"Lightweight", u"<< /MediaType (Light) >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807, u"Heavyweight", u"<< /MediaType (Heavy)  >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_ROUGH_SURFACE_6864, u"Rough Surface", u"<< /MediaType (Rough)  >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832, u"Lightweight",
+     u"<< /MediaType (Light) >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807, u"Heavyweight",
+     u"<< /MediaType (Heavy)  >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_ROUGH_SURFACE_6864, u"Rough Surface",
+     u"<< /MediaType (Rough)  >> setpagedevice"},
     {DataModelIds::VAL_CARDSTOCK_6822, u"Cardstock", u"<< /MediaType (Card Stock)  >> setpagedevice"},
     {DataModelIds::VAL_CUSTOM1_6840, u"Custom1", u"<< /MediaType (Custom Type 1) >> setpagedevice"},
     {DataModelIds::VAL_CUSTOM2_6841, u"Custom2", u"<< /MediaType (Custom Type 2) >> setpagedevice"},
