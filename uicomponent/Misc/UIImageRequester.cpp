@@ -254,11 +254,8 @@ LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices* pFeatureServ
     return 11260;
   }
   if (iValue >= DataModelIds::VAL_KVND_93 && iValue <= DataModelIds::VAL_KVND_95) {
-    const int kiColumn = iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH ? 0 : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH ? 1 : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH ? 2 : -1;
-    if (kiColumn < 0) return 11260;
-    static const LONGLONG kaPunch[4][3] = {
-        {10198, 10202, 10206}, {10200, 10204, 10208}, {10197, 10201, 10205}, {10199, 10203, 10207}};
-    return kaPunch[iValue - DataModelIds::VAL_KVND_93][kiColumn];
+    const LONGLONG kllPunch = holePunchPicture(iFeature, iValue);
+    return kllPunch != 0 ? kllPunch : 11260;
   }
   switch (iValue) {
     case DataModelIds::VAL_ONE_SIDED_5420: return 10005;
@@ -272,44 +269,22 @@ LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices* pFeatureServ
     case DataModelIds::VAL_KVND_HOLEPUNCH_ON_8065:
       return pFeatureServices != nullptr ? getFinishingsHolePunchImage(*pFeatureServices, pFeatureServices->GetFeatures())
                                          : 11260;
-    case DataModelIds::VAL_KVND_20_8023: return 10212;
-    case DataModelIds::VAL_KVND_21: return 10210;
-    case DataModelIds::VAL_KVND_22: return 10209;
-    case DataModelIds::VAL_KVND_23: return 10211;
-    case DataModelIds::VAL_KVND_32: return 10218;
-    case DataModelIds::VAL_KVND_33: return 10220;
-    case DataModelIds::VAL_KVND_34: return 10219;
-    case DataModelIds::VAL_KVND_35: return 10217;
-    case DataModelIds::VAL_KVND_28_8031: return 10214;
-    case DataModelIds::VAL_KVND_29: return 10216;
-    case DataModelIds::VAL_KVND_30: return 10215;
-    case DataModelIds::VAL_KVND_31: return 10213;
     case DataModelIds::VAL_KVND_111: return booklet(maker());
     case DataModelIds::VAL_KVND_110: return bookletStaple(maker());
     case DataModelIds::VAL_KVND_BOOKLET_LAYOUT: return 11834;
     case DataModelIds::VAL_1000_8040: return offers(DataModelIds::VAL_1005_8044) ? 10191 : 10024;
     case DataModelIds::VAL_1001_8041: return offers(DataModelIds::VAL_1012_8045) ? 10193 : 10025;
     case DataModelIds::VAL_KVND_Z_FOLD_ON_8048: return 10196;
-    case DataModelIds::VAL_KVND_50: return 11004;
-    case DataModelIds::VAL_KVND_52: return 11005;
     case DataModelIds::VAL_KVND_20_8061: case DataModelIds::VAL_KVND_2002: return 10212;
     case DataModelIds::VAL_KVND_28_8062: return 10214;
     case DataModelIds::VAL_KVND_2000_8063: return 11475;
     case DataModelIds::VAL_KVND_2001_8064: return 11457;
     case DataModelIds::VAL_KVND_259_11265: return 12124;
     case DataModelIds::VAL_KVND_263_11266: return 12126;
-    case DataModelIds::VAL_KVND_255: return 11465;
-    case DataModelIds::VAL_KVND_257: return 11462;
-    case DataModelIds::VAL_KVND_254: return 11463;
-    case DataModelIds::VAL_KVND_256: return 11464;
-    case DataModelIds::VAL_KVND_40: return 11475;
-    case DataModelIds::VAL_KVND_41: return 11477;
-    case DataModelIds::VAL_KVND_42: return 11476;
-    case DataModelIds::VAL_KVND_43: return 11474;
     default:
       break;
   }
-  if (const LONGLONG kllFold = foldPicture(pFeatureServices, iValue); kllFold != 0) return kllFold;
+  if (const LONGLONG kllShared = finishingPicture(pFeatureServices, iValue); kllShared != 0) return kllShared;
   X_ASSERT((false), u"Request to Lookup Option Value failed for option %d.  Did you forget to add it?", iValue);
   return 11260;
 }

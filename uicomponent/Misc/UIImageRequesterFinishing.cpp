@@ -173,16 +173,17 @@ LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& r
   return 10009;
 }
 
-LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServices& ro, int iFeature, int iValue) const {
-  if (iValue >= DataModelIds::VAL_KVND_93 && iValue <= DataModelIds::VAL_KVND_95) {
-    static const LONGLONG kaPunch[4][3] = {
-        {10198, 10202, 10206}, {10200, 10204, 10208}, {10197, 10201, 10205}, {10199, 10203, 10207}};
-    const int kiColumn = iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH ? 0
-                         : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH ? 1
-                         : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH ? 2
-                                                                                        : -1;
-    return kiColumn < 0 ? 10189 : kaPunch[iValue - DataModelIds::VAL_KVND_93][kiColumn];
-  }
+LONGLONG UIImageRequester::holePunchPicture(int iFeature, int iValue) {
+  static const LONGLONG kaPunch[4][3] = {
+      {10198, 10202, 10206}, {10200, 10204, 10208}, {10197, 10201, 10205}, {10199, 10203, 10207}};
+  const int kiColumn = iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH   ? 0
+                       : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH ? 1
+                       : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH ? 2
+                                                                                      : -1;
+  return kiColumn < 0 ? 0 : kaPunch[iValue - DataModelIds::VAL_KVND_93][kiColumn];
+}
+
+LONGLONG UIImageRequester::finishingPicture(DataModelFeatureServices* pServices, int iValue) {
   switch (iValue) {
     case DataModelIds::VAL_KVND_20_8023: return 10212;
     case DataModelIds::VAL_KVND_21: return 10210;
@@ -196,6 +197,26 @@ LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServi
     case DataModelIds::VAL_KVND_29: return 10216;
     case DataModelIds::VAL_KVND_30: return 10215;
     case DataModelIds::VAL_KVND_31: return 10213;
+    case DataModelIds::VAL_KVND_50: return 11004;
+    case DataModelIds::VAL_KVND_52: return 11005;
+    case DataModelIds::VAL_KVND_255: return 11465;
+    case DataModelIds::VAL_KVND_257: return 11462;
+    case DataModelIds::VAL_KVND_254: return 11463;
+    case DataModelIds::VAL_KVND_256: return 11464;
+    case DataModelIds::VAL_KVND_40: return 11475;
+    case DataModelIds::VAL_KVND_41: return 11477;
+    case DataModelIds::VAL_KVND_42: return 11476;
+    case DataModelIds::VAL_KVND_43: return 11474;
+    default: return foldPicture(pServices, iValue);
+  }
+}
+
+LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServices& ro, int iFeature, int iValue) const {
+  if (iValue >= DataModelIds::VAL_KVND_93 && iValue <= DataModelIds::VAL_KVND_95) {
+    const LONGLONG kllPunch = holePunchPicture(iFeature, iValue);
+    return kllPunch != 0 ? kllPunch : 10189;
+  }
+  switch (iValue) {
     case DataModelIds::VAL_1000_8040: return 10191;
     case DataModelIds::VAL_1001_8041: return 10193;
     case DataModelIds::VAL_KVND_Z_FOLD_ON_8048: {
@@ -206,24 +227,14 @@ LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServi
       });
       return ll;
     }
-    case DataModelIds::VAL_KVND_50: return 11004;
-    case DataModelIds::VAL_KVND_52: return 11005;
-    case DataModelIds::VAL_KVND_255: return 11465;
-    case DataModelIds::VAL_KVND_257: return 11462;
-    case DataModelIds::VAL_KVND_254: return 11463;
-    case DataModelIds::VAL_KVND_256: return 11464;
     case DataModelIds::VAL_MULTI_Z_FOLD_UNNAMED_9786: return 10196;
-    case DataModelIds::VAL_KVND_40: return 11475;
-    case DataModelIds::VAL_KVND_41: return 11477;
-    case DataModelIds::VAL_KVND_42: return 11476;
-    case DataModelIds::VAL_KVND_43: return 11474;
     case DataModelIds::VAL_KVND_PRIV_UI_PB_PORT_LEFT: return 12024;
     case DataModelIds::VAL_KVND_PRIV_UI_PB_PORT_RIGHT: return 12025;
     case DataModelIds::VAL_KVND_PRIV_UI_PB_LAND_TOP: return 12026;
     case DataModelIds::VAL_KVND_PRIV_UI_PB_LAND_BOTTOM: return 12027;
     default: {
-      const LONGLONG kllFold = foldPicture(&ro, iValue);
-      return kllFold != 0 ? kllFold : 10009;
+      const LONGLONG kllShared = finishingPicture(&ro, iValue);
+      return kllShared != 0 ? kllShared : 10009;
     }
   }
 }
