@@ -16,13 +16,6 @@ namespace DM = DataModelIds;
 
 DM::tagFeatureEnum PaperFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
-constexpr int32_t kPaperTabStocks[] = {DM::VAL_PRE_CUT_TABS_6803,
-                                       DM::VAL_KVND_ORDERED_STOCK_6865,
-                                       DM::VAL_PRE_CUT_TABS_TEXTURED_6879,
-                                       DM::VAL_ORDERED_TEXTURED_6881,
-                                       DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885,
-                                       DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886,
-                                       DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887};
 
 // The name of an inserter's output by the installed finishers; "" where the
 // product has none.
@@ -72,9 +65,7 @@ void UIPaperSummaryGenerator::addPaperType(CXString& rcsText, SettingIdentifier 
   } else {
     X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
   }
-  bool fTabStock = false;
-  for (int32_t i : kPaperTabStocks) fTabStock = fTabStock || i == static_cast<int32_t>(oValue.GetValueEnum());
-  if (fTabStock) {
+  if (isTabStock(static_cast<int32_t>(oValue.GetValueEnum()))) {
     SettingIdentifier oCount = oSetting.GetContextCopy().GetContextCopy().GetContextCopy();
     oCount.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL));
     oCount.PushFeature(PaperFeature(DM::FEAT_MEDIA_ORDER_COUNT));

@@ -23,13 +23,6 @@ namespace DM = DataModelIds;
 DM::tagFeatureEnum SpFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 constexpr int32_t kSpFirstRunTimeValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
-constexpr int32_t kSpTabStocks[] = {DM::VAL_PRE_CUT_TABS_6803,
-                                    DM::VAL_KVND_ORDERED_STOCK_6865,
-                                    DM::VAL_PRE_CUT_TABS_TEXTURED_6879,
-                                    DM::VAL_ORDERED_TEXTURED_6881,
-                                    DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885,
-                                    DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886,
-                                    DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887};
 constexpr int32_t kSpProductionFamilies[] = {
     DM::VAL_KVND_PELLOR,   DM::VAL_KVND_QUILLON, DM::VAL_KVND_FENNICK, DM::VAL_KVND_SORVANE,
     DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1,      DM::VAL_KVND_DAREVI};
@@ -229,9 +222,7 @@ CXString UISpecialPagesSummaryGenerator::generateMediaTypeString(OptionFeatureRe
   CXString cs = colorOrTrayString(oOption, eFeature);
   ValueId oValue;
   oOption.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
-  bool fTabStock = false;
-  for (int32_t i : kSpTabStocks) fTabStock = fTabStock || i == static_cast<int32_t>(oValue.GetValueEnum());
-  if (fTabStock) {
+  if (isTabStock(static_cast<int32_t>(oValue.GetValueEnum()))) {
     SettingIdentifier oCount = oOption.GetFeatureIdWithContextRef().GetContextCopy().GetContextCopy().GetContextCopy();
     oCount.PushFeature(SpFeature(DM::FEAT_MEDIA_COL));
     oCount.PushFeature(SpFeature(DM::FEAT_MEDIA_ORDER_COUNT));

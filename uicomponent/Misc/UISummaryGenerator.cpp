@@ -143,6 +143,12 @@ MediaHandler* UISummaryGenerator::mediaHandler() const {
   return p != nullptr ? &p->GetMediaHandler() : nullptr;
 }
 
+bool UISummaryGenerator::isTabStock(int32_t iValue) {
+  for (int32_t i : kSumTabStocks)
+    if (i == iValue) return true;
+  return false;
+}
+
 CXString UISummaryGenerator::pageSizeName(DataModelFeatureServices* pFeatureServices, const ValueId& kroValue) {
   CXString cs;
   if (auto* p = dynamic_cast<SourceDataIntegratorInterfaces*>(pFeatureServices))
@@ -286,9 +292,7 @@ void UISummaryGenerator::addFeatureValue(CXString& rcsText, SettingIdentifier oS
   } else {
     csValue = valueText(kpItem, oValue, true);
   }
-  bool fTabStock = false;
-  for (int32_t i : kSumTabStocks) fTabStock = fTabStock || i == kiValue;
-  if (fTabStock) {
+  if (isTabStock(kiValue)) {
     csValue.Replace(u"...", u"");
     SettingIdentifier oCount = oSetting.GetContextCopy().GetContextCopy().GetContextCopy();
     oCount.PushFeature(SumFeature(kSumMediaCol));
