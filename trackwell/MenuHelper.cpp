@@ -19,12 +19,12 @@ bool MakeTrackerAboutBoxParameters(const CXString& krcsModelName, int iCompanyNa
                                    std::vector<CXString>& rvLines) {
   bool fBrand = false;
   switch (iCompanyName) {
-    case 8725:
-    case 8727:
-    case 8728:
+    case DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_ORDAN:
+    case DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_CORVANE:
+    case DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_VANTREL:
       fBrand = false;
       break;
-    case 8726:
+    case DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT:
       fBrand = true;
       break;
     default:

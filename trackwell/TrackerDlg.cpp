@@ -185,7 +185,7 @@ bool TrackerDlg::OpenPrinterInterface(CXString strPrinterName, CXString strDevic
         } else {
           lNotification = kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NOTIFICATION));
         }
-        m_bJobNotificationOn = lNotification == 11001;
+        m_bJobNotificationOn = lNotification == DM::VAL_KVND_NOTIFICATION_ON;
         oSettingsPrinter.GetPrinterHandle(true);
       } catch (const ExceptionPrinterFailure& kroException) {
         X_DEBUG_MSG(DebugMessageCategories::xtrackwell, u"Exception caught: %s", OrdanException::GetExceptionDescription(kroException).GetLpcwstr());

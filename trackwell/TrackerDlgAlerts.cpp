@@ -89,9 +89,12 @@ void TrackerDlg::CheckConnection() {
     m_pDataModelManager->GetOptionFeature(SettingIdentifier(DMA::FEAT_KVND_DEVICE_CONNECTION)).GetValue(oValue, DMA::E_UNSUPPORTED_OK);
     return oValue.GetValueEnum();
   }());
-  if (klConnection == 8201 || klConnection == 8203 || klConnection == 8200) {
+  if (klConnection == DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED ||
+      klConnection == DataModelIds::VAL_DEVICE_CONNECTION_DISCONNECTED ||
+      klConnection == DataModelIds::VAL_DEVICE_CONNECTION_NONE) {
     if (m_pActivityIndicator != nullptr) return;
-    const CXString kcsMessage = TextResourceLoader::LoadStringW(klConnection == 8201 ? 3862 : 1170);
+    const CXString kcsMessage = TextResourceLoader::LoadStringW(
+        klConnection == DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED ? 3862 : 1170);
     const CXString kcsTitle = TextResourceLoader::LoadStringW(1535);
     g_dwIndicatorShownAt = GetTickCount();
     auto* pIndicator = new CActivityIndicator(m_hWnd, 2, nullptr);

@@ -21,8 +21,10 @@ constexpr LONG klSharingEnabled = DataModelIds::VAL_ENABLED_11287;
 }  // namespace
 
 CXString TrackerDlg::UsageRunContext(LONG lDevSettingsMode) {
-  if (lDevSettingsMode == 11289) return CXString(u"Admin");  // admin-dev-defaults-context
-  if (lDevSettingsMode == 11290) return CXString(u"User");   // user-dev-defaults-context
+  if (lDevSettingsMode == DataModelIds::VAL_ADMIN_DEV_DEFAULTS_CONTEXT)
+    return CXString(u"Admin");  // admin-dev-defaults-context
+  if (lDevSettingsMode == DataModelIds::VAL_USER_DEV_DEFAULTS_CONTEXT)
+    return CXString(u"User");  // user-dev-defaults-context
   return CXString(u"Application");
 }
 

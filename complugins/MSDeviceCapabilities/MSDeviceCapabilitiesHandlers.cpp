@@ -380,9 +380,10 @@ HRESULT MSDeviceCapabilities::DevCapsDeviceCapabilitiesHandler(const ByteBuffer*
       break;
     case DC_PRINTRATEUNIT:
       if (dwValidity & DEVCAPS_VALID_PRINTRATEUNIT) {
-        // 7700 pages-per-min .. 7703 inches-per-min become the platform's 1 .. 4.
+        // pages-per-min .. inches-per-min become the platform's 1 .. 4.
         const DWORD eUnit = field(kofsDevCapsPrintRateUnit);
-        if (eUnit >= 7700 && eUnit <= 7703) *pdwResult = eUnit - 7700 + 1;
+        if (eUnit >= DataModelIds::VAL_PAGES_PER_MIN && eUnit <= DataModelIds::VAL_INCHES_PER_MIN)
+          *pdwResult = eUnit - DataModelIds::VAL_PAGES_PER_MIN + 1;
       }
       break;
     case DC_PRINTERMEM:

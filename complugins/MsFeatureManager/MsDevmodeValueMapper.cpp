@@ -59,8 +59,8 @@ constexpr tagFeatureEnum kMapperApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
 // Values.
 constexpr int32_t kMapperPortrait = DataModelIds::VAL_MS_PORTRAIT;
 constexpr int32_t kMapperNegativeImageOff = DataModelIds::VAL_MS_OFF_5200;
-constexpr int32_t kMapperEdgeToEdgeOff = 5260;
-constexpr int32_t kMapperEdgeToEdgeOn = 5261;
+constexpr int32_t kMapperEdgeToEdgeOff = DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_OFF;
+constexpr int32_t kMapperEdgeToEdgeOn = DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_ON;
 constexpr int32_t kMapperColor = DM::VAL_COLOR;
 constexpr int32_t kMapperMonochromeGrayscale = DM::VAL_MONOCHROME_GRAYSCALE_5971;
 constexpr int32_t kMapperMonochromeCustom = DM::VAL_MONOCHROME_CUSTOM;

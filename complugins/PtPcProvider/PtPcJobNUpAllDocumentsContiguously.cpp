@@ -31,7 +31,8 @@ struct NUpRow {
 };
 
 constexpr NUpRow kaNUpRows[] = {
-    {1, 7240, 722}, {2, 7241, 4724}, {4, 7242, 3289}, {6, 7243, 2881}, {9, 7244, 2096}, {16, 7245, 342},
+    {1, DataModelIds::VAL_1_UP, 722},  {2, DataModelIds::VAL_2_UP, 4724}, {4, DataModelIds::VAL_4_UP, 3289},
+    {6, DataModelIds::VAL_6_UP, 2881}, {9, DataModelIds::VAL_9_UP, 2096}, {16, DataModelIds::VAL_16_UP, 342},
 };
 
 }  // namespace

@@ -95,24 +95,28 @@ void DeleteMediaTypeFeature(AttributeBytesIndexedList* poList, LONG lFeature) {
 void ApplyQuillonMediaRules(AttributeBytesIndexedList* poJobMediaCol, LONG lEntryValue) {
   if (poJobMediaCol == nullptr) return;
   switch (lEntryValue) {
-    case 6803:  // "pre-cut-tabs"
-    case 6879:  // "pre-cut-tabs-textured"
-    case 6865:  // "kvnd-ordered-stock"
-    case 6881:  // "ordered-textured"
+    case DM::VAL_PRE_CUT_TABS_6803:           // "pre-cut-tabs"
+    case DM::VAL_PRE_CUT_TABS_TEXTURED_6879:  // "pre-cut-tabs-textured"
+    case DM::VAL_KVND_ORDERED_STOCK_6865:     // "kvnd-ordered-stock"
+    case DM::VAL_ORDERED_TEXTURED_6881:       // "ordered-textured"
       DeleteMediaTypeFeature(poJobMediaCol, klMediaPrePrinted);
       DeleteMediaTypeFeature(poJobMediaCol, klMediaRecycled);
       poJobMediaCol->SetAttributeBytes(
           AttributeBytesFeatureId(klMediaOrderCount),
-          AttributeBytesIntegerValue(lEntryValue == 6803 || lEntryValue == 6879 ? 3 : 5));
+          AttributeBytesIntegerValue(lEntryValue == DM::VAL_PRE_CUT_TABS_6803 ||
+                                             lEntryValue == DM::VAL_PRE_CUT_TABS_TEXTURED_6879
+                                         ? 3
+                                         : 5));
       return;
-    case 6821:  // "stationery-letterhead"
-    case 6834:  // "stationery-pre-printed"
+    case DM::VAL_STATIONERY_LETTERHEAD_6821:   // "stationery-letterhead"
+    case DM::VAL_STATIONERY_PRE_PRINTED_6834:  // "stationery-pre-printed"
       DeleteMediaTypeFeature(poJobMediaCol, klMediaType);
-      SetMediaTypeOption(poJobMediaCol, klMediaPrePrinted, lEntryValue == 6821 ? klLetterHead : klPrePrinted);
+      SetMediaTypeOption(poJobMediaCol, klMediaPrePrinted,
+                         lEntryValue == DM::VAL_STATIONERY_LETTERHEAD_6821 ? klLetterHead : klPrePrinted);
       DeleteMediaTypeFeature(poJobMediaCol, klMediaRecycled);
       DeleteMediaTypeFeature(poJobMediaCol, klMediaOrderCount);
       return;
-    case 6839:  // "stationery-recycled"
+    case DM::VAL_STATIONERY_RECYCLED_6839:  // "stationery-recycled"
       DeleteMediaTypeFeature(poJobMediaCol, klMediaType);
       DeleteMediaTypeFeature(poJobMediaCol, klMediaPrePrinted);
       SetMediaTypeOption(poJobMediaCol, klMediaRecycled, klRecycledStandard);

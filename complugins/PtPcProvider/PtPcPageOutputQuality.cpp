@@ -24,8 +24,10 @@ namespace {
 constexpr HRESULT khrQualityNotFound = static_cast<HRESULT>(0x80070490);
 constexpr LONG klPrintQualityLevel = DataModelIds::FEAT_PRINT_QUALITY_LEVEL;  // "print-quality-level"
 
-const PtPcSchema::ValueNamePair kaQualityNames[] = {
-    {5471, u"Normal"}, {5472, u"Photographic"}, {5473, u"Draft"}, {5479, u"High"}};
+const PtPcSchema::ValueNamePair kaQualityNames[] = {{DM::VAL_STANDARD_5471, u"Normal"},
+                                                    {DM::VAL_PHOTOGRAPHIC_5472, u"Photographic"},
+                                                    {DM::VAL_FAST_DRAFT, u"Draft"},
+                                                    {DM::VAL_HIGHEST_QUALITY, u"High"}};
 
 }  // namespace
 

@@ -46,19 +46,19 @@ constexpr int64_t kllHour = 36000000000LL;
 int64_t ExpirationPeriod(LONG lValue) {
   constexpr int64_t kllDay = 24 * kllHour;
   switch (lValue) {
-    case 8802: return kllHour;
-    case 8803: return 2 * kllHour;
-    case 8804: return 3 * kllHour;
-    case 8805: return 4 * kllHour;
-    case 8806: return 8 * kllHour;
-    case 8807: return kllDay;
-    case 8808: return 5 * kllDay;
-    case 8809: return 7 * kllDay;
-    case 8810: return 14 * kllDay;
-    case 8811: return 21 * kllDay;
-    case 8812: return 30 * kllDay;
-    case 8813: return 60 * kllDay;
-    case 8814: return 90 * kllDay;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_HOUR: return kllHour;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_2_HOUR: return 2 * kllHour;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_3_HOUR: return 3 * kllHour;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_4_HOUR: return 4 * kllHour;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_8_HOUR: return 8 * kllHour;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_DAY: return kllDay;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_5_DAY: return 5 * kllDay;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_WEEK: return 7 * kllDay;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_2_WEEK: return 14 * kllDay;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_3_WEEK: return 21 * kllDay;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_MONTH: return 30 * kllDay;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_2_MONTH: return 60 * kllDay;
+    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_3_MONTH: return 90 * kllDay;
     default: return 0;
   }
 }

@@ -74,16 +74,16 @@ User LoginStore() { return User(CXString(u"PrinterDriver")); }
 // A validity period in FILETIME units for a value of 1028; -1 for an unknown one.
 int64_t ExpirationPeriod(LONG lValue) {
   switch (lValue) {
-    case 10964: return kllMinute;
-    case 10965: return 5 * kllMinute;
-    case 10966: return 10 * kllMinute;
-    case 10967: return 15 * kllMinute;
-    case 10968: return 20 * kllMinute;
-    case 10969: return 30 * kllMinute;
-    case 10970: return 45 * kllMinute;
+    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_1_MINUTE: return kllMinute;
+    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_5_MINUTES: return 5 * kllMinute;
+    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_10_MINUTES: return 10 * kllMinute;
+    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_15_MINUTES: return 15 * kllMinute;
+    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_20_MINUTES: return 20 * kllMinute;
+    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_30_MINUTES: return 30 * kllMinute;
+    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_45_MINUTES: return 45 * kllMinute;
     default: break;
   }
-  if (lValue >= 10971 && lValue <= 10994) return int64_t(lValue - 10970) * 60 * kllMinute;
+  if (lValue >= DataModelIds::VAL_LDAP_PRINT_EXPIRE_HOUR && lValue <= DataModelIds::VAL_LDAP_PRINT_EXPIRE_24_HOURS) return int64_t(lValue - DataModelIds::VAL_LDAP_PRINT_EXPIRE_HOUR + 1) * 60 * kllMinute;
   return -1;
 }
 

@@ -78,7 +78,8 @@ DWORD AcctDialogFor(const AcctPromptData& krData) {
     case kiAcctNetworkBilling:
     case kiAcctInternalLedgeron:
     case kiAcctBilling: return 6;
-    default: return krData.iInstalledOption == 7643 ? 7 : 1;
+    default:
+      return krData.iInstalledOption == DataModelIds::VAL_INSTALLED_7643 ? 7 : 1;
   }
 }
 
@@ -243,9 +244,9 @@ void SetMasking(HWND hDlg, int id, bool fMask) {
 }
 
 void ApplyMasking(HWND hDlg, const AcctPromptData& krData) {
-  SetMasking(hDlg, kidUser, krData.iUserIdMasking == 7660 && giAcctUserToggle == 0);
-  SetMasking(hDlg, kidAccount, krData.iAccountIdMasking == 7670);
-  SetMasking(hDlg, kidBilling, krData.iBillingIdMasking == 10325);
+  SetMasking(hDlg, kidUser, krData.iUserIdMasking == DataModelIds::VAL_ON_7660 && giAcctUserToggle == 0);
+  SetMasking(hDlg, kidAccount, krData.iAccountIdMasking == DataModelIds::VAL_ON_7670);
+  SetMasking(hDlg, kidBilling, krData.iBillingIdMasking == DataModelIds::VAL_ON_10325);
 }
 
 void SetToggle(HWND hDlg, const AcctUiThreadData& krRecord, bool fFixed) {
@@ -307,7 +308,7 @@ void InitStandardDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
     AcctMove(hDlg, {kidAccountLabel, kidAccount}, 0, -48);
   }
   ApplyMasking(hDlg, rData);
-  if (rData.iInstalledOption == 7643) {
+  if (rData.iInstalledOption == DataModelIds::VAL_INSTALLED_7643) {
     if (rData.fSkipAccounting) {
       CheckDlgButton(hDlg, kidSkip, BST_CHECKED);
       for (int id : {kidAccountLabel, kidAccount, kidUserLabel, kidUser, kidChoiceLabel, kidChoice}) prompts::EnableItem(hDlg, id, false);
@@ -316,7 +317,8 @@ void InitStandardDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
     }
   }
   int iUserLimit = 0, iAccountLimit = 0;
-  if ((rData.iPrefill != 7650 && rData.iPrefill != 7651) || rData.fStartEmpty) {
+  if ((rData.iPrefill != DataModelIds::VAL_ON_7650 && rData.iPrefill != DataModelIds::VAL_OFF_7651) ||
+      rData.fStartEmpty) {
     SetDlgItemTextW(hDlg, kidUser, u"");
     if (!rData.fAccountListInUse) SetDlgItemTextW(hDlg, kidAccount, u"");
     if (fStandard) {
@@ -362,7 +364,8 @@ void InitIdDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
     prompts::ShowItem(hDlg, kidAccountList, false);
   }
   ApplyMasking(hDlg, rData);
-  if ((rData.iPrefill != 7650 && rData.iPrefill != 7651) || rData.fStartEmpty) {
+  if ((rData.iPrefill != DataModelIds::VAL_ON_7650 && rData.iPrefill != DataModelIds::VAL_OFF_7651) ||
+      rData.fStartEmpty) {
     for (int id : {kidUser, kidAccount, kidBilling, kidUserPasscode, kidBillingPasscode}) SetDlgItemTextW(hDlg, id, u"");
     prompts::EnableItem(hDlg, IDOK, false);
   } else {
@@ -397,7 +400,8 @@ void InitAcct(HWND hDlg, AcctUiThreadData& rRecord) {
                                   hDlg, nullptr, rRecord.hModule, nullptr);
   const CXString csFixedUser = prompts::LoadText(hText, kuTextFixedUser);
   giAcctUserToggle = 0;
-  if (!csFixedUser.IsEmpty() && rData.csUserId.Compare(csFixedUser) == 0 && rData.iControllerFamily == 8433) {
+  if (!csFixedUser.IsEmpty() && rData.csUserId.Compare(csFixedUser) == 0 &&
+      rData.iControllerFamily == DataModelIds::VAL_KVND_FENNICK) {
     prompts::EnableItem(hDlg, kidUser, false);
     SetMasking(hDlg, kidUser, false);
     giAcctUserToggle = 1;

@@ -89,11 +89,11 @@ LONG OrdanUI::ComputeEcotideSheetsSaved(const EcotideJobFacts& krFacts) {
 
 LONG OrdanUI::GetEcotidePagesPerSheet(LONG lPageLayoutValue) {
   switch (lPageLayoutValue) {
-    case 7241: return 2;
-    case 7242: return 4;
-    case 7243: return 6;
-    case 7244: return 9;
-    case 7245: return 16;
+    case DataModelIds::VAL_2_UP: return 2;
+    case DataModelIds::VAL_4_UP: return 4;
+    case DataModelIds::VAL_6_UP: return 6;
+    case DataModelIds::VAL_9_UP: return 9;
+    case DataModelIds::VAL_16_UP: return 16;
     default: return 1;
   }
 }

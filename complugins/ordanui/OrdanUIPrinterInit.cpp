@@ -241,7 +241,8 @@ void OrdanUI::StoreAdministratorDefaultsOfModel(const CXString& krcsPrinterName,
 namespace {
 
 constexpr WORD kwInitFullPublicSize = 220;
-constexpr LONG klFeatureUniversalDriverModelsForConnection = 574;  // kvnd-universal-driver-models
+constexpr LONG klFeatureUniversalDriverModelsForConnection =
+    DataModelIds::FEAT_KVND_UNIVERSAL_DRIVER_MODELS;  // kvnd-universal-driver-models
 constexpr LONG klValueModelUnspecified = DataModelIds::VAL_UNSPECIFIED;
 constexpr LONG klValueModelNone = DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE;
 constexpr DWORD kdwUserDefaultsKeyAccess = 0x2001F;  // KEY_READ with the writing rights

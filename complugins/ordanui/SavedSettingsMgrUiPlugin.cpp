@@ -41,7 +41,7 @@ constexpr const char16_t* kszAppDefaultsKey = u"ApplicationDefaults\\";
 constexpr const char16_t* kszAppDefaultsHashSuffix = u"_hash";
 
 constexpr LONG klCfgUnspecified = DM::VAL_UNSPECIFIED;
-constexpr LONG klCfgTwoSidedAny = 5423;
+constexpr LONG klCfgTwoSidedAny = DM::VAL_SIDES_UNNAMED_5423;
 constexpr LONG klCfgOneSided = DM::VAL_ONE_SIDED_5420;
 constexpr LONG klCfgTwoSidedLongEdge = DM::VAL_TWO_SIDED_LONG_EDGE;
 constexpr LONG klCfgSecurePrintOnlyEnabled = DM::VAL_SECURE_PRINT_ONLY_ENABLED;
@@ -53,23 +53,34 @@ constexpr int kiCfgDocumentMode = 1;
 constexpr BYTE kbyCfgListOfValues = 0;
 
 enum CfgFeature : LONG {
-  kCfgMsTrueTypeOpt = 11,
-  kCfgMsIcmMethod = 15,
+  kCfgMsTrueTypeOpt = DM::FEAT_KVND_MS_TRUE_TYPE_OPT,
+  kCfgMsIcmMethod = DM::FEAT_KVND_MS_ICM_METHOD,
   kCfgMsDuplex = DM::FEAT_MS_INTERNAL_SIDES_IMAGED,
   kCfgJobType = DM::FEAT_KVND_JOB_TYPE,
-  kCfgSides = 46,
-  kCfgColorEffectsType = 115,
-  kCfgFinishings = 144,
-  kCfgDeviceSecurePrintOnly = 486,
-  kCfgSyncAppAndDriverBlackAndWhite = 971,
+  kCfgSides = DM::FEAT_SIDES,
+  kCfgColorEffectsType = DM::FEAT_COLOR_EFFECTS_TYPE,
+  kCfgFinishings = DM::FEAT_FINISHINGS,
+  kCfgDeviceSecurePrintOnly = DM::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY,
+  kCfgSyncAppAndDriverBlackAndWhite = DM::FEAT_KVND_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE,
 };
 
 // The features whose configured value replaces (or, unspecified, removes)
 // the private list's option.
 bool IsCfgGenericOptionFeature(LONG lFeature) {
   switch (lFeature) {
-    case 52: case 54: case 150: case 215: case 673: case 706: case 799:
-    case 931: case 947: case 948: case 949: case 950: case 1050:
+    case DM::FEAT_PRINT_QUALITY_LEVEL:
+    case DM::FEAT_KVND_DRAFT_MODE:
+    case DM::FEAT_TONER_SAVER:
+    case DM::FEAT_KVND_PAGE_LAYOUT:
+    case DM::FEAT_COLOR_ADJUSTMENT_SET:
+    case DM::FEAT_JOB_SHEETS:
+    case DM::FEAT_KVND_ADV_SMART_2_UP:
+    case DM::FEAT_KVND_JOB_IDENTIFICATION:
+    case DM::FEAT_KVND_SIZES_TO_ROTATE:
+    case DM::FEAT_KVND_ORIENTATION:
+    case DM::FEAT_KVND_INTELLIGENT_ROTATION:
+    case DM::FEAT_KVND_SUBSEQUENT_ROTATION:
+    case DM::FEAT_KVND_IMAGE_COMPRESSION:
       return true;
     default:
       return false;

@@ -435,7 +435,7 @@ void ZevOzeVerticalFeature::LayOutCoverSheet(HDC hdc, int iR, int iW, int iH, bo
     rc.bottom += i;
   };
   const LONG klSender = RecordInt32(m_bufFaxJobRecord, 8), klRecipientInfo = RecordInt32(m_bufFaxJobRecord, 4);
-  if (klSender != 8371) {
+  if (klSender != DM::VAL_ZEVOZE_SENDERINFO_HIDE) {
     SelectObject(hdc, hBold);
     CoverSheetText(hdc, TextResourceLoader::LoadStringW(3470), &rc, kuFormat, fPostScript);
     Down(kiB);
@@ -459,9 +459,9 @@ void ZevOzeVerticalFeature::LayOutCoverSheet(HDC hdc, int iR, int iW, int iH, bo
   }
   RECT rcRecipients{kiLeft, rc.top, kiRight, kiBottom};
   CXString csRecipients;
-  if (klRecipientInfo != 8361) {
+  if (klRecipientInfo != DM::VAL_ZEVOZE_RECIPIENTINFO_HIDE) {
     rcRecipients.top += kiL;
-    if (klRecipientInfo == 8362) {
+    if (klRecipientInfo == DM::VAL_ZEVOZE_RECIPIENTINFO_CUSTOM) {
       csRecipients = RecordText(m_bufCoverSheetRecord, 492, 32);
     } else {
       for (size_t i = 0; i < m_vRecipients.size(); ++i) {
@@ -481,7 +481,7 @@ void ZevOzeVerticalFeature::LayOutCoverSheet(HDC hdc, int iR, int iW, int iH, bo
     CoverSheetText(hdc, m_csCoverSheetNote, &rcMeasure, kuFormat | DT_CALCRECT, fPostScript);
     rcNote.bottom = std::min(rcMeasure.bottom, static_cast<LONG>(kiBottom));
   }
-  if (klRecipientInfo != 8361) {
+  if (klRecipientInfo != DM::VAL_ZEVOZE_RECIPIENTINFO_HIDE) {
     SelectObject(hdc, hBold);
     CoverSheetText(hdc, TextResourceLoader::LoadStringW(619), &rcRecipients, kuFormat, fPostScript);
     rcRecipients.top += kiB;
@@ -658,7 +658,7 @@ void ZevOzeVerticalFeature::DrawCoverSheetWatermarkPreview(const void* kpvParame
         .GetValue(oMedia, DM::E_UNSUPPORTED_OK);
     lMedia = oMedia.GetValueEnum();
   }
-  const SIZE ksizePaper = lMedia == 6430 ? SIZE{2159, 2794} : SIZE{2100, 2970};
+  const SIZE ksizePaper = lMedia == DM::VAL_NA_LETTER_6430 ? SIZE{2159, 2794} : SIZE{2100, 2970};
   const DM::tagValueEnum keSelected = GetCoverSheetWatermarkValue();
   // The wildcard draws number -1; a value's name is its number.
   int iNumber = -1;

@@ -210,8 +210,9 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
   m_eControllerFamily = static_cast<DM::tagValueEnum>(
       oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), DM::VAL_UNSPECIFIED));
   m_eDrawMode = static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE), klWpBlended));
-  m_eFirstPageOnly =
-      static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_FIRSTPAGE), 7481));
+  m_eFirstPageOnly = static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_FIRSTPAGE),
+      DataModelIds::VAL_WM_FIRST_PAGE_ONLY_OFF));
   m_fRightHandFold = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
                          DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER)) == DM::VAL_RIGHT_HAND_FOLD;
   for (int i = 0; i < 2 && m_ullPdlType == 0; ++i) m_ullPdlType = PrintDriver().GetDriverCapability(hPrinter, kullWpPdlMask);
@@ -290,7 +291,8 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
       return S_OK;
     }
     if (apoManager && (m_ullPdlType & kullWpPs) != 0)
-      oInputs.fMirrored = apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == 5191;
+      oInputs.fMirrored = apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE) ==
+                          DM::VAL_MS_ON_5191;
     oInputs.fSubsequentRotation = oXDevmode.GetOptionValueFromAttributeBytes(
                                       AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SUBSEQUENT_ROTATION)) ==
                                   DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
@@ -323,7 +325,7 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
     SIZE sizeHalftone{0, 0};
     ProductData* poProduct = oWorkflow.IsWorkflowInitialized() ? oWorkflow.GetProductDataObj() : nullptr;
     if ((m_ullPdlType & kullWpPcl5) != 0 && poProduct != nullptr && apoManager &&
-        (RenderingHelper::AsksForMonochrome(*apoManager) || lJobType == 7894))
+        (RenderingHelper::AsksForMonochrome(*apoManager) || lJobType == DM::VAL_FAX_7894))
       PclHalftone().GetPclHalftone(bufHalftone, hPrinter, *poProduct, oXDevmode, *apoManager, sizeHalftone, bufTrc);
     if (poProduct == nullptr) return E_FAIL;
     PDLMACRO* pMacro = Gen5xGenerateWmPDL(static_cast<HDC>(hDc), pDevmode, csPrinterName.GetLpcwstr(),

@@ -95,7 +95,8 @@ void ZevOzeVerticalFeature::ProcessNotification(const INotification& kroNotifica
       OnWatermarkListChanged(static_cast<int>(reinterpret_cast<intptr_t>(kpoEvent->GetParam())));
     // EVENT_ENABLE_ZEVOZE_LDAP_COLLECTION and EVENT_DISABLE_ZEVOZE_LDAP_COLLECTION.
     if (kiEvent == 21104 || kiEvent == 21105)
-      UpdateLDAPSettings(static_cast<DM::tagValueEnum>(kiEvent == 21104 ? 10441 : 10440));
+      UpdateLDAPSettings(kiEvent == 21104 ? DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED
+                                          : DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED);
   }
   if (s_pfnUiNotification != nullptr) s_pfnUiNotification(*this, kroNotification);
 }

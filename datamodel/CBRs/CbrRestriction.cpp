@@ -257,13 +257,13 @@ void CbrRestriction::ConvertTrayValuesToPrivateUiTrayValues(const std::vector<Va
     if (iTray == kBypassTray) {
       for (int32_t iValue = DM::VAL_KVND_PRIV_UI_BYPASS; iValue <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5; ++iValue) Append(iValue);
     } else if (iTray >= kTray1 && iTray <= kTray9) {
-      // Tray n (7152 + n): the tray itself and its manual feed.
-      Append(iTray - 7152 + 10405);
-      Append(iTray - 7152 + 10414);
+      // Tray n: the tray itself and its manual feed.
+      Append(iTray - DM::VAL_TRAY_1_7153 + DM::VAL_KVND_PRIV_UI_TRAY_1);
+      Append(iTray - DM::VAL_TRAY_1_7153 + DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED);
     } else if (iTray == kAutomatic) {
       Append(DM::VAL_UNSPECIFIED);
     } else if (iTray == kManual) {
-      Append(11323);
+      Append(DM::VAL_KVND_PRIV_UI_MANUAL_FEED);
     } else {
       X_UNREACHABLE(
           u"The restricted tray value is not accounted for in this method. The switch statement needs to be updated "

@@ -50,11 +50,11 @@ struct JobTypeRow {
   int32_t iJobType;
 };
 constexpr JobTypeRow kaJobTypeRows[] = {
-    {642, 7899},  // proof-print
-    {332, 7894},  // fax-out-col: fax
-    {638, 7891},  // job-password: secure-print
-    {636, 7901},  // job-print-with-saved-jobs: print-with
-    {827, 7893},  // job-hold-until-time: delayed-print
+    {DM::FEAT_PROOF_PRINT, DM::VAL_PROOF_PRINT},
+    {DM::FEAT_FAX_OUT_COL, DM::VAL_FAX_7894},
+    {DM::FEAT_JOB_PASSWORD, DM::VAL_SECURE_PRINT},
+    {DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, DM::VAL_PRINT_WITH},
+    {DM::FEAT_JOB_HOLD_UNTIL_TIME, DM::VAL_DELAYED_PRINT},
 };
 
 constexpr const char16_t* kpszNotSpecified =

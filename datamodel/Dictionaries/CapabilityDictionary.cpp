@@ -43,7 +43,8 @@ CapabilityDictionary::CapabilityDictionary()
     CapDictionary oFiller(m_oDictionary);
     oFiller.AddAllEntries();
   }
-  for (int32_t n : {60, 148, 187, 1138}) {
+  for (int32_t n : {DM::FEAT_PAGE_RANGES, DM::FEAT_PAGES_PER_SUBSET, DM::FEAT_INPUT_DOCUMENTS,
+                    DM::FEAT_COLORANT_PRINT_PASS_RANGE}) {
     m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(n, DM::CAPTYPE_INT_RANGE));
     m_setPredictedSuffixMismatches.insert(Cap(n, DM::CAPTYPE_INT_RANGE));
   }

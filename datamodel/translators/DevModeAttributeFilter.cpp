@@ -13,11 +13,11 @@ DevModeAttributeFilter::DevModeAttributeFilter(const FeaturePolicies& kroFeature
                       E_ALLOW_UNSPECIFIED_PARENTS_WITH_SPECIFIED_CHILDREN, false, true) {
   // The table's passwords are left out: a stored export never carries them.
   for (int32_t iFeature :
-       {599 /* kvnd-msdevcap-input-tray */, 333 /* kvnd-zevoze-firsttime */,
-        350 /* max-recipients-col-supported */, 351 /* kvnd-zevoze-add-duplicate-recipients-prompt */,
-        352 /* kvnd-zevoze-remove-recipient-prompt */, 353 /* kvnd-zevoze-persist-recipients */,
-        354 /* kvnd-zevoze-persist-coversheet-notes */, 471 /* kvnd-recipient-name-preference */,
-        472 /* kvnd-sender-name-preference */, 473 /* kvnd-job-name-preference */})
+       {DM::FEAT_KVND_MSDEVCAP_INPUT_TRAY, DM::FEAT_KVND_ZEVOZE_FIRSTTIME,
+        DM::FEAT_MAX_RECIPIENTS_COL_SUPPORTED, DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT,
+        DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT, DM::FEAT_KVND_ZEVOZE_PERSIST_RECIPIENTS,
+        DM::FEAT_KVND_ZEVOZE_PERSIST_COVERSHEET_NOTES, DM::FEAT_KVND_RECIPIENT_NAME_PREFERENCE,
+        DM::FEAT_KVND_SENDER_NAME_PREFERENCE, DM::FEAT_KVND_JOB_NAME_PREFERENCE})
     m_oFixedFeatureList.insert(static_cast<DM::tagFeatureEnum>(iFeature));
 }
 

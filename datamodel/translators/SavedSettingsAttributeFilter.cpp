@@ -14,10 +14,10 @@ SavedSettingsAttributeFilter::SavedSettingsAttributeFilter(
       m_eDataModelMode(eDataModelMode) {
   // The table's passwords are left out: a stored export never carries them.
   for (int32_t iFeature :
-       {478 /* kvnd-application-col */, 48 /* feed-orientation */, 599 /* kvnd-msdevcap-input-tray */,
-        286 /* kvnd-print-jtkf */, 350 /* max-recipients-col-supported */,
-        351 /* kvnd-zevoze-add-duplicate-recipients-prompt */, 352 /* kvnd-zevoze-remove-recipient-prompt */,
-        353 /* kvnd-zevoze-persist-recipients */, 354 /* kvnd-zevoze-persist-coversheet-notes */})
+       {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_FEED_ORIENTATION, DM::FEAT_KVND_MSDEVCAP_INPUT_TRAY,
+        DM::FEAT_KVND_PRINT_JTKF, DM::FEAT_MAX_RECIPIENTS_COL_SUPPORTED,
+        DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT, DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT,
+        DM::FEAT_KVND_ZEVOZE_PERSIST_RECIPIENTS, DM::FEAT_KVND_ZEVOZE_PERSIST_COVERSHEET_NOTES})
     m_oFixedFeatureList.insert(static_cast<DM::tagFeatureEnum>(iFeature));
 }
 

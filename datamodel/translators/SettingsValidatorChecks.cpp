@@ -285,7 +285,7 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
         break;
       }
       case DM::CAPTYPE_SUPPORTED_FEATURES:
-        if (kroFeatureToValidate.GetFeatureEnum() == 286) break;
+        if (kroFeatureToValidate.GetFeatureEnum() == DM::FEAT_KVND_PRINT_JTKF) break;
         [[fallthrough]];
       case DM::CAPTYPE_REQUIRED_FEATURES:
       case DM::CAPTYPE_USER_DEFINABLE:

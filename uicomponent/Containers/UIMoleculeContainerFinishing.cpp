@@ -15,17 +15,17 @@ namespace finishingreconcile {
 
 namespace DM = DataModelIds;
 enum : int32_t {
-  kPadDialog = 1123,
-  kTrimDialog = 1120,
+  kPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG,
+  kTrimDialog = DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG,
   kFinishingsCol = DM::FEAT_FINISHINGS_COL,
   kTrimmingCol = DM::FEAT_TRIMMING_COL,
   kTrimTopBottom = DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM,
-  kMultiStaple = 327,
-  kMultiPunch = 328,
-  kMultiZFold = 802,
+  kMultiStaple = DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+  kMultiPunch = DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+  kMultiZFold = DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
   kPadPrintStatus = DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
   kFinishingNone = DM::FEAT_KVND_UI_FINSHING_NONE,
-  kMultiFlag = 329,
+  kMultiFlag = DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG,
   kJob = DM::FEAT_KVND_JOB,
 };
 enum : int32_t {

@@ -58,10 +58,18 @@ const cp_correction_table& UIColorAdjustmentImageControl::tableFor(int iCorrecti
     case kiPreviewGreyscale:
     case kiPreviewGreyscaleEffect:
       return kPreviewGreyTable;
-    case 6015:  // vivid-rgb
-    case 6041:  // vivid-color
+    case DataModelIds::VAL_VIVID_RGB:    // vivid-rgb
+    case DataModelIds::VAL_VIVID_COLOR:  // vivid-color
       return kPreviewVividTable;
-    case 6061: case 6063: case 6074: case 6075: case 6076: case 6077: case 6078: case 6088: case 6089:
+    case DataModelIds::VAL_SWOP_6061:
+    case DataModelIds::VAL_COMMERCIAL:
+    case DataModelIds::VAL_SNAP:
+    case DataModelIds::VAL_EUROSCALE_6075:
+    case DataModelIds::VAL_JAPAN_COLOR_6076:
+    case DataModelIds::VAL_ISO_COATED:
+    case DataModelIds::VAL_ISO_UNCOATED_6078:
+    case DataModelIds::VAL_SWOP_COATED_CMYK:
+    case DataModelIds::VAL_COMMERCIAL_CMYK:
       return kPreviewPressTable;
     default:
       return kPreviewDefaultTable;

@@ -5,6 +5,7 @@
 // rectangle); then the sender block, the recipients and the message are laid
 // out on it. The fax molecule writes the fields and invalidates.
 #include "CXString.h"
+#include "DataModelVocabulary.h"
 #include "UIDrawingSurfaceControl.h"
 
 constexpr UINT kuFaxCoverSheetDrawMessage = 0x83EA;
@@ -33,7 +34,7 @@ class PANELKIT_API UIFaxCoverSheetImageControl : public UIDrawingSurfaceControl 
   // The off-screen page (null before the first draw).
   HDC getMemoryDC() const { return m_hMemoryDC; }
 
-  int m_iPaper = 6430;  // na-letter; 6436 (iso-a4) gives A4
+  int m_iPaper = DataModelIds::VAL_NA_LETTER_6430;  // iso-a4 gives A4
   bool m_fShow = false;
   bool m_fShowRecipients = false;
   bool m_fRebuild = true;

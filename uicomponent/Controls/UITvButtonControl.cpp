@@ -362,13 +362,13 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     }
     // e. Covers.
     if (BtnSupported(ro, BtnFeature(DM::FEAT_KVND_COVER_OPTIONS))) {
-      for (int iCover : {197, 198}) {
+      for (int iCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK}) {
         const SettingIdentifier koX =
             BtnPath({iCover, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION});
         if (!BtnSupported(ro, koX)) continue;
         const OdqUniquePtr<FeatureRef> kapoX = ro.GetFeature(koX);
         if (!kapoX || !kapoX->IsSpecified()) continue;
-        for (int iDimension : {172, 173}) {
+        for (int iDimension : {DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION}) {
           Dimension oValue;
           const SettingIdentifier koFrom =
               BtnPath({iCover, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, iDimension});
@@ -393,11 +393,12 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
           o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
           return o;
         };
-        const SettingIdentifier koSame = kfnItem(2320);
+        const SettingIdentifier koSame = kfnItem(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING);
         if (!BtnSupported(ro, koSame)) continue;
-        const int kiItemImages = BtnReadOption(ro, kfnItem(135));
-        ro.GetBooleanFeature(koSame).SetValue(kiItemImages == BtnReadOption(ro, kfnItem(136)) &&
-                                              kiItemImages == BtnReadOption(ro, kfnItem(137)));
+        const int kiItemImages = BtnReadOption(ro, kfnItem(DM::FEAT_RENDERING_INTENT_IMAGES));
+        ro.GetBooleanFeature(koSame).SetValue(
+            kiItemImages == BtnReadOption(ro, kfnItem(DM::FEAT_RENDERING_INTENT_TEXT)) &&
+            kiItemImages == BtnReadOption(ro, kfnItem(DM::FEAT_RENDERING_INTENT_GRAPHICS)));
       }
     }
     // g. Collation.
@@ -487,8 +488,12 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     else
       ro.GetOptionFeature(koTarget).SetValue(kcsName, true);
   };
-  kfnSaveName({202, 203, 65}, 467, kiJobType == DM::VAL_SAVE || kiJobType == DM::VAL_PERSONAL_SAVED_PRINT || kiJobType == DM::VAL_SAVED_PRINT);
-  kfnSaveName({204, 205, 69}, 541, kiJobType == DM::VAL_CREATE_BACKGROUND_FORM);
+  kfnSaveName({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME},
+              DM::FEAT_KVND_UI_SAVE_NAME,
+              kiJobType == DM::VAL_SAVE || kiJobType == DM::VAL_PERSONAL_SAVED_PRINT ||
+                  kiJobType == DM::VAL_SAVED_PRINT);
+  kfnSaveName({DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME},
+              DM::FEAT_KVND_UI_FORM_SAVE_NAME, kiJobType == DM::VAL_CREATE_BACKGROUND_FORM);
   ro.ClearPrevious();
   ro.ProcessEvent(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Import Jtkf file succeeded for '%s'", krcsPath.GetLpcwstr());

@@ -1357,18 +1357,24 @@ void UIDataSource::updateBranchFeatures(DataModelFeatureServices& ro) {
     CXString csCharacters(u"0123456789");
     PasscodeModelRules::GetRule(ro, PasscodeModelRules::KIND_SECURE_PRINT, PasscodeModelRules::RULE_CHARACTERS, lUnused,
                                 csCharacters);
-    set(2292, csCharacters.IsContainNumericCharsOnly() ? 9787 : 9788);
+    set(DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_BRANCH,
+        csCharacters.IsContainNumericCharsOnly() ? DM::VAL_NUMERIC : DM::VAL_ALPHA_NUMERIC);
   }
   const CXString kcsProduct = m_pProductData->GetPrinterProductUniqueId();
-  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_JOB_NAME_OPTIONAL, kcsProduct)) set(2425, 11113);
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_JOB_NAME_OPTIONAL, kcsProduct))
+    set(DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_JOB_NAME_BRANCH, DM::VAL_NOT_REQUIRED_11113);
   const auto value = [&ro](int iFeature) {
     ValueId o;
     ro.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature))).GetValue(o, DM::E_UNSUPPORTED_OK);
     return static_cast<int>(o.GetValueEnum());
   };
-  const int kiFamily = value(285);
-  if (kiFamily == DM::VAL_KVND_QUILLON) set(2429, 11139);
-  set(2369, imageOptionsBranch(kiFamily, value(231), value(233) == DM::VAL_DRV_COLORCAP_MONO, m_bHighlightColorSupported, kcsProduct));
+  const int kiFamily = value(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY);
+  if (kiFamily == DM::VAL_KVND_QUILLON)
+    set(DM::FEAT_KVND_PRIV_UI_SAVE_JOB_NAME_CHAR_BRANCH, DM::VAL_ALL_CHARS_SUPPORT);
+  set(DM::FEAT_KVND_PRIV_UI_IMAGE_OPTIONS_BRANCH,
+      imageOptionsBranch(kiFamily, value(DM::FEAT_KVND_DRIVER_PDL),
+                         value(DM::FEAT_KVND_COLORCAPABILITY) == DM::VAL_DRV_COLORCAP_MONO,
+                         m_bHighlightColorSupported, kcsProduct));
 }
 
 int UIDataSource::imageOptionsBranch(int iFamily, int iLanguage, bool fMono, bool fHighlight,
@@ -1376,26 +1382,52 @@ int UIDataSource::imageOptionsBranch(int iFamily, int iLanguage, bool fMono, boo
   const auto listed = [&krcsProduct](ConfiguredProductCodes::ListEnum e) {
     return ConfiguredProductCodes::IsListed(e, krcsProduct);
   };
-  if (iFamily == 8432) return fMono ? 10603 : fHighlight ? 10602 : 10601;
-  const bool kfPellorOrFennick = iFamily == 8431 || iFamily == 8433;
-  if (iLanguage == 7363) {
-    if (fMono) return 10597;
-    if (kfPellorOrFennick) return listed(ConfiguredProductCodes::UI_COLOR_ADJUSTMENT_PS) ? 11064 : 10599;
-    return 10595;
+  if (iFamily == DM::VAL_KVND_QUILLON)
+    return fMono        ? DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_PRODUCTION_MONO
+           : fHighlight ? DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_PRODUCTION_HIGHLIGHT_COLOR
+                        : DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_PRODUCTION_COLOR;
+  const bool kfPellorOrFennick = iFamily == DM::VAL_KVND_PELLOR || iFamily == DM::VAL_KVND_FENNICK;
+  if (iLanguage == DM::VAL_PDL_PS) {
+    if (fMono) return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_MONO_PS;
+    if (kfPellorOrFennick)
+      return listed(ConfiguredProductCodes::UI_COLOR_ADJUSTMENT_PS)
+                 ? DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_FENNICK_COLOR_ADJUSTMENT_PS
+                 : DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_FENNICK_COLOR_PS;
+    return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_COLOR_PS;
   }
-  if (iLanguage == 7364) return fMono ? 10633 : 10634;
-  if (fMono) return 10598;
-  if (kfPellorOrFennick || iFamily == 11159 || iFamily == 11298 || iFamily == 11322) {
-    if (listed(ConfiguredProductCodes::UI_COLOR_ADJUSTMENT_PCL)) return 11066;
-    if (listed(ConfiguredProductCodes::UI_LOW_END_COLOR_ADJUSTMENT_PCL)) return 11328;
-    return 10600;
+  if (iLanguage == DM::VAL_PDL_XPS)
+    return fMono ? DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_MONO_XPS
+                 : DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_COLOR_XPS;
+  if (fMono) return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_MONO_PCL;
+  if (kfPellorOrFennick || iFamily == DM::VAL_KVND_TIDEWICK || iFamily == DM::VAL_KVND_A1 ||
+      iFamily == DM::VAL_KVND_DAREVI) {
+    if (listed(ConfiguredProductCodes::UI_COLOR_ADJUSTMENT_PCL))
+      return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_FENNICK_COLOR_ADJUSTMENT_PCL;
+    if (listed(ConfiguredProductCodes::UI_LOW_END_COLOR_ADJUSTMENT_PCL))
+      return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_DAREVI_COLOR_ADJUSTMENT_PCL;
+    return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_FENNICK_COLOR_PCL;
   }
-  return 10596;
+  return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_COLOR_PCL;
 }
 
 std::vector<int> UIDataSource::specialPageCopyExclusions(bool fExceptions) {
-  std::vector<int> v{2053, 2118, 2051, 2196, 2214, 2465, 435, 434, 436, 2087};
-  if (fExceptions) v.insert(v.end(), {2129, 2171, 2130, 2172, 2173, 2063, 2064, 2131, 2184, 1150, 2087});
+  std::vector<int> v{DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT,
+                     DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW,
+                     DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE,
+                     DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK,
+                     DM::FEAT_KVND_PRIV_UI_NAMED_PAPER,
+                     DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG,
+                     DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH,
+                     DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH,
+                     DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS,
+                     DM::FEAT_KVND_PRIV_UI_TRAY};
+  if (fExceptions)
+    v.insert(v.end(), {DM::FEAT_KVND_PRIV_UI_COLOR_SUMMERY, DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED,
+                       DM::FEAT_KVND_PRIV_UI_HIGHLIGHT_COLOR_SUMMERY,
+                       DM::FEAT_KVND_PRIV_UI_HIGHLIGHTCOLOR_SETUP_ENABLED, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE,
+                       DM::FEAT_KVND_PRIV_UI_LINK_LINES_IMAGE, DM::FEAT_KVND_PRIV_UI_LINK_IMAGE,
+                       DM::FEAT_KVND_PRIV_UI_IMAGE_SHIFT_SUMMERY, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN,
+                       DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW, DM::FEAT_KVND_PRIV_UI_TRAY});
   return v;
 }
 

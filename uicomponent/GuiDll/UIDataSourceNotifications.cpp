@@ -210,7 +210,10 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
     remove(2171);
     remove(2129);
   } else {
-    for (int i : {2172, 2129, 2130, 2171}) remove(i);
+    for (int i :
+         {DM::FEAT_KVND_PRIV_UI_HIGHLIGHTCOLOR_SETUP_ENABLED, DM::FEAT_KVND_PRIV_UI_COLOR_SUMMERY,
+          DM::FEAT_KVND_PRIV_UI_HIGHLIGHT_COLOR_SUMMERY, DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED})
+      remove(i);
   }
   // 10: colour products and the languages of colour access.
   const bool kfColor = m_pProductData->GetInfo(CXString(u"COLORCAPABLE")).Compare(u"Color") == 0;
@@ -308,9 +311,10 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
         .GetValue(oShift, DM::E_UNSUPPORTED_OK);
     const int kiThousandths = oShift.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999);
     ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN))
-        .SetValue(NfV(TabMarginChoice(kiThousandths == 0, kiThousandths == 12700,
-                                      NfOption(ro, NfPath(DM::FEAT_PAGE_OVERRIDES,
-                                                          DM::FEAT_KVND_IMAGE_SHIFT_UNITS)) == 7491)),
+        .SetValue(NfV(TabMarginChoice(
+                      kiThousandths == 0, kiThousandths == 12700,
+                      NfOption(ro, NfPath(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_KVND_IMAGE_SHIFT_UNITS)) ==
+                          DM::VAL_DRV_UNITS_MILLIMETERS)),
                   true, false);
   }
   // 6: the job's tab margin follows its image shift, read in the units shown.
@@ -336,7 +340,7 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
         ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
         if (roCaps.GetMediaHandlerRef().IsTrayMappingEnabled()) m_pTrayHandler->updateUITrayCapabilities(true);
         m_pTrayHandler->initializeForContext(ro.GetFeatures(), &ro);
-        for (int iCover : {197, 198})
+        for (int iCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
           if (roCaps.IsSupported(NfPath(iCover, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true, true))
             m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(iCover)), &ro);
         m_pTrayHandler->initializeForContext(ro.GetListOfFeatures(NfPath(DM::FEAT_KVND_SEPARATOR_COL)), &ro);

@@ -466,6 +466,8 @@ bool UITvTabManager::accountingCheckWarns() {
   const bool kfToggle = kfnOption(TvSetting(u"kvnd-dev-accounting-prompt-option-toggled"), iToggle);
   const int kiNone = static_cast<int>(ValueId(FeatureId(CXString(u"kvnd-dev-job-accounting-system-selection")), CXString(u"none")).GetValueEnum());
   const int kiNever = static_cast<int>(ValueId(FeatureId(CXString(u"kvnd-dev-accounting-prompt-option")), CXString(u"never")).GetValueEnum());
-  if (!kfSystem || iSystem == kiNone || !kfPrompt || iPrompt == kiNever || !kfToggle || iToggle != 11297) return false;
+  if (!kfSystem || iSystem == kiNone || !kfPrompt || iPrompt == kiNever || !kfToggle ||
+      iToggle != DataModelIds::VAL_OFF_11297)
+    return false;
   return UITvAccountingCodesMissing(ro);
 }

@@ -128,7 +128,12 @@ void UIALHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList oList;
-  for (int i : {2473, 2467, 2466, 2475, 2472, 2469, 2468, 2471, 2470}) oList.AddFeature(FeatureId(AlF(i)));
+  for (int i : {DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE, DM::FEAT_KVND_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING,
+                DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS, DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS,
+                DM::FEAT_KVND_PRIV_UI_AL_DECLINE_SETTINGS, DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC,
+                DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC, DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV,
+                DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV})
+    oList.AddFeature(FeatureId(AlF(i)));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
   roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
   roCaps.AddOptionsCapability(SettingIdentifier(AlF(kiAlJobType)),
@@ -137,8 +142,13 @@ void UIALHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
   koDefaults.GetOptionFeatureFromContext(SettingIdentifier(AlF(kiAlJobType)))
       .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiAlRepeatedJob)), true, false);
-  for (int i : {2467, 2466, 2475, 2472}) koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(AlF(i))).SetValue(false);
-  for (int i : {2469, 2468, 2471, 2470}) koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(AlF(i))).SetValue(true);
+  for (int i :
+       {DM::FEAT_KVND_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING, DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS,
+        DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS, DM::FEAT_KVND_PRIV_UI_AL_DECLINE_SETTINGS})
+    koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(AlF(i))).SetValue(false);
+  for (int i : {DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC, DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC,
+                DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV, DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV})
+    koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(AlF(i))).SetValue(true);
 }
 
 void UIALHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }

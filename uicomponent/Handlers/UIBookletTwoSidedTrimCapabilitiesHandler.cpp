@@ -66,7 +66,7 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::CalculateTrimHeightLimits(long lo
 }
 
 void UIBookletTwoSidedTrimCapabilitiesHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  for (int i : {1104, 1105})
+  for (int i : {DM::FEAT_TRIM_FINAL_HEIGHT, DM::FEAT_TRIM_POSITION_OFFSET})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), ThtAny(i), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                         DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
   ro.RegisterObserver(*this, EventId(DM::EVENT_DRIVER_DEFAULT_ALL), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -82,7 +82,9 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::RegisterForCurrentSettingsChanges
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
   for (const SettingIdentifier& kro : {ThtWidth(), ThtLength(), ThtAny(DM::FEAT_KVND_UI_TRIM_FEED_EDGE)})
     ro.RegisterObserver(*this, koCurrent, kro, koValue, DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
-  for (int i : {1104, 1105, 1100, 1117, 1118})
+  for (int i : {DM::FEAT_TRIM_FINAL_HEIGHT, DM::FEAT_TRIM_POSITION_OFFSET,
+                DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM, DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT,
+                DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION})
     ro.RegisterObserver(*this, koCurrent, ThtAny(i), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC_LOW);
 }
 

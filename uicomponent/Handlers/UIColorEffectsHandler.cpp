@@ -148,7 +148,12 @@ void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIden
     default: break;
   }
   if (!isPrintServerFamily()) return;
-  for (int i : {123, 125, 129, 131, 126, 128, 135, 136, 137, 133, 1158, 1157})
+  for (int i : {DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT,
+                DM::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES, DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT,
+                DM::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES, DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT,
+                DM::FEAT_RENDERING_INTENT_IMAGES, DM::FEAT_RENDERING_INTENT_TEXT,
+                DM::FEAT_RENDERING_INTENT_GRAPHICS, DM::FEAT_COLOR_DESTINATION_PROFILE_FRONT,
+                DM::FEAT_PURE_PRIMARIES_IMAGES, DM::FEAT_PURE_PRIMARIES_TEXT})
     if (CeSpecified(*po, CeIn(koContext, i))) {
       CeSet(*po, koPreset, DM::VAL_KVND_CUSTOM_COLOR);
       break;

@@ -80,8 +80,10 @@ int OcPrivateOf(int iReal, int& riScale) {
 // The private feature F beside a setting: in the page overrides, in the
 // temporary page-override collection, or at the top.
 SettingIdentifier getCustomHighlightColorFeatureId(SettingIdentifier oId, int iFeature) {
-  if (OcContains(oId, 199)) return SettingIdentifier(OcE(DM::FEAT_PAGE_OVERRIDES), OcE(iFeature));
-  if (OcContains(oId, 804)) return SettingIdentifier(OcE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), OcE(iFeature));
+  if (OcContains(oId, DM::FEAT_PAGE_OVERRIDES))
+    return SettingIdentifier(OcE(DM::FEAT_PAGE_OVERRIDES), OcE(iFeature));
+  if (OcContains(oId, DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL))
+    return SettingIdentifier(OcE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), OcE(iFeature));
   return OcAt(iFeature);
 }
 
@@ -104,14 +106,19 @@ void UIColorHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfac
   const FeatureChangeId koSupported(DM::FEAT_CHANGE_SUPPORTED_CHANGED);
   ro.UnregisterObserver(*this, koCaps, OcAt(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), koSupported, kuiOcPriority);
   ro.UnregisterObserver(*this, koCaps, OcAt(DM::FEAT_COLOR_DESTINATION_PROFILE_FRONT), koSupported, kuiOcPriority);
-  for (int i : {140, 141, 142}) ro.RegisterObserver(*this, koCurrent, OcAt(i), kuiOcPriority);
-  for (int i : {136, 137, 135}) ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
+  for (int i : {DM::FEAT_ADJUST_CYAN_RED, DM::FEAT_ADJUST_MAGENTA_GREEN, DM::FEAT_ADJUST_YELLOW_BLUE})
+    ro.RegisterObserver(*this, koCurrent, OcAt(i), kuiOcPriority);
+  for (int i :
+       {DM::FEAT_RENDERING_INTENT_TEXT, DM::FEAT_RENDERING_INTENT_GRAPHICS, DM::FEAT_RENDERING_INTENT_IMAGES})
+    ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
   if (!m_bCustomHighlightColorFeaturesAdded) return;
   ro.RegisterObserver(*this, EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   for (int i = 105; i <= 110; ++i) ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
   for (int i = 105; i <= 110; ++i)
     ro.RegisterObserver(*this, koCaps, OcAny(i), FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiOcPriority);
-  for (int i : {102, 101, 212, 213}) ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
+  for (int i : {DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_HIGHLIGHT_COLORANT, DM::FEAT_COLOR_SRGB_COL,
+                DM::FEAT_COLOR_HSV_COL})
+    ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
 }
 
 void UIColorHandler::UpdateCurrentSettings(FeatureServices& ro) {
@@ -129,10 +136,17 @@ void UIColorHandler::UpdateCurrentSettings(FeatureServices& ro) {
 
 void UIColorHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  for (int i : {140, 141, 142}) ro.UnregisterObserver(*this, koCurrent, OcAt(i), kuiOcPriority);
-  for (int i : {136, 137, 135}) ro.UnregisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
+  for (int i : {DM::FEAT_ADJUST_CYAN_RED, DM::FEAT_ADJUST_MAGENTA_GREEN, DM::FEAT_ADJUST_YELLOW_BLUE})
+    ro.UnregisterObserver(*this, koCurrent, OcAt(i), kuiOcPriority);
+  for (int i :
+       {DM::FEAT_RENDERING_INTENT_TEXT, DM::FEAT_RENDERING_INTENT_GRAPHICS, DM::FEAT_RENDERING_INTENT_IMAGES})
+    ro.UnregisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
   if (!m_bCustomHighlightColorFeaturesAdded) return;
-  for (int i : {2179, 2180, 2181, 2182, 2183, 2279}) ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
+  for (int i :
+       {DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
+        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
+        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL})
+    ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
 }
 
 void UIColorHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
@@ -225,15 +239,25 @@ void UIColorHandler::addSupportedCustomHighlightColorFeatures() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
-  for (int i : {2179, 2180, 2181, 2182, 2183, 2279, 2174, 2175}) oList.AddFeature(OcF(i));
+  for (int i :
+       {DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
+        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
+        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL,
+        DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR, DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR})
+    oList.AddFeature(OcF(i));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
   roCaps.AddListOfFeaturesSupportedCapability(OcAt(DM::FEAT_PAGE_OVERRIDES), oList, true);
   const struct { int iFeature, iLow, iHigh; } kaRanges[] = {{2179, 0, 255}, {2180, 0, 255}, {2181, 0, 255}, {2182, 0, 360},
                                                           {2183, 0, 100}, {2279, 0, 100}, {2174, 12, 254}, {2175, 12, 254}};
   for (const auto& kr : kaRanges) roCaps.AddIntegerRangeCapability(OcAt(kr.iFeature), kr.iLow, kr.iHigh);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  for (int i : {2179, 2180, 2181, 2182, 2183, 2279}) oDefaults.GetIntegerFeature(OcF(i)).SetValue(0);
-  for (int i : {2174, 2175}) oDefaults.GetIntegerFeature(OcF(i)).SetValue(12);
+  for (int i :
+       {DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
+        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
+        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL})
+    oDefaults.GetIntegerFeature(OcF(i)).SetValue(0);
+  for (int i : {DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR, DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR})
+    oDefaults.GetIntegerFeature(OcF(i)).SetValue(12);
 }
 
 void UIColorHandler::addSupportedMoreColorAdjustmentsFeature(SettingIdentifier oId) {
@@ -348,10 +372,12 @@ void UIColorHandler::updateSameRenderingFromRenderingIntents(SettingIdentifier o
 
 void UIColorHandler::updateColorTypeFromColorSpace(SettingIdentifier oId) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  if (po == nullptr || OcContains(oId, 199)) return;
+  if (po == nullptr || OcContains(oId, DM::FEAT_PAGE_OVERRIDES)) return;
   const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(oId);
   if (!kapo || !kapo->IsSpecified()) return;
   const SettingIdentifier koType = getCustomHighlightColorFeatureId(oId, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE);
-  const int kiWanted = static_cast<int>(oId.GetLeafFeatureEnum()) == 212 ? 10448 : 10449;
+  const int kiWanted = static_cast<int>(oId.GetLeafFeatureEnum()) == DM::FEAT_COLOR_SRGB_COL
+                           ? DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB
+                           : DM::VAL_KVND_PRIV_UI_COLOR_TYPE_HSV;
   if (OcOption(*po, koType) != kiWanted) po->GetOptionFeature(koType).SetValue(OcV(kiWanted), true, false);
 }

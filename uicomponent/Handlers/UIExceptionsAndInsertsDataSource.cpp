@@ -193,21 +193,24 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
       X_DEBUG_MSG(DebugMessageCategories::guidll,
                   u"Removing support for full color feature(s) from exceptions collection: FEAT_PRIV_UI_FULLCOLOR_ENABLED and "
                   u"FEAT_PRIV_UI_COLOR_SUMMERY and FEAT_PRIV_UI_CUSTOM_COLOR_MENU_STATE");
-      for (int i : {2171, 2129, 2402}) removeMember(i);
+      for (int i : {DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED, DM::FEAT_KVND_PRIV_UI_COLOR_SUMMERY,
+                    DM::FEAT_KVND_PRIV_UI_CUSTOM_COLOR_MENU_STATE})
+        removeMember(i);
     }
     if (fRemoveImageShift) {
       X_DEBUG_MSG(DebugMessageCategories::guidll,
                   u"Removing support for image shift feature(s) from exceptions collection: FEAT_PRIV_UI_TAB_MARGIN");
-      removeMember(2184);
+      removeMember(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN);
     }
     std::vector<int> vi;
     if (fAddFullColour) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddFullColour);
-      vi.insert(vi.end(), {2171, 2129, 2402});
+      vi.insert(vi.end(), {DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED, DM::FEAT_KVND_PRIV_UI_COLOR_SUMMERY,
+                           DM::FEAT_KVND_PRIV_UI_CUSTOM_COLOR_MENU_STATE});
     }
     if (fAddImageShift) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddImageShift);
-      vi.push_back(2184);
+      vi.push_back(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN);
     }
     if (!vi.empty()) roCaps.AddListOfFeaturesSupportedCapability(EiAt(kiEiExceptionsTemp), EiList(vi), true);
   }
@@ -276,30 +279,43 @@ void UIExceptionsAndInsertsDataSource::MakeCapabilitiesAndDefaultsAdjustmentsOnl
   if (m_pSourceDataIntegratorInterfaces == nullptr || po == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const CXString kcsProduct = m_poProductData->GetPrinterProductUniqueId();
-  std::vector<int> viPaper{2053, 2118, 2051, 2196};
-  if (static_cast<int>(m_poProductData->GetControllerFamily(true)) == DM::VAL_KVND_QUILLON) viPaper.push_back(2214);
-  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG, kcsProduct)) viPaper.push_back(2465);
-  viPaper.insert(viPaper.end(), {2087, 435, 434, 436});
+  std::vector<int> viPaper{
+      DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT, DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW,
+      DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE, DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK};
+  if (static_cast<int>(m_poProductData->GetControllerFamily(true)) == DM::VAL_KVND_QUILLON)
+    viPaper.push_back(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER);
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG, kcsProduct))
+    viPaper.push_back(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG);
+  viPaper.insert(viPaper.end(),
+                 {DM::FEAT_KVND_PRIV_UI_TRAY, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH,
+                  DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
   std::vector<int> viExceptions = viPaper;
   if (fInserts) roCaps.AddListOfFeaturesSupportedCapability(EiAt(kiEiInsertsTemp), EiList(viPaper), true);
   if (fExceptions) {
     const bool kfTrapping = m_fTrappingSupportKnown ? m_fTrappingSupported : roCaps.IsSupported(EiAt(kiEiTrapping), true, true);
     if (kfTrapping || ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_FULL_COLOR_EXCEPTIONS, kcsProduct)) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddFullColour);
-      viExceptions.insert(viExceptions.end(), {2129, 2171, 2402});
+      viExceptions.insert(viExceptions.end(),
+                          {DM::FEAT_KVND_PRIV_UI_COLOR_SUMMERY, DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED,
+                           DM::FEAT_KVND_PRIV_UI_CUSTOM_COLOR_MENU_STATE});
     }
-    viExceptions.insert(viExceptions.end(), {1150, 2173, 2063, 2064, 2131, 2446, 2447});
+    viExceptions.insert(viExceptions.end(),
+                        {DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE,
+                         DM::FEAT_KVND_PRIV_UI_LINK_LINES_IMAGE, DM::FEAT_KVND_PRIV_UI_LINK_IMAGE,
+                         DM::FEAT_KVND_PRIV_UI_IMAGE_SHIFT_SUMMERY, DM::FEAT_KVND_PRIV_UI_OK_BUTTON,
+                         DM::FEAT_KVND_PRIV_UI_ADDITIONAL_SPOT_COLORANT_DLG_OK_BUTTON});
     const bool kfImageShift = m_fImageShiftSupportKnown ? m_fImageShiftSupported
                                                         : roCaps.IsSupported(EiAt(kiEiExceptions, kiEiX1), true, true) ||
                                                               roCaps.IsSupported(EiAt(kiEiPreCutTabs), true, true);
     if (kfImageShift) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddImageShift);
-      viExceptions.push_back(2184);
+      viExceptions.push_back(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN);
     }
-    roCaps.AddListOfFeaturesRequiredCapability(EiAt(kiEiExceptionsTemp), EiList({1150}), true);
+    roCaps.AddListOfFeaturesRequiredCapability(EiAt(kiEiExceptionsTemp),
+                                               EiList({DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW}), true);
     roCaps.AddListOfFeaturesSupportedCapability(EiAt(kiEiExceptionsTemp), EiList(viExceptions), true);
   }
-  const FeatureIdList koUserDefined = EiList({2196});
+  const FeatureIdList koUserDefined = EiList({DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK});
   if (fInserts) roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(EiAt(kiEiInsertsTemp), koUserDefined, true);
   if (fExceptions) {
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(EiAt(kiEiExceptionsTemp), koUserDefined, true);

@@ -69,7 +69,15 @@ void UIGreenFeaturesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList oEco;
-  for (int i : {2331, 2332, 2287, 2288, 2285, 2371, 2289, 2291, 2295, 2296, 2293, 2297}) oEco.AddFeature(GfF(i));
+  for (int i :
+       {DM::FEAT_KVND_PRIV_UI_ANNOT_FIRST_PAGE, DM::FEAT_KVND_PRIV_UI_ANNOT_ALL_PAGES,
+        DM::FEAT_KVND_PRIV_UI_GREEN_SET_DRAFT_MODE, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP,
+        DM::FEAT_KVND_PRIV_UI_GREEN_SET_DUPLEX, DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID,
+        DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT, DM::FEAT_KVND_PRIV_UI_GREEN_OFFTAB_BUTTON_STATE,
+        DM::FEAT_KVND_PRIV_UI_GREEN_SET_DRAFT_MODE_STATE, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP_STATE,
+        DM::FEAT_KVND_PRIV_UI_GREEN_SET_DUPLEX_STATE,
+        DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT_STATE})
+    oEco.AddFeature(GfF(i));
   const SettingIdentifier koSheetsInCol(GfF(DM::FEAT_JOB_SHEETS_COL), GfF(DM::FEAT_JOB_SHEETS));
   const bool kfSheets = GfCapsSupport(roCaps, DM::FEAT_JOB_SHEETS) || roCaps.IsSupported(koSheetsInCol, true, true);
   if (kfSheets) {
@@ -88,7 +96,13 @@ void UIGreenFeaturesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&
   roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), {GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_ENABLED), GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED)}, false);
   roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID), {GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE), GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_FIRST_PAGE), GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_ALL)}, false);
   ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
-  for (int i : {2331, 2332, 2285, 2287, 2288, 2293, 2297, 2295, 2296}) oDefaults.GetBooleanFeature(GfF(i)).SetValue(false);
+  for (int i :
+       {DM::FEAT_KVND_PRIV_UI_ANNOT_FIRST_PAGE, DM::FEAT_KVND_PRIV_UI_ANNOT_ALL_PAGES,
+        DM::FEAT_KVND_PRIV_UI_GREEN_SET_DUPLEX, DM::FEAT_KVND_PRIV_UI_GREEN_SET_DRAFT_MODE,
+        DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP, DM::FEAT_KVND_PRIV_UI_GREEN_SET_DUPLEX_STATE,
+        DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT_STATE,
+        DM::FEAT_KVND_PRIV_UI_GREEN_SET_DRAFT_MODE_STATE, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP_STATE})
+    oDefaults.GetBooleanFeature(GfF(i)).SetValue(false);
   oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE), true, false);
   oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED), true, false);
   if (GfCapsSupport(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE)) oDefaults.GetBooleanFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE)).SetValue(false);
@@ -99,14 +113,18 @@ void UIGreenFeaturesHandler::RegisterForCurrentSettingsChanges(DataModelObserver
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT), koCaps(DM::SETTINGS_CAPABILITIES);
   ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_PRINTER_NAME),
                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  for (int i : {706, 54, 150, 36, 931, 2288, 2289, 2286})
+  for (int i : {DM::FEAT_JOB_SHEETS, DM::FEAT_KVND_DRAFT_MODE, DM::FEAT_TONER_SAVER, DM::FEAT_KVND_JOB_TYPE,
+                DM::FEAT_KVND_JOB_IDENTIFICATION, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP,
+                DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF})
     ro.RegisterObserver(*this, koCurrent, GfAt(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  for (int i : {46, 36, 931})
+  for (int i : {DM::FEAT_SIDES, DM::FEAT_KVND_JOB_TYPE, DM::FEAT_KVND_JOB_IDENTIFICATION})
     ro.RegisterObserver(*this, koCaps, GfAt(i), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  for (int i : {54, 150, 706, 46, 36, 215, 931})
+  for (int i : {DM::FEAT_KVND_DRAFT_MODE, DM::FEAT_TONER_SAVER, DM::FEAT_JOB_SHEETS, DM::FEAT_SIDES,
+                DM::FEAT_KVND_JOB_TYPE, DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_JOB_IDENTIFICATION})
     ro.RegisterObserver(*this, koCaps, GfAt(i), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                         DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  for (int i : {46, 706, 54, 150, 215, 36, 931})
+  for (int i : {DM::FEAT_SIDES, DM::FEAT_JOB_SHEETS, DM::FEAT_KVND_DRAFT_MODE, DM::FEAT_TONER_SAVER,
+                DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_JOB_TYPE, DM::FEAT_KVND_JOB_IDENTIFICATION})
     ro.RegisterObserver(*this, koCaps, GfAt(i), FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 

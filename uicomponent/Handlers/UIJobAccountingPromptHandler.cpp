@@ -127,22 +127,22 @@ void UIJobAccountingPromptHandler::syncRequiredFromPrompt(const SettingIdentifie
   std::vector<int> vi;
   switch (static_cast<int>(po->GetOptionFeature(JaIn(kroContext, kiJaPrompt)).GetValue().GetValueEnum())) {
     case DM::VAL_NEVER_7640:
-      vi = {10327};
+      vi = {DM::VAL_NONE_10327};
       break;
     case DM::VAL_EVERY_JOB:
-      vi = {10328};
+      vi = {DM::VAL_ALL_JOBS};
       break;
     case DM::VAL_FOR_COLOR:
-      vi = {10329};
+      vi = {DM::VAL_COLOR_JOBS};
       break;
     case DM::VAL_FOR_FAX:
-      vi = {10330};
+      vi = {DM::VAL_FAX_JOBS};
       break;
     case DM::VAL_FOR_COLOR_AND_FAX:
-      vi = {10329, 10330};
+      vi = {DM::VAL_COLOR_JOBS, DM::VAL_FAX_JOBS};
       break;
     case DM::VAL_FOR_MONOCHROME_AND_COLOR:
-      vi = {11285, 10329};
+      vi = {DM::VAL_MONOCHROME_JOBS, DM::VAL_COLOR_JOBS};
       break;
     default: break;
   }

@@ -27,7 +27,8 @@ namespace {
 constexpr int kiLwJob = DataModelIds::FEAT_LINE_WEIGHT_ADJUSTMENT;
 constexpr int kiLwUi = DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT;
 // The option values for the steps -2 .. 2, in that order.
-constexpr int kaiLwValues[] = {11040, 11041, 11042, 11043, 11044};
+constexpr int kaiLwValues[] = {DM::VAL_KVND_UI_2_11040, DM::VAL_KVND_UI_1_11041, DM::VAL_KVND_UI_0,
+                               DM::VAL_KVND_UI_1_11043, DM::VAL_KVND_UI_2_11044};
 DM::tagFeatureEnum LwE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 SettingIdentifier LwAt(int i) { return SettingIdentifier(LwE(i)); }
 SettingIdentifier LwAny(int i) { return SettingIdentifier(DM::FEAT_ANY, LwE(i)); }

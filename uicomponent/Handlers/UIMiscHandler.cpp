@@ -56,7 +56,9 @@ void UIMiscHandler::initialize(const ListOfFeaturesRef&, FeatureServices* pFeatu
                              !kapo->ValueIsSupported(ValueId(DM::VAL_PRINT_BACK));
   }
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
-  for (int i : {46, 2195, 410, 1077}) po->RegisterObserver(*this, koAny, MhPath(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  for (int i : {DM::FEAT_SIDES, DM::FEAT_KVND_PRIV_BOOKLET_CREATION_OPEN, DM::FEAT_KVND_UI_FINSHING_BOOKLET,
+                DM::FEAT_KVND_UI_SELECT_BOOKLET_SIZE})
+    po->RegisterObserver(*this, koAny, MhPath(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   syncDuplexOneSidedAndDisabled();
   if (m_bPrintedCoverMapping) {
     for (int i : {kiMhCoverType, kiMhPrintedCover})

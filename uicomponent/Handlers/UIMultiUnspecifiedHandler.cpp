@@ -172,7 +172,9 @@ void UIMultiUnspecifiedHandler::copyJobToUi(const SettingIdentifier& kroSetting)
       if (kfSpecified) {
         po->GetStringFeature(kroSetting).GetValue(cs, DM::E_UNSUPPORTED_OK);
         MuSetEntry(*po, SettingIdentifier(MuF(kfName ? 467 : 541)), cs);
-      } else if (kfName ? (kiType == 7895 || kiType == 7898 || kiType == 7900) : kiType == 7903) {
+      } else if (kfName ? (kiType == DM::VAL_SAVE || kiType == DM::VAL_PERSONAL_SAVED_PRINT ||
+                           kiType == DM::VAL_SAVED_PRINT)
+                        : kiType == DM::VAL_CREATE_BACKGROUND_FORM) {
         MuSetEntry(*po, SettingIdentifier(MuF(kfName ? 467 : 541)), TextResourceLoader::LoadStringW(1031));
       }
       break;

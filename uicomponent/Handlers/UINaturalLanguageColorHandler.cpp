@@ -122,7 +122,9 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_COLOR_MODE, {DM::VAL_KVND_COLOR_MODE_BASIC, DM::VAL_KVND_COLOR_MODE_ADVANCED});
 
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  for (int i : {2262, 2264, 2266}) oDefaults.GetBooleanFeature(FeatureId(NlcE(i))).SetValue(false);
+  for (int i : {DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED, DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED,
+                DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED})
+    oDefaults.GetBooleanFeature(FeatureId(NlcE(i))).SetValue(false);
   for (int i : {DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT, DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT}) oDefaults.GetIntegerFeature(FeatureId(NlcE(i))).SetValue(0);
   oDefaults.GetOptionFeature(FeatureId(NlcE(DM::FEAT_KVND_PRIV_NL_COLOR_MODE))).SetValue(NlcV(DM::VAL_KVND_COLOR_MODE_BASIC), true, false);
 
@@ -132,7 +134,8 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_KVND_PRIV_NL_DELETE), koDisable);
   NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_KVND_PRIV_NL_MOVE_UP), koDisable);
   NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_KVND_PRIV_NL_MOVE_DOWN), koDisable);
-  for (int i : {2258, 2259, 2260})
+  for (int i :
+       {DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MAGNITUDE, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT})
     NlcAdd(roRules, Condition(NlcFeature(i), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_NEW), koHide);
   NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_MAGNITUDE), koDisable);
   NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_ADJUSTMENT), koDisable);
@@ -140,7 +143,8 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MAGNITUDE), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_ADJUSTMENT), koDisable);
   NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_KVND_COLORS),
          Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MODIFIER), DM::NOT_EQUAL_TO, DM::VAL_KVND_ALL_COLORS_EXCEPT), ConstraintMkIIOptions());
-  for (int i : {2267, 2258, 2259, 2260})
+  for (int i : {DM::FEAT_KVND_PRIV_NL_NEW, DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MAGNITUDE,
+                DM::FEAT_KVND_PRIV_NL_ADJUSTMENT})
     NlcAdd(roRules, Condition(NlcFeature(kiNlSentenceCount), DM::GREATER_THAN_OR_EQUAL_TO, 100), NlcDisable(i),
            koDisable);
 }

@@ -179,16 +179,16 @@ void UIOffsetHandler::mapOptionToList(const SettingIdentifier& kroContext) {
   std::vector<int> vi;
   switch (kiOption) {
     case DM::VAL_KVND_UI_OFFSET_NONE:
-      vi = {6360};
+      vi = {DM::VAL_NONE_6360};
       break;
     case DM::VAL_KVND_UI_OFFSET_SET:
-      vi = {6362};
+      vi = {DM::VAL_OFFSET_SET};
       break;
     case DM::VAL_KVND_UI_OFFSET_SUBSET:
-      vi = {6363};
+      vi = {DM::VAL_OFFSET_SUBSET};
       break;
     case DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET:
-      vi = {6362, 6363};
+      vi = {DM::VAL_OFFSET_SET, DM::VAL_OFFSET_SUBSET};
       break;
     default: break;
   }

@@ -53,7 +53,7 @@ void UIPadPrintingHandler::ProcessNotification(const INotification& kroNotificat
   for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
-        static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum()) != 740)
+        static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum()) != DM::FEAT_PAD_PRINTING_TYPE)
       continue;
     if (static_cast<int>(po->GetOptionFeature(PpPath(DM::FEAT_PAD_PRINTING, DM::FEAT_PAD_PRINTING_TYPE))
                              .GetValue()

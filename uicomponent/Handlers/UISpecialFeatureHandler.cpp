@@ -196,7 +196,9 @@ void UISpecialFeatureHandler::RegisterForCurrentSettingsChanges(DataModelObserve
   for (DM::EventEnum e : {DM::EVENT_SPECIAL_FEATURE_SET_CODE, DM::EVENT_SPECIAL_FEATURE_SETUP, DM::EVENT_SPECIAL_FEATURE_DISABLE})
     ro.RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  for (int i : {838, 941, 978}) ro.RegisterObserver(*this, koCurrent, SfAt(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  for (int i : {DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY,
+                DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING, DM::FEAT_KVND_DEVICE_SECURE_PRINT})
+    ro.RegisterObserver(*this, koCurrent, SfAt(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {kiSfList, kiSfPrinterName})
     ro.RegisterObserver(*this, koCurrent, SfAny(i), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
@@ -354,7 +356,7 @@ bool UISpecialFeatureHandler::isSuspendCustomPromptAllowed() {
   if (pCaps->IsSupported(SfAt(kiSfCustomPromptNotSupported), true, true)) return false;
   std::vector<ValueId> vSystems;
   pCaps->GetSupportedValues(SfIn(kiSfInstalledActual, kiSfAccountingSystem), vSystems);
-  if (!SfContains(vSystems, 7621)) return false;
+  if (!SfContains(vSystems, DM::VAL_STANDARD_7621)) return false;
   const bool kfMono = static_cast<int>(p->GetOptionFeature(SfAt(kiSfColorCapability)).GetValue().GetValueEnum()) == DataModelIds::VAL_DRV_COLORCAP_MONO;
   const SettingIdentifier koFax = SfIn(kiSfInstalledActual, kiSfFaxOutActual);
   if (pCaps->IsSupported(koFax, true, true)) {
@@ -383,15 +385,16 @@ bool UISpecialFeatureHandler::isSpecialFeatureAllowed(DM::tagFeatureEnum eFeatur
   const bool kfQuillon = fnOption(kiSfFamily) == DM::VAL_KVND_QUILLON;
   switch (static_cast<int>(eFeature)) {
     case DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT:
-      return SfContains(vJobTypes, 7891) || fnRefuse();
+      return SfContains(vJobTypes, DM::VAL_SECURE_PRINT) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_ADVANCED_OFFICE_PATCH:
       return !pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) || fnRefuseQuietly();
     case DM::FEAT_KVND_DEVICE_REMOVE_DELAY_PRINT:
-      return SfContains(vJobTypes, 7893) || fnRefuse();
+      return SfContains(vJobTypes, DM::VAL_DELAYED_PRINT) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE:
       return (fnOption(kiSfPdl) == DM::VAL_PDL_PS && fnOption(kiSfColorCapability) == DM::VAL_DRV_COLORCAP_COLOR && !kfQuillon) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_REMOVE_SAVED_JOB:
-      return SfContains(vJobTypes, 7895) || SfContains(vJobTypes, 7898) || SfContains(vJobTypes, 7900) || fnRefuse();
+      return SfContains(vJobTypes, DM::VAL_SAVE) || SfContains(vJobTypes, DM::VAL_PERSONAL_SAVED_PRINT) ||
+             SfContains(vJobTypes, DM::VAL_SAVED_PRINT) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE:
       return isAccountingPromptAllowed() || fnRefuse();
     case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_CUSTOM_PROMPT:

@@ -70,25 +70,29 @@ struct ThAlias {
   int iInputTray, iUITray;
 };
 void ThAddTrayAliases(std::vector<ThAlias>& rv) {
-  for (int i = 0; i < 9; ++i) rv.push_back({7153 + i, 10406 + i});
-  for (int i = 0; i < 9; ++i) rv.push_back({7153 + i, 10415 + i});
-  for (int i = 10424; i <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5; ++i) rv.push_back({7151, i});
+  for (int i = 0; i < 9; ++i) rv.push_back({DM::VAL_TRAY_1_7153 + i, DM::VAL_KVND_PRIV_UI_TRAY_1 + i});
+  for (int i = 0; i < 9; ++i)
+    rv.push_back({DM::VAL_TRAY_1_7153 + i, DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED + i});
+  for (int i = DM::VAL_KVND_PRIV_UI_BYPASS; i <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5; ++i)
+    rv.push_back({DM::VAL_BYPASS_TRAY_7151, i});
 }
 
 }  // namespace
 
 std::vector<UITrayHandler::TrayAlias> UITrayHandler::trayAliases() {
-  std::vector<ThAlias> vAny{{7165, DM::VAL_UNSPECIFIED}};
+  std::vector<ThAlias> vAny{{DM::VAL_AUTOMATIC_7165, DM::VAL_UNSPECIFIED}};
   ThAddTrayAliases(vAny);
-  vAny.push_back({11007, 10593});
-  vAny.push_back({9163, 11323});
+  vAny.push_back({DM::VAL_WRAP_COVER_INSERTER, DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY});
+  vAny.push_back({DM::VAL_MANUAL_9163, DM::VAL_KVND_PRIV_UI_MANUAL_FEED});
   std::vector<ThAlias> vSeparator{{DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}};
   ThAddTrayAliases(vSeparator);
   std::vector<ThAlias> vWrap = vSeparator;
-  vWrap.push_back({11007, 10593});
+  vWrap.push_back({DM::VAL_WRAP_COVER_INSERTER, DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY});
   std::vector<TrayAlias> v;
-  for (const auto& [kiHolder, kv] : {std::pair<int, const std::vector<ThAlias>*>{DM::FEAT_ANY, &vAny}, {420, &vSeparator},
-                                     {994, &vWrap}, {208, &vSeparator}})
+  for (const auto& [kiHolder, kv] : {std::pair<int, const std::vector<ThAlias>*>{DM::FEAT_ANY, &vAny},
+                                     {DM::FEAT_KVND_SEPARATOR_COL, &vSeparator},
+                                     {DM::FEAT_WRAP_COVER_COL, &vWrap},
+                                     {DM::FEAT_SEPARATOR_SHEETS, &vSeparator}})
     for (const ThAlias& k : *kv) v.push_back({kiHolder, k.iInputTray, k.iUITray});
   return v;
 }
@@ -102,7 +106,9 @@ UITrayHandler::~UITrayHandler() = default;
 
 DM::tagValueEnum UITrayHandler::getUITrayForInputTray(DM::tagValueEnum eInputTray, bool fManualFeed) const {
   const int ki = static_cast<int>(eInputTray);
-  if (ki >= DM::VAL_TRAY_1_7153 && ki <= DM::VAL_TRAY_9) return ThV((fManualFeed ? 10415 : 10406) + ki - DM::VAL_TRAY_1_7153);
+  if (ki >= DM::VAL_TRAY_1_7153 && ki <= DM::VAL_TRAY_9)
+    return ThV((fManualFeed ? DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED : DM::VAL_KVND_PRIV_UI_TRAY_1) + ki -
+               DM::VAL_TRAY_1_7153);
   if (fManualFeed) return DM::VAL_UNSPECIFIED;
   switch (ki) {
     case DM::VAL_BYPASS_TRAY_7151:
@@ -120,8 +126,10 @@ DM::tagValueEnum UITrayHandler::getUITrayForInputTray(DM::tagValueEnum eInputTra
 
 DM::tagValueEnum UITrayHandler::getInputTrayForUITray(DM::tagValueEnum eUITray) {
   const int ki = static_cast<int>(eUITray);
-  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1 && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9) return ThV(7153 + ki - DM::VAL_KVND_PRIV_UI_TRAY_1);
-  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED) return ThV(7153 + ki - DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED);
+  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1 && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9)
+    return ThV(DM::VAL_TRAY_1_7153 + ki - DM::VAL_KVND_PRIV_UI_TRAY_1);
+  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED)
+    return ThV(DM::VAL_TRAY_1_7153 + ki - DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED);
   if (ki >= DM::VAL_KVND_PRIV_UI_BYPASS && ki <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5) return ThV(DM::VAL_BYPASS_TRAY_7151);
   if (ki == DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY) return ThV(DM::VAL_WRAP_COVER_INSERTER);
   if (ki == DM::VAL_KVND_PRIV_UI_MANUAL_FEED) return ThV(DM::VAL_MANUAL_9163);
@@ -276,7 +284,9 @@ void UITrayHandler::updateUITrayCapabilities(bool fFromDataSource) {
   roCaps.AddOptionsCapability(ThPath(kiThUITray), vValues, false);
   m_vOffered = v;
   if (fFromDataSource || po == nullptr) return;
-  for (int iHolder : {197, 198, 420, 208, 804, 805})
+  for (int iHolder :
+       {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_SEPARATOR_SHEETS,
+        DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL})
     if (po->IsFeatureSupported(ThPath(iHolder, kiThUITray), true))
       roCaps.AddOptionsCapability(ThPath(iHolder, kiThUITray), vValues, false);
 }
@@ -429,9 +439,9 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
   int iChanged;  // the changed holder: 2 (job), 197, 198, 208, 420 or another
   if (kiLeaf == DM::FEAT_KVND_COVER_OPTIONS)
-    iChanged = 197;
+    iChanged = DM::FEAT_COVER_FRONT;
   else if (kiLeaf == DM::FEAT_KVND_GLINTER_SEPARATOR || kiLeaf == DM::FEAT_KVND_TRANSPARENCY_SEPARATOR)
-    iChanged = 420;
+    iChanged = DM::FEAT_KVND_SEPARATOR_COL;
   else {
     const SettingIdentifier koContext = kroSetting.GetContextCopy();
     iChanged = ThIsJob(koContext) ? kiThJob : static_cast<int>(koContext.GetLeafFeatureEnum());
@@ -446,18 +456,30 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
   if (keTray == DM::VAL_UNSPECIFIED) return;
   std::vector<int> viOthers;
   switch (iChanged) {
-    case kiThJob: viOthers = {197, 198, 420, 208}; break;
-    case 197:
-    case 198: viOthers = {kiThJob, 420, 208}; break;
-    case 208: viOthers = {197, 198, kiThJob, 420}; break;
-    case 420: viOthers = {197, 198, kiThJob, 208}; break;
+    case kiThJob:
+      viOthers = {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_SEPARATOR_COL,
+                  DM::FEAT_SEPARATOR_SHEETS};
+      break;
+    case DM::FEAT_COVER_FRONT:
+    case DM::FEAT_COVER_BACK:
+      viOthers = {kiThJob, DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_SEPARATOR_SHEETS};
+      break;
+    case DM::FEAT_SEPARATOR_SHEETS:
+      viOthers = {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, kiThJob, DM::FEAT_KVND_SEPARATOR_COL};
+      break;
+    case DM::FEAT_KVND_SEPARATOR_COL:
+      viOthers = {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, kiThJob, DM::FEAT_SEPARATOR_SHEETS};
+      break;
     default: break;
   }
   int iConflict = 0;
   for (int i : viOthers) {
     if (uiTrayOf(i) != keTray) continue;
     // A separator collection without separators uses no tray.
-    if (i == 420 && po->GetOptionFeature(ThPath(DM::FEAT_KVND_SEPARATOR_COL, m_eSeparatorFeature)).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED)
+    if (i == DM::FEAT_KVND_SEPARATOR_COL &&
+        po->GetOptionFeature(ThPath(DM::FEAT_KVND_SEPARATOR_COL, m_eSeparatorFeature))
+                .GetValue()
+                .GetValueEnum() == DM::VAL_UNSPECIFIED)
       continue;
     iConflict = i;
     break;
@@ -466,8 +488,10 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
     const int kiTray = static_cast<int>(keTray);
     int iAsked = 0;
     if (kiTray >= DM::VAL_KVND_PRIV_UI_TRAY_1 && kiTray <= DM::VAL_KVND_PRIV_UI_TRAY_9) iAsked = kiTray;
-    else if (ThIsManualFeedUITray(keTray)) iAsked = kiTray - 9;
-    else if (kiTray >= DM::VAL_KVND_PRIV_UI_BYPASS && kiTray <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5) iAsked = 10424;
+    else if (ThIsManualFeedUITray(keTray))
+      iAsked = kiTray - DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED + DM::VAL_KVND_PRIV_UI_TRAY_1;
+    else if (kiTray >= DM::VAL_KVND_PRIV_UI_BYPASS && kiTray <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5)
+      iAsked = DM::VAL_KVND_PRIV_UI_BYPASS;
     else if (kiTray == DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY || kiTray == DM::VAL_KVND_PRIV_UI_MANUAL_FEED) iAsked = kiTray;
     CXString csTray;
     if (iAsked == 0) {
@@ -476,7 +500,9 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
       csTray = m_pStringGenerator->GetInputTrayDisplayString(iAsked, true);
     }
     const auto holderName = [](int iHolder) {
-      const ULONGLONG kullId = iHolder == kiThJob ? 2923 : (iHolder == 197 || iHolder == 198) ? 2934 : 1625;
+      const ULONGLONG kullId = iHolder == kiThJob                                                    ? 2923
+                               : (iHolder == DM::FEAT_COVER_FRONT || iHolder == DM::FEAT_COVER_BACK) ? 2934
+                                                                                                     : 1625;
       return TextResourceLoader::LoadStringW(kullId);
     };
     CXString csMessage;

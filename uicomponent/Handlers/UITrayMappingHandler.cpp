@@ -112,7 +112,9 @@ void UITrayMappingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& r
   koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmTransactionComplete)).SetValue(false);
   koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmSelectAllEnabled)).SetValue(true);
   koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmDocTrayComplete)).SetValue(false);
-  for (int i : {2342, 2343, 2344}) koDefaults.GetStringFeatureFromContext(TmAt(i)).SetValue(CXString());
+  for (int i : {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME,
+                DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID, DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_MSG})
+    koDefaults.GetStringFeatureFromContext(TmAt(i)).SetValue(CXString());
   koDefaults.GetStringFeatureFromContext(TmAt(kiTmPrinterName)).SetValue(m_csPrinterName);
   try {
     addConstraints(ro);

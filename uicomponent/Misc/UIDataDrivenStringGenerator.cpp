@@ -180,27 +180,45 @@ bool DsgContextIsMetric(DataModelFeatureServices* pServices, const ListOfFeature
 bool DsgListed(PC::ListEnum e, const CXString& krcsCode) { return PC::IsListed(e, krcsCode); }
 
 // The finisher tables: a text id per output bin, 0 for none.
-constexpr int32_t kaDsgBinsA[] = {6381, 6386, 6403, 6404, 6411, 6412, 6413};
+constexpr int32_t kaDsgBinsA[] = {DM::VAL_TOP_6381,   DM::VAL_STACKER,   DM::VAL_STACKER_1,
+                                  DM::VAL_STACKER_2,  DM::VAL_STACKER_3, DM::VAL_TRAY_1_6412,
+                                  DM::VAL_TRAY_2_6413};
 struct DsgRowA {
   std::initializer_list<int32_t> units;
   int32_t aTexts[7];
 };
 const DsgRowA kaDsgTableA[] = {
-    {{7789, 7790, 7798, 7807, 7808, 7809, 7810, 7811, 7812, 8891, 10287, 10288, 11184, 11185, 11186},
+    {{DM::VAL_OFFSET_CATCH_TRAY, DM::VAL_SIMPLE_CATCH_TRAY, DM::VAL_STANDARD_FINISHER,
+      DM::VAL_D_CLASS_FINISHER, DM::VAL_D_CLASS_FINISHER_ADVANCED, DM::VAL_D_CLASS_FINISHER_PROFESSIONAL,
+      DM::VAL_D_CLASS_FINISHER_PRODUCTION, DM::VAL_C_CLASS_FINISHER_ADVANCED,
+      DM::VAL_C_CLASS_FINISHER_PROFESSIONAL, DM::VAL_D3_CLASS_FINISHER, DM::VAL_STANDARD_FINISHER_FTM,
+      DM::VAL_BOOKLET_FINISHER, DM::VAL_PR_FINISHER, DM::VAL_PR_FINISHER_FTM,
+      DM::VAL_PR_FINISHER_BOOKLET_MAKER},
      {674, 3006, 0, 0, 0, 0, 0}},
-    {{7801}, {4280, 529, 0, 0, 0, 0, 0}},
-    {{7821, 10292, 10293, 11015, 11188, 11189}, {4280, 529, 529, 3006, 0, 674, 0}},
-    {{10289, 11016, 11187}, {4280, 0, 529, 3006, 0, 674, 0}},
-    {{8892}, {965, 1847, 1847, 3006, 0, 674, 0}},
-    {{7949, 7951}, {3690, 3723, 1812, 1190, 3006, 2193, 674}},
-    {{7950, 10341, 10342, 10609, 11190, 11191, 11192}, {3690, 3723, 1812, 1190, 3006, 2193, 2686}},
+    {{DM::VAL_HCS}, {4280, 529, 0, 0, 0, 0, 0}},
+    {{DM::VAL_HCS_DFA, DM::VAL_HCS_BOOKLET_FINISHER, DM::VAL_HCS_STANDARD_FINISHER_FTM,
+      DM::VAL_HCS_ADVANCED_FINISHER, DM::VAL_HCS_PR_FINISHER_BOOKLET_MAKER, DM::VAL_HCS_PR_FINISHER_FTM},
+     {4280, 529, 529, 3006, 0, 674, 0}},
+    {{DM::VAL_HCS_STANDARD_FINISHER, DM::VAL_HCS_PROFESSIONAL_FINISHER, DM::VAL_HCS_PR_FINISHER},
+     {4280, 0, 529, 3006, 0, 674, 0}},
+    {{DM::VAL_D3_CLASS_FINISHER_HCS}, {965, 1847, 1847, 3006, 0, 674, 0}},
+    {{DM::VAL_HCS_HCS, DM::VAL_D3_CLASS_FINISHER_HCS_HCS}, {3690, 3723, 1812, 1190, 3006, 2193, 674}},
+    {{DM::VAL_HCS_HCS_DFA, DM::VAL_HCS_HCS_STANDARD_FINISHER, DM::VAL_HCS_HCS_BOOKLET_MAKER_FINISHER,
+      DM::VAL_HCS_HCS_STANDARD_FINISHER_FTM, DM::VAL_HCS_HCS_PR_FINISHER,
+      DM::VAL_HCS_HCS_PR_FINISHER_BOOKLET_MAKER, DM::VAL_HCS_HCS_PR_FINISHER_FTM},
+     {3690, 3723, 1812, 1190, 3006, 2193, 2686}},
 };
 // Table B: the same names for its three stacker units.
-constexpr int32_t kaDsgBinsB[][2] = {{6386, 3723}, {6403, 224},  {6404, 2428}, {6411, 1815},
-                                     {6412, 451},  {6413, 2907}, {6419, 1834}};
+constexpr int32_t kaDsgBinsB[][2] = {{DM::VAL_STACKER, 3723},    {DM::VAL_STACKER_1, 224},
+                                     {DM::VAL_STACKER_2, 2428},  {DM::VAL_STACKER_3, 1815},
+                                     {DM::VAL_TRAY_1_6412, 451}, {DM::VAL_TRAY_2_6413, 2907},
+                                     {DM::VAL_TRAY_3_6419, 1834}};
 // Table C: 1..7 the tray sequence, 11..17 the stacker sequence (both move on
 // by one with the inserter), other numbers text ids.
-constexpr int32_t kaDsgBinsC[] = {6381, 6386, 6403, 6404, 6411, 6421, 6422, 6423, 6412, 6413, 6419, 6420};
+constexpr int32_t kaDsgBinsC[] = {DM::VAL_TOP_6381,    DM::VAL_STACKER,     DM::VAL_STACKER_1,
+                                  DM::VAL_STACKER_2,   DM::VAL_STACKER_3,   DM::VAL_STACKER_4,
+                                  DM::VAL_STACKER_5,   DM::VAL_STACKER_6,   DM::VAL_TRAY_1_6412,
+                                  DM::VAL_TRAY_2_6413, DM::VAL_TRAY_3_6419, DM::VAL_TRAY_4_6420};
 constexpr int32_t kaDsgTraySequence[] = {451, 2907, 1834, 1807, 4410, 4429, 4431, 0};
 constexpr int32_t kaDsgStackerSequence[] = {224, 2428, 1815, 1619, 4435, 4409, 4430, 0};
 struct DsgRowC {
@@ -208,15 +226,24 @@ struct DsgRowC {
   int32_t aEntries[12];
 };
 const DsgRowC kaDsgTableC[] = {
-    {{7824, 7825, 7942}, {1, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {{7826}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {{7828}, {2, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {{7827, 7944}, {2, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {{7829}, {3, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {{7943, 7945, 7952, 7953, 7954, 7955}, {1, 3723, 11, 12, 13, 14, 0, 0, 2, 3, 4, 0}},
-    {{7946, 7956, 7957, 7958, 7959}, {2, 3723, 11, 12, 13, 14, 15, 0, 3, 4, 5, 0}},
-    {{7947, 7960, 7961, 7962, 7963}, {3, 3723, 11, 12, 13, 14, 15, 16, 4, 5, 6, 0}},
-    {{7964, 7965, 7966}, {0, 3723, 11, 12, 13, 14, 15, 0, 2, 3, 4, 5}},
+    {{DM::VAL_PROFESSIONAL_MFF, DM::VAL_BFM, DM::VAL_PROFESSIONAL_PLUS_MFF},
+     {1, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{DM::VAL_FTM}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{DM::VAL_BFM_FTM}, {2, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{DM::VAL_BFM_BFM, DM::VAL_BFM_FTMS}, {2, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{DM::VAL_BFM_BFM_FTM}, {3, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{DM::VAL_FTMS, DM::VAL_FTMS_FTMS, DM::VAL_PSK, DM::VAL_PSK_PSK, DM::VAL_PSK_PSK_PSK,
+      DM::VAL_PSK_PSK_PSK_PSK},
+     {1, 3723, 11, 12, 13, 14, 0, 0, 2, 3, 4, 0}},
+    {{DM::VAL_BFM_FTMS_FTMS, DM::VAL_BFM_PSK, DM::VAL_BFM_PSK_PSK, DM::VAL_BFM_PSK_PSK_PSK,
+      DM::VAL_BFM_PSK_PSK_PSK_PSK},
+     {2, 3723, 11, 12, 13, 14, 15, 0, 3, 4, 5, 0}},
+    {{DM::VAL_BFM_BFM_FTMS, DM::VAL_BFM_BFM_PSK, DM::VAL_BFM_BFM_PSK_PSK, DM::VAL_BFM_BFM_PSK_PSK_PSK,
+      DM::VAL_BFM_BFM_PSK_PSK_PSK_PSK},
+     {3, 3723, 11, 12, 13, 14, 15, 16, 4, 5, 6, 0}},
+    {{DM::VAL_STANDARD_FINISHER_PSK, DM::VAL_STANDARD_FINISHER_PSK_PSK,
+      DM::VAL_STANDARD_FINISHER_PSK_PSK_PSK},
+     {0, 3723, 11, 12, 13, 14, 15, 0, 2, 3, 4, 5}},
 };
 
 bool DsgIn(std::initializer_list<int32_t> il, int32_t i) {
@@ -240,7 +267,7 @@ int32_t DsgFinisherTextId(const CXString& krcsProduct, int32_t iUnit, int32_t iV
     return 0;
   }
   if (DsgListed(PC::UI_FINISHER_FAMILY_B, krcsProduct)) {
-    if (iUnit != 7952 && iUnit != 7953 && iUnit != 7954) return 0;
+    if (iUnit != DM::VAL_PSK && iUnit != DM::VAL_PSK_PSK && iUnit != DM::VAL_PSK_PSK_PSK) return 0;
     for (const auto& kro : kaDsgBinsB)
       if (kro[0] == iValue) return kro[1];
     return 0;
@@ -270,7 +297,7 @@ bool DsgPasscodeRule(DataModelFeatureServices* p, int32_t iFeature, PasscodeMode
                      CXString& rcsCharacters) {
   PasscodeModelRules::KindEnum eKind = PasscodeModelRules::KIND_SECURE_PRINT;
   rlLength = 12;
-  if (iFeature == 640 || iFeature == 2318) {
+  if (iFeature == DM::FEAT_SAVE_PASSWORD || iFeature == DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE) {
     eKind = PasscodeModelRules::KIND_SAVED_JOB;
     rlLength = 20;
   }
@@ -474,25 +501,25 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       return fnIntegerRange(4194, DsgTop({DM::FEAT_PAD_PRINTING, DM::FEAT_NUMBER_OF_SHEETS_PER_PAD}));
     case 57:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH}), 762,
-          false);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH}),
+          DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, false);
     case 58: {
       int iLow = 0, iHigh = 0;
       DsgIntegerRange(p, DsgTop({DM::FEAT_ADJUST_LIGHTNESS}), iLow, iHigh);
       return DsgText(iHigh == 100 ? 1073 : 2553);
     }
     case 60: {
-      const CXString kcs = productValueString(7899);
+      const CXString kcs = productValueString(DM::VAL_PROOF_PRINT);
       return DsgFormat(DsgText(1857), static_cast<LPCWSTR>(kcs), static_cast<LPCWSTR>(kcs));
     }
     case 61:
-      return DsgFormat(DsgText(1285), static_cast<LPCWSTR>(productValueString(7899)));
+      return DsgFormat(DsgText(1285), static_cast<LPCWSTR>(productValueString(DM::VAL_PROOF_PRINT)));
     case 62:
     case 63:
       return GetDraftModeOrTonerSaverString();
     case 64:
     case 65:
-      return productValueString(7899);
+      return productValueString(DM::VAL_PROOF_PRINT);
     case 66:
       return DsgText(
           DsgSupported(p, DsgTop({DM::FEAT_FAX_OUT_COL, DM::FEAT_SENDER_COL, DM::FEAT_CHARGE_NUMBER}))
@@ -501,14 +528,17 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 67:
       return DsgLengthsInFormat(
           p, 606, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH}),
-          DsgIsInches(p, 762));
+          DsgIsInches(p, DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS));
     case 68:
     case 69: {
-      const bool kfInches = DsgIsInches(p, 1119) || DsgIsInches(p, 1121) || DsgIsInches(p, 762);
-      return DsgLengthsInFormat(p, iRequest == 68 ? 4712 : 4713,
-                                DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL,
-                                        iRequest == 68 ? 1104 : DM::FEAT_TRIM_POSITION_OFFSET}),
-                                kfInches);
+      const bool kfInches = DsgIsInches(p, DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS) ||
+                            DsgIsInches(p, DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS) ||
+                            DsgIsInches(p, DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS);
+      return DsgLengthsInFormat(
+          p, iRequest == 68 ? 4712 : 4713,
+          DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL,
+                  iRequest == 68 ? DM::FEAT_TRIM_FINAL_HEIGHT : DM::FEAT_TRIM_POSITION_OFFSET}),
+          kfInches);
     }
     case 71: {
       int iPads = 0, iLow = 0, iHigh = 0;
@@ -522,7 +552,10 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       return passcodeLength(iFeature);
     case 73:
       if (DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == DM::VAL_SMART_TALLORIN)
-        return DsgText(fnFamilyIn({8433, 11159, 11298, 11322}) ? 4562 : 584);
+        return DsgText(
+            fnFamilyIn({DM::VAL_KVND_FENNICK, DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI})
+                ? 4562
+                : 584);
       return DsgText(3537);
     case 74:
       return DsgText(DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == DM::VAL_SMART_TALLORIN ? 4563 : 4010);
@@ -535,7 +568,10 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       return fnIntegerRange(2602, DsgTop({DM::FEAT_JOB_SAVE_DISPOSITION_CONTEXT, DM::FEAT_SAVE_INFO_CONTEXT,
                                           DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER}));
     case 81:
-      return DsgText(fnFamilyIn({8434, 11159, 11298, 11322}) ? 2829 : 1995);
+      return DsgText(
+          fnFamilyIn({DM::VAL_KVND_SORVANE, DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI})
+              ? 2829
+              : 1995);
     case 83:
       return sheetsSaved();
     case 84:
@@ -543,20 +579,23 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
           p,
           DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL,
                   DM::FEAT_PERFECT_BIND_TRIM_WIDTH}),
-          1000, true);
+          DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS, true);
     case 85:
       return DsgRangeOfLengths(
           p,
           DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL,
                   DM::FEAT_PERFECT_BIND_TRIM_HEIGHT}),
-          1000, true);
+          DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS, true);
     case 86:
     case 87:
     case 88:
     case 89:
     case 90:
     case 91:
-      return DsgRangeOfLengths(p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_COVER_X_ALIGN + (iRequest - 86)}), 432, true);
+      return DsgRangeOfLengths(p,
+                               DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                                       DM::FEAT_PERFECT_BIND_COVER_X_ALIGN + (iRequest - 86)}),
+                               DM::FEAT_KVND_IMAGE_SHIFT_UNITS, true);
     case 93: {
       CXString cs = m_pStringLoader != nullptr ? m_pStringLoader->GetStringForFeature(DsgF(iFeature)) : CXString();
       if (cs.IsEmpty()) cs = krcsText;
@@ -564,30 +603,33 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     }
     case 94:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}), 762, true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}),
+          DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, true);
     case 95:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}), 762,
-          true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}),
+          DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, true);
     case 96:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}), 1119,
-          true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}),
+          DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS, true);
     case 97:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}), 1119,
-          true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}),
+          DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS, true);
     case 98:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}), 1121,
-          true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}),
+          DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS, true);
     case 99:
       return DsgRangeOfLengths(
-          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}), 1121,
-          true);
+          p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}),
+          DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS, true);
     case 100:
       if (DsgListed(PC::UI_SINGLE_PASS_COLOR, productCode())) return DsgText(4844);
-      return DsgText(iFeature == 652 ? 3258 : iFeature == 1098 ? 4907 : 4706);
+      return DsgText(iFeature == DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY ? 3258
+                     : iFeature == DM::FEAT_KVND_UI_COLOR_EFFECTS          ? 4907
+                                                                           : 4706);
     case 104:
       return replaceTokens(u'%', DsgText(4888));
     case 105:
@@ -670,7 +712,8 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
       uText = fAlternative ? 4343 : 4244;
     // The item code of the menu's tray item.
     if (kiFamily == DM::VAL_KVND_FENNICK && kpMenuItem != nullptr && kpMenuItem->getKind() == 100 &&
-        static_cast<int32_t>(kpMenuItem->getFeatureSetting(kroContext).GetLeafFeatureEnum()) == 2087)
+        static_cast<int32_t>(kpMenuItem->getFeatureSetting(kroContext).GetLeafFeatureEnum()) ==
+            DM::FEAT_KVND_PRIV_UI_TRAY)
       uText = 100;
   }
   return DsgText(uText);
@@ -685,7 +728,8 @@ CXString UIDataDrivenStringGenerator::addEllipsesIfNecessary(const ListOfFeature
               DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887},
              kiValue))
     return krcsText;
-  const bool kfInMedia = static_cast<int32_t>(kroContext.GetFeatureIdWithContextRef().GetLeafFeatureEnum()) == 210;
+  const bool kfInMedia = static_cast<int32_t>(kroContext.GetFeatureIdWithContextRef().GetLeafFeatureEnum()) ==
+                         DM::FEAT_MEDIA_COL;
   if (DsgSupported(m_pFeatureServices, DsgIn(kroContext, {DM::FEAT_X_SIDE1_IMAGE_SHIFT})) ||
       DsgSupported(m_pFeatureServices,
                    kfInMedia ? DsgIn(kroContext, {DM::FEAT_MEDIA_ORDER_COUNT})
@@ -722,7 +766,7 @@ CXString UIDataDrivenStringGenerator::generateFinisherSpecificString(DM::tagValu
   if (!requiresFinisherSpecificString()) {
     if (kiValue != DM::VAL_POST_FUSER_INSERTER) return CXString();
     rfFound = true;
-    return productValueString(8260);
+    return productValueString(DM::VAL_POST_FUSER_INSERTER);
   }
   if (m_pFeatureServices == nullptr) return CXString();
   const CXString kcsProduct = productCode();
@@ -732,7 +776,8 @@ CXString UIDataDrivenStringGenerator::generateFinisherSpecificString(DM::tagValu
   const bool kfInserter =
       DsgListed(PC::UI_FINISHER_FAMILY_C, kcsProduct) &&
       DsgOption(m_pFeatureServices, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                                            DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL})) == 8301;
+                                            DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL})) ==
+          DM::VAL_INSTALLED_8301;
   const int32_t kiText = DsgFinisherTextId(kcsProduct, kiUnit, kiValue, kfInserter);
   if (kiText == 0) return CXString();
   rfFound = true;
@@ -823,24 +868,31 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
         !DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct()))
       return false;
     const int32_t kiUnit = fnUnit();
-    return kiUnit == 11339 || kiUnit == 11341;
+    return kiUnit == DM::VAL_OFFICE_FINISHER_B5 || kiUnit == DM::VAL_C5_TYPE_FINISHER;
   };
   const auto fnBookletMaker = [&] {
     const int32_t kiUnit = fnUnit();
-    const bool kfModule = DsgOption(p, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                                               DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == 7835;
-    if (kiUnit == 8890) return true;
+    const bool kfModule =
+        DsgOption(p, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                             DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == DM::VAL_INSTALLED_7835;
+    if (kiUnit == DM::VAL_TYPE_SB_BOOKLET_MAKER) return true;
     if (kfObserver) {
-      if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SHORT, fnProduct()) && kiUnit == 8895) return true;
-      if (kiUnit == 11264) return true;
-      return kiUnit == 8889 && kfModule;
+      if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SHORT, fnProduct()) &&
+          kiUnit == DM::VAL_OFFICE_FINISHER_BOOKLET_MAKER)
+        return true;
+      if (kiUnit == DM::VAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER) return true;
+      return kiUnit == DM::VAL_TYPE_SB && kfModule;
     }
-    if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHERS, fnProduct()) && (kiUnit == 8895 || kiUnit == 11264)) return true;
-    if (kiUnit == 8889 && kfModule) return true;
-    if (kiUnit == 7796 && (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_FIRST, fnProduct()) ||
-                           DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SECOND, fnProduct())))
+    if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHERS, fnProduct()) &&
+        (kiUnit == DM::VAL_OFFICE_FINISHER_BOOKLET_MAKER ||
+         kiUnit == DM::VAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER))
       return true;
-    if (kiUnit == 11338 || kiUnit == 11339) return DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct());
+    if (kiUnit == DM::VAL_TYPE_SB && kfModule) return true;
+    if (kiUnit == DM::VAL_OFFICE_FINISHER && (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_FIRST, fnProduct()) ||
+                                              DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SECOND, fnProduct())))
+      return true;
+    if (kiUnit == DM::VAL_OFFICE_FINISHER_B4 || kiUnit == DM::VAL_OFFICE_FINISHER_B5)
+      return DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct());
     return false;
   };
   const auto fnVtkq = [&] { return m_pProductData != nullptr && m_pProductData->IsVTKQSupported(); };
@@ -875,7 +927,9 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 15:
     case 16:
       if (kfOption) {
-        static const int32_t kaiLocations[] = {2154, 2155, 2153};
+        static const int32_t kaiLocations[] = {DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION,
+                                               DM::FEAT_KVND_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION,
+                                               DM::FEAT_KVND_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION};
         CXString csLocation;
         kroContext.GetStringFeature(FeatureId(DsgF(kaiLocations[iRequest - 14]))).GetValue(csLocation, DM::E_ASSERT_IF_UNSUPPORTED);
         return DsgFormat(krcsOwnText, static_cast<LPCWSTR>(csLocation));
@@ -925,15 +979,17 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
                                                     .GetValue()
                                                     .GetValueEnum())
                          : kDsgUnspecified;
-        if (kiUnit == 8888 || (kiUnit == 8897 && DsgListed(PC::UI_GA_TYPE_FINISHER, fnProduct()))) return DsgText(3968);
-        if (kiUnit == 7866) return DsgText(1199);
+        if (kiUnit == DM::VAL_A_TYPE_FINISHER ||
+            (kiUnit == DM::VAL_GA_TYPE_FINISHER && DsgListed(PC::UI_GA_TYPE_FINISHER, fnProduct())))
+          return DsgText(3968);
+        if (kiUnit == DM::VAL_C_TYPE_FINISHER_BOOKLET_MAKER) return DsgText(1199);
         return krcsOwnText;
       }
       break;
     case 32:
       if (kfOption) {
         if (fnVtkq()) return productValueString(iValue);
-        return DsgText(fnUnit() == 7866 ? 3968 : 3158);
+        return DsgText(fnUnit() == DM::VAL_C_TYPE_FINISHER_BOOKLET_MAKER ? 3968 : 3158);
       }
       break;
     case 34:
@@ -974,7 +1030,10 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 46:
     case 47:
     case 48:
-      if (kfOption) return productValueString(iRequest == 46 ? 6381 : iRequest == 47 ? 6386 : 6391);
+      if (kfOption)
+        return productValueString(iRequest == 46   ? DM::VAL_TOP_6381
+                                  : iRequest == 47 ? DM::VAL_STACKER
+                                                   : DM::VAL_FINISHER_OUTPUT);
       break;
     case 49:
       if (kfMenu) return DsgText(fnFamily() == DM::VAL_KVND_QUILLON ? 1098 : 2225);
@@ -988,7 +1047,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 59:
       if (!kfMenu) {
         if (!fnBookletMaker()) return krcsOwnText;
-        return DsgText(iValue == 8039 ? 2748 : 3822);
+        return DsgText(iValue == DM::VAL_KVND_111 ? 2748 : 3822);
       }
       break;
     case 70:
@@ -1028,13 +1087,14 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       break;
     case 92:
       if (kfOption) {
-        if (iValue == 10964) return productText(4543);
-        if (iValue >= 10965 && iValue <= 10970) {
+        if (iValue == DM::VAL_LDAP_PRINT_EXPIRE_1_MINUTE) return productText(4543);
+        if (iValue >= DM::VAL_LDAP_PRINT_EXPIRE_5_MINUTES && iValue <= DM::VAL_LDAP_PRINT_EXPIRE_45_MINUTES) {
           static const int kaiMinutes[] = {5, 10, 15, 20, 30, 45};
           return DsgFormat(productText(4548), kaiMinutes[iValue - DM::VAL_LDAP_PRINT_EXPIRE_5_MINUTES]);
         }
-        if (iValue == 10971) return productText(4127);
-        if (iValue >= 10972 && iValue <= 10994) return DsgFormat(productText(4550), iValue - DM::VAL_LDAP_PRINT_EXPIRE_2_HOURS + 2);
+        if (iValue == DM::VAL_LDAP_PRINT_EXPIRE_HOUR) return productText(4127);
+        if (iValue >= DM::VAL_LDAP_PRINT_EXPIRE_2_HOURS && iValue <= DM::VAL_LDAP_PRINT_EXPIRE_24_HOURS)
+          return DsgFormat(productText(4550), iValue - DM::VAL_LDAP_PRINT_EXPIRE_2_HOURS + 2);
         X_ASSERT((false), u"Unknown expiration request enum");
         return CXString();
       }
@@ -1062,9 +1122,12 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
 CXString UIDataDrivenStringGenerator::generateStringForTonerAdjustmentOptions(const CXString& krcsProductCode,
                                                                               DM::tagValueEnum eValue) const {
   if (DsgListed(PC::UI_TONER_ADJUSTMENT, krcsProductCode)) {
-    static const int32_t kaiTexts[][2] = {{11310, 4911}, {11309, 4912}, {11303, 4913}, {11304, 4914}, {11305, 4915},
-                                          {11306, 4916}, {11307, 4917}, {11311, 4918}, {11312, 4919}, {11313, 4920},
-                                          {11314, 4921}, {11308, 4922}, {11329, 4930}};
+    static const int32_t kaiTexts[][2] = {
+        {DM::VAL_ZOZ_MODE_RED, 4911},   {DM::VAL_ZOZ_MODE_GRAY, 4912},   {DM::VAL_ZOZ_MODE_BLACK, 4913},
+        {DM::VAL_ZOZ_MODE_WHITE, 4914}, {DM::VAL_ZOZ_MODE_BLUE, 4915},   {DM::VAL_ZOZ_MODE_YELLOW, 4916},
+        {DM::VAL_ZOZ_MODE_GREEN, 4917}, {DM::VAL_ZOZ_MODE_ORANGE, 4918}, {DM::VAL_ZOZ_MODE_PURPLE, 4919},
+        {DM::VAL_ZOZ_MODE_BROWN, 4920}, {DM::VAL_ZOZ_MODE_CYAN, 4921},   {DM::VAL_ZOZ_MODE_PINK, 4922},
+        {DM::VAL_ZOZ_MODE_CLEAR, 4930}};
     for (const auto& k : kaiTexts)
       if (k[0] == static_cast<int32_t>(eValue)) return DsgText(static_cast<UINT>(k[1]));
   }
@@ -1155,8 +1218,9 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
       }
       for (int32_t i : viFeeds)
         if (i == DM::VAL_MANUAL_9605 || i == DM::VAL_MANUAL_CHECK) return DsgText(3480);
-      if (iPaperPath == 9854) return DsgText(DsgListed(PC::UI_TRAY_1_BYPASS_PATH, kcsProduct) ? 684 : 4347);
-      if (iFuser == 9849) return DsgText(1120);
+      if (iPaperPath == DM::VAL_BYPASS_TRAY_9854)
+        return DsgText(DsgListed(PC::UI_TRAY_1_BYPASS_PATH, kcsProduct) ? 684 : 4347);
+      if (iFuser == DM::VAL_POST_FUSER) return DsgText(1120);
       return DsgText(fManualFeed ? 3480 : 4085);
     }
     // Trays 2, 3 and 9 have one name on every model; the product's wording has none.
@@ -1168,11 +1232,11 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
       return DsgText(623);
     case DM::VAL_TRAY_4_7156:
       if (DsgListed(PC::UI_TRAY_4_PLAIN, kcsProduct)) return DsgText(1596);
-      return DsgText(iPaperPath == 9854 ? 826 : 1596);
+      return DsgText(iPaperPath == DM::VAL_BYPASS_TRAY_9854 ? 826 : 1596);
     case DM::VAL_TRAY_5:
-      return DsgText(iPaperPath == 9854 ? 123 : 609);
+      return DsgText(iPaperPath == DM::VAL_BYPASS_TRAY_9854 ? 123 : 609);
     case DM::VAL_TRAY_6:
-      return iFuser == 9849 ? DsgText(2331) : fnProductOr(false);
+      return iFuser == DM::VAL_POST_FUSER ? DsgText(2331) : fnProductOr(false);
     case DM::VAL_TRAY_8:
       if (DsgListed(PC::UI_TRAY_8_INSERTER, kcsProduct)) return DsgText(381);
       return DsgText(DsgListed(PC::UI_TRAY_8_T1, kcsProduct) ? 4646 : 2197);
@@ -1212,7 +1276,7 @@ CXString UIDataDrivenStringGenerator::GetCFoldDisplayString(DataModelFeatureServ
     X_ASSERT((false), u"Unable to generate display string for C Fold as feature is not supported");
     return CXString();
   }
-  return DsgText(DsgFoldsOffered(roServices, {8040, 8044}) ? 4135 : 3204);
+  return DsgText(DsgFoldsOffered(roServices, {DM::VAL_1000_8040, DM::VAL_1005_8044}) ? 4135 : 3204);
 }
 
 CXString UIDataDrivenStringGenerator::GetZFoldDisplayString(DataModelFeatureServices& roServices) {
@@ -1220,7 +1284,7 @@ CXString UIDataDrivenStringGenerator::GetZFoldDisplayString(DataModelFeatureServ
     X_ASSERT((false), u"Unable to generate display string for Z Fold as feature is not supported");
     return CXString();
   }
-  return DsgText(DsgFoldsOffered(roServices, {8041, 8045}) ? 2624 : 2225);
+  return DsgText(DsgFoldsOffered(roServices, {DM::VAL_1001_8041, DM::VAL_1012_8045}) ? 2624 : 2225);
 }
 
 CXString UIDataDrivenStringGenerator::GetBiFoldMultipleDisplayString(DataModelFeatureServices& roServices) {
@@ -1230,5 +1294,5 @@ CXString UIDataDrivenStringGenerator::GetBiFoldMultipleDisplayString(DataModelFe
     return CXString();
   }
   if (!kfFold) return DsgText(3563);
-  return DsgText(DsgFoldsOffered(roServices, {8068}) ? 1824 : 3563);
+  return DsgText(DsgFoldsOffered(roServices, {DM::VAL_KVND_113}) ? 1824 : 3563);
 }

@@ -114,7 +114,7 @@ CXString UIFormNameSummaryGenerator::generateSummary() {
 
 CXString UIColorCorrectionSummaryGenerator::generateSummary() {
   const SettingIdentifier ko(FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION));
-  if (isSupported(ko) && optionValue(ko) != 6087) return CXString();
+  if (isSupported(ko) && optionValue(ko) != DM::VAL_KVND_CUSTOM_COLOR_CORRECTION) return CXString();
   CXString cs;
   for (const SummaryEntry& kr : entries()) {
     if (kr.oSetting.GetLeafFeatureEnum() == FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) ||
@@ -139,8 +139,9 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
   }
   CXString csCorrection;
   CXString csAdjustments;
-  const bool kfBlackAndWhite = isSupported(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) &&
-                               optionValue(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) == 9430;
+  const bool kfBlackAndWhite =
+      isSupported(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) &&
+      optionValue(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) == DM::VAL_BLACK_AND_WHITE_ONLY_ENABLED;
   for (const SummaryEntry& kr : entries()) {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
     const int keKind = kr.iRefType;
@@ -167,11 +168,20 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
 
 CXString UIPSGFullColorSummaryGenerator::generateSummary() {
   CXString cs;
-  for (int32_t i : {120, 121, 122, 140, 141, 142}) addIntegerFeatureAndValue(cs, underContext(i));
+  for (int32_t i : {DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_ADJUST_CONTRAST, DM::FEAT_ADJUST_SATURATION,
+                    DM::FEAT_ADJUST_CYAN_RED, DM::FEAT_ADJUST_MAGENTA_GREEN, DM::FEAT_ADJUST_YELLOW_BLUE})
+    addIntegerFeatureAndValue(cs, underContext(i));
   addFeatureAndValue(cs, underContext(DM::FEAT_TRAPPING), CXString());
-  if (optionValue(underContext(DM::FEAT_TRAPPING)) != 6001)
-    for (int32_t i : {118, 119}) addIntegerFeatureAndValue(cs, underContext(i));
-  for (int32_t i : {116, 123, 125, 57, 129, 131, 126, 128, 1158, 1157, 133, 135, 136, 137})
+  if (optionValue(underContext(DM::FEAT_TRAPPING)) != DM::VAL_OFF_6001)
+    for (int32_t i : {DM::FEAT_TRAP_WIDTH_FAST, DM::FEAT_TRAP_WIDTH_SLOW})
+      addIntegerFeatureAndValue(cs, underContext(i));
+  for (int32_t i :
+       {DM::FEAT_BLACK_OVERPRINT, DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT,
+        DM::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DM::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES,
+        DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DM::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES,
+        DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT, DM::FEAT_PURE_PRIMARIES_IMAGES, DM::FEAT_PURE_PRIMARIES_TEXT,
+        DM::FEAT_COLOR_DESTINATION_PROFILE_FRONT, DM::FEAT_RENDERING_INTENT_IMAGES,
+        DM::FEAT_RENDERING_INTENT_TEXT, DM::FEAT_RENDERING_INTENT_GRAPHICS})
     addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
     cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(DM::FEAT_PAGE_OVERRIDES) ? 4244 : 2685);
@@ -181,8 +191,11 @@ CXString UIPSGFullColorSummaryGenerator::generateSummary() {
 CXString UIPSGHighlightColorSummaryGenerator::generateSummary() {
   CXString cs;
   const SettingIdentifier koEffects = underContext(DM::FEAT_COLOR_EFFECTS_TYPE);
-  if (isSupported(koEffects) && optionValue(koEffects) == 5971) cs = FsLoad(3187) + u"\r\n";
-  for (int32_t i : {103, 102, 101, 104}) addFeatureAndValue(cs, underContext(i), CXString());
+  if (isSupported(koEffects) && optionValue(koEffects) == DM::VAL_MONOCHROME_GRAYSCALE_5971)
+    cs = FsLoad(3187) + u"\r\n";
+  for (int32_t i : {DM::FEAT_HIGHLIGHT_MAP, DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_HIGHLIGHT_COLORANT,
+                    DM::FEAT_HIGHLIGHT_COLORANT_MISMATCH})
+    addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
     cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(DM::FEAT_PAGE_OVERRIDES) ? 4244 : 2685);
   return cs;
@@ -193,8 +206,9 @@ CXString UITrappingSummaryGenerator::generateSummary() {
   const SettingIdentifier koTrapping = underContext(DM::FEAT_TRAPPING);
   if (isSupported(koTrapping)) {
     addFeatureValue(cs, koTrapping, true, CXString());
-    if (optionValue(koTrapping) != 6001)
-      for (int32_t i : {118, 119}) addIntegerFeatureAndValue(cs, underContext(i));
+    if (optionValue(koTrapping) != DM::VAL_OFF_6001)
+      for (int32_t i : {DM::FEAT_TRAP_WIDTH_FAST, DM::FEAT_TRAP_WIDTH_SLOW})
+        addIntegerFeatureAndValue(cs, underContext(i));
   }
   if (cs.IsEmpty()) cs = unspecifiedRequestText();
   return cs;
@@ -243,9 +257,15 @@ CXString UITrayMappingSummaryGenerator::generateSummary() {
     if (!readOption(kr.oSetting, oValue)) oValue = ValueId(DM::VAL_UNSPECIFIED);
     const int32_t ki = static_cast<int32_t>(oValue.GetValueEnum());
     if (ki == DM::VAL_UNSPECIFIED) {
-      const UINT ku = FsTextFor({{2333, 1314}, {2334, 3325}, {2335, 1495}}, kiLeaf);
+      const UINT ku = FsTextFor({{DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, 1314},
+                                 {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, 3325},
+                                 {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, 1495}},
+                                kiLeaf);
       if (ku != 0) cs = FsLoad(ku);
-    } else if (const UINT ku = FsTextFor({{10584, 692}, {10585, 1762}, {10586, 1506}}, ki)) {
+    } else if (const UINT ku = FsTextFor({{DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER, 692},
+                                          {DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY, 1762},
+                                          {DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL, 1506}},
+                                         ki)) {
       cs = FsLoad(ku);
     } else {
       cs = valueText(kr.pItem, oValue, false);
@@ -260,25 +280,36 @@ CXString UIImageObjectClearSummaryGenerator::generateSummary() {
   const int32_t kiLevel = optionValue(underContext(DM::FEAT_KVND_UI_OUTPUT_GLOSS_LEVEL));
   if (kiScope == DM::VAL_UNSPECIFIED && kiGloss == DM::VAL_UNSPECIFIED && kiLevel == DM::VAL_UNSPECIFIED)
     return unspecifiedText();
-  const UINT kuScope =
-      FsTextFor({{9845, 97}, {10258, 1243}, {10259, 499}, {10260, 4123}, {10261, 2206}, {10262, 1655}, {10263, 1218}},
-                kiScope);
-  const UINT kuGloss = FsTextFor({{10269, 2933}, {10264, 2859}}, kiGloss);
-  const UINT kuLevel = FsTextFor({{10266, 2855}, {10265, 2723}, {10267, 1392}, {10268, 2638}}, kiLevel);
+  const UINT kuScope = FsTextFor({{DM::VAL_KVND_UI_CLEARCOAT_CLEAR, 97},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_ONLY_IMAGES, 1243},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_ONLY_TEXT, 499},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_ONLY_GRAPHICS, 4123},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_NO_IMAGES, 2206},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_NO_TEXT, 1655},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_NO_GRAPHICS, 1218}},
+                                 kiScope);
+  const UINT kuGloss = FsTextFor(
+      {{DM::VAL_KVND_UI_USE_PDL_CLEAR_COMMANDS, 2933}, {DM::VAL_KVND_UI_CLEARCOAT_SUPPRES_CLEAR, 2859}},
+      kiGloss);
+  const UINT kuLevel = FsTextFor({{DM::VAL_KVND_UI_CLEARCOAT_LEVEL_HIGH, 2855},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MAXIMUM, 2723},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MEDIUM, 1392},
+                                  {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MINIMUM, 2638}},
+                                 kiLevel);
   return FsLoadOrEmpty(kuScope) + FsLoadOrEmpty(kuGloss) + u"\r\n" + FsLoadOrEmpty(kuLevel);
 }
 
 CXString UIAdditionalSpotColorSummaryGenerator::generateSummary() {
   const int32_t ki = optionValue(underContext(DM::FEAT_KVND_UI_COLORANT_NAME));
   if (ki == DM::VAL_UNSPECIFIED) return unspecifiedText();
-  return FsLoadOrEmpty(FsTextFor({{11108, 5},
-                                  {11106, 4633},
-                                  {11107, 4634},
-                                  {11105, 4645},
-                                  {11156, 3538},
-                                  {11157, 752},
-                                  {11158, 1148},
-                                  {11222, 4763}},
+  return FsLoadOrEmpty(FsTextFor({{DM::VAL_KVND_UI_COLORANT_NAME_NONE, 5},
+                                  {DM::VAL_KVND_UI_COLORANT_NAME_GOLD, 4633},
+                                  {DM::VAL_KVND_UI_COLORANT_NAME_SILVER, 4634},
+                                  {DM::VAL_KVND_UI_COLORANT_NAME_CLEAR, 4645},
+                                  {DM::VAL_KVND_UI_COLORANT_NAME_GREEN, 3538},
+                                  {DM::VAL_KVND_UI_COLORANT_NAME_BLUE, 752},
+                                  {DM::VAL_KVND_UI_COLORANT_NAME_ORANGE, 1148},
+                                  {DM::VAL_KVND_UI_COLORANT_NAME_WHITE, 4763}},
                                  ki));
 }
 
@@ -325,7 +356,8 @@ CXString UIPBTrimmingAdjustmentsSummaryGenerator::generateSummary() {
 CXString UIImageShiftDlgSummaryGenerator::generateSummary() {
   CXString cs;
   SettingIdentifier oSize = m_context.GetFeatureIdWithContextRef();
-  for (int32_t i : {477, 210, 168}) oSize.PushFeature(FsFeature(i));
+  for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+    oSize.PushFeature(FsFeature(i));
   addPageSizeFeatureAndValue(cs, oSize, CXString());
   addFeatureAndValue(cs, underContext(DM::FEAT_SIDES), CXString());
   return cs;

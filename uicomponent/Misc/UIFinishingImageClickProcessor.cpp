@@ -19,8 +19,10 @@ namespace FID = UIFinishingFeatureIds;
 
 namespace {
 
-constexpr int kaClickOrder[] = {5001,  11277, 11278, 10610, 10611, 10612,
-                                10613, 10614, 10615, 10616, 10617, 10618};
+constexpr int kaClickOrder[] = {
+    DM::VAL_UNSPECIFIED,   DM::VAL_KVND_259_11277,  DM::VAL_KVND_263_11278,          DM::VAL_KVND_20_10610,
+    DM::VAL_KVND_28_10611, DM::VAL_KVND_2000_10612, DM::VAL_KVND_2001_10613,         DM::VAL_KVND_90_10614,
+    DM::VAL_KVND_91_10615, DM::VAL_KVND_92_10616,   DM::VAL_KVND_HOLEPUNCH_ON_10617, DM::VAL_254_10618};
 constexpr int kiLastClickable = 9;
 
 DataModelFeatureServices* UIClickServices(FeatureServices* p) { return dynamic_cast<DataModelFeatureServices*>(p); }

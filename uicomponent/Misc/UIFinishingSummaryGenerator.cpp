@@ -42,7 +42,9 @@ CXString UIFinishingSummaryGenerator::generateSummary() {
     if (kfBookletSupported && kiBooklet != DM::VAL_UNSPECIFIED) return FinLine(4166);
     const int32_t kiSimple = optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_SIMPLE));
     if (kiSimple != DM::VAL_KVND_MULTIPLE_FINISHING && kiSimple != DM::VAL_KVND_ADVANCED_STAPLING)
-      for (int32_t i : {314, 315, 323}) addFinishingFeature(cs, FinId(i), FinPrefix());
+      for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
+                        DM::FEAT_KVND_UI_FINSHING_FOLD})
+        addFinishingFeature(cs, FinId(i), FinPrefix());
     if (cs.IsEmpty()) {
       if (kiSimple == DM::VAL_254_10618)
         cs = FinPrefix() + valueText(findItem(FinFeature(DM::FEAT_KVND_UI_FINSHING_SIMPLE)), ValueId(static_cast<DM::tagValueEnum>(kiSimple)), true) +
@@ -54,7 +56,8 @@ CXString UIFinishingSummaryGenerator::generateSummary() {
     }
   }
   if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE)) != DM::VAL_UNSPECIFIED) cs += FinLine(2719);
-  if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS)) == 10573) cs += FinLine(196);
+  if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS)) == DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)
+    cs += FinLine(196);
   const SettingIdentifier koTemplate = FinIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE});
   if (isSupported(koTemplate)) {
     const int32_t kiTemplate = optionValue(koTemplate);
@@ -62,7 +65,7 @@ CXString UIFinishingSummaryGenerator::generateSummary() {
       cs += FinPrefix() + TextResourceLoader::LoadStringW(3083) + u" " +
             ValueId(static_cast<DM::tagValueEnum>(kiTemplate)).GetDisplayString();
   }
-  if (cs.IsEmpty() && optionValue(FinId(DM::FEAT_KVND_JOB_TYPE)) != 7894) {
+  if (cs.IsEmpty() && optionValue(FinId(DM::FEAT_KVND_JOB_TYPE)) != DM::VAL_FAX_7894) {
     if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE))) cs += FinLine(1621);
     if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH))) cs += FinLine(3644);
     if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD))) cs += FinLine(3501);
@@ -97,7 +100,7 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
       FinIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}));
   const bool kfTrimDialog = kBoolean(1120);
   // A: the top-and-bottom trim.
-  if (kfTrimUpdate && kiTrimMode == 11181) {
+  if (kfTrimUpdate && kiTrimMode == DM::VAL_KVND_TRIM_TOP_BOTTOM) {
     if (isSupported(FinId(DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION))) m_pFeatureServices->GetBooleanFeature(FinId(DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION)).SetValue(false);
     return FinLine(4725);
   }
@@ -109,7 +112,10 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
         cs = FinLine(kr.second);
         break;
       }
-    if (cs.IsEmpty() && kAnySupported({320, 321, 322, 761})) cs += FinLine(3644);
+    if (cs.IsEmpty() &&
+        kAnySupported({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+                       DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH}))
+      cs += FinLine(3644);
     return cs;
   }
   // C: the main form.
@@ -117,10 +123,15 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
   const int32_t kiOwn = static_cast<int32_t>(m_oAuxiliary.GetLeafFeatureEnum());
   const bool kfPadDialog = kBoolean(1123);
   const bool kfPadUpdate = kBoolean(2445);
-  if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS)) == 10573 && kfPadUpdate) return FinLine(196);
+  if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS)) == DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED &&
+      kfPadUpdate)
+    return FinLine(196);
   if (kfPadUpdate || !kfPadDialog) {
-    const bool kfBiFold = isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD)) && optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) == 8039 &&
-                          optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD)) == 8058;
+    const bool kfBiFold =
+        isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) &&
+        isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD)) &&
+        optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) == DM::VAL_KVND_111 &&
+        optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD)) == DM::VAL_KVND_BIFOLD_MULTI_STAPLE;
     if (kfBiFold) {
       const CXString kcsFold = TextResourceLoader::LoadStringW(4662);
       cs = kcsFold + labelSeparator(kcsFold) + TextResourceLoader::LoadStringW(3288) + u" / " +
@@ -160,8 +171,12 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
         kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
       addBooleanFeature(cs, FinId(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS), FinPrefix());
     if (cs.IsEmpty()) {
-      if (kAnySupported({317, 319, 955, 318})) cs += FinLine(1621);
-      if (kAnySupported({320, 321, 322, 761})) cs += FinLine(3644);
+      if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+                         DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE}))
+        cs += FinLine(1621);
+      if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+                         DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH}))
+        cs += FinLine(3644);
       if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD))) cs += FinLine(3501);
       if (cs.IsEmpty()) cs += FinLine(1006);
     }
@@ -183,8 +198,12 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
   }
   if (isMultipleFinishing()) cs = FinLine(4036);
   if (cs.IsEmpty()) {
-    if (kAnySupported({317, 319, 955, 318})) cs += FinLine(1621);
-    if (kAnySupported({320, 321, 322, 761})) cs += FinLine(3644);
+    if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+                       DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE}))
+      cs += FinLine(1621);
+    if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+                       DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH}))
+      cs += FinLine(3644);
     if (cs.IsEmpty()) cs += FinLine(1006);
   }
   return cs;

@@ -34,13 +34,13 @@ LONGLONG MirrorNegative(DataModelFeatureServices& ro, const ListOfFeaturesRef& k
 
 // Kinds 51 and 52: the tray of a cover or of the separator sheets.
 LONGLONG CoverTray(int iTray, bool fSeparator, ProductData* pProduct) {
-  if (iTray == 10406) {
+  if (iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_1) {
     if (!fSeparator || pProduct == nullptr) return 12084;
     return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_SEPARATOR_TRAY_1_PICTURE, pProduct->GetPrinterProductUniqueId()) ? 11755
                                                                                                                  : 12084;
   }
-  if (iTray >= 10407 && iTray <= 10413) return 11756 + (iTray - DataModelIds::VAL_KVND_PRIV_UI_TRAY_2);
-  if (iTray == 10414) return 12023;
+  if (iTray >= DataModelIds::VAL_KVND_PRIV_UI_TRAY_2 && iTray <= DataModelIds::VAL_KVND_PRIV_UI_TRAY_8) return 11756 + (iTray - DataModelIds::VAL_KVND_PRIV_UI_TRAY_2);
+  if (iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_9) return 12023;
   return 12084;
 }
 
@@ -137,11 +137,11 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
     case 35:
       switch (Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_BOOKLET_MAKING,
                            DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE}))) {
-        case 9710: return 11844;
-        case 9711: return 11843;
-        case 9712: return 11841;
-        case 9713: return 11839;
-        case 9714: return 11840;
+        case DataModelIds::VAL_HIGH_2: return 11844;
+        case DataModelIds::VAL_HIGH_1: return 11843;
+        case DataModelIds::VAL_NORMAL_9712: return 11841;
+        case DataModelIds::VAL_LOW_1: return 11839;
+        case DataModelIds::VAL_LOW_2: return 11840;
         default: return 11842;
       }
     case 36:
@@ -162,7 +162,7 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
     case 43:
       return Bool(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_AUTO_SELECT_BOOKLET_SIZE})) ? 11836 : 11835;
     case 46:
-      return foldOffers(ro, 8068) ? 12055 : 11292;
+      return foldPicture(&ro, DataModelIds::VAL_KVND_BIFOLD_MULTI_STAPLE);
     case 51:
       return imagedispatch::CoverTray(
           Opt(ro, Top({DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_KVND_PRIV_UI_TRAY})), false,
@@ -173,14 +173,14 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
           pProductData);
     case 53:
       return Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_BOOKLET_MAKING,
-                          DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == 11181 ||
+                          DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == DataModelIds::VAL_KVND_TRIM_TOP_BOTTOM ||
                      Opt(ro, Top({DataModelIds::FEAT_PAD_PRINTING,
-                                  DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == 11181
+                                  DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == DataModelIds::VAL_KVND_TRIM_TOP_BOTTOM
                  ? 11850
                  : 11849;
     case 54:
       return Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_TRIMMING_COL,
-                          DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == 11181
+                          DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == DataModelIds::VAL_KVND_TRIM_TOP_BOTTOM
                  ? 11850
                  : 11849;
     default:
@@ -225,7 +225,7 @@ bool UIImageRequester::hasBookletMaker(DataModelFeatureServices& ro, const CXStr
   if (Opt(ro, koUnit) == DataModelIds::VAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER) return true;
   if (Opt(ro, koUnit) == DataModelIds::VAL_TYPE_SB)
     return Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                        DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == 7835;
+                        DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == DataModelIds::VAL_INSTALLED_7835;
   return false;
 }
 
@@ -240,8 +240,8 @@ LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices* pFeatureServ
   const auto maker = [&]() { return pFeatureServices != nullptr && hasBookletMaker(*pFeatureServices, kcsProduct); };
   const auto offers = [&](int i) { return pFeatureServices != nullptr && foldOffers(*pFeatureServices, i); };
   if (iValue == kUnspecified) {
-    if (iFeature == 46) return 10246;
-    if (iFeature == 410) {
+    if (iFeature == DataModelIds::FEAT_SIDES) return 10246;
+    if (iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET) {
       if (pFeatureServices == nullptr ||
           !Supported(*pFeatureServices, Top({DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET})))
         return 11834;
@@ -250,73 +250,41 @@ LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices* pFeatureServ
       if (kiCurrent == DataModelIds::VAL_KVND_110) return bookletStaple(maker());
       return 11834;
     }
-    if (iFeature == 215) return 11834;
+    if (iFeature == DataModelIds::FEAT_KVND_PAGE_LAYOUT) return 11834;
     return 11260;
   }
-  if (iValue >= 8035 && iValue <= 8038) {
-    const int kiColumn = iFeature == 320 ? 0 : iFeature == 321 ? 1 : iFeature == 322 ? 2 : -1;
-    if (kiColumn < 0) return 11260;
-    static const LONGLONG kaPunch[4][3] = {
-        {10198, 10202, 10206}, {10200, 10204, 10208}, {10197, 10201, 10205}, {10199, 10203, 10207}};
-    return kaPunch[iValue - DataModelIds::VAL_KVND_93][kiColumn];
+  if (iValue >= DataModelIds::VAL_KVND_93 && iValue <= DataModelIds::VAL_KVND_95) {
+    const LONGLONG kllPunch = holePunchPicture(iFeature, iValue);
+    return kllPunch != 0 ? kllPunch : 11260;
   }
   switch (iValue) {
-    case 5420: return 10005;
-    case 5421: return 10006;
-    case 5422: return 10007;
-    case 7240: case 7241: case 7242: case 7243: case 7244: case 7245:
+    case DataModelIds::VAL_ONE_SIDED_5420: return 10005;
+    case DataModelIds::VAL_TWO_SIDED_LONG_EDGE: return 10006;
+    case DataModelIds::VAL_TWO_SIDED_SHORT_EDGE: return 10007;
+    case DataModelIds::VAL_1_UP: case DataModelIds::VAL_2_UP: case DataModelIds::VAL_4_UP: case DataModelIds::VAL_6_UP: case DataModelIds::VAL_9_UP: case DataModelIds::VAL_16_UP:
       return 11776 + (iValue - DataModelIds::VAL_1_UP);
-    case 8020: return 10198;
-    case 8021: return 10202;
-    case 8022: return 10206;
-    case 8065:
+    case DataModelIds::VAL_KVND_90_8020: return 10198;
+    case DataModelIds::VAL_KVND_91_8021: return 10202;
+    case DataModelIds::VAL_KVND_92_8022: return 10206;
+    case DataModelIds::VAL_KVND_HOLEPUNCH_ON_8065:
       return pFeatureServices != nullptr ? getFinishingsHolePunchImage(*pFeatureServices, pFeatureServices->GetFeatures())
                                          : 11260;
-    case 8023: return 10212;
-    case 8024: return 10210;
-    case 8025: return 10209;
-    case 8026: return 10211;
-    case 8027: return 10218;
-    case 8028: return 10220;
-    case 8029: return 10219;
-    case 8030: return 10217;
-    case 8031: return 10214;
-    case 8032: return 10216;
-    case 8033: return 10215;
-    case 8034: return 10213;
-    case 8039: return booklet(maker());
-    case 8059: return bookletStaple(maker());
-    case 8060: return 11834;
-    case 8040: return offers(8044) ? 10191 : 10024;
-    case 8041: return offers(8045) ? 10193 : 10025;
-    case 8042: return 10189;
-    case 8043: return 10190;
-    case 8044: return 10192;
-    case 8045: return 10194;
-    case 8046: return 10196;
-    case 8047: return 10195;
-    case 8048: return 10196;
-    case 8058: return offers(8068) ? 12055 : 11292;
-    case 8068: return 12054;
-    case 8049: return 11004;
-    case 8050: return 11005;
-    case 8061: case 8066: return 10212;
-    case 8062: return 10214;
-    case 8063: return 11475;
-    case 8064: return 11457;
-    case 11265: return 12124;
-    case 11266: return 12126;
-    case 9725: return 11465;
-    case 9726: return 11462;
-    case 9727: return 11463;
-    case 9728: return 11464;
-    case 10242: return 11475;
-    case 10243: return 11477;
-    case 10244: return 11476;
-    case 10245: return 11474;
+    case DataModelIds::VAL_KVND_111: return booklet(maker());
+    case DataModelIds::VAL_KVND_110: return bookletStaple(maker());
+    case DataModelIds::VAL_KVND_BOOKLET_LAYOUT: return 11834;
+    case DataModelIds::VAL_1000_8040: return offers(DataModelIds::VAL_1005_8044) ? 10191 : 10024;
+    case DataModelIds::VAL_1001_8041: return offers(DataModelIds::VAL_1012_8045) ? 10193 : 10025;
+    case DataModelIds::VAL_KVND_Z_FOLD_ON_8048: return 10196;
+    case DataModelIds::VAL_KVND_20_8061: case DataModelIds::VAL_KVND_2002: return 10212;
+    case DataModelIds::VAL_KVND_28_8062: return 10214;
+    case DataModelIds::VAL_KVND_2000_8063: return 11475;
+    case DataModelIds::VAL_KVND_2001_8064: return 11457;
+    case DataModelIds::VAL_KVND_259_11265: return 12124;
+    case DataModelIds::VAL_KVND_263_11266: return 12126;
     default:
       break;
   }
+  if (const LONGLONG kllShared = finishingPicture(pFeatureServices, iValue); kllShared != 0) return kllShared;
   X_ASSERT((false), u"Request to Lookup Option Value failed for option %d.  Did you forget to add it?", iValue);
   return 11260;
 }

@@ -47,6 +47,14 @@ class PANELKIT_API UIImageRequester {
   // Shared tests: the fold feature offers a value; a booklet maker is there.
   static bool foldOffers(DataModelFeatureServices& roServices, int iValue);
   static bool hasBookletMaker(DataModelFeatureServices& roServices, const CXString& krcsProductId);
+  // The picture of a fold value that every fold chooser shows alike, 0 for
+  // the others; without services the fold offers nothing.
+  static LONGLONG foldPicture(DataModelFeatureServices* pServices, int iFold);
+  // The pictures the option and advanced finishing choosers share: a staple,
+  // coil punch or fold value's (0 for others), and a hole-punch position's
+  // under the 2-, 3- or 4-hole feature (0 under another feature).
+  static LONGLONG finishingPicture(DataModelFeatureServices* pServices, int iValue);
+  static LONGLONG holePunchPicture(int iFeature, int iValue);
 
   // Paper and media.
   LONGLONG getPaperTrayImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext,

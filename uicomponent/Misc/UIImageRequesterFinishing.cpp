@@ -77,25 +77,35 @@ LONGLONG UIImageRequester::getSimpleFinishingImage(DataModelFeatureServices& ro,
   }
 }
 
-LONGLONG UIImageRequester::getFoldImage(DataModelFeatureServices& ro, int iFold) const {
+LONGLONG UIImageRequester::foldPicture(DataModelFeatureServices* pServices, int iFold) {
   switch (iFold) {
-    case DataModelIds::VAL_1000_8040: return foldOffers(ro, 8044) ? 10191 : 10024;
-    case DataModelIds::VAL_1001_8041: return foldOffers(ro, 8045) ? 10193 : 10025;
     case DataModelIds::VAL_1003_8042: return 10189;
     case DataModelIds::VAL_1004_8043: return 10190;
     case DataModelIds::VAL_1005_8044: return 10192;
     case DataModelIds::VAL_1012_8045: return 10194;
     case DataModelIds::VAL_KVND_1008_8046: return 10196;
     case DataModelIds::VAL_KVND_1011_8047: return 10195;
+    case DataModelIds::VAL_KVND_BIFOLD_MULTI_STAPLE:
+      return pServices != nullptr && foldOffers(*pServices, DataModelIds::VAL_KVND_113) ? 12055 : 11292;
+    case DataModelIds::VAL_KVND_113: return 12054;
+    default: return 0;
+  }
+}
+
+LONGLONG UIImageRequester::getFoldImage(DataModelFeatureServices& ro, int iFold) const {
+  switch (iFold) {
+    case DataModelIds::VAL_1000_8040: return foldOffers(ro, DataModelIds::VAL_1005_8044) ? 10191 : 10024;
+    case DataModelIds::VAL_1001_8041: return foldOffers(ro, DataModelIds::VAL_1012_8045) ? 10193 : 10025;
     case DataModelIds::VAL_KVND_Z_FOLD_ON_8048: {
       bool fHalf = false;
       ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}),
-                       [&fHalf](int i) { fHalf = fHalf || i == 6273 || i == 6274; });
+                       [&fHalf](int i) { fHalf = fHalf || i == DataModelIds::VAL_1011 || i == DataModelIds::VAL_1008; });
       return fHalf ? 10196 : 11955;
     }
-    case DataModelIds::VAL_KVND_BIFOLD_MULTI_STAPLE: return foldOffers(ro, 8068) ? 12055 : 11292;
-    case DataModelIds::VAL_KVND_113: return 12054;
-    default: return 11955;
+    default: {
+      const LONGLONG kllFold = foldPicture(&ro, iFold);
+      return kllFold != 0 ? kllFold : 11955;
+    }
   }
 }
 
@@ -128,7 +138,7 @@ bool UIImageRequester::getMultiFinishingImage(DataModelFeatureServices& ro, LONG
 LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
   if (Bool(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE})) &&
       Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_TRIMMING_COL,
-                   DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == 11181)
+                   DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == DataModelIds::VAL_KVND_TRIM_TOP_BOTTOM)
     return 11850;
   if (Bool(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_PRINTER_DEF}))) return 11258;
   const int kiBooklet = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
@@ -142,8 +152,8 @@ LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& r
   if (getMultiFinishingImage(ro, llMulti)) return llMulti;
   const int kiMultiFold = Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD}))
                               ? Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD}))
-                              : 9785;
-  static const int kaOrder[] = {317, 319, 318, 955, 320, 321, 322, 761, 323, 2380};
+                              : DataModelIds::VAL_KVND_MULTI_Z_FOLD_OFF;
+  static const int kaOrder[] = {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE, DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_COIL_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, DataModelIds::FEAT_KVND_PRIV_UI_PB_REF_EDGE};
   for (int iFeature : kaOrder) {
     const int kiValue = Opt(ro, Top({iFeature}));
     if (kiValue != kUnspecified) return getAdvancedFinishingOptionImage(ro, iFeature, kiValue);
@@ -163,16 +173,17 @@ LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& r
   return 10009;
 }
 
-LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServices& ro, int iFeature, int iValue) const {
-  if (iValue >= DataModelIds::VAL_KVND_93 && iValue <= DataModelIds::VAL_KVND_95) {
-    static const LONGLONG kaPunch[4][3] = {
-        {10198, 10202, 10206}, {10200, 10204, 10208}, {10197, 10201, 10205}, {10199, 10203, 10207}};
-    const int kiColumn = iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH ? 0
-                         : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH ? 1
-                         : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH ? 2
-                                                                                        : -1;
-    return kiColumn < 0 ? 10189 : kaPunch[iValue - DataModelIds::VAL_KVND_93][kiColumn];
-  }
+LONGLONG UIImageRequester::holePunchPicture(int iFeature, int iValue) {
+  static const LONGLONG kaPunch[4][3] = {
+      {10198, 10202, 10206}, {10200, 10204, 10208}, {10197, 10201, 10205}, {10199, 10203, 10207}};
+  const int kiColumn = iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH   ? 0
+                       : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH ? 1
+                       : iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH ? 2
+                                                                                      : -1;
+  return kiColumn < 0 ? 0 : kaPunch[iValue - DataModelIds::VAL_KVND_93][kiColumn];
+}
+
+LONGLONG UIImageRequester::finishingPicture(DataModelFeatureServices* pServices, int iValue) {
   switch (iValue) {
     case DataModelIds::VAL_KVND_20_8023: return 10212;
     case DataModelIds::VAL_KVND_21: return 10210;
@@ -186,40 +197,45 @@ LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServi
     case DataModelIds::VAL_KVND_29: return 10216;
     case DataModelIds::VAL_KVND_30: return 10215;
     case DataModelIds::VAL_KVND_31: return 10213;
-    case DataModelIds::VAL_1000_8040: return 10191;
-    case DataModelIds::VAL_1001_8041: return 10193;
-    case DataModelIds::VAL_1003_8042: return 10189;
-    case DataModelIds::VAL_1004_8043: return 10190;
-    case DataModelIds::VAL_1005_8044: return 10192;
-    case DataModelIds::VAL_1012_8045: return 10194;
-    case DataModelIds::VAL_KVND_1008_8046: return 10196;
-    case DataModelIds::VAL_KVND_1011_8047: return 10195;
-    case DataModelIds::VAL_KVND_Z_FOLD_ON_8048: {
-      LONGLONG ll = 10009;
-      ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}), [&ll](int i) {
-        if (i == 6273) ll = 10196;
-        if (i == 6274) ll = 10195;
-      });
-      return ll;
-    }
     case DataModelIds::VAL_KVND_50: return 11004;
     case DataModelIds::VAL_KVND_52: return 11005;
-    case DataModelIds::VAL_KVND_BIFOLD_MULTI_STAPLE: return foldOffers(ro, 8068) ? 12055 : 11292;
-    case DataModelIds::VAL_KVND_113: return 12054;
     case DataModelIds::VAL_KVND_255: return 11465;
     case DataModelIds::VAL_KVND_257: return 11462;
     case DataModelIds::VAL_KVND_254: return 11463;
     case DataModelIds::VAL_KVND_256: return 11464;
-    case DataModelIds::VAL_MULTI_Z_FOLD_UNNAMED_9786: return 10196;
     case DataModelIds::VAL_KVND_40: return 11475;
     case DataModelIds::VAL_KVND_41: return 11477;
     case DataModelIds::VAL_KVND_42: return 11476;
     case DataModelIds::VAL_KVND_43: return 11474;
+    default: return foldPicture(pServices, iValue);
+  }
+}
+
+LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServices& ro, int iFeature, int iValue) const {
+  if (iValue >= DataModelIds::VAL_KVND_93 && iValue <= DataModelIds::VAL_KVND_95) {
+    const LONGLONG kllPunch = holePunchPicture(iFeature, iValue);
+    return kllPunch != 0 ? kllPunch : 10189;
+  }
+  switch (iValue) {
+    case DataModelIds::VAL_1000_8040: return 10191;
+    case DataModelIds::VAL_1001_8041: return 10193;
+    case DataModelIds::VAL_KVND_Z_FOLD_ON_8048: {
+      LONGLONG ll = 10009;
+      ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}), [&ll](int i) {
+        if (i == DataModelIds::VAL_1011) ll = 10196;
+        if (i == DataModelIds::VAL_1008) ll = 10195;
+      });
+      return ll;
+    }
+    case DataModelIds::VAL_MULTI_Z_FOLD_UNNAMED_9786: return 10196;
     case DataModelIds::VAL_KVND_PRIV_UI_PB_PORT_LEFT: return 12024;
     case DataModelIds::VAL_KVND_PRIV_UI_PB_PORT_RIGHT: return 12025;
     case DataModelIds::VAL_KVND_PRIV_UI_PB_LAND_TOP: return 12026;
     case DataModelIds::VAL_KVND_PRIV_UI_PB_LAND_BOTTOM: return 12027;
-    default: return 10009;
+    default: {
+      const LONGLONG kllShared = finishingPicture(&ro, iValue);
+      return kllShared != 0 ? kllShared : 10009;
+    }
   }
 }
 
@@ -253,14 +269,14 @@ LONGLONG UIImageRequester::getSimpleHolePunchImage(DataModelFeatureServices& ro,
   if (iPunch == DataModelIds::VAL_KVND_HOLEPUNCH_ON_8065) {
     int iCount = kUnspecified;
     ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}), [&iCount](int i) {
-      if (i == 6270) iCount = 8020;
-      if (i == 6271) iCount = 8021;
-      if (i == 6272) iCount = 8022;
+      if (i == DataModelIds::VAL_90) iCount = DataModelIds::VAL_KVND_90_8020;
+      if (i == DataModelIds::VAL_91) iCount = DataModelIds::VAL_KVND_91_8021;
+      if (i == DataModelIds::VAL_92) iCount = DataModelIds::VAL_KVND_92_8022;
     });
     if (iCount == kUnspecified)
       iCount = Opt(ro, Top({DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS})) == DataModelIds::VAL_DRV_UNITS_MILLIMETERS
-                   ? 8020
-                   : 8021;
+                   ? DataModelIds::VAL_KVND_90_8020
+                   : DataModelIds::VAL_KVND_91_8021;
     iPunch = iCount;
   }
   static const Pair kaRows[][3] = {
@@ -282,16 +298,16 @@ LONGLONG UIImageRequester::getOfficeFinishingCoilPunchImage(DataModelFeatureServ
 
 LONGLONG UIImageRequester::getZIDFinishingStapleImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                                       bool fFirstSet) const {
-  const int kiStaple = imagefinishing::FirstSet(ro, oContext, {317, 319, 955, 318});
+  const int kiStaple = imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE, DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE});
   if (kiStaple == kUnspecified) return 11260;
   if (Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD})) != kUnspecified) return 11260;
   static const struct {
     int iValue;
     Pair o;
-  } kaTable[] = {{8023, {10212, 11384}}, {8024, {10210, 11386}}, {8025, {10209, 11383}}, {8026, {10211, 11385}},
-                 {8027, {10218, 11394}}, {8028, {10220, 11393}}, {8029, {10219, 11391}}, {8030, {10217, 11392}},
-                 {8031, {10214, 11390}}, {8032, {10216, 11389}}, {8033, {10215, 11387}}, {8034, {10213, 11388}},
-                 {10242, {11475, 11481}}, {10243, {11477, 11480}}, {10244, {11476, 11478}}, {10245, {11474, 11479}}};
+  } kaTable[] = {{DataModelIds::VAL_KVND_20_8023, {10212, 11384}}, {DataModelIds::VAL_KVND_21, {10210, 11386}}, {DataModelIds::VAL_KVND_22, {10209, 11383}}, {DataModelIds::VAL_KVND_23, {10211, 11385}},
+                 {DataModelIds::VAL_KVND_32, {10218, 11394}}, {DataModelIds::VAL_KVND_33, {10220, 11393}}, {DataModelIds::VAL_KVND_34, {10219, 11391}}, {DataModelIds::VAL_KVND_35, {10217, 11392}},
+                 {DataModelIds::VAL_KVND_28_8031, {10214, 11390}}, {DataModelIds::VAL_KVND_29, {10216, 11389}}, {DataModelIds::VAL_KVND_30, {10215, 11387}}, {DataModelIds::VAL_KVND_31, {10213, 11388}},
+                 {DataModelIds::VAL_KVND_40, {11475, 11481}}, {DataModelIds::VAL_KVND_41, {11477, 11480}}, {DataModelIds::VAL_KVND_42, {11476, 11478}}, {DataModelIds::VAL_KVND_43, {11474, 11479}}};
   for (const auto& kr : kaTable)
     if (kr.iValue == kiStaple) return kr.o.pick(fFirstSet);
   X_UNREACHABLE(u"Unhandled Fold/Staple combination");
@@ -301,7 +317,7 @@ LONGLONG UIImageRequester::getZIDFinishingStapleImage(DataModelFeatureServices& 
 LONGLONG UIImageRequester::getZIDFinishingPunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                                      bool fFirstSet) const {
   int iFeature = 0;
-  const int kiPunch = imagefinishing::FirstSet(ro, oContext, {320, 321, 322}, &iFeature);
+  const int kiPunch = imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH}, &iFeature);
   if (kiPunch == kUnspecified) {
     switch (Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_COIL_PUNCH}))) {
       case DataModelIds::VAL_KVND_255: return fFirstSet ? 11465 : 11460;
@@ -316,53 +332,53 @@ LONGLONG UIImageRequester::getZIDFinishingPunchImage(DataModelFeatureServices& r
                                      {{10200, 11373}, {10204, 11377}, {10208, 11381}},
                                      {{10197, 11372}, {10201, 11376}, {10205, 11380}},
                                      {{10199, 11371}, {10203, 11375}, {10207, 11379}}};
-  if (kiPunch >= 8035 && kiPunch <= 8038) return kaPunch[kiPunch - DataModelIds::VAL_KVND_93][iFeature - DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH].pick(fFirstSet);
+  if (kiPunch >= DataModelIds::VAL_KVND_93 && kiPunch <= DataModelIds::VAL_KVND_95) return kaPunch[kiPunch - DataModelIds::VAL_KVND_93][iFeature - DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH].pick(fFirstSet);
   X_UNREACHABLE(u"Unhandled Fold/Punch combination");
   return 11260;
 }
 
 LONGLONG UIImageRequester::getFinishingOrientationImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
   if (imagefinishing::HalfSheetFold(ro, oContext)) return getHalfSheetZFoldOrientationImage(ro, oContext);
-  const int s = imagefinishing::FirstSet(ro, oContext, {317, 319, 955, 318});
-  const int p = imagefinishing::FirstSet(ro, oContext, {320, 321, 322});
+  const int s = imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE, DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE});
+  const int p = imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH});
   constexpr LONGLONG kLeft = 11543, kRight = 11544, kTop = 11545, kBottom = 11546;
   if (p == kUnspecified) {
-    if (s == 8023 || s == 8024) return kLeft;
-    if (s == 8025 || s == 8026) return kRight;
+    if (s == DataModelIds::VAL_KVND_20_8023 || s == DataModelIds::VAL_KVND_21) return kLeft;
+    if (s == DataModelIds::VAL_KVND_22 || s == DataModelIds::VAL_KVND_23) return kRight;
   } else {
-    if (s == 8023 && p == 8035) return kLeft;
-    if (s == 8023 && p == 8036) return kTop;
-    if (s == 8024 && p == 8035) return kLeft;
-    if (s == 8024 && p == 8037) return kBottom;
-    if (s == 8025 && p == 8036) return kTop;
-    if (s == 8025 && p == 8038) return kRight;
-    if (s == 8026 && p == 8038) return kRight;
-    if (s == 8026 && p == 8037) return kBottom;
+    if (s == DataModelIds::VAL_KVND_20_8023 && p == DataModelIds::VAL_KVND_93) return kLeft;
+    if (s == DataModelIds::VAL_KVND_20_8023 && p == DataModelIds::VAL_KVND_94) return kTop;
+    if (s == DataModelIds::VAL_KVND_21 && p == DataModelIds::VAL_KVND_93) return kLeft;
+    if (s == DataModelIds::VAL_KVND_21 && p == DataModelIds::VAL_KVND_96) return kBottom;
+    if (s == DataModelIds::VAL_KVND_22 && p == DataModelIds::VAL_KVND_94) return kTop;
+    if (s == DataModelIds::VAL_KVND_22 && p == DataModelIds::VAL_KVND_95) return kRight;
+    if (s == DataModelIds::VAL_KVND_23 && p == DataModelIds::VAL_KVND_95) return kRight;
+    if (s == DataModelIds::VAL_KVND_23 && p == DataModelIds::VAL_KVND_96) return kBottom;
   }
-  if (s == 8031 || s == 10242 || s == 8027 || p == 8035) return kLeft;
-  if (s == 8032 || s == 10243 || s == 8028 || p == 8036) return kTop;
-  if (s == 8034 || s == 10245 || s == 8030 || p == 8037) return kBottom;
-  if (s == 8033 || s == 10244 || s == 8029 || p == 8038) return kRight;
+  if (s == DataModelIds::VAL_KVND_28_8031 || s == DataModelIds::VAL_KVND_40 || s == DataModelIds::VAL_KVND_32 || p == DataModelIds::VAL_KVND_93) return kLeft;
+  if (s == DataModelIds::VAL_KVND_29 || s == DataModelIds::VAL_KVND_41 || s == DataModelIds::VAL_KVND_33 || p == DataModelIds::VAL_KVND_94) return kTop;
+  if (s == DataModelIds::VAL_KVND_31 || s == DataModelIds::VAL_KVND_43 || s == DataModelIds::VAL_KVND_35 || p == DataModelIds::VAL_KVND_96) return kBottom;
+  if (s == DataModelIds::VAL_KVND_30 || s == DataModelIds::VAL_KVND_42 || s == DataModelIds::VAL_KVND_34 || p == DataModelIds::VAL_KVND_95) return kRight;
   return kLeft;
 }
 
 LONGLONG UIImageRequester::getHalfSheetZFoldOrientationImage(DataModelFeatureServices& ro,
                                                              ListOfFeaturesRef oContext) const {
   int aiPunch[3];
-  for (int i = 0; i < 3; ++i) aiPunch[i] = Opt(ro, Under(oContext, {320 + i}));
+  for (int i = 0; i < 3; ++i) aiPunch[i] = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH + i}));
   const auto punchOn = [&aiPunch](int iEdge) { return aiPunch[0] == iEdge || aiPunch[1] == iEdge || aiPunch[2] == iEdge; };
   const int kiOne = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE}));
   const int kiCenter = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE}));
   const int kiTwo = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES}));
   const int kiFour = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES}));
-  if (kiOne == DataModelIds::VAL_KVND_22) return punchOn(8036) ? 11547 : 11548;
+  if (kiOne == DataModelIds::VAL_KVND_22) return punchOn(DataModelIds::VAL_KVND_94) ? 11547 : 11548;
   // Bottom right with a bottom punch mirrors the top-right rule.
-  if (kiOne == DataModelIds::VAL_KVND_23) return punchOn(8037) ? 11547 : 11548;
-  if (kiOne == DataModelIds::VAL_KVND_20_8023) return punchOn(8036) ? 11548 : 11547;
-  if (kiOne == DataModelIds::VAL_KVND_21) return punchOn(8037) ? 11548 : 11547;
-  if (kiCenter == DataModelIds::VAL_KVND_34 || kiTwo == DataModelIds::VAL_KVND_30 || kiFour == DataModelIds::VAL_KVND_42 || punchOn(8038)) return 11548;
-  if (kiCenter == DataModelIds::VAL_KVND_32 || kiTwo == DataModelIds::VAL_KVND_28_8031 || kiFour == DataModelIds::VAL_KVND_40 || punchOn(8035)) return 11547;
-  if (kiCenter == DataModelIds::VAL_KVND_33 || kiTwo == DataModelIds::VAL_KVND_29 || kiFour == DataModelIds::VAL_KVND_41 || punchOn(8036)) return 11548;
+  if (kiOne == DataModelIds::VAL_KVND_23) return punchOn(DataModelIds::VAL_KVND_96) ? 11547 : 11548;
+  if (kiOne == DataModelIds::VAL_KVND_20_8023) return punchOn(DataModelIds::VAL_KVND_94) ? 11548 : 11547;
+  if (kiOne == DataModelIds::VAL_KVND_21) return punchOn(DataModelIds::VAL_KVND_96) ? 11548 : 11547;
+  if (kiCenter == DataModelIds::VAL_KVND_34 || kiTwo == DataModelIds::VAL_KVND_30 || kiFour == DataModelIds::VAL_KVND_42 || punchOn(DataModelIds::VAL_KVND_95)) return 11548;
+  if (kiCenter == DataModelIds::VAL_KVND_32 || kiTwo == DataModelIds::VAL_KVND_28_8031 || kiFour == DataModelIds::VAL_KVND_40 || punchOn(DataModelIds::VAL_KVND_93)) return 11547;
+  if (kiCenter == DataModelIds::VAL_KVND_33 || kiTwo == DataModelIds::VAL_KVND_29 || kiFour == DataModelIds::VAL_KVND_41 || punchOn(DataModelIds::VAL_KVND_94)) return 11548;
   return 11547;
 }
 
@@ -370,24 +386,24 @@ LONGLONG UIImageRequester::getMultiStapleImage(DataModelFeatureServices& ro, Lis
   if (!Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}))) return 11260;
   int iFeature = 0;
   switch (Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}))) {
-    case DataModelIds::VAL_KVND_MULTI_STAPLE_1: iFeature = 317; break;
-    case DataModelIds::VAL_KVND_MULTI_STAPLE_2: iFeature = 319; break;
-    case DataModelIds::VAL_KVND_MULTI_STAPLE_CENTER: iFeature = 318; break;
-    case DataModelIds::VAL_KVND_MULTI_STAPLE_4: iFeature = 955; break;
-    case DataModelIds::VAL_KVND_MULTI_STAPLE_FREE_STAPLE_1: iFeature = 1152; break;
-    case DataModelIds::VAL_KVND_MULTI_STAPLE_FREE_STAPLE_2: iFeature = 1153; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_1: iFeature = DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_2: iFeature = DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_CENTER: iFeature = DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_4: iFeature = DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_FREE_STAPLE_1: iFeature = DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE; break;
+    case DataModelIds::VAL_KVND_MULTI_STAPLE_FREE_STAPLE_2: iFeature = DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES; break;
     default: return 11260;
   }
   const int s = Opt(ro, Under(oContext, {iFeature}));
   if (s == kUnspecified) return 11260;
   const bool kfHalf = Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) &&
                       imagefinishing::HalfSheetFold(ro, oContext);
-  const int p = kfHalf ? kUnspecified : imagefinishing::FirstSet(ro, oContext, {320, 321, 322});
+  const int p = kfHalf ? kUnspecified : imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH});
   switch (s) {
-    case DataModelIds::VAL_KVND_20_8023: return kfHalf ? 11552 : p == 8036 ? 11555 : 11552;
-    case DataModelIds::VAL_KVND_21: return kfHalf ? 11551 : p == 8037 ? 11550 : 11551;
-    case DataModelIds::VAL_KVND_22: return kfHalf ? 11554 : p == 8036 ? 11556 : 11554;
-    case DataModelIds::VAL_KVND_23: return kfHalf ? 11553 : p == 8037 ? 11549 : 11553;
+    case DataModelIds::VAL_KVND_20_8023: return kfHalf ? 11552 : p == DataModelIds::VAL_KVND_94 ? 11555 : 11552;
+    case DataModelIds::VAL_KVND_21: return kfHalf ? 11551 : p == DataModelIds::VAL_KVND_96 ? 11550 : 11551;
+    case DataModelIds::VAL_KVND_22: return kfHalf ? 11554 : p == DataModelIds::VAL_KVND_94 ? 11556 : 11554;
+    case DataModelIds::VAL_KVND_23: return kfHalf ? 11553 : p == DataModelIds::VAL_KVND_96 ? 11549 : 11553;
     case DataModelIds::VAL_KVND_32: return 11566;
     case DataModelIds::VAL_KVND_33: return kfHalf ? 11512 : 11568;
     case DataModelIds::VAL_KVND_34: return 11567;
@@ -406,12 +422,12 @@ LONGLONG UIImageRequester::getMultiStapleImage(DataModelFeatureServices& ro, Lis
 
 LONGLONG UIImageRequester::getMultiPunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
   int iFeature = 0;
-  const int kiPunch = imagefinishing::FirstSet(ro, oContext, {320, 321, 322}, &iFeature);
+  const int kiPunch = imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH}, &iFeature);
   if (kiPunch == kUnspecified) return 11260;
   static const LONGLONG kaPunch[3][3] = {{11570, 11574, 11578}, {11572, 11576, 11580}, {11569, 11573, 11577}};
-  const int kiRow = kiPunch == 8035 ? 0 : kiPunch == 8036 ? 1 : kiPunch == 8037 ? 2 : -1;
+  const int kiRow = kiPunch == DataModelIds::VAL_KVND_93 ? 0 : kiPunch == DataModelIds::VAL_KVND_94 ? 1 : kiPunch == DataModelIds::VAL_KVND_96 ? 2 : -1;
   static const LONGLONG kaOther[3] = {11571, 11575, 11579};
-  return kiRow < 0 ? kaOther[iFeature - 320] : kaPunch[kiRow][iFeature - 320];
+  return kiRow < 0 ? kaOther[iFeature - DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH] : kaPunch[kiRow][iFeature - DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH];
 }
 
 LONGLONG UIImageRequester::getSeparatorColorImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
@@ -442,7 +458,7 @@ LONGLONG UIImageRequester::getPageLayoutImage(DataModelFeatureServices& ro, List
   const bool kfMaker =
       kiUnit == DataModelIds::VAL_TYPE_SB_BOOKLET_MAKER ||
       (kiUnit == DataModelIds::VAL_TYPE_SB && Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                                      DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == 7835);
+                                      DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == DataModelIds::VAL_INSTALLED_7835);
   if (kiFinishing == DataModelIds::VAL_KVND_111) return (kfMaker ? 11822 : 11826) + k;
   if (kiFinishing == DataModelIds::VAL_KVND_110) return (kfMaker ? 11824 : 11828) + k;
   return 11820 + k;
@@ -452,9 +468,9 @@ LONGLONG UIImageRequester::getFinishingsHolePunchImage(DataModelFeatureServices&
   LONGLONG ll = 0;
   ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}), [&ll](int i) {
     if (ll != 0) return;
-    if (i == 6270) ll = 10198;
-    if (i == 6271 || i == 6299) ll = 10202;
-    if (i == 6272) ll = 10206;
+    if (i == DataModelIds::VAL_90) ll = 10198;
+    if (i == DataModelIds::VAL_91 || i == DataModelIds::VAL_5_6299) ll = 10202;
+    if (i == DataModelIds::VAL_92) ll = 10206;
   });
   return ll != 0 ? ll : 11260;
 }

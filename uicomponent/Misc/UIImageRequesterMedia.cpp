@@ -41,9 +41,9 @@ int BypassTray(DataModelFeatureServices& ro) {
     const int kiName = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_NAME)).GetValue().GetValueEnum());
     if (iPath == DataModelIds::VAL_BYPASS_TRAY_9854 && (kiName == DataModelIds::VAL_TRAY_1_7153 ||
                           kiName == DataModelIds::VAL_TRAY_4_7156 || kiName == DataModelIds::VAL_TRAY_5))
-      return kiName == DataModelIds::VAL_TRAY_1_7153   ? 10406
-             : kiName == DataModelIds::VAL_TRAY_4_7156 ? 10409
-                                                       : 10410;
+      return kiName == DataModelIds::VAL_TRAY_1_7153   ? DataModelIds::VAL_KVND_PRIV_UI_TRAY_1
+             : kiName == DataModelIds::VAL_TRAY_4_7156 ? DataModelIds::VAL_KVND_PRIV_UI_TRAY_4
+                                                       : DataModelIds::VAL_KVND_PRIV_UI_TRAY_5;
   }
   return 0;
 }
@@ -90,16 +90,16 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
   if (iTray != kUnspecified && kiMedia == kUnspecified) {
     switch (iTray) {
       case DataModelIds::VAL_KVND_PRIV_UI_TRAY_1: {
-        if (iBypass == 10406) return 12084;
+        if (iBypass == DataModelIds::VAL_KVND_PRIV_UI_TRAY_1) return 12084;
         const bool kfTarvos = pProductData != nullptr && pProductData->GetControllerFamily(true) == DataModelIds::VAL_KVND_TARVOS;
         if (kfTarvos) return imagemedia::IsListed(ConfiguredProductCodes::UI_TRAY_1_PICTURE_TARVOS, pProductData) ? 12035 : 12084;
         return imagemedia::IsListed(ConfiguredProductCodes::UI_TRAY_1_AUTOMATIC_PICTURE, pProductData) ? 12084 : 12035;
       }
       case DataModelIds::VAL_KVND_PRIV_UI_TRAY_2: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_2_MANUAL_FEED: return 12036;
       case DataModelIds::VAL_KVND_PRIV_UI_TRAY_3: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_3_MANUAL_FEED: return 12037;
-      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_4: return iBypass == 10409 ? 12084 : 12038;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_4: return iBypass == DataModelIds::VAL_KVND_PRIV_UI_TRAY_4 ? 12084 : 12038;
       case DataModelIds::VAL_KVND_PRIV_UI_TRAY_4_MANUAL_FEED: return 12038;
-      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_5: return iBypass == 10410 ? 12084 : 12039;
+      case DataModelIds::VAL_KVND_PRIV_UI_TRAY_5: return iBypass == DataModelIds::VAL_KVND_PRIV_UI_TRAY_5 ? 12084 : 12039;
       case DataModelIds::VAL_KVND_PRIV_UI_TRAY_5_MANUAL_FEED: return 12039;
       case DataModelIds::VAL_KVND_PRIV_UI_TRAY_6: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_6_MANUAL_FEED: return 12040;
       case DataModelIds::VAL_KVND_PRIV_UI_TRAY_7: case DataModelIds::VAL_KVND_PRIV_UI_TRAY_7_MANUAL_FEED: return 12041;
@@ -157,10 +157,10 @@ LONGLONG UIImageRequester::getMediaTypeImage(DataModelFeatureServices& ro, ListO
   switch (kiType) {
     case kUnspecified: {
       const int kiFamily = pProductData != nullptr ? static_cast<int>(pProductData->GetControllerFamily(true)) : 0;
-      LONGLONG ll = koKinds.fWrap && kiEdge == kUnspecified ? 10175 : kiFamily == 8432 ? 11500 : 11454;
+      LONGLONG ll = koKinds.fWrap && kiEdge == kUnspecified ? 10175 : kiFamily == DataModelIds::VAL_KVND_QUILLON ? 11500 : 11454;
       if (koKinds.fCover && kiColor != DataModelIds::VAL_USE_READY_6776) ll = 10175;
       switch (kiFamily) {
-        case 8431: case 8433: case 8434: case 11159: case 11298: case 11322:
+        case DataModelIds::VAL_KVND_PELLOR: case DataModelIds::VAL_KVND_FENNICK: case DataModelIds::VAL_KVND_SORVANE: case DataModelIds::VAL_KVND_TIDEWICK: case DataModelIds::VAL_KVND_A1: case DataModelIds::VAL_KVND_DAREVI:
           if (kiColor == DataModelIds::VAL_OTHER_6762) ll = 10089;
           if (kfCustomColor) ll = 10068 + (kiColor - DataModelIds::VAL_CUSTOM1_6764);
           break;

@@ -267,13 +267,19 @@ CXString UIJobTicketSettingsSummaryGenerator::generateBookletListString(int iLev
     return static_cast<int32_t>(o.GetValueEnum());
   };
   std::vector<CXString> v;
-  const int32_t kiFold = kOption({209, 769, 770});
-  if (kiFold == DM::VAL_SHORT_EDGE_N_SHEET_CONVEX) v.push_back(JtLoad(kOption({209, 769, 771}) == DM::VAL_NONE_9755 ? 3288 : 3686));
+  const int32_t kiFold =
+      kOption({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_FOLD_TYPE});
+  if (kiFold == DM::VAL_SHORT_EDGE_N_SHEET_CONVEX)
+    v.push_back(JtLoad(kOption({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING,
+                                DM::FEAT_BOOKLET_STAPLE_TYPE}) == DM::VAL_NONE_9755
+                           ? 3288
+                           : 3686));
   else if (kiFold == DM::VAL_SHORT_EDGE_SINGLE_SHEET_CONVEX) v.push_back(generateFinishingValueString(4662, DM::VAL_1004_6282));
   else if (kiFold == DM::VAL_SHORT_EDGE_SINGLE_SHEET_CONCAVE) v.push_back(generateFinishingValueString(4662, DM::VAL_1003_6281));
-  const int32_t kiSquare = kOption({209, 769, 758});
+  const int32_t kiSquare =
+      kOption({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE});
   if (kiSquare != DM::VAL_UNSPECIFIED && kiSquare != DM::VAL_NORMAL_9712) v.push_back(JtLoad(2488));
-  if (kOption({970}) != DM::VAL_UNSPECIFIED) v.push_back(JtLoad(1046));
+  if (kOption({DM::FEAT_KVND_ENABLE_BOOKLET_TRIM}) != DM::VAL_UNSPECIFIED) v.push_back(JtLoad(1046));
   const SettingIdentifier koEdge =
       top({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_REFERENCE_EDGE});
   if (m_pFeatureServices->IsFeatureSupported(koEdge, true) && JtSpecified(m_pFeatureServices, koEdge))
@@ -292,19 +298,21 @@ CXString UIJobTicketSettingsSummaryGenerator::saveDispositionString() {
   const auto kSupported = [&](std::initializer_list<int32_t> il) {
     return m_pFeatureServices->IsFeatureSupported(top(il), true);
   };
-  if (kSupported({202, 63}) && kSupported({202, 203}) &&
+  if (kSupported({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION}) &&
+      kSupported({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO}) &&
       JtSpecified(m_pFeatureServices, top({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO}))) {
     ValueId o;
     readOption(top({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION}), o);
     if (o.GetValueEnum() == DataModelIds::VAL_SAVE_ONLY) return labelled(1789, JtLoad(1958));
     if (o.GetValueEnum() == DataModelIds::VAL_PRINT_SAVE) return labelled(1789, JtLoad(2854));
   }
-  if (kSupported({204}) && JtSpecified(m_pFeatureServices, top({DM::FEAT_FORM_SAVE}))) {
+  if (kSupported({DM::FEAT_FORM_SAVE}) && JtSpecified(m_pFeatureServices, top({DM::FEAT_FORM_SAVE}))) {
     ValueId o;
-    if (kSupported({204, 67})) readOption(top({DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_DISPOSITION}), o);
+    if (kSupported({DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_DISPOSITION}))
+      readOption(top({DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_DISPOSITION}), o);
     if (o.GetValueEnum() != DataModelIds::VAL_NONE_5530) return labelled(1789, JtLoad(8));
   }
-  if (kSupported({153})) {
+  if (kSupported({DM::FEAT_JOB_HOLD_UNTIL})) {
     ValueId o;
     readOption(top({DM::FEAT_JOB_HOLD_UNTIL}), o);
     if (o.GetValueEnum() == DataModelIds::VAL_INDEFINITE) return labelled(1789, JtLoad(2567));
@@ -351,7 +359,8 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFeatureString(const ListOf
       return generateIntegerFeatureString(m_pFeatureServices->GetIntegerFeature(oSetting), keLeaf);
     case SUMMARY_ITEM_MEDIA_SIZE: {
       SettingIdentifier oSize = kroList.GetFeatureIdWithContextRef();
-      for (int32_t i : {477, 210, 168}) oSize.PushFeature(JtFeature(i));
+      for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+        oSize.PushFeature(JtFeature(i));
       if (!m_pFeatureServices->IsFeatureSupported(oSize, true)) return CXString();
       return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSize), JtFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
     }
@@ -373,7 +382,8 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFeatureString(const ListOf
       return generateIntegerFeatureString(o, keLeaf);
     }
     case SUMMARY_ITEM_OPTION_UNLESS_NONE:
-      return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSetting), keLeaf, {6351});
+      return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSetting), keLeaf,
+                                           {DM::VAL_NONE_6351});
     case SUMMARY_ITEM_PAGE_RANGES:
       if (!m_pFeatureServices->IsFeatureSupported(top({DM::FEAT_PAGE_RANGES}), true)) return CXString();
       return kRange(top({DM::FEAT_PAGE_RANGES}), 2763);

@@ -16,7 +16,6 @@ namespace DM = DataModelIds;
 
 DM::tagFeatureEnum PaperFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
-constexpr int32_t kPaperTabStocks[] = {6803, 6865, 6879, 6881, 6885, 6886, 6887};
 
 // The name of an inserter's output by the installed finishers; "" where the
 // product has none.
@@ -34,7 +33,8 @@ UIPaperSummaryGenerator::UIPaperSummaryGenerator(const UISummaryControlData* pCo
                                                  ListOfFeaturesRef oContext, ProductData* pProductData, int iKind)
     : UISummaryGenerator(pControlData, pFeatureServices, pStringGenerator, oContext, iKind),
       m_oPaperIdentifier(oContext.GetFeatureIdWithContextRef()) {
-  for (int32_t i : {477, 210, 168}) m_oPaperIdentifier.PushFeature(PaperFeature(i));
+  for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+    m_oPaperIdentifier.PushFeature(PaperFeature(i));
   m_pProductData = pProductData;
 }
 
@@ -65,9 +65,7 @@ void UIPaperSummaryGenerator::addPaperType(CXString& rcsText, SettingIdentifier 
   } else {
     X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
   }
-  bool fTabStock = false;
-  for (int32_t i : kPaperTabStocks) fTabStock = fTabStock || i == static_cast<int32_t>(oValue.GetValueEnum());
-  if (fTabStock) {
+  if (isTabStock(static_cast<int32_t>(oValue.GetValueEnum()))) {
     SettingIdentifier oCount = oSetting.GetContextCopy().GetContextCopy().GetContextCopy();
     oCount.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL));
     oCount.PushFeature(PaperFeature(DM::FEAT_MEDIA_ORDER_COUNT));

@@ -23,8 +23,9 @@ namespace DM = DataModelIds;
 DM::tagFeatureEnum SpFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 constexpr int32_t kSpFirstRunTimeValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
-constexpr int32_t kSpTabStocks[] = {6803, 6865, 6879, 6881, 6885, 6886, 6887};
-constexpr int32_t kSpProductionFamilies[] = {8431, 8432, 8433, 8434, 11159, 11298, 11322};
+constexpr int32_t kSpProductionFamilies[] = {
+    DM::VAL_KVND_PELLOR,   DM::VAL_KVND_QUILLON, DM::VAL_KVND_FENNICK, DM::VAL_KVND_SORVANE,
+    DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1,      DM::VAL_KVND_DAREVI};
 
 CXString SpJoin(const std::vector<CXString>& krv, const char16_t* pszSeparator) {
   CXString cs;
@@ -221,9 +222,7 @@ CXString UISpecialPagesSummaryGenerator::generateMediaTypeString(OptionFeatureRe
   CXString cs = colorOrTrayString(oOption, eFeature);
   ValueId oValue;
   oOption.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
-  bool fTabStock = false;
-  for (int32_t i : kSpTabStocks) fTabStock = fTabStock || i == static_cast<int32_t>(oValue.GetValueEnum());
-  if (fTabStock) {
+  if (isTabStock(static_cast<int32_t>(oValue.GetValueEnum()))) {
     SettingIdentifier oCount = oOption.GetFeatureIdWithContextRef().GetContextCopy().GetContextCopy().GetContextCopy();
     oCount.PushFeature(SpFeature(DM::FEAT_MEDIA_COL));
     oCount.PushFeature(SpFeature(DM::FEAT_MEDIA_ORDER_COUNT));

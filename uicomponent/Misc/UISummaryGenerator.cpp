@@ -36,8 +36,15 @@ constexpr int32_t kSumZFold = DataModelIds::VAL_1001_8041;
 constexpr int32_t kSumBiFoldMultiple = DM::VAL_KVND_BIFOLD_MULTI_STAPLE;
 constexpr int32_t kSumStaple2002 = DataModelIds::VAL_KVND_2002;
 constexpr int32_t kSumMediaCol = DataModelIds::FEAT_MEDIA_COL, kSumOrderCount = DM::FEAT_MEDIA_ORDER_COUNT;
-constexpr int32_t kSumTabStocks[] = {6803, 6865, 6879, 6881, 6885, 6886, 6887};
-constexpr int32_t kSumOwnNameSizes[] = {6732, 6521, 6520, 10322};
+constexpr int32_t kSumTabStocks[] = {DM::VAL_PRE_CUT_TABS_6803,
+                                     DM::VAL_KVND_ORDERED_STOCK_6865,
+                                     DM::VAL_PRE_CUT_TABS_TEXTURED_6879,
+                                     DM::VAL_ORDERED_TEXTURED_6881,
+                                     DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885,
+                                     DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886,
+                                     DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887};
+constexpr int32_t kSumOwnNameSizes[] = {DM::VAL_MIXED_SIZES, DM::VAL_ALL_PAPER_SIZES, DM::VAL_SEF_PAPER_ONLY,
+                                        DM::VAL_PB_TRIM_CUSTOM};
 constexpr int32_t kSumMixedSizes = DM::VAL_MIXED_SIZES;
 constexpr UINT kSumStapleUnspecifiedText = 1006, kSumStapleText = 487, kSumIntegerUnspecifiedText = 2685;
 
@@ -134,6 +141,12 @@ bool UISummaryGenerator::passesRequest(const UISummaryItemRecord* pItem) {
 MediaHandler* UISummaryGenerator::mediaHandler() const {
   auto* p = dynamic_cast<SourceDataIntegratorInterfaces*>(m_pFeatureServices);
   return p != nullptr ? &p->GetMediaHandler() : nullptr;
+}
+
+bool UISummaryGenerator::isTabStock(int32_t iValue) {
+  for (int32_t i : kSumTabStocks)
+    if (i == iValue) return true;
+  return false;
 }
 
 CXString UISummaryGenerator::pageSizeName(DataModelFeatureServices* pFeatureServices, const ValueId& kroValue) {
@@ -279,9 +292,7 @@ void UISummaryGenerator::addFeatureValue(CXString& rcsText, SettingIdentifier oS
   } else {
     csValue = valueText(kpItem, oValue, true);
   }
-  bool fTabStock = false;
-  for (int32_t i : kSumTabStocks) fTabStock = fTabStock || i == kiValue;
-  if (fTabStock) {
+  if (isTabStock(kiValue)) {
     csValue.Replace(u"...", u"");
     SettingIdentifier oCount = oSetting.GetContextCopy().GetContextCopy().GetContextCopy();
     oCount.PushFeature(SumFeature(kSumMediaCol));

@@ -80,6 +80,8 @@ class PANELKIT_API UISummaryGenerator {
                                 const UISummaryItemRecord* pItem, const ValueId& kroValue, bool fFallback);
   // The name of a size value: the page size's, else the value's display string.
   static CXString pageSizeName(DataModelFeatureServices* pFeatureServices, const ValueId& kroValue);
+  // A media type of tabs or ordered stock, whose summary adds the order count.
+  static bool isTabStock(int32_t iValue);
 
  protected:
   // An item of the control data whose setting the model supports.

@@ -62,7 +62,8 @@ CXString UISummaryGeneratorHelper::generateCoatingString(const ListOfFeaturesRef
   ValueId oCoating;
   m_pFeatureServices->GetOptionFeature(koCoating).GetValue(oCoating, DM::E_ASSERT_IF_UNSUPPORTED);
   const UISummaryItemRecord* kpItem =
-      m_pControlData != nullptr ? m_pControlData->findItemForFeature(m_context, 444) : nullptr;
+      m_pControlData != nullptr ? m_pControlData->findItemForFeature(m_context, DM::FEAT_KVND_MEDIA_COATING)
+                                : nullptr;
   if (kpItem == nullptr) {
     X_ASSERT((false), u"Feature FEAT_MEDIA_COATING not found in summary data");
     return CXString();
@@ -86,16 +87,18 @@ CXString UISummaryGeneratorHelper::generateImageShiftText(const ListOfFeaturesRe
   if (HelperOption(m_pFeatureServices, kroShiftOption) == DM::VAL_UNSPECIFIED) return CXString();
   const auto kDistance = [&](int32_t iFeature) { return generateImageShiftString(HelperUnder(kroList, {iFeature})); };
   const CXString kcsLabel = HelperLoad(697);
-  CXString cs = kcsLabel + UISummaryGenerator::labelSeparator(kcsLabel) + HelperLoad(716) + u" " + HelperLoad(2937) + u" " +
-                kDistance(95) + u",  " + HelperLoad(745) + u" " + kDistance(96);
+  CXString cs = kcsLabel + UISummaryGenerator::labelSeparator(kcsLabel) + HelperLoad(716) + u" " +
+                HelperLoad(2937) + u" " + kDistance(DM::FEAT_X_SIDE1_IMAGE_SHIFT) + u",  " + HelperLoad(745) +
+                u" " + kDistance(DM::FEAT_Y_SIDE1_IMAGE_SHIFT);
   const SettingIdentifier koSides = HelperUnder(kroList, {DM::FEAT_SIDES});
   int32_t iSides = m_pFeatureServices->IsFeatureSupported(koSides, true) ? HelperOption(m_pFeatureServices, koSides)
                                                                           : static_cast<int32_t>(DM::VAL_UNSPECIFIED);
   // A list that leaves the sides open follows the job's.
   if (iSides == DM::VAL_UNSPECIFIED) iSides = HelperOption(m_pFeatureServices, SettingIdentifier(HelperFeature(DM::FEAT_SIDES)));
   if (iSides == DM::VAL_TWO_SIDED_LONG_EDGE || iSides == DM::VAL_TWO_SIDED_SHORT_EDGE)
-    cs += CXString(u", ") + HelperLoad(3286) + u" " + HelperLoad(2937) + u" " + kDistance(97) + u",  " + HelperLoad(745) +
-          u" " + kDistance(98);
+    cs += CXString(u", ") + HelperLoad(3286) + u" " + HelperLoad(2937) + u" " +
+          kDistance(DM::FEAT_X_SIDE2_IMAGE_SHIFT) + u",  " + HelperLoad(745) + u" " +
+          kDistance(DM::FEAT_Y_SIDE2_IMAGE_SHIFT);
   return cs;
 }
 
@@ -135,32 +138,44 @@ CXString UISummaryGeneratorHelper::generateInkString(const InkFamily& krFamily, 
 CXString UISummaryGeneratorHelper::generateGlossString(const ListOfFeaturesRef& kroItem,
                                                        const SettingIdentifier& kroSetting) {
   static const InkFamily s_oGloss{4643,
-                                  818,
-                                  819,
-                                  820,
-                                  967,
-                                  {{10176, 4123}, {10174, 1243}, {10175, 499}, {10173, 97}},
-                                  {{10170, 2855}, {10169, 2723}, {10171, 1392}, {10172, 2638}},
-                                  {{10178, 2933}, {10177, 2859}},
-                                  10176,
-                                  10174,
-                                  10175};
+                                  DM::FEAT_OUTPUT_GLOSS_COL,
+                                  DM::FEAT_OUTPUT_GLOSS_SCOPE,
+                                  DM::FEAT_OUTPUT_GLOSS_LEVEL,
+                                  DM::FEAT_OUTPUT_GLOSS,
+                                  {{DM::VAL_GRAPHICS_10176, 4123},
+                                   {DM::VAL_IMAGES_10174, 1243},
+                                   {DM::VAL_TEXT_10175, 499},
+                                   {DM::VAL_FULL_PAGE_FLOOD_10173, 97}},
+                                  {{DM::VAL_HIGH_GLOSS_10170, 2855},
+                                   {DM::VAL_MAXIMUM_GLOSS, 2723},
+                                   {DM::VAL_MEDIUM_GLOSS, 1392},
+                                   {DM::VAL_MINIMUM_GLOSS, 2638}},
+                                  {{DM::VAL_USE_PDL_CLEAR_COMMANDS, 2933}, {DM::VAL_OFF_10177, 2859}},
+                                  DM::VAL_GRAPHICS_10176,
+                                  DM::VAL_IMAGES_10174,
+                                  DM::VAL_TEXT_10175};
   return generateInkString(s_oGloss, kroItem, kroSetting);
 }
 
 CXString UISummaryGeneratorHelper::generateWhiteString(const ListOfFeaturesRef& kroItem,
                                                        const SettingIdentifier& kroSetting) {
   static const InkFamily s_oWhite{4764,
-                                  1131,
-                                  1133,
-                                  1132,
-                                  1145,
-                                  {{11242, 4123}, {11240, 1243}, {11241, 499}, {11239, 4770}},
-                                  {{11236, 2855}, {11235, 2723}, {11237, 1392}, {11238, 2638}},
-                                  {{11249, 4775}, {11248, 4774}},
-                                  11242,
-                                  11240,
-                                  11241};
+                                  DM::FEAT_OUTPUT_WHITE_COL,
+                                  DM::FEAT_OUTPUT_WHITE_SCOPE,
+                                  DM::FEAT_OUTPUT_WHITE_LEVEL,
+                                  DM::FEAT_OUTPUT_WHITE,
+                                  {{DM::VAL_GRAPHICS_11242, 4123},
+                                   {DM::VAL_IMAGES_11240, 1243},
+                                   {DM::VAL_TEXT_11241, 499},
+                                   {DM::VAL_FULL_PAGE_FLOOD_11239, 4770}},
+                                  {{DM::VAL_HIGH_WHITE, 2855},
+                                   {DM::VAL_MAXIMUM_WHITE, 2723},
+                                   {DM::VAL_MEDIUM_WHITE, 1392},
+                                   {DM::VAL_MINIMUM_WHITE, 2638}},
+                                  {{DM::VAL_USE_PDL_WHITE_COMMANDS, 4775}, {DM::VAL_OFF_11248, 4774}},
+                                  DM::VAL_GRAPHICS_11242,
+                                  DM::VAL_IMAGES_11240,
+                                  DM::VAL_TEXT_11241};
   return generateInkString(s_oWhite, kroItem, kroSetting);
 }
 

@@ -17,11 +17,11 @@ using UIPaperMolecules::kiUnspecified;
 
 namespace {
 enum : int {
-  kGtMediaSize = 168,
-  kGtMediaType = 175,
-  kGtMediaCol = 210,
-  kGtEffective = 477,
-  kGtTrayName = 710,
+  kGtMediaSize = DM::FEAT_KVND_MEDIA_SIZE_OPTION,
+  kGtMediaType = DM::FEAT_MEDIA_TYPE,
+  kGtMediaCol = DM::FEAT_MEDIA_COL,
+  kGtEffective = DM::FEAT_KVND_EFFECTIVE_COL,
+  kGtTrayName = DM::FEAT_TRAY_NAME,
   kGtAlerts = DM::FEAT_ALERT_STATUS_COL,
   kGtAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
 };

@@ -39,7 +39,8 @@ constexpr int32_t kFirstOther = DM::VAL_ACCOUNTING_FENNICK_USER_ONLY;
 constexpr int32_t kLastOther = DM::VAL_BILLING;
 constexpr int32_t kAccountIdFile = DM::FEAT_KVND_XMLCONFIG_JOB_ACCOUNTID_FILE;
 // The families that take the standard dialog whatever the device offers.
-constexpr int32_t kaStandardFamilies[] = {8431, 8434, 11159, 11298, 11322};
+constexpr int32_t kaStandardFamilies[] = {DM::VAL_KVND_PELLOR, DM::VAL_KVND_SORVANE, DM::VAL_KVND_TIDEWICK,
+                                          DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI};
 // 606 beside the list's ten: a typed billing ID makes its passcode usable,
 // as a typed user ID (244) does its own.
 constexpr int32_t kaObserved[] = {240, 246, 242, 1002, 1003, 1004, 1005, 243, 244, 245, 606};

@@ -63,14 +63,14 @@ void UIPaperScaleImageMolecule::doConstruction() {
 
 int UIPaperScaleImageMolecule::anchorCell(int iValue) {
   switch (iValue) {
-    case 7461: return 3;
-    case 7462: return 6;
-    case 7463: return 2;
-    case 7464: return 5;
-    case 7465: return 8;
-    case 7466: return 1;
-    case 7467: return 4;
-    case 7468: return 7;
+    case DM::VAL_DRV_ANCHOR_POINT_LEFT: return 3;
+    case DM::VAL_DRV_ANCHOR_POINT_BOTTOM_LEFT: return 6;
+    case DM::VAL_DRV_ANCHOR_POINT_TOP_RIGHT: return 2;
+    case DM::VAL_DRV_ANCHOR_POINT_RIGHT: return 5;
+    case DM::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT: return 8;
+    case DM::VAL_DRV_ANCHOR_POINT_TOP: return 1;
+    case DM::VAL_DRV_ANCHOR_POINT_CENTER: return 4;
+    case DM::VAL_DRV_ANCHOR_POINT_BOTTOM: return 7;
     default: return 0;
   }
 }

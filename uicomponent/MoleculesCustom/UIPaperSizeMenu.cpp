@@ -55,16 +55,21 @@ enum : int {
   kFeatFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE,
   kFeatEnvelopeWarning = DM::FEAT_KVND_ENVELOPE_WARNING,
   kFeatNoEnvelopeWarning = DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING,
-  kFeatCustomAppSize = 2050,
+  kFeatCustomAppSize = DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_APP_SZIE,
   kFeatCustomEffectiveSize = DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE,
   kFeatCustomSizeNew = DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW,
   kFeatCustomEffectiveEdit = DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT,
-  kFeatCustomAppEdit = 2052,
+  kFeatCustomAppEdit = DM::FEAT_KVND_PRIV_UI_CUSTOM_APP_SIZE_EDIT,
 };
 constexpr unsigned kuChecked = 0x8, kuGrayed = 0x3;
 constexpr double kdRounding = 0.499999;
 
-const int kaiMetricTail[] = {6486, 6487, 6488, 6489, 6490, 6482, 6491, 6492, 6493, 6494, 6495, 6484, 6485};
+const int kaiMetricTail[] = {
+    DM::VAL_TAIWAN_16K_194X267, DM::VAL_PRC_16K_195X270, DM::VAL_METRIC_210X270,
+    DM::VAL_METRIC_210X330,     DM::VAL_METRIC_215X275,  DM::VAL_METRIC_215X315_SPANISH_FOLIO,
+    DM::VAL_ISO_220X330_6491,   DM::VAL_METRIC_226X310,  DM::VAL_METRIC_252X358,
+    DM::VAL_METRIC_310X432,     DM::VAL_METRIC_328X453,  DM::VAL_TAIWAN_815,
+    DM::VAL_PRC_8K_270X390};
 
 bool SettingIncludes(const SettingIdentifier& kro, int iFeature) {
   for (const auto& kr : kro.GetFeatIndexPairs())

@@ -57,7 +57,7 @@ using PaperSizeMenuEntryList = std::vector<std::unique_ptr<PaperSizeMenuData>>;
 // One value entry as the menu appends it.
 struct UIPaperSizeMenuEntry {
   SettingIdentifier oSetting;
-  int iValue = 5001;
+  int iValue = DataModelIds::VAL_UNSPECIFIED;
   CXString csText;
   unsigned uState = 0;  // 0x8 checked, 0x3 grayed and disabled
   int iAction = 0;

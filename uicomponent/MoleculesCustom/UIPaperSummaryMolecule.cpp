@@ -180,16 +180,16 @@ CXString UIPaperSummaryMolecule::adjustInfoButtonMessage(const CXString& krcsTex
     return kiValue == kPsmUnspecified ? std::u16string()
                                       : text(ValueId(static_cast<DM::tagValueEnum>(kiValue)).GetDisplayString());
   };
-  const std::u16string kstrType = valueText({477, 210, 175}), kstrColor = valueText({210, 174});
+  const std::u16string kstrType = valueText({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}), kstrColor = valueText({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR});
   std::u16string strInserted;
   switch (UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {kPsmMismatchType}))) {
-    case 10454: strInserted = kstrSize; break;
-    case 10455: strInserted = kstrType; break;
-    case 10456: strInserted = kstrColor; break;
-    case 10457: strInserted = kstrSize + u", " + kstrType; break;
-    case 10458: strInserted = kstrSize + u", " + kstrColor; break;
-    case 10459: strInserted = kstrType + u", " + kstrColor; break;
-    case 10460: strInserted = kstrSize + u", " + kstrType + u", " + kstrColor; break;
+    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE: strInserted = kstrSize; break;
+    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE: strInserted = kstrType; break;
+    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_COLOR: strInserted = kstrColor; break;
+    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE: strInserted = kstrSize + u", " + kstrType; break;
+    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_COLOR: strInserted = kstrSize + u", " + kstrColor; break;
+    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE_COLOR: strInserted = kstrType + u", " + kstrColor; break;
+    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE_COLOR: strInserted = kstrSize + u", " + kstrType + u", " + kstrColor; break;
     default: return krcsText;
   }
   return CXString((kstrHead + strInserted + u" " + kstrTail).c_str());

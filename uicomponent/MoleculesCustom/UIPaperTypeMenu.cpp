@@ -152,7 +152,7 @@ void UIPaperTypeMenu::addRecentMediaTypeItems(const UIMenuSectionData*, bool&, i
       p, inContext(m_oPath, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
   const int kiSize = optionValue(p, inContext(m_oPath, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                                         DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
-  const bool kfSpecialPage = ContextHolds(m_oPath, {805, 804, 198, 197});
+  const bool kfSpecialPage = ContextHolds(m_oPath, {DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT});
   bool fEnvelopeSize = false;
   if (MediaHandler* pMedia = UIPaperMolecules::mediaHandler(p); pMedia != nullptr && kiSize != kUnspecified)
     fEnvelopeSize = static_cast<int>(pMedia->GetPageSize(ValueId(static_cast<DM::tagValueEnum>(kiSize))).GetType()) ==
@@ -185,12 +185,12 @@ void UIPaperTypeMenu::typeAction(int iValue, int& riAction, int& riDialog) {
   riAction = 0;
   riDialog = 0;
   switch (iValue) {
-    case 6802: riAction = 30; riDialog = 127; break;
-    case 6803: case 6885: case 6886: case 6887: riAction = 30; riDialog = 123; break;
-    case 6833: riAction = 30; riDialog = 238; break;
-    case 6879: riAction = 30; riDialog = 251; break;
-    case 6865: riAction = 27; riDialog = 124; break;
-    case 6881: riAction = 27; riDialog = 252; break;
+    case DM::VAL_TAB_STOCK_6802: riAction = 30; riDialog = 127; break;
+    case DM::VAL_PRE_CUT_TABS_6803: case DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885: case DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886: case DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887: riAction = 30; riDialog = 123; break;
+    case DM::VAL_STATIONERY_PRE_PUNCHED_6833: riAction = 30; riDialog = 238; break;
+    case DM::VAL_PRE_CUT_TABS_TEXTURED_6879: riAction = 30; riDialog = 251; break;
+    case DM::VAL_KVND_ORDERED_STOCK_6865: riAction = 27; riDialog = 124; break;
+    case DM::VAL_ORDERED_TEXTURED_6881: riAction = 27; riDialog = 252; break;
     default: break;
   }
 }

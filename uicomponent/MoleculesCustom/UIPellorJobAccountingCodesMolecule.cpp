@@ -9,12 +9,13 @@ namespace pellorcodes {
 constexpr int32_t kSystemNone = DataModelIds::VAL_NONE_7620;
 constexpr int32_t kSystemStandard = DataModelIds::VAL_STANDARD_7621;
 constexpr int32_t kSystemNetwork = DataModelIds::VAL_NETWORK;
-constexpr int32_t kProductCode = 543;
+constexpr int32_t kProductCode = DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID;
 constexpr int32_t kMaskUserId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID;
 constexpr int32_t kMaskAccountId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID;
 constexpr int32_t kMaskUserIdOn = DataModelIds::VAL_ON_7660;
 constexpr int32_t kMaskAccountIdOn = DataModelIds::VAL_ON_7670;
-constexpr int32_t kaShortFamilies[] = {8434, 11159, 11298, 11322};
+constexpr int32_t kaShortFamilies[] = {DataModelIds::VAL_KVND_SORVANE, DataModelIds::VAL_KVND_TIDEWICK,
+                                       DataModelIds::VAL_KVND_A1, DataModelIds::VAL_KVND_DAREVI};
 constexpr int kHeight = 106, kRow = 26, kEditRow = 27;
 }  // namespace pellorcodes
 

@@ -21,7 +21,7 @@ enum : int {
   kPtInputTray = DM::FEAT_INPUT_TRAY,
   kPtMediaCol = DM::FEAT_MEDIA_COL,
   kPtEffective = DM::FEAT_KVND_EFFECTIVE_COL,
-  kPtTrayName = 710,
+  kPtTrayName = DM::FEAT_TRAY_NAME,
   kPtAlerts = DM::FEAT_ALERT_STATUS_COL,
   kPtAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
 };

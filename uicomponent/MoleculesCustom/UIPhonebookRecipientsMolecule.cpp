@@ -47,18 +47,18 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kPrWildcard = 1,
+  kPrWildcard = DM::FEAT_ANY,
   kPrBidi = DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION,
   kPrDeviceAddress = DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS,
   kPrFaxOut = DM::FEAT_FAX_OUT_COL,
   kPrMaxRecipients = DM::FEAT_MAX_RECIPIENTS_COL_SUPPORTED,
   kPrDuplicatePrompt = DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT,
   kPrRecipients = DM::FEAT_RECIPIENTS_COL,
-  kPrName = 379,
-  kPrNumber = 380,
-  kPrOrganization = 381,
-  kPrVoice = 382,
-  kPrEmail = 383,
+  kPrName = DM::FEAT_RECIPIENT_NAME,
+  kPrNumber = DM::FEAT_DESTINATION_URI,
+  kPrOrganization = DM::FEAT_RECIPIENT_ORGANIZATION,
+  kPrVoice = DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
+  kPrEmail = DM::FEAT_RECIPIENT_EMAIL_ADDRESS,
   kPrMailbox = DM::FEAT_RECIPIENT_MAILBOX_NUMBER,
   kPrScratch = DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL,
   kPrAddToPhonebook = DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK,
@@ -76,11 +76,11 @@ enum : int {
   kPrDeviceBusy = 0x8300,
   kPrPersonalEntry = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY,
   kPrSearchMessage = DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG,
-  kPrItemCount = 2114,
-  kPrSelectionCount = 2115,
-  kPrGroupSelection = 2217,
-  kPrPersonalPath = 2301,
-  kPrSharedPath = 2302,
+  kPrItemCount = DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_ITEM_COUNT,
+  kPrSelectionCount = DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_SELECTION_COUNT,
+  kPrGroupSelection = DM::FEAT_KVND_PRIV_UI_PHONEBOOK_GROUP_SELECTION_COUNT,
+  kPrPersonalPath = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK,
+  kPrSharedPath = DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK,
   kPrSource = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS,
   kPrDefaultSource = DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS,
   kPrEmailCol = DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL,
@@ -284,7 +284,11 @@ void UIPhonebookRecipientsMolecule::activate() {
   ValueId oDefault;
   if (m_pFeatureServices->IsFeatureSupported(PrAt({kPrDefaultSource}), true) &&
       m_pFeatureServices->GetOptionFeature(PrAt({kPrDefaultSource})).GetValue(oDefault, DM::E_UNSUPPORTED_OK)) {
-    static constexpr std::pair<int, int> kaChoices[] = {{10431, 10428}, {10432, 10429}, {10433, 10430}, {10643, 10644}};
+    static constexpr std::pair<int, int> kaChoices[] = {
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP},
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL},
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_SHARED_10433, DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED},
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE}};
     for (const auto& [kiDefault, kiChoice] : kaChoices)
       if (static_cast<int>(oDefault.GetValueEnum()) == kiDefault)
         m_pFeatureServices->GetOptionFeature(PrAt({kPrSource}))

@@ -105,7 +105,7 @@ class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
   CXString m_csPortName;
   CXString m_csDeviceAddress;
   CXString m_csFilter;
-  int m_iSource = 5001;
+  int m_iSource = DataModelIds::VAL_UNSPECIFIED;
   bool m_fFilterVisible = true;
   bool m_fDuplicatePrompt = true;
   LDAPPhonebook m_oLDAP;

@@ -62,7 +62,8 @@ bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
 
 int Option(DataModelFeatureServices* p, const SettingIdentifier& kro) {
   ValueId o(DM::VAL_UNSPECIFIED);
-  if (!Supported(p, kro) || !p->GetOptionFeature(kro).GetValue(o, DM::E_UNSUPPORTED_OK)) return 5001;
+  if (!Supported(p, kro) || !p->GetOptionFeature(kro).GetValue(o, DM::E_UNSUPPORTED_OK))
+    return DM::VAL_UNSPECIFIED;
   return static_cast<int>(o.GetValueEnum());
 }
 
@@ -84,7 +85,8 @@ const DM::EventEnum kaEvents[] = {DM::EVENT_USER_CHANGED_DATA_MODEL, kSavedSetti
 
 void UISavedSettingsMenu::customizeOptions(UIOptionEntryList& rl, bool fAddCapabilityValues) {
   if (!fAddCapabilityValues) return;
-  for (int iValue : {7280, 7281, 7282, 7283}) {
+  for (int iValue : {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_ADMIN_SETTINGS,
+                     DM::VAL_DRV_SAVED_SETTINGS_USER_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS}) {
     // The last entry of the value goes.
     for (auto it = rl.end(); it != rl.begin();) {
       --it;

@@ -477,7 +477,7 @@ int UIStatusMolecule::trayGroupBase(int iTrayName, int iPaperPath, const CXStrin
   if (iTrayName == SmDM::VAL_TRAY_1_7153) {
     iGroup = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_STATUS_TRAY_1_BYPASS_PICTURE, krcsProductCode) ? 9 : 0;
   } else if (iTrayName >= SmDM::VAL_TRAY_2_7154 && iTrayName <= SmDM::VAL_TRAY_8) {
-    iGroup = iTrayName - 7153;
+    iGroup = iTrayName - SmDM::VAL_TRAY_1_7153;
   } else if (iTrayName == SmDM::VAL_TRAY_9 || (iTrayName >= SmDM::VAL_KVND_TRAY1_FEED1 && iTrayName <= SmDM::VAL_KVND_TRAY4_FEED2) || (iTrayName >= SmDM::VAL_KVND_TRAY1_FEED3 && iTrayName <= SmDM::VAL_KVND_TRAY4_FEED3) ||
              (iTrayName >= SmDM::VAL_KVND_TRAY1_FEED4 && iTrayName <= SmDM::VAL_KVND_TRAY4_FEED4) || iTrayName == SmDM::VAL_KVND_TRAY1_FEED5 || iTrayName == SmDM::VAL_KVND_TRAY1_FEED6 ||
              iTrayName == SmDM::VAL_KVND_TRAY1_FEED7 || iTrayName == SmDM::VAL_KVND_TRAY1_FEED8) {

@@ -72,7 +72,11 @@ constexpr int kiValTextFax = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYP
 constexpr int kiValPictureFax = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE;
 
 // Time-stamp codes: the option values and the labels a time stamp is named by.
-constexpr int kaiTimeStampValues[8] = {10475, 10476, 10477, 10478, 10479, 10481, 10482, 10480};
+constexpr int kaiTimeStampValues[8] = {
+    DM::VAL_KVND_PRIV_UI_WATERMARK_DATETIME,      DM::VAL_KVND_PRIV_UI_WATERMARK_DATE,
+    DM::VAL_KVND_PRIV_UI_WATERMARK_TIME,          DM::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATETIME,
+    DM::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATE,  DM::VAL_KVND_PRIV_UI_WATERMARK_DATETIME_TIMEZONE,
+    DM::VAL_KVND_PRIV_UI_WATERMARK_TIME_TIMEZONE, DM::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATETIME_TIMEZONE};
 constexpr int kaiTimeStampLabels[8] = {2389, 3440, 3671, 4034, 4241, 2743, 3798, 460};
 
 constexpr int kiMaxName = 255;
@@ -1198,7 +1202,7 @@ void UIWatermarkMolecule::findPaperSizeValue(int& riValue) {
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koSize, true))
     if (OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(koSize).GetOptionCapabilities())
       fOffered = apo->ValueIsSupported(ValueId(static_cast<WmDM::tagValueEnum>(riValue)));
-  if (!fOffered) riValue = 6430;
+  if (!fOffered) riValue = WmDM::VAL_NA_LETTER_6430;
 }
 
 void UIWatermarkMolecule::updatePaperSize() {

@@ -656,8 +656,8 @@ void UIWatermarkMolecule::processFeatureChange(int iLeaf) {
   Values& r = m_oValues;
   int32_t iNone = 0;
   switch (iLeaf) {
-    case 168:
-    case 374:
+    case DM::FEAT_KVND_MEDIA_SIZE_OPTION:
+    case DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE:
     case kOrientation:
       if (iLeaf == kOrientation) readOrientation();
       updatePaperSize();

@@ -31,7 +31,7 @@ namespace DM = DataModelIds;
 namespace {
 enum : int {
   kErFaxOut = DM::FEAT_FAX_OUT_COL,
-  kErRecipients = 377,
+  kErRecipients = DM::FEAT_RECIPIENTS_COL,
   kErName = DM::FEAT_RECIPIENT_NAME,
   kErEmail = DM::FEAT_RECIPIENT_EMAIL_ADDRESS,
   kErAddresses = DM::FEAT_CONFIRMATION_SHEET_EMAIL,

@@ -30,19 +30,19 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kGrWildcard = 1,
-  kGrFaxOut = 332,
-  kGrName = 379,
-  kGrNumber = 380,
-  kGrOrganization = 381,
-  kGrVoice = 382,
-  kGrEmail = 383,
+  kGrWildcard = DM::FEAT_ANY,
+  kGrFaxOut = DM::FEAT_FAX_OUT_COL,
+  kGrName = DM::FEAT_RECIPIENT_NAME,
+  kGrNumber = DM::FEAT_DESTINATION_URI,
+  kGrOrganization = DM::FEAT_RECIPIENT_ORGANIZATION,
+  kGrVoice = DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
+  kGrEmail = DM::FEAT_RECIPIENT_EMAIL_ADDRESS,
   kGrMailbox = DM::FEAT_RECIPIENT_MAILBOX_NUMBER,
   kGrItemCount3 = DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT3,
   kGrSelectionCount3 = DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3,
   kGrScratch = DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL,
-  kGrPersonalPath = 2301,
-  kGrSharedPath = 2302,
+  kGrPersonalPath = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK,
+  kGrSharedPath = DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK,
   kGrPhonebookChoice = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS,
   kGrDefaultPhonebook = DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS,
   kGrRecipientId = DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID,
@@ -149,7 +149,11 @@ void UIZEVOzeGroupRecipientsMolecule::activate() {
   ValueId oDefault;
   if (m_pFeatureServices->IsFeatureSupported(GrAt({kGrDefaultPhonebook}), true) &&
       m_pFeatureServices->GetOptionFeature(GrAt({kGrDefaultPhonebook})).GetValue(oDefault, DM::E_UNSUPPORTED_OK)) {
-    static constexpr std::pair<int, int> kaChoices[] = {{10431, 10428}, {10432, 10429}, {10433, 10430}, {10643, 10644}};
+    static constexpr std::pair<int, int> kaChoices[] = {
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP},
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL},
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_SHARED_10433, DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED},
+        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE}};
     for (const auto& [kiDefault, kiChoice] : kaChoices)
       if (static_cast<int>(oDefault.GetValueEnum()) == kiDefault)
         m_pFeatureServices->GetOptionFeature(GrAt({kGrPhonebookChoice})).SetValue(GrV(kiChoice), true, false);

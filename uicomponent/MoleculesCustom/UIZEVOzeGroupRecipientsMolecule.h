@@ -55,7 +55,7 @@ class PANELKIT_API UIZEVOzeGroupRecipientsMolecule : public UIMolecule {
   SettingIdentifier m_aoColumns[kiColumns];
   bool m_fMailboxColumn = true;
   int m_iGroupId = 0;
-  int m_iGroupKind = 5001;
+  int m_iGroupKind = DataModelIds::VAL_UNSPECIFIED;
   PhonebookDB m_oPersonal;
   PhonebookDB m_oShared;
   CXString m_csPrinterName;

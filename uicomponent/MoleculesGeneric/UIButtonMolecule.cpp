@@ -7,7 +7,7 @@
 #include "UIDescriptors.h"
 
 namespace {
-constexpr int kiAlternativeLayout = 2466;  // kvnd-priv-ui-al-save-these-settings
+constexpr int kiAlternativeLayout = DataModelIds::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS;
 }  // namespace
 
 UIButtonMolecule::UIButtonMolecule(const _UIMoleculeInitStruct& krInit) : UIButtonBaseMolecule(krInit) {

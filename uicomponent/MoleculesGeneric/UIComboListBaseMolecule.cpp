@@ -715,8 +715,10 @@ bool UIComboListBaseMolecule::validateData() {
   const int kiSystem = m_pFeatureServices->IsFeatureSupported(oSystem, true) ? CurrentOptionValue(m_pFeatureServices, oSystem)
                                                                             : DM::VAL_UNSPECIFIED;
   const int kiAccount = CurrentOptionValue(m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiAccountType)));
-  const bool kfAsks = kiSystem == 7622 || kiSystem == 7624 || kiSystem == 7626 || kiSystem == 7627 || kiSystem == 7629 ||
-                      (kiSystem == 7621 && kiAccount != kiDefaultGroupAccount);
+  const bool kfAsks = kiSystem == DM::VAL_NETWORK || kiSystem == DM::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY ||
+                      kiSystem == DM::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT ||
+                      kiSystem == DM::VAL_ACCOUNTING_FENNICK_ALL || kiSystem == DM::VAL_NETWORK_BILLING ||
+                      (kiSystem == DM::VAL_STANDARD_7621 && kiAccount != kiDefaultGroupAccount);
   if (!kfAsks) return true;
   if (CurrentOptionValue(m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiPromptToggled))) !=
       kiToggleOff)

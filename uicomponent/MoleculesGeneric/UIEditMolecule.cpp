@@ -65,10 +65,10 @@ DM::tagFeatureEnum EditFeature(int32_t i) { return static_cast<DM::tagFeatureEnu
 bool EditPasscodeRule(DataModelFeatureServices* pServices, int32_t iFeature, PasscodeModelRules::RuleEnum eRule,
                       LONG& rlLength, CXString& rcsCharacters) {
   PasscodeModelRules::KindEnum eKind;
-  if (iFeature == 638 || iFeature == 2055) {
+  if (iFeature == DM::FEAT_JOB_PASSWORD || iFeature == DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE) {
     eKind = PasscodeModelRules::KIND_SECURE_PRINT;
     rlLength = 12;
-  } else if (iFeature == 640 || iFeature == 2318) {
+  } else if (iFeature == DM::FEAT_SAVE_PASSWORD || iFeature == DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE) {
     eKind = PasscodeModelRules::KIND_SAVED_JOB;
     rlLength = 20;
   } else {

@@ -148,7 +148,8 @@ ListOfFeaturesRef UIMenuMolecule::getContext() {
   for (int i = 0; i < kpMenu->getContextCount(); ++i) {
     const int kiFeature = kpMenu->getContextPath()[i];
     const auto keFeature = static_cast<DataModelIds::tagFeatureEnum>(kiFeature);
-    if (kiFeature == 203 || kiFeature == 206 || kiFeature == 951 || kiFeature == 952)
+    if (kiFeature == DM::FEAT_SAVE_INFO || kiFeature == DM::FEAT_FORMS_COL ||
+        kiFeature == DM::FEAT_BLACK_ENHANCEMENT_COL || kiFeature == DM::FEAT_EDGE_ENHANCEMENT_COL)
       o.PushFeature(keFeature, 0u);
     else
       o.PushFeature(keFeature);

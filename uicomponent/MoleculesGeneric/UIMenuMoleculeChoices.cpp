@@ -329,7 +329,10 @@ bool UIMenuMolecule::handleMenuSelect(const _UIWindowsMessage& krMessage) {
   if (kfColorHint) {
     csTip = kiValue == kHintOnValue ? Text(kHintText) : CXString();
   } else {
-    if (kiValue == 7281 || kiValue == 7282 || kiValue == 7283 || kiValue == 2459) return fnRemove();
+    if (kiValue == DM::VAL_DRV_SAVED_SETTINGS_ADMIN_SETTINGS ||
+        kiValue == DM::VAL_DRV_SAVED_SETTINGS_USER_SETTINGS ||
+        kiValue == DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS || kiValue == 2459)
+      return fnRemove();
     if (kcsText.IsEmpty()) return fnRemove();
     const int kiItemFeature =
         kpData != nullptr ? static_cast<int>(kpData->getFeatureSetting(getContext()).GetLeafFeatureEnum()) : 0;

@@ -505,10 +505,16 @@ void UISummaryMolecule::updateFinishingFlags() {
   if (kfFinishing && (kfTrimDialog || kiSelection == kSumTrimTopBottom)) {
     kSetFlag(kSumTrimUpdate, true);
     const bool kfUnspecified = kiSelection == DM::VAL_UNSPECIFIED;
-    for (int32_t i : {317, 319, 955, 318, 326, 320, 321, 322, 323, 761, 146})
+    for (int32_t i :
+         {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+          DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+          DM::FEAT_KVND_UI_FINSHING_BIND, DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
+          DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH,
+          DM::FEAT_KVND_UI_FINSHING_FOLD, DM::FEAT_KVND_UI_COIL_PUNCH, DM::FEAT_FINISHING_TEMPLATE})
       clearTrimConflict(i, false, kfTrimDialog, kfUnspecified);
-    clearTrimConflict(2379, true, kfTrimDialog, kfUnspecified);
-    for (int32_t i : {410, 2321}) clearTrimConflict(i, false, kfTrimDialog, kfUnspecified);
+    clearTrimConflict(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS, true, kfTrimDialog, kfUnspecified);
+    for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS})
+      clearTrimConflict(i, false, kfTrimDialog, kfUnspecified);
     const SettingIdentifier koTemplate = makeSettingIdentifierFromPath(koContext, &kSumFinishingTemplatePath);
     if (m_pFeatureServices->IsFeatureSupported(koTemplate, true) && kfTrimDialog && kfUnspecified &&
         kOption(koTemplate) != DM::VAL_UNSPECIFIED)
@@ -520,8 +526,12 @@ void UISummaryMolecule::updateFinishingFlags() {
   const int32_t kiStatus = kOption(makeSettingIdentifier(koContext, kSumPadStatus));
   if (kfFinishing && (kfPadDialog || kiStatus == kSumPadEnabled)) {
     kSetFlag(kSumPadUpdate, true);
-    for (int32_t i : {317, 319, 955, 318, 320, 321, 322, 761}) clearPadConflict(i, false, kiStatus == kSumPadDisabled);
-    clearPadConflict(329, true, kiStatus == kSumPadDisabled);
+    for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+                      DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+                      DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+                      DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH})
+      clearPadConflict(i, false, kiStatus == kSumPadDisabled);
+    clearPadConflict(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG, true, kiStatus == kSumPadDisabled);
   } else {
     kSetFlag(kSumPadUpdate, false);
   }

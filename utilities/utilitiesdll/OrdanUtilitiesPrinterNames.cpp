@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "ByteBuffer.h"
+#include "DataModelVocabulary.h"
 #include "DriverLoadedContext.h"
 #include "ExceptionClasses.h"
 #include "Hash32.h"
@@ -165,21 +166,21 @@ CXString GetZevOzePreferencesKey() { return GetZevOzeKey() + CXString(u"Preferen
 
 SIZE ConvertResolutionToDPI(int iResolutionValue) {
   switch (iResolutionValue) {
-    case 5020:
+    case DataModelIds::VAL_200_X_200_X_3:
       return SIZE{200, 200};
-    case 5021:
+    case DataModelIds::VAL_300_X_300_X_3:
       return SIZE{300, 300};
-    case 5022:
+    case DataModelIds::VAL_400_X_400_X_3:
       return SIZE{400, 400};
-    case 5025:
+    case DataModelIds::VAL_1200_X_600_X_3:
       return SIZE{1200, 600};
-    case 5026:
+    case DataModelIds::VAL_1200_X_1200_X_3:
       return SIZE{1200, 1200};
-    case 5027:
+    case DataModelIds::VAL_1800_X_1800_X_3:
       return SIZE{1800, 1800};
-    case 5028:
+    case DataModelIds::VAL_2400_X_2400_X_3:
       return SIZE{2400, 2400};
-    case 5029:
+    case DataModelIds::VAL_400_X_200_X_3:
       return SIZE{400, 200};
     default:
       return SIZE{600, 600};

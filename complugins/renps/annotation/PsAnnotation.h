@@ -5,11 +5,12 @@
 // Helvetica, turned and flipped with the page where the layout asks it).
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "DataModelVocabulary.h"
 #include "PlatformTypes.h"
 
 struct PsAnnotationPage {
-  LONG lJobIdentification = 5001;  // "kvnd-job-identification"
-  LONG lPageLayout = 5001;         // "kvnd-page-layout"
+  LONG lJobIdentification = DataModelIds::VAL_UNSPECIFIED;  // "kvnd-job-identification"
+  LONG lPageLayout = DataModelIds::VAL_UNSPECIFIED;         // "kvnd-page-layout"
   bool fBooklet = false;
   bool fSpoolerContext = false;
   DWORD dwPage = 0;          // pages started in the job, the current one included
@@ -19,9 +20,9 @@ struct PsAnnotationPage {
 
 struct PsAnnotationLayout {
   bool fPortrait = true;
-  LONG lPrintSettings = 5001;  // "print-settings"
-  LONG lMargins = 5001;        // "kvnd-margins"
-  LONG lPageLayout = 5001;
+  LONG lPrintSettings = DataModelIds::VAL_UNSPECIFIED;  // "print-settings"
+  LONG lMargins = DataModelIds::VAL_UNSPECIFIED;        // "kvnd-margins"
+  LONG lPageLayout = DataModelIds::VAL_UNSPECIFIED;
   bool fBooklet = false;
   // The page and its printable-area margins, in points.
   int iPageWidth = 0;

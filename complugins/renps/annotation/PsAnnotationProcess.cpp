@@ -52,15 +52,18 @@ bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev) {
   if (pdevobj == nullptr || pPdev == nullptr || pdevobj->pPublicDM == nullptr) return true;
   XDevmode oXDevmode(pdevobj->pPublicDM);
   PsAnnotationPage oPage;
-  oPage.lJobIdentification =
-      oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klJobIdentification), 5001);
-  if (oPage.lJobIdentification != 10185 && oPage.lJobIdentification != 10186) return true;
+  oPage.lJobIdentification = oXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(klJobIdentification), DataModelIds::VAL_UNSPECIFIED);
+  if (oPage.lJobIdentification != DataModelIds::VAL_PRINT_ID_FIRST_PAGE &&
+      oPage.lJobIdentification != DataModelIds::VAL_PRINT_ID_ALL_PAGES)
+    return true;
   LONG lJobId = 0;
   if (!pPdev->GetLongItem(klJobIdItem, lJobId) || lJobId == 0) return true;
   PrintJob oJob(pdevobj->hPrinter, static_cast<DWORD>(lJobId), 2);
   const auto* kpInfo = reinterpret_cast<const JOB_INFO_2W*>(oJob.GetJobInfoPtr());
   if (kpInfo == nullptr) return true;
-  oPage.lPageLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klPageLayout), 5001);
+  oPage.lPageLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klPageLayout),
+                                                                 DataModelIds::VAL_UNSPECIFIED);
   oPage.fBooklet = oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(klBooklet));
   oPage.fSpoolerContext = DriverLoadedContext().IsSpoolerContext();
   oPage.dwPage = pPdev->m_lJobPageCount > 0 ? static_cast<DWORD>(pPdev->m_lJobPageCount) : 0;
@@ -86,14 +89,17 @@ bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev) {
       pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
   oLayout.fPortrait = apoFeatures == nullptr ||
                       apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ORIENTATION) == klPortrait;
-  oLayout.lPrintSettings = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klPrintSettings), 5001);
-  oLayout.lMargins = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klMargins), 5001);
+  oLayout.lPrintSettings = oXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(klPrintSettings), DataModelIds::VAL_UNSPECIFIED);
+  oLayout.lMargins = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klMargins),
+                                                                DataModelIds::VAL_UNSPECIFIED);
   oLayout.lPageLayout = oPage.lPageLayout;
   oLayout.fBooklet = oPage.fBooklet;
   // The page: the output media when honoured, else the platform paper.
   bool fMediaSize = false;
   Dimension oWidth, oLength;
-  if (oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klHonorOutputSize), 5001) ==
+  if (oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klHonorOutputSize),
+                                                 DataModelIds::VAL_UNSPECIFIED) ==
       klHonorLastOutputSizeTrue) {
     AttributeBytesIndexedList oEffective, oMedia;
     if (oXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(klEffectiveCol), oEffective) &&

@@ -67,10 +67,10 @@ static_assert(sizeof(kabRenPsSeparatorEoj) == 21);
 bool IsPageLevelFeature(int32_t iFeature) {
   switch (iFeature) {
     case DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE:
-    case 46:   // sides
-    case 174:  // media-color
-    case 175:  // media-type
-    case 193:  // input-tray
+    case DataModelIds::FEAT_SIDES:        // sides
+    case DataModelIds::FEAT_MEDIA_COLOR:  // media-color
+    case DataModelIds::FEAT_MEDIA_TYPE:   // media-type
+    case DataModelIds::FEAT_INPUT_TRAY:   // input-tray
       return true;
     default:
       return false;
@@ -463,7 +463,8 @@ void RenPs::BuildInsertionList(HANDLE hPrinter, XOemPdevPs* poPdev, XDevmode& ro
     if (poProduct != nullptr && poProduct->IsVTKQSupported() && m_fJobTicketPath) {
       addFaxAttributes();
       oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
-    } else if (oCode.m_eControllerFamily == 8431 || oCode.m_eControllerFamily == 8434 ||
+    } else if (oCode.m_eControllerFamily == DataModelIds::VAL_KVND_PELLOR ||
+               oCode.m_eControllerFamily == DataModelIds::VAL_KVND_SORVANE ||
                oCode.IsUniversalDriverProduct()) {
       oCode.AddPjlJobFraming(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
       oCode.AddStreamStartMark(roList, kfPjlFirst);

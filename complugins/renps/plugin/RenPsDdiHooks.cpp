@@ -56,9 +56,9 @@ constexpr LONG kHookFeatFitForceToPage = DataModelIds::FEAT_KVND_FIT_FORCE_TO_PA
 constexpr LONG kHookFeatScaling = DataModelIds::FEAT_KVND_SCALING_FIT_TO;
 constexpr LONG kHookValDarevi = DataModelIds::VAL_KVND_DAREVI;
 constexpr LONG kHookValCollated = DataModelIds::VAL_COLLATED;
-constexpr LONG kHookFeatMediaType = 175;
-constexpr LONG kHookFeatMediaColor = 174;
-constexpr LONG kHookFeatInputTray = 193;
+constexpr LONG kHookFeatMediaType = DataModelIds::FEAT_MEDIA_TYPE;
+constexpr LONG kHookFeatMediaColor = DataModelIds::FEAT_MEDIA_COLOR;
+constexpr LONG kHookFeatInputTray = DataModelIds::FEAT_INPUT_TRAY;
 constexpr LONG kHookValFax = DataModelIds::VAL_FAX_7894;
 constexpr LONG kHookFeatPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
 constexpr LONG kHookVal1Up = DataModelIds::VAL_1_UP;
@@ -327,12 +327,12 @@ void RenPsStartPageLayout(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
   };
   // sides, kvnd-page-layout, kvnd-booklet, kvnd-honor-output-size,
   // kvnd-fit-force-to-page, kvnd-job-type, kvnd-scaling-fit-to.
-  roSheet.eSides = option(46);
-  roSheet.ePageLayout = option(215);
+  roSheet.eSides = option(DataModelIds::FEAT_SIDES);
+  roSheet.ePageLayout = option(DataModelIds::FEAT_KVND_PAGE_LAYOUT);
   roSheet.fBooklet = apoXdm->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
-  roSheet.eHonorOutputSize = option(751);
-  roSheet.eFitForceToPage = option(219);
-  roSheet.eJobType = option(36);
+  roSheet.eHonorOutputSize = option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE);
+  roSheet.eFitForceToPage = option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE);
+  roSheet.eJobType = option(DataModelIds::FEAT_KVND_JOB_TYPE);
   bool fFound = false;
   const LONG klScaling = apoXdm->GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), &fFound);
   roSheet.lScalingPercentage = fFound ? klScaling : 100;

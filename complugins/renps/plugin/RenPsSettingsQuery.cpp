@@ -17,12 +17,12 @@ namespace {
 constexpr ULONG kulQueryOk = 1;
 constexpr ULONG kulQueryFail = static_cast<ULONG>(E_FAIL);
 constexpr ULONG kulQueryNotImpl = static_cast<ULONG>(E_NOTIMPL);
-constexpr LONG kQueryFeatEffectiveCol = 477;
-constexpr LONG kQueryFeatApplicationCol = 478;
+constexpr LONG kQueryFeatEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
+constexpr LONG kQueryFeatApplicationCol = DataModelIds::FEAT_KVND_APPLICATION_COL;
 constexpr LONG kQueryFeatMediaCol = DataModelIds::FEAT_MEDIA_COL;
 constexpr LONG kQueryFeatMediaSize = DataModelIds::FEAT_MEDIA_SIZE;
 constexpr LONG kQueryFeatMediaSizeOption = DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr LONG kQueryFeatChangeColorModeOnDoc = 776;
+constexpr LONG kQueryFeatChangeColorModeOnDoc = DataModelIds::FEAT_KVND_UNIDRV_CHANGECOLORMODEONDOC;
 
 LONG QueryInput(const void* kpvIn, size_t ofs) {
   LONG l = 0;

@@ -36,8 +36,14 @@ struct AnchorRow {
 };
 
 constexpr AnchorRow kaAnchors[] = {
-    {7466, 2, 4}, {7463, 3, 1}, {7461, 4, 8}, {7467, 5, 5},
-    {7464, 6, 2}, {7462, 7, 9}, {7468, 8, 6}, {7465, 9, 3},
+    {DataModelIds::VAL_DRV_ANCHOR_POINT_TOP, 2, 4},
+    {DataModelIds::VAL_DRV_ANCHOR_POINT_TOP_RIGHT, 3, 1},
+    {DataModelIds::VAL_DRV_ANCHOR_POINT_LEFT, 4, 8},
+    {DataModelIds::VAL_DRV_ANCHOR_POINT_CENTER, 5, 5},
+    {DataModelIds::VAL_DRV_ANCHOR_POINT_RIGHT, 6, 2},
+    {DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_LEFT, 7, 9},
+    {DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM, 8, 6},
+    {DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT, 9, 3},
 };
 
 }  // namespace ordanpsfittonewpapersize

@@ -120,25 +120,31 @@ struct RenderingRow {
 };
 
 constexpr RenderingRow kaRenderingRows[] = {
-    {6012, u"/Intent /Display-sRGB", u"sRGB-Display", {R, N, S, N, G}},
-    {6015, u"/Intent /Vivid", u"Vivid", {R, N, S, N, G}},
-    {6016, u"/Intent/Display-LCD", u"LCD-Display", {R, N, S, N, G}},
-    {6045, u"/Intent/Display-LCD", u"LCD-Display", {R, N, S, N, G}},
-    {6017, u"/Intent /None", u"None", {R, C, S, N, G}},
-    {6018, u"/Intent/Gray", u"Black-and-White", {R, C, S, N, N}},
-    {6061, u"/Intent /SWOP-Coated", u"SWOP-Press", {N, C, S, N, G}},
-    {6063, u"/Intent /Commerical-Coated", u"Commercial", {N, C, S, N, G}},
-    {6074, u"/Intent /SNAP-Newsprint", u"SNAP-Press", {N, C, S, N, G}},
-    {6075, u"/Intent /Euroscale-Coated", u"Euroscale-Press", {N, C, S, N, G}},
-    {6076, u"/Intent /JapanColor", u"Japan-Color", {N, C, S, N, G}},
-    {6077, u"/Intent /ISO-Coated", u"ISO-Coated", {N, C, S, N, G}},
-    {6078, u"/Intent /ISO-Uncoated", u"ISO-Uncoated", {N, C, S, N, G}},
-    {6079, u"/Intent /SpotColor", u"Spot-Color", {N, C, S, N, G}},
-    {6085, u"/Intent/Mono-Graphic", u"Monochrome-Graphics", {G, G, G, G, G}},
-    {6086, u"/Intent/Mono-Image", u"Monochrome-Images", {G, G, G, G, G}},
-    {6200, u"/Intent /CIE-Saturation", u"Saturation", {I, I, I, I, I}},
-    {6201, u"/Intent /CIE-Colorimetric", u"Colorimetric", {I, I, I, I, I}},
-    {6203, u"/Intent /CIE-Perceptual", u"Perceptual", {I, I, I, I, I}},
+    {DataModelIds::VAL_SRGB, u"/Intent /Display-sRGB", u"sRGB-Display", {R, N, S, N, G}},
+    {DataModelIds::VAL_VIVID_RGB, u"/Intent /Vivid", u"Vivid", {R, N, S, N, G}},
+    {DataModelIds::VAL_LCD_RGB, u"/Intent/Display-LCD", u"LCD-Display", {R, N, S, N, G}},
+    {DataModelIds::VAL_LCD_DISPLAY, u"/Intent/Display-LCD", u"LCD-Display", {R, N, S, N, G}},
+    {DataModelIds::VAL_NONE_6017, u"/Intent /None", u"None", {R, C, S, N, G}},
+    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, u"/Intent/Gray", u"Black-and-White", {R, C, S, N, N}},
+    {DataModelIds::VAL_SWOP_6061, u"/Intent /SWOP-Coated", u"SWOP-Press", {N, C, S, N, G}},
+    {DataModelIds::VAL_COMMERCIAL, u"/Intent /Commerical-Coated", u"Commercial", {N, C, S, N, G}},
+    {DataModelIds::VAL_SNAP, u"/Intent /SNAP-Newsprint", u"SNAP-Press", {N, C, S, N, G}},
+    {DataModelIds::VAL_EUROSCALE_6075, u"/Intent /Euroscale-Coated", u"Euroscale-Press", {N, C, S, N, G}},
+    {DataModelIds::VAL_JAPAN_COLOR_6076, u"/Intent /JapanColor", u"Japan-Color", {N, C, S, N, G}},
+    {DataModelIds::VAL_ISO_COATED, u"/Intent /ISO-Coated", u"ISO-Coated", {N, C, S, N, G}},
+    {DataModelIds::VAL_ISO_UNCOATED_6078, u"/Intent /ISO-Uncoated", u"ISO-Uncoated", {N, C, S, N, G}},
+    {DataModelIds::VAL_COMMERCIAL_EXPANDED, u"/Intent /SpotColor", u"Spot-Color", {N, C, S, N, G}},
+    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_GRAPHICS,
+     u"/Intent/Mono-Graphic",
+     u"Monochrome-Graphics",
+     {G, G, G, G, G}},
+    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_IMAGES,
+     u"/Intent/Mono-Image",
+     u"Monochrome-Images",
+     {G, G, G, G, G}},
+    {DataModelIds::VAL_SATURATION, u"/Intent /CIE-Saturation", u"Saturation", {I, I, I, I, I}},
+    {DataModelIds::VAL_RELATIVE_COLORIMETRIC, u"/Intent /CIE-Colorimetric", u"Colorimetric", {I, I, I, I, I}},
+    {DataModelIds::VAL_PERCEPTUAL, u"/Intent /CIE-Perceptual", u"Perceptual", {I, I, I, I, I}},
 };
 
 struct EmbeddedProfileRow {
@@ -148,15 +154,15 @@ struct EmbeddedProfileRow {
 };
 
 constexpr EmbeddedProfileRow kaEmbeddedProfileRows[] = {
-    {9517,
+    {DataModelIds::VAL_AUTOMATIC_9517,
      u" userdict /ordan$automaticCIE1Limit 1.0 put\n userdict /ordan$automaticCIE3Limit 1.0 put\n"
      u" userdict /ordan$automaticCIE4Limit 1.0 put",
      u"Automatic"},
-    {9516,
+    {DataModelIds::VAL_NEVER_USE,
      u" userdict /ordan$automaticCIE1Limit 1e30 put\n userdict /ordan$automaticCIE3Limit 1e30 put\n"
      u" userdict /ordan$automaticCIE4Limit 1e30 put",
      u"Never"},
-    {9515,
+    {DataModelIds::VAL_ALWAYS_USE,
      u" userdict /ordan$automaticCIE1Limit 0.0 put\n userdict /ordan$automaticCIE3Limit 0.0 put\n"
      u" userdict /ordan$automaticCIE4Limit 0.0 put",
      u"Always"},

@@ -25,10 +25,21 @@ struct MediaClassRow {
 };
 
 constexpr MediaClassRow kaMediaClasses[] = {
-    {6800, u"Paper"},         {6801, u"Transparency"}, {6805, u"Label"},         {6806, u"Envelope"},
-    {6807, u"HeavyPaper"},    {6809, u"Special"},      {6814, u"ThinCardStock"}, {6820, u"CoatedPaper"},
-    {6821, u"Letterhead"},    {6822, u"CardStock"},    {6825, u"PhotoPaper"},    {6830, u"ColoredPaper"},
-    {6833, u"Prepunched"},    {6834, u"Preprinted"},   {6878, u"ThickCardStock"},
+    {DataModelIds::VAL_STATIONERY_6800, u"Paper"},
+    {DataModelIds::VAL_TRANSPARENCY_6801, u"Transparency"},
+    {DataModelIds::VAL_LABELS_6805, u"Label"},
+    {DataModelIds::VAL_ENVELOPE_6806, u"Envelope"},
+    {DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807, u"HeavyPaper"},
+    {DataModelIds::VAL_OTHER_6809, u"Special"},
+    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814, u"ThinCardStock"},
+    {DataModelIds::VAL_CARDSTOCK_GLOSSY_6820, u"CoatedPaper"},
+    {DataModelIds::VAL_STATIONERY_LETTERHEAD_6821, u"Letterhead"},
+    {DataModelIds::VAL_CARDSTOCK_6822, u"CardStock"},
+    {DataModelIds::VAL_PHOTOGRAPHIC_6825, u"PhotoPaper"},
+    {DataModelIds::VAL_STATIONERY_COLORED_6830, u"ColoredPaper"},
+    {DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833, u"Prepunched"},
+    {DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834, u"Preprinted"},
+    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878, u"ThickCardStock"},
 };
 
 CXString Bracket(LPCWSTR pszRequest) {

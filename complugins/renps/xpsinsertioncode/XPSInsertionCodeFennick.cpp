@@ -159,13 +159,25 @@ struct ColourRow {
   const char16_t* pszName;  // null: the null colour
 };
 const ColourRow kaColours[] = {
-    {VAL_UNSPECIFIED, u"Unspecified", nullptr}, {6750, u"Clear", u"transparent"}, {6751, u"White", u"white"},
-    {6752, u"Pink", u"pink"},                    {6753, u"Yellow", u"yellow"},     {6754, u"Blue", u"blue"},
-    {6755, u"Green", u"green"},                  {6756, u"Buff", u"buff"},         {6757, u"Goldenrod", u"goldenrod"},
-    {6758, u"Red", u"red"},                      {6759, u"Gray", u"gray"},         {6760, u"Ivory", u"ivory"},
-    {6761, u"Orange", u"orange"},                {6762, u"Other", u"other"},       {6764, u"Custom1", u"custom1"},
-    {6765, u"Custom2", u"custom2"},              {6766, u"Custom3", u"custom3"},   {6767, u"Custom4", u"custom4"},
-    {6768, u"Custom5", u"custom5"},
+    {VAL_UNSPECIFIED, u"Unspecified", nullptr},
+    {DataModelIds::VAL_NO_COLOR, u"Clear", u"transparent"},
+    {DataModelIds::VAL_WHITE_6751, u"White", u"white"},
+    {DataModelIds::VAL_PINK, u"Pink", u"pink"},
+    {DataModelIds::VAL_YELLOW_6753, u"Yellow", u"yellow"},
+    {DataModelIds::VAL_BLUE_6754, u"Blue", u"blue"},
+    {DataModelIds::VAL_GREEN_6755, u"Green", u"green"},
+    {DataModelIds::VAL_BUFF, u"Buff", u"buff"},
+    {DataModelIds::VAL_GOLDENROD, u"Goldenrod", u"goldenrod"},
+    {DataModelIds::VAL_RED_6758, u"Red", u"red"},
+    {DataModelIds::VAL_GRAY, u"Gray", u"gray"},
+    {DataModelIds::VAL_IVORY, u"Ivory", u"ivory"},
+    {DataModelIds::VAL_ORANGE_6761, u"Orange", u"orange"},
+    {DataModelIds::VAL_OTHER_6762, u"Other", u"other"},
+    {DataModelIds::VAL_CUSTOM1_6764, u"Custom1", u"custom1"},
+    {DataModelIds::VAL_CUSTOM2_6765, u"Custom2", u"custom2"},
+    {DataModelIds::VAL_CUSTOM3_6766, u"Custom3", u"custom3"},
+    {DataModelIds::VAL_CUSTOM4_6767, u"Custom4", u"custom4"},
+    {DataModelIds::VAL_CUSTOM5_6768, u"Custom5", u"custom5"},
 };
 
 struct OutputRow {
@@ -174,22 +186,41 @@ struct OutputRow {
   int iIndex;
 };
 const OutputRow kaOutputs[] = {
-    {6381, u"TopTray", 0},       {6382, u"CenterTray", 0},      {9440, u"CenterBottomTray", 0},
-    {6389, u"MainTray", 1},      {6408, u"CenterTopTray", 1},   {6405, u"SideTray", 2},
-    {6393, u"MailboxBin1", 10},  {6394, u"MailboxBin2", 11},    {6395, u"MailboxBin3", 12},
-    {6396, u"MailboxBin4", 13},  {6397, u"MailboxBin5", 14},    {6398, u"MailboxBin6", 15},
-    {6399, u"MailboxBin7", 16},  {6400, u"MailboxBin8", 17},    {6401, u"MailboxBin9", 18},
-    {6402, u"MailboxBin10", 19}, {6386, u"StackerTray", 30},    {VAL_FINISHER_OUTPUT, u"FinisherTray", 30},
-    {6383, u"RightTopTray", 31}, {6404, u"FolderTray", 40},     {6390, u"BookletMakerBin", 50},
-    {10290, u"HCS-TopTray", 60}, {10291, u"HCS-StackerTray", 70},
+    {DataModelIds::VAL_TOP_6381, u"TopTray", 0},
+    {DataModelIds::VAL_CENTER, u"CenterTray", 0},
+    {DataModelIds::VAL_CENTER_BOTTOM, u"CenterBottomTray", 0},
+    {DataModelIds::VAL_MAIN_6389, u"MainTray", 1},
+    {DataModelIds::VAL_CENTER_TOP, u"CenterTopTray", 1},
+    {DataModelIds::VAL_SIDE_6405, u"SideTray", 2},
+    {DataModelIds::VAL_MAILBOX_1, u"MailboxBin1", 10},
+    {DataModelIds::VAL_MAILBOX_2, u"MailboxBin2", 11},
+    {DataModelIds::VAL_MAILBOX_3, u"MailboxBin3", 12},
+    {DataModelIds::VAL_MAILBOX_4, u"MailboxBin4", 13},
+    {DataModelIds::VAL_MAILBOX_5, u"MailboxBin5", 14},
+    {DataModelIds::VAL_MAILBOX_6, u"MailboxBin6", 15},
+    {DataModelIds::VAL_MAILBOX_7, u"MailboxBin7", 16},
+    {DataModelIds::VAL_MAILBOX_8, u"MailboxBin8", 17},
+    {DataModelIds::VAL_MAILBOX_9, u"MailboxBin9", 18},
+    {DataModelIds::VAL_MAILBOX_10, u"MailboxBin10", 19},
+    {DataModelIds::VAL_STACKER, u"StackerTray", 30},
+    {VAL_FINISHER_OUTPUT, u"FinisherTray", 30},
+    {DataModelIds::VAL_RIGHT_TOP, u"RightTopTray", 31},
+    {DataModelIds::VAL_STACKER_2, u"FolderTray", 40},
+    {DataModelIds::VAL_BOOKLET_MAKER_BIN, u"BookletMakerBin", 50},
+    {DataModelIds::VAL_TRAY_HCS, u"HCS-TopTray", 60},
+    {DataModelIds::VAL_STACKER_HCS, u"HCS-StackerTray", 70},
 };
 
 // The finishing keyword ("20", "110") of a finishings value; 0 for others.
 LONG FinishingKeyword(LONG lValue) {
-  static const LONG kaPairs[][2] = {{6254, 20},   {6258, 28},   {6289, 254},  {6295, 44},   {6285, 2000},
-                                    {6270, 90},   {6271, 91},   {6272, 92},   {6277, 110},  {6278, 111},
-                                    {6273, 1011}, {6274, 1008}, {6279, 1000}, {6280, 1001}, {6283, 1005},
-                                    {6284, 1012}};
+  static const LONG kaPairs[][2] = {{DataModelIds::VAL_20_6254, 20},     {DataModelIds::VAL_28_6258, 28},
+                                    {DataModelIds::VAL_254_6289, 254},   {DataModelIds::VAL_44, 44},
+                                    {DataModelIds::VAL_2000, 2000},      {DataModelIds::VAL_90, 90},
+                                    {DataModelIds::VAL_91, 91},          {DataModelIds::VAL_92, 92},
+                                    {DataModelIds::VAL_110, 110},        {DataModelIds::VAL_111, 111},
+                                    {DataModelIds::VAL_1011, 1011},      {DataModelIds::VAL_1008, 1008},
+                                    {DataModelIds::VAL_1000_6279, 1000}, {DataModelIds::VAL_1001_6280, 1001},
+                                    {DataModelIds::VAL_1005_6283, 1005}, {DataModelIds::VAL_1012_6284, 1012}};
   for (const auto& kr : kaPairs)
     if (kr[0] == lValue) return kr[1];
   return 0;
@@ -426,8 +457,11 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
         LONG lValue;
         const char16_t* pszOption;
         int iCorrection, iTarget;
-      } kaSources[] = {{6061, u"SWOP", 7, 3}, {6063, u"Commercial", 2, 2}, {6074, u"SNAP", 4, 3},
-                       {6075, u"EuroScale", 4, 2}, {6076, u"JapanColor", 2, 3}};
+      } kaSources[] = {{DataModelIds::VAL_SWOP_6061, u"SWOP", 7, 3},
+                       {DataModelIds::VAL_COMMERCIAL, u"Commercial", 2, 2},
+                       {DataModelIds::VAL_SNAP, u"SNAP", 4, 3},
+                       {DataModelIds::VAL_EUROSCALE_6075, u"EuroScale", 4, 2},
+                       {DataModelIds::VAL_JAPAN_COLOR_6076, u"JapanColor", 2, 3}};
       const LONG lSource = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_UNDEFINED_SOURCE_CMYK_TEXT));
       CXString csSource = Ppd(
           u"XCMYKSourceColor", u"Default",

@@ -310,7 +310,8 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
       if (!fFold) {
         header(u"@PJL SET JOBATTR=\"@SQFD=OFF\"\n");
       } else if (lFold >= DataModelIds::VAL_HIGH_2 && lFold <= DataModelIds::VAL_LOW_2) {
-        header(Formatted(u"@PJL SET JOBATTR=\"@SQFD=LEVEL%d\"\n", static_cast<int>(5 - (lFold - 9710))));
+        header(Formatted(u"@PJL SET JOBATTR=\"@SQFD=LEVEL%d\"\n",
+                         static_cast<int>(5 - (lFold - DataModelIds::VAL_HIGH_2))));
       }
       bool fTrim = false, fWidth = false;
       const LONG lTrim = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ENABLE_BOOKLET_TRIM), &fTrim);

@@ -121,7 +121,7 @@ void XPSInsertionCode::PrepareGuidMarkers(HANDLE /*hPrinter*/, AttributeBytesRea
   const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET));
   bool fCoverFound = false;
   LONG lCover = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COVER_OPTIONS), &fCoverFound);
-  if (!fCoverFound) lCover = 7760;
+  if (!fCoverFound) lCover = DataModelIds::VAL_COVER_NONE;
   if (lJobType == VAL_JOB_TYPE_FAX || fBooklet || fInserts || fExceptions ||
       lCover != DataModelIds::VAL_COVER_NONE)
     return;

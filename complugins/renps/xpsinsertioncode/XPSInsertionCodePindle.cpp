@@ -45,47 +45,56 @@ const Row& RowOf(const Row (&kaRows)[N], LONG lValue, size_t uFallback) {
 }
 
 const Row kaInputSlots[] = {
-    {7165, u"Auto_Select", u""},
-    {7153, u"Tray_1", u"<< /ManualFeed false /MediaPosition 0 >> setpagedevice"},
-    {7154, u"Tray_2", u"<< /ManualFeed false /MediaPosition 1 >> setpagedevice"},
-    {7155, u"Tray_3", u"<< /ManualFeed false /MediaPosition 3 >> setpagedevice"},
-    {7156, u"Tray_4", u"<< /ManualFeed false /MediaPosition 8 >> setpagedevice"},
-    {7151, u"Bypass", u"<< /ManualFeed false /MediaPosition 4 >> setpagedevice"},
-    {9163, u"Manual", u"<< /ManualFeed true >> setpagedevice"},
+    {DataModelIds::VAL_AUTOMATIC_7165, u"Auto_Select", u""},
+    {DataModelIds::VAL_TRAY_1_7153, u"Tray_1", u"<< /ManualFeed false /MediaPosition 0 >> setpagedevice"},
+    {DataModelIds::VAL_TRAY_2_7154, u"Tray_2", u"<< /ManualFeed false /MediaPosition 1 >> setpagedevice"},
+    {DataModelIds::VAL_TRAY_3_7155, u"Tray_3", u"<< /ManualFeed false /MediaPosition 3 >> setpagedevice"},
+    {DataModelIds::VAL_TRAY_4_7156, u"Tray_4", u"<< /ManualFeed false /MediaPosition 8 >> setpagedevice"},
+    {DataModelIds::VAL_BYPASS_TRAY_7151, u"Bypass",
+     u"<< /ManualFeed false /MediaPosition 4 >> setpagedevice"},
+    {DataModelIds::VAL_MANUAL_9163, u"Manual", u"<< /ManualFeed true >> setpagedevice"},
 };
 
 const Row kaResolutions[] = {
-    {5023, u"DPI_600_X_600",
+    {DataModelIds::VAL_600_X_600_X_3, u"DPI_600_X_600",
      u"<< /HWResolution[600 600] >> setpagedevice\n    << /DeviceRenderingInfo << /ImageEnhancement 1 "
      u"/ImageEnhancementType 4 >> >> setpagedevice\n"},
-    {5026, u"DPI_1200_X_1200",
-     u"<< /HWResolution[1200 1200] >> setpagedevice\n    << /DeviceRenderingInfo << /ImageEnhancement 0 >> >> "
+    {DataModelIds::VAL_1200_X_1200_X_3, u"DPI_1200_X_1200",
+     u"<< /HWResolution[1200 1200] >> setpagedevice\n    << /DeviceRenderingInfo << /ImageEnhancement 0 >> "
+     u">> "
      u"setpagedevice\n"},
 };
 
 const Row kaMediaTypes[] = {
-    {5001, u"Unspecified", u""},
-    {9287, u"Automatically Select", u"<< /MediaType (use-ready) >> setpagedevice"},
-    {6800, u"Standard", u"<< /MediaType (Plain) >> setpagedevice"},
-    {6821, u"Letterhead", u"<< /MediaType(Letterhead) >> setpagedevice"},
-    {6805, u"Labels", u"<< /MediaType (Labels) >> setpagedevice"},
-    {6806, u"Envelopes", u"<< /MediaType (Envelope) >> setpagedevice"},
-    {6839, u"Recycled", u"<< /MediaType (Recycled)  >> setpagedevice"},
-    {10151, u"Glossy", u"<< /MediaType (Glossy Paper) >> setpagedevice"},
-    {11326, u"Vinyl Labels", u"<< /MediaType (Vinyl Labels) >> setpagedevice"},
-    {6808, u"Bond", u"<< /MediaType (Bond) >> setpagedevice"},
-    {6834, u"PrePrinted", u"<< /MediaType (Preprinted) >> setpagedevice"},
-    {6830, u"Colored", u"<< /MediaType (Color) >> setpagedevice"},
-    {6832, u"Lightweight", u"<< /MediaType (Light) >> setpagedevice"},
-    {6807, u"Heavyweight", u"<< /MediaType (Heavy)  >> setpagedevice"},
-    {6864, u"Rough Surface", u"<< /MediaType (Rough)  >> setpagedevice"},
-    {6822, u"Cardstock", u"<< /MediaType (Card Stock)  >> setpagedevice"},
-    {6840, u"Custom1", u"<< /MediaType (Custom Type 1) >> setpagedevice"},
-    {6841, u"Custom2", u"<< /MediaType (Custom Type 2) >> setpagedevice"},
-    {6842, u"Custom3", u"<< /MediaType (Custom Type 3) >> setpagedevice"},
-    {6843, u"Custom4", u"<< /MediaType (Custom Type 4) >> setpagedevice"},
-    {6844, u"Custom5", u"<< /MediaType (Custom Type 5) >> setpagedevice"},
-    {6845, u"Custom6", u"<< /MediaType (Custom Type 6) >> setpagedevice"},
+    {DataModelIds::VAL_UNSPECIFIED, u"Unspecified", u""},
+    {DataModelIds::VAL_USE_READY_9287, u"Automatically Select",
+     u"<< /MediaType (use-ready) >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_6800, u"Standard", u"<< /MediaType (Plain) >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_LETTERHEAD_6821, u"Letterhead",
+     u"<< /MediaType(Letterhead) >> setpagedevice"},
+    {DataModelIds::VAL_LABELS_6805, u"Labels", u"<< /MediaType (Labels) >> setpagedevice"},
+    {DataModelIds::VAL_ENVELOPE_6806, u"Envelopes", u"<< /MediaType (Envelope) >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_RECYCLED_6839, u"Recycled", u"<< /MediaType (Recycled)  >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_GLOSSY_10151, u"Glossy", u"<< /MediaType (Glossy Paper) >> setpagedevice"},
+    {DataModelIds::VAL_LABELS_PLASTIC_11326, u"Vinyl Labels",
+     u"<< /MediaType (Vinyl Labels) >> setpagedevice"},
+    {DataModelIds::VAL_BOND_6808, u"Bond", u"<< /MediaType (Bond) >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834, u"PrePrinted",
+     u"<< /MediaType (Preprinted) >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_COLORED_6830, u"Colored", u"<< /MediaType (Color) >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832, u"Lightweight",
+     u"<< /MediaType (Light) >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807, u"Heavyweight",
+     u"<< /MediaType (Heavy)  >> setpagedevice"},
+    {DataModelIds::VAL_STATIONERY_ROUGH_SURFACE_6864, u"Rough Surface",
+     u"<< /MediaType (Rough)  >> setpagedevice"},
+    {DataModelIds::VAL_CARDSTOCK_6822, u"Cardstock", u"<< /MediaType (Card Stock)  >> setpagedevice"},
+    {DataModelIds::VAL_CUSTOM1_6840, u"Custom1", u"<< /MediaType (Custom Type 1) >> setpagedevice"},
+    {DataModelIds::VAL_CUSTOM2_6841, u"Custom2", u"<< /MediaType (Custom Type 2) >> setpagedevice"},
+    {DataModelIds::VAL_CUSTOM3_6842, u"Custom3", u"<< /MediaType (Custom Type 3) >> setpagedevice"},
+    {DataModelIds::VAL_CUSTOM4_6843, u"Custom4", u"<< /MediaType (Custom Type 4) >> setpagedevice"},
+    {DataModelIds::VAL_CUSTOM5_6844, u"Custom5", u"<< /MediaType (Custom Type 5) >> setpagedevice"},
+    {DataModelIds::VAL_CUSTOM6_6845, u"Custom6", u"<< /MediaType (Custom Type 6) >> setpagedevice"},
 };
 
 }  // namespace xpsinsertionpindle
