@@ -1,0 +1,1015 @@
+#!/usr/bin/env python3
+"""Fails on a feature or value number written as a literal in a production
+source: every feature and value has its generated name (DataModelVocabulary.h,
+see cmake/TsvToVocabulary.cmake), and a number typed twice drifts silently.
+
+  literals.py --root <source tree> --allow <allow-list>
+
+Looked at: the .h, .cpp and .inc files under ROOT but those of tests/,
+testsupport/, bench/, fuzz/ and build folders. What counts as a literal:
+  static_cast<...tagFeatureEnum>(46), static_cast<...tagValueEnum>(5421)
+  FeatureId(46), ValueId(5421), SettingIdentifier(46)
+  FEAT_SIDES = 46, VAL_OFF = 7611 (a local constant of the vocabulary's kind)
+  o.GetValueEnum() == 7241, static_cast<int>(o.GetValueEnum()) != 7280 (a
+    value compared with a number)
+  Helper(46), where some source defines Helper as a function from an integer
+    (int, int32_t, LONG, DWORD and their kin) to a feature or value
+    (tagFeatureEnum, tagValueEnum, FeatureId, ValueId, SettingIdentifier and
+    their kin): the per-file cast helpers; the functional casts
+    tagFeatureEnum(46), AttributeBytesFeatureId(210) alike
+  FeatureId oSides(46), ValueId oOff{7611} (an object of the vocabulary's
+    types made from a number)
+  case 46: in a switch over a feature or a value: a subject calling
+    GetFeatureEnum(), GetLeafFeatureEnum() or GetValueEnum(), or naming a
+    variable of the file declared tagFeatureEnum/tagValueEnum or set from
+    such a call (int iValue = o.GetValueEnum(); with a static_cast at most)
+  NfPath(DM::FEAT_FINISHINGS_COL, 984), Top({209, 769}): a number handed to
+    a path helper, a function to a SettingIdentifier or ListOfFeaturesRef
+    from integers and lists of integers (after a SettingIdentifier or
+    ListOfFeaturesRef context at most)
+  constexpr LONG klMediaCol = 210 (any declarator of the line; or an
+    enumerator, enum : int32_t { kMediaCol = 210 }), where the
+    same file hands klMediaCol to one of the casts or helpers above,
+    compares it with such a call or has it as a case of such a switch: a
+    number kept under a local name
+  the calls of a file's helpers that read a feature or a value, the variables
+    and parameters that hold one, and a header's members of one: compared
+    with a number in range or switched on (see "Helpers that read" below)
+  GfCaps(roCaps, 46): a number in the place of a parameter the function
+    (of the same file) hands to a cast or a helper
+0 and 1 (no feature, the wildcard; indices) are not counted. A feature's
+number is below 5000, a value's from 5000 on.
+
+ALLOW names the files that may still hold such literals, one path relative
+to ROOT a line ('#' starts a comment). A listed file that holds none is an
+error too, so that the list only shrinks.
+
+Each file is read once; the helpers, forwarders and members that other files
+see are collected from the files held in memory before any file is checked.
+Lines are read as pieces cut at ';' where a rule reads "a statement".
+"""
+
+import argparse
+import bisect
+import os
+import re
+import sys
+
+IDENT = r"[A-Za-z_][A-Za-z0-9_]*"
+INT_TYPES = ("int|int16_t|int32_t|int64_t|long|short|unsigned|unsigned int|uint16_t|uint32_t|size_t|"
+             "INT|UINT|LONG|ULONG|SHORT|WORD|DWORD")
+NUMBER = r"[ ]*([0-9]+)[ ]*\)"
+VOCABULARY_TYPE = "(tagFeatureEnum|tagValueEnum|FeatureId|ValueId|SettingIdentifier)"
+INT_PARAMETER = rf"\([ ]*(const[ ]+)?({INT_TYPES})[ ]+{IDENT}[ ]*\)"
+INT_PARAMETER_DECLARATION = rf"(const[ ]+)?({INT_TYPES})[ ]+{IDENT}"
+HELPER_DEFINITION = re.compile(rf"{VOCABULARY_TYPE}[ ]+({IDENT})[ ]*{INT_PARAMETER}")
+CASTS = ["FeatureId", "ValueId", "SettingIdentifier", "AttributeBytesFeatureId", "tagFeatureEnum", "tagValueEnum"]
+OWN_CALLS = ["GetValueEnum", "GetOptionValue", "GetOptionValueFromAttributeBytes", "GetOptionValueByIndex",
+             "GetFeatureEnum", "GetLeafFeatureEnum"]
+ENUM_CAST = r"static_cast<[A-Za-z0-9_: ]*(tagFeatureEnum|tagValueEnum)>"
+QUALIFIER = rf"({IDENT}::)*"  # a name's namespaces: wp::kSides
+VOCABULARY_CALL = r"Get(Leaf)?(Feature|Value)Enum\(\)"
+
+# Forwarders: a function handing an integer parameter to a cast or a helper
+# (or to another forwarder of its file); a number or a constant in that place
+# of its calls in the same file is a feature or a value:
+#   bool GfCapsSupport(ICapabilitiesIntegrator& ro, int i) { return ro.IsSupported(GfAt(i), true); }
+#   void BtnSetBool(Services& ro, int iFeature, bool f) {
+#     ro.GetBooleanFeature(BtnFeature(iFeature)).SetValue(f);
+#   }
+# A body of one line is read up to its first ';', a longer one up to the line
+# that closes it at the head's indentation.
+FORWARDER_LINE = re.compile(rf"^[ ]*[A-Za-z_][A-Za-z0-9_:<>*& ]*[ *&:]({IDENT})[ ]*\(([^()]*)\)[ ]*(const[ ]*)?{{.*}}[ ]*$",
+                            re.M)
+FORWARDER_HEAD = re.compile(rf"^[ ]*[A-Za-z_][A-Za-z0-9_:<>*& ]*[ *&:]({IDENT})[ ]*\(([^()]*)\)[ ]*(const[ ]*)?{{(.*)$")
+FORWARDER_OPEN = re.compile(rf"^([ ]*)[A-Za-z_][A-Za-z0-9_:<>*& ]*[ *&:]({IDENT})[ ]*\(([^()]*[(, ])?"
+                            rf"{INT_PARAMETER_DECLARATION}[ ]*[,)][^()]*\)[ ]*(const[ ]*)?(override[ ]*)?{{[ ]*$", re.M)
+FORWARDER_ARGUMENT = r"[ ]*([^,()]|\([^()]*\))*,"
+
+# The path helpers, from features to a setting (or a list of features) after
+# a context at most: SettingIdentifier NfPath(int a, int b),
+# Top(std::initializer_list<int> il), FeatureIdList ZList(std::initializer_list<int> il),
+# Under(const ListOfFeaturesRef& kro, std::initializer_list<int> il).
+PATH_DEFINITION = re.compile(rf"(SettingIdentifier|ListOfFeaturesRef|FeatureIdList)[ ]+({IDENT})[ ]*\(([^()]*)\)")
+FEATURE_PARAMETER = re.compile(rf"(const[ ]+)?(int|int32_t|LONG|std::initializer_list<int>|"
+                               rf"std::initializer_list<int32_t>)[ &]+{IDENT}")
+CONTEXT_PARAMETER = re.compile(rf"(const[ ]+)?(SettingIdentifier|ListOfFeaturesRef)[ &]+{IDENT}")
+# The path helpers with an index first, after a context at most:
+# inTray(unsigned uiTray, std::initializer_list<int> il),
+# ScItem(const SettingIdentifier& kro, unsigned int uiItem, int i). The
+# index (an unsigned parameter) is no feature: its argument is skipped.
+INDEX_PARAMETER = re.compile(rf"(const[ ]+)?(unsigned|unsigned int|uint32_t|size_t|UINT|ULONG|DWORD)[ ]+{IDENT}")
+# A call of one (not another object's member of that name) with the number
+# or the name as an argument of its own; other arguments may call a function
+# (Under(po->GetFeatures(), {255})).
+CALL_ARGUMENT = r"([^()]|\([^()]*\))"
+PATH_CALL_TAIL = rf"[ ]*([,}}]{CALL_ARGUMENT}*)?\)"
+IN_RANGE = r"([2-9]|[1-9][0-9]+)"
+
+# A constant of an integer type set to a number, on a line of its own.
+# Any of its declarators: constexpr int kA = DM::FEAT_SIDES, kB = 47;
+CONSTANT_DEFINITION = (r"(constexpr|const)[ ]+(int|int32_t|int64_t|long|LONG|ULONG|DWORD|unsigned|unsigned int|uint32_t|"
+                       rf"size_t)[ ]+([^;]*[ ,])?({IDENT})[ ]*=[ ]*([0-9]+)[ ]*(;|,|$)")
+# An enumerator or a line of them: enum : int32_t { kSides = 46, kTrays = 192 };
+ENUMERATOR_DEFINITION = (rf"^[ ]*(enum[^{{]*{{)?([ ]*{IDENT}[ ]*=[^,;{{}}]*,)*[ ]*{IDENT}[ ]*=[ ]*[0-9]+"
+                         r"[ ]*(,|}|$)")
+# A line of declarators ending a declaration begun above:
+#   constexpr int kiAlerts = DM::FEAT_ALERT_STATUS_COL,
+#                 kiBrief = DM::FEAT_ALERT_TEXT_BRIEF, kiUri = 884;
+CONTINUED_DECLARATORS = rf"^[ ]*({IDENT}[ ]*=[^,;{{}}()]*,[ ]*)*{IDENT}[ ]*=[ ]*[0-9]+[ ]*[,;]?[ ]*(//.*)?$"
+CONSTANT_LINE = re.compile(rf"{CONSTANT_DEFINITION}|{ENUMERATOR_DEFINITION}|{CONTINUED_DECLARATORS}", re.M)
+ASSIGNED_NUMBER = re.compile(r"[A-Za-z0-9_][ ]*=[ ]*[0-9]")
+DECLARATOR = re.compile(rf"({IDENT})[ ]*=[ ]*([0-9]+)[ ]*(;|,|}}|$)")
+
+# Read a line at a time, with '@' for the text's ';' (see Uses).
+CALL_CHAIN = rf"{IDENT}(\.|->)[^@]*{VOCABULARY_CALL}"
+VOCABULARY_VARIABLE = re.compile(rf"({IDENT})[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\([ ]*{CALL_CHAIN}[ ]*\)|"
+                                 rf"{CALL_CHAIN})[ ]*@")
+VOCABULARY_DECLARATION = re.compile(rf"(tagFeatureEnum|tagValueEnum)[ &]+({IDENT})")
+# The readers of an option's value number (AttributeBytes lists and DEVMODEs).
+VALUE_READER = r"GetOptionValue(FromAttributeBytes|ByIndex)?\("
+READER_VARIABLE = re.compile(rf"({IDENT})[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\([ ]*)?{IDENT}(\.|->)[^@=]*"
+                             rf"{VALUE_READER}[^@]*@")
+READER_COMPARISON = re.compile(rf"{VALUE_READER}[^@]*\)[ )]*([!=]=)[ ]*([0-9]+)")
+
+# ---- Helpers that read a feature or a value, and parameters that carry one ----
+# A file's helper that returns a vocabulary call counts as that call:
+#   inline int Opt(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
+#     return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
+#   }
+# (a body without blocks whose last statement returns the call, cast at most;
+# or a helper of such a helper), a function declared to return tagValueEnum
+# or tagFeatureEnum, and a lambda of the file of that body
+# (const auto fnUnit = [&]() { return DsgOption(p, ko); };). Their calls are
+# compared with a number, switched on or kept in a variable as the call is.
+# A parameter of a function of the file that the file calls with a value (a
+# variable of a value, such a call) holds a value in the function's body:
+# int mediaColorOffset(int iColor) { switch (iColor) { case 6754: ...
+# where the file has mediaColorOffset(iColor) with iColor = Opt(...). Read a
+# line at a time: the parameter's definition, with its '{', on one line.
+# A helper defined in a header counts wherever it is called, one defined in a
+# source only in that source (its names are short: Opt, Value).
+HELPER_TYPE = r"(^|[^A-Za-z0-9_])(int|int16_t|int32_t|int64_t|long|LONG|ULONG|DWORD|unsigned|UINT|tagFeatureEnum|tagValueEnum)[ &]+"
+HELPER_HEAD = rf"({IDENT}::)*({IDENT})[ ]*\(([^(){{}}@]|\([^(){{}}@]*\))*\)[ ]*(const[ ]*)?(override[ ]*)?{{"
+LAMBDA_HEAD = (rf"auto[ ]+({IDENT})[ ]*=[ ]*\[[&=A-Za-z0-9_, ]*\][ ]*(\(([^(){{}}@]|\([^(){{}}@]*\))*\)[ ]*)?"
+               r"(->[ ]*[A-Za-z0-9_:]+[ ]*)?{")
+BODY_TAIL = r"[^{}]*return[^{}@]*[A-Za-z0-9_]\([^{}@]*@[ \n]*}"
+HELPER_BODY = re.compile(HELPER_TYPE + HELPER_HEAD + BODY_TAIL)
+LAMBDA_BODY = re.compile(LAMBDA_HEAD + BODY_TAIL)
+HELPER_BODY_HEAD = re.compile(HELPER_TYPE + HELPER_HEAD)
+LAMBDA_BODY_HEAD = re.compile(LAMBDA_HEAD)
+CALL_ARGUMENTS = r"\([^@{}?()]*(\([^@{}?()]*\)[^@{}?()]*)*\)"  # one level of brackets within
+KIND_CALLS = {"value": rf"GetValueEnum\(\)|GetOptionValue(FromAttributeBytes|ByIndex)?{CALL_ARGUMENTS}",
+              "feature": r"Get(Leaf)?FeatureEnum\(\)"}
+# The last statement of a body: return the call, cast at most.
+# The call's object chain before it: names, '.', '->', '::' and closed brackets.
+HELPER_RETURN = (r"return[ ]*(static_cast<[A-Za-z0-9_: ]*>[ ]*\()?([A-Za-z0-9_:. ]|->|"
+                 r"\(([^()@]|\(([^()@]|\([^()@]*\))*\))*\))*[^A-Za-z0-9_]")
+RETURN_LINE = re.compile(r"return[ ]+[^;?\n]*[A-Za-z0-9_]\(|tag(Feature|Value)Enum[ ]+[A-Za-z_][A-Za-z0-9_:]*[ ]*\(")
+DECLARED_HELPER = re.compile(rf"tag(Feature|Value)Enum[ ]+({IDENT}::)*({IDENT})[ ]*\(")
+# The members of a feature or a value a header declares (a class's
+# DataModelIds::tagValueEnum m_eColorAdjustmentSet): variables of every file.
+MEMBER_DECLARATION = re.compile(r"(tagFeatureEnum|tagValueEnum)[ ]+(m_[A-Za-z0-9_]+)[ ]*(;|=|{|$)")
+
+EXCLUDED = re.compile(r"(^|/)(tests|testsupport|bench|fuzz|build[^/]*|\.git)/")
+NAMED_OPERAND = re.compile(r"[=<>][ ]*([A-Za-z_]+::)?(VAL|FEAT)_")
+SPACED_CALL = re.compile(rf"(?<![A-Za-z0-9_])({IDENT})[ ]*\(")
+NUMBERED = re.compile(r"case[ ]+[0-9]+[ ]*:|[=!<>][ ]*[0-9]")
+DEFINITION = re.compile(rf"[A-Za-z0-9_>*&][ ]+({IDENT}::)*({IDENT})[ ]*\([^()@]*\)[ ]*(const[ ]*)?{{")
+NAMED_COMPARISON = {kind: re.compile(rf"[ ]*(==|!=|>=|<=|<|>)[ ]*([A-Za-z_]+::)?{kind}_[A-Za-z0-9_]")
+                    for kind in ("VAL", "FEAT")}
+IDENT_BEFORE = re.compile(rf"(?<![A-Za-z0-9_]){IDENT}\Z")
+CAST_ARGUMENT = re.compile(rf"(?:(?P<cast>static_cast<[A-Za-z0-9_: ]*tagValueEnum>)|(?<![A-Za-z0-9_])(?P<callee>{IDENT}))"
+                           rf"\([ ]*(?P<name>{IDENT})[ ]*\)")
+COPY_VARIABLE = re.compile(rf"({IDENT})[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\([ ]*)?({IDENT})[ )]*@")
+CAST_COMPARISON = re.compile(rf"static_cast<[A-Za-z0-9_: ]*>\([ ]*({IDENT})[ ]*\)[ ]*(==|!=|>=|<=|<|>)[ ]*([0-9]+)")
+VARIABLE_COMPARISON = re.compile(rf"(^|[^A-Za-z0-9_.>])({IDENT})[ ]*(==|!=|>=|<=|<|>)[ ]*([0-9]+)([^A-Za-z0-9_.]|$)")
+NAME_AFTER_VARIABLE = re.compile(rf"(^|[^A-Za-z0-9_.>])({IDENT})[ ]*[!=]=[ ]*{QUALIFIER}({IDENT})([^A-Za-z0-9_.(]|$)")
+NAME_BEFORE_VARIABLE = re.compile(rf"(^|[^A-Za-z0-9_.>]){QUALIFIER}({IDENT})[ ]*[!=]=[ ]*({IDENT})([^A-Za-z0-9_.(]|$)")
+TOKEN = re.compile(rf"(?<![A-Za-z0-9_])({IDENT})(?![A-Za-z0-9_])")
+# A call's argument: a variable, a helper's call, a generated name.
+CARRIER_CALL = re.compile(rf"(^|[^A-Za-z0-9_.>])({IDENT})[ ]*\(")
+VARIABLE_ARGUMENT = re.compile(rf"({IDENT})[ ]*[,)]")
+HELPER_ARGUMENT = re.compile(rf"({IDENT})[ ]*\(")
+NAME_ARGUMENT = re.compile(r"[A-Za-z_:]*((FEAT|VAL)_[A-Za-z0-9_]+)[ ]*[,)]")
+ANY_NUMBER_OPERAND = re.compile(r"[=!<>][ ]*[0-9]")
+COMMENT = re.compile(r"//.*")
+
+
+def alternatives(names):
+    return "|".join(names)
+
+
+def unique(items):
+    return list(dict.fromkeys(items))
+
+
+CALL_HEAD = re.compile(rf"(?<![A-Za-z0-9_])({IDENT})\(|{ENUM_CAST}\(")
+
+
+def calls_of(text, callees):
+    """The offsets after the '(' of the calls of callees (and of the casts to the vocabulary's types)."""
+    return [m.end() for m in CALL_HEAD.finditer(text) if m.group(1) is None or m.group(1) in callees]
+
+
+def matches_of(regex, text, group, names):
+    """regex's matches in text (as MATCHALL finds them) whose group is one of names:
+    regex stands for a pattern with the alternation of names in the group's place."""
+    at = 0
+    while at <= len(text):
+        m = regex.search(text, at)
+        if not m:
+            return
+        if m.group(group) in names:
+            yield m
+            at = m.end() if m.end() > m.start() else m.start() + 1
+        else:
+            at = m.start() + 1
+
+
+def carrier_calls(line, head, names):
+    """(callee, argument index, argument) of the calls in line with an argument head
+    matches (of names, if given): the index counted by the commas before it, no
+    brackets among them; MATCHALL's way, leftmost call first, last argument first."""
+    at = 0
+    while True:
+        m = CARRIER_CALL.search(line, at)
+        if not m:
+            return
+        start = m.end()
+        stop = start
+        while stop < len(line) and line[stop] not in "()@":
+            stop += 1
+        candidates = [i + 1 for i in range(stop - 1, start - 1, -1) if line[i] == ","]
+        hit = None
+        for candidate in candidates + [start]:
+            position = candidate
+            if candidate != start:
+                while position < len(line) and line[position] == " ":
+                    position += 1
+            a = head.match(line, position)
+            if a and (names is None or a.group(1) in names):
+                hit = (m.group(2), line.count(",", start, candidate), a.group(1), a.end())
+                break
+        if hit:
+            yield hit[:3]
+            at = hit[3]
+        else:
+            at = m.start() + 1
+
+
+def kind_of(items, name):
+    """The kind (1 value, 0 feature) of the first of items of that name (else the last's)."""
+    return next((of for n, of in items if n == name), items[-1][1] if items else 0)
+
+
+def in_range(number, of_value):
+    """A feature's number is below 5000, a value's from 5000 on; 0 and 1 are no numbers."""
+    return number > 1 and (number >= 5000 if of_value else number < 5000)
+
+
+class Source:
+    """One file, read once: its text, its lines and, on demand, its pieces."""
+
+    def __init__(self, path, text):
+        self.path = path
+        self.header = path.endswith(".h")
+        self.text = text
+        self.lines = text.split("\n")
+        self.starts = None
+        self.words = None
+
+    def tokens(self):
+        """The file's identifiers."""
+        if self.words is None:
+            self.words = set(re.findall(IDENT, self.text))
+        return self.words
+
+    def line_of(self, offset):
+        if self.starts is None:
+            self.starts = [0] + [m.end() for m in re.finditer("\n", self.text)]
+        return bisect.bisect_right(self.starts, offset)
+
+    def matching_lines(self, regex, quick=None):
+        """(number, line) of the lines regex finds something in: the whole text searched first
+        (for quick, if given: a regex that finds something on each line regex does)."""
+        if quick is not None:
+            numbers = sorted({self.line_of(m.start()) for m in quick.finditer(self.text)})
+            return [(n, self.lines[n - 1]) for n in numbers if regex.search(self.lines[n - 1])]
+        if not regex.search(self.text):
+            return []
+        return [(n, line) for n, line in enumerate(self.lines, 1) if regex.search(line)]
+
+
+def read_tree(root):
+    sources = []
+    for folder, dirs, names in os.walk(root):
+        at = os.path.relpath(folder, root).replace(os.sep, "/")
+        dirs[:] = sorted(d for d in dirs if not EXCLUDED.search(os.path.normpath(os.path.join(at, d)) + "/"))
+        for name in names:
+            if not name.endswith((".h", ".cpp", ".inc")):
+                continue
+            full = os.path.join(folder, name)
+            rel = os.path.relpath(full, root).replace(os.sep, "/")
+            if EXCLUDED.search(rel):
+                continue
+            with open(full, "rb") as f:
+                text = f.read().decode("utf-8", errors="replace").replace("\r", "")
+            sources.append(Source(rel, text))
+    sources.sort(key=lambda s: s.path)
+    return sources
+
+
+def read_allow(path):
+    allowed = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                allowed.append(line)
+    return allowed
+
+
+class Tree:
+    """What every file sees: the cast helpers, the path helpers, the helpers
+    that read a feature or a value, the headers' members; per file its
+    forwarders."""
+
+    def __init__(self, sources):
+        self.sources = sources
+        self.collect_casts()
+        self.collect_forwarders()
+        self.collect_paths()
+        self.collect_readers()
+        self.collect_members()
+        self.compile_patterns()
+        self.case_regexes = {}
+
+    def collect_casts(self):
+        self.helpers = list(CASTS)
+        self.value_casts = ["ValueId", "tagValueEnum"]
+        for source in self.sources:
+            for _, line in source.matching_lines(HELPER_DEFINITION):
+                for m in HELPER_DEFINITION.finditer(line):
+                    self.helpers.append(m.group(2))
+                    if "Value" in m.group(1):
+                        self.value_casts.append(m.group(2))
+        self.helpers = unique(self.helpers)
+        self.helper_names = alternatives(self.helpers)
+        self.helper_set = set(self.helpers)
+
+    def collect_forwarders(self):
+        self.forwarder_heads = {}
+        for source in self.sources:
+            lines = [line for _, line in source.matching_lines(FORWARDER_LINE)]
+            opens = [line for _, line in source.matching_lines(FORWARDER_OPEN)]
+            if not lines and not opens:
+                continue
+            forwarders = []
+            heads = []
+            # Twice: a forwarder may hand its parameter to one defined after it.
+            for _ in range(2):
+                heads = []
+                for line in lines:
+                    for piece in line.split(";"):
+                        m = FORWARDER_HEAD.search(piece)
+                        if m:
+                            self.forwarder(m.group(1), m.group(2), m.group(4), forwarders, heads)
+                for line in opens:
+                    m = FORWARDER_OPEN.search(line)
+                    if not m:
+                        continue
+                    indent = m.group(1)
+                    parameters = re.sub(r"^[^(]*\(", "", line, count=1)
+                    parameters = re.sub(r"\)[^)]*$", "", parameters, count=1)
+                    at = source.text.find(line + "\n")
+                    if at < 0:
+                        continue
+                    # The body after the head: the head names the parameters itself.
+                    body = source.text[at + len(line):]
+                    close = body.find("\n" + indent + "}")
+                    if close > 0:
+                        body = body[:close]
+                    self.forwarder(m.group(2), parameters, body, forwarders, heads)
+            if heads:
+                self.forwarder_heads[source.path] = unique(heads)
+
+    def forwarder(self, name, parameters, body, forwarders, heads):
+        """Adds to heads the call heads up to each integer parameter that body
+        hands to a cast, a helper or one of forwarders, and name to forwarders."""
+        head = rf"(^|[^A-Za-z0-9_.>]){name}\("
+        callees = self.helper_set.union(forwarders)
+        for parameter in parameters.split(",") if parameters != "" else []:
+            parameter = parameter.strip()
+            if re.fullmatch(INT_PARAMETER_DECLARATION, parameter):
+                handed = re.compile(rf"([^()]*[ ,(])?{parameter.rsplit(' ', 1)[-1]}[ ]*[,)]")
+                if any(handed.match(body, at) for at in calls_of(body, callees)):
+                    heads.append(head + "[ ]*")
+                    forwarders.append(name)
+            head += FORWARDER_ARGUMENT
+
+    def collect_paths(self):
+        path_helpers, index_helpers, context_index_helpers = [], [], []
+        for source in self.sources:
+            for _, line in source.matching_lines(PATH_DEFINITION):
+                for piece in line.split(";"):
+                    for m in PATH_DEFINITION.finditer(piece):
+                        name = m.group(2)
+                        parameters = [p.strip() for p in m.group(3).split(",")] if m.group(3) != "" else []
+                        path, first, features = True, True, False
+                        for parameter in parameters:
+                            if FEATURE_PARAMETER.fullmatch(parameter):
+                                features = True
+                            elif not (first and CONTEXT_PARAMETER.fullmatch(parameter)):
+                                path = False
+                            first = False
+                        if path and features:
+                            path_helpers.append(name)
+                        # One with an index first (see INDEX_PARAMETER).
+                        context = False
+                        if len(parameters) > 1 and CONTEXT_PARAMETER.fullmatch(parameters[0]):
+                            context = True
+                            parameters = parameters[1:]
+                        if not parameters:
+                            continue
+                        index, parameters = parameters[0], parameters[1:]
+                        if not INDEX_PARAMETER.fullmatch(index) or not parameters:
+                            continue
+                        if all(FEATURE_PARAMETER.fullmatch(p) for p in parameters):
+                            (context_index_helpers if context else index_helpers).append(name)
+        self.path_helpers = unique(path_helpers)
+        # The arguments each one's calls skip before its features.
+        self.path_skips = {}
+        for names, skip in ((path_helpers, 0), (index_helpers, 1), (context_index_helpers, 2)):
+            for name in names:
+                self.path_skips.setdefault(name, set()).add(skip)
+        # The heads of their calls, past the skipped arguments: (names, skipped arguments).
+        self.index_call_heads = []
+        if index_helpers:
+            self.index_call_heads.append((set(index_helpers), r"([^,()]|\([^()]*\))*,"))
+        if context_index_helpers:
+            self.index_call_heads.append((set(context_index_helpers), r"([^,()]|\([^()]*\))*,[^,()]*,"))
+
+    def collect_readers(self):
+        self.global_helpers = {"value": [], "feature": []}
+        self.file_helpers = {}
+        bodies_of = {}
+        for source in self.sources:
+            if not RETURN_LINE.search(source.text):
+                continue
+            mine = {"value": [], "feature": []}
+            joined = source.text.replace(";", "@")
+            for n, line in enumerate(joined.split("\n")):
+                if RETURN_LINE.search(source.lines[n]):
+                    for m in DECLARED_HELPER.finditer(line):
+                        mine["value" if m.group(1) == "Value" else "feature"].append(m.group(3))
+            # The bodies without blocks that end in a return of a call.
+            bodies = [m.group(0) for m in HELPER_BODY.finditer(joined)]
+            bodies += [m.group(0) for m in LAMBDA_BODY.finditer(joined)]
+            self.file_helpers[source.path] = mine
+            if bodies:
+                bodies_of[source.path] = (source, bodies)
+            if source.header:
+                for kind in mine:
+                    self.global_helpers[kind] += mine[kind]
+        # Two rounds: a helper of a helper.
+        for _ in range(2):
+            for source, bodies in bodies_of.values():
+                mine = self.file_helpers[source.path]
+                for kind in ("value", "feature"):
+                    calls = KIND_CALLS[kind]
+                    names = unique(self.global_helpers[kind] + mine[kind])
+                    if names:
+                        calls += f"|({alternatives(names)}){CALL_ARGUMENTS}"
+                    returned = re.compile(rf"{HELPER_RETURN}({calls})[ )]*@[ \n]*}}$")
+                    found = []
+                    for body in bodies:
+                        if returned.search(body):
+                            m = LAMBDA_BODY_HEAD.match(body)
+                            if m:
+                                found.append(m.group(1))
+                            else:
+                                m = HELPER_BODY_HEAD.match(body)
+                                if m:
+                                    found.append(m.group(4))
+                    mine[kind] += found
+                    if source.header:
+                        self.global_helpers[kind] += found
+        # The casts and the vocabulary's own calls are seen already.
+        seen = set(self.helpers) | set(OWN_CALLS)
+        for kind in self.global_helpers:
+            self.global_helpers[kind] = [n for n in unique(self.global_helpers[kind]) if n not in seen]
+
+    def helpers_of(self, source):
+        """The helpers reading a value and a feature that the file sees."""
+        mine = self.file_helpers.get(source.path, {"value": [], "feature": []})
+        seen = set(self.helpers) | set(OWN_CALLS)
+        return {kind: [n for n in unique(self.global_helpers[kind] + mine[kind]) if n not in seen]
+                for kind in ("value", "feature")}
+
+    def collect_members(self):
+        self.members = []  # (name, of_value)
+        for source in self.sources:
+            if source.header:
+                for _, line in source.matching_lines(MEMBER_DECLARATION):
+                    for piece in line.split(";"):
+                        for m in MEMBER_DECLARATION.finditer(piece):
+                            self.members.append((m.group(2), 1 if re.search(
+                                "GetValueEnum|tagValueEnum|GetOptionValue", m.group(0)) else 0))
+        self.member_names = {name for name, _ in self.members}
+        self.member_regex = None
+        if self.members:
+            names = alternatives(name for name, _ in self.members)
+            self.member_regex = re.compile(rf"(^|[^A-Za-z0-9_])({names})([^A-Za-z0-9_]|$)", re.M)
+
+    def compile_patterns(self):
+        """The literals a line may hold as it stands: (regex, group, names,
+        quick): a match counts if its group is one of names (None: any); quick
+        finds the lines that may hold one (a text or a regex; None: regex)."""
+        head = r"(^|[^A-Za-z0-9_.>])([A-Za-z_][A-Za-z0-9_]*)\("
+        argument_number = re.compile(rf"[({{, ]{IN_RANGE}[ ]*[,}})]")
+        patterns = [
+            (r"^(@constant [A-Za-z_][A-Za-z0-9_]* = [0-9]+|case [0-9]+:|[A-Za-z_][A-Za-z0-9_]* [=!<>]+ [0-9]+|"
+             r"value [!=]= [0-9]+|call [A-Za-z_][A-Za-z0-9_]*\(\) [=!<>]+ [0-9]+)$", None, None, None),
+            (ENUM_CAST + r"\(" + NUMBER, None, None, "static_cast<"),
+            (rf"(^|[^A-Za-z0-9_])({IDENT})\(" + NUMBER, 2, self.helper_set, re.compile(r"\([ ]*[0-9]+[ ]*\)")),
+            (r"(^|[^A-Za-z0-9_])(FEAT|VAL)_[A-Za-z0-9_]+[ ]*=[ ]*[0-9]+", None, None,
+             re.compile(r"(FEAT|VAL)_[A-Za-z0-9_]+[ ]*=[ ]*[0-9]")),
+            (r"GetValueEnum\(\)[ )]*[!=]=[ ]*[0-9]+", None, None, "GetValueEnum()"),
+            (VOCABULARY_TYPE + r"[ &]+[A-Za-z_][A-Za-z0-9_]*[ ]*[({][ ]*[0-9]+[ ]*[)}]", None, None, None)]
+        if self.path_helpers:
+            patterns.append((rf"{head}({CALL_ARGUMENT}*[{{, ])?{IN_RANGE}{PATH_CALL_TAIL}", 2,
+                             set(self.path_helpers), argument_number))
+        for names, skipped in self.index_call_heads:
+            patterns.append((rf"{head}{skipped}({CALL_ARGUMENT}*[{{, ])?{IN_RANGE}{PATH_CALL_TAIL}", 2, names,
+                             argument_number))
+        self.patterns = [(re.compile(p, re.M), group, names, re.compile(quick.pattern, re.M) if isinstance(
+            quick, re.Pattern) else quick) for p, group, names, quick in patterns]
+
+    def literal_lines(self, source):
+        """(number, line) of the lines that may hold a literal, and the patterns that may find one."""
+        text = source.text
+        numbers = set()
+        relevant = []
+        for pattern in self.patterns:
+            regex, _, names, quick = pattern
+            if names is not None and not names & source.tokens():
+                continue
+            if isinstance(quick, str):
+                if quick not in text:
+                    continue
+                quick = regex
+            elif quick is None:
+                quick = regex
+            found = [m.start() for m in quick.finditer(text)]
+            if found:
+                relevant.append(pattern)
+                numbers.update(source.line_of(at) for at in found)
+        return [(n, source.lines[n - 1]) for n in sorted(numbers)], relevant
+
+
+TAIL = re.compile(r"([0-9]+)[ )}:]*$")
+CHANGE_ENUM = re.compile(r"FEAT_CHANGE_[A-Za-z0-9_]+[ ]*=")
+
+
+def first_literal(patterns, piece):
+    """The literal the first pattern that finds one finds in piece, or ''."""
+    piece = CHANGE_ENUM.sub("", piece)
+    for regex, group, names, _ in patterns:
+        for m in (regex.finditer(piece) if names is None else matches_of(regex, piece, group, names)):
+            tail = TAIL.search(m.group(0))
+            if not (tail and tail.group(1) in ("0", "1")):
+                return re.sub(r"^[^A-Za-z0-9_]", "", m.group(0)).strip()
+    return ""
+
+
+class Uses:
+    """The numbers and the names that are cases of a switch over a feature or
+    a value in a file, and the numbers compared with a variable of a feature
+    (below 5000) or a value (from 5000 on). A variable counts from the line
+    that sets or declares it to the end of its block."""
+
+    def __init__(self, tree, source, helpers):
+        self.tree = tree
+        text = source.text
+        # Braces in texts and characters are no blocks.
+        text = re.sub(r'"([^"\\\n]|\\.)*"', '""', text)
+        text = re.sub(r"'[{}]'", "' '", text)
+        text = text.replace(";", "@").replace("[", "(").replace("]", ")").replace("\\", "/")
+        # A line ending in '=' goes on with the next: const int kiType =\n Opt(...).
+        self.lines = []  # (number, line)
+        raw = text.split("\n")
+        n = 0
+        while n < len(raw):
+            line, first = raw[n], n + 1
+            while n + 1 < len(raw) and re.search(r"[^=!<>]=[ ]*$", line):
+                line = re.sub(r"[ ]*$", "", line) + " " + raw[n + 1].lstrip(" ")
+                n += 1
+            self.lines.append((first, line))
+            n += 1
+        self.content = "\n".join(line for _, line in self.lines)
+        # Those the file calls: shorter expressions.
+        self.kind_helpers = {kind: [n for n in names if n in source.text] for kind, names in helpers.items()}
+        self.kind_names = {kind: alternatives(names) for kind, names in self.kind_helpers.items()}
+        self.kind_call = {kind: re.compile(rf"(^|[^A-Za-z0-9_])({names})[ ]*\(") for kind, names in self.kind_names.items()}
+        self.file_helpers = self.kind_helpers["value"] + self.kind_helpers["feature"]
+        self.file_helper_names = alternatives(self.file_helpers)
+        # The call may go on over lines.
+        self.helper_variable = re.compile(rf"({IDENT})[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\([ ]*)?({IDENT}(::|\.|->))*"
+                                          rf"({self.file_helper_names})[ ]*\(")
+        self.named = self.named_variables()
+        self.named_names = alternatives(name for name, _ in self.named)
+        self.defines = None
+        self.cache = {}
+
+    def rx(self, pattern):
+        compiled = self.cache.get(pattern)
+        if compiled is None:
+            compiled = self.cache[pattern] = re.compile(pattern)
+        return compiled
+
+    def named_variables(self):
+        """The variables the file compares with a generated name hold one of its
+        kind throughout the file: iValue == DM::VAL_OFF_7611 ... iValue == 7610;
+        so do those it hands to a cast to a value: ValueId(DsgV(iValue))."""
+        named = []
+        for kind in ("VAL", "FEAT"):
+            for m in NAMED_COMPARISON[kind].finditer(self.content):
+                # The name before the operator, after no '.' or '->'.
+                before = IDENT_BEFORE.search(self.content, max(0, m.start() - 200), m.start())
+                if not before or (before.start() > 0 and self.content[before.start() - 1] in ".>"):
+                    continue
+                name = before.group(0)
+                if not re.match("(FEAT|VAL)_", name) and name not in (n for n, _ in named):
+                    named.append((name, 1 if kind == "VAL" else 0))
+        casts = set(self.tree.value_casts)
+        for m in CAST_ARGUMENT.finditer(self.content):
+            name = m.group("name")
+            if (m.group("cast") or m.group("callee") in casts) and not re.match("(FEAT|VAL)_", name) and \
+                    name not in (n for n, _ in named):
+                named.append((name, 1))
+        # Not a name the file also declares set from a plain other name
+        # (const int kiValue = i): two variables of one name.
+        return [(name, of) for name, of in named
+                if not re.search(rf"[A-Za-z0-9_>][ ]+{name}[ ]*=[ ]*{IDENT}[ ]*@", self.content)]
+
+    def defined(self, callee):
+        """Whether the file defines callee (only such a function has parameters to find)."""
+        if self.defines is None:
+            self.defines = {m.group(2) for m in DEFINITION.finditer(self.content)}
+        return callee in self.defines
+
+    def run(self, carriers):
+        literals, names, found_carriers = [], [], []
+        variables = list(self.tree.members)  # (name, of_value) of the variables in scope
+        scopes = [0] * len(variables)  # the depth each of them was set at
+        variable_set = {}  # name: how many of variables have it
+        for n, _ in variables:
+            variable_set[n] = variable_set.get(n, 0) + 1
+
+        def push(name, of_value, tag):
+            variables.append((name, of_value))
+            variable_set[name] = variable_set.get(name, 0) + 1
+            new.append(tag)
+
+        switches = []  # [start depth, kind (1 feature, 2 value, 0 else), opened]
+        depth = 0
+        kind_helpers, kind_names = self.kind_helpers, self.kind_names
+        carrier_list = [c.split("|") for c in carriers]
+        for number, line in self.lines:
+            line = COMMENT.sub("", line)
+            new = []  # (name, of_value, tag): d depth after the line, l before, p the body it opens
+            line_depth = depth
+
+            def add(regex, group, tag="d"):
+                for m in regex.finditer(line):
+                    one = m.group(0)
+                    of_value = 1 if (re.search("GetValueEnum|tagValueEnum|GetOptionValue", one) or (
+                        kind_helpers["value"] and self.kind_call["value"].search(one))) else 0
+                    push(m.group(group), of_value, tag)
+
+            if "=" in line:
+                if "Enum()" in line:
+                    add(VOCABULARY_VARIABLE, 1)
+                if "GetOptionValue" in line:
+                    add(READER_VARIABLE, 1)
+            if "tag" in line:
+                add(VOCABULARY_DECLARATION, 2)
+            if self.file_helpers and "=" in line and any(h in line for h in self.file_helpers):
+                add(self.helper_variable, 1, "l")  # a helper's call may open an initializer list
+            if variables and "=" in line:
+                # A variable set from a variable of a value or a feature.
+                m = next(matches_of(COPY_VARIABLE, line, 3, variable_set), None)
+                if m:
+                    of_value = kind_of(variables, m.group(3))
+                    push(m.group(1), of_value, "d")
+            if carrier_list and "{" in line and re.search(r"\)[ ]*(const[ ]*)?{", line):
+                # The parameters of a value or a feature of a function of the file
+                # whose definition opens on the line.
+                for callee, index, of_value in carrier_list:
+                    if callee not in line:
+                        continue
+                    m = re.search(rf"[A-Za-z0-9_>*&][ ]+({IDENT}::)*{callee}[ ]*\(([^()@]*)\)[ ]*(const[ ]*)?{{", line)
+                    if m:
+                        parameters = m.group(2).split(",") if m.group(2) != "" else []
+                        if int(index) < len(parameters):
+                            p = re.fullmatch(rf"(const[ ]+)?[A-Za-z_][A-Za-z0-9_:]*[ &]+({IDENT})",
+                                             parameters[int(index)].strip())
+                            if p:
+                                push(p.group(2), int(of_value), "p")
+            if "(" in line:
+                if "FEAT_" in line or "VAL_" in line or any(n in line for n in variable_set) or any(
+                        n in line for n in self.file_helpers):
+                    self.carriers(line, variables, variable_set, found_carriers)
+            numbered = ANY_NUMBER_OPERAND.search(line)
+            if self.file_helpers and numbered:
+                # A helper's call compared with a number.
+                for kind in ("value", "feature"):
+                    if kind_helpers[kind]:
+                        for m in self.rx(rf"(^|[^A-Za-z0-9_])({kind_names[kind]})[ ]*\([^@]*\)[ )]*(==|!=|>=|<=|<|>)"
+                                         r"[ ]*([0-9]+)([^A-Za-z0-9_.]|$)").finditer(line):
+                            if in_range(int(m.group(4)), kind == "value"):
+                                literals.append((number, f"call {m.group(2)}() {m.group(3)} {m.group(4)}"))
+            if self.named and numbered:
+                # Equality only: a bound (iValue >= 5000, lPaper >= 10000) may be no value.
+                self.compared(self.rx(rf"(^|[^A-Za-z0-9_.>]|static_cast<[A-Za-z0-9_: ]*>\([ ]*)({self.named_names})[ )]*"
+                                      r"(==|!=)[ ]*([0-9]+)([^A-Za-z0-9_.]|$)").finditer(line), self.named, number, literals)
+            if variables and numbered and "static_cast" in line:
+                # A variable of a value or a feature cast and compared:
+                # static_cast<int>(eFamily) == 8434.
+                for m in matches_of(CAST_COMPARISON, line, 1, variable_set):
+                    of_value = kind_of(variables, m.group(1))
+                    if in_range(int(m.group(3)), of_value):
+                        literals.append((number, f"{m.group(1)} {m.group(2)} {m.group(3)}"))
+            if variables and numbered:
+                self.compared(matches_of(VARIABLE_COMPARISON, line, 2, variable_set), variables, number, literals)
+            # A name compared with such a variable, either way round (kiLeaf ==
+            # kiTrayFeed): counted like a case's name (a local constant's use).
+            if variables and ("==" in line or "!=" in line):
+                for m in matches_of(NAME_AFTER_VARIABLE, line, 2, variable_set):
+                    names.append(m.group(4))
+                for m in matches_of(NAME_BEFORE_VARIABLE, line, 4, variable_set):
+                    names.append(m.group(3))
+            # A value read and compared with a number: o.GetOptionValue(kro) != 7611.
+            if "GetOptionValue" in line:
+                for m in READER_COMPARISON.finditer(line):
+                    if int(m.group(3)) >= 5000:
+                        literals.append((number, f"value {m.group(2)} {m.group(3)}"))
+            if "switch" in line:
+                m = re.search(r"(^|[^A-Za-z0-9_])switch[ ]*\((.*)\)", line)
+                if m:
+                    switches.append([depth, self.switch_kind(m.group(2), variables, variable_set), 0])
+            if switches and "case " in line and switches[-1][1]:
+                kind = switches[-1][1]
+                for m in re.finditer(rf"(^|[^A-Za-z0-9_])case[ ]+{QUALIFIER}([A-Za-z0-9_]+)[ ]*:", line):
+                    label = re.search(rf"case[ ]+{QUALIFIER}([A-Za-z0-9_]+)", m.group(0)).group(2)
+                    if label.isdigit():
+                        if in_range(int(label), kind == 2):
+                            literals.append((number, f"case {label}:"))
+                    else:
+                        names.append(label)
+            depth += line.count("{") - line.count("}")
+            # A variable lives in the block its line leaves open (a parameter's in
+            # the body its line opens), until that block closes.
+            for tag in new:
+                scopes.append(depth if tag == "d" else line_depth if tag == "l" else line_depth + 1)
+            while scopes and depth < scopes[-1]:
+                scopes.pop()
+                name = variables.pop()[0]
+                variable_set[name] -= 1
+                if not variable_set[name]:
+                    del variable_set[name]
+            while switches:
+                if depth > switches[-1][0]:
+                    switches[-1][2] = 1
+                    break
+                if switches[-1][2]:
+                    switches.pop()
+                else:
+                    break
+        return literals, names, sorted(set(found_carriers))
+
+    def switch_kind(self, subject, variables, variable_set):
+        if re.search(rf"GetValueEnum\(\)|{VALUE_READER}", subject):
+            return 2
+        if re.search(VOCABULARY_CALL, subject):
+            return 1
+        if self.named:
+            m = self.rx(rf"^[ ]*(static_cast<[A-Za-z0-9_: ]*>\()?[ ]*({self.named_names})[ )]*$").search(subject)
+            if m:
+                return kind_of(self.named, m.group(2)) + 1
+        if self.kind_helpers["value"] and self.kind_call["value"].search(subject):
+            return 2
+        if self.kind_helpers["feature"] and self.kind_call["feature"].search(subject):
+            return 1
+        if variables:
+            m = next(matches_of(TOKEN, subject, 1, variable_set), None)
+            if m:
+                return kind_of(variables, m.group(1)) + 1
+        return 0
+
+    @staticmethod
+    def compared(matches, kinds, number, literals):
+        """The numbers in range the matches compare a name of kinds with
+        (groups: 2 name, 3 operator, 4 number)."""
+        for m in matches:
+            of_value = kind_of(kinds, m.group(2))
+            if in_range(int(m.group(4)), of_value):
+                literals.append((number, f"{m.group(2)} {m.group(3)} {m.group(4)}"))
+
+    def carriers(self, line, variables, variable_set, found):
+        """The calls of the line with a value or a feature as an argument (a
+        variable of one or a helper's call), as name|index|kind: the argument's
+        index counted by the commas before it, no brackets among them; a
+        generated name (DM::FEAT_SIDES) as an argument carries a feature too."""
+        heads = []
+        if variables:
+            heads.append((VARIABLE_ARGUMENT, variable_set))
+        if self.kind_helpers["value"]:
+            heads.append((HELPER_ARGUMENT, set(self.kind_helpers["value"])))
+        if self.kind_helpers["feature"]:
+            heads.append((HELPER_ARGUMENT, set(self.kind_helpers["feature"])))
+        if "FEAT_" in line or "VAL_" in line:
+            heads.append((NAME_ARGUMENT, None))
+        for head, names in heads:
+            for callee, index, argument in carrier_calls(line, head, names):
+                of_value = next((of for n, of in variables if n == argument), None)
+                if of_value is None:
+                    of_value = 1 if argument in self.kind_helpers["value"] or argument.startswith("VAL_") else 0
+                if self.defined(callee):
+                    found.append(f"{callee}|{index}|{of_value}")
+
+
+def check_file(tree, source, allowed):
+    """The literals of the file: (line number, text)."""
+    found = []
+    lines, patterns = tree.literal_lines(source)
+    for n, line in lines:
+        for piece in line.split(";"):
+            literal = first_literal(patterns, piece)
+            if literal:
+                found.append((n, literal))
+    heads = tree.forwarder_heads.get(source.path, [])
+    for head in heads:
+        forwarded = re.compile(head + r"([2-9]|[1-9][0-9]+)[ ]*[,)]")
+        for n, line in source.matching_lines(forwarded):
+            for piece in line.split(";"):
+                piece = COMMENT.sub("", piece)
+                for m in forwarded.finditer(piece):
+                    found.append((n, "forwarded " + re.sub("^[^A-Za-z_]", "", m.group(0))))
+    case_names = []
+    helpers = tree.helpers_of(source)
+    if is_case_file(tree, source, helpers):
+        uses = Uses(tree, source, helpers)
+        # Again while the parameters that carry a value or a feature grow (a
+        # parameter handed on to another function), three times at most.
+        carriers = []
+        for _ in range(3):
+            literals, case_names, new_carriers = uses.run(carriers)
+            new_carriers = sorted(set(new_carriers) | set(carriers))
+            if new_carriers == carriers:
+                break
+            carriers = new_carriers
+        found += literals
+    found += constants(tree, source, heads, case_names)
+    return unique(found)
+
+
+def is_case_file(tree, source, helpers):
+    """Whether the file has a feature or a value and a numbered case or a
+    comparison with a number in it."""
+    text = source.text
+    if not NUMBERED.search(text):
+        return False
+    if any(word in text for word in ("Enum()", "tagFeatureEnum", "tagValueEnum", "GetOptionValue")) or \
+            NAMED_OPERAND.search(text):
+        return True
+    names = set(helpers["value"]) | set(helpers["feature"])
+    if names & source.tokens() and any(m.group(1) in names for m in SPACED_CALL.finditer(text)):
+        return True
+    return bool(tree.member_names & source.tokens())
+
+
+def constants(tree, source, heads, case_names):
+    """The constants of the file set to a number that the file uses as a feature or a value."""
+    found = []
+    used = None
+    seen = set()
+    for n, line in source.matching_lines(CONSTANT_LINE, ASSIGNED_NUMBER):
+        for piece in line.split(";"):
+            if piece in seen:
+                continue
+            seen.add(piece)
+            # Every declarator of the line: constexpr int kA = 46, kB = 47;
+            for m in DECLARATOR.finditer(piece):
+                name, value = m.group(1), m.group(2)
+                if value in ("0", "1"):
+                    continue
+                if used is None:
+                    used = vocabulary_operands(tree, source.text, heads) | set(case_names)
+                if name in used:
+                    found.append((n, f"constant {name} = {value}"))
+    return found
+
+
+FEATURE_USE = re.compile(rf"(?:(?P<cast>{ENUM_CAST})|(?<![A-Za-z0-9_])(?P<callee>{IDENT}))\([ ]*{QUALIFIER}"
+                         rf"(?P<name>{IDENT})[ ]*\)")
+COMPARED_WITH_CALL = re.compile(rf"{VOCABULARY_CALL}[ )]*[!=]=[ ]*(?P<chain>({IDENT}::)*{IDENT})(?![A-Za-z0-9_])")
+COMPARED_TO_CALL = re.compile(rf"(?<![A-Za-z0-9_])({IDENT})[ ]*[!=]=[ ]*[^;=]*{VOCABULARY_CALL}")
+PATH_HEAD = re.compile(rf"(?<![A-Za-z0-9_.>])({IDENT})\(")
+CHAIN_END = re.compile(rf"({IDENT}::)*({IDENT})[ ]*")
+
+
+def vocabulary_operands(tree, text, heads):
+    """The names the text hands to a cast, a helper, a path helper or a
+    forwarder's place, or compares with a vocabulary call."""
+    used = set()
+    for m in FEATURE_USE.finditer(text):
+        if m.group("cast") or m.group("callee") in tree.helper_set:
+            used.add(m.group("name"))
+    for m in COMPARED_WITH_CALL.finditer(text):
+        used.update(m.group("chain").split("::"))
+    used.update(m.group(1) for m in COMPARED_TO_CALL.finditer(text))
+    for head in heads:
+        regex = re.compile(rf"{head}{QUALIFIER}(?P<name>{IDENT})[ ]*[,)]")
+        at = 0
+        while True:
+            m = regex.search(text, at)
+            if not m:
+                break
+            used.add(m.group("name"))
+            at = m.start() + 1
+    if tree.path_skips:
+        for m in PATH_HEAD.finditer(text):
+            skip = tree.path_skips.get(m.group(1))
+            if skip is not None:
+                used.update(path_arguments(text, m.end(), skip))
+    return used
+
+
+def path_arguments(text, at, skips):
+    """The names a path helper's call (its arguments from at) holds as features
+    of its own: after the skipped arguments (any of skips: 0, 1 index or 2 a
+    context and an index), at the call's level, alone or in a brace list; no
+    call in the call's arguments has brackets within."""
+    depth, commas, names = 0, 0, []
+    start = at
+    i = at
+    while i < len(text):
+        c = text[i]
+        if c == "(":
+            depth += 1
+            if depth > 1:
+                return []
+        elif c == ")":
+            if depth == 0:
+                break
+            depth -= 1
+        elif depth == 0:
+            if c == ",":
+                commas += 1
+            if (i == start or text[i - 1] in "{, ") and (c.isalpha() or c == "_") and (
+                    i == start or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+                m = CHAIN_END.match(text, i)
+                if m and m.end() < len(text) and text[m.end()] in ",})" and any(commas >= s for s in skips):
+                    names.append(m.group(2))
+        i += 1
+    else:
+        return []
+    return names
+
+
+def check(root, allow):
+    """(exit code, report) for the tree under root and the allow-list at allow."""
+    allowed = read_allow(allow)
+    sources = read_tree(root)
+    tree = Tree(sources)
+    problems = []
+    held = set()
+    for source in sources:
+        found = check_file(tree, source, allowed)
+        if found:
+            held.add(source.path)
+            if source.path not in allowed:
+                problems += [f"  {source.path}:{n}: {literal}" for n, literal in sorted(found)]
+    for path in allowed:
+        if path not in held:
+            problems.append(f"  {path}: listed in the allow-list, holds no number: remove it from the list")
+    if problems:
+        return 1, ("Feature or value numbers written as literals (use the names of DataModelVocabulary.h):\n"
+                   + "\n".join(problems) + "\n")
+    return 0, f"{len(sources)} files, {len(held)} of them allowed to hold numbers\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--allow", required=True)
+    args = parser.parse_args()
+    code, report = check(args.root, args.allow)
+    (sys.stderr if code else sys.stdout).write(report)
+    return code
+
+
+if __name__ == "__main__":
+    sys.exit(main())
