@@ -174,13 +174,18 @@ MEMBER_DECLARATION = re.compile(r"(tagFeatureEnum|tagValueEnum)[ ]+(m_[A-Za-z0-9
 EXCLUDED = re.compile(r"(^|/)(tests|testsupport|bench|fuzz|build[^/]*|\.git)/")
 NAMED_OPERAND = re.compile(r"[=<>][ ]*([A-Za-z_]+::)?(VAL|FEAT)_")
 SPACED_CALL = re.compile(rf"(?<![A-Za-z0-9_])({IDENT})[ ]*\(")
-NUMBERED = re.compile(r"case[ ]+[0-9]+[ ]*:|[=!<>][ ]*[0-9]")
+# A numbered case, a comparison with a number, an offset (of 10 at least),
+# a row beginning with a number.
+NUMBERED = re.compile(r"case[ ]+[0-9]+[ ]*:|[=!<>][ ]*[0-9]|[+-][ ]*[0-9]{2}|[0-9]{2}[ ]*[+-]|\{[ ]*[0-9]{2,}[ ]*,")
 DEFINITION = re.compile(rf"[A-Za-z0-9_>*&][ ]+({IDENT}::)*({IDENT})[ ]*\([^()@]*\)[ ]*(const[ ]*)?{{")
 NAMED_COMPARISON = {kind: re.compile(rf"[ ]*(==|!=|>=|<=|<|>)[ ]*([A-Za-z_]+::)?{kind}_[A-Za-z0-9_]")
                     for kind in ("VAL", "FEAT")}
 IDENT_BEFORE = re.compile(rf"(?<![A-Za-z0-9_]){IDENT}\Z")
 CAST_ARGUMENT = re.compile(rf"(?:(?P<cast>static_cast<[A-Za-z0-9_: ]*tagValueEnum>)|(?<![A-Za-z0-9_])(?P<callee>{IDENT}))"
                            rf"\([ ]*(?P<name>{IDENT})[ ]*\)")
+OFFSET_QUICK = re.compile(r"[+-][ ]*[0-9]{2}|[0-9]{2}[ ]*[+-]")
+VARIABLE_OFFSET = re.compile(rf"(?<![A-Za-z0-9_.>])({IDENT})[ ]*([+-])[ ]*([0-9]+)(?![A-Za-z0-9_.])")
+OFFSET_VARIABLE = re.compile(rf"(?<![A-Za-z0-9_.])([0-9]+)[ ]*([+-])[ ]*({IDENT})(?![A-Za-z0-9_(])")
 COPY_VARIABLE = re.compile(rf"({IDENT})[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\([ ]*)?({IDENT})[ )]*@")
 CAST_COMPARISON = re.compile(rf"static_cast<[A-Za-z0-9_: ]*>\([ ]*({IDENT})[ ]*\)[ ]*(==|!=|>=|<=|<|>)[ ]*([0-9]+)")
 VARIABLE_COMPARISON = re.compile(rf"(^|[^A-Za-z0-9_.>])({IDENT})[ ]*(==|!=|>=|<=|<|>)[ ]*([0-9]+)([^A-Za-z0-9_.]|$)")
@@ -335,8 +340,11 @@ class Tree:
     that read a feature or a value, the headers' members; per file its
     forwarders."""
 
-    def __init__(self, sources):
+    def __init__(self, sources, vocabulary=None):
         self.sources = sources
+        self.vocabulary = vocabulary or {}  # generated name: number
+        self.features = {n for name, n in self.vocabulary.items() if name.startswith("FEAT_")}
+        self.values = {n for name, n in self.vocabulary.items() if name.startswith("VAL_")}
         self.collect_casts()
         self.collect_forwarders()
         self.collect_paths()
@@ -344,6 +352,18 @@ class Tree:
         self.collect_members()
         self.compile_patterns()
         self.case_regexes = {}
+        self.places = Places(self)
+
+    def partner_kind(self, source, text):
+        """'V' or 'F' if text (an argument) reads or names a value or a feature, else None."""
+        helpers = self.helpers_of(source)
+        if re.search(r"GetValueEnum|GetOptionValue|(^|[^A-Za-z0-9_])VAL_", text) or any(
+                re.search(rf"(^|[^A-Za-z0-9_]){h}[ ]*\(", text) for h in helpers["value"]):
+            return "V"
+        if re.search(r"FeatureEnum|(^|[^A-Za-z0-9_])FEAT_", text) or any(
+                re.search(rf"(^|[^A-Za-z0-9_]){h}[ ]*\(", text) for h in helpers["feature"]):
+            return "F"
+        return None
 
     def collect_casts(self):
         self.helpers = list(CASTS)
@@ -620,6 +640,7 @@ class Uses:
         self.named = self.named_variables()
         self.named_names = alternatives(name for name, _ in self.named)
         self.defines = None
+        self.fields = {}  # the fields compared with a variable of a feature (0) or a value (1)
         self.cache = {}
 
     def rx(self, pattern):
@@ -750,6 +771,21 @@ class Uses:
                     names.append(m.group(4))
                 for m in matches_of(NAME_BEFORE_VARIABLE, line, 4, variable_set):
                     names.append(m.group(3))
+            # A variable plus or minus a number in its range: iTrayName - 7153.
+            if variables and ("+" in line or "-" in line) and OFFSET_QUICK.search(line):
+                for m in matches_of(VARIABLE_OFFSET, line, 1, variable_set):
+                    if in_range(int(m.group(3)), kind_of(variables, m.group(1))):
+                        literals.append((number, f"{m.group(1)} {m.group(2)} {m.group(3)}"))
+                for m in matches_of(OFFSET_VARIABLE, line, 3, variable_set):
+                    if in_range(int(m.group(1)), kind_of(variables, m.group(3))):
+                        literals.append((number, f"{m.group(1)} {m.group(2)} {m.group(3)}"))
+            # A row's field compared with such a variable: kr.lValue == lValue.
+            if variables and ("==" in line or "!=" in line) and ("." in line or "->" in line):
+                for m in FIELD_COMPARED.finditer(line):
+                    if m.group("field") and m.group("name") in variable_set:
+                        self.fields.setdefault(m.group("field"), kind_of(variables, m.group("name")))
+                    elif m.group("after") and m.group("before") in variable_set:
+                        self.fields.setdefault(m.group("after"), kind_of(variables, m.group("before")))
             # A value read and compared with a number: o.GetOptionValue(kro) != 7611.
             if "GetOptionValue" in line:
                 for m in READER_COMPARISON.finditer(line):
@@ -840,6 +876,380 @@ class Uses:
                     found.append(f"{callee}|{index}|{of_value}")
 
 
+# ---- Numbers handed to functions, in lists, as offsets and as table rows ----
+# A function of any file, declared or defined, whose parameter is of the
+# vocabulary's types, or an integer its body uses as a feature or a value
+# (hands to a cast, a helper or a path helper, compares with a generated name,
+# switches on with generated cases), or a list of integers whose elements its
+# body so uses or compares with such a parameter (bool In(std::initializer_list<int> il, DM::tagValueEnum e));
+# a lambda of the file alike, also one handing its list on. A number in that
+# place of its calls in any file, and the numbers of a brace list there, are
+# literals: Rotate(46), FirstSet(ro, oContext, {317, 319}), fnFamilyIn({8433}).
+# Overloads must agree: a place counts where every signature of the name has it.
+SIGNATURE = re.compile(rf"(?<![A-Za-z0-9_])({IDENT})([ ]*[*&]+[ ]*|[ ]+)(?:{IDENT}::)*(?P<name>{IDENT})[ ]*"
+                       r"\((?P<parameters>[^()]*)\)[ ]*(const[ ]*)?(noexcept[ ]*)?(override[ ]*)?(?P<end>;|\{|$)", re.M)
+LAMBDA = re.compile(rf"auto[ ]+(?P<name>{IDENT})[ ]*=[ ]*\[[&=A-Za-z0-9_, ]*\][ ]*\((?P<parameters>[^()]*)\)[ ]*"
+                    r"(->[ ]*[A-Za-z0-9_:]+[ ]*)?\{")
+NOT_A_TYPE = {"return", "else", "new", "delete", "case", "throw", "sizeof", "co_return", "not", "and", "or", "goto",
+              "typedef", "using", "if", "while", "for", "switch", "do"}
+PARAMETER = re.compile(r"(const[ ]+)?(?P<type>[A-Za-z_][A-Za-z0-9_:<>, ]*?)([ ]+const)?[ &*]+(?P<name>[A-Za-z_][A-Za-z0-9_]*)")
+INTEGER_TYPE = re.compile(rf"({INT_TYPES})")
+LIST_TYPE = re.compile(r"std::initializer_list<[ ]*(const[ ]+)?([A-Za-z0-9_:]+)[ ]*>")
+
+
+def split_top(text, stop=None):
+    """The parts of text between commas outside brackets, braces and angle
+    brackets, as (offset, part); with stop (a closing bracket's offset wanted)
+    None when the text's brackets do not close."""
+    parts, depth, start = [], 0, 0
+    for i, c in enumerate(text):
+        if c in "({<[":
+            depth += 1
+        elif c in ")}>]":
+            depth -= 1
+        elif c == "," and depth == 0:
+            parts.append((start, text[start:i]))
+            start = i + 1
+    parts.append((start, text[start:]))
+    return parts
+
+
+def call_arguments(text, at):
+    """The arguments of the call whose '(' ends at at: [(offset, text)], or None."""
+    depth, i = 0, at
+    while i < len(text):
+        c = text[i]
+        if c in "({[":
+            depth += 1
+        elif c in ")}]":
+            if depth == 0:
+                break
+            depth -= 1
+        elif c == ";" and depth == 0:
+            return None
+        i += 1
+    else:
+        return None
+    parts, depth, start = [], 0, at
+    for j in range(at, i):
+        c = text[j]
+        if c in "({[":
+            depth += 1
+        elif c in ")}]":
+            depth -= 1
+        elif c == "," and depth == 0:
+            parts.append((start, text[start:j]))
+            start = j + 1
+    parts.append((start, text[start:i]))
+    return parts
+
+
+BRACE = re.compile(r"[{}]")
+
+
+def block_at(text, at):
+    """The text of the block whose '{' is at at, up to its closing brace."""
+    depth = 0
+    for m in BRACE.finditer(text, at):
+        depth += 1 if m.group(0) == "{" else -1
+        if depth == 0:
+            return text[at:m.end()]
+    return text[at:]
+
+
+def type_kind(type_):
+    if "tagValueEnum" in type_ or re.search(r"(^|[^A-Za-z0-9_])ValueId", type_):
+        return "v"
+    if "tagFeatureEnum" in type_ or re.search(r"(^|[^A-Za-z0-9_])(FeatureId|SettingIdentifier)$", type_):
+        return "f"
+    return None
+
+
+class Places:
+    """The places (function, argument index) that take a feature ('f'), a
+    value ('v'), or a list of them ('F', 'V'), from every file's signatures."""
+
+    def __init__(self, tree):
+        self.tree = tree
+        groups = {}  # (name, types): [kinds]
+        self.uses = {}  # body: its uses (see body_uses)
+        self.heads = {}  # path: the offsets of the names of its signatures
+        self.lambdas = {}  # path: {name: [kinds]}
+        for source in tree.sources:
+            text = source.text
+            if "(" not in text:
+                continue
+            heads = set()
+            for m in SIGNATURE.finditer(text):
+                if m.group(1) in NOT_A_TYPE or m.group("name") in NOT_A_TYPE:
+                    continue
+                parameters = self.parameters(m.group("parameters"))
+                if parameters is None:
+                    continue
+                heads.add(m.start("name"))
+                body = block_at(text, m.end() - 1) if m.group("end") == "{" else ""
+                kinds = self.kinds(parameters, body, {})
+                key = (m.group("name"), tuple(t for t, _ in parameters))
+                old = groups.get(key)
+                groups[key] = kinds if old is None else [a or b for a, b in zip(old, kinds)]
+            self.heads[source.path] = heads
+        self.places = {}  # name: {index: kind}
+        by_name = {}
+        for (name, _), kinds in groups.items():
+            by_name.setdefault(name, []).append(kinds)
+        seen = set(tree.helpers) | set(tree.path_helpers)
+        for name, signatures in by_name.items():
+            if name in seen:
+                continue
+            places = {}
+            for index in range(max(len(k) for k in signatures)):
+                found = {k[index] if index < len(k) else "-" for k in signatures}
+                found.discard("-")
+                if len(found) == 1:
+                    kind = found.pop()
+                    if kind:
+                        places[index] = kind
+            if places:
+                self.places[name] = places
+        for source in tree.sources:
+            if "auto" in source.text and "[" in source.text:
+                self.lambdas[source.path] = self.file_lambdas(source)
+
+    @staticmethod
+    def parameters(text):
+        """[(type, name)] of a parameter list, or None where one is no declaration."""
+        if text.strip() in ("", "void"):
+            return []
+        parameters = []
+        for _, part in split_top(text):
+            part = part.split("=", 1)[0].strip()
+            m = PARAMETER.fullmatch(part)
+            if not m:
+                return None
+            parameters.append((re.sub(r"[ ]+", " ", m.group("type")), m.group("name")))
+        return parameters
+
+    def kinds(self, parameters, body, lambdas):
+        kinds = [type_kind(t) for t, _ in parameters]
+        if not body:
+            return kinds
+        for i, (type_, name) in enumerate(parameters):
+            if kinds[i] is None and INTEGER_TYPE.fullmatch(type_.replace("const ", "")):
+                kinds[i] = self.use_of(body, name)
+        for i, (type_, name) in enumerate(parameters):
+            m = LIST_TYPE.fullmatch(type_)
+            if not m or kinds[i]:
+                continue
+            element = type_kind(m.group(2))
+            if element:
+                kinds[i] = element.upper()
+                continue
+            loop = re.search(rf"for[ ]*\([^:;()]*?({IDENT})[ ]*:[ ]*{name}[ ]*\)", body)
+            if loop:
+                kind = self.use_of(body, loop.group(1))
+                if not kind:
+                    # Compared with another parameter of a feature or a value.
+                    for j, (_, other) in enumerate(parameters):
+                        if j != i and kinds[j] in ("f", "v") and re.search(
+                                rf"(?<![A-Za-z0-9_.>])({loop.group(1)}[ ]*[!=]=[ ]*{other}|{other}[ ]*[!=]=[ ]*"
+                                rf"{loop.group(1)})(?![A-Za-z0-9_])", body):
+                            kind = kinds[j]
+                        elif j != i and kinds[j] is None and re.search(
+                                rf"(?<![A-Za-z0-9_.>])({loop.group(1)}[ ]*==[ ]*{other}|{other}[ ]*==[ ]*"
+                                rf"{loop.group(1)})(?![A-Za-z0-9_])", body):
+                            kind = f"m{j}"  # a membership test: the other's argument tells
+                kinds[i] = kind.upper() if kind else None
+            if not kinds[i]:
+                # Handed on in the place of a list of one.
+                for m in CALL_HEAD.finditer(body):
+                    arguments = call_arguments(body, m.end()) if m.group(1) else None
+                    if not arguments:
+                        continue
+                    places = self.places_of(m.group(1), lambdas)
+                    for index, (_, argument) in enumerate(arguments):
+                        if argument.strip() == name and places.get(index) in ("F", "V"):
+                            kinds[i] = places[index]
+        return kinds
+
+    def places_of(self, name, lambdas):
+        return lambdas.get(name) or getattr(self, "places", {}).get(name, {})
+
+    def use_of(self, body, name):
+        """'f' or 'v' if body uses name as a feature or a value, else None."""
+        if name not in body:
+            return None
+        uses = self.uses.get(body)
+        if uses is None:
+            uses = self.uses[body] = self.body_uses(body)
+        return uses.get(name)
+
+    def body_uses(self, body):
+        """The names body hands to a cast, a helper or a path helper, compares
+        with a generated name or switches on with generated cases: {name: 'f' or 'v'}."""
+        uses = {}
+        for m in CALL_HEAD.finditer(body):
+            callee = m.group(1)
+            if callee is None or callee in self.tree.helper_set:
+                kind = ("v" if "Value" in m.group(0) else "f") if callee is None else (
+                    "v" if callee in self.tree.value_casts else "f")
+                arguments = call_arguments(body, m.end()) or []
+                for _, argument in arguments:
+                    uses.setdefault(argument.strip(), kind)
+            elif callee in self.tree.path_skips:
+                for name in path_arguments(body, m.end(), self.tree.path_skips[callee]):
+                    uses.setdefault(name, "f")
+        for m in NAME_COMPARED_WITH.finditer(body):
+            uses.setdefault(m.group("name") or m.group("other"), "v" if "VAL_" in m.group(0) else "f")
+        for m in SWITCH_ON_NAMES.finditer(body):
+            uses.setdefault(m.group("name"), "v" if m.group("kind") == "VAL" else "f")
+        return uses
+
+    def file_lambdas(self, source):
+        lambdas = {}
+        for m in LAMBDA.finditer(source.text):
+            parameters = self.parameters(m.group("parameters"))
+            if parameters:
+                kinds = self.kinds(parameters, block_at(source.text, m.end() - 1), lambdas)
+                # A list handed on to a membership test: DsgIn(il, DsgFamily(p)).
+                body = block_at(source.text, m.end() - 1)
+                for i, (type_, name) in enumerate(parameters):
+                    if kinds[i] is None and LIST_TYPE.fullmatch(type_):
+                        for call in CALL_HEAD.finditer(body):
+                            arguments = call_arguments(body, call.end()) if call.group(1) else None
+                            if not arguments:
+                                continue
+                            where = self.places_of(call.group(1), lambdas)
+                            for index, (_, argument) in enumerate(arguments):
+                                kind = where.get(index, "")
+                                if argument.strip() == name and kind.startswith("M") and int(kind[1:]) < len(arguments):
+                                    kinds[i] = self.tree.partner_kind(source, arguments[int(kind[1:])][1])
+                places = {i: k for i, k in enumerate(kinds) if k in ("f", "v", "F", "V")}
+                if places:
+                    lambdas[m.group("name")] = places
+        return lambdas
+
+
+NAME_COMPARED_WITH = re.compile(rf"(?<![A-Za-z0-9_.>])(?P<name>{IDENT})[ ]*[!=]=[ ]*{QUALIFIER}(FEAT|VAL)_|"
+                                rf"(FEAT|VAL)_[A-Za-z0-9_]*[ ]*[!=]=[ ]*(?P<other>{IDENT})(?![A-Za-z0-9_])")
+SWITCH_ON_NAMES = re.compile(rf"switch[ ]*\([ ]*(static_cast<[^>]*>\()?[ ]*(?P<name>{IDENT})[ )]*\)[^{{]*\{{[^}}]*?"
+                             rf"case[ ]+{QUALIFIER}(?P<kind>FEAT|VAL)_")
+LIST_NUMBER = re.compile(r"(?<![A-Za-z0-9_.])([0-9]+)(?![A-Za-z0-9_.])")
+
+
+def handed_numbers(tree, source):
+    """The numbers and brace lists of numbers in the places of Places."""
+    places = tree.places
+    found = []
+    text = source.text
+    lambdas = places.lambdas.get(source.path, {})
+    names = (set(places.places) | set(lambdas)) & source.tokens()
+    if not names:
+        return found
+    heads = places.heads.get(source.path, set())
+    for m in CALL_HEAD.finditer(text):
+        name = m.group(1)
+        if name not in names or m.start(1) in heads:
+            continue
+        where = lambdas.get(name) or places.places.get(name)
+        arguments = call_arguments(text, m.end())
+        if not arguments:
+            continue
+        for index, kind in where.items():
+            if index >= len(arguments):
+                continue
+            at, argument = arguments[index]
+            stripped = argument.strip()
+            if kind in ("f", "v") and stripped.isdigit() and in_range(int(stripped), kind == "v"):
+                found.append((source.line_of(at), f"argument {stripped} of {name}()"))
+            if kind.startswith("M") and int(kind[1:]) < len(arguments):
+                kind = tree.partner_kind(source, arguments[int(kind[1:])][1]) or ""
+            if kind in ("F", "V") and stripped.startswith("{") and stripped.endswith("}"):
+                for number in LIST_NUMBER.finditer(re.sub(r"\{[^{}]*\{[^{}]*\}", "", stripped[1:-1])):
+                    if in_range(int(number.group(1)), kind == "V"):
+                        found.append((source.line_of(at + argument.find(number.group(1))),
+                                      f"list {number.group(1)} to {name}()"))
+    return found
+
+
+# A generated name plus or minus a number whose sum is a feature or a value of
+# the tables (DM::VAL_TRAY_1_7153 + 2, where no operator binds the name
+# first), and a number handed to a cast or a helper plus or minus something
+# (ThV(7153 + ki)). The numbers of a variable of a feature or a value plus or
+# minus a number in its range (iTrayName - 7153) are found with the variables.
+NAME_OFFSET = re.compile(rf"(?:^|(?<=[(,={{?!<>&|])|(?<=[^:]:)|(?<=return))[ ]*(?<![A-Za-z0-9_:])"
+                         rf"(?P<name>{QUALIFIER}(?P<last>(?:FEAT|VAL)_[A-Za-z0-9_]+))"
+                         r"[ ]*(?P<op>[+-])[ ]*(?P<n>[0-9]+)(?![A-Za-z0-9_.])[ ]*(?=[),;}?:=!<>&|]|$)", re.M)
+NAME_OFFSET_QUICK = re.compile(r"(FEAT|VAL)_[A-Za-z0-9_]+[ ]*[+-][ ]*[0-9]")
+CAST_OFFSET_QUICK = re.compile(r"\([ ]*[0-9]+[ ]*[+-]")
+CAST_OFFSET = re.compile(rf"(?:(?P<cast>{ENUM_CAST})|(?<![A-Za-z0-9_])(?P<callee>{IDENT}))\([ ]*(?P<n>[0-9]+)[ ]*[+-]")
+
+
+def offsets(tree, source):
+    found = []
+    text = source.text
+    if tree.vocabulary and NAME_OFFSET_QUICK.search(text):
+        for m in NAME_OFFSET.finditer(text):
+            base = tree.vocabulary.get(m.group("last"))
+            if base is None or m.group("last").startswith("FEAT_CHANGE_"):
+                continue
+            number = base + int(m.group("n")) * (1 if m.group("op") == "+" else -1)
+            if number in (tree.values if m.group("last").startswith("VAL_") else tree.features):
+                found.append((source.line_of(m.start("name")), f"{m.group('name')} {m.group('op')} {m.group('n')}"))
+    for m in CAST_OFFSET.finditer(text) if CAST_OFFSET_QUICK.search(text) else ():
+        callee = m.group("callee")
+        if callee is None or callee in tree.helper_set:
+            of_value = "Value" in m.group(0) if callee is None else callee in tree.value_casts
+            if in_range(int(m.group("n")), of_value):
+                found.append((source.line_of(m.start()), re.sub(r"[ ]*[+-]$", "", m.group(0)) + " + ..."))
+    return found
+
+
+# Tables of rows whose first column the file hands to a cast or a helper or
+# compares with a vocabulary call or a variable of a feature or a value:
+#   struct Row { LONG lValue; const char16_t* psz; };
+#   const Row kaTrays[] = {{7153, u"Tray_1"}, ...};  ... if (kr.lValue == lValue)
+# (lValue a value's parameter): its rows' numbers are values.
+STRUCT = re.compile(rf"struct[ ]+(?P<name>{IDENT})[^;{{()]*\{{[ \n]*(?:const[ ]+)?[A-Za-z_][A-Za-z0-9_:<>]*[ *&]+"
+                    rf"(?P<field>{IDENT})[ ]*(=[^;]*)?;")
+FIELD_CAST = re.compile(rf"(?:(?P<cast>{ENUM_CAST})|(?<![A-Za-z0-9_])(?P<callee>{IDENT}))\([ ]*{IDENT}(\.|->)"
+                        rf"(?P<field>{IDENT})[ ]*\)")
+FIELD_CALL_COMPARED = re.compile(rf"{VOCABULARY_CALL}[ )]*[!=]=[ ]*{IDENT}(\.|->)(?P<field>{IDENT})|"
+                                 rf"{IDENT}(\.|->)(?P<other>{IDENT})[ ]*[!=]=[ ]*[^;=]*{VOCABULARY_CALL}")
+FIELD_COMPARED = re.compile(rf"(?<![A-Za-z0-9_.>]){IDENT}(\.|->)(?P<field>{IDENT})[ ]*[!=]=[ ]*(?P<name>{IDENT})"
+                            r"(?![A-Za-z0-9_.(])|(?<![A-Za-z0-9_.>])(?P<before>[A-Za-z_][A-Za-z0-9_]*)[ ]*[!=]=[ ]*"
+                            rf"{IDENT}(\.|->)(?P<after>{IDENT})(?![A-Za-z0-9_(])")
+
+
+def table_rows(tree, source, fields):
+    """The first column's numbers of the file's tables of rows whose first field
+    is one of fields ({field: 1 value, 0 feature})."""
+    text = source.text
+    found = []
+    structs = [m for m in STRUCT.finditer(text)] if "struct" in text else []
+    firsts = {m.group("field") for m in structs}
+    if not firsts:
+        return found
+    for m in FIELD_CAST.finditer(text):
+        if m.group("cast") or m.group("callee") in tree.helper_set:
+            fields.setdefault(m.group("field"), 1 if ("Value" in m.group(0) if m.group("cast") else
+                                                     m.group("callee") in tree.value_casts) else 0)
+    if "Enum()" in text:
+        for m in FIELD_CALL_COMPARED.finditer(text):
+            fields.setdefault(m.group("field") or m.group("other"), 1 if "Value" in m.group(0) else 0)
+    if not fields:
+        return found
+    for m in structs:
+        field = m.group("field")
+        if field not in fields:
+            continue
+        for table in re.finditer(rf"(?<![A-Za-z0-9_]){m.group('name')}[ ]+(?P<table>{IDENT})[ ]*\[[^\]]*\][ ]*=?[ ]*\{{", text):
+            block = block_at(text, table.end() - 1)
+            for row in re.finditer(r"\{[ ]*([0-9]+)[ ]*,", block[1:]):
+                if in_range(int(row.group(1)), fields[field]):
+                    found.append((source.line_of(table.end() + row.start()), f"row {row.group(1)} of {table.group('table')}"))
+    return found
+
+
 def check_file(tree, source, allowed):
     """The literals of the file: (line number, text)."""
     found = []
@@ -858,6 +1268,7 @@ def check_file(tree, source, allowed):
                 for m in forwarded.finditer(piece):
                     found.append((n, "forwarded " + re.sub("^[^A-Za-z_]", "", m.group(0))))
     case_names = []
+    fields = {}
     helpers = tree.helpers_of(source)
     if is_case_file(tree, source, helpers):
         uses = Uses(tree, source, helpers)
@@ -871,7 +1282,11 @@ def check_file(tree, source, allowed):
                 break
             carriers = new_carriers
         found += literals
+        fields = uses.fields
     found += constants(tree, source, heads, case_names)
+    found += handed_numbers(tree, source)
+    found += offsets(tree, source)
+    found += table_rows(tree, source, fields)
     return unique(found)
 
 
@@ -979,11 +1394,19 @@ def path_arguments(text, at, skips):
     return names
 
 
-def check(root, allow):
-    """(exit code, report) for the tree under root and the allow-list at allow."""
+def read_vocabulary(path):
+    """The generated names and their numbers (the generated header's "  NAME = 46," lines)."""
+    with open(path, encoding="utf-8") as f:
+        return {m.group(1): int(m.group(2)) for m in re.finditer(r"^[ ]*((?:FEAT|VAL)_[A-Za-z0-9_]+) = ([0-9]+),",
+                                                                 f.read(), re.M)}
+
+
+def check(root, allow, vocabulary):
+    """(exit code, report) for the tree under root, the allow-list at allow and
+    the generated header at vocabulary."""
     allowed = read_allow(allow)
     sources = read_tree(root)
-    tree = Tree(sources)
+    tree = Tree(sources, read_vocabulary(vocabulary))
     problems = []
     held = set()
     for source in sources:
@@ -1005,8 +1428,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--root", required=True)
     parser.add_argument("--allow", required=True)
+    parser.add_argument("--vocabulary", required=True, help="the generated DataModelVocabulary.h")
     args = parser.parse_args()
-    code, report = check(args.root, args.allow)
+    code, report = check(args.root, args.allow, args.vocabulary)
     (sys.stderr if code else sys.stdout).write(report)
     return code
 

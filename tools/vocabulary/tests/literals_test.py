@@ -11,7 +11,9 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import literals  # noqa: E402
 
-# Each file is written as "path=content"; the snippets below are shared by several cases.
+# The generated names the offset rule knows (the generated header's lines);
+# each file is written as "path=content"; the snippets below are shared by several cases.
+VOCABULARY = "  FEAT_SIDES = 46,\n  FEAT_COPIES = 47,\n  VAL_TRAY_1_7153 = 7153,\n  VAL_TRAY_2 = 7154,\n  VAL_OFF_7611 = 7611,\n"
 NAMED = "a/Named.cpp=int f() { return Get(DM::FEAT_SIDES) + Get(DM::VAL_OFF_7611) }"
 HELPER = "a/Helper.h=constexpr DM::tagFeatureEnum LoF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n) }"
 # Numbers handed to a path helper, a function to a setting from feature
@@ -32,6 +34,59 @@ FORWARDER = "w/Fw.cpp=bool GfCaps(Caps& ro, int i) { return ro.IsSupported(GfAt(
 # A forwarder of several lines, a member one, and one through another
 # forwarder; a parameter the body keeps to itself passes.
 LONG_FORWARDER = "x/Long.cpp=int Integer(Services* p, int iFeature, int iDefault) {\n  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));\n  int i = iDefault;\n  return p->Get(ko, i) ? i : iDefault;\n}\nvoid Page::set(int iFeature, int iValue) {\n  setOption(iFeature, iValue);\n}\nvoid Page::setOption(int iFeature, int iValue) {\n  m_p->Set(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)), iValue);\n}"
+API = ("a/Api.h=void Rotate(int iAngle, DM::tagFeatureEnum eFeature);\nvoid Put(DM::tagFeatureEnum e);\nvoid Put(int i);\n"
+       "int Scale(int i) { return i * 2; }\nbool IsOff(int iValue) {\n  return iValue == DM::VAL_OFF_7611;\n}\n"
+       "int Column(int iFeature) {\n  switch (iFeature) {\n    case DM::FEAT_SIDES: return 1;\n  }\n  return 0;\n}")
+LISTS = ("l/Lists.h=SettingIdentifier Under(const ListOfFeaturesRef& kro, std::initializer_list<int> il);\n"
+         "int32_t Family(Services* p) { return static_cast<int32_t>(p->GetValue().GetValueEnum()); }\n"
+         "int FirstSet(Services& ro, const ListOfFeaturesRef& kro, std::initializer_list<int> il) {\n"
+         "  for (int i : il) {\n    if (Get(ro, Under(kro, {i}))) return i;\n  }\n  return 0;\n}\n"
+         "bool DsgIn(std::initializer_list<int32_t> il, int32_t i) {\n  for (int32_t k : il)\n    if (k == i) return true;\n"
+         "  return false;\n}")
+FAMILY = "l/Use.cpp=bool f(Services* p) {\n  const auto fnFamilyIn = [&](std::initializer_list<int32_t> il) { return DsgIn(il, Family(p)); };\n"
+TRAYS = ("t/Trays.cpp=struct Row {\n  LONG lValue;\n  const char16_t* psz;\n};\nconst Row kaTrays[] = {\n"
+         "    {7153, u\"Tray_1\"},\n    {DM::VAL_TRAY_2, u\"Tray_2\"},\n};\nconst Row& RowOf(LONG lValue) {\n"
+         "  for (const Row& kr : kaTrays)\n    if (kr.lValue == lValue) return kr;\n  return kaTrays[0];\n}\n"
+         "const char16_t* f(DM::tagValueEnum eTray) { return RowOf(eTray).psz; }")
+CASES_NEW = [
+    # A number in the place of a parameter of the vocabulary's types, or of an
+    # integer a function of any file compares with a generated name or
+    # switches on with generated cases; other places, disagreeing overloads,
+    # names, small numbers and another kind's range pass.
+    ("argument_vocabulary_type", "b/Use.cpp:1: argument 46 of Rotate()", "", [API, "b/Use.cpp=void f() { Rotate(90, 46); }"]),
+    ("argument_compared", "b/Use.cpp:1: argument 7610 of IsOff()", "", [API, "b/Use.cpp=bool g() { return IsOff(7610); }"]),
+    ("argument_switched", "b/Use.cpp:2: argument 47 of Column()", "", [API, "b/Use.cpp=int g() {\n  return Column(47);\n}"]),
+    ("argument_other", None, "", [API, "b/Use.cpp=void f() { Rotate(90, DM::FEAT_SIDES); Rotate(0, 1); Put(46); Scale(46); IsOff(46); }"]),
+    # Numbers in a brace list handed to a function that uses its elements as
+    # features, or tests a value's membership in it (also through a lambda).
+    ("list_features", "l/Use.cpp:1: list 317 to FirstSet()", "",
+     [LISTS, "l/Use.cpp=int f(Services& ro) { return FirstSet(ro, oContext, {317, DM::FEAT_SIDES, 319}); }"]),
+    ("list_membership", "l/Use.cpp:1: list 8434 to DsgIn()", "", [LISTS, "l/Use.cpp=bool f(Services* p) { return DsgIn({8434}, Family(p)); }"]),
+    ("list_lambda", "l/Use.cpp:4: list 8433 to fnFamilyIn()", "", [LISTS, FAMILY + "  return fnFamilyIn({DM::VAL_OFF_7611,\n  8433});\n}"]),
+    ("list_other", None, "", [LISTS, FAMILY + "  return fnFamilyIn({DM::VAL_OFF_7611}) || DsgIn({3, 4000}, iCount);\n}"]),
+    # A generated name plus a number that is a value of the tables, a number
+    # handed to a cast plus something, a variable of a value plus or minus a
+    # number in its range; an offset of a difference and sums outside the
+    # tables pass.
+    ("name_offset", "o/Off.cpp:1: DM::VAL_TRAY_1_7153 + 1", "", ["o/Off.cpp=auto v = DM::VAL_TRAY_1_7153 + 1;"]),
+    ("cast_offset", "o/Off.cpp:2: ThV(7153 + ...", "",
+     ["o/Off.cpp=DM::tagValueEnum ThV(int i) { return static_cast<DM::tagValueEnum>(i); }\nauto f(int ki) { return ThV(7153 + ki); }"]),
+    ("variable_offset", "o/Off.cpp:1: eTray - 7153", "", ["o/Off.cpp=int f(DM::tagValueEnum eTray) { return eTray - 7153; }"]),
+    ("offset_variable", "o/Off.cpp:1: 7153 + eTray", "", ["o/Off.cpp=int f(DM::tagValueEnum eTray) { return 7153 + eTray; }"]),
+    ("offset_other", None, "",
+     ["o/Off.cpp=int f(int ki, DM::tagValueEnum eTray) { return ki - DM::VAL_TRAY_1_7153 + 1 + DM::VAL_OFF_7611 + 3 + (eTray - 46) + (ki - 7153); }"]),
+    # Tables of rows whose first column is compared with a value's variable
+    # or handed to a cast; rows of other tables pass.
+    ("table_compared", "t/Trays.cpp:6: row 7153 of kaTrays", "", [TRAYS]),
+    ("table_cast", "t/Ranges.cpp:7: row 2276 of kaRanges", "",
+     ["t/Ranges.cpp=SettingIdentifier NfPath(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }\n"
+      "struct Pair {\n  int iFeature;\n  int iLower;\n};\nconst Pair kaRanges[] = {\n    {2276, 1}, {DM::FEAT_SIDES, 0}};\n"
+      "void f() { for (const Pair& k : kaRanges) Add(NfPath(k.iFeature), k.iLower); }"]),
+    ("table_other", None, "",
+     ["t/Sizes.cpp=struct Size {\n  int iWidth;\n  int iHeight;\n};\nconst Size kaSizes[] = {\n    {2276, 1}, {7153, 0}};\n"
+      "bool f(DM::tagValueEnum e) { for (const Size& k : kaSizes) if (k.iWidth > 10 && e == DM::VAL_OFF_7611) return true; return false; }"]),
+]
+
 # ---- Helpers that read a feature or a value, and parameters that carry one ----
 # A helper (in a header, or in the source itself) that returns a vocabulary
 # call counts as the call: compared, switched on, kept in a variable (also
@@ -121,7 +176,10 @@ CASES = [
     ('forwarded_number', 'w/Fw.cpp:4: forwarded GfCaps(roCaps, 46)', '', [FORWARDER + "\nbool f(Caps& roCaps) { return GfCaps(roCaps, 46); }"]),
     ('forwarded_value', 'w/Fw.cpp:4: forwarded CeSet(*po, koPreset, 11171)', '', [FORWARDER + "\nvoid f() { CeSet(*po, koPreset, 11171); }"]),
     ('forwarded_constant', 'w/Fw.cpp:4: constant kiDraft = 54', '', [FORWARDER + "\nconstexpr int kiDraft = 54;\nbool f(Caps& roCaps) { return GfCaps(roCaps, kiDraft); }"]),
-    ('forwarded_other', None, '', [FORWARDER + "\nconstexpr int kiRows = 3;\nbool f(Caps& roCaps) { return GfCaps(roCaps, DM::FEAT_SIDES) && GfCaps(aoCaps(3), DM::FEAT_COPIES) && Rows(roCaps, kiRows); }", "w/Other.cpp=bool g(Caps& roCaps) { return GfCaps(roCaps, 46); }"]),
+    ('forwarded_other', None, '', [FORWARDER + "\nconstexpr int kiRows = 3;\nbool f(Caps& roCaps) { return GfCaps(roCaps, DM::FEAT_SIDES) && GfCaps(aoCaps(3), DM::FEAT_COPIES) && Rows(roCaps, kiRows); }"]),
+    # Another file's calls are seen by the rule on any file's functions.
+    ('forwarded_other_file', 'w/Other.cpp:1: argument 46 of GfCaps()', '',
+     [FORWARDER, "w/Other.cpp=bool g(Caps& roCaps) { return GfCaps(roCaps, 46); }"]),
     ('list_helper', 'w/List.cpp:2: ZList({2093, DM::FEAT_COPIES})', '', ["w/List.cpp=FeatureIdList ZList(std::initializer_list<int> il);\nauto o = ZList({2093, DM::FEAT_COPIES});"]),
     ('long_forwarder', 'x/Long.cpp:12: forwarded Integer(m_p, 2461,', '', [LONG_FORWARDER + "\nint f() { return Integer(m_p, 2461, 12139); }"]),
     ('member_forwarder', 'x/Long.cpp:12: forwarded setOption(2245,', '', [LONG_FORWARDER + "\nvoid g() { setOption(2245, 10483); }"]),
@@ -148,7 +206,8 @@ CASES = [
 
 def run_case(name, expected, allow, specs):
     """expected: None for a tree that passes, else a text the report must carry."""
-    root = tempfile.mkdtemp(prefix=f"vocabulary-{os.getpid()}-")
+    work = tempfile.mkdtemp(prefix=f"vocabulary-{os.getpid()}-")
+    root = os.path.join(work, "tree")
     try:
         for spec in specs:
             path, content = spec.split("=", 1)
@@ -158,9 +217,11 @@ def run_case(name, expected, allow, specs):
                 f.write(content + "\n")
         with open(os.path.join(root, "allow"), "w", encoding="utf-8") as f:
             f.write(f"# the files not yet converted\n{allow}\n")
-        code, report = literals.check(root, os.path.join(root, "allow"))
+        with open(os.path.join(work, "vocabulary.h"), "w", encoding="utf-8") as f:
+            f.write(VOCABULARY)
+        code, report = literals.check(root, os.path.join(root, "allow"), os.path.join(work, "vocabulary.h"))
     finally:
-        shutil.rmtree(root, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
     if expected is None and code == 0 or expected is not None and code != 0 and f"  {expected}" in report:
         return True
     print(f"FAIL {name}: exit {code}, expected {'a pass' if expected is None else repr(expected)}\n{report}")
@@ -168,7 +229,7 @@ def run_case(name, expected, allow, specs):
 
 
 def main():
-    results = [run_case(*case) for case in CASES]
+    results = [run_case(*case) for case in CASES + CASES_NEW]
     print(f"{results.count(True)} of {len(results)} cases as expected")
     return 0 if all(results) else 1
 
