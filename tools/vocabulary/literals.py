@@ -178,7 +178,7 @@ SPACED_CALL = re.compile(rf"(?<![A-Za-z0-9_])({IDENT})[ ]*\(")
 # a row beginning with a number.
 NUMBERED = re.compile(r"case[ ]+[0-9]+[ ]*:|[=!<>][ ]*[0-9]|[+-][ ]*[0-9]{2}|[0-9]{2}[ ]*[+-]|\{[ ]*[0-9]{2,}[ ]*,")
 DEFINITION = re.compile(rf"[A-Za-z0-9_>*&][ ]+({IDENT}::)*({IDENT})[ ]*\([^()@]*\)[ ]*(const[ ]*)?{{")
-NAMED_COMPARISON = {kind: re.compile(rf"[ ]*(==|!=|>=|<=|<|>)[ ]*([A-Za-z_]+::)?{kind}_[A-Za-z0-9_]")
+NAMED_COMPARISON = {kind: re.compile(rf"(==|!=|>=|<=|<|>)[ ]*([A-Za-z_]+::)?{kind}_[A-Za-z0-9_]")
                     for kind in ("VAL", "FEAT")}
 IDENT_BEFORE = re.compile(rf"(?<![A-Za-z0-9_]){IDENT}\Z")
 CAST_ARGUMENT = re.compile(rf"(?:(?P<cast>static_cast<[A-Za-z0-9_: ]*tagValueEnum>)|(?<![A-Za-z0-9_])(?P<callee>{IDENT}))"
@@ -186,6 +186,8 @@ CAST_ARGUMENT = re.compile(rf"(?:(?P<cast>static_cast<[A-Za-z0-9_: ]*tagValueEnu
 OFFSET_QUICK = re.compile(r"[+-][ ]*[0-9]{2}|[0-9]{2}[ ]*[+-]")
 VARIABLE_OFFSET = re.compile(rf"(?<![A-Za-z0-9_.>])({IDENT})[ ]*([+-])[ ]*([0-9]+)(?![A-Za-z0-9_.])")
 OFFSET_VARIABLE = re.compile(rf"(?<![A-Za-z0-9_.])([0-9]+)[ ]*([+-])[ ]*({IDENT})(?![A-Za-z0-9_(])")
+WORD = re.compile(IDENT)
+COPIED_NAME = re.compile(rf"(?<=[A-Za-z0-9_>])[ ]+({IDENT})[ ]*=[ ]*{IDENT}[ ]*@")
 COPY_VARIABLE = re.compile(rf"({IDENT})[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\([ ]*)?({IDENT})[ )]*@")
 CAST_COMPARISON = re.compile(rf"static_cast<[A-Za-z0-9_: ]*>\([ ]*({IDENT})[ ]*\)[ ]*(==|!=|>=|<=|<|>)[ ]*([0-9]+)")
 VARIABLE_COMPARISON = re.compile(rf"(^|[^A-Za-z0-9_.>])({IDENT})[ ]*(==|!=|>=|<=|<|>)[ ]*([0-9]+)([^A-Za-z0-9_.]|$)")
@@ -634,6 +636,7 @@ class Uses:
         self.kind_call = {kind: re.compile(rf"(^|[^A-Za-z0-9_])({names})[ ]*\(") for kind, names in self.kind_names.items()}
         self.file_helpers = self.kind_helpers["value"] + self.kind_helpers["feature"]
         self.file_helper_names = alternatives(self.file_helpers)
+        self.file_helper_set = set(self.file_helpers)
         # The call may go on over lines.
         self.helper_variable = re.compile(rf"({IDENT})[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\([ ]*)?({IDENT}(::|\.|->))*"
                                           rf"({self.file_helper_names})[ ]*\(")
@@ -657,7 +660,10 @@ class Uses:
         for kind in ("VAL", "FEAT"):
             for m in NAMED_COMPARISON[kind].finditer(self.content):
                 # The name before the operator, after no '.' or '->'.
-                before = IDENT_BEFORE.search(self.content, max(0, m.start() - 200), m.start())
+                end = m.start()
+                while end > 0 and self.content[end - 1] == " ":
+                    end -= 1
+                before = IDENT_BEFORE.search(self.content, max(0, end - 200), end)
                 if not before or (before.start() > 0 and self.content[before.start() - 1] in ".>"):
                     continue
                 name = before.group(0)
@@ -671,8 +677,10 @@ class Uses:
                 named.append((name, 1))
         # Not a name the file also declares set from a plain other name
         # (const int kiValue = i): two variables of one name.
-        return [(name, of) for name, of in named
-                if not re.search(rf"[A-Za-z0-9_>][ ]+{name}[ ]*=[ ]*{IDENT}[ ]*@", self.content)]
+        if not named:
+            return named
+        copied = {m.group(1) for m in COPIED_NAME.finditer(self.content)}
+        return [(name, of) for name, of in named if name not in copied]
 
     def defined(self, callee):
         """Whether the file defines callee (only such a function has parameters to find)."""
@@ -716,7 +724,10 @@ class Uses:
                     add(READER_VARIABLE, 1)
             if "tag" in line:
                 add(VOCABULARY_DECLARATION, 2)
-            if self.file_helpers and "=" in line and any(h in line for h in self.file_helpers):
+            words = None
+            if self.file_helpers and "=" in line:
+                words = set(WORD.findall(line))
+            if words and not words.isdisjoint(self.file_helper_set):
                 add(self.helper_variable, 1, "l")  # a helper's call may open an initializer list
             if variables and "=" in line:
                 # A variable set from a variable of a value or a feature.
@@ -739,8 +750,10 @@ class Uses:
                             if p:
                                 push(p.group(2), int(of_value), "p")
             if "(" in line:
-                if "FEAT_" in line or "VAL_" in line or any(n in line for n in variable_set) or any(
-                        n in line for n in self.file_helpers):
+                if words is None:
+                    words = set(WORD.findall(line))
+                if "FEAT_" in line or "VAL_" in line or not words.isdisjoint(variable_set) or not words.isdisjoint(
+                        self.file_helper_set):
                     self.carriers(line, variables, variable_set, found_carriers)
             numbered = ANY_NUMBER_OPERAND.search(line)
             if self.file_helpers and numbered:
@@ -886,8 +899,42 @@ class Uses:
 # place of its calls in any file, and the numbers of a brace list there, are
 # literals: Rotate(46), FirstSet(ro, oContext, {317, 319}), fnFamilyIn({8433}).
 # Overloads must agree: a place counts where every signature of the name has it.
-SIGNATURE = re.compile(rf"(?<![A-Za-z0-9_])({IDENT})([ ]*[*&]+[ ]*|[ ]+)(?:{IDENT}::)*(?P<name>{IDENT})[ ]*"
-                       r"\((?P<parameters>[^()]*)\)[ ]*(const[ ]*)?(noexcept[ ]*)?(override[ ]*)?(?P<end>;|\{|$)", re.M)
+SIGNATURE_TAIL = re.compile(r"\((?P<parameters>[^()]*)\)[ ]*(const[ ]*)?(noexcept[ ]*)?(override[ ]*)?(?P<end>;|\{|$)", re.M)
+
+
+def word_before(text, end):
+    """The start of the identifier ending at end, or None."""
+    i = end
+    while i > 0 and (text[i - 1].isalnum() or text[i - 1] == "_"):
+        i -= 1
+    return i if i < end and not text[i].isdigit() else None
+
+
+def head_before(text, at):
+    """(type, name, offset of the name) of a declaration whose '(' is at at:
+    a type's last word, then spaces or '*'/'&', then the name, qualified at most."""
+    end = at
+    while end > 0 and text[end - 1] == " ":
+        end -= 1
+    start = word_before(text, end)
+    if start is None:
+        return None
+    name = text[start:end]
+    first = start
+    while first >= 2 and text[first - 2:first] == "::":
+        qualifier = word_before(text, first - 2)
+        if qualifier is None:
+            return None
+        first = qualifier
+    separator = first
+    while separator > 0 and text[separator - 1] in " *&":
+        separator -= 1
+    if separator == first:
+        return None
+    type_start = word_before(text, separator)
+    if type_start is None:
+        return None
+    return text[type_start:separator], name, start
 LAMBDA = re.compile(rf"auto[ ]+(?P<name>{IDENT})[ ]*=[ ]*\[[&=A-Za-z0-9_, ]*\][ ]*\((?P<parameters>[^()]*)\)[ ]*"
                     r"(->[ ]*[A-Za-z0-9_:]+[ ]*)?\{")
 NOT_A_TYPE = {"return", "else", "new", "delete", "case", "throw", "sizeof", "co_return", "not", "and", "or", "goto",
@@ -980,16 +1027,18 @@ class Places:
             if "(" not in text:
                 continue
             heads = set()
-            for m in SIGNATURE.finditer(text):
-                if m.group(1) in NOT_A_TYPE or m.group("name") in NOT_A_TYPE:
+            for m in SIGNATURE_TAIL.finditer(text):
+                # The head before the bracket: a type, then the (qualified) name.
+                head = head_before(text, m.start())
+                if not head or head[0] in NOT_A_TYPE or head[1] in NOT_A_TYPE:
                     continue
                 parameters = self.parameters(m.group("parameters"))
                 if parameters is None:
                     continue
-                heads.add(m.start("name"))
+                heads.add(head[2])
                 body = block_at(text, m.end() - 1) if m.group("end") == "{" else ""
                 kinds = self.kinds(parameters, body, {})
-                key = (m.group("name"), tuple(t for t, _ in parameters))
+                key = (head[1], tuple(t for t, _ in parameters))
                 old = groups.get(key)
                 groups[key] = kinds if old is None else [a or b for a, b in zip(old, kinds)]
             self.heads[source.path] = heads
