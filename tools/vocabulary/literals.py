@@ -297,15 +297,16 @@ class Source:
             self.starts = [0] + [m.end() for m in re.finditer("\n", self.text)]
         return bisect.bisect_right(self.starts, offset)
 
-    def matching_lines(self, regex, quick=None):
+    def matching_lines(self, regex, quick=None, needle=None):
         """(number, line) of the lines regex finds something in: the whole text searched first
-        (for quick, if given: a regex that finds something on each line regex does)."""
+        (for quick, if given: a regex that finds something on each line regex does; needle:
+        a text each such line holds)."""
         if quick is not None:
             numbers = sorted({self.line_of(m.start()) for m in quick.finditer(self.text)})
             return [(n, self.lines[n - 1]) for n in numbers if regex.search(self.lines[n - 1])]
         if not regex.search(self.text):
             return []
-        return [(n, line) for n, line in enumerate(self.lines, 1) if regex.search(line)]
+        return [(n, line) for n, line in enumerate(self.lines, 1) if (needle is None or needle in line) and regex.search(line)]
 
 
 def read_tree(root):
@@ -371,7 +372,7 @@ class Tree:
         self.helpers = list(CASTS)
         self.value_casts = ["ValueId", "tagValueEnum"]
         for source in self.sources:
-            for _, line in source.matching_lines(HELPER_DEFINITION):
+            for _, line in source.matching_lines(HELPER_DEFINITION, needle="("):
                 for m in HELPER_DEFINITION.finditer(line):
                     self.helpers.append(m.group(2))
                     if "Value" in m.group(1):
@@ -383,8 +384,8 @@ class Tree:
     def collect_forwarders(self):
         self.forwarder_heads = {}
         for source in self.sources:
-            lines = [line for _, line in source.matching_lines(FORWARDER_LINE)]
-            opens = [line for _, line in source.matching_lines(FORWARDER_OPEN)]
+            lines = [line for _, line in source.matching_lines(FORWARDER_LINE, needle="{")]
+            opens = [line for _, line in source.matching_lines(FORWARDER_OPEN, needle="{")]
             if not lines and not opens:
                 continue
             forwarders = []
@@ -433,7 +434,7 @@ class Tree:
     def collect_paths(self):
         path_helpers, index_helpers, context_index_helpers = [], [], []
         for source in self.sources:
-            for _, line in source.matching_lines(PATH_DEFINITION):
+            for _, line in source.matching_lines(PATH_DEFINITION, needle="("):
                 for piece in line.split(";"):
                     for m in PATH_DEFINITION.finditer(piece):
                         name = m.group(2)
@@ -630,6 +631,10 @@ class Uses:
             self.lines.append((first, line))
             n += 1
         self.content = "\n".join(line for _, line in self.lines)
+        self.prepared = []  # (number, line without its comment, the braces it opens less those it closes)
+        for number, line in self.lines:
+            line = COMMENT.sub("", line) if "//" in line else line
+            self.prepared.append((number, line, line.count("{") - line.count("}")))
         # Those the file calls: shorter expressions.
         self.kind_helpers = {kind: [n for n in names if n in source.text] for kind, names in helpers.items()}
         self.kind_names = {kind: alternatives(names) for kind, names in self.kind_helpers.items()}
@@ -705,8 +710,7 @@ class Uses:
         depth = 0
         kind_helpers, kind_names = self.kind_helpers, self.kind_names
         carrier_list = [c.split("|") for c in carriers]
-        for number, line in self.lines:
-            line = COMMENT.sub("", line)
+        for number, line, delta in self.prepared:
             new = []  # (name, of_value, tag): d depth after the line, l before, p the body it opens
             line_depth = depth
 
@@ -817,7 +821,7 @@ class Uses:
                             literals.append((number, f"case {label}:"))
                     else:
                         names.append(label)
-            depth += line.count("{") - line.count("}")
+            depth += delta
             # A variable lives in the block its line leaves open (a parameter's in
             # the body its line opens), until that block closes.
             for tag in new:
