@@ -1273,6 +1273,47 @@ FIELD_COMPARED = re.compile(rf"(?<![A-Za-z0-9_.>]){IDENT}(\.|->)(?P<field>{IDENT
                             rf"{IDENT}(\.|->)(?P<after>{IDENT})(?![A-Za-z0-9_(])")
 
 
+def parameter_kind(tree, source, name):
+    """1 (a value) or 0 (a feature) if name is a parameter of a function of the
+    file whose calls in the file hand it a value or a feature, else None."""
+    text = source.text
+    members = dict(tree.members)
+    for m in re.finditer(rf"[ &*]{name}[ ]*[,)]", text):
+        # Back to the bracket that opens the parameter list.
+        depth, i, commas = 0, m.start(), 0
+        while i > 0:
+            i -= 1
+            c = text[i]
+            if c in ")]":
+                depth += 1
+            elif c in "([":
+                if depth == 0:
+                    break
+                depth -= 1
+            elif c == "," and depth == 0:
+                commas += 1
+            elif c in ";{}":
+                i = -1
+                break
+        if i <= 0 or text[i] != "(":
+            continue
+        head = head_before(text, i)
+        if not head:
+            continue
+        for call in CALL_HEAD.finditer(text):
+            if call.group(1) != head[1] or call.start(1) == head[2]:
+                continue
+            arguments = call_arguments(text, call.end())
+            if arguments and commas < len(arguments):
+                argument = arguments[commas][1].strip()
+                if argument in members:
+                    return members[argument]
+                kind = tree.partner_kind(source, argument)
+                if kind:
+                    return 1 if kind == "V" else 0
+    return None
+
+
 def table_rows(tree, source, fields):
     """The first column's numbers of the file's tables of rows whose first field
     is one of fields ({field: 1 value, 0 feature})."""
@@ -1289,6 +1330,15 @@ def table_rows(tree, source, fields):
     if "Enum()" in text:
         for m in FIELD_CALL_COMPARED.finditer(text):
             fields.setdefault(m.group("field") or m.group("other"), 1 if "Value" in m.group(0) else 0)
+    if firsts - set(fields) and ("==" in text or "!=" in text):
+        # Compared with a parameter the file's calls hand a value or a feature:
+        # const Row& RowOf(const Row (&kaRows)[N], LONG lValue) ... RowOf(kaTrays, m_eTray).
+        for m in FIELD_COMPARED.finditer(text):
+            field, name = (m.group("field"), m.group("name")) if m.group("field") else (m.group("after"), m.group("before"))
+            if field in firsts and field not in fields:
+                kind = parameter_kind(tree, source, name)
+                if kind is not None:
+                    fields[field] = kind
     if not fields:
         return found
     for m in structs:

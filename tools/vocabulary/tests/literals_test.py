@@ -82,6 +82,11 @@ CASES_NEW = [
      ["t/Ranges.cpp=SettingIdentifier NfPath(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }\n"
       "struct Pair {\n  int iFeature;\n  int iLower;\n};\nconst Pair kaRanges[] = {\n    {2276, 1}, {DM::FEAT_SIDES, 0}};\n"
       "void f() { for (const Pair& k : kaRanges) Add(NfPath(k.iFeature), k.iLower); }"]),
+    ("table_parameter", "t/Slots.cpp:5: row 7153 of kaSlots", "",
+     ["t/Code.h=class Code {\n  DataModelIds::tagValueEnum m_eSlot;\n};",
+      "t/Slots.cpp=struct Row {\n  LONG lValue;\n  const char16_t* psz;\n};\nconst Row kaSlots[] = {{7153, u\"Tray_1\"}};\n"
+      "template <size_t N>\nconst Row& RowOf(const Row (&kaRows)[N], LONG lValue) {\n  for (const Row& kr : kaRows)\n"
+      "    if (kr.lValue == lValue) return kr;\n  return kaRows[0];\n}\nconst char16_t* Code::f() { return RowOf(kaSlots, m_eSlot).psz; }"]),
     ("table_other", None, "",
      ["t/Sizes.cpp=struct Size {\n  int iWidth;\n  int iHeight;\n};\nconst Size kaSizes[] = {\n    {2276, 1}, {7153, 0}};\n"
       "bool f(DM::tagValueEnum e) { for (const Size& k : kaSizes) if (k.iWidth > 10 && e == DM::VAL_OFF_7611) return true; return false; }"]),
