@@ -3,7 +3,7 @@
 source: every feature and value has its generated name (DataModelVocabulary.h,
 see cmake/TsvToVocabulary.cmake), and a number typed twice drifts silently.
 
-  literals.py --root <source tree> --allow <allow-list>
+  literals.py --root <source tree> --allow <allow-list> --vocabulary <generated DataModelVocabulary.h>
 
 Looked at: the .h, .cpp and .inc files under ROOT but those of tests/,
 testsupport/, bench/, fuzz/ and build folders. What counts as a literal:
@@ -37,6 +37,20 @@ testsupport/, bench/, fuzz/ and build folders. What counts as a literal:
     with a number in range or switched on (see "Helpers that read" below)
   GfCaps(roCaps, 46): a number in the place of a parameter the function
     (of the same file) hands to a cast or a helper
+  Rotate(90, 46), FirstSet(ro, oContext, {317, 319}), fnFamilyIn({8433}): a
+    number, or the numbers of a brace list, in the place of a parameter that
+    a function of any file (a lambda of the same file) takes as a feature or
+    a value: of the vocabulary's types, an integer its body hands to a cast,
+    a helper or a path helper, compares with a generated name or switches on
+    with generated cases, a list whose elements it so uses or tests a
+    value's or a feature's membership in (see "Numbers handed to functions")
+  DM::VAL_TRAY_1_7153 + 1 (a generated name plus or minus a number whose sum
+    is in the tables: the generated header gives the numbers), ThV(7153 + ki) (a number
+    handed to a cast plus something), iTrayName - 7153, 7153 + eTray (a
+    variable of a value or a feature plus or minus a number in its range)
+  {7153, u"Tray_1", ...}: a row of a table whose first column the file hands
+    to a cast or a helper, or compares with a vocabulary call, a variable of
+    a feature or a value, or a parameter its calls hand one
 0 and 1 (no feature, the wildcard; indices) are not counted. A feature's
 number is below 5000, a value's from 5000 on.
 
@@ -354,7 +368,6 @@ class Tree:
         self.collect_readers()
         self.collect_members()
         self.compile_patterns()
-        self.case_regexes = {}
         self.places = Places(self)
 
     def partner_kind(self, source, text):
@@ -540,10 +553,6 @@ class Tree:
                             self.members.append((m.group(2), 1 if re.search(
                                 "GetValueEnum|tagValueEnum|GetOptionValue", m.group(0)) else 0))
         self.member_names = {name for name, _ in self.members}
-        self.member_regex = None
-        if self.members:
-            names = alternatives(name for name, _ in self.members)
-            self.member_regex = re.compile(rf"(^|[^A-Za-z0-9_])({names})([^A-Za-z0-9_]|$)", re.M)
 
     def compile_patterns(self):
         """The literals a line may hold as it stands: (regex, group, names,
@@ -1533,6 +1542,10 @@ def main():
     parser.add_argument("--allow", required=True)
     parser.add_argument("--vocabulary", required=True, help="the generated DataModelVocabulary.h")
     args = parser.parse_args()
+    for path in (args.allow, args.vocabulary):
+        if not os.path.isfile(path):
+            sys.stderr.write(f"literals.py: {path} cannot be read (the generated header is written by the build)\n")
+            return 2
     code, report = check(args.root, args.allow, args.vocabulary)
     (sys.stderr if code else sys.stdout).write(report)
     return code
