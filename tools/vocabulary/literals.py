@@ -643,7 +643,8 @@ class Uses:
         self.prepared = []  # (number, line without its comment, the braces it opens less those it closes)
         for number, line in self.lines:
             line = COMMENT.sub("", line) if "//" in line else line
-            self.prepared.append((number, line, line.count("{") - line.count("}")))
+            self.prepared.append((number, line, line.count("{") - line.count("}"), frozenset(WORD.findall(line)),
+                                  ANY_NUMBER_OPERAND.search(line) is not None))
         # Those the file calls: shorter expressions.
         self.kind_helpers = {kind: [n for n in names if n in source.text] for kind, names in helpers.items()}
         self.kind_names = {kind: alternatives(names) for kind, names in self.kind_helpers.items()}
@@ -719,7 +720,7 @@ class Uses:
         depth = 0
         kind_helpers, kind_names = self.kind_helpers, self.kind_names
         carrier_list = [c.split("|") for c in carriers]
-        for number, line, delta in self.prepared:
+        for number, line, delta, words, numbered in self.prepared:
             new = []  # (name, of_value, tag): d depth after the line, l before, p the body it opens
             line_depth = depth
 
@@ -737,12 +738,11 @@ class Uses:
                     add(READER_VARIABLE, 1)
             if "tag" in line:
                 add(VOCABULARY_DECLARATION, 2)
-            words = None
-            if self.file_helpers and "=" in line:
-                words = set(WORD.findall(line))
-            if words and not words.isdisjoint(self.file_helper_set):
+            if self.file_helpers and "=" in line and not words.isdisjoint(self.file_helper_set):
                 add(self.helper_variable, 1, "l")  # a helper's call may open an initializer list
-            if variables and "=" in line:
+            # The rules below on variables need one on the line.
+            with_variable = not words.isdisjoint(variable_set)
+            if with_variable and "=" in line:
                 # A variable set from a variable of a value or a feature.
                 m = next(matches_of(COPY_VARIABLE, line, 3, variable_set), None)
                 if m:
@@ -762,13 +762,11 @@ class Uses:
                                              parameters[int(index)].strip())
                             if p:
                                 push(p.group(2), int(of_value), "p")
+            with_variable = not words.isdisjoint(variable_set)
             if "(" in line:
-                if words is None:
-                    words = set(WORD.findall(line))
                 if "FEAT_" in line or "VAL_" in line or not words.isdisjoint(variable_set) or not words.isdisjoint(
                         self.file_helper_set):
                     self.carriers(line, variables, variable_set, found_carriers)
-            numbered = ANY_NUMBER_OPERAND.search(line)
             if self.file_helpers and numbered:
                 # A helper's call compared with a number.
                 for kind in ("value", "feature"):
@@ -781,24 +779,24 @@ class Uses:
                 # Equality only: a bound (iValue >= 5000, lPaper >= 10000) may be no value.
                 self.compared(self.rx(rf"(^|[^A-Za-z0-9_.>]|static_cast<[A-Za-z0-9_: ]*>\([ ]*)({self.named_names})[ )]*"
                                       r"(==|!=)[ ]*([0-9]+)([^A-Za-z0-9_.]|$)").finditer(line), self.named, number, literals)
-            if variables and numbered and "static_cast" in line:
+            if with_variable and numbered and "static_cast" in line:
                 # A variable of a value or a feature cast and compared:
                 # static_cast<int>(eFamily) == 8434.
                 for m in matches_of(CAST_COMPARISON, line, 1, variable_set):
                     of_value = kind_of(variables, m.group(1))
                     if in_range(int(m.group(3)), of_value):
                         literals.append((number, f"{m.group(1)} {m.group(2)} {m.group(3)}"))
-            if variables and numbered:
+            if with_variable and numbered:
                 self.compared(matches_of(VARIABLE_COMPARISON, line, 2, variable_set), variables, number, literals)
             # A name compared with such a variable, either way round (kiLeaf ==
             # kiTrayFeed): counted like a case's name (a local constant's use).
-            if variables and ("==" in line or "!=" in line):
+            if with_variable and ("==" in line or "!=" in line):
                 for m in matches_of(NAME_AFTER_VARIABLE, line, 2, variable_set):
                     names.append(m.group(4))
                 for m in matches_of(NAME_BEFORE_VARIABLE, line, 4, variable_set):
                     names.append(m.group(3))
             # A variable plus or minus a number in its range: iTrayName - 7153.
-            if variables and ("+" in line or "-" in line) and OFFSET_QUICK.search(line):
+            if with_variable and ("+" in line or "-" in line) and OFFSET_QUICK.search(line):
                 for m in matches_of(VARIABLE_OFFSET, line, 1, variable_set):
                     if in_range(int(m.group(3)), kind_of(variables, m.group(1))):
                         literals.append((number, f"{m.group(1)} {m.group(2)} {m.group(3)}"))
@@ -806,7 +804,7 @@ class Uses:
                     if in_range(int(m.group(1)), kind_of(variables, m.group(3))):
                         literals.append((number, f"{m.group(1)} {m.group(2)} {m.group(3)}"))
             # A row's field compared with such a variable: kr.lValue == lValue.
-            if variables and ("==" in line or "!=" in line) and ("." in line or "->" in line):
+            if with_variable and ("==" in line or "!=" in line) and ("." in line or "->" in line):
                 for m in FIELD_COMPARED.finditer(line):
                     if m.group("field") and m.group("name") in variable_set:
                         self.fields.setdefault(m.group("field"), kind_of(variables, m.group("name")))
@@ -1309,8 +1307,8 @@ def parameter_kind(tree, source, name):
         head = head_before(text, i)
         if not head:
             continue
-        for call in CALL_HEAD.finditer(text):
-            if call.group(1) != head[1] or call.start(1) == head[2]:
+        for call in re.finditer(rf"(?<![A-Za-z0-9_]){head[1]}[ ]*\(", text):
+            if call.start() == head[2]:
                 continue
             arguments = call_arguments(text, call.end())
             if arguments and commas < len(arguments):
@@ -1339,7 +1337,7 @@ def table_rows(tree, source, fields):
     if "Enum()" in text:
         for m in FIELD_CALL_COMPARED.finditer(text):
             fields.setdefault(m.group("field") or m.group("other"), 1 if "Value" in m.group(0) else 0)
-    if firsts - set(fields) and ("==" in text or "!=" in text):
+    if firsts - set(fields) and ("==" in text or "!=" in text) and any(f in text for f in firsts - set(fields)):
         # Compared with a parameter the file's calls hand a value or a feature:
         # const Row& RowOf(const Row (&kaRows)[N], LONG lValue) ... RowOf(kaTrays, m_eTray).
         for m in FIELD_COMPARED.finditer(text):
@@ -1439,8 +1437,8 @@ def constants(tree, source, heads, case_names):
     return found
 
 
-FEATURE_USE = re.compile(rf"(?:(?P<cast>{ENUM_CAST})|(?<![A-Za-z0-9_])(?P<callee>{IDENT}))\([ ]*{QUALIFIER}"
-                         rf"(?P<name>{IDENT})[ ]*\)")
+ONE_ARGUMENT = re.compile(rf"\([ ]*{QUALIFIER}(?P<name>{IDENT})[ ]*\)")
+ENUM_CAST_BEFORE = re.compile(ENUM_CAST + r"\Z")
 COMPARED_WITH_CALL = re.compile(rf"{VOCABULARY_CALL}[ )]*[!=]=[ ]*(?P<chain>({IDENT}::)*{IDENT})(?![A-Za-z0-9_])")
 COMPARED_TO_CALL = re.compile(rf"(?<![A-Za-z0-9_])({IDENT})[ ]*[!=]=[ ]*[^;=]*{VOCABULARY_CALL}")
 PATH_HEAD = re.compile(rf"(?<![A-Za-z0-9_.>])({IDENT})\(")
@@ -1451,12 +1449,15 @@ def vocabulary_operands(tree, text, heads):
     """The names the text hands to a cast, a helper, a path helper or a
     forwarder's place, or compares with a vocabulary call."""
     used = set()
-    for m in FEATURE_USE.finditer(text):
-        if m.group("cast") or m.group("callee") in tree.helper_set:
+    for m in ONE_ARGUMENT.finditer(text):
+        callee = word_before(text, m.start())
+        if callee is not None and text[callee:m.start()] in tree.helper_set or text[m.start() - 1] == ">" and \
+                ENUM_CAST_BEFORE.search(text, max(0, m.start() - 120), m.start()):
             used.add(m.group("name"))
-    for m in COMPARED_WITH_CALL.finditer(text):
-        used.update(m.group("chain").split("::"))
-    used.update(m.group(1) for m in COMPARED_TO_CALL.finditer(text))
+    if "Enum()" in text:
+        for m in COMPARED_WITH_CALL.finditer(text):
+            used.update(m.group("chain").split("::"))
+        used.update(m.group(1) for m in COMPARED_TO_CALL.finditer(text))
     for head in heads:
         regex = re.compile(rf"{head}{QUALIFIER}(?P<name>{IDENT})[ ]*[,)]")
         at = 0
