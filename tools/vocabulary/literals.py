@@ -972,34 +972,37 @@ def split_top(text, stop=None):
     return parts
 
 
+def unmatched_bracket(text, at, step, stops):
+    """Walking from at by step (1 or -1): (offset of the first bracket that
+    does not close, commas before it at its level), or None at one of stops
+    outside brackets or at the text's end."""
+    opening, closing = ("({[", ")}]") if step > 0 else (")}]", "({[")
+    depth, commas, i = 0, [], at if step > 0 else at - 1
+    while 0 <= i < len(text):
+        c = text[i]
+        if c in opening:
+            depth += 1
+        elif c in closing:
+            if depth == 0:
+                return i, commas
+            depth -= 1
+        elif depth == 0 and c == ",":
+            commas.append(i)
+        elif depth == 0 and c in stops:
+            return None
+        i += step
+    return None
+
+
 def call_arguments(text, at):
     """The arguments of the call whose '(' ends at at: [(offset, text)], or None."""
-    depth, i = 0, at
-    while i < len(text):
-        c = text[i]
-        if c in "({[":
-            depth += 1
-        elif c in ")}]":
-            if depth == 0:
-                break
-            depth -= 1
-        elif c == ";" and depth == 0:
-            return None
-        i += 1
-    else:
+    found = unmatched_bracket(text, at, 1, ";")
+    if found is None:
         return None
-    parts, depth, start = [], 0, at
-    for j in range(at, i):
-        c = text[j]
-        if c in "({[":
-            depth += 1
-        elif c in ")}]":
-            depth -= 1
-        elif c == "," and depth == 0:
-            parts.append((start, text[start:j]))
-            start = j + 1
-    parts.append((start, text[start:i]))
-    return parts
+    end, commas = found
+    starts = [at] + [c + 1 for c in commas]
+    ends = commas + [end]
+    return [(start, text[start:stop]) for start, stop in zip(starts, ends)]
 
 
 BRACE = re.compile(r"[{}]")
@@ -1287,23 +1290,10 @@ def parameter_kind(tree, source, name):
     members = dict(tree.members)
     for m in re.finditer(rf"[ &*]{name}[ ]*[,)]", text):
         # Back to the bracket that opens the parameter list.
-        depth, i, commas = 0, m.start(), 0
-        while i > 0:
-            i -= 1
-            c = text[i]
-            if c in ")]":
-                depth += 1
-            elif c in "([":
-                if depth == 0:
-                    break
-                depth -= 1
-            elif c == "," and depth == 0:
-                commas += 1
-            elif c in ";{}":
-                i = -1
-                break
-        if i <= 0 or text[i] != "(":
+        found = unmatched_bracket(text, m.start(), -1, ";{}")
+        if found is None or text[found[0]] != "(":
             continue
+        i, commas = found[0], len(found[1])
         head = head_before(text, i)
         if not head:
             continue
