@@ -1033,6 +1033,7 @@ class Places:
     def __init__(self, tree):
         self.tree = tree
         groups = {}  # (name, types): [kinds]
+        returns = {}  # (name, types): the return type's last word
         self.uses = {}  # body: its uses (see body_uses)
         self.heads = {}  # path: the offsets of the names of its signatures
         self.lambdas = {}  # path: {name: [kinds]}
@@ -1053,17 +1054,20 @@ class Places:
                 body = block_at(text, m.end() - 1) if m.group("end") == "{" else ""
                 kinds = self.kinds(parameters, body, {})
                 key = (head[1], tuple(t for t, _ in parameters))
+                returns[key] = head[0]
                 old = groups.get(key)
                 groups[key] = kinds if old is None else [a or b for a, b in zip(old, kinds)]
             self.heads[source.path] = heads
-        self.places = {}  # name: {index: kind}
+        self.places = {}  # name: {index: kind} where every signature agrees
+        self.signatures = {}  # name: [(types, kinds)] but those of casts and path helpers
         by_name = {}
-        for (name, _), kinds in groups.items():
-            by_name.setdefault(name, []).append(kinds)
-        seen = set(tree.helpers) | set(tree.path_helpers)
-        for name, signatures in by_name.items():
-            if name in seen:
+        for (name, types), kinds in groups.items():
+            if name in tree.helper_set or name in tree.path_skips and returns[(name, types)] in (
+                    "SettingIdentifier", "ListOfFeaturesRef", "FeatureIdList") and self.path_signature(types):
                 continue
+            by_name.setdefault(name, []).append(kinds)
+            self.signatures.setdefault(name, []).append((types, kinds))
+        for name, signatures in by_name.items():
             places = {}
             for index in range(max(len(k) for k in signatures)):
                 found = {k[index] if index < len(k) else "-" for k in signatures}
@@ -1077,6 +1081,24 @@ class Places:
         for source in tree.sources:
             if "auto" in source.text and "[" in source.text:
                 self.lambdas[source.path] = self.file_lambdas(source)
+
+    @staticmethod
+    def path_signature(types):
+        """Whether types are those of a path helper (a context, an index at most, then features)."""
+        rest = list(types)
+        if rest and CONTEXT_PARAMETER.fullmatch(rest[0] + " x"):
+            rest = rest[1:]
+        if len(rest) > 1 and INDEX_PARAMETER.fullmatch(rest[0] + " x"):
+            rest = rest[1:]
+        return bool(rest) and all(FEATURE_PARAMETER.fullmatch(t + " x") for t in rest)
+
+    def kind_at(self, name, arguments, index):
+        """The kind the signatures of name that the call's arguments fit agree on at index."""
+        argument = arguments[index][1].strip()
+        fitting = [kinds for types, kinds in self.signatures.get(name, ())
+                   if len(kinds) >= len(arguments) and not (argument.startswith("{") and not LIST_TYPE.fullmatch(types[index]))]
+        found = {kinds[index] for kinds in fitting}
+        return found.pop() if len(found) == 1 else None
 
     @staticmethod
     def parameters(text):
@@ -1205,7 +1227,7 @@ def handed_numbers(tree, source):
     found = []
     text = source.text
     lambdas = places.lambdas.get(source.path, {})
-    names = (set(places.places) | set(lambdas)) & source.tokens()
+    names = (set(places.signatures) | set(lambdas)) & source.tokens()
     if not names:
         return found
     heads = places.heads.get(source.path, set())
@@ -1213,12 +1235,12 @@ def handed_numbers(tree, source):
         name = m.group(1)
         if name not in names or m.start(1) in heads:
             continue
-        where = lambdas.get(name) or places.places.get(name)
         arguments = call_arguments(text, m.end())
         if not arguments:
             continue
+        where = lambdas.get(name) or {i: places.kind_at(name, arguments, i) for i in range(len(arguments))}
         for index, kind in where.items():
-            if index >= len(arguments):
+            if index >= len(arguments) or not kind:
                 continue
             at, argument = arguments[index]
             stripped = argument.strip()
