@@ -1067,6 +1067,9 @@ class Places:
                 continue
             by_name.setdefault(name, []).append(kinds)
             self.signatures.setdefault(name, []).append((types, kinds))
+        # Only the names with a place of a feature or a value are looked for.
+        self.signatures = {name: signatures for name, signatures in self.signatures.items()
+                           if any(any(kinds) for _, kinds in signatures)}
         for name, signatures in by_name.items():
             places = {}
             for index in range(max(len(k) for k in signatures)):
