@@ -1235,10 +1235,10 @@ def handed_numbers(tree, source):
         return found
     heads = places.heads.get(source.path, set())
     for m in CALL_HEAD.finditer(text):
-        name = m.group(1)
+        name, end = m.group(1), m.end()
         if name not in names or m.start(1) in heads:
             continue
-        arguments = call_arguments(text, m.end())
+        arguments = call_arguments(text, end)
         if not arguments:
             continue
         where = lambdas.get(name) or {i: places.kind_at(name, arguments, i) for i in range(len(arguments))}
@@ -1299,10 +1299,9 @@ def offsets(tree, source):
 # (lValue a value's parameter): its rows' numbers are values.
 STRUCT = re.compile(rf"struct[ ]+(?P<name>{IDENT})[^;{{()]*\{{[ \n]*(?:const[ ]+)?[A-Za-z_][A-Za-z0-9_:<>]*[ *&]+"
                     rf"(?P<field>{IDENT})[ ]*(=[^;]*)?;")
-FIELD_CAST = re.compile(rf"(?:(?P<cast>{ENUM_CAST})|(?<![A-Za-z0-9_])(?P<callee>{IDENT}))\([ ]*{IDENT}(\.|->)"
-                        rf"(?P<field>{IDENT})[ ]*\)")
+FIELD_ARGUMENT = re.compile(rf"\([ ]*{IDENT}(\.|->)(?P<field>{IDENT})[ ]*\)")
 FIELD_CALL_COMPARED = re.compile(rf"{VOCABULARY_CALL}[ )]*[!=]=[ ]*{IDENT}(\.|->)(?P<field>{IDENT})|"
-                                 rf"{IDENT}(\.|->)(?P<other>{IDENT})[ ]*[!=]=[ ]*[^;=]*{VOCABULARY_CALL}")
+                                 rf"(\.|->)(?P<other>{IDENT})[ ]*[!=]=[ ]*[^;=]*{VOCABULARY_CALL}")
 FIELD_COMPARED = re.compile(rf"(?<![A-Za-z0-9_.>]){IDENT}(\.|->)(?P<field>{IDENT})[ ]*[!=]=[ ]*(?P<name>{IDENT})"
                             r"(?![A-Za-z0-9_.(])|(?<![A-Za-z0-9_.>])(?P<before>[A-Za-z_][A-Za-z0-9_]*)[ ]*[!=]=[ ]*"
                             rf"{IDENT}(\.|->)(?P<after>{IDENT})(?![A-Za-z0-9_(])")
@@ -1345,10 +1344,15 @@ def table_rows(tree, source, fields):
     firsts = {m.group("field") for m in structs}
     if not firsts:
         return found
-    for m in FIELD_CAST.finditer(text):
-        if m.group("cast") or m.group("callee") in tree.helper_set:
-            fields.setdefault(m.group("field"), 1 if ("Value" in m.group(0) if m.group("cast") else
-                                                     m.group("callee") in tree.value_casts) else 0)
+    for m in FIELD_ARGUMENT.finditer(text):
+        callee = word_before(text, m.start())
+        callee = text[callee:m.start()] if callee is not None else None
+        if callee in tree.helper_set:
+            fields.setdefault(m.group("field"), 1 if callee in tree.value_casts else 0)
+        elif text[m.start() - 1] == ">":
+            cast = ENUM_CAST_BEFORE.search(text, max(0, m.start() - 120), m.start())
+            if cast:
+                fields.setdefault(m.group("field"), 1 if "Value" in cast.group(0) else 0)
     if "Enum()" in text:
         for m in FIELD_CALL_COMPARED.finditer(text):
             fields.setdefault(m.group("field") or m.group("other"), 1 if "Value" in m.group(0) else 0)
