@@ -1052,7 +1052,7 @@ class Places:
                     continue
                 heads.add(head[2])
                 body = block_at(text, m.end() - 1) if m.group("end") == "{" else ""
-                kinds = self.kinds(parameters, body, {})
+                kinds = self.kinds(parameters, body, {}, source)
                 key = (head[1], tuple(t for t, _ in parameters))
                 returns[key] = head[0]
                 old = groups.get(key)
@@ -1117,7 +1117,7 @@ class Places:
             parameters.append((re.sub(r"[ ]+", " ", m.group("type")), m.group("name")))
         return parameters
 
-    def kinds(self, parameters, body, lambdas):
+    def kinds(self, parameters, body, lambdas, source=None):
         kinds = [type_kind(t) for t, _ in parameters]
         if not body:
             return kinds
@@ -1148,15 +1148,21 @@ class Places:
                             kind = f"m{j}"  # a membership test: the other's argument tells
                 kinds[i] = kind.upper() if kind else None
             if not kinds[i]:
-                # Handed on in the place of a list of one.
+                # Handed on in the place of a list of one, or to a membership
+                # test whose other argument tells: DsgIn(il, DsgFamily(p)).
                 for m in CALL_HEAD.finditer(body):
                     arguments = call_arguments(body, m.end()) if m.group(1) else None
                     if not arguments:
                         continue
                     places = self.places_of(m.group(1), lambdas)
                     for index, (_, argument) in enumerate(arguments):
-                        if argument.strip() == name and places.get(index) in ("F", "V"):
-                            kinds[i] = places[index]
+                        kind = places.get(index) or ""
+                        if argument.strip() != name:
+                            continue
+                        if kind in ("F", "V"):
+                            kinds[i] = kind
+                        elif kind.startswith("M") and source is not None and int(kind[1:]) < len(arguments):
+                            kinds[i] = self.tree.partner_kind(source, arguments[int(kind[1:])][1])
         return kinds
 
     def places_of(self, name, lambdas):
@@ -1197,20 +1203,7 @@ class Places:
         for m in LAMBDA.finditer(source.text):
             parameters = self.parameters(m.group("parameters"))
             if parameters:
-                kinds = self.kinds(parameters, block_at(source.text, m.end() - 1), lambdas)
-                # A list handed on to a membership test: DsgIn(il, DsgFamily(p)).
-                body = block_at(source.text, m.end() - 1)
-                for i, (type_, name) in enumerate(parameters):
-                    if kinds[i] is None and LIST_TYPE.fullmatch(type_):
-                        for call in CALL_HEAD.finditer(body):
-                            arguments = call_arguments(body, call.end()) if call.group(1) else None
-                            if not arguments:
-                                continue
-                            where = self.places_of(call.group(1), lambdas)
-                            for index, (_, argument) in enumerate(arguments):
-                                kind = where.get(index, "")
-                                if argument.strip() == name and kind.startswith("M") and int(kind[1:]) < len(arguments):
-                                    kinds[i] = self.tree.partner_kind(source, arguments[int(kind[1:])][1])
+                kinds = self.kinds(parameters, block_at(source.text, m.end() - 1), lambdas, source)
                 places = {i: k for i, k in enumerate(kinds) if k in ("f", "v", "F", "V")}
                 if places:
                     lambdas[m.group("name")] = places
