@@ -168,8 +168,9 @@ HELPER_HEAD = rf"({IDENT}::)*({IDENT})[ ]*\(([^(){{}}@]|\([^(){{}}@]*\))*\)[ ]*(
 LAMBDA_HEAD = (rf"auto[ ]+({IDENT})[ ]*=[ ]*\[[&=A-Za-z0-9_, ]*\][ ]*(\(([^(){{}}@]|\([^(){{}}@]*\))*\)[ ]*)?"
                r"(->[ ]*[A-Za-z0-9_:]+[ ]*)?{")
 BODY_TAIL = r"[^{}]*return[^{}@]*[A-Za-z0-9_]\([^{}@]*@[ \n]*}"
-HELPER_BODY = re.compile(HELPER_TYPE + HELPER_HEAD + BODY_TAIL)
-LAMBDA_BODY = re.compile(LAMBDA_HEAD + BODY_TAIL)
+RETURN_BLOCK = re.compile(r"\{" + BODY_TAIL)
+HELPER_BODY_BEFORE = re.compile(HELPER_TYPE + HELPER_HEAD + r"\Z")
+LAMBDA_BODY_BEFORE = re.compile(LAMBDA_HEAD + r"\Z")
 HELPER_BODY_HEAD = re.compile(HELPER_TYPE + HELPER_HEAD)
 LAMBDA_BODY_HEAD = re.compile(LAMBDA_HEAD)
 CALL_ARGUMENTS = r"\([^@{}?()]*(\([^@{}?()]*\)[^@{}?()]*)*\)"  # one level of brackets within
@@ -500,8 +501,14 @@ class Tree:
                     for m in DECLARED_HELPER.finditer(line):
                         mine["value" if m.group(1) == "Value" else "feature"].append(m.group(3))
             # The bodies without blocks that end in a return of a call.
-            bodies = [m.group(0) for m in HELPER_BODY.finditer(joined)]
-            bodies += [m.group(0) for m in LAMBDA_BODY.finditer(joined)]
+            bodies, lambdas = [], []
+            for block in RETURN_BLOCK.finditer(joined):
+                # Its head before the brace: a function's or a lambda's.
+                for heads, found in ((HELPER_BODY_BEFORE, bodies), (LAMBDA_BODY_BEFORE, lambdas)):
+                    head = heads.search(joined, max(0, block.start() - 400), block.start() + 1)
+                    if head:
+                        found.append(joined[head.start():block.end()])
+            bodies += lambdas
             self.file_helpers[source.path] = mine
             if bodies:
                 bodies_of[source.path] = (source, bodies)
