@@ -398,8 +398,11 @@ class Tree:
     def collect_forwarders(self):
         self.forwarder_heads = {}
         for source in self.sources:
-            lines = [line for _, line in source.matching_lines(FORWARDER_LINE, needle="{")]
-            opens = [line for _, line in source.matching_lines(FORWARDER_OPEN, needle="{")]
+            # A definition of one line ends in '}', a head alone in '{'.
+            lines = [line for line in source.lines if line.rstrip(" ").endswith("}") and "(" in line and
+                     FORWARDER_LINE.search(line)]
+            opens = [line for line in source.lines if line.rstrip(" ").endswith("{") and "(" in line and
+                     FORWARDER_OPEN.search(line)]
             if not lines and not opens:
                 continue
             forwarders = []
