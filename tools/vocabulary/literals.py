@@ -369,7 +369,15 @@ class Tree:
         self.collect_readers()
         self.collect_members()
         self.compile_patterns()
+        self.regexes = {}
         self.places = Places(self)
+
+    def compiled(self, pattern):
+        """pattern compiled once for all files."""
+        regex = self.regexes.get(pattern)
+        if regex is None:
+            regex = self.regexes[pattern] = re.compile(pattern)
+        return regex
 
     def partner_kind(self, source, text):
         """'V' or 'F' if text (an argument) reads or names a value or a feature, else None."""
@@ -644,8 +652,11 @@ class Uses:
         n = 0
         while n < len(raw):
             line, first = raw[n], n + 1
-            while n + 1 < len(raw) and re.search(r"[^=!<>]=[ ]*$", line):
-                line = re.sub(r"[ ]*$", "", line) + " " + raw[n + 1].lstrip(" ")
+            while n + 1 < len(raw):
+                stripped = line.rstrip(" ")
+                if len(stripped) < 2 or stripped[-1] != "=" or stripped[-2] in "=!<>":
+                    break
+                line = stripped + " " + raw[n + 1].lstrip(" ")
                 n += 1
             self.lines.append((first, line))
             n += 1
@@ -658,12 +669,12 @@ class Uses:
         # Those the file calls: shorter expressions.
         self.kind_helpers = {kind: [n for n in names if n in source.text] for kind, names in helpers.items()}
         self.kind_names = {kind: alternatives(names) for kind, names in self.kind_helpers.items()}
-        self.kind_call = {kind: re.compile(rf"(^|[^A-Za-z0-9_])({names})[ ]*\(") for kind, names in self.kind_names.items()}
+        self.kind_call = {kind: tree.compiled(rf"(^|[^A-Za-z0-9_])({names})[ ]*\(") for kind, names in self.kind_names.items()}
         self.file_helpers = self.kind_helpers["value"] + self.kind_helpers["feature"]
         self.file_helper_names = alternatives(self.file_helpers)
         self.file_helper_set = set(self.file_helpers)
         # The call may go on over lines.
-        self.helper_variable = re.compile(rf"({IDENT})[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\([ ]*)?({IDENT}(::|\.|->))*"
+        self.helper_variable = tree.compiled(rf"({IDENT})[ ]*=[ ]*(static_cast<[A-Za-z0-9_: ]*>\([ ]*)?({IDENT}(::|\.|->))*"
                                           rf"({self.file_helper_names})[ ]*\(")
         self.named = self.named_variables()
         self.named_names = alternatives(name for name, _ in self.named)
