@@ -1235,6 +1235,7 @@ NAME_COMPARED_WITH = re.compile(rf"(?<![A-Za-z0-9_.>])(?P<name>{IDENT})[ ]*[!=]=
                                 rf"(FEAT|VAL)_[A-Za-z0-9_]*[ ]*[!=]=[ ]*(?P<other>{IDENT})(?![A-Za-z0-9_])")
 SWITCH_ON_NAMES = re.compile(rf"switch[ ]*\([ ]*(static_cast<[^>]*>\()?[ ]*(?P<name>{IDENT})[ )]*\)[^{{]*\{{[^}}]*?"
                              rf"case[ ]+{QUALIFIER}(?P<kind>FEAT|VAL)_")
+OPENING = re.compile(r"\(")
 LIST_NUMBER = re.compile(r"(?<![A-Za-z0-9_.])([0-9]+)(?![A-Za-z0-9_.])")
 
 
@@ -1248,10 +1249,11 @@ def handed_numbers(tree, source):
     if not names:
         return found
     heads = places.heads.get(source.path, set())
-    for m in CALL_HEAD.finditer(text):
-        name, end = m.group(1), m.end()
-        if name not in names or m.start(1) in heads:
+    for m in OPENING.finditer(text):
+        start, end = word_before(text, m.start()), m.end()
+        if start is None or text[start:m.start()] not in names or start in heads:
             continue
+        name = text[start:m.start()]
         arguments = call_arguments(text, end)
         if not arguments:
             continue
