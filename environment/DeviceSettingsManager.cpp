@@ -60,8 +60,9 @@ bool DecodeSettings(const ByteBuffer& krbufState, AttributeBytesRawList& roRawLi
 bool MayUseCache() { return !DriverLoadedContext().IsSpoolerContext(); }
 
 // The settings bytes last read for a printer, by whom and how, kept against
-// the registry's state: every generator, colour check and text-library look-up
-// of a job reads them anew, and they change only with the registry.
+// the registry's state and its descriptors': every generator, colour check and
+// text-library look-up of a job reads them anew, and they change only with the
+// registry, and whether the cache's key may be read with its rights.
 struct RememberedSettings {
   std::string strState;
   bool fFound = false;  // false: the printer had none that decode
@@ -122,13 +123,13 @@ bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesR
   // state that no later one matches.
   std::string strState;
   std::u16string strReader;
-  if (plat::RegistryStateStamp(strState)) {
+  if (plat::RegistryAccessStateStamp(strState)) {
     CXString csName;
     const HANDLE khPrinter = m_oPrinter.GetPrinterHandle(false);
     if (Printer::IsValidHandle(khPrinter) && m_oPrinter.GetPrinterName(khPrinter, csName) && !csName.IsEmpty()) {
       strReader = csName.GetLpcwstr();
       strReader += u'\0';
-      strReader += plat::Identity::Current().Sid();
+      strReader += plat::Identity::Current().AccessText();
       strReader += char16_t(u'0' + int(plat::GetProcessKind()));
       strReader += kfMayUseCache ? u'c' : u'd';
       strReader += Printer::GetflagToRestrictPrinterDriverDataOnRendering() ? u'r' : u'a';
