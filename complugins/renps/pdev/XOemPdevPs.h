@@ -63,9 +63,9 @@ struct PsDriverCollationState {
 // for the header comments, the paper database and the device's secure-print-
 // only setting. The list is built again for every page set-up and DEVMODE
 // change; these are read by the first build. Kept for the printer handle
-// they were read through, the registry state (its keys' rights too) before
-// they were read and the reader's rights: a build through another handle,
-// after any change reached the registry or by other rights, reads again.
+// they were read through and the registry state before they were read: a
+// build through another handle, or after any change reached the registry,
+// reads again.
 struct PsInsertionJobReads {
   HANDLE hPrinter = nullptr;
   std::string strRegistryState;

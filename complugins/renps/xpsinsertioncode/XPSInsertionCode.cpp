@@ -21,7 +21,6 @@
 #include "PdlInsertion.h"
 #include "Printer.h"
 #include "ProductData.h"
-#include "Identity.h"
 #include "Registry.h"
 #include "RenProductGroups.h"
 #include "TextResourceLoader.h"
@@ -240,13 +239,10 @@ PsInsertionJobReads* XPSInsertionCode::JobReads(HANDLE hPrinter) {
   PsInsertionJobReads& roReads = m_pJobPdev->m_oInsertionJobReads;
   if (!m_fJobReadsChecked || roReads.hPrinter != hPrinter) {
     std::string strState;
-    if (!plat::RegistryAccessStateStamp(strState)) {
+    if (!plat::RegistryStateStamp(strState)) {
       roReads = PsInsertionJobReads();
       return nullptr;
     }
-    // Read with the caller's rights: kept for the same rights only.
-    const std::u16string kstrWho = plat::Identity::Current().AccessText();
-    strState.append(reinterpret_cast<const char*>(kstrWho.data()), kstrWho.size() * sizeof(char16_t));
     if (roReads.hPrinter != hPrinter || roReads.strRegistryState != strState) {
       roReads = PsInsertionJobReads();
       roReads.hPrinter = hPrinter;
