@@ -396,7 +396,15 @@ TEST_F(DeviceSettingsManagerTest, KeptSettingsServeOnlyReadersWithTheSameRightsO
     plat::Identity::ThreadScope oScope(krWho);
     return DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage));
   };
+  auto bytes = [&](const plat::Identity& krWho) {
+    plat::Identity::ThreadScope oScope(krWho);
+    ByteBuffer buf;
+    DWORD dwCrc = 0;
+    DeviceSettingsManager(oPrinter).GetDeviceSettingsDataFromStorage(buf, dwCrc, false);
+    return buf;
+  };
   EXPECT_EQ(language(kPlain), 9867);
+  EXPECT_EQ(bytes(kPlain), bufCache);
   // From now on only administrators read the key, and nothing below medium.
   plat::ObjectSecurity oSecurity;
   oSecurity.dacl = {{0, 0x3, 0xF003F, u"S-1-5-32-544"}, {0, 0x3, 0xF003F, u"S-1-5-18"}};
@@ -414,8 +422,11 @@ TEST_F(DeviceSettingsManagerTest, KeptSettingsServeOnlyReadersWithTheSameRightsO
     ASSERT_TRUE(plat::PlatformSecurity::Write(strObject, oSecurity));
   }
   EXPECT_EQ(language(kPlain), 9866);
+  EXPECT_EQ(bytes(kPlain), State(9866));
   EXPECT_EQ(language(kAdministrator), 9867);
   EXPECT_EQ(language(kPlain), 9866);
   EXPECT_EQ(language(kAdministrator.AtIntegrityLevel(0x1000)), 9866);
+  EXPECT_EQ(bytes(kAdministrator.AtIntegrityLevel(0x1000)), State(9866));
   EXPECT_EQ(language(kAdministrator), 9867);
+  EXPECT_EQ(bytes(kAdministrator), bufCache);
 }
