@@ -82,6 +82,14 @@ class DeviceSettingsManagerTest : public lrstest::StorageTest {
     ASSERT_NE(pStorage, nullptr);
     ASSERT_TRUE(pStorage->SetLowRightsDataValues(pszName, krbuf, false, u"", u".cache"));
   }
+  // Printer data of language 9866 and a valid cache of 9867 (returned).
+  ByteBuffer StoreDataAndNewerCache(Printer& roPrinter, DeviceSettingsManager& roManager) {
+    roManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(9866));
+    WriteCache(roPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
+    ByteBuffer bufCache = State(9867);
+    roManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
+    return bufCache;
+  }
   HANDLE m_hPrinter = nullptr;
 };
 
@@ -297,10 +305,7 @@ void CreateMachineKey(const std::u16string& path) {
 TEST_F(DeviceSettingsManagerTest, SpoolerReadsThePrinterDataOnly) {
   Printer oPrinter(m_hPrinter);
   DeviceSettingsManager oManager(oPrinter);
-  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(9866));
-  WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
-  ByteBuffer bufCache = State(9867);
-  oManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
+  const ByteBuffer bufCache = StoreDataAndNewerCache(oPrinter, oManager);
   ByteBuffer buf;
   DWORD dwCrc = 0;
   ASSERT_TRUE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, false));
@@ -380,10 +385,7 @@ TEST_F(DeviceSettingsManagerTest, ClearRemovesEveryCopyButSparesConnections) {
 TEST_F(DeviceSettingsManagerTest, KeptSettingsServeOnlyReadersWithTheSameRightsOnTheCache) {
   Printer oPrinter(m_hPrinter);
   DeviceSettingsManager oWriter(oPrinter);
-  oWriter.SaveUpdatedDeviceSettingsFromDataModel(Settings(9866));
-  WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
-  ByteBuffer bufCache = State(9867);
-  oWriter.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
+  const ByteBuffer bufCache = StoreDataAndNewerCache(oPrinter, oWriter);
   const std::u16string kCacheKey = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" +
                                    regkeytest::Str(ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(true)) +
                                    u"\\Office\\DeviceSettings";
