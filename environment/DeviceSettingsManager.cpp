@@ -60,8 +60,9 @@ bool DecodeSettings(const ByteBuffer& krbufState, AttributeBytesRawList& roRawLi
 bool MayUseCache() { return !DriverLoadedContext().IsSpoolerContext(); }
 
 // The settings bytes last read for a printer, by whom and how, kept against
-// the registry's state: every generator, colour check and text-library look-up
-// of a job reads them anew, and they change only with the registry.
+// the registry's state and its descriptors': every generator, colour check and
+// text-library look-up of a job reads them anew, and they change only with the
+// registry, and whether the cache's key may be read with its rights.
 struct RememberedSettings {
   std::string strState;
   bool fFound = false;  // false: the printer had none that decode
@@ -71,6 +72,34 @@ std::mutex g_rememberedLock;
 std::map<std::u16string, RememberedSettings>& RememberedSettingsByReader() {
   static auto* s_pMap = new std::map<std::u16string, RememberedSettings>();  // outlives every static user
   return *s_pMap;
+}
+
+// Who reads which printer's settings how, and the state read in; empty when
+// nothing may be kept. The state is taken before the reads: a change made
+// during them leaves a state that no later one matches.
+std::u16string ReaderOf(Printer& roPrinter, bool fMayUseCache, std::string& rstrState) {
+  std::u16string strReader;
+  if (!plat::RegistryAccessStateStamp(rstrState)) return strReader;
+  CXString csName;
+  const HANDLE khPrinter = roPrinter.GetPrinterHandle(false);
+  if (!Printer::IsValidHandle(khPrinter) || !roPrinter.GetPrinterName(khPrinter, csName) || csName.IsEmpty())
+    return strReader;
+  strReader = csName.GetLpcwstr();
+  strReader += u'\0';
+  strReader += plat::Identity::Current().AccessText();
+  strReader += char16_t(u'0' + int(plat::GetProcessKind()));
+  strReader += fMayUseCache ? u'c' : u'd';
+  strReader += Printer::GetflagToRestrictPrinterDriverDataOnRendering() ? u'r' : u'a';
+  return strReader;
+}
+
+bool Recall(const std::u16string& krstrReader, const std::string& krstrState, RememberedSettings& roRemembered) {
+  if (krstrReader.empty()) return false;
+  std::lock_guard<std::mutex> oLock(g_rememberedLock);
+  const auto it = RememberedSettingsByReader().find(krstrReader);
+  if (it == RememberedSettingsByReader().end() || it->second.strState != krstrState) return false;
+  roRemembered = it->second;
+  return true;
 }
 
 }  // namespace
@@ -118,36 +147,15 @@ bool DeviceSettingsManager::ReadPrinterDataSettings(ByteBuffer& rbufData) const 
 
 bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesRawList& roRawList) const {
   const bool kfMayUseCache = MayUseCache();
-  // The state is taken before the reads: a change made during them leaves a
-  // state that no later one matches.
   std::string strState;
-  std::u16string strReader;
-  if (plat::RegistryStateStamp(strState)) {
-    CXString csName;
-    const HANDLE khPrinter = m_oPrinter.GetPrinterHandle(false);
-    if (Printer::IsValidHandle(khPrinter) && m_oPrinter.GetPrinterName(khPrinter, csName) && !csName.IsEmpty()) {
-      strReader = csName.GetLpcwstr();
-      strReader += u'\0';
-      strReader += plat::Identity::Current().Sid();
-      strReader += char16_t(u'0' + int(plat::GetProcessKind()));
-      strReader += kfMayUseCache ? u'c' : u'd';
-      strReader += Printer::GetflagToRestrictPrinterDriverDataOnRendering() ? u'r' : u'a';
-    }
-  }
-  if (!strReader.empty()) {
-    bool fRemembered = false;
-    RememberedSettings oRemembered;
-    {
-      std::lock_guard<std::mutex> oLock(g_rememberedLock);
-      const auto it = RememberedSettingsByReader().find(strReader);
-      fRemembered = it != RememberedSettingsByReader().end() && it->second.strState == strState;
-      if (fRemembered) oRemembered = it->second;
-    }
-    if (fRemembered && !oRemembered.fFound) {
+  const std::u16string strReader = ReaderOf(m_oPrinter, kfMayUseCache, strState);
+  RememberedSettings oRemembered;
+  if (Recall(strReader, strState, oRemembered)) {
+    if (!oRemembered.fFound) {
       SetCrc(nullptr);
       return false;
     }
-    if (fRemembered && DecodeSettings(oRemembered.bufData, roRawList)) {
+    if (DecodeSettings(oRemembered.bufData, roRawList)) {
       SetCrc(&oRemembered.bufData);
       return true;
     }
@@ -172,10 +180,20 @@ bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesR
 
 bool DeviceSettingsManager::GetDeviceSettingsDataFromStorage(ByteBuffer& rbufData, DWORD& rdwCrc,
                                                              bool fSkipCache) const {
+  const bool kfMayUseCache = !fSkipCache && MayUseCache();
+  // Settings remembered as found are the bytes this read would give: the
+  // same precedence, and they decode.
+  std::string strState;
+  const std::u16string strReader = ReaderOf(m_oPrinter, kfMayUseCache, strState);
+  RememberedSettings oRemembered;
   AttributeBytesRawList oDecoded;
-  const bool fFound = (!fSkipCache && MayUseCache() && m_oPrinter.GetCachedDeviceSettingsFromRegistry(rbufData) &&
-                       DecodeSettings(rbufData, oDecoded)) ||
-                      ReadPrinterDataSettings(rbufData);
+  bool fFound = Recall(strReader, strState, oRemembered) && oRemembered.fFound;
+  if (fFound)
+    rbufData = std::move(oRemembered.bufData);
+  else
+    fFound = (kfMayUseCache && m_oPrinter.GetCachedDeviceSettingsFromRegistry(rbufData) &&
+              DecodeSettings(rbufData, oDecoded)) ||
+             ReadPrinterDataSettings(rbufData);
   if (!fFound) {
     rbufData.clear();
     SetCrc(nullptr);

@@ -19,8 +19,10 @@
 #include "LowRightsStorage.h"
 #include "OrdanUtilities.h"
 #include "PersistentAttributes.h"
+#include "PlatformSecurity.h"
 #include "Printer.h"
 #include "Registry.h"
+#include "ResourceAccessControl.h"
 #include "Spooler.h"
 
 namespace {
@@ -79,6 +81,14 @@ class DeviceSettingsManagerTest : public lrstest::StorageTest {
     LowRightsStorage* pStorage = roPrinter.GetLowRightsStoragePtr();
     ASSERT_NE(pStorage, nullptr);
     ASSERT_TRUE(pStorage->SetLowRightsDataValues(pszName, krbuf, false, u"", u".cache"));
+  }
+  // Printer data of language 9866 and a valid cache of 9867 (returned).
+  ByteBuffer StoreDataAndNewerCache(Printer& roPrinter, DeviceSettingsManager& roManager) {
+    roManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(9866));
+    WriteCache(roPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
+    ByteBuffer bufCache = State(9867);
+    roManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
+    return bufCache;
   }
   HANDLE m_hPrinter = nullptr;
 };
@@ -295,10 +305,7 @@ void CreateMachineKey(const std::u16string& path) {
 TEST_F(DeviceSettingsManagerTest, SpoolerReadsThePrinterDataOnly) {
   Printer oPrinter(m_hPrinter);
   DeviceSettingsManager oManager(oPrinter);
-  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(9866));
-  WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
-  ByteBuffer bufCache = State(9867);
-  oManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
+  const ByteBuffer bufCache = StoreDataAndNewerCache(oPrinter, oManager);
   ByteBuffer buf;
   DWORD dwCrc = 0;
   ASSERT_TRUE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, false));
@@ -369,4 +376,59 @@ TEST_F(DeviceSettingsManagerTest, ClearRemovesEveryCopyButSparesConnections) {
   Printer oConnection(name.c_str(), false);
   EXPECT_FALSE(oConnection.ClearDeviceSettingsCacheIfExists(true));
   EXPECT_TRUE(MachineKeyExists(kConnectionCopy));
+}
+
+// Settings read for one reader serve only readers the cache's key grants the
+// same: a descriptor given to the key (no registry change), another
+// administrator flag of the account and a lower integrity level are each
+// read afresh, and where the key refuses them the printer data answers.
+TEST_F(DeviceSettingsManagerTest, KeptSettingsServeOnlyReadersWithTheSameRightsOnTheCache) {
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager oWriter(oPrinter);
+  const ByteBuffer bufCache = StoreDataAndNewerCache(oPrinter, oWriter);
+  const std::u16string kCacheKey = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" +
+                                   regkeytest::Str(ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(true)) +
+                                   u"\\Office\\DeviceSettings";
+  ASSERT_TRUE(MachineKeyExists(kCacheKey));
+
+  const plat::Identity kSelf = plat::Identity::Current();
+  const plat::Identity kAdministrator(kSelf.UserName(), kSelf.Sid(), true);
+  const plat::Identity kPlain(kSelf.UserName(), kSelf.Sid(), false);
+  auto language = [&](const plat::Identity& krWho) {
+    plat::Identity::ThreadScope oScope(krWho);
+    return DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage));
+  };
+  auto bytes = [&](const plat::Identity& krWho) {
+    plat::Identity::ThreadScope oScope(krWho);
+    ByteBuffer buf;
+    DWORD dwCrc = 0;
+    DeviceSettingsManager(oPrinter).GetDeviceSettingsDataFromStorage(buf, dwCrc, false);
+    return buf;
+  };
+  EXPECT_EQ(language(kPlain), 9867);
+  EXPECT_EQ(bytes(kPlain), bufCache);
+  // From now on only administrators read the key, and nothing below medium.
+  plat::ObjectSecurity oSecurity;
+  oSecurity.dacl = {{0, 0x3, 0xF003F, u"S-1-5-32-544"}, {0, 0x3, 0xF003F, u"S-1-5-18"}};
+  oSecurity.hasLabel = true;
+  oSecurity.labelLevel = 0x2000;
+  oSecurity.labelPolicy = 0x3;
+  {
+    plat::Identity::ThreadScope oSystem(plat::Identity::LocalSystem());
+    HKEY hKey = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kCacheKey.c_str(), 0, KEY_READ, &hKey), 0);
+    std::u16string strObject;
+    const bool fNamed = plat::KeySecurityObjectName(hKey, strObject);
+    RegCloseKey(hKey);
+    ASSERT_TRUE(fNamed);
+    ASSERT_TRUE(plat::PlatformSecurity::Write(strObject, oSecurity));
+  }
+  EXPECT_EQ(language(kPlain), 9866);
+  EXPECT_EQ(bytes(kPlain), State(9866));
+  EXPECT_EQ(language(kAdministrator), 9867);
+  EXPECT_EQ(language(kPlain), 9866);
+  EXPECT_EQ(language(kAdministrator.AtIntegrityLevel(0x1000)), 9866);
+  EXPECT_EQ(bytes(kAdministrator.AtIntegrityLevel(0x1000)), State(9866));
+  EXPECT_EQ(language(kAdministrator), 9867);
+  EXPECT_EQ(bytes(kAdministrator), bufCache);
 }

@@ -140,6 +140,13 @@ bool Identity::IsMemberOf(const std::u16string& sid) const {
 
 std::u16string Identity::HiveName() const { return IsLocalSystem() ? u".DEFAULT" : m_sid; }
 
+std::u16string Identity::AccessText() const {
+  std::u16string text = m_sid;
+  text += m_administrator ? u'a' : u'u';
+  text += char16_t(m_integrityLevel);
+  return text;
+}
+
 Identity Identity::LocalSystem() { return Identity(u"SYSTEM", kLocalSystemSid, true); }
 
 Identity Identity::Anonymous() { return Identity(u"ANONYMOUS LOGON", u"S-1-5-7", false); }

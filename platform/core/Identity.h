@@ -37,6 +37,9 @@ class PLATCORE_API Identity {
   // The key of the account's hive below HKEY_USERS: the SID, except that the
   // local system account's hive is the default one, ".DEFAULT".
   std::u16string HiveName() const;
+  // What an access check asks of the identity (account, administrator flag,
+  // integrity level) as one text: equal texts, equal answers.
+  std::u16string AccessText() const;
 
   // The local system account the spooler runs as: "SYSTEM", S-1-5-18, an administrator.
   static Identity LocalSystem();

@@ -903,6 +903,13 @@ namespace plat {
 
 bool RegistryStateStamp(std::string& rStamp) { return platreg::RegistryHive::StateOfAll(&rStamp); }
 
+bool RegistryAccessStateStamp(std::string& rStamp) {
+  std::string descriptors;
+  if (!RegistryStateStamp(rStamp) || !PlatformSecurity::StoreStateStamp(descriptors)) return false;
+  rStamp += descriptors;
+  return true;
+}
+
 bool KeySecurityObjectName(HKEY hKey, std::u16string& rName) {
   OpenKey key;
   if (Resolve(hKey, &key) != ERROR_SUCCESS || key.hive == nullptr) return false;

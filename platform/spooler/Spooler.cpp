@@ -510,7 +510,8 @@ namespace {
 
 // The last answer of each printer and level, laid out, with the registry's
 // state it was read in: a driver asks for its own information several times
-// a page, and nothing it answers from changes without a registry change.
+// a page, and nothing it answers from changes without a registry change or
+// one of its keys' rights.
 platspool::RegistryStateCache<std::pair<std::u16string, DWORD>, platspool::Packer::Image> g_printerDriverAnswers;
 
 }  // namespace
@@ -537,7 +538,7 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   // Taken before the reads: a change made while they read leaves a stamp
   // that no later state matches.
   std::string stamp;
-  const bool kfStamped = plat::RegistryStateStamp(stamp);
+  const bool kfStamped = plat::RegistryAccessStateStamp(stamp);
   const auto kKey = std::make_pair(name, Level);
   BOOL fAnswered = FALSE;
   if (kfStamped && g_printerDriverAnswers.Recall(kKey, stamp, [&](const Packer::Image& krImage) {
@@ -1144,7 +1145,7 @@ bool ReadDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& in
   // Taken before the read: a change made while it reads leaves a stamp that
   // no later state matches.
   std::string stamp;
-  const bool fStamped = plat::RegistryStateStamp(stamp);
+  const bool fStamped = plat::RegistryAccessStateStamp(stamp);
   const auto kKey = std::make_pair(name, level);
   if (fStamped && g_driverEntries.Recall(kKey, stamp, [&](const CachedDriverEntry& krEntry) {
         info = krEntry.info;

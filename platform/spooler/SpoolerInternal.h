@@ -124,9 +124,10 @@ DWORD QueryDword(HKEY key, LPCWSTR valueName, DWORD fallback, LONG* status);
 std::vector<std::u16string> ConnectionOwners(HKEY key);
 void SetConnectionOwners(HKEY key, const std::vector<std::u16string>& owners);
 
-// Values kept with the registry's state they were read in (plat::RegistryStateStamp,
-// taken before the reads): a value is recalled only while the registry is
-// still in that state.
+// Values kept with the registry's state they were read in
+// (plat::RegistryAccessStateStamp, taken before the reads): a value is
+// recalled only while the registry and its keys' rights are still in that
+// state. The reads are the spooler's own, whoever asks.
 template <class TKey, class TValue>
 class RegistryStateCache {
  public:

@@ -27,7 +27,6 @@
 #include "XMutex.h"
 #include "Identity.h"
 #include "PlatformProcess.h"
-#include "PlatformSecurity.h"
 #include "Registry.h"
 
 ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES)
@@ -377,20 +376,15 @@ bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDat
   LRS_CHECK_DATA_NAME(pszDataName);
   // The states are read before the probe: a change during it shows at the next.
   std::string strState;
-  std::string strDescriptors;
-  const bool fState = plat::RegistryStateStamp(strState) && plat::PlatformSecurity::StoreStateStamp(strDescriptors);
+  const bool fState = plat::RegistryAccessStateStamp(strState);
   std::u16string strWhich;
   if (fState) {
-    strState += strDescriptors;
-    const plat::Identity& krWho = plat::Identity::Current();
     strWhich = char16_t(u'0' + int(m_eHive));
     strWhich += MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName).GetLpcwstr();
     strWhich += u'\0';
     strWhich += pszDataName;
     strWhich += u'\0';
-    strWhich += krWho.Sid();
-    strWhich += krWho.IsAdministrator() ? u'a' : u'u';
-    strWhich += char16_t(krWho.IntegrityLevel());
+    strWhich += plat::Identity::Current().AccessText();
     strWhich += char16_t(u'0' + int(plat::GetProcessKind()));
     if (!IsRegistryReadOnly()) {
       std::lock_guard<std::mutex> oGuard(g_probesLock);

@@ -12,6 +12,7 @@
 #include "Identity.h"
 #include "PlatformComputerName.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "ProcessAdministrator.h"
 #include "Registry.h"
 #include "Spooler.h"
@@ -918,6 +919,16 @@ TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
   EXPECT_EQ(DriverPath(), otherPath);
   ASSERT_TRUE(GivePrinterDriver(name));
   EXPECT_EQ(DriverPath(), kstrNewPath);
+  // Rights that shut the spooler out of the entry, with no registry change.
+  plat::ObjectSecurity oShut;
+  oShut.dacl = {{1, 0x0, 0x20019, u"S-1-5-18"}, {0, 0x0, 0xF003F, u"S-1-1-0"}};
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kstrKey.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+  std::u16string strObject;
+  const bool kfNamed = plat::KeySecurityObjectName(key, strObject);
+  RegCloseKey(key);
+  ASSERT_TRUE(kfNamed);
+  ASSERT_TRUE(plat::PlatformSecurity::Write(strObject, oShut));
+  EXPECT_EQ(DriverPath(), u"(none)");
   ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, kstrKey.c_str()), ERROR_SUCCESS);
   EXPECT_EQ(DriverPath(), u"(none)");
   ClosePrinter(h);
