@@ -3,14 +3,17 @@
 #include "CodePages.h"
 #include "PlatformInternal.h"
 
+#include <errno.h>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -36,6 +39,37 @@ std::u16string FromUtf8(const std::string& text) {
   std::u16string out(size_t(needed), u'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), needed);
   return out;
+}
+
+// Why the platform refuses `name` as a user name, or "" when it takes it:
+// a user name is a folder's name below C:\Users, so it holds no path
+// character and is more than dots.
+std::string UserNameFault(const std::u16string& name) {
+  constexpr size_t kcchMost = 20;
+  if (name.size() > kcchMost)
+    return std::to_string(name.size()) + " characters; a user name has at most " + std::to_string(kcchMost);
+  for (char16_t c : name) {
+    if (c < 0x20 || c == 0x7F) return "it holds a control character";
+    if (std::u16string_view(u"\"/\\[]:;|=,+*?<>").find(c) != std::u16string_view::npos)
+      return std::string("it holds '") + char(c) +
+             "'; a user name holds none of \" / \\ [ ] : ; | = , + * ? < >";
+  }
+  if (name.find_first_not_of(u". ") == std::u16string::npos) return "it is only dots and spaces";
+  return "";
+}
+
+// The named account, shown as it was given: control characters escaped,
+// a long one cut.
+std::string Shown(const char* account) {
+  std::string shown;
+  for (const char* p = account; *p != 0; ++p) {
+    if (shown.size() >= 60) return shown + "...";
+    const unsigned char c = static_cast<unsigned char>(*p);
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+    shown += c < 0x20 || c == 0x7F ? std::string(escaped) : std::string(1, char(c));
+  }
+  return shown;
 }
 
 bool InAdministratorGroup(const char* user, gid_t primary) {
@@ -73,6 +107,14 @@ Identity AccountOfThisProcess() {
   // user of the same printers, as the tests run one).
   if (const char* account = std::getenv("ORDAN_ACCOUNT"); account != nullptr && account[0] != 0) {
     const std::u16string named = FromUtf8(account);
+    // No process runs as an account the platform could not have: its
+    // profile would be a path built from the name.
+    if (const std::string why = UserNameFault(named); !why.empty()) {
+      std::fprintf(stderr, "%s: ORDAN_ACCOUNT=\"%s\" is no user name: %s\n", program_invocation_short_name,
+                   Shown(account).c_str(), why.c_str());
+      std::fflush(nullptr);
+      _exit(1);
+    }
     const char* flag = std::getenv("ORDAN_ADMINISTRATOR");
     return Identity::Account(named, flag != nullptr && std::strcmp(flag, "1") == 0);
   }

@@ -263,6 +263,34 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   return lAnswer;
 }
 
+bool CoreDriverMergeTakesPluginPart(HANDLE hPrinter, LPWSTR pDeviceName, const DEVMODEW* kpDm,
+                                    std::vector<BYTE>& rvMerged) {
+  rvMerged.clear();
+  CoreDriverKind eKind = CoreDriverKind::Gpd;
+  BOOL fServed = FALSE;
+  const LONG klSize = CoreDriverDocumentProperties(hPrinter, pDeviceName, nullptr, nullptr, 0, &fServed);
+  if (!fServed || kpDm == nullptr || !CoreDriverKindOfPrinter(hPrinter, eKind) ||
+      klSize <= LONG(sizeof(DEVMODEW) + kcbCoreDriverCorePart))
+    return true;
+  const DWORD kcbPlugin = DWORD(klSize) - sizeof(DEVMODEW) - kcbCoreDriverCorePart;
+  const auto* kpb = reinterpret_cast<const BYTE*>(kpDm);
+  std::vector<BYTE> vIn(kpb, kpb + kpDm->dmSize + kpDm->dmDriverExtra);
+  std::vector<uint64_t> vMerged((size_t(klSize) + 7) / 8);
+  auto* pMerged = reinterpret_cast<DEVMODEW*>(vMerged.data());
+  if (CoreDriverDocumentProperties(hPrinter, pDeviceName, pMerged, reinterpret_cast<DEVMODEW*>(vIn.data()),
+                                   DM_IN_BUFFER | DM_OUT_BUFFER, nullptr) != 1)
+    return true;
+  const auto* kpbMerged = reinterpret_cast<const BYTE*>(pMerged);
+  rvMerged.assign(kpbMerged, kpbMerged + klSize);
+  // The input as it came, not as the merge may have left it.
+  vIn.assign(kpb, kpb + kpDm->dmSize + kpDm->dmDriverExtra);
+  const void* kpvIn = kpDm->dmSize == sizeof(DEVMODEW)
+                          ? PluginPartOf(reinterpret_cast<DEVMODEW*>(vIn.data()), eKind, kcbPlugin)
+                          : nullptr;
+  const void* kpvMerged = PluginPartOf(pMerged, eKind, kcbPlugin);
+  return kpvMerged == nullptr || (kpvIn != nullptr && std::memcmp(kpvIn, kpvMerged, kcbPlugin) == 0);
+}
+
 BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
   ServedDriver oDriver;
   const bool kfServed = hPrinter != nullptr && FindServedDriver(hPrinter, oDriver);

@@ -24,6 +24,7 @@
 // Loading the library registers it with the spooler stand-in, for
 // DocumentPropertiesW and PrinterPropertiesW.
 #include <string>
+#include <vector>
 
 #include "PlatcoredrvExport.h"
 #include "PlatformTypes.h"
@@ -39,6 +40,14 @@ PLATCOREDRV_API LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDevic
 // file names, by absolute path); empty when the driver is not one the core
 // driver serves or names none.
 PLATCOREDRV_API std::u16string CoreDriverUiPluginPath(HANDLE hPrinter);
+
+// The DEVMODE the merge above (DM_IN_BUFFER | DM_OUT_BUFFER) makes of
+// `kpDm`, in rvMerged, and whether it took the plug-in's part of kpDm as it
+// stands (not when the part is damaged or another driver's). A printer the
+// core driver does not serve, or a merge that fails, counts as taken with
+// rvMerged empty: nothing can be said of it.
+PLATCOREDRV_API bool CoreDriverMergeTakesPluginPart(HANDLE hPrinter, LPWSTR pDeviceName, const DEVMODEW* kpDm,
+                                                    std::vector<BYTE>& rvMerged);
 
 // The printer sheets: the plug-in's DevicePropertySheets adds its pages,
 // shown as "<printer> Properties" over the printer's current default DEVMODE;

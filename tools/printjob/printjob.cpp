@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CoreDriverDocumentProperties.h"
 #include "CoreDriverGdi.h"
 #include "CoreDriverUi.h"
 #include "Devmode.h"
@@ -152,6 +153,26 @@ bool ReadDevmode(const std::string& krPath, std::vector<BYTE>& rv, std::string& 
   }
   rv.assign(str.begin(), str.end());
   return true;
+}
+
+// A DEVMODE whose private part the driver does not take still prints, as
+// the driver makes it: the user hears what the job keeps of the file.
+void SayWhatTheDriverTakesOfTheDevmode(HANDLE hPrinter, std::u16string strPrinter, const std::string& krPath,
+                                       const std::vector<BYTE>& krvDevmode) {
+  std::vector<BYTE> vMerged;
+  const auto* kpFile = reinterpret_cast<const DEVMODEW*>(krvDevmode.data());
+  if (CoreDriverMergeTakesPluginPart(hPrinter, strPrinter.data(), kpFile, vMerged) ||
+      vMerged.size() < sizeof(DEVMODEW))
+    return;
+  const auto* kpMerged = reinterpret_cast<const DEVMODEW*>(vMerged.data());
+  const bool kfPublicKept = kpMerged->dmPaperSize == kpFile->dmPaperSize &&
+                            kpMerged->dmOrientation == kpFile->dmOrientation &&
+                            kpMerged->dmCopies == kpFile->dmCopies && kpMerged->dmDuplex == kpFile->dmDuplex;
+  std::fprintf(stderr, "printjob: %s: the DEVMODE's private part is damaged or not this driver's: %s\n",
+               krPath.c_str(),
+               kfPublicKept ? "the job keeps its paper, orientation, copies and sides, and takes the printer's "
+                              "defaults for the rest"
+                            : "the job prints with the printer's defaults, none of the file's settings");
 }
 
 // A file the run will write, checked before anything is printed: its folder
@@ -319,6 +340,7 @@ int Run(int argc, char** argv) {
     if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr))
       return Fail("printer '" + Narrow(oRequest.strPrinter) + "' is not known (printjob --list shows the printers)");
     const std::string kstrPortFile = PortFile(hPrinter);
+    if (!vDevmode.empty()) SayWhatTheDriverTakesOfTheDevmode(hPrinter, strPrinter, oRequest.strDevmodeFile, vDevmode);
     ClosePrinter(hPrinter);
     if (!WritesNoFileItReads(oRequest, kstrPortFile, strWhy)) return Fail(strWhy);
     // A port file that cannot take the job would fail only as the job ends.

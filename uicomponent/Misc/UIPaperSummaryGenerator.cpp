@@ -106,9 +106,13 @@ CXString UIPaperSummaryGenerator::generateSummary() {
   const bool kfLoosePaper = kiKey == DM::VAL_POST_FUSER_INSERTER || kiKey == DM::VAL_UNSPECIFIED || fByName;
   const bool kfCatalog = m_pFeatureServices->IsFeatureSupported(SettingIdentifier(PaperFeature(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG)), true);
   const bool kfAttributeView = m_eControllerFamily == DM::VAL_KVND_QUILLON || (kfCatalog && !kfLoosePaper);
+  // A tray the job does not name keeps a value but is not specified (the
+  // printer's default tray, as the paper menu checks it): no tray line.
   const auto kTray = [&]() {
     ValueId o;
-    if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_KVND_PRIV_UI_TRAY), true)) readOption(under(DM::FEAT_KVND_PRIV_UI_TRAY), o);
+    if (!m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_KVND_PRIV_UI_TRAY), true) ||
+        !readOption(under(DM::FEAT_KVND_PRIV_UI_TRAY), o))
+      return DM::VAL_UNSPECIFIED;
     return o.GetValueEnum();
   };
   if (kfAttributeView) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -353,6 +354,65 @@ TEST_F(PrintJobTest, APlatformRootThatIsNoFolderEndsTheRunUntouched) {
       EXPECT_EQ("", strOut);
       EXPECT_FALSE(std::filesystem::is_directory(kstrMissing));
     }
+  }
+}
+
+// An account the platform could have no user of (its name a path, or
+// too long) runs nothing: the run names the variable and what is wrong,
+// and makes nothing under the root. A name with a space and letters beyond
+// ASCII, and one of the longest, are a user's like any other.
+TEST_F(PrintJobTest, AnAccountNameThePlatformRefusesEndsTheRunUntouched) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const auto Folders = [this] {
+    std::vector<std::string> v;
+    for (const auto& kr : std::filesystem::recursive_directory_iterator(m_strRoot))
+      if (kr.is_directory()) v.push_back(kr.path().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  const auto RunAs = [&](const char* pszAccount) {
+    setenv("ORDAN_ACCOUNT", pszAccount, 1);
+    ordantest::ProgramOutcome o =
+        ordantest::RunProgramApart(PrintJobProgram(), {"Test PS", kstrText}, m_strRoot, m_strRoot);
+    unsetenv("ORDAN_ACCOUNT");
+    return o;
+  };
+  const std::vector<std::string> kvBefore = Folders();
+  const struct {
+    const char* pszName;
+    const char* pszWhy;
+  } kaRefused[] = {
+      {"../x", "it holds '/'"},
+      {"a\\b", "it holds '\\'"},
+      {"a/b", "it holds '/'"},
+      {"..", "only dots and spaces"},
+      {"a:b", "it holds ':'"},
+      {"a*b", "it holds '*'"},
+      {"a?b", "it holds '?'"},
+      {"a\"b", "it holds '\"'"},
+      {"a<b", "it holds '<'"},
+      {"a>b", "it holds '>'"},
+      {"a|b", "it holds '|'"},
+      {"a\tb", "a control character"},
+      {"abcdefghijklmnopqrstu", "21 characters; a user name has at most 20"},
+  };
+  for (const auto& k : kaRefused) {
+    SCOPED_TRACE(k.pszName);
+    const ordantest::ProgramOutcome koRun = RunAs(k.pszName);
+    EXPECT_EQ(1, koRun.iStatus);
+    EXPECT_EQ("", koRun.strOut);
+    EXPECT_EQ(0u, koRun.strErr.rfind("printjob: ORDAN_ACCOUNT=\"", 0)) << koRun.strErr;
+    EXPECT_NE(std::string::npos, koRun.strErr.find(k.pszWhy)) << koRun.strErr;
+    EXPECT_EQ(std::string::npos, koRun.strErr.find('\t')) << "shown unescaped";
+    EXPECT_EQ(kvBefore, Folders());
+  }
+  std::vector<BYTE> vData;
+  EXPECT_FALSE(plat::ReadJobData(1, &vData));
+  for (const char* pszName : {"Zo\xC3\xAB van Dam", "abcdefghijklmnopqrst"}) {
+    SCOPED_TRACE(pszName);
+    const ordantest::ProgramOutcome koRun = RunAs(pszName);
+    EXPECT_EQ(0, koRun.iStatus) << koRun.strErr;
   }
 }
 

@@ -582,6 +582,53 @@ TEST_F(MainJobDocumentTest, AnotherModelsDevmodeGivesItsPublicFieldsAndTheJobIts
   EXPECT_NE(kstrTicket.find("<copies syntax=\"integer\">2</copies>"), std::string::npos) << kstrTicket;
 }
 
+// A DEVMODE of the printer whose private part is damaged still prints, and
+// the run says in one line what the job keeps of it, as the job's ticket
+// shows it: the private part's settings are the printer's defaults, and
+// the public fields the file's unless the run says the job takes the
+// printer's defaults alone.
+TEST_F(MainJobDocumentTest, ADamagedDevmodeIsSaidAndPrintsWithWhatTheDriverKeepsOfIt) {
+  const fs::path kSaved = Folder() / "own-devmode.bin", kDamaged = Folder() / "damaged.bin";
+  const Outcome koSave = PrintJob({"--copies", "4", "--sides", "two-sided-short-edge", "-o",
+                                   "media-col/media-type=transparency", "--save-devmode", kSaved.string()});
+  ASSERT_EQ(koSave.iStatus, 0) << koSave.strErr;
+  const std::string kstrSaved = ReadAll(kSaved);
+  ASSERT_GT(kstrSaved.size(), 220u + 116u);
+  const size_t kiCoreWord = 220 + 114;  // the PostScript core part's size word
+  const size_t kiPlugin = 220 + size_t(static_cast<unsigned char>(kstrSaved[kiCoreWord]) |
+                                       static_cast<unsigned char>(kstrSaved[kiCoreWord + 1]) << 8);
+  ASSERT_LT(kiPlugin + 8, kstrSaved.size());
+  const std::string kstrSaid =
+      "printjob: " + kDamaged.string() + ": the DEVMODE's private part is damaged or not this driver's: ";
+  const std::string kstrPublicKept =
+      "the job keeps its paper, orientation, copies and sides, and takes the printer's defaults for the rest\n";
+  const std::string kstrDefaultsAlone = "the job prints with the printer's defaults, none of the file's settings\n";
+  const struct {
+    const char* pszName;
+    size_t iByte;  // changed, or 0 for none
+  } kaCases[] = {{"intact", 0}, {"the core part's size word", kiCoreWord + 1}, {"the plug-in's signature", kiPlugin + 4}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    std::string strDamaged = kstrSaved;
+    if (k.iByte != 0) strDamaged[k.iByte] = char(strDamaged[k.iByte] ^ 0x5A);
+    std::ofstream(kDamaged, std::ios::binary) << strDamaged;
+    const Outcome koRun = PrintJob({"--devmode", kDamaged.string()});
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const bool kfSaid = koRun.strErr.find(kstrSaid) != std::string::npos;
+    EXPECT_EQ(kfSaid, k.iByte != 0) << koRun.strErr;
+    EXPECT_EQ(std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n'), kfSaid ? 1 : 0) << koRun.strErr;
+    const bool kfPublicKept = !kfSaid || koRun.strErr.find(kstrSaid + kstrPublicKept) != std::string::npos;
+    if (kfSaid && !kfPublicKept)
+      EXPECT_NE(koRun.strErr.find(kstrSaid + kstrDefaultsAlone), std::string::npos) << koRun.strErr;
+    const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(JobFile())));
+    ASSERT_FALSE(kstrTicket.empty());
+    EXPECT_EQ(kfPublicKept, kstrTicket.find("<copies syntax=\"integer\">4</copies>") != std::string::npos)
+        << kstrTicket;
+    EXPECT_EQ(kfPublicKept, kstrTicket.find("two-sided-short-edge") != std::string::npos) << kstrTicket;
+    EXPECT_EQ(!kfSaid, kstrTicket.find(">transparency<") != std::string::npos) << kstrTicket;
+  }
+}
+
 // One-page jobs back to back: each job's broker ends with its job, and the
 // next job is never left waiting for one that is still ending (such a wait
 // lasted the client's whole patience, some twenty to fifty times a job).

@@ -376,15 +376,16 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
       {"Finishing", "UITextMolecule:2 UIMultiFinishingMolecule:1"},
   };
   EXPECT_EQ(mMolecules, kmMolecules);
-  // Paper/Output: the summary names the tray and the size, one line each,
-  // in a box that holds three lines; beside it the button that opens the
-  // paper menu, which a click reaches.
+  // Paper/Output: the summary names the size and the paper type (by its
+  // keyword still), one line each, and no tray: the job takes the printer's
+  // default one, as the paper menu checks it. The box holds three lines; beside it
+  // the button that opens the paper menu, which a click reaches.
   const std::vector<Control>& krvPaper = mControls["document-page-0.png"];
   const auto kitLabel = std::find_if(krvPaper.begin(), krvPaper.end(), [](const Control& k) { return k.strText == "Paper:"; });
   const auto kitSummary = std::find_if(krvPaper.begin(), krvPaper.end(), [](const Control& k) { return k.strKind == "Edit"; });
   ASSERT_NE(kitLabel, krvPaper.end());
   ASSERT_NE(kitSummary, krvPaper.end());
-  EXPECT_EQ(kitSummary->strText, "-Tray 1  -8.5 x 11  ") << "line ends shown as blanks in sheets.tsv";
+  EXPECT_EQ(kitSummary->strText, "-8.5 x 11  -stationery  ") << "line ends shown as blanks in sheets.tsv";
   EXPECT_GE(kitSummary->iBottom - kitSummary->iTop, 3 * (kitLabel->iBottom - kitLabel->iTop)) << "three lines";
   EXPECT_NE(std::find_if(krvPaper.begin(), krvPaper.end(),
                          [](const Control& k) { return k.strKind == "PushButton" && k.strText == "Change..." && k.fReached; }),

@@ -131,6 +131,28 @@ TEST(UIPaperSummaryGeneratorTest, LoosePaperWithATrayShowsTrayThenSizeAndCoversO
   }
 }
 
+// A job on the printer's default tray (the paper menu's "Printer Default")
+// leaves the interface tray holding a tray but not specified: the summary
+// names no tray then, in either view, as for a job without one.
+TEST(UIPaperSummaryGeneratorTest, ATrayThatIsNotSpecifiedIsNoLine) {
+  for (const int32_t kiKey : {int32_t(DataModelIds::VAL_UNSPECIFIED), kPsStock}) {
+    SCOPED_TRACE(kiKey);
+    SumHost oHost(PsFacts(PsPrinter{}));
+    PsJob(oHost, kiKey, false);
+    const SumControl koControl = PsControl();
+    const std::u16string kstrNoTray =
+        SumStr(UIPaperSummaryGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr)
+                   .generateSummary());
+    oHost.Option({kPsTray}, kPsTray2);
+    oHost.Model().GetFeature(SumAt({kPsTray}))->SetIsSpecified(false, false);
+    const std::u16string kstr =
+        SumStr(UIPaperSummaryGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr)
+                   .generateSummary());
+    EXPECT_EQ(kstr, kstrNoTray);
+    EXPECT_EQ(kstr.find(SumDisplay(kPsTray2)), std::u16string::npos);
+  }
+}
+
 TEST(UIPaperSummaryGeneratorTest, TheSpecialPagePaperWithNothingToSayIsTheUnspecifiedWording) {
   SumHost oHost(PsFacts(PsPrinter{}));
   PsJob(oHost, kPsStock, false);
