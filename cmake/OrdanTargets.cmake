@@ -188,8 +188,9 @@ function(ordan_use_test_doubles target)
   endif()
 endfunction()
 
-# The measured run times of the test programs' suites, and of the tests of
-# their slow suites, one "<program> <suite>.* or <suite>.<test> <ms>" row each
+# The measured run times of the test programs' suites (their shared set-up
+# included), and of the tests or groups of tests of their slow suites, one
+# "<program> <suite>.*, <suite>.<test> or <suite>.<test>:<suite>.<test>... <ms>" row each
 # (cmake/TestTimes.tsv, written by scripts/test-times.py on one core of the
 # GCC build). Read once; a program's rows land in ORDAN_TEST_TIMES_<program>.
 set(ORDAN_TEST_TIMES_FILE ${CMAKE_CURRENT_LIST_DIR}/TestTimes.tsv)

@@ -11,8 +11,10 @@ running, after adding or changing slow tests:
 Each program runs once, whole, on the one core given (the shards' times are
 one core's). With --program only those programs' rows are measured again;
 the others' rows stay. A suite slower than half a shard is written test by
-test, so that its tests can go to different shards."""
+test, so that its tests can go to different shards, or, when its shared
+set-up is dear, in groups of tests that each run it once."""
 import argparse
+import datetime
 import json
 import os
 import subprocess
@@ -23,8 +25,9 @@ import xml.etree.ElementTree as ET
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "cmake", "TestTimes.tsv")
 HEADER = """\
-# How long each test program's suites run, in milliseconds on one core of the
-# GCC build; a slow suite's tests one by one. Written by scripts/test-times.py;
+# How long each test program's suites run with their set-up, in milliseconds on
+# one core of the GCC build; a slow suite's tests one by one or in groups that
+# share the set-up. Written by scripts/test-times.py;
 # CMake cuts each program into shards of about equal time from these rows.
 # A suite or test missing here still runs (in the program's shortest shard).
 # program\tpattern\tms
@@ -65,23 +68,62 @@ def measure(command, env, cwd, cpu):
         if not os.path.exists(report):
             return {}
         suites = {}
-        for suite in ET.parse(report).getroot().iter("testsuite"):
+        root = ET.parse(report).getroot()
+        # A suite's time leaves out its shared set-up: that is the gap since
+        # the end of the suite before it (the program's start for the first).
+        ended = stamp(root)
+        for suite in root.iter("testsuite"):
             tests = [(case.get("name"), float(case.get("time", "0"))) for case in suite.iter("testcase")
                      if case.get("result", "completed") != "suppressed"]
-            suites[suite.get("name")] = (float(suite.get("time", "0")), tests)
+            if not tests:
+                continue  # not run (disabled): no time of its own
+            seconds = float(suite.get("time", "0"))
+            start = stamp(suite)
+            setup = max(0.0, start - ended) if start is not None and ended is not None else 0.0
+            ended = start + seconds if start is not None else None
+            suites[suite.get("name")] = (seconds, setup, tests)
         return suites
 
 
+def stamp(element):
+    """An element's start, in seconds, from gtest's timestamp (ms)."""
+    text = element.get("timestamp")
+    if not text:
+        return None
+    return datetime.datetime.fromisoformat(text).timestamp()
+
+
 def rows(name, suites, shard_ms):
+    """A suite's row holds its set-up too. A slow suite is cut into rows of a
+    test each (its slowest test's row holding a cheap set-up); a suite whose
+    set-up is dear is cut into as few rows as keep each row within two
+    shards' time, each with the set-up, so that it runs as few times as it can."""
     result = []
-    for suite, (seconds, tests) in sorted(suites.items()):
+    for suite, (seconds, setup, tests) in sorted(suites.items()):
         if not tests:
             continue
-        if seconds * 1000 > shard_ms / 2 and len(tests) > 1:
+        if (seconds + setup) * 1000 <= shard_ms / 2 or len(tests) == 1:
+            result.append((name, suite + ".*", max(1, round((seconds + setup) * 1000))))
+        elif setup * 1000 <= shard_ms / 10:
+            slowest = max(tests, key=lambda t: t[1])[0]
             for test, test_seconds in tests:
+                test_seconds += setup if test == slowest else 0
                 result.append((name, "%s.%s" % (suite, test), max(1, round(test_seconds * 1000))))
         else:
-            result.append((name, suite + ".*", max(1, round(seconds * 1000))))
+            groups = []  # [seconds, names]
+            for test, test_seconds in sorted(tests, key=lambda t: -t[1]):
+                fits = [g for g in groups if (setup + g[0] + test_seconds) * 1000 <= 2 * shard_ms]
+                if fits:
+                    group = min(fits, key=lambda g: g[0])
+                    group[0] += test_seconds
+                    group[1].append(test)
+                else:
+                    groups.append([test_seconds, [test]])
+            for group_seconds, names in groups:
+                pattern = ":".join("%s.%s" % (suite, test) for test in sorted(names))
+                if len(groups) == 1:
+                    pattern = suite + ".*"
+                result.append((name, pattern, max(1, round((group_seconds + setup) * 1000))))
     return result
 
 

@@ -26,6 +26,7 @@
 #include "UiModeless.h"
 #include "MonitorCommandLine.h"
 #include "master.h"
+#include "popupdlg.h"
 
 int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
   INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
@@ -110,5 +111,7 @@ int main(int argc, char** argv) {
   // A shorter start for the tests that start the program.
   if (const char* psz = std::getenv("ORDAN_TEST_MONDESK_START_DELAY_MS"); psz != nullptr && std::atoi(psz) > 0)
     Master::SetStartDelayForTesting(static_cast<DWORD>(std::atoi(psz)));
+  if (const char* psz = std::getenv("ORDAN_TEST_MONDESK_POPUP_TICK_MS"); psz != nullptr && std::atoi(psz) > 0)
+    PopupDlg::SetTickForTesting(static_cast<UINT>(std::atoi(psz)));
   return wWinMain(nullptr, nullptr, strArguments.data(), 1);
 }

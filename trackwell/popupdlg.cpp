@@ -47,6 +47,7 @@ constexpr UINT kuPopupCtlColorEdit = 0x0133;
 constexpr UINT kuPopupCtlColorStatic = 0x0138;
 constexpr UINT_PTR kuFadeTimer = 2;
 constexpr UINT kuFadeTick = 62;
+UINT g_uTickPeriod = kuFadeTick;
 constexpr DWORD kdwOpaquePeriod = 3000;
 constexpr COLORREF kcrOutside = 0x008000;  // RGB(0, 128, 0)
 constexpr COLORREF kcrLink = 0xFF0000;     // RGB(0, 0, 255)
@@ -95,6 +96,8 @@ POINT ClientPoint(LPARAM lParam) {
 }
 
 }  // namespace
+
+void PopupDlg::SetTickForTesting(UINT uMilliseconds) { g_uTickPeriod = uMilliseconds; }
 
 PopupDlg::PopupDlg()
     : m_hDoneEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
@@ -278,7 +281,7 @@ void PopupDlg::OnInitDialog(HWND hwnd) {
     }
   }
   X_DEBUG_MSG(DebugMessageCategories::xtrackwell, u"Popup shown: %s", m_strMessage.GetLpcwstr());
-  m_timerId = SetTimer(hwnd, kuFadeTimer, kuFadeTick, nullptr);
+  m_timerId = SetTimer(hwnd, kuFadeTimer, g_uTickPeriod, nullptr);
   if (m_bPlaySound) PlaySoundW(u"SystemExclamation", nullptr, SND_ALIAS | SND_SYNC);
 }
 
@@ -488,7 +491,7 @@ void PopupDlg::OnMouseLeave() {
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     m_bHandCursor = false;
   }
-  m_timerId = SetTimer(m_hWnd, kuFadeTimer, kuFadeTick, nullptr);
+  m_timerId = SetTimer(m_hWnd, kuFadeTimer, g_uTickPeriod, nullptr);
 }
 
 void PopupDlg::OnButtonDown(LPARAM lParam) {

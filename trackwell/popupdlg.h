@@ -47,6 +47,10 @@ class PopupDlg {
   // work area's bottom-right corner (the screen's centre without one); a
   // saved coordinate off the screen is centred.
   static POINT Placement(int x, int y, int cx, int cy, const RECT* pWorkArea, int cxScreen, int cyScreen);
+  // The real period of the fade timer's tick (62 ms); a test that starts
+  // the program shortens it. The pop-up still counts its ticks as 62 ms:
+  // it shows opaque, fades and closes after as many ticks as ever.
+  static void SetTickForTesting(UINT uMilliseconds);
 
   bool m_bActive = false;
   HANDLE m_hDoneEvent = nullptr;

@@ -161,8 +161,10 @@ class MonitorEndToEndTest : public ::testing::Test {
     // The platform's process creation hands the started program its exact line.
     vEnvironment.push_back("ORDAN_PLATFORM_COMMAND_LINE=" + Utf8(krstrLine));
     vEnvironment.push_back("LD_LIBRARY_PATH=" + ordantest::TestProgramFolder());
-    // Its pause before following the job, shortened: the pause is not what is tested.
+    // Its pause before following the job, and the pop-up's ticks (each still
+    // counted as 62 ms), shortened: their length is not what is tested.
     vEnvironment.push_back("ORDAN_TEST_MONDESK_START_DELAY_MS=1000");
+    vEnvironment.push_back("ORDAN_TEST_MONDESK_POPUP_TICK_MS=5");
     vEnvironment.insert(vEnvironment.end(), krvExtra.begin(), krvExtra.end());
     std::vector<char*> vEnvp;
     for (std::string& rstr : vEnvironment) vEnvp.push_back(rstr.data());
@@ -543,7 +545,8 @@ class PrintedJobMonitorTest : public ::testing::Test {
     const std::vector<std::string> kvOwn{
         "ORDAN_PLATFORM_ROOT=" + m_oRoot.Root(), "LD_LIBRARY_PATH=" + ordantest::TestProgramFolder(),
         "ORDAN_DEVLINK_LOOPBACK_PEERS=" + std::string(kszDeviceAddress) + "=" + std::to_string(iDevicePort),
-        "ORDAN_TRACKWELL_POPUP_PNG=" + PopupPng(), "ORDAN_TEST_MONDESK_START_DELAY_MS=1000"};
+        "ORDAN_TRACKWELL_POPUP_PNG=" + PopupPng(), "ORDAN_TEST_MONDESK_START_DELAY_MS=1000",
+        "ORDAN_TEST_MONDESK_POPUP_TICK_MS=5"};
     std::vector<std::string> vEnvironment;
     for (char** pp = environ; *pp != nullptr; ++pp) {
       const std::string kstr = *pp;

@@ -76,9 +76,12 @@ void DevlinkPeers::ClearMappings() {
 
 namespace {
 constexpr const char* kpszPeersVariable = "ORDAN_DEVLINK_LOOPBACK_PEERS";
+constexpr const char* kpszSilentVariable = "ORDAN_DEVLINK_UNMAPPED_SILENT";
 }  // namespace
 
 int DevlinkPeers::LoadMappingsFromEnvironment() {
+  if (const char* kpszSilent = std::getenv(kpszSilentVariable); kpszSilent != nullptr && std::string(kpszSilent) == "1")
+    SetUnmappedAddressesSilentForTesting(true);
   const char* kpsz = std::getenv(kpszPeersVariable);
   if (kpsz == nullptr) return 0;
   const std::string kstr = kpsz;

@@ -20,6 +20,8 @@ class PLATNET_API DevlinkPeers {
   // environment variable ORDAN_DEVLINK_LOOPBACK_PEERS ("address=port", ";"
   // between entries) are added; malformed entries and ports outside 1 to
   // 65535 are skipped. Every mapped address still reaches only 127.0.0.1.
+  // ORDAN_DEVLINK_UNMAPPED_SILENT=1 keeps the unmapped addresses silent (see
+  // SetUnmappedAddressesSilentForTesting), for a test's silent device.
   // Answers the number of mappings added.
   static int LoadMappingsFromEnvironment();
   // The variable's text for the current mappings ("NAME=a=p;b=q"), as a

@@ -18,6 +18,7 @@ class DevlinkPeersEnvironmentTest : public ::testing::Test {
  protected:
   void TearDown() override {
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    unsetenv("ORDAN_DEVLINK_UNMAPPED_SILENT");
     DevlinkPeers::ClearMappings();
     DevlinkPeers::SetUnmappedAddressesSilentForTesting(false);
   }
@@ -86,6 +87,35 @@ TEST_F(DevlinkPeersEnvironmentTest, UnmappedAddressesStaySilentOnlyWhileTheTestA
   EXPECT_EQ(oHttp.LastError(), "the transfer failed: Couldn't connect to server");
   DevlinkPeers::SetUnmappedAddressesSilentForTesting(false);
   for (const auto& k : kCases) EXPECT_FALSE(DevlinkPeers::IsSilentForTesting(k.pszAddress)) << Utf8(k.pszAddress);
+}
+
+// A program a test starts keeps unmapped devices silent when its
+// environment asks it to ("1" only), with or without mappings.
+TEST_F(DevlinkPeersEnvironmentTest, TheEnvironmentKeepsUnmappedAddressesSilentWhenItSaysSo) {
+  const struct {
+    const char* pszSilent;  // null: not set
+    const char* pszPeers;   // null: not set
+    bool fSilent;
+  } kCases[] = {{"1", nullptr, true}, {"1", "192.0.2.70=8080", true}, {"0", nullptr, false},
+                {"", nullptr, false}, {"yes", nullptr, false},        {nullptr, "192.0.2.70=8080", false}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(std::string(k.pszSilent ? k.pszSilent : "(unset)") + ", " +
+                 (k.pszPeers ? k.pszPeers : "(unset)"));
+    DevlinkPeers::SetUnmappedAddressesSilentForTesting(false);
+    DevlinkPeers::ClearMappings();
+    if (k.pszSilent)
+      setenv("ORDAN_DEVLINK_UNMAPPED_SILENT", k.pszSilent, 1);
+    else
+      unsetenv("ORDAN_DEVLINK_UNMAPPED_SILENT");
+    if (k.pszPeers)
+      setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", k.pszPeers, 1);
+    else
+      unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    DevlinkPeers::LoadMappingsFromEnvironment();
+    EXPECT_EQ(DevlinkPeers::IsSilentForTesting(u"192.0.2.77"), k.fSilent);
+    EXPECT_FALSE(DevlinkPeers::IsSilentForTesting(u"127.0.0.1"));
+    if (k.pszPeers) EXPECT_FALSE(DevlinkPeers::IsSilentForTesting(u"192.0.2.70"));
+  }
 }
 
 }  // namespace

@@ -56,54 +56,107 @@ std::string ReadAll(const std::string& krPath) {
   return out.str();
 }
 
-class SampleModelProgramTest : public ::testing::Test {
- protected:
-  // The main job's printer is learned from the office device, which the
-  // test starts on loopback.
-  void SetUp() override {
-    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
-    ASSERT_TRUE(m_oDevice.Start()) << "the simulated office device does not start";
-    std::string strTemplate = (fs::temp_directory_path() / "samplemodel-XXXXXX").string();
-    ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
-    m_strFolder = strTemplate;
-    ASSERT_TRUE(ordantest::ProgramExists(ProgramPath())) << ProgramPath();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(m_strFolder, ec);
-  }
+// A folder of the run's own and the office device, on loopback, from which
+// the program learns its printer.
+struct ProgramRun {
+  sampleproduct::SimulatedOfficeDevice oDevice;
+  std::string strFolder;
 
-  // Runs the program into the test's folder; its exit status and lines.
+  // What did not start, or "".
+  std::string Prepare() {
+    if (!oDevice.Start()) return "the simulated office device does not start";
+    std::string strTemplate = (fs::temp_directory_path() / "samplemodel-XXXXXX").string();
+    if (mkdtemp(strTemplate.data()) == nullptr) return "no folder for the run";
+    strFolder = strTemplate;
+    return std::string();
+  }
+  ~ProgramRun() {
+    std::error_code ec;
+    if (!strFolder.empty()) fs::remove_all(strFolder, ec);
+  }
+  // Runs the program into the folder; its exit status and lines.
   int Run(std::vector<std::string>& rvLines) {
     std::string strOut;
-    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oDevice.PeersEntry().c_str(), 1);
-    const int iStatus = ordantest::RunProgram(ProgramPath(), {m_strFolder}, &strOut);
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", oDevice.PeersEntry().c_str(), 1);
+    const int iStatus = ordantest::RunProgram(ProgramPath(), {strFolder}, &strOut);
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
     rvLines = Lines(strOut);
     return iStatus;
   }
+};
 
-  // printjob of the program's folder on the test's platform root, without
-  // administrator rights and without the device, as the account named (null:
-  // the program's own).
-  ordantest::ProgramOutcome PrintjobAs(const char* pszAccount, const std::vector<std::string>& krvArgs) {
-    std::vector<std::string> vEnv{"-u", "ORDAN_ACCOUNT", "-u", "ORDAN_DEVLINK_LOOPBACK_PEERS"};
-    vEnv.insert(vEnv.end(), {"ORDAN_ADMINISTRATOR=0", "ORDAN_PLATFORM_ROOT=" + m_strFolder + "/root"});
-    if (pszAccount != nullptr) vEnv.push_back(std::string("ORDAN_ACCOUNT=") + pszAccount);
-    vEnv.push_back((fs::path(ProgramPath()).parent_path() / "printjob").string());
-    vEnv.insert(vEnv.end(), krvArgs.begin(), krvArgs.end());
-    return ordantest::RunProgramApart("/usr/bin/env", vEnv, m_strFolder, m_strFolder);
+// printjob of a run's folder on its platform root, without
+// administrator rights and without the device, as the account named (null:
+// the program's own).
+ordantest::ProgramOutcome PrintjobAs(const std::string& krstrFolder, const char* pszAccount,
+                                     const std::vector<std::string>& krvArgs) {
+  std::vector<std::string> vEnv{"-u", "ORDAN_ACCOUNT", "-u", "ORDAN_DEVLINK_LOOPBACK_PEERS"};
+  vEnv.insert(vEnv.end(), {"ORDAN_ADMINISTRATOR=0", "ORDAN_PLATFORM_ROOT=" + krstrFolder + "/root"});
+  if (pszAccount != nullptr) vEnv.push_back(std::string("ORDAN_ACCOUNT=") + pszAccount);
+  vEnv.push_back((fs::path(ProgramPath()).parent_path() / "printjob").string());
+  vEnv.insert(vEnv.end(), krvArgs.begin(), krvArgs.end());
+  return ordantest::RunProgramApart("/usr/bin/env", vEnv, krstrFolder, krstrFolder);
+}
+
+// Each test runs the program itself (or twice, or on a folder it prepared).
+class SampleModelProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_TRUE(ordantest::ProgramExists(ProgramPath())) << ProgramPath();
+    ASSERT_EQ(m_oRun.Prepare(), "");
+    m_strFolder = m_oRun.strFolder;
   }
+  int Run(std::vector<std::string>& rvLines) { return m_oRun.Run(rvLines); }
 
-  sampleproduct::SimulatedOfficeDevice m_oDevice;
+  ProgramRun m_oRun;
   std::string m_strFolder;
 };
 
+// The tests that read what one run wrote, or print on the printers it
+// learned, share the suite's one run.
+class SampleModelRunTest : public ::testing::Test {
+ protected:
+  struct Shared {
+    ProgramRun oRun;
+    std::string strFailed;
+    int iStatus = -1;
+    std::vector<std::string> vLines;
+  };
+  static void SetUpTestSuite() {
+    if (!ordantest::SnmpdPeer::Installed() || !ordantest::ProgramExists(ProgramPath())) return;
+    s_pShared = new Shared;
+    s_pShared->strFailed = s_pShared->oRun.Prepare();
+    if (s_pShared->strFailed.empty()) s_pShared->iStatus = s_pShared->oRun.Run(s_pShared->vLines);
+  }
+  static void TearDownTestSuite() {
+    delete s_pShared;
+    s_pShared = nullptr;
+  }
+  void SetUp() override {
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_TRUE(ordantest::ProgramExists(ProgramPath())) << ProgramPath();
+    ASSERT_NE(s_pShared, nullptr);
+    ASSERT_EQ(s_pShared->strFailed, "");
+    m_strFolder = s_pShared->oRun.strFolder;
+  }
+  // The suite's run: its exit status and lines.
+  static int Ran(std::vector<std::string>& rvLines) {
+    rvLines = s_pShared->vLines;
+    return s_pShared->iStatus;
+  }
+
+  static Shared* s_pShared;
+  std::string m_strFolder;
+};
+
+SampleModelRunTest::Shared* SampleModelRunTest::s_pShared = nullptr;
+
 }  // namespace
 
-TEST_F(SampleModelProgramTest, WritesBothDocumentsWhichXmllintAccepts) {
+TEST_F(SampleModelRunTest, WritesBothDocumentsWhichXmllintAccepts) {
   std::vector<std::string> vLines;
-  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(Ran(vLines), 0);
   ASSERT_EQ(vLines.size(), kcLines);
   struct Case {
     std::string strPath;
@@ -166,9 +219,9 @@ uint16_t Word(const std::string& krBytes, size_t ofs) {
 // 220 bytes, the PostScript core driver's data (724 bytes) and the plug-in's
 // private part behind it, with its header; copies and duplex as the job chose them, and the program's own
 // line says they came back.
-TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesReadBack) {
+TEST_F(SampleModelRunTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesReadBack) {
   std::vector<std::string> vLines;
-  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(Ran(vLines), 0);
   ASSERT_EQ(vLines.size(), kcLines);
   EXPECT_EQ(vLines[2], m_strFolder + "/devmode.bin");
   EXPECT_EQ(vLines[6], "devmode.bin read back: copies 2, sides two-sided-long-edge");
@@ -202,9 +255,9 @@ TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesRea
 // The answers of the stored records: the sizes the device reported (Letter,
 // A4, A3 and A5 among them) with their platform numbers, its trays by name
 // with the automatic one first, and its resolutions, 600 and 1200 dpi.
-TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords) {
+TEST_F(SampleModelRunTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords) {
   std::vector<std::string> vLines;
-  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(Ran(vLines), 0);
   ASSERT_EQ(vLines.size(), kcLines);
   EXPECT_EQ(vLines[3], m_strFolder + "/devicecaps.txt");
   const std::vector<std::string> vAnswers = Lines(ReadAll(m_strFolder + "/devicecaps.txt"));
@@ -242,9 +295,9 @@ TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords
 // job ticket's text in front between the delimiters, and a snapshot that
 // base64(1) decodes to the bytes of devmode.bin; the program's own line says
 // it read the same DEVMODE back.
-TEST_F(SampleModelProgramTest, ThePrintTicketCarriesTheJobTicketAndTheSavedDevmode) {
+TEST_F(SampleModelRunTest, ThePrintTicketCarriesTheJobTicketAndTheSavedDevmode) {
   std::vector<std::string> vLines;
-  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(Ran(vLines), 0);
   ASSERT_EQ(vLines.size(), kcLines);
   const std::string strTicket = m_strFolder + "/printticket.xml";
   EXPECT_EQ(vLines[4], strTicket);
@@ -323,9 +376,9 @@ TEST_F(SampleModelProgramTest, TheInstallationConfiguresTheDefaultPdlEncryptionP
 // from the sample driver folder (with the UI and workflow plug-ins beside
 // it): plain XML, no PJL line, the XPS document format, the job's two
 // copies printed two-sided on the long edge, and xmllint accepts it.
-TEST_F(SampleModelProgramTest, AnXpsJobGetsAPlainXmlJobTicketThroughTheInstalledProvider) {
+TEST_F(SampleModelRunTest, AnXpsJobGetsAPlainXmlJobTicketThroughTheInstalledProvider) {
   std::vector<std::string> vLines;
-  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(Ran(vLines), 0);
   ASSERT_EQ(vLines.size(), kcLines);
   const std::string strTicket = m_strFolder + "/xpsjobticket.xml";
   EXPECT_EQ(vLines[5], strTicket);
@@ -357,9 +410,9 @@ std::string WithoutBlanksAroundEquals(std::string strLine) {
   return strLine;
 }
 
-TEST_F(SampleModelProgramTest, APostScriptJobIsFramedByPjlAndItsThreePagesAreRenderedOnA4) {
+TEST_F(SampleModelRunTest, APostScriptJobIsFramedByPjlAndItsThreePagesAreRenderedOnA4) {
   std::vector<std::string> vLines;
-  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(Ran(vLines), 0);
   ASSERT_EQ(vLines.size(), kcLines);
   EXPECT_EQ(vLines[kiJobLine], m_strFolder + "/job.prn");
   ASSERT_TRUE(fs::exists(vLines[kiJobLine]));
@@ -406,10 +459,10 @@ TEST_F(SampleModelProgramTest, APostScriptJobIsFramedByPjlAndItsThreePagesAreRen
 // the three pages that many times; the learned printer's ticket carries
 // the count and its PostScript asks one copy, so the device does not make
 // them again.
-TEST_F(SampleModelProgramTest, CopiesArePrintedOnceWhetherTheTicketOrThePostScriptCarriesThem) {
+TEST_F(SampleModelRunTest, CopiesArePrintedOnceWhetherTheTicketOrThePostScriptCarriesThem) {
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
   std::vector<std::string> vLines;
-  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(Ran(vLines), 0);
   const struct {
     const char* pszPrinter;
     const char* pszCopies;
@@ -471,7 +524,7 @@ TEST_F(SampleModelProgramTest, TheUniversalPrintersJobAsksTheColourModelItsUserC
                                ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
     std::error_code ec;
     fs::remove(kstrJob, ec);
-    const ordantest::ProgramOutcome koRun = PrintjobAs(c.pszAccount, vArgs);
+    const ordantest::ProgramOutcome koRun = PrintjobAs(m_strFolder, c.pszAccount, vArgs);
     ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
     const std::string kstrPostScript = pjlpostscriptjob::SplitJob(ReadAll(kstrJob)).strPostScript;
     EXPECT_NE(kstrPostScript.find(c.pszRequest), std::string::npos) << kstrPostScript.substr(0, 4000);
@@ -483,9 +536,9 @@ TEST_F(SampleModelProgramTest, TheUniversalPrintersJobAsksTheColourModelItsUserC
 // machine, none with administrator rights, gets the learned device's model:
 // its sides and paper sizes in the settings, and a job that asks for them
 // carries them in its PostScript.
-TEST_F(SampleModelProgramTest, EveryAccountGetsTheUniversalPrintersLearnedModel) {
+TEST_F(SampleModelRunTest, EveryAccountGetsTheUniversalPrintersLearnedModel) {
   std::vector<std::string> vLines;
-  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(Ran(vLines), 0);
   const std::string kstrJob = m_strFolder + "/universal.prn";
   const struct {
     const char* pszWho;
@@ -494,7 +547,7 @@ TEST_F(SampleModelProgramTest, EveryAccountGetsTheUniversalPrintersLearnedModel)
   for (const auto& c : kaAccounts) {
     SCOPED_TRACE(c.pszWho);
     const ordantest::ProgramOutcome koSettings =
-        PrintjobAs(c.pszAccount, {"--help-settings", "Ordan Universal PostScript"});
+        PrintjobAs(m_strFolder, c.pszAccount, {"--help-settings", "Ordan Universal PostScript"});
     ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
     for (const char* pszLine : {"sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
                                 "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n"})
@@ -502,7 +555,7 @@ TEST_F(SampleModelProgramTest, EveryAccountGetsTheUniversalPrintersLearnedModel)
     std::error_code ec;
     fs::remove(kstrJob, ec);
     const ordantest::ProgramOutcome koRun =
-        PrintjobAs(c.pszAccount, {"--sides", "two-sided-long-edge", "--setting", "media-size-name=iso-a3",
+        PrintjobAs(m_strFolder, c.pszAccount, {"--sides", "two-sided-long-edge", "--setting", "media-size-name=iso-a3",
                                   "--output", kstrJob, "Ordan Universal PostScript",
                                   ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
     ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
