@@ -131,6 +131,7 @@ constexpr BYTE kObjectInherit = 0x1, kContainerInherit = 0x2, kInheritOnly = 0x8
 constexpr DWORD kMaximumAllowed = 0x02000000;
 constexpr char16_t kCreatorOwner[] = u"S-1-3-0";
 constexpr DWORD kOwnerRights = 0x00060000;  // READ_CONTROL, WRITE_DAC
+constexpr size_t kApartLimit = 64 * 1024;
 
 // Parses one stored descriptor file; false when it is not one.
 bool ParseStore(std::istream& in, std::string& rName, ObjectSecurity& rSecurity) {
@@ -613,35 +614,27 @@ std::u16string PlatformSecurity::HostFileObjectName(const std::string& hostPath)
   return u"file:" + internal::Utf16(host);
 }
 
-bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fContainer, const Identity& who,
-                                   DWORD dwDesired, DWORD* pdwGranted, bool* pfDescribed,
-                                   const std::u16string& ownerSid) {
-  const bool fKey = objectName.rfind(u"key:", 0) == 0;
-  const DWORD all = fKey ? 0xF003Fu : 0x1F01FFu;
-  ObjectSecurity applying;
-  bool own = false;
-  DWORD granted = all;
-  ObjectSecurity effective;  // no label: medium
-  const bool described = StoreIndex::Instance().Find(objectName, applying, own);
-  if (pfDescribed != nullptr) *pfDescribed = described;
-  if (described) {
-    effective = own ? applying : Inherited(applying, fContainer, nullptr);
-    if (effective.hasDacl) {
-      DWORD allowed = 0, denied = 0;
-      for (const AccessEntry& e : effective.dacl) {
-        if ((e.flags & kInheritOnly) || !who.IsMemberOf(e.sid)) continue;
-        const DWORD rights = MapGeneric(e.mask, fKey);
-        if (e.type == 1)
-          denied |= rights & ~allowed;
-        else
-          allowed |= rights & ~denied;
-      }
-      granted = allowed;
-      if (!ownerSid.empty() && who.IsMemberOf(ownerSid)) granted |= kOwnerRights;
+namespace {
+
+// The one rights evaluation: what `security` (null: no descriptor applies,
+// all rights but what the default label forbids) grants `who`, against dwDesired.
+bool Judge(const ObjectSecurity* security, bool fKey, const Identity& who, DWORD dwDesired, DWORD* pdwGranted,
+           const std::u16string& ownerSid) {
+  const ObjectSecurity none;  // no label: medium
+  const ObjectSecurity& effective = security != nullptr ? *security : none;
+  DWORD granted = fKey ? 0xF003Fu : 0x1F01FFu;
+  if (security != nullptr && effective.hasDacl) {
+    DWORD allowed = 0, denied = 0;
+    for (const AccessEntry& e : effective.dacl) {
+      if ((e.flags & kInheritOnly) || !who.IsMemberOf(e.sid)) continue;
+      const DWORD rights = MapGeneric(e.mask, fKey);
+      if (e.type == 1)
+        denied |= rights & ~allowed;
+      else
+        allowed |= rights & ~denied;
     }
-  } else if (who.IntegrityLevel() >= kMediumLevel) {
-    if (pdwGranted != nullptr) *pdwGranted = all;
-    return true;
+    granted = allowed;
+    if (!ownerSid.empty() && who.IsMemberOf(ownerSid)) granted |= kOwnerRights;
   }
   granted &= ~LabelDenies(effective, who, fKey);
   if (pdwGranted != nullptr) *pdwGranted = granted;
@@ -651,6 +644,72 @@ bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fConta
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fContainer, const Identity& who,
+                                   DWORD dwDesired, DWORD* pdwGranted, bool* pfDescribed,
+                                   const std::u16string& ownerSid) {
+  const bool fKey = objectName.rfind(u"key:", 0) == 0;
+  ObjectSecurity applying;
+  bool own = false;
+  const bool described = StoreIndex::Instance().Find(objectName, applying, own);
+  if (pfDescribed != nullptr) *pfDescribed = described;
+  if (described) {
+    const ObjectSecurity effective = own ? applying : Inherited(applying, fContainer, nullptr);
+    return Judge(&effective, fKey, who, dwDesired, pdwGranted, ownerSid);
+  }
+  if (who.IntegrityLevel() >= kMediumLevel) {
+    if (pdwGranted != nullptr) *pdwGranted = fKey ? 0xF003Fu : 0x1F01FFu;
+    return true;
+  }
+  return Judge(nullptr, fKey, who, dwDesired, pdwGranted, ownerSid);
+}
+
+bool PlatformSecurity::CheckAccess(const ObjectSecurity& security, const Identity& who, DWORD dwDesired) {
+  return Judge(&security, false, who, dwDesired, nullptr, std::u16string());
+}
+
+bool PlatformSecurity::WriteApart(const std::string& file, const std::u16string& objectName,
+                                  const ObjectSecurity& security) {
+  const std::string text = StoreText(objectName, security);
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  return close(fd) == 0 && done == text.size();
+}
+
+bool PlatformSecurity::ReadApart(const std::string& file, const std::u16string& objectName,
+                                 ObjectSecurity& rSecurity) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  // A descriptor is a few lines; anything longer is not one.
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > off_t(kApartLimit)) {
+    close(fd);
+    return false;
+  }
+  std::string text(size_t(st.st_size) + 1, '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = read(fd, &text[got], text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  close(fd);
+  if (got > size_t(st.st_size)) return false;
+  text.resize(got);
+  std::istringstream in(text);
+  std::string name;
+  return ParseStore(in, name, rSecurity) && name == internal::Utf8(Lower(objectName));
 }
 
 void PlatformSecurity::InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator) {
