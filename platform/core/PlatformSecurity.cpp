@@ -673,8 +673,13 @@ bool PlatformSecurity::CheckAccess(const ObjectSecurity& security, const Identit
 
 bool PlatformSecurity::WriteApart(const std::string& file, const std::u16string& objectName,
                                   const ObjectSecurity& security) {
+  // A name made again with the descriptor it had costs a read; another one
+  // goes to a new file, since some file systems flush a file emptied and
+  // written again when it is closed.
   const std::string text = StoreText(objectName, security);
-  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (FileHolds(file, text)) return true;
+  if (unlink(file.c_str()) != 0 && errno != ENOENT) return false;
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   size_t done = 0;
   while (done < text.size()) {
