@@ -72,11 +72,8 @@ std::string StoreText(const std::u16string& objectName, const ObjectSecurity& se
   return out.str();
 }
 
-// Whether the file holds exactly `text` (a descriptor file is small).
-bool FileHolds(const std::string& file, const std::string& text) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
-  std::string held(text.size() + 1, '\0');
+// Reads into `held` up to its size; how much was read.
+size_t ReadUpTo(int fd, std::string& held) {
   size_t got = 0;
   while (got < held.size()) {
     const ssize_t n = read(fd, &held[got], held.size() - got);
@@ -84,6 +81,15 @@ bool FileHolds(const std::string& file, const std::string& text) {
     if (n <= 0) break;
     got += size_t(n);
   }
+  return got;
+}
+
+// Whether the file holds exactly `text` (a descriptor file is small).
+bool FileHolds(const std::string& file, const std::string& text) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  std::string held(text.size() + 1, '\0');
+  const size_t got = ReadUpTo(fd, held);
   close(fd);
   return got == text.size() && held.compare(0, got, text) == 0;
 }
@@ -688,7 +694,11 @@ bool PlatformSecurity::WriteApart(const std::string& file, const std::u16string&
     if (n <= 0) break;
     done += size_t(n);
   }
-  return close(fd) == 0 && done == text.size();
+  if (close(fd) == 0 && done == text.size()) return true;
+  const int error = errno;
+  unlink(file.c_str());  // half a descriptor is none
+  errno = error;
+  return false;
 }
 
 bool PlatformSecurity::ReadApart(const std::string& file, const std::u16string& objectName,
@@ -702,13 +712,7 @@ bool PlatformSecurity::ReadApart(const std::string& file, const std::u16string& 
     return false;
   }
   std::string text(size_t(st.st_size) + 1, '\0');
-  size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t n = read(fd, &text[got], text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += size_t(n);
-  }
+  const size_t got = ReadUpTo(fd, text);
   close(fd);
   if (got > size_t(st.st_size)) return false;
   text.resize(got);
