@@ -765,10 +765,17 @@ struct NamedAccess {
   const SECURITY_ATTRIBUTES* attributes;
 };
 
+// A named object's descriptor lives beside the object's file, in a name no
+// escaped object name takes: made with the object, it is no change of the
+// descriptor store that every process would have to read again.
+std::string DescriptorFileOf(const std::string& objectFile) { return objectFile + "~sd"; }
+
 // A new object's descriptor: the one its creator gave, else the platform's
 // default for objects (the creator, SYSTEM and the administrators), its
-// label the creator's level when that is below medium.
-void SetNamedSecurity(const std::u16string& securityName, const NamedAccess& access) {
+// label the creator's level when that is below medium. Written under the
+// gate, over whatever an earlier object of the name left.
+bool SetNamedSecurity(const std::string& objectFile, const std::u16string& securityName,
+                      const NamedAccess& access) {
   const plat::Identity creator = plat::Identity::Current();
   plat::ObjectSecurity security;
   if (access.attributes != nullptr && access.attributes->lpSecurityDescriptor != nullptr) {
@@ -782,11 +789,20 @@ void SetNamedSecurity(const std::u16string& securityName, const NamedAccess& acc
       security.labelPolicy = 0x1;  // no write up
     }
   }
-  plat::PlatformSecurity::Write(securityName, security);
+  if (plat::PlatformSecurity::WriteApart(DescriptorFileOf(objectFile), securityName, security)) return true;
+  SetLastError(ErrorFromErrno(errno));
+  return false;
 }
 
-bool MayOpenNamed(const std::u16string& securityName, const NamedAccess& access) {
-  return plat::PlatformSecurity::CheckAccess(securityName, false, plat::Identity::Current(), access.desired);
+// An object whose descriptor cannot be read opens to nobody.
+bool MayOpenNamed(const std::string& objectFile, const std::u16string& securityName,
+                  const NamedAccess& access) {
+  plat::ObjectSecurity security;
+  if (plat::PlatformSecurity::ReadApart(DescriptorFileOf(objectFile), securityName, security) &&
+      plat::PlatformSecurity::CheckAccess(security, plat::Identity::Current(), access.desired))
+    return true;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
 }
 
 // What naming a mutex and an event share, under the named-object lock: an
@@ -805,7 +821,7 @@ NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, co
   if (it != g.named.end()) {
     if (auto existing = it->second.lock()) {
       // Another thread of this process may act as another account.
-      if (!MayOpenNamed(securityName, access)) return NamedStep::Failed;
+      if (!MayOpenNamed(rKey, securityName, access)) return NamedStep::Failed;
       rExisting = plat::InsertKernelObject(existing);
       if (rExisting != nullptr) SetLastError(ERROR_ALREADY_EXISTS);
       return NamedStep::Existing;
@@ -830,13 +846,16 @@ NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, co
   }
   bool opened = OpenNamedFile(folder, rKey, create, rOpened, parkedFd);
   // Under the gate: the maker's descriptor is in place before anyone else
-  // opens the object, and an open is judged by it.
-  if (opened && rOpened.existed && !MayOpenNamed(securityName, access)) {
+  // opens the object, and an open is judged by it. A maker that cannot
+  // write one makes nothing.
+  if (opened && (rOpened.existed ? !MayOpenNamed(rKey, securityName, access)
+                                 : !SetNamedSecurity(rKey, securityName, access))) {
+    const DWORD error = GetLastError();
     UnlockByte(rOpened.fd, kGateByte);
     close(rOpened.fd);
     rOpened.fd = -1;
     opened = false;
-    SetLastError(ERROR_ACCESS_DENIED);
+    SetLastError(error);
   }
   if (!opened) {
     // A failed open closed the parked description.
@@ -844,7 +863,6 @@ NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, co
     if (pParked != nullptr) *pParked = Globals::ParkedMutex{-1, nullptr};
     return NamedStep::Failed;
   }
-  if (!rOpened.existed) SetNamedSecurity(securityName, access);
   return NamedStep::Opened;
 }
 
@@ -901,7 +919,8 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, const NamedAcc
 
 // Names an object of a kind whose setup needs no wait: one this process
 // holds is shared; otherwise `make` builds it over its file while the gate is
-// held (null, with the last error set, when it cannot; the file is closed).
+// held (null, with the last error set, when it cannot; the file is closed),
+// given the opened file and its path.
 template <class Make>
 HANDLE CreateOrOpenNamedObject(Kind kind, const std::u16string& name, bool create, const NamedAccess& access,
                                Make make) {
@@ -912,7 +931,7 @@ HANDLE CreateOrOpenNamedObject(Kind kind, const std::u16string& name, bool creat
   OpenResult opened;
   const NamedStep step = FindOrOpenNamed(kind, name, create, access, key, existing, opened);
   if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
-  std::shared_ptr<NamedObject> object = make(opened);
+  std::shared_ptr<NamedObject> object = make(opened, key);
   UnlockByte(opened.fd, kGateByte);
   if (!object) {
     close(opened.fd);
@@ -927,28 +946,32 @@ HANDLE CreateOrOpenNamedObject(Kind kind, const std::u16string& name, bool creat
 
 HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, const NamedAccess& access, bool manual,
                          bool signalled) {
-  return CreateOrOpenNamedObject(Kind::Event, name, create, access, [&](const OpenResult& opened) {
-    auto event = std::make_shared<NamedEvent>(opened.fd);
-    if (!opened.existed) event->Initialise(manual, signalled);
-    return event;
-  });
+  return CreateOrOpenNamedObject(Kind::Event, name, create, access,
+                                 [&](const OpenResult& opened, const std::string&) {
+                                   auto event = std::make_shared<NamedEvent>(opened.fd);
+                                   if (!opened.existed) event->Initialise(manual, signalled);
+                                   return event;
+                                 });
 }
 
 // A page-file-backed section by name: its file holds the section's bytes. The
-// last holder of the name in any process empties the file, so that what the
-// section held does not outlive it and the next creator starts from zeros.
+// last holder of the name in any process empties the file and removes its
+// descriptor, so that what the section held does not outlive it and the next
+// creator starts from zeros.
 // A forked child's copy shares the opener's description, and with it the
 // presence lock, so it cannot tell whether others hold the name: it only
 // closes its descriptor.
 class NamedSection : public NamedObject, public plat::internal::SectionSource {
  public:
-  NamedSection(int fd, ULONGLONG cbSize)
-      : NamedObject(fd), m_cbSize(cbSize), m_opener(pid_t(GetCurrentProcessId())) {}
+  NamedSection(int fd, ULONGLONG cbSize, std::string descriptorFile)
+      : NamedObject(fd),
+        m_cbSize(cbSize),
+        m_opener(pid_t(GetCurrentProcessId())),
+        m_descriptorFile(std::move(descriptorFile)) {}
   ~NamedSection() override {
     if (pid_t(GetCurrentProcessId()) == m_opener && LockByte(m_fd, kGateByte, F_WRLCK, true)) {
-      if (!OthersHoldByte(m_fd, kPresenceByte) && ftruncate(m_fd, 0) != 0) {
-        // The next creator empties it as well.
-      }
+      // The next creator empties it and writes its descriptor as well.
+      if (!OthersHoldByte(m_fd, kPresenceByte) && ftruncate(m_fd, 0) == 0) unlink(m_descriptorFile.c_str());
       UnlockByte(m_fd, kGateByte);
     }
   }
@@ -959,6 +982,7 @@ class NamedSection : public NamedObject, public plat::internal::SectionSource {
  private:
   ULONGLONG m_cbSize;
   pid_t m_opener;
+  std::string m_descriptorFile;
 };
 
 bool ValidName(LPCWSTR lpName, bool required) {
@@ -1057,7 +1081,8 @@ HANDLE plat::internal::CreateOrOpenNamedSection(const std::u16string& name, bool
     return nullptr;
   }
   return CreateOrOpenNamedObject(
-      Kind::Section, name, create, {dwDesiredAccess, pAttributes}, [cbSize](const OpenResult& opened) -> std::shared_ptr<NamedObject> {
+      Kind::Section, name, create, {dwDesiredAccess, pAttributes},
+      [cbSize](const OpenResult& opened, const std::string& file) -> std::shared_ptr<NamedObject> {
         struct stat st;
         ULONGLONG cbHeld = fstat(opened.fd, &st) == 0 ? static_cast<ULONGLONG>(st.st_size) : 0;
         if (!opened.existed || cbHeld == 0) {
@@ -1068,7 +1093,7 @@ HANDLE plat::internal::CreateOrOpenNamedSection(const std::u16string& name, bool
           }
           cbHeld = cbSize;
         }
-        return std::make_shared<NamedSection>(opened.fd, cbHeld);
+        return std::make_shared<NamedSection>(opened.fd, cbHeld, DescriptorFileOf(file));
       });
 }
 

@@ -72,11 +72,8 @@ std::string StoreText(const std::u16string& objectName, const ObjectSecurity& se
   return out.str();
 }
 
-// Whether the file holds exactly `text` (a descriptor file is small).
-bool FileHolds(const std::string& file, const std::string& text) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
-  std::string held(text.size() + 1, '\0');
+// Reads into `held` up to its size; how much was read.
+size_t ReadUpTo(int fd, std::string& held) {
   size_t got = 0;
   while (got < held.size()) {
     const ssize_t n = read(fd, &held[got], held.size() - got);
@@ -84,6 +81,15 @@ bool FileHolds(const std::string& file, const std::string& text) {
     if (n <= 0) break;
     got += size_t(n);
   }
+  return got;
+}
+
+// Whether the file holds exactly `text` (a descriptor file is small).
+bool FileHolds(const std::string& file, const std::string& text) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  std::string held(text.size() + 1, '\0');
+  const size_t got = ReadUpTo(fd, held);
   close(fd);
   return got == text.size() && held.compare(0, got, text) == 0;
 }
@@ -131,6 +137,7 @@ constexpr BYTE kObjectInherit = 0x1, kContainerInherit = 0x2, kInheritOnly = 0x8
 constexpr DWORD kMaximumAllowed = 0x02000000;
 constexpr char16_t kCreatorOwner[] = u"S-1-3-0";
 constexpr DWORD kOwnerRights = 0x00060000;  // READ_CONTROL, WRITE_DAC
+constexpr size_t kApartLimit = 64 * 1024;
 
 // Parses one stored descriptor file; false when it is not one.
 bool ParseStore(std::istream& in, std::string& rName, ObjectSecurity& rSecurity) {
@@ -613,35 +620,27 @@ std::u16string PlatformSecurity::HostFileObjectName(const std::string& hostPath)
   return u"file:" + internal::Utf16(host);
 }
 
-bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fContainer, const Identity& who,
-                                   DWORD dwDesired, DWORD* pdwGranted, bool* pfDescribed,
-                                   const std::u16string& ownerSid) {
-  const bool fKey = objectName.rfind(u"key:", 0) == 0;
-  const DWORD all = fKey ? 0xF003Fu : 0x1F01FFu;
-  ObjectSecurity applying;
-  bool own = false;
-  DWORD granted = all;
-  ObjectSecurity effective;  // no label: medium
-  const bool described = StoreIndex::Instance().Find(objectName, applying, own);
-  if (pfDescribed != nullptr) *pfDescribed = described;
-  if (described) {
-    effective = own ? applying : Inherited(applying, fContainer, nullptr);
-    if (effective.hasDacl) {
-      DWORD allowed = 0, denied = 0;
-      for (const AccessEntry& e : effective.dacl) {
-        if ((e.flags & kInheritOnly) || !who.IsMemberOf(e.sid)) continue;
-        const DWORD rights = MapGeneric(e.mask, fKey);
-        if (e.type == 1)
-          denied |= rights & ~allowed;
-        else
-          allowed |= rights & ~denied;
-      }
-      granted = allowed;
-      if (!ownerSid.empty() && who.IsMemberOf(ownerSid)) granted |= kOwnerRights;
+namespace {
+
+// The one rights evaluation: what `security` (null: no descriptor applies,
+// all rights but what the default label forbids) grants `who`, against dwDesired.
+bool Judge(const ObjectSecurity* security, bool fKey, const Identity& who, DWORD dwDesired, DWORD* pdwGranted,
+           const std::u16string& ownerSid) {
+  const ObjectSecurity none;  // no label: medium
+  const ObjectSecurity& effective = security != nullptr ? *security : none;
+  DWORD granted = fKey ? 0xF003Fu : 0x1F01FFu;
+  if (security != nullptr && effective.hasDacl) {
+    DWORD allowed = 0, denied = 0;
+    for (const AccessEntry& e : effective.dacl) {
+      if ((e.flags & kInheritOnly) || !who.IsMemberOf(e.sid)) continue;
+      const DWORD rights = MapGeneric(e.mask, fKey);
+      if (e.type == 1)
+        denied |= rights & ~allowed;
+      else
+        allowed |= rights & ~denied;
     }
-  } else if (who.IntegrityLevel() >= kMediumLevel) {
-    if (pdwGranted != nullptr) *pdwGranted = all;
-    return true;
+    granted = allowed;
+    if (!ownerSid.empty() && who.IsMemberOf(ownerSid)) granted |= kOwnerRights;
   }
   granted &= ~LabelDenies(effective, who, fKey);
   if (pdwGranted != nullptr) *pdwGranted = granted;
@@ -651,6 +650,75 @@ bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fConta
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fContainer, const Identity& who,
+                                   DWORD dwDesired, DWORD* pdwGranted, bool* pfDescribed,
+                                   const std::u16string& ownerSid) {
+  const bool fKey = objectName.rfind(u"key:", 0) == 0;
+  ObjectSecurity applying;
+  bool own = false;
+  const bool described = StoreIndex::Instance().Find(objectName, applying, own);
+  if (pfDescribed != nullptr) *pfDescribed = described;
+  if (described) {
+    const ObjectSecurity effective = own ? applying : Inherited(applying, fContainer, nullptr);
+    return Judge(&effective, fKey, who, dwDesired, pdwGranted, ownerSid);
+  }
+  if (who.IntegrityLevel() >= kMediumLevel) {
+    if (pdwGranted != nullptr) *pdwGranted = fKey ? 0xF003Fu : 0x1F01FFu;
+    return true;
+  }
+  return Judge(nullptr, fKey, who, dwDesired, pdwGranted, ownerSid);
+}
+
+bool PlatformSecurity::CheckAccess(const ObjectSecurity& security, const Identity& who, DWORD dwDesired) {
+  return Judge(&security, false, who, dwDesired, nullptr, std::u16string());
+}
+
+bool PlatformSecurity::WriteApart(const std::string& file, const std::u16string& objectName,
+                                  const ObjectSecurity& security) {
+  // A name made again with the descriptor it had costs a read; another one
+  // goes to a new file, since some file systems flush a file emptied and
+  // written again when it is closed.
+  const std::string text = StoreText(objectName, security);
+  if (FileHolds(file, text)) return true;
+  if (unlink(file.c_str()) != 0 && errno != ENOENT) return false;
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  if (close(fd) == 0 && done == text.size()) return true;
+  const int error = errno;
+  unlink(file.c_str());  // half a descriptor is none
+  errno = error;
+  return false;
+}
+
+bool PlatformSecurity::ReadApart(const std::string& file, const std::u16string& objectName,
+                                 ObjectSecurity& rSecurity) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  // A descriptor is a few lines; anything longer is not one.
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > off_t(kApartLimit)) {
+    close(fd);
+    return false;
+  }
+  std::string text(size_t(st.st_size) + 1, '\0');
+  const size_t got = ReadUpTo(fd, text);
+  close(fd);
+  if (got > size_t(st.st_size)) return false;
+  text.resize(got);
+  std::istringstream in(text);
+  std::string name;
+  return ParseStore(in, name, rSecurity) && name == internal::Utf8(Lower(objectName));
 }
 
 void PlatformSecurity::InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator) {

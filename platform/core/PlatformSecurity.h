@@ -83,6 +83,15 @@ class PLATCORE_API PlatformSecurity {
   static bool CheckAccess(const std::u16string& objectName, bool fContainer, const Identity& who, DWORD dwDesired,
                           DWORD* pdwGranted = nullptr, bool* pfDescribed = nullptr,
                           const std::u16string& ownerSid = std::u16string());
+  // The same check of a descriptor kept apart from the store (a named kernel
+  // object's, beside the object), generic rights mapped as for files.
+  static bool CheckAccess(const ObjectSecurity& security, const Identity& who, DWORD dwDesired);
+  // A descriptor kept apart, in a file of its own in the store's form: it
+  // moves no stamp and no process reads the store again for it. The caller
+  // orders readers and writers; a read finds it only under its own name.
+  static bool WriteApart(const std::string& file, const std::u16string& objectName,
+                         const ObjectSecurity& security);
+  static bool ReadApart(const std::string& file, const std::u16string& objectName, ObjectSecurity& rSecurity);
   // A new object (made by `creator`) takes the inheritable entries and label
   // of the descriptor above it, when one applies.
   static void InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator);

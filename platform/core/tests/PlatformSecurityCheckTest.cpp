@@ -69,6 +69,35 @@ class PlatformSecurityCheckTest : public TempPlatformRootTest {
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);
   }
+  enum NamedKind { kMutex, kEvent, kSection };
+  // Makes (or opens, asking `desired`) the name as `who`; rError is the last error.
+  static HANDLE NameAs(const Identity& who, NamedKind kind, const char16_t* name, bool create, DWORD desired,
+                       DWORD& rError) {
+    Identity::ThreadScope scope(who);
+    SetLastError(0);
+    HANDLE h = nullptr;
+    switch (kind) {
+      case kMutex:
+        h = create ? CreateMutexW(nullptr, FALSE, name) : OpenMutexW(desired, FALSE, name);
+        break;
+      case kEvent:
+        h = create ? CreateEventW(nullptr, TRUE, FALSE, name) : OpenEventW(desired, FALSE, name);
+        break;
+      case kSection:
+        h = create ? CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name)
+                   : OpenFileMappingW(desired, FALSE, name);
+        break;
+    }
+    rError = GetLastError();
+    return h;
+  }
+  // The last error of naming it so, the handle closed again.
+  static DWORD NamingError(const Identity& who, NamedKind kind, const char16_t* name, bool create,
+                           DWORD desired) {
+    DWORD error = 0;
+    if (HANDLE h = NameAs(who, kind, name, create, desired, error)) CloseHandle(h);
+    return error;
+  }
   // Whether the body, run in another process of the root, answered true.
   static bool InChild(const std::function<bool()>& body) {
     const pid_t pid = fork();
@@ -722,63 +751,37 @@ TEST_F(PlatformSecurityCheckTest, AProfileIsClosedToOtherPlainAccounts) {
 // maker gave a descriptor: another account is refused in this process and in
 // another one, whether it makes the name again or opens it.
 TEST_F(PlatformSecurityCheckTest, ANamedObjectOpensOnlyToWhomItsDescriptorGrants) {
-  enum Kind { Mutex, Event, Section };
-  // The last error of making (or opening, asking `desired`) the name as `who`.
-  const auto nameAs = [](const Identity& who, Kind kind, const char16_t* name, bool create, DWORD desired) {
-    Identity::ThreadScope scope(who);
-    SetLastError(0);
-    HANDLE h = nullptr;
-    switch (kind) {
-      case Mutex:
-        h = create ? CreateMutexW(nullptr, FALSE, name) : OpenMutexW(desired, FALSE, name);
-        break;
-      case Event:
-        h = create ? CreateEventW(nullptr, TRUE, FALSE, name) : OpenEventW(desired, FALSE, name);
-        break;
-      case Section:
-        h = create ? CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name)
-                   : OpenFileMappingW(desired, FALSE, name);
-        break;
-    }
-    const DWORD error = GetLastError();
-    if (h != nullptr) CloseHandle(h);
-    return error;
-  };
   const Identity admin = Identity::Account(u"sec-admin", true);
   struct Case {
-    Kind kind;
+    NamedKind kind;
     const char16_t* name;
     Identity maker;
   };
-  const Case cases[] = {{Mutex, u"Global\\OrdanSpoolerNextJobId", Identity::LocalSystem()},
-                        {Mutex, u"Local\\AlicesMutex", kAlice},
-                        {Event, u"Global\\AlicesEvent", kAlice},
-                        {Section, u"AlicesSection", kAlice}};
+  const Case cases[] = {{kMutex, u"Global\\OrdanSpoolerNextJobId", Identity::LocalSystem()},
+                        {kMutex, u"Local\\AlicesMutex", kAlice},
+                        {kEvent, u"Global\\AlicesEvent", kAlice},
+                        {kSection, u"AlicesSection", kAlice}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-    HANDLE held = nullptr;
-    {
-      Identity::ThreadScope asMaker(c.maker);
-      held = c.kind == Mutex   ? CreateMutexW(nullptr, FALSE, c.name)
-             : c.kind == Event ? CreateEventW(nullptr, TRUE, FALSE, c.name)
-                               : CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, c.name);
-      ASSERT_NE(nullptr, held);
-    }
+    DWORD error = 0;
+    HANDLE held = NameAs(c.maker, c.kind, c.name, true, 0, error);
+    ASSERT_NE(nullptr, held);
     for (bool create : {true, false}) {
-      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), nameAs(kBob, c.kind, c.name, create, SYNCHRONIZE | 0x1));
+      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), NamingError(kBob, c.kind, c.name, create, SYNCHRONIZE | 0x1));
       for (const Identity& allowed : {c.maker, admin, Identity::LocalSystem()})
-        EXPECT_EQ(create ? DWORD(ERROR_ALREADY_EXISTS) : 0u, nameAs(allowed, c.kind, c.name, create, SYNCHRONIZE | 0x1))
+        EXPECT_EQ(create ? DWORD(ERROR_ALREADY_EXISTS) : 0u,
+                  NamingError(allowed, c.kind, c.name, create, SYNCHRONIZE | 0x1))
             << allowed.Sid().size();
     }
     // Another process of the root judges by the same descriptor.
     EXPECT_TRUE(InChild([&] {
-      return nameAs(kBob, c.kind, c.name, true, 0) == ERROR_ACCESS_DENIED &&
-             nameAs(kBob, c.kind, c.name, false, SYNCHRONIZE | 0x1) == ERROR_ACCESS_DENIED &&
-             nameAs(c.maker, c.kind, c.name, false, SYNCHRONIZE | 0x1) == 0;
+      return NamingError(kBob, c.kind, c.name, true, 0) == ERROR_ACCESS_DENIED &&
+             NamingError(kBob, c.kind, c.name, false, SYNCHRONIZE | 0x1) == ERROR_ACCESS_DENIED &&
+             NamingError(c.maker, c.kind, c.name, false, SYNCHRONIZE | 0x1) == 0;
     }));
     CloseHandle(held);
     // Once gone, the name is free for the next maker, whoever it is.
-    EXPECT_EQ(0u, nameAs(kBob, c.kind, c.name, true, 0));
+    EXPECT_EQ(0u, NamingError(kBob, c.kind, c.name, true, 0));
   }
 
   // A maker's descriptor is what counts: here anyone may wait, nobody more.
@@ -791,10 +794,33 @@ TEST_F(PlatformSecurityCheckTest, ANamedObjectOpensOnlyToWhomItsDescriptorGrants
     held = CreateEventW(&attributes, TRUE, FALSE, u"Global\\WaitOnly");
     ASSERT_NE(nullptr, held);
   }
-  EXPECT_EQ(0u, nameAs(kBob, Event, u"Global\\WaitOnly", false, SYNCHRONIZE));
-  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), nameAs(kBob, Event, u"Global\\WaitOnly", false, EVENT_MODIFY_STATE));
-  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), nameAs(kAlice, Event, u"Global\\WaitOnly", true, 0));
+  EXPECT_EQ(0u, NamingError(kBob, kEvent, u"Global\\WaitOnly", false, SYNCHRONIZE));
+  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED),
+            NamingError(kBob, kEvent, u"Global\\WaitOnly", false, EVENT_MODIFY_STATE));
+  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), NamingError(kAlice, kEvent, u"Global\\WaitOnly", true, 0));
   CloseHandle(held);
+}
+
+// A named object's descriptor is no change of the descriptor store: what is
+// kept against the store's state stays good. A name made anew is its new
+// maker's, whoever had it before.
+TEST_F(PlatformSecurityCheckTest, MakingANamedObjectLeavesTheStoreStateAsItWas) {
+  std::string before, after;
+  ASSERT_TRUE(plat::PlatformSecurity::StoreStateStamp(before));
+  for (NamedKind kind : {kMutex, kEvent, kSection}) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    EXPECT_EQ(0u, NamingError(kAlice, kind, u"Global\\Remade", true, 0));
+    DWORD error = 0;
+    HANDLE held = NameAs(kBob, kind, u"Global\\Remade", true, 0, error);
+    ASSERT_NE(nullptr, held);
+    EXPECT_EQ(0u, error);
+    EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED),
+              NamingError(kAlice, kind, u"Global\\Remade", false, SYNCHRONIZE | 0x1));
+    EXPECT_EQ(0u, NamingError(kBob, kind, u"Global\\Remade", false, SYNCHRONIZE | 0x1));
+    CloseHandle(held);
+  }
+  ASSERT_TRUE(plat::PlatformSecurity::StoreStateStamp(after));
+  EXPECT_EQ(before, after);
 }
 
 // The users' folder: every account lists and reads it, only the system and
