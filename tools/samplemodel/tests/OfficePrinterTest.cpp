@@ -385,7 +385,7 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
   const auto kitSummary = std::find_if(krvPaper.begin(), krvPaper.end(), [](const Control& k) { return k.strKind == "Edit"; });
   ASSERT_NE(kitLabel, krvPaper.end());
   ASSERT_NE(kitSummary, krvPaper.end());
-  EXPECT_EQ(kitSummary->strText, "-8.5 x 11  -stationery  ") << "line ends shown as blanks in sheets.tsv";
+  EXPECT_EQ(kitSummary->strText, "-8.5 x 11  -Plain Paper  ") << "line ends shown as blanks in sheets.tsv";
   EXPECT_GE(kitSummary->iBottom - kitSummary->iTop, 3 * (kitLabel->iBottom - kitLabel->iTop)) << "three lines";
   EXPECT_NE(std::find_if(krvPaper.begin(), krvPaper.end(),
                          [](const Control& k) { return k.strKind == "PushButton" && k.strText == "Change..." && k.fReached; }),

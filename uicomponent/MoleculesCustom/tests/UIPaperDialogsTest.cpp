@@ -833,8 +833,9 @@ void ExpectSpecialPageMenu(const SpecialPageMenuCase& k) {
   if (k.fByButton) {
     ASSERT_TRUE(fButton) << "no button beside the paper summary";
     // The page's own size, colour and type (the job has none here), a line
-    // each; this model's values have no display strings.
-    EXPECT_EQ(strSummary, u"-na-letter\r\n-white\r\n-stationery\r\n");
+    // each; this model's size and colour have no display strings, the type
+    // reads as the product names it.
+    EXPECT_EQ(strSummary, u"-na-letter\r\n-white\r\n-Plain Paper\r\n");
   }
   std::string strShape;
   for (const plat::ShownMenuEntry& kr : vShown)
