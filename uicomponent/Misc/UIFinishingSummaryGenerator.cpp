@@ -95,6 +95,17 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
       if (isSupported(FinId(i))) return true;
     return false;
   };
+  const auto kPunchOffered = [&] {
+    return kAnySupported({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+                          DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH});
+  };
+  // With nothing chosen, the lines of the staples and the punches the printer offers.
+  const auto kAddOffered = [&] {
+    if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+                       DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE}))
+      cs += FinLine(1621);
+    if (kPunchOffered()) cs += FinLine(3644);
+  };
   const bool kfTrimUpdate = kBoolean(DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE);
   const int32_t kiTrimMode = optionValue(
       FinIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}));
@@ -115,10 +126,7 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
         cs = FinLine(kr.second);
         break;
       }
-    if (cs.IsEmpty() &&
-        kAnySupported({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-                       DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH}))
-      cs += FinLine(3644);
+    if (cs.IsEmpty() && kPunchOffered()) cs += FinLine(3644);
     return cs;
   }
   // C: the main form.
@@ -183,12 +191,7 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
         kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
       addBooleanFeature(cs, FinId(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS), FinPrefix());
     if (cs.IsEmpty()) {
-      if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
-                         DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE}))
-        cs += FinLine(1621);
-      if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-                         DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH}))
-        cs += FinLine(3644);
+      kAddOffered();
       if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD))) cs += FinLine(3501);
       if (cs.IsEmpty()) cs += FinLine(1006);
     }
@@ -215,12 +218,7 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
   }
   if (isMultipleFinishing()) cs = FinLine(4036);
   if (cs.IsEmpty()) {
-    if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
-                       DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE}))
-      cs += FinLine(1621);
-    if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-                       DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH}))
-      cs += FinLine(3644);
+    kAddOffered();
     if (cs.IsEmpty()) cs += FinLine(1006);
   }
   return cs;
