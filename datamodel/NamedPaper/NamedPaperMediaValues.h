@@ -13,7 +13,7 @@ namespace DM = DataModelIds;
 constexpr DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
 // Values above this one were made at run time (names a printer or a user made).
-inline constexpr int32_t kLastBuiltInValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE - 1;
+inline constexpr int32_t kLastBuiltInValue = DM::VAL_LAST_BUILT_IN_ENUM_VALUE;
 
 // media-type, among them the effective media types a user paper may
 // resolve to

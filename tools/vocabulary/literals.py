@@ -745,9 +745,11 @@ class Uses:
             new = []  # (name, of_value, tag): d depth after the line, l before, p the body it opens
             line_depth = depth
 
-            def add(regex, group, tag="d"):
+            def add(regex, group, tag="d", compared_out=False):
                 for m in regex.finditer(line):
                     one = m.group(0)
+                    if compared_out and HELD_COMPARISON.match(line, after_call(line, m.end())):
+                        continue  # k = Opt(...) == DM::VAL_ON_7610 ? 0 : 1 holds no value
                     of_value = 1 if (re.search("GetValueEnum|tagValueEnum|GetOptionValue", one) or (
                         kind_helpers["value"] and self.kind_call["value"].search(one))) else 0
                     push(m.group(group), of_value, tag)
@@ -760,7 +762,7 @@ class Uses:
             if "tag" in line:
                 add(VOCABULARY_DECLARATION, 2)
             if self.file_helpers and "=" in line and not words.isdisjoint(self.file_helper_set):
-                add(self.helper_variable, 1, "l")  # a helper's call may open an initializer list
+                add(self.helper_variable, 1, "l", True)  # a helper's call may open an initializer list
             # The rules below on variables need one on the line.
             with_variable = not words.isdisjoint(variable_set)
             if with_variable and "=" in line:
@@ -1013,6 +1015,17 @@ def unmatched_bracket(text, at, step, stops):
             return None
         i += step
     return None
+
+
+# What follows a helper's call set to a variable that makes the variable no
+# value or feature: a comparison, a condition or a sum.
+HELD_COMPARISON = re.compile(r"[ )]*([=!<>]=|[<>?+*/-]|&&|\|\|)")
+
+
+def after_call(line, at):
+    """The offset after the call whose '(' ends at at, or the line's end if it goes on."""
+    found = unmatched_bracket(line, at, 1, "@")
+    return found[0] + 1 if found else len(line)
 
 
 def call_arguments(text, at):

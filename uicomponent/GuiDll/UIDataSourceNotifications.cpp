@@ -75,18 +75,28 @@ struct UIDataSourceRange {
   int iLower, iUpper;
 };
 const UIDataSourceRange kaUIDataSourceRanges[] = {
-    {2276, 'I', 1, 99999},     {2305, 'I', 0, 360},       {2306, 'I', 1, 1000},      {2307, 'I', 1, 100},
-    {2405, 'I', 1, 100},       {2308, 'I', -1000, 1000},  {2309, 'I', -1000, 1000},  {2310, 'D', -1000, 1000},
-    {2311, 'D', -1000, 1000},  {2312, 'I', 1, 1000},      {2314, 'I', 0, 360},       {2398, 'I', -1000, 1000},
-    {2399, 'I', -1000, 1000},
+    {DM::FEAT_KVND_PRIV_UI_COPIES, 'I', 1, 99999},
+    {DM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE, 'I', 0, 360},
+    {DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE, 'I', 1, 1000},
+    {DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY, 'I', 1, 100},
+    {DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY, 'I', 1, 100},
+    {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI, 'I', -1000, 1000},
+    {DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI, 'I', -1000, 1000},
+    {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL, 'D', -1000, 1000},
+    {DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL, 'D', -1000, 1000},
+    {DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE, 'I', 1, 1000},
+    {DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE, 'I', 0, 360},
+    {DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, 'I', -1000, 1000},
+    {DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, 'I', -1000, 1000},
 };
 
 // The tab-margin choice of an image shift: none, the half inch in the
 // units shown, or custom.
 int TabMarginChoice(bool fNone, bool fHalfInch, bool fMillimetres) {
-  if (fNone) return 10450;
-  if (fHalfInch) return fMillimetres ? 10452 : 10451;
-  return 10453;
+  if (fNone) return DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE;
+  if (fHalfInch)
+    return fMillimetres ? DM::VAL_KVND_PRIV_UI_TAB_MARGIN_MM : DM::VAL_KVND_PRIV_UI_TAB_MARGIN_INCHES;
+  return DM::VAL_KVND_PRIV_UI_TAB_MARGIN_CUSTOM;
 }
 
 }  // namespace
@@ -121,16 +131,16 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
     bool fCustom = false;
     for (const ValueId& k : v) fCustom = fCustom || k.GetValueEnum() == DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
     if (!fCustom) {
-      remove(2224);
-      remove(2330);
+      remove(DM::FEAT_KVND_PRIV_UI_DISC_COLOR_SUMMARY);
+      remove(DM::FEAT_KVND_PRIV_UI_DISC_COLOR_OPTIONS);
     }
   }
   // 3.
-  if (inS(200)) remove(2084);
-  if (!inS(36)) remove(2068);
+  if (inS(DM::FEAT_INSERT_SHEET)) remove(DM::FEAT_KVND_PRIV_UI_USES_JTKF);
+  if (!inS(DM::FEAT_KVND_JOB_TYPE)) remove(DM::FEAT_KVND_PRIV_UI_USER_NAME_INFO);
   const bool kfPaperCatalog =
       ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG, m_pProductData->GetPrinterProductUniqueId());
-  const int kiCatalog = kfPaperCatalog ? 2465 : 0;
+  const int kiCatalog = kfPaperCatalog ? DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG : 0;
   // 4: perfect binding brings its reference edge and the wrap cover's paper.
   if (kiLeaf == DM::FEAT_PERFECT_BIND_REFERENCE_EDGE &&
       supported(
@@ -172,7 +182,9 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
           .SetValue(iHoles);
     };
     if (kiLeaf == DM::FEAT_SAVE_INFO) {
-      if (!inS(202) || !supported(NfPath(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO))) remove(467);
+      if (!inS(DM::FEAT_JOB_SAVE_DISPOSITION) ||
+          !supported(NfPath(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO)))
+        remove(DM::FEAT_KVND_UI_SAVE_NAME);
     } else if (kiLeaf == DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION) {
       // Handled by step 7 for every entry.
     } else if (kiLeaf == DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL &&
@@ -180,7 +192,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
       roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT, DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW, DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE, DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK, kiCatalog, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER}), true);
       roCaps.AddListOfFeaturesRequiredCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE}), true);
       roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(NfPath(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), NfList({DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK}), true);
-      copyHoleCount(597);
+      copyHoleCount(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
     } else if (kiLeaf == DM::FEAT_PCL_PAPER_SOURCE_COL && supported(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL))) {
       roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL), NfList({DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK}), true);
       roCaps.AddListOfFeaturesSupportedCapability(NfPath(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL), NfList({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA, DM::FEAT_PAPER_SOURCE_NUMBER, DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK, kiCatalog, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER}), true);
@@ -191,24 +203,24 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
           .GetListOfFeatures(NfF(DM::FEAT_MEDIA_COL))
           .GetOptionFeature(NfF(DM::FEAT_KVND_MEDIA_COATING))
           .SetValue(NfV(DM::VAL_GLOSSY), true, false);
-      copyHoleCount(816);
+      copyHoleCount(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL);
     }
   }
   // 6, 7.
-  if (!inS(204)) remove(541);
+  if (!inS(DM::FEAT_FORM_SAVE)) remove(DM::FEAT_KVND_UI_FORM_SAVE_NAME);
   if (!supported(NfPath(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                         DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION))) {
-    remove(2384);
-    remove(2360);
+    remove(DM::FEAT_KVND_PRIV_UI_ACCOUNTING_CODES_BUTTON);
+    remove(DM::FEAT_KVND_PRIV_UI_JOB_ACCOUNTING_STATE);
   }
   // 8, 9: the colour set-up features follow trapping and highlight colour.
-  m_bHighlightColorSupported = inS(104);
-  if (inS(117)) {
-    remove(2172);
-    remove(2130);
+  m_bHighlightColorSupported = inS(DM::FEAT_HIGHLIGHT_COLORANT_MISMATCH);
+  if (inS(DM::FEAT_TRAPPING)) {
+    remove(DM::FEAT_KVND_PRIV_UI_HIGHLIGHTCOLOR_SETUP_ENABLED);
+    remove(DM::FEAT_KVND_PRIV_UI_HIGHLIGHT_COLOR_SUMMERY);
   } else if (m_bHighlightColorSupported) {
-    remove(2171);
-    remove(2129);
+    remove(DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED);
+    remove(DM::FEAT_KVND_PRIV_UI_COLOR_SUMMERY);
   } else {
     for (int i :
          {DM::FEAT_KVND_PRIV_UI_HIGHLIGHTCOLOR_SETUP_ENABLED, DM::FEAT_KVND_PRIV_UI_COLOR_SUMMERY,
@@ -222,26 +234,30 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
                                                                                                       DM::E_UNSUPPORTED_OK);
   const int kiLanguage = static_cast<int>(oLanguage.GetValueEnum());
   if (!kfColor || kiLanguage != DM::VAL_PDL_PS) {
-    remove(2066);
-    remove(576);
+    remove(DM::FEAT_KVND_PRIV_UI_COLOR_ACCESS_SETUP);
+    remove(DM::FEAT_KVND_UI_COLOR_ACCESS_PS);
   }
   if (!kfColor) {
-    remove(2224);
-    remove(2330);
-    if (!inS(120) && !inS(152)) remove(1150);
-    remove(577);
+    remove(DM::FEAT_KVND_PRIV_UI_DISC_COLOR_SUMMARY);
+    remove(DM::FEAT_KVND_PRIV_UI_DISC_COLOR_OPTIONS);
+    if (!inS(DM::FEAT_ADJUST_LIGHTNESS) && !inS(DM::FEAT_ADJUST_BW_DARKNESS_VALUE))
+      remove(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW);
+    remove(DM::FEAT_KVND_UI_COLOR_ACCESS_PCL);
   } else {
     const bool kfSummaryProduct = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_COLOR_SUMMARY_REMOVED,
                                                                    m_pProductData->GetPrinterProductUniqueId());
-    if (kfSummaryProduct ||
-        (!inS(143) && m_pProductData->GetControllerFamily(true) != DM::VAL_KVND_QUILLON)) {
-      remove(2224);
-      remove(2330);
+    if (kfSummaryProduct || (!inS(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) &&
+                             m_pProductData->GetControllerFamily(true) != DM::VAL_KVND_QUILLON)) {
+      remove(DM::FEAT_KVND_PRIV_UI_DISC_COLOR_SUMMARY);
+      remove(DM::FEAT_KVND_PRIV_UI_DISC_COLOR_OPTIONS);
     }
-    if (kiLanguage != DM::VAL_PDL_PCL5) remove(577);
+    if (kiLanguage != DM::VAL_PDL_PCL5) remove(DM::FEAT_KVND_UI_COLOR_ACCESS_PCL);
   }
   // 11.
-  if (!inS(55)) m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetBooleanFeature(NfF(DM::FEAT_KVND_PRIV_UI_COLOR_ACCESS_SUPPORTED)).SetValue(false);
+  if (!inS(DM::FEAT_KVND_COLOR_ACCESS))
+    m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
+        .GetBooleanFeature(NfF(DM::FEAT_KVND_PRIV_UI_COLOR_ACCESS_SUPPORTED))
+        .SetValue(false);
   // 12.
   for (const UIDataSourceRange& k : kaUIDataSourceRanges) {
     if (k.cKind == 'I')

@@ -203,9 +203,9 @@ void UIMultiUnspecifiedHandler::useJobName(const SettingIdentifier& kroSetting) 
     if (po->IsFeatureSupported(ko, true)) po->GetOptionFeature(ko).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   };
   if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME)
-    clearRecent(2141);
+    clearRecent(DM::FEAT_KVND_PRIV_MRU_SAVE_NAME);
   else if (kiLeaf == DM::FEAT_KVND_UI_FORM_SAVE_NAME)
-    clearRecent(2135);
+    clearRecent(DM::FEAT_KVND_PRIV_MRU_BG_FORM);
   else if (kiLeaf != DM::FEAT_KVND_PRIV_UI_JOB_NAME)
     return;
   MuSetEntry(*po, SettingIdentifier(MuF(kiLeaf)), kcsDocumentName);

@@ -57,10 +57,21 @@ struct SpecialFeatureEntry {
 
 // Searched in this order; the first match wins. Codes compare exactly.
 constexpr SpecialFeatureEntry kaSfTable[UISpecialFeatureHandler::kiSpecialFeatureCount] = {
-    {662, u"qelm1", 1515, 0},  {645, u"qelm2", 1897, 167},  {664, u"qelm3", 1971, 0},   {665, u"qelm4", 3961, 0},
-    {720, u"qelm5", 2623, 0},  {746, u"qelm6", 2231, 171},  {745, u"qelm7", 3737, 0},   {781, u"qelm8", 1918, 173},
-    {777, u"qelm9", 4050, 162}, {822, u"qelm10", 120, 0},   {838, u"qelm11", 3258, 0},  {941, u"qelm12", 168, 0},
-    {978, u"qelm13", 372, 0},  {1029, u"qelm14", 4538, 309}, {1163, u"qelm15", 4829, 0},
+    {DM::FEAT_KVND_DEVICE_ADVANCED_OFFICE_PATCH, u"qelm1", 1515, 0},
+    {DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT, u"qelm2", 1897, 167},
+    {DM::FEAT_KVND_DEVICE_REMOVE_DELAY_PRINT, u"qelm3", 1971, 0},
+    {DM::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE, u"qelm4", 3961, 0},
+    {DM::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK, u"qelm5", 2623, 0},
+    {DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE, u"qelm6", 2231, 171},
+    {DM::FEAT_KVND_DEVICE_REMOVE_SAVED_JOB, u"qelm7", 3737, 0},
+    {DM::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_LIST, u"qelm8", 1918, 173},
+    {DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_CUSTOM_PROMPT, u"qelm9", 4050, 162},
+    {DM::FEAT_KVND_DEVICE_HIDE_JOB_NAME, u"qelm10", 120, 0},
+    {DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY, u"qelm11", 3258, 0},
+    {DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING, u"qelm12", 168, 0},
+    {DM::FEAT_KVND_DEVICE_SECURE_PRINT, u"qelm13", 372, 0},
+    {DM::FEAT_KVND_DEVICE_LDAP_PRINT, u"qelm14", 4538, 309},
+    {DM::FEAT_KVND_DEVICE_USE_UPN_NAME, u"qelm15", 4829, 0},
 };
 constexpr int kiSfRowConfigureJobTypes = 7, kiSfRowBlackAndWhite = 10;
 

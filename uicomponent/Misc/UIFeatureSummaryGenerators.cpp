@@ -319,10 +319,11 @@ CXString UIImageShiftSummaryGenerator::generateSummary() {
     return labelOf(findItem(FsFeature(iX)), FsFeature(iX), false) + u":    " + FsLoad(2937) + u" " +
            amountText(underContext(iX)) + u",  " + FsLoad(745) + u" " + amountText(underContext(iY));
   };
-  CXString cs = kSide(95, 96) + u"\r\n";
+  CXString cs = kSide(DM::FEAT_X_SIDE1_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT) + u"\r\n";
   int32_t iSides = optionValue(underContext(DM::FEAT_SIDES));
   if (iSides == DM::VAL_UNSPECIFIED) iSides = optionValue(FsIds({DM::FEAT_SIDES}));
-  if (iSides != DM::VAL_ONE_SIDED_5420) cs += kSide(97, 98);
+  if (iSides != DM::VAL_ONE_SIDED_5420)
+    cs += kSide(DM::FEAT_X_SIDE2_IMAGE_SHIFT, DM::FEAT_Y_SIDE2_IMAGE_SHIFT);
   return cs;
 }
 

@@ -95,10 +95,21 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
       if (isSupported(FinId(i))) return true;
     return false;
   };
-  const bool kfTrimUpdate = kBoolean(2441);
+  const auto kPunchOffered = [&] {
+    return kAnySupported({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+                          DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH});
+  };
+  // With nothing chosen, the lines of the staples and the punches the printer offers.
+  const auto kAddOffered = [&] {
+    if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+                       DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE}))
+      cs += FinLine(1621);
+    if (kPunchOffered()) cs += FinLine(3644);
+  };
+  const bool kfTrimUpdate = kBoolean(DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE);
   const int32_t kiTrimMode = optionValue(
       FinIds({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}));
-  const bool kfTrimDialog = kBoolean(1120);
+  const bool kfTrimDialog = kBoolean(DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG);
   // A: the top-and-bottom trim.
   if (kfTrimUpdate && kiTrimMode == DM::VAL_KVND_TRIM_TOP_BOTTOM) {
     if (isSupported(FinId(DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION))) m_pFeatureServices->GetBooleanFeature(FinId(DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION)).SetValue(false);
@@ -106,23 +117,23 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
   }
   // B: the trimming dialog.
   if (!kfTrimUpdate && kfTrimDialog) {
-    const std::pair<int32_t, UINT> kaLines[] = {{955, 2815}, {320, 1554}, {321, 3851}, {322, 1880}};
+    const std::pair<int32_t, UINT> kaLines[] = {{DM::FEAT_KVND_UI_FINSHING_4_STAPLES, 2815},
+                                                {DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, 1554},
+                                                {DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, 3851},
+                                                {DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, 1880}};
     for (const auto& kr : kaLines)
       if (kSet(kr.first)) {
         cs = FinLine(kr.second);
         break;
       }
-    if (cs.IsEmpty() &&
-        kAnySupported({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-                       DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH}))
-      cs += FinLine(3644);
+    if (cs.IsEmpty() && kPunchOffered()) cs += FinLine(3644);
     return cs;
   }
   // C: the main form.
   if (m_pControlData != nullptr) m_oAuxiliary = makeSettingIdentifierFromReference(m_context, m_pControlData->getFeature());
   const int32_t kiOwn = static_cast<int32_t>(m_oAuxiliary.GetLeafFeatureEnum());
-  const bool kfPadDialog = kBoolean(1123);
-  const bool kfPadUpdate = kBoolean(2445);
+  const bool kfPadDialog = kBoolean(DM::FEAT_KVND_FINISHING_PAD_DIALOG);
+  const bool kfPadUpdate = kBoolean(DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE);
   if (optionValue(FinId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS)) == DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED &&
       kfPadUpdate)
     return FinLine(196);
@@ -138,14 +149,20 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
            TextResourceLoader::LoadStringW(3572) + u"\r\n";
     } else {
       addBooleanFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF), FinPrefix());
-      if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) && kSet(410)) cs = FinLine(4166);
-      const bool kfMultiFlag = kBoolean(329);
+      if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) && kSet(DM::FEAT_KVND_UI_FINSHING_BOOKLET))
+        cs = FinLine(4166);
+      const bool kfMultiFlag = kBoolean(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG);
       if (isMultipleFinishing()) {
         cs = FinLine(4036);
       } else {
-        const int32_t kiZFold = isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) ? optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) : 9785;
-        const std::pair<int32_t, UINT> kaLines[] = {{317, 644},  {319, 2315}, {318, 185},  {955, 2815},
-                                                    {320, 1554}, {321, 3851}, {322, 1880}, {761, 1435}};
+        const int32_t kiZFold = isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD))
+                                    ? optionValue(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD))
+                                    : DM::VAL_KVND_MULTI_Z_FOLD_OFF;
+        const std::pair<int32_t, UINT> kaLines[] = {
+            {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, 644},      {DM::FEAT_KVND_UI_FINSHING_2_STAPLES, 2315},
+            {DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, 185}, {DM::FEAT_KVND_UI_FINSHING_4_STAPLES, 2815},
+            {DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, 1554}, {DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, 3851},
+            {DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, 1880}, {DM::FEAT_KVND_UI_COIL_PUNCH, 1435}};
         bool fLine = false;
         for (const auto& kr : kaLines)
           if (kSet(kr.first)) {
@@ -154,9 +171,12 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
             break;
           }
         if (!fLine) {
-          if (kSet(323) && kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
+          if (kSet(DM::FEAT_KVND_UI_FINSHING_FOLD) &&
+              kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
             addFinishingFeature(cs, FinId(DM::FEAT_KVND_UI_FINSHING_FOLD), FinPrefix());
-          else if (!kSet(323) && kfMultiFlag && isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) && kiZFold == DM::VAL_MULTI_Z_FOLD_UNNAMED_9786)
+          else if (!kSet(DM::FEAT_KVND_UI_FINSHING_FOLD) && kfMultiFlag &&
+                   isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) &&
+                   kiZFold == DM::VAL_MULTI_Z_FOLD_UNNAMED_9786)
             cs = FinLine(4259);
         }
       }
@@ -171,12 +191,7 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
         kiOwn != DM::FEAT_KVND_PRIV_UI_TRIMMING_FINISHING_SUMMARY)
       addBooleanFeature(cs, FinId(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS), FinPrefix());
     if (cs.IsEmpty()) {
-      if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
-                         DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE}))
-        cs += FinLine(1621);
-      if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-                         DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH}))
-        cs += FinLine(3644);
+      kAddOffered();
       if (isSupported(FinId(DM::FEAT_KVND_UI_FINSHING_FOLD))) cs += FinLine(3501);
       if (cs.IsEmpty()) cs += FinLine(1006);
     }
@@ -185,12 +200,17 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
     return cs;
   }
   // The pad form.
-  for (const auto& kr : {std::pair<int32_t, UINT>{317, 644}, {319, 2315}, {955, 2815}})
+  for (const auto& kr : {std::pair<int32_t, UINT>{DM::FEAT_KVND_UI_FINSHING_1_STAPLE, 644},
+                         {DM::FEAT_KVND_UI_FINSHING_2_STAPLES, 2315},
+                         {DM::FEAT_KVND_UI_FINSHING_4_STAPLES, 2815}})
     if (kSet(kr.first)) cs = FinLine(kr.second);
-  if (kSet(318)) {
+  if (kSet(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE)) {
     cs = FinLine(185);
   } else {
-    for (const auto& kr : {std::pair<int32_t, UINT>{320, 1554}, {321, 3851}, {322, 1880}, {761, 1402}})
+    for (const auto& kr : {std::pair<int32_t, UINT>{DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, 1554},
+                           {DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, 3851},
+                           {DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, 1880},
+                           {DM::FEAT_KVND_UI_COIL_PUNCH, 1402}})
       if (kSet(kr.first)) {
         cs = FinLine(kr.second);
         break;
@@ -198,12 +218,7 @@ CXString UIPSGFinishingSummaryGenerator::generateSummary() {
   }
   if (isMultipleFinishing()) cs = FinLine(4036);
   if (cs.IsEmpty()) {
-    if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
-                       DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE}))
-      cs += FinLine(1621);
-    if (kAnySupported({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-                       DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH}))
-      cs += FinLine(3644);
+    kAddOffered();
     if (cs.IsEmpty()) cs += FinLine(1006);
   }
   return cs;

@@ -43,7 +43,7 @@ DM::tagValueEnum NlV(int i) { return static_cast<DM::tagValueEnum>(i); }
 
 constexpr int kiNlFirstColor = DM::VAL_KVND_COLORS;
 // The column of the first modifier is 1.
-constexpr int kiNlFirstModifier = DM::VAL_KVND_ALL_COLORS_EXCEPT - 1;
+constexpr int kiNlFirstModifier = DM::VAL_KVND_ALL_COLORS_EXCEPT;
 constexpr UINT kuiNlNoColorText = 3136;
 constexpr UINT kuiNlSentenceFormat = 1340;
 constexpr UINT kuiNlLastSentenceFormat = 1490;
@@ -87,7 +87,8 @@ std::vector<CXString> NlSplit(const CXString& kcs) {
 // The cell of the colour phrase table, or none for a colour or modifier outside it.
 const UICBWColorPhrase* NlPhraseCell(DM::tagValueEnum eColor, DM::tagValueEnum eModifier) {
   const int kiRow = static_cast<int>(eColor) - kiNlFirstColor;
-  const int kiColumn = eModifier == DM::VAL_UNSPECIFIED ? 0 : static_cast<int>(eModifier) - kiNlFirstModifier;
+  const int kiColumn =
+      eModifier == DM::VAL_UNSPECIFIED ? 0 : static_cast<int>(eModifier) - kiNlFirstModifier + 1;
   if (kiRow < 0 || kiRow >= UINaturalLanguageListMolecule::kiColorRows || kiColumn < 0 || kiColumn >= 6) return nullptr;
   return &UINaturalLanguageListMolecule::s_aaoColorPhraseTable[kiRow][kiColumn];
 }

@@ -73,7 +73,7 @@ constexpr LONG kRotCorvane = DM::VAL_KVND_TIDEWICK;
 constexpr LONG kRotM7 = DM::VAL_KVND_A1;
 constexpr LONG kRotDarevi = DM::VAL_KVND_DAREVI;
 // The highest value of the value dictionary; larger ones are generated.
-constexpr LONG kRotLastDictionaryValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE - 1;
+constexpr LONG kRotLastDictionaryValue = DM::VAL_LAST_BUILT_IN_ENUM_VALUE;
 constexpr LONG kRotItemSideJob = 11;
 constexpr LONG kRotItemOrientation = 24;
 constexpr LONG kRotItemTwoSided = 52;

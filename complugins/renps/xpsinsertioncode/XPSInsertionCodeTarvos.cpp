@@ -80,6 +80,7 @@ constexpr LONG FEAT_KVND_GLINTER_SEPARATOR = DataModelIds::FEAT_KVND_GLINTER_SEP
 constexpr LONG FEAT_MEDIA_MISMATCH_SIZE_POLICY = DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY;
 constexpr LONG FEAT_JOB_OFFSET = DataModelIds::FEAT_JOB_OFFSET;
 constexpr LONG VAL_SEPARATOR_END_OF_JOB = DataModelIds::VAL_SEPARATOR_END_OF_JOB;
+constexpr LONG VAL_SEPARATOR_END_OF_PAGE = DataModelIds::VAL_SEPARATOR_END_OF_PAGE;
 constexpr LONG VAL_MISMATCH_SIZE_CLIP = DataModelIds::VAL_MISMATCH_SIZE_CLIP_TO_MAX_PAGE;
 constexpr LONG VAL_MISMATCH_SIZE_FIT = DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE;
 constexpr LONG VAL_JOB_OFFSET_NONE = DataModelIds::VAL_NONE_6360;
@@ -711,7 +712,7 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
     if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_SEPARATOR_COL), oSeparators)) {
       static const char16_t* const kaOptions[] = {u"EndOfJob", u"EndOfSet", u"EndOfPage"};
       const LONG lKind = oSeparators.GetOptionValue(AttributeBytesFeatureId(FEAT_KVND_GLINTER_SEPARATOR));
-      if (lKind >= VAL_SEPARATOR_END_OF_JOB && lKind <= VAL_SEPARATOR_END_OF_JOB + 2) {
+      if (lKind >= VAL_SEPARATOR_END_OF_JOB && lKind <= VAL_SEPARATOR_END_OF_PAGE) {
         CXString csCode;
         csCode.Format(u"ordan$pagedevice /SlipSheet %d put", static_cast<int>(lKind - VAL_SEPARATOR_END_OF_JOB + 2));
         oSeparator = Ppd(u"Slipsheet", kaOptions[lKind - VAL_SEPARATOR_END_OF_JOB], csCode);

@@ -202,6 +202,9 @@ CASES = [
     ('cast_compare', 'm/Cast.cpp:2: eFamily != 8433', '', ["m/Cast.cpp=bool f(DM::tagValueEnum eFamily) {\n  return static_cast<int>(eFamily) != 8433;\n}"]),
     ('named_variable', 'm/Named.cpp:3: iUnit != 7952', '', ["m/Named.cpp=bool f(int32_t iUnit) {\n  if (iUnit == DM::VAL_KVND_INCH) return true;\n  return iUnit != 7952;\n}"]),
     ('value_cast_argument', 'm/Named.cpp:3: iValue == 10964', '', ["m/Named.cpp=DM::tagValueEnum DsgV(int32_t i) { return static_cast<DM::tagValueEnum>(i); }\nCXString f(int32_t iValue) {\n  if (iValue == 10964) return CXString();\n  return ValueId(DsgV(iValue)).GetDisplayString();\n}"]),
+    # A variable set from a helper's call compared or summed holds no value:
+    # its numbers plus something pass.
+    ('helper_compared_held', None, '', [READS, "m/Page.cpp=LONGLONG f(DataModelFeatureServices& ro) {\n  const int k = Opt(ro, Top({DM::FEAT_SIDES})) == DM::VAL_OFF_7611 ? 0 : 1;\n  const int kiTwo = Opt(ro, Top({DM::FEAT_COPIES})) + 1;\n  if (k) return 11820 + k;\n  return 7153 + kiTwo;\n}"]),
     # A source's helper is not another source's; a call inside a returned call
     # (a bool of a value) is no value; small numbers, a closed one-line
     # function's parameter and another kind's range pass.
