@@ -228,7 +228,7 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
   if (plat::PlatformRoot::Folder(folder).empty()) return ERROR_REGISTRY_IO_FAILED;
   std::shared_ptr<RegistryHive> made(new RegistryHive(kind, name, path));
   {
-    std::lock_guard<std::mutex> hiveLock(made->m_lock);
+    std::lock_guard<FairLock> hiveLock(made->m_lock);
     LONG status = made->Connect();
     if (status != ERROR_SUCCESS) return status;
   }
@@ -427,7 +427,7 @@ bool RegistryHive::StateOfAll(std::string* state) {
   const int pid = int(GetCurrentProcessId());
   for (auto& entry : hives) {
     RegistryHive& hive = *entry.second;
-    std::lock_guard<std::mutex> lock(hive.m_lock);
+    std::lock_guard<FairLock> lock(hive.m_lock);
     unsigned char header[48];
     if (hive.m_db == nullptr || hive.m_pid != pid || !hive.SharedHeader(header)) return false;
     *state += entry.first;

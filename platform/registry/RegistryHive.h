@@ -6,6 +6,7 @@
 // the header of the file's shared write-ahead index is as it was when they
 // were read: a commit of any connection, in any process, changes it, so a
 // read that finds it unchanged needs neither the file nor its locks.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,30 @@ class Identity;
 }
 
 namespace platreg {
+
+// A lock taken in the order it was asked for: a thread that writes in a
+// loop would otherwise take a plain mutex again before a waiting reader is
+// woken, and keep it for as long as it loops.
+class FairLock {
+ public:
+  void lock() {
+    std::unique_lock<std::mutex> guard(m_mutex);
+    const uint64_t ticket = m_next++;
+    m_turn.wait(guard, [&] { return m_serving == ticket; });
+  }
+  void unlock() {
+    {
+      std::lock_guard<std::mutex> guard(m_mutex);
+      ++m_serving;
+    }
+    m_turn.notify_all();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_turn;
+  uint64_t m_next = 0, m_serving = 0;
+};
 
 class RegistryHive {
  public:
@@ -164,7 +189,7 @@ class RegistryHive {
     static void Remember(EnumCursor* cursor, int64_t key, DWORD index, const uint64_t stamp[3]);
 
     RegistryHive& m_hive;
-    std::unique_lock<std::mutex> m_lock;
+    std::unique_lock<FairLock> m_lock;
     LONG m_status;
     bool m_open;
     const bool m_write;
@@ -192,7 +217,7 @@ class RegistryHive {
   const Kind m_kind;
   const std::u16string m_name;
   const std::string m_path;
-  std::mutex m_lock;
+  FairLock m_lock;
   sqlite3* m_db;
   int m_pid;  // the process that opened m_db; a forked child opens its own
   uint64_t m_connection = 0;  // unique in the process for each connection made
