@@ -22,13 +22,6 @@ namespace rencolor {
 
 namespace DM = DataModelIds;
 
-
-constexpr DM::tagFeatureEnum kColorEffectsType = DM::FEAT_COLOR_EFFECTS_TYPE;
-constexpr DM::tagFeatureEnum kColorOutputCorrection = DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION;
-constexpr DM::tagFeatureEnum kEmbeddedProfiles = DM::FEAT_EMBEDDED_PROFILES;
-constexpr DM::tagFeatureEnum kColorAdjustmentSet = DM::FEAT_COLOR_ADJUSTMENT_SET;
-constexpr DM::tagFeatureEnum kSyncBlackAndWhite = DM::FEAT_KVND_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE;
-
 // In the order they are processed.
 constexpr DM::tagFeatureEnum kaColorManagement[] = {
     DM::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES, DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DM::FEAT_UNDEFINED_SOURCE_CMYK_GRAPHICS,  // undefined-source-cmyk images, text, graphics
@@ -37,14 +30,6 @@ constexpr DM::tagFeatureEnum kaColorManagement[] = {
     DM::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES, DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT, DM::FEAT_UNDEFINED_SOURCE_GRAY_GRAPHICS,  // undefined-source-gray
     DM::FEAT_RENDERING_INTENT_IMAGES, DM::FEAT_RENDERING_INTENT_TEXT, DM::FEAT_RENDERING_INTENT_GRAPHICS,  // rendering-intent
 };
-
-constexpr DM::tagValueEnum kEffectsMonochrome = DM::VAL_MONOCHROME_GRAYSCALE_5971;
-constexpr DM::tagValueEnum kMonochrome = DM::VAL_MONOCHROME_GRAYSCALE_6018;
-constexpr DM::tagValueEnum kAutomatic = DM::VAL_AUTOMATIC_6019;
-constexpr DM::tagValueEnum kControlPanelSetting = DM::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING;
-constexpr DM::tagValueEnum kCustomCorrection = DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
-constexpr DM::tagValueEnum kEmbeddedAutomatic = DM::VAL_AUTOMATIC_9517;
-constexpr DM::tagValueEnum kSyncOn = DM::VAL_SYNC_BW_ON;
 
 DM::tagValueEnum OptionOf(DataModelFeatureServices& roServices, DM::tagFeatureEnum eFeature) {
   return roServices.GetOptionFeature(SettingIdentifier(eFeature)).GetValue().GetValueEnum();
@@ -62,10 +47,11 @@ void Clear(DataModelFeatureServices& roServices, DM::tagFeatureEnum eFeature) {
 // A custom correction takes the output correction's value, unless that is the
 // custom correction or the control panel's setting itself.
 void ApplyCustomCorrection(DataModelFeatureServices& roServices, DM::tagValueEnum eOutputCorrection) {
-  const DM::tagValueEnum keValue =
-      eOutputCorrection == kCustomCorrection || eOutputCorrection == kControlPanelSetting ? DM::VAL_UNSPECIFIED
-                                                                                          : eOutputCorrection;
-  SetOption(roServices, kColorAdjustmentSet, keValue, true);
+  const DM::tagValueEnum keValue = eOutputCorrection == DM::VAL_KVND_CUSTOM_COLOR_CORRECTION ||
+                                           eOutputCorrection == DM::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING
+                                       ? DM::VAL_UNSPECIFIED
+                                       : eOutputCorrection;
+  SetOption(roServices, DM::FEAT_COLOR_ADJUSTMENT_SET, keValue, true);
 }
 
 }  // namespace rencolor
@@ -78,7 +64,9 @@ bool RenBase::IsAutomaticAmongSupportedValues(const SettingIdentifier& kroSettin
   std::vector<ValueId> vValues;
   poModel->GetCapabilitiesIntegrator().GetSupportedValues(kroSetting, vValues);
   for (const ValueId& kroValue : vValues)
-    if (kroValue.GetValueEnum() == kAutomatic || kroValue.GetValueEnum() == kEmbeddedAutomatic) return true;
+    if (kroValue.GetValueEnum() == DataModelIds::VAL_AUTOMATIC_6019 ||
+        kroValue.GetValueEnum() == DataModelIds::VAL_AUTOMATIC_9517)
+      return true;
   return false;
 }
 
@@ -89,56 +77,65 @@ void RenBase::ApplyJobColorRules(HANDLE hPrinter, DEVMODEW* pPublicDevmode, Attr
       m_apWorkflowWrapperWithRenderingDataModel ? m_apWorkflowWrapperWithRenderingDataModel->GetDataModelManager() : nullptr;
   if (poModel == nullptr || pProductData == nullptr) return;
   DataModelFeatureServices& roServices = *poModel;
-  if (!roServices.IsFeatureSupported(SettingIdentifier(kColorAdjustmentSet), true)) return;
+  if (!roServices.IsFeatureSupported(SettingIdentifier(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET), true))
+    return;
 
   // The colour mode the model holds; the DEVMODE's dmColor only where it holds none.
   const SettingIdentifier koColorMode(DM::FEAT_KVND_MS_COLOR_MODE);
   const DM::tagValueEnum keColorMode =
       roServices.IsFeatureSupported(koColorMode, true) ? OptionOf(roServices, DM::FEAT_KVND_MS_COLOR_MODE) : DM::VAL_UNSPECIFIED;
   if (!RenderingHelper::IsOkToPrintInColor(hPrinter, keColorMode, pPublicDevmode, krcsDocumentName))
-    SetOption(roServices, kColorAdjustmentSet, kMonochrome, false);
+    SetOption(roServices, DataModelIds::FEAT_COLOR_ADJUSTMENT_SET,
+              DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, false);
   const bool kfSync =
-      rPrivateDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kSyncBlackAndWhite)) == kSyncOn;
-  const DM::tagValueEnum keAdjustment = OptionOf(roServices, kColorAdjustmentSet);
-  DM::tagValueEnum eOutputCorrection = OptionOf(roServices, kColorOutputCorrection);
+      rPrivateDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DataModelIds::FEAT_KVND_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE)) == DataModelIds::VAL_SYNC_BW_ON;
+  const DM::tagValueEnum keAdjustment = OptionOf(roServices, DataModelIds::FEAT_COLOR_ADJUSTMENT_SET);
+  DM::tagValueEnum eOutputCorrection = OptionOf(roServices, DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION);
   const DM::tagValueEnum keFamily = pProductData->GetControllerFamily(true);
 
   if (pProductData->IsAcceptableMinimumVTKQLevel(1.0) && !kfSync) {
     // The monochrome request travels in the colour effects from here on.
-    if (keAdjustment == kMonochrome || eOutputCorrection == kMonochrome)
-      SetOption(roServices, kColorEffectsType, kEffectsMonochrome, false);
-    if (keAdjustment == kCustomCorrection) {
+    if (keAdjustment == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 ||
+        eOutputCorrection == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018)
+      SetOption(roServices, DataModelIds::FEAT_COLOR_EFFECTS_TYPE,
+                DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, false);
+    if (keAdjustment == DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION) {
       ApplyCustomCorrection(roServices, eOutputCorrection);
-    } else if (keAdjustment == kMonochrome) {
+    } else if (keAdjustment == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018) {
       const bool kfKeep = RenProductGroups::IsInGroup(RenProductGroups::PG_KEEP_MONOCHROME_ADJUSTMENT,
                                                              pProductData->GetPrinterProductUniqueId());
-      SetOption(roServices, kColorAdjustmentSet, kfKeep ? kMonochrome : kAutomatic, false);
+      SetOption(roServices, DataModelIds::FEAT_COLOR_ADJUSTMENT_SET,
+                kfKeep ? DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 : DataModelIds::VAL_AUTOMATIC_6019,
+                false);
     }
-  } else if (keAdjustment == kCustomCorrection) {
+  } else if (keAdjustment == DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION) {
     ApplyCustomCorrection(roServices, eOutputCorrection);
-  } else if (keAdjustment == kMonochrome && keFamily != DM::VAL_KVND_TARVOS) {
-    SetOption(roServices, kColorAdjustmentSet, kAutomatic, true);
+  } else if (keAdjustment == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 && keFamily != DM::VAL_KVND_TARVOS) {
+    SetOption(roServices, DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, DataModelIds::VAL_AUTOMATIC_6019, true);
   }
 
-  const DM::tagValueEnum keEffects = OptionOf(roServices, kColorEffectsType);
-  eOutputCorrection = OptionOf(roServices, kColorOutputCorrection);
-  if (keEffects == kEffectsMonochrome) {
+  const DM::tagValueEnum keEffects = OptionOf(roServices, DataModelIds::FEAT_COLOR_EFFECTS_TYPE);
+  eOutputCorrection = OptionOf(roServices, DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION);
+  if (keEffects == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971) {
     for (DM::tagFeatureEnum eFeature : kaColorManagement)
       if (roServices.IsFeatureSupported(SettingIdentifier(eFeature), true)) Clear(roServices, eFeature);
-    if (roServices.IsFeatureSupported(SettingIdentifier(kEmbeddedProfiles), true)) Clear(roServices, kEmbeddedProfiles);
+    if (roServices.IsFeatureSupported(SettingIdentifier(DataModelIds::FEAT_EMBEDDED_PROFILES), true))
+      Clear(roServices, DataModelIds::FEAT_EMBEDDED_PROFILES);
     return;
   }
-  if (keFamily == DM::VAL_KVND_FENNICK || eOutputCorrection == kCustomCorrection) return;
+  if (keFamily == DM::VAL_KVND_FENNICK || eOutputCorrection == DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION)
+    return;
   for (DM::tagFeatureEnum eFeature : kaColorManagement) {
     const SettingIdentifier koSetting(eFeature);
     if (roServices.IsFeatureSupported(koSetting, true) && IsAutomaticAmongSupportedValues(koSetting))
-      SetOption(roServices, eFeature, kAutomatic, false);
+      SetOption(roServices, eFeature, DataModelIds::VAL_AUTOMATIC_6019, false);
     else
       Clear(roServices, eFeature);
   }
-  const SettingIdentifier koEmbedded(kEmbeddedProfiles);
+  const SettingIdentifier koEmbedded(DataModelIds::FEAT_EMBEDDED_PROFILES);
   if (roServices.IsFeatureSupported(koEmbedded, true) && IsAutomaticAmongSupportedValues(koEmbedded))
-    SetOption(roServices, kEmbeddedProfiles, kEmbeddedAutomatic, false);
+    SetOption(roServices, DataModelIds::FEAT_EMBEDDED_PROFILES, DataModelIds::VAL_AUTOMATIC_9517, false);
   else
-    Clear(roServices, kEmbeddedProfiles);
+    Clear(roServices, DataModelIds::FEAT_EMBEDDED_PROFILES);
 }

@@ -13,13 +13,6 @@
 #include "XmlDomElement.h"
 #include "XmlDomNode.h"
 
-namespace {
-
-constexpr DataModelIds::tagFeatureEnum kFactoryDefaultJobSheetsCol = DataModelIds::FEAT_JOB_SHEETS_COL;
-constexpr DataModelIds::tagFeatureEnum kFactoryDefaultJobSheets = DataModelIds::FEAT_JOB_SHEETS;
-
-}  // namespace
-
 // Read and parsed anew on every call: the document is small and a job asks a
 // dozen times at most. File and parse failures pass to the caller.
 CXString RenBase::GetFactoryDefaultValue(DataModelIds::tagFeatureEnum eFeature) {
@@ -46,7 +39,8 @@ CXString RenBase::GetFactoryDefaultValue(DataModelIds::tagFeatureEnum eFeature) 
   if (!kapoRootNode || !kapoRootNode->isValid()) return CXString();
 
   std::vector<CXString> vNames{CXString(u"default-settings-attributes"), FeatureId(eFeature).GetAsQtsyString()};
-  if (eFeature == kFactoryDefaultJobSheetsCol) vNames.push_back(FeatureId(kFactoryDefaultJobSheets).GetAsQtsyString());
+  if (eFeature == DataModelIds::FEAT_JOB_SHEETS_COL)
+    vNames.push_back(FeatureId(DataModelIds::FEAT_JOB_SHEETS).GetAsQtsyString());
   const OdqSharedPtr<XmlDomNode> kpoNode = GetDvcfNode(*kapoRootNode, vNames);
   return kpoNode ? kpoNode->GetTextValue() : CXString();
 }

@@ -36,57 +36,6 @@ namespace DM = DataModelIds;
 using renrules::Supported;
 using renrules::Unspecify;
 
-
-constexpr DM::tagFeatureEnum kJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr DM::tagFeatureEnum kJobName = DM::FEAT_JOB_NAME;
-constexpr DM::tagFeatureEnum kAccountId = DM::FEAT_JOB_ACCOUNT_ID;
-constexpr DM::tagFeatureEnum kAccountingUserId = DM::FEAT_JOB_ACCOUNTING_USER_ID;
-constexpr DM::tagFeatureEnum kRequestingUserName = DM::FEAT_REQUESTING_USER_NAME;
-constexpr DM::tagFeatureEnum kJobRecipientName = DM::FEAT_JOB_RECIPIENT_NAME;
-constexpr DM::tagFeatureEnum kAccountingSystem = DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
-constexpr DM::tagFeatureEnum kOriginatingUserName = DM::FEAT_JOB_ORIGINATING_USER_NAME;
-constexpr DM::tagFeatureEnum kFaxOutCol = DM::FEAT_FAX_OUT_COL;
-constexpr DM::tagFeatureEnum kDocNameAsJobName = DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME;
-constexpr DM::tagFeatureEnum kLoginNameAsSenderName = DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME;
-constexpr DM::tagFeatureEnum kLoginNameAsRecipientName = DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME;
-constexpr DM::tagFeatureEnum kJobIdFromClient = DM::FEAT_JOB_ID_FROM_CLIENT;
-constexpr DM::tagFeatureEnum kOriginatingUserDomain = DM::FEAT_JOB_ORIGINATING_USER_DOMAIN;
-constexpr DM::tagFeatureEnum kJobHoldUntilTime = DM::FEAT_JOB_HOLD_UNTIL_TIME;
-constexpr DM::tagFeatureEnum kUserPasscode = DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE;
-constexpr DM::tagFeatureEnum kUserPasscodeEncryption = DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION;
-constexpr DM::tagFeatureEnum kBillingPasscodeEncryption = DM::FEAT_JOB_BILLING_PASSCODE_ENCRYPTION;
-constexpr DM::tagFeatureEnum kBillingId = DM::FEAT_JOB_BILLING_ID;
-constexpr DM::tagFeatureEnum kBillingPasscode = DM::FEAT_JOB_BILLING_PASSCODE;
-constexpr DM::tagFeatureEnum kHostAddressCol = DM::FEAT_HOST_ADDRESS_COL;
-constexpr DM::tagFeatureEnum kHostAddressType = DM::FEAT_HOST_ADDRESS_TYPE;
-constexpr DM::tagFeatureEnum kHostAddress = DM::FEAT_HOST_ADDRESS;
-constexpr DM::tagFeatureEnum kAccountGeneralId = DM::FEAT_JOB_ACCOUNT_GENERAL_ID;
-constexpr DM::tagFeatureEnum kAccountGroupId = DM::FEAT_JOB_ACCOUNT_GROUP_ID;
-constexpr DM::tagFeatureEnum kUserNameOverride = DM::FEAT_KVND_USER_NAME_OVERRIDE;
-constexpr DM::tagFeatureEnum kJobNameOverride = DM::FEAT_KVND_JOB_NAME_OVERRIDE;
-constexpr DM::tagFeatureEnum kProductFamilyActual = DM::FEAT_INSTALLABLE_PRODUCT_FAMILY_ACTUAL;
-
-constexpr DM::tagValueEnum kFax = DM::VAL_FAX_7894;
-constexpr DM::tagValueEnum kStandard = DM::VAL_STANDARD_7621;
-constexpr DM::tagValueEnum kNetwork = DM::VAL_NETWORK;
-constexpr DM::tagValueEnum kFennickUserOnly = DM::VAL_ACCOUNTING_FENNICK_USER_ONLY;
-constexpr DM::tagValueEnum kFennickAccountOnly = DM::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY;
-constexpr DM::tagValueEnum kFennickBillingOnly = DM::VAL_ACCOUNTING_FENNICK_BILLING_ONLY;
-constexpr DM::tagValueEnum kFennickUserAndAccount = DM::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT;
-constexpr DM::tagValueEnum kFennickAll = DM::VAL_ACCOUNTING_FENNICK_ALL;
-constexpr DM::tagValueEnum kLocalBillingSecure = DM::VAL_LOCAL_BILLING_SECURE;
-constexpr DM::tagValueEnum kNetworkBilling = DM::VAL_NETWORK_BILLING;
-constexpr DM::tagValueEnum kInternalTally = DM::VAL_INTERNAL_TALLOMER;
-constexpr DM::tagValueEnum kBilling = DM::VAL_BILLING;
-constexpr DM::tagValueEnum kDefaultGroupAccount = DM::VAL_DEFAULT_GROUP_ACCOUNT;
-constexpr DM::tagValueEnum kGeneralAccount = DM::VAL_GENERAL_ACCOUNT;
-constexpr DM::tagValueEnum kGroupAccount = DM::VAL_GROUP_ACCOUNT;
-constexpr DM::tagValueEnum kOrdanSimple1 = DM::VAL_ORDAN_SIMPLE_1;
-constexpr DM::tagValueEnum kDeskforgeMfp = DM::VAL_DESKFORGE_MFP;
-constexpr DM::tagValueEnum kIpv4 = DM::VAL_IPV4;
-constexpr DM::tagValueEnum kIpv6 = DM::VAL_IPV6;
-constexpr DM::tagValueEnum kMac = DM::VAL_MAC;
-
 constexpr LONG kInfoItemAccountingSelection = 11;
 constexpr WORD kHostAddressItem = 22;
 constexpr LONG kJobIdItem = 16;
@@ -108,17 +57,17 @@ struct AccountingRow {
 
 constexpr IdWrite L = IdWrite::Leave, W = IdWrite::Value, U = IdWrite::Unspecify;
 constexpr AccountingRow kaAccountingRows[] = {
-    {kStandard, W, W, L, L, L, L},
-    {kNetwork, W, W, L, L, L, L},
-    {kFennickUserOnly, L, W, W, W, L, L},
-    {kFennickAccountOnly, W, L, L, L, L, L},
-    {kFennickBillingOnly, L, L, L, L, W, W},
-    {kFennickUserAndAccount, W, W, W, W, L, L},
-    {kFennickAll, W, W, W, W, W, W},
-    {kLocalBillingSecure, W, W, W, W, W, W},
-    {kNetworkBilling, W, W, U, U, W, W},
-    {kInternalTally, U, W, W, W, W, W},
-    {kBilling, U, U, U, U, W, W},
+    {DM::VAL_STANDARD_7621, W, W, L, L, L, L},
+    {DM::VAL_NETWORK, W, W, L, L, L, L},
+    {DM::VAL_ACCOUNTING_FENNICK_USER_ONLY, L, W, W, W, L, L},
+    {DM::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY, W, L, L, L, L, L},
+    {DM::VAL_ACCOUNTING_FENNICK_BILLING_ONLY, L, L, L, L, W, W},
+    {DM::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT, W, W, W, W, L, L},
+    {DM::VAL_ACCOUNTING_FENNICK_ALL, W, W, W, W, W, W},
+    {DM::VAL_LOCAL_BILLING_SECURE, W, W, W, W, W, W},
+    {DM::VAL_NETWORK_BILLING, W, W, U, U, W, W},
+    {DM::VAL_INTERNAL_TALLOMER, U, W, W, W, W, W},
+    {DM::VAL_BILLING, U, U, U, U, W, W},
 };
 
 // Every text of the job's identity comes from the user or the application.
@@ -140,7 +89,8 @@ DM::tagValueEnum AccountingSelection(WorkflowBase& roWorkflow, HANDLE hPrinter, 
   rfFound = false;
   roWorkflow.GetOptionFromCachedDataModelInfoNuggets(hPrinter, kInfoItemAccountingSelection, csOption, rfFound);
   ValueId oValue;
-  if (!rfFound || !ValueId::FindValueId(FeatureId(kAccountingSystem), csOption, oValue)) {
+  if (!rfFound ||
+      !ValueId::FindValueId(FeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), csOption, oValue)) {
     rfFound = false;
     return DM::VAL_UNSPECIFIED;
   }
@@ -149,17 +99,17 @@ DM::tagValueEnum AccountingSelection(WorkflowBase& roWorkflow, HANDLE hPrinter, 
 
 void WriteAccountId(RenBase::JtkfPassState& rState, DM::tagValueEnum eSystem, DM::tagValueEnum eAccountType,
                     const CXString& krcsAccountId) {
-  if (eSystem != kStandard) {
-    SetString(rState, kAccountId, krcsAccountId);
+  if (eSystem != DM::VAL_STANDARD_7621) {
+    SetString(rState, DM::FEAT_JOB_ACCOUNT_ID, krcsAccountId);
     return;
   }
-  if (eAccountType == kDefaultGroupAccount) return;
-  if (eAccountType == kGeneralAccount)
-    SetString(rState, kAccountGeneralId, krcsAccountId);
-  else if (eAccountType == kGroupAccount)
-    SetString(rState, kAccountGroupId, krcsAccountId);
+  if (eAccountType == DM::VAL_DEFAULT_GROUP_ACCOUNT) return;
+  if (eAccountType == DM::VAL_GENERAL_ACCOUNT)
+    SetString(rState, DM::FEAT_JOB_ACCOUNT_GENERAL_ID, krcsAccountId);
+  else if (eAccountType == DM::VAL_GROUP_ACCOUNT)
+    SetString(rState, DM::FEAT_JOB_ACCOUNT_GROUP_ID, krcsAccountId);
   else
-    SetString(rState, kAccountId, krcsAccountId);
+    SetString(rState, DM::FEAT_JOB_ACCOUNT_ID, krcsAccountId);
 }
 
 void WriteAccounting(RenBase::JtkfPassState& rState, DM::tagValueEnum eSystem, DM::tagValueEnum eAccountType,
@@ -171,16 +121,21 @@ void WriteAccounting(RenBase::JtkfPassState& rState, DM::tagValueEnum eSystem, D
   if (kpRow == nullptr) return;
   DataModelFeatureServices& roServices = *rState.pFeatureServices;
   if (kpRow->eAccount == W) WriteAccountId(rState, eSystem, eAccountType, krcsAccountId);
-  if (kpRow->eAccount == U) Unspecify(rState, SettingIdentifier(kAccountId));
-  if (kpRow->eUser == W) SetString(rState, kAccountingUserId, krcsUserId);
-  if (kpRow->eUser == U) Unspecify(rState, SettingIdentifier(kAccountingUserId));
-  if (kpRow->eUserPasscode == W) roServices.GetBytesFeature(SettingIdentifier(kUserPasscode)).SetValue(krbufUserPasscode);
-  if (kpRow->eUserPasscode == U) Unspecify(rState, SettingIdentifier(kUserPasscode));
-  if (kpRow->eUserEncryption == W) SetOption(rState, kUserPasscodeEncryption, kOrdanSimple1, true);
-  if (kpRow->eUserEncryption == U) SetOption(rState, kUserPasscodeEncryption, DM::VAL_UNSPECIFIED, true);
-  if (kpRow->eBilling == W) SetString(rState, kBillingId, krcsBillingId);
+  if (kpRow->eAccount == U) Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNT_ID));
+  if (kpRow->eUser == W) SetString(rState, DM::FEAT_JOB_ACCOUNTING_USER_ID, krcsUserId);
+  if (kpRow->eUser == U) Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_ID));
+  if (kpRow->eUserPasscode == W)
+    roServices.GetBytesFeature(SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE))
+        .SetValue(krbufUserPasscode);
+  if (kpRow->eUserPasscode == U) Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE));
+  if (kpRow->eUserEncryption == W)
+    SetOption(rState, DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION, DM::VAL_ORDAN_SIMPLE_1, true);
+  if (kpRow->eUserEncryption == U)
+    SetOption(rState, DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION, DM::VAL_UNSPECIFIED, true);
+  if (kpRow->eBilling == W) SetString(rState, DM::FEAT_JOB_BILLING_ID, krcsBillingId);
   if (kpRow->eBillingPasscode == W)
-    roServices.GetBytesFeature(SettingIdentifier(kBillingPasscode)).SetValue(krbufBillingPasscode);
+    roServices.GetBytesFeature(SettingIdentifier(DM::FEAT_JOB_BILLING_PASSCODE))
+        .SetValue(krbufBillingPasscode);
 }
 
 void ApplyAccounting(RenBase::JtkfPassState& rState, WorkflowObjectWithReusableDataModel& roRenderingWorkflow) {
@@ -199,31 +154,34 @@ void ApplyAccounting(RenBase::JtkfPassState& rState, WorkflowObjectWithReusableD
   WriteAccounting(rState, eSystem, eAccountType, csUserId, csAccountId, csBillingId, bufUserPasscode,
                   bufBillingPasscode);
 
-  if (Supported(rState, SettingIdentifier(kBillingPasscode)) && bufBillingPasscode.getAsStringValue().IsEmpty()) {
-    SetOption(rState, kBillingPasscodeEncryption, DM::VAL_UNSPECIFIED, true);
-    Unspecify(rState, SettingIdentifier(kBillingPasscode));
+  if (Supported(rState, SettingIdentifier(DM::FEAT_JOB_BILLING_PASSCODE)) &&
+      bufBillingPasscode.getAsStringValue().IsEmpty()) {
+    SetOption(rState, DM::FEAT_JOB_BILLING_PASSCODE_ENCRYPTION, DM::VAL_UNSPECIFIED, true);
+    Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_BILLING_PASSCODE));
   }
-  if (Supported(rState, SettingIdentifier(kUserPasscode)) && bufUserPasscode.getAsStringValue().IsEmpty()) {
-    SetOption(rState, kUserPasscodeEncryption, DM::VAL_UNSPECIFIED, true);
-    Unspecify(rState, SettingIdentifier(kUserPasscode));
+  if (Supported(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE)) &&
+      bufUserPasscode.getAsStringValue().IsEmpty()) {
+    SetOption(rState, DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION, DM::VAL_UNSPECIFIED, true);
+    Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE));
   }
-  if (Supported(rState, SettingIdentifier(kAccountId)) && csAccountId.IsEmpty())
-    Unspecify(rState, SettingIdentifier(kAccountId));
-  if (Supported(rState, SettingIdentifier(kBillingId)) && csBillingId.IsEmpty())
-    Unspecify(rState, SettingIdentifier(kBillingId));
+  if (Supported(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNT_ID)) && csAccountId.IsEmpty())
+    Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNT_ID));
+  if (Supported(rState, SettingIdentifier(DM::FEAT_JOB_BILLING_ID)) && csBillingId.IsEmpty())
+    Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_BILLING_ID));
 
   if (RenProductGroups::IsInGroup(RenProductGroups::PG_ACCOUNTING, rState.csProductCode) &&
       rState.pInstalledOptions != nullptr &&
-      rState.pInstalledOptions->GetOptionValue(AttributeBytesFeatureId(kProductFamilyActual)) == kDeskforgeMfp &&
-      OptionOf(rState, kJobType) == kFax) {
-    Unspecify(rState, SettingIdentifier(kAccountingUserId));
-    Unspecify(rState, SettingIdentifier(kUserPasscode));
-    SetOption(rState, kUserPasscodeEncryption, DM::VAL_UNSPECIFIED, true);
+      rState.pInstalledOptions->GetOptionValue(
+          AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_PRODUCT_FAMILY_ACTUAL)) == DM::VAL_DESKFORGE_MFP &&
+      OptionOf(rState, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894) {
+    Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_ID));
+    Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE));
+    SetOption(rState, DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION, DM::VAL_UNSPECIFIED, true);
   }
 }
 
 void ApplyLanFax(RenBase::JtkfPassState& rState) {
-  if (rState.pLanFax == nullptr || OptionOf(rState, kJobType) != kFax) return;
+  if (rState.pLanFax == nullptr || OptionOf(rState, DM::FEAT_KVND_JOB_TYPE) != DM::VAL_FAX_7894) return;
   bool fRead = false;
   if ((rState.ullPdlType & (kPdlXps | kPdlPdf)) != 0) {
     // XPS and PDF drivers read it with the client's impersonation set aside.
@@ -240,7 +198,8 @@ void ApplyLanFax(RenBase::JtkfPassState& rState) {
 
 void ApplyHoldTimes(RenBase::JtkfPassState& rState) {
   for (const SettingIdentifier& kroSetting :
-       {SettingIdentifier(kJobHoldUntilTime), SettingIdentifier(kFaxOutCol, kJobHoldUntilTime)}) {
+       {SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL_TIME),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_JOB_HOLD_UNTIL_TIME)}) {
     if (!Supported(rState, kroSetting)) continue;
     DateTimeFeatureRef oRef = rState.pFeatureServices->GetDateTimeFeature(kroSetting);
     UtcTime oTime;
@@ -252,52 +211,58 @@ void ApplyHoldTimes(RenBase::JtkfPassState& rState) {
 void ApplyJobName(RenBase::JtkfPassState& rState) {
   XDevmode& roDevmode = *rState.pPrivateDevmode;
   bool fOverrideFound = false;
-  const CXString kcsOverride =
-      roDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJobNameOverride), &fOverrideFound);
+  const CXString kcsOverride = roDevmode.GetStringValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_JOB_NAME_OVERRIDE), &fOverrideFound);
   if (fOverrideFound && !kcsOverride.IsEmpty()) {
     rState.csJobName = kcsOverride;
-  } else if (roDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kDocNameAsJobName))) {
+  } else if (roDevmode.GetBooleanValueFromAttributeBytes(
+                 AttributeBytesFeatureId(DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME))) {
     if (RenProductGroups::IsInGroup(RenProductGroups::PG_DOCUMENT_NAME, rState.csProductCode))
       rState.csDocumentName.Replace(u';', u'_');
     rState.csJobName = rState.csDocumentName;
   } else {
     // A job the user named no otherwise (no job notes, or none typed) goes
     // by its document's name, as the spooler lists it.
-    const CXString kcsNamed = roDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJobName));
+    const CXString kcsNamed =
+        roDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_NAME));
     rState.csJobName =
         RenderingHelper::GetJobName(roDevmode, rState.hPrinter, kcsNamed.IsEmpty() ? rState.csDocumentName : kcsNamed);
   }
   // The save name of a saved job follows the name the ticket carries.
-  rState.csJobName = SetString(rState, kJobName, rState.csJobName);
+  rState.csJobName = SetString(rState, DM::FEAT_JOB_NAME, rState.csJobName);
 }
 
 void ApplyUserNames(RenBase::JtkfPassState& rState) {
   XDevmode& roDevmode = *rState.pPrivateDevmode;
   bool fOverrideFound = false;
-  const CXString kcsOverride =
-      roDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kUserNameOverride), &fOverrideFound);
+  const CXString kcsOverride = roDevmode.GetStringValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_USER_NAME_OVERRIDE), &fOverrideFound);
   if (fOverrideFound && !kcsOverride.IsEmpty())
-    SetString(rState, kRequestingUserName, kcsOverride);
-  else if (roDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kLoginNameAsSenderName)) ||
+    SetString(rState, DM::FEAT_REQUESTING_USER_NAME, kcsOverride);
+  else if (roDevmode.GetBooleanValueFromAttributeBytes(
+               AttributeBytesFeatureId(DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME)) ||
            rState.fDeviceUsesUpnName)
-    SetString(rState, kRequestingUserName, rState.csJobUserName);
+    SetString(rState, DM::FEAT_REQUESTING_USER_NAME, rState.csJobUserName);
   else
-    SetString(rState, kRequestingUserName,
-              roDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kRequestingUserName)));
+    SetString(
+        rState, DM::FEAT_REQUESTING_USER_NAME,
+        roDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_REQUESTING_USER_NAME)));
 
-  if (Supported(rState, SettingIdentifier(kJobRecipientName)) &&
-      roDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kLoginNameAsRecipientName)))
-    SetString(rState, kJobRecipientName, rState.csJobUserName);
+  if (Supported(rState, SettingIdentifier(DM::FEAT_JOB_RECIPIENT_NAME)) &&
+      roDevmode.GetBooleanValueFromAttributeBytes(
+          AttributeBytesFeatureId(DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME)))
+    SetString(rState, DM::FEAT_JOB_RECIPIENT_NAME, rState.csJobUserName);
   else
-    SetString(rState, kJobRecipientName,
-              roDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJobRecipientName)));
+    SetString(
+        rState, DM::FEAT_JOB_RECIPIENT_NAME,
+        roDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_RECIPIENT_NAME)));
 }
 
 DM::tagValueEnum HostAddressType(const CXString& krcsAddress) {
   switch (CIPAddress(krcsAddress.GetLpcwstr()).GetIPVer()) {
-    case 1: return kIpv4;
-    case 2: return kIpv6;
-    case 0: return kMac;
+    case 1: return DM::VAL_IPV4;
+    case 2: return DM::VAL_IPV6;
+    case 0: return DM::VAL_MAC;
     default: return DM::VAL_UNSPECIFIED;
   }
 }
@@ -306,21 +271,24 @@ void ApplyHostAndOriginator(RenBase::JtkfPassState& rState) {
   CXString csHost;
   rState.pPrivateDevmode->GetStringItem(kHostAddressItem, csHost);
   if (!csHost.IsEmpty()) {
-    if (Supported(rState, SettingIdentifier(kHostAddressCol, kHostAddress)))
-      rState.pFeatureServices->GetStringFeature(SettingIdentifier(kHostAddressCol, kHostAddress)).SetValue(csHost);
-    if (Supported(rState, SettingIdentifier(kHostAddressCol, kHostAddressType)))
-      rState.pFeatureServices->GetOptionFeature(SettingIdentifier(kHostAddressCol, kHostAddressType))
+    if (Supported(rState, SettingIdentifier(DM::FEAT_HOST_ADDRESS_COL, DM::FEAT_HOST_ADDRESS)))
+      rState.pFeatureServices
+          ->GetStringFeature(SettingIdentifier(DM::FEAT_HOST_ADDRESS_COL, DM::FEAT_HOST_ADDRESS))
+          .SetValue(csHost);
+    if (Supported(rState, SettingIdentifier(DM::FEAT_HOST_ADDRESS_COL, DM::FEAT_HOST_ADDRESS_TYPE)))
+      rState.pFeatureServices
+          ->GetOptionFeature(SettingIdentifier(DM::FEAT_HOST_ADDRESS_COL, DM::FEAT_HOST_ADDRESS_TYPE))
           .SetValue(ValueId(HostAddressType(csHost)), true, false);
   }
 
-  if (Supported(rState, SettingIdentifier(kOriginatingUserName)))
-    SetString(rState, kOriginatingUserName, rState.csJobUserName);
-  if (Supported(rState, SettingIdentifier(kOriginatingUserDomain))) {
+  if (Supported(rState, SettingIdentifier(DM::FEAT_JOB_ORIGINATING_USER_NAME)))
+    SetString(rState, DM::FEAT_JOB_ORIGINATING_USER_NAME, rState.csJobUserName);
+  if (Supported(rState, SettingIdentifier(DM::FEAT_JOB_ORIGINATING_USER_DOMAIN))) {
     CXString csDomain;
     rState.pXOemPdev->GetStringItem(kDomainItem, csDomain);
     if (csDomain.IsEmpty()) User::GetCurrentUsersDomain(csDomain);
     if (csDomain.IsEmpty()) X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Error: Domain name is blank.");
-    SetString(rState, kOriginatingUserDomain, csDomain);
+    SetString(rState, DM::FEAT_JOB_ORIGINATING_USER_DOMAIN, csDomain);
   }
 }
 
@@ -341,11 +309,12 @@ void RenBase::ApplyJobIdentityAndAccountingRules(JtkfPassState& rState) {
 void RenBase::ApplyClientJobIdRule(JtkfPassState& rState) {
   using namespace renidentity;
   LONG lJobId = 0;
-  if (!Supported(rState, SettingIdentifier(kJobIdFromClient)) || !rState.pXOemPdev->GetLongItem(kJobIdItem, lJobId))
+  if (!Supported(rState, SettingIdentifier(DataModelIds::FEAT_JOB_ID_FROM_CLIENT)) ||
+      !rState.pXOemPdev->GetLongItem(kJobIdItem, lJobId))
     return;
   // A modern application's local job is counted one ahead of the spooler's.
   if (Application::IsCallingApplicationModernAPP() && !rState.pPrinter->IsRemotePrinterConnection()) --lJobId;
   CXString csUser = rState.csJobUserName;
-  SetString(rState, kJobIdFromClient,
+  SetString(rState, DataModelIds::FEAT_JOB_ID_FROM_CLIENT,
             PrintJob().GetGlinterPrintJobIDkey(rState.hPrinter, static_cast<DWORD>(lJobId), csUser));
 }

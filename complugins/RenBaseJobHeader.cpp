@@ -18,85 +18,12 @@ namespace {
 
 namespace DM = DataModelIds;
 
-// Features of the header, by dictionary number.
-enum JobHeaderFeature : int32_t {
-  JHF_IMPOSITION_TEMPLATE = DM::FEAT_IMPOSITION_TEMPLATE,
-  JHF_SAVE_DISPOSITION = DM::FEAT_SAVE_DISPOSITION,
-  JHF_JOB_NAME = 78,
-  JHF_REQUESTING_USER_NAME = 82,
-  JHF_JOB_RECIPIENT_NAME = 83,
-  JHF_JOB_SHEET_MESSAGE = 84,
-  JHF_JOB_MESSAGE_TO_OPERATOR = 85,
-  JHF_PAGE_ROTATION = DM::FEAT_KVND_PAGE_ROTATION,
-  JHF_X_SIDE1_IMAGE_SHIFT = 95,
-  JHF_Y_SIDE1_IMAGE_SHIFT = 96,
-  JHF_X_SIDE2_IMAGE_SHIFT = 97,
-  JHF_Y_SIDE2_IMAGE_SHIFT = 98,
-  JHF_HIGHLIGHT_COLORANT = DM::FEAT_HIGHLIGHT_COLORANT,
-  JHF_HIGHLIGHT_MAP_COLOR = DM::FEAT_HIGHLIGHT_MAP_COLOR,
-  JHF_HIGHLIGHT_MAP = DM::FEAT_HIGHLIGHT_MAP,
-  JHF_HIGHLIGHT_COLORANT_MISMATCH = DM::FEAT_HIGHLIGHT_COLORANT_MISMATCH,
-  JHF_COPIES = DM::FEAT_COPIES,
-  JHF_SHEET_COLLATE = DM::FEAT_SHEET_COLLATE,
-  JHF_SIDES = DM::FEAT_SIDES,
-  JHF_FINISHINGS = DM::FEAT_FINISHINGS,
-  JHF_SEPARATOR_SHEETS_TYPE = DM::FEAT_SEPARATOR_SHEETS_TYPE,
-  JHF_FINISHING_TEMPLATE = DM::FEAT_FINISHING_TEMPLATE,
-  JHF_MEDIA_COLOR = DM::FEAT_MEDIA_COLOR,
-  JHF_MEDIA_TYPE = DM::FEAT_MEDIA_TYPE,
-  JHF_MEDIA_ORDER_COUNT = DM::FEAT_MEDIA_ORDER_COUNT,
-  JHF_MEDIA_HOLE_COUNT = DM::FEAT_MEDIA_HOLE_COUNT,
-  JHF_MEDIA_WEIGHT_METRIC = DM::FEAT_MEDIA_WEIGHT_METRIC,
-  JHF_JOB_SAVE_DISPOSITION = DM::FEAT_JOB_SAVE_DISPOSITION,
-  JHF_SEPARATOR_SHEETS = DM::FEAT_SEPARATOR_SHEETS,
-  JHF_FINISHINGS_COL = DM::FEAT_FINISHINGS_COL,
-  JHF_MEDIA_COL = DM::FEAT_MEDIA_COL
-};
-
-// Values the lines compare with.
-enum JobHeaderValue : int32_t {
-  JHV_ONE_SIDED = DM::VAL_ONE_SIDED_5420,
-  JHV_TWO_SIDED_LONG_EDGE = DM::VAL_TWO_SIDED_LONG_EDGE,
-  JHV_TWO_SIDED_SHORT_EDGE = DM::VAL_TWO_SIDED_SHORT_EDGE,
-  JHV_COLLATED = DM::VAL_COLLATED,
-  JHV_UNCOLLATED = DM::VAL_UNCOLLATED,
-  JHV_IMPOSITION_NONE = DM::VAL_NONE_5510,
-  JHV_IMPOSITION_SIGNATURE = DM::VAL_SIGNATURE,
-  JHV_SAVE_NONE = DM::VAL_NONE_5530,
-  JHV_SAVE_ONLY = DM::VAL_SAVE_ONLY,
-  JHV_PRINT_SAVE = DM::VAL_PRINT_SAVE,
-  JHV_ROTATE_0 = DM::VAL_ROTATE_0,
-  JHV_ROTATE_90 = DM::VAL_ROTATE_90,
-  JHV_ROTATE_180 = DM::VAL_ROTATE_180,
-  JHV_ROTATE_270 = DM::VAL_ROTATE_270,
-  JHV_FINISHINGS_13 = DM::VAL_13,
-  JHV_FINISHINGS_20 = DM::VAL_20_6254,
-  JHV_FINISHINGS_21 = DM::VAL_21_6255,
-  JHV_FINISHINGS_22 = DM::VAL_22_6256,
-  JHV_FINISHINGS_23 = DM::VAL_23_6257,
-  JHV_FINISHINGS_28 = DM::VAL_28_6258,
-  JHV_FINISHINGS_29 = DM::VAL_29_6259,
-  JHV_FINISHINGS_30 = DM::VAL_30_6260,
-  JHV_FINISHINGS_31 = DM::VAL_31_6261,
-  JHV_FINISHINGS_50 = DM::VAL_50,
-  JHV_FINISHINGS_52 = DM::VAL_52,
-  JHV_MEDIA_NO_COLOR = DM::VAL_NO_COLOR,
-  JHV_STATIONERY = DM::VAL_STATIONERY_6800,
-  JHV_TRANSPARENCY = DM::VAL_TRANSPARENCY_6801,
-  JHV_PRE_CUT_TABS = DM::VAL_PRE_CUT_TABS_6803,
-  JHV_FULL_CUT_TABS = DM::VAL_FULL_CUT_TABS_6804,
-  JHV_PRE_PRINTED = DM::VAL_PRE_PRINTED_6890,
-  JHV_HOLE_COUNT_3 = DM::VAL_3_6921,
-  JHV_MISMATCH_USE_READY = DM::VAL_USE_READY_5900,
-  JHV_MISMATCH_HOLD = DM::VAL_HOLD,
-  JHV_MISMATCH_ABORT = DM::VAL_ABORT
-};
-
 constexpr double kdJhRoundingThreshold = 0.499999;
 
-DM::tagFeatureEnum Jhf(JobHeaderFeature e) { return static_cast<DM::tagFeatureEnum>(e); }
-SettingIdentifier Top(JobHeaderFeature e) { return SettingIdentifier(Jhf(e)); }
-SettingIdentifier In(JobHeaderFeature eParent, JobHeaderFeature e) { return SettingIdentifier(Jhf(eParent), Jhf(e)); }
+SettingIdentifier Top(DM::tagFeatureEnum e) { return SettingIdentifier(e); }
+SettingIdentifier In(DM::tagFeatureEnum eParent, DM::tagFeatureEnum e) {
+  return SettingIdentifier(eParent, e);
+}
 
 // One header under construction: lines of single-byte text ending in a line
 // feed. A value never carries a line end of its own: a CR or LF in it (and a
@@ -149,7 +76,7 @@ class JobHeaderWriter {
   ByteBuffer m_bbHeader;
 };
 
-void WriteTextLine(JobHeaderWriter& roWriter, const char16_t* pszKeyword, JobHeaderFeature eFeature,
+void WriteTextLine(JobHeaderWriter& roWriter, const char16_t* pszKeyword, DM::tagFeatureEnum eFeature,
                    const char16_t* pszDefault) {
   CXString csValue;
   if (roWriter.String(Top(eFeature), csValue))
@@ -159,7 +86,7 @@ void WriteTextLine(JobHeaderWriter& roWriter, const char16_t* pszKeyword, JobHea
 }
 
 void WriteFinishingBlock(JobHeaderWriter& roWriter) {
-  const ValueId koTemplate = roWriter.Option(In(JHF_FINISHINGS_COL, JHF_FINISHING_TEMPLATE));
+  const ValueId koTemplate = roWriter.Option(In(DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE));
   if (koTemplate.GetValueEnum() != DM::VAL_UNSPECIFIED) {
     roWriter.Line(u"%ODQoutputLocation: FinishingBypass ", koTemplate.GetValueName());
     return;
@@ -167,21 +94,22 @@ void WriteFinishingBlock(JobHeaderWriter& roWriter) {
   const char16_t* pszBinding = nullptr;
   const char16_t* pszEdgeStitching = nullptr;
   const char16_t* pszBooklet = nullptr;
-  if (roWriter.Option(In(JHF_SEPARATOR_SHEETS, JHF_SEPARATOR_SHEETS_TYPE)).GetValueEnum() != DM::VAL_UNSPECIFIED) {
+  if (roWriter.Option(In(DM::FEAT_SEPARATOR_SHEETS, DM::FEAT_SEPARATOR_SHEETS_TYPE)).GetValueEnum() !=
+      DM::VAL_UNSPECIFIED) {
     roWriter.Line(u"%ODQrequirements: slipSheeting");
   } else {
-    switch (static_cast<int32_t>(roWriter.Option(Top(JHF_FINISHINGS)).GetValueEnum())) {
-      case JHV_FINISHINGS_13: pszBooklet = u"True"; break;
-      case JHV_FINISHINGS_20: pszEdgeStitching = u"SinglePortrait"; break;
-      case JHV_FINISHINGS_21: pszEdgeStitching = u"SingleLandscape"; break;
-      case JHV_FINISHINGS_22: pszEdgeStitching = u"RightSinglePortrait"; break;
-      case JHV_FINISHINGS_23: pszEdgeStitching = u"RightSingleLandscape"; break;
-      case JHV_FINISHINGS_28: pszEdgeStitching = u"DualLandscape"; break;
-      case JHV_FINISHINGS_29: pszEdgeStitching = u"DualPortrait"; break;
-      case JHV_FINISHINGS_30: pszEdgeStitching = u"RightDualLandscape"; break;
-      case JHV_FINISHINGS_31: pszEdgeStitching = u"RightDualPortrait"; break;
-      case JHV_FINISHINGS_50: pszBinding = u"left"; break;
-      case JHV_FINISHINGS_52: pszBinding = u"right"; break;
+    switch (static_cast<int32_t>(roWriter.Option(Top(DM::FEAT_FINISHINGS)).GetValueEnum())) {
+      case DM::VAL_13: pszBooklet = u"True"; break;
+      case DM::VAL_20_6254: pszEdgeStitching = u"SinglePortrait"; break;
+      case DM::VAL_21_6255: pszEdgeStitching = u"SingleLandscape"; break;
+      case DM::VAL_22_6256: pszEdgeStitching = u"RightSinglePortrait"; break;
+      case DM::VAL_23_6257: pszEdgeStitching = u"RightSingleLandscape"; break;
+      case DM::VAL_28_6258: pszEdgeStitching = u"DualLandscape"; break;
+      case DM::VAL_29_6259: pszEdgeStitching = u"DualPortrait"; break;
+      case DM::VAL_30_6260: pszEdgeStitching = u"RightDualLandscape"; break;
+      case DM::VAL_31_6261: pszEdgeStitching = u"RightDualPortrait"; break;
+      case DM::VAL_50: pszBinding = u"left"; break;
+      case DM::VAL_52: pszBinding = u"right"; break;
       default: break;
     }
   }
@@ -191,16 +119,16 @@ void WriteFinishingBlock(JobHeaderWriter& roWriter) {
 }
 
 void WriteImageShifts(JobHeaderWriter& roWriter) {
-  const bool kfOneSided = roWriter.OptionNumber(Top(JHF_SIDES)) == JHV_ONE_SIDED;
+  const bool kfOneSided = roWriter.OptionNumber(Top(DM::FEAT_SIDES)) == DM::VAL_ONE_SIDED_5420;
   const struct {
     const char16_t* pszKeyword;
-    JobHeaderFeature eFeature;
+    DM::tagFeatureEnum eFeature;
     bool fSideTwo;
   } kaShifts[] = {
-      {u"%ODQxImageShift: ", JHF_X_SIDE1_IMAGE_SHIFT, false},
-      {u"%ODQyImageShift: ", JHF_Y_SIDE1_IMAGE_SHIFT, false},
-      {u"%ODQx2ImageShift: ", JHF_X_SIDE2_IMAGE_SHIFT, true},
-      {u"%ODQy2ImageShift: ", JHF_Y_SIDE2_IMAGE_SHIFT, true},
+      {u"%ODQxImageShift: ", DM::FEAT_X_SIDE1_IMAGE_SHIFT, false},
+      {u"%ODQyImageShift: ", DM::FEAT_Y_SIDE1_IMAGE_SHIFT, false},
+      {u"%ODQx2ImageShift: ", DM::FEAT_X_SIDE2_IMAGE_SHIFT, true},
+      {u"%ODQy2ImageShift: ", DM::FEAT_Y_SIDE2_IMAGE_SHIFT, true},
   };
   for (const auto& kroShift : kaShifts) {
     if (kroShift.fSideTwo && kfOneSided) continue;
@@ -226,12 +154,12 @@ const char16_t* HighlightColorWord(const ValueId& kroValue, bool fMappingColor) 
 }
 
 void WriteHighlightLines(JobHeaderWriter& roWriter) {
-  if (const char16_t* psz = HighlightColorWord(roWriter.Option(Top(JHF_HIGHLIGHT_COLORANT)), false))
+  if (const char16_t* psz = HighlightColorWord(roWriter.Option(Top(DM::FEAT_HIGHLIGHT_COLORANT)), false))
     roWriter.Line(u"%ODQhighlightPrintingColor: ", CXString(psz));
-  if (const char16_t* psz = HighlightColorWord(roWriter.Option(Top(JHF_HIGHLIGHT_MAP_COLOR)), true))
+  if (const char16_t* psz = HighlightColorWord(roWriter.Option(Top(DM::FEAT_HIGHLIGHT_MAP_COLOR)), true))
     roWriter.Line(u"%ODQhighlightMappingColor: ", CXString(psz));
   const char16_t* pszAlgorithm = nullptr;
-  switch (static_cast<int32_t>(roWriter.Option(Top(JHF_HIGHLIGHT_MAP)).GetValueEnum())) {
+  switch (static_cast<int32_t>(roWriter.Option(Top(DM::FEAT_HIGHLIGHT_MAP)).GetValueEnum())) {
     case DM::VAL_OBJECT_BASED:
       pszAlgorithm = u"Automatic";
       break;  // object-based
@@ -254,44 +182,45 @@ void WriteHighlightLines(JobHeaderWriter& roWriter) {
   }
   if (pszAlgorithm != nullptr) roWriter.Line(u"%ODQhighlightMappingAlgorithm: ", CXString(pszAlgorithm));
   const char16_t* pszMismatch = nullptr;
-  switch (static_cast<int32_t>(roWriter.Option(Top(JHF_HIGHLIGHT_COLORANT_MISMATCH)).GetValueEnum())) {
-    case JHV_MISMATCH_USE_READY: pszMismatch = u"selectCurrent"; break;
-    case JHV_MISMATCH_HOLD: pszMismatch = u"hold"; break;
-    case JHV_MISMATCH_ABORT: pszMismatch = u"abort"; break;
+  switch (static_cast<int32_t>(roWriter.Option(Top(DM::FEAT_HIGHLIGHT_COLORANT_MISMATCH)).GetValueEnum())) {
+    case DM::VAL_USE_READY_5900: pszMismatch = u"selectCurrent"; break;
+    case DM::VAL_HOLD: pszMismatch = u"hold"; break;
+    case DM::VAL_ABORT: pszMismatch = u"abort"; break;
     default: break;  // "stop" and any other value
   }
   if (pszMismatch != nullptr) roWriter.Line(u"%ODQmismatchedHighlightPrintingColor: ", CXString(pszMismatch));
 }
 
 void WritePaperLines(JobHeaderWriter& roWriter) {
-  const ValueId koColor = roWriter.Option(In(JHF_MEDIA_COL, JHF_MEDIA_COLOR));
+  const ValueId koColor = roWriter.Option(In(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR));
   if (koColor.GetValueEnum() != DM::VAL_UNSPECIFIED)
-    roWriter.Line(u"%ODQdocumentPaperColors: ", static_cast<int32_t>(koColor.GetValueEnum()) == JHV_MEDIA_NO_COLOR
-                                                     ? CXString(u"noColor")
-                                                     : koColor.GetValueName());
-  const ValueId koType = roWriter.Option(In(JHF_MEDIA_COL, JHF_MEDIA_TYPE));
+    roWriter.Line(u"%ODQdocumentPaperColors: ",
+                  static_cast<int32_t>(koColor.GetValueEnum()) == DM::VAL_NO_COLOR ? CXString(u"noColor")
+                                                                                   : koColor.GetValueName());
+  const ValueId koType = roWriter.Option(In(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
   const int32_t kiType = static_cast<int32_t>(koType.GetValueEnum());
   if (koType.GetValueEnum() != DM::VAL_UNSPECIFIED) {
-    roWriter.Line(u"%ODQpaperType-opacity: ", CXString(kiType == JHV_TRANSPARENCY ? u"transparency" : u"opaque"));
+    roWriter.Line(u"%ODQpaperType-opacity: ",
+                  CXString(kiType == DM::VAL_TRANSPARENCY_6801 ? u"transparency" : u"opaque"));
     const bool kfDrilled =
-        roWriter.OptionNumber(In(JHF_MEDIA_COL, JHF_MEDIA_HOLE_COUNT)) == JHV_HOLE_COUNT_3;
+        roWriter.OptionNumber(In(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_HOLE_COUNT)) == DM::VAL_3_6921;
     int iOrderCount = 0;
-    if (!roWriter.Integer(In(JHF_MEDIA_COL, JHF_MEDIA_ORDER_COUNT), iOrderCount)) iOrderCount = 0;
+    if (!roWriter.Integer(In(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT), iOrderCount)) iOrderCount = 0;
     CXString csOrderCount;
     csOrderCount.Format(u"%ld", static_cast<LONG>(iOrderCount));
     CXString csPreFinish;
-    if (kiType == JHV_STATIONERY || kiType == JHV_TRANSPARENCY)
+    if (kiType == DM::VAL_STATIONERY_6800 || kiType == DM::VAL_TRANSPARENCY_6801)
       csPreFinish = kfDrilled ? u"PlainDrilled 3 0" : u"Plain 0 0";
-    else if (kiType == JHV_PRE_CUT_TABS || kiType == JHV_FULL_CUT_TABS)
+    else if (kiType == DM::VAL_PRE_CUT_TABS_6803 || kiType == DM::VAL_FULL_CUT_TABS_6804)
       csPreFinish = CXString(kfDrilled ? u"DrilledPreCutTab 3 " : u"PlainPreCutTab 0 ") + csOrderCount;
-    else if (kiType == JHV_PRE_PRINTED)
+    else if (kiType == DM::VAL_PRE_PRINTED_6890)
       csPreFinish = kfDrilled ? u"PreprintedDrilled 3 0" : u"Preprinted 0 0";
     else
       csPreFinish = koType.GetValueName() + CXString(kfDrilled ? u" 3 " : u" 0 ") + csOrderCount;
     roWriter.Line(u"%ODQpaperType-preFinish: ", csPreFinish);
   }
   int iWeight = 0;
-  if (roWriter.Integer(In(JHF_MEDIA_COL, JHF_MEDIA_WEIGHT_METRIC), iWeight))
+  if (roWriter.Integer(In(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC), iWeight))
     roWriter.Number(u"%ODQpaperType-weight: ", iWeight);
 }
 
@@ -305,41 +234,42 @@ bool RenBase::GenerateCommentFormJobHeader(DataModelManager& rDataModelManager, 
 bool RenBase::WriteCommentFormJobHeader(DataModelFeatureServices& rFeatureServices, ByteBuffer& rbufOutput) {
   JobHeaderWriter oWriter(rFeatureServices);
   oWriter.Line(u"%ODQbegin: 001.0300");
-  WriteTextLine(oWriter, u"%ODQtitle: ", JHF_JOB_NAME, u"Default job");
-  WriteTextLine(oWriter, u"%ODQsenderName: ", JHF_REQUESTING_USER_NAME, u"Default Sender");
-  WriteTextLine(oWriter, u"%ODQrecipientName: ", JHF_JOB_RECIPIENT_NAME, nullptr);
-  WriteTextLine(oWriter, u"%ODQmessage: ", JHF_JOB_SHEET_MESSAGE, nullptr);
-  WriteTextLine(oWriter, u"%ODQjobStartMessage: ", JHF_JOB_MESSAGE_TO_OPERATOR, nullptr);
+  WriteTextLine(oWriter, u"%ODQtitle: ", DM::FEAT_JOB_NAME, u"Default job");
+  WriteTextLine(oWriter, u"%ODQsenderName: ", DM::FEAT_REQUESTING_USER_NAME, u"Default Sender");
+  WriteTextLine(oWriter, u"%ODQrecipientName: ", DM::FEAT_JOB_RECIPIENT_NAME, nullptr);
+  WriteTextLine(oWriter, u"%ODQmessage: ", DM::FEAT_JOB_SHEET_MESSAGE, nullptr);
+  WriteTextLine(oWriter, u"%ODQjobStartMessage: ", DM::FEAT_JOB_MESSAGE_TO_OPERATOR, nullptr);
 
-  const int32_t kiTemplate = static_cast<int32_t>(oWriter.Option(Top(JHF_IMPOSITION_TEMPLATE)).GetValueEnum());
-  if (kiTemplate == DM::VAL_UNSPECIFIED || kiTemplate == JHV_IMPOSITION_NONE)
+  const int32_t kiTemplate =
+      static_cast<int32_t>(oWriter.Option(Top(DM::FEAT_IMPOSITION_TEMPLATE)).GetValueEnum());
+  if (kiTemplate == DM::VAL_UNSPECIFIED || kiTemplate == DM::VAL_NONE_5510)
     oWriter.Line(u"%ODQsignature: False");
-  else if (kiTemplate == JHV_IMPOSITION_SIGNATURE)
+  else if (kiTemplate == DM::VAL_SIGNATURE)
     oWriter.Line(u"%ODQsignature: True");
 
   int iCopies = 0;
-  if (oWriter.Integer(Top(JHF_COPIES), iCopies)) oWriter.Number(u"%ODQcopyCount: ", iCopies);
+  if (oWriter.Integer(Top(DM::FEAT_COPIES), iCopies)) oWriter.Number(u"%ODQcopyCount: ", iCopies);
 
-  switch (static_cast<int32_t>(oWriter.Option(Top(JHF_SIDES)).GetValueEnum())) {
-    case JHV_ONE_SIDED: oWriter.Line(u"%ODQrequirements: simplex"); break;
-    case JHV_TWO_SIDED_LONG_EDGE: oWriter.Line(u"%ODQrequirements: duplex"); break;
-    case JHV_TWO_SIDED_SHORT_EDGE: oWriter.Line(u"%ODQrequirements: duplex(tumble)"); break;
+  switch (static_cast<int32_t>(oWriter.Option(Top(DM::FEAT_SIDES)).GetValueEnum())) {
+    case DM::VAL_ONE_SIDED_5420: oWriter.Line(u"%ODQrequirements: simplex"); break;
+    case DM::VAL_TWO_SIDED_LONG_EDGE: oWriter.Line(u"%ODQrequirements: duplex"); break;
+    case DM::VAL_TWO_SIDED_SHORT_EDGE: oWriter.Line(u"%ODQrequirements: duplex(tumble)"); break;
     default: break;
   }
 
   WriteFinishingBlock(oWriter);
 
-  const int32_t kiCollate = static_cast<int32_t>(oWriter.Option(Top(JHF_SHEET_COLLATE)).GetValueEnum());
-  if (kiCollate == JHV_COLLATED) oWriter.Line(u"%ODQrequirements: collated");
-  if (kiCollate == JHV_UNCOLLATED) oWriter.Line(u"%ODQrequirements: uncollated");
+  const int32_t kiCollate = static_cast<int32_t>(oWriter.Option(Top(DM::FEAT_SHEET_COLLATE)).GetValueEnum());
+  if (kiCollate == DM::VAL_COLLATED) oWriter.Line(u"%ODQrequirements: collated");
+  if (kiCollate == DM::VAL_UNCOLLATED) oWriter.Line(u"%ODQrequirements: uncollated");
 
-  const ValueId koRotation = oWriter.Option(Top(JHF_PAGE_ROTATION));
+  const ValueId koRotation = oWriter.Option(Top(DM::FEAT_KVND_PAGE_ROTATION));
   if (koRotation.GetValueEnum() != DM::VAL_UNSPECIFIED) {
     LONG lDegrees = 0;
     switch (static_cast<int32_t>(koRotation.GetValueEnum())) {
-      case JHV_ROTATE_90: lDegrees = 90; break;
-      case JHV_ROTATE_180: lDegrees = 180; break;
-      case JHV_ROTATE_270: lDegrees = 270; break;
+      case DM::VAL_ROTATE_90: lDegrees = 90; break;
+      case DM::VAL_ROTATE_180: lDegrees = 180; break;
+      case DM::VAL_ROTATE_270: lDegrees = 270; break;
       default: break;  // "rotate-0" and any other value
     }
     oWriter.Number(u"%ODQrotation: ", lDegrees);
@@ -347,10 +277,11 @@ bool RenBase::WriteCommentFormJobHeader(DataModelFeatureServices& rFeatureServic
 
   WriteImageShifts(oWriter);
 
-  switch (static_cast<int32_t>(oWriter.Option(In(JHF_JOB_SAVE_DISPOSITION, JHF_SAVE_DISPOSITION)).GetValueEnum())) {
-    case JHV_SAVE_NONE: oWriter.Line(u"%ODQdisposition: PRINT"); break;
-    case JHV_SAVE_ONLY: oWriter.Line(u"%ODQdisposition: SAVE"); break;
-    case JHV_PRINT_SAVE: oWriter.Line(u"%ODQdisposition: PRINT&SAVE"); break;
+  switch (static_cast<int32_t>(
+      oWriter.Option(In(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION)).GetValueEnum())) {
+    case DM::VAL_NONE_5530: oWriter.Line(u"%ODQdisposition: PRINT"); break;
+    case DM::VAL_SAVE_ONLY: oWriter.Line(u"%ODQdisposition: SAVE"); break;
+    case DM::VAL_PRINT_SAVE: oWriter.Line(u"%ODQdisposition: PRINT&SAVE"); break;
     default: break;
   }
 

@@ -28,62 +28,6 @@ namespace DM = DataModelIds;
 
 using namespace renrules;
 
-
-constexpr DM::tagFeatureEnum kJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr DM::tagFeatureEnum kCopies = DM::FEAT_COPIES;
-constexpr DM::tagFeatureEnum kCopiesSelection = DM::FEAT_KVND_COPIES_SELECTION;
-constexpr DM::tagFeatureEnum kSheetCollate = DM::FEAT_SHEET_COLLATE;
-constexpr DM::tagFeatureEnum kPrintQualityLevel = DM::FEAT_PRINT_QUALITY_LEVEL;
-constexpr DM::tagFeatureEnum kSaveDisposition = DM::FEAT_SAVE_DISPOSITION;
-constexpr DM::tagFeatureEnum kSaveDocumentFormat = DM::FEAT_SAVE_DOCUMENT_FORMAT;
-constexpr DM::tagFeatureEnum kSaveName = DM::FEAT_SAVE_NAME;
-constexpr DM::tagFeatureEnum kSaveLocation = DM::FEAT_SAVE_LOCATION;
-constexpr DM::tagFeatureEnum kFormName = DM::FEAT_FORM_NAME;
-constexpr DM::tagFeatureEnum kJobName = DM::FEAT_JOB_NAME;
-constexpr DM::tagFeatureEnum kPrinterResolution = DM::FEAT_PRINTER_RESOLUTION;
-constexpr DM::tagFeatureEnum kPagesPerSubset = DM::FEAT_PAGES_PER_SUBSET;
-constexpr DM::tagFeatureEnum kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
-constexpr DM::tagFeatureEnum kSaveInfo = DM::FEAT_SAVE_INFO;
-constexpr DM::tagFeatureEnum kFormsCol = DM::FEAT_FORMS_COL;
-constexpr DM::tagFeatureEnum kBooklet = DM::FEAT_KVND_BOOKLET;
-constexpr DM::tagFeatureEnum kDocumentFormat = DM::FEAT_DOCUMENT_FORMAT;
-constexpr DM::tagFeatureEnum kJobStorageActual = DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL;
-constexpr DM::tagFeatureEnum kCollationSelection = DM::FEAT_KVND_COLLATION_SELECTION;
-constexpr DM::tagFeatureEnum kCreatorNameAttributes = DM::FEAT_CREATOR_NAME_ATTRIBUTES;
-constexpr DM::tagFeatureEnum kCreatorVersionAttributes = DM::FEAT_CREATOR_VERSION_ATTRIBUTES;
-constexpr DM::tagFeatureEnum kCreatorNamePdl = DM::FEAT_CREATOR_NAME_PDL;
-constexpr DM::tagFeatureEnum kCreatorVersionPdl = DM::FEAT_CREATOR_VERSION_PDL;
-constexpr DM::tagFeatureEnum kSaveContext = DM::FEAT_SAVE_CONTEXT;
-constexpr DM::tagFeatureEnum kSavePassword = DM::FEAT_SAVE_PASSWORD;
-constexpr DM::tagFeatureEnum kSavePasswordEncryption = DM::FEAT_SAVE_PASSWORD_ENCRYPTION;
-constexpr DM::tagFeatureEnum kProofPrint = DM::FEAT_PROOF_PRINT;
-constexpr DM::tagFeatureEnum kFileName = DM::FEAT_FILE_NAME;
-constexpr DM::tagFeatureEnum kPadPrinting = DM::FEAT_PAD_PRINTING;
-constexpr DM::tagFeatureEnum kAdvSmartProof = DM::FEAT_KVND_ADV_SMART_PROOF;
-constexpr DM::tagFeatureEnum kSaveLocationMailboxNumber = DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
-constexpr DM::tagFeatureEnum kSaveJobPopupLaunched = DM::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED;
-
-constexpr DM::tagValueEnum kUseApplicationCopies = DM::VAL_USE_APPLICATION_COPIES;
-constexpr DM::tagValueEnum kCollated = DM::VAL_COLLATED;
-constexpr DM::tagValueEnum kUncollated = DM::VAL_UNCOLLATED;
-constexpr DM::tagValueEnum kDispositionNone = DM::VAL_NONE_5530;
-constexpr DM::tagValueEnum kSaveOnly = DM::VAL_SAVE_ONLY;
-constexpr DM::tagValueEnum kPrintSave = DM::VAL_PRINT_SAVE;
-constexpr DM::tagValueEnum kNormalPrint = DM::VAL_NORMAL_PRINT;
-constexpr DM::tagValueEnum kFax = DM::VAL_FAX_7894;
-constexpr DM::tagValueEnum kSave = DM::VAL_SAVE;
-constexpr DM::tagValueEnum kPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
-constexpr DM::tagValueEnum kProofPrintJob = DM::VAL_PROOF_PRINT;
-constexpr DM::tagValueEnum kSavedPrint = DM::VAL_SAVED_PRINT;
-constexpr DM::tagValueEnum kPrintWith = DM::VAL_PRINT_WITH;
-constexpr DM::tagValueEnum kSelectedApplicationCollation = DM::VAL_SELECTED_APPLICATION_COLLATION;
-constexpr DM::tagValueEnum kSecureDigitalCard = DM::VAL_SECURE_DIGITAL_CARD;
-constexpr DM::tagValueEnum kPublic = DM::VAL_PUBLIC_8785;
-constexpr DM::tagValueEnum kPrivate = DM::VAL_PRIVATE_8786;
-constexpr DM::tagValueEnum kOrdanSimple1 = DM::VAL_ORDAN_SIMPLE_1;
-constexpr DM::tagValueEnum kUnknownApplication = DM::VAL_UNKNOWN_APPLICATION;
-constexpr DM::tagValueEnum kSmartProofEnabled = DM::VAL_ADV_SMART_PROOF_ENABLED;
-
 constexpr LONG kAppNameItem = 33;
 constexpr LONG kAppVersionItem = 34;
 constexpr LONG kSaveNameItem = 60;
@@ -102,7 +46,7 @@ constexpr ULONGLONG kColorDriver = 0x800;
 constexpr ULONGLONG kMonochromeDriver = 0x1000;
 
 SettingIdentifier SaveInfo(DM::tagFeatureEnum eMember) {
-  return SettingIdentifier(kJobSaveDisposition, kSaveInfo, eMember);
+  return SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, eMember);
 }
 
 void UnspecifyIfSupported(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
@@ -131,52 +75,58 @@ int LeadingNumber(const CXString& krcsText) {
 }
 
 bool IsSavedJobType(DM::tagValueEnum eJobType) {
-  return eJobType == kSave || eJobType == kPersonalSavedPrint || eJobType == kSavedPrint;
+  return eJobType == DM::VAL_SAVE || eJobType == DM::VAL_PERSONAL_SAVED_PRINT ||
+         eJobType == DM::VAL_SAVED_PRINT;
 }
 
 void ApplySaveName(RenBase::JtkfPassState& rState) {
   const CXString kcsName = Item(rState, kSaveNameItem);
-  if (Supported(rState, SaveInfo(kSaveName)) && !Specified(rState, SaveInfo(kSaveName)) && !kcsName.IsEmpty())
-    renrules::SetJobText(rState, SaveInfo(kSaveName), kcsName);
+  if (Supported(rState, SaveInfo(DM::FEAT_SAVE_NAME)) && !Specified(rState, SaveInfo(DM::FEAT_SAVE_NAME)) &&
+      !kcsName.IsEmpty())
+    renrules::SetJobText(rState, SaveInfo(DM::FEAT_SAVE_NAME), kcsName);
 }
 
 void ApplySaveJob(RenBase::JtkfPassState& rState) {
   if (Item(rState, kSaveContextItem).Compare(u"Public") == 0) {
-    UnspecifyIfSupported(rState, SaveInfo(kSavePassword));
-    UnspecifyIfSupported(rState, SaveInfo(kSavePasswordEncryption));
+    UnspecifyIfSupported(rState, SaveInfo(DM::FEAT_SAVE_PASSWORD));
+    UnspecifyIfSupported(rState, SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION));
   }
   const CXString kcsMailbox = Item(rState, kSaveLocationItem);
-  if (Supported(rState, SaveInfo(kSaveLocationMailboxNumber)) &&
-      !Specified(rState, SaveInfo(kSaveLocationMailboxNumber)) && !kcsMailbox.IsEmpty())
-    rState.pFeatureServices->GetIntegerFeature(SaveInfo(kSaveLocationMailboxNumber)).SetValue(LeadingNumber(kcsMailbox));
+  if (Supported(rState, SaveInfo(DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER)) &&
+      !Specified(rState, SaveInfo(DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER)) && !kcsMailbox.IsEmpty())
+    rState.pFeatureServices->GetIntegerFeature(SaveInfo(DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER))
+        .SetValue(LeadingNumber(kcsMailbox));
   ApplySaveName(rState);
 }
 
 void ApplySavedPrintJob(RenBase::JtkfPassState& rState) {
-  if (Supported(rState, SaveInfo(kSaveContext))) {
+  if (Supported(rState, SaveInfo(DM::FEAT_SAVE_CONTEXT))) {
     const CXString kcsContext = Item(rState, kSaveContextItem);
     if (kcsContext.Compare(u"Private") == 0) {
-      SetOption(rState, SaveInfo(kSaveContext), kPrivate);
-      for (DM::tagFeatureEnum eMember : {kSavePassword, kSavePasswordEncryption})
+      SetOption(rState, SaveInfo(DM::FEAT_SAVE_CONTEXT), DM::VAL_PRIVATE_8786);
+      for (DM::tagFeatureEnum eMember : {DM::FEAT_SAVE_PASSWORD, DM::FEAT_SAVE_PASSWORD_ENCRYPTION})
         if (Supported(rState, SaveInfo(eMember)))
           rState.pFeatureServices->GetFeature(SaveInfo(eMember))->SetIsSpecified(true, true);
     } else if (kcsContext.Compare(u"Public") == 0) {
-      SetOption(rState, SaveInfo(kSaveContext), kPublic);
-      UnspecifyIfSupported(rState, SaveInfo(kSavePassword));
-      UnspecifyIfSupported(rState, SaveInfo(kSavePasswordEncryption));
+      SetOption(rState, SaveInfo(DM::FEAT_SAVE_CONTEXT), DM::VAL_PUBLIC_8785);
+      UnspecifyIfSupported(rState, SaveInfo(DM::FEAT_SAVE_PASSWORD));
+      UnspecifyIfSupported(rState, SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION));
     }
   }
   ApplySaveName(rState);
   const CXString kcsLocation = Item(rState, kSaveLocationItem);
-  if (Supported(rState, SaveInfo(kSaveLocation)) && !kcsLocation.IsEmpty())
-    rState.pFeatureServices->GetOptionFeature(SaveInfo(kSaveLocation)).SetValue(kcsLocation, true);
+  if (Supported(rState, SaveInfo(DM::FEAT_SAVE_LOCATION)) && !kcsLocation.IsEmpty())
+    rState.pFeatureServices->GetOptionFeature(SaveInfo(DM::FEAT_SAVE_LOCATION)).SetValue(kcsLocation, true);
   const CXString kcsPrintAndSave = Item(rState, kPrintAndSaveItem);
-  const SettingIdentifier koDisposition(kJobSaveDisposition, kSaveDisposition);
+  const SettingIdentifier koDisposition(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION);
   if (Supported(rState, koDisposition) && !kcsPrintAndSave.IsEmpty())
-    SetOption(rState, koDisposition, kcsPrintAndSave.Compare(u"True") == 0 ? kPrintSave : kSaveOnly);
+    SetOption(rState, koDisposition,
+              kcsPrintAndSave.Compare(u"True") == 0 ? DM::VAL_PRINT_SAVE : DM::VAL_SAVE_ONLY);
   const CXString kcsFormat = Item(rState, kSaveFormatItem);
-  if (Supported(rState, SaveInfo(kSaveDocumentFormat)) && !kcsPrintAndSave.IsEmpty() && !kcsFormat.IsEmpty())
-    rState.pFeatureServices->GetOptionFeature(SaveInfo(kSaveDocumentFormat)).SetValue(kcsFormat, true);
+  if (Supported(rState, SaveInfo(DM::FEAT_SAVE_DOCUMENT_FORMAT)) && !kcsPrintAndSave.IsEmpty() &&
+      !kcsFormat.IsEmpty())
+    rState.pFeatureServices->GetOptionFeature(SaveInfo(DM::FEAT_SAVE_DOCUMENT_FORMAT))
+        .SetValue(kcsFormat, true);
 }
 
 bool IsBlank(const CXString& krcsText) {
@@ -190,13 +140,16 @@ bool IsBlank(const CXString& krcsText) {
 // Fennick at job-ticket level 1.0 with pad printing: the device counts the pads.
 bool IsFennickPadJob(RenBase::JtkfPassState& rState) {
   return rState.eControllerFamily == DM::VAL_KVND_FENNICK &&
-         rState.pProductData->IsAcceptableMinimumVTKQLevel(1.0) && Specified(rState, SettingIdentifier(kPadPrinting));
+         rState.pProductData->IsAcceptableMinimumVTKQLevel(1.0) &&
+         Specified(rState, SettingIdentifier(DM::FEAT_PAD_PRINTING));
 }
 
 void ApplyCopies(RenBase::JtkfPassState& rState) {
-  if (IsFennickPadJob(rState) || OptionOf(rState, SettingIdentifier(kJobType)) == kFax) return;
-  const DM::tagValueEnum keSelection = OptionOf(rState, SettingIdentifier(kCopiesSelection));
-  if (keSelection == DM::VAL_UNSPECIFIED || keSelection == kUseApplicationCopies) {
+  if (IsFennickPadJob(rState) ||
+      OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)) == DM::VAL_FAX_7894)
+    return;
+  const DM::tagValueEnum keSelection = OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_COPIES_SELECTION));
+  if (keSelection == DM::VAL_UNSPECIFIED || keSelection == DM::VAL_USE_APPLICATION_COPIES) {
     // The application's copies as the model holds them; the DEVMODE's only
     // where the model holds none.
     const SettingIdentifier koMsCopies(DM::FEAT_KVND_MS_COPIES);
@@ -206,58 +159,64 @@ void ApplyCopies(RenBase::JtkfPassState& rState) {
                              iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     if (!kfModel && rState.pPublicDevmode != nullptr) iCopies = rState.pPublicDevmode->dmCopies;
     if (kfModel || rState.pPublicDevmode != nullptr)
-      rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(kCopies)).SetValueWithinCapabilities(iCopies, 1);
+      rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES))
+          .SetValueWithinCapabilities(iCopies, 1);
   }
   const LONG klStorage = rState.pInstalledOptions != nullptr
-                             ? rState.pInstalledOptions->GetOptionValue(AttributeBytesFeatureId(kJobStorageActual))
+                             ? rState.pInstalledOptions->GetOptionValue(
+                                   AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL))
                              : static_cast<LONG>(DM::VAL_UNSPECIFIED);
-  if ((rState.ullPdlType & kPdlPostScript) != 0 && klStorage != kSecureDigitalCard && BooleanOf(rState, kBooklet) &&
-      rState.pProductData->IsModelRequireDriverCollation() &&
-      OptionOf(rState, SettingIdentifier(kJobType)) == kNormalPrint)
-    rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(kCopies)).SetValue(1);
+  if ((rState.ullPdlType & kPdlPostScript) != 0 && klStorage != DM::VAL_SECURE_DIGITAL_CARD &&
+      BooleanOf(rState, DM::FEAT_KVND_BOOKLET) && rState.pProductData->IsModelRequireDriverCollation() &&
+      OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)) == DM::VAL_NORMAL_PRINT)
+    rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES)).SetValue(1);
 }
 
 void ApplyCollation(RenBase::JtkfPassState& rState) {
-  const SettingIdentifier koCollate(kSheetCollate);
-  const DM::tagValueEnum keJobType = OptionOf(rState, SettingIdentifier(kJobType));
+  const SettingIdentifier koCollate(DM::FEAT_SHEET_COLLATE);
+  const DM::tagValueEnum keJobType = OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE));
   const bool kfFennickLevel =
       rState.eControllerFamily == DM::VAL_KVND_FENNICK && rState.pProductData->IsAcceptableMinimumVTKQLevel(1.0);
-  if (kfFennickLevel && keJobType == kProofPrintJob) {
-    if (OptionOf(rState, koCollate) == kUncollated) SetOption(rState, koCollate, kCollated);
-  } else if (kfFennickLevel && Specified(rState, SettingIdentifier(kPadPrinting))) {
-    SetOption(rState, koCollate, kUncollated);
-  } else if (keJobType == kProofPrintJob || BooleanOf(rState, kBooklet)) {
-    SetOption(rState, koCollate, kCollated);
+  if (kfFennickLevel && keJobType == DM::VAL_PROOF_PRINT) {
+    if (OptionOf(rState, koCollate) == DM::VAL_UNCOLLATED) SetOption(rState, koCollate, DM::VAL_COLLATED);
+  } else if (kfFennickLevel && Specified(rState, SettingIdentifier(DM::FEAT_PAD_PRINTING))) {
+    SetOption(rState, koCollate, DM::VAL_UNCOLLATED);
+  } else if (keJobType == DM::VAL_PROOF_PRINT || BooleanOf(rState, DM::FEAT_KVND_BOOKLET)) {
+    SetOption(rState, koCollate, DM::VAL_COLLATED);
   } else {
-    const DM::tagValueEnum keSelection = OptionOf(rState, SettingIdentifier(kCollationSelection));
-    if (keSelection == kSelectedApplicationCollation || keSelection == DM::VAL_UNSPECIFIED) {
+    const DM::tagValueEnum keSelection =
+        OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_COLLATION_SELECTION));
+    if (keSelection == DM::VAL_SELECTED_APPLICATION_COLLATION || keSelection == DM::VAL_UNSPECIFIED) {
       // The application's collation as the model holds it; the DEVMODE's
       // only where the model holds none.
       const SettingIdentifier koMsCollation(DM::FEAT_KVND_MS_COLLATION);
       const DM::tagValueEnum keModel =
           Supported(rState, koMsCollation) ? OptionOf(rState, koMsCollation) : DM::VAL_UNSPECIFIED;
-      const bool kfCollated = keModel == kCollated || keModel == kUncollated
-                                  ? keModel == kCollated
+      const bool kfCollated = keModel == DM::VAL_COLLATED || keModel == DM::VAL_UNCOLLATED
+                                  ? keModel == DM::VAL_COLLATED
                                   : rState.pPublicDevmode != nullptr && rState.pPublicDevmode->dmCollate == 1;
-      SetOption(rState, koCollate, kfCollated ? kCollated : kUncollated);
+      SetOption(rState, koCollate, kfCollated ? DM::VAL_COLLATED : DM::VAL_UNCOLLATED);
     }
   }
-  if (Supported(rState, SettingIdentifier(kPagesPerSubset)) && !Specified(rState, SettingIdentifier(kPagesPerSubset)))
-    Unspecify(rState, SettingIdentifier(kPagesPerSubset));
-  if (keJobType == kPrintWith) SetOption(rState, koCollate, kCollated);
+  if (Supported(rState, SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET)) &&
+      !Specified(rState, SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET)))
+    Unspecify(rState, SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET));
+  if (keJobType == DM::VAL_PRINT_WITH) SetOption(rState, koCollate, DM::VAL_COLLATED);
 }
 
 void ApplyProofShortcut(RenBase::JtkfPassState& rState) {
   int iCopies = 0;
-  rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(kCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
-  if (OptionOf(rState, SettingIdentifier(kJobType)) != kProofPrintJob ||
-      OptionOf(rState, SettingIdentifier(kAdvSmartProof)) != kSmartProofEnabled || iCopies != 1)
+  rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES))
+      .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+  if (OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)) != DM::VAL_PROOF_PRINT ||
+      OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_ADV_SMART_PROOF)) != DM::VAL_ADV_SMART_PROOF_ENABLED ||
+      iCopies != 1)
     return;
-  SetOption(rState, SettingIdentifier(kJobType), kNormalPrint);
-  UnspecifyIfSupported(rState, SettingIdentifier(kProofPrint));
-  const SettingIdentifier koDisposition(kJobSaveDisposition, kSaveDisposition);
-  if (Supported(rState, koDisposition)) SetOption(rState, koDisposition, kDispositionNone);
-  UnspecifyIfSupported(rState, SettingIdentifier(kJobSaveDisposition, kSaveInfo));
+  SetOption(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE), DM::VAL_NORMAL_PRINT);
+  UnspecifyIfSupported(rState, SettingIdentifier(DM::FEAT_PROOF_PRINT));
+  const SettingIdentifier koDisposition(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION);
+  if (Supported(rState, koDisposition)) SetOption(rState, koDisposition, DM::VAL_NONE_5530);
+  UnspecifyIfSupported(rState, SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO));
 }
 
 DM::tagValueEnum CreatorNameAttribute(ULONGLONG ullPdlType, ULONGLONG ullColorMode) {
@@ -282,38 +241,45 @@ DM::tagValueEnum CreatorNameAttribute(ULONGLONG ullPdlType, ULONGLONG ullColorMo
 
 void RenBase::ApplySavedJobRules(JtkfPassState& rState) {
   using namespace renjobtype;
-  if (Supported(rState, SettingIdentifier(kSaveJobPopupLaunched)))
-    rState.fSaveJobPopupLaunched = BooleanOf(rState, kSaveJobPopupLaunched);
-  if (Supported(rState, SettingIdentifier(kJobSaveDisposition)) && !rState.fSaveJobPopupLaunched) {
-    if (rState.eWorkingJobType == kSave)
+  if (Supported(rState, SettingIdentifier(DataModelIds::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED)))
+    rState.fSaveJobPopupLaunched = BooleanOf(rState, DataModelIds::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED);
+  if (Supported(rState, SettingIdentifier(DataModelIds::FEAT_JOB_SAVE_DISPOSITION)) &&
+      !rState.fSaveJobPopupLaunched) {
+    if (rState.eWorkingJobType == DataModelIds::VAL_SAVE)
       ApplySaveJob(rState);
-    else if (rState.eWorkingJobType == kPersonalSavedPrint || rState.eWorkingJobType == kSavedPrint)
+    else if (rState.eWorkingJobType == DataModelIds::VAL_PERSONAL_SAVED_PRINT ||
+             rState.eWorkingJobType == DataModelIds::VAL_SAVED_PRINT)
       ApplySavedPrintJob(rState);
   }
-  const SettingIdentifier koFormName(kFormsCol, kFormName);
+  const SettingIdentifier koFormName(DataModelIds::FEAT_FORMS_COL, DataModelIds::FEAT_FORM_NAME);
   CXString csFormName;
   if (Supported(rState, koFormName) &&
       rState.pFeatureServices->GetStringFeature(koFormName).GetValue(csFormName, DM::E_UNSUPPORTED_OK) &&
       IsBlank(csFormName))
-    Unspecify(rState, SettingIdentifier(kFormsCol));
+    Unspecify(rState, SettingIdentifier(DataModelIds::FEAT_FORMS_COL));
 }
 
 void RenBase::ApplyFileAndSaveNameRules(JtkfPassState& rState) {
   using namespace renjobtype;
   const bool kfSavedJob = IsSavedJobType(rState.eWorkingJobType);
-  if (Supported(rState, SettingIdentifier(kFileName))) {
-    renrules::SetJobText(rState, SettingIdentifier(kFileName), rState.csDocumentName);
-    if (OptionOf(rState, SettingIdentifier(kJobType)) == kPersonalSavedPrint) {
-      Unspecify(rState, SettingIdentifier(kJobName));
-      if (Supported(rState, SaveInfo(kSaveName)) && !HasStringValue(rState, SaveInfo(kSaveName)))
-        renrules::SetJobText(rState, SaveInfo(kSaveName), rState.csJobName);
+  if (Supported(rState, SettingIdentifier(DataModelIds::FEAT_FILE_NAME))) {
+    renrules::SetJobText(rState, SettingIdentifier(DataModelIds::FEAT_FILE_NAME), rState.csDocumentName);
+    if (OptionOf(rState, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)) ==
+        DataModelIds::VAL_PERSONAL_SAVED_PRINT) {
+      Unspecify(rState, SettingIdentifier(DataModelIds::FEAT_JOB_NAME));
+      if (Supported(rState, SaveInfo(DataModelIds::FEAT_SAVE_NAME)) &&
+          !HasStringValue(rState, SaveInfo(DataModelIds::FEAT_SAVE_NAME)))
+        renrules::SetJobText(rState, SaveInfo(DataModelIds::FEAT_SAVE_NAME), rState.csJobName);
     }
-  } else if (kfSavedJob && Supported(rState, SaveInfo(kSaveName)) && !HasStringValue(rState, SaveInfo(kSaveName))) {
-    renrules::SetJobText(rState, SaveInfo(kSaveName), rState.csDocumentName);
+  } else if (kfSavedJob && Supported(rState, SaveInfo(DataModelIds::FEAT_SAVE_NAME)) &&
+             !HasStringValue(rState, SaveInfo(DataModelIds::FEAT_SAVE_NAME))) {
+    renrules::SetJobText(rState, SaveInfo(DataModelIds::FEAT_SAVE_NAME), rState.csDocumentName);
   }
-  if (kfSavedJob && Supported(rState, SaveInfo(kSavePasswordEncryption)) &&
-      OptionOf(rState, SaveInfo(kSavePasswordEncryption)) == kOrdanSimple1) {
-    BytesFeatureRef oPassword = rState.pFeatureServices->GetBytesFeature(SaveInfo(kSavePassword));
+  if (kfSavedJob && Supported(rState, SaveInfo(DataModelIds::FEAT_SAVE_PASSWORD_ENCRYPTION)) &&
+      OptionOf(rState, SaveInfo(DataModelIds::FEAT_SAVE_PASSWORD_ENCRYPTION)) ==
+          DataModelIds::VAL_ORDAN_SIMPLE_1) {
+    BytesFeatureRef oPassword =
+        rState.pFeatureServices->GetBytesFeature(SaveInfo(DataModelIds::FEAT_SAVE_PASSWORD));
     ByteBuffer bufPassword;
     oPassword.GetValue(bufPassword, DM::E_UNSUPPORTED_OK);
     oPassword.SetValue(DataEncrypter::EncryptStringWithOrdanSimple1(bufPassword.getAsStringValueFromAnsiBuffer()));
@@ -334,36 +300,43 @@ void RenBase::ApplyDocumentFormatRule(JtkfPassState& rState) {
     eFormat = DM::VAL_APPLICATION_VND_MS_XPSDOCUMENT;
   else if ((kullPdl & kPdlPdf) != 0)
     eFormat = DM::VAL_APPLICATION_PDF_8635;
-  if (eFormat != DM::VAL_UNSPECIFIED) SetOption(rState, SettingIdentifier(kDocumentFormat), eFormat);
+  if (eFormat != DM::VAL_UNSPECIFIED)
+    SetOption(rState, SettingIdentifier(DataModelIds::FEAT_DOCUMENT_FORMAT), eFormat);
 }
 
 void RenBase::ApplyCopiesCollationQualityAndProofRules(JtkfPassState& rState) {
   using namespace renjobtype;
   ApplyCopies(rState);
   ApplyCollation(rState);
-  if (Supported(rState, SettingIdentifier(kPrintQualityLevel))) Unspecify(rState, SettingIdentifier(kPrinterResolution));
+  if (Supported(rState, SettingIdentifier(DataModelIds::FEAT_PRINT_QUALITY_LEVEL)))
+    Unspecify(rState, SettingIdentifier(DataModelIds::FEAT_PRINTER_RESOLUTION));
   ApplyProofShortcut(rState);
 }
 
 void RenBase::ApplyCreatorAttributeRules(JtkfPassState& rState) {
   using namespace renjobtype;
-  if (Supported(rState, SettingIdentifier(kCreatorNamePdl)) || Supported(rState, SettingIdentifier(kCreatorVersionPdl))) {
+  if (Supported(rState, SettingIdentifier(DataModelIds::FEAT_CREATOR_NAME_PDL)) ||
+      Supported(rState, SettingIdentifier(DataModelIds::FEAT_CREATOR_VERSION_PDL))) {
     CXString csApplication = Item(rState, kAppNameItem);
     csApplication.MakeLower();
     csApplication = OrdanUtilities::GetNameWithoutExtensionOrSpaces(csApplication);
-    OptionFeatureRef oName = rState.pFeatureServices->GetOptionFeature(SettingIdentifier(kCreatorNamePdl));
+    OptionFeatureRef oName =
+        rState.pFeatureServices->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_CREATOR_NAME_PDL));
     if (csApplication.IsEmpty())
-      oName.SetValue(ValueId(kUnknownApplication), true, false);
+      oName.SetValue(ValueId(DataModelIds::VAL_UNKNOWN_APPLICATION), true, false);
     else
       oName.SetValue(csApplication, true);
-    rState.pFeatureServices->GetStringFeature(SettingIdentifier(kCreatorVersionPdl)).SetValue(Item(rState, kAppVersionItem));
+    rState.pFeatureServices->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_CREATOR_VERSION_PDL))
+        .SetValue(Item(rState, kAppVersionItem));
   }
-  if (Supported(rState, SettingIdentifier(kCreatorNameAttributes)) ||
-      Supported(rState, SettingIdentifier(kCreatorVersionAttributes))) {
-    SetOption(rState, SettingIdentifier(kCreatorNameAttributes),
+  if (Supported(rState, SettingIdentifier(DataModelIds::FEAT_CREATOR_NAME_ATTRIBUTES)) ||
+      Supported(rState, SettingIdentifier(DataModelIds::FEAT_CREATOR_VERSION_ATTRIBUTES))) {
+    SetOption(rState, SettingIdentifier(DataModelIds::FEAT_CREATOR_NAME_ATTRIBUTES),
               CreatorNameAttribute(rState.ullPdlType, rState.ullColorMode));
-    rState.pFeatureServices->GetStringFeature(SettingIdentifier(kCreatorVersionAttributes))
+    rState.pFeatureServices
+        ->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_CREATOR_VERSION_ATTRIBUTES))
         .SetValue(CXString::FormatString(u"%s; DCP: %s(%s)", PrintDriver::GetDisplayableDriverVersion(),
-                                         rState.csProductCode, rState.pProductData->GetInfo(CXString(u"DCPVERSION"))));
+                                         rState.csProductCode,
+                                         rState.pProductData->GetInfo(CXString(u"DCPVERSION"))));
   }
 }

@@ -38,19 +38,9 @@ namespace DM = DataModelIds;
 
 constexpr LONG kJtDocumentNameItem = 7;
 constexpr LONG kJtSkipPrintEventItem = 59;
-constexpr LONG kJtPrintJtkf = DataModelIds::FEAT_KVND_PRINT_JTKF;                  // kvnd-print-jtkf
-constexpr LONG kJtInstallableOptionsActual = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;   // installable-options-actual-col
-constexpr LONG kJtAsciiJobTicketActual = DataModelIds::FEAT_INSTALLABLE_ASCII_JOB_TICKET_ACTUAL;       // installable-ascii-job-ticket-actual
-constexpr LONG kJtAsciiJobTicketRequired = DM::VAL_ASCII_JOB_TICKET_REQUIRED;
-constexpr int32_t kJtJobType = DataModelIds::FEAT_KVND_JOB_TYPE;                  // kvnd-job-type
-constexpr int32_t kJtFax = DM::VAL_FAX_7894;
-constexpr int32_t kJtMediaCol = DataModelIds::FEAT_MEDIA_COL;
-constexpr int32_t kJtInputTray = DataModelIds::FEAT_INPUT_TRAY;
 constexpr DWORD kdwJtCounterModulus = 1000;
 constexpr char kszJtKeywordMediaType[] = "media-type syntax=\"keyword\"";
 constexpr char kszJtNameMediaType[] = "media-type syntax=\"name\"";
-
-DM::tagFeatureEnum JtFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 // "VTKQ_SUPPORT" as a decimal number; false for a missing or malformed text.
 bool JobTicketLevelOf(const CXString& krcsText, double& rdLevel) {
@@ -141,7 +131,7 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
   ListOfFeaturesRef oFeatures = poModel->GetFeatures();
   oState.pFeatures = &oFeatures;
 
-  poModel->GetOptionFeature(SettingIdentifier(JtFeature(kJtMediaCol), JtFeature(kJtInputTray)))
+  poModel->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INPUT_TRAY))
       .SetValue(ValueId(rXOemPdev.m_eCurrentInputTray), true, false);
 
   oState.pMsFeatureManager = roRendering.GetMsFeatureManager();
@@ -156,12 +146,14 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
     FillPrintTelemetryProperties(hPrinter, pProductData, oDeviceSettings, rXOemPdev, ullPdlType, rPrivateDevmode);
 
   bool fFound = false;
-  if (!rPrivateDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kJtPrintJtkf), &fFound) || !fFound)
+  if (!rPrivateDevmode.GetBooleanValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF), &fFound) ||
+      !fFound)
     return false;
 
   AttributeBytesIndexedList oInstalledOptions;
-  oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kJtInstallableOptionsActual),
-                                                  oInstalledOptions);
+  oDeviceSettings.GetCollectionFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalledOptions);
   oState.pInstalledOptions = &oInstalledOptions;
 
   // Step 12 to 16: the rule groups, in pass order.
@@ -188,17 +180,18 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
                                                     kdwJtCounterModulus);
 
   bool fAsciiFound = false;
-  const LONG klAscii =
-      oInstalledOptions.GetOptionValue(AttributeBytesFeatureId(kJtAsciiJobTicketActual), &fAsciiFound);
-  if (fAsciiFound && klAscii == kJtAsciiJobTicketRequired) {
+  const LONG klAscii = oInstalledOptions.GetOptionValue(
+      AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_ASCII_JOB_TICKET_ACTUAL), &fAsciiFound);
+  if (fAsciiFound && klAscii == DataModelIds::VAL_ASCII_JOB_TICKET_REQUIRED) {
     ExecutionContextLifetime oHeaderContext(JtkfContext(u"RenBase::GenerateCommentFormJobHeader"));
     return GenerateCommentFormJobHeader(*poModel, rbufOutput, ullPdlType);
   }
 
   ExecutionContextLifetime oExportContext(JtkfContext(u"AttributeTranslatorForXml::ExportToBuffer"));
   const bool kfFax =
-      static_cast<int32_t>(poModel->GetOptionFeature(SettingIdentifier(JtFeature(kJtJobType))).GetValue().GetValueEnum()) ==
-      kJtFax;
+      static_cast<int32_t>(poModel->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE))
+                               .GetValue()
+                               .GetValueEnum()) == DataModelIds::VAL_FAX_7894;
   OdqUniquePtr<JtkfTranslator> apoTranslator =
       poModel->GetJtkfTranslator(kfFax ? DM::FPE_FAX_PRINT_FEATURES : DM::FPE_JTKF_PRINT_FEATURES);
   ByteBuffer bbTicket;

@@ -32,17 +32,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-
-constexpr DM::tagFeatureEnum kPevShareDiagnosticData = DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
-constexpr DM::tagValueEnum kPevEnabled = DM::VAL_ENABLED_11287;
-constexpr DM::tagFeatureEnum kPevCopiesSelection = DM::FEAT_KVND_COPIES_SELECTION;
-constexpr DM::tagFeatureEnum kPevCopies = DM::FEAT_COPIES;
-constexpr DM::tagFeatureEnum kPevMsCopies = DM::FEAT_KVND_MS_COPIES;
-constexpr DM::tagFeatureEnum kPevLanguage = DM::FEAT_KVND_LANGUAGE;
-constexpr DM::tagFeatureEnum kPevTcpProtocol = DM::FEAT_KVND_DEVICE_TCP_PROTOCOL;
-constexpr DM::tagFeatureEnum kPevPortDescription = DM::FEAT_KVND_DEVICE_PORT_DESCRIPTION;
-constexpr LONG kPevDeviceMakeAndModel = DataModelIds::FEAT_KVND_DEV_PRINTER_MAKE_AND_MODEL;
-constexpr LONG kPevDeviceSysObjId = DataModelIds::FEAT_KVND_DEV_SYS_OBJ_ID;
 constexpr WORD kPevCallingApplicationItem = 2;
 constexpr WORD kPevCallingApplicationVersionItem = 20;
 
@@ -109,9 +98,9 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
   DataModelFeatureServices& rFeatureServices = *pModel;
   m_pProductData = pProductData;
 
-  const SettingIdentifier koShare(kPevShareDiagnosticData);
+  const SettingIdentifier koShare(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA);
   if (!rFeatureServices.IsFeatureSupported(koShare, true) ||
-      rFeatureServices.GetOptionFeature(koShare).GetValue().GetValueEnum() != kPevEnabled)
+      rFeatureServices.GetOptionFeature(koShare).GetValue().GetValueEnum() != DataModelIds::VAL_ENABLED_11287)
     return;
 
   Printer oPrinter(hPrinter);
@@ -184,7 +173,7 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
     csPort = CXString(u"WSD");
     fPortDecided = true;
   } else {
-    const SettingIdentifier koProtocol(kPevTcpProtocol);
+    const SettingIdentifier koProtocol(DataModelIds::FEAT_KVND_DEVICE_TCP_PROTOCOL);
     int iProtocol = 0;
     if (rFeatureServices.IsFeatureSupported(koProtocol, true))
       rFeatureServices.GetIntegerFeature(koProtocol).GetValue(iProtocol, DM::E_UNSUPPORTED_OK);
@@ -195,7 +184,7 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
     }
   }
   if (!fPortDecided) {
-    const SettingIdentifier koDescription(kPevPortDescription);
+    const SettingIdentifier koDescription(DataModelIds::FEAT_KVND_DEVICE_PORT_DESCRIPTION);
     CXString csDescription;
     if (rFeatureServices.IsFeatureSupported(koDescription, true))
       rFeatureServices.GetStringFeature(koDescription).GetValue(csDescription, DM::E_UNSUPPORTED_OK);
@@ -212,10 +201,11 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
   if (pModel->GetCbrServices().IsCBRConfigured()) PevPut(rXOemPdev, u"ConfigCBR", CXString(u"TRUE"));
 
   if (kfUniversalDriver && kcsModelName.CompareNoCase(u"kvnd-hyl-family_m") == 0 && kfHasAddress) {
-    CXString csConnected =
-        rDeviceSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kPevDeviceMakeAndModel));
+    CXString csConnected = rDeviceSettings.GetStringValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_PRINTER_MAKE_AND_MODEL));
     if (csConnected.IsEmpty())
-      csConnected = rDeviceSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kPevDeviceSysObjId));
+      csConnected = rDeviceSettings.GetStringValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_SYS_OBJ_ID));
     if (!csConnected.IsEmpty()) PevPut(rXOemPdev, u"ConnectedTo", csConnected);
   }
 
@@ -235,11 +225,12 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
 
   // Copies: the application's unless the job overrides them.
   int iCopies = 0;
-  const SettingIdentifier koSelection(kPevCopiesSelection);
+  const SettingIdentifier koSelection(DataModelIds::FEAT_KVND_COPIES_SELECTION);
   const bool kfOverride = rFeatureServices.IsFeatureSupported(koSelection, true) &&
                           rFeatureServices.GetOptionFeature(koSelection).GetValue().GetAsQtsyString().Compare(
                               u"Override-Application-Copies") == 0;
-  const SettingIdentifier koCopies(kfOverride ? kPevCopies : kPevMsCopies);
+  const SettingIdentifier koCopies(kfOverride ? DataModelIds::FEAT_COPIES
+                                              : DataModelIds::FEAT_KVND_MS_COPIES);
   if (rFeatureServices.IsFeatureSupported(koCopies, true))
     rFeatureServices.GetIntegerFeature(koCopies).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
   rXOemPdev.m_mapTelemetryNumbers.emplace(CXString(u"NumberCopies"), static_cast<double>(iCopies));
@@ -253,7 +244,7 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
   }
 
   CXString csLanguage;
-  const SettingIdentifier koLanguage(kPevLanguage);
+  const SettingIdentifier koLanguage(DataModelIds::FEAT_KVND_LANGUAGE);
   if (rFeatureServices.IsFeatureSupported(koLanguage, true))
     csLanguage = rFeatureServices.GetOptionFeature(koLanguage).GetValue().GetAsQtsyString();
   PevPut(rXOemPdev, u"ClientAppLang", TextResourceLoader::GetTelemetryStringForLanguage(csLanguage));

@@ -34,36 +34,6 @@ using renrules::SetOption;
 using renrules::Supported;
 using renrules::Unspecify;
 
-
-constexpr DM::tagFeatureEnum kJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr DM::tagFeatureEnum kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
-constexpr DM::tagFeatureEnum kDeviceSecurePrintOnly = DM::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY;
-constexpr DM::tagFeatureEnum kJobPassword = DM::FEAT_JOB_PASSWORD;
-constexpr DM::tagFeatureEnum kJobPasswordEncryption = DM::FEAT_JOB_PASSWORD_ENCRYPTION;
-constexpr DM::tagFeatureEnum kInstalledOptionsCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr DM::tagFeatureEnum kHoldForAuthentication = DM::FEAT_HOLD_FOR_AUTHENTICATION;
-constexpr DM::tagFeatureEnum kJobPasswordOverride = DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE;
-constexpr DM::tagFeatureEnum kJobPasswordBackup = DM::FEAT_KVND_JOB_PASSWORD_BACKUP;
-constexpr DM::tagFeatureEnum kPdlEncryptionEnabled = DM::FEAT_KVND_PDL_ENCRYPTION_ENABLED;
-constexpr DM::tagFeatureEnum kEncryptionAlgorithm = DM::FEAT_ENCRYPTION_ALGORITHM;
-constexpr DM::tagFeatureEnum kDocumentEncryptionCol = DM::FEAT_DOCUMENT_ENCRYPTION_COL;
-constexpr DM::tagFeatureEnum kEncryptedPassphrase = DM::FEAT_ENCRYPTED_PASSPHRASE;
-constexpr DM::tagFeatureEnum kKeyGenerationIteration = DM::FEAT_KEY_GENERATION_ITERATION;
-constexpr DM::tagFeatureEnum kHashAlgorithm = DM::FEAT_HASH_ALGORITHM;
-constexpr DM::tagFeatureEnum kEncryptionSalt = DM::FEAT_ENCRYPTION_SALT;
-constexpr DM::tagFeatureEnum kDocumentEncryptionAllJob = DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL;
-constexpr DM::tagFeatureEnum kAdvDocEncryption = DM::FEAT_KVND_ADV_DOC_ENCRYPTION;
-
-constexpr DM::tagValueEnum kSecurePrint = DM::VAL_SECURE_PRINT;
-constexpr DM::tagValueEnum kFax = DM::VAL_FAX_7894;
-constexpr DM::tagValueEnum kSecurePrintOnlyEnabled = DM::VAL_SECURE_PRINT_ONLY_ENABLED;
-constexpr DM::tagValueEnum kOrdanSimple1 = DM::VAL_ORDAN_SIMPLE_1;
-constexpr DM::tagValueEnum kUserId = DM::VAL_USER_ID_10221;
-constexpr DM::tagValueEnum kAes256 = DM::VAL_AES_256;
-constexpr DM::tagValueEnum kInstalled = DM::VAL_INSTALLED_11216;
-constexpr DM::tagValueEnum kManuallyInstalled = DM::VAL_MANUALLY_INSTALLED;
-constexpr DM::tagValueEnum kDocEncryptionOn = DM::VAL_DOC_ENCRYPTION_ON;
-
 constexpr LONG kPasscodeItem = 30;
 constexpr DWORD kdwPdlEncryptionKeyAccess = 0x20019;
 
@@ -90,25 +60,26 @@ CXString SecretOf(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature) {
 
 void ApplyPasswordOverride(RenBase& roRenBase, RenBase::JtkfPassState& rState) {
   if (!roRenBase.IsSecurePrintAvailableForOverride(rState)) return;
-  if (SecretOf(rState, kJobPasswordOverride).IsEmpty()) return;
-  SetOption(rState, SettingIdentifier(kJobType), kSecurePrint);
-  SetOption(rState, SettingIdentifier(kJobPasswordEncryption), kOrdanSimple1);
-  Unspecify(rState, SettingIdentifier(kJobSaveDisposition));
+  if (SecretOf(rState, DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE).IsEmpty()) return;
+  SetOption(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE), DM::VAL_SECURE_PRINT);
+  SetOption(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION), DM::VAL_ORDAN_SIMPLE_1);
+  Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION));
   X_DEBUG_MSG(DebugMessageCategories::tracemsg,
               u"GenerateJtkf: Job Type forced to Secure Print by FEAT_JOB_PASSWORD_OVERRIDE. This overrides any "
               u"other job type.");
 }
 
 void DetermineWorkingJobType(RenBase::JtkfPassState& rState) {
-  rState.eWorkingJobType = Option(rState, SettingIdentifier(kJobType)).GetValue().GetValueEnum();
+  rState.eWorkingJobType =
+      Option(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)).GetValue().GetValueEnum();
   if (rState.pDeviceSettings == nullptr ||
-      rState.pDeviceSettings->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kDeviceSecurePrintOnly)) !=
-          kSecurePrintOnlyEnabled)
+      rState.pDeviceSettings->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DM::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY)) != DM::VAL_SECURE_PRINT_ONLY_ENABLED)
     return;
   // The model's job type stays: only the later rules treat the job as secure print.
-  rState.eWorkingJobType = kSecurePrint;
-  if (Supported(rState, SettingIdentifier(kJobPasswordEncryption)))
-    SetOption(rState, SettingIdentifier(kJobPasswordEncryption), kOrdanSimple1);
+  rState.eWorkingJobType = DM::VAL_SECURE_PRINT;
+  if (Supported(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION)))
+    SetOption(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION), DM::VAL_ORDAN_SIMPLE_1);
 }
 
 LONG InstalledOption(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature) {
@@ -118,24 +89,28 @@ LONG InstalledOption(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature
 
 void DecideDocumentEncryption(RenBase::JtkfPassState& rState) {
   XOemPdev& roPdev = *rState.pXOemPdev;
-  if (roPdev.m_fDocumentEncryptionDecided || !Supported(rState, SettingIdentifier(kPdlEncryptionEnabled))) return;
+  if (roPdev.m_fDocumentEncryptionDecided ||
+      !Supported(rState, SettingIdentifier(DM::FEAT_KVND_PDL_ENCRYPTION_ENABLED)))
+    return;
   bool fEnabled = false;
-  if (rState.eWorkingJobType == kSecurePrint)
-    rState.pFeatureServices->GetBooleanFeature(SettingIdentifier(kPdlEncryptionEnabled))
+  if (rState.eWorkingJobType == DM::VAL_SECURE_PRINT)
+    rState.pFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PDL_ENCRYPTION_ENABLED))
         .GetValue(fEnabled, DM::E_UNSUPPORTED_OK);
   roPdev.m_fDocumentEncryptionDecided = true;
-  if (Supported(rState, SettingIdentifier(kInstalledOptionsCol, kDocumentEncryptionAllJob)) &&
-      rState.eWorkingJobType != kFax) {
-    const LONG klInstalled = InstalledOption(rState, kDocumentEncryptionAllJob);
-    if (klInstalled == kInstalled ||
-        (klInstalled == kManuallyInstalled &&
-         Option(rState, SettingIdentifier(kAdvDocEncryption)).GetValue().GetValueEnum() == kDocEncryptionOn))
+  if (Supported(rState, SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                          DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL)) &&
+      rState.eWorkingJobType != DM::VAL_FAX_7894) {
+    const LONG klInstalled = InstalledOption(rState, DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL);
+    if (klInstalled == DM::VAL_INSTALLED_11216 ||
+        (klInstalled == DM::VAL_MANUALLY_INSTALLED &&
+         Option(rState, SettingIdentifier(DM::FEAT_KVND_ADV_DOC_ENCRYPTION)).GetValue().GetValueEnum() ==
+             DM::VAL_DOC_ENCRYPTION_ON))
       fEnabled = true;
   }
   roPdev.m_fDocumentEncryptionEnabled = fEnabled;
   roPdev.PDLEncryption_InitializeState()->SetEnabled(fEnabled);
-  SetOption(rState, SettingIdentifier(kDocumentEncryptionCol, kEncryptionAlgorithm),
-            fEnabled ? kAes256 : DM::VAL_UNSPECIFIED);
+  SetOption(rState, SettingIdentifier(DM::FEAT_DOCUMENT_ENCRYPTION_COL, DM::FEAT_ENCRYPTION_ALGORITHM),
+            fEnabled ? DM::VAL_AES_256 : DM::VAL_UNSPECIFIED);
 }
 
 bool ReadEmitFullEncryptionHeaders() {
@@ -153,9 +128,11 @@ bool CreateEncryptedPassphrase(RenBase::JtkfPassState& rState) {
   if (!roPdev.m_fDocumentEncryptionEnabled) return true;
   const bool kfFullHeaders = ReadEmitFullEncryptionHeaders();
   if (!kfFullHeaders) {
-    SetOption(rState, SettingIdentifier(kDocumentEncryptionCol, kEncryptionAlgorithm), DM::VAL_UNSPECIFIED);
-    SetOption(rState, SettingIdentifier(kDocumentEncryptionCol, kHashAlgorithm), DM::VAL_UNSPECIFIED);
-    Unspecify(rState, SettingIdentifier(kDocumentEncryptionCol, kKeyGenerationIteration));
+    SetOption(rState, SettingIdentifier(DM::FEAT_DOCUMENT_ENCRYPTION_COL, DM::FEAT_ENCRYPTION_ALGORITHM),
+              DM::VAL_UNSPECIFIED);
+    SetOption(rState, SettingIdentifier(DM::FEAT_DOCUMENT_ENCRYPTION_COL, DM::FEAT_HASH_ALGORITHM),
+              DM::VAL_UNSPECIFIED);
+    Unspecify(rState, SettingIdentifier(DM::FEAT_DOCUMENT_ENCRYPTION_COL, DM::FEAT_KEY_GENERATION_ITERATION));
   }
   PDLEncryption* poState = roPdev.PDLEncryption_InitializeState();
   ByteBuffer bufPassphrase;
@@ -175,11 +152,13 @@ bool CreateEncryptedPassphrase(RenBase::JtkfPassState& rState) {
     // The object knows its salt from its last encryption: the passphrase's.
     ByteBuffer bufSalt;
     poState->GetSalt(true, bufSalt);
-    rState.pFeatureServices->GetBytesFeature(SettingIdentifier(kDocumentEncryptionCol, kEncryptionSalt))
+    rState.pFeatureServices
+        ->GetBytesFeature(SettingIdentifier(DM::FEAT_DOCUMENT_ENCRYPTION_COL, DM::FEAT_ENCRYPTION_SALT))
         .SetValue(bufSalt);
     poState->SetEmitSalt(false);
   }
-  rState.pFeatureServices->GetBytesFeature(SettingIdentifier(kDocumentEncryptionCol, kEncryptedPassphrase))
+  rState.pFeatureServices
+      ->GetBytesFeature(SettingIdentifier(DM::FEAT_DOCUMENT_ENCRYPTION_COL, DM::FEAT_ENCRYPTED_PASSPHRASE))
       .SetValue(bbEncryptedPassword_AES_256_CBC);
   return true;
 }
@@ -187,21 +166,22 @@ bool CreateEncryptedPassphrase(RenBase::JtkfPassState& rState) {
 // False for a secure-print job without a passcode.
 bool ApplyJobPassword(RenBase::JtkfPassState& rState) {
   XOemPdev& rXOemPdev = *rState.pXOemPdev;
-  if (rState.pPrivateDevmode->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kHoldForAuthentication)) ==
-      kUserId) {
-    for (DM::tagFeatureEnum eFeature : {kJobPassword, kJobPasswordEncryption})
+  if (rState.pPrivateDevmode->GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(DM::FEAT_HOLD_FOR_AUTHENTICATION)) == DM::VAL_USER_ID_10221) {
+    for (DM::tagFeatureEnum eFeature : {DM::FEAT_JOB_PASSWORD, DM::FEAT_JOB_PASSWORD_ENCRYPTION})
       if (Supported(rState, SettingIdentifier(eFeature))) Unspecify(rState, SettingIdentifier(eFeature));
     return true;
   }
-  if (!Supported(rState, SettingIdentifier(kJobPasswordEncryption)) || rState.eWorkingJobType != kSecurePrint)
+  if (!Supported(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION)) ||
+      rState.eWorkingJobType != DM::VAL_SECURE_PRINT)
     return true;
-  rXOemPdev.m_sJobPassword = SecretOf(rState, kJobPasswordOverride);
+  rXOemPdev.m_sJobPassword = SecretOf(rState, DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE);
   if (rXOemPdev.m_sJobPassword.IsEmpty()) rXOemPdev.GetStringItem(kPasscodeItem, rXOemPdev.m_sJobPassword);
   if (rXOemPdev.m_sJobPassword.IsEmpty()) {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
                 u"Secure Print passcode not found in ClientJob Data. Falling back to FEAT_JOB_PASSWORD_BACKUP in "
                 u"devmode.");
-    rXOemPdev.m_sJobPassword = SecretOf(rState, kJobPasswordBackup);
+    rXOemPdev.m_sJobPassword = SecretOf(rState, DM::FEAT_KVND_JOB_PASSWORD_BACKUP);
   }
   if (rXOemPdev.m_sJobPassword.GetLength() == 0) {
     X_ASSERT(rXOemPdev.m_sJobPassword.GetLength() > 0,
@@ -210,7 +190,7 @@ bool ApplyJobPassword(RenBase::JtkfPassState& rState) {
              u"'Deleted at user's request'.\n\nNew assertion added 30-JUN-10.");
     return false;
   }
-  rState.pFeatureServices->GetBytesFeature(SettingIdentifier(kJobPassword))
+  rState.pFeatureServices->GetBytesFeature(SettingIdentifier(DM::FEAT_JOB_PASSWORD))
       .SetValue(DataEncrypter::EncryptStringWithOrdanSimple1(rXOemPdev.m_sJobPassword));
   return true;
 }
@@ -219,11 +199,12 @@ bool ApplyJobPassword(RenBase::JtkfPassState& rState) {
 
 bool RenBase::IsSecurePrintAvailableForOverride(JtkfPassState& rState) {
   using namespace rensecureprint;
-  if (!Supported(rState, SettingIdentifier(kJobPasswordOverride)) || !Supported(rState, SettingIdentifier(kJobType)))
+  if (!Supported(rState, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE)) ||
+      !Supported(rState, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)))
     return false;
   const OdqUniquePtr<const OptionCapability> kapoCapabilities =
-      Option(rState, SettingIdentifier(kJobType)).GetOptionCapabilities();
-  return kapoCapabilities && kapoCapabilities->ValueIsSupported(ValueId(kSecurePrint));
+      Option(rState, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)).GetOptionCapabilities();
+  return kapoCapabilities && kapoCapabilities->ValueIsSupported(ValueId(DataModelIds::VAL_SECURE_PRINT));
 }
 
 bool RenBase::ApplySecurePrintAndEncryptionRules(JtkfPassState& rState) {
@@ -231,9 +212,11 @@ bool RenBase::ApplySecurePrintAndEncryptionRules(JtkfPassState& rState) {
   ApplyPasswordOverride(*this, rState);
   DetermineWorkingJobType(rState);
   DecideDocumentEncryption(rState);
-  if (rState.eWorkingJobType != kSecurePrint &&
-      !(Supported(rState, SettingIdentifier(kInstalledOptionsCol, kDocumentEncryptionAllJob)) &&
-        rState.eWorkingJobType != kFax))
+  if (rState.eWorkingJobType != DataModelIds::VAL_SECURE_PRINT &&
+      !(Supported(rState,
+                  SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                    DataModelIds::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL)) &&
+        rState.eWorkingJobType != DataModelIds::VAL_FAX_7894))
     return true;
   if (!CreateEncryptedPassphrase(rState)) return false;
   return ApplyJobPassword(rState);

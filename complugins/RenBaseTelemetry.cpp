@@ -30,80 +30,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-
-constexpr DM::tagFeatureEnum kTelJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr DM::tagFeatureEnum kTelPrintQuality = DM::FEAT_PRINT_QUALITY_LEVEL;
-constexpr DM::tagFeatureEnum kTelOutputBin = DM::FEAT_OUTPUT_BIN;
-constexpr DM::tagFeatureEnum kTelColorEffects = DM::FEAT_COLOR_EFFECTS_TYPE;
-constexpr DM::tagFeatureEnum kTelColorAdjustmentSet = DM::FEAT_COLOR_ADJUSTMENT_SET;
-constexpr DM::tagFeatureEnum kTelAdjustLightness = DM::FEAT_ADJUST_LIGHTNESS;
-constexpr DM::tagFeatureEnum kTelAdjustContrast = DM::FEAT_ADJUST_CONTRAST;
-constexpr DM::tagFeatureEnum kTelAdjustSaturation = DM::FEAT_ADJUST_SATURATION;
-constexpr DM::tagFeatureEnum kTelAdjustCyanRed = DM::FEAT_ADJUST_CYAN_RED;
-constexpr DM::tagFeatureEnum kTelAdjustMagentaGreen = DM::FEAT_ADJUST_MAGENTA_GREEN;
-constexpr DM::tagFeatureEnum kTelAdjustYellowBlue = DM::FEAT_ADJUST_YELLOW_BLUE;
-constexpr DM::tagFeatureEnum kTelNaturalLanguageCol = DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL;
-constexpr DM::tagFeatureEnum kTelXSide1Shift = DM::FEAT_X_SIDE1_IMAGE_SHIFT;
-constexpr DM::tagFeatureEnum kTelYSide1Shift = DM::FEAT_Y_SIDE1_IMAGE_SHIFT;
-constexpr DM::tagFeatureEnum kTelXSide2Shift = DM::FEAT_X_SIDE2_IMAGE_SHIFT;
-constexpr DM::tagFeatureEnum kTelYSide2Shift = DM::FEAT_Y_SIDE2_IMAGE_SHIFT;
-constexpr DM::tagFeatureEnum kTelPageLayout = DM::FEAT_KVND_PAGE_LAYOUT;
-constexpr DM::tagFeatureEnum kTelBooklet = DM::FEAT_KVND_BOOKLET;
-constexpr DM::tagFeatureEnum kTelCoverOptions = DM::FEAT_KVND_COVER_OPTIONS;
-constexpr DM::tagFeatureEnum kTelOneOrMoreInserts = DM::FEAT_KVND_ONE_OR_MORE_INSERTS;
-constexpr DM::tagFeatureEnum kTelOneOrMoreExceptions = DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS;
-constexpr DM::tagFeatureEnum kTelWatermark = DM::FEAT_KVND_WATERMARK;
-constexpr DM::tagFeatureEnum kTelJobIdentification = DM::FEAT_KVND_JOB_IDENTIFICATION;
-constexpr DM::tagFeatureEnum kTelJobSheets = DM::FEAT_JOB_SHEETS;
-constexpr DM::tagFeatureEnum kTelJobSheetsCol = DM::FEAT_JOB_SHEETS_COL;
-constexpr DM::tagFeatureEnum kTelNotifyCompleted = DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS;
-constexpr DM::tagFeatureEnum kTelNotifyOther = DM::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS;
-constexpr DM::tagFeatureEnum kTelJobNotification = DM::FEAT_KVND_JOB_NOTIFICATION;
-constexpr DM::tagFeatureEnum kTelInstalledOptionsCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr DM::tagFeatureEnum kTelAccountingSelection = DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
-constexpr DM::tagFeatureEnum kTelAccountingPrompt = DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION;
-constexpr DM::tagFeatureEnum kTelFaxOutCol = DM::FEAT_FAX_OUT_COL;
-constexpr DM::tagFeatureEnum kTelEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagFeatureEnum kTelMediaCol = DM::FEAT_MEDIA_COL;
-constexpr DM::tagFeatureEnum kTelMediaSize = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr DM::tagFeatureEnum kTelMediaType = DM::FEAT_MEDIA_TYPE;
-constexpr DM::tagFeatureEnum kTelInputTray = DM::FEAT_INPUT_TRAY;
-constexpr DM::tagFeatureEnum kTelFinishings = DM::FEAT_FINISHINGS;
-constexpr DM::tagFeatureEnum kTelFinishingsCol = DM::FEAT_FINISHINGS_COL;
-constexpr DM::tagFeatureEnum kTelBookletMaking = DM::FEAT_BOOKLET_MAKING;
-constexpr DM::tagFeatureEnum kTelBookletSquareFold = DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE;
-constexpr DM::tagFeatureEnum kTelPadPrinting = DM::FEAT_PAD_PRINTING;
-constexpr DM::tagFeatureEnum kTelPadPrintingType = DM::FEAT_PAD_PRINTING_TYPE;
-constexpr DM::tagFeatureEnum kTelFinishingTemplate = DM::FEAT_FINISHING_TEMPLATE;
-constexpr DM::tagFeatureEnum kTelPerfectBinder = DM::FEAT_INSTALLABLE_PERFECT_BINDER_ACTUAL;
-constexpr DM::tagFeatureEnum kTelColorOutputFill = DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL;
-
-constexpr DM::tagValueEnum kTelPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
-constexpr DM::tagValueEnum kTelSavedPrint = DM::VAL_SAVED_PRINT;
-constexpr DM::tagValueEnum kTelAdjustmentSetNone = DM::VAL_NONE_6017;
-constexpr DM::tagValueEnum kTelAdjustmentSetMonochrome = DM::VAL_MONOCHROME_GRAYSCALE_6018;
-constexpr DM::tagValueEnum kTelAdjustmentSetAutomatic = DM::VAL_AUTOMATIC_6019;
-constexpr DM::tagValueEnum kTelAdjustmentSetZozGray = DM::VAL_ZOZ_MODE_GRAY;
-constexpr DM::tagValueEnum kTelOneUp = DM::VAL_1_UP;
-constexpr DM::tagValueEnum kTelCoverNone = DM::VAL_COVER_NONE;
-constexpr DM::tagValueEnum kTelPrintIdBannerSheet = DM::VAL_PRINT_ID_BANNER_SHEET;
-constexpr DM::tagValueEnum kTelNotificationOff = DM::VAL_KVND_NOTIFICATION_OFF;
-constexpr DM::tagValueEnum kTelNotifyCompletedDisable = DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_DISABLE;
-constexpr DM::tagValueEnum kTelNotifyOtherDisable = DM::VAL_NOTIFY_FOR_OTHER_JOBS_DISABLE;
-constexpr DM::tagValueEnum kTelAccountingNone = DM::VAL_NONE_7620;
-constexpr DM::tagValueEnum kTelNaLetter = DM::VAL_NA_LETTER_6430;
-constexpr DM::tagValueEnum kTelIsoA4 = DM::VAL_ISO_A4_6436;
-constexpr DM::tagValueEnum kTelFirstCustomMediaType = DM::VAL_CUSTOM_MEDIA_TYPE_1_10650;
-constexpr DM::tagValueEnum kTelLastCustomMediaType = DM::VAL_CUSTOM_MEDIA_TYPE_150_10799;
-constexpr DM::tagValueEnum kTelNoFinishing = DM::VAL_3_6250;
-constexpr DM::tagValueEnum kTelSquareFoldNormal = DM::VAL_NORMAL_9712;
-constexpr DM::tagValueEnum kTelColorOutputFillOn = DM::VAL_ON_11320;
-
-constexpr DM::tagValueEnum kTelTarvos = DM::VAL_KVND_TARVOS;
-constexpr DM::tagValueEnum kTelQuillon = DM::VAL_KVND_QUILLON;
-constexpr DM::tagValueEnum kTelFennick = DM::VAL_KVND_FENNICK;
-constexpr DM::tagValueEnum kTelDarevi = DM::VAL_KVND_DAREVI;
-
 constexpr ULONGLONG kullTelPdlPcl6 = 0x40;
 constexpr double kdTelRounding = 0.499999;
 constexpr ULONGLONG kullTelNoWatermarkStringId = 1044;
@@ -155,74 +81,101 @@ RenBase::TelemetryFeatureList RenBase::CollectTelemetryFeatureTrackingData(DataM
   const bool kfColorFillModel = RenProductGroups::IsInGroup(RenProductGroups::PG_COLOR_FILL, kcsProductCode);
 
   // 1. Job type.
-  if (TelSupported(rFeatureServices, SettingIdentifier(kTelJobType))) {
-    ValueId oJobType = rFeatureServices.GetOptionFeature(SettingIdentifier(kTelJobType)).GetValue();
-    if (oJobType.GetValueEnum() == kTelPersonalSavedPrint && keFamily != kTelTarvos) oJobType = ValueId(kTelSavedPrint);
+  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE))) {
+    ValueId oJobType =
+        rFeatureServices.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)).GetValue();
+    if (oJobType.GetValueEnum() == DataModelIds::VAL_PERSONAL_SAVED_PRINT &&
+        keFamily != DataModelIds::VAL_KVND_TARVOS)
+      oJobType = ValueId(DataModelIds::VAL_SAVED_PRINT);
     TelAppend(vList, 1,
               TelCodeOrFallback(TelemetryCodes::TCT_JOB_TYPE, oJobType,
                                 u"Unhandled Job Type value %s, for telemetry feature tracking. Update switch statement."));
   }
   // 2. Print quality.
-  if (TelSupported(rFeatureServices, SettingIdentifier(kTelPrintQuality))) {
-    const ValueId koQuality = rFeatureServices.GetOptionFeature(SettingIdentifier(kTelPrintQuality)).GetValue();
+  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_PRINT_QUALITY_LEVEL))) {
+    const ValueId koQuality =
+        rFeatureServices.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_PRINT_QUALITY_LEVEL))
+            .GetValue();
     TelAppend(vList, 2,
               TelCodeOrFallback(TelemetryCodes::TCT_PRINT_QUALITY, koQuality,
                                 u"Unhandled Print Quality value %s, for telemetry feature tracking. Update switch "
                                 u"statement."));
   }
   // 3, 4. Output bin, colour effects.
-  if (!IsOptionFeatureAtFactoryDefault(kTelOutputBin, rFeatureServices)) TelAppend(vList, 3, 1);
-  if (!IsOptionFeatureAtFactoryDefault(kTelColorEffects, rFeatureServices)) TelAppend(vList, 4, 1);
+  if (!IsOptionFeatureAtFactoryDefault(DataModelIds::FEAT_OUTPUT_BIN, rFeatureServices))
+    TelAppend(vList, 3, 1);
+  if (!IsOptionFeatureAtFactoryDefault(DataModelIds::FEAT_COLOR_EFFECTS_TYPE, rFeatureServices))
+    TelAppend(vList, 4, 1);
   // 5. Colour adjustment set.
-  if (TelSupported(rFeatureServices, SettingIdentifier(kTelColorAdjustmentSet))) {
-    const DM::tagValueEnum keSet = TelOption(rFeatureServices, SettingIdentifier(kTelColorAdjustmentSet));
-    const bool kfUnused =
-        kfColorFillModel
-            ? (keSet == kTelAdjustmentSetNone || keSet == kTelAdjustmentSetMonochrome || keSet == kTelAdjustmentSetZozGray)
-            : (keSet == kTelAdjustmentSetMonochrome || keSet == kTelAdjustmentSetAutomatic);
+  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET))) {
+    const DM::tagValueEnum keSet =
+        TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET));
+    const bool kfUnused = kfColorFillModel ? (keSet == DataModelIds::VAL_NONE_6017 ||
+                                              keSet == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 ||
+                                              keSet == DataModelIds::VAL_ZOZ_MODE_GRAY)
+                                           : (keSet == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 ||
+                                              keSet == DataModelIds::VAL_AUTOMATIC_6019);
     if (!kfUnused) TelAppend(vList, 5, 1);
   }
   // 6. Colour adjustments: the first one changed counts, once.
-  for (DM::tagFeatureEnum eAdjustment : {kTelAdjustContrast, kTelAdjustLightness, kTelAdjustSaturation,
-                                         kTelAdjustMagentaGreen, kTelAdjustCyanRed, kTelAdjustYellowBlue}) {
+  for (DM::tagFeatureEnum eAdjustment :
+       {DataModelIds::FEAT_ADJUST_CONTRAST, DataModelIds::FEAT_ADJUST_LIGHTNESS,
+        DataModelIds::FEAT_ADJUST_SATURATION, DataModelIds::FEAT_ADJUST_MAGENTA_GREEN,
+        DataModelIds::FEAT_ADJUST_CYAN_RED, DataModelIds::FEAT_ADJUST_YELLOW_BLUE}) {
     if (!IsIntegerFeatureAtFactoryDefault(eAdjustment, rFeatureServices)) {
       TelAppend(vList, 6, 1);
       break;
     }
   }
   // 7. Natural-language adjustment.
-  TrackSpecifiedFeatureForTelemetry(rFeatureServices, vList, kTelNaturalLanguageCol);
+  TrackSpecifiedFeatureForTelemetry(rFeatureServices, vList,
+                                    DataModelIds::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL);
   // 8. Image shift: the first one changed counts, once.
-  for (DM::tagFeatureEnum eShift : {kTelXSide1Shift, kTelXSide2Shift, kTelYSide1Shift, kTelYSide2Shift}) {
+  for (DM::tagFeatureEnum eShift :
+       {DataModelIds::FEAT_X_SIDE1_IMAGE_SHIFT, DataModelIds::FEAT_X_SIDE2_IMAGE_SHIFT,
+        DataModelIds::FEAT_Y_SIDE1_IMAGE_SHIFT, DataModelIds::FEAT_Y_SIDE2_IMAGE_SHIFT}) {
     if (!IsDimensionFeatureAtFactoryDefault(eShift, rFeatureServices)) {
       TelAppend(vList, 8, 1);
       break;
     }
   }
   // 9. Page layout.
-  if (!IsOptionFeatureAtFactoryDefault(kTelPageLayout, rFeatureServices) &&
-      TelOption(rFeatureServices, SettingIdentifier(kTelPageLayout)) != DM::VAL_UNSPECIFIED)
+  if (!IsOptionFeatureAtFactoryDefault(DataModelIds::FEAT_KVND_PAGE_LAYOUT, rFeatureServices) &&
+      TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT)) !=
+          DM::VAL_UNSPECIFIED)
     TelAppend(vList, 9, 1);
   // 10 to 13. Booklet, covers, inserts, exception pages.
-  if (!IsBooleanFeatureAtFactoryDefault(kTelBooklet, rFeatureServices)) TelAppend(vList, 10, 1);
-  if (!IsOptionFeatureAtFactoryDefault(kTelCoverOptions, rFeatureServices)) TelAppend(vList, 11, 1);
-  if (!IsBooleanFeatureAtFactoryDefault(kTelOneOrMoreInserts, rFeatureServices)) TelAppend(vList, 12, 1);
-  if (!IsBooleanFeatureAtFactoryDefault(kTelOneOrMoreExceptions, rFeatureServices)) TelAppend(vList, 13, 1);
+  if (!IsBooleanFeatureAtFactoryDefault(DataModelIds::FEAT_KVND_BOOKLET, rFeatureServices))
+    TelAppend(vList, 10, 1);
+  if (!IsOptionFeatureAtFactoryDefault(DataModelIds::FEAT_KVND_COVER_OPTIONS, rFeatureServices))
+    TelAppend(vList, 11, 1);
+  if (!IsBooleanFeatureAtFactoryDefault(DataModelIds::FEAT_KVND_ONE_OR_MORE_INSERTS, rFeatureServices))
+    TelAppend(vList, 12, 1);
+  if (!IsBooleanFeatureAtFactoryDefault(DataModelIds::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, rFeatureServices))
+    TelAppend(vList, 13, 1);
   // 14. Watermark: any value but the one named like the no-watermark text.
-  if (TelSupported(rFeatureServices, SettingIdentifier(kTelWatermark))) {
+  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_WATERMARK))) {
     const CXString kcsDisplay =
-        rFeatureServices.GetOptionFeature(SettingIdentifier(kTelWatermark)).GetValue().GetDisplayString();
+        rFeatureServices.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_WATERMARK))
+            .GetValue()
+            .GetDisplayString();
     const CXString kcsNoWatermark = TextResourceLoader::LoadStringW(kullTelNoWatermarkStringId);
     if (kcsDisplay.Compare(kcsNoWatermark.GetLpcwstr()) != 0) TelAppend(vList, 14, 1);
   }
   // 15. Job identification.
-  if (TelSupported(rFeatureServices, SettingIdentifier(kTelJobIdentification))) {
-    CXString csReference = keFamily == kTelQuillon ? CXString(u"none") : GetFactoryDefaultValue(kTelJobSheets);
-    if (csReference.IsEmpty() && keFamily == kTelTarvos) csReference = GetFactoryDefaultValue(kTelJobSheetsCol);
-    const ValueId koValue = rFeatureServices.GetOptionFeature(SettingIdentifier(kTelJobIdentification)).GetValue();
+  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION))) {
+    CXString csReference = keFamily == DataModelIds::VAL_KVND_QUILLON
+                               ? CXString(u"none")
+                               : GetFactoryDefaultValue(DataModelIds::FEAT_JOB_SHEETS);
+    if (csReference.IsEmpty() && keFamily == DataModelIds::VAL_KVND_TARVOS)
+      csReference = GetFactoryDefaultValue(DataModelIds::FEAT_JOB_SHEETS_COL);
+    const ValueId koValue =
+        rFeatureServices.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION))
+            .GetValue();
     const bool kfAtReference =
         (csReference.CompareNoCase(u"none") == 0 && koValue.GetValueEnum() == DM::VAL_UNSPECIFIED) ||
-        (csReference.CompareNoCase(u"job-start-sheet") == 0 && koValue.GetValueEnum() == kTelPrintIdBannerSheet);
+        (csReference.CompareNoCase(u"job-start-sheet") == 0 &&
+         koValue.GetValueEnum() == DataModelIds::VAL_PRINT_ID_BANNER_SHEET);
     if (!kfAtReference) {
       const TelemetryCodes::Row* kpRow = TelemetryCodes::Find(TelemetryCodes::TCT_JOB_IDENTIFICATION, koValue.GetValueEnum());
       int iCode = 6;
@@ -235,12 +188,13 @@ RenBase::TelemetryFeatureList RenBase::CollectTelemetryFeatureTrackingData(DataM
     }
   }
   // 16. Job notification.
-  TrackJobNotificationForTelemetry(rFeatureServices, vList, kTelNotifyCompleted);
-  TrackJobNotificationForTelemetry(rFeatureServices, vList, kTelNotifyOther);
+  TrackJobNotificationForTelemetry(rFeatureServices, vList,
+                                   DataModelIds::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS);
+  TrackJobNotificationForTelemetry(rFeatureServices, vList, DataModelIds::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS);
   // 17. Accounting.
   TrackAccountingSystem(rFeatureServices, vList);
   // 18. Fax.
-  TrackSpecifiedFeatureForTelemetry(rFeatureServices, vList, kTelFaxOutCol);
+  TrackSpecifiedFeatureForTelemetry(rFeatureServices, vList, DataModelIds::FEAT_FAX_OUT_COL);
   // 19 to 27.
   TrackMediaSizeForTelemetry(rFeatureServices, vList);
   TrackMediaTypeForTelemetry(rFeatureServices, vList);
@@ -250,7 +204,9 @@ RenBase::TelemetryFeatureList RenBase::CollectTelemetryFeatureTrackingData(DataM
   TrackPadPrintingForTelemetry(rFeatureServices, vList);
   TrackFinishingTemplateForTelemetry(rFeatureServices, vList);
   TrackPerfectBinderForTelemetry(rFeatureServices, vList);
-  if (kfColorFillModel && TelOption(rFeatureServices, SettingIdentifier(kTelColorOutputFill)) != kTelColorOutputFillOn)
+  if (kfColorFillModel &&
+      TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_UI_COLOR_OUTPUT_FILL)) !=
+          DataModelIds::VAL_ON_11320)
     TelAppend(vList, 41, 1);
   return vList;
 }
@@ -258,25 +214,36 @@ RenBase::TelemetryFeatureList RenBase::CollectTelemetryFeatureTrackingData(DataM
 void RenBase::TrackJobNotificationForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList,
                                                DataModelIds::tagFeatureEnum eFeature) {
   if (!TelSupported(rFeatureServices, SettingIdentifier(eFeature)) ||
-      !TelSupported(rFeatureServices, SettingIdentifier(kTelJobNotification)))
+      !TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_NOTIFICATION)))
     return;
-  const DM::tagValueEnum keNotification = TelOption(rFeatureServices, SettingIdentifier(kTelJobNotification));
+  const DM::tagValueEnum keNotification =
+      TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_NOTIFICATION));
   const DM::tagValueEnum keValue = TelOption(rFeatureServices, SettingIdentifier(eFeature));
-  if (keNotification == kTelNotificationOff || keValue == kTelNotifyCompletedDisable || keValue == kTelNotifyOtherDisable)
+  if (keNotification == DataModelIds::VAL_KVND_NOTIFICATION_OFF ||
+      keValue == DataModelIds::VAL_NOTIFY_FOR_COMPLETED_JOBS_DISABLE ||
+      keValue == DataModelIds::VAL_NOTIFY_FOR_OTHER_JOBS_DISABLE)
     rList.emplace_back(TelemetryFeatureTrackingIndex(eFeature), TelDecimal(0));
 }
 
 void RenBase::TrackAccountingSystem(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList) {
-  const SettingIdentifier koSelection(kTelInstalledOptionsCol, kTelAccountingSelection);
+  const SettingIdentifier koSelection(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                      DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
   if (!TelSupported(rFeatureServices, koSelection)) return;
   const ValueId koSystem = rFeatureServices.GetOptionFeature(koSelection).GetValue();
-  if (koSystem.GetValueEnum() == DM::VAL_UNSPECIFIED || koSystem.GetValueEnum() == kTelAccountingNone) return;
+  if (koSystem.GetValueEnum() == DM::VAL_UNSPECIFIED ||
+      koSystem.GetValueEnum() == DataModelIds::VAL_NONE_7620)
+    return;
   TelAppend(rList, 19,
             TelCodeOrFallback(TelemetryCodes::TCT_ACCOUNTING_SYSTEM, koSystem,
                               u"Unhandled Accounting Type value %s, for telemetry feature tracking. Update switch "
                               u"statement."));
-  if (!TelSupported(rFeatureServices, SettingIdentifier(kTelAccountingPrompt))) return;
-  const ValueId koPrompt = rFeatureServices.GetOptionFeature(SettingIdentifier(kTelAccountingPrompt)).GetValue();
+  if (!TelSupported(rFeatureServices,
+                    SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION)))
+    return;
+  const ValueId koPrompt =
+      rFeatureServices
+          .GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION))
+          .GetValue();
   TelAppend(rList, 20,
             TelCodeOrFallback(TelemetryCodes::TCT_ACCOUNTING_PROMPT, koPrompt,
                               u"Unhandled Accounting Prompt value %s, for telemetry feature tracking. Update switch "
@@ -291,13 +258,15 @@ void RenBase::TrackSpecifiedFeatureForTelemetry(DataModelFeatureServices& rFeatu
 }
 
 void RenBase::TrackMediaSizeForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList) {
-  const SettingIdentifier koPath(kTelEffectiveCol, kTelMediaCol, kTelMediaSize);
+  const SettingIdentifier koPath(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+                                 DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION);
   if (!TelSupported(rFeatureServices, koPath)) return;
   const DM::tagValueEnum keSize = TelOption(rFeatureServices, koPath);
   int iCode = 85;
   bool fPcl6PaperRule = false;
-  if ((keSize == kTelNaLetter || keSize == kTelIsoA4) && (m_ullPdlType & kullTelPdlPcl6) != 0 &&
-      m_pProductData != nullptr && m_pProductData->GetControllerFamily(true) == kTelDarevi &&
+  if ((keSize == DataModelIds::VAL_NA_LETTER_6430 || keSize == DataModelIds::VAL_ISO_A4_6436) &&
+      (m_ullPdlType & kullTelPdlPcl6) != 0 && m_pProductData != nullptr &&
+      m_pProductData->GetControllerFamily(true) == DataModelIds::VAL_KVND_DAREVI &&
       m_oDevmode.GetPOemDm() != nullptr) {
     const DEVMODEW* kpDevmode = m_oDevmode.GetPPublicDevmode();
     fPcl6PaperRule = kpDevmode != nullptr && (kpDevmode->dmPaperSize == 19 || kpDevmode->dmPaperSize == 34 ||
@@ -311,7 +280,8 @@ void RenBase::TrackMediaSizeForTelemetry(DataModelFeatureServices& rFeatureServi
 }
 
 void RenBase::TrackMediaTypeForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList) {
-  const SettingIdentifier koPath(kTelEffectiveCol, kTelMediaCol, kTelMediaType);
+  const SettingIdentifier koPath(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+                                 DataModelIds::FEAT_MEDIA_TYPE);
   if (!TelSupported(rFeatureServices, koPath)) return;
   const DM::tagValueEnum keType = TelOption(rFeatureServices, koPath);
   const CXString kcsProductCode = m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId() : CXString();
@@ -322,23 +292,26 @@ void RenBase::TrackMediaTypeForTelemetry(DataModelFeatureServices& rFeatureServi
     if (kpRow->eVariantOn == TelemetryCodes::TVO_HEAVY_STOCK)
       fVariant = RenProductGroups::IsInGroup(RenProductGroups::PG_HEAVY_STOCK, kcsProductCode);
     else if (kpRow->eVariantOn == TelemetryCodes::TVO_FENNICK)
-      fVariant = m_pProductData != nullptr && m_pProductData->GetControllerFamily(true) == kTelFennick;
+      fVariant = m_pProductData != nullptr &&
+                 m_pProductData->GetControllerFamily(true) == DataModelIds::VAL_KVND_FENNICK;
     iCode = fVariant ? kpRow->iVariant : kpRow->iCode;
   } else if (RenProductGroups::IsInGroup(RenProductGroups::PG_SHORT_CODE, kcsProductCode) &&
              keType != DM::VAL_UNSPECIFIED) {
     iCode = 98;
-  } else if (keType >= kTelFirstCustomMediaType && keType <= kTelLastCustomMediaType) {
+  } else if (keType >= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650 &&
+             keType <= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799) {
     iCode = 99;
   }
   TelAppend(rList, 23, iCode);
 }
 
 void RenBase::TrackTraySelectionForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList) {
-  const SettingIdentifier koPath(kTelMediaCol, kTelInputTray);
+  const SettingIdentifier koPath(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INPUT_TRAY);
   if (!TelSupported(rFeatureServices, koPath)) return;
   const ValueId koTray = rFeatureServices.GetOptionFeature(koPath).GetValue();
   int iCode = 1;
-  const bool kfQuillon = m_pProductData != nullptr && m_pProductData->GetControllerFamily(true) == kTelQuillon;
+  const bool kfQuillon = m_pProductData != nullptr &&
+                         m_pProductData->GetControllerFamily(true) == DataModelIds::VAL_KVND_QUILLON;
   if (koTray.GetValueEnum() != DM::VAL_UNSPECIFIED && !kfQuillon)
     iCode = TelCodeOrFallback(TelemetryCodes::TCT_INPUT_TRAY, koTray,
                               u"Unhandled Input Tray value %s, for telemetry feature tracking. Update switch statement.");
@@ -346,10 +319,11 @@ void RenBase::TrackTraySelectionForTelemetry(DataModelFeatureServices& rFeatureS
 }
 
 void RenBase::TrackFinishingOptionForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList) {
-  const SettingIdentifier koFinishings(kTelFinishings);
-  if (!TelSupported(rFeatureServices, koFinishings) || IsOptionFeatureAtFactoryDefault(kTelFinishings, rFeatureServices))
+  const SettingIdentifier koFinishings(DataModelIds::FEAT_FINISHINGS);
+  if (!TelSupported(rFeatureServices, koFinishings) ||
+      IsOptionFeatureAtFactoryDefault(DataModelIds::FEAT_FINISHINGS, rFeatureServices))
     return;
-  if (TelOption(rFeatureServices, koFinishings) == kTelNoFinishing) return;
+  if (TelOption(rFeatureServices, koFinishings) == DataModelIds::VAL_3_6250) return;
   const ListOfValuesRef koItems = rFeatureServices.GetListOfValues(koFinishings);
   const unsigned int kuiCount = koItems.GetNumItems();
   for (unsigned int i = 0; i < kuiCount; ++i) {
@@ -365,27 +339,29 @@ void RenBase::TrackFinishingOptionForTelemetry(DataModelFeatureServices& rFeatur
 
 void RenBase::TrackBookletSquareFoldForTelemetry(DataModelFeatureServices& rFeatureServices,
                                                  TelemetryFeatureList& rList) {
-  const SettingIdentifier koPath(kTelFinishingsCol, kTelBookletMaking, kTelBookletSquareFold);
+  const SettingIdentifier koPath(DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_BOOKLET_MAKING,
+                                 DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE);
   if (!TelSupported(rFeatureServices, koPath)) return;
   const DM::tagValueEnum keFold = TelOption(rFeatureServices, koPath);
-  if (keFold != kTelSquareFoldNormal && keFold != DM::VAL_UNSPECIFIED) TelAppend(rList, 28, 1);
+  if (keFold != DataModelIds::VAL_NORMAL_9712 && keFold != DM::VAL_UNSPECIFIED) TelAppend(rList, 28, 1);
 }
 
 void RenBase::TrackPadPrintingForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList) {
-  const SettingIdentifier koPath(kTelPadPrinting, kTelPadPrintingType);
+  const SettingIdentifier koPath(DataModelIds::FEAT_PAD_PRINTING, DataModelIds::FEAT_PAD_PRINTING_TYPE);
   if (TelSupported(rFeatureServices, koPath) && TelOption(rFeatureServices, koPath) != DM::VAL_UNSPECIFIED)
     TelAppend(rList, 29, 1);
 }
 
 void RenBase::TrackFinishingTemplateForTelemetry(DataModelFeatureServices& rFeatureServices,
                                                  TelemetryFeatureList& rList) {
-  const SettingIdentifier koPath(kTelFinishingsCol, kTelFinishingTemplate);
+  const SettingIdentifier koPath(DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_FINISHING_TEMPLATE);
   if (TelSupported(rFeatureServices, koPath) && TelOption(rFeatureServices, koPath) != DM::VAL_UNSPECIFIED)
     TelAppend(rList, 30, 1);
 }
 
 void RenBase::TrackPerfectBinderForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList) {
-  const SettingIdentifier koPath(kTelInstalledOptionsCol, kTelPerfectBinder);
+  const SettingIdentifier koPath(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                 DataModelIds::FEAT_INSTALLABLE_PERFECT_BINDER_ACTUAL);
   if (!TelSupported(rFeatureServices, koPath)) return;
   const DM::tagValueEnum keReference =
       rFeatureServices.GetOptionFeature(koPath).GetDefaultValue().GetValueEnum();
@@ -401,10 +377,10 @@ bool RenBase::IsOptionFeatureAtFactoryDefault(DataModelIds::tagFeatureEnum eFeat
   const CXString kcsFactory = GetFactoryDefaultValue(eFeature);
   if (!kcsFactory.IsEmpty()) return koValue.GetAsQtsyString().Compare(kcsFactory.GetLpcwstr()) == 0;
   DM::tagValueEnum eReference;
-  if (eFeature == kTelPageLayout)
-    eReference = kTelOneUp;
-  else if (eFeature == kTelCoverOptions)
-    eReference = kTelCoverNone;
+  if (eFeature == DataModelIds::FEAT_KVND_PAGE_LAYOUT)
+    eReference = DataModelIds::VAL_1_UP;
+  else if (eFeature == DataModelIds::FEAT_KVND_COVER_OPTIONS)
+    eReference = DataModelIds::VAL_COVER_NONE;
   else
     eReference = rFeatureServices.GetOptionFeature(koFeature).GetDefaultValue().GetValueEnum();
   return koValue.GetValueEnum() == eReference;
@@ -430,7 +406,9 @@ bool RenBase::IsBooleanFeatureAtFactoryDefault(DataModelIds::tagFeatureEnum eFea
   bool fValue = false;
   rFeatureServices.GetBooleanFeature(koFeature).GetValue(fValue, DM::E_ASSERT_IF_UNSUPPORTED);
   bool fDefault = false;
-  if (eFeature != kTelBooklet && eFeature != kTelOneOrMoreExceptions && eFeature != kTelOneOrMoreInserts)
+  if (eFeature != DataModelIds::FEAT_KVND_BOOKLET &&
+      eFeature != DataModelIds::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS &&
+      eFeature != DataModelIds::FEAT_KVND_ONE_OR_MORE_INSERTS)
     rFeatureServices.GetBooleanFeature(koFeature).GetDefaultValue(fDefault, DM::E_ASSERT_IF_UNSUPPORTED);
   const CXString kcsFactory = GetFactoryDefaultValue(eFeature);
   if (!kcsFactory.IsEmpty()) return (TelRound(Number(kcsFactory, false)) != 0) == fValue;

@@ -23,12 +23,6 @@ constexpr LONG kUnSmartCardUserItem = 45;
 constexpr LONG kUnLdapUserItem = 51;
 constexpr LONG kUnJobIdItem = 16;
 constexpr WORD kUnDevmodeUserItem = 4;
-constexpr LONG kUnAccessAndVerification = DataModelIds::FEAT_KVND_ACCESS_AND_VERIFICATION;      // kvnd-access-and-verification
-constexpr LONG kUnUserNameOverride = DataModelIds::FEAT_KVND_USER_NAME_OVERRIDE;          // kvnd-user-name-override
-constexpr LONG kUnInstallableOptionsActual = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;   // installable-options-actual-col
-constexpr LONG kUnAuthenticationModule = DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL;       // installable-authentication-module-actual
-constexpr LONG kUnCommonAccessCardPiv = DataModelIds::VAL_COMMON_ACCESS_CARD_PIV;
-constexpr LONG kUnDeviceUseUpnName = DataModelIds::FEAT_KVND_DEVICE_USE_UPN_NAME;          // kvnd-device-use-upn-name
 constexpr DWORD kdwUnJobInfoLevel = 1;
 
 // The LDAP trace log of one call: written only when its category is on.
@@ -57,17 +51,18 @@ CXString RenBase::GetJobUserName(HANDLE hPrinter, XOemPdev& rXOemPdev, XDevmode&
   CXString csName;
   bool fFound = false;
   const bool kfAccessAndVerification =
-      rPrivateDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kUnAccessAndVerification), &fFound) &&
+      rPrivateDevmode.GetBooleanValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ACCESS_AND_VERIFICATION), &fFound) &&
       fFound;
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oDeviceSettings(oPrinter);
   AttributeBytesIndexedList oInstalledOptions;
-  oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kUnInstallableOptionsActual),
-                                                  oInstalledOptions);
+  oDeviceSettings.GetCollectionFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalledOptions);
   bool fModuleFound = false;
   const LONG klModule = oInstalledOptions.GetOptionValue(
-      AttributeBytesFeatureId(kUnAuthenticationModule), &fModuleFound);
-  if (kfAccessAndVerification || (fModuleFound && klModule == kUnCommonAccessCardPiv))
+      AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL), &fModuleFound);
+  if (kfAccessAndVerification || (fModuleFound && klModule == DataModelIds::VAL_COMMON_ACCESS_CARD_PIV))
     rXOemPdev.GetStringItem(kUnSmartCardUserItem, csName);
 
   UserNameTrace oTrace;
@@ -75,7 +70,8 @@ CXString RenBase::GetJobUserName(HANDLE hPrinter, XOemPdev& rXOemPdev, XDevmode&
   const bool kfLdapItem = rXOemPdev.GetStringItem(kUnLdapUserItem, csLdapName);
   bool fUpnFound = false;
   rfDeviceUsesUpnName =
-      oDeviceSettings.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kUnDeviceUseUpnName), &fUpnFound) &&
+      oDeviceSettings.GetBooleanValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_USE_UPN_NAME), &fUpnFound) &&
       fUpnFound;
   if (!kfLdapItem && rfDeviceUsesUpnName) {
     CXString csPrincipal;
@@ -86,8 +82,8 @@ CXString RenBase::GetJobUserName(HANDLE hPrinter, XOemPdev& rXOemPdev, XDevmode&
   bool fOverrideFound = kfLdapItem && !csLdapName.IsEmpty();
   CXString csOverride = csLdapName;
   if (!fOverrideFound) {
-    csOverride =
-        rPrivateDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kUnUserNameOverride), &fOverrideFound);
+    csOverride = rPrivateDevmode.GetStringValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_USER_NAME_OVERRIDE), &fOverrideFound);
     oTrace.Write(u"The Username retrieved from FEAT_USER_NAME_OVERRIDE is (%s)",
                  fOverrideFound ? csOverride : CXString(u"Not Available"));
   }
