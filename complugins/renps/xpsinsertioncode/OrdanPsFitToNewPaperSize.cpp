@@ -7,6 +7,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
 #include "CXString.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "LayoutFeatureManager.h"
 #include "MsDevmodeValueMapper.h"
@@ -16,17 +17,8 @@
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
-
-using namespace xpsinsertionids;
 
 namespace ordanpsfittonewpapersize {
-
-constexpr LONG FEAT_KVND_SCALING_FIT_TO = DataModelIds::FEAT_KVND_SCALING_FIT_TO;
-constexpr LONG FEAT_KVND_ANCHOR_POINT = DataModelIds::FEAT_KVND_ANCHOR_POINT;
-constexpr LONG FEAT_KVND_FIT_FORCE_TO_PAGE = DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE;
-constexpr LONG VAL_NO_SCALE = DataModelIds::VAL_NO_SCALE;
-constexpr LONG VAL_MANUAL_SCALE = DataModelIds::VAL_MANUAL_SCALE;
 
 // Anchor codes on a telephone keypad of the portrait page, and turned.
 struct AnchorRow {
@@ -56,7 +48,8 @@ void OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(IPrintOemDriverPS* pWr
   if (pWriter == nullptr || pDevmode == nullptr) return;
   XDevmode& roJob = pDevmode->GetXDevmode();
 
-  const LONG eFitForceMode = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_FIT_FORCE_TO_PAGE));
+  const LONG eFitForceMode = roJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE));
 
   int iWidth = -1, iLength = -1;
   AttributeBytesIndexedList oEffective, oMedia;
@@ -68,28 +61,30 @@ void OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(IPrintOemDriverPS* pWr
   if (fSize) {
     iWidth = oWidth.GetValue(Dimension::UNITS_POINTS).GetIntValue(0.499999);
     iLength = oLength.GetValue(Dimension::UNITS_POINTS).GetIntValue(0.499999);
-  } else if (eFitForceMode != VAL_MANUAL_SCALE) {
-    X_ASSERT(eFitForceMode == VAL_MANUAL_SCALE,
+  } else if (eFitForceMode != DataModelIds::VAL_MANUAL_SCALE) {
+    X_ASSERT(eFitForceMode == DataModelIds::VAL_MANUAL_SCALE,
              u"OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(): FEAT_EFFECTIVE_COL/FEAT_MEDIA_COL/FEAT_MEDIA_SIZE "
              u"is unspecified, but FEAT_FIT_FORCE != VAL_MANUAL_SCALE. This should never occur.");
   }
 
   int iScale = -1;
-  if (eFitForceMode == VAL_MANUAL_SCALE) {
+  if (eFitForceMode == DataModelIds::VAL_MANUAL_SCALE) {
     bool fFound = false;
     const LONG lScale = roJob.GetAttributeBytesIndexedListRef().GetIntegerValue(
-        AttributeBytesFeatureId(FEAT_KVND_SCALING_FIT_TO), &fFound);
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), &fFound);
     if (fFound)
       iScale = static_cast<int>(lScale);
     else
       X_UNREACHABLE(u"OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(): FEAT_FIT_FORCE == VAL_MANUAL_SCALE, but "
                     u"the scaling factor, FEAT_SCALING_FIT_TO is unspecified.  This should never occur.");
-  } else if (eFitForceMode == VAL_NO_SCALE) {
+  } else if (eFitForceMode == DataModelIds::VAL_NO_SCALE) {
     iScale = 100;
   }
 
-  const bool fPortrait = LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) == VAL_MS_PORTRAIT;
-  const LONG lAnchor = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ANCHOR_POINT));
+  const bool fPortrait =
+      LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) == DataModelIds::VAL_MS_PORTRAIT;
+  const LONG lAnchor =
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ANCHOR_POINT));
   int iAnchor = fPortrait ? 1 : 7;
   for (const AnchorRow& krRow : kaAnchors)
     if (krRow.lValue == lAnchor) iAnchor = fPortrait ? krRow.iPortrait : krRow.iLandscape;

@@ -11,6 +11,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
+#include "DataModelVocabulary.h"
 #include "DeviceSettingsManager.h"
 #include "Devmode.h"
 #include "FeatureId.h"
@@ -28,19 +29,16 @@
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
 
-using namespace xpsinsertionids;
-
 XPSInsertionCode::XPSInsertionCode(WorkflowBase* poWorkflowObject)
-    : m_eJobType(V(VAL_UNSPECIFIED)),
-      m_eInputTray(V(VAL_UNSPECIFIED)),
-      m_eMediaColor(V(VAL_UNSPECIFIED)),
-      m_eMediaType(V(VAL_UNSPECIFIED)),
-      m_eColorMode(V(VAL_COLOR_MODE_MONOCHROME)),
-      m_eColorEffects(V(VAL_COLOR_MODE_MONOCHROME)),
-      m_eColorAdjustmentSet(V(VAL_UNSPECIFIED)),
+    : m_eJobType(DataModelIds::VAL_UNSPECIFIED),
+      m_eInputTray(DataModelIds::VAL_UNSPECIFIED),
+      m_eMediaColor(DataModelIds::VAL_UNSPECIFIED),
+      m_eMediaType(DataModelIds::VAL_UNSPECIFIED),
+      m_eColorMode(DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971),
+      m_eColorEffects(DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971),
+      m_eColorAdjustmentSet(DataModelIds::VAL_UNSPECIFIED),
       m_poWorkflowObject(poWorkflowObject) {}
 
 ProductData* XPSInsertionCode::GetProductData() const {
@@ -74,74 +72,95 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
   TextResourceLoader::Initialize(hPrinter, false);
 
   bool fFound = false;
-  const LONG lCharset = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ATTRIBUTES_CHARSET), &fFound);
-  m_dwCodePage = fFound && lCharset == VAL_UTF_8 ? 65001 : 0;
+  const LONG lCharset = roJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_ATTRIBUTES_CHARSET), &fFound);
+  m_dwCodePage = fFound && lCharset == DataModelIds::VAL_UTF_8 ? 65001 : 0;
 
-  m_eJobType = V(roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_TYPE)));
-  if (!roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_PASSWORD_OVERRIDE)).IsEmpty())
-    m_eJobType = V(VAL_SECURE_PRINT);
+  m_eJobType = static_cast<DataModelIds::tagValueEnum>(
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)));
+  if (!roJob
+           .GetStringValueFromAttributeBytes(
+               AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE))
+           .IsEmpty())
+    m_eJobType = DataModelIds::VAL_SECURE_PRINT;
 
-  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_PAGE_LAYOUT))) {
-    case VAL_2_UP: roList.m_dwPagesPerSide = 2; break;
-    case VAL_4_UP: roList.m_dwPagesPerSide = 4; break;
-    case VAL_6_UP: roList.m_dwPagesPerSide = 6; break;
-    case VAL_9_UP: roList.m_dwPagesPerSide = 9; break;
-    case VAL_16_UP: roList.m_dwPagesPerSide = 16; break;
+  switch (
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT))) {
+    case DataModelIds::VAL_2_UP: roList.m_dwPagesPerSide = 2; break;
+    case DataModelIds::VAL_4_UP: roList.m_dwPagesPerSide = 4; break;
+    case DataModelIds::VAL_6_UP: roList.m_dwPagesPerSide = 6; break;
+    case DataModelIds::VAL_9_UP: roList.m_dwPagesPerSide = 9; break;
+    case DataModelIds::VAL_16_UP: roList.m_dwPagesPerSide = 16; break;
     default: roList.m_dwPagesPerSide = 1; break;
   }
   roList.m_fDuplex = pDevmode != nullptr &&
-                     pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED) != VAL_ONE_SIDED;
+                     pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED) !=
+                         DataModelIds::VAL_ONE_SIDED_5420;
 
   X_ASSERT(m_poApplicationFeatureServices);
   GetTrayAndMediaTypeFromTraySelection(hPrinter, pPdev, roJob, pDevmode);
 
-  if (m_eControllerFamily == VAL_KVND_PELLOR)
+  if (m_eControllerFamily == DataModelIds::VAL_KVND_PELLOR)
     m_fPjlCommentHeader =
         RenProductGroups::IsInGroup(RenProductGroups::PG_PJL_COMMENT_HEADER, m_sProductUniqueId) || m_fUsesSamsungApi;
   m_sJobUserName = krcsJobUserName;
 
   const int iNameLimit = m_dwCodePage == 65001 ? 64 : 32;
-  m_sJobName = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_NAME_OVERRIDE));
+  m_sJobName = roJob.GetStringValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NAME_OVERRIDE));
   if (m_sJobName.IsEmpty() && pPdev != nullptr) pPdev->GetStringItem(7, m_sJobName);
   if (m_sJobName.IsEmpty())
-    m_sJobName = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_NAME));
+    m_sJobName = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME));
   if (m_sJobName.GetLength() > iNameLimit) m_sJobName = m_sJobName.Left(iNameLimit);
 
   m_sSaveName.Empty();
   AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
-  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), oDisposition) &&
-      oDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SAVE_DISPOSITION),
+                                            oDisposition) &&
+      oDisposition.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_INFO), oSaveInfo) &&
       oSaveInfo.GetCollectionByIndex(0, oFirst))
-    m_sSaveName = oFirst.GetStringValue(AttributeBytesFeatureId(FEAT_SAVE_NAME));
+    m_sSaveName = oFirst.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_NAME));
   const int iSaveLimit = m_dwCodePage == 65001 ? 64 : 40;
   if (m_sSaveName.GetLength() > iSaveLimit) m_sSaveName = m_sSaveName.Left(iSaveLimit);
 
-  m_iLightness = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_LIGHTNESS));
-  m_iContrast = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_CONTRAST));
-  m_iSaturation = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_SATURATION));
-  m_iCyanRed = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_CYAN_RED));
-  m_iMagentaGreen = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_MAGENTA_GREEN));
-  m_iYellowBlue = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_YELLOW_BLUE));
+  m_iLightness =
+      roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_LIGHTNESS));
+  m_iContrast =
+      roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CONTRAST));
+  m_iSaturation =
+      roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_SATURATION));
+  m_iCyanRed =
+      roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CYAN_RED));
+  m_iMagentaGreen = roJob.GetIntegerValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_MAGENTA_GREEN));
+  m_iYellowBlue =
+      roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_YELLOW_BLUE));
 
   // GetColorSettings
   try {
     ProductData* pProduct = GetProductData();
     m_fColorCapable = pProduct != nullptr && pProduct->GetInfo(CXString(u"COLORCAPABLE")).Compare(u"Color") == 0;
     if (m_fColorCapable) {
-      m_eColorMode = V(pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLOR_MODE)
-                                           : VAL_COLOR_MODE_MONOCHROME);
-      m_eColorEffects = V(roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_COLOR_EFFECTS_TYPE)));
-      if (m_eColorMode == VAL_COLOR_MODE_MONOCHROME) m_eColorEffects = V(VAL_COLOR_MODE_MONOCHROME);
+      m_eColorMode = static_cast<DataModelIds::tagValueEnum>(
+          pDevmode != nullptr
+              ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLOR_MODE)
+              : DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);
+      m_eColorEffects = static_cast<DataModelIds::tagValueEnum>(roJob.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_EFFECTS_TYPE)));
+      if (m_eColorMode == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971)
+        m_eColorEffects = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
     } else {
-      m_eColorMode = V(VAL_COLOR_MODE_MONOCHROME);
-      m_eColorEffects = V(VAL_COLOR_MODE_MONOCHROME);
+      m_eColorMode = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
+      m_eColorEffects = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
     }
-    m_eColorAdjustmentSet = V(roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_COLOR_ADJUSTMENT_SET)));
-    m_fCustomColorCorrection = m_eColorAdjustmentSet == VAL_KVND_CUSTOM_COLOR_CORRECTION;
+    m_eColorAdjustmentSet = static_cast<DataModelIds::tagValueEnum>(roJob.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET)));
+    m_fCustomColorCorrection = m_eColorAdjustmentSet == DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION;
     if (m_fCustomColorCorrection) {
       CXString csNewId;
-      m_eColorAdjustmentSet = V(roJob.GetAttributeBytesIndexedListRef().GetOptionValueOrNewId(
-          AttributeBytesFeatureId(FEAT_KVND_COLOR_OUTPUT_CORRECTION), csNewId));
+      m_eColorAdjustmentSet = static_cast<DataModelIds::tagValueEnum>(
+          roJob.GetAttributeBytesIndexedListRef().GetOptionValueOrNewId(
+              AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION), csNewId));
     }
   } catch (const std::exception& kroException) {
     OrdanException::DisplayExceptionMessage(false, false, &kroException, OrdanThrowSite::GetSiteFileName(__FILE__),
@@ -153,7 +172,7 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
                                             nullptr, CXString(), CXString());
   }
 
-  if (m_eControllerFamily == VAL_KVND_PINDLE) {
+  if (m_eControllerFamily == DataModelIds::VAL_KVND_DAREVI) {
     m_fProductivityPackInstalled = true;
     // Device settings that cannot be read leave the pack counted as installed.
     try {
@@ -161,11 +180,11 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
       DeviceSettingsManager oDeviceSettings(oPrinter);
       AttributeBytesIndexedList oInstalled;
       bool fFound = false;
-      if (oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
-                                                          oInstalled)) {
-        const LONG lPack =
-            oInstalled.GetOptionValue(AttributeBytesFeatureId(FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL), &fFound);
-        if (fFound && lPack != VAL_PRODUCTIVITY_PACK_INSTALLED) m_fProductivityPackInstalled = false;
+      if (oDeviceSettings.GetCollectionFromAttributeBytes(
+              AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled)) {
+        const LONG lPack = oInstalled.GetOptionValue(
+            AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL), &fFound);
+        if (fFound && lPack != DataModelIds::VAL_INSTALLED_8681) m_fProductivityPackInstalled = false;
       }
     } catch (const std::exception&) {
       m_fProductivityPackInstalled = true;
@@ -207,32 +226,28 @@ void XPSInsertionCode::RunFamilyGenerator(HANDLE hPrinter, XOemPdevPs* pPdev, At
   m_fJobReadsChecked = false;
   ProductData* pProduct = GetProductData();
   const bool fVtkq = pProduct != nullptr && pProduct->IsVTKQSupported() &&
-                     !(m_eControllerFamily == VAL_KVND_PINDLE && !m_fProductivityPackInstalled);
+                     !(m_eControllerFamily == DataModelIds::VAL_KVND_DAREVI && !m_fProductivityPackInstalled);
   if (fVtkq) {
     GeneratePSStringsForBrumetDevices(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == VAL_KVND_TARVOS && IsUniversalDriverProduct()) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_TARVOS && IsUniversalDriverProduct()) {
     GeneratePSStringsForFallbackMode(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == VAL_KVND_TARVOS) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_TARVOS) {
     GeneratePSStringsForGlinters(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == VAL_KVND_CORVANE || m_eControllerFamily == VAL_KVND_TIDREL ||
-             m_eControllerFamily == VAL_KVND_J8) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_SORVANE ||
+             m_eControllerFamily == DataModelIds::VAL_KVND_TIDEWICK ||
+             m_eControllerFamily == DataModelIds::VAL_KVND_A1) {
     GeneratePSStringsForCorvane(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == VAL_KVND_PINDLE) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_DAREVI) {
     GeneratePSStringsForPindle(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == VAL_KVND_FENNICK) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_FENNICK) {
     GeneratePJLCommandsForFennickController(hPrinter, pPdev, roJob, pDevmode, roList);
     GeneratePSStringsForFennickController(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == VAL_KVND_PELLOR) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_PELLOR) {
     GeneratePSStringsForPellor(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == VAL_KVND_QUILLON) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_QUILLON) {
     GeneratePSStringsForQuillon(hPrinter, pPdev, roJob, pDevmode, roList);
   }
 }
-
-namespace xpsinsertionjobreads {
-// kvnd-device-secure-print-only, read by the generators of several families.
-constexpr LONG kFeatDeviceSecurePrintOnly = DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY;
-}  // namespace xpsinsertionjobreads
 
 PsInsertionJobReads* XPSInsertionCode::JobReads(HANDLE hPrinter) {
   if (m_pJobPdev == nullptr) return nullptr;
@@ -262,8 +277,8 @@ bool XPSInsertionCode::ReadDeviceSecurePrintOnly(HANDLE hPrinter, LONG& rlValue,
     try {
       Printer oPrinter(hPrinter);
       DeviceSettingsManager oDeviceSettings(oPrinter);
-      lValue = oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(xpsinsertionjobreads::kFeatDeviceSecurePrintOnly),
-                                                                &fFound);
+      lValue = oDeviceSettings.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), &fFound);
       fReadable = true;
     } catch (const std::exception&) {
       fReadable = false;
@@ -335,7 +350,8 @@ CXString XPSInsertionCode::FormatNonPpdFeature(const CXString& krcsKey, const CX
 bool XPSInsertionCode::GetFinishingsPdlCommand(LONG lFinishing, const CXString& krcsExtra, ByteBuffer& rbufOut) {
   ProductData* pProduct = GetProductData();
   if (pProduct == nullptr) return false;
-  return pProduct->GetPDLCommand(FeatureId(F(FEAT_FINISHINGS)).GetUniqueName(), ValueId(V(lFinishing)).GetValueName(),
+  return pProduct->GetPDLCommand(FeatureId(DataModelIds::FEAT_FINISHINGS).GetUniqueName(),
+                                 ValueId(static_cast<DataModelIds::tagValueEnum>(lFinishing)).GetValueName(),
                                  ProductData::PDL_TYPE_PS, rbufOut, nullptr, krcsExtra, true);
 }
 
@@ -354,7 +370,7 @@ void XPSInsertionCode::QueueFeatureCommand(HANDLE /*hPrinter*/, bool fPreferProd
   if (fPreferProductCommand) {
     if (ProductData* pProduct = GetProductData()) {
       const CXString csFeature = FeatureId(eFeature).GetUniqueName();
-      const CXString csValue = ValueId(V(lValue)).GetValueName();
+      const CXString csValue = ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetValueName();
       bool fAny = false;
       ByteBuffer oCommand;
       if (!csValue.IsEmpty() &&

@@ -4,44 +4,12 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
+#include "DataModelVocabulary.h"
 #include "PdlInsertion.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
 
-using namespace xpsinsertionids;
-
 namespace xpsinsertioncolour {
-
-constexpr LONG FEAT_KVND_JOB = DataModelIds::FEAT_KVND_JOB;
-constexpr LONG FEAT_ADJUST_CUSTOM_COLOR_COL = DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL;
-constexpr LONG FEAT_CUSTOM_OBJECT_TYPE = DataModelIds::FEAT_CUSTOM_OBJECT_TYPE;
-constexpr LONG FEAT_CUSTOM_SPOT_EMULATION = DataModelIds::FEAT_CUSTOM_SPOT_EMULATION;
-constexpr LONG FEAT_CUSTOM_SOURCE_SPACE = DataModelIds::FEAT_CUSTOM_SOURCE_SPACE;
-constexpr LONG FEAT_UNDEFINED_SOURCE_RGB_IMAGES = DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_IMAGES;
-constexpr LONG FEAT_UNDEFINED_SOURCE_RGB_TEXT = DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT;
-constexpr LONG FEAT_UNDEFINED_SOURCE_GRAY_IMAGES = DataModelIds::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES;
-constexpr LONG FEAT_UNDEFINED_SOURCE_GRAY_TEXT = DataModelIds::FEAT_UNDEFINED_SOURCE_GRAY_TEXT;
-constexpr LONG FEAT_UNDEFINED_SOURCE_CMYK_IMAGES = DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES;
-constexpr LONG FEAT_UNDEFINED_SOURCE_CMYK_TEXT = DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT;
-constexpr LONG FEAT_RENDERING_INTENT_IMAGES = DataModelIds::FEAT_RENDERING_INTENT_IMAGES;
-constexpr LONG FEAT_RENDERING_INTENT_TEXT = DataModelIds::FEAT_RENDERING_INTENT_TEXT;
-constexpr LONG FEAT_UNDEFINED_SPOT_COLOR_IMAGES = DataModelIds::FEAT_UNDEFINED_SPOT_COLOR_IMAGES;
-constexpr LONG FEAT_UNDEFINED_SPOT_COLOR_TEXT = DataModelIds::FEAT_UNDEFINED_SPOT_COLOR_TEXT;
-constexpr LONG FEAT_EMBEDDED_PROFILES = DataModelIds::FEAT_EMBEDDED_PROFILES;
-constexpr LONG FEAT_KVND_BLACK_CONFIGURATION = DataModelIds::FEAT_KVND_BLACK_CONFIGURATION;
-constexpr LONG FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_TEXT = DataModelIds::FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_TEXT;
-constexpr LONG FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_IMAGES = DataModelIds::FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_IMAGES;
-
-constexpr LONG VAL_IMAGES = DataModelIds::VAL_IMAGES_9635;
-constexpr LONG VAL_NO = DataModelIds::VAL_NO_9640;
-constexpr LONG VAL_RGB = DataModelIds::VAL_RGB;
-constexpr LONG VAL_CMYK = DataModelIds::VAL_CMYK;
-constexpr LONG VAL_CIE = DataModelIds::VAL_CIE;
-constexpr LONG VAL_MONOCHROME = DataModelIds::VAL_MONOCHROME;
-constexpr LONG VAL_USE_RGB_COLOR_SETTINGS = DataModelIds::VAL_USE_RGB_COLOR_SETTINGS;
-constexpr LONG VAL_USE_CMYK_COLOR_SETTINGS = DataModelIds::VAL_USE_CMYK_COLOR_SETTINGS;
-constexpr LONG VAL_USE_GRAY_SETTINGS = DataModelIds::VAL_USE_GRAY_SETTINGS;
 
 // ---- colour adjustments ----
 
@@ -71,22 +39,22 @@ struct AdjustmentValue {
 };
 
 constexpr AdjustmentValue kaAdjustmentValues[] = {
-    {FEAT_ADJUST_LIGHTNESS, u"Lightness", u" /Lightness %d 100 div put"},
-    {FEAT_ADJUST_CONTRAST, u"Contrast", u" /Contrast %d 100 div put"},
-    {FEAT_ADJUST_SATURATION, u"Saturation", u" /Saturation %d 100 div put"},
-    {FEAT_ADJUST_CYAN_RED, u"CyanRed", u" /CastCyan %d -100 div put"},
-    {FEAT_ADJUST_MAGENTA_GREEN, u"MagentaGreen", u" /CastMagenta %d -100 div put"},
-    {FEAT_ADJUST_YELLOW_BLUE, u"YellowBlue", u" /CastYellow %d -100 div put"},
+    {DataModelIds::FEAT_ADJUST_LIGHTNESS, u"Lightness", u" /Lightness %d 100 div put"},
+    {DataModelIds::FEAT_ADJUST_CONTRAST, u"Contrast", u" /Contrast %d 100 div put"},
+    {DataModelIds::FEAT_ADJUST_SATURATION, u"Saturation", u" /Saturation %d 100 div put"},
+    {DataModelIds::FEAT_ADJUST_CYAN_RED, u"CyanRed", u" /CastCyan %d -100 div put"},
+    {DataModelIds::FEAT_ADJUST_MAGENTA_GREEN, u"MagentaGreen", u" /CastMagenta %d -100 div put"},
+    {DataModelIds::FEAT_ADJUST_YELLOW_BLUE, u"YellowBlue", u" /CastYellow %d -100 div put"},
 };
 
 // The row of a source: -1 for a source without one.
 int SourceColumn(LONG lSource) {
   switch (lSource) {
-    case VAL_RGB: return 0;
-    case VAL_CMYK: return 1;
-    case VAL_CIE: return 2;
-    case VAL_MONOCHROME: return 3;
-    case VAL_UNSPECIFIED: return 4;
+    case DataModelIds::VAL_RGB: return 0;
+    case DataModelIds::VAL_CMYK: return 1;
+    case DataModelIds::VAL_CIE: return 2;
+    case DataModelIds::VAL_MONOCHROME: return 3;
+    case DataModelIds::VAL_UNSPECIFIED: return 4;
     default: return -1;
   }
 }
@@ -170,7 +138,7 @@ constexpr EmbeddedProfileRow kaEmbeddedProfileRows[] = {
 
 // The list the settings are read from: the whole job, or one collection of it.
 AttributeBytesIndexedList SourceList(AttributeBytesReader& roJob, DataModelIds::tagFeatureEnum eFeature) {
-  if (eFeature == FEAT_KVND_JOB) return roJob.GetAttributeBytesIndexedListRef();
+  if (eFeature == DataModelIds::FEAT_KVND_JOB) return roJob.GetAttributeBytesIndexedListRef();
   AttributeBytesIndexedList oCollection;
   if (!roJob.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(eFeature), oCollection))
     return AttributeBytesIndexedList();
@@ -180,10 +148,11 @@ AttributeBytesIndexedList SourceList(AttributeBytesReader& roJob, DataModelIds::
 // The first option of a list-valued member; unspecified when it has none.
 LONG FirstOption(const AttributeBytesIndexedList& kroMembers, LONG lFeature) {
   AttributeBytesIndexedList oValues;
-  if (!kroMembers.GetCollection(AttributeBytesFeatureId(lFeature), oValues)) return VAL_UNSPECIFIED;
+  if (!kroMembers.GetCollection(AttributeBytesFeatureId(lFeature), oValues))
+    return DataModelIds::VAL_UNSPECIFIED;
   bool fFound = false;
   const LONG lValue = oValues.GetOptionValueByIndex(0, &fFound);
-  return fFound ? lValue : VAL_UNSPECIFIED;
+  return fFound ? lValue : DataModelIds::VAL_UNSPECIFIED;
 }
 
 void QueueSetupItem(XPSInsertionCode& roCode, PdlInsertion& roItem, XPdlInsertionData& roList,
@@ -201,18 +170,20 @@ void XPSInsertionCode::GeneratePSStringsForColorAdjustments(AttributeBytesReader
   PdlInsertion oItem;
   const AttributeBytesIndexedList koSource = SourceList(roJob, eFeature);
   AttributeBytesIndexedList oSets;
-  if (!koSource.GetCollection(AttributeBytesFeatureId(FEAT_ADJUST_CUSTOM_COLOR_COL), oSets)) return;
+  if (!koSource.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL), oSets))
+    return;
   const DWORD dwCount = oSets.GetNumberOfAttributeBytes();
   for (DWORD dwIndex = 0; dwIndex < dwCount; ++dwIndex) {
     AttributeBytesIndexedList oMembers;
     if (!oSets.GetCollectionByIndex(dwIndex, oMembers)) continue;
-    const LONG lObject = FirstOption(oMembers, FEAT_CUSTOM_OBJECT_TYPE);
-    LONG lSource = VAL_UNSPECIFIED;
-    if (oMembers.GetOptionValue(AttributeBytesFeatureId(FEAT_CUSTOM_SPOT_EMULATION)) == VAL_NO)
-      lSource = FirstOption(oMembers, FEAT_CUSTOM_SOURCE_SPACE);
+    const LONG lObject = FirstOption(oMembers, DataModelIds::FEAT_CUSTOM_OBJECT_TYPE);
+    LONG lSource = DataModelIds::VAL_UNSPECIFIED;
+    if (oMembers.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION)) ==
+        DataModelIds::VAL_NO_9640)
+      lSource = FirstOption(oMembers, DataModelIds::FEAT_CUSTOM_SOURCE_SPACE);
     const int iColumn = SourceColumn(lSource);
     if (iColumn < 0) continue;
-    const AdjustmentRow& krRow = kaAdjustmentRows[lObject == VAL_IMAGES ? 0 : 1][iColumn];
+    const AdjustmentRow& krRow = kaAdjustmentRows[lObject == DataModelIds::VAL_IMAGES_9635 ? 0 : 1][iColumn];
     for (const AdjustmentValue& krValue : kaAdjustmentValues) {
       const int iValue = static_cast<int>(oMembers.GetIntegerValue(AttributeBytesFeatureId(krValue.lFeature)));
       CXString csFragment, csOption;
@@ -235,40 +206,40 @@ void XPSInsertionCode::GeneratePSStringsForColorManagement(AttributeBytesReader&
   bool fFromWholeJob = false;
   switch (iKind) {
     case RgbSource:
-      lTextFeature = FEAT_UNDEFINED_SOURCE_RGB_TEXT;
-      lImageFeature = FEAT_UNDEFINED_SOURCE_RGB_IMAGES;
+      lTextFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT;
+      lImageFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_IMAGES;
       break;
     case CmykSource:
       if (fDefaults) {
-        lTextFeature = FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_TEXT;
-        lImageFeature = FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_IMAGES;
+        lTextFeature = DataModelIds::FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_TEXT;
+        lImageFeature = DataModelIds::FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_IMAGES;
         fFromWholeJob = true;
       } else {
-        lTextFeature = FEAT_UNDEFINED_SOURCE_CMYK_TEXT;
-        lImageFeature = FEAT_UNDEFINED_SOURCE_CMYK_IMAGES;
+        lTextFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT;
+        lImageFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES;
       }
       break;
     case SpotSource:
-      lTextFeature = FEAT_UNDEFINED_SPOT_COLOR_TEXT;
-      lImageFeature = FEAT_UNDEFINED_SPOT_COLOR_IMAGES;
+      lTextFeature = DataModelIds::FEAT_UNDEFINED_SPOT_COLOR_TEXT;
+      lImageFeature = DataModelIds::FEAT_UNDEFINED_SPOT_COLOR_IMAGES;
       break;
     case CieSource:
-      lTextFeature = FEAT_RENDERING_INTENT_TEXT;
-      lImageFeature = FEAT_RENDERING_INTENT_IMAGES;
+      lTextFeature = DataModelIds::FEAT_RENDERING_INTENT_TEXT;
+      lImageFeature = DataModelIds::FEAT_RENDERING_INTENT_IMAGES;
       break;
     default:
-      switch (koSource.GetOptionValue(AttributeBytesFeatureId(FEAT_KVND_BLACK_CONFIGURATION))) {
-        case VAL_USE_GRAY_SETTINGS:
-          lTextFeature = FEAT_UNDEFINED_SOURCE_GRAY_TEXT;
-          lImageFeature = FEAT_UNDEFINED_SOURCE_GRAY_IMAGES;
+      switch (koSource.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BLACK_CONFIGURATION))) {
+        case DataModelIds::VAL_USE_GRAY_SETTINGS:
+          lTextFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_GRAY_TEXT;
+          lImageFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES;
           break;
-        case VAL_USE_RGB_COLOR_SETTINGS:
-          lTextFeature = FEAT_UNDEFINED_SOURCE_RGB_TEXT;
-          lImageFeature = FEAT_UNDEFINED_SOURCE_RGB_IMAGES;
+        case DataModelIds::VAL_USE_RGB_COLOR_SETTINGS:
+          lTextFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT;
+          lImageFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_IMAGES;
           break;
-        case VAL_USE_CMYK_COLOR_SETTINGS:
-          lTextFeature = FEAT_UNDEFINED_SOURCE_CMYK_TEXT;
-          lImageFeature = FEAT_UNDEFINED_SOURCE_CMYK_IMAGES;
+        case DataModelIds::VAL_USE_CMYK_COLOR_SETTINGS:
+          lTextFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT;
+          lImageFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES;
           break;
         default: return;
       }
@@ -277,7 +248,8 @@ void XPSInsertionCode::GeneratePSStringsForColorManagement(AttributeBytesReader&
   const AttributeBytesIndexedList& kroSettings = fFromWholeJob ? roJob.GetAttributeBytesIndexedListRef() : koSource;
 
   if (iKind == CieSource) {
-    const LONG lProfiles = koSource.GetOptionValue(AttributeBytesFeatureId(FEAT_EMBEDDED_PROFILES));
+    const LONG lProfiles =
+        koSource.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_EMBEDDED_PROFILES));
     for (const EmbeddedProfileRow& krRow : kaEmbeddedProfileRows)
       if (krRow.lValue == lProfiles)
         QueueSetupItem(*this, oItem, roList,

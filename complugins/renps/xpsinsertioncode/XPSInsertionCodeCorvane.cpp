@@ -10,6 +10,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
 #include "ByteBuffer.h"
+#include "DataModelVocabulary.h"
 #include "DeviceSettingsManager.h"
 #include "Devmode.h"
 #include "Dimension.h"
@@ -29,55 +30,9 @@
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
 
-using namespace xpsinsertionids;
-
 namespace xpsinsertioncorvane {
-
-constexpr LONG FEAT_KVND_COLOR_CONFIGURATION = DataModelIds::FEAT_KVND_COLOR_CONFIGURATION;
-constexpr LONG FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL = DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL;
-constexpr LONG FEAT_KVND_JOB = DataModelIds::FEAT_KVND_JOB;
-constexpr LONG FEAT_PRINT_SETTINGS = DataModelIds::FEAT_PRINT_SETTINGS;
-constexpr LONG FEAT_GRAYLINE_MAPPING = DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING;
-constexpr LONG FEAT_HALFTONE_TEXT = DataModelIds::FEAT_HALFTONE_TEXT;
-constexpr LONG FEAT_SPOT_COLOR_MAPPING = DataModelIds::FEAT_SPOT_COLOR_MAPPING;
-constexpr LONG FEAT_JOB_HOLD_UNTIL_TIME = DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME;
-constexpr LONG FEAT_GRAIN_COMPENSATION = DataModelIds::FEAT_GRAIN_COMPENSATION;
-constexpr LONG FEAT_PRINT_OPTIMIZATION_MIXED = DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW;
-constexpr LONG FEAT_KVND_SEPARATOR_COL = DataModelIds::FEAT_KVND_SEPARATOR_COL;
-constexpr LONG FEAT_KVND_TRANSPARENCY_SEPARATOR = DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR;
-constexpr LONG FEAT_MEDIA_COLOR = DataModelIds::FEAT_MEDIA_COLOR;
-constexpr LONG FEAT_MEDIA_TYPE = DataModelIds::FEAT_MEDIA_TYPE;
-constexpr LONG FEAT_MEDIA_SIZE = DataModelIds::FEAT_MEDIA_SIZE;
-constexpr LONG FEAT_MEDIA_COL = DataModelIds::FEAT_MEDIA_COL;
-constexpr LONG FEAT_COVER_FRONT = DataModelIds::FEAT_COVER_FRONT;
-constexpr LONG FEAT_COVER_BACK = DataModelIds::FEAT_COVER_BACK;
-constexpr LONG FEAT_COVER_TYPE = DataModelIds::FEAT_COVER_TYPE;
-constexpr LONG FEAT_KVND_EFFECTIVE_COL = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
-constexpr LONG FEAT_OUTPUT_BIN = DataModelIds::FEAT_OUTPUT_BIN;
-constexpr LONG FEAT_PAGE_DELIVERY = DataModelIds::FEAT_PAGE_DELIVERY;
-constexpr LONG FEAT_JOB_OFFSET = DataModelIds::FEAT_JOB_OFFSET;
-constexpr LONG FEAT_TRAPPING = DataModelIds::FEAT_TRAPPING;
-constexpr LONG FEAT_LINE_THICKENING = DataModelIds::FEAT_LINE_THICKENING;
-constexpr LONG FEAT_EDGE_ENHANCEMENT_COL = DataModelIds::FEAT_EDGE_ENHANCEMENT_COL;
-constexpr LONG FEAT_ENHANCEMENT_LEVEL = DataModelIds::FEAT_ENHANCEMENT_LEVEL;
-constexpr LONG FEAT_BLACK_ENHANCEMENT_COL = DataModelIds::FEAT_BLACK_ENHANCEMENT_COL;
-constexpr LONG FEAT_BLACK_ENHANCEMENT_LEVEL = DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL;
-constexpr LONG VAL_MS_DEVICE = DataModelIds::VAL_MS_DEVICE;
-constexpr LONG VAL_COLOR_CONFIG_CUSTOM = DataModelIds::VAL_COLOR_CONFIG_CUSTOM;
-constexpr LONG VAL_ALL_COLOR_ADJUSTMENTS = DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS;
-constexpr LONG VAL_USE_PDL = DataModelIds::VAL_USE_PDL;
-constexpr LONG VAL_USE_PDL_VALUES = DataModelIds::VAL_USE_PDL_VALUES;
-constexpr LONG VAL_SECURE_PRINT_ONLY_ENABLED = DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED;
-constexpr LONG VAL_ADV_SMART_PROOF_ENABLED = DataModelIds::VAL_ADV_SMART_PROOF_ENABLED;
-constexpr LONG VAL_TRANSPARENCY = DataModelIds::VAL_TRANSPARENCY_6801;
-constexpr LONG VAL_PRINT_NONE = DataModelIds::VAL_PRINT_NONE;
-constexpr LONG VAL_STANDARD_ACCOUNTING = DataModelIds::VAL_STANDARD_7621;
-constexpr LONG VAL_NETWORK_ACCOUNTING = DataModelIds::VAL_NETWORK;
-constexpr LONG VAL_GENERAL_ACCOUNT = DataModelIds::VAL_GENERAL_ACCOUNT;
-constexpr LONG VAL_GROUP_ACCOUNT = DataModelIds::VAL_GROUP_ACCOUNT;
 
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
@@ -192,7 +147,8 @@ const NameRow kaOutputBins[] = {
     {DataModelIds::VAL_SIDE_6405, u"side", u"SideTray"},
 };
 
-const NameRow kaCollation[] = {{VAL_COLLATED, u"true", u"/Collate true"}, {VAL_UNCOLLATED, u"false", u"/Collate false"}};
+const NameRow kaCollation[] = {{DataModelIds::VAL_COLLATED, u"true", u"/Collate true"},
+                               {DataModelIds::VAL_UNCOLLATED, u"false", u"/Collate false"}};
 const NameRow kaPageDelivery[] = {
     {DataModelIds::VAL_SAME_ORDER_FACE_DOWN, u"same-order-face-down", u"/OutputFaceUp false"},
     {DataModelIds::VAL_REVERSE_ORDER_FACE_UP, u"reverse-order-face-up", u"/OutputFaceUp true"}};
@@ -387,7 +343,7 @@ LONG FirstListValue(AttributeBytesReader& roJob, LONG lFeature, bool* pfFound) {
   AttributeBytesIndexedList oList;
   if (!roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(lFeature), oList)) {
     if (pfFound != nullptr) *pfFound = false;
-    return VAL_UNSPECIFIED;
+    return DataModelIds::VAL_UNSPECIFIED;
   }
   return oList.GetOptionValueByIndex(0, pfFound);
 }
@@ -417,38 +373,41 @@ void XPSInsertionCode::ApplyDeviceSecurePrintOnly(HANDLE hPrinter) {
   LONG lValue = 0;
   bool fFound = false;
   if (ReadDeviceSecurePrintOnly(hPrinter, lValue, fFound) && fFound &&
-      lValue == xpsinsertioncorvane::VAL_SECURE_PRINT_ONLY_ENABLED)
-    m_eJobType = V(VAL_SECURE_PRINT);
+      lValue == DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED)
+    m_eJobType = DataModelIds::VAL_SECURE_PRINT;
 }
 
 CXString XPSInsertionCode::FormatSavedJobLines(AttributeBytesReader& roJob,
                                                const CXString& krcsPasscodeLine) const {
   CXString csLines;
   AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
-  const bool fDisposition =
-      roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), oDisposition);
-  const bool fFirst = fDisposition &&
-                      oDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
-                      oSaveInfo.GetCollectionByIndex(0, oFirst);
-  const LONG lDisposition = fDisposition
-                                ? oDisposition.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_DISPOSITION))
-                                : VAL_UNSPECIFIED;
-  if (lDisposition == VAL_SAVE_ONLY)
+  const bool fDisposition = roJob.GetCollectionFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SAVE_DISPOSITION), oDisposition);
+  const bool fFirst =
+      fDisposition &&
+      oDisposition.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_INFO), oSaveInfo) &&
+      oSaveInfo.GetCollectionByIndex(0, oFirst);
+  const LONG lDisposition =
+      fDisposition ? oDisposition.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_DISPOSITION))
+                   : DataModelIds::VAL_UNSPECIFIED;
+  if (lDisposition == DataModelIds::VAL_SAVE_ONLY)
     csLines += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_SAVE_ONLY;\n";
-  else if (lDisposition == VAL_PRINT_SAVE)
+  else if (lDisposition == DataModelIds::VAL_PRINT_SAVE)
     csLines += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_PRINT_SAVE;\n";
   if (fFirst) {
     CXString csLocation;
     bool fFound = false;
-    const LONG lLocation =
-        oFirst.GetOptionValueOrNewId(AttributeBytesFeatureId(FEAT_SAVE_LOCATION), csLocation, &fFound);
-    if (csLocation.IsEmpty() && fFound) csLocation = ValueId(V(lLocation)).GetValueName();
+    const LONG lLocation = oFirst.GetOptionValueOrNewId(
+        AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_LOCATION), csLocation, &fFound);
+    if (csLocation.IsEmpty() && fFound)
+      csLocation = ValueId(static_cast<DataModelIds::tagValueEnum>(lLocation)).GetValueName();
     if (!csLocation.IsEmpty())
       csLines += JobStrings::QuotedLine(u"%%%%OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
   }
   csLines += JobStrings::QuotedLine(u"%%%%OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName);
   if (fFirst &&
-      oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE &&
+      oFirst.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_CONTEXT)) ==
+          DataModelIds::VAL_PRIVATE_8786 &&
       !krcsPasscodeLine.IsEmpty())
     csLines += CXString(u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n") + krcsPasscodeLine;
   return csLines;
@@ -458,8 +417,9 @@ CXString XPSInsertionCode::GetCollationBlockSetup(XOemPdevPs* pPdev, AttributeBy
                                                   MsDevmodeValueMapper* pDevmode, CXString* pcsEntry) {
   using namespace xpsinsertioncorvane;
   LONG lCollation = GetJobCollation(pPdev, pDevmode);
-  if (m_eJobType == VAL_PROOF_PRINT || roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET)))
-    lCollation = VAL_COLLATED;
+  if (m_eJobType == DataModelIds::VAL_PROOF_PRINT ||
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET)))
+    lCollation = DataModelIds::VAL_COLLATED;
   const Block koBlock = DictionaryBlock(u"Collate", FindOrFirst(kaCollation, lCollation));
   if (pcsEntry != nullptr) *pcsEntry = koBlock.csEntry;
   return koBlock.csSetup;
@@ -467,9 +427,10 @@ CXString XPSInsertionCode::GetCollationBlockSetup(XOemPdevPs* pPdev, AttributeBy
 
 void XPSInsertionCode::GetDuplexRow(LONG lSides, CXString& rcsOption, CXString& rcsCode) {
   using namespace xpsinsertioncorvane;
-  static const NameRow kaDuplex[] = {{VAL_ONE_SIDED, u"None", u"/Duplex false /Tumble false"},
-                                     {VAL_TWO_SIDED_LONG_EDGE, u"NoTumble", u"/Duplex true /Tumble false"},
-                                     {VAL_TWO_SIDED_SHORT_EDGE, u"Tumble", u"/Duplex true /Tumble true"}};
+  static const NameRow kaDuplex[] = {
+      {DataModelIds::VAL_ONE_SIDED_5420, u"None", u"/Duplex false /Tumble false"},
+      {DataModelIds::VAL_TWO_SIDED_LONG_EDGE, u"NoTumble", u"/Duplex true /Tumble false"},
+      {DataModelIds::VAL_TWO_SIDED_SHORT_EDGE, u"Tumble", u"/Duplex true /Tumble true"}};
   const NameRow& kr = FindOrFirst(kaDuplex, lSides);
   rcsOption = kr.pszOption;
   rcsCode = kr.pszValue;
@@ -477,7 +438,9 @@ void XPSInsertionCode::GetDuplexRow(LONG lSides, CXString& rcsOption, CXString& 
 
 void XPSInsertionCode::QueueThirdMarker(XPdlInsertionData& roList, LONG lSides) {
   QueueText(roList, -2000, m_sGuidMarker3, PSINJECT_BEGINPAGESETUP,
-            lSides == VAL_ONE_SIDED ? PdlInsertion::PDLMODE_EVERY_NUP_SHEET : PdlInsertion::PDLMODE_EVERY_SHEET_SIDE, 0);
+            lSides == DataModelIds::VAL_ONE_SIDED_5420 ? PdlInsertion::PDLMODE_EVERY_NUP_SHEET
+                                                       : PdlInsertion::PDLMODE_EVERY_SHEET_SIDE,
+            0);
 }
 
 CXString XPSInsertionCode::FormatNumCopies(LONG lCopies) {
@@ -494,7 +457,7 @@ void XPSInsertionCode::AddFamilyRotation(HANDLE hPrinter, XOemPdevPs* pPdev, Att
     X_DEBUG_MSG(DebugMessageCategories::psrdll,
                 u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");
   bool fRotate = fRotationRule;
-  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET))) {
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET))) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, fRotate ? 1 : 0);
     if (fRotate) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
     fRotate = false;
@@ -520,7 +483,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     return true;
   };
   auto okInColour = [&] { return RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName); };
-  const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET));
+  const bool fBooklet =
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
 
   // Step 1: the job patch.
   CXString csCommand;
@@ -529,13 +493,16 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   // Step 2: colour set-up.
   if (m_fColorCapable) {
     const bool fColourAllowed = okInColour();
-    const LONG lConfiguration = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COLOR_CONFIGURATION));
+    const LONG lConfiguration = roJob.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_CONFIGURATION));
     enum { Nothing, Preset, CustomFromJob } eThen = Nothing;
     CXString csCorrection;
     bool fNoneOnly = false;
     if (!fColourAllowed) {
       csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode);
-    } else if (pDevmode == nullptr || pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ICM_METHOD) != VAL_MS_DEVICE) {
+    } else if (pDevmode == nullptr ||
+               pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ICM_METHOD) !=
+                   DataModelIds::VAL_MS_DEVICE) {
       csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode);
       fNoneOnly = true;
     } else {
@@ -549,7 +516,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
         case DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018: csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode); break;
         case DataModelIds::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING: csCorrection = Ppd(u"Color-Correction", u"Use-Printer-Control-Panel-Setting", kPanelCode); break;
         case DataModelIds::VAL_NONE_6017: csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode); break;
-        case VAL_KVND_CUSTOM_COLOR_CORRECTION: eThen = CustomFromJob; break;
+        case DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION: eThen = CustomFromJob; break;
         default: break;
       }
     }
@@ -573,19 +540,22 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
       }
       auto customSets = [&](LONG lFeature) {
         for (int iKind : {RgbSource, CmykSource, SpotSource, CieSource, GraySource})
-          GeneratePSStringsForColorManagement(roJob, roList, F(lFeature), iKind, false);
-        GeneratePSStringsForColorAdjustments(roJob, roList, F(lFeature));
+          GeneratePSStringsForColorManagement(
+              roJob, roList, static_cast<DataModelIds::tagFeatureEnum>(lFeature), iKind, false);
+        GeneratePSStringsForColorAdjustments(roJob, roList,
+                                             static_cast<DataModelIds::tagFeatureEnum>(lFeature));
       };
       if (fColourAllowed && eThen == CustomFromJob) {
-        customSets(FEAT_KVND_JOB);
+        customSets(DataModelIds::FEAT_KVND_JOB);
       } else if (fColourAllowed && eThen == Preset) {
-        if (lConfiguration == VAL_COLOR_CONFIG_CUSTOM)
-          customSets(FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL);
+        if (lConfiguration == DataModelIds::VAL_COLOR_CONFIG_CUSTOM)
+          customSets(DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL);
         else
-          GeneratePSStringsForColorManagement(roJob, roList, F(FEAT_KVND_JOB), CmykSource, true);
+          GeneratePSStringsForColorManagement(roJob, roList, DataModelIds::FEAT_KVND_JOB, CmykSource, true);
       }
-      if (m_eJobType != VAL_JOB_TYPE_FAX &&
-          roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_SETTINGS)) == VAL_ALL_COLOR_ADJUSTMENTS)
+      if (m_eJobType != DataModelIds::VAL_FAX_7894 &&
+          roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+              DataModelIds::FEAT_PRINT_SETTINGS)) == DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS)
         setup(Ppd(u"Print-Settings-on-Page", u"On",
                   u"/SideBar1 /DocBox  resourcestatus { pop pop /SideBar1 /DocBox findresource exec } if"));
     }
@@ -607,29 +577,32 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     csPasscodeLine =
         JobStrings::QuotedLine(u"%%%%OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
   ApplyDeviceSecurePrintOnly(hPrinter);
-  if (m_eJobType == VAL_PROOF_PRINT &&
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ADV_SMART_PROOF)) ==
-          VAL_ADV_SMART_PROOF_ENABLED &&
+  if (m_eJobType == DataModelIds::VAL_PROOF_PRINT &&
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DataModelIds::FEAT_KVND_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
       GetJobCopies(pPdev, pDevmode) == 1)
-    m_eJobType = V(VAL_NORMAL_PRINT);
+    m_eJobType = DataModelIds::VAL_NORMAL_PRINT;
   const CXString kcsSecureType(u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n");
   CXString csJobType;
   switch (static_cast<LONG>(m_eJobType)) {
-    case VAL_NORMAL_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n"; break;
-    case VAL_SECURE_PRINT:
+    case DataModelIds::VAL_NORMAL_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n"; break;
+    case DataModelIds::VAL_SECURE_PRINT:
       if (!csPasscodeLine.IsEmpty()) csJobType = kcsSecureType + csPasscodeLine;
       break;
-    case VAL_PROOF_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PROOF_PRINT;\n"; break;
-    case VAL_JOB_TYPE_FAX: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n"; break;
-    case VAL_DELAYED_PRINT: {
-      UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_HOLD_UNTIL_TIME));
+    case DataModelIds::VAL_PROOF_PRINT:
+      csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PROOF_PRINT;\n";
+      break;
+    case DataModelIds::VAL_FAX_7894: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n"; break;
+    case DataModelIds::VAL_DELAYED_PRINT: {
+      UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME));
       oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
       const struct tm ktm = oTime.GetTimeInCurrentTimeZone();
       csJobType = Formatted(u"%%%%OID_ATT_JOB_PRINT_AFTER \"%04d%02d%02d%02d%02d%02d\";\n", ktm.tm_year + 1900,
                             ktm.tm_mon + 1, ktm.tm_mday, ktm.tm_hour, ktm.tm_min, ktm.tm_sec);
       break;
     }
-    case VAL_SAVED_PRINT:
+    case DataModelIds::VAL_SAVED_PRINT:
       csJobType += FormatSavedJobLines(roJob, csPasscodeLine);
       break;
     default: break;
@@ -640,24 +613,28 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   {
     const bool fSeparatorPage = IsSeparatorPageSelected(hPrinter);
     bool fFound = false;
-    const LONG lSheets = fSeparatorPage ? VAL_UNSPECIFIED
-                                        : roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SHEETS), &fFound);
+    const LONG lSheets = fSeparatorPage
+                             ? DataModelIds::VAL_UNSPECIFIED
+                             : roJob.GetOptionValueFromAttributeBytes(
+                                   AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SHEETS), &fFound);
     if (fSeparatorPage)
       adobe(u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_USER;\n");
-    else if (fFound && lSheets != VAL_UNSPECIFIED)
+    else if (fFound && lSheets != DataModelIds::VAL_UNSPECIFIED)
       adobe(lSheets == DataModelIds::VAL_JOB_START_SHEET ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
                             : u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n");
     fFound = false;
-    const LONG lGrain = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_GRAIN_COMPENSATION), &fFound);
-    if (fFound && lGrain != VAL_UNSPECIFIED)
+    const LONG lGrain = roJob.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_GRAIN_COMPENSATION), &fFound);
+    if (fFound && lGrain != DataModelIds::VAL_UNSPECIFIED)
       adobe(lGrain == DataModelIds::VAL_ON_9803 ? u"%%OID_ATT_ANTI_WRINKLE OID_VAL_ANTI_WRINKLE_ON;\n"
                                                 : u"%%OID_ATT_ANTI_WRINKLE OID_VAL_ANTI_WRINKLE_OFF;\n");
   }
 
   // Step 5: orientation, colour mode, print aspect, print mode.
   const DataModelIds::tagValueEnum eOrientation =
-      pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) : V(VAL_MS_PORTRAIT);
-  const bool fPortrait = eOrientation == VAL_MS_PORTRAIT;
+      pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
+                          : DataModelIds::VAL_MS_PORTRAIT;
+  const bool fPortrait = eOrientation == DataModelIds::VAL_MS_PORTRAIT;
   X_DEBUG_MSG(DebugMessageCategories::psrdll, fPortrait ? u"VIEWING-ORIENTATION: Portrait" : u"VIEWING-ORIENTATION: Landscape");
   if (pPdev != nullptr && pPdev->m_dwCurrentPage == 1) pPdev->SetLongItem(24, eOrientation);
   stream(fPortrait ? u"%%OID_ATT_CONTENT_ORIENTATION OID_VAL_CONTENT_ORIENTATION_PORTRAIT;\n"
@@ -666,7 +643,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     const char16_t* pszBlackWhite = u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\n";
     if (!m_fColorCapable)
       stream(pszBlackWhite);
-    else if (m_eColorAdjustmentSet == DataModelIds::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING || m_eColorAdjustmentSet == VAL_UNSPECIFIED) {
+    else if (m_eColorAdjustmentSet == DataModelIds::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING ||
+             m_eColorAdjustmentSet == DataModelIds::VAL_UNSPECIFIED) {
       // The printer's own setting or none: no line.
     } else if (m_eColorAdjustmentSet == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 || !okInColour())
       stream(pszBlackWhite);
@@ -675,7 +653,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     else
       stream(u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\n");
   }
-  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_OPTIMIZATION_MIXED))) {
+  switch (roJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW))) {
     case DataModelIds::VAL_ECO_FRIENDLY:
       stream(u"%%OID_ATT_PRINT_ASPECT OID_VAL_PRINT_ASPECT_PRINT_FOR_ECONOMY;\n");
       break;
@@ -685,7 +664,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     default: break;
   }
   if (m_fColorCapable) {
-    switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_QUALITY_LEVEL))) {
+    switch (roJob.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_QUALITY_LEVEL))) {
       case DataModelIds::VAL_ENHANCED_5470:
         stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_STANDARD;\n");
         break;
@@ -729,7 +709,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                       Formatted(u"\t%%%%BeginFeature: *PageSize Custom\n\t/PageSize [%s %s] /ImagingBBox null "
                                 u"/CustomPageSize true\n",
                                 csW, csH)};
-  const bool fAutomatic = m_eInputTray == VAL_TRAY_AUTOMATIC;
+  const bool fAutomatic = m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165;
   {
     const NameRow& kr = fAutomatic ? FindOrFirst(kaMediaColours, m_eMediaColor) : kaMediaColours[0];
     oMediaColor = Block{Ppd(u"MediaColor", kr.pszOption,
@@ -737,11 +717,12 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                         Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t/MediaColor (%s)\n", CXString(u"MediaColor"),
                                   CXString(kr.pszOption), CXString(kr.pszValue))};
   }
-  if (fEnvelope && !m_fMediaFromTrayTable) m_eMediaType = V(VAL_ENVELOPE);
+  if (fEnvelope && !m_fMediaFromTrayTable) m_eMediaType = DataModelIds::VAL_ENVELOPE_6806;
   {
     const NameRow* pRow = fAutomatic ? Find(kaMediaTypes, m_eMediaType) : &kaMediaTypes[0];
-    if (fAutomatic && (pRow == nullptr || pRow == &kaMediaTypes[1]) && m_eMediaType >= VAL_CUSTOM_MEDIA_TYPE_1 &&
-        m_eMediaType <= VAL_CUSTOM_MEDIA_TYPE_150) {
+    if (fAutomatic && (pRow == nullptr || pRow == &kaMediaTypes[1]) &&
+        m_eMediaType >= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650 &&
+        m_eMediaType <= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799) {
       const CXString csKeyword = ValueId(m_eMediaType).GetAsQtsyString();
       const CXString csCode = CXString(u"      (<<) cvx exec /MediaType (") + csKeyword + u") (>>) cvx exec setpagedevice";
       oMediaType = Block{Ppd(u"MediaType", csKeyword, Ppd(u"MediaType", csKeyword, csCode)),
@@ -762,13 +743,16 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                        Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t%s\n", CXString(u"OdqInputSlot"), CXString(kr.pszOption),
                                  CXString(kr.pszValue))};
   }
-  if (const NameRow* pRow = Find(kaOutputBins, roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_OUTPUT_BIN))))
+  if (const NameRow* pRow = Find(kaOutputBins, roJob.GetOptionValueFromAttributeBytes(
+                                                   AttributeBytesFeatureId(DataModelIds::FEAT_OUTPUT_BIN))))
     oOutput = Block{Ppd(u"output-bin", pRow->pszOption,
                         Formatted(u"(<<) cvx exec /OutputType (%s) (>>) cvx exec setpagedevice", CXString(pRow->pszValue))),
                     Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t/OutputType (%s)\n", CXString(u"output-bin"),
                               CXString(pRow->pszOption), CXString(pRow->pszValue))};
   const LONG lSides =
-      pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED) : VAL_ONE_SIDED;
+      pDevmode != nullptr
+          ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
+          : DataModelIds::VAL_ONE_SIDED_5420;
   {
     CXString csOption, csCode;
     GetDuplexRow(lSides, csOption, csCode);
@@ -785,24 +769,24 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
 
   // Step 7: accounting.
   if (pProduct != nullptr && pPdev != nullptr) {
-    DataModelIds::tagValueEnum eSystem = V(VAL_UNSPECIFIED), eType = V(VAL_UNSPECIFIED);
+    DataModelIds::tagValueEnum eSystem = DataModelIds::VAL_UNSPECIFIED, eType = DataModelIds::VAL_UNSPECIFIED;
     CXString csUserId, csAccountId, csBillingId;
     ByteBuffer oUserPasscode, oBillingPasscode;
-    if (JobAccountingVerticalFeature::GetJobAccountingData(hPrinter, *pProduct, *pPdev, roJob, eSystem, csUserId,
-                                                           csAccountId, eType, csBillingId, oUserPasscode,
-                                                           oBillingPasscode, V(VAL_UNSPECIFIED), false)) {
+    if (JobAccountingVerticalFeature::GetJobAccountingData(
+            hPrinter, *pProduct, *pPdev, roJob, eSystem, csUserId, csAccountId, eType, csBillingId,
+            oUserPasscode, oBillingPasscode, DataModelIds::VAL_UNSPECIFIED, false)) {
       X_DEBUG_MSG(DebugMessageCategories::psrdll,
                   u"Job Accounting Settings:  UserId='%s', AccountId='%s', ZiruvaziType='%s'.\r\n", csUserId,
                   csAccountId, ValueId(eType).GetValueName());
-      if (eSystem == VAL_STANDARD_ACCOUNTING || eSystem == VAL_NETWORK_ACCOUNTING)
+      if (eSystem == DataModelIds::VAL_STANDARD_7621 || eSystem == DataModelIds::VAL_NETWORK)
         adobe(JobStrings::QuotedLine(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n",
                                      csUserId));
       const char16_t* pszKey = nullptr;
-      if (eSystem == VAL_NETWORK_ACCOUNTING)
+      if (eSystem == DataModelIds::VAL_NETWORK)
         pszKey = u"ODQ_ACCTID";
-      else if (eSystem == VAL_STANDARD_ACCOUNTING && eType == VAL_GENERAL_ACCOUNT)
+      else if (eSystem == DataModelIds::VAL_STANDARD_7621 && eType == DataModelIds::VAL_GENERAL_ACCOUNT)
         pszKey = u"ODQ_GENERALACCT";
-      else if (eSystem == VAL_STANDARD_ACCOUNTING && eType == VAL_GROUP_ACCOUNT)
+      else if (eSystem == DataModelIds::VAL_STANDARD_7621 && eType == DataModelIds::VAL_GROUP_ACCOUNT)
         pszKey = u"ODQ_GROUPACCT";
       if (pszKey != nullptr)
         adobe(Formatted(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"%s,%s\";\r\n", CXString(pszKey),
@@ -812,15 +796,18 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
 
   // Step 8: delivery, offset and finishing blocks.
   bool fFound = false;
-  const LONG lDelivery = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PAGE_DELIVERY), &fFound);
+  const LONG lDelivery = roJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_DELIVERY), &fFound);
   if (fFound) oDelivery = DictionaryBlock(u"page-delivery", FindOrFirst(kaPageDelivery, lDelivery));
-  oOffset = DictionaryBlock(u"job-offset", FindOrFirst(kaJobOffset, FirstListValue(roJob, FEAT_JOB_OFFSET, nullptr)));
+  oOffset = DictionaryBlock(
+      u"job-offset", FindOrFirst(kaJobOffset, FirstListValue(roJob, DataModelIds::FEAT_JOB_OFFSET, nullptr)));
   Block oStaple{Ppd(u"Stapling", u"None", u"<< /Staple 0 >> setpagedevice\n"), CXString(u"\n\t%%BeginFeature: *Stapling None\n\t/Staple 0\n")};
   Block oPunch{Ppd(u"Punching", u"None", u"%% Punch Off\n"), CXString(u"\n\t%%BeginFeature: *Punching Off\n\t%% Punch Off\n")};
   Block oFold, oBookletFold;
   int iLeadingEdge = -1;
   AttributeBytesIndexedList oFinishings;
-  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_FINISHINGS), oFinishings)) {
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS),
+                                            oFinishings)) {
     for (DWORD dw = 0; dw < oFinishings.GetNumberOfAttributeBytes(); ++dw) {
       bool fValue = false;
       const LONG lFinishing = oFinishings.GetOptionValueByIndex(dw, &fValue);
@@ -836,20 +823,22 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   }
 
   // Step 9: transparency interleave and covers.
-  if (m_eMediaType == VAL_TRANSPARENCY) {
+  if (m_eMediaType == DataModelIds::VAL_TRANSPARENCY_6801) {
     AttributeBytesIndexedList oSeparators;
-    const bool fSeparators =
-        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_SEPARATOR_COL), oSeparators);
+    const bool fSeparators = roJob.GetCollectionFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL), oSeparators);
     bool fKind = false;
     const LONG lKind =
-        fSeparators ? oSeparators.GetOptionValue(AttributeBytesFeatureId(FEAT_KVND_TRANSPARENCY_SEPARATOR), &fKind)
-                    : VAL_UNSPECIFIED;
+        fSeparators ? oSeparators.GetOptionValue(
+                          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR), &fKind)
+                    : DataModelIds::VAL_UNSPECIFIED;
     CXString csColour;
-    if (fKind && lKind != VAL_UNSPECIFIED) {
+    if (fKind && lKind != DataModelIds::VAL_UNSPECIFIED) {
       AttributeBytesIndexedList oMedia;
-      const LONG lColour = oSeparators.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia)
-                               ? oMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_COLOR))
-                               : VAL_UNSPECIFIED;
+      const LONG lColour =
+          oSeparators.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)
+              ? oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR))
+              : DataModelIds::VAL_UNSPECIFIED;
       csColour = GetCorvaneMediaColorOption(lColour);
     }
     adobe(Formatted(u"%%%%OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n",
@@ -859,8 +848,10 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   }
   {
     AttributeBytesIndexedList oFront, oBack;
-    const bool fFront = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_COVER_FRONT), oFront);
-    const bool fBack = !fBooklet && roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_COVER_BACK), oBack);
+    const bool fFront = roJob.GetCollectionFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_COVER_FRONT), oFront);
+    const bool fBack = !fBooklet && roJob.GetCollectionFromAttributeBytes(
+                                        AttributeBytesFeatureId(DataModelIds::FEAT_COVER_BACK), oBack);
     bool fCached = false;
     const bool fCoversOff = m_poWorkflowObject != nullptr &&
                             m_poWorkflowObject->GetBooleanFromCachedDataModelInfoNuggets(hPrinter, 1, fCached) && fCached;
@@ -872,22 +863,31 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
       auto line = [&](const char16_t* pszFormat, const CXString& krcsValue) {
         adobe(Formatted(pszFormat, csPrefix, JobStrings::ForPjl(krcsValue)));
       };
-      line(u"%sIMAGED %s;\r\n",
-           CXString(kroCover.GetOptionValue(AttributeBytesFeatureId(FEAT_COVER_TYPE)) == VAL_PRINT_NONE ? u"FALSE" : u"TRUE"));
+      line(u"%sIMAGED %s;\r\n", CXString(kroCover.GetOptionValue(AttributeBytesFeatureId(
+                                             DataModelIds::FEAT_COVER_TYPE)) == DataModelIds::VAL_PRINT_NONE
+                                             ? u"FALSE"
+                                             : u"TRUE"));
       AttributeBytesIndexedList oEffective, oEffectiveMedia, oOwnMedia;
-      const bool fEffectiveMedia = kroCover.GetCollection(AttributeBytesFeatureId(FEAT_KVND_EFFECTIVE_COL), oEffective) &&
-                                   oEffective.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oEffectiveMedia);
-      LONG lType = fEffectiveMedia ? oEffectiveMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_TYPE)) : VAL_UNSPECIFIED;
-      if (lType == VAL_UNSPECIFIED) lType = m_eMediaType;
+      const bool fEffectiveMedia =
+          kroCover.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+                                 oEffective) &&
+          oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oEffectiveMedia);
+      LONG lType =
+          fEffectiveMedia
+              ? oEffectiveMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE))
+              : DataModelIds::VAL_UNSPECIFIED;
+      if (lType == DataModelIds::VAL_UNSPECIFIED) lType = m_eMediaType;
       line(u"%sMEDIA_TYPE \"%s\";\r\n", GetCorvaneMediaTypeOption(lType));
-      LONG lColour = kroCover.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oOwnMedia)
-                         ? oOwnMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_COLOR))
-                         : VAL_UNSPECIFIED;
-      if (lColour == VAL_UNSPECIFIED) lColour = m_eMediaColor;
+      LONG lColour = kroCover.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oOwnMedia)
+                         ? oOwnMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR))
+                         : DataModelIds::VAL_UNSPECIFIED;
+      if (lColour == DataModelIds::VAL_UNSPECIFIED) lColour = m_eMediaColor;
       line(u"%sMEDIA_COLOR \"%s\";\r\n", GetCorvaneMediaColorOption(lColour));
       Dimension oWidth, oHeight;
       bool fSize = false;
-      if (fEffectiveMedia) oEffectiveMedia.GetPaperSizeValues(AttributeBytesFeatureId(FEAT_MEDIA_SIZE), oWidth, oHeight, &fSize);
+      if (fEffectiveMedia)
+        oEffectiveMedia.GetPaperSizeValues(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oWidth,
+                                           oHeight, &fSize);
       if (!fSize) {
         oWidth = Dimension(static_cast<double>(pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(
                                                                          DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH)
@@ -908,7 +908,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   PrepareGuidMarkers(hPrinter, roJob);
 
   // Step 11: grey line.
-  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_GRAYLINE_MAPPING))) {
+  switch (roJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING))) {
     case DataModelIds::VAL_AUTOMATIC_8410:
       setup(Ppd(u"sRGBNeutralGray", u"Automatic", u"ordan$VCDOptions /Grayline /Automatic put"));
       break;
@@ -922,7 +923,8 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   }
 
   // Step 12: image processing.
-  const LONG lTrapping = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TRAPPING));
+  const LONG lTrapping =
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TRAPPING));
   const Block oColourTrapping = ImageBlock(
       u"Color-Trapping", lTrapping == DataModelIds::VAL_ALL_6000 ? kColourTrappingOn : kColourTrappingOff);
   const Block oBlackTrapping = ImageBlock(
@@ -932,35 +934,41 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   Block oEdge;
   {
     AttributeBytesIndexedList oList, oFirst;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_EDGE_ENHANCEMENT_COL), oList) &&
+    if (roJob.GetCollectionFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_EDGE_ENHANCEMENT_COL), oList) &&
         oList.GetCollectionByIndex(0, oFirst)) {
-      const LONG lLevel = oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_ENHANCEMENT_LEVEL));
+      const LONG lLevel =
+          oFirst.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_ENHANCEMENT_LEVEL));
       for (const auto& kr : kaEdge)
         if (kr.lValue == lLevel) oEdge = ImageBlock(u"Edge-Enhancement", kr.oRow);
     }
   }
-  const Block oThinLine =
-      ImageBlock(u"Thin-Line-Enhancement", roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-                                               FEAT_LINE_THICKENING)) == DataModelIds::VAL_STANDARD_9540
-                                               ? kThinLineOn
-                                               : kThinLineOff);
-  LONG lBlackLevel = VAL_UNSPECIFIED;
+  const Block oThinLine = ImageBlock(
+      u"Thin-Line-Enhancement", roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+                                    DataModelIds::FEAT_LINE_THICKENING)) == DataModelIds::VAL_STANDARD_9540
+                                    ? kThinLineOn
+                                    : kThinLineOff);
+  LONG lBlackLevel = DataModelIds::VAL_UNSPECIFIED;
   {
     AttributeBytesIndexedList oList, oFirst;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_BLACK_ENHANCEMENT_COL), oList) &&
+    if (roJob.GetCollectionFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_BLACK_ENHANCEMENT_COL), oList) &&
         oList.GetCollectionByIndex(0, oFirst))
-      lBlackLevel = oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_BLACK_ENHANCEMENT_LEVEL));
+      lBlackLevel =
+          oFirst.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL));
   }
   const Block oBlackEnhance =
       ImageBlock(u"Black-Enhancement",
                  lBlackLevel == DataModelIds::VAL_STANDARD_9545 ? kBlackEnhanceOn : kBlackEnhanceOff);
 
   // Step 13: halftones and spot colours.
-  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_HALFTONE_TEXT)) == VAL_USE_PDL)
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_HALFTONE_TEXT)) ==
+      DataModelIds::VAL_USE_PDL)
     setup(Ppd(u"Manage-Halftones", u"Software-Manage-Halftones", u"<</HalftoneMode 0>> setuserparams"));
   else
     setup(Ppd(u"Manage-Halftones", u"Printer-Manage-Halftones", u"<</HalftoneMode 1>> setuserparams"));
-  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_SPOT_COLOR_MAPPING)) == VAL_USE_PDL_VALUES)
+  if (roJob.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_SPOT_COLOR_MAPPING)) == DataModelIds::VAL_USE_PDL_VALUES)
     setup(Ppd(u"Manage-Spot-Colors", u"Software-Manage-Spot-Colors", u"userdict /ordan$useHostSpotColorValues false put"));
   else
     setup(Ppd(u"Manage-Spot-Colors", u"Printer-Manage-Spot-Colors", u"userdict /ordan$useHostSpotColorValues true put"));

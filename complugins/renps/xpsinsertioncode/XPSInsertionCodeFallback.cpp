@@ -4,6 +4,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
+#include "DataModelVocabulary.h"
 #include "JobStrings.h"
 #include "MsDevmodeValueMapper.h"
 #include "OrdanAssert.h"
@@ -12,10 +13,7 @@
 #include "ValueId.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
-
-using namespace xpsinsertionids;
 
 namespace xpsinsertionfallback {
 
@@ -65,13 +63,14 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
              koLength.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true));
 
   CXString csM;
-  if (m_eMediaType == VAL_UNSPECIFIED) {
+  if (m_eMediaType == DataModelIds::VAL_UNSPECIFIED) {
     csM = Bracket(u"<< /MediaClass null >> setpagedevice");
   } else {
     CXString csClass;
     for (const MediaClassRow& krRow : kaMediaClasses)
       if (krRow.lValue == m_eMediaType) csClass = krRow.pszClass;
-    if (csClass.IsEmpty() && m_eMediaType >= VAL_CUSTOM_MEDIA_TYPE_1 && m_eMediaType <= VAL_CUSTOM_MEDIA_TYPE_150)
+    if (csClass.IsEmpty() && m_eMediaType >= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650 &&
+        m_eMediaType <= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799)
       csClass = ValueId(m_eMediaType).GetValueName();
     if (csClass.IsEmpty()) {
       AttributeBytesIndexedList oEffective, oMedia;
@@ -80,7 +79,8 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
           oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
         const LONG lValue =
             oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csNewId);
-        csClass = csNewId.IsEmpty() ? ValueId(V(lValue)).GetValueName() : csNewId;
+        csClass = csNewId.IsEmpty() ? ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetValueName()
+                                    : csNewId;
       }
       X_ASSERT(false, u"Unhandled media type (%s) in GeneratePSStringsForFallbackMode.", csClass);
     }
@@ -89,15 +89,16 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
   }
 
   const bool fCollate = (pPdev == nullptr || !pPdev->m_fCollatedCopiesOverride) && pDevmode != nullptr &&
-                        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) == VAL_COLLATED;
+                        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) ==
+                            DataModelIds::VAL_COLLATED;
   const CXString csC = Bracket(fCollate ? u"<< /Collate true >> setpagedevice" : u"<< /Collate false >> setpagedevice");
 
   CXString csT;
-  if (m_eInputTray == VAL_UNSPECIFIED || m_eInputTray == VAL_TRAY_AUTOMATIC) {
+  if (m_eInputTray == DataModelIds::VAL_UNSPECIFIED || m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165) {
     csT = Bracket(u"<< /MediaPosition null /TraySwitch true >> setpagedevice");
-  } else if (m_eInputTray >= VAL_TRAY_1 && m_eInputTray <= VAL_TRAY_6) {
+  } else if (m_eInputTray >= DataModelIds::VAL_TRAY_1_7153 && m_eInputTray <= DataModelIds::VAL_TRAY_6) {
     CXString csPosition;
-    csPosition.Format(u"%d", static_cast<int>(m_eInputTray - VAL_TRAY_1));
+    csPosition.Format(u"%d", static_cast<int>(m_eInputTray - DataModelIds::VAL_TRAY_1_7153));
     csT.Format(u"\n\tfeaturebegin{<< /MediaPosition %s /TraySwitch false >> setpagedevice}featurecleanup", csPosition);
   } else {
     X_ASSERT(false, u"Unhandled input tray in GeneratePSStringsForFallbackMode.");
@@ -106,16 +107,22 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
   }
 
   CXString csK;
-  if (m_eColorMode != VAL_UNSPECIFIED)
+  if (m_eColorMode != DataModelIds::VAL_UNSPECIFIED)
     csK.Format(u"\n\tfeaturebegin{<< /ProcessColorModel /%s>> setpagedevice}featurecleanup",
-               CXString(m_eColorMode == VAL_COLOR ? u"DeviceCMYK" : u"DeviceGray"));
+               CXString(m_eColorMode == DataModelIds::VAL_COLOR ? u"DeviceCMYK" : u"DeviceGray"));
 
   CXString csD;
   switch (pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
-                              : VAL_UNSPECIFIED) {
-    case VAL_ONE_SIDED: csD = Bracket(u"<< /Duplex false /Tumble false >> setpagedevice"); break;
-    case VAL_TWO_SIDED_LONG_EDGE: csD = Bracket(u"<< /Duplex true /Tumble false >> setpagedevice"); break;
-    case VAL_TWO_SIDED_SHORT_EDGE: csD = Bracket(u"<< /Duplex true /Tumble true >> setpagedevice"); break;
+                              : DataModelIds::VAL_UNSPECIFIED) {
+    case DataModelIds::VAL_ONE_SIDED_5420:
+      csD = Bracket(u"<< /Duplex false /Tumble false >> setpagedevice");
+      break;
+    case DataModelIds::VAL_TWO_SIDED_LONG_EDGE:
+      csD = Bracket(u"<< /Duplex true /Tumble false >> setpagedevice");
+      break;
+    case DataModelIds::VAL_TWO_SIDED_SHORT_EDGE:
+      csD = Bracket(u"<< /Duplex true /Tumble true >> setpagedevice");
+      break;
     default: break;
   }
 
@@ -132,7 +139,7 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
   if (!fRotate)
     X_DEBUG_MSG(DebugMessageCategories::psrdll,
                 u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");
-  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET))) {
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET))) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, fRotate ? 1 : 0);
     if (fRotate) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
     fRotate = false;

@@ -29,72 +29,11 @@
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPSInsertionCodeModels.h"
 #include "XPdlInsertionData.h"
 
-using namespace xpsinsertionids;
-
 namespace xpsinsertionfennick {
 
-constexpr LONG FEAT_JOB_OFFSET = DataModelIds::FEAT_JOB_OFFSET;
-constexpr LONG FEAT_OUTPUT_GLOSS_COL = DataModelIds::FEAT_OUTPUT_GLOSS_COL;
-constexpr LONG FEAT_OUTPUT_GLOSS_LEVEL = DataModelIds::FEAT_OUTPUT_GLOSS_LEVEL;
-constexpr LONG FEAT_KVND_COVER_OPTIONS = DataModelIds::FEAT_KVND_COVER_OPTIONS;
-constexpr LONG FEAT_COVER_FRONT = DataModelIds::FEAT_COVER_FRONT;
-constexpr LONG FEAT_COVER_BACK = DataModelIds::FEAT_COVER_BACK;
-constexpr LONG FEAT_COVER_TYPE = DataModelIds::FEAT_COVER_TYPE;
-constexpr LONG FEAT_MEDIA_COL = DataModelIds::FEAT_MEDIA_COL;
-constexpr LONG FEAT_INPUT_TRAY = DataModelIds::FEAT_INPUT_TRAY;
-constexpr LONG FEAT_TRAY_LEVEL = DataModelIds::FEAT_TRAY_LEVEL;
-constexpr LONG FEAT_TRAY_STATUS = DataModelIds::FEAT_TRAY_STATUS;
-constexpr LONG FEAT_MEDIA_MISMATCH_PROPERTY_POLICY = DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY;
-constexpr LONG FEAT_KVND_EFFECTIVE_COL = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
-constexpr LONG FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE = DataModelIds::FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE;
-constexpr LONG FEAT_MEDIA_ORDER_COUNT = DataModelIds::FEAT_MEDIA_ORDER_COUNT;
-constexpr LONG FEAT_KVND_TAB_MEDIA_ORDER_COUNT = DataModelIds::FEAT_KVND_TAB_MEDIA_ORDER_COUNT;
-constexpr LONG FEAT_PRE_CUT_TABS_IMAGE_SHIFT = DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT;
-constexpr LONG FEAT_KVND_TAB_IMAGE_MARGIN_SHIFT = DataModelIds::FEAT_KVND_TAB_IMAGE_MARGIN_SHIFT;
-constexpr LONG FEAT_MEDIA_TYPE = DataModelIds::FEAT_MEDIA_TYPE;
-constexpr LONG FEAT_MEDIA_COLOR = DataModelIds::FEAT_MEDIA_COLOR;
-constexpr LONG FEAT_ADJUST_BW_DARKNESS = DataModelIds::FEAT_ADJUST_BW_DARKNESS_VALUE;
-constexpr LONG FEAT_UNDEFINED_SOURCE_CMYK_TEXT = DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT;
-constexpr LONG FEAT_KVND_MEDIA_SIZE_OPTION = DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr LONG FEAT_MEDIA_SIZE = DataModelIds::FEAT_MEDIA_SIZE;
-constexpr LONG FEAT_FEED_ORIENTATION = DataModelIds::FEAT_FEED_ORIENTATION;
-constexpr LONG FEAT_KVND_FINISHING_BINDING_EDGE = DataModelIds::FEAT_KVND_FINISHING_BINDING_EDGE;
-constexpr LONG FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT = DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL;
-constexpr LONG FEAT_OUTPUT_BIN = DataModelIds::FEAT_OUTPUT_BIN;
-constexpr LONG FEAT_KVND_SEPARATOR_COL = DataModelIds::FEAT_KVND_SEPARATOR_COL;
-constexpr LONG FEAT_KVND_TRANSPARENCY_SEPARATOR = DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR;
-constexpr LONG VAL_OFFSET_JOB = DataModelIds::VAL_OFFSET_JOB;
-constexpr LONG VAL_OFFSET_SET = DataModelIds::VAL_OFFSET_SET;
-constexpr LONG VAL_GLOSS_NONE = DataModelIds::VAL_NONE_10167;
-constexpr LONG VAL_GLOSS_STANDARD = DataModelIds::VAL_STANDARD_10168;
-constexpr LONG VAL_COVER_NONE = DataModelIds::VAL_COVER_NONE;
-constexpr LONG VAL_COVER_FRONT_ONLY = DataModelIds::VAL_COVER_FRONT_ONLY;
-constexpr LONG VAL_COVER_BACK_ONLY = DataModelIds::VAL_COVER_BACK_ONLY;
-constexpr LONG VAL_COVER_BOTH_DIFFERENT = DataModelIds::VAL_COVER_BOTH_DIFFERENT;
-constexpr LONG VAL_PRINT_FRONT = DataModelIds::VAL_PRINT_FRONT;
-constexpr LONG VAL_PRINT_NONE = DataModelIds::VAL_PRINT_NONE;
-constexpr LONG VAL_BYPASS = DataModelIds::VAL_BYPASS_TRAY_7151;
-constexpr LONG VAL_TRAY_2 = DataModelIds::VAL_TRAY_2_7154;
-constexpr LONG VAL_TRAY_3 = DataModelIds::VAL_TRAY_3_7155;
-constexpr LONG VAL_TRAY_4 = DataModelIds::VAL_TRAY_4_7156;
-constexpr LONG VAL_TRAY_5 = DataModelIds::VAL_TRAY_5;
-constexpr LONG VAL_TRAY_7 = DataModelIds::VAL_TRAY_7;
-constexpr LONG VAL_TRAY_8 = DataModelIds::VAL_TRAY_8;
-constexpr LONG VAL_MISMATCH_RUN_AND_PROMPT = DataModelIds::VAL_MISMATCH_RUN_AND_PROMPT;
-constexpr LONG VAL_HIGHEST_RESOLUTION = DataModelIds::VAL_HIGHEST_RESOLUTION;
-constexpr LONG VAL_HIGHEST_QUALITY = DataModelIds::VAL_HIGHEST_QUALITY;
-constexpr LONG VAL_TONER_SAVER_STANDARD = DataModelIds::VAL_STANDARD_7060;
-constexpr LONG VAL_AUTOMATIC_CORRECTION = DataModelIds::VAL_AUTOMATIC_6019;
-constexpr LONG VAL_AUTOMATIC_BIN = DataModelIds::VAL_AUTOMATIC_6380;
-constexpr LONG VAL_FINISHER_OUTPUT = DataModelIds::VAL_FINISHER_OUTPUT;
-constexpr LONG VAL_OFFICE_FINISHER = DataModelIds::VAL_OFFICE_FINISHER;
-constexpr LONG VAL_OFFICE_FINISHER_BOOKLET = DataModelIds::VAL_OFFICE_FINISHER_BOOKLET_MAKER;
-constexpr LONG VAL_OFFICE_FINISHER_B5 = DataModelIds::VAL_OFFICE_FINISHER_B5;
-constexpr LONG VAL_C5_FINISHER = DataModelIds::VAL_C5_TYPE_FINISHER;
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
 using xpsinsertiontext::Formatted;
@@ -113,11 +52,15 @@ struct SlotRow {
   const char16_t* pszPosition;
 };
 const SlotRow kaSlots[] = {
-    {VAL_TRAY_AUTOMATIC, u"AutoSelect", u"false", u"null"}, {VAL_TRAY_1, u"Tray_1", u"false", u"0"},
-    {VAL_TRAY_2, u"Tray_2", u"false", u"1"},                {VAL_TRAY_3, u"Tray_3", u"false", u"2"},
-    {VAL_TRAY_4, u"Tray_4", u"false", u"3"},                {VAL_TRAY_5, u"Tray_5", u"true", u"null"},
-    {VAL_TRAY_6, u"Tray_6", u"false", u"4"},                {VAL_TRAY_7, u"Tray_7", u"false", u"5"},
-    {VAL_BYPASS, u"Bypass", u"true", u"null"},
+    {DataModelIds::VAL_AUTOMATIC_7165, u"AutoSelect", u"false", u"null"},
+    {DataModelIds::VAL_TRAY_1_7153, u"Tray_1", u"false", u"0"},
+    {DataModelIds::VAL_TRAY_2_7154, u"Tray_2", u"false", u"1"},
+    {DataModelIds::VAL_TRAY_3_7155, u"Tray_3", u"false", u"2"},
+    {DataModelIds::VAL_TRAY_4_7156, u"Tray_4", u"false", u"3"},
+    {DataModelIds::VAL_TRAY_5, u"Tray_5", u"true", u"null"},
+    {DataModelIds::VAL_TRAY_6, u"Tray_6", u"false", u"4"},
+    {DataModelIds::VAL_TRAY_7, u"Tray_7", u"false", u"5"},
+    {DataModelIds::VAL_BYPASS_TRAY_7151, u"Bypass", u"true", u"null"},
 };
 
 CXString SlotFragment(LONG lTray, const CXString& krcsW, const CXString& krcsH) {
@@ -133,22 +76,23 @@ CXString SlotFragment(LONG lTray, const CXString& krcsW, const CXString& krcsH) 
 
 // The cover-sheet number of a tray; 0 when it has none.
 int CoverSheetNumber(LONG lTray) {
-  if (lTray == VAL_BYPASS) return 5;
-  if (lTray >= VAL_TRAY_1 && lTray <= VAL_TRAY_8) return static_cast<int>(lTray - VAL_TRAY_1 + 1);
+  if (lTray == DataModelIds::VAL_BYPASS_TRAY_7151) return 5;
+  if (lTray >= DataModelIds::VAL_TRAY_1_7153 && lTray <= DataModelIds::VAL_TRAY_8)
+    return static_cast<int>(lTray - DataModelIds::VAL_TRAY_1_7153 + 1);
   return 0;
 }
 
 // The media position of a booklet override; -1 manual feed, -2 none.
 int BookletPosition(LONG lTray) {
   switch (lTray) {
-    case VAL_TRAY_1: return 0;
-    case VAL_TRAY_2: return 1;
-    case VAL_TRAY_3: return 2;
-    case VAL_TRAY_4: return 3;
-    case VAL_TRAY_6: return 4;
-    case VAL_TRAY_7: return 5;
-    case VAL_BYPASS:
-    case VAL_TRAY_5: return -1;
+    case DataModelIds::VAL_TRAY_1_7153: return 0;
+    case DataModelIds::VAL_TRAY_2_7154: return 1;
+    case DataModelIds::VAL_TRAY_3_7155: return 2;
+    case DataModelIds::VAL_TRAY_4_7156: return 3;
+    case DataModelIds::VAL_TRAY_6: return 4;
+    case DataModelIds::VAL_TRAY_7: return 5;
+    case DataModelIds::VAL_BYPASS_TRAY_7151:
+    case DataModelIds::VAL_TRAY_5: return -1;
     default: return -2;
   }
 }
@@ -159,7 +103,7 @@ struct ColourRow {
   const char16_t* pszName;  // null: the null colour
 };
 const ColourRow kaColours[] = {
-    {VAL_UNSPECIFIED, u"Unspecified", nullptr},
+    {DataModelIds::VAL_UNSPECIFIED, u"Unspecified", nullptr},
     {DataModelIds::VAL_NO_COLOR, u"Clear", u"transparent"},
     {DataModelIds::VAL_WHITE_6751, u"White", u"white"},
     {DataModelIds::VAL_PINK, u"Pink", u"pink"},
@@ -203,7 +147,7 @@ const OutputRow kaOutputs[] = {
     {DataModelIds::VAL_MAILBOX_9, u"MailboxBin9", 18},
     {DataModelIds::VAL_MAILBOX_10, u"MailboxBin10", 19},
     {DataModelIds::VAL_STACKER, u"StackerTray", 30},
-    {VAL_FINISHER_OUTPUT, u"FinisherTray", 30},
+    {DataModelIds::VAL_FINISHER_OUTPUT, u"FinisherTray", 30},
     {DataModelIds::VAL_RIGHT_TOP, u"RightTopTray", 31},
     {DataModelIds::VAL_STACKER_2, u"FolderTray", 40},
     {DataModelIds::VAL_BOOKLET_MAKER_BIN, u"BookletMakerBin", 50},
@@ -225,7 +169,6 @@ LONG FinishingKeyword(LONG lValue) {
     if (kr[0] == lValue) return kr[1];
   return 0;
 }
-constexpr LONG VAL_1003_6281 = DataModelIds::VAL_1003_6281;
 
 constexpr const char16_t* kPageSizeTail =
     u"currentpagedevice /Policies 2 copy known {get /PageSize 2 copy known {get dup 3 ge exch 6 le and {dup "
@@ -254,7 +197,9 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     return true;
   };
   const LONG lSides =
-      pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED) : VAL_ONE_SIDED;
+      pDevmode != nullptr
+          ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
+          : DataModelIds::VAL_ONE_SIDED_5420;
 
   // Step 1: the page-size inputs.
   PaperRecord oRecord;
@@ -282,15 +227,16 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
   // Step 3: job offset.
   {
     AttributeBytesIndexedList oOffset;
-    const LONG lOffset = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_OFFSET), oOffset)
-                             ? oOffset.GetOptionValueByIndex(0)
-                             : VAL_UNSPECIFIED;
-    if (lOffset == VAL_OFFSET_JOB)
+    const LONG lOffset =
+        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_OFFSET), oOffset)
+            ? oOffset.GetOptionValueByIndex(0)
+            : DataModelIds::VAL_UNSPECIFIED;
+    if (lOffset == DataModelIds::VAL_OFFSET_JOB)
       setup(Ppd(u"XOffset", u"Job",
                 u"/Custom /ProcSet resourcestatus { pop pop /Custom /ProcSet findresource dup /setjobinstruction known "
                 u"{/setjobinstruction get 1 dict begin /Jog true def currentdict end exch exec} if} if currentpagedevice "
                 u"/OutputAttributes get 30 known {1 dict dup /OutputType (STACKER TRAY) put setpagedevice}if"));
-    else if (lOffset == VAL_OFFSET_SET)
+    else if (lOffset == DataModelIds::VAL_OFFSET_SET)
       setup(Ppd(u"XOffset", u"Set", u"1 dict dup /Jog 3 put setpagedevice"));
     else
       setup(Ppd(u"XOffset", u"None", u"1 dict dup /Jog 0 put setpagedevice"));
@@ -299,28 +245,31 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
   // Step 4: gloss, the last item that holds a collection.
   {
     AttributeBytesIndexedList oGloss;
-    LONG lGloss = VAL_UNSPECIFIED;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_OUTPUT_GLOSS_COL), oGloss)) {
+    LONG lGloss = DataModelIds::VAL_UNSPECIFIED;
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_OUTPUT_GLOSS_COL),
+                                              oGloss)) {
       for (DWORD dw = 0; dw < oGloss.GetNumberOfAttributeBytes(); ++dw) {
         AttributeBytesIndexedList oEntry;
         if (oGloss.GetCollectionByIndex(dw, oEntry))
-          lGloss = oEntry.GetOptionValue(AttributeBytesFeatureId(FEAT_OUTPUT_GLOSS_LEVEL));
+          lGloss = oEntry.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_OUTPUT_GLOSS_LEVEL));
       }
     }
-    if (lGloss == VAL_GLOSS_NONE)
+    if (lGloss == DataModelIds::VAL_NONE_10167)
       setup(Ppd(u"GlossLevel", u"Normal",
                 u"/Custom /ProcSet findresource /setoutputmode 2 copy known {get 1 exch exec}{pop pop}ifelse"));
-    else if (lGloss == VAL_GLOSS_STANDARD)
+    else if (lGloss == DataModelIds::VAL_STANDARD_10168)
       setup(Ppd(u"GlossLevel", u"Enhanced",
                 u"/Custom /ProcSet findresource /setoutputmode 2 copy known {get 2 exch exec}{pop pop}ifelse"));
   }
 
   // Step 5: covers.
-  LONG lCover = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COVER_OPTIONS));
+  LONG lCover =
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COVER_OPTIONS));
   bool fBookletFound = false;
-  const bool fBooklet =
-      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET), &fBookletFound) && fBookletFound;
-  LONG lFrontType = VAL_PRINT_NONE, lFrontTray = VAL_TRAY_AUTOMATIC;
+  const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(
+                            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), &fBookletFound) &&
+                        fBookletFound;
+  LONG lFrontType = DataModelIds::VAL_PRINT_NONE, lFrontTray = DataModelIds::VAL_AUTOMATIC_7165;
   {
     auto frontCode = [](int k) {
       return Formatted(u"/Custom /ProcSet findresource /setcoversheet 2 copy known{get 1 dict dup /CoverSheet %d put exch "
@@ -336,28 +285,29 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                            u"/Custom /ProcSet findresource /setcoversheet 2 copy known {get 1 dict dup /CoverSheet 0 put "
                            u"exch exec pop}{pop pop}ifelse");
     CXString csBack = Ppd(u"XBackCover", u"None", backCode(0));
-    if (lCover != VAL_COVER_NONE) {
-      if (fBooklet) lCover = VAL_COVER_FRONT_ONLY;
+    if (lCover != DataModelIds::VAL_COVER_NONE) {
+      if (fBooklet) lCover = DataModelIds::VAL_COVER_FRONT_ONLY;
       auto coverTray = [&](LONG lFeature, LONG* plType) {
         AttributeBytesIndexedList oCover, oMedia;
-        LONG lTray = VAL_TRAY_AUTOMATIC;
+        LONG lTray = DataModelIds::VAL_AUTOMATIC_7165;
         if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(lFeature), oCover)) {
-          if (oCover.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia))
-            lTray = oMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_INPUT_TRAY));
-          if (plType != nullptr) *plType = oCover.GetOptionValue(AttributeBytesFeatureId(FEAT_COVER_TYPE));
+          if (oCover.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia))
+            lTray = oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY));
+          if (plType != nullptr)
+            *plType = oCover.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_COVER_TYPE));
         }
         return lTray;
       };
-      if (lCover == VAL_COVER_FRONT_ONLY || lCover == VAL_COVER_BOTH_DIFFERENT) {
-        lFrontTray = coverTray(FEAT_COVER_FRONT, &lFrontType);
+      if (lCover == DataModelIds::VAL_COVER_FRONT_ONLY || lCover == DataModelIds::VAL_COVER_BOTH_DIFFERENT) {
+        lFrontTray = coverTray(DataModelIds::FEAT_COVER_FRONT, &lFrontType);
         const int k = CoverSheetNumber(lFrontTray);
-        if (lFrontType == VAL_PRINT_FRONT)
+        if (lFrontType == DataModelIds::VAL_PRINT_FRONT)
           csFront = Ppd(u"XFrontCover", u"Tray0", frontCode(0));
         else if (k != 0)
           csFront = Ppd(u"XFrontCover", Formatted(u"Tray%d", k), frontCode(k));
       }
-      if (lCover == VAL_COVER_BACK_ONLY || lCover == VAL_COVER_BOTH_DIFFERENT) {
-        const int k = CoverSheetNumber(coverTray(FEAT_COVER_BACK, nullptr));
+      if (lCover == DataModelIds::VAL_COVER_BACK_ONLY || lCover == DataModelIds::VAL_COVER_BOTH_DIFFERENT) {
+        const int k = CoverSheetNumber(coverTray(DataModelIds::FEAT_COVER_BACK, nullptr));
         if (k != 0) csBack = Ppd(u"XBackCover", Formatted(u"Tray%d", k), backCode(k));
       }
     }
@@ -367,11 +317,11 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
 
   // Step 6: booklet media, or the input tray with its page-level items.
   bool fTrayChange = false;
-  if (fBooklet && lFrontType == VAL_PRINT_FRONT) {
+  if (fBooklet && lFrontType == DataModelIds::VAL_PRINT_FRONT) {
     const int iCover = BookletPosition(lFrontTray);
     if (iCover == -1)
       setup(u"userdict /BookletCoverMediaSelOverrides << /ManualFeed true >> put\r\n");
-    else if (lFrontTray == VAL_TRAY_4)
+    else if (lFrontTray == DataModelIds::VAL_TRAY_4_7156)
       setup(u"userdict /BookletCoverMediaSelOverrides << /ManualFeed false /MediaPosition 3/DeferredMediaSelection true >> "
             u"put\r\n");
     else if (iCover >= 0)
@@ -379,7 +329,8 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                       u"/DeferredMediaSelection true >> put\r\n",
                       iCover));
     CXString csBody;
-    if (!productCommand(FEAT_INPUT_TRAY, ValueName(m_eInputTray), CXString(u"booklet-job-body"), csBody)) {
+    if (!productCommand(DataModelIds::FEAT_INPUT_TRAY, ValueName(m_eInputTray), CXString(u"booklet-job-body"),
+                        csBody)) {
       const int iBody = BookletPosition(m_eInputTray);
       if (iBody == -1)
         csBody = u"userdict /BookletBodyMediaSelOverrides  << /ManualFeed true >> put\r\n";
@@ -387,38 +338,44 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
         csBody = Formatted(u"userdict /BookletBodyMediaSelOverrides  << /ManualFeed false /MediaPosition %d "
                            u"/DeferredMediaSelection true >> put\r\n",
                            iBody);
-      else if (m_eInputTray == VAL_TRAY_AUTOMATIC)
+      else if (m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165)
         csBody = u"userdict /BookletBodyMediaSelOverrides  << /ManualFeed false /MediaPosition null "
                  u"/DeferredMediaSelection true >> put\r\n";
     }
     setup(csBody);
   } else {
     CXString csBody;
-    if (!productCommand(FEAT_INPUT_TRAY, ValueName(m_eInputTray), CXString(u"non-booklet-job-body"), csBody))
+    if (!productCommand(DataModelIds::FEAT_INPUT_TRAY, ValueName(m_eInputTray),
+                        CXString(u"non-booklet-job-body"), csBody))
       csBody = SlotFragment(m_eInputTray, csSlotW, csSlotH);
-    const bool fAutomatic = m_eInputTray == VAL_TRAY_AUTOMATIC;
-    const bool fNewOrChanged = queueAt(FEAT_INPUT_TRAY, csBody,
+    const bool fAutomatic = m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165;
+    const bool fNewOrChanged = queueAt(DataModelIds::FEAT_INPUT_TRAY, csBody,
                                        fAutomatic ? static_cast<DWORD>(PSINJECT_BEGINSETUP)
                                                   : static_cast<DWORD>(PDLINSERT_ANYSETUP),
                                        kOnChange);
-    if (fNewOrChanged && (fAutomatic || m_eInputTray == VAL_BYPASS)) fTrayChange = true;
-    if (lFrontType == VAL_PRINT_FRONT) {
-      queueAt(FEAT_COVER_FRONT, SlotFragment(lFrontTray, csSlotW, csSlotH), PSINJECT_BEGINPAGESETUP,
-              PdlInsertion::PDLMODE_FIRST_PAGE);
-      queueAt(FEAT_TRAY_STATUS, csBody, PSINJECT_BEGINPAGESETUP,
-              lSides == VAL_ONE_SIDED ? PdlInsertion::PDLMODE_FIRST_AFTER_PAGE1 : PdlInsertion::PDLMODE_FIRST_AFTER_PAGE2);
+    if (fNewOrChanged && (fAutomatic || m_eInputTray == DataModelIds::VAL_BYPASS_TRAY_7151))
+      fTrayChange = true;
+    if (lFrontType == DataModelIds::VAL_PRINT_FRONT) {
+      queueAt(DataModelIds::FEAT_COVER_FRONT, SlotFragment(lFrontTray, csSlotW, csSlotH),
+              PSINJECT_BEGINPAGESETUP, PdlInsertion::PDLMODE_FIRST_PAGE);
+      queueAt(DataModelIds::FEAT_TRAY_STATUS, csBody, PSINJECT_BEGINPAGESETUP,
+              lSides == DataModelIds::VAL_ONE_SIDED_5420 ? PdlInsertion::PDLMODE_FIRST_AFTER_PAGE1
+                                                         : PdlInsertion::PDLMODE_FIRST_AFTER_PAGE2);
     } else if (!fAutomatic) {
-      queueAt(FEAT_TRAY_LEVEL, csBody, PSINJECT_BEGINPAGESETUP, PdlInsertion::PDLMODE_FIRST_PAGE);
+      queueAt(DataModelIds::FEAT_TRAY_LEVEL, csBody, PSINJECT_BEGINPAGESETUP,
+              PdlInsertion::PDLMODE_FIRST_PAGE);
     }
   }
 
   // Step 7: media mismatch policy.
   {
-    const LONG lPolicy = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_MISMATCH_PROPERTY_POLICY));
+    const LONG lPolicy = roJob.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY));
     CXString csPolicy;
-    if (productCommand(FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, ValueName(lPolicy), CXString(), csPolicy))
+    if (productCommand(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, ValueName(lPolicy), CXString(),
+                       csPolicy))
       setup(csPolicy);
-    else if (lPolicy == VAL_MISMATCH_RUN_AND_PROMPT)
+    else if (lPolicy == DataModelIds::VAL_MISMATCH_RUN_AND_PROMPT)
       setup(Ppd(u"media mismatch policy", u"prompt user",
                 u"        2 dict dup /Policies 1 dict dup /PageSize 1 put put dup /DeferredMediaSelection true put "
                 u"setpagedevice\n"));
@@ -426,10 +383,11 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
 
   // Step 8: colour mode, brightness, image quality and the colour-only items.
   {
-    const bool fColour = m_eColorEffects == VAL_COLOR && RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName);
+    const bool fColour = m_eColorEffects == DataModelIds::VAL_COLOR &&
+                         RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName);
     setup(fColour ? Ppd(u"ODColorMode", u"Color", u"1 dict dup /ProcessColorModel /DeviceCMYK put setpagedevice")
                   : Ppd(u"ODColorMode", u"Black", u"1 dict dup /ProcessColorModel /DeviceGray put setpagedevice"));
-    for (LONG lFeature : {FEAT_ADJUST_BW_DARKNESS, FEAT_ADJUST_LIGHTNESS}) {
+    for (LONG lFeature : {DataModelIds::FEAT_ADJUST_BW_DARKNESS_VALUE, DataModelIds::FEAT_ADJUST_LIGHTNESS}) {
       bool fFound = false;
       const int iValue = static_cast<int>(roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), &fFound));
       if (fFound)
@@ -438,19 +396,22 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                             u"setpagedevice",
                             iValue)));
     }
-    const LONG lQuality = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_QUALITY_LEVEL));
+    const LONG lQuality = roJob.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_QUALITY_LEVEL));
     CXString csQuality;
-    if (productCommand(FEAT_PRINT_QUALITY_LEVEL, ValueName(lQuality), CXString(), csQuality)) {
+    if (productCommand(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, ValueName(lQuality), CXString(), csQuality)) {
       setup(csQuality);
     } else {
-      const char16_t* pszOption = lQuality == VAL_HIGHEST_RESOLUTION ? u"HighResolution"
-                                  : lQuality == VAL_HIGHEST_QUALITY  ? u"HighQuality"
+      const char16_t* pszOption = lQuality == DataModelIds::VAL_HIGHEST_RESOLUTION ? u"HighResolution"
+                                  : lQuality == DataModelIds::VAL_HIGHEST_QUALITY  ? u"HighQuality"
                                                                      : u"HighSpeed";
-      setup(Ppd(u"XImageQuality ", pszOption,
-                Formatted(u"2 dict dup /HWResolution [%s] put dup 2 dict dup /Type 26 put dup /ValuesPerColorComponent %d "
-                          u"put /DeviceRenderingInfo exch put setpagedevice",
-                          CXString(lQuality == VAL_HIGHEST_RESOLUTION ? u"1200 1200" : u"600 600"),
-                          lQuality == VAL_HIGHEST_QUALITY ? 16 : 2)));
+      setup(Ppd(
+          u"XImageQuality ", pszOption,
+          Formatted(
+              u"2 dict dup /HWResolution [%s] put dup 2 dict dup /Type 26 put dup /ValuesPerColorComponent %d "
+              u"put /DeviceRenderingInfo exch put setpagedevice",
+              CXString(lQuality == DataModelIds::VAL_HIGHEST_RESOLUTION ? u"1200 1200" : u"600 600"),
+              lQuality == DataModelIds::VAL_HIGHEST_QUALITY ? 16 : 2)));
     }
     if (fColour) {
       static const struct {
@@ -462,7 +423,8 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                        {DataModelIds::VAL_SNAP, u"SNAP", 4, 3},
                        {DataModelIds::VAL_EUROSCALE_6075, u"EuroScale", 4, 2},
                        {DataModelIds::VAL_JAPAN_COLOR_6076, u"JapanColor", 2, 3}};
-      const LONG lSource = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_UNDEFINED_SOURCE_CMYK_TEXT));
+      const LONG lSource = roJob.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT));
       CXString csSource = Ppd(
           u"XCMYKSourceColor", u"Default",
           u"currentpagedevice /DeviceRenderingInfo get /Brightness known {1 dict dup 1 dict dup /Custom /ProcSet "
@@ -479,7 +441,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
       setup(csSource);
     }
     const bool fAutomaticModel = xpsinsertionmodels::IsListedModel(xpsinsertionmodels::FennickAutomaticColour, m_sProductUniqueId);
-    if (fAutomaticModel) m_eColorAdjustmentSet = V(VAL_AUTOMATIC_CORRECTION);
+    if (fAutomaticModel) m_eColorAdjustmentSet = DataModelIds::VAL_AUTOMATIC_6019;
     if (fColour) {
       auto rgb = [](int iCorrection) {
         return Formatted(u"1 dict dup 2 dict dup /Type 26 put dup /RGBCorrection %d put /DeviceRenderingInfo exch put "
@@ -522,20 +484,26 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
   DWORD dwMediaTypePoint = 0;
   {
     AttributeBytesIndexedList oEffective, oMedia;
-    const bool fMedia = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_EFFECTIVE_COL), oEffective) &&
-                        oEffective.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia);
+    const bool fMedia =
+        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+                                              oEffective) &&
+        oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia);
     LONG lType = m_eMediaType;
     bool fBypassType = false;
     if (fMedia) {
-      if (m_eInputTray != VAL_TRAY_AUTOMATIC) {
-        m_eMediaType = V(VAL_UNSPECIFIED);
-        const LONG lBypass = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE));
-        fBypassType = m_eInputTray == VAL_BYPASS && lBypass != VAL_UNSPECIFIED;
-        const LONG lSent = fBypassType ? lBypass : VAL_UNSPECIFIED;
-        fMediaTypeQueued = GeneratePSStringForMediaType(oItem, roList, V(lSent));
+      if (m_eInputTray != DataModelIds::VAL_AUTOMATIC_7165) {
+        m_eMediaType = DataModelIds::VAL_UNSPECIFIED;
+        const LONG lBypass = roJob.GetOptionValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE));
+        fBypassType =
+            m_eInputTray == DataModelIds::VAL_BYPASS_TRAY_7151 && lBypass != DataModelIds::VAL_UNSPECIFIED;
+        const LONG lSent = fBypassType ? lBypass : DataModelIds::VAL_UNSPECIFIED;
+        fMediaTypeQueued =
+            GeneratePSStringForMediaType(oItem, roList, static_cast<DataModelIds::tagValueEnum>(lSent));
         if (fBypassType) lType = lBypass;
       } else {
-        fMediaTypeQueued = GeneratePSStringForMediaType(oItem, roList, V(lType));
+        fMediaTypeQueued =
+            GeneratePSStringForMediaType(oItem, roList, static_cast<DataModelIds::tagValueEnum>(lType));
       }
       dwMediaTypePoint = oItem.dwInsertionPoint;
     }
@@ -544,15 +512,20 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
       bool fCount = false;
       LONG lCount = 0;
       if (fBypassType)
-        lCount = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_TAB_MEDIA_ORDER_COUNT), &fCount);
-      else if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_COL), oJobMedia))
-        lCount = oJobMedia.GetIntegerValue(AttributeBytesFeatureId(FEAT_MEDIA_ORDER_COUNT), &fCount);
+        lCount = roJob.GetIntegerValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TAB_MEDIA_ORDER_COUNT), &fCount);
+      else if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+                                                     oJobMedia))
+        lCount =
+            oJobMedia.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_ORDER_COUNT), &fCount);
       if (fCount)
         QueueText(roList, 0, Formatted(u"@PJL SET JOBATTR=\"@MDOC=%d\"\n", static_cast<int>(lCount)),
                   PDLINSERT_AFTERLISTUPDATE, kOnChange, 0);
-      if (roJob.IsSpecifiedInAttributeBytes(AttributeBytesFeatureId(FEAT_PRE_CUT_TABS_IMAGE_SHIFT))) {
+      if (roJob.IsSpecifiedInAttributeBytes(
+              AttributeBytesFeatureId(DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT))) {
         const Dimension koShift = roJob.GetDimensionValueFromAttributeBytes(
-            AttributeBytesFeatureId(fBypassType ? FEAT_KVND_TAB_IMAGE_MARGIN_SHIFT : FEAT_PRE_CUT_TABS_IMAGE_SHIFT));
+            AttributeBytesFeatureId(fBypassType ? DataModelIds::FEAT_KVND_TAB_IMAGE_MARGIN_SHIFT
+                                                : DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT));
         const int iShift = koShift.GetValue(Dimension::UNITS_TENTHS_OF_MMS).GetIntValue(0.499999);
         if (iShift != 0) {
           QueueText(roList, 0, Formatted(u"@PJL SET JOBATTR=\"@TABS=%d\"\n", iShift), PDLINSERT_AFTERLISTUPDATE, kOnChange, 0);
@@ -570,11 +543,11 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
   // Step 10: media colour, and the media items sent again after a tray change.
   {
     CXString csColour, csCommand;
-    if (productCommand(FEAT_MEDIA_COLOR, ValueName(m_eMediaColor), CXString(), csCommand)) {
+    if (productCommand(DataModelIds::FEAT_MEDIA_COLOR, ValueName(m_eMediaColor), CXString(), csCommand)) {
       csColour = Ppd(u"Media Color", ValueName(m_eMediaColor), csCommand);
     } else {
       const ColourRow* pRow = &kaColours[0];
-      if (m_eInputTray == VAL_TRAY_AUTOMATIC)
+      if (m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165)
         for (const ColourRow& kr : kaColours)
           if (kr.lValue == m_eMediaColor) pRow = &kr;
       csColour = Ppd(u"MediaColor", pRow->pszOption,
@@ -582,34 +555,41 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                          ? CXString(u"1 dict dup /MediaColor null put setpagedevice")
                          : Formatted(u"1 dict dup /MediaColor (%s) put setpagedevice", CXString(pRow->pszName)));
     }
-    const bool fColourQueued = queueAt(FEAT_MEDIA_COLOR, csColour, PDLINSERT_ANYSETUP, kOnChange);
+    const bool fColourQueued =
+        queueAt(DataModelIds::FEAT_MEDIA_COLOR, csColour, PDLINSERT_ANYSETUP, kOnChange);
     if (fTrayChange) {
-      if (fMediaTypeQueued) roList.InvalidateItem(FEAT_MEDIA_TYPE, dwMediaTypePoint);
-      if (fColourQueued) roList.InvalidateItem(FEAT_MEDIA_COLOR, PDLINSERT_ANYSETUP);
+      if (fMediaTypeQueued) roList.InvalidateItem(DataModelIds::FEAT_MEDIA_TYPE, dwMediaTypePoint);
+      if (fColourQueued) roList.InvalidateItem(DataModelIds::FEAT_MEDIA_COLOR, PDLINSERT_ANYSETUP);
     }
   }
 
   // Step 11: page size.
   {
-    const bool fAutomaticTray = m_eInputTray == VAL_TRAY_AUTOMATIC || m_eInputTray == VAL_UNSPECIFIED;
+    const bool fAutomaticTray =
+        m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165 || m_eInputTray == DataModelIds::VAL_UNSPECIFIED;
     CXString csText;
     if (fCustomSize) {
-      csText = Ppd(u"CustomPageSize", u"Custom",
-                   Formatted(u"6 dict dup /PageSize [%s %s] put dup /ImagingBBox null put dup /LeadingEdge null put %s%s",
-                             csW, csH, CXString(m_eInputTray == VAL_UNSPECIFIED ? u"dup /MediaPosition null put " : u""),
-                             CXString(kPageSizeTail)));
+      csText = Ppd(
+          u"CustomPageSize", u"Custom",
+          Formatted(
+              u"6 dict dup /PageSize [%s %s] put dup /ImagingBBox null put dup /LeadingEdge null put %s%s",
+              csW, csH,
+              CXString(m_eInputTray == DataModelIds::VAL_UNSPECIFIED ? u"dup /MediaPosition null put " : u""),
+              CXString(kPageSizeTail)));
     } else {
       AttributeBytesIndexedList oEffective, oMedia;
       CXString csKeyword;
-      if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_EFFECTIVE_COL), oEffective) &&
-          oEffective.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia)) {
+      if (roJob.GetCollectionFromAttributeBytes(
+              AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+          oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
         bool fFound = false;
-        const LONG lOption = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(FEAT_KVND_MEDIA_SIZE_OPTION), csKeyword, &fFound);
+        const LONG lOption = oMedia.GetOptionValueOrNewId(
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), csKeyword, &fFound);
         if (csKeyword.IsEmpty() && fFound) csKeyword = ValueName(lOption);
       }
       CXString csCommand;
       if (!csKeyword.IsEmpty() &&
-          productCommand(FEAT_KVND_MEDIA_SIZE_OPTION, csKeyword,
+          productCommand(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION, csKeyword,
                          CXString(fAutomaticTray ? u"automatic" : u"standard-tray"), csCommand)) {
         csText = Ppd(u"PageSize", csSizeOption, csCommand);
       } else {
@@ -630,24 +610,25 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
 
   // Step 12: sides.
   {
-    const char16_t* pszOption = lSides == VAL_ONE_SIDED             ? u"Simplex"
-                                : lSides == VAL_TWO_SIDED_LONG_EDGE  ? u"TwoSidedLongEdge"
-                                : lSides == VAL_TWO_SIDED_SHORT_EDGE ? u"TwoSidedShortEdge"
+    const char16_t* pszOption = lSides == DataModelIds::VAL_ONE_SIDED_5420             ? u"Simplex"
+                                : lSides == DataModelIds::VAL_TWO_SIDED_LONG_EDGE  ? u"TwoSidedLongEdge"
+                                : lSides == DataModelIds::VAL_TWO_SIDED_SHORT_EDGE ? u"TwoSidedShortEdge"
                                                                      : nullptr;
     if (pszOption != nullptr)
       queueAt(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED,
               Ppd(u"Duplex", pszOption,
                   Formatted(u"<< /Duplex %s /Tumble %s >> setpagedevice",
-                            CXString(lSides == VAL_ONE_SIDED ? u"false" : u"true"),
-                            CXString(lSides == VAL_TWO_SIDED_SHORT_EDGE ? u"true" : u"false"))),
+                            CXString(lSides == DataModelIds::VAL_ONE_SIDED_5420 ? u"false" : u"true"),
+                            CXString(lSides == DataModelIds::VAL_TWO_SIDED_SHORT_EDGE ? u"true" : u"false"))),
               PDLINSERT_ANYSETUP, kOnChange);
   }
 
   // Step 13: feed edge.
   {
-    const LONG lFeed = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_FEED_ORIENTATION));
+    const LONG lFeed =
+        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FEED_ORIENTATION));
     CXString csFeed;
-    if (productCommand(FEAT_FEED_ORIENTATION, ValueName(lFeed), CXString(), csFeed)) {
+    if (productCommand(DataModelIds::FEAT_FEED_ORIENTATION, ValueName(lFeed), CXString(), csFeed)) {
       setup(csFeed);
     } else if (lFeed == DataModelIds::VAL_LONG_EDGE_FIRST || lFeed == DataModelIds::VAL_SHORT_EDGE_FIRST) {
       setup(Ppd(u"FeedEdge", lFeed == DataModelIds::VAL_LONG_EDGE_FIRST ? u"LongEdgeFeed" : u"ShortEdgeFeed",
@@ -661,22 +642,25 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
 
   // Step 14: collation; a proof is always collated.
   {
-    const LONG lCollation = m_eJobType == VAL_PROOF_PRINT ? VAL_COLLATED : GetJobCollation(pPdev, pDevmode);
-    setup(lCollation == VAL_UNCOLLATED ? Ppd(u"Collate", u"false", u"1 dict dup/Collate false put setpagedevice")
-                                       : Ppd(u"Collate", u"true", u"1 dict dup/Collate true put setpagedevice"));
+    const LONG lCollation = m_eJobType == DataModelIds::VAL_PROOF_PRINT ? DataModelIds::VAL_COLLATED
+                                                                        : GetJobCollation(pPdev, pDevmode);
+    setup(lCollation == DataModelIds::VAL_UNCOLLATED
+              ? Ppd(u"Collate", u"false", u"1 dict dup/Collate false put setpagedevice")
+              : Ppd(u"Collate", u"true", u"1 dict dup/Collate true put setpagedevice"));
   }
 
   // Step 15: stapling, punching, booklet fold and fold.
-  LONG lDeliveryUnit = VAL_UNSPECIFIED;
+  LONG lDeliveryUnit = DataModelIds::VAL_UNSPECIFIED;
   try {
     Printer oPrinter(hPrinter);
     DeviceSettingsManager oDeviceSettings(oPrinter);
     AttributeBytesIndexedList oInstalled;
-    if (oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
-                                                        oInstalled))
-      lDeliveryUnit = oInstalled.GetOptionValue(AttributeBytesFeatureId(FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT));
+    if (oDeviceSettings.GetCollectionFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled))
+      lDeliveryUnit = oInstalled.GetOptionValue(
+          AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL));
   } catch (const std::exception&) {
-    lDeliveryUnit = VAL_UNSPECIFIED;
+    lDeliveryUnit = DataModelIds::VAL_UNSPECIFIED;
   }
   bool fStaple = false, fPunch = false, fBookletFold = false, fBookletStaple = false, fPjlStaple = false;
   {
@@ -684,13 +668,15 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     CXString csKeyword;
     LONG lPaperWidth = 0, lPaperLength = 0;
     bool fWidth = false, fLength = false;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_EFFECTIVE_COL), oEffective) &&
-        oEffective.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia)) {
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+                                              oEffective) &&
+        oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
       bool fFound = false;
-      const LONG lOption = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(FEAT_KVND_MEDIA_SIZE_OPTION), csKeyword, &fFound);
+      const LONG lOption = oMedia.GetOptionValueOrNewId(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), csKeyword, &fFound);
       if (csKeyword.IsEmpty() && fFound) csKeyword = ValueName(lOption);
       AttributeBytesIndexedList oSize;
-      if (oMedia.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_SIZE), oSize)) {
+      if (oMedia.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oSize)) {
         lPaperWidth = oSize.GetDimensionValue(AttributeBytesFeatureId(DataModelIds::FEAT_X_DIMENSION), &fWidth)
                           .GetValue(Dimension::UNITS_TENTHS_OF_MMS)
                           .GetIntValue(0.499999);
@@ -715,31 +701,36 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                CXString(u"XPSInsertionCode::GeneratePSStringsForFennickController"));
       fLongPaper = FAILED(hr) || lPaperLength >= static_cast<LONG>(dwResult & 0xFFFF);
     }
-    if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_HONOR_OUTPUT_SIZE)) !=
-            VAL_HONOR_LAST_OUTPUT_SIZE_TRUE ||
+    if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+            DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) != DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE ||
         !fWidth || !fLength) {
       lPaperWidth = pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH) : 0;
       lPaperLength =
           pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH) : 0;
     }
     const DataModelIds::tagValueEnum eOrientation =
-        pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) : V(VAL_MS_PORTRAIT);
+        pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
+                            : DataModelIds::VAL_MS_PORTRAIT;
     const DataModelIds::tagValueEnum eBindingEdge =
-        V(roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_FINISHING_BINDING_EDGE)));
+        static_cast<DataModelIds::tagValueEnum>(roJob.GetOptionValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_FINISHING_BINDING_EDGE)));
     CXString csStapling = Ppd(u"Stapling", u"None", u"1 dict dup /Staple 0 put setpagedevice");
     CXString csPunching = Ppd(u"Punching", u"None", u"1 dict dup /Punch 0 put setpagedevice");
     CXString csBookletFold, csFold;
-    const bool fStapleless = lDeliveryUnit == VAL_OFFICE_FINISHER_B5 || lDeliveryUnit == VAL_C5_FINISHER;
+    const bool fStapleless = lDeliveryUnit == DataModelIds::VAL_OFFICE_FINISHER_B5 ||
+                             lDeliveryUnit == DataModelIds::VAL_C5_TYPE_FINISHER;
     AttributeBytesIndexedList oFinishings;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_FINISHINGS), oFinishings)) {
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS),
+                                              oFinishings)) {
       for (DWORD dw = 0; dw < oFinishings.GetNumberOfAttributeBytes(); ++dw) {
         bool fValue = false;
         const LONG v = oFinishings.GetOptionValueByIndex(dw, &fValue);
         if (!fValue) continue;
         const LONG k = FinishingKeyword(v);
         // A: the staple position.
-        const CXString csPosition =
-            GetStaplePositionName(V(v), lPaperWidth, lPaperLength, eOrientation, eBindingEdge, V(lSides), false);
+        const CXString csPosition = GetStaplePositionName(
+            static_cast<DataModelIds::tagValueEnum>(v), lPaperWidth, lPaperLength, eOrientation, eBindingEdge,
+            static_cast<DataModelIds::tagValueEnum>(lSides), false);
         static const struct {
           const char16_t* pszName;
           const char16_t* pszWord;
@@ -767,19 +758,22 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                                  JobStrings::ForPjl(csPosition));
           fPjlStaple = fStaple = true;
         } else if (k == 20) {
-          csStapling = Ppd(u"Stapling", eOrientation == VAL_MS_PORTRAIT ? u"Single-Portrait" : u"Single-Landscape",
-                           Formatted(u"4 dict begin /Custom /ProcSet findresource /engineoptions get exec /Finisher 2 copy "
-                                     u"known { get exec (A) eq { currentpagedevice /Staple get 0 eq {/LeadingEdge %d def} "
-                                     u"if } if }{ pop pop } ifelse /Staple 3 def /Collate true def 2 dict begin /Type 7 def "
-                                     u"/Location %d def currentdict end /StapleDetails exch def currentdict end "
-                                     u"setpagedevice",
-                                     iLeadingEdge, iLocation));
+          csStapling =
+              Ppd(u"Stapling",
+                  eOrientation == DataModelIds::VAL_MS_PORTRAIT ? u"Single-Portrait" : u"Single-Landscape",
+                  Formatted(
+                      u"4 dict begin /Custom /ProcSet findresource /engineoptions get exec /Finisher 2 copy "
+                      u"known { get exec (A) eq { currentpagedevice /Staple get 0 eq {/LeadingEdge %d def} "
+                      u"if } if }{ pop pop } ifelse /Staple 3 def /Collate true def 2 dict begin /Type 7 def "
+                      u"/Location %d def currentdict end /StapleDetails exch def currentdict end "
+                      u"setpagedevice",
+                      iLeadingEdge, iLocation));
           fStaple = true;
         } else if (k == 28 || k == 2000 || k == 44) {
           const char16_t* pszOption = k == 2000 ? u"4 Staple"
                                       : k == 44 ? u"Multiple"
                                       : !fLongPaper ? u"Dual"
-                                      : eOrientation == VAL_MS_PORTRAIT ? u"Dual-Portrait"
+                                      : eOrientation == DataModelIds::VAL_MS_PORTRAIT ? u"Dual-Portrait"
                                                                         : u"Dual-Landscape";
           csStapling = Ppd(u"Stapling", pszOption,
                            Formatted(u"4 dict begin /Staple 3 def /Collate true def currentpagedevice /Staple get 0 eq "
@@ -789,7 +783,9 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
           fStaple = true;
         }
         // C: punching.
-        const CXString csPunch = GetPunchPositionName(V(v), lPaperWidth, lPaperLength, eOrientation, eBindingEdge, V(lSides));
+        const CXString csPunch =
+            GetPunchPositionName(static_cast<DataModelIds::tagValueEnum>(v), lPaperWidth, lPaperLength,
+                                 eOrientation, eBindingEdge, static_cast<DataModelIds::tagValueEnum>(lSides));
         static const struct {
           const char16_t* pszName;
           const char16_t* pszWord;
@@ -819,13 +815,15 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
         // D: booklet fold; any other value clears an earlier choice.
         CXString csCommand;
         if (k == 110) {
-          if (!productCommand(FEAT_FINISHINGS, ValueName(v), CXString(), csBookletFold))
+          if (!productCommand(DataModelIds::FEAT_FINISHINGS, ValueName(v), CXString(), csBookletFold))
             csBookletFold = Ppd(u"BookletFold", u"FoldStaple",
                                 u"<</Collate true /LeadingEdge 0 /Booklet true /OutputType (BOOKLET TRAY) /BookletDetails "
                                 u"<< /Type 3 /StapleType 1 /PrintInside true >> >> setpagedevice");
           fBookletStaple = true;
         } else if (k == 111) {
-          if (!productCommand(FEAT_FINISHINGS, ValueName(fBooklet ? v : VAL_1003_6281), CXString(), csBookletFold))
+          if (!productCommand(DataModelIds::FEAT_FINISHINGS,
+                              ValueName(fBooklet ? v : DataModelIds::VAL_1003_6281), CXString(),
+                              csBookletFold))
             csBookletFold = Ppd(u"BookletFold", u"Fold-NoStaple",
                                 u"<</Collate true /LeadingEdge 0 /Booklet true /OutputType (BOOKLET TRAY) /BookletDetails "
                                 u"<< /Type 3 /StapleType 0 /PrintInside true /PageSet true>> >> setpagedevice");
@@ -840,11 +838,12 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                            u"setpagedevice",
                            iType, CXString(fInside ? u"true" : u"false"));
         };
-        const CXString csBin = ValueName(roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_OUTPUT_BIN)));
+        const CXString csBin = ValueName(
+            roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_OUTPUT_BIN)));
         switch (k) {
           case 1011:
           case 1008:
-            if (!productCommand(FEAT_FINISHINGS, ValueName(v), csBin, csFold))
+            if (!productCommand(DataModelIds::FEAT_FINISHINGS, ValueName(v), csBin, csFold))
               csFold = Ppd(u"Fold", k == 1011 ? u"ZFoldLeft" : u"ZFoldRight",
                            Formatted(u"2 dict dup /Fold 4 put dup /FoldDetails 3 dict dup /Type 6 put dup /FoldType 0 put "
                                      u"dup /ImageRotation %d put put setpagedevice",
@@ -867,13 +866,15 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
 
   // Step 16: output bin.
   {
-    LONG lBin = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_OUTPUT_BIN));
-    if (lBin == VAL_AUTOMATIC_BIN &&
-        ((lDeliveryUnit == VAL_OFFICE_FINISHER && (fStaple || fPunch)) ||
-         (lDeliveryUnit == VAL_OFFICE_FINISHER_BOOKLET && (fStaple || fPunch || fBookletFold || fBookletStaple))))
-      lBin = VAL_FINISHER_OUTPUT;
+    LONG lBin =
+        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_OUTPUT_BIN));
+    if (lBin == DataModelIds::VAL_AUTOMATIC_6380 &&
+        ((lDeliveryUnit == DataModelIds::VAL_OFFICE_FINISHER && (fStaple || fPunch)) ||
+         (lDeliveryUnit == DataModelIds::VAL_OFFICE_FINISHER_BOOKLET_MAKER &&
+          (fStaple || fPunch || fBookletFold || fBookletStaple))))
+      lBin = DataModelIds::VAL_FINISHER_OUTPUT;
     CXString csCommand;
-    if (productCommand(FEAT_OUTPUT_BIN, ValueName(lBin), CXString(), csCommand)) {
+    if (productCommand(DataModelIds::FEAT_OUTPUT_BIN, ValueName(lBin), CXString(), csCommand)) {
       setup(Ppd(u"OutputBin", ValueName(lBin), csCommand));
     } else {
       for (const OutputRow& kr : kaOutputs)
@@ -899,17 +900,21 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     CXString csTray;
     AttributeBytesIndexedList oSeparators;
     bool fKind = false;
-    const LONG lKind = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_SEPARATOR_COL), oSeparators)
-                           ? oSeparators.GetOptionValue(AttributeBytesFeatureId(FEAT_KVND_TRANSPARENCY_SEPARATOR), &fKind)
-                           : VAL_UNSPECIFIED;
-    if (fKind && lKind != VAL_UNSPECIFIED) {
+    const LONG lKind =
+        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL),
+                                              oSeparators)
+            ? oSeparators.GetOptionValue(
+                  AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR), &fKind)
+            : DataModelIds::VAL_UNSPECIFIED;
+    if (fKind && lKind != DataModelIds::VAL_UNSPECIFIED) {
       CXString csCommand;
       auto interleaf = [](int i) {
         return Formatted(u"/Custom /ProcSet resourcestatus {pop pop /Custom /ProcSet findresource dup /setjobinstruction "
                          u"known {begin 1 dict dup /Interleaf %d put setjobinstruction end}{pop} ifelse} if",
                          i);
       };
-      if (productCommand(FEAT_KVND_TRANSPARENCY_SEPARATOR, ValueName(lKind), CXString(), csCommand))
+      if (productCommand(DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR, ValueName(lKind), CXString(),
+                         csCommand))
         csSeparator = csCommand;
       else if (lKind == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_BLANK)
         csSeparator = Ppd(u"XSlipSheet", u"Blank", interleaf(0));
@@ -919,19 +924,25 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                    u"2 dict dup dup /SlipSheet 4 put/SlipSheetDetails 2 dict dup/AutoTraySelect 1 put dup/Type 1 put put "
                    u"setpagedevice");
       AttributeBytesIndexedList oMedia;
-      const LONG lTray = oSeparators.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia)
-                             ? oMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_INPUT_TRAY))
-                             : VAL_UNSPECIFIED;
-      if (productCommand(FEAT_KVND_SEPARATOR_COL, ValueName(lTray), CXString(), csCommand)) {
+      const LONG lTray =
+          oSeparators.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)
+              ? oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY))
+              : DataModelIds::VAL_UNSPECIFIED;
+      if (productCommand(DataModelIds::FEAT_KVND_SEPARATOR_COL, ValueName(lTray), CXString(), csCommand)) {
         csTray = csCommand;
       } else {
         static const struct {
           LONG lTray;
           const char16_t* pszOption;
           int iSheetTray;
-        } kaSheetTrays[] = {{VAL_TRAY_1, u"Tray1", 0}, {VAL_TRAY_2, u"Tray2", 1}, {VAL_TRAY_3, u"Tray3", 2},
-                            {VAL_TRAY_4, u"Tray4", 3}, {VAL_TRAY_6, u"Tray6", 4}, {VAL_TRAY_7, u"Tray7", 5},
-                            {VAL_TRAY_5, u"Tray5", 100}, {VAL_BYPASS, u"Tray5", 100}};
+        } kaSheetTrays[] = {{DataModelIds::VAL_TRAY_1_7153, u"Tray1", 0},
+                            {DataModelIds::VAL_TRAY_2_7154, u"Tray2", 1},
+                            {DataModelIds::VAL_TRAY_3_7155, u"Tray3", 2},
+                            {DataModelIds::VAL_TRAY_4_7156, u"Tray4", 3},
+                            {DataModelIds::VAL_TRAY_6, u"Tray6", 4},
+                            {DataModelIds::VAL_TRAY_7, u"Tray7", 5},
+                            {DataModelIds::VAL_TRAY_5, u"Tray5", 100},
+                            {DataModelIds::VAL_BYPASS_TRAY_7151, u"Tray5", 100}};
         for (const auto& kr : kaSheetTrays)
           if (kr.lTray == lTray)
             csTray = Ppd(u"XSlipSheetTray", kr.pszOption,
@@ -945,7 +956,8 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
   }
 
   // Step 19: toner saving.
-  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TONER_SAVER)) == VAL_TONER_SAVER_STANDARD)
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TONER_SAVER)) ==
+      DataModelIds::VAL_STANDARD_7060)
     setup(Ppd(u"XDraftMode", u"On", u"<< /PostRenderingEnhanceDetails << /Type 32 /TonerSaver 1  >> >> setpagedevice"));
   else
     setup(Ppd(u"XDraftMode", u"Off", u"<< /PostRenderingEnhanceDetails << /Type 32 /TonerSaver 0 >> >> setpagedevice"));

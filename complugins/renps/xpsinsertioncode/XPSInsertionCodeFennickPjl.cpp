@@ -9,6 +9,7 @@
 #include "ByteBuffer.h"
 #include "CIPAddress.h"
 #include "DataEncrypter.h"
+#include "DataModelVocabulary.h"
 #include "DeviceSettingsManager.h"
 #include "Dimension.h"
 #include "JobAccountingVerticalFeature.h"
@@ -20,45 +21,11 @@
 #include "UtcTime.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPSInsertionCodeModels.h"
 #include "XPdlInsertionData.h"
 
-using namespace xpsinsertionids;
-
 namespace xpsinsertionfennickpjl {
 
-constexpr LONG FEAT_KVND_DEVICE_SECURE_PRINT_ONLY = DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY;
-constexpr LONG FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL = DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL;
-constexpr LONG FEAT_PRINT_QUALITY_LEVEL_ = DataModelIds::FEAT_PRINT_QUALITY_LEVEL;
-constexpr LONG FEAT_JOB_OFFSET = DataModelIds::FEAT_JOB_OFFSET;
-constexpr LONG FEAT_JOB_MODE_OVERRIDE = DataModelIds::FEAT_KVND_JW_JOB_MODE_OVERRIDE;
-constexpr LONG FEAT_SECURE_PRINT_BYPASS = DataModelIds::FEAT_KVND_JW_SECURE_PRINT_BYPASS;
-constexpr LONG FEAT_HOLD_FOR_AUTHENTICATION = DataModelIds::FEAT_HOLD_FOR_AUTHENTICATION;
-constexpr LONG FEAT_JOB_HOLD_UNTIL_TIME = DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME;
-constexpr LONG FEAT_KVND_SECURE_SAVED_JOB = DataModelIds::FEAT_KVND_SECURE_SAVED_JOB;
-constexpr LONG FEAT_SAVE_LOCATION_MAILBOX_NUMBER = DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
-constexpr LONG FEAT_FINISHINGS_COL = DataModelIds::FEAT_FINISHINGS_COL;
-constexpr LONG FEAT_BOOKLET_MAKING = DataModelIds::FEAT_BOOKLET_MAKING;
-constexpr LONG FEAT_BOOKLET_SQUARE_FOLD_TYPE = DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE;
-constexpr LONG FEAT_KVND_ENABLE_BOOKLET_TRIM = DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM;
-constexpr LONG FEAT_BOOKLET_TRIM_WIDTH = DataModelIds::FEAT_BOOKLET_TRIM_WIDTH;
-constexpr LONG VAL_SECURE_PRINT_ONLY_ENABLED = DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED;
-constexpr LONG VAL_ADV_SMART_PROOF_ENABLED = DataModelIds::VAL_ADV_SMART_PROOF_ENABLED;
-constexpr LONG VAL_ENHANCED = DataModelIds::VAL_ENHANCED_5470;
-constexpr LONG VAL_OFFSET_NONE = DataModelIds::VAL_NONE_6360;
-constexpr LONG VAL_OFFSET_SET = DataModelIds::VAL_OFFSET_SET;
-constexpr LONG VAL_FINISH_STAPLE_20 = DataModelIds::VAL_20_6254;  // finishing keyword "20"
-constexpr LONG VAL_USER_ID = DataModelIds::VAL_USER_ID_10221;
-constexpr LONG VAL_SAVE = DataModelIds::VAL_SAVE;
-constexpr LONG VAL_JOB_START_SHEET = DataModelIds::VAL_JOB_START_SHEET;
-constexpr LONG VAL_COMMON_ACCESS_CARD_PIV = DataModelIds::VAL_COMMON_ACCESS_CARD_PIV;
-constexpr LONG VAL_KVND_TRIM = DataModelIds::VAL_KVND_TRIM;
-constexpr LONG VAL_USER_ONLY = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY;
-constexpr LONG VAL_ACCOUNT_ONLY = DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY;
-constexpr LONG VAL_BILLING_ONLY = DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY;
-constexpr LONG VAL_USER_AND_ACCOUNT = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT;
-constexpr LONG VAL_ACCOUNTING_ALL = DataModelIds::VAL_ACCOUNTING_FENNICK_ALL;
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
 using xpsinsertiontext::Formatted;
@@ -96,30 +63,32 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
 
   // Preparation: the job type, the separator page, the exit sequence.
   bool fSeparatorPage = false;
-  LONG lAuthentication = VAL_UNSPECIFIED;
+  LONG lAuthentication = DataModelIds::VAL_UNSPECIFIED;
   bool fAuthentication = false;
   try {
     Printer oPrinter(hPrinter);
     DeviceSettingsManager oDeviceSettings(oPrinter);
     bool fFound = false;
-    if (oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_DEVICE_SECURE_PRINT_ONLY),
-                                                         &fFound) == VAL_SECURE_PRINT_ONLY_ENABLED &&
+    if (oDeviceSettings.GetOptionValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), &fFound) ==
+            DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED &&
         fFound)
-      m_eJobType = V(VAL_SECURE_PRINT);
+      m_eJobType = DataModelIds::VAL_SECURE_PRINT;
     AttributeBytesIndexedList oInstalled;
-    if (oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
-                                                        oInstalled))
-      lAuthentication =
-          oInstalled.GetOptionValue(AttributeBytesFeatureId(FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL), &fAuthentication);
+    if (oDeviceSettings.GetCollectionFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled))
+      lAuthentication = oInstalled.GetOptionValue(
+          AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL),
+          &fAuthentication);
     fSeparatorPage = hPrinter != nullptr && oPrinter.IsMSSeparatorPageSelected();
   } catch (const std::exception&) {
     // Unreadable device settings leave the job as it is.
   }
-  if (m_eJobType == VAL_PROOF_PRINT &&
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ADV_SMART_PROOF)) ==
-          VAL_ADV_SMART_PROOF_ENABLED &&
+  if (m_eJobType == DataModelIds::VAL_PROOF_PRINT &&
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DataModelIds::FEAT_KVND_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
       GetJobCopies(pPdev, pDevmode) == 1)
-    m_eJobType = V(VAL_NORMAL_PRINT);
+    m_eJobType = DataModelIds::VAL_NORMAL_PRINT;
   header(u"\033%-12345X");
 
   CXString csComputerName;
@@ -145,23 +114,26 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
                                    ? JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode)
                                    : CXString();
     const CXString csQuantity = Formatted(u"@PJL SET QTY= %d\n", static_cast<int>(lQuantity));
-    if (m_eJobType == VAL_SECURE_PRINT && !csHoldKey.IsEmpty())
+    if (m_eJobType == DataModelIds::VAL_SECURE_PRINT && !csHoldKey.IsEmpty())
       stream(CXString(u"@PJL SET HOLD=ON\n@PJL SET HOLDTYPE=PRIVATE\n@PJL LDUPLICATEHELDJOBS=DELETE\n") + csQuantity +
              csHoldKey);
-    else if (m_eJobType == VAL_PROOF_PRINT)
+    else if (m_eJobType == DataModelIds::VAL_PROOF_PRINT)
       stream(CXString(u"@PJL SET HOLD=PROOF\n@PJL LDUPLICATEHELDJOBS=DELETE\n") + csQuantity);
-    if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_QUALITY_LEVEL_)) == VAL_ENHANCED)
+    if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+            DataModelIds::FEAT_PRINT_QUALITY_LEVEL)) == DataModelIds::VAL_ENHANCED_5470)
       stream(u"@PJL SET DENSITY=3\n@PJL SET ECONOMODE=OFF\n");
     AttributeBytesIndexedList oOffset;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_OFFSET), oOffset)) {
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_OFFSET),
+                                              oOffset)) {
       const LONG lOffset = oOffset.GetOptionValueByIndex(0);
-      if (lOffset == VAL_OFFSET_NONE)
+      if (lOffset == DataModelIds::VAL_NONE_6360)
         stream(u"@PJL SET JOBOFFSET=OFF\n");
-      else if (lOffset == VAL_OFFSET_SET)
+      else if (lOffset == DataModelIds::VAL_OFFSET_SET)
         stream(u"@PJL SET JOBOFFSET=BETWEENCOPIES\n");
     }
-    stream(HasListValue(roJob, FEAT_FINISHINGS, VAL_FINISH_STAPLE_20) ? u"@PJL SET LSTAPLE = ON\n"
-                                                                       : u"@PJL SET LSTAPLE = OFF\n");
+    stream(HasListValue(roJob, DataModelIds::FEAT_FINISHINGS, DataModelIds::VAL_20_6254)
+               ? u"@PJL SET LSTAPLE = ON\n"
+               : u"@PJL SET LSTAPLE = OFF\n");
   } else {
     const CXString kcsP(u"@PJL JOB MODE=PRINTER\n");
     const CXString csU = JobStrings::QuotedLine(u"@PJL SET USERNAME=\"%s\"\n", m_sJobUserName);
@@ -175,23 +147,27 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
     }
     CXString csBlock;
     switch (static_cast<LONG>(m_eJobType)) {
-      case VAL_NORMAL_PRINT: {
-        const CXString csMode = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_MODE_OVERRIDE));
+      case DataModelIds::VAL_NORMAL_PRINT: {
+        const CXString csMode = roJob.GetStringValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JW_JOB_MODE_OVERRIDE));
         // The unquoted mode value ends its line like any other value.
         csBlock = csMode.IsEmpty() ? kcsP : JobStrings::QuotedLine(u"@PJL JOB MODE=%s\n", csMode);
-        const CXString csBypass = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_SECURE_PRINT_BYPASS));
+        const CXString csBypass = roJob.GetStringValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JW_SECURE_PRINT_BYPASS));
         if (!csBypass.IsEmpty())
           csBlock = Formatted(u"%s@PJL SET JOBATTR=\"@JOET=%s\"\n", csBlock, JobStrings::ForPjl(csBypass));
         break;
       }
-      case VAL_SECURE_PRINT:
-        csBlock = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_HOLD_FOR_AUTHENTICATION)) == VAL_USER_ID
+      case DataModelIds::VAL_SECURE_PRINT:
+        csBlock = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+                      DataModelIds::FEAT_HOLD_FOR_AUTHENTICATION)) == DataModelIds::VAL_USER_ID_10221
                       ? kcsP + u"@PJL SET HOLD=STORE\n" + csU + csJ
                       : kcsP + u"@PJL SET HOLD=STORE\n" + csH + csU + csJ;
         break;
-      case VAL_PROOF_PRINT: csBlock = kcsP + u"@PJL SET HOLD=PROOF\n" + csU + csJ; break;
-      case VAL_DELAYED_PRINT: {
-        UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_HOLD_UNTIL_TIME));
+      case DataModelIds::VAL_PROOF_PRINT: csBlock = kcsP + u"@PJL SET HOLD=PROOF\n" + csU + csJ; break;
+      case DataModelIds::VAL_DELAYED_PRINT: {
+        UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME));
         oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
         const struct tm ktm = oTime.GetTimeInCurrentTimeZone();
         csBlock = kcsP + csJ +
@@ -199,20 +175,24 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
                             ktm.tm_mday, ktm.tm_hour, ktm.tm_min);
         break;
       }
-      case VAL_JOB_TYPE_FAX: csBlock = u"@PJL JOB MODE=DIRECTFAX\n@PJL SET COPIES=1\n"; break;
-      case VAL_SAVE: {
+      case DataModelIds::VAL_FAX_7894: csBlock = u"@PJL JOB MODE=DIRECTFAX\n@PJL SET COPIES=1\n"; break;
+      case DataModelIds::VAL_SAVE: {
         CXString csBox;
         AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
         bool fBox = false;
         LONG lBox = 0;
-        if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), oDisposition) &&
-            oDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
+        if (roJob.GetCollectionFromAttributeBytes(
+                AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SAVE_DISPOSITION), oDisposition) &&
+            oDisposition.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_INFO), oSaveInfo) &&
             oSaveInfo.GetCollectionByIndex(0, oFirst))
-          lBox = oFirst.GetIntegerValue(AttributeBytesFeatureId(FEAT_SAVE_LOCATION_MAILBOX_NUMBER), &fBox);
+          lBox = oFirst.GetIntegerValue(
+              AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER), &fBox);
         if (fBox) csBox = Formatted(u"@PJL SET BOXNUMBER=%d\n", static_cast<int>(lBox));
         csBlock = kcsP + u"@PJL SET COPIES=1\n@PJL SET QTY=1\n@PJL SET DUPLEX=OFF\n" +
                   u"@PJL SET JOBATTR=\"@SPSE=OFF\"\n" + u"@PJL SET HOLD=BOXSTORE\n" + csBox + csJ;
-        if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_SECURE_SAVED_JOB)) && fPasscode)
+        if (roJob.GetBooleanValueFromAttributeBytes(
+                AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SECURE_SAVED_JOB)) &&
+            fPasscode)
           csBlock += csK;
         break;
       }
@@ -245,45 +225,46 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
               ? JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@JOEP=\"\n@PJL SET JOBATTR=\"@JOAU=%s\"\n",
                                        m_sJobUserName)
               : JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@LUNA=%s\"\n", m_sJobUserName));
-      if (fAuthentication && lAuthentication == VAL_COMMON_ACCESS_CARD_PIV)
+      if (fAuthentication && lAuthentication == DataModelIds::VAL_COMMON_ACCESS_CARD_PIV)
         headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@JOAU=%s\"\n", m_sJobUserName));
     }
     if (!m_sJobName.IsEmpty())
       headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@ACNA=%s\"\n",
                                                  m_sJobName.Left(m_dwCodePage == 65001 ? 64 : 24)));
-    header((m_eJobType == VAL_NORMAL_PRINT || m_eJobType == VAL_PROOF_PRINT) &&
-                   roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SHEETS)) == VAL_JOB_START_SHEET &&
+    header((m_eJobType == DataModelIds::VAL_NORMAL_PRINT || m_eJobType == DataModelIds::VAL_PROOF_PRINT) &&
+                   roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+                       DataModelIds::FEAT_JOB_SHEETS)) == DataModelIds::VAL_JOB_START_SHEET &&
                    !fSeparatorPage
                ? u"@PJL SET JOBATTR=\"@BANR=START\"\n"
                : u"@PJL SET JOBATTR=\"@BANR=OFF\"\n");
 
     // Job accounting.
     ProductData* pProduct = GetProductData();
-    DataModelIds::tagValueEnum eSystem = V(VAL_UNSPECIFIED), eType = V(VAL_UNSPECIFIED);
+    DataModelIds::tagValueEnum eSystem = DataModelIds::VAL_UNSPECIFIED, eType = DataModelIds::VAL_UNSPECIFIED;
     CXString csUserId, csAccountId, csBillingId;
     ByteBuffer oUserPasscode, oBillingPasscode;
     if (pProduct != nullptr && pPdev != nullptr &&
-        JobAccountingVerticalFeature::GetJobAccountingData(hPrinter, *pProduct, *pPdev, roJob, eSystem, csUserId,
-                                                           csAccountId, eType, csBillingId, oUserPasscode,
-                                                           oBillingPasscode, V(VAL_UNSPECIFIED), false)) {
+        JobAccountingVerticalFeature::GetJobAccountingData(
+            hPrinter, *pProduct, *pPdev, roJob, eSystem, csUserId, csAccountId, eType, csBillingId,
+            oUserPasscode, oBillingPasscode, DataModelIds::VAL_UNSPECIFIED, false)) {
       CXString csUserPasscode = AccountingPasscode(oUserPasscode);
       const CXString csBillingPasscode = AccountingPasscode(oBillingPasscode);
       switch (static_cast<LONG>(eSystem)) {
-        case VAL_USER_ONLY:
+        case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY:
           if (csUserId.IsEmpty()) csUserId = m_sJobUserName;
           csAccountId.Empty();
           break;
-        case VAL_ACCOUNT_ONLY:
+        case DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY:
           csUserId = u"UnknownUser";
           csUserPasscode.Empty();
           break;
-        case VAL_BILLING_ONLY:
+        case DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY:
           csUserId = u"UnknownUser";
           csUserPasscode.Empty();
           csAccountId.Empty();
           break;
-        case VAL_USER_AND_ACCOUNT:
-        case VAL_ACCOUNTING_ALL:
+        case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT:
+        case DataModelIds::VAL_ACCOUNTING_FENNICK_ALL:
           if (csUserId.IsEmpty()) csUserId = m_sJobUserName;
           break;
         default: break;
@@ -295,7 +276,8 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
       attribute(u"@PJL SET JOBATTR=\"@JOAU=%s\"\n", csUserId);
       attribute(u"@PJL SET JOBATTR=\"@JOEP=%s\"\n", csUserPasscode);
       attribute(u"@PJL SET JOBATTR=\"@DAID=%s\"\n", csAccountId);
-      if (eSystem == VAL_BILLING_ONLY || eSystem == VAL_ACCOUNTING_ALL) {
+      if (eSystem == DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY ||
+          eSystem == DataModelIds::VAL_ACCOUNTING_FENNICK_ALL) {
         attribute(u"@PJL SET JOBATTR=\"@ACID=%s\"\n", csBillingId);
         attribute(u"@PJL SET JOBATTR=\"@ACEP=%s\"\n", csBillingPasscode);
       }
@@ -303,10 +285,12 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
 
     // Square fold and trim of the booklet maker.
     AttributeBytesIndexedList oFinishingsCol, oBooklet;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_FINISHINGS_COL), oFinishingsCol) &&
-        oFinishingsCol.GetCollection(AttributeBytesFeatureId(FEAT_BOOKLET_MAKING), oBooklet)) {
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS_COL),
+                                              oFinishingsCol) &&
+        oFinishingsCol.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET_MAKING), oBooklet)) {
       bool fFold = false;
-      const LONG lFold = oBooklet.GetOptionValue(AttributeBytesFeatureId(FEAT_BOOKLET_SQUARE_FOLD_TYPE), &fFold);
+      const LONG lFold = oBooklet.GetOptionValue(
+          AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE), &fFold);
       if (!fFold) {
         header(u"@PJL SET JOBATTR=\"@SQFD=OFF\"\n");
       } else if (lFold >= DataModelIds::VAL_HIGH_2 && lFold <= DataModelIds::VAL_LOW_2) {
@@ -314,9 +298,11 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
                          static_cast<int>(5 - (lFold - DataModelIds::VAL_HIGH_2))));
       }
       bool fTrim = false, fWidth = false;
-      const LONG lTrim = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ENABLE_BOOKLET_TRIM), &fTrim);
-      const Dimension koWidth = oBooklet.GetDimensionValue(AttributeBytesFeatureId(FEAT_BOOKLET_TRIM_WIDTH), &fWidth);
-      if (fTrim && lTrim == VAL_KVND_TRIM && fWidth)
+      const LONG lTrim = roJob.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM), &fTrim);
+      const Dimension koWidth =
+          oBooklet.GetDimensionValue(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET_TRIM_WIDTH), &fWidth);
+      if (fTrim && lTrim == DataModelIds::VAL_KVND_TRIM && fWidth)
         header(Formatted(u"@PJL SET JOBATTR=\"@TRMR=%d\"\n",
                          koWidth.GetValue(Dimension::UNITS_TENTHS_OF_MMS).GetIntValue(0.499999)));
     }
@@ -326,7 +312,8 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
   if (m_fUseUpnName)
     queue(JobStrings::QuotedLine(u"@PJL SET HOSTLOGINNAME=\"%s\"\n", m_sJobUserName), PSINJECT_BEGINSTREAM,
           0);
-  if (m_eJobType != VAL_JOB_TYPE_FAX) queue(CXString(u"@PJL ENTER LANGUAGE=POSTSCRIPT\n"), PSINJECT_BEGINSTREAM, 0);
+  if (m_eJobType != DataModelIds::VAL_FAX_7894)
+    queue(CXString(u"@PJL ENTER LANGUAGE=POSTSCRIPT\n"), PSINJECT_BEGINSTREAM, 0);
   // The job ends with the exit sequence, as PJL requires, so that the
   // printer leaves PJL before the next job.
   queue(CXString(u"\033%-12345X@PJL EOJ\n\033%-12345X"), PSINJECT_ENDSTREAM, 0);

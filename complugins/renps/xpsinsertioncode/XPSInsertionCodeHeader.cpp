@@ -21,10 +21,7 @@
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
-
-using namespace xpsinsertionids;
 
 namespace xpsinsertionheader {
 
@@ -115,14 +112,16 @@ void XPSInsertionCode::PrepareGuidMarkers(HANDLE /*hPrinter*/, AttributeBytesRea
   bool fFound = false;
   const LONG lThreshold = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_ASSIST_THRESHOLD), &fFound);
   if (!fFound || lThreshold == DataModelIds::VAL_KVND_IMAGE_ASSIST_THRESHOLD_DISABLED) return;
-  const LONG lJobType = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_TYPE));
+  const LONG lJobType =
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE));
   const bool fInserts = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ONE_OR_MORE_INSERTS));
   const bool fExceptions = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS));
-  const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET));
+  const bool fBooklet =
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
   bool fCoverFound = false;
   LONG lCover = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COVER_OPTIONS), &fCoverFound);
   if (!fCoverFound) lCover = DataModelIds::VAL_COVER_NONE;
-  if (lJobType == VAL_JOB_TYPE_FAX || fBooklet || fInserts || fExceptions ||
+  if (lJobType == DataModelIds::VAL_FAX_7894 || fBooklet || fInserts || fExceptions ||
       lCover != DataModelIds::VAL_COVER_NONE)
     return;
   const CXString kcsBar(u"%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%\n");
@@ -139,15 +138,17 @@ bool XPSInsertionCode::ReportPageDiagnostics(HANDLE hPrinter, XOemPdevPs* pPdev,
     return true;
   m_poApplicationFeatureServices = pApplicationFeatureServices;
   GetTrayAndMediaTypeFromTraySelection(hPrinter, pPdev, roJob, pDevmode);
-  auto display = [](LONG lValue) { return ValueId(V(lValue)).GetDisplayString(); };
+  auto display = [](LONG lValue) {
+    return ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetDisplayString();
+  };
   CXString csText;
   csText.Format(u"Page: %ld|PDL: %s|ResetDC: %s|", static_cast<LONG>(pPdev->m_dwCurrentPage), CXString(u"PS"),
                 CXString(pPdev->m_fResetDC ? u"True" : u"False"));
   if (pDevmode != nullptr) {
     const DEVMODEW* pPublic = pDevmode->GetXDevmode().GetPPublicDevmode();
     const LONG lPaper = pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE);
-    const ApplicationFeatureServicesBase::PageSizeVector kvSizes =
-        pApplicationFeatureServices->GetPageSizes(ValueId(V(lPaper)).GetValueName());
+    const ApplicationFeatureServicesBase::PageSizeVector kvSizes = pApplicationFeatureServices->GetPageSizes(
+        ValueId(static_cast<DataModelIds::tagValueEnum>(lPaper)).GetValueName());
     const bool fCustom = (pPublic != nullptr && (pPublic->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) != 0) ||
                          lPaper >= 10000 || kvSizes.empty() ||
                          pApplicationFeatureServices->HasPageSizeOfType(kvSizes, DataModelIds::PAGE_SIZE_TYPE_ANY_CUSTOM);
@@ -176,15 +177,16 @@ bool XPSInsertionCode::ReportPageDiagnostics(HANDLE hPrinter, XOemPdevPs* pPdev,
 ByteBuffer XPSInsertionCode::GetPageBackgroundFill(AttributeBytesReader& roJob) {
   ByteBuffer oOut;
   if (!RenProductGroups::IsInGroup(RenProductGroups::PG_COLOR_FILL, m_sProductUniqueId)) return oOut;
-  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_COLOR_ADJUSTMENT_SET)) !=
-          VAL_KVND_CUSTOM_COLOR_CORRECTION ||
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DataModelIds::FEAT_COLOR_ADJUSTMENT_SET)) != DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION ||
       roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
           DataModelIds::FEAT_KVND_UI_COLOR_OUTPUT_FILL)) != DataModelIds::VAL_ON_11320)
     return oOut;
   CXString csNewId;
   const LONG lValue = roJob.GetAttributeBytesIndexedListRef().GetOptionValueOrNewId(
-      AttributeBytesFeatureId(FEAT_KVND_COLOR_OUTPUT_CORRECTION), csNewId);
-  const CXString csKeyword = csNewId.IsEmpty() ? ValueId(V(lValue)).GetValueName() : csNewId;
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION), csNewId);
+  const CXString csKeyword =
+      csNewId.IsEmpty() ? ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetValueName() : csNewId;
   for (const BackgroundFillRow& krRow : kaBackgroundFills) {
     if (csKeyword.Compare(krRow.pszKeyword) != 0) continue;
     CXString cs;

@@ -2,15 +2,13 @@
 // has one, the generic rule for user-defined types, else the fixed table of
 // the printer's class names.
 #include "ByteBuffer.h"
+#include "DataModelVocabulary.h"
 #include "FeatureId.h"
 #include "PdlInsertion.h"
 #include "ProductData.h"
 #include "ValueId.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
-
-using namespace xpsinsertionids;
 
 namespace xpsinsertionmediaclass {
 
@@ -136,8 +134,6 @@ constexpr MediaClassCommand kaMediaClassCommands[] = {
      u"1 dict dup /MediaClass(preprinted thick2[s1]) put setpagedevice", u"Extra Heavyweight Pre-printed S1"},
 };
 
-constexpr LONG kBond = DataModelIds::VAL_BOND_6808;
-
 }  // namespace xpsinsertionmediaclass
 
 bool XPSInsertionCode::GeneratePSStringForMediaType(PdlInsertion& roItem, XPdlInsertionData& roList,
@@ -152,13 +148,14 @@ bool XPSInsertionCode::GeneratePSStringForMediaType(PdlInsertion& roItem, XPdlIn
                               CXString(), true)) {
     // The product's command goes out as it stands; an empty one queues nothing.
     csText = oCommand.getAsStringValueFromAnsiBuffer();
-  } else if (eMediaType >= VAL_CUSTOM_MEDIA_TYPE_1 && eMediaType <= VAL_CUSTOM_MEDIA_TYPE_150) {
+  } else if (eMediaType >= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650 &&
+             eMediaType <= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799) {
     const CXString csKeyword = ValueId(eMediaType).GetValueName();
     csText = FormatPpdFeature(u"MediaType", csKeyword,
                               CXString(u"1 dict dup /MediaClass(") + csKeyword + u") put setpagedevice");
-  } else if (eMediaType == VAL_UNSPECIFIED) {
+  } else if (eMediaType == DataModelIds::VAL_UNSPECIFIED) {
     csText = CXString(u"%%BeginFeature: *MediaType Unspecified - No command generated %%EndFeature\n");
-  } else if (eMediaType == kBond) {
+  } else if (eMediaType == DataModelIds::VAL_BOND_6808) {
     csText = FormatPpdFeature(u"MediaType", u"Bond",
                               m_fColorCapable ? u"1 dict dup /MediaClass(fine) put setpagedevice"
                                               : u"1 dict dup /MediaClass(fine thick2) put setpagedevice");

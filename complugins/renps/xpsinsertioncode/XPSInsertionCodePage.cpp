@@ -16,6 +16,7 @@
 #include "AttributeBytesValueId.h"
 #include "PersistentAttributes.h"
 #include "AttributeBytesReader.h"
+#include "DataModelVocabulary.h"
 #include "Devmode.h"
 #include "FeatureId.h"
 #include "FormsInfoRec.h"
@@ -34,21 +35,18 @@
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
-
-using namespace xpsinsertionids;
 
 namespace xpsinsertionpage {
 
 // The workflow's cached device value of an information item, as a value of the feature.
 LONG CachedDeviceValue(WorkflowBase* poWorkflow, HANDLE hPrinter, LONG lItem, LONG lFeature) {
-  if (poWorkflow == nullptr) return VAL_UNSPECIFIED;
+  if (poWorkflow == nullptr) return DataModelIds::VAL_UNSPECIFIED;
   CXString csOption;
   bool fFound = false;
   poWorkflow->GetOptionFromCachedDataModelInfoNuggets(hPrinter, lItem, csOption, fFound);
-  if (!fFound || csOption.IsEmpty()) return VAL_UNSPECIFIED;
-  return ValueId(FeatureId(F(lFeature)), csOption).GetValueEnum();
+  if (!fFound || csOption.IsEmpty()) return DataModelIds::VAL_UNSPECIFIED;
+  return ValueId(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(lFeature)), csOption).GetValueEnum();
 }
 
 AttributeBytesRawList ToRawList(const AttributeBytesIndexedList& kroList) {
@@ -77,31 +75,36 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
   if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
       oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oEffectiveMedia)) {
     CXString csNewId;
-    m_eMediaType = V(oEffectiveMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csNewId));
+    m_eMediaType = static_cast<DataModelIds::tagValueEnum>(oEffectiveMedia.GetOptionValueOrNewId(
+        AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csNewId));
   }
   const bool fMedia = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia);
-  if (fMedia) m_eMediaColor = V(oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR)));
-  if (m_eJobType == VAL_JOB_TYPE_FAX) {
-    m_eInputTray = V(fMedia ? oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY)) : VAL_UNSPECIFIED);
+  if (fMedia)
+    m_eMediaColor = static_cast<DataModelIds::tagValueEnum>(
+        oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR)));
+  if (m_eJobType == DataModelIds::VAL_FAX_7894) {
+    m_eInputTray = static_cast<DataModelIds::tagValueEnum>(
+        fMedia ? oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY))
+               : DataModelIds::VAL_UNSPECIFIED);
   } else if (pDevmode != nullptr) {
     const DEVMODEW* pPublic = pDevmode->GetXDevmode().GetPPublicDevmode();
     // A bin the mapper does not know leaves the tray to the printer.
     try {
       m_eInputTray = pPublic != nullptr ? pDevmode->GetValuEnumFromMsInputBinId(static_cast<unsigned>(pPublic->dmDefaultSource))
-                                        : V(VAL_UNSPECIFIED);
+                                        : DataModelIds::VAL_UNSPECIFIED;
     } catch (const std::exception&) {
-      m_eInputTray = V(VAL_UNSPECIFIED);
+      m_eInputTray = DataModelIds::VAL_UNSPECIFIED;
     }
   }
   const DataModelIds::tagValueEnum eInputTrayRead = m_eInputTray;
   if (m_poApplicationFeatureServices == nullptr) {
     X_ASSERT(m_poApplicationFeatureServices);
   } else {
-    if (m_eInputTray != VAL_UNSPECIFIED && m_eInputTray != VAL_TRAY_AUTOMATIC) {
+    if (m_eInputTray != DataModelIds::VAL_UNSPECIFIED && m_eInputTray != DataModelIds::VAL_AUTOMATIC_7165) {
       const DataModelIds::tagValueEnum eTrayType = m_poApplicationFeatureServices->GetTrayMediaType(ValueId(m_eInputTray));
-      if (eTrayType == VAL_UNSPECIFIED) {
-        m_eMediaColor = V(VAL_MEDIA_COLOR_USE_READY);
-        m_eMediaType = V(VAL_MEDIA_TYPE_USE_READY);
+      if (eTrayType == DataModelIds::VAL_UNSPECIFIED) {
+        m_eMediaColor = DataModelIds::VAL_USE_READY_6776;
+        m_eMediaType = DataModelIds::VAL_USE_READY_6884;
       } else {
         m_fMediaFromTrayTable = true;
         if (m_eMediaType != eTrayType) {
@@ -109,11 +112,12 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
           fTypeChanged = true;
         }
         LONG lTray = CachedDeviceValue(m_poWorkflowObject, hPrinter, 10, DataModelIds::FEAT_INPUT_TRAY);
-        if (lTray >= VAL_FIRST_DYNAMIC || lTray == VAL_UNSPECIFIED) lTray = VAL_TRAY_AUTOMATIC;
-        if (lTray != m_eInputTray) m_eInputTray = V(lTray);
+        if (lTray >= DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE || lTray == DataModelIds::VAL_UNSPECIFIED)
+          lTray = DataModelIds::VAL_AUTOMATIC_7165;
+        if (lTray != m_eInputTray) m_eInputTray = static_cast<DataModelIds::tagValueEnum>(lTray);
       }
     }
-    if (pPdev != nullptr && pPdev->m_dwCurrentPage >= 2 && m_eMediaType == VAL_ENVELOPE) {
+    if (pPdev != nullptr && pPdev->m_dwCurrentPage >= 2 && m_eMediaType == DataModelIds::VAL_ENVELOPE_6806) {
       m_eMediaType = pPdev->m_ePreviousPageMediaType;
       bool fSame = true;
       if (pDevmode != nullptr) {
@@ -127,10 +131,11 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
           fSame = pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE) == pPdev->m_lPaperSize;
       }
       if (!fSame) {
-        m_eMediaType = V(VAL_UNSPECIFIED);
+        m_eMediaType = DataModelIds::VAL_UNSPECIFIED;
         const LONG lCached = CachedDeviceValue(m_poWorkflowObject, hPrinter, 8, DataModelIds::FEAT_MEDIA_TYPE);
-        if (lCached < VAL_FIRST_DYNAMIC && lCached != VAL_MEDIA_TYPE_USE_READY && lCached != VAL_UNSPECIFIED)
-          m_eMediaType = V(lCached);
+        if (lCached < DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE &&
+            lCached != DataModelIds::VAL_USE_READY_6884 && lCached != DataModelIds::VAL_UNSPECIFIED)
+          m_eMediaType = static_cast<DataModelIds::tagValueEnum>(lCached);
         fTypeChanged = true;
       }
     }
@@ -190,7 +195,7 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
   rfOutputUnlisted = true;
   rfPageUnlisted = true;
   AttributeBytesIndexedList oEffective, oMedia;
-  LONG lOutputValue = VAL_UNSPECIFIED;
+  LONG lOutputValue = DataModelIds::VAL_UNSPECIFIED;
   Dimension oWidth, oLength;
   bool fSize = false;
   if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
@@ -199,9 +204,10 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
     lOutputValue = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), csNewId);
     oMedia.GetPaperSizeValues(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oWidth, oLength, &fSize);
   }
-  rfHonorOutputSize =
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_HONOR_OUTPUT_SIZE)) ==
-          VAL_HONOR_LAST_OUTPUT_SIZE_TRUE && fSize;
+  rfHonorOutputSize = roJob.GetOptionValueFromAttributeBytes(
+                          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) ==
+                          DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE &&
+                      fSize;
   roOutputRecord = PaperRecord();
   if (fSize) {
     roOutputRecord.lWidth = Tenths(oWidth);
@@ -257,9 +263,12 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
   }
   PageSizeDictionary oDictionary(m_poWorkflowObject != nullptr ? m_poWorkflowObject->GetProductStringLoader() : nullptr,
                                  false);
-  if (oDictionary.Exists(ValueId(V(lOutputValue))))
-    rcsOutputName = oDictionary.GetPageSizeEntryRef(ValueId(V(lOutputValue))).GetAdobeNameString();
-  if (roPageRecord.ePaperSize != VAL_UNSPECIFIED && oDictionary.Exists(ValueId(roPageRecord.ePaperSize))) {
+  if (oDictionary.Exists(ValueId(static_cast<DataModelIds::tagValueEnum>(lOutputValue))))
+    rcsOutputName =
+        oDictionary.GetPageSizeEntryRef(ValueId(static_cast<DataModelIds::tagValueEnum>(lOutputValue)))
+            .GetAdobeNameString();
+  if (roPageRecord.ePaperSize != DataModelIds::VAL_UNSPECIFIED &&
+      oDictionary.Exists(ValueId(roPageRecord.ePaperSize))) {
     rcsPageName = oDictionary.GetPageSizeEntryRef(ValueId(roPageRecord.ePaperSize)).GetAdobeNameString();
   } else {
     const PageSizeDictionary::EntryVector kvEntries =
@@ -309,7 +318,8 @@ void XPSInsertionCode::GetPageSizeForOutput(HANDLE hPrinter, MsDevmodeValueMappe
   if (pDevmode == nullptr) return;
   GetCurrentPageSizeInfo(hPrinter, pDevmode->GetXDevmode(), fHonor, oOutput, oPage, fOutputUnlisted, fPageUnlisted,
                          csOutputName, csPageName, rcsNote);
-  if (pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_NUP) > VAL_1_UP && fHonor) {
+  if (pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_NUP) > DataModelIds::VAL_1_UP &&
+      fHonor) {
     roRecord = oOutput;
     rcsName = csOutputName;
     rfUnlisted = fOutputUnlisted;
@@ -325,8 +335,9 @@ void XPSInsertionCode::GetPageSizeForOutput(HANDLE hPrinter, MsDevmodeValueMappe
 void XPSInsertionCode::Add180DegreeRotation(AttributeBytesReader& roJob, PdlInsertion& roItem,
                                             XPdlInsertionData& roList, const Dimension& kroWidth,
                                             const Dimension& kroLength, bool fRotate) {
-  const LONG lLayout = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_PAGE_LAYOUT));
-  const bool fNup = lLayout >= VAL_2_UP && lLayout <= VAL_16_UP;
+  const LONG lLayout =
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT));
+  const bool fNup = lLayout >= DataModelIds::VAL_2_UP && lLayout <= DataModelIds::VAL_16_UP;
   if (!fNup) {
     CXString csText;
     if (fRotate) {
@@ -338,7 +349,7 @@ void XPSInsertionCode::Add180DegreeRotation(AttributeBytesReader& roJob, PdlInse
     } else {
       csText = u"\n%%OdqRotate180 (OFF)\nuserdict begin /OdqRotate180 false def end\n";
     }
-    if (FillPdlInsertion(roItem, FEAT_KVND_PAGE_ROTATION, csText, PSINJECT_BEGINPAGESETUP,
+    if (FillPdlInsertion(roItem, DataModelIds::FEAT_KVND_PAGE_ROTATION, csText, PSINJECT_BEGINPAGESETUP,
                          PdlInsertion::PDLMODE_EVERY_PAGE, 0))
       roList.AddOrUpdateItem(roItem);
   } else if (fRotate) {
@@ -362,9 +373,10 @@ LONG XPSInsertionCode::GetJobCopies(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDe
 }
 
 DataModelIds::tagValueEnum XPSInsertionCode::GetJobCollation(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode) {
-  if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return V(VAL_UNCOLLATED);
-  return V(pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION)
-                               : VAL_UNSPECIFIED);
+  if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return DataModelIds::VAL_UNCOLLATED;
+  return static_cast<DataModelIds::tagValueEnum>(
+      pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION)
+                          : DataModelIds::VAL_UNSPECIFIED);
 }
 
 bool XPSInsertionCode::IsRotate180Needed(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,

@@ -8,6 +8,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
 #include "ByteBuffer.h"
+#include "DataModelVocabulary.h"
 #include "Devmode.h"
 #include "Dimension.h"
 #include "FeatureId.h"
@@ -27,53 +28,11 @@
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPSInsertionCodeModels.h"
 #include "XPdlInsertionData.h"
 
-using namespace xpsinsertionids;
-
 namespace xpsinsertionpellor {
 
-constexpr LONG FEAT_HOLD_FOR_AUTHENTICATION = DataModelIds::FEAT_HOLD_FOR_AUTHENTICATION;
-constexpr LONG FEAT_JOB_HOLD_UNTIL_TIME = DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME;
-constexpr LONG FEAT_KVND_TRUE_GRAY_GRAPHICS = DataModelIds::FEAT_KVND_TRUE_GRAY_GRAPHICS;
-constexpr LONG FEAT_ADJUST_BW_DARKNESS = DataModelIds::FEAT_ADJUST_BW_DARKNESS_VALUE;
-constexpr LONG FEAT_MEDIA_MISMATCH_PROPERTY_POLICY = DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY;
-constexpr LONG FEAT_MEDIA_MISMATCH_SIZE_POLICY = DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY;
-constexpr LONG FEAT_INPUT_TRAY = DataModelIds::FEAT_INPUT_TRAY;
-constexpr LONG FEAT_OUTPUT_BIN = DataModelIds::FEAT_OUTPUT_BIN;
-constexpr LONG FEAT_PAGE_DELIVERY = DataModelIds::FEAT_PAGE_DELIVERY;
-constexpr LONG FEAT_JOB_OFFSET = DataModelIds::FEAT_JOB_OFFSET;
-constexpr LONG FEAT_MEDIA_COLOR = DataModelIds::FEAT_MEDIA_COLOR;
-constexpr LONG FEAT_MEDIA_TYPE = DataModelIds::FEAT_MEDIA_TYPE;
-constexpr LONG FEAT_MEDIA_SIZE = DataModelIds::FEAT_MEDIA_SIZE;
-constexpr LONG FEAT_MEDIA_COL = DataModelIds::FEAT_MEDIA_COL;
-constexpr LONG FEAT_KVND_EFFECTIVE_COL = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
-constexpr LONG FEAT_FEED_ORIENTATION = DataModelIds::FEAT_FEED_ORIENTATION;
-constexpr LONG FEAT_KVND_SEPARATOR_COL = DataModelIds::FEAT_KVND_SEPARATOR_COL;
-constexpr LONG FEAT_KVND_TRANSPARENCY_SEPARATOR = DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR;
-constexpr LONG FEAT_COVER_FRONT = DataModelIds::FEAT_COVER_FRONT;
-constexpr LONG FEAT_COVER_BACK = DataModelIds::FEAT_COVER_BACK;
-constexpr LONG FEAT_COVER_TYPE = DataModelIds::FEAT_COVER_TYPE;
-constexpr LONG FEAT_UNDEFINED_SOURCE_RGB_TEXT = DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT;
-constexpr LONG FEAT_UNDEFINED_SOURCE_CMYK_TEXT = DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT;
-constexpr LONG VAL_USER_ID = DataModelIds::VAL_USER_ID_10221;
-constexpr LONG VAL_ADV_SMART_PROOF_ENABLED = DataModelIds::VAL_ADV_SMART_PROOF_ENABLED;
-constexpr LONG VAL_TONER_SAVER_STANDARD = DataModelIds::VAL_STANDARD_7060;
-constexpr LONG VAL_MISMATCH_RUN_AND_PROMPT = DataModelIds::VAL_MISMATCH_RUN_AND_PROMPT;
-constexpr LONG VAL_MISMATCH_SIZE_CLIP = DataModelIds::VAL_MISMATCH_SIZE_CLIP_TO_MAX_PAGE;
-constexpr LONG VAL_MISMATCH_SIZE_FIT = DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE;
-constexpr LONG VAL_STANDARD_ACCOUNTING = DataModelIds::VAL_STANDARD_7621;
-constexpr LONG VAL_NETWORK_ACCOUNTING = DataModelIds::VAL_NETWORK;
-constexpr LONG VAL_GENERAL_ACCOUNT = DataModelIds::VAL_GENERAL_ACCOUNT;
-constexpr LONG VAL_GROUP_ACCOUNT = DataModelIds::VAL_GROUP_ACCOUNT;
-constexpr LONG VAL_TRANSPARENCY = DataModelIds::VAL_TRANSPARENCY_6801;
-constexpr LONG VAL_PRINT_NONE = DataModelIds::VAL_PRINT_NONE;
-constexpr LONG VAL_CARDSTOCK_LIGHTWEIGHT = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814;
-constexpr LONG VAL_LIGHTWEIGHT_CARDSTOCK = DataModelIds::VAL_LIGHTWEIGHT_CARDSTOCK_6875;
-constexpr LONG VAL_PRE_PRINTED = DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834;
-constexpr LONG VAL_MS_OFF_MIRRORED = DataModelIds::VAL_MS_OFF_5190;
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
 using xpsinsertiontext::Formatted;
@@ -101,13 +60,16 @@ const Row kaResolutions[] = {
 #undef PELLOR_RESOLUTION
 
 const Row kaDuplex[] = {
-    {VAL_ONE_SIDED, u"Duplex", u"None", u"      (<<) cvx exec /Duplex false /Tumble false (>>) cvx exec setpagedevice"},
-    {VAL_TWO_SIDED_LONG_EDGE, u"Duplex", u"NoTumble", u"      (<<) cvx exec /Duplex true /Tumble false (>>) cvx exec setpagedevice"},
-    {VAL_TWO_SIDED_SHORT_EDGE, u"Duplex", u"Tumble", u"      (<<) cvx exec /Duplex true /Tumble true (>>) cvx exec setpagedevice"},
+    {DataModelIds::VAL_ONE_SIDED_5420, u"Duplex", u"None",
+     u"      (<<) cvx exec /Duplex false /Tumble false (>>) cvx exec setpagedevice"},
+    {DataModelIds::VAL_TWO_SIDED_LONG_EDGE, u"Duplex", u"NoTumble",
+     u"      (<<) cvx exec /Duplex true /Tumble false (>>) cvx exec setpagedevice"},
+    {DataModelIds::VAL_TWO_SIDED_SHORT_EDGE, u"Duplex", u"Tumble",
+     u"      (<<) cvx exec /Duplex true /Tumble true (>>) cvx exec setpagedevice"},
 };
 const Row kaCollation[] = {
-    {VAL_COLLATED, u"Collate", u"true", u"        << /Collate true >> setpagedevice"},
-    {VAL_UNCOLLATED, u"Collate", u"false", u"        << /Collate false >> setpagedevice"},
+    {DataModelIds::VAL_COLLATED, u"Collate", u"true", u"        << /Collate true >> setpagedevice"},
+    {DataModelIds::VAL_UNCOLLATED, u"Collate", u"false", u"        << /Collate false >> setpagedevice"},
 };
 // Comment lines (table A) and userdict code (table B); the press-match row
 // writes its text as the code under the option "press-match".
@@ -159,8 +121,8 @@ const Row kaCmykSources[] = {
 #define PELLOR_SLOT(p) \
   u"      (<<) cvx exec /ManualFeed false (>>) cvx exec setpagedevice\n      (<<) cvx exec <</MediaPosition " p u">> setpagedevice"
 const Row kaInputSlots[] = {
-    {VAL_TRAY_AUTOMATIC, u"OdqInputSlot", u"Auto_Select", PELLOR_SLOT(u"0")},
-    {VAL_TRAY_1, u"OdqInputSlot", u"Tray_1", PELLOR_SLOT(u"1")},
+    {DataModelIds::VAL_AUTOMATIC_7165, u"OdqInputSlot", u"Auto_Select", PELLOR_SLOT(u"0")},
+    {DataModelIds::VAL_TRAY_1_7153, u"OdqInputSlot", u"Tray_1", PELLOR_SLOT(u"1")},
     {DataModelIds::VAL_TRAY_2_7154, u"OdqInputSlot", u"Tray_2", PELLOR_SLOT(u"2")},
     {DataModelIds::VAL_TRAY_3_7155, u"OdqInputSlot", u"Tray_3", PELLOR_SLOT(u"3")},
     {DataModelIds::VAL_TRAY_4_7156, u"OdqInputSlot", u"Tray_4", PELLOR_SLOT(u"4")},
@@ -168,7 +130,7 @@ const Row kaInputSlots[] = {
      u"      (<<) cvx exec /ManualFeed true (>>) cvx exec setpagedevice\n(<<) cvx exec <</MediaPosition 5>> "
      u"setpagedevice"},
     {DataModelIds::VAL_TRAY_5, u"OdqInputSlot", u"Tray_5", PELLOR_SLOT(u"6")},
-    {VAL_TRAY_6, u"OdqInputSlot", u"Tray_6", PELLOR_SLOT(u"6")},
+    {DataModelIds::VAL_TRAY_6, u"OdqInputSlot", u"Tray_6", PELLOR_SLOT(u"6")},
 };
 #undef PELLOR_SLOT
 
@@ -281,8 +243,10 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   auto productCommand = [&](LONG lFeature, LONG lValue, CXString& rcsText) {
     ByteBuffer oCommand;
     if (pProduct == nullptr ||
-        !pProduct->GetPDLCommand(FeatureId(F(lFeature)).GetUniqueName(), ValueId(V(lValue)).GetValueName(),
-                                 ProductData::PDL_TYPE_PS, oCommand, nullptr, CXString(), true))
+        !pProduct->GetPDLCommand(
+            FeatureId(static_cast<DataModelIds::tagFeatureEnum>(lFeature)).GetUniqueName(),
+            ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetValueName(), ProductData::PDL_TYPE_PS,
+            oCommand, nullptr, CXString(), true))
       return false;
     rcsText = oCommand.getAsStringValueFromAnsiBuffer();
     return true;
@@ -290,7 +254,8 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   const bool fModel1 = IsListedModel(xpsinsertionmodels::PellorModel1, m_sProductUniqueId);
   const bool fModel2 = IsListedModel(xpsinsertionmodels::PellorModel2, m_sProductUniqueId);
   const bool fModel3 = IsListedModel(xpsinsertionmodels::PellorModel3, m_sProductUniqueId);
-  const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET));
+  const bool fBooklet =
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
 
   // Step 1: the black-and-white comment.
   if (!m_fColorCapable)
@@ -301,7 +266,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   // Steps 2 and 3: colour allowed, process colour model.
   const bool fColourAllowed = RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName);
   if (m_fColorCapable)
-    setup(m_eColorMode == VAL_COLOR && fColourAllowed
+    setup(m_eColorMode == DataModelIds::VAL_COLOR && fColourAllowed
               ? Ppd(u"ODColorMode", u"Color", u"1 dict dup/ProcessColorModel/DeviceCMYK put setpagedevice")
               : Ppd(u"ODColorMode", u"Black", u"1 dict dup/ProcessColorModel/DeviceGray put setpagedevice"));
 
@@ -316,8 +281,9 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     const bool fPasscode = GetJobPasscode(pPdev, roJob, csPasscode);
     ApplyDeviceSecurePrintOnly(hPrinter);
     bool fGenerated = false;
-    if (fModel3 && m_eJobType == VAL_SECURE_PRINT &&
-        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_HOLD_FOR_AUTHENTICATION)) == VAL_USER_ID) {
+    if (fModel3 && m_eJobType == DataModelIds::VAL_SECURE_PRINT &&
+        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+            DataModelIds::FEAT_HOLD_FOR_AUTHENTICATION)) == DataModelIds::VAL_USER_ID_10221) {
       std::random_device oRandom;
       csPasscode = Formatted(u"%d", std::uniform_int_distribution<int>(1000, 9999)(oRandom));
       fGenerated = true;
@@ -325,29 +291,32 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     const CXString csPasscodeLine = (fPasscode && csPasscode.GetLength() >= 4) || fGenerated
                                         ? quoted(u"%%%%OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode))
                                         : CXString();
-    if (m_eJobType == VAL_PROOF_PRINT &&
-        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ADV_SMART_PROOF)) ==
-            VAL_ADV_SMART_PROOF_ENABLED &&
+    if (m_eJobType == DataModelIds::VAL_PROOF_PRINT &&
+        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+            DataModelIds::FEAT_KVND_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
         GetJobCopies(pPdev, pDevmode) == 1)
-      m_eJobType = V(VAL_NORMAL_PRINT);
+      m_eJobType = DataModelIds::VAL_NORMAL_PRINT;
     const CXString kcsSecure(u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n");
     CXString csJobType;
     switch (static_cast<LONG>(m_eJobType)) {
-      case VAL_NORMAL_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n"; break;
-      case VAL_SECURE_PRINT:
+      case DataModelIds::VAL_NORMAL_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n"; break;
+      case DataModelIds::VAL_SECURE_PRINT:
         if (!csPasscodeLine.IsEmpty()) csJobType = kcsSecure + csPasscodeLine;
         break;
-      case VAL_DELAYED_PRINT: {
-        UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_HOLD_UNTIL_TIME));
+      case DataModelIds::VAL_DELAYED_PRINT: {
+        UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME));
         oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
         const struct tm ktm = oTime.GetTimeInCurrentTimeZone();
         csJobType = Formatted(u"%%%%OID_ATT_JOB_PRINT_AFTER \"%04d%02d%02d%02d%02d%02d\";\n", ktm.tm_year + 1900,
                               ktm.tm_mon + 1, ktm.tm_mday, ktm.tm_hour, ktm.tm_min, ktm.tm_sec);
         break;
       }
-      case VAL_JOB_TYPE_FAX: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n"; break;
-      case VAL_PROOF_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PROOF_PRINT;\n"; break;
-      case VAL_SAVED_PRINT:
+      case DataModelIds::VAL_FAX_7894: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n"; break;
+      case DataModelIds::VAL_PROOF_PRINT:
+        csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PROOF_PRINT;\n";
+        break;
+      case DataModelIds::VAL_SAVED_PRINT:
         csJobType += FormatSavedJobLines(roJob, csPasscodeLine);
         break;
       default: break;
@@ -357,14 +326,17 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     // Step 5: job sheets.
     const bool fSeparatorPage = IsSeparatorPageSelected(hPrinter);
     const LONG lSheets =
-        fSeparatorPage ? VAL_UNSPECIFIED : roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SHEETS));
-    if (fSeparatorPage || lSheets != VAL_UNSPECIFIED)
+        fSeparatorPage
+            ? DataModelIds::VAL_UNSPECIFIED
+            : roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SHEETS));
+    if (fSeparatorPage || lSheets != DataModelIds::VAL_UNSPECIFIED)
       adobe(lSheets == DataModelIds::VAL_JOB_START_SHEET              ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
-            : lSheets == VAL_UNSPECIFIED ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_USER;\n"
+            : lSheets == DataModelIds::VAL_UNSPECIFIED ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_USER;\n"
                                          : u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n");
 
     // Step 6: grey graphics.
-    const LONG lGray = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_TRUE_GRAY_GRAPHICS));
+    const LONG lGray = roJob.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TRUE_GRAY_GRAPHICS));
     if (lGray == DataModelIds::VAL_DISABLED_9471)
       stream(u"%%OID_ATT_PROCESS_GRAYSCALE_GRAPHICS_ENABLED FALSE;\n");
     else if (lGray == DataModelIds::VAL_ENABLED_9470)
@@ -373,8 +345,9 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
 
   // Step 7: orientation.
   const DataModelIds::tagValueEnum eOrientation =
-      pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) : V(VAL_MS_PORTRAIT);
-  const bool fPortrait = eOrientation == VAL_MS_PORTRAIT;
+      pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
+                          : DataModelIds::VAL_MS_PORTRAIT;
+  const bool fPortrait = eOrientation == DataModelIds::VAL_MS_PORTRAIT;
   if (fModel1)
     setup(Formatted(u"\nfeaturebegin{\r\n%%BeginFeature: *Orientation \n  userdict /SECPaperOrientation (%s) put \n"
                     u"%%EndFeature\r\n}featurecleanup\n",
@@ -388,14 +361,16 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
 
   // Step 8: toner saver.
   if (!m_fUsesSamsungApi)
-    setup(Formatted(u"featurebegin{\r\n%%BeginFeature: *Lightness - Toner Saver\n (<<) cvx exec /PostRenderingEnhance "
-                    u"true  /PostRenderingEnhanceDetails (<<) cvx exec /Type 33  /DensityControl %d /TonerSaver %d (>>) "
-                    u"cvx exec (>>) cvx exec setpagedevice\r\n%%EndFeature\r\n}featurecleanup",
-                    static_cast<int>(roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_BW_DARKNESS))),
-                    roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TONER_SAVER)) ==
-                            VAL_TONER_SAVER_STANDARD
-                        ? 1
-                        : 0));
+    setup(Formatted(
+        u"featurebegin{\r\n%%BeginFeature: *Lightness - Toner Saver\n (<<) cvx exec /PostRenderingEnhance "
+        u"true  /PostRenderingEnhanceDetails (<<) cvx exec /Type 33  /DensityControl %d /TonerSaver %d (>>) "
+        u"cvx exec (>>) cvx exec setpagedevice\r\n%%EndFeature\r\n}featurecleanup",
+        static_cast<int>(roJob.GetIntegerValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_VALUE))),
+        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TONER_SAVER)) ==
+                DataModelIds::VAL_STANDARD_7060
+            ? 1
+            : 0));
 
   // Step 9: resolution.
   {
@@ -407,9 +382,11 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
 
   // Step 10: print quality or output mode.
   {
-    const LONG lQuality = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_QUALITY_LEVEL));
+    const LONG lQuality = roJob.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_QUALITY_LEVEL));
     CXString csCommand;
-    const bool fCommand = productCommand(FEAT_PRINT_QUALITY_LEVEL, lQuality, csCommand) && !csCommand.IsEmpty();
+    const bool fCommand =
+        productCommand(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, lQuality, csCommand) && !csCommand.IsEmpty();
     if (fCommand) {
       setup(csCommand);
     } else if (!m_fColorCapable) {
@@ -461,20 +438,22 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   {
     const Row* pRow = Find(kaDuplex, pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(
                                                                DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
-                                                         : VAL_ONE_SIDED);
+                                                         : DataModelIds::VAL_ONE_SIDED_5420);
     queueAt(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, RowText(pRow != nullptr ? *pRow : kaDuplex[0]), PDLINSERT_ANYSETUP);
   }
 
   // Step 13: media mismatch policy.
-  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_MISMATCH_PROPERTY_POLICY)) ==
-      VAL_MISMATCH_RUN_AND_PROMPT) {
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY)) == DataModelIds::VAL_MISMATCH_RUN_AND_PROMPT) {
     setup(Ppd(u"size mismatch policy", u"prompt user", u"        << /DeferredMediaSelection true >> setpagedevice\n"));
   } else {
-    const LONG lSize = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_MISMATCH_SIZE_POLICY));
-    if (lSize == VAL_MISMATCH_SIZE_CLIP || lSize == VAL_MISMATCH_SIZE_FIT)
+    const LONG lSize = roJob.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY));
+    if (lSize == DataModelIds::VAL_MISMATCH_SIZE_CLIP_TO_MAX_PAGE ||
+        lSize == DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE)
       setup(Ppd(u"size mismatch policy", u"crop",
                 Formatted(u"        << /DeferredMediaSelection false /Policies <</PageSize %d>> >> setpagedevice\n",
-                          lSize == VAL_MISMATCH_SIZE_CLIP ? 5 : 3)));
+                          lSize == DataModelIds::VAL_MISMATCH_SIZE_CLIP_TO_MAX_PAGE ? 5 : 3)));
   }
 
   // Steps 14 and 15: copies and collation.
@@ -485,7 +464,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   }
   {
     LONG lCollation = GetJobCollation(pPdev, pDevmode);
-    if (m_eJobType == VAL_PROOF_PRINT || fBooklet) lCollation = VAL_COLLATED;
+    if (m_eJobType == DataModelIds::VAL_PROOF_PRINT || fBooklet) lCollation = DataModelIds::VAL_COLLATED;
     const Row* pRow = Find(kaCollation, lCollation);
     setup(RowText(pRow != nullptr ? *pRow : kaCollation[0]));
   }
@@ -494,8 +473,8 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   {
     CXString csCommand;
     const Row* pRow = Find(kaInputSlots, m_eInputTray);
-    queueAt(FEAT_INPUT_TRAY,
-            productCommand(FEAT_INPUT_TRAY, m_eInputTray, csCommand)
+    queueAt(DataModelIds::FEAT_INPUT_TRAY,
+            productCommand(DataModelIds::FEAT_INPUT_TRAY, m_eInputTray, csCommand)
                 ? Ppd(u"OdqInputSlot", ValueId(m_eInputTray).GetValueName(), csCommand)
                 : RowText(pRow != nullptr ? *pRow : kaInputSlots[0]),
             PDLINSERT_ANYSETUP);
@@ -503,27 +482,27 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
 
   // Step 17: accounting.
   if (pProduct != nullptr && pPdev != nullptr) {
-    DataModelIds::tagValueEnum eSystem = V(VAL_UNSPECIFIED), eType = V(VAL_UNSPECIFIED);
+    DataModelIds::tagValueEnum eSystem = DataModelIds::VAL_UNSPECIFIED, eType = DataModelIds::VAL_UNSPECIFIED;
     CXString csUserId, csAccountId, csBillingId;
     ByteBuffer oUserPasscode, oBillingPasscode;
     const bool fAccounting = JobAccountingVerticalFeature::GetJobAccountingData(
         hPrinter, *pProduct, *pPdev, roJob, eSystem, csUserId, csAccountId, eType, csBillingId, oUserPasscode,
-        oBillingPasscode, V(VAL_UNSPECIFIED), false);
+        oBillingPasscode, DataModelIds::VAL_UNSPECIFIED, false);
     if (fAccounting)
       X_DEBUG_MSG(DebugMessageCategories::psrdll,
                   u"Job Accounting Settings:  UserId='%s', AccountId='%s', ZiruvaziType='%s'.\r\n", csUserId,
                   csAccountId, ValueId(eType).GetValueName());
-    if (fAccounting && (eSystem == VAL_STANDARD_ACCOUNTING || eSystem == VAL_NETWORK_ACCOUNTING)) {
-      if (fModel2 && eSystem == VAL_NETWORK_ACCOUNTING) {
+    if (fAccounting && (eSystem == DataModelIds::VAL_STANDARD_7621 || eSystem == DataModelIds::VAL_NETWORK)) {
+      if (fModel2 && eSystem == DataModelIds::VAL_NETWORK) {
         adobe(Formatted(u"%%%%OID_ATT_ACCOUNTING_INFORMATION \"%s|042%s\";\r\n", JobStrings::ForPjl(csUserId),
                         JobStrings::ForPjl(csAccountId)));
       } else {
         adobe(quoted(pair(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n",
                           u"@PJL COMMENT OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n"),
                      csUserId));
-        const char16_t* pszKey = eSystem == VAL_NETWORK_ACCOUNTING ? u"ODQ_ACCTID"
-                                 : eType == VAL_GENERAL_ACCOUNT    ? u"ODQ_GENERALACCT"
-                                 : eType == VAL_GROUP_ACCOUNT      ? u"ODQ_GROUPACCT"
+        const char16_t* pszKey = eSystem == DataModelIds::VAL_NETWORK ? u"ODQ_ACCTID"
+                                 : eType == DataModelIds::VAL_GENERAL_ACCOUNT    ? u"ODQ_GENERALACCT"
+                                 : eType == DataModelIds::VAL_GROUP_ACCOUNT      ? u"ODQ_GROUPACCT"
                                                                    : nullptr;
         if (pszKey != nullptr)
           adobe(Formatted(pair(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"%s,%s\";\r\n",
@@ -535,22 +514,27 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   }
 
   // Step 18: colour correction.
-  if ((m_eColorEffects == VAL_COLOR && fColourAllowed) || m_eColorEffects == VAL_COLOR_MODE_MONOCHROME) {
-    const auto eFeature = F(m_fCustomColorCorrection ? FEAT_KVND_COLOR_OUTPUT_CORRECTION : FEAT_COLOR_ADJUSTMENT_SET);
+  if ((m_eColorEffects == DataModelIds::VAL_COLOR && fColourAllowed) ||
+      m_eColorEffects == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971) {
+    const auto eFeature = m_fCustomColorCorrection ? DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION
+                                                   : DataModelIds::FEAT_COLOR_ADJUSTMENT_SET;
     QueueFeatureCommand(hPrinter, true, 1, roJob, pDevmode, eFeature, kaCorrectionComments, 5, roList, PSINJECT_PSADOBE);
     QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, eFeature, kaCorrectionCode, 5, roList, PSINJECT_BEGINSETUP);
   }
 
   // Steps 19 to 21: output bin, page delivery, job offset.
-  if (const Row* pRow = Find(kaOutputBins, roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_OUTPUT_BIN))))
+  if (const Row* pRow = Find(kaOutputBins, roJob.GetOptionValueFromAttributeBytes(
+                                               AttributeBytesFeatureId(DataModelIds::FEAT_OUTPUT_BIN))))
     setup(RowText(*pRow));
   {
-    const Row* pRow = Find(kaPageDelivery, roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PAGE_DELIVERY)));
+    const Row* pRow = Find(kaPageDelivery, roJob.GetOptionValueFromAttributeBytes(
+                                               AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_DELIVERY)));
     setup(RowText(pRow != nullptr ? *pRow : kaPageDelivery[0]));
     AttributeBytesIndexedList oOffset;
-    const LONG lOffset = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_OFFSET), oOffset)
-                             ? oOffset.GetOptionValueByIndex(0)
-                             : VAL_UNSPECIFIED;
+    const LONG lOffset =
+        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_OFFSET), oOffset)
+            ? oOffset.GetOptionValueByIndex(0)
+            : DataModelIds::VAL_UNSPECIFIED;
     const Row* pOffset = Find(kaJobOffset, lOffset);
     setup(RowText(pOffset != nullptr ? *pOffset : kaJobOffset[0]));
   }
@@ -583,7 +567,8 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
       fBookletChosen = fFoldOrBooklet = true;
     };
     AttributeBytesIndexedList oFinishings;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_FINISHINGS), oFinishings)) {
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS),
+                                              oFinishings)) {
       for (DWORD dw = 0; dw < oFinishings.GetNumberOfAttributeBytes(); ++dw) {
         bool fValue = false;
         // Value numbers of the finishing keywords 20, 28, 2000, 44, 90, 91,
@@ -652,54 +637,59 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   {
     CXString csCommand;
     CXString csText;
-    if (productCommand(FEAT_MEDIA_COLOR, m_eMediaColor, csCommand)) {
+    if (productCommand(DataModelIds::FEAT_MEDIA_COLOR, m_eMediaColor, csCommand)) {
       csText = Ppd(u"Media Color", ValueId(m_eMediaColor).GetValueName(), csCommand);
     } else {
-      const CXString csOption =
-          m_eInputTray == VAL_TRAY_AUTOMATIC ? GetCorvaneMediaColorOption(m_eMediaColor) : CXString(u"Unspecified");
+      const CXString csOption = m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165
+                                    ? GetCorvaneMediaColorOption(m_eMediaColor)
+                                    : CXString(u"Unspecified");
       csText = Ppd(u"MediaColor", csOption,
                    CXString(u"      (<<) cvx exec /MediaColor (") + csOption + u") (>>) cvx exec setpagedevice");
     }
-    queueAt(FEAT_MEDIA_COLOR, csText, PDLINSERT_ANYSETUP);
+    queueAt(DataModelIds::FEAT_MEDIA_COLOR, csText, PDLINSERT_ANYSETUP);
   }
 
   // Step 24: media type.
   {
     AttributeBytesIndexedList oEffective, oMedia;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_EFFECTIVE_COL), oEffective) &&
-        oEffective.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia)) {
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+                                              oEffective) &&
+        oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
       CXString csCommand, csText;
-      if (productCommand(FEAT_MEDIA_TYPE, m_eMediaType, csCommand)) {
+      if (productCommand(DataModelIds::FEAT_MEDIA_TYPE, m_eMediaType, csCommand)) {
         csText = Ppd(u"MediaType", ValueId(m_eMediaType).GetValueName(), csCommand);
       } else {
-        if (fEnvelopeType && !m_fMediaFromTrayTable) m_eMediaType = V(VAL_ENVELOPE);
-        if (fModel2 && m_eMediaType == VAL_CARDSTOCK_LIGHTWEIGHT) m_eMediaType = V(VAL_LIGHTWEIGHT_CARDSTOCK);
+        if (fEnvelopeType && !m_fMediaFromTrayTable) m_eMediaType = DataModelIds::VAL_ENVELOPE_6806;
+        if (fModel2 && m_eMediaType == DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814)
+          m_eMediaType = DataModelIds::VAL_LIGHTWEIGHT_CARDSTOCK_6875;
         const MediaRow* pRow = FindMediaType(m_eMediaType);
         const MediaRow& krRow = pRow != nullptr ? *pRow : kaMediaTypes[1];
         auto code = [](const CXString& krcsName) {
           return CXString(u"      (<<) cvx exec /MediaType (") + krcsName + u") (>>) cvx exec setpagedevice";
         };
-        if (m_eInputTray != VAL_TRAY_AUTOMATIC) {
+        if (m_eInputTray != DataModelIds::VAL_AUTOMATIC_7165) {
           csText = Ppd(u"MediaType", kaMediaTypes[0].pszOption, code(kaMediaTypes[0].pszName));
-        } else if (&krRow == &kaMediaTypes[1] && m_eMediaType >= VAL_CUSTOM_MEDIA_TYPE_1 &&
-                   m_eMediaType <= VAL_CUSTOM_MEDIA_TYPE_150) {
+        } else if (&krRow == &kaMediaTypes[1] &&
+                   m_eMediaType >= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650 &&
+                   m_eMediaType <= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799) {
           const CXString csKeyword = ValueId(m_eMediaType).GetValueName();
           csText = Ppd(u"MediaType", csKeyword, code(csKeyword));
         } else if ((IsListedModel(xpsinsertionmodels::PellorModel4, m_sProductUniqueId) ||
                     IsListedModel(xpsinsertionmodels::PellorModel5, m_sProductUniqueId)) &&
-                   m_eMediaType == VAL_PRE_PRINTED) {
+                   m_eMediaType == DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834) {
           csText = Ppd(u"MediaType", krRow.pszOption, code(u"Preprinted"));
         } else {
           csText = Ppd(u"MediaType", krRow.pszOption, code(krRow.pszName));
         }
       }
-      queueAt(FEAT_MEDIA_TYPE, csText, PDLINSERT_ANYSETUP);
+      queueAt(DataModelIds::FEAT_MEDIA_TYPE, csText, PDLINSERT_ANYSETUP);
     }
   }
 
   // Step 25: feed edge.
   if (!fFoldOrBooklet) {
-    const LONG lFeed = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_FEED_ORIENTATION));
+    const LONG lFeed =
+        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FEED_ORIENTATION));
     if (lFeed == DataModelIds::VAL_LONG_EDGE_FIRST)
       setup(Ppd(u"FeedEdge", u"LongEdgeFeed", u"(<<) cvx exec /LeadingEdge 1  (>>) cvx exec setpagedevice"));
     else if (lFeed == DataModelIds::VAL_SHORT_EDGE_FIRST)
@@ -716,8 +706,9 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     if (!fRotate)
       X_DEBUG_MSG(DebugMessageCategories::psrdll,
                   u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");
-    if (eOrientation != VAL_MS_LANDSCAPE && pDevmode != nullptr &&
-        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == VAL_MS_OFF_MIRRORED &&
+    if (eOrientation != DataModelIds::VAL_MS_LANDSCAPE && pDevmode != nullptr &&
+        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) ==
+            DataModelIds::VAL_MS_OFF_5190 &&
         fBooklet) {
       if (pPdev != nullptr) pPdev->SetLongItem(20, fRotate ? 1 : 0);
       if (fRotate) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
@@ -727,24 +718,28 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   }
 
   // Step 27: untagged source colours.
-  QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, F(FEAT_UNDEFINED_SOURCE_RGB_TEXT), kaRgbSources, 3, roList,
-                      PSINJECT_BEGINSETUP);
-  QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, F(FEAT_UNDEFINED_SOURCE_CMYK_TEXT), kaCmykSources, 5, roList,
-                      PSINJECT_BEGINSETUP);
+  QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT,
+                      kaRgbSources, 3, roList, PSINJECT_BEGINSETUP);
+  QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT,
+                      kaCmykSources, 5, roList, PSINJECT_BEGINSETUP);
 
   // Step 28: transparency separators.
-  if (m_eMediaType == VAL_TRANSPARENCY) {
+  if (m_eMediaType == DataModelIds::VAL_TRANSPARENCY_6801) {
     AttributeBytesIndexedList oSeparators;
     bool fKind = false;
-    const LONG lKind = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_SEPARATOR_COL), oSeparators)
-                           ? oSeparators.GetOptionValue(AttributeBytesFeatureId(FEAT_KVND_TRANSPARENCY_SEPARATOR), &fKind)
-                           : VAL_UNSPECIFIED;
+    const LONG lKind =
+        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL),
+                                              oSeparators)
+            ? oSeparators.GetOptionValue(
+                  AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR), &fKind)
+            : DataModelIds::VAL_UNSPECIFIED;
     CXString csColour;
-    if (fKind && lKind != VAL_UNSPECIFIED) {
+    if (fKind && lKind != DataModelIds::VAL_UNSPECIFIED) {
       AttributeBytesIndexedList oMedia;
-      csColour = GetCorvaneMediaColorOption(oSeparators.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia)
-                                                ? oMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_COLOR))
-                                                : VAL_UNSPECIFIED);
+      csColour = GetCorvaneMediaColorOption(
+          oSeparators.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)
+              ? oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR))
+              : DataModelIds::VAL_UNSPECIFIED);
     }
     adobe(Formatted(pair(u"%%%%OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n", u"@PJL COMMENT OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n")
                         .GetLpcwstr(),
@@ -756,9 +751,11 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   // Step 29: covers.
   {
     AttributeBytesIndexedList oFront, oBack;
-    const bool fFront = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_COVER_FRONT), oFront);
-    const bool fBack = !fBooklet && !fBookletChosen &&
-                       roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_COVER_BACK), oBack);
+    const bool fFront = roJob.GetCollectionFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_COVER_FRONT), oFront);
+    const bool fBack =
+        !fBooklet && !fBookletChosen &&
+        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COVER_BACK), oBack);
     bool fCached = false;
     const bool fCoversOff = m_poWorkflowObject != nullptr &&
                             m_poWorkflowObject->GetBooleanFromCachedDataModelInfoNuggets(hPrinter, 1, fCached) && fCached;
@@ -770,24 +767,34 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
       auto line = [&](const char16_t* pszFormat, const CXString& krcsValue) {
         adobe(Formatted(pszFormat, csPrefix, JobStrings::ForPjl(krcsValue)));
       };
-      line(u"%sIMAGED %s;\r\n",
-           CXString(kroCover.GetOptionValue(AttributeBytesFeatureId(FEAT_COVER_TYPE)) == VAL_PRINT_NONE ? u"FALSE" : u"TRUE"));
+      line(u"%sIMAGED %s;\r\n", CXString(kroCover.GetOptionValue(AttributeBytesFeatureId(
+                                             DataModelIds::FEAT_COVER_TYPE)) == DataModelIds::VAL_PRINT_NONE
+                                             ? u"FALSE"
+                                             : u"TRUE"));
       AttributeBytesIndexedList oEffective, oEffectiveMedia, oOwnMedia;
-      const bool fEffectiveMedia = kroCover.GetCollection(AttributeBytesFeatureId(FEAT_KVND_EFFECTIVE_COL), oEffective) &&
-                                   oEffective.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oEffectiveMedia);
-      LONG lType = fEffectiveMedia ? oEffectiveMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_TYPE)) : VAL_UNSPECIFIED;
-      if (lType == VAL_UNSPECIFIED) lType = m_eMediaType;
-      if (fModel2 && lType == VAL_CARDSTOCK_LIGHTWEIGHT) lType = VAL_LIGHTWEIGHT_CARDSTOCK;
+      const bool fEffectiveMedia =
+          kroCover.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+                                 oEffective) &&
+          oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oEffectiveMedia);
+      LONG lType =
+          fEffectiveMedia
+              ? oEffectiveMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE))
+              : DataModelIds::VAL_UNSPECIFIED;
+      if (lType == DataModelIds::VAL_UNSPECIFIED) lType = m_eMediaType;
+      if (fModel2 && lType == DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814)
+        lType = DataModelIds::VAL_LIGHTWEIGHT_CARDSTOCK_6875;
       const MediaRow* pType = FindMediaType(lType);
       line(u"%sMEDIA_TYPE \"%s\";\r\n", CXString(pType != nullptr ? pType->pszOption : u"System-Default"));
-      LONG lColour = kroCover.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oOwnMedia)
-                         ? oOwnMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_COLOR))
-                         : VAL_UNSPECIFIED;
-      if (lColour == VAL_UNSPECIFIED) lColour = m_eMediaColor;
+      LONG lColour = kroCover.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oOwnMedia)
+                         ? oOwnMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR))
+                         : DataModelIds::VAL_UNSPECIFIED;
+      if (lColour == DataModelIds::VAL_UNSPECIFIED) lColour = m_eMediaColor;
       line(u"%sMEDIA_COLOR \"%s\";\r\n", GetCorvaneMediaColorOption(lColour));
       Dimension oWidth, oHeight;
       bool fSize = false;
-      if (fEffectiveMedia) oEffectiveMedia.GetPaperSizeValues(AttributeBytesFeatureId(FEAT_MEDIA_SIZE), oWidth, oHeight, &fSize);
+      if (fEffectiveMedia)
+        oEffectiveMedia.GetPaperSizeValues(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oWidth,
+                                           oHeight, &fSize);
       if (!fSize) {
         const LONG lW = pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH) : 0;
         const LONG lL = pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH) : 0;

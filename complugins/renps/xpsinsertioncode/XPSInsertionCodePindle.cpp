@@ -4,6 +4,7 @@
 // a rebuild on a later page replaces them.
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesReader.h"
+#include "DataModelVocabulary.h"
 #include "Devmode.h"
 #include "Dimension.h"
 #include "JobStrings.h"
@@ -16,18 +17,11 @@
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
-
-using namespace xpsinsertionids;
 
 namespace xpsinsertionpindle {
 
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
-constexpr LONG FEAT_INPUT_TRAY = DataModelIds::FEAT_INPUT_TRAY;
-constexpr LONG FEAT_MEDIA_TYPE = DataModelIds::FEAT_MEDIA_TYPE;
-constexpr LONG VAL_TONER_SAVER_STANDARD = DataModelIds::VAL_STANDARD_7060;
-constexpr LONG VAL_MONOCHROME_GRAYSCALE_5971 = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;
 
 using xpsinsertiontext::Formatted;
 
@@ -136,9 +130,11 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
   }
 
   // Step 9: the job name, whole.
-  CXString csJobName = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_NAME_OVERRIDE));
+  CXString csJobName = roJob.GetStringValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NAME_OVERRIDE));
   if (csJobName.IsEmpty() && pPdev != nullptr) pPdev->GetStringItem(7, csJobName);
-  if (csJobName.IsEmpty()) csJobName = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_NAME));
+  if (csJobName.IsEmpty())
+    csJobName = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME));
   m_sJobName = csJobName;
   if (m_sJobName.IsEmpty())
     ORDAN_CHECK_FAIL_(Assert, "!m_csJobName.IsEmpty()", true, u"Unexpectedly failed to get the Job Name for the PJL header.");
@@ -146,12 +142,13 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
     pjl(JobStrings::QuotedLine(u"@PJL SET JOBNAME=\"%s\"\n", m_sJobName));
 
   // Steps 10 to 15: colour model, toner saving, ready message, language.
-  const bool fColour = m_fColorCapable && m_eColorAdjustmentSet != VAL_MONOCHROME_GRAYSCALE_5971 &&
+  const bool fColour = m_fColorCapable &&
+                       m_eColorAdjustmentSet != DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 &&
                        RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName);
   pjl(fColour ? u"@PJL SET LCOLORMODEL=CMYK\n" : u"@PJL SET LCOLORMODEL=BLACK\n");
   pjl(fColour ? u"@PJL SET RENDERMODE=COLOR\n" : u"@PJL SET RENDERMODE=GRAYSCALE\n");
-  if (!m_fColorCapable &&
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TONER_SAVER)) == VAL_TONER_SAVER_STANDARD)
+  if (!m_fColorCapable && roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+                              DataModelIds::FEAT_TONER_SAVER)) == DataModelIds::VAL_STANDARD_7060)
     pjl(u"@PJL SET ECONOMODE = ON\n");
   if (!m_sJobName.IsEmpty()) pjl(JobStrings::QuotedLine(u"@PJL RDYMSG DISPLAY=\"%s\"\n", m_sJobName));
   pjl(u"@PJL SET PAGEPROTECT=OFF\n");
@@ -164,7 +161,8 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
         u"stopped cleartomark");
   {
     const Row& kr = RowOf(kaInputSlots, m_eInputTray, 0);
-    queueAt(FEAT_INPUT_TRAY, FormatPpdFeature(u"InputSlot", kr.pszOption, kr.pszCode), PDLINSERT_ANYSETUP);
+    queueAt(DataModelIds::FEAT_INPUT_TRAY, FormatPpdFeature(u"InputSlot", kr.pszOption, kr.pszCode),
+            PDLINSERT_ANYSETUP);
   }
   PaperRecord oRecord;
   bool fUnlisted = false, fEnvelope = false;
@@ -190,7 +188,9 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
             PDLINSERT_ANYSETUP);
   }
   const LONG lSides =
-      pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED) : VAL_ONE_SIDED;
+      pDevmode != nullptr
+          ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
+          : DataModelIds::VAL_ONE_SIDED_5420;
   {
     CXString csOption, csCode;
     GetDuplexRow(lSides, csOption, csCode);
@@ -203,10 +203,13 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
     setup(FormatPpdFeature(u"Resolution", kr.pszOption, kr.pszCode));
   }
   {
-    const Row& kr = m_eInputTray == VAL_TRAY_AUTOMATIC ? RowOf(kaMediaTypes, m_eMediaType, 1) : kaMediaTypes[0];
-    queueAt(FEAT_MEDIA_TYPE, FormatPpdFeature(u"MediaType", kr.pszOption, kr.pszCode), PDLINSERT_ANYSETUP);
+    const Row& kr = m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165 ? RowOf(kaMediaTypes, m_eMediaType, 1)
+                                                                     : kaMediaTypes[0];
+    queueAt(DataModelIds::FEAT_MEDIA_TYPE, FormatPpdFeature(u"MediaType", kr.pszOption, kr.pszCode),
+            PDLINSERT_ANYSETUP);
   }
-  if (m_eColorEffects == VAL_COLOR && RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName))
+  if (m_eColorEffects == DataModelIds::VAL_COLOR &&
+      RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName))
     setup(FormatPpdFeature(u"ODColorMode", u"Color", u"1 dict dup /ProcessColorModel /DeviceCMYK put setpagedevice"));
   else
     setup(FormatPpdFeature(u"ODColorMode", u"Black", u"1 dict dup /ProcessColorModel /DeviceGray put setpagedevice"));
@@ -219,7 +222,8 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
   QueueThirdMarker(roList, lSides);
   AddFamilyRotation(hPrinter, pPdev, roJob, oItem, roList, koWidth, koLength);
   const DataModelIds::tagValueEnum eOrientation =
-      pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) : V(VAL_MS_PORTRAIT);
+      pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
+                          : DataModelIds::VAL_MS_PORTRAIT;
   if (pPdev != nullptr && pPdev->m_dwCurrentPage == 1) pPdev->SetLongItem(24, eOrientation);
 
   // Step 17: the trailer.

@@ -4,6 +4,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
+#include "DataModelVocabulary.h"
 #include "FeatureId.h"
 #include "JobStrings.h"
 #include "MsDevmodeValueMapper.h"
@@ -15,10 +16,7 @@
 #include "ValueId.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
-
-using namespace xpsinsertionids;
 
 namespace xpsinsertionpjl {
 
@@ -28,8 +26,9 @@ constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 bool FirstSaveInfo(AttributeBytesReader& roJob, AttributeBytesIndexedList& roDisposition,
                    AttributeBytesIndexedList& roFirst) {
   AttributeBytesIndexedList oSaveInfo;
-  return roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), roDisposition) &&
-         roDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
+  return roJob.GetCollectionFromAttributeBytes(
+             AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SAVE_DISPOSITION), roDisposition) &&
+         roDisposition.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_INFO), oSaveInfo) &&
          oSaveInfo.GetCollectionByIndex(0, roFirst);
 }
 
@@ -41,7 +40,7 @@ bool XPSInsertionCode::AddPjlJobFraming(HANDLE /*hPrinter*/, XOemPdevPs* /*pPdev
                                         MsDevmodeValueMapper* /*pDevmode*/, XPdlInsertionData& roList) {
   QueueText(roList, 0, CXString(u"\033%-12345X"), PSINJECT_BEGINSTREAM, kOnChange, 0);
   CXString csName;
-  if (m_eJobType == VAL_SAVED_PRINT && !m_sSaveName.IsEmpty()) {
+  if (m_eJobType == DataModelIds::VAL_SAVED_PRINT && !m_sSaveName.IsEmpty()) {
     csName = m_sSaveName.Left(40);
   } else {
     csName = m_sJobName;
@@ -75,16 +74,18 @@ bool XPSInsertionCode::AddStreamEndMark(XPdlInsertionData& roList, bool fPjl) {
 }
 
 bool XPSInsertionCode::GetJobPasscode(XOemPdevPs* pPdev, AttributeBytesReader& roJob, CXString& rcsPasscode) {
-  rcsPasscode = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_PASSWORD_OVERRIDE));
+  rcsPasscode = roJob.GetStringValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE));
   if (rcsPasscode.IsEmpty() && pPdev != nullptr) pPdev->GetStringItem(30, rcsPasscode);
   if (rcsPasscode.IsEmpty()) {
-    if (m_eJobType == VAL_SECURE_PRINT) {
-      rcsPasscode = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_PASSWORD_BACKUP));
+    if (m_eJobType == DataModelIds::VAL_SECURE_PRINT) {
+      rcsPasscode = roJob.GetStringValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP));
     } else {
       AttributeBytesIndexedList oDisposition, oFirst;
       if (FirstSaveInfo(roJob, oDisposition, oFirst)) {
         ByteBuffer oPassword;
-        oFirst.GetDataBlobValue(AttributeBytesFeatureId(FEAT_SAVE_PASSWORD), oPassword);
+        oFirst.GetDataBlobValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_PASSWORD), oPassword);
         rcsPasscode = oPassword.getAsStringValueFromAnsiBuffer();
       }
     }
@@ -100,8 +101,10 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
   auto queue = [&](const CXString& krcs) { QueueText(roList, 0, krcs, PSINJECT_BEGINSTREAM, kOnChange, 0); };
   auto command = [&](LONG lFeature, const CXString& krcsOption, ProductData::PdlType eType, CXString& rcsOut) {
     ByteBuffer oCommand;
-    if (pProduct == nullptr || !pProduct->GetPDLCommand(FeatureId(F(lFeature)).GetUniqueName(), krcsOption, eType,
-                                                        oCommand, nullptr, CXString(), true))
+    if (pProduct == nullptr ||
+        !pProduct->GetPDLCommand(
+            FeatureId(static_cast<DataModelIds::tagFeatureEnum>(lFeature)).GetUniqueName(), krcsOption, eType,
+            oCommand, nullptr, CXString(), true))
       return false;
     rcsOut = oCommand.getAsStringValueFromAnsiBuffer();
     return true;
@@ -118,27 +121,28 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
     queue(JobStrings::QuotedLine(u"@PJL COMMENT USERNAME= \"%s\"\n", m_sJobUserName));
     queue(JobStrings::QuotedLine(u"@PJL SET USERNAME= \"%s\"\n", m_sJobUserName));
     const CXString csName =
-        m_eJobType == VAL_SAVED_PRINT && !m_sSaveName.IsEmpty() ? m_sSaveName : m_sJobName;
+        m_eJobType == DataModelIds::VAL_SAVED_PRINT && !m_sSaveName.IsEmpty() ? m_sSaveName : m_sJobName;
     CXString csFormat;
     // A product's own format is used only when it takes exactly one text.
-    if (command(FEAT_JOB_NAME, CXString(), ProductData::PDL_TYPE_PCL, csFormat) && csFormat.Find(u"%s") >= 0 &&
-        csFormat.Find(u"%") == csFormat.Find(u"%s") && csFormat.Find(u"%", csFormat.Find(u"%s") + 2) < 0)
+    if (command(DataModelIds::FEAT_JOB_NAME, CXString(), ProductData::PDL_TYPE_PCL, csFormat) &&
+        csFormat.Find(u"%s") >= 0 && csFormat.Find(u"%") == csFormat.Find(u"%s") &&
+        csFormat.Find(u"%", csFormat.Find(u"%s") + 2) < 0)
       queue(JobStrings::QuotedLine(csFormat.GetLpcwstr(), csName));
     else
       queue(JobStrings::QuotedLine(u"@PJL COMMENT JOBNAME= \"%s\"\n", csName));
     queue(JobStrings::QuotedLine(u"@PJL COMMENT DOCNAME= \"%s\"\n", m_sJobName));
-    switch (option(FEAT_TONER_SAVER)) {
+    switch (option(DataModelIds::FEAT_TONER_SAVER)) {
       case DataModelIds::VAL_STANDARD_7060: queue(CXString(u"@PJL SET ECONOMODE = ON\n")); break;   // standard
       case DataModelIds::VAL_NONE_7061: queue(CXString(u"@PJL SET ECONOMODE = OFF\n")); break;  // none
       default: break;
     }
-    switch (option(FEAT_PRINT_QUALITY_LEVEL)) {
+    switch (option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL)) {
       case DataModelIds::VAL_ENHANCED_5470: queue(CXString(u"@PJL SET RET = ENHANCE\n")); break;  // enhanced
       case DataModelIds::VAL_STANDARD_5471: queue(CXString(u"@PJL SET RET = NORMAL\n")); break;   // standard
       default: break;
     }
     if (!fSeparatorPage) {
-      switch (option(FEAT_JOB_SHEETS)) {
+      switch (option(DataModelIds::FEAT_JOB_SHEETS)) {
         case DataModelIds::VAL_NONE_9585: queue(CXString(u"@PJL SET BANNERSHEET = OFF\n")); break;  // none
         case DataModelIds::VAL_JOB_START_SHEET: queue(CXString(u"@PJL SET BANNERSHEET = ON\n")); break;   // job-start-sheet
         default: break;
@@ -146,34 +150,36 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
     }
     CXString csCommand;
     switch (static_cast<LONG>(m_eJobType)) {
-      case VAL_NORMAL_PRINT:
+      case DataModelIds::VAL_NORMAL_PRINT:
         queue(CXString(u"@PJL COMMENT NORMAL PRINT\n@PJL SET HOLD=OFF\n"));
         break;
-      case VAL_SECURE_PRINT:
+      case DataModelIds::VAL_SECURE_PRINT:
         if (csPasscode.IsEmpty()) break;
-        if (command(FEAT_KVND_JOB_TYPE, ValueId(V(VAL_SECURE_PRINT)).GetValueName(), ProductData::PDL_TYPE_PS,
-                    csCommand)) {
+        if (command(DataModelIds::FEAT_KVND_JOB_TYPE, ValueId(DataModelIds::VAL_SECURE_PRINT).GetValueName(),
+                    ProductData::PDL_TYPE_PS, csCommand)) {
           queue(csCommand + JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode));
         } else {
           queue(CXString(u"@PJL COMMENT PRIVATE PRINT\n@PJL SET HOLD=ON\n@PJL SET HOLDTYPE=PRIVATE\n") +
                 JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", ScrambleWideText(csPasscode)));
         }
         break;
-      case VAL_PROOF_PRINT: {
-        if (!command(FEAT_KVND_JOB_TYPE, ValueId(V(VAL_PROOF_PRINT)).GetValueName(), ProductData::PDL_TYPE_PS,
-                     csCommand))
+      case DataModelIds::VAL_PROOF_PRINT: {
+        if (!command(DataModelIds::FEAT_KVND_JOB_TYPE, ValueId(DataModelIds::VAL_PROOF_PRINT).GetValueName(),
+                     ProductData::PDL_TYPE_PS, csCommand))
           csCommand = u"@PJL COMMENT PROOF PRINT\n@PJL SET HOLD=PROOF\n";
         CXString csQty;
         csQty.Format(u"@PJL SET QTY= %d\n", static_cast<int>(GetPrinterCopies(pPdev, pDevmode)));
         queue(csCommand + csQty);
         break;
       }
-      case VAL_SAVED_PRINT: {
+      case DataModelIds::VAL_SAVED_PRINT: {
         const bool fPrintSave =
-            oDisposition.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_DISPOSITION)) == VAL_PRINT_SAVE;
+            oDisposition.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_DISPOSITION)) ==
+            DataModelIds::VAL_PRINT_SAVE;
         CXString cs(fPrintSave ? u"@PJL SET HOLD=STORE\n@PJL SET USERBOXID=0\n@PJL SET PRINTMODE=PRINT\n"
                                : u"@PJL SET HOLD=STORE\n@PJL SET USERBOXID=0\n@PJL SET PRINTMODE=NONE\n");
-        if (fSaveInfo && oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE)
+        if (fSaveInfo && oFirst.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_CONTEXT)) ==
+                             DataModelIds::VAL_PRIVATE_8786)
           cs += CXString(u"@PJL SET HOLDTYPE=PRIVATE\n") +
                 JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode);
         else
@@ -185,17 +191,21 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
         break;
     }
     bool fFound = false;
-    const LONG lSides = option(FEAT_SIDES, &fFound);
-    if (fFound && command(FEAT_SIDES, ValueId(V(lSides)).GetValueName(), ProductData::PDL_TYPE_PCL, csCommand) &&
+    const LONG lSides = option(DataModelIds::FEAT_SIDES, &fFound);
+    if (fFound &&
+        command(DataModelIds::FEAT_SIDES,
+                ValueId(static_cast<DataModelIds::tagValueEnum>(lSides)).GetValueName(),
+                ProductData::PDL_TYPE_PCL, csCommand) &&
         !csCommand.IsEmpty())
       queue(csCommand);
     return true;
   }
   if (!m_fPjlCommentHeader) return true;
 
-  if (m_eJobType == VAL_PROOF_PRINT && option(FEAT_KVND_ADV_SMART_PROOF) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
+  if (m_eJobType == DataModelIds::VAL_PROOF_PRINT &&
+      option(DataModelIds::FEAT_KVND_ADV_SMART_PROOF) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
       GetJobCopies(pPdev, pDevmode) == 1)
-    m_eJobType = V(VAL_NORMAL_PRINT);
+    m_eJobType = DataModelIds::VAL_NORMAL_PRINT;
   queue(JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_OWNER \"%s\"\n", m_sJobUserName));
   queue(JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_NAME \"%s\"\n", m_sJobName));
   CXString csP;
@@ -205,13 +215,13 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
   const CXString kcsS(u"@PJL COMMENT OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n");
   CXString csType;
   switch (static_cast<LONG>(m_eJobType)) {
-    case VAL_NORMAL_PRINT:
+    case DataModelIds::VAL_NORMAL_PRINT:
       csType = u"@PJL COMMENT OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n";
       break;
-    case VAL_SECURE_PRINT:
+    case DataModelIds::VAL_SECURE_PRINT:
       if (!csP.IsEmpty()) csType = kcsS + csP;
       break;
-    case VAL_DELAYED_PRINT: {
+    case DataModelIds::VAL_DELAYED_PRINT: {
       UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME));
       oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
       const struct tm kLocal = oTime.GetTimeInCurrentTimeZone();
@@ -219,24 +229,32 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
                     kLocal.tm_mon + 1, kLocal.tm_mday, kLocal.tm_hour, kLocal.tm_min, kLocal.tm_sec);
       break;
     }
-    case VAL_JOB_TYPE_FAX:
+    case DataModelIds::VAL_FAX_7894:
       csType = u"@PJL COMMENT OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n";
       break;
-    case VAL_PROOF_PRINT:
+    case DataModelIds::VAL_PROOF_PRINT:
       csType = u"@PJL COMMENT OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PROOF_PRINT;\n";
       break;
-    case VAL_SAVED_PRINT: {
-      switch (oDisposition.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_DISPOSITION))) {
-        case VAL_SAVE_ONLY: csType = u"@PJL COMMENT OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_SAVE_ONLY;\n"; break;
-        case VAL_PRINT_SAVE: csType = u"@PJL COMMENT OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_PRINT_SAVE;\n"; break;
+    case DataModelIds::VAL_SAVED_PRINT: {
+      switch (oDisposition.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_DISPOSITION))) {
+        case DataModelIds::VAL_SAVE_ONLY:
+          csType = u"@PJL COMMENT OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_SAVE_ONLY;\n";
+          break;
+        case DataModelIds::VAL_PRINT_SAVE:
+          csType = u"@PJL COMMENT OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_PRINT_SAVE;\n";
+          break;
         default: break;
       }
-      const CXString csLocation = fSaveInfo ? oFirst.GetStringValue(AttributeBytesFeatureId(FEAT_SAVE_LOCATION)) : CXString();
+      const CXString csLocation =
+          fSaveInfo ? oFirst.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_LOCATION))
+                    : CXString();
       if (!csLocation.IsEmpty())
         csType += JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
       csType += JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_SAVE_NAME \"%s\";\n",
                                        m_sSaveName.IsEmpty() ? m_sJobName : m_sSaveName);
-      if (fSaveInfo && oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE &&
+      if (fSaveInfo &&
+          oFirst.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_CONTEXT)) ==
+              DataModelIds::VAL_PRIVATE_8786 &&
           !csP.IsEmpty())
         csType += kcsS + csP;
       break;
@@ -249,7 +267,7 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
     queue(CXString(u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_USER;\n"));
   } else {
     bool fFound = false;
-    const LONG lSheets = option(FEAT_JOB_SHEETS, &fFound);
+    const LONG lSheets = option(DataModelIds::FEAT_JOB_SHEETS, &fFound);
     if (fFound)
       queue(CXString(lSheets == DataModelIds::VAL_JOB_START_SHEET ? u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
                                      : u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n"));

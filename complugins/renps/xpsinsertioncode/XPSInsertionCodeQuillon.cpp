@@ -3,6 +3,7 @@
 // the page size and the turn go out in PostScript.
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesReader.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "JobStrings.h"
 #include "LayoutFeatureManager.h"
@@ -11,19 +12,7 @@
 #include "PdlInsertion.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
-
-using namespace xpsinsertionids;
-
-namespace xpsinsertionquillon {
-
-constexpr LONG FEAT_KVND_PRINT_JTKF = DataModelIds::FEAT_KVND_PRINT_JTKF;
-constexpr LONG FEAT_KVND_COPIES_SELECTION = DataModelIds::FEAT_KVND_COPIES_SELECTION;
-constexpr LONG VAL_PRINTER_DEFAULT_COPIES = DataModelIds::VAL_PRINTER_DEFAULT_COPIES;
-constexpr LONG VAL_MS_OFF_MIRRORED = DataModelIds::VAL_MS_OFF_5190;
-
-}  // namespace xpsinsertionquillon
 
 CXString XPSInsertionCode::FormatQuillonPageSize(bool fUnlisted, const CXString& krcsWidth, const CXString& krcsLength,
                                                  const CXString& krcsName, const CXString& krcsNote) {
@@ -49,7 +38,6 @@ CXString XPSInsertionCode::FormatTicketCopies() {
 
 bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                                    MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList) {
-  using namespace xpsinsertionquillon;
   PdlInsertion oItem;
   auto queue = [&](int32_t iFeature, const CXString& krcsText, DWORD dwPoint) {
     if (FillPdlInsertion(oItem, iFeature, krcsText, dwPoint, PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE, 0))
@@ -58,27 +46,29 @@ bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* 
 
   AddDriverHeaderComments(hPrinter, roList, pDevmode);
 
-  const bool kfTicket = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_PRINT_JTKF));
-  const bool kfBooklet = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET));
+  const bool kfTicket =
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF));
+  const bool kfBooklet =
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
 
   // Duplex: a ticket job takes it from the ticket, unless the booklet needs it here.
   if (!kfTicket || kfBooklet) {
     const LONG klSides = pDevmode != nullptr
                              ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
-                             : VAL_UNSPECIFIED;
+                             : DataModelIds::VAL_UNSPECIFIED;
     CXString csDuplex;
-    if (klSides == VAL_ONE_SIDED)
+    if (klSides == DataModelIds::VAL_ONE_SIDED_5420)
       csDuplex = FormatPpdFeature(u"Duplex", u"Simplex", u"<< /Duplex false /Tumble false >> setpagedevice");
-    else if (klSides == VAL_TWO_SIDED_LONG_EDGE)
+    else if (klSides == DataModelIds::VAL_TWO_SIDED_LONG_EDGE)
       csDuplex = FormatPpdFeature(u"Duplex", u"TwoSidedLongEdge", u"<< /Duplex true /Tumble false >> setpagedevice");
-    else if (klSides == VAL_TWO_SIDED_SHORT_EDGE)
+    else if (klSides == DataModelIds::VAL_TWO_SIDED_SHORT_EDGE)
       csDuplex = FormatPpdFeature(u"Duplex", u"TwoSidedShortEdge", u"<< /Duplex true /Tumble true >> setpagedevice");
     queue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, csDuplex, PDLINSERT_ANYSETUP);
   }
 
   // Copies: a ticket job makes one copy here and the ticket's count at the printer.
-  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COPIES_SELECTION)) !=
-      VAL_PRINTER_DEFAULT_COPIES) {
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DataModelIds::FEAT_KVND_COPIES_SELECTION)) != DataModelIds::VAL_PRINTER_DEFAULT_COPIES) {
     if (kfTicket) {
       queue(0, FormatTicketCopies(), PSINJECT_BEGINSETUP);
     } else {
@@ -94,7 +84,7 @@ bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* 
 
   const DataModelIds::tagValueEnum keOrientation =
       pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
-                          : static_cast<DataModelIds::tagValueEnum>(VAL_MS_PORTRAIT);
+                          : static_cast<DataModelIds::tagValueEnum>(DataModelIds::VAL_MS_PORTRAIT);
   if (pPdev != nullptr && pPdev->m_dwCurrentPage == 1) pPdev->SetLongItem(24, keOrientation);
 
   // The family's rotation rule.
@@ -114,8 +104,9 @@ bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* 
 
   // A booklet maker makes the turn itself.
   bool fRotate = kfRotationRule;
-  if (keOrientation != VAL_MS_LANDSCAPE && pDevmode != nullptr &&
-      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == VAL_MS_OFF_MIRRORED &&
+  if (keOrientation != DataModelIds::VAL_MS_LANDSCAPE && pDevmode != nullptr &&
+      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) ==
+          DataModelIds::VAL_MS_OFF_5190 &&
       kfBooklet) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, kfRotationRule ? 1 : 0);
     if (kfRotationRule) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");

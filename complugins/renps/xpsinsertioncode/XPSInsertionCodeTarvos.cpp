@@ -6,6 +6,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
 #include "ByteBuffer.h"
+#include "DataModelVocabulary.h"
 #include "DeviceSettingsManager.h"
 #include "Devmode.h"
 #include "JobStrings.h"
@@ -25,101 +26,20 @@
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
-
-using namespace xpsinsertionids;
 
 namespace xpsinsertiontarvos {
 
-constexpr LONG FEAT_KVND_COLOR_ACCESS = DataModelIds::FEAT_KVND_COLOR_ACCESS;
-constexpr LONG FEAT_JOB_PRINT_WITH_SAVED_JOBS = DataModelIds::FEAT_JOB_PRINT_WITH_SAVED_JOBS;
-constexpr LONG FEAT_SAVE_JOB_ID = DataModelIds::FEAT_SAVE_JOB_ID;
-constexpr LONG VAL_SECURE_PRINT_ONLY_ENABLED = DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED;
-constexpr LONG VAL_ADV_SMART_PROOF_ENABLED = DataModelIds::VAL_ADV_SMART_PROOF_ENABLED;
-constexpr LONG VAL_PERSONAL_PRINT = DataModelIds::VAL_PERSONAL_PRINT;
-constexpr LONG VAL_PERSONAL_SAVED_PRINT = DataModelIds::VAL_PERSONAL_SAVED_PRINT;
-constexpr LONG VAL_PRINT_WITH = DataModelIds::VAL_PRINT_WITH;
-// The save-context values of its own feature.
-constexpr LONG VAL_SAVE_CONTEXT_PUBLIC = DataModelIds::VAL_PUBLIC_8785;
-constexpr LONG VAL_SAVE_CONTEXT_PRIVATE_OWN = DataModelIds::VAL_PRIVATE_8786;
-constexpr LONG FEAT_KVND_MARGINS = DataModelIds::FEAT_KVND_MARGINS;
-constexpr LONG FEAT_OUTPUT_BIN = DataModelIds::FEAT_OUTPUT_BIN;
-constexpr LONG FEAT_KVND_STAPLE_POSITION = DataModelIds::FEAT_KVND_STAPLE_POSITION;
-constexpr LONG VAL_KVND_MARGINS_NONE = DataModelIds::VAL_KVND_MARGINS_NONE;
-constexpr LONG VAL_KVND_MARGINS_STANDARD = DataModelIds::VAL_KVND_MARGINS_STANDARD;
-constexpr LONG VAL_BIN_TOP = DataModelIds::VAL_TOP_6381;
-constexpr LONG VAL_BIN_STACKER = DataModelIds::VAL_STACKER;
-constexpr LONG VAL_BIN_MAIN = DataModelIds::VAL_MAIN_6389;
-constexpr LONG VAL_BIN_FINISHER_OUTPUT = DataModelIds::VAL_FINISHER_OUTPUT;
-constexpr LONG VAL_BIN_SIDE = DataModelIds::VAL_SIDE_6405;
-constexpr LONG VAL_STAPLE_POSITION_FRONT = DataModelIds::VAL_KVND_STAPLE_POSITION_FRONT;
-constexpr LONG VAL_TONER_SAVER_STANDARD = DataModelIds::VAL_STANDARD_7060;
-constexpr LONG VAL_TONER_SAVER_DISABLED = DataModelIds::VAL_DISABLED_8390;
-constexpr LONG VAL_FINISH_STAPLE = DataModelIds::VAL_20_6254;
-constexpr LONG VAL_FINISH_STAPLE_DUAL = DataModelIds::VAL_28_6258;
-constexpr LONG VAL_FINISH_STAPLE_QUAD = DataModelIds::VAL_2000;
-constexpr LONG VAL_FINISH_PUNCH_2 = DataModelIds::VAL_90;
-constexpr LONG VAL_FINISH_PUNCH_3 = DataModelIds::VAL_91;
-constexpr LONG VAL_FINISH_PUNCH_4 = DataModelIds::VAL_92;
-constexpr LONG VAL_FINISH_FOLD_STAPLE = DataModelIds::VAL_110;
-constexpr LONG VAL_FINISH_FOLD_NO_STAPLE = DataModelIds::VAL_111;
-constexpr LONG FEAT_KVND_COVER_OPTIONS = DataModelIds::FEAT_KVND_COVER_OPTIONS;
-constexpr LONG FEAT_COVER_FRONT = DataModelIds::FEAT_COVER_FRONT;
-constexpr LONG FEAT_MEDIA_COL = DataModelIds::FEAT_MEDIA_COL;
-constexpr LONG FEAT_INPUT_TRAY = DataModelIds::FEAT_INPUT_TRAY;
-constexpr LONG FEAT_MEDIA_MISMATCH_PROPERTY_POLICY = DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY;
-constexpr LONG FEAT_TRAY_FEED = DataModelIds::FEAT_TRAY_FEED;
-constexpr LONG VAL_COVER_NONE = DataModelIds::VAL_COVER_NONE;
-constexpr LONG VAL_COVER_FRONT_ONLY = DataModelIds::VAL_COVER_FRONT_ONLY;
-constexpr LONG VAL_MISMATCH_IGNORE = DataModelIds::VAL_MISMATCH_IGNORE;
-constexpr LONG VAL_TRAY_FEED_MANUAL = DataModelIds::VAL_MANUAL_9605;
-constexpr LONG VAL_TRAY_FEED_STACK = DataModelIds::VAL_STACK;
-constexpr LONG FEAT_KVND_SEPARATOR_COL = DataModelIds::FEAT_KVND_SEPARATOR_COL;
-constexpr LONG FEAT_KVND_GLINTER_SEPARATOR = DataModelIds::FEAT_KVND_GLINTER_SEPARATOR;
-constexpr LONG FEAT_MEDIA_MISMATCH_SIZE_POLICY = DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY;
-constexpr LONG FEAT_JOB_OFFSET = DataModelIds::FEAT_JOB_OFFSET;
-constexpr LONG VAL_SEPARATOR_END_OF_JOB = DataModelIds::VAL_SEPARATOR_END_OF_JOB;
-constexpr LONG VAL_SEPARATOR_END_OF_PAGE = DataModelIds::VAL_SEPARATOR_END_OF_PAGE;
-constexpr LONG VAL_MISMATCH_SIZE_CLIP = DataModelIds::VAL_MISMATCH_SIZE_CLIP_TO_MAX_PAGE;
-constexpr LONG VAL_MISMATCH_SIZE_FIT = DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE;
-constexpr LONG VAL_JOB_OFFSET_NONE = DataModelIds::VAL_NONE_6360;
-constexpr LONG VAL_JOB_OFFSET_SET = DataModelIds::VAL_OFFSET_SET;
-constexpr LONG FEAT_HALFTONE_TEXT = DataModelIds::FEAT_HALFTONE_TEXT;
-constexpr LONG FEAT_TRAPPING = DataModelIds::FEAT_TRAPPING;
-constexpr LONG FEAT_GRAYLINE_MAPPING = DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING;
-constexpr LONG FEAT_SPOT_COLOR_MAPPING = DataModelIds::FEAT_SPOT_COLOR_MAPPING;
-constexpr LONG VAL_IGNORE_PDL = DataModelIds::VAL_IGNORE_PDL;
-constexpr LONG VAL_BLACK_ONLY = DataModelIds::VAL_BLACK_ONLY;
-constexpr LONG VAL_GRAYLINE_AUTOMATIC = DataModelIds::VAL_AUTOMATIC_8410;
-constexpr LONG VAL_GRAYLINE_PURE_BLACK = DataModelIds::VAL_PURE_BLACK;
-constexpr LONG VAL_GRAYLINE_RICH_BLACK = DataModelIds::VAL_RICH_BLACK;
-constexpr LONG VAL_USE_LOCAL_PRINTER_VALUES = DataModelIds::VAL_USE_LOCAL_PRINTER_VALUES;
-constexpr LONG FEAT_KVND_IMAGE_SMOOTHING = DataModelIds::FEAT_KVND_IMAGE_SMOOTHING;
-constexpr LONG FEAT_PRINT_OPTIMIZATION_MIXED = DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW;
-constexpr LONG FEAT_PRINT_SETTINGS = DataModelIds::FEAT_PRINT_SETTINGS;
-constexpr LONG VAL_SMOOTHING_DISABLED = DataModelIds::VAL_DISABLED_5490;
-constexpr LONG VAL_SMOOTHING_ENABLED = DataModelIds::VAL_ENABLED_5491;
-constexpr LONG VAL_ECO_FRIENDLY = DataModelIds::VAL_ECO_FRIENDLY;
-constexpr LONG VAL_SPEED = DataModelIds::VAL_SPEED;
-constexpr LONG VAL_ALL_COLOR_ADJUSTMENTS = DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS;
 constexpr UINT kJobPatchResourceId = 108;
-constexpr LONG FEAT_ADJUST_CUSTOM_COLOR_COL = DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL;
-constexpr LONG FEAT_CUSTOM_OBJECT_TYPE = DataModelIds::FEAT_CUSTOM_OBJECT_TYPE;
-constexpr LONG FEAT_CUSTOM_SPOT_EMULATION = DataModelIds::FEAT_CUSTOM_SPOT_EMULATION;
-constexpr LONG FEAT_CUSTOM_SOURCE_SPACE = DataModelIds::FEAT_CUSTOM_SOURCE_SPACE;
-constexpr LONG VAL_OBJECT_IMAGES = DataModelIds::VAL_IMAGES_9635;
-constexpr LONG VAL_SPOT_EMULATION_NO = DataModelIds::VAL_NO_9640;
-constexpr LONG VAL_SOURCE_RGB = DataModelIds::VAL_RGB;
-constexpr LONG VAL_SOURCE_CMYK = DataModelIds::VAL_CMYK;
 
 // The first option of a list-valued member; unspecified when it has none.
 LONG FirstListOption(const AttributeBytesIndexedList& kroMembers, LONG lFeature) {
   AttributeBytesIndexedList oValues;
-  if (!kroMembers.GetCollection(AttributeBytesFeatureId(lFeature), oValues)) return VAL_UNSPECIFIED;
+  if (!kroMembers.GetCollection(AttributeBytesFeatureId(lFeature), oValues))
+    return DataModelIds::VAL_UNSPECIFIED;
   bool fFound = false;
   const LONG lValue = oValues.GetOptionValueByIndex(0, &fFound);
-  return fFound ? lValue : VAL_UNSPECIFIED;
+  return fFound ? lValue : DataModelIds::VAL_UNSPECIFIED;
 }
 
 // Colour-correction value -> transform name of the virtual colour device;
@@ -366,16 +286,17 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   {
     LONG lSecurePrintOnly = 0;
     bool fFound = false;
-    if (ReadDeviceSecurePrintOnly(hPrinter, lSecurePrintOnly, fFound) && lSecurePrintOnly == VAL_SECURE_PRINT_ONLY_ENABLED)
-      m_eJobType = V(VAL_SECURE_PRINT);
+    if (ReadDeviceSecurePrintOnly(hPrinter, lSecurePrintOnly, fFound) &&
+        lSecurePrintOnly == DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED)
+      m_eJobType = DataModelIds::VAL_SECURE_PRINT;
   }
-  const bool fFax = m_eJobType == VAL_JOB_TYPE_FAX;
+  const bool fFax = m_eJobType == DataModelIds::VAL_FAX_7894;
   if (fFax) AddStreamStartMark(roList, false);
-  if (m_eJobType == VAL_PROOF_PRINT &&
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ADV_SMART_PROOF)) ==
-          VAL_ADV_SMART_PROOF_ENABLED &&
+  if (m_eJobType == DataModelIds::VAL_PROOF_PRINT &&
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DataModelIds::FEAT_KVND_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
       GetJobCopies(pPdev, pDevmode) == 1)
-    m_eJobType = V(VAL_NORMAL_PRINT);
+    m_eJobType = DataModelIds::VAL_NORMAL_PRINT;
 
   // Step 2: the document name.
   m_sJobName = EscapedJobName(m_sJobName);
@@ -434,11 +355,13 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
 
   // Step 7: the PostScript job name.
   CXString csJobName = m_sJobName;
-  if (m_eJobType == VAL_PERSONAL_SAVED_PRINT && !m_sSaveName.IsEmpty()) {
+  if (m_eJobType == DataModelIds::VAL_PERSONAL_SAVED_PRINT && !m_sSaveName.IsEmpty()) {
     csJobName = m_sSaveName;
-  } else if (m_eJobType == VAL_PROOF_PRINT) {
-    CXString cs = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_NAME_OVERRIDE));
-    if (cs.IsEmpty()) cs = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_NAME));
+  } else if (m_eJobType == DataModelIds::VAL_PROOF_PRINT) {
+    CXString cs = roJob.GetStringValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NAME_OVERRIDE));
+    if (cs.IsEmpty())
+      cs = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME));
     if (!cs.IsEmpty()) csJobName = cs;
   }
   setup(Formatted(u"userdict /ordan$jobname <%s> put\n", HexEncodeText(csJobName)));
@@ -446,17 +369,17 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   // Item 7: duplex.
   const LONG lSides = pDevmode != nullptr
                           ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
-                          : VAL_UNSPECIFIED;
+                          : DataModelIds::VAL_UNSPECIFIED;
   CXString csDuplex;
   switch (lSides) {
-    case VAL_ONE_SIDED:
+    case DataModelIds::VAL_ONE_SIDED_5420:
       csDuplex = FormatPpdFeature(u"Duplex", u"One-sided", u"<</Duplex false /Tumble false>> ordan$pagedevice copy pop");
       break;
-    case VAL_TWO_SIDED_LONG_EDGE:
+    case DataModelIds::VAL_TWO_SIDED_LONG_EDGE:
       csDuplex = FormatPpdFeature(u"Duplex", u"Two-Sided Long Edge",
                                   u"<</Duplex true /Tumble false>> ordan$pagedevice copy pop");
       break;
-    case VAL_TWO_SIDED_SHORT_EDGE:
+    case DataModelIds::VAL_TWO_SIDED_SHORT_EDGE:
       csDuplex = FormatPpdFeature(u"Duplex", u"Two-Sided Short Edge",
                                   u"<</Duplex true /Tumble true>> ordan$pagedevice copy pop");
       break;
@@ -466,7 +389,8 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
 
   // Item 8: the colour access PIN.
   bool fPinFound = false;
-  CXString csPin = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COLOR_ACCESS), &fPinFound);
+  CXString csPin = roJob.GetStringValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_ACCESS), &fPinFound);
   if (fPinFound) {
     if (csPin.IsEmpty()) csPin = u"0000";
     bool fDigits = true;
@@ -481,20 +405,21 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
 
   // Item 9: print quality.
   if (m_fColorCapable) {
-    QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, F(FEAT_PRINT_QUALITY_LEVEL), kaQualityColour, 3, roList,
-                        PSINJECT_BEGINSETUP);
+    QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, DataModelIds::FEAT_PRINT_QUALITY_LEVEL,
+                        kaQualityColour, 3, roList, PSINJECT_BEGINSETUP);
   } else {
-    const LONG lSaver = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TONER_SAVER));
-    if (lSaver == VAL_TONER_SAVER_STANDARD)
-      QueueFeatureCommand(hPrinter, false, 0, roJob, pDevmode, F(FEAT_PRINT_QUALITY_LEVEL), kaQualityMonoSaver, 2,
-                          roList, PSINJECT_BEGINSETUP);
-    else if (lSaver == VAL_TONER_SAVER_DISABLED)
-      QueueFeatureCommand(hPrinter, false, 0, roJob, pDevmode, F(FEAT_PRINT_QUALITY_LEVEL), kaQualityMono, 2, roList,
-                          PSINJECT_BEGINSETUP);
+    const LONG lSaver =
+        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TONER_SAVER));
+    if (lSaver == DataModelIds::VAL_STANDARD_7060)
+      QueueFeatureCommand(hPrinter, false, 0, roJob, pDevmode, DataModelIds::FEAT_PRINT_QUALITY_LEVEL,
+                          kaQualityMonoSaver, 2, roList, PSINJECT_BEGINSETUP);
+    else if (lSaver == DataModelIds::VAL_DISABLED_8390)
+      QueueFeatureCommand(hPrinter, false, 0, roJob, pDevmode, DataModelIds::FEAT_PRINT_QUALITY_LEVEL,
+                          kaQualityMono, 2, roList, PSINJECT_BEGINSETUP);
   }
 
   // Item 10: the copies of a print-with job.
-  if (m_eJobType == VAL_PRINT_WITH) {
+  if (m_eJobType == DataModelIds::VAL_PRINT_WITH) {
     const LONG lCopies = GetPrinterCopies(pPdev, pDevmode);
     if (lCopies > 1) {
       CXString csCopies;
@@ -508,46 +433,55 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   // Item 11: the job type, with the passcode of held jobs.
   AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
   bool fContextFound = false;
-  LONG lContext = VAL_UNSPECIFIED;
-  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), oDisposition) &&
-      oDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
+  LONG lContext = DataModelIds::VAL_UNSPECIFIED;
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SAVE_DISPOSITION),
+                                            oDisposition) &&
+      oDisposition.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_INFO), oSaveInfo) &&
       oSaveInfo.GetCollectionByIndex(0, oFirst))
-    lContext = oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT), &fContextFound);
-  const bool fPrivate = fContextFound && lContext == VAL_SAVE_CONTEXT_PRIVATE_OWN;
+    lContext =
+        oFirst.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_CONTEXT), &fContextFound);
+  const bool fPrivate = fContextFound && lContext == DataModelIds::VAL_PRIVATE_8786;
   CXString csPasscode;
-  if (m_eJobType == VAL_SECURE_PRINT || (m_eJobType == VAL_PERSONAL_SAVED_PRINT && fPrivate))
+  if (m_eJobType == DataModelIds::VAL_SECURE_PRINT ||
+      (m_eJobType == DataModelIds::VAL_PERSONAL_SAVED_PRINT && fPrivate))
     GetJobPasscode(pPdev, roJob, csPasscode);
   const bool fSixDigits = csPasscode.GetLength() == 6;
   switch (static_cast<LONG>(m_eJobType)) {
-    case VAL_NORMAL_PRINT:
+    case DataModelIds::VAL_NORMAL_PRINT:
       setup(FormatPpdFeature(u"ODQJobType", u"normal-print", u"userdict /ordan$normal_job_type true put"));
       break;
-    case VAL_SECURE_PRINT:
+    case DataModelIds::VAL_SECURE_PRINT:
       setup(FormatPpdFeature(u"ODQJobType", u"secure-print",
                              Formatted(PasswordTemplate(fSixDigits, false), HexEncodeText(csPasscode))));
       break;
-    case VAL_JOB_TYPE_FAX:
+    case DataModelIds::VAL_FAX_7894:
       setup(FormatPpdFeature(u"ODQJobType", u"FaxPrint", u"userdict /ordan$lan_fax_job true put"));
       break;
-    case VAL_PERSONAL_PRINT: setup(FormatPpdFeature(u"ODQJobType", u"personal-print", PersonalTemplate())); break;
-    case VAL_PERSONAL_SAVED_PRINT:
-      if (fContextFound && lContext == VAL_SAVE_CONTEXT_PUBLIC)
+    case DataModelIds::VAL_PERSONAL_PRINT:
+      setup(FormatPpdFeature(u"ODQJobType", u"personal-print", PersonalTemplate()));
+      break;
+    case DataModelIds::VAL_PERSONAL_SAVED_PRINT:
+      if (fContextFound && lContext == DataModelIds::VAL_PUBLIC_8785)
         setup(FormatPpdFeature(u"ODQJobType", u"saved-print", SavedTemplate()));
       else if (fPrivate)
         setup(FormatPpdFeature(u"ODQJobType", u"personal-saved-print",
                                Formatted(PasswordTemplate(fSixDigits, true), HexEncodeText(csPasscode))));
       break;
-    case VAL_PROOF_PRINT: setup(FormatPpdFeature(u"ODQJobType", u"proof-print", ProofTemplate())); break;
-    case VAL_PRINT_WITH: {
+    case DataModelIds::VAL_PROOF_PRINT:
+      setup(FormatPpdFeature(u"ODQJobType", u"proof-print", ProofTemplate()));
+      break;
+    case DataModelIds::VAL_PRINT_WITH: {
       AttributeBytesIndexedList oSaved;
-      if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_PRINT_WITH_SAVED_JOBS), oSaved) &&
+      if (roJob.GetCollectionFromAttributeBytes(
+              AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PRINT_WITH_SAVED_JOBS), oSaved) &&
           oSaved.GetNumberOfAttributeBytes() > 0) {
         CXString csList(u"userdict /ordan$jobs [");
         for (DWORD dw = 0; dw < oSaved.GetNumberOfAttributeBytes(); ++dw) {
           AttributeBytesIndexedList oJob;
           if (!oSaved.GetCollectionByIndex(dw, oJob)) continue;
           CXString csId;
-          csId.Format(u" %d", static_cast<int>(oJob.GetIntegerValue(AttributeBytesFeatureId(FEAT_SAVE_JOB_ID))));
+          csId.Format(u" %d", static_cast<int>(oJob.GetIntegerValue(
+                                  AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_JOB_ID))));
           csList += csId;
         }
         csList += u"] put\n ";
@@ -560,13 +494,13 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   }
 
   // Item 12: margins.
-  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_MARGINS))) {
-    case VAL_KVND_MARGINS_NONE:
+  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS))) {
+    case DataModelIds::VAL_KVND_MARGINS_NONE:
       setup(FormatPpdFeature(u"margins", u"none",
                              u"userdict /ordan$edgetoedgedone known not {\n      true /RRCustomProcs /ProcSet "
                              u"findresource /edgetoedge get exec\n      userdict /ordan$edgetoedgedone true put\n   }if\n"));
       break;
-    case VAL_KVND_MARGINS_STANDARD:
+    case DataModelIds::VAL_KVND_MARGINS_STANDARD:
       setup(FormatPpdFeature(u"margins", u"standard",
                              u"userdict /ordan$edgetoedgedone known not {\n      false /RRCustomProcs /ProcSet "
                              u"findresource /edgetoedge get exec\n      userdict /ordan$edgetoedgedone true put\n   } if\n"));
@@ -575,29 +509,31 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   }
 
   // Item 13: the output bin; a product command goes out under the stacker's keyword.
-  const LONG lBin = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_OUTPUT_BIN));
+  const LONG lBin =
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_OUTPUT_BIN));
   oCommand.clear();
-  if (pProduct != nullptr && pProduct->GetPDLCommand(FeatureId(F(FEAT_OUTPUT_BIN)).GetUniqueName(),
-                                                     ValueId(V(lBin)).GetValueName(), ProductData::PDL_TYPE_PS,
-                                                     oCommand, nullptr, CXString(), true)) {
-    setup(FormatPpdFeature(u"OutputBin", ValueId(V(VAL_BIN_STACKER)).GetValueName(),
+  if (pProduct != nullptr &&
+      pProduct->GetPDLCommand(FeatureId(DataModelIds::FEAT_OUTPUT_BIN).GetUniqueName(),
+                              ValueId(static_cast<DataModelIds::tagValueEnum>(lBin)).GetValueName(),
+                              ProductData::PDL_TYPE_PS, oCommand, nullptr, CXString(), true)) {
+    setup(FormatPpdFeature(u"OutputBin", ValueId(DataModelIds::VAL_STACKER).GetValueName(),
                            oCommand.getAsStringValueFromAnsiBuffer()));
   } else {
     switch (lBin) {
-      case VAL_BIN_TOP:
+      case DataModelIds::VAL_TOP_6381:
         setup(FormatPpdFeature(u"OutputBin", u"TopBin", u" << /OutputType (Top Bin) >> ordan$pagedevice copy pop\n"));
         break;
-      case VAL_BIN_STACKER:
+      case DataModelIds::VAL_STACKER:
         setup(FormatPpdFeature(u"OutputBin", u"StackerBin", u" << /OutputType (Stacker) >> ordan$pagedevice copy pop\n"));
         break;
-      case VAL_BIN_MAIN:
+      case DataModelIds::VAL_MAIN_6389:
         setup(FormatPpdFeature(u"OutputBin", u"OffsetBin", u" << /OutputType (Offset Bin) >> ordan$pagedevice copy pop\n"));
         break;
-      case VAL_BIN_FINISHER_OUTPUT:
+      case DataModelIds::VAL_FINISHER_OUTPUT:
         setup(FormatPpdFeature(u"OutputBin", u"FinisherOutputBin",
                                u" << /OutputType (Finisher Bin) >> ordan$pagedevice copy pop\n"));
         break;
-      case VAL_BIN_SIDE:
+      case DataModelIds::VAL_SIDE_6405:
         setup(FormatPpdFeature(u"OutputBin", u"LeftSideOutputBin",
                                u" << /OutputType (Left Side Bin) >> ordan$pagedevice copy pop\n"));
         break;
@@ -610,8 +546,8 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   PpdText oStaple = Ppd(u"Stapling", u"None", CXString(u" << /Staple 0 >> ordan$pagedevice copy pop\n"));
   PpdText oPunch = Ppd(u"Punch", u"None", CXString(u"<< /Punch false >> ordan$pagedevice copy pop\n"));
   PpdText oFold;
-  const CXString csOutputType(lBin == VAL_BIN_STACKER ? u"(Stacker)"
-                              : lBin == VAL_BIN_MAIN  ? u"(OffsetBin)"
+  const CXString csOutputType(lBin == DataModelIds::VAL_STACKER ? u"(Stacker)"
+                              : lBin == DataModelIds::VAL_MAIN_6389  ? u"(OffsetBin)"
                                                       : u"(Finisher Bin)");
   auto staple = [&](const char16_t* pszOption, int iMode) {
     CXString csCode;
@@ -636,18 +572,21 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   const LONG lPaper =
       pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE) : 0;
   AttributeBytesIndexedList oFinishings;
-  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_FINISHINGS), oFinishings)) {
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS),
+                                            oFinishings)) {
     for (DWORD dw = 0; dw < oFinishings.GetNumberOfAttributeBytes(); ++dw) {
       bool fFound = false;
       const LONG lFinishing = oFinishings.GetOptionValueByIndex(dw, &fFound);
       if (!fFound) continue;
       switch (lFinishing) {
-        case VAL_FINISH_STAPLE: {
-          const LONG lPosition = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_STAPLE_POSITION));
-          bool fFront = lPosition == VAL_STAPLE_POSITION_FRONT;
-          if (lPosition == VAL_UNSPECIFIED) {
-            const bool fPortrait = pDevmode != nullptr &&
-                                   LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) == VAL_MS_PORTRAIT;
+        case DataModelIds::VAL_20_6254: {
+          const LONG lPosition = roJob.GetOptionValueFromAttributeBytes(
+              AttributeBytesFeatureId(DataModelIds::FEAT_KVND_STAPLE_POSITION));
+          bool fFront = lPosition == DataModelIds::VAL_KVND_STAPLE_POSITION_FRONT;
+          if (lPosition == DataModelIds::VAL_UNSPECIFIED) {
+            const bool fPortrait =
+                pDevmode != nullptr && LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) ==
+                                           DataModelIds::VAL_MS_PORTRAIT;
             const bool fListedPaper = lPaper == 1 || lPaper == 9 || lPaper == 13;
             fFront = fListedPaper == fPortrait;
           }
@@ -657,13 +596,13 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
             staple(u"Rear", 1);
           break;
         }
-        case VAL_FINISH_STAPLE_DUAL: staple(u"Dual", 2); break;
-        case VAL_FINISH_STAPLE_QUAD: staple(u"Quad", 4); break;
-        case VAL_FINISH_PUNCH_2: punch(u"2-Hole", 2); break;
-        case VAL_FINISH_PUNCH_3: punch(u"3-Hole", 3); break;
-        case VAL_FINISH_PUNCH_4: punch(u"4-Hole", 4); break;
-        case VAL_FINISH_FOLD_STAPLE: fold(u"Fold, Staple", 3); break;
-        case VAL_FINISH_FOLD_NO_STAPLE: fold(u"Fold, No Staple", 5); break;
+        case DataModelIds::VAL_28_6258: staple(u"Dual", 2); break;
+        case DataModelIds::VAL_2000: staple(u"Quad", 4); break;
+        case DataModelIds::VAL_90: punch(u"2-Hole", 2); break;
+        case DataModelIds::VAL_91: punch(u"3-Hole", 3); break;
+        case DataModelIds::VAL_92: punch(u"4-Hole", 4); break;
+        case DataModelIds::VAL_110: fold(u"Fold, Staple", 3); break;
+        case DataModelIds::VAL_111: fold(u"Fold, No Staple", 5); break;
         default: break;
       }
     }
@@ -673,13 +612,15 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
 
   // Items 17 and 18: cover source and cover pages.
   bool fCoverFound = false;
-  const LONG lCover = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COVER_OPTIONS), &fCoverFound);
-  const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET));
+  const LONG lCover = roJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COVER_OPTIONS), &fCoverFound);
+  const bool fBooklet =
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
   if (fCoverFound) {
     PpdText oSource = Ppd(u"ODQCoverPageSource", u"Tray1", CXString(u"userdict /ordan$CoverPageSource 0 put"));
     PpdText oCover = Ppd(u"ODQCoverPage", u"None", CXString());
-    if (lCover != VAL_COVER_NONE) {
-      if (fBooklet || lCover == VAL_COVER_FRONT_ONLY)
+    if (lCover != DataModelIds::VAL_COVER_NONE) {
+      if (fBooklet || lCover == DataModelIds::VAL_COVER_FRONT_ONLY)
         oCover = Ppd(u"ODQCoverPage", u"First",
                      CXString(u"1\nordan$CoverPageSource\n/RRCustomProcs /ProcSet findresource /setcoverpages get exec "));
       else
@@ -687,11 +628,12 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
                      CXString(u"ordan$booklet_job {2}{3} ifelse\nordan$CoverPageSource\n/RRCustomProcs /ProcSet "
                               u"findresource /setcoverpages get exec "));
       AttributeBytesIndexedList oFront, oFrontMedia;
-      if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_COVER_FRONT), oFront) &&
-          oFront.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oFrontMedia)) {
-        const LONG lTray = oFrontMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_INPUT_TRAY));
-        if (lTray >= VAL_TRAY_1 + 1 && lTray <= VAL_TRAY_1 + 4) {
-          const int iTray = static_cast<int>(lTray - VAL_TRAY_1);
+      if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COVER_FRONT),
+                                                oFront) &&
+          oFront.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oFrontMedia)) {
+        const LONG lTray = oFrontMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY));
+        if (lTray >= DataModelIds::VAL_TRAY_2_7154 && lTray <= DataModelIds::VAL_TRAY_5) {
+          const int iTray = static_cast<int>(lTray - DataModelIds::VAL_TRAY_1_7153);
           CXString csOption, csCode;
           csOption.Format(u"Tray%d", iTray + 1);
           csCode.Format(u"userdict /ordan$CoverPageSource %d put", iTray);
@@ -709,18 +651,23 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
                           CXString(u"0 /RRCustomProcs /ProcSet findresource /setslipsheetsource get exec "));
     PpdText oSeparator = Ppd(u"Slipsheet", u"None", CXString(u"ordan$pagedevice /SlipSheet 0 put"));
     AttributeBytesIndexedList oSeparators, oSeparatorMedia;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_SEPARATOR_COL), oSeparators)) {
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL),
+                                              oSeparators)) {
       static const char16_t* const kaOptions[] = {u"EndOfJob", u"EndOfSet", u"EndOfPage"};
-      const LONG lKind = oSeparators.GetOptionValue(AttributeBytesFeatureId(FEAT_KVND_GLINTER_SEPARATOR));
-      if (lKind >= VAL_SEPARATOR_END_OF_JOB && lKind <= VAL_SEPARATOR_END_OF_PAGE) {
+      const LONG lKind =
+          oSeparators.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_GLINTER_SEPARATOR));
+      if (lKind >= DataModelIds::VAL_SEPARATOR_END_OF_JOB &&
+          lKind <= DataModelIds::VAL_SEPARATOR_END_OF_PAGE) {
         CXString csCode;
-        csCode.Format(u"ordan$pagedevice /SlipSheet %d put", static_cast<int>(lKind - VAL_SEPARATOR_END_OF_JOB + 2));
-        oSeparator = Ppd(u"Slipsheet", kaOptions[lKind - VAL_SEPARATOR_END_OF_JOB], csCode);
+        csCode.Format(u"ordan$pagedevice /SlipSheet %d put",
+                      static_cast<int>(lKind - DataModelIds::VAL_SEPARATOR_END_OF_JOB + 2));
+        oSeparator = Ppd(u"Slipsheet", kaOptions[lKind - DataModelIds::VAL_SEPARATOR_END_OF_JOB], csCode);
       }
-      if (oSeparators.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oSeparatorMedia)) {
-        const LONG lTray = oSeparatorMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_INPUT_TRAY));
-        if (lTray > VAL_TRAY_1 && lTray <= VAL_TRAY_6) {
-          const int iTray = static_cast<int>(lTray - VAL_TRAY_1);
+      if (oSeparators.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oSeparatorMedia)) {
+        const LONG lTray =
+            oSeparatorMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY));
+        if (lTray > DataModelIds::VAL_TRAY_1_7153 && lTray <= DataModelIds::VAL_TRAY_6) {
+          const int iTray = static_cast<int>(lTray - DataModelIds::VAL_TRAY_1_7153);
           CXString csOption, csCode;
           csOption.Format(u"Tray%d", iTray + 1);
           csCode.Format(u"%d /RRCustomProcs /ProcSet findresource /setslipsheetsource get exec ", iTray);
@@ -733,18 +680,21 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   }
 
   // Item 21: the media mismatch policy.
-  const LONG lSizePolicy = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_MISMATCH_SIZE_POLICY));
-  const LONG lPropertyPolicy =
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_MISMATCH_PROPERTY_POLICY));
-  if (lSizePolicy == VAL_MISMATCH_SIZE_CLIP)
+  const LONG lSizePolicy = roJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY));
+  const LONG lPropertyPolicy = roJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY));
+  if (lSizePolicy == DataModelIds::VAL_MISMATCH_SIZE_CLIP_TO_MAX_PAGE)
     setup(FormatPpdFeature(u"size mismatch policy", u"no scale", MismatchCode(false)));
-  else if (lSizePolicy == VAL_MISMATCH_SIZE_FIT && lPropertyPolicy == VAL_MISMATCH_IGNORE)
+  else if (lSizePolicy == DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE &&
+           lPropertyPolicy == DataModelIds::VAL_MISMATCH_IGNORE)
     setup(FormatPpdFeature(u"size mismatch policy", u"scale", MismatchCode(true)));
 
   // Item 22: grayscale output, also for a colour job the printer refuses.
   {
-    if (m_eColorMode == VAL_COLOR_MODE_MONOCHROME ||
-        (m_eColorMode == VAL_COLOR && !RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName)))
+    if (m_eColorMode == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971 ||
+        (m_eColorMode == DataModelIds::VAL_COLOR &&
+         !RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName)))
       setup(FormatPpdFeature(u"Color-Effects", u"Grayscale",
                              u"ordan$VirtualColorDevice begin /Type 1 def /ColorTransform /Gray def end << "
                              u"/ProcessColorModel /DeviceGray>> ordan$pagedevice copy pop "));
@@ -752,33 +702,35 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
 
   // Item 23: job offset, by the first value of its list.
   AttributeBytesIndexedList oOffset;
-  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_OFFSET), oOffset)) {
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_OFFSET),
+                                            oOffset)) {
     const LONG lOffset = oOffset.GetOptionValueByIndex(0);
-    if (lOffset == VAL_JOB_OFFSET_NONE)
+    if (lOffset == DataModelIds::VAL_NONE_6360)
       setup(FormatPpdFeature(u"job-offset", u"Disabled", u"userdict /ordan$jog currentpagedevice /Jog get put"));
-    else if (lOffset == VAL_JOB_OFFSET_SET)
+    else if (lOffset == DataModelIds::VAL_OFFSET_SET)
       setup(FormatPpdFeature(u"job-offset", u"Enabled", u"userdict /ordan$jog 3 put"));
   }
 
   // Item 24: collation; print-with jobs, proofs and booklets are collated.
   static const char16_t kszCollated[] =
       u"ordan$pagedevice /Collate true put\ncurrentpagedevice /Jog known {ordan$pagedevice /Jog ordan$jog put} if";
-  if (m_eJobType == VAL_PRINT_WITH) {
+  if (m_eJobType == DataModelIds::VAL_PRINT_WITH) {
     setup(FormatPpdFeature(u"Collation", u"On", kszCollated));
   } else {
     LONG lCollation = GetJobCollation(pPdev, pDevmode);
-    if (fBooklet || m_eJobType == VAL_PROOF_PRINT) lCollation = VAL_COLLATED;
-    if (lCollation == VAL_COLLATED)
+    if (fBooklet || m_eJobType == DataModelIds::VAL_PROOF_PRINT) lCollation = DataModelIds::VAL_COLLATED;
+    if (lCollation == DataModelIds::VAL_COLLATED)
       setup(FormatPpdFeature(u"Collation", u"On", kszCollated));
-    else if (lCollation == VAL_UNCOLLATED)
+    else if (lCollation == DataModelIds::VAL_UNCOLLATED)
       setup(FormatPpdFeature(u"Collation", u"Off", u"ordan$pagedevice /Collate false put"));
   }
 
   // Item 25: image smoothing.
   {
-    const LONG lSmoothing = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_IMAGE_SMOOTHING));
-    if (lSmoothing == VAL_SMOOTHING_DISABLED || lSmoothing == VAL_SMOOTHING_ENABLED) {
-      const bool fOn = lSmoothing == VAL_SMOOTHING_ENABLED;
+    const LONG lSmoothing = roJob.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_SMOOTHING));
+    if (lSmoothing == DataModelIds::VAL_DISABLED_5490 || lSmoothing == DataModelIds::VAL_ENABLED_5491) {
+      const bool fOn = lSmoothing == DataModelIds::VAL_ENABLED_5491;
       const CXString csIndent = CXString(fOn ? u"\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   "
                                              : u"\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   ");
       setup(FormatPpdFeature(
@@ -790,12 +742,13 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   }
 
   // Item 26: colour-mode switching.
-  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_OPTIMIZATION_MIXED))) {
-    case VAL_ECO_FRIENDLY:
+  switch (roJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW))) {
+    case DataModelIds::VAL_ECO_FRIENDLY:
       setup(FormatPpdFeature(u"odqPrintOptimization (Color Mode Switching)", u"Enabled",
                              u"true /RRCustomProcs /ProcSet findresource /enablecolormodeswitching get exec "));
       break;
-    case VAL_SPEED:
+    case DataModelIds::VAL_SPEED:
       setup(FormatPpdFeature(u"odqPrintOptimization (Color Mode Switching)", u"Disabled",
                              u"false /RRCustomProcs /ProcSet findresource /enablecolormodeswitching get exec "));
       break;
@@ -814,34 +767,38 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
                                        CXString(pszName))));
     }
     // Item 28: advanced set-up.
-    const bool fAdvanced =
-        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COLOR_OUTPUT_CORRECTION)) ==
-        VAL_KVND_CUSTOM_COLOR_CORRECTION;
+    const bool fAdvanced = roJob.GetOptionValueFromAttributeBytes(
+                               AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION)) ==
+                           DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION;
     setup(FormatPpdFeature(u"Use Advanced Setup", CXString(),
                            Formatted(u"userdict /ordan$useAdvancedSetup %s put", CXString(fAdvanced ? u"true" : u"false"))));
     // Item 29: the print-settings page.
-    if (!fFax && roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_SETTINGS)) ==
-                     VAL_ALL_COLOR_ADJUSTMENTS)
+    if (!fFax && roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+                     DataModelIds::FEAT_PRINT_SETTINGS)) == DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS)
       setup(FormatPpdFeature(u"Print Settings on Page", CXString(), u"/SideBar1 /DocBox findresource exec "));
   }
 
   // Item 30: printer halftones.
   bool fHalftone = false;
-  const LONG lHalftone = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_HALFTONE_TEXT), &fHalftone);
+  const LONG lHalftone = roJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_HALFTONE_TEXT), &fHalftone);
   if (fHalftone)
-    setup(FormatPpdFeature(u"Use Printer Halftones", CXString(),
-                           Formatted(u"<</HalftoneMode %d>> setuserparams", lHalftone == VAL_IGNORE_PDL ? 1 : 0)));
+    setup(FormatPpdFeature(
+        u"Use Printer Halftones", CXString(),
+        Formatted(u"<</HalftoneMode %d>> setuserparams", lHalftone == DataModelIds::VAL_IGNORE_PDL ? 1 : 0)));
 
   // Item 31: black trapping.
-  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TRAPPING)) == VAL_BLACK_ONLY)
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TRAPPING)) ==
+      DataModelIds::VAL_BLACK_ONLY)
     setup(FormatPpdFeature(u"Black-Trapping", u"ON", u" true /RRCustomProcs /ProcSet findresource /setblacktrapping get exec\n"));
 
   // Item 32: the gray line.
   {
-    const LONG lGray = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_GRAYLINE_MAPPING));
-    const char16_t* pszGray = lGray == VAL_GRAYLINE_AUTOMATIC    ? u"Automatic"
-                              : lGray == VAL_GRAYLINE_PURE_BLACK ? u"PureBlack"
-                              : lGray == VAL_GRAYLINE_RICH_BLACK ? u"Composite"
+    const LONG lGray = roJob.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING));
+    const char16_t* pszGray = lGray == DataModelIds::VAL_AUTOMATIC_8410    ? u"Automatic"
+                              : lGray == DataModelIds::VAL_PURE_BLACK ? u"PureBlack"
+                              : lGray == DataModelIds::VAL_RICH_BLACK ? u"Composite"
                                                                  : nullptr;
     if (pszGray != nullptr)
       setup(FormatPpdFeature(u"sRGBNeutralGray", pszGray,
@@ -851,20 +808,25 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
 
   // Item 33: spot colours.
   bool fSpot = false;
-  const LONG lSpot = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_SPOT_COLOR_MAPPING), &fSpot);
+  const LONG lSpot = roJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_SPOT_COLOR_MAPPING), &fSpot);
   if (fSpot && m_fColorCapable)
-    setup(FormatPpdFeature(u"Allow Printer to Manage Spot Colors", CXString(),
-                           Formatted(u" userdict /ordan$useHostSpotColorValues %s put",
-                                     CXString(lSpot == VAL_USE_LOCAL_PRINTER_VALUES ? u"false" : u"true"))));
+    setup(FormatPpdFeature(
+        u"Allow Printer to Manage Spot Colors", CXString(),
+        Formatted(u" userdict /ordan$useHostSpotColorValues %s put",
+                  CXString(lSpot == DataModelIds::VAL_USE_LOCAL_PRINTER_VALUES ? u"false" : u"true"))));
 
   // Item 34: job-level colour adjustments, one item each.
   {
     static const struct {
       LONG lFeature;
       const char16_t* pszName;
-    } kaAdjustments[] = {{FEAT_ADJUST_LIGHTNESS, u"Lightness"},     {FEAT_ADJUST_CONTRAST, u"Contrast"},
-                         {FEAT_ADJUST_SATURATION, u"Saturation"},   {FEAT_ADJUST_CYAN_RED, u"CyanRed"},
-                         {FEAT_ADJUST_MAGENTA_GREEN, u"MagentaGreen"}, {FEAT_ADJUST_YELLOW_BLUE, u"YellowBlue"}};
+    } kaAdjustments[] = {{DataModelIds::FEAT_ADJUST_LIGHTNESS, u"Lightness"},
+                         {DataModelIds::FEAT_ADJUST_CONTRAST, u"Contrast"},
+                         {DataModelIds::FEAT_ADJUST_SATURATION, u"Saturation"},
+                         {DataModelIds::FEAT_ADJUST_CYAN_RED, u"CyanRed"},
+                         {DataModelIds::FEAT_ADJUST_MAGENTA_GREEN, u"MagentaGreen"},
+                         {DataModelIds::FEAT_ADJUST_YELLOW_BLUE, u"YellowBlue"}};
     for (const auto& kr : kaAdjustments) {
       bool fFound = false;
       const LONG lValue = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kr.lFeature), &fFound);
@@ -883,16 +845,21 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
                                                     u"Spot: Text and Graphics",
                                                     u"Spot: Images"};
     AttributeBytesIndexedList oSets;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_CUSTOM_COLOR_COL), oSets)) {
+    if (roJob.GetCollectionFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL), oSets)) {
       const DWORD dwCount = oSets.GetNumberOfAttributeBytes();
       for (DWORD dwIndex = 0; dwIndex < dwCount; ++dwIndex) {
         AttributeBytesIndexedList oMembers;
         if (!oSets.GetCollectionByIndex(dwIndex, oMembers)) continue;
-        const bool fImages = FirstListOption(oMembers, FEAT_CUSTOM_OBJECT_TYPE) == VAL_OBJECT_IMAGES;
+        const bool fImages =
+            FirstListOption(oMembers, DataModelIds::FEAT_CUSTOM_OBJECT_TYPE) == DataModelIds::VAL_IMAGES_9635;
         int iSlot = fImages ? 6 : 5;
-        if (oMembers.GetOptionValue(AttributeBytesFeatureId(FEAT_CUSTOM_SPOT_EMULATION)) == VAL_SPOT_EMULATION_NO) {
-          const LONG lSource = FirstListOption(oMembers, FEAT_CUSTOM_SOURCE_SPACE);
-          iSlot = lSource == VAL_SOURCE_RGB ? (fImages ? 2 : 1) : lSource == VAL_SOURCE_CMYK ? (fImages ? 4 : 3) : 0;
+        if (oMembers.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION)) ==
+            DataModelIds::VAL_NO_9640) {
+          const LONG lSource = FirstListOption(oMembers, DataModelIds::FEAT_CUSTOM_SOURCE_SPACE);
+          iSlot = lSource == DataModelIds::VAL_RGB    ? (fImages ? 2 : 1)
+                  : lSource == DataModelIds::VAL_CMYK ? (fImages ? 4 : 3)
+                                                      : 0;
         }
         for (const auto& kr : kaAdjustments) {
           bool fFound = false;
@@ -935,14 +902,15 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   }
 
   // Item 37: the media tray.
-  if (m_eInputTray >= VAL_TRAY_1 && m_eInputTray <= VAL_TRAY_6) {
-    const int iTray = static_cast<int>(m_eInputTray - VAL_TRAY_1);
+  if (m_eInputTray >= DataModelIds::VAL_TRAY_1_7153 && m_eInputTray <= DataModelIds::VAL_TRAY_6) {
+    const int iTray = static_cast<int>(m_eInputTray - DataModelIds::VAL_TRAY_1_7153);
     CXString csOption, csCode;
     csOption.Format(u"Tray %d", iTray + 1);
     csCode.Format(u" ordan$pagedevice /MediaPosition %d put ordan$pagedevice /TraySwitch false put", iTray);
-    queue(FEAT_INPUT_TRAY, FormatPpdFeature(u"Media Tray", csOption, csCode), PDLINSERT_ANYSETUP, kOnChange);
-  } else if (m_eInputTray == VAL_TRAY_AUTOMATIC) {
-    queue(FEAT_INPUT_TRAY,
+    queue(DataModelIds::FEAT_INPUT_TRAY, FormatPpdFeature(u"Media Tray", csOption, csCode),
+          PDLINSERT_ANYSETUP, kOnChange);
+  } else if (m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165) {
+    queue(DataModelIds::FEAT_INPUT_TRAY,
           FormatPpdFeature(u"Media Tray", u"AutoSelect",
                            u" ordan$pagedevice /MediaPosition null put ordan$pagedevice /TraySwitch true put"),
           PDLINSERT_ANYSETUP, kOnChange);
@@ -952,35 +920,38 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
 
   // Item 38: manual feed.
   AttributeBytesIndexedList oJobMedia;
-  const bool fJobMedia = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_COL), oJobMedia);
-  const LONG lFeed = fJobMedia ? oJobMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_TRAY_FEED)) : VAL_UNSPECIFIED;
-  if (lFeed == VAL_TRAY_FEED_MANUAL) {
-    queue(FEAT_TRAY_FEED,
+  const bool fJobMedia =
+      roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oJobMedia);
+  const LONG lFeed = fJobMedia
+                         ? oJobMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_TRAY_FEED))
+                         : DataModelIds::VAL_UNSPECIFIED;
+  if (lFeed == DataModelIds::VAL_MANUAL_9605) {
+    queue(DataModelIds::FEAT_TRAY_FEED,
           FormatPpdFeature(u"Manual Feed", u"On",
                            u" ordan$normal_job_type { ordan$pagedevice /MediaPosition 0 put ordan$pagedevice "
                            u"/TraySwitch false put ordan$pagedevice /ManualFeed true put } if"),
           PDLINSERT_ANYSETUP, kOnChange);
-  } else if (lFeed != VAL_UNSPECIFIED && lFeed != VAL_TRAY_FEED_STACK) {
+  } else if (lFeed != DataModelIds::VAL_UNSPECIFIED && lFeed != DataModelIds::VAL_STACK) {
     X_ASSERT(false, u"Unhandled Manual Feed Choice in Glinter PostScript Generation!: %d", static_cast<int>(lFeed));
   }
 
   // Item 39: the media type; a name of the user's own stays one string.
-  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_MISMATCH_PROPERTY_POLICY)) ==
-      VAL_MISMATCH_IGNORE) {
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY)) == DataModelIds::VAL_MISMATCH_IGNORE) {
     setup(FormatPpdFeature(u"Media Type", u"Policy: Ignore Type", u"ordan$pagedevice /MediaClass null put"));
-  } else if (m_eMediaType == VAL_FIRST_DYNAMIC) {
+  } else if (m_eMediaType == DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
     AttributeBytesIndexedList oEffective, oMedia;
     if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
-        oEffective.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia)) {
+        oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
       CXString csType;
       const LONG lValue = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csType);
-      if (csType.IsEmpty()) csType = ValueId(V(lValue)).GetValueName();
+      if (csType.IsEmpty()) csType = ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetValueName();
       setup(FormatPpdFeature(u"Media Type", JobStrings::ForDscComment(csType),
                              Formatted(u"ordan$pagedevice /MediaClass (%s) put", JobStrings::ForPostScriptString(csType))));
     } else {
       setup(FormatPpdFeature(u"Media Type", CXString(), u"ordan$pagedevice /MediaClass null put"));
     }
-  } else if (m_eMediaType != VAL_UNSPECIFIED) {
+  } else if (m_eMediaType != DataModelIds::VAL_UNSPECIFIED) {
     const MediaTypeRow* pRow = nullptr;
     for (const MediaTypeRow& kr : kaMediaTypes)
       if (kr.lValue == m_eMediaType) pRow = &kr;
@@ -1016,7 +987,7 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   // Item 41: the turn, by the family's rotation rule.
   const bool fRotationRule = IsRotate180Needed(hPrinter, pPdev, roJob, pDevmode, false);
   bool fRotate = fRotationRule;
-  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET))) {
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET))) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, fRotationRule ? 1 : 0);
     if (fRotationRule) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
     fRotate = false;

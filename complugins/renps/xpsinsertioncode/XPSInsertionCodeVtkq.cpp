@@ -6,6 +6,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
+#include "DataModelVocabulary.h"
 #include "Devmode.h"
 #include "JobStrings.h"
 #include "LayoutFeatureManager.h"
@@ -19,17 +20,10 @@
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
-#include "XPSInsertionCodeIds.h"
 #include "XPdlInsertionData.h"
-
-using namespace xpsinsertionids;
 
 namespace xpsinsertionvtkq {
 
-constexpr LONG FEAT_TRAY_FEED = DataModelIds::FEAT_TRAY_FEED;
-constexpr LONG FEAT_KVND_PRINT_JTKF = DataModelIds::FEAT_KVND_PRINT_JTKF;
-constexpr LONG VAL_TRAY_FEED_MANUAL = DataModelIds::VAL_MANUAL_9605;
-constexpr LONG VAL_MS_OFF_MIRRORED = DataModelIds::VAL_MS_OFF_5190;
 constexpr LONG kGuidMarkerFeature = -2000;
 
 // Both halves of one setting: the dictionary entry and its own bracket.
@@ -93,7 +87,8 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   const CXString csH = koLength.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true);
 
   // Envelope rule.
-  if (fEnvelope && !m_fMediaFromTrayTable && m_eControllerFamily != VAL_KVND_PINDLE) m_eMediaType = V(VAL_ENVELOPE);
+  if (fEnvelope && !m_fMediaFromTrayTable && m_eControllerFamily != DataModelIds::VAL_KVND_DAREVI)
+    m_eMediaType = DataModelIds::VAL_ENVELOPE_6806;
 
   // The page sizes of the paper.
   bool fPaperIsEnvelope = false;
@@ -109,12 +104,12 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   FragmentPair oCollation, oPageSize, oMediaType, oMediaColor, oInputSlot, oDuplex, oQuality, oColorModel;
 
   // Media type.
-  if (m_eMediaType == VAL_UNSPECIFIED) {
+  if (m_eMediaType == DataModelIds::VAL_UNSPECIFIED) {
     oMediaType.csB = Formatted(u"\n\t%%%%BeginFeature: *Media Type Auto-Select\n\t/MediaType null\n");
     oMediaType.csF = Formatted(u"\n\tfeaturebegin{<< /MediaType null >> setpagedevice}featurecleanup");
   } else {
     CXString csType;
-    if (m_eMediaType < VAL_FIRST_DYNAMIC) {
+    if (m_eMediaType < DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
       csType = ValueId(m_eMediaType).GetAsQtsyString();
     } else {
       AttributeBytesIndexedList oEffective, oMedia;
@@ -122,11 +117,14 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
       if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
           oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
         const LONG lValue = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csNewId);
-        csType = csNewId.IsEmpty() ? ValueId(V(lValue)).GetAsQtsyString() : csNewId;
+        csType = csNewId.IsEmpty()
+                     ? ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetAsQtsyString()
+                     : csNewId;
       }
     }
-    if (!fFitToPage && fPaperIsEnvelope && !m_fMediaFromTrayTable && m_eControllerFamily != VAL_KVND_PINDLE) {
-      m_eMediaType = V(VAL_ENVELOPE);
+    if (!fFitToPage && fPaperIsEnvelope && !m_fMediaFromTrayTable &&
+        m_eControllerFamily != DataModelIds::VAL_KVND_DAREVI) {
+      m_eMediaType = DataModelIds::VAL_ENVELOPE_6806;
       csType = u"envelope";
     }
     // A name of the user's own stays one comment line and one string.
@@ -137,9 +135,10 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   }
 
   // Collation.
-  if (!roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_PRINT_JTKF))) {
+  if (!roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF))) {
     const bool fCollate = (pPdev == nullptr || !pPdev->m_fCollatedCopiesOverride) && pDevmode != nullptr &&
-                          pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) == VAL_COLLATED;
+                          pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) ==
+                              DataModelIds::VAL_COLLATED;
     if (fCollate) {
       oCollation.csB = Formatted(u"\n\t%%%%BeginFeature: *Collation On\n\t/Collate true\n");
       oCollation.csF = Formatted(u"\n\tfeaturebegin{<< /Collate true >> setpagedevice}featurecleanup");
@@ -163,7 +162,7 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   }
 
   // Media colour.
-  if (m_eMediaColor == VAL_UNSPECIFIED) {
+  if (m_eMediaColor == DataModelIds::VAL_UNSPECIFIED) {
     oMediaColor.csB = Formatted(u"\n\t%%%%BeginFeature: *Media Color Auto-Select\n\t/MediaColor null\n");
     oMediaColor.csF = Formatted(u"\n\tfeaturebegin{<< /MediaColor null >> setpagedevice}featurecleanup");
   } else {
@@ -174,14 +173,16 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
 
   // Input slot: manual feed wins over any tray.
   AttributeBytesIndexedList oTopMedia;
-  const bool fManual =
-      roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oTopMedia) &&
-      oTopMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_TRAY_FEED)) == VAL_TRAY_FEED_MANUAL;
+  const bool fManual = roJob.GetCollectionFromAttributeBytes(
+                           AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oTopMedia) &&
+                       oTopMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_TRAY_FEED)) ==
+                           DataModelIds::VAL_MANUAL_9605;
   if (fManual) {
     oInputSlot.csB = Formatted(u"\n\t%%%%BeginFeature: *InputSlot manual-check\n\t(manual-check) ordan$MediaInputTray\n");
     oInputSlot.csF =
         Formatted(u"\n\tfeaturebegin{<< (manual-check) ordan$MediaInputTray >> setpagedevice}featurecleanup");
-  } else if (m_eInputTray == VAL_UNSPECIFIED || m_eInputTray == VAL_TRAY_AUTOMATIC) {
+  } else if (m_eInputTray == DataModelIds::VAL_UNSPECIFIED ||
+             m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165) {
     oInputSlot.csB = Formatted(u"\n\t%%%%BeginFeature: *InputSlot Automatic\n\t(automatic) ordan$MediaInputTray\n");
     oInputSlot.csF = Formatted(u"\n\tfeaturebegin{<< (automatic) ordan$MediaInputTray >> setpagedevice}featurecleanup");
   } else {
@@ -192,9 +193,10 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   }
 
   // Image quality.
-  const LONG lQuality = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_QUALITY_LEVEL));
-  if (lQuality != VAL_UNSPECIFIED) {
-    const CXString csQuality = ValueId(V(lQuality)).GetAsQtsyString();
+  const LONG lQuality =
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_QUALITY_LEVEL));
+  if (lQuality != DataModelIds::VAL_UNSPECIFIED) {
+    const CXString csQuality = ValueId(static_cast<DataModelIds::tagValueEnum>(lQuality)).GetAsQtsyString();
     oQuality.csB = Formatted(
         u"\n\t%%%%BeginFeature: *Image Quality %s\n\t/PostRenderingEnhance true\n\t/PostRenderingEnhanceDetails "
         u"currentpagedevice\n\t1 index get 1 dict copy\n\tdup /Type 33 put\n\tdup /OutputMode (%s) put\n",
@@ -206,8 +208,8 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   }
 
   // Colour model.
-  if (m_eColorMode != VAL_UNSPECIFIED) {
-    const CXString csModel(m_eColorMode == VAL_COLOR ? u"DeviceCMYK" : u"DeviceGray");
+  if (m_eColorMode != DataModelIds::VAL_UNSPECIFIED) {
+    const CXString csModel(m_eColorMode == DataModelIds::VAL_COLOR ? u"DeviceCMYK" : u"DeviceGray");
     oColorModel.csB = Formatted(u"\n\t%%%%BeginFeature: *Output Color Mode %s\n\t /ProcessColorModel /%s\n", csModel,
                                 csModel);
     oColorModel.csF = Formatted(u"\n\tfeaturebegin{<< /ProcessColorModel /%s>> setpagedevice}featurecleanup", csModel);
@@ -216,17 +218,17 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   // Duplex.
   const LONG lSides = pDevmode != nullptr
                           ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
-                          : VAL_UNSPECIFIED;
+                          : DataModelIds::VAL_UNSPECIFIED;
   switch (lSides) {
-    case VAL_ONE_SIDED:
+    case DataModelIds::VAL_ONE_SIDED_5420:
       oDuplex.csB = Formatted(u"\n\t%%%%BeginFeature *Duplex None\n\t/Duplex false /Tumble false\n");
       oDuplex.csF = Formatted(u"\n\tfeaturebegin{<< /Duplex false /Tumble false >> setpagedevice}featurecleanup");
       break;
-    case VAL_TWO_SIDED_LONG_EDGE:
+    case DataModelIds::VAL_TWO_SIDED_LONG_EDGE:
       oDuplex.csB = Formatted(u"\n\t%%%%BeginFeature *Duplex DuplexNoTumble\n\t/Duplex true /Tumble false\n");
       oDuplex.csF = Formatted(u"\n\tfeaturebegin{<< /Duplex true /Tumble false >> setpagedevice}featurecleanup");
       break;
-    case VAL_TWO_SIDED_SHORT_EDGE:
+    case DataModelIds::VAL_TWO_SIDED_SHORT_EDGE:
       oDuplex.csB = Formatted(u"\n\t%%%%BeginFeature *Duplex DuplexTumble\n\t/Duplex true /Tumble true\n");
       oDuplex.csF = Formatted(u"\n\tfeaturebegin{<< /Duplex true /Tumble true >> setpagedevice}featurecleanup");
       break;
@@ -235,7 +237,8 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
 
   // Orientation.
   const DataModelIds::tagValueEnum eOrientation =
-      pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) : V(VAL_MS_PORTRAIT);
+      pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
+                          : DataModelIds::VAL_MS_PORTRAIT;
   if (pPdev != nullptr && pPdev->m_dwCurrentPage == 1) pPdev->SetLongItem(24, eOrientation);
 
   // Markers.
@@ -255,20 +258,23 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
     roList.AddOrUpdateItem(oItem);
 
   // A ticket job's copies are the ticket's: the PostScript makes one.
-  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_PRINT_JTKF)) &&
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF)) &&
       FillPdlInsertion(oItem, 0, FormatTicketCopies(), PSINJECT_BEGINSETUP, PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE, 0))
     roList.AddOrUpdateItem(oItem);
 
   // The sheet marker item.
   QueueText(roList, kGuidMarkerFeature, m_sGuidMarker3, PSINJECT_BEGINPAGESETUP,
-            lSides == VAL_ONE_SIDED ? PdlInsertion::PDLMODE_EVERY_NUP_SHEET : PdlInsertion::PDLMODE_EVERY_SHEET_SIDE, 0);
+            lSides == DataModelIds::VAL_ONE_SIDED_5420 ? PdlInsertion::PDLMODE_EVERY_NUP_SHEET
+                                                       : PdlInsertion::PDLMODE_EVERY_SHEET_SIDE,
+            0);
 
   // Rotation, by the common-print-ticket products' own rule.
   const bool fRotationRule = IsRotate180Needed(hPrinter, pPdev, roJob, pDevmode, true);
   bool fRotate = fRotationRule;
-  if (eOrientation != VAL_MS_LANDSCAPE && pDevmode != nullptr &&
-      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == VAL_MS_OFF_MIRRORED &&
-      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET))) {
+  if (eOrientation != DataModelIds::VAL_MS_LANDSCAPE && pDevmode != nullptr &&
+      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) ==
+          DataModelIds::VAL_MS_OFF_5190 &&
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET))) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, fRotationRule ? 1 : 0);
     if (fRotationRule)
       X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
