@@ -9,13 +9,6 @@
 
 namespace {
 
-constexpr LONG klAnnotationFirstPage = DataModelIds::VAL_PRINT_ID_FIRST_PAGE;
-constexpr LONG klAnnotationAllPages = DataModelIds::VAL_PRINT_ID_ALL_PAGES;
-constexpr LONG klAnnotationUnspecified = DataModelIds::VAL_UNSPECIFIED;
-constexpr LONG klAnnotationOneUp = DataModelIds::VAL_1_UP;
-constexpr LONG klAnnotationAllColorAdjustments = DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS;
-constexpr LONG klAnnotationMarginsNone = DataModelIds::VAL_KVND_MARGINS_NONE;
-
 // Pages per sheet of an N-up layout, 0 for any other.
 DWORD AnnotationPagesPerSheet(LONG lLayout) {
   switch (lLayout) {
@@ -41,9 +34,10 @@ int PsAnnotation::MillimetresToPoints(double dMillimetres) {
 bool PsAnnotation::IsWantedOnPage(const PsAnnotationPage& krPage) {
   // Only the two page choices print on pages; the banner sheet and no
   // choice print nothing here.
-  if (krPage.lJobIdentification != klAnnotationFirstPage && krPage.lJobIdentification != klAnnotationAllPages)
+  if (krPage.lJobIdentification != DataModelIds::VAL_PRINT_ID_FIRST_PAGE &&
+      krPage.lJobIdentification != DataModelIds::VAL_PRINT_ID_ALL_PAGES)
     return false;
-  const bool kfFirstPage = krPage.lJobIdentification == klAnnotationFirstPage;
+  const bool kfFirstPage = krPage.lJobIdentification == DataModelIds::VAL_PRINT_ID_FIRST_PAGE;
   const DWORD kdwPage = krPage.dwPage;
   const ULONGLONG kullTotal = static_cast<ULONGLONG>(krPage.dwTotalPages) + krPage.dwPagesPrinted;
   const DWORD kdwPerSheet = AnnotationPagesPerSheet(krPage.lPageLayout);
@@ -53,7 +47,7 @@ bool PsAnnotation::IsWantedOnPage(const PsAnnotationPage& krPage) {
     if (kfFirstPage) return kdwPage == kdwPerSheet;
     return krPage.dwTotalPages == 1 || (kdwPage != 0 && kdwPage % kdwPerSheet == 0);
   }
-  if (krPage.lPageLayout == klAnnotationOneUp || krPage.lPageLayout == klAnnotationUnspecified) {
+  if (krPage.lPageLayout == DataModelIds::VAL_1_UP || krPage.lPageLayout == DataModelIds::VAL_UNSPECIFIED) {
     if (krPage.fBooklet && krPage.fSpoolerContext) {
       if (kullTotal > 0x7FFFFFFFull || kdwPage > 0x7FFFFFFFu) return false;
       BookletLayoutInfo oBooklet(static_cast<INT>(kullTotal), false);
@@ -75,9 +69,9 @@ ByteBuffer PsAnnotation::BuildFragment(const PsAnnotationLayout& krLayout, const
   const int kiBoxHeight = AnnotationInchesToPoints(kpl[1], kpl[4]);
   const int kiDescent = AnnotationInchesToPoints(kpl[2], kpl[4]);
 
-  const bool kfMarginsNone = krLayout.lMargins == klAnnotationMarginsNone;
+  const bool kfMarginsNone = krLayout.lMargins == DataModelIds::VAL_KVND_MARGINS_NONE;
   double dInset = 1.0;
-  if (!krLayout.fPortrait && krLayout.lPrintSettings == klAnnotationAllColorAdjustments)
+  if (!krLayout.fPortrait && krLayout.lPrintSettings == DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS)
     dInset = 4.0;
   else if (kfMarginsNone)
     dInset = 2.0;
@@ -87,7 +81,8 @@ ByteBuffer PsAnnotation::BuildFragment(const PsAnnotationLayout& krLayout, const
   const int kiWidth = krLayout.iPageWidth;
   const int kiHeight = krLayout.iPageHeight;
 
-  const bool kfOneUp = krLayout.lPageLayout == klAnnotationOneUp || krLayout.lPageLayout == klAnnotationUnspecified;
+  const bool kfOneUp =
+      krLayout.lPageLayout == DataModelIds::VAL_1_UP || krLayout.lPageLayout == DataModelIds::VAL_UNSPECIFIED;
   const bool kfTurn = !krLayout.fPortrait && (kfOneUp || krLayout.fBooklet);
   const CXString kcsTurn(kfTurn ? u"180 rotate" : u"");
   const int kiTranslateX = kfTurn ? kiWidth - kiLeft : kiLeft;

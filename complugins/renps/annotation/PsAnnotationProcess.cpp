@@ -27,18 +27,6 @@
 
 namespace psannotationprocess {
 
-constexpr LONG klJobIdentification = DataModelIds::FEAT_KVND_JOB_IDENTIFICATION;
-constexpr LONG klPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
-constexpr LONG klBooklet = DataModelIds::FEAT_KVND_BOOKLET;
-constexpr LONG klPrintSettings = DataModelIds::FEAT_PRINT_SETTINGS;
-constexpr LONG klMargins = DataModelIds::FEAT_KVND_MARGINS;
-constexpr LONG klHonorOutputSize = DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE;
-constexpr LONG klHonorLastOutputSizeTrue = DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
-constexpr LONG klMarginsNone = DataModelIds::VAL_KVND_MARGINS_NONE;
-constexpr LONG klEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
-constexpr LONG klMediaCol = DataModelIds::FEAT_MEDIA_COL;
-constexpr LONG klMediaSize = DataModelIds::FEAT_MEDIA_SIZE;
-constexpr LONG klPortrait = DataModelIds::VAL_MS_PORTRAIT;
 constexpr LONG klJobIdItem = 16;
 constexpr int kiTextParameter = 42;
 constexpr int kiMeasuresParameter = 43;
@@ -53,7 +41,7 @@ bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev) {
   XDevmode oXDevmode(pdevobj->pPublicDM);
   PsAnnotationPage oPage;
   oPage.lJobIdentification = oXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(klJobIdentification), DataModelIds::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION), DataModelIds::VAL_UNSPECIFIED);
   if (oPage.lJobIdentification != DataModelIds::VAL_PRINT_ID_FIRST_PAGE &&
       oPage.lJobIdentification != DataModelIds::VAL_PRINT_ID_ALL_PAGES)
     return true;
@@ -62,9 +50,10 @@ bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev) {
   PrintJob oJob(pdevobj->hPrinter, static_cast<DWORD>(lJobId), 2);
   const auto* kpInfo = reinterpret_cast<const JOB_INFO_2W*>(oJob.GetJobInfoPtr());
   if (kpInfo == nullptr) return true;
-  oPage.lPageLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klPageLayout),
-                                                                 DataModelIds::VAL_UNSPECIFIED);
-  oPage.fBooklet = oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(klBooklet));
+  oPage.lPageLayout = oXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DataModelIds::VAL_UNSPECIFIED);
+  oPage.fBooklet =
+      oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
   oPage.fSpoolerContext = DriverLoadedContext().IsSpoolerContext();
   oPage.dwPage = pPdev->m_lJobPageCount > 0 ? static_cast<DWORD>(pPdev->m_lJobPageCount) : 0;
   oPage.dwTotalPages = kpInfo->TotalPages;
@@ -88,23 +77,26 @@ bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev) {
   std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
       pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
   oLayout.fPortrait = apoFeatures == nullptr ||
-                      apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ORIENTATION) == klPortrait;
+                      apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ORIENTATION) ==
+                          DataModelIds::VAL_MS_PORTRAIT;
   oLayout.lPrintSettings = oXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(klPrintSettings), DataModelIds::VAL_UNSPECIFIED);
-  oLayout.lMargins = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klMargins),
-                                                                DataModelIds::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_SETTINGS), DataModelIds::VAL_UNSPECIFIED);
+  oLayout.lMargins = oXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS), DataModelIds::VAL_UNSPECIFIED);
   oLayout.lPageLayout = oPage.lPageLayout;
   oLayout.fBooklet = oPage.fBooklet;
   // The page: the output media when honoured, else the platform paper.
   bool fMediaSize = false;
   Dimension oWidth, oLength;
-  if (oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klHonorOutputSize),
-                                                 DataModelIds::VAL_UNSPECIFIED) ==
-      klHonorLastOutputSizeTrue) {
+  if (oXDevmode.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE),
+          DataModelIds::VAL_UNSPECIFIED) == DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE) {
     AttributeBytesIndexedList oEffective, oMedia;
-    if (oXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(klEffectiveCol), oEffective) &&
-        oEffective.GetCollection(AttributeBytesFeatureId(klMediaCol), oMedia))
-      oMedia.GetPaperSizeValues(AttributeBytesFeatureId(klMediaSize), oWidth, oLength, &fMediaSize);
+    if (oXDevmode.GetCollectionFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+        oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia))
+      oMedia.GetPaperSizeValues(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oWidth, oLength,
+                                &fMediaSize);
   }
   LONG lWidthTenths = 0, lLengthTenths = 0;
   if (fMediaSize) {
@@ -117,7 +109,7 @@ bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev) {
   oLayout.iPageWidth = TenthsToPoints(lWidthTenths);
   oLayout.iPageHeight = TenthsToPoints(lLengthTenths);
   ProductData* pProduct = pPdev->m_pProductData;
-  if (oLayout.lMargins != klMarginsNone && pProduct != nullptr) {
+  if (oLayout.lMargins != DataModelIds::VAL_KVND_MARGINS_NONE && pProduct != nullptr) {
     const RECTL krcPaper{0, 0, lWidthTenths * 100, lLengthTenths * 100};
     RECTL rcMargins{};
     LayoutFeatureManager::GetPostScriptMarginsForPaperSize(*pProduct, pdevobj->hPrinter,

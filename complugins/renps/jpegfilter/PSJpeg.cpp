@@ -32,12 +32,6 @@ const char PSJpeg::kszEndMarker[] =
 
 namespace {
 
-constexpr LONG klJpegFeatImageCompression = DataModelIds::FEAT_KVND_IMAGE_COMPRESSION;
-constexpr LONG klJpegValCompressionDisabled = DataModelIds::VAL_KVND_IMAGE_COMPRESSION_DISABLED;
-constexpr LONG klJpegValCompressionGood = DataModelIds::VAL_KVND_IMAGE_COMPRESSION_GOOD;
-constexpr LONG klJpegValCompressionBetter = DataModelIds::VAL_KVND_IMAGE_COMPRESSION_BETTER;
-constexpr LONG klJpegValCompressionBest = DataModelIds::VAL_KVND_IMAGE_COMPRESSION_BEST;
-constexpr LONG klJpegValUnspecified = DataModelIds::VAL_UNSPECIFIED;
 constexpr ULONG kulBitmapFormat1Bpp = 1;
 constexpr ULONG kulBitmapFormatPng = 10;
 constexpr int kiBinaryOperandsLength = 74;
@@ -104,7 +98,7 @@ PSJpeg::PSJpeg()
       m_iImageHeight(0),
       m_iImageComponents(0),
       m_iOffsetOfFirstImageOnPage(0),
-      m_lImageCompression(klJpegValUnspecified),
+      m_lImageCompression(DataModelIds::VAL_UNSPECIFIED),
       m_fSettingsKeyOpen(false) {}
 
 // A PDEV ended inside a document takes its buffer file, which holds the
@@ -142,11 +136,11 @@ void PSJpeg::ProcessEnablePDEV(HANDLE hPrinter, XDevmode& rXDevmode, RenPs* pPlu
     }
 
     bool fFound = false;
-    const LONG klCompression =
-        rXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klJpegFeatImageCompression), &fFound);
-    m_lImageCompression = fFound ? klCompression : klJpegValUnspecified;
+    const LONG klCompression = rXDevmode.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_COMPRESSION), &fFound);
+    m_lImageCompression = fFound ? klCompression : DataModelIds::VAL_UNSPECIFIED;
     const bool kfPassThroughDisabled = pPdev != nullptr && pPdev->m_fPassThroughDisabled;
-    m_fEnabled = fFound && klCompression != klJpegValCompressionDisabled &&
+    m_fEnabled = fFound && klCompression != DataModelIds::VAL_KVND_IMAGE_COMPRESSION_DISABLED &&
                  (kfPassThroughDisabled || !fAcrobatApplication);
 
     IPrintCoreHelper* pHelper = pPlugin != nullptr ? pPlugin->GetCoreHelper() : nullptr;
@@ -165,9 +159,9 @@ void PSJpeg::ProcessEnablePDEV(HANDLE hPrinter, XDevmode& rXDevmode, RenPs* pPlu
 int PSJpeg::GetJpegQuality() const {
   LONG lQuality = 100;
   switch (m_lImageCompression) {
-    case klJpegValCompressionGood: lQuality = 95; break;
-    case klJpegValCompressionBetter: lQuality = 87; break;
-    case klJpegValCompressionBest: lQuality = 80; break;
+    case DataModelIds::VAL_KVND_IMAGE_COMPRESSION_GOOD: lQuality = 95; break;
+    case DataModelIds::VAL_KVND_IMAGE_COMPRESSION_BETTER: lQuality = 87; break;
+    case DataModelIds::VAL_KVND_IMAGE_COMPRESSION_BEST: lQuality = 80; break;
     default: break;
   }
   if (!m_csPrinterName.IsEmpty() && m_fSettingsKeyOpen && m_apoSettingsKey) {

@@ -25,8 +25,6 @@ constexpr ULONG kulEscapeNotHandled = static_cast<ULONG>(E_NOTIMPL);
 constexpr DWORD kcbItemRecordHeader = 8;
 constexpr LONG kEscPageCountItem = 48;
 constexpr LONG kEscNoTelemetryItem = 59;
-constexpr LONG kEscFeatShareDiagnosticData = DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
-constexpr LONG kEscValEnabled = DataModelIds::VAL_ENABLED_11287;
 constexpr DWORD kcbDevmodeCopiesOffset = 86;
 constexpr ULONGLONG kullEscPdlPostScript = 0x200;
 
@@ -113,8 +111,8 @@ void XOemPdev::SendTelemetry(HANDLE hPrinter, ProductData* poProductData) {
     Printer oPrinter(hPrinter);
     DeviceSettingsManager oDeviceSettings(oPrinter);
     ByteBuffer oItem;
-    if (oDeviceSettings.GetOptionValueFromAttributeBytes(
-            AttributeBytesFeatureId(kEscFeatShareDiagnosticData)) != kEscValEnabled ||
+    if (oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+            DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA)) != DataModelIds::VAL_ENABLED_11287 ||
         GetItem(kEscNoTelemetryItem, oItem))
       return;
     if (m_mapTelemetryStrings.empty()) {

@@ -33,11 +33,6 @@ constexpr LONG kWriteSpoolPathItem = 6;
 constexpr LONG kWritePostProcessingItem = 10;
 constexpr LONG kWriteSideJobItem = 11;
 constexpr LONG kWritePasscodeItem = 30;
-constexpr LONG kWriteFeatJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr LONG kWriteFeatPasswordOverride = DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE;
-constexpr LONG kWriteFeatPasswordBackup = DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP;
-constexpr LONG kWriteFeatPdlEncryptionEnabled = DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED;
-constexpr LONG kWriteValSecurePrint = DataModelIds::VAL_SECURE_PRINT;
 constexpr DWORD kcbWriteChunk = 4096;
 constexpr BYTE kbCtrlD = 0x04;
 
@@ -122,22 +117,22 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
   // generation set them up already.
   if (!poPdev->m_fDocumentEncryptionDecided && pdevobj->pPublicDM != nullptr) {
     XDevmode oXDevmode(pdevobj->pPublicDM);
-    const bool kfSecurePrint = oXDevmode.GetOptionValueFromAttributeBytes(
-                                   AttributeBytesFeatureId(kWriteFeatJobType)) == kWriteValSecurePrint;
+    const bool kfSecurePrint = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+                                   DataModelIds::FEAT_KVND_JOB_TYPE)) == DataModelIds::VAL_SECURE_PRINT;
     poPdev->m_fDocumentEncryptionEnabled =
-        kfSecurePrint &&
-        oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kWriteFeatPdlEncryptionEnabled));
+        kfSecurePrint && oXDevmode.GetBooleanValueFromAttributeBytes(
+                             AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED));
     poPdev->m_fDocumentEncryptionDecided = true;
     if (poPdev->m_fDocumentEncryptionEnabled) {
-      CXString csPasscode =
-          oXDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kWriteFeatPasswordOverride));
+      CXString csPasscode = oXDevmode.GetStringValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE));
       if (csPasscode.IsEmpty()) poPdev->GetStringItem(kWritePasscodeItem, csPasscode);
       if (csPasscode.IsEmpty()) {
         X_DEBUG_MSG(DebugMessageCategories::tracemsg,
                     u"Secure Print passcode not found in ClientJob Data. Falling back to "
                     u"FEAT_JOB_PASSWORD_BACKUP in devmode.");
-        csPasscode =
-            oXDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kWriteFeatPasswordBackup));
+        csPasscode = oXDevmode.GetStringValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP));
       }
       poPdev->m_sJobPassword = csPasscode;
       PDLEncryption* poState = poPdev->PDLEncryption_InitializeState();

@@ -39,27 +39,10 @@ std::atomic<LONG> glRenPsServerLocks{0};
 
 namespace {
 
-constexpr LONG kRenPsFeatPsPassThrough = DataModelIds::FEAT_KVND_PS_PASS_THROUGH;
-constexpr LONG kRenPsValDisabled = DataModelIds::VAL_DISABLED_8120;
-constexpr LONG kRenPsFeatPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
-constexpr LONG kRenPsFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET;
-constexpr LONG kRenPsVal1Up = DataModelIds::VAL_1_UP;
-constexpr LONG kRenPsValUnspecified = DataModelIds::VAL_UNSPECIFIED;
-constexpr LONG kRenPsValQuillon = DataModelIds::VAL_KVND_QUILLON;
 constexpr DWORD kdwWorkflowTypeWalkup = 2;
 constexpr ULONGLONG kullRenPsPdevOptions = 0x200;
 constexpr WORD kwPrivateItemApplicationName = 2;
 constexpr WORD kwPrivateItemPhotoWizard = 25;
-constexpr LONG kRenPsFeatInstalledOptions = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;  // installable-options-actual-col
-constexpr LONG kRenPsFeatHardDrive = DataModelIds::FEAT_INSTALLABLE_HARD_DRIVE_ACTUAL;         // installable-hard-drive-actual
-constexpr LONG kRenPsFeatSheetCollate = DataModelIds::FEAT_SHEET_COLLATE;
-constexpr LONG kRenPsValNotInstalled = DataModelIds::VAL_NOT_INSTALLED_7858;
-constexpr LONG kRenPsValEps = DataModelIds::VAL_MS_EPS;
-constexpr LONG kRenPsValArchive = DataModelIds::VAL_MS_ARCHIVE;
-constexpr LONG kRenPsValMsOff = DataModelIds::VAL_MS_OFF_5150;
-constexpr LONG kRenPsValCollated = DataModelIds::VAL_COLLATED;
-constexpr LONG kRenPsValTrueTypeDownload = DataModelIds::VAL_MS_DOWNLOAD;
-constexpr LONG kRenPsValNative = DataModelIds::VAL_MS_NATIVE;
 constexpr LONG kRenPsItemWatermarkSideJob = 11;
 constexpr LONG kRenPsItemRedirected = 5;
 constexpr LONG kRenPsItemBooklet = 8;
@@ -267,31 +250,37 @@ void RenPsDecideEmfSpooling(XDevmode& roXDevmode, MsFeatureManager* poFeatures, 
     const ByteBuffer* kpItem = roXDevmode.FindItem(kwPrivateItemPhotoWizard);
     return kpItem != nullptr && !kpItem->empty() && (*kpItem)[0] == 1;
   }();
-  const LONG klLayout = roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatPageLayout));
+  const LONG klLayout = roXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT));
   // No model holds this job while its PDEV is made (its own is made at the
   // start of the stream; after a ResetDC the one there is the earlier
   // DEVMODE's), and the one made then takes the public copies over item 1's:
   // they are the job's copies here.
   const DEVMODEW* kpPublic = roXDevmode.GetPPublicDevmode();
   if (kpPublic != nullptr && kpPublic->dmCopies > 1 && !kfPhotoWizard) {
-    if (klLayout != kRenPsVal1Up && (poProduct == nullptr || !poProduct->IsModelRequireDriverCollation()))
+    if (klLayout != DataModelIds::VAL_1_UP &&
+        (poProduct == nullptr || !poProduct->IsModelRequireDriverCollation()))
       roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
     bool fFound = false;
-    if (roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatBooklet), &fFound) && fFound)
+    if (roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET),
+                                                     &fFound) &&
+        fFound)
       roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
   }
   if ((roDevInfo.flGraphicsCaps & ~static_cast<FLONG>(GCAPS_DONTJOURNAL)) != 0 && poFeatures != nullptr &&
       !kfPhotoWizard && poFeatures->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT) &&
-      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT) == kRenPsValMsOff)
+      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT) ==
+          DataModelIds::VAL_MS_OFF_5150)
     roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
   if (fAcrobat) roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
   // An office application's collated N-up copies on a product that
   // collates in the driver keep EMF spooling.
   if (poProduct != nullptr && poProduct->IsDriverCollationSupported() && poFeatures != nullptr &&
       Application::IsApplicationFromApchaeOfficeFamily(krcsApplication) &&
-      poFeatures->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) > 1 && klLayout != kRenPsVal1Up &&
-      klLayout != kRenPsValUnspecified &&
-      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) == kRenPsValCollated)
+      poFeatures->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) > 1 &&
+      klLayout != DataModelIds::VAL_1_UP && klLayout != DataModelIds::VAL_UNSPECIFIED &&
+      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) ==
+          DataModelIds::VAL_COLLATED)
     roDevInfo.flGraphicsCaps &= ~static_cast<FLONG>(GCAPS_DONTJOURNAL);
 }
 
@@ -339,14 +328,16 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
     CXString csApplication;
     if (!oXDevmode.GetAttributeBytesIndexedListRef().IsEmpty()) {
       poPdev->m_fPassThroughDisabled =
-          oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatPsPassThrough)) ==
-          kRenPsValDisabled;
+          oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+              DataModelIds::FEAT_KVND_PS_PASS_THROUGH)) == DataModelIds::VAL_DISABLED_8120;
       oXDevmode.GetStringItem(kwPrivateItemApplicationName, csApplication);
       fAcrobat = Application::IsApplicationFromAdobeAcrobatFamily(csApplication);
-      if (fAcrobat && poPdev->m_eControllerFamily != kRenPsValQuillon) {
-        const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatPageLayout));
-        const bool kfBooklet = oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatBooklet));
-        if (klLayout != kRenPsVal1Up && klLayout != kRenPsValUnspecified && !kfBooklet)
+      if (fAcrobat && poPdev->m_eControllerFamily != DataModelIds::VAL_KVND_QUILLON) {
+        const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT));
+        const bool kfBooklet = oXDevmode.GetBooleanValueFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
+        if (klLayout != DataModelIds::VAL_1_UP && klLayout != DataModelIds::VAL_UNSPECIFIED && !kfBooklet)
           poPdev->m_fPassThroughDisabled = true;
       }
     }
@@ -377,20 +368,23 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
       AttributeBytesIndexedList oInstalled;
       bool fFound = false;
       roState.eHardDrive = DataModelIds::VAL_UNSPECIFIED;
-      if (oSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatInstalledOptions), oInstalled)) {
-        const LONG klDrive = oInstalled.GetOptionValue(AttributeBytesFeatureId(kRenPsFeatHardDrive), &fFound);
+      if (oSettings.GetCollectionFromAttributeBytes(
+              AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled)) {
+        const LONG klDrive = oInstalled.GetOptionValue(
+            AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_HARD_DRIVE_ACTUAL), &fFound);
         if (fFound) roState.eHardDrive = static_cast<DataModelIds::tagValueEnum>(klDrive);
       }
-      roState.eSheetCollate = static_cast<DataModelIds::tagValueEnum>(
-          oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatSheetCollate), kRenPsValUnspecified));
+      roState.eSheetCollate =
+          static_cast<DataModelIds::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(
+              AttributeBytesFeatureId(DataModelIds::FEAT_SHEET_COLLATE), DataModelIds::VAL_UNSPECIFIED));
       roState.eOutputOption = static_cast<DataModelIds::tagValueEnum>(
           apoFeatures ? apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_OUTPUT_FORMAT)
-                      : kRenPsValUnspecified);
-      roState.fCollationCandidate =
-          roState.eSheetCollate == kRenPsValUnspecified &&
-          (roState.eHardDrive == kRenPsValUnspecified ||
-           (roState.eHardDrive == kRenPsValNotInstalled && roState.eOutputOption != kRenPsValEps &&
-            roState.eOutputOption != kRenPsValArchive));
+                      : DataModelIds::VAL_UNSPECIFIED);
+      roState.fCollationCandidate = roState.eSheetCollate == DataModelIds::VAL_UNSPECIFIED &&
+                                    (roState.eHardDrive == DataModelIds::VAL_UNSPECIFIED ||
+                                     (roState.eHardDrive == DataModelIds::VAL_NOT_INSTALLED_7858 &&
+                                      roState.eOutputOption != DataModelIds::VAL_MS_EPS &&
+                                      roState.eOutputOption != DataModelIds::VAL_MS_ARCHIVE));
       if (roState.fCollationCandidate) {
         if (pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
         poPdev->m_fPassThroughDisabled = true;
@@ -423,8 +417,10 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
     if (poPdev->m_pProductData != nullptr && !poPdev->m_pProductData->SupportsDeviceFonts()) {
       if (pDevInfo != nullptr) pDevInfo->cFonts = 0;
       if (apoFeatures) {
-        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT, kRenPsValTrueTypeDownload);
-        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION, kRenPsValNative);
+        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT,
+                                             DataModelIds::VAL_MS_DOWNLOAD);
+        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION,
+                                             DataModelIds::VAL_MS_NATIVE);
       }
     }
 

@@ -40,9 +40,6 @@
 
 namespace {
 
-constexpr LONG kRenPsCmdVal1Up = DataModelIds::VAL_1_UP;
-constexpr LONG kRenPsCmdValEps = DataModelIds::VAL_MS_EPS;
-constexpr LONG kRenPsCmdValArchive = DataModelIds::VAL_MS_ARCHIVE;
 constexpr LONG kRenPsCmdItemRedirected = 5;
 constexpr LONG kRenPsCmdItemEndOfJobByte = 9;
 constexpr LONG kRenPsCmdItemWatermarkSideJob = 11;
@@ -58,8 +55,6 @@ constexpr WORD kRenPsFitToPageProcset = 107;
 void RenPsFitToPageAnchor() {}
 const char kszRenPsFitToPageCall[] = "%%ODQFitToPage\r\n/OdqRvkFtpPage where {pop OdqRvkFtpPage} if\r\n";
 const BYTE kbRenPsEndOfJob = 0x04;
-constexpr LONG kRenPsCmdValTarvos = DataModelIds::VAL_KVND_TARVOS;
-constexpr LONG kRenPsCmdValFennick = DataModelIds::VAL_KVND_FENNICK;
 const BYTE kabRenPsSeparatorEoj[] = {'\r', '\n', 0x1B, '%', '-', '1', '2', '3', '4', '5', 'X', '@', 'P', 'J', 'L', ' ',
                                      'E', 'O', 'J', '\r', '\n'};
 static_assert(sizeof(kabRenPsSeparatorEoj) == 21);
@@ -262,7 +257,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     bool fDeviceCommands = kpoFeatures != nullptr;
     if (fDeviceCommands) {
       const LONG klFormat = kpoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_OUTPUT_FORMAT);
-      if (klFormat == kRenPsCmdValEps || klFormat == kRenPsCmdValArchive) {
+      if (klFormat == DataModelIds::VAL_MS_EPS || klFormat == DataModelIds::VAL_MS_ARCHIVE) {
         OutputDebugStringW(u"RenPs::Command(): Omitting all device commands for EPS or PS Archive format job.");
         fDeviceCommands = false;
       }
@@ -295,7 +290,8 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
             const double kdVtkq = std::strtod(poProduct->GetInfo(CXString(u"VTKQ_SUPPORT")).GetAsMultiByte(0).data(),
                                               nullptr);
             Printer oPrinter(khPrinter);
-            if (kdVtkq < 1.0 && (keFamily == kRenPsCmdValTarvos || keFamily == kRenPsCmdValFennick) &&
+            if (kdVtkq < 1.0 &&
+                (keFamily == DataModelIds::VAL_KVND_TARVOS || keFamily == DataModelIds::VAL_KVND_FENNICK) &&
                 oPrinter.IsMSSeparatorPageSelected())
               WriteToSpool(pdevobj, kabRenPsSeparatorEoj, sizeof(kabRenPsSeparatorEoj));
           }
@@ -505,7 +501,8 @@ void RenPs::WriteDueItems(PDEVOBJ pdevobj, XOemPdevPs* poPdev, DWORD dwPoint, DW
       const bool kfChangedHere = kfChangedAtPageSetup && !fMixedSizeRuleFired;
       if (kfLaterPageSetup || kfChangedHere) {
         fMixedSizeRuleFired = true;
-        if (poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_NUP) != kRenPsCmdVal1Up)
+        if (poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_NUP) !=
+            DataModelIds::VAL_1_UP)
           WriteToSpool(pdevobj, kszRenPsMixedSizeNup, static_cast<DWORD>(std::strlen(kszRenPsMixedSizeNup)));
       }
     }

@@ -44,25 +44,6 @@ constexpr LONG kHookItemJobPageCount = 17;
 constexpr LONG kHookItemLastMarkedPage = 48;
 constexpr WORD kwHookPrivateItemApplicationName = 2;
 constexpr WORD kwHookPrivateItemUserName = 4;
-constexpr LONG kHookFeatHideJobName = DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME;  // kvnd-device-hide-job-name
-constexpr LONG kHookFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET;
-constexpr LONG kHookFeatSheetCollate = DataModelIds::FEAT_SHEET_COLLATE;
-constexpr LONG kHookFeatEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
-constexpr LONG kHookFeatMediaCol = DataModelIds::FEAT_MEDIA_COL;
-constexpr LONG kHookFeatMediaSizeOption = DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr LONG kHookFeatJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr LONG kHookFeatHonorOutputSize = DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE;
-constexpr LONG kHookFeatFitForceToPage = DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE;
-constexpr LONG kHookFeatScaling = DataModelIds::FEAT_KVND_SCALING_FIT_TO;
-constexpr LONG kHookValDarevi = DataModelIds::VAL_KVND_DAREVI;
-constexpr LONG kHookValCollated = DataModelIds::VAL_COLLATED;
-constexpr LONG kHookFeatMediaType = DataModelIds::FEAT_MEDIA_TYPE;
-constexpr LONG kHookFeatMediaColor = DataModelIds::FEAT_MEDIA_COLOR;
-constexpr LONG kHookFeatInputTray = DataModelIds::FEAT_INPUT_TRAY;
-constexpr LONG kHookValFax = DataModelIds::VAL_FAX_7894;
-constexpr LONG kHookFeatPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
-constexpr LONG kHookVal1Up = DataModelIds::VAL_1_UP;
-constexpr LONG kHookValUnspecified = DataModelIds::VAL_UNSPECIFIED;
 
 void ShowHookException(const std::exception* kpoException, int iLine, const char16_t* pszHook) {
   OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
@@ -272,7 +253,8 @@ void RenPsMaskJobName(XDevmode& roXDevmode, HANDLE hPrinter, DWORD dwJobId, cons
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
   bool fFound = false;
-  const bool kfHide = oSettings.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatHideJobName), &fFound);
+  const bool kfHide = oSettings.GetBooleanValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME), &fFound);
   if (!fFound || !kfHide) return;
   PrintJob oJob(hPrinter, dwJobId, 1);
   auto* pInfo = reinterpret_cast<JOB_INFO_1W*>(oJob.GetJobInfoPtr());
@@ -358,15 +340,16 @@ void RenPsDecideDriverCollation(PDEVOBJ pdevobj, XOemPdevPs* pPdev, XDevmode& ro
         roXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), DataModelIds::VAL_UNSPECIFIED));
   };
   PsDriverCollationState& roState = pPdev->m_oDriverCollation;
-  const bool kfBooklet = roXdm.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatBooklet));
+  const bool kfBooklet =
+      roXdm.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
   CXString csApplication;
   roXdm.GetStringItem(kwHookPrivateItemApplicationName, csApplication);
   const bool kfAcrobat = Application::IsApplicationFromAdobeAcrobatFamily(csApplication);
-  const DataModelIds::tagValueEnum keSheetCollate = option(kHookFeatSheetCollate);
+  const DataModelIds::tagValueEnum keSheetCollate = option(DataModelIds::FEAT_SHEET_COLLATE);
   roState.eOutputOption =
       static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_OUTPUT_FORMAT));
   roState.eHardDrive = DataModelIds::VAL_UNSPECIFIED;
-  if (pProduct->GetControllerFamily(true) == kHookValDarevi) {
+  if (pProduct->GetControllerFamily(true) == DataModelIds::VAL_KVND_DAREVI) {
     roState.fCollationCandidate = true;
     roState.eSheetCollate = DataModelIds::VAL_UNSPECIFIED;
   } else {
@@ -380,23 +363,26 @@ void RenPsDecideDriverCollation(PDEVOBJ pdevobj, XOemPdevPs* pPdev, XDevmode& ro
   roState.lCopies = roFeatures.GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES);
   roState.ePlatformCollate =
       static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION));
-  roState.fDriverCollationActive = roState.lCopies > 1 && roState.ePlatformCollate == kHookValCollated;
+  roState.fDriverCollationActive =
+      roState.lCopies > 1 && roState.ePlatformCollate == DataModelIds::VAL_COLLATED;
   if (!roState.fDriverCollationActive) return;
   roState.eSides =
       static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED));
-  roState.ePageLayout = option(kHookFeatPageLayout);
+  roState.ePageLayout = option(DataModelIds::FEAT_KVND_PAGE_LAYOUT);
   roState.fBooklet = kfBooklet;
   AttributeBytesIndexedList oEffective, oMedia;
   bool fFound = false;
-  if (roXdm.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kHookFeatEffectiveCol), oEffective) &&
-      oEffective.GetCollection(AttributeBytesFeatureId(kHookFeatMediaCol), oMedia))
+  if (roXdm.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+                                            oEffective) &&
+      oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia))
     roState.eMediaSizeOption = static_cast<DataModelIds::tagValueEnum>(
-        oMedia.GetOptionValue(AttributeBytesFeatureId(kHookFeatMediaSizeOption), &fFound));
-  roState.eJobType = option(kHookFeatJobType);
-  roState.eHonorOutputSize = option(kHookFeatHonorOutputSize);
-  roState.eFitForceToPage = option(kHookFeatFitForceToPage);
+        oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), &fFound));
+  roState.eJobType = option(DataModelIds::FEAT_KVND_JOB_TYPE);
+  roState.eHonorOutputSize = option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE);
+  roState.eFitForceToPage = option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE);
   fFound = false;
-  const LONG klScaling = roXdm.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatScaling), &fFound);
+  const LONG klScaling = roXdm.GetIntegerValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), &fFound);
   roState.lScaling = fFound ? klScaling : 100;
   // The device prints one copy; the plug-in makes the others.
   roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_KVND_MS_COPIES, 1);
@@ -453,14 +439,16 @@ void RenPsReadMediaRunKey(PDEVOBJ pdevobj, XOemPdevPs* pPdev, DataModelIds::tagV
     return static_cast<DataModelIds::tagValueEnum>(fFound ? kl : DataModelIds::VAL_UNSPECIFIED);
   };
   AttributeBytesIndexedList oEffective, oEffectiveMedia, oMedia;
-  if (apoXdm->GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kHookFeatEffectiveCol), oEffective))
-    oEffective.GetCollection(AttributeBytesFeatureId(kHookFeatMediaCol), oEffectiveMedia);
-  apoXdm->GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kHookFeatMediaCol), oMedia);
-  reMediaType = value(oEffectiveMedia, kHookFeatMediaType);
-  reMediaColor = value(oMedia, kHookFeatMediaColor);
+  if (apoXdm->GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+                                              oEffective))
+    oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oEffectiveMedia);
+  apoXdm->GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia);
+  reMediaType = value(oEffectiveMedia, DataModelIds::FEAT_MEDIA_TYPE);
+  reMediaColor = value(oMedia, DataModelIds::FEAT_MEDIA_COLOR);
   DataModelIds::tagValueEnum eTray = DataModelIds::VAL_UNSPECIFIED;
-  if (apoXdm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatJobType)) == kHookValFax) {
-    eTray = value(oMedia, kHookFeatInputTray);
+  if (apoXdm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)) ==
+      DataModelIds::VAL_FAX_7894) {
+    eTray = value(oMedia, DataModelIds::FEAT_INPUT_TRAY);
   } else {
     std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
@@ -597,8 +585,10 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
     CXString csApplication;
     oXDevmode.GetStringItem(kwHookPrivateItemApplicationName, csApplication);
     if (pPdev->m_fNoJobId && csApplication.CompareNoCase(u"excel.exe") == 0) {
-      const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatPageLayout));
-      if ((klLayout != kHookVal1Up && klLayout != kHookValUnspecified) || !pPdev->m_fEmfDisabled) {
+      const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT));
+      if ((klLayout != DataModelIds::VAL_1_UP && klLayout != DataModelIds::VAL_UNSPECIFIED) ||
+          !pPdev->m_fEmfDisabled) {
         static const char kszFinalPage[] =
             "finalpage\rPscript_WinNT_Incr dup /terminate get exec\rehsave restore\r";
         WriteJobBytes(pdevobj, pPdev, kszFinalPage, sizeof(kszFinalPage) - 1);

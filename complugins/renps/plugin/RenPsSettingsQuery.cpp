@@ -17,12 +17,6 @@ namespace {
 constexpr ULONG kulQueryOk = 1;
 constexpr ULONG kulQueryFail = static_cast<ULONG>(E_FAIL);
 constexpr ULONG kulQueryNotImpl = static_cast<ULONG>(E_NOTIMPL);
-constexpr LONG kQueryFeatEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
-constexpr LONG kQueryFeatApplicationCol = DataModelIds::FEAT_KVND_APPLICATION_COL;
-constexpr LONG kQueryFeatMediaCol = DataModelIds::FEAT_MEDIA_COL;
-constexpr LONG kQueryFeatMediaSize = DataModelIds::FEAT_MEDIA_SIZE;
-constexpr LONG kQueryFeatMediaSizeOption = DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr LONG kQueryFeatChangeColorModeOnDoc = DataModelIds::FEAT_KVND_UNIDRV_CHANGECOLORMODEONDOC;
 
 LONG QueryInput(const void* kpvIn, size_t ofs) {
   LONG l = 0;
@@ -36,11 +30,13 @@ LONG QueryTenths(const Dimension& kro) {
 
 // The media collection of the effective or application collection.
 bool QueryMediaCollection(XDevmode& roXdm, LONG lCollection, AttributeBytesIndexedList& roMedia) {
-  if (lCollection != kQueryFeatEffectiveCol && lCollection != kQueryFeatApplicationCol) return false;
+  if (lCollection != DataModelIds::FEAT_KVND_EFFECTIVE_COL &&
+      lCollection != DataModelIds::FEAT_KVND_APPLICATION_COL)
+    return false;
   AttributeBytesIndexedList oCollection;
   return roXdm.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(lCollection),
                                                                oCollection) &&
-         oCollection.GetCollection(AttributeBytesFeatureId(kQueryFeatMediaCol), roMedia);
+         oCollection.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), roMedia);
 }
 
 ULONG PackPair(LONG lLow, LONG lHigh) {
@@ -85,12 +81,14 @@ ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG c
       if (!QueryMediaCollection(roXdm, klFeature, oMedia)) return kulQueryFail;
       Dimension oWidth;
       Dimension oLength;
-      oMedia.GetPaperSizeValues(AttributeBytesFeatureId(kQueryFeatMediaSize), oWidth, oLength, &fFound);
+      oMedia.GetPaperSizeValues(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oWidth, oLength,
+                                &fFound);
       if (!fFound) return kulQueryFail;
       return PackPair(QueryTenths(oWidth), QueryTenths(oLength));
     }
     case kulRenPsQueryBooleanValue: {
-      if (klFeature == kQueryFeatChangeColorModeOnDoc && pso != nullptr && pso->dhpdev != nullptr) {
+      if (klFeature == DataModelIds::FEAT_KVND_UNIDRV_CHANGECOLORMODEONDOC && pso != nullptr &&
+          pso->dhpdev != nullptr) {
         auto* poPdev = static_cast<XOemPdevPs*>(reinterpret_cast<PDEVOBJ>(pso->dhpdev)->pdevOEM);
         if (poPdev != nullptr)
           return poPdev->m_pProductData != nullptr && poPdev->m_pProductData->AllowColorChangeOnDoc() ? 1 : 0;
@@ -102,8 +100,8 @@ ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG c
       AttributeBytesIndexedList oMedia;
       if (!QueryMediaCollection(roXdm, klFeature, oMedia)) return kulQueryFail;
       CXString csNewId;
-      const LONG kl =
-          oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(kQueryFeatMediaSizeOption), csNewId, &fFound);
+      const LONG kl = oMedia.GetOptionValueOrNewId(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), csNewId, &fFound);
       if (!fFound) return kulQueryFail;
       return static_cast<ULONG>(kl);
     }

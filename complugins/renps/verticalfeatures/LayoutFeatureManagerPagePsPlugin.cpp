@@ -32,20 +32,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr LONG kPgPageLayout = DM::FEAT_KVND_PAGE_LAYOUT, kPgBooklet = DataModelIds::FEAT_KVND_BOOKLET, kPgMargins = DM::FEAT_KVND_MARGINS;
-constexpr LONG kPgOutlines = DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES, kPgSmart2Up = DM::FEAT_KVND_ADV_SMART_2_UP;
-constexpr LONG kPgFax = DM::VAL_FAX_7894;
-constexpr LONG kPgAutoScale = DM::VAL_AUTO_SCALE;
-constexpr LONG kPgManualScale = DM::VAL_MANUAL_SCALE;
-constexpr LONG kPgHonorTrue = DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
-constexpr LONG kPgMixedSizes = DM::VAL_MIXED_SIZES;
-constexpr LONG kPgOneUp = DataModelIds::VAL_1_UP;
-constexpr LONG kPgTwoUp = DM::VAL_2_UP;
-constexpr LONG kPgOutlinesOn = DM::VAL_ON_7610;
-constexpr LONG kPgSmart2UpOn = DM::VAL_ADV_SMART_2_UP_ENABLED;
-constexpr LONG kPgMarginsStandard = DM::VAL_KVND_MARGINS_STANDARD;
-constexpr LONG kPgMarginsNone = DataModelIds::VAL_KVND_MARGINS_NONE;
-constexpr LONG kPgDarevi = DM::VAL_KVND_DAREVI;
 constexpr LONG kPgItemBooklet = 8, kPgItemSmart2Up = 32, kPgItemStale49 = 49, kPgItemStale52 = 52;
 
 // Characters that count as white space in a margins line.
@@ -139,7 +125,7 @@ bool LayoutFeatureManager::GetDefaultUnidrvMargins(ProductData& roProduct, const
   else if ((ullPdl & DRVCAP_PDL_HPGL2) != 0)
     dInches = 0.25;
   else if ((ullPdl & DRVCAP_PDL_PCLXL) != 0)
-    dInches = roProduct.GetControllerFamily(false) == kPgDarevi ? 0.25 : 0.16;
+    dInches = roProduct.GetControllerFamily(false) == DM::VAL_KVND_DAREVI ? 0.25 : 0.16;
   else
     return false;
   // In the core driver's pixels, whose surface follows the public resolution.
@@ -207,12 +193,13 @@ HRESULT LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN(WorkflowBase
              u"LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN returning E_FAIL!");
     return E_FAIL;
   }
-  const LONG klMargins = PgOption(roXDevmode, kPgMargins);
-  X_DEBUG_MSG(DebugMessageCategories::devmode,
-              u"Handle_GetPDEVAdjustment_PAPER_MARGIN(): dmPaperSize=%u, UseStandardMargins=%u",
-              static_cast<unsigned>(pDevmode->dmPaperSize),
-              static_cast<unsigned>(klMargins == kPgMarginsStandard || klMargins == DM::VAL_UNSPECIFIED));
-  if (klMargins != kPgMarginsStandard && klMargins != DM::VAL_UNSPECIFIED) return S_OK;
+  const LONG klMargins = PgOption(roXDevmode, DM::FEAT_KVND_MARGINS);
+  X_DEBUG_MSG(
+      DebugMessageCategories::devmode,
+      u"Handle_GetPDEVAdjustment_PAPER_MARGIN(): dmPaperSize=%u, UseStandardMargins=%u",
+      static_cast<unsigned>(pDevmode->dmPaperSize),
+      static_cast<unsigned>(klMargins == DM::VAL_KVND_MARGINS_STANDARD || klMargins == DM::VAL_UNSPECIFIED));
+  if (klMargins != DM::VAL_KVND_MARGINS_STANDARD && klMargins != DM::VAL_UNSPECIFIED) return S_OK;
   ProductData* poProduct = poWorkflow != nullptr ? poWorkflow->GetProductDataObj() : nullptr;
   if (poProduct == nullptr) return S_OK;
   auto* prc = static_cast<RECTL*>(pvRect);
@@ -232,7 +219,7 @@ HRESULT LayoutFeatureManager::Handle_PSCRIPT_GetPDEVAdjustment_PDEV_USE_TRUE_COL
   if (pvParam == nullptr || cbSize != sizeof(DWORD)) return E_FAIL;
   DEVMODEW* pDevmode = roXDevmode.GetPPublicDevmode();
   if (roXDevmode.GetPOemDm() == nullptr || pDevmode == nullptr ||
-      !roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kPgBooklet)))
+      !roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET)))
     return S_OK;
   auto* pdwTrueColor = static_cast<DWORD*>(pvParam);
   // Asked while the PDEV is made, before a model holds the job; the one made
@@ -261,10 +248,12 @@ HRESULT LayoutFeatureManager::Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORI
              u"LayoutFeatureManager::Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA_TYPE returning E_FAIL!");
     return E_FAIL;
   }
-  const LONG klMargins = PgOption(roXDevmode, kPgMargins);
-  X_DEBUG_MSG(DebugMessageCategories::devmode,
-              u"Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA_TYPE(): dmPaperSize=%u, UseStandardMargins=%u",
-              static_cast<unsigned>(pDevmode->dmPaperSize), static_cast<unsigned>(klMargins == kPgMarginsStandard));
+  const LONG klMargins = PgOption(roXDevmode, DM::FEAT_KVND_MARGINS);
+  X_DEBUG_MSG(
+      DebugMessageCategories::devmode,
+      u"Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA_TYPE(): dmPaperSize=%u, UseStandardMargins=%u",
+      static_cast<unsigned>(pDevmode->dmPaperSize),
+      static_cast<unsigned>(klMargins == DM::VAL_KVND_MARGINS_STANDARD));
   if (poProduct == nullptr) return S_OK;
   const ULONGLONG kullPdl = PrintDriver().GetDriverCapability(poProduct->GetAssociatedPrinterHandle(), DRVCAP_PDL_MASK);
   const bool kfChanged =
@@ -276,7 +265,8 @@ HRESULT LayoutFeatureManager::Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORI
 void LayoutFeatureManager::Handle_STARTPAGE(XOemPdevPs& roPdev, XDevmode& roXDevmode, HANDLE hPrinter) {
   Initialize(hPrinter, roXDevmode);
   LONG lSmart2Up = 0;
-  if (PgOption(roXDevmode, kPgPageLayout) == kPgTwoUp && PgOption(roXDevmode, kPgSmart2Up) == kPgSmart2UpOn) {
+  if (PgOption(roXDevmode, DM::FEAT_KVND_PAGE_LAYOUT) == DM::VAL_2_UP &&
+      PgOption(roXDevmode, DM::FEAT_KVND_ADV_SMART_2_UP) == DM::VAL_ADV_SMART_2_UP_ENABLED) {
     lSmart2Up = 1;
     X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"FENNICK 2-Up Enabled for this job.");
   }
@@ -309,14 +299,16 @@ void LayoutFeatureManager::Handle_PSINJECT_ENDSETUP(XDevmode& roXDevmode, XOemPd
     X_THROW(ExceptionInvalidArgumentNullPointer,
             u"LayoutFeatureManager::Handle_PSINJECT_ENDSETUP():  Invalid argument, NULL pdevobj and/or pOEMHelp.");
   Initialize(hPrinter, roXDevmode);
-  if ((m_ullPdlType & DRVCAP_PDL_POSTSCRIPT) == 0 || m_ePageLayout == static_cast<DM::tagValueEnum>(kPgOneUp)) return;
-  if (PgOption(roXDevmode, kPgOutlines) != kPgOutlinesOn) {
+  if ((m_ullPdlType & DRVCAP_PDL_POSTSCRIPT) == 0 ||
+      m_ePageLayout == static_cast<DM::tagValueEnum>(DM::VAL_1_UP))
+    return;
+  if (PgOption(roXDevmode, DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES) != DM::VAL_ON_7610) {
     static const char kszBorders[] = "\r\n%ODQ Disable Nup Borders\r\n/framenup false def\r\n";
     WriteSpool(pdevobj, pOemHelp, kszBorders, sizeof(kszBorders) - 1);
     return;
   }
   const DEVMODEW* kpDevmode = roXDevmode.GetPPublicDevmode();
-  if (m_eMargins == static_cast<DM::tagValueEnum>(kPgMarginsNone) || kpDevmode == nullptr) return;
+  if (m_eMargins == static_cast<DM::tagValueEnum>(DM::VAL_KVND_MARGINS_NONE) || kpDevmode == nullptr) return;
   const RECTL krcPaper{0, 0, static_cast<LONG>(kpDevmode->dmPaperWidth) * 100,
                        static_cast<LONG>(kpDevmode->dmPaperLength) * 100};
   RECTL rcMargins{0, 0, 0, 0};
@@ -337,14 +329,16 @@ bool LayoutFeatureManager::IsPostScriptFitToPageNeeded(HANDLE hPrinter, XDevmode
 
 bool XOemPdev::HasSheetPaperSizeChanged(SheetTracking& roRecord, SHORT sPaperSize, DWORD dwFields,
                                         SHORT sPaperLength, SHORT sPaperWidth) {
-  const bool kfFit = roRecord.eJobType != kPgFax &&
-                     (roRecord.eFitForceToPage == kPgAutoScale ||
-                      (roRecord.eHonorOutputSize == kPgHonorTrue && roRecord.eOutputSize != DM::VAL_UNSPECIFIED &&
-                       roRecord.eOutputSize != kPgMixedSizes));
-  const bool kfManual = roRecord.eFitForceToPage == kPgManualScale && roRecord.lScalingPercentage != 100;
+  const bool kfFit =
+      roRecord.eJobType != DM::VAL_FAX_7894 &&
+      (roRecord.eFitForceToPage == DM::VAL_AUTO_SCALE ||
+       (roRecord.eHonorOutputSize == DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE &&
+        roRecord.eOutputSize != DM::VAL_UNSPECIFIED && roRecord.eOutputSize != DM::VAL_MIXED_SIZES));
+  const bool kfManual =
+      roRecord.eFitForceToPage == DM::VAL_MANUAL_SCALE && roRecord.lScalingPercentage != 100;
   const LONG klLayout = roRecord.ePageLayout;
   const bool kfApplies = !kfFit && !kfManual && roRecord.eSides != DM::VAL_ONE_SIDED_5420 &&
-                         !roRecord.fBooklet && klLayout != DM::VAL_UNSPECIFIED && klLayout != kPgOneUp;
+                         !roRecord.fBooklet && klLayout != DM::VAL_UNSPECIFIED && klLayout != DM::VAL_1_UP;
   bool fChanged = false;
   if (kfApplies) {
     ULONG ulPerSide = 1;

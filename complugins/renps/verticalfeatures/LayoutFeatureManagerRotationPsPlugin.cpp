@@ -27,53 +27,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-DM::tagValueEnum RotV(LONG l) { return static_cast<DM::tagValueEnum>(l); }
-
-constexpr LONG kRotJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr LONG kRotPageLayout = DM::FEAT_KVND_PAGE_LAYOUT;
-constexpr LONG kRotBooklet = DataModelIds::FEAT_KVND_BOOKLET;
-constexpr LONG kRotFeed = DM::FEAT_FEED_ORIENTATION;
-constexpr LONG kRotIntelligent = DM::FEAT_KVND_INTELLIGENT_ROTATION;
-constexpr LONG kRotSubsequent = DM::FEAT_KVND_SUBSEQUENT_ROTATION;
-constexpr LONG kRotSizesToRotate = DataModelIds::FEAT_KVND_SIZES_TO_ROTATE;
-constexpr LONG kRotOrientation = DM::FEAT_KVND_ORIENTATION;
-constexpr LONG kRotBindingEdge = DM::FEAT_KVND_FINISHING_BINDING_EDGE;
-constexpr LONG kRotFinishingsCol = DataModelIds::FEAT_FINISHINGS_COL;
-constexpr LONG kRotPerfectBinding = DataModelIds::FEAT_PERFECT_BINDING;
-constexpr LONG kRotPerfectEdge = DataModelIds::FEAT_PERFECT_BIND_REFERENCE_EDGE;
-constexpr LONG kRotEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
-constexpr LONG kRotMediaCol = DM::FEAT_MEDIA_COL;
-constexpr LONG kRotMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-
-constexpr LONG kRotFax = DM::VAL_FAX_7894;
-constexpr LONG kRotOneUp = DM::VAL_1_UP;
-constexpr LONG kRotTwoUp = DM::VAL_2_UP;
-constexpr LONG kRotSixUp = DM::VAL_6_UP;
-constexpr LONG kRotPortrait = DM::VAL_MS_PORTRAIT, kRotLandscape = DM::VAL_MS_LANDSCAPE;
-constexpr LONG kRotOneSided = DM::VAL_ONE_SIDED_5420;
-constexpr LONG kRotLongEdge = DM::VAL_TWO_SIDED_LONG_EDGE;
-constexpr LONG kRotShortEdge = DM::VAL_TWO_SIDED_SHORT_EDGE;
-constexpr LONG kRotEps = DM::VAL_MS_EPS, kRotArchive = DM::VAL_MS_ARCHIVE, kRotMirrorOn = DM::VAL_MS_ON_5191;
-constexpr LONG kRotLef = DM::VAL_LONG_EDGE_FIRST, kRotSef = DM::VAL_SHORT_EDGE_FIRST;
-constexpr LONG kRotIntelligentOn = DM::VAL_INTELLIGENT_ROTATION_ENABLE;
-constexpr LONG kRotSubsequentOn = DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
-constexpr LONG kRotAllSizes = DM::VAL_ALL_PAPER_SIZES, kRotSefOnly = DM::VAL_SEF_PAPER_ONLY;
-constexpr LONG kRotPortraitOnly = DM::VAL_ORIENTATION_PORTRAIT;
-constexpr LONG kRotLandscapeOnly = DM::VAL_ORIENTATION_LANDSCAPE;
-constexpr LONG kRotBoth = DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE;
-constexpr LONG kRotBindAuto = DM::VAL_BIND_AUTOMATIC;
-constexpr LONG kRotBindLong = DM::VAL_BIND_ON_LONG_EDGE;
-constexpr LONG kRotBindShort = DM::VAL_BIND_ON_SHORT_EDGE;
-constexpr LONG kRotEdgeRight = DM::VAL_RIGHT_10319;
-constexpr LONG kRotTarvos = DM::VAL_KVND_TARVOS;
-constexpr LONG kRotPellor = DM::VAL_KVND_PELLOR;
-constexpr LONG kRotFennick = DM::VAL_KVND_FENNICK;
-constexpr LONG kRotWendle = DM::VAL_KVND_SORVANE;
-constexpr LONG kRotCorvane = DM::VAL_KVND_TIDEWICK;
-constexpr LONG kRotM7 = DM::VAL_KVND_A1;
-constexpr LONG kRotDarevi = DM::VAL_KVND_DAREVI;
-// The highest value of the value dictionary; larger ones are generated.
-constexpr LONG kRotLastDictionaryValue = DM::VAL_LAST_BUILT_IN_ENUM_VALUE;
 constexpr LONG kRotItemSideJob = 11;
 constexpr LONG kRotItemOrientation = 24;
 constexpr LONG kRotItemTwoSided = 52;
@@ -83,10 +36,10 @@ constexpr const char16_t* kszRotNupMessage = u"ROTATION: Rotate180 added for N-U
 constexpr const char16_t* kszRotSefMessage = u"ROTATION: Rotate180 added for SEF Landscape normalization.";
 
 bool IsPellorGroup(LONG lFamily) {
-  return lFamily == kRotPellor || lFamily == kRotWendle || lFamily == kRotCorvane || lFamily == kRotM7 ||
-         lFamily == kRotDarevi;
+  return lFamily == DM::VAL_KVND_PELLOR || lFamily == DM::VAL_KVND_SORVANE ||
+         lFamily == DM::VAL_KVND_TIDEWICK || lFamily == DM::VAL_KVND_A1 || lFamily == DM::VAL_KVND_DAREVI;
 }
-bool IsEnvelopeGroup(LONG lFamily) { return IsPellorGroup(lFamily) || lFamily == kRotFennick; }
+bool IsEnvelopeGroup(LONG lFamily) { return IsPellorGroup(lFamily) || lFamily == DM::VAL_KVND_FENNICK; }
 
 LONG RotOption(const AttributeBytesReader& kro, LONG lFeature) {
   return kro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), DM::VAL_UNSPECIFIED);
@@ -95,7 +48,7 @@ LONG RotOption(const AttributeBytesReader& kro, LONG lFeature) {
 // The job's view of the page.
 struct RotationJob {
   ULONGLONG ullPdl = 0;
-  LONG lOrientation = kRotPortrait;
+  LONG lOrientation = DM::VAL_MS_PORTRAIT;
   LONG lLayout = DM::VAL_UNSPECIFIED;
   bool fBooklet = false;
   LONG lWidth = 0;
@@ -106,8 +59,8 @@ RotationJob ReadJob(const AttributeBytesReader& kroJob, MsFeatureManager& roDevm
   RotationJob o;
   o.ullPdl = roDevmode.GetStrategy().GetPdlBits();
   o.lOrientation = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_ORIENTATION);
-  o.lLayout = RotOption(kroJob, kRotPageLayout);
-  o.fBooklet = kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kRotBooklet));
+  o.lLayout = RotOption(kroJob, DM::FEAT_KVND_PAGE_LAYOUT);
+  o.fBooklet = kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET));
   LayoutFeatureManager::GetJobPaperSize(kroJob, roDevmode, o.lWidth, o.lLength);
   return o;
 }
@@ -117,7 +70,7 @@ bool IsPclXlOrHpgl(ULONGLONG ull) { return (ull & (DRVCAP_PDL_PCLXL | DRVCAP_PDL
 
 bool ShortEdgeFeed(ProductData& roProduct, const AttributeBytesReader& kroJob, const RotationJob& kro,
                    HANDLE hPrinter) {
-  if (RotOption(kroJob, kRotFeed) == kRotSef) return true;
+  if (RotOption(kroJob, DM::FEAT_FEED_ORIENTATION) == DM::VAL_SHORT_EDGE_FIRST) return true;
   return LayoutFeatureManager::IsShortEdgeFeedNeeded(roProduct, kro.lWidth, kro.lLength, hPrinter);
 }
 
@@ -136,27 +89,30 @@ bool IsCodeB4(ProductData& roProduct) {
 // Brumet form (inverts in the all-sizes case and compares every entry).
 bool ApplySubsequentRotation(bool fResult, ProductData& roProduct, const AttributeBytesReader& kroJob,
                              MsFeatureManager& roDevmode, HANDLE hPrinter, bool fBrumet) {
-  if (RotOption(kroJob, kRotSubsequent) != kRotSubsequentOn) return fResult;
+  if (RotOption(kroJob, DM::FEAT_KVND_SUBSEQUENT_ROTATION) != DM::VAL_SUBSEQUENT_ROTATION_ENABLE)
+    return fResult;
   LONG lWidth = 0, lLength = 0;
   LayoutFeatureManager::GetJobPaperSize(kroJob, roDevmode, lWidth, lLength);
   const LONG klOrientation = LayoutFeatureManager::GetAdjustedOrientation(kroJob, roDevmode);
   CXString csSizeName;
   const LONG klSizes = kroJob.GetAttributeBytesIndexedListRef().GetOptionValueOrNewId(
-      AttributeBytesFeatureId(kRotSizesToRotate), csSizeName);
-  if (klSizes <= kRotLastDictionaryValue) csSizeName.Empty();
-  const LONG klOrientations = RotOption(kroJob, kRotOrientation);
-  const bool kfOrientation = klOrientations == kRotBoth ||
-                             (klOrientations == kRotPortraitOnly && klOrientation == kRotPortrait) ||
-                             (klOrientations == kRotLandscapeOnly && klOrientation == kRotLandscape);
-  if (klSizes == kRotAllSizes ||
-      (klSizes == kRotSefOnly && LayoutFeatureManager::IsShortEdgeFeedNeeded(roProduct, lWidth, lLength, hPrinter))) {
+      AttributeBytesFeatureId(DM::FEAT_KVND_SIZES_TO_ROTATE), csSizeName);
+  if (klSizes <= DM::VAL_LAST_BUILT_IN_ENUM_VALUE) csSizeName.Empty();
+  const LONG klOrientations = RotOption(kroJob, DM::FEAT_KVND_ORIENTATION);
+  const bool kfOrientation =
+      klOrientations == DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE ||
+      (klOrientations == DM::VAL_ORIENTATION_PORTRAIT && klOrientation == DM::VAL_MS_PORTRAIT) ||
+      (klOrientations == DM::VAL_ORIENTATION_LANDSCAPE && klOrientation == DM::VAL_MS_LANDSCAPE);
+  if (klSizes == DM::VAL_ALL_PAPER_SIZES ||
+      (klSizes == DM::VAL_SEF_PAPER_ONLY &&
+       LayoutFeatureManager::IsShortEdgeFeedNeeded(roProduct, lWidth, lLength, hPrinter))) {
     if (kfOrientation) return fBrumet ? !fResult : true;
     return fResult;
   }
   PageSizeDictionary oDictionary(nullptr, false);
   const PageSizeDictionary::EntryVector kvEntries = oDictionary.GetPageSizeEntryRefs(
       Dimension(lWidth, Dimension::UNITS_TENTHS_OF_MMS), Dimension(lLength, Dimension::UNITS_TENTHS_OF_MMS));
-  const bool kfDictionaryValue = klSizes <= kRotLastDictionaryValue;
+  const bool kfDictionaryValue = klSizes <= DM::VAL_LAST_BUILT_IN_ENUM_VALUE;
   if (!kvEntries.empty() && kfDictionaryValue) {
     bool fMatch = false;
     for (size_t i = 0; i < (fBrumet ? kvEntries.size() : 1); ++i)
@@ -165,13 +121,15 @@ bool ApplySubsequentRotation(bool fResult, ProductData& roProduct, const Attribu
     return fResult;
   }
   AttributeBytesIndexedList oEffective, oMedia;
-  if (!kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kRotEffectiveCol), oEffective) ||
-      !oEffective.GetCollection(AttributeBytesFeatureId(kRotMediaCol), oMedia))
+  if (!kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+                                              oEffective) ||
+      !oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMedia))
     return fResult;
   CXString csMediaName;
   bool fFound = false;
-  const LONG klMediaSize = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(kRotMediaSizeOption), csMediaName, &fFound);
-  if (klMediaSize <= kRotLastDictionaryValue) csMediaName.Empty();
+  const LONG klMediaSize = oMedia.GetOptionValueOrNewId(
+      AttributeBytesFeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), csMediaName, &fFound);
+  if (klMediaSize <= DM::VAL_LAST_BUILT_IN_ENUM_VALUE) csMediaName.Empty();
   if (fFound && csMediaName.Compare(csSizeName.GetLpcwstr()) == 0 && kfOrientation) fResult = !fResult;
   return fResult;
 }
@@ -223,17 +181,19 @@ bool LayoutFeatureManager::IsNupOrBookletRotate180Needed(ProductData& roProduct,
   const LONG klD = kJob.lOrientation;
   bool fResult = false;
   if (!IsPs(kJob.ullPdl)) {
-    fResult = klD == kRotLandscape &&
-              (kJob.lLayout == kRotTwoUp ||
-               (kJob.lLayout == kRotSixUp &&
-                MediaUtilities::GetEffectiveOrientation(RotV(kRotLandscape), RotV(kRotSixUp), DM::VAL_MS_INTERNAL_BOOKLET_OFF,
-                                                        kJob.lWidth, kJob.lLength) != RotV(kRotLandscape)));
+    fResult = klD == DM::VAL_MS_LANDSCAPE &&
+              (kJob.lLayout == DM::VAL_2_UP ||
+               (kJob.lLayout == DM::VAL_6_UP &&
+                MediaUtilities::GetEffectiveOrientation(DM::VAL_MS_LANDSCAPE, DM::VAL_6_UP,
+                                                        DM::VAL_MS_INTERNAL_BOOKLET_OFF, kJob.lWidth,
+                                                        kJob.lLength) != DM::VAL_MS_LANDSCAPE));
   } else {
-    fResult = (klD == kRotPortrait && (kJob.lLayout == kRotTwoUp || kJob.lLayout == kRotSixUp)) ||
-              (klD == kRotLandscape &&
-               roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == kRotMirrorOn);
+    fResult =
+        (klD == DM::VAL_MS_PORTRAIT && (kJob.lLayout == DM::VAL_2_UP || kJob.lLayout == DM::VAL_6_UP)) ||
+        (klD == DM::VAL_MS_LANDSCAPE &&
+         roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == DM::VAL_MS_ON_5191);
   }
-  if (kJob.fBooklet && klD == kRotLandscape &&
+  if (kJob.fBooklet && klD == DM::VAL_MS_LANDSCAPE &&
       (IsPs(kJob.ullPdl) || (IsPclXlOrHpgl(kJob.ullPdl) && roProduct.IsVTKQSupported())))
     fResult = true;
   return fResult;
@@ -242,18 +202,19 @@ bool LayoutFeatureManager::IsNupOrBookletRotate180Needed(ProductData& roProduct,
 bool LayoutFeatureManager::IsInternalRotate180Needed(ProductData& roProduct, const AttributeBytesReader& kroJob,
                                                      MsFeatureManager& roDevmode, XOemPdev& roPdev, HANDLE hPrinter,
                                                      bool fNextPage) {
-  if (RotOption(kroJob, kRotJobType) == kRotFax) return false;
+  if (RotOption(kroJob, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894) return false;
   LONG lSideJob = 0;
   if (roPdev.GetLongItem(kRotItemSideJob, lSideJob) && lSideJob != 0) return false;
   if (IsPs(roDevmode.GetStrategy().GetPdlBits())) {
     const LONG klOutput = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT);
-    if (klOutput == kRotEps || klOutput == kRotArchive) return false;
+    if (klOutput == DM::VAL_MS_EPS || klOutput == DM::VAL_MS_ARCHIVE) return false;
   }
   const LONG klFamily = roProduct.GetControllerFamily(false);
   bool fResult = false;
   if (IsPellorGroup(klFamily))
     fResult = IsInternalRotate180NeededForPellor(roProduct, kroJob, roDevmode, roPdev, hPrinter, fNextPage);
-  else if (klFamily == kRotTarvos || (klFamily == kRotFennick && !roProduct.IsVTKQSupported()))
+  else if (klFamily == DM::VAL_KVND_TARVOS ||
+           (klFamily == DM::VAL_KVND_FENNICK && !roProduct.IsVTKQSupported()))
     fResult = IsInternalRotate180NeededForTarvosOrFennick(roProduct, kroJob, roDevmode, roPdev, hPrinter);
   else
     fResult = IsInternalRotate180NeededForProduction(roProduct, kroJob, roDevmode, roPdev, hPrinter);
@@ -266,27 +227,28 @@ bool LayoutFeatureManager::IsInternalRotate180NeededForPellor(ProductData& roPro
   const RotationJob kJob = ReadJob(kroJob, roDevmode);
   const bool kfEnvelope = IsEnvelopeSize(kJob.lWidth, kJob.lLength);
   const LONG klO = GetAdjustedOrientation(kroJob, roDevmode);
-  const LONG klFeed = RotOption(kroJob, kRotFeed);
+  const LONG klFeed = RotOption(kroJob, DM::FEAT_FEED_ORIENTATION);
   const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
   bool fResult = IsNupOrBookletRotate180Needed(roProduct, kroJob, roDevmode);
   if (fResult) X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotNupMessage);
-  if (RotOption(kroJob, kRotIntelligent) != kRotIntelligentOn) return fResult;
+  if (RotOption(kroJob, DM::FEAT_KVND_INTELLIGENT_ROTATION) != DM::VAL_INTELLIGENT_ROTATION_ENABLE)
+    return fResult;
   const bool kfListB = InListB(roProduct);
   const bool kfB4 = IsCodeB4(roProduct);
   if (!kfListB || kfB4) {
-    if (kJob.lLayout == kRotOneUp && !kJob.fBooklet)
+    if (kJob.lLayout == DM::VAL_1_UP && !kJob.fBooklet)
       fResult = IsIntelligentRotate180NeededForPage(kfSef, kroJob, roDevmode, roPdev);
     if (!kfListB) {
       const ULONG kulMinimumPage = fNextPage ? 1 : 2;
       const bool kfInvert = kfSef && static_cast<ULONG>(roPdev.m_lJobPageCount) >= kulMinimumPage &&
                             !RenProductGroups::IsInGroup(RenProductGroups::PG_ROTATION_NO_ENVELOPE_SEF,
                                                          roProduct.GetPrinterProductUniqueId()) &&
-                            roProduct.GetControllerFamily(false) != kRotDarevi && kfEnvelope;
+                            roProduct.GetControllerFamily(false) != DM::VAL_KVND_DAREVI && kfEnvelope;
       return kfInvert ? !fResult : fResult;
     }
   }
-  if (!(kfSef && klO == kRotLandscape)) return fResult;
-  if (kfB4 && !kJob.fBooklet && !kfEnvelope && klFeed != kRotSef) {
+  if (!(kfSef && klO == DM::VAL_MS_LANDSCAPE)) return fResult;
+  if (kfB4 && !kJob.fBooklet && !kfEnvelope && klFeed != DM::VAL_SHORT_EDGE_FIRST) {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotSefMessage);
     LONG lItem58 = 1;
     if (!roPdev.GetLongItem(kRotItemFirstPageSef, lItem58)) lItem58 = 1;
@@ -303,18 +265,20 @@ bool LayoutFeatureManager::IsInternalRotate180NeededForTarvosOrFennick(ProductDa
   const RotationJob kJob = ReadJob(kroJob, roDevmode);
   const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
   const LONG klO = GetAdjustedOrientation(kroJob, roDevmode);
-  const bool kfNup = kJob.lLayout == kRotTwoUp || kJob.lLayout == kRotSixUp;
-  const bool kfFennick = roProduct.GetControllerFamily(false) == kRotFennick;
-  const bool kfResult = RotOption(kroJob, kRotIntelligent) == kRotIntelligentOn && kfSef && klO == kRotLandscape;
+  const bool kfNup = kJob.lLayout == DM::VAL_2_UP || kJob.lLayout == DM::VAL_6_UP;
+  const bool kfFennick = roProduct.GetControllerFamily(false) == DM::VAL_KVND_FENNICK;
+  const bool kfResult =
+      RotOption(kroJob, DM::FEAT_KVND_INTELLIGENT_ROTATION) == DM::VAL_INTELLIGENT_ROTATION_ENABLE && kfSef &&
+      klO == DM::VAL_MS_LANDSCAPE;
   const LONG klD = kJob.lOrientation;
   bool fInvert = false;
-  if (klD == kRotPortrait && kfNup && kfSef && IsPs(kJob.ullPdl) && kfFennick)
+  if (klD == DM::VAL_MS_PORTRAIT && kfNup && kfSef && IsPs(kJob.ullPdl) && kfFennick)
     fInvert = true;
-  else if (klD == kRotPortrait && kfNup && kfSef && IsPclXlOrHpgl(kJob.ullPdl) && !kfFennick)
+  else if (klD == DM::VAL_MS_PORTRAIT && kfNup && kfSef && IsPclXlOrHpgl(kJob.ullPdl) && !kfFennick)
     fInvert = true;
-  else if (klD == kRotPortrait && kfNup && !kfSef && IsPs(kJob.ullPdl))
+  else if (klD == DM::VAL_MS_PORTRAIT && kfNup && !kfSef && IsPs(kJob.ullPdl))
     fInvert = true;
-  else if (klD == kRotLandscape && kfNup && IsPclXlOrHpgl(kJob.ullPdl))
+  else if (klD == DM::VAL_MS_LANDSCAPE && kfNup && IsPclXlOrHpgl(kJob.ullPdl))
     fInvert = true;
   return fInvert ? !kfResult : kfResult;
 }
@@ -327,7 +291,8 @@ bool LayoutFeatureManager::IsInternalRotate180NeededForProduction(ProductData& r
   const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
   const bool kfResult = IsNupOrBookletRotate180Needed(roProduct, kroJob, roDevmode);
   if (kfResult) X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotNupMessage);
-  if (RotOption(kroJob, kRotIntelligent) == kRotIntelligentOn && kJob.lLayout == kRotOneUp && !kJob.fBooklet)
+  if (RotOption(kroJob, DM::FEAT_KVND_INTELLIGENT_ROTATION) == DM::VAL_INTELLIGENT_ROTATION_ENABLE &&
+      kJob.lLayout == DM::VAL_1_UP && !kJob.fBooklet)
     return IsIntelligentRotate180NeededForPage(kfSef, kroJob, roDevmode, roPdev);
   return kfResult;
 }
@@ -336,23 +301,25 @@ bool LayoutFeatureManager::IsInternalRotate180NeededForBrumetDevices(ProductData
                                                                      const AttributeBytesReader& kroJob,
                                                                      MsFeatureManager& roDevmode, XOemPdev& roPdev,
                                                                      HANDLE hPrinter) {
-  if (RotOption(kroJob, kRotJobType) == kRotFax) return false;
+  if (RotOption(kroJob, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894) return false;
   const RotationJob kJob = ReadJob(kroJob, roDevmode);
   const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
   bool fResult = IsNupOrBookletRotate180Needed(roProduct, kroJob, roDevmode);
   if (fResult) X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotNupMessage);
-  if (RotOption(kroJob, kRotIntelligent) == kRotIntelligentOn) {
+  if (RotOption(kroJob, DM::FEAT_KVND_INTELLIGENT_ROTATION) == DM::VAL_INTELLIGENT_ROTATION_ENABLE) {
     AttributeBytesIndexedList oFinishings, oBinding;
     bool fEdgeFound = false;
     LONG lEdge = DM::VAL_UNSPECIFIED;
-    if (kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kRotFinishingsCol), oFinishings) &&
-        oFinishings.GetCollection(AttributeBytesFeatureId(kRotPerfectBinding), oBinding))
-      lEdge = oBinding.GetOptionValue(AttributeBytesFeatureId(kRotPerfectEdge), &fEdgeFound);
+    if (kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_FINISHINGS_COL),
+                                               oFinishings) &&
+        oFinishings.GetCollection(AttributeBytesFeatureId(DM::FEAT_PERFECT_BINDING), oBinding))
+      lEdge =
+          oBinding.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_PERFECT_BIND_REFERENCE_EDGE), &fEdgeFound);
     if (fEdgeFound) {
-      if (lEdge == kRotEdgeRight && GetAdjustedOrientation(kroJob, roDevmode) == RotV(kRotLandscape) &&
+      if (lEdge == DM::VAL_RIGHT_10319 && GetAdjustedOrientation(kroJob, roDevmode) == DM::VAL_MS_LANDSCAPE &&
           roPdev.m_lJobPageCount > 1)
         fResult = !fResult;
-    } else if (kJob.lLayout == kRotOneUp && !kJob.fBooklet) {
+    } else if (kJob.lLayout == DM::VAL_1_UP && !kJob.fBooklet) {
       fResult = IsIntelligentRotate180NeededForPage(kfSef, kroJob, roDevmode, roPdev);
     }
   }
@@ -364,27 +331,30 @@ bool LayoutFeatureManager::IsIntelligentRotate180NeededForPage(bool fShortEdgeFe
   XOemPdev::RotationMemory& roMemory = roPdev.m_oRotation;
   const ULONG kulPage = static_cast<ULONG>(roPdev.m_lJobPageCount);
   const LONG klDuplex = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED);
-  LONG lFeed = RotOption(kroJob, kRotFeed);
-  if (lFeed != kRotSef && lFeed != kRotLef) lFeed = fShortEdgeFeed ? kRotSef : kRotLef;
+  LONG lFeed = RotOption(kroJob, DM::FEAT_FEED_ORIENTATION);
+  if (lFeed != DM::VAL_SHORT_EDGE_FIRST && lFeed != DM::VAL_LONG_EDGE_FIRST)
+    lFeed = fShortEdgeFeed ? DM::VAL_SHORT_EDGE_FIRST : DM::VAL_LONG_EDGE_FIRST;
   const LONG klO = GetAdjustedOrientation(kroJob, roDevmode);
   LONG lItem24 = DM::VAL_UNSPECIFIED;
   if (!roPdev.GetLongItem(kRotItemOrientation, lItem24)) lItem24 = DM::VAL_UNSPECIFIED;
   LONG lWidth = 0, lLength = 0;
   GetJobPaperSize(kroJob, roDevmode, lWidth, lLength);
-  const bool kfTwoSided = klDuplex == kRotLongEdge || klDuplex == kRotShortEdge;
+  const bool kfTwoSided = klDuplex == DM::VAL_TWO_SIDED_LONG_EDGE || klDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE;
 
   if (kulPage == 1) {
-    roMemory.eFirstPageFeed = RotV(lFeed);
-    LONG lEdge = RotOption(kroJob, kRotBindingEdge);
-    if (lEdge == kRotBindAuto || lEdge == DM::VAL_UNSPECIFIED) {
-      if (klDuplex == kRotOneSided)
-        lEdge = fShortEdgeFeed ? kRotBindShort : kRotBindLong;
+    roMemory.eFirstPageFeed = static_cast<DM::tagValueEnum>(lFeed);
+    LONG lEdge = RotOption(kroJob, DM::FEAT_KVND_FINISHING_BINDING_EDGE);
+    if (lEdge == DM::VAL_BIND_AUTOMATIC || lEdge == DM::VAL_UNSPECIFIED) {
+      if (klDuplex == DM::VAL_ONE_SIDED_5420)
+        lEdge = fShortEdgeFeed ? DM::VAL_BIND_ON_SHORT_EDGE : DM::VAL_BIND_ON_LONG_EDGE;
       else if (kfTwoSided)
-        lEdge = fShortEdgeFeed ? kRotBindShort : (klDuplex == kRotLongEdge ? kRotBindLong : kRotBindShort);
+        lEdge = fShortEdgeFeed ? DM::VAL_BIND_ON_SHORT_EDGE
+                               : (klDuplex == DM::VAL_TWO_SIDED_LONG_EDGE ? DM::VAL_BIND_ON_LONG_EDGE
+                                                                          : DM::VAL_BIND_ON_SHORT_EDGE);
       else
         lEdge = DM::VAL_UNSPECIFIED;
     }
-    roMemory.eBindingEdge = RotV(lEdge);
+    roMemory.eBindingEdge = static_cast<DM::tagValueEnum>(lEdge);
     roPdev.SetLongItem(kRotItemTwoSided, 1);
     roPdev.SetLongItem(kRotItemFirstPageSef, fShortEdgeFeed ? 1 : 0);
   }
@@ -405,21 +375,22 @@ bool LayoutFeatureManager::IsIntelligentRotate180NeededForPage(bool fShortEdgeFe
     if (lFeed == roMemory.eFirstPageFeed) {
       if (klO == lItem24)
         fResult = false;
-      else if (klDuplex == kRotShortEdge)
+      else if (klDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE)
         fResult = true;
-      else if (klDuplex == kRotOneSided)
-        fResult = roMemory.eBindingEdge == kRotBindShort;
-    } else if (klDuplex == kRotShortEdge) {
-      fResult = lFeed == kRotLef ? kfToggle : (lFeed == kRotSef ? !kfToggle : false);
-    } else if (klDuplex == kRotOneSided && roMemory.eBindingEdge == kRotBindShort) {
+      else if (klDuplex == DM::VAL_ONE_SIDED_5420)
+        fResult = roMemory.eBindingEdge == DM::VAL_BIND_ON_SHORT_EDGE;
+    } else if (klDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE) {
+      fResult = lFeed == DM::VAL_LONG_EDGE_FIRST ? kfToggle
+                                                 : (lFeed == DM::VAL_SHORT_EDGE_FIRST ? !kfToggle : false);
+    } else if (klDuplex == DM::VAL_ONE_SIDED_5420 && roMemory.eBindingEdge == DM::VAL_BIND_ON_SHORT_EDGE) {
       fResult = false;
-    } else if (lFeed == kRotLef) {
+    } else if (lFeed == DM::VAL_LONG_EDGE_FIRST) {
       fResult = klO != lItem24 ? kfToggle : !kfToggle;
     } else {
       fResult = klO == lItem24 ? kfToggle : !kfToggle;
     }
   }
-  roMemory.eLastFeed = RotV(lFeed);
+  roMemory.eLastFeed = static_cast<DM::tagValueEnum>(lFeed);
   roMemory.ulLastEvaluatedPage = kulPage;
   roMemory.lLastWidth = lWidth;
   roMemory.lLastLength = lLength;

@@ -18,7 +18,6 @@ constexpr DWORD kdwWrHeader = 32;
 constexpr DWORD kdwWrFlagAtPageStart = 0x10, kdwWrFlagFirstPageOnly = 0x20;
 constexpr DWORD kdwWrParityMask = 0x2000000 | 0x2000 | 0x80;
 constexpr ULONG kulWrGraphicsCaps = 0x2000;
-constexpr LONG klWrFeatureWatermark = DataModelIds::FEAT_KVND_WATERMARK;
 
 DWORD WrField(const BYTE* pb, DWORD dwOffset) {
   DWORD dw = 0;
@@ -59,8 +58,8 @@ void WatermarkVerticalFeature::EnablePDEVHandler(PDEVOBJ pdevobj, XDevmode* poXD
   m_lWatermarkSelection = 0;
   if (poXDevmode != nullptr && !poXDevmode->IsAttributeBytesListEmpty()) {
     bool fFound = false;
-    const LONG kl =
-        poXDevmode->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klWrFeatureWatermark), &fFound);
+    const LONG kl = poXDevmode->GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK), &fFound);
     if (fFound) m_lWatermarkSelection = kl;
   }
   if (m_lWatermarkSelection >= 1 && pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= kulWrGraphicsCaps;

@@ -27,31 +27,9 @@ namespace zevozerender {
 
 namespace DM = DataModelIds;
 
-constexpr LONG klJobTypeFeature = DataModelIds::FEAT_KVND_JOB_TYPE;        // kvnd-job-type
-constexpr LONG klJobTypeFax = DM::VAL_FAX_7894;
-constexpr LONG klDriverPdlFeature = DataModelIds::FEAT_KVND_DRIVER_PDL;     // kvnd-driver-pdl
-constexpr LONG klDriverPdlPs = DM::VAL_PDL_PS;
-constexpr LONG klInstalledOptionsCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;  // installable-options-actual-col
-constexpr LONG klFaxEmailNotification = DataModelIds::FEAT_INSTALLABLE_FAX_EMAIL_NOTIFICATION_ACTUAL;  // installable-fax-email-notification-actual
-constexpr LONG klInstalled = DM::VAL_INSTALLED_11036;
-constexpr LONG klFennick = DM::VAL_KVND_FENNICK;
 constexpr LONG klSideJobItem = 11;
 constexpr ULONGLONG kullPostScript = 0x200;
 constexpr ULONG kulDontJournal = 0x2000;
-
-// Fax option record values.
-constexpr LONG klNever = DM::VAL_NEVER_8220;
-constexpr LONG klAfterAllRecipients = DM::VAL_AFTER_ALL_RECIPIENTS_8221;
-constexpr LONG klOnlyOnAllError = DM::VAL_ONLY_ON_ALL_ERROR;
-constexpr LONG klEmailConfirmation = DM::VAL_EMAIL_CONFIRMATION;
-constexpr LONG klStandard = DM::VAL_STANDARD_8110;
-constexpr LONG klSuperFine = DM::VAL_SUPER_FINE;
-constexpr LONG klUltraFine = DM::VAL_ULTRA_FINE;
-constexpr LONG klForced = DataModelIds::VAL_FORCED;
-constexpr LONG klG3 = DataModelIds::VAL_G3;
-constexpr LONG klG3FixedInternational = DataModelIds::VAL_G3_FIXED_INTERNATIONAL;
-constexpr LONG klG3International = DataModelIds::VAL_G3_INTERNATIONAL;
-constexpr LONG klG4Auto = DataModelIds::VAL_G4_AUTO;
 
 constexpr DWORD kcbOptions = 88;
 constexpr DWORD kcbRecipient = 102;
@@ -141,9 +119,10 @@ HRESULT ZevOzeVerticalFeature::EnablePDEVHandler(PDEVOBJ pdevobj, XDevmode* poXD
   m_ullRdrCapability = ullDriverCapability;
   m_eControllerFamily = static_cast<DM::tagValueEnum>(lControllerFamily);
   if (poXDevmode != nullptr && !poXDevmode->GetAttributeBytesIndexedListRef().IsEmpty()) {
-    m_eJobType = static_cast<DM::tagValueEnum>(
-        poXDevmode->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klJobTypeFeature), DM::VAL_UNSPECIFIED));
-    if (m_eJobType == klJobTypeFax && pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= kulDontJournal;
+    m_eJobType = static_cast<DM::tagValueEnum>(poXDevmode->GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), DM::VAL_UNSPECIFIED));
+    if (m_eJobType == DataModelIds::VAL_FAX_7894 && pDevInfo != nullptr)
+      pDevInfo->flGraphicsCaps |= kulDontJournal;
   }
   m_fRdrReady = false;
   m_fRdrCoverSheetDone = false;
@@ -250,7 +229,7 @@ bool ZevOzeVerticalFeature::AddJobAttributes(XOemPdev* poPdev, XDevmode& roXDevm
     m_eControllerFamily = pProductData->GetControllerFamily(true);
     m_fVtkqSupport = !pProductData->GetInfo(CXString(u"VTKQ_SUPPORT")).IsBlank();
   }
-  if (m_eControllerFamily == zevozerender::klFennick)
+  if (m_eControllerFamily == DataModelIds::VAL_KVND_FENNICK)
     AddFennickJobAttributes(roXDevmode, roList);
   else
     AddOidJobAttributes(roList);
@@ -259,26 +238,26 @@ bool ZevOzeVerticalFeature::AddJobAttributes(XOemPdev* poPdev, XDevmode& roXDevm
 
 void ZevOzeVerticalFeature::AddFennickJobAttributes(XDevmode& roXDevmode, XPdlInsertionData& roList) {
   using namespace zevozerender;
-  if (m_eJobType != klJobTypeFax) return;
+  if (m_eJobType != DataModelIds::VAL_FAX_7894) return;
   const DWORD kdwPoint = (m_ullRdrCapability & kullPostScript) != 0 ? 1 : 2;
   const std::vector<RecipientEntry> kvRecipients =
       m_fRdrHasRecipients ? ReadRecipients(m_bufRdrRecipients) : std::vector<RecipientEntry>();
   if (!kvRecipients.empty() && m_fRdrHasFaxOptions) {
     const FaxOptions ko = ReadOptions(m_bufRdrFaxOptions);
-    const char16_t* kpszResolution = ko.lResolution == klStandard    ? u"NORMAL"
-                                     : ko.lResolution == klSuperFine ? u"SUPERFINE"
-                                     : ko.lResolution == klUltraFine ? u"ULTRAFINE"
+    const char16_t* kpszResolution = ko.lResolution == DataModelIds::VAL_STANDARD_8110    ? u"NORMAL"
+                                     : ko.lResolution == DataModelIds::VAL_SUPER_FINE ? u"SUPERFINE"
+                                     : ko.lResolution == DataModelIds::VAL_ULTRA_FINE ? u"ULTRAFINE"
                                                                      : u"FINE";
     Queue(roList, CXString::FormatString(u"@PJL SET JOBATTR=\"@FARE=%s\"\n", kpszResolution), kdwPoint);
-    const char16_t* kpszReport = ko.lConfirmation == klNever            ? u"OFF"
-                                 : ko.lConfirmation == klOnlyOnAllError ? u"ONERROR"
+    const char16_t* kpszReport = ko.lConfirmation == DataModelIds::VAL_NEVER_8220            ? u"OFF"
+                                 : ko.lConfirmation == DataModelIds::VAL_ONLY_ON_ALL_ERROR ? u"ONERROR"
                                                                         : u"ON";
     Queue(roList, CXString::FormatString(u"@PJL SET JOBATTR=\"@TRRE=%s\"\n", kpszReport), kdwPoint);
     Queue(roList, CXString::FormatString(u"@PJL SET JOBATTR=\"@TXHE=%s\"\n", u"ON"), kdwPoint);
-    const char16_t* kpszType = ko.lFaxType == klG3                     ? u"1"
-                               : ko.lFaxType == klG3International      ? u"2"
-                               : ko.lFaxType == klG3FixedInternational ? u"3"
-                               : ko.lFaxType == klG4Auto               ? u"4"
+    const char16_t* kpszType = ko.lFaxType == DataModelIds::VAL_G3                     ? u"1"
+                               : ko.lFaxType == DataModelIds::VAL_G3_INTERNATIONAL      ? u"2"
+                               : ko.lFaxType == DataModelIds::VAL_G3_FIXED_INTERNATIONAL ? u"3"
+                               : ko.lFaxType == DataModelIds::VAL_G4_AUTO               ? u"4"
                                                                        : u"0";
     for (const RecipientEntry& kro : kvRecipients) {
       const CXString kcsNumber =
@@ -297,15 +276,16 @@ void ZevOzeVerticalFeature::AddFennickJobAttributes(XDevmode& roXDevmode, XPdlIn
     if (ko.fDelayed) Queue(roList, CXString::FormatString(u"@PJL SET JOBATTR=\"@DESE=%s\"\n", ko.csSendTime), kdwPoint);
   }
   // The family's generator leaves the language switch of a fax job to here.
-  const LONG klPdl = roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klDriverPdlFeature),
-                                                                 DM::VAL_UNSPECIFIED);
-  if (klPdl == klDriverPdlPs || (klPdl == DM::VAL_UNSPECIFIED && (m_ullRdrCapability & kullPostScript) != 0))
+  const LONG klPdl = roXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_PDL), DM::VAL_UNSPECIFIED);
+  if (klPdl == DataModelIds::VAL_PDL_PS ||
+      (klPdl == DM::VAL_UNSPECIFIED && (m_ullRdrCapability & kullPostScript) != 0))
     Queue(roList, CXString(u"@PJL ENTER LANGUAGE=POSTSCRIPT\n"), 1);
 }
 
 void ZevOzeVerticalFeature::AddOidJobAttributes(XPdlInsertionData& roList) {
   using namespace zevozerender;
-  if (m_eJobType != klJobTypeFax || !m_fRdrHasRecipients || !m_fRdrHasFaxOptions) return;
+  if (m_eJobType != DataModelIds::VAL_FAX_7894 || !m_fRdrHasRecipients || !m_fRdrHasFaxOptions) return;
   const std::vector<RecipientEntry> kvRecipients = ReadRecipients(m_bufRdrRecipients);
   if (kvRecipients.empty()) return;
   const bool kfPostScript = (m_ullRdrCapability & kullPostScript) != 0;
@@ -322,23 +302,31 @@ void ZevOzeVerticalFeature::AddOidJobAttributes(XPdlInsertionData& roList) {
     DeviceSettingsManager oSettings(oPrinter);
     AttributeBytesIndexedList oInstalled;
     bool fFound = false;
-    if (oSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(klInstalledOptionsCol), oInstalled))
+    if (oSettings.GetCollectionFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled))
       fEmailInstalled =
-          oInstalled.GetOptionValue(AttributeBytesFeatureId(klFaxEmailNotification), &fFound) == klInstalled && fFound;
+          oInstalled.GetOptionValue(
+              AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_FAX_EMAIL_NOTIFICATION_ACTUAL),
+              &fFound) == DataModelIds::VAL_INSTALLED_11036 &&
+          fFound;
   }
-  if (fEmailInstalled && ko.lConfirmation == klEmailConfirmation) {
+  if (fEmailInstalled && ko.lConfirmation == DataModelIds::VAL_EMAIL_CONFIRMATION) {
     line(CXString::FormatString(u"OID_ATT_FAX_NOTIFICATION_EMAIL_CONFIRMATION %s;", u"TRUE"));
     const CXString kcsEmail = JobStrings::ForPjl(NormalizeEmailList(CXString(m_strRdrNotificationEmail.c_str())));
     line(CXString::FormatString(u"OID_ATT_FAX_NOTIFICATION_EMAIL_ADDRESS \"%s\";", kcsEmail));
   } else {
-    line(CXString::FormatString(u"OID_ATT_FAX_CONFIRMATION_SHEET %s;",
-                                ko.lConfirmation == klAfterAllRecipients ? u"TRUE" : u"FALSE"));
+    line(CXString::FormatString(
+        u"OID_ATT_FAX_CONFIRMATION_SHEET %s;",
+        ko.lConfirmation == DataModelIds::VAL_AFTER_ALL_RECIPIENTS_8221 ? u"TRUE" : u"FALSE"));
   }
   line(CXString::FormatString(u"OID_ATT_FAX_RESOLUTION %d;",
-                              ko.lResolution == klStandard ? 0 : (ko.lResolution == klSuperFine ? 2 : 1)));
-  line(CXString::FormatString(u"OID_ATT_FAX_TYPE %s;", ko.lFaxType == klForced ? u"OID_VAL_FAX_TYPE_G3_FORCED_4800"
-                                                       : ko.lFaxType == klG3   ? u"OID_VAL_FAX_TYPE_G3_14400"
-                                                                               : u"OID_VAL_FAX_TYPE_G3_AUTO"));
+                              ko.lResolution == DataModelIds::VAL_STANDARD_8110
+                                  ? 0
+                                  : (ko.lResolution == DataModelIds::VAL_SUPER_FINE ? 2 : 1)));
+  line(CXString::FormatString(u"OID_ATT_FAX_TYPE %s;",
+                              ko.lFaxType == DataModelIds::VAL_FORCED ? u"OID_VAL_FAX_TYPE_G3_FORCED_4800"
+                              : ko.lFaxType == DataModelIds::VAL_G3   ? u"OID_VAL_FAX_TYPE_G3_14400"
+                                                                      : u"OID_VAL_FAX_TYPE_G3_AUTO"));
   if (!ko.csBilling.IsEmpty()) line(CXString::FormatString(u"OID_ATT_CREDIT_CARD \"%s\";", ko.csBilling));
   if (ko.fDelayed) line(CXString::FormatString(u"OID_ATT_JOB_FAX_AFTER \"%s\";", ko.csSendTime));
   for (const RecipientEntry& kro : kvRecipients) {
