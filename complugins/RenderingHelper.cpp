@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr LONG kRhCheckDocNameForColorCode = DataModelIds::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE;    // kvnd-device-check-doc-name-for-color-code
-constexpr LONG kRhBlackAndWhiteOnly = DataModelIds::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY;           // kvnd-device-black-and-white-only
-constexpr LONG kRhBlackAndWhiteOnlyEnabled = DataModelIds::VAL_BLACK_AND_WHITE_ONLY_ENABLED;
-constexpr LONG kRhHideJobName = DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME;                 // kvnd-device-hide-job-name
 constexpr WORD kRhUserNameItem = 4;
 constexpr SHORT kRhDmColorMonochrome = 1;
 constexpr LONG kRhMaxJobIndex = 999;
@@ -53,11 +49,13 @@ bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, LONG lColorMode, const
                                          const CXString& krcsDocumentName) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
-  if (DeviceFlag(oSettings, kRhCheckDocNameForColorCode) && !HasColorCode(krcsDocumentName)) return false;
+  if (DeviceFlag(oSettings, DataModelIds::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE) &&
+      !HasColorCode(krcsDocumentName))
+    return false;
   bool fFound = false;
-  const LONG klBlackAndWhite =
-      oSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRhBlackAndWhiteOnly), &fFound);
-  if (fFound && klBlackAndWhite == kRhBlackAndWhiteOnlyEnabled) return false;
+  const LONG klBlackAndWhite = oSettings.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY), &fFound);
+  if (fFound && klBlackAndWhite == DataModelIds::VAL_BLACK_AND_WHITE_ONLY_ENABLED) return false;
   PrintDriver oDriver;
   const ULONGLONG kullPdl = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
   if ((kullPdl & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0) return true;
@@ -97,7 +95,8 @@ CXString RenderingHelper::OneLine(CXString csText) {
 CXString RenderingHelper::GetJobName(XDevmode& rXDevmode, HANDLE hPrinter, CXString csDocumentName) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
-  if (!DeviceFlag(oSettings, kRhHideJobName)) return OneLine(std::move(csDocumentName));
+  if (!DeviceFlag(oSettings, DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME))
+    return OneLine(std::move(csDocumentName));
   CXString csUserName;
   rXDevmode.InitializeMapOnFirstUse();
   rXDevmode.GetStringItem(kRhUserNameItem, csUserName);

@@ -29,11 +29,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr auto kAfsIsoA4 = DM::VAL_ISO_A4_6436;
-constexpr auto kAfsEnvelope = DM::VAL_ENVELOPE_6806;
-constexpr auto kAfsUnitsSystemDefault = DM::VAL_DRV_UNITS_SYSTEM_DEFAULT;
-constexpr auto kAfsFeatMediaSizeUnits = DM::FEAT_KVND_MEDIA_SIZE_UNITS;
-constexpr auto kAfsFeatEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
 constexpr UINT kuiCustomSizeNameFormat = 1311;
 constexpr int kiFirstCustomMsId = 10000;
 
@@ -294,8 +289,8 @@ void ApplicationFeatureServices::PopulatePageSizeDictonaryFromCache(bool fForce,
       case DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES:
         break;
       case DM::PAGE_SIZE_TYPE_MS_CUSTOM:
-        AddNewMsForm(AfsTenthsOfMm(kroPaper.Size.cx), AfsTenthsOfMm(kroPaper.Size.cy), ValueId(kAfsUnitsSystemDefault),
-                     true, kroPaper.MsId, csName);
+        AddNewMsForm(AfsTenthsOfMm(kroPaper.Size.cx), AfsTenthsOfMm(kroPaper.Size.cy),
+                     ValueId(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT), true, kroPaper.MsId, csName);
         break;
       case DM::PAGE_SIZE_TYPE_ODQ_CUSTOM:
         if (fSpooler) {
@@ -478,7 +473,7 @@ PageSize ApplicationFeatureServices::GetPageSize(PageSizeDictionary* pPageSizeDi
 
 PageSize ApplicationFeatureServices::GetPageSize(const ValueId& kroPageSize) {
   const DM::tagValueEnum eValue = kroPageSize.GetValueEnum();
-  if (eValue == DM::VAL_NA_LETTER_6430 || eValue == kAfsIsoA4)
+  if (eValue == DM::VAL_NA_LETTER_6430 || eValue == DM::VAL_ISO_A4_6436)
     return GetPageSize(GetLetterA4PageSizeDictionary(false), kroPageSize);
   PopulatePageSizeDictonaryFromCache(false, false);
   return GetPageSize(GetPageSizeDictionary(false), kroPageSize);
@@ -517,18 +512,22 @@ PageSize ApplicationFeatureServices::GetBestMatchPageSize(const Dimension& kroWi
     // Without a model the units of new custom sizes stand in for the model's.
     const ValueId oUnits =
         pModel != nullptr
-            ? pModel->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, kAfsFeatMediaSizeUnits)).GetDefaultValue()
+            ? pModel->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS))
+                  .GetDefaultValue()
             : GetDefaultUnits();
-    return GetPageSize(ValueId(oUnits.GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS ? kAfsIsoA4 : DM::VAL_NA_LETTER_6430));
+    return GetPageSize(ValueId(oUnits.GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS
+                                   ? DM::VAL_ISO_A4_6436
+                                   : DM::VAL_NA_LETTER_6430));
   }
-  if (oMediaType.GetValueEnum() == kAfsEnvelope) {
+  if (oMediaType.GetValueEnum() == DM::VAL_ENVELOPE_6806) {
     for (const PageSize& kro : krvCandidates)
       if (kro.GetType() == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE) return kro;
   }
   if (pModel != nullptr) {
     const ValueId oEffective =
-        pModel->GetOptionFeature(SettingIdentifier(kAfsFeatEffectiveCol, DM::FEAT_MEDIA_COL,
-                                                   DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+        pModel
+            ->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                 DM::FEAT_KVND_MEDIA_SIZE_OPTION))
             .GetValue();
     for (const PageSize& kro : krvCandidates)
       if (kro.GetValueId() == oEffective) return kro;

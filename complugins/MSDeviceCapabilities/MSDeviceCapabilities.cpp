@@ -24,24 +24,6 @@ using namespace DevCapsRecords;
 
 namespace {
 
-
-// Features the registrations name.
-constexpr DataModelIds::tagFeatureEnum kDevCapsSheetCollate = DataModelIds::FEAT_SHEET_COLLATE;
-constexpr DataModelIds::tagFeatureEnum kDevCapsSides = DataModelIds::FEAT_SIDES;
-constexpr DataModelIds::tagFeatureEnum kDevCapsPrintQualityLevel = DataModelIds::FEAT_PRINT_QUALITY_LEVEL;
-constexpr DataModelIds::tagFeatureEnum kDevCapsFinishings = DataModelIds::FEAT_FINISHINGS;
-constexpr DataModelIds::tagFeatureEnum kDevCapsMediaColor = DataModelIds::FEAT_MEDIA_COLOR;
-constexpr DataModelIds::tagFeatureEnum kDevCapsInputTraysCol = DataModelIds::FEAT_INPUT_TRAYS_COL;
-constexpr DataModelIds::tagFeatureEnum kDevCapsPclPaperSourceCol = DataModelIds::FEAT_PCL_PAPER_SOURCE_COL;
-constexpr DataModelIds::tagFeatureEnum kDevCapsColorSupported = DataModelIds::FEAT_COLOR_SUPPORTED;
-constexpr DataModelIds::tagFeatureEnum kDevCapsDeviceStaple = DataModelIds::FEAT_KVND_DEVICE_STAPLE;
-constexpr DataModelIds::tagFeatureEnum kDevCapsDuplexUnitActual = DataModelIds::FEAT_INSTALLABLE_DUPLEX_UNIT_ACTUAL;
-constexpr DataModelIds::tagFeatureEnum kDevCapsEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
-constexpr DataModelIds::tagFeatureEnum kDevCapsTrayFuserPosition = DataModelIds::FEAT_TRAY_FUSER_POSITION;
-constexpr DataModelIds::tagFeatureEnum kDevCapsInstallableOptionsActualCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr DataModelIds::tagFeatureEnum kDevCapsMsResolution = DataModelIds::FEAT_KVND_MS_RESOLUTION;
-constexpr DataModelIds::EventEnum kDevCapsDeviceDataModelUpdateComplete = DataModelIds::EVENT_DEVICE_DATA_MODEL_UPDATE_COMPLETE;
-
 // The groups computed by UpdateCurrentSettings: all but the staple group,
 // which joins them when neither the model nor the store has a staple answer.
 constexpr DWORD kdwDevCapsCurrentSettingsGroups = 0x3891FF;
@@ -93,7 +75,8 @@ void MSDeviceCapabilities::Dump() const {}
 void MSDeviceCapabilities::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   const SettingsInstanceId oCapabilities(DataModelIds::SETTINGS_CAPABILITIES);
   const FeatureChangeId oSupportedChanged(DataModelIds::FEAT_CHANGE_SUPPORTED_CHANGED);
-  for (DataModelIds::tagFeatureEnum eFeature : {kDevCapsSheetCollate, kDevCapsPclPaperSourceCol}) {
+  for (DataModelIds::tagFeatureEnum eFeature :
+       {DataModelIds::FEAT_SHEET_COLLATE, DataModelIds::FEAT_PCL_PAPER_SOURCE_COL}) {
     roObserverInterfaces.RegisterObserver(*this, oCapabilities, SettingIdentifier(eFeature), oSupportedChanged,
                                           DataModelIds::OBSERVER_PRIORITY_FEATURE_READ_ONLY);
   }
@@ -156,28 +139,32 @@ void MSDeviceCapabilities::RegisterForCurrentSettingsChanges(DataModelObserverIn
   const SettingsInstanceId oCurrent(DataModelIds::SETTINGS_CURRENT);
   const FeatureChangeId oValueChanged(DataModelIds::FEAT_CHANGE_VALUE_CHANGED);
   const unsigned int uiPriority = DataModelIds::OBSERVER_PRIORITY_FEATURE_READ_ONLY;
-  const DataModelIds::tagFeatureEnum eMediaCol = DataModelIds::FEAT_MEDIA_COL;
   const struct {
     const SettingsInstanceId& kroInstance;
     SettingIdentifier oSetting;
   } kaoWatched[] = {
-      {oCapabilities, SettingIdentifier(kDevCapsEffectiveCol, eMediaCol, DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION)},
-      {oCapabilities, SettingIdentifier(eMediaCol, DataModelIds::FEAT_INPUT_TRAY)},
-      {oCapabilities, SettingIdentifier(kDevCapsEffectiveCol, eMediaCol, DataModelIds::FEAT_MEDIA_TYPE)},
-      {oCapabilities, SettingIdentifier(kDevCapsEffectiveCol, eMediaCol, kDevCapsMediaColor)},
-      {oCapabilities, SettingIdentifier(kDevCapsSheetCollate)},
-      {oCapabilities, SettingIdentifier(kDevCapsColorSupported)},
-      {oCapabilities, SettingIdentifier(kDevCapsSides)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+                                        DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INPUT_TRAY)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+                                        DataModelIds::FEAT_MEDIA_TYPE)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+                                        DataModelIds::FEAT_MEDIA_COLOR)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_SHEET_COLLATE)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_COLOR_SUPPORTED)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_SIDES)},
       {oCapabilities, SettingIdentifier(DataModelIds::FEAT_PRINTER_RESOLUTION)},
-      {oCapabilities, SettingIdentifier(kDevCapsDeviceStaple)},
-      {oCapabilities, SettingIdentifier(kDevCapsPrintQualityLevel)},
-      {oCurrent, SettingIdentifier(kDevCapsPrintQualityLevel)},
-      {oCapabilities, SettingIdentifier(kDevCapsFinishings)},
-      {oCurrent, SettingIdentifier(kDevCapsFinishings)},
-      {oCurrent, SettingIdentifier(kDevCapsDeviceStaple)},
-      {oCurrent, SettingIdentifier(kDevCapsInputTraysCol, 0u, kDevCapsTrayFuserPosition)},
-      {oCurrent, SettingIdentifier(kDevCapsInstallableOptionsActualCol, kDevCapsDuplexUnitActual)},
-      {oCapabilities, SettingIdentifier(kDevCapsMsResolution)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_STAPLE)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_PRINT_QUALITY_LEVEL)},
+      {oCurrent, SettingIdentifier(DataModelIds::FEAT_PRINT_QUALITY_LEVEL)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_FINISHINGS)},
+      {oCurrent, SettingIdentifier(DataModelIds::FEAT_FINISHINGS)},
+      {oCurrent, SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_STAPLE)},
+      {oCurrent,
+       SettingIdentifier(DataModelIds::FEAT_INPUT_TRAYS_COL, 0u, DataModelIds::FEAT_TRAY_FUSER_POSITION)},
+      {oCurrent, SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                   DataModelIds::FEAT_INSTALLABLE_DUPLEX_UNIT_ACTUAL)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_KVND_MS_RESOLUTION)},
   };
   for (const auto& kroWatched : kaoWatched) {
     roObserverInterfaces.RegisterObserver(*this, kroWatched.kroInstance, kroWatched.oSetting, oValueChanged,
@@ -188,15 +175,17 @@ void MSDeviceCapabilities::RegisterForCurrentSettingsChanges(DataModelObserverIn
 void MSDeviceCapabilities::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   m_poFeatureServices = &roFeatureServices;
   DWORD dwGroups = kdwDevCapsCurrentSettingsGroups;
-  if (ValidateCache(DC_STAPLE, LoadOnly) != S_OK && !IsFeatureSupported(kDevCapsDeviceStaple)) {
+  if (ValidateCache(DC_STAPLE, LoadOnly) != S_OK &&
+      !IsFeatureSupported(DataModelIds::FEAT_KVND_DEVICE_STAPLE)) {
     dwGroups = kdwDevCapsCurrentSettingsGroupsWithStaple;
   }
   UpdateCapabilities(dwGroups);
   if (m_poFeatureServices != nullptr) {
     const unsigned int uiPriority = DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT;
     for (DataModelIds::EventEnum eEvent :
-         {kDevCapsDeviceDataModelUpdateComplete, DataModelIds::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED,
-          DataModelIds::EVENT_DRIVER_UI_MAIN_OK, DataModelIds::EVENT_DRIVER_UI_MAIN_CANCEL}) {
+         {DataModelIds::EVENT_DEVICE_DATA_MODEL_UPDATE_COMPLETE,
+          DataModelIds::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED, DataModelIds::EVENT_DRIVER_UI_MAIN_OK,
+          DataModelIds::EVENT_DRIVER_UI_MAIN_CANCEL}) {
       m_poFeatureServices->RegisterObserver(*this, EventId(eEvent), uiPriority);
     }
   }

@@ -33,7 +33,6 @@ namespace DM = DataModelIds;
 
 constexpr DWORD kdwFrmFormsInDatabase = 0x200;
 // drv-units-system-default: the units of sizes made from platform forms.
-constexpr DM::tagValueEnum kFrmSystemDefaultUnits = DM::VAL_DRV_UNITS_SYSTEM_DEFAULT;
 // Paper ids never tied: 3, and the ids the platform reserves.
 constexpr int kaiFrmSkippedPaperIds[] = {3, 48, 49, 52};
 // Paper ids below this one are the platform's predefined papers.
@@ -41,7 +40,6 @@ constexpr int kiFrmFirstDriverPaperId = 119;
 // Forms from this index on may be printer forms found by keyword.
 constexpr WORD kwFrmFirstKeywordFormIndex = 117;
 // The largest page-size value of the model's own table.
-constexpr DWORD kdwFrmLastTableValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
 constexpr WORD kwFrmUntiedCachePaperId = 3;
 
 // Two words that mark envelope forms in the user's language.
@@ -147,7 +145,7 @@ void MSDeviceCapabilities::PopulateDataModelWithFormsDatabase(ICapabilitiesInteg
   const CXString csEnvelopeShort = TextResourceLoader::LoadStringW(kullFrmEnvelopeShortText);
   const bool fKeywords = OperatingSystem::IsOsVersionVistaOrLater();
   MediaHandler& roMedia = roCapabilities.GetMediaHandlerRef();
-  const ValueId oUnits(kFrmSystemDefaultUnits);
+  const ValueId oUnits(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT);
   std::vector<ValueId> vCollected;
 
   for (WORD wIndex = 0; wIndex < wCount; ++wIndex) {
@@ -212,7 +210,7 @@ bool MSDeviceCapabilities::ApplyPaperCacheToModel(ICapabilitiesIntegrator& roCap
   if (dwCount == 0) return false;
 
   MediaHandler& roMedia = roCapabilities.GetMediaHandlerRef();
-  const ValueId oUnits(kFrmSystemDefaultUnits);
+  const ValueId oUnits(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT);
   std::vector<ValueId> vCollected;
   for (DWORD i = 0; i < dwCount; ++i) {
     const BYTE* kpbRecord = kpbCache + kcbPaperHeader + i * kcbPaperRecord;
@@ -222,7 +220,7 @@ bool MSDeviceCapabilities::ApplyPaperCacheToModel(ICapabilitiesIntegrator& roCap
     WCHAR szName[kcchPaperName] = {};
     CopyNameField(kpbRecord + kofsPaperRecName, kcchPaperName, szName);
     const CXString csName(szName);
-    if (dwValue <= kdwFrmLastTableValue) {
+    if (dwValue <= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
       if ((dwType != DM::PAGE_SIZE_TYPE_ODQ_STANDARD && dwType != DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE &&
            dwType != DM::PAGE_SIZE_TYPE_MS_STANDARD) ||
           wPaperId == kwFrmUntiedCachePaperId)

@@ -64,16 +64,6 @@ constexpr ULONG64 kullDevInitCapabilityPs = 0x200;  // PRINTDRIVER_CAPABILITY_PS
 constexpr DWORD kdwDevInitBaseDriverDefault = 0x4DC01;
 constexpr WORD kwDevInitPrivateIndexBits = 0xF000;
 
-constexpr DataModelIds::EventEnum kDevInitDeviceDataModelUpdateComplete =
-    DataModelIds::EVENT_DEVICE_DATA_MODEL_UPDATE_COMPLETE;
-constexpr DataModelIds::tagFeatureEnum kDevInitDeviceConnection = DataModelIds::FEAT_KVND_DEVICE_CONNECTION;
-constexpr DataModelIds::tagValueEnum kDevInitConnectionNone = DataModelIds::VAL_DEVICE_CONNECTION_NONE;
-constexpr DataModelIds::tagValueEnum kDevInitConnectionDisconnected = DataModelIds::VAL_DEVICE_CONNECTION_DISCONNECTED;
-constexpr DataModelIds::tagFeatureEnum kDevInitSheetCollate = DataModelIds::FEAT_SHEET_COLLATE;
-constexpr DataModelIds::tagFeatureEnum kDevInitPclPaperSourceCol = DataModelIds::FEAT_PCL_PAPER_SOURCE_COL;
-
-constexpr DataModelIds::tagValueEnum kDevInitMillimetres = DataModelIds::VAL_DRV_UNITS_MILLIMETERS;
-constexpr DataModelIds::tagValueEnum kDevInitInches = DataModelIds::VAL_DRV_UNITS_INCHES;
 constexpr DWORD kdwDevInitCustomPageSizeType = 25003;  // PAGE_SIZE_TYPE_ODQ_CUSTOM
 constexpr DWORD kcbDevInitCustomSizeRecord = 152;
 constexpr DWORD kcchDevInitCustomSizeName = 64;
@@ -310,7 +300,8 @@ DWORD MSDeviceCapabilities::ComputeCustomPaperSizesCrc() {
                     DWORD(oUser.GetUserDataLongFromRegistry(csKey, CXString(u"LengthInThousandthsOfAMillimeter"), 0,
                                                             false)));
     const bool fMetric = oUser.GetUserDataBooleanFromRegistry(csKey, CXString(u"IsMetricUnits"), false, false);
-    DevInitPutDword(abRecord, 16, fMetric ? kDevInitMillimetres : kDevInitInches);
+    DevInitPutDword(abRecord, 16,
+                    fMetric ? DataModelIds::VAL_DRV_UNITS_MILLIMETERS : DataModelIds::VAL_DRV_UNITS_INCHES);
     DevInitPutDword(abRecord, 20, kdwDevInitCustomPageSizeType);
     DevInitPutText(abRecord, 24, krcsName, kcchDevInitCustomSizeName);
     dwCrc = Crc32::GetCrc(abRecord, kcbDevInitCustomSizeRecord, dwCrc);
@@ -323,7 +314,7 @@ void MSDeviceCapabilities::ProcessNotification(const INotification& kroNotificat
     if (!OperatingSystem::IsOkToWriteToHkcu()) return;
     const int32_t iEvent = kpoEvent->GetEventId().GetEventEnum();
     bool fUpdateMediaReady = !m_fMediaReadyUpdated;
-    if (iEvent == kDevInitDeviceDataModelUpdateComplete) {
+    if (iEvent == DataModelIds::EVENT_DEVICE_DATA_MODEL_UPDATE_COMPLETE) {
       m_fMediaReadyUpdated = false;
       fUpdateMediaReady = true;
     } else if (iEvent == DataModelIds::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED) {
@@ -333,8 +324,11 @@ void MSDeviceCapabilities::ProcessNotification(const INotification& kroNotificat
       auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
       if (poServices != nullptr && !m_fMediaReadyUpdated) {
         const DataModelIds::tagValueEnum eConnection =
-            poServices->GetOptionFeature(SettingIdentifier(kDevInitDeviceConnection)).GetValue().GetValueEnum();
-        fUpdateMediaReady = eConnection == kDevInitConnectionDisconnected || eConnection == kDevInitConnectionNone;
+            poServices->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_CONNECTION))
+                .GetValue()
+                .GetValueEnum();
+        fUpdateMediaReady = eConnection == DataModelIds::VAL_DEVICE_CONNECTION_DISCONNECTED ||
+                            eConnection == DataModelIds::VAL_DEVICE_CONNECTION_NONE;
       }
     }
     if (fUpdateMediaReady) {
@@ -342,7 +336,7 @@ void MSDeviceCapabilities::ProcessNotification(const INotification& kroNotificat
       m_fMediaReadyUpdated = true;
       if (m_dwChangedGroups != 0) SaveModifiedCaches();
     }
-    if (iEvent == kDevInitDeviceDataModelUpdateComplete && m_poFeatureServices != nullptr) {
+    if (iEvent == DataModelIds::EVENT_DEVICE_DATA_MODEL_UPDATE_COMPLETE && m_poFeatureServices != nullptr) {
       m_poFeatureServices->UnregisterObserver(*this, EventId(DataModelIds::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED),
                                               DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
     }
@@ -366,8 +360,10 @@ void MSDeviceCapabilities::ProcessNotification(const INotification& kroNotificat
       if (iInstance == DataModelIds::SETTINGS_CAPABILITIES) dwGroups |= DevInitCapabilityGroups(eFeature);
       continue;
     }
-    if (iChange != DataModelIds::FEAT_CHANGE_SUPPORTED_CHANGED || iInstance != DataModelIds::SETTINGS_CAPABILITIES ||
-        (eFeature != kDevInitSheetCollate && eFeature != kDevInitPclPaperSourceCol)) {
+    if (iChange != DataModelIds::FEAT_CHANGE_SUPPORTED_CHANGED ||
+        iInstance != DataModelIds::SETTINGS_CAPABILITIES ||
+        (eFeature != DataModelIds::FEAT_SHEET_COLLATE &&
+         eFeature != DataModelIds::FEAT_PCL_PAPER_SOURCE_COL)) {
       continue;
     }
     if (m_poSourceDataIntegratorInterfaces == nullptr) {
@@ -379,10 +375,11 @@ void MSDeviceCapabilities::ProcessNotification(const INotification& kroNotificat
                                                                                      true)
             ? 1
             : 0;
-    BYTE& rbLastKnown = eFeature == kDevInitSheetCollate ? m_bSheetCollateSupported : m_bPclPaperSourceSupported;
+    BYTE& rbLastKnown =
+        eFeature == DataModelIds::FEAT_SHEET_COLLATE ? m_bSheetCollateSupported : m_bPclPaperSourceSupported;
     if (bSupported == rbLastKnown) continue;
     rbLastKnown = bSupported;
-    if (eFeature == kDevInitSheetCollate) {
+    if (eFeature == DataModelIds::FEAT_SHEET_COLLATE) {
       dwGroups |= GROUP_SCALAR_CAPS;
     } else {
       dwGroups |= GROUP_INPUT_BINS;
@@ -440,10 +437,11 @@ LONG MSDeviceCapabilities::GetIntegerFeatureValue(DataModelIds::tagFeatureEnum e
 
 CXString MSDeviceCapabilities::FormatPaperSizeText(const Dimension& kroWidth, const Dimension& kroLength,
                                                    DataModelIds::tagValueEnum eUnits) {
-  if (eUnits != kDevInitMillimetres && eUnits != kDevInitInches) {
-    eUnits = m_oOperatingSystem.UseEnglishPaperSizes() ? kDevInitInches : kDevInitMillimetres;
+  if (eUnits != DataModelIds::VAL_DRV_UNITS_MILLIMETERS && eUnits != DataModelIds::VAL_DRV_UNITS_INCHES) {
+    eUnits = m_oOperatingSystem.UseEnglishPaperSizes() ? DataModelIds::VAL_DRV_UNITS_INCHES
+                                                       : DataModelIds::VAL_DRV_UNITS_MILLIMETERS;
   }
-  const bool fMetric = eUnits == kDevInitMillimetres;
+  const bool fMetric = eUnits == DataModelIds::VAL_DRV_UNITS_MILLIMETERS;
   const Dimension::UnitsEnum eDimensionUnits = fMetric ? Dimension::UNITS_MMS : Dimension::UNITS_INCHES;
   const DWORD dwDecimals = fMetric ? 1 : 2;
   CXString csText = kroWidth.GetStringValue(eDimensionUnits, dwDecimals, 0.499999, false, true);

@@ -44,52 +44,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-
-constexpr DM::tagFeatureEnum kFclSheetCollate = DM::FEAT_SHEET_COLLATE;
-constexpr DM::tagFeatureEnum kFclJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr DM::tagFeatureEnum kFclCopies = DM::FEAT_COPIES;
-constexpr DM::tagFeatureEnum kFclSides = DM::FEAT_SIDES;
-constexpr DM::tagFeatureEnum kFclPrintQualityLevel = DM::FEAT_PRINT_QUALITY_LEVEL;
-constexpr DM::tagFeatureEnum kFclFinishings = DM::FEAT_FINISHINGS;
-constexpr DM::tagFeatureEnum kFclMediaSize = DM::FEAT_MEDIA_SIZE;
-constexpr DM::tagFeatureEnum kFclXDimension = DM::FEAT_X_DIMENSION;
-constexpr DM::tagFeatureEnum kFclYDimension = DM::FEAT_Y_DIMENSION;
-constexpr DM::tagFeatureEnum kFclMediaColor = DM::FEAT_MEDIA_COLOR;
-constexpr DM::tagFeatureEnum kFclInputTraysCol = DM::FEAT_INPUT_TRAYS_COL;
-constexpr DM::tagFeatureEnum kFclDriverPdl = DM::FEAT_KVND_DRIVER_PDL;
-constexpr DM::tagFeatureEnum kFclColorSupported = DM::FEAT_COLOR_SUPPORTED;
-constexpr DM::tagFeatureEnum kFclPrinterMemory = DM::FEAT_KVND_DEVICE_PRINTERMEM;
-constexpr DM::tagFeatureEnum kFclPrintRate = DM::FEAT_KVND_DEVICE_PRINTRATE;
-constexpr DM::tagFeatureEnum kFclPrintRatePpm = DM::FEAT_KVND_DEVICE_PRINTRATEPPM;
-constexpr DM::tagFeatureEnum kFclPrintRateUnit = DM::FEAT_KVND_DEVICE_PRINTRATEUNIT;
-constexpr DM::tagFeatureEnum kFclDeviceStaple = DM::FEAT_KVND_DEVICE_STAPLE;
-constexpr DM::tagFeatureEnum kFclOutputUnitActual = DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL;
-constexpr DM::tagFeatureEnum kFclPunchUnitActual = DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL;
-constexpr DM::tagFeatureEnum kFclBookletModuleActual = DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL;
-constexpr DM::tagFeatureEnum kFclJobStorageActual = DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL;
-constexpr DM::tagFeatureEnum kFclDuplexUnitActual = DM::FEAT_INSTALLABLE_DUPLEX_UNIT_ACTUAL;
-constexpr DM::tagFeatureEnum kFclEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagFeatureEnum kFclTriFoldActual = DM::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL;
-constexpr DM::tagFeatureEnum kFclInstallableOptionsActualCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-
-constexpr DM::tagValueEnum kFclCollated = DM::VAL_COLLATED;
-constexpr DM::tagValueEnum kFclTwoSidedLongEdge = DM::VAL_TWO_SIDED_LONG_EDGE;
-constexpr DM::tagValueEnum kFclTwoSidedShortEdge = DM::VAL_TWO_SIDED_SHORT_EDGE;
-constexpr DM::tagValueEnum kFclNaLetter = DM::VAL_NA_LETTER_6430;
-constexpr DM::tagValueEnum kFclIsoA4 = DM::VAL_ISO_A4_6436;
-constexpr DM::tagValueEnum kFclPdlPclXl = DM::VAL_PDL_PCLXL;
-constexpr DM::tagValueEnum kFclPdlPcl5 = DM::VAL_PDL_PCL5;
-constexpr DM::tagValueEnum kFclPdlPs = DM::VAL_PDL_PS;
-constexpr DM::tagValueEnum kFclStaplingCapable = DM::VAL_STAPLING_CAPABLE;
-constexpr DM::tagValueEnum kFclBookletInstalled = DM::VAL_INSTALLED_7835;
-constexpr DM::tagValueEnum kFclDuplexNotInstalled = DM::VAL_NOT_INSTALLED_7860;
-constexpr DM::tagValueEnum kFclDuplexInstalled = DM::VAL_INSTALLED_7861;
-constexpr DM::tagValueEnum kFclNormalPrint = DM::VAL_NORMAL_PRINT;
-constexpr DM::tagValueEnum kFclSecureDigitalCard = DM::VAL_SECURE_DIGITAL_CARD;
-constexpr DM::tagValueEnum kFclQuillon = DM::VAL_KVND_QUILLON;
-constexpr DM::tagValueEnum kFclCorrowan = DM::VAL_KVND_SORVANE;
-constexpr DM::tagValueEnum kFclTriFoldInstalled = DM::VAL_INSTALLED_9415;
-
 constexpr ULONGLONG kullFclUnspecifiedMediaText = 1860;
 constexpr int kiFclMaxCopies = 9999;
 
@@ -97,12 +51,12 @@ constexpr int kiFclMaxCopies = 9999;
 enum class FclFinishingKind { Stapling, HolePunch, BindFold };
 
 SettingIdentifier FclInstalledOption(DM::tagFeatureEnum eMember) {
-  return SettingIdentifier(kFclInstallableOptionsActualCol, eMember);
+  return SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, eMember);
 }
 
 // A "finishings" value by its keyword (the number of the finishing kind).
 DM::tagValueEnum FclFinishing(const char16_t* kpszKeyword) {
-  return ValueId(FeatureId(kFclFinishings), CXString(kpszKeyword)).GetValueEnum();
+  return ValueId(FeatureId(DM::FEAT_FINISHINGS), CXString(kpszKeyword)).GetValueEnum();
 }
 
 // The current option value; unspecified when the setting has none.
@@ -198,19 +152,23 @@ void MSDeviceCapabilities::UpdateMediaTypes() {
     ReleaseRecordOfGroup(GROUP_MEDIA_TYPES);
     return;
   }
-  StoreComputedRecord(GROUP_MEDIA_TYPES,
-                      FclNamedMediaList(*m_poSourceDataIntegratorInterfaces, m_poFeatureServices, m_oProductData,
-                                        SettingIdentifier(kFclEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)));
+  StoreComputedRecord(
+      GROUP_MEDIA_TYPES,
+      FclNamedMediaList(
+          *m_poSourceDataIntegratorInterfaces, m_poFeatureServices, m_oProductData,
+          SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)));
 }
 
 void MSDeviceCapabilities::UpdateMediaColors() {
-  StoreComputedRecord(GROUP_MEDIA_COLORS,
-                      FclNamedMediaList(*m_poSourceDataIntegratorInterfaces, m_poFeatureServices, m_oProductData,
-                                        SettingIdentifier(kFclEffectiveCol, DM::FEAT_MEDIA_COL, kFclMediaColor)));
+  StoreComputedRecord(
+      GROUP_MEDIA_COLORS,
+      FclNamedMediaList(
+          *m_poSourceDataIntegratorInterfaces, m_poFeatureServices, m_oProductData,
+          SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR)));
 }
 
 void MSDeviceCapabilities::UpdatePrintQualityLevels() {
-  const SettingIdentifier koSetting(kFclPrintQualityLevel);
+  const SettingIdentifier koSetting(DM::FEAT_PRINT_QUALITY_LEVEL);
   ValueId oDefault;
   std::vector<ValueId> vValues = FclSupportedWithDefault(*m_poSourceDataIntegratorInterfaces, koSetting, oDefault);
   const auto itDefault = std::find(vValues.begin(), vValues.end(), oDefault);
@@ -234,11 +192,13 @@ std::vector<DM::tagValueEnum> FclFinishingCandidates(DataModelFeatureServices& r
   oDatabase.initialize(roProductData);
   std::vector<DM::tagValueEnum> veCandidates;
   if (eKind == FclFinishingKind::HolePunch) {
-    const DM::tagValueEnum ePuncher = FclCurrentOption(roCurrent, FclInstalledOption(kFclPunchUnitActual));
+    const DM::tagValueEnum ePuncher =
+        FclCurrentOption(roCurrent, FclInstalledOption(DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL));
     if (const FinisherDBPunchEntry* kpPuncher = oDatabase.getPuncher(ePuncher))
       kpPuncher->getSupportedHolePunchValues(veCandidates);
   } else {
-    const DM::tagValueEnum eFinisher = FclCurrentOption(roCurrent, FclInstalledOption(kFclOutputUnitActual));
+    const DM::tagValueEnum eFinisher =
+        FclCurrentOption(roCurrent, FclInstalledOption(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL));
     if (const FinisherDBEntry* kpFinisher = oDatabase.getFinisher(eFinisher)) {
       if (eKind == FclFinishingKind::Stapling)
         kpFinisher->getSupportedStaplingValues(veCandidates);
@@ -248,16 +208,17 @@ std::vector<DM::tagValueEnum> FclFinishingCandidates(DataModelFeatureServices& r
   }
 
   if (eKind == FclFinishingKind::Stapling) {
-    const SettingIdentifier koBooklet = FclInstalledOption(kFclBookletModuleActual);
+    const SettingIdentifier koBooklet = FclInstalledOption(DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL);
     if (roCapabilities.IsSupported(koBooklet, true, true) &&
-        FclCurrentOption(roCurrent, koBooklet) == kFclBookletInstalled) {
+        FclCurrentOption(roCurrent, koBooklet) == DM::VAL_INSTALLED_7835) {
       const DM::tagValueEnum eBooklet = FclFinishing(u"110");
       if (std::find(veCandidates.begin(), veCandidates.end(), eBooklet) == veCandidates.end())
         veCandidates.push_back(eBooklet);
     }
   } else if (eKind == FclFinishingKind::BindFold) {
-    if (FclCurrentOption(roCurrent, FclInstalledOption(kFclTriFoldActual)) == kFclTriFoldInstalled &&
-        roProductData.GetControllerFamily(false) == kFclCorrowan) {
+    if (FclCurrentOption(roCurrent, FclInstalledOption(DM::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL)) ==
+            DM::VAL_INSTALLED_9415 &&
+        roProductData.GetControllerFamily(false) == DM::VAL_KVND_SORVANE) {
       for (const char16_t* kpsz : {u"1000", u"1001", u"1011"}) veCandidates.push_back(FclFinishing(kpsz));
     }
   }
@@ -270,7 +231,7 @@ std::vector<DM::tagValueEnum> FclAllowedFinishings(DataModelFeatureServices& roC
                                                    const std::vector<DM::tagValueEnum>& krveCandidates) {
   std::vector<DM::tagValueEnum> veAllowed;
   const OdqUniquePtr<CapabilitiesNode> kapoNode =
-      roCurrent.GetOptionFeature(SettingIdentifier(kFclFinishings)).GetCapabilities();
+      roCurrent.GetOptionFeature(SettingIdentifier(DM::FEAT_FINISHINGS)).GetCapabilities();
   const auto* kpOptions = dynamic_cast<const OptionCapability*>(kapoNode.get());
   if (kpOptions == nullptr) return veAllowed;
   const int iCount = kpOptions->GetNumberOfValues();
@@ -336,15 +297,15 @@ void MSDeviceCapabilities::UpdateMediasReady() {
     vPairs.emplace_back(krcsPaper, krcsMedia);
   };
 
-  if (IsFeatureSupported(kFclInputTraysCol)) {
-    const ListOfValuesRef oTrays = poCurrent->GetListOfValues(SettingIdentifier(kFclInputTraysCol));
+  if (IsFeatureSupported(DM::FEAT_INPUT_TRAYS_COL)) {
+    const ListOfValuesRef oTrays = poCurrent->GetListOfValues(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL));
     if (oTrays.GetContainedFeatureRefType() == FEATURE_REF_LIST_OF_FEATURES) {
       const unsigned int kuiTrays = oTrays.GetNumItems();
       X_DEBUG_MSG(DebugMessageCategories::devmode, u"MSDeviceCapabilities::UpdateMediasReady - NumTrays = %u",
                   kuiTrays);
       for (unsigned int i = 0; i < kuiTrays; ++i) {
         const ListOfFeaturesRef oTray = oTrays.GetListOfFeatures(i);
-        SettingIdentifier oCollection(kFclEffectiveCol, DM::FEAT_MEDIA_COL);
+        SettingIdentifier oCollection(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
         ValueId oSize;
         oTray.GetOptionFeatureFromContext(SettingIdentifier(oCollection, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
             .GetValue(oSize, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
@@ -366,12 +327,12 @@ void MSDeviceCapabilities::UpdateMediasReady() {
           Add(roMedia.GetPageSize(oSize).GetDisplayString(), csMedia);
           continue;
         }
-        const SettingIdentifier koMediaSize(DM::FEAT_MEDIA_COL, kFclMediaSize);
+        const SettingIdentifier koMediaSize(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE);
         Dimension oWidth;
         Dimension oLength;
-        oTray.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, kFclXDimension))
+        oTray.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, DM::FEAT_X_DIMENSION))
             .GetValue(oWidth, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
-        oTray.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, kFclYDimension))
+        oTray.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, DM::FEAT_Y_DIMENSION))
             .GetValue(oLength, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
         if (roMedia.AnyExist(oWidth, oLength)) {
           for (const PageSize& kroPage : roMedia.GetPageSizes(oWidth, oLength, true, false))
@@ -384,7 +345,9 @@ void MSDeviceCapabilities::UpdateMediasReady() {
   }
   if (vPairs.empty()) {
     const bool kfEnglish = m_oOperatingSystem.UseEnglishPaperSizes();
-    Add(roMedia.GetPageSize(ValueId(kfEnglish ? kFclNaLetter : kFclIsoA4)).GetDisplayString(), CXString());
+    Add(roMedia.GetPageSize(ValueId(kfEnglish ? DM::VAL_NA_LETTER_6430 : DM::VAL_ISO_A4_6436))
+            .GetDisplayString(),
+        CXString());
   }
 
   auto apobbRecord = FclListRecord(static_cast<DWORD>(vPairs.size()), kcbMediaReadyRecord);
@@ -429,16 +392,19 @@ void MSDeviceCapabilities::UpdateScalarCapabilities() {
 
   if (roCapabilities.GetMediaHandlerRef().IsTrayMappingEnabled()) dwValid |= DEVCAPS_TRAY_MAPPING_STATUS;
 
-  if (IsFeatureSupported(kFclSheetCollate)) {
+  if (IsFeatureSupported(DM::FEAT_SHEET_COLLATE)) {
     dwValid |= DEVCAPS_VALID_COLLATE;
-    if (IsValueInFeatureCapabilities(kFclSheetCollate, kFclCollated)) {
+    if (IsValueInFeatureCapabilities(DM::FEAT_SHEET_COLLATE, DM::VAL_COLLATED)) {
       DWORD dwCollate = 1;
       if (poCurrent != nullptr) {
         if (m_oProductData.IsModelRequireDriverCollation()) {
-          const DM::tagValueEnum ePdl = FclCurrentOption(*poCurrent, SettingIdentifier(kFclDriverPdl));
-          if (FclCurrentOption(*poCurrent, FclInstalledOption(kFclJobStorageActual)) != kFclSecureDigitalCard &&
-              FclCurrentOption(*poCurrent, SettingIdentifier(kFclJobType)) == kFclNormalPrint &&
-              (ePdl == kFclPdlPclXl || ePdl == kFclPdlPcl5 || ePdl == kFclPdlPs)) {
+          const DM::tagValueEnum ePdl =
+              FclCurrentOption(*poCurrent, SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL));
+          if (FclCurrentOption(*poCurrent, FclInstalledOption(DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL)) !=
+                  DM::VAL_SECURE_DIGITAL_CARD &&
+              FclCurrentOption(*poCurrent, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)) ==
+                  DM::VAL_NORMAL_PRINT &&
+              (ePdl == DM::VAL_PDL_PCLXL || ePdl == DM::VAL_PDL_PCL5 || ePdl == DM::VAL_PDL_PS)) {
             dwCollate = 0;
           }
         }
@@ -448,30 +414,31 @@ void MSDeviceCapabilities::UpdateScalarCapabilities() {
     }
   }
 
-  if (poCurrent != nullptr && IsFeatureSupported(kFclColorSupported)) {
+  if (poCurrent != nullptr && IsFeatureSupported(DM::FEAT_COLOR_SUPPORTED)) {
     dwValid |= DEVCAPS_VALID_COLOR;
     bool fColor = false;
-    poCurrent->GetBooleanFeature(SettingIdentifier(kFclColorSupported)).GetValue(fColor, DM::E_UNSUPPORTED_OK);
+    poCurrent->GetBooleanFeature(SettingIdentifier(DM::FEAT_COLOR_SUPPORTED))
+        .GetValue(fColor, DM::E_UNSUPPORTED_OK);
     Put(kofsDevCapsColor, fColor ? 1 : 0);
   }
 
-  if (IsFeatureSupported(kFclCopies)) {
+  if (IsFeatureSupported(DM::FEAT_COPIES)) {
     dwValid |= DEVCAPS_VALID_COPIES;
     int iLower = 0;
     int iUpper = 0;
-    roCapabilities.GetIntegerRange(SettingIdentifier(kFclCopies), iLower, iUpper);
+    roCapabilities.GetIntegerRange(SettingIdentifier(DM::FEAT_COPIES), iLower, iUpper);
     Put(kofsDevCapsCopies, static_cast<DWORD>(std::min(iUpper, kiFclMaxCopies)));
   }
 
-  if (IsFeatureSupported(kFclSides)) {
+  if (IsFeatureSupported(DM::FEAT_SIDES)) {
     dwValid |= DEVCAPS_VALID_DUPLEX;
-    const SettingIdentifier koDuplexUnit = FclInstalledOption(kFclDuplexUnitActual);
+    const SettingIdentifier koDuplexUnit = FclInstalledOption(DM::FEAT_INSTALLABLE_DUPLEX_UNIT_ACTUAL);
     if (poCurrent != nullptr && roCapabilities.IsSupported(koDuplexUnit, true, true)) {
       const DM::tagValueEnum eUnit = FclCurrentOption(*poCurrent, koDuplexUnit);
-      if (eUnit == kFclDuplexNotInstalled) Put(kofsDevCapsDuplex, 0);
-      if (eUnit == kFclDuplexInstalled) Put(kofsDevCapsDuplex, 1);
-    } else if (IsValueInFeatureCapabilities(kFclSides, kFclTwoSidedLongEdge) ||
-               IsValueInFeatureCapabilities(kFclSides, kFclTwoSidedShortEdge)) {
+      if (eUnit == DM::VAL_NOT_INSTALLED_7860) Put(kofsDevCapsDuplex, 0);
+      if (eUnit == DM::VAL_INSTALLED_7861) Put(kofsDevCapsDuplex, 1);
+    } else if (IsValueInFeatureCapabilities(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE) ||
+               IsValueInFeatureCapabilities(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_SHORT_EDGE)) {
       Put(kofsDevCapsDuplex, 1);
     }
   }
@@ -482,31 +449,33 @@ void MSDeviceCapabilities::UpdateScalarCapabilities() {
       DWORD dwOffset;
       DWORD dwBit;
     } kaoIntegers[] = {
-        {kFclPrinterMemory, kofsDevCapsPrinterMem, DEVCAPS_VALID_PRINTERMEM},
-        {kFclPrintRate, kofsDevCapsPrintRate, DEVCAPS_VALID_PRINTRATE},
-        {kFclPrintRatePpm, kofsDevCapsPagesPerMinute, DEVCAPS_VALID_PAGES_PER_MINUTE},
+        {DM::FEAT_KVND_DEVICE_PRINTERMEM, kofsDevCapsPrinterMem, DEVCAPS_VALID_PRINTERMEM},
+        {DM::FEAT_KVND_DEVICE_PRINTRATE, kofsDevCapsPrintRate, DEVCAPS_VALID_PRINTRATE},
+        {DM::FEAT_KVND_DEVICE_PRINTRATEPPM, kofsDevCapsPagesPerMinute, DEVCAPS_VALID_PAGES_PER_MINUTE},
     };
     for (const auto& kro : kaoIntegers) {
       if (!IsFeatureSupported(kro.eFeature)) continue;
       Put(kro.dwOffset, static_cast<DWORD>(GetIntegerFeatureValue(kro.eFeature)));
       dwValid |= kro.dwBit;
     }
-    if (IsFeatureSupported(kFclPrintRateUnit)) {
-      Put(kofsDevCapsPrintRateUnit,
-          static_cast<DWORD>(FclCurrentOption(*poCurrent, SettingIdentifier(kFclPrintRateUnit))));
+    if (IsFeatureSupported(DM::FEAT_KVND_DEVICE_PRINTRATEUNIT)) {
+      Put(kofsDevCapsPrintRateUnit, static_cast<DWORD>(FclCurrentOption(
+                                        *poCurrent, SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTRATEUNIT))));
       dwValid |= DEVCAPS_VALID_PRINTRATEUNIT;
     }
   }
 
-  if (IsFeatureSupported(kFclEffectiveCol)) {
-    const SettingIdentifier koMediaSize(kFclEffectiveCol, DM::FEAT_MEDIA_COL, kFclMediaSize);
+  if (IsFeatureSupported(DM::FEAT_KVND_EFFECTIVE_COL)) {
+    const SettingIdentifier koMediaSize(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE);
     Dimension oLeastX, oGreatestX, oLeastY, oGreatestY;
-    roCapabilities.GetDimensionRange(SettingIdentifier(koMediaSize, kFclXDimension), oLeastX, oGreatestX, false);
-    roCapabilities.GetDimensionRange(SettingIdentifier(koMediaSize, kFclYDimension), oLeastY, oGreatestY, false);
+    roCapabilities.GetDimensionRange(SettingIdentifier(koMediaSize, DM::FEAT_X_DIMENSION), oLeastX,
+                                     oGreatestX, false);
+    roCapabilities.GetDimensionRange(SettingIdentifier(koMediaSize, DM::FEAT_Y_DIMENSION), oLeastY,
+                                     oGreatestY, false);
     auto Tenths = [](const Dimension& kro, double dAddend) {
       return static_cast<WORD>(static_cast<LONG>(std::trunc(kro.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS, 0, dAddend))));
     };
-    if (m_oProductData.GetControllerFamily(false) == kFclQuillon) {
+    if (m_oProductData.GetControllerFamily(false) == DM::VAL_KVND_QUILLON) {
       // These controllers take paper down to just under one inch.
       oLeastX = Dimension(0.9916666666666667, Dimension::UNITS_INCHES);
       oLeastY = oLeastX;
@@ -525,8 +494,9 @@ void MSDeviceCapabilities::UpdateScalarCapabilities() {
 void MSDeviceCapabilities::UpdateStaple() {
   DWORD dwCapable = 0;
   auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
-  if (poCurrent != nullptr && IsFeatureSupported(kFclDeviceStaple) &&
-      FclCurrentOption(*poCurrent, SettingIdentifier(kFclDeviceStaple)) == kFclStaplingCapable) {
+  if (poCurrent != nullptr && IsFeatureSupported(DM::FEAT_KVND_DEVICE_STAPLE) &&
+      FclCurrentOption(*poCurrent, SettingIdentifier(DM::FEAT_KVND_DEVICE_STAPLE)) ==
+          DM::VAL_STAPLING_CAPABLE) {
     dwCapable = 1;
   }
   auto apobbRecord = std::make_unique<ByteBuffer>(kcbStaple, BYTE(0));

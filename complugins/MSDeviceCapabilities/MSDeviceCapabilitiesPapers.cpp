@@ -39,22 +39,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-
-constexpr DM::tagFeatureEnum kPbrEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagFeatureEnum kPbrPaperSourceNumber = DM::FEAT_PAPER_SOURCE_NUMBER;
-constexpr DM::tagFeatureEnum kPbrInputTraysCol = DM::FEAT_INPUT_TRAYS_COL;
-constexpr DM::tagFeatureEnum kPbrPclPaperSourceCol = DM::FEAT_PCL_PAPER_SOURCE_COL;
-constexpr DM::tagFeatureEnum kPbrTrayName = DM::FEAT_TRAY_NAME;
-constexpr DM::tagFeatureEnum kPbrTrayFuserPosition = DM::FEAT_TRAY_FUSER_POSITION;
-
-constexpr DM::tagValueEnum kPbrMixedSizes = DM::VAL_MIXED_SIZES;
-constexpr DM::tagValueEnum kPbrNaLetter = DM::VAL_NA_LETTER_6430;
-constexpr DM::tagValueEnum kPbrIsoA4 = DM::VAL_ISO_A4_6436;
-constexpr DM::tagValueEnum kPbrUnitsMillimeters = DM::VAL_DRV_UNITS_MILLIMETERS;
-constexpr DM::tagValueEnum kPbrUnitsInches = DM::VAL_DRV_UNITS_INCHES;
-constexpr DM::tagValueEnum kPbrTrayAutomatic = DM::VAL_AUTOMATIC_7165;
-constexpr DM::tagValueEnum kPbrPostFuser = DM::VAL_POST_FUSER;
-
 // Texts of the project's text libraries.
 constexpr ULONGLONG kullPbrCustomPaperText = 2704;
 constexpr ULONGLONG kullPbrAutomaticBinText = 1514;
@@ -188,7 +172,7 @@ int PbrCompareResolutions(const void* kpvA, const void* kpvB) {
 void MSDeviceCapabilities::UpdatePaperSizes() {
   ICapabilitiesIntegrator& roCapabilities = m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   MediaHandler& roMedia = roCapabilities.GetMediaHandlerRef();
-  if (!IsFeatureSupported(kPbrEffectiveCol)) {
+  if (!IsFeatureSupported(DM::FEAT_KVND_EFFECTIVE_COL)) {
     roMedia.ClearPageSizeData();
     ReleaseRecordOfGroup(GROUP_PAPERS);
     return;
@@ -196,7 +180,8 @@ void MSDeviceCapabilities::UpdatePaperSizes() {
 
   std::vector<ValueId> vSizes;
   roCapabilities.GetSupportedValues(
-      SettingIdentifier(kPbrEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), vSizes);
+      SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      vSizes);
   if (vSizes.size() > kdwMaxPaperRecords) vSizes.resize(kdwMaxPaperRecords);
   if (!m_apoFormsDatabase) m_MSFormsCRC = ComputeFormsDatabaseCrc();
 
@@ -225,7 +210,7 @@ void MSDeviceCapabilities::UpdatePaperSizes() {
   bool fHasUserDefined = false;
   for (const ValueId& kroSize : vSizes) {
     if (dwCount >= dwRoom) break;
-    if (kroSize.GetValueEnum() == kPbrMixedSizes) continue;
+    if (kroSize.GetValueEnum() == DM::VAL_MIXED_SIZES) continue;
     const PageSize oPage = roMedia.GetPageSize(kroSize);
     const DWORD dwType = static_cast<DWORD>(oPage.GetType());
     if (dwType == DM::PAGE_SIZE_TYPE_PRIVATE || dwType == DM::PAGE_SIZE_TYPE_TRANSIENT ||
@@ -275,7 +260,8 @@ void MSDeviceCapabilities::UpdatePaperSizes() {
 
   const bool kfEnglish = m_oOperatingSystem.UseEnglishPaperSizes();
   if (!fHasUserDefined && dwCount < dwRoom) {
-    const PageSize oPage = roMedia.GetPageSize(ValueId(kfEnglish ? kPbrNaLetter : kPbrIsoA4));
+    const PageSize oPage =
+        roMedia.GetPageSize(ValueId(kfEnglish ? DM::VAL_NA_LETTER_6430 : DM::VAL_ISO_A4_6436));
     BYTE* pbEntry = EntryAt(dwCount);
     WriteWord(pbEntry, kcbPaperRecord, kofsPaperRecId, kwPbrUserDefinedPaper);
     WriteWord(pbEntry, kcbPaperRecord, kofsPaperRecFormsNumber, kwPbrUserDefinedPaper);
@@ -292,7 +278,7 @@ void MSDeviceCapabilities::UpdatePaperSizes() {
 
   WriteDword(pbRecord, kcbPaperHeader, kofsPaperCount, dwCount);
   apobbRecord->resize(kcbPaperHeader + dwCount * kcbPaperRecord);
-  g_dwPbrPreferredUnits = kfEnglish ? kPbrUnitsInches : kPbrUnitsMillimeters;
+  g_dwPbrPreferredUnits = kfEnglish ? DM::VAL_DRV_UNITS_INCHES : DM::VAL_DRV_UNITS_MILLIMETERS;
   if (dwCount > 1) std::qsort(apobbRecord->getLpbyte() + kcbPaperHeader, dwCount, kcbPaperRecord, PbrComparePapers);
   StoreComputedRecord(GROUP_PAPERS, std::move(apobbRecord));
 }
@@ -358,19 +344,23 @@ void MSDeviceCapabilities::CollectInputBins(std::vector<_tag_InputBinRec>& rvBin
 
   std::vector<ValueId> vTrays;
   std::map<DM::tagValueEnum, DM::tagValueEnum> mapFuserPositions;
-  if ((m_uiPDL & 0x80600) == 0 && roCapabilities.IsSupported(SettingIdentifier(kPbrPclPaperSourceCol), true, true)) {
-    roCapabilities.GetSupportedValues(SettingIdentifier(kPbrPclPaperSourceCol, kPbrPaperSourceNumber), vTrays);
-  } else if (roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true, true)) {
+  if ((m_uiPDL & 0x80600) == 0 &&
+      roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_PCL_PAPER_SOURCE_COL), true, true)) {
+    roCapabilities.GetSupportedValues(
+        SettingIdentifier(DM::FEAT_PCL_PAPER_SOURCE_COL, DM::FEAT_PAPER_SOURCE_NUMBER), vTrays);
+  } else if (roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true,
+                                        true)) {
     roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), vTrays);
     auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
     if (poCurrent != nullptr) {
-      const ListOfValuesRef oTrays = poCurrent->GetListOfValues(SettingIdentifier(kPbrInputTraysCol));
+      const ListOfValuesRef oTrays = poCurrent->GetListOfValues(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL));
       for (unsigned int i = 0, n = oTrays.GetNumItems(); i < n; ++i) {
         const ListOfFeaturesRef oItem = oTrays.GetListOfFeatures(i);
         ValueId oTray;
         ValueId oFuser(DM::VAL_UNSPECIFIED);
-        oItem.GetOptionFeature(FeatureId(kPbrTrayName)).GetValue(oTray, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
-        oItem.GetOptionFeature(FeatureId(kPbrTrayFuserPosition))
+        oItem.GetOptionFeature(FeatureId(DM::FEAT_TRAY_NAME))
+            .GetValue(oTray, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+        oItem.GetOptionFeature(FeatureId(DM::FEAT_TRAY_FUSER_POSITION))
             .GetValue(oFuser, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
         mapFuserPositions.emplace(oTray.GetValueEnum(), oFuser.GetValueEnum());
       }
@@ -386,21 +376,22 @@ void MSDeviceCapabilities::CollectInputBins(std::vector<_tag_InputBinRec>& rvBin
   };
 
   const bool kfHasAutomatic = std::any_of(vTrays.begin(), vTrays.end(), [](const ValueId& kro) {
-    return kro.GetValueEnum() == kPbrTrayAutomatic;
+    return kro.GetValueEnum() == DM::VAL_AUTOMATIC_7165;
   });
   // On the second pass the list already holds the automatic entry.
   const bool kfHasFormSourceBin = std::any_of(rvBins.begin(), rvBins.end(), [](const _tag_InputBinRec& kro) {
     return kro.wBinId == kwPbrFormSourceBin;
   });
   if (!kfHasAutomatic && !kfHasFormSourceBin) {
-    Append(kwPbrFormSourceBin, kPbrTrayAutomatic, TextResourceLoader::LoadStringW(kullPbrAutomaticBinText));
+    Append(kwPbrFormSourceBin, DM::VAL_AUTOMATIC_7165,
+           TextResourceLoader::LoadStringW(kullPbrAutomaticBinText));
   }
 
   unsigned int uiNextMadeBin = kuiPbrFirstMadeBin;
   for (auto it = vTrays.rbegin(); it != vTrays.rend(); ++it) {
     const DM::tagValueEnum eTray = it->GetValueEnum();
     const auto itFuser = mapFuserPositions.find(eTray);
-    if (itFuser != mapFuserPositions.end() && itFuser->second == kPbrPostFuser) continue;
+    if (itFuser != mapFuserPositions.end() && itFuser->second == DM::VAL_POST_FUSER) continue;
 
     bool fMade = false;
     unsigned int uiBin = roMedia.GetMsTrayId(*it, true);

@@ -44,32 +44,6 @@ using DM::tagFeatureEnum;
 
 namespace {
 
-constexpr DM::tagValueEnum MapperV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
-
-// Model features the rules name (the dictionaries hold their keywords).
-constexpr tagFeatureEnum kMapperSides = DM::FEAT_SIDES;
-constexpr tagFeatureEnum kMapperTonerSaver = DM::FEAT_TONER_SAVER;
-constexpr tagFeatureEnum kMapperMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr tagFeatureEnum kMapperPclPaperSourceCol = DM::FEAT_PCL_PAPER_SOURCE_COL;
-constexpr tagFeatureEnum kMapperBooklet = DM::FEAT_KVND_BOOKLET;
-constexpr tagFeatureEnum kMapperColorSupported = DM::FEAT_COLOR_SUPPORTED;
-constexpr tagFeatureEnum kMapperMargins = DM::FEAT_KVND_MARGINS;
-constexpr tagFeatureEnum kMapperApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
-
-// Values.
-constexpr int32_t kMapperPortrait = DataModelIds::VAL_MS_PORTRAIT;
-constexpr int32_t kMapperNegativeImageOff = DataModelIds::VAL_MS_OFF_5200;
-constexpr int32_t kMapperEdgeToEdgeOff = DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_OFF;
-constexpr int32_t kMapperEdgeToEdgeOn = DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_ON;
-constexpr int32_t kMapperColor = DM::VAL_COLOR;
-constexpr int32_t kMapperMonochromeGrayscale = DM::VAL_MONOCHROME_GRAYSCALE_5971;
-constexpr int32_t kMapperMonochromeCustom = DM::VAL_MONOCHROME_CUSTOM;
-constexpr int32_t kMapperMixedSizes = DM::VAL_MIXED_SIZES;
-constexpr int32_t kMapperTonerSaverStandard = DM::VAL_STANDARD_7060;
-constexpr int32_t kMapperTrayAutomatic = DM::VAL_AUTOMATIC_7165;
-constexpr int32_t kMapperMarginsStandard = DM::VAL_KVND_MARGINS_STANDARD;
-constexpr int32_t kMapperMarginsNone = DM::VAL_KVND_MARGINS_NONE;
-
 constexpr LONG kMapperDmBinFormSource = 15;  // DMBIN_FORMSOURCE: automatic
 
 // Whether the write-back mode takes the row.
@@ -150,7 +124,9 @@ bool MsDevmodeValueMapper::JobSettingsValue(tagFeatureEnum eFeature, LONG& rlVal
   // Sides has no platform feature in the model: the model's own stands for it.
   tagFeatureEnum eHeld = eFeature;
   switch (eFeature) {
-    case DM::FEAT_MS_INTERNAL_SIDES_IMAGED: eHeld = kMapperSides; break;
+    case DM::FEAT_MS_INTERNAL_SIDES_IMAGED:
+      eHeld = DM::FEAT_SIDES;
+      break;
     case DM::FEAT_KVND_MS_COPIES:
     case DM::FEAT_KVND_MS_COLLATION:
     case DM::FEAT_KVND_MS_ORIENTATION:
@@ -306,7 +282,7 @@ void MsDevmodeValueMapper::AddMsFeatureValueCapabilities(ICapabilitiesIntegrator
     if (!MapperHasValueTable(krRow)) continue;
     std::vector<ValueId> vValues;
     for (const MsDmValueRow* kp = krRow.pValueTable; kp->pszDisplayName != nullptr; ++kp) {
-      vValues.emplace_back(MapperV(kp->lValueEnum));
+      vValues.emplace_back(static_cast<DM::tagValueEnum>(kp->lValueEnum));
     }
     roCapabilities.AddOptionsCapability(SettingIdentifier(krRow.eFeature), vValues, true);
   }
@@ -322,7 +298,8 @@ void MsDevmodeValueMapper::SetMsFeatureDefaults(SourceDataIntegratorInterfaces& 
     }
     const FeatureId oFeature(krRow.eFeature);
     if (MapperHasValueTable(krRow)) {
-      oDefaults.GetOptionFeature(oFeature).SetValue(ValueId(MapperV(krRow.pValueTable[0].lValueEnum)), true, false);
+      oDefaults.GetOptionFeature(oFeature).SetValue(
+          ValueId(static_cast<DM::tagValueEnum>(krRow.pValueTable[0].lValueEnum)), true, false);
       continue;
     }
     int iDefault = 1;
@@ -337,9 +314,9 @@ void MsDevmodeValueMapper::SetMsFeatureDefaults(SourceDataIntegratorInterfaces& 
   }
   if (VectorHolds(DM::FEAT_KVND_MS_COLOR_MODE)) {
     bool fColor = false;
-    oDefaults.GetBooleanFeature(FeatureId(kMapperColorSupported)).GetValue(fColor, DM::E_UNSUPPORTED_OK);
+    oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_COLOR_SUPPORTED)).GetValue(fColor, DM::E_UNSUPPORTED_OK);
     oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_MS_COLOR_MODE))
-        .SetValue(ValueId(MapperV(fColor ? kMapperColor : kMapperMonochromeGrayscale)), true, false);
+        .SetValue(ValueId(fColor ? DM::VAL_COLOR : DM::VAL_MONOCHROME_GRAYSCALE_5971), true, false);
   }
   ApplyPaperSettings(oDefaults, roIntegrator.GetMediaHandler());
 }
@@ -347,9 +324,9 @@ void MsDevmodeValueMapper::SetMsFeatureDefaults(SourceDataIntegratorInterfaces& 
 void MsDevmodeValueMapper::AddMsFeatureConstraints(SourceDataIntegratorInterfaces& roIntegrator) {
   ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
   if (!roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_KVND_MS_PS_NEGATIVE_IMAGE), true, true)) return;
-  const Condition oIf(ConstrainableFeature(kMapperBooklet), DM::EQUAL_TO, true);
+  const Condition oIf(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
   const Condition oThen(ConstrainableFeature(DM::FEAT_KVND_MS_PS_NEGATIVE_IMAGE), DM::EQUAL_TO,
-                        MapperV(kMapperNegativeImageOff));
+                        DM::VAL_MS_OFF_5200);
   roIntegrator.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
       OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(oIf, oThen, ConstraintMkIIOptions())));
 }
@@ -371,7 +348,8 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
       const FeatureId oFeature(krRow.eFeature);
       const LONG lValue = m_roStrategy.GetMsFeatureValue(krRow.eFeature, true);
       if (MapperHasValueTable(krRow)) {
-        oCurrent.GetOptionFeature(oFeature).SetValue(ValueId(MapperV(lValue)), true, false);
+        oCurrent.GetOptionFeature(oFeature).SetValue(ValueId(static_cast<DM::tagValueEnum>(lValue)), true,
+                                                     false);
       } else {
         // A count the platform's fields allow but the model does not (a
         // copy count below 1, a scale beyond the range) is corrected here.
@@ -382,10 +360,11 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
     ApplyPaperSettings(oCurrent, MapperMediaHandler(roFeatureServices));
     if (iMode != MODE_PUBLIC_ONLY) {
       SetInputTrayFromDevmode(roFeatureServices);
-      OptionFeatureRef oSides = oCurrent.GetOptionFeature(FeatureId(kMapperSides));
+      OptionFeatureRef oSides = oCurrent.GetOptionFeature(FeatureId(DM::FEAT_SIDES));
       const DEVMODEW* kpDm = m_roStrategy.GetDevmode();
       if (oSides.IsSpecified() && kpDm != nullptr && WORD(kpDm->dmDuplex) != 0xFFFF) {
-        oSides.SetValue(ValueId(MapperV(m_roStrategy.GetMsFeatureValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, true))),
+        oSides.SetValue(ValueId(static_cast<DM::tagValueEnum>(
+                            m_roStrategy.GetMsFeatureValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, true))),
                         true, false);
       }
     }
@@ -405,7 +384,7 @@ void MsDevmodeValueMapper::SetInputTrayFromDevmode(DataModelFeatureServices& roF
 
 DWORD MsDevmodeValueMapper::MsTrayIdForTray(DM::tagValueEnum eTray, bool fThroughServices,
                                             MediaHandler* pMediaHandler) {
-  if (eTray == DM::VAL_UNSPECIFIED || eTray == kMapperTrayAutomatic) return kMapperDmBinFormSource;
+  if (eTray == DM::VAL_UNSPECIFIED || eTray == DM::VAL_AUTOMATIC_7165) return kMapperDmBinFormSource;
   unsigned int uiBin = 0;
   if (fThroughServices) {
     if (m_pApplicationFeatureServices != nullptr) uiBin = m_pApplicationFeatureServices->GetMsTrayId(ValueId(eTray), false);
@@ -454,7 +433,7 @@ void MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(DataModelFeatur
         oValue = oRef.GetDefaultValue();
       }
       if (krRow.eFeature == DM::FEAT_KVND_MS_ORIENTATION && oValue.GetValueEnum() == DM::VAL_UNSPECIFIED) {
-        oValue = ValueId(MapperV(kMapperPortrait));
+        oValue = ValueId(DM::VAL_MS_PORTRAIT);
       }
       if (roFeatureServices.IsFeatureSupported(oSetting, true)) SetMsOptionFeatureValue(krRow.eFeature, oValue.GetValueEnum());
     } else {
@@ -471,7 +450,8 @@ void MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(DataModelFeatur
   }
 
   MediaHandler& roMedia = MapperMediaHandler(roFeatureServices);
-  if (iMode != MODE_PRIVATE_ONLY && !roFeatureServices.IsFeatureSupported(SettingIdentifier(kMapperPclPaperSourceCol), true)) {
+  if (iMode != MODE_PRIVATE_ONLY &&
+      !roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_PCL_PAPER_SOURCE_COL), true)) {
     const ValueId oTray = roFeatureServices.GetOptionFeature(MapperInputTray()).GetValue();
     const DWORD dwBin = MsTrayIdForTray(oTray.GetValueEnum(), false, &roMedia);
     m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, LONG(dwBin), false);
@@ -479,25 +459,27 @@ void MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(DataModelFeatur
                 dwBin, oTray.GetDumpDisplayString(false).GetLpcwstr());
   }
   if (iMode != MODE_PUBLIC_ONLY && VectorHolds(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE) &&
-      roFeatureServices.IsFeatureSupported(SettingIdentifier(kMapperMargins), true)) {
-    const bool fNone =
-        roFeatureServices.GetOptionFeature(SettingIdentifier(kMapperMargins)).GetValue().GetValueEnum() ==
-        kMapperMarginsNone;
-    m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE,
-                                   fNone ? kMapperEdgeToEdgeOn : kMapperEdgeToEdgeOff, true);
+      roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_MARGINS), true)) {
+    const bool fNone = roFeatureServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MARGINS))
+                           .GetValue()
+                           .GetValueEnum() == DM::VAL_KVND_MARGINS_NONE;
+    m_roStrategy.SetMsFeatureValue(
+        DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE,
+        fNone ? DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_ON : DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_OFF, true);
   }
   if (iMode != MODE_PRIVATE_ONLY) {
-    OptionFeatureRef oSides = roFeatureServices.GetOptionFeature(SettingIdentifier(kMapperSides));
+    OptionFeatureRef oSides = roFeatureServices.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES));
     if (oSides.IsSpecified()) {
       m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, oSides.GetValue().GetValueEnum(), true);
     }
   }
   if (iMode == MODE_ALL || iMode == MODE_PUBLIC_ONLY) {
     const ValueId oSize =
-        roFeatureServices.GetOptionFeature(SettingIdentifier(kMapperApplicationCol, DM::FEAT_MEDIA_COL,
-                                                             kMapperMediaSizeOption))
+        roFeatureServices
+            .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                                DM::FEAT_KVND_MEDIA_SIZE_OPTION))
             .GetValue();
-    if (oSize.GetValueEnum() != DM::VAL_UNSPECIFIED && oSize.GetValueEnum() != kMapperMixedSizes) {
+    if (oSize.GetValueEnum() != DM::VAL_UNSPECIFIED && oSize.GetValueEnum() != DM::VAL_MIXED_SIZES) {
       const PageSize oPageSize = roMedia.GetPageSize(oSize);
       const DEVMODEW* kpDm = m_roStrategy.GetDevmode();
       WCHAR szFormName[CCHFORMNAME] = {};
@@ -534,28 +516,30 @@ void MsDevmodeValueMapper::GetCurrentSettingsFromSavedSettingsAttributeBytesAndW
   if (iMode != MODE_PRIVATE_ONLY) {
     bool fPclSourceFound = false;
     AttributeBytesIndexedList oIgnored;
-    fPclSourceFound = kroList.GetCollection(AttributeBytesFeatureId(kMapperPclPaperSourceCol), oIgnored);
+    fPclSourceFound = kroList.GetCollection(AttributeBytesFeatureId(DM::FEAT_PCL_PAPER_SOURCE_COL), oIgnored);
     AttributeBytesIndexedList oMediaCol;
     if (!fPclSourceFound && kroList.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) {
       bool fFound = false;
       LONG lTray = oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_INPUT_TRAY), &fFound);
       if (!fFound) lTray = DM::VAL_UNSPECIFIED;
-      const DWORD dwBin = MsTrayIdForTray(MapperV(lTray), true, nullptr);
+      const DWORD dwBin = MsTrayIdForTray(static_cast<DM::tagValueEnum>(lTray), true, nullptr);
       m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, LONG(dwBin), false);
     }
   }
   if (iMode != MODE_PUBLIC_ONLY && VectorHolds(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE) &&
       m_roStrategy.IsMsFeatureAvailable(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE)) {
-    const LONG lMargins = kroList.GetOptionValue(AttributeBytesFeatureId(kMapperMargins));
-    if (lMargins == kMapperMarginsNone) {
-      m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE, kMapperEdgeToEdgeOn, true);
-    } else if (lMargins == kMapperMarginsStandard) {
-      m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE, kMapperEdgeToEdgeOff, true);
+    const LONG lMargins = kroList.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_KVND_MARGINS));
+    if (lMargins == DM::VAL_KVND_MARGINS_NONE) {
+      m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE,
+                                     DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_ON, true);
+    } else if (lMargins == DM::VAL_KVND_MARGINS_STANDARD) {
+      m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE,
+                                     DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_OFF, true);
     }
   }
   if (iMode == MODE_PRIVATE_ONLY) return;
   bool fFound = false;
-  const LONG lSides = kroList.GetOptionValue(AttributeBytesFeatureId(kMapperSides), &fFound);
+  const LONG lSides = kroList.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_SIDES), &fFound);
   if (fFound && lSides != DM::VAL_UNSPECIFIED) {
     m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, lSides, true);
   }
@@ -567,13 +551,14 @@ void MsDevmodeValueMapper::SynchronizeMsColorModeFeatures(tagFeatureEnum eFeatur
     ProductData* pProductData =
         m_pApplicationFeatureServices != nullptr ? m_pApplicationFeatureServices->GetProductData() : nullptr;
     if (pProductData != nullptr && pProductData->DoesDriverSupportPCL5CustomHalftoning() &&
-        m_roDevmode.GetAttributeBytesIndexedListRef().GetOptionValue(AttributeBytesFeatureId(kMapperTonerSaver)) ==
-            kMapperTonerSaverStandard) {
-      lPrintingMode = kMapperMonochromeCustom;
+        m_roDevmode.GetAttributeBytesIndexedListRef().GetOptionValue(
+            AttributeBytesFeatureId(DM::FEAT_TONER_SAVER)) == DM::VAL_STANDARD_7060) {
+      lPrintingMode = DM::VAL_MONOCHROME_CUSTOM;
     }
     m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, lPrintingMode, true);
   } else if (eFeature == DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE && VectorHolds(DM::FEAT_KVND_MS_COLOR_MODE)) {
-    m_roStrategy.SetMsFeatureValue(DM::FEAT_KVND_MS_COLOR_MODE,
-                                   lValue == kMapperMonochromeCustom ? kMapperMonochromeGrayscale : lValue, true);
+    m_roStrategy.SetMsFeatureValue(
+        DM::FEAT_KVND_MS_COLOR_MODE,
+        lValue == DM::VAL_MONOCHROME_CUSTOM ? DM::VAL_MONOCHROME_GRAYSCALE_5971 : lValue, true);
   }
 }

@@ -24,7 +24,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kManagerCopies = DM::FEAT_COPIES;
 constexpr int kManagerMaxCopies = 9999;
 constexpr int kManagerMinScale = 10;
 constexpr int kManagerMaxScale = 400;
@@ -89,7 +88,7 @@ namespace {
 void AddCopiesAndScaleRanges(ICapabilitiesIntegrator& roCapabilities) {
   int iLower = 0;
   int iUpper = 0;
-  const bool fRange = roCapabilities.GetIntegerRange(SettingIdentifier(kManagerCopies), iLower, iUpper);
+  const bool fRange = roCapabilities.GetIntegerRange(SettingIdentifier(DM::FEAT_COPIES), iLower, iUpper);
   if (!fRange || iLower < 1) iLower = 1;
   if (!fRange || iUpper < 1 || iUpper > kManagerMaxCopies) iUpper = kManagerMaxCopies;
   roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), iLower, iUpper);
@@ -100,10 +99,9 @@ void AddCopiesAndScaleRanges(ICapabilitiesIntegrator& roCapabilities) {
 }  // namespace
 
 void MsFeatureManager::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
-  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                                        SettingIdentifier(kManagerCopies),
-                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
-                                        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  roObserverInterfaces.RegisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(DM::FEAT_COPIES),
+      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
 void MsFeatureManager::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
@@ -121,10 +119,9 @@ void MsFeatureManager::IntegrateSourceData(SourceDataIntegratorInterfaces& roInt
 }
 
 void MsFeatureManager::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
-  roObserverInterfaces.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                                          SettingIdentifier(kManagerCopies),
-                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
-                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  roObserverInterfaces.UnregisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(DM::FEAT_COPIES),
+      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ManagerInputTray(),
                                         FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_DELAYED);
   m_fInputTrayObserved = true;
@@ -155,7 +152,7 @@ void MsFeatureManager::ProcessNotification(const INotification& kroNotification,
     if (kpoChange == nullptr) continue;
     const int32_t iInstance = kpoChange->GetSettingsInstanceId().GetSettingsEnum();
     if (iInstance == DM::SETTINGS_CAPABILITIES &&
-        kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum() == kManagerCopies) {
+        kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum() == DM::FEAT_COPIES) {
       if (m_pSourceDataIntegratorInterfaces == nullptr) continue;
       AddCopiesAndScaleRanges(m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator());
     } else if (iInstance == DM::SETTINGS_CURRENT) {

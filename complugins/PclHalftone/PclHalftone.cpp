@@ -25,22 +25,7 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr ULONGLONG kullPhCapabilityMask = 0x807C0;
-constexpr auto kPhUniHalftone = DM::FEAT_KVND_MS_UNI_HALFTONE;
-constexpr auto kPhMsResolution = DM::FEAT_KVND_MS_RESOLUTION;
-constexpr LONG klPhJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr LONG klPhPrintQuality = DataModelIds::FEAT_PRINT_QUALITY_LEVEL;
-constexpr LONG klPhFaxOutCol = DataModelIds::FEAT_FAX_OUT_COL;
-constexpr LONG klPhOutputQuality = DataModelIds::FEAT_OUTPUT_QUALITY;
 constexpr WORD kwPhApplicationItem = 2;
-
-constexpr LONG klPhTarvos = DataModelIds::VAL_KVND_TARVOS;
-constexpr LONG klPhPellor = DataModelIds::VAL_KVND_PELLOR;
-constexpr LONG klPhQuillon = DataModelIds::VAL_KVND_QUILLON;
-constexpr LONG klPhFennick = DataModelIds::VAL_KVND_FENNICK;
-constexpr LONG klPhCorvane = DataModelIds::VAL_KVND_SORVANE;
-constexpr LONG klPhTamsel = DataModelIds::VAL_KVND_TIDEWICK;
-constexpr LONG klPhTolve = DataModelIds::VAL_KVND_A1;
-constexpr LONG klPhMarlet = DataModelIds::VAL_KVND_DAREVI;
 
 struct PhRow {
   int iSet;
@@ -106,18 +91,19 @@ PclHalftone::JobInputs PclHalftone::ReadJobInputs(HANDLE hPrinter, ProductData& 
   } catch (const std::exception&) {
     oInputs.ullCapability = 0;
   }
-  LONG lChoice = roFeatureManager.GetMsOptionFeatureCurrentValue(kPhUniHalftone);
+  LONG lChoice = roFeatureManager.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_UNI_HALFTONE);
   if (lChoice == DM::VAL_UNSPECIFIED || lChoice == 0) lChoice = DM::VAL_MS_NORMAL_5240;
   oInputs.csHalftoneChoice = PhKeyword(lChoice);
-  oInputs.lResolution = roFeatureManager.GetMsOptionFeatureCurrentValue(kPhMsResolution);
+  oInputs.lResolution = roFeatureManager.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_RESOLUTION);
   oInputs.csResolution = PhKeyword(oInputs.lResolution);
-  oInputs.csJobType = PhKeyword(roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klPhJobType)));
-  oInputs.csPrintQuality =
-      PhKeyword(roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klPhPrintQuality)));
+  oInputs.csJobType =
+      PhKeyword(roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE)));
+  oInputs.csPrintQuality = PhKeyword(
+      roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_PRINT_QUALITY_LEVEL)));
   AttributeBytesIndexedList oFax;
   LONG lFaxResolution = DM::VAL_UNSPECIFIED;
-  if (roDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(klPhFaxOutCol), oFax))
-    lFaxResolution = oFax.GetOptionValue(AttributeBytesFeatureId(klPhOutputQuality));
+  if (roDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_FAX_OUT_COL), oFax))
+    lFaxResolution = oFax.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_OUTPUT_QUALITY));
   oInputs.csFaxResolution = PhKeyword(lFaxResolution);
   oInputs.iRatedSpeed = roProductData.GetRatedSpeed();
   oInputs.csProductId = roProductData.GetPrinterProductUniqueId();
@@ -282,18 +268,23 @@ void PclHalftone::GetPclHalftone(ByteBuffer& rbufHalftone, HANDLE hPrinter, cons
       }
     } else {
       switch (kroInputs.lControllerFamily) {
-        case klPhPellor:
+        case DM::VAL_KVND_PELLOR:
           if (kroInputs.IsFax())
             GetPclHalftone_ForPellorFax(rbufHalftone, kroInputs, rSize);
           else
             GetPclHalftone_ForPellorPrint(rbufHalftone, kroInputs, rSize);
           break;
-        case klPhQuillon:
+        case DM::VAL_KVND_QUILLON:
           rSize = SIZE{12, 8};
           GetPclHalftoneFromHalftoneSet(rbufHalftone, kroInputs.ullCapability, kroInputs.csHalftoneChoice, QUILLON,
                                         rSize);
           break;
-        case klPhTarvos: case klPhFennick: case klPhCorvane: case klPhTamsel: case klPhTolve: case klPhMarlet:
+        case DM::VAL_KVND_TARVOS:
+        case DM::VAL_KVND_FENNICK:
+        case DM::VAL_KVND_SORVANE:
+        case DM::VAL_KVND_TIDEWICK:
+        case DM::VAL_KVND_A1:
+        case DM::VAL_KVND_DAREVI:
           break;
         default:
           X_ASSERT(false,

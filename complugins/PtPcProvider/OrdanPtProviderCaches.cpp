@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr LONG klMediaCol = DataModelIds::FEAT_MEDIA_COL;          // "media-col"
-constexpr LONG klEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;      // "kvnd-effective-col"
 constexpr WORD kwDataModelDataItem = 1;   // DEVMODE_KEY_DATAMODEL_DATA
 
 // A collection list as the value of its feature.
@@ -144,14 +142,15 @@ AttributeBytesIndexedList* OrdanPtProvider::GetJobLevelMediaColAttributeBytesInd
   if (m_apJobLevelMediaColAttributeBytesIndexedList != nullptr) return m_apJobLevelMediaColAttributeBytesIndexedList.get();
   m_apJobLevelMediaColAttributeBytesIndexedList = std::make_unique<AttributeBytesIndexedList>();
   if (AttributeBytesIndexedList* poList = GetAttributeBytesIndexedListPtr())
-    poList->GetCollection(AttributeBytesFeatureId(klMediaCol), *m_apJobLevelMediaColAttributeBytesIndexedList);
+    poList->GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+                          *m_apJobLevelMediaColAttributeBytesIndexedList);
   return m_apJobLevelMediaColAttributeBytesIndexedList.get();
 }
 
 void OrdanPtProvider::SaveJobLevelMediaColAttributeBytesIndexedList() {
   if (m_apJobLevelMediaColAttributeBytesIndexedList == nullptr) return;
   if (AttributeBytesIndexedList* poList = GetAttributeBytesIndexedListPtr())
-    poList->SetAttributeBytes(AttributeBytesFeatureId(klMediaCol),
+    poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
                               AsListValue(*m_apJobLevelMediaColAttributeBytesIndexedList));
 }
 
@@ -161,9 +160,11 @@ AttributeBytesIndexedList* OrdanPtProvider::GetEffectiveMediaColAttributeBytesIn
   m_apEffectiveColAttributeBytesIndexedList = std::make_unique<AttributeBytesIndexedList>();
   m_apEffectiveMediaColAttributeBytesIndexedList = std::make_unique<AttributeBytesIndexedList>();
   if (AttributeBytesIndexedList* poList = GetAttributeBytesIndexedListPtr()) {
-    poList->GetCollection(AttributeBytesFeatureId(klEffectiveCol), *m_apEffectiveColAttributeBytesIndexedList);
-    m_apEffectiveColAttributeBytesIndexedList->GetCollection(AttributeBytesFeatureId(klMediaCol),
-                                                             *m_apEffectiveMediaColAttributeBytesIndexedList);
+    poList->GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+                          *m_apEffectiveColAttributeBytesIndexedList);
+    m_apEffectiveColAttributeBytesIndexedList->GetCollection(
+        AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+        *m_apEffectiveMediaColAttributeBytesIndexedList);
   }
   return m_apEffectiveMediaColAttributeBytesIndexedList.get();
 }
@@ -173,8 +174,9 @@ void OrdanPtProvider::SaveEffectiveMediaColAttributeBytesIndexedList() {
   AttributeBytesIndexedList* poList = GetAttributeBytesIndexedListPtr();
   if (poList == nullptr) return;
   m_apEffectiveColAttributeBytesIndexedList->SetAttributeBytes(
-      AttributeBytesFeatureId(klMediaCol), AsListValue(*m_apEffectiveMediaColAttributeBytesIndexedList));
-  poList->SetAttributeBytes(AttributeBytesFeatureId(klEffectiveCol),
+      AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+      AsListValue(*m_apEffectiveMediaColAttributeBytesIndexedList));
+  poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
                             AsListValue(*m_apEffectiveColAttributeBytesIndexedList));
 }
 

@@ -44,7 +44,6 @@ constexpr DWORD kdwCounterModulus = 1000;
 constexpr ULONGLONG kullGpdRenderModule = 1;
 constexpr WORD kwDataModelItem = 1;   // DEVMODE_KEY_DATAMODEL_DATA
 constexpr WORD kwAppNameItem = 2;     // DEVMODE_KEY_APP_NAME
-constexpr LONG klPrinterProductUid = DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID;  // "kvnd-printer-product-uid"
 constexpr LONG klPublicDevmodeSize = 220;  // sizeof(DEVMODEW)
 
 // The GPD features that wire the driver's job, document and page callbacks.
@@ -181,8 +180,8 @@ bool OrdanPtProvider::IsSnapshotForThisDevmode(const ByteBuffer& krbufSnapshot, 
   // Read over a copy: the ticket's bytes are not bound to anything yet.
   ByteBuffer oCopy(krbufSnapshot);
   XDevmode oSnapshot(reinterpret_cast<DEVMODEW*>(oCopy.data()));
-  const CXString csSnapshotUid =
-      oSnapshot.GetAttributeBytesIndexedListRef().GetStringValue(AttributeBytesFeatureId(klPrinterProductUid));
+  const CXString csSnapshotUid = oSnapshot.GetAttributeBytesIndexedListRef().GetStringValue(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID));
   return csSnapshotUid.Compare(csProductUid.GetLpcwstr()) == 0;
 }
 

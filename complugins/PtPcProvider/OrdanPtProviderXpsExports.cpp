@@ -49,22 +49,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr LONG klXpsMediaCol = DataModelIds::FEAT_MEDIA_COL;
-constexpr LONG klXpsInputTray = DataModelIds::FEAT_INPUT_TRAY;
-constexpr LONG klXpsMediaType = DataModelIds::FEAT_MEDIA_TYPE;
-constexpr LONG klXpsEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
-constexpr LONG klXpsJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr LONG klXpsJobPasswordOverride = DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE;
-constexpr DM::tagValueEnum keXpsAutomaticTray = DM::VAL_AUTOMATIC_7165;
-constexpr DM::tagValueEnum keXpsSecurePrint = DM::VAL_SECURE_PRINT;
-constexpr DM::tagValueEnum keXpsFax = DM::VAL_FAX_7894;
-constexpr DM::tagValueEnum keXpsEnvelope = DM::VAL_ENVELOPE_6806;
-constexpr DM::tagValueEnum keXpsIsoB5Envelope = DM::VAL_ISO_B5_ENVELOPE_B5;
-constexpr DM::tagValueEnum keXpsUseReady = DM::VAL_USE_READY_6884;
-constexpr DM::tagValueEnum keXpsTarvos = DM::VAL_KVND_TARVOS;
-constexpr DM::tagValueEnum keXpsFirstRunTimeValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
-constexpr DM::tagFeatureEnum keXpsMsPaperSize = DM::FEAT_MS_INTERNAL_PAPER_SIZE;
-constexpr DM::tagFeatureEnum keXpsMsDefaultSource = DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE;
 constexpr WORD kwXpsSettingsItem = 1;
 constexpr WORD kwXpsCallingApplicationItem = 2;
 constexpr WORD kwXpsCallingApplicationVersionItem = 20;
@@ -152,12 +136,12 @@ HRESULT XpsImportCopiesAndCollation(PrintTicketXmlDocument& roTicket, DEVMODEW* 
 void XpsApplyMediaType(XDevmode& roDevmode, DM::tagValueEnum eMediaType) {
   AttributeBytesIndexedList& roSettings = roDevmode.GetAttributeBytesIndexedListRef();
   AttributeBytesIndexedList oMediaCol;
-  if (!roSettings.GetCollection(AttributeBytesFeatureId(klXpsMediaCol), oMediaCol)) return;
-  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(klXpsInputTray),
-                              AttributeBytesOptionValue(AttributeBytesValueId(keXpsAutomaticTray), true));
-  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(klXpsMediaType),
+  if (!roSettings.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) return;
+  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_INPUT_TRAY),
+                              AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_AUTOMATIC_7165), true));
+  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE),
                               AttributeBytesOptionValue(AttributeBytesValueId(eMediaType), true));
-  roSettings.SetAttributeBytes(AttributeBytesFeatureId(klXpsMediaCol), XpsAsListValue(oMediaCol));
+  roSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), XpsAsListValue(oMediaCol));
 
   const ByteBuffer* kpState = roDevmode.FindItem(kwXpsSettingsItem);
   if (kpState == nullptr || kpState->empty()) return;
@@ -176,10 +160,10 @@ void XpsApplyMediaType(XDevmode& roDevmode, DM::tagValueEnum eMediaType) {
 void XpsDecideMediaType(DM::tagValueEnum eWorking, bool fEnvelopePaper, DM::tagValueEnum eTray,
                         XpsMediaTypeSources& roSources, DM::tagValueEnum* peMediaType) {
   if (fEnvelopePaper) {
-    eWorking = keXpsEnvelope;
-    *peMediaType = keXpsEnvelope;
+    eWorking = DM::VAL_ENVELOPE_6806;
+    *peMediaType = DM::VAL_ENVELOPE_6806;
   }
-  if (eTray == DM::VAL_UNSPECIFIED || eTray == keXpsAutomaticTray) return;
+  if (eTray == DM::VAL_UNSPECIFIED || eTray == DM::VAL_AUTOMATIC_7165) return;
   const DM::tagValueEnum keLoaded = roSources.GetTrayMediaType(eTray);
   if (keLoaded != DM::VAL_UNSPECIFIED) {
     *peMediaType = keLoaded;
@@ -188,8 +172,9 @@ void XpsDecideMediaType(DM::tagValueEnum eWorking, bool fEnvelopePaper, DM::tagV
   if (roSources.IsTarvosController()) return;
   DM::tagValueEnum eDefault = roSources.GetCachedDefaultMediaType();
   // Values added at run time are no default of the printer's.
-  if (eDefault >= keXpsFirstRunTimeValue) eDefault = DM::VAL_UNSPECIFIED;
-  if (eWorking != eDefault && eWorking != keXpsUseReady && eWorking != DM::VAL_UNSPECIFIED) *peMediaType = eDefault;
+  if (eDefault >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) eDefault = DM::VAL_UNSPECIFIED;
+  if (eWorking != eDefault && eWorking != DM::VAL_USE_READY_6884 && eWorking != DM::VAL_UNSPECIFIED)
+    *peMediaType = eDefault;
 }
 
 TICKETSVC_API HRESULT GenerateJtkfFromXpsFilter(unsigned long ulJobId, HANDLE hThreadToken, HANDLE hPrinter,
@@ -286,34 +271,36 @@ TICKETSVC_API HRESULT GetMediaTypeFromXpsFilter(HANDLE hPrinter, IPrintCoreHelpe
 
   const AttributeBytesIndexedList& kroSettings = roDevmode.GetAttributeBytesIndexedListRef();
   DM::tagValueEnum eWorking = DM::VAL_UNSPECIFIED;
-  DM::tagValueEnum eJobType =
-      static_cast<DM::tagValueEnum>(kroSettings.GetOptionValue(AttributeBytesFeatureId(klXpsJobType)));
-  if (!kroSettings.GetStringValue(AttributeBytesFeatureId(klXpsJobPasswordOverride)).IsEmpty())
-    eJobType = keXpsSecurePrint;
+  DM::tagValueEnum eJobType = static_cast<DM::tagValueEnum>(
+      kroSettings.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE)));
+  if (!kroSettings.GetStringValue(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE)).IsEmpty())
+    eJobType = DM::VAL_SECURE_PRINT;
 
   AttributeBytesIndexedList oEffective, oEffectiveMedia;
   bool fEnvelopePaper = false;
-  if (kroSettings.GetCollection(AttributeBytesFeatureId(klXpsEffectiveCol), oEffective) &&
-      oEffective.GetCollection(AttributeBytesFeatureId(klXpsMediaCol), oEffectiveMedia)) {
+  if (kroSettings.GetCollection(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+      oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oEffectiveMedia)) {
     CXString csNewValue;
     eWorking = static_cast<DM::tagValueEnum>(
-        oEffectiveMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(klXpsMediaType), csNewValue));
-    const int kiPaper = static_cast<int>(apoFeatureManager->GetMsOptionFeatureCurrentValue(keXpsMsPaperSize));
+        oEffectiveMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE), csNewValue));
+    const int kiPaper =
+        static_cast<int>(apoFeatureManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_PAPER_SIZE));
     for (const PageSize& kroSize : oServices.GetPageSizes(kiPaper, false)) {
       if (kroSize.GetType() != DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE) continue;
-      fEnvelopePaper = kroSize.GetValueId().GetValueEnum() != keXpsIsoB5Envelope;
+      fEnvelopePaper = kroSize.GetValueId().GetValueEnum() != DM::VAL_ISO_B5_ENVELOPE_B5;
       break;
     }
   }
 
   DM::tagValueEnum eTray = DM::VAL_UNSPECIFIED;
-  if (eJobType == keXpsFax) {
+  if (eJobType == DM::VAL_FAX_7894) {
     AttributeBytesIndexedList oMediaCol;
-    kroSettings.GetCollection(AttributeBytesFeatureId(klXpsMediaCol), oMediaCol);
-    eTray = static_cast<DM::tagValueEnum>(oMediaCol.GetOptionValue(AttributeBytesFeatureId(klXpsInputTray)));
+    kroSettings.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol);
+    eTray =
+        static_cast<DM::tagValueEnum>(oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_INPUT_TRAY)));
   } else {
-    eTray = apoFeatureManager->GetValuEnumFromMsInputBinId(
-        static_cast<unsigned int>(apoFeatureManager->GetMsOptionFeatureCurrentValue(keXpsMsDefaultSource)));
+    eTray = apoFeatureManager->GetValuEnumFromMsInputBinId(static_cast<unsigned int>(
+        apoFeatureManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE)));
   }
 
   struct PrinterSources : XpsMediaTypeSources {
@@ -322,14 +309,13 @@ TICKETSVC_API HRESULT GetMediaTypeFromXpsFilter(HANDLE hPrinter, IPrintCoreHelpe
     DM::tagValueEnum GetTrayMediaType(DM::tagValueEnum eTray) override {
       return roServices.GetTrayMediaType(ValueId(eTray));
     }
-    bool IsTarvosController() override { return roProvider.GetControllerFamily() == keXpsTarvos; }
+    bool IsTarvosController() override { return roProvider.GetControllerFamily() == DM::VAL_KVND_TARVOS; }
     DM::tagValueEnum GetCachedDefaultMediaType() override {
       CXString csDefault;
       bool fFound = false;
       roWorkflow.GetOptionFromCachedDataModelInfoNuggets(hPrinter, klXpsCachedDefaultMediaType, csDefault, fFound);
       ValueId oDefault;
-      if (fFound &&
-          ValueId::FindValueId(FeatureId(static_cast<DM::tagFeatureEnum>(klXpsMediaType)), csDefault, oDefault))
+      if (fFound && ValueId::FindValueId(FeatureId(DM::FEAT_MEDIA_TYPE), csDefault, oDefault))
         return oDefault.GetValueEnum();
       return DM::VAL_UNSPECIFIED;
     }

@@ -19,8 +19,6 @@ namespace {
 
 constexpr ULONGLONG kullXps = 0x400;
 constexpr ULONGLONG kullPdf = 0x80000;
-constexpr LONG klMarginsFeature = DataModelIds::FEAT_KVND_MARGINS;  // kvnd-margins
-constexpr LONG klMarginsNone = DataModelIds::VAL_KVND_MARGINS_NONE;
 
 }  // namespace
 
@@ -62,8 +60,10 @@ HRESULT PcPageImageableSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocumen
   AttributeBytesIndexedList* poList = roProvider.GetAttributeBytesIndexedListPtr();
   bool fFound = false;
   const LONG klMargins =
-      poList != nullptr ? poList->GetOptionValue(AttributeBytesFeatureId(klMarginsFeature), &fFound) : 0;
-  if (!fFound || klMargins != klMarginsNone) {
+      poList != nullptr
+          ? poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS), &fFound)
+          : 0;
+  if (!fFound || klMargins != DataModelIds::VAL_KVND_MARGINS_NONE) {
     const RECTL krcPaper{0, 0, klWidth, klHeight};
     LayoutFeatureManager::GetPostScriptMarginsForPaperSize(
         roProvider.GetProductData(), roProvider.GetPrinterHandle(), LONG(oRecord.MsId), krcPaper, rcMargins);

@@ -15,12 +15,6 @@
 #include "ProductStringLoader.h"
 #include "ValueId.h"
 
-namespace {
-
-constexpr LONG klFinishingsNone = DataModelIds::VAL_3_6250;  // "finishings" "3"
-
-}  // namespace
-
 namespace PtPcSchema {
 
 PrintSchemaOptionMappingTable BuildFinishingOptionTable(const std::vector<_tag_OptionValueName>& kvEntries,
@@ -44,7 +38,7 @@ PrintSchemaOptionMappingTable BuildFinishingOptionTable(const std::vector<_tag_O
       vTable.push_back(oRow);
       continue;
     }
-    if (lValue == DataModelIds::VAL_UNSPECIFIED || lValue == klFinishingsNone) {
+    if (lValue == DataModelIds::VAL_UNSPECIFIED || lValue == DataModelIds::VAL_3_6250) {
       oRow.csDisplayName = krcsNoneDisplayName;
       oRow.eModelValue = DataModelIds::VAL_UNSPECIFIED;
       oRow.csPrintSchemaName = u"None";

@@ -19,9 +19,6 @@
 namespace {
 
 constexpr LPCWSTR kpszDuplexFeature = u"JobDuplexAllDocumentsContiguously";
-constexpr LONG klSides = DataModelIds::FEAT_SIDES;
-constexpr LONG klMediaType = DataModelIds::FEAT_MEDIA_TYPE;
-constexpr LONG klEnvelope = DataModelIds::VAL_ENVELOPE_6806;
 constexpr UINT kuDuplexDisplayName = 4083;
 constexpr UINT kuPrinterDefaultDisplayName = 2685;
 constexpr HRESULT khrNotFound = static_cast<HRESULT>(0x80070490);
@@ -41,7 +38,7 @@ constexpr DuplexRow kaDuplexRows[] = {
 bool IsSidesHeld(OrdanPtProvider& roProvider) {
   AttributeBytesIndexedList* poList = roProvider.GetAttributeBytesIndexedListPtr();
   bool fFound = false;
-  if (poList != nullptr) poList->GetOptionValue(AttributeBytesFeatureId(klSides), &fFound);
+  if (poList != nullptr) poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SIDES), &fFound);
   return fFound;
 }
 
@@ -86,9 +83,9 @@ HRESULT PtPcJobDuplexAllDocumentsContiguously::ConvertPrintTicketToDevmode(Print
   if (!IsSidesHeld(roProvider) || pDevmode == nullptr) return S_OK;
   CXString csNewValue;
   const LONG klMedia = roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr()->GetOptionValueOrNewId(
-      AttributeBytesFeatureId(klMediaType), csNewValue);
+      AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csNewValue);
   const CXString kcsOption(bstrOption.m_str != nullptr ? static_cast<LPCWSTR>(bstrOption) : u"");
-  if (klMedia == klEnvelope) {
+  if (klMedia == DataModelIds::VAL_ENVELOPE_6806) {
     pDevmode->dmDuplex = 1;
     return S_OK;
   }

@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr LONG klJobType = DataModelIds::FEAT_KVND_JOB_TYPE;                // "kvnd-job-type"
-constexpr LONG klJobPasswordOverride = DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE;   // "kvnd-job-password-override"
-constexpr LONG klJobPassword = DataModelIds::FEAT_JOB_PASSWORD;           // "job-password"
 constexpr LPCWSTR kpszParameter = u"JobSimpleSecurePrint";
 constexpr INT kiMaxLength = 512;
 
@@ -42,7 +39,8 @@ PtPcJobSimpleSecurePrint::~PtPcJobSimpleSecurePrint() = default;
 bool PtPcJobSimpleSecurePrint::IsSimpleSecurePrintSupported() {
   AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr();
   bool fFound = false;
-  if (poList != nullptr) poList->GetOptionValue(AttributeBytesFeatureId(klJobType), &fFound);
+  if (poList != nullptr)
+    poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), &fFound);
   if (fFound) return true;
   X_UNREACHABLE(u"New assertion 5-JAN-18: FEAT_JOB_TYPE is unexpectedly unspecified in PTPC's Devmode.");
   return false;
@@ -102,13 +100,13 @@ HRESULT PtPcJobSimpleSecurePrint::ConvertPrintTicketToDevmode(PrintTicketXmlDocu
   AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr();
   if (poList == nullptr) return S_OK;
   // A ticket without the PIN clears the one the DEVMODE had.
-  poList->DeleteAttributesBytes(AttributeBytesFeatureId(klJobPasswordOverride));
+  poList->DeleteAttributesBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE));
   if (!IsSimpleSecurePrintSupported()) return S_OK;
   CXString csBase64;
   if (ReadTicketValue(roPrintTicket, csBase64) != S_OK) return S_OK;
   CXString csPin;
   if (!DecodePin(csBase64, csPin)) return S_OK;
-  poList->SetAttributeBytes(AttributeBytesFeatureId(klJobPasswordOverride),
+  poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE),
                             AttributeBytesStringValue(settingssecrets::ProtectSecretText(csPin)));
   return S_OK;
 }
@@ -121,7 +119,8 @@ HRESULT PtPcJobSimpleSecurePrint::ConvertDevmodeToPrintTicket(PrintTicketXmlDocu
   AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr();
   if (poList == nullptr) return S_OK;
   bool fFound = false;
-  const CXString kcsStored = poList->GetStringValue(AttributeBytesFeatureId(klJobPasswordOverride), &fFound);
+  const CXString kcsStored =
+      poList->GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE), &fFound);
   if (!fFound || kcsStored.IsEmpty()) return S_OK;
   CXString csPin;
   if (!settingssecrets::UnprotectSecretText(kcsStored, csPin)) {
@@ -144,7 +143,7 @@ HRESULT PtPcJobSimpleSecurePrint::ValidatePrintTicket(PrintTicketXmlDocument& ro
   if (fValid) {
     OrdanPtProvider& roProvider = *GetProvider();
     PasscodeUtility oRules(nullptr, roProvider.GetWorkflowWrapperPtr(), roProvider.GetPrinterHandle());
-    fValid = oRules.IsValidPasscode(static_cast<DataModelIds::tagFeatureEnum>(klJobPassword), csPin);
+    fValid = oRules.IsValidPasscode(DataModelIds::FEAT_JOB_PASSWORD, csPin);
   }
   if (fValid) return S_PT_NO_CONFLICT;
   CComBSTR bstrPrefix = roPrintTicket.GetUserKeywordsNsPrefix();

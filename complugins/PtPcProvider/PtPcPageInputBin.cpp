@@ -29,15 +29,6 @@ namespace {
 
 constexpr HRESULT khrInputBinNotFound = static_cast<HRESULT>(0x80070490);
 constexpr SHORT ksAutoSelectBin = 7;  // DMBIN_AUTO
-constexpr LONG klAutomaticTray = DM::VAL_AUTOMATIC_7165;
-constexpr LONG klManualTray = DM::VAL_MANUAL_9163;
-constexpr LONG klEnvelopeTray = DM::VAL_ENVELOPE_9149;
-constexpr LONG klWrapCoverInserter = DM::VAL_WRAP_COVER_INSERTER;
-constexpr LONG klInstalledOptionsCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;  // "installable-options-actual-col"
-constexpr LONG klEnvelopeTrayActual = DM::FEAT_INSTALLABLE_ENVELOPE_TRAY_ACTUAL;   // "installable-envelope-tray-actual"
-constexpr LONG klEnvelopeTrayInstalled = DM::VAL_INSTALLED_9823;
-constexpr LONG klInserterActual = DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL;  // "installable-inserter-unit-actual"
-constexpr LONG klInserterInstalled = DM::VAL_INSTALLED_8301;
 
 PrintSchemaOptionMapping AsRow(const InputBinDataEntry& kroEntry) {
   PrintSchemaOptionMapping oRow;
@@ -56,10 +47,10 @@ PtPcPageInputBin::PtPcPageInputBin(OrdanPtProvider* poProvider)
 PtPcPageInputBin::~PtPcPageInputBin() = default;
 
 void PtPcPageInputBin::NameTray(DM::tagValueEnum eValue, CXString& rcsName, bool& rfKeyword) {
-  if (eValue == DM::VAL_UNSPECIFIED || eValue == klAutomaticTray) {
+  if (eValue == DM::VAL_UNSPECIFIED || eValue == DM::VAL_AUTOMATIC_7165) {
     rcsName = u"AutoSelect";
     rfKeyword = true;
-  } else if (eValue == klManualTray) {
+  } else if (eValue == DM::VAL_MANUAL_9163) {
     rcsName = u"Manual";
     rfKeyword = true;
   } else {
@@ -82,8 +73,8 @@ std::vector<InputBinDataEntry> PtPcPageInputBin::BuildInputBinList(
   vTrays.reserve(kcTrays);
   for (size_t n = 0; n < kcTrays; ++n) {
     const LONG klValue = static_cast<LONG>(vInputBinEnumPairs[n].eTrayValue);
-    if (fPrintConnector && ((klValue == klEnvelopeTray && !fEnvelopeTrayInstalled) ||
-                            (klValue == klWrapCoverInserter && !fInserterInstalled)))
+    if (fPrintConnector && ((klValue == DM::VAL_ENVELOPE_9149 && !fEnvelopeTrayInstalled) ||
+                            (klValue == DM::VAL_WRAP_COVER_INSERTER && !fInserterInstalled)))
       continue;
     InputBinDataEntry oEntry;
     oEntry.csDisplayName = vInputBinNames[n];
@@ -114,8 +105,8 @@ bool PtPcPageInputBin::IsInstalledOption(LONG lFeature, LONG lInstalledValue) {
     Printer oPrinter(GetProvider()->GetPrinterHandle());
     DeviceSettingsManager oDeviceSettings(oPrinter);
     AttributeBytesIndexedList oInstalled;
-    if (!oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(klInstalledOptionsCol),
-                                                         oInstalled))
+    if (!oDeviceSettings.GetCollectionFromAttributeBytes(
+            AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled))
       return false;
     bool fFound = false;
     const LONG klValue = oInstalled.GetOptionValue(AttributeBytesFeatureId(lFeature), &fFound);
@@ -127,11 +118,11 @@ bool PtPcPageInputBin::IsInstalledOption(LONG lFeature, LONG lInstalledValue) {
 }
 
 bool PtPcPageInputBin::IsEnvelopeTrayInstalled() {
-  return IsInstalledOption(klEnvelopeTrayActual, klEnvelopeTrayInstalled);
+  return IsInstalledOption(DM::FEAT_INSTALLABLE_ENVELOPE_TRAY_ACTUAL, DM::VAL_INSTALLED_9823);
 }
 
 bool PtPcPageInputBin::IsInserterInstalled() {
-  return IsInstalledOption(klInserterActual, klInserterInstalled);
+  return IsInstalledOption(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL, DM::VAL_INSTALLED_8301);
 }
 
 std::vector<InputBinDataEntry> PtPcPageInputBin::CopyOfInputBinData() {

@@ -28,8 +28,6 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr HRESULT khrMediaColorNotFound = static_cast<HRESULT>(0x80070490);
-constexpr LONG klMediaColor = DataModelIds::FEAT_MEDIA_COLOR;  // "media-color"
-constexpr LONG klWhite = DM::VAL_WHITE_6751;
 constexpr DWORD kdwMostRecentColors = 10;
 
 // An entry's RGB value as its option's "MediaColorsRGB", when it has one.
@@ -162,11 +160,12 @@ HRESULT PtPcPageMediaColor::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& 
   }
   AttributeBytesIndexedList* poJobMediaCol = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
   if (poJobMediaCol == nullptr) return S_OK;
-  const AttributeBytesFeatureId koFeature(klMediaColor);
+  const AttributeBytesFeatureId koFeature(DM::FEAT_MEDIA_COLOR);
   // An unknown colour is white, whatever the list's first entry is (the
   // wildcard or a user's named colour would not be what was asked).
   if (!fMatched) {
-    poJobMediaCol->SetAttributeBytes(koFeature, AttributeBytesOptionValue(AttributeBytesValueId(klWhite)));
+    poJobMediaCol->SetAttributeBytes(koFeature,
+                                     AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_WHITE_6751)));
   } else if (kpEntry->m_eValue == DM::VAL_UNSPECIFIED) {
     poJobMediaCol->DeleteAttributesBytes(koFeature);
   } else if (kpEntry->m_eValue >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
@@ -185,7 +184,7 @@ HRESULT PtPcPageMediaColor::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& 
   CXString csNewValue;
   LONG lValue = DM::VAL_UNSPECIFIED;
   if (AttributeBytesIndexedList* poJobMediaCol = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr())
-    lValue = poJobMediaCol->GetOptionValueOrNewId(AttributeBytesFeatureId(klMediaColor), csNewValue);
+    lValue = poJobMediaCol->GetOptionValueOrNewId(AttributeBytesFeatureId(DM::FEAT_MEDIA_COLOR), csNewValue);
   const CXString kcsCustomOption =
       csNewValue.IsEmpty() ? CXString() : GetRunTimeMediaOptionName(u"CustomColor_", csNewValue);
   std::vector<MediaColorDataEntry> vMediaColorData;

@@ -30,8 +30,6 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr HRESULT khrNotFound = static_cast<HRESULT>(0x80070490);
-constexpr DM::tagValueEnum keNaLetter = DataModelIds::VAL_NA_LETTER_6430;
-constexpr DM::tagValueEnum keIsoA4 = DataModelIds::VAL_ISO_A4_6436;
 constexpr ULONGLONG kullPostScript = 0x200;
 constexpr double kdRoundHalfAway = 0.499999;
 
@@ -95,7 +93,7 @@ std::unique_ptr<MsCachedDeviceCapabilities> PtPcPageMediaSize::MakeCallDeviceCap
 }
 
 DM::tagValueEnum PtPcPageMediaSize::GetDefaultPaperSizeValue() {
-  return OperatingSystem().UseEnglishPaperSizes() ? keNaLetter : keIsoA4;
+  return OperatingSystem().UseEnglishPaperSizes() ? DM::VAL_NA_LETTER_6430 : DM::VAL_ISO_A4_6436;
 }
 
 std::vector<_tag_FormsInfoRec> PtPcPageMediaSize::GetPrintTicketPaperList(

@@ -32,18 +32,6 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr HRESULT khrMediaTypeNotFound = static_cast<HRESULT>(0x80070490);
-constexpr LONG klMediaType = DataModelIds::FEAT_MEDIA_TYPE;        // "media-type"
-constexpr LONG klMediaOrderCount = DataModelIds::FEAT_MEDIA_ORDER_COUNT;  // "media-order-count"
-constexpr LONG klMediaPrePrinted = DM::FEAT_MEDIA_PRE_PRINTED;  // "media-pre-printed"
-constexpr LONG klMediaRecycled = DM::FEAT_MEDIA_RECYCLED;    // "media-recycled"
-constexpr LONG klPrevMediaType = DM::FEAT_KVND_PREV_MEDIA_TYPE;   // "kvnd-prev_media-type"
-constexpr LONG klStationery = DataModelIds::VAL_STATIONERY_6800;
-constexpr LONG klTransparency = DataModelIds::VAL_TRANSPARENCY_6801;
-constexpr LONG klCardstockGlossy = DataModelIds::VAL_CARDSTOCK_GLOSSY_6820;
-constexpr LONG klEnvelope = DM::VAL_ENVELOPE_6806;
-constexpr LONG klLetterHead = DM::VAL_LETTER_HEAD;
-constexpr LONG klPrePrinted = DM::VAL_PRE_PRINTED_6890;
-constexpr LONG klRecycledStandard = DM::VAL_STANDARD_6910;
 
 // An entry's non-empty scored properties, in the order capabilities and
 // tickets carry them.
@@ -70,11 +58,11 @@ class MediaTypeProperties final : public PtPcSchema::OptionPropertyWriter {
 DM::tagValueEnum MediaTypeValueOfPlatformId(WORD wId) {
   switch (wId) {
     case 1:  // DMMEDIA_STANDARD
-      return static_cast<DM::tagValueEnum>(klStationery);
+      return DM::VAL_STATIONERY_6800;
     case 2:  // DMMEDIA_TRANSPARENCY
-      return static_cast<DM::tagValueEnum>(klTransparency);
+      return DM::VAL_TRANSPARENCY_6801;
     case 3:  // DMMEDIA_GLOSSY
-      return static_cast<DM::tagValueEnum>(klCardstockGlossy);
+      return DM::VAL_CARDSTOCK_GLOSSY_6820;
     default:
       return static_cast<DM::tagValueEnum>(wId);
   }
@@ -99,10 +87,10 @@ void ApplyQuillonMediaRules(AttributeBytesIndexedList* poJobMediaCol, LONG lEntr
     case DM::VAL_PRE_CUT_TABS_TEXTURED_6879:  // "pre-cut-tabs-textured"
     case DM::VAL_KVND_ORDERED_STOCK_6865:     // "kvnd-ordered-stock"
     case DM::VAL_ORDERED_TEXTURED_6881:       // "ordered-textured"
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaPrePrinted);
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaRecycled);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_PRE_PRINTED);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_RECYCLED);
       poJobMediaCol->SetAttributeBytes(
-          AttributeBytesFeatureId(klMediaOrderCount),
+          AttributeBytesFeatureId(DM::FEAT_MEDIA_ORDER_COUNT),
           AttributeBytesIntegerValue(lEntryValue == DM::VAL_PRE_CUT_TABS_6803 ||
                                              lEntryValue == DM::VAL_PRE_CUT_TABS_TEXTURED_6879
                                          ? 3
@@ -110,22 +98,23 @@ void ApplyQuillonMediaRules(AttributeBytesIndexedList* poJobMediaCol, LONG lEntr
       return;
     case DM::VAL_STATIONERY_LETTERHEAD_6821:   // "stationery-letterhead"
     case DM::VAL_STATIONERY_PRE_PRINTED_6834:  // "stationery-pre-printed"
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaType);
-      SetMediaTypeOption(poJobMediaCol, klMediaPrePrinted,
-                         lEntryValue == DM::VAL_STATIONERY_LETTERHEAD_6821 ? klLetterHead : klPrePrinted);
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaRecycled);
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaOrderCount);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_TYPE);
+      SetMediaTypeOption(
+          poJobMediaCol, DM::FEAT_MEDIA_PRE_PRINTED,
+          lEntryValue == DM::VAL_STATIONERY_LETTERHEAD_6821 ? DM::VAL_LETTER_HEAD : DM::VAL_PRE_PRINTED_6890);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_RECYCLED);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_ORDER_COUNT);
       return;
     case DM::VAL_STATIONERY_RECYCLED_6839:  // "stationery-recycled"
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaType);
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaPrePrinted);
-      SetMediaTypeOption(poJobMediaCol, klMediaRecycled, klRecycledStandard);
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaOrderCount);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_TYPE);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_PRE_PRINTED);
+      SetMediaTypeOption(poJobMediaCol, DM::FEAT_MEDIA_RECYCLED, DM::VAL_STANDARD_6910);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_ORDER_COUNT);
       return;
     default:
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaPrePrinted);
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaRecycled);
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaOrderCount);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_PRE_PRINTED);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_RECYCLED);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_ORDER_COUNT);
       return;
   }
 }
@@ -239,34 +228,35 @@ HRESULT PtPcPageMediaType::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& r
     const DM::tagValueEnum keFamily = roProvider.GetProductData().GetControllerFamily(true);
     // An unknown type is plain paper, whatever the list's first entry is
     // (automatic selection or a custom type would not be what was asked).
-    LONG lValue = fMatched ? LONG(kpEntry->m_eValue) : klStationery;
+    LONG lValue = fMatched ? LONG(kpEntry->m_eValue) : DM::VAL_STATIONERY_6800;
     if (pDevmode != nullptr && keFamily != DM::VAL_KVND_DAREVI) {
       std::unique_ptr<MsCachedDeviceCapabilities> apoCached =
           PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider);
       for (const _tag_FormsInfoRec& kroPaper : apoCached->GetCachedPaperInfo(roProvider.GetPrinterHandle())) {
         if (kroPaper.MsId == static_cast<WORD>(pDevmode->dmPaperSize) &&
             kroPaper.eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)
-          lValue = klEnvelope;
+          lValue = DM::VAL_ENVELOPE_6806;
       }
     }
     AttributeBytesIndexedList* poJobMediaCol = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
     AttributeBytesIndexedList* poEffectiveMediaCol =
         roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr();
     if (lValue == DM::VAL_UNSPECIFIED) {
-      DeleteMediaTypeFeature(poJobMediaCol, klMediaType);
-      DeleteMediaTypeFeature(poEffectiveMediaCol, klMediaType);
+      DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_TYPE);
+      DeleteMediaTypeFeature(poEffectiveMediaCol, DM::FEAT_MEDIA_TYPE);
     } else if (lValue < DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
-      if (!fMatched) lValue = klStationery;
-      SetMediaTypeOption(poJobMediaCol, klMediaType, lValue);
-      SetMediaTypeOption(poEffectiveMediaCol, klMediaType, lValue);
-      SetMediaTypeOption(roProvider.GetAttributeBytesIndexedListPtr(), klPrevMediaType, lValue);
+      if (!fMatched) lValue = DM::VAL_STATIONERY_6800;
+      SetMediaTypeOption(poJobMediaCol, DM::FEAT_MEDIA_TYPE, lValue);
+      SetMediaTypeOption(poEffectiveMediaCol, DM::FEAT_MEDIA_TYPE, lValue);
+      SetMediaTypeOption(roProvider.GetAttributeBytesIndexedListPtr(), DM::FEAT_KVND_PREV_MEDIA_TYPE, lValue);
     } else {
       const AttributeBytesOptionValue koCustom{AttributeBytesNewValueId(kpEntry->m_strDisplayName)};
       for (AttributeBytesIndexedList* poList : {poJobMediaCol, poEffectiveMediaCol})
-        if (poList != nullptr) poList->SetAttributeBytes(AttributeBytesFeatureId(klMediaType), koCustom);
+        if (poList != nullptr)
+          poList->SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE), koCustom);
     }
     if (keFamily == DM::VAL_KVND_QUILLON)
-      ApplyQuillonMediaRules(poJobMediaCol, fMatched ? LONG(kpEntry->m_eValue) : klStationery);
+      ApplyQuillonMediaRules(poJobMediaCol, fMatched ? LONG(kpEntry->m_eValue) : DM::VAL_STATIONERY_6800);
     return S_OK;
   } catch (const OrdanComException& e) {
     return PtPcSchema::ReportComException(e);
@@ -284,7 +274,7 @@ HRESULT PtPcPageMediaType::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& r
     CXString csNewValue;
     LONG lValue = DM::VAL_UNSPECIFIED;
     if (poMediaCol != nullptr)
-      lValue = poMediaCol->GetOptionValueOrNewId(AttributeBytesFeatureId(klMediaType), csNewValue);
+      lValue = poMediaCol->GetOptionValueOrNewId(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE), csNewValue);
     const CXString kcsCustomOption =
         csNewValue.IsEmpty() ? CXString() : GetRunTimeMediaOptionName(u"CustomType_", csNewValue);
 

@@ -22,7 +22,6 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr HRESULT khrQualityNotFound = static_cast<HRESULT>(0x80070490);
-constexpr LONG klPrintQualityLevel = DataModelIds::FEAT_PRINT_QUALITY_LEVEL;  // "print-quality-level"
 
 const PtPcSchema::ValueNamePair kaQualityNames[] = {{DM::VAL_STANDARD_5471, u"Normal"},
                                                     {DM::VAL_PHOTOGRAPHIC_5472, u"Photographic"},
@@ -104,7 +103,7 @@ HRESULT PtPcPageOutputQuality::ConvertPrintTicketToDevmode(PrintTicketXmlDocumen
       kpRow = &vTable.front();
     }
     if (AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr())
-      poList->SetAttributeBytes(AttributeBytesFeatureId(klPrintQualityLevel),
+      poList->SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_PRINT_QUALITY_LEVEL),
                                 AttributeBytesOptionValue(AttributeBytesValueId(kpRow->eModelValue)));
     return S_OK;
   } catch (const OrdanComException& e) {
@@ -120,7 +119,7 @@ HRESULT PtPcPageOutputQuality::ConvertDevmodeToPrintTicket(PrintTicketXmlDocumen
     if (vTable.empty()) return S_OK;
     AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr();
     if (poList == nullptr) return S_OK;
-    const LONG klValue = poList->GetOptionValue(AttributeBytesFeatureId(klPrintQualityLevel));
+    const LONG klValue = poList->GetOptionValue(AttributeBytesFeatureId(DM::FEAT_PRINT_QUALITY_LEVEL));
     for (const PrintSchemaOptionMapping& kroRow : vTable) {
       if (kroRow.eModelValue != klValue) continue;
       PtPcSchema::WriteTicketOption(roPrintTicket, u"PageOutputQuality", kroRow);

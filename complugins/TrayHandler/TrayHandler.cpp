@@ -27,14 +27,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr auto kTrayFeatMediaType = DM::FEAT_MEDIA_TYPE;
-constexpr auto kTrayFeatInputTray = DM::FEAT_INPUT_TRAY;
-constexpr auto kTrayFeatInputTraysCol = DM::FEAT_INPUT_TRAYS_COL;
-constexpr auto kTrayFeatTrayName = DM::FEAT_TRAY_NAME;
-constexpr auto kTrayFeatMediaCol = DM::FEAT_MEDIA_COL;
-constexpr auto kTrayFeatEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr auto kTrayFeatPclPaperSourceCol = DM::FEAT_PCL_PAPER_SOURCE_COL;
-constexpr auto kTrayValAutomatic = DM::VAL_AUTOMATIC_7165;
 constexpr UINT kuiGenericTrayNameId = 2218;
 constexpr DWORD kdwRegBinary = 3;
 constexpr DWORD kdwRegDword = 4;
@@ -142,8 +134,8 @@ bool TrayHandler::LoadTrayMappings() {
     DevCapsRecords::CopyNameField(kpbEntry + kofsEntryName, kcchEntryName, oEntry.szBinName);
     WCHAR aszKeyword[kcchEntryKeyword];
     DevCapsRecords::CopyNameField(kpbEntry + kofsEntryKeyword, kcchEntryKeyword, aszKeyword);
-    ValueId oTray(kTrayValAutomatic);
-    TrayValueOfKeyword(kTrayFeatInputTray, CXString(aszKeyword), oTray);
+    ValueId oTray(DM::VAL_AUTOMATIC_7165);
+    TrayValueOfKeyword(DM::FEAT_INPUT_TRAY, CXString(aszKeyword), oTray);
     oEntry.eTrayValue = oTray.GetValueEnum();
     m_vMappingEntries.push_back(oEntry);
   }
@@ -282,7 +274,7 @@ CXString TrayHandler::GetTrayName(const ValueId& kroTray, bool fIgnoreMapping) {
   if (m_pStringLoader == nullptr) return CXString();
   DM::tagValueEnum eShown = kroTray.GetValueEnum();
   ValueId oMediaType;
-  if (TrayValueOfKeyword(kTrayFeatMediaType, TrayKeywordOf(eShown), oMediaType)) {
+  if (TrayValueOfKeyword(DM::FEAT_MEDIA_TYPE, TrayKeywordOf(eShown), oMediaType)) {
     const DM::tagValueEnum eMediaType = GetTrayMediaType(kroTray);
     if (eMediaType != DM::VAL_UNSPECIFIED) eShown = eMediaType;
   }
@@ -302,8 +294,9 @@ CXString TrayHandler::GetTrayName(unsigned int uiMsTrayId) {
   auto* poFeatures = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatures != nullptr) {
     const OdqUniquePtr<CapabilitiesNode> apoCapabilities =
-        poFeatures->GetOptionFeature(SettingIdentifier(kTrayFeatMediaCol, kTrayFeatInputTray)).GetCapabilities();
-    if (apoCapabilities && apoCapabilities->IsRequired()) return DisplayStringOfValue(kTrayValAutomatic);
+        poFeatures->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
+            .GetCapabilities();
+    if (apoCapabilities && apoCapabilities->IsRequired()) return DisplayStringOfValue(DM::VAL_AUTOMATIC_7165);
   }
   return m_pStringLoader != nullptr ? m_pStringLoader->LoadStringW(kuiGenericTrayNameId) : CXString();
 }
@@ -312,7 +305,7 @@ DataModelIds::tagValueEnum TrayHandler::GetTrayMediaType(const ValueId& kroTray)
   LoadTraysOnce();
   const CXString csKeyword = TrayKeywordOf(kroTray.GetValueEnum());
   ValueId oMediaType;
-  if (!TrayValueOfKeyword(kTrayFeatMediaType, csKeyword, oMediaType)) return DM::VAL_UNSPECIFIED;
+  if (!TrayValueOfKeyword(DM::FEAT_MEDIA_TYPE, csKeyword, oMediaType)) return DM::VAL_UNSPECIFIED;
   const DM::tagValueEnum eValueRet = oMediaType.GetValueEnum();
   if (eValueRet >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
     ORDAN_CHECK_FAIL_(Assert, "eValueRet < VAL_FIRST_DYNAMIC_ENUM_VALUE", true,
@@ -331,7 +324,7 @@ void TrayHandler::UpdateTraysWithMediaTypes() {
   // (their own accessor is the model's).
   if (m_pCapabilitiesManager == nullptr || m_pStringLoader == nullptr) return;
   CapabilitiesManager& roCapabilities = *m_pCapabilitiesManager;
-  if (roCapabilities.IsSupported(SettingIdentifier(kTrayFeatPclPaperSourceCol), true, true)) return;
+  if (roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_PCL_PAPER_SOURCE_COL), true, true)) return;
   ProductData* poProductData = m_pStringLoader->GetProductDataPointer();
   if (poProductData == nullptr) {
     if (!m_oProductData.IsInitialized()) {
@@ -343,14 +336,14 @@ void TrayHandler::UpdateTraysWithMediaTypes() {
 
   std::vector<ValueId> vMediaTypes;
   vMediaTypes.reserve(64);
-  roCapabilities.GetSupportedValues(SettingIdentifier(kTrayFeatEffectiveCol, kTrayFeatMediaCol, kTrayFeatMediaType),
-                                    vMediaTypes);
+  roCapabilities.GetSupportedValues(
+      SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vMediaTypes);
   std::vector<ValueId> vTrays;
   for (const ValueId& kroMediaType : vMediaTypes) {
     if (kroMediaType.GetValueEnum() >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) continue;
     const CXString csKeyword = TrayKeywordOf(kroMediaType.GetValueEnum());
     ValueId oTray;
-    if (TrayValueOfKeyword(kTrayFeatInputTray, csKeyword, oTray)) {
+    if (TrayValueOfKeyword(DM::FEAT_INPUT_TRAY, csKeyword, oTray)) {
       vTrays.push_back(oTray);
     } else {
       ORDAN_CHECK_FAIL_(Assert, "false", true,
@@ -359,8 +352,10 @@ void TrayHandler::UpdateTraysWithMediaTypes() {
     }
   }
   if (!vTrays.empty()) {
-    roCapabilities.AddOptionsCapability(SettingIdentifier(kTrayFeatInputTraysCol, kTrayFeatTrayName), vTrays, true);
-    roCapabilities.AddOptionsCapability(SettingIdentifier(kTrayFeatMediaCol, kTrayFeatInputTray), vTrays, true);
+    roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_NAME),
+                                        vTrays, true);
+    roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), vTrays,
+                                        true);
   }
 
   m_fTrayListBuilt = false;
@@ -368,7 +363,7 @@ void TrayHandler::UpdateTraysWithMediaTypes() {
   LoadTrayMappings();
   if (!m_vMappingEntries.empty()) {
     std::vector<ValueId> vSupported;
-    roCapabilities.GetSupportedValues(SettingIdentifier(kTrayFeatMediaCol, kTrayFeatInputTray), vSupported);
+    roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), vSupported);
     std::erase_if(m_vMappingEntries, [&](const _tag_InputBinRec& kroEntry) {
       return std::find(vSupported.begin(), vSupported.end(), ValueId(kroEntry.eTrayValue)) == vSupported.end();
     });

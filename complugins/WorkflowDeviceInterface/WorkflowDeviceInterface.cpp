@@ -8,14 +8,6 @@
 #include "DeviceSettingsManager.h"
 #include "Printer.h"
 
-namespace {
-
-// kvnd-device-bidi-snmp-read-community-name and -write-community-name.
-constexpr int kiReadCommunity = DataModelIds::FEAT_KVND_DEVICE_BIDI_SNMP_READ_COMMUNITY_NAME;
-constexpr int kiWriteCommunity = DataModelIds::FEAT_KVND_DEVICE_BIDI_SNMP_WRITE_COMMUNITY_NAME;
-
-}  // namespace
-
 WorkflowDeviceInterface::~WorkflowDeviceInterface() = default;
 
 std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE hPrinter) {
@@ -29,8 +21,10 @@ std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE 
   oPrinter.GetPrinterName(csName);
   DeviceSettingsManager oSettings(oPrinter);
   const AttributeBytesIndexedList& kroSettings = oSettings.GetAttributeBytesIndexedListRef();
-  const CXString kcsRead = kroSettings.GetStringValue(AttributeBytesFeatureId(kiReadCommunity));
-  const CXString kcsWrite = kroSettings.GetStringValue(AttributeBytesFeatureId(kiWriteCommunity));
+  const CXString kcsRead = kroSettings.GetStringValue(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_SNMP_READ_COMMUNITY_NAME));
+  const CXString kcsWrite = kroSettings.GetStringValue(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_SNMP_WRITE_COMMUNITY_NAME));
   oPrinter.GetPrinterHandle(true);  // still the caller's
   std::unique_ptr<WorkflowDeviceInterface> apo(new WorkflowDeviceInterface);
   // Without product data there is nothing the interface could bring.

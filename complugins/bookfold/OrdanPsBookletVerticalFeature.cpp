@@ -28,30 +28,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum kBookletJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr DM::tagFeatureEnum kBookletSubsequentRotation = DM::FEAT_KVND_SUBSEQUENT_ROTATION;
-constexpr DM::tagFeatureEnum kBookletMargins = DM::FEAT_KVND_BOOKLET_MARGINS;
-constexpr DM::tagFeatureEnum kBookletGutter = DM::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X;
-constexpr DM::tagFeatureEnum kBookletCreep = DM::FEAT_KVND_BOOKLET_GUTTER_CREEP_X;
-constexpr DM::tagFeatureEnum kBookletImageOrder = DM::FEAT_KVND_BOOKLET_IMAGE_ORDER;
-constexpr DM::tagFeatureEnum kBookletOutlines = DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES;
-constexpr DM::tagFeatureEnum kBookletEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagFeatureEnum kBookletMediaCol = DM::FEAT_MEDIA_COL;
-constexpr DM::tagFeatureEnum kBookletMediaSize = DM::FEAT_MEDIA_SIZE;
-constexpr DM::tagFeatureEnum kBookletInstallableCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr DM::tagFeatureEnum kBookletJobStorage = DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL;
-
-constexpr LONG kBookletUnspecified = DM::VAL_UNSPECIFIED;
-constexpr LONG kBookletNormalPrint = DM::VAL_NORMAL_PRINT;
-// The number is the job storage option "secure digital card", not its absence:
-// kept as the code has always compared it.
-constexpr LONG kBookletNoJobStorage = DM::VAL_SECURE_DIGITAL_CARD;
-constexpr LONG kBookletMirroredRotation = DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
-constexpr LONG kBookletMarginsStandard = DM::VAL_KVND_MARGINS_STANDARD;
-constexpr LONG kBookletMarginsNone = DM::VAL_KVND_MARGINS_NONE;
-constexpr LONG kBookletRightHandFold = DM::VAL_RIGHT_HAND_FOLD;
-constexpr LONG kBookletFrameOutlines = DataModelIds::VAL_ON_7610;
-
 // Thousandths of a millimetre in whole units of dPerInch per inch.
 int32_t BookletFromMicrons(LONG lMicrons, double dPerInch) {
   return static_cast<int32_t>(lMicrons / 25400.0 * dPerInch + 0.499999);
@@ -59,15 +35,17 @@ int32_t BookletFromMicrons(LONG lMicrons, double dPerInch) {
 
 bool BookletDriverCollation(ProductData& roProductData, XDevmode& roDevmode, HANDLE hPrinter) {
   if (!roProductData.IsModelRequireDriverCollation()) return false;
-  if (roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletJobType)) != kBookletNormalPrint)
+  if (roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE)) !=
+      DM::VAL_NORMAL_PRINT)
     return false;
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oDeviceSettings(oPrinter);
   AttributeBytesIndexedList oInstalled;
   LONG lStorage = 0;
-  if (oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kBookletInstallableCol), oInstalled))
-    lStorage = oInstalled.GetOptionValue(AttributeBytesFeatureId(kBookletJobStorage));
-  return lStorage != kBookletNoJobStorage;
+  if (oDeviceSettings.GetCollectionFromAttributeBytes(
+          AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled))
+    lStorage = oInstalled.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL));
+  return lStorage != DM::VAL_SECURE_DIGITAL_CARD;
 }
 
 // The job's sides (as dmDuplex counts them) and copies: its settings' (item
@@ -87,15 +65,16 @@ void BookletSidesAndCopies(const OrdanPsBookletVerticalFeature::JobRecord& kroJo
 
 void BookletMargins(ProductData& roProductData, XDevmode& roDevmode, HANDLE hPrinter,
                     const DEVMODEW& krPublic, BookletJobData& roData) {
-  const LONG lMargins = roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletMargins));
-  if (lMargins == kBookletUnspecified || lMargins == kBookletMarginsStandard) {
+  const LONG lMargins =
+      roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET_MARGINS));
+  if (lMargins == DM::VAL_UNSPECIFIED || lMargins == DM::VAL_KVND_MARGINS_STANDARD) {
     RECTL rcPaper = {0, 0, static_cast<LONG>(krPublic.dmPaperWidth * 100), static_cast<LONG>(krPublic.dmPaperLength * 100)};
     RECTL rcMargins = {0, 0, 0, 0};
     LayoutFeatureManager::GetPostScriptMarginsForPaperSize(roProductData, hPrinter, krPublic.dmPaperSize, rcPaper,
                                                            rcMargins, Dimension::UNITS_POINTS);
     roData.iMarginX = rcMargins.left > rcMargins.right ? rcMargins.left : rcMargins.right;
     roData.iMarginY = rcMargins.top > rcMargins.bottom ? rcMargins.top : rcMargins.bottom;
-  } else if (lMargins != kBookletMarginsNone) {
+  } else if (lMargins != DM::VAL_KVND_MARGINS_NONE) {
     X_ASSERT(false, u"Unrecognized booklet margins value %d.", lMargins);
   }
 }
@@ -145,8 +124,9 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
     oData.iFennickNupThreshold = 0;
   }
   oData.fDriverCollation = BookletDriverCollation(roProductData, oDevmode, kroJob.hPrinter);
-  oData.fMirroredOrder = oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletSubsequentRotation)) ==
-                         kBookletMirroredRotation;
+  oData.fMirroredOrder =
+      oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_SUBSEQUENT_ROTATION)) ==
+      DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
   oData.iCopies = iCopies;
   oData.iCollate = 0;
   oData.iOutputDuplex = 0;
@@ -170,9 +150,10 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
     AttributeBytesIndexedList oEffective, oMediaCol;
     Dimension oWidth, oHeight;
     bool fFound = false;
-    if (oDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kBookletEffectiveCol), oEffective) &&
-        oEffective.GetCollection(AttributeBytesFeatureId(kBookletMediaCol), oMediaCol))
-      oMediaCol.GetPaperSizeValues(AttributeBytesFeatureId(kBookletMediaSize), oWidth, oHeight, &fFound);
+    if (oDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+                                                 oEffective) &&
+        oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol))
+      oMediaCol.GetPaperSizeValues(AttributeBytesFeatureId(DM::FEAT_MEDIA_SIZE), oWidth, oHeight, &fFound);
     if (fFound) {
       oData.fDocumentSize = 0;
       oData.iSheetWidth = static_cast<int32_t>(oWidth.GetDoubleValue(Dimension::UNITS_POINTS) + 0.499999);
@@ -184,15 +165,20 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
   }
   BookletMargins(roProductData, oDevmode, kroJob.hPrinter, rPublic, oData);
   bool fFound = false;
-  const LONG lGutter = oDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kBookletGutter), &fFound);
+  const LONG lGutter = oDevmode.GetIntegerValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X), &fFound);
   oData.iGutter = fFound ? BookletFromMicrons(lGutter, 72.0) : 2 * oData.iMarginY;
   fFound = false;
-  const LONG lCreep = oDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kBookletCreep), &fFound);
+  const LONG lCreep = oDevmode.GetIntegerValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET_GUTTER_CREEP_X), &fFound);
   oData.iCreep = fFound ? BookletFromMicrons(lCreep, 720.0) : 0;
   oData.fRightHandFold =
-      oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletImageOrder)) == kBookletRightHandFold;
-  oData.iOutlineStyle =
-      oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletOutlines)) == kBookletFrameOutlines ? 2 : 0;
+      oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET_IMAGE_ORDER)) ==
+      DM::VAL_RIGHT_HAND_FOLD;
+  oData.iOutlineStyle = oDevmode.GetOptionValueFromAttributeBytes(
+                            AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES)) == DM::VAL_ON_7610
+                            ? 2
+                            : 0;
   oData.fBlankPagelet = 0;
   kroJob.pPdev->GetLongItem(20, lRotation);
   oData.fRotateSheet = lRotation == 0;

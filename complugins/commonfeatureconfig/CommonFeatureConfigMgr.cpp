@@ -50,7 +50,6 @@ const KeywordValue kaValues[] = {
 const CXString kcsPullPrintProductCode(u"PLPR");
 constexpr size_t kcchCommunityName = 32;
 constexpr int kiDefaultCloudTimeout = 30;
-constexpr int kiJobTypeListFeature = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_LIST;  // kvnd-device-configure-job-type-list
 
 bool Same(const CXString& krcs, LPCWSTR psz) { return CXString::CXStringEqualsCXString(krcs, CXString(psz)); }
 
@@ -251,7 +250,7 @@ void CommonFeatureConfigMgr::MapItem(const ConfigDataStruct& kroItem, Seen& roSe
     if (kr.eRule == Rule::JOB_TYPE && !roSeen.fJobTypeList) {
       roSeen.fJobTypeList = true;
       ConfigSettingEntry oList = o;
-      oList.m_eFeature = static_cast<DataModelIds::tagFeatureEnum>(kiJobTypeListFeature);
+      oList.m_eFeature = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_LIST;
       oList.m_fBooleanValue = 1;
       vNew.push_back(o);
       vNew.push_back(oList);

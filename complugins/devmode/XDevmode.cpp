@@ -48,9 +48,6 @@ constexpr SHORT ksXDevmodePaperTabloid = 3;
 constexpr SHORT ksXDevmodePaperA4 = 9;
 constexpr SHORT ksXDevmodePaper11x17 = 17;
 constexpr SHORT ksXDevmodePaperUser = 256;
-constexpr LONG klXDevmodeExcelFormIdFallbackFeature = DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK;
-constexpr DataModelIds::tagValueEnum keXDevmodeNaLetter = DataModelIds::VAL_NA_LETTER_6430;
-constexpr DataModelIds::tagValueEnum keXDevmodeIsoA4 = DataModelIds::VAL_ISO_A4_6436;
 
 // dmFormName need not be terminated: at most its 32 units count.
 CXString XDevmodeFormName(const DEVMODEW* kpDm) {
@@ -78,7 +75,8 @@ Dimension XDevmodeSide(SHORT sTenthsOfMms) { return Dimension(double(sTenthsOfMm
 void XDevmodeApplyFormIdFallback(HANDLE hPrinter, DEVMODEW* pDm) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oDeviceSettings(oPrinter);
-  if (!oDeviceSettings.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(klXDevmodeExcelFormIdFallbackFeature)))
+  if (!oDeviceSettings.GetBooleanValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK)))
     return;
   X_DEBUG_MSG(DebugMessageCategories::devmode,
               u"XDevmode:: Entering FormID Fallback Mode Special Feature(FIDFM), the incoming formID is %i",
@@ -533,7 +531,8 @@ bool XDevmode::NormalizeAndMakeDevmodePaperSizeSettingsValid(HANDLE hPrinter, DE
   if (vPageSizes.empty()) {
     if (pServices == nullptr) return false;
     const bool kfInches = pServices->GetDefaultUnits().GetValueEnum() == DataModelIds::VAL_DRV_UNITS_INCHES;
-    const PageSize oPageSize = pServices->GetPageSize(ValueId(kfInches ? keXDevmodeNaLetter : keXDevmodeIsoA4));
+    const PageSize oPageSize = pServices->GetPageSize(
+        ValueId(kfInches ? DataModelIds::VAL_NA_LETTER_6430 : DataModelIds::VAL_ISO_A4_6436));
     X_ASSERT(oPageSize.GetMsId() != 0, u"MsId for default paper size is unexpectedly 0.");
     pDm->dmPaperSize = static_cast<SHORT>(oPageSize.GetMsId());
     pDm->dmPaperWidth = XDevmodeTenthsOfMms(oPageSize.GetWidth());

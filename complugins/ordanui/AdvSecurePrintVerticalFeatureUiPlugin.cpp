@@ -27,19 +27,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr auto keJobPassword = DM::FEAT_JOB_PASSWORD;
-constexpr auto keSavePassword = DM::FEAT_SAVE_PASSWORD;
-constexpr auto keSaveName = DM::FEAT_SAVE_NAME;
-constexpr auto keSaveLocation = DM::FEAT_SAVE_LOCATION;
-constexpr auto keSaveMailboxNumber = DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
-constexpr int32_t kiAdvancedSecurePrint = DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT;
-constexpr int32_t kiPasswordExpiration = DM::FEAT_KVND_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION;
-constexpr int32_t kiPasswordPrompt = DM::FEAT_KVND_DEVICE_SECURE_PRINT_PASSWORD_PROMPT;
-constexpr int32_t kiSaveAndPrintAllowed = DM::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_SAVE_AND_PRINT;
-constexpr int32_t kiSavedPrintAllowed = DM::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_SAVED_PRINT;
-constexpr LONG klExpireNever = DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_NEVER;
-constexpr LONG klExpireEvery = DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_EVERY;
-constexpr LONG klPromptEvery = DM::VAL_ADVANCED_SECURE_PRINT_PROMPT_EVERY;
 constexpr int64_t kllHour = 36000000000LL;
 
 // The validity of a stored passcode for a value of 646; 0 for none.
@@ -76,9 +63,10 @@ int64_t StoredPasscodeTime() {
 }
 
 bool PasscodeExpired(DeviceSettingsManager& roDevice) {
-  const LONG klExpiration = printtimejob::ReadOption(roDevice, kiPasswordExpiration);
-  if (klExpiration == klExpireNever) return false;
-  if (klExpiration == klExpireEvery) return true;
+  const LONG klExpiration =
+      printtimejob::ReadOption(roDevice, DM::FEAT_KVND_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION);
+  if (klExpiration == DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_NEVER) return false;
+  if (klExpiration == DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_EVERY) return true;
   FILETIME ftNow = plat::Int64ToFileTime(printtimejob::NowFileTime());
   FILETIME ftLimit = plat::Int64ToFileTime(StoredPasscodeTime() + ExpirationPeriod(klExpiration));
   return CompareFileTime(&ftNow, &ftLimit) == 1;
@@ -103,7 +91,8 @@ CXString Characters(PasscodeUtility& roRules, DM::tagFeatureEnum eFeature) {
 }
 
 void RememberPasscode(PasscodeManager& roManager, const CXString& krcsPasscode) {
-  roManager.AddNewPasscode(CXString(), DataEncrypter::EncryptString(krcsPasscode), 0, keJobPassword, true, true);
+  roManager.AddNewPasscode(CXString(), DataEncrypter::EncryptString(krcsPasscode), 0, DM::FEAT_JOB_PASSWORD,
+                           true, true);
 }
 
 }  // namespace
@@ -124,14 +113,14 @@ bool AdvSecurePrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobI
     oPreferences.SetPasscodeManager(std::make_unique<PasscodeManager>(nullptr, m_pWorkflow, m_hPrinter));
   PasscodeManager& roManager = *oPreferences.GetPasscodeManager();
   CXString csStored;
-  roManager.GetPasscode(csStored, keJobPassword, static_cast<DM::tagValueEnum>(klFamily));
+  roManager.GetPasscode(csStored, DM::FEAT_JOB_PASSWORD, static_cast<DM::tagValueEnum>(klFamily));
 
   const HINSTANCE khText = TextResourceLoader::GetInstance();
   CXString csHelp;
   if (m_pWorkflow != nullptr && m_pWorkflow->IsWorkflowInitialized())
     if (WorkflowBase* poBase = m_pWorkflow->GetWorkflowPtr()) csHelp = poBase->GetHelpFilePath(poBase->m_pFeatureServices);
   const LPCWSTR kpszHelp = csHelp.IsEmpty() ? nullptr : csHelp.GetLpcwstr();
-  const CXString kcsValidCharacters = Characters(oRules, keJobPassword);
+  const CXString kcsValidCharacters = Characters(oRules, DM::FEAT_JOB_PASSWORD);
   const bool kfAlphanumeric = !kcsValidCharacters.IsContainNumericCharsOnly();
   ClientJobDataVerticalFeature oJobData(m_hPrinter, dwJobId, hDc);
 
@@ -145,17 +134,19 @@ bool AdvSecurePrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobI
     oData.csUserName = oPreferences.GetCurrentUserName();
     oData.fBeyondDigits = kfAlphanumeric ? 1 : 0;
     oData.csValidCharacters = kcsValidCharacters;
-    oData.iMinLength = Length(oRules, keJobPassword, false);
-    oData.iMaxLength = Length(oRules, keJobPassword, true);
+    oData.iMinLength = Length(oRules, DM::FEAT_JOB_PASSWORD, false);
+    oData.iMaxLength = Length(oRules, DM::FEAT_JOB_PASSWORD, true);
     bool fReentry = false;
     if (!csStored.IsEmpty()) {
-      if (!printtimejob::ReadBoolean(oDevice, kiAdvancedSecurePrint)) return true;
+      if (!printtimejob::ReadBoolean(oDevice, DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT)) return true;
       fReentry = true;
       const bool kfExpired = PasscodeExpired(oDevice);
-      const bool kfPromptEvery = printtimejob::ReadOption(oDevice, kiPasswordPrompt) == klPromptEvery;
+      const bool kfPromptEvery =
+          printtimejob::ReadOption(oDevice, DM::FEAT_KVND_DEVICE_SECURE_PRINT_PASSWORD_PROMPT) ==
+          DM::VAL_ADVANCED_SECURE_PRINT_PROMPT_EVERY;
       if (!kfExpired && !kfPromptEvery) {
         CXString csAgain;
-        roManager.GetPasscode(csAgain, keJobPassword, static_cast<DM::tagValueEnum>(klFamily));
+        roManager.GetPasscode(csAgain, DM::FEAT_JOB_PASSWORD, static_cast<DM::tagValueEnum>(klFamily));
         oJobData.AddClientJobDataString(30, csAgain);
         oJobData.CommitAdditions();
         return true;
@@ -178,13 +169,14 @@ bool AdvSecurePrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobI
     oData.csPasscode = csStored;
     oData.iPublic = 1;
     oData.csValidFolderCharacters = kcsValidCharacters;
-    oData.iMinPasscodeLength = Length(oRules, keSavePassword, false);
-    oData.iMaxPasscodeLength = Length(oRules, keSavePassword, true);
+    oData.iMinPasscodeLength = Length(oRules, DM::FEAT_SAVE_PASSWORD, false);
+    oData.iMaxPasscodeLength = Length(oRules, DM::FEAT_SAVE_PASSWORD, true);
     bool fFromModel = false;
-    oRules.GetSavedJobLengthInfo(keSaveMailboxNumber, fFromModel, oData.iLowestFolder, oData.iHighestFolder);
+    oRules.GetSavedJobLengthInfo(DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER, fFromModel, oData.iLowestFolder,
+                                 oData.iHighestFolder);
     oData.iMaxFolderLength = DecimalDigits(oData.iHighestFolder);
     int iNameMinimum = 0;
-    oRules.GetSavedJobLengthInfo(keSaveName, fFromModel, iNameMinimum, oData.iMaxJobNameLength);
+    oRules.GetSavedJobLengthInfo(DM::FEAT_SAVE_NAME, fFromModel, iNameMinimum, oData.iMaxJobNameLength);
     if (!fInteractive || !LaunchJobTypePrintDlg(m_hPrinter, khText, kpszHelp, oData))
       return Cancelled(u"AdvSecurePrintVerticalFeature: Job CANCELED by user.");
     oJobData.AddClientJobDataString(60, oData.csJobName);
@@ -201,23 +193,27 @@ bool AdvSecurePrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobI
 
   // Saved job: the families with a saved-job dialog.
   const DWORD kdwFamily = DWORD(klFamily);
-  const bool kfOrsolan = kdwFamily == kdwFamilyOrsolan;
-  const bool kfNameOnly = kdwFamily == kdwFamilyVeltrane || kdwFamily == kdwFamilyTamsel;
-  const bool kfQuillon = kdwFamily == kdwFamilyQuillon;
+  const bool kfOrsolan = kdwFamily == DM::VAL_KVND_SORVANE;
+  const bool kfNameOnly = kdwFamily == DM::VAL_KVND_TIDEWICK || kdwFamily == DM::VAL_KVND_A1;
+  const bool kfQuillon = kdwFamily == DM::VAL_KVND_QUILLON;
   if (!kfOrsolan && !kfNameOnly && !kfQuillon) return true;
   SavedJobPromptData oData;
   oData.csPasscode = csStored;
   oData.iPublic = 1;
   oData.iPrivate = 0;
-  oData.iMinPasscodeLength = Length(oRules, keSavePassword, false);
-  oData.iMaxPasscodeLength = Length(oRules, keSavePassword, true);
+  oData.iMinPasscodeLength = Length(oRules, DM::FEAT_SAVE_PASSWORD, false);
+  oData.iMaxPasscodeLength = Length(oRules, DM::FEAT_SAVE_PASSWORD, true);
   bool fFromModel = false;
   int iMinimum = 0;
-  oRules.GetSavedJobLengthInfo(keSaveLocation, fFromModel, iMinimum, oData.iMaxFolderNameLength);
-  oRules.GetSavedJobLengthInfo(keSaveName, fFromModel, iMinimum, oData.iMaxJobNameLength);
+  oRules.GetSavedJobLengthInfo(DM::FEAT_SAVE_LOCATION, fFromModel, iMinimum, oData.iMaxFolderNameLength);
+  oRules.GetSavedJobLengthInfo(DM::FEAT_SAVE_NAME, fFromModel, iMinimum, oData.iMaxJobNameLength);
   bool fFound = false;
-  const bool kfSaveAndPrint = printtimejob::ReadBoolean(oDevice, kiSaveAndPrintAllowed, &fFound) || !fFound;
-  const bool kfSavedPrint = printtimejob::ReadBoolean(oDevice, kiSavedPrintAllowed, &fFound) || !fFound;
+  const bool kfSaveAndPrint =
+      printtimejob::ReadBoolean(oDevice, DM::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_SAVE_AND_PRINT, &fFound) ||
+      !fFound;
+  const bool kfSavedPrint =
+      printtimejob::ReadBoolean(oDevice, DM::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_SAVED_PRINT, &fFound) ||
+      !fFound;
   oData.fPrintAndSaveLockedOff = kfSaveAndPrint ? 0 : 1;
   oData.fPrintAndSaveLockedOn = kfSavedPrint ? 0 : 1;
   if (!fInteractive || !LaunchAdvSavedJobDlg(m_hPrinter, khText, kpszHelp, oData, kdwFamily))

@@ -36,61 +36,6 @@ using printtimejob::ReadBoolean;
 using printtimejob::ReadInteger;
 using printtimejob::ReadOption;
 
-constexpr int32_t kiInstalledOptions = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr int32_t kiSystem = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
-constexpr int32_t kiPromptOption = DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION;
-constexpr int32_t kiSaveIds = DM::FEAT_KVND_DEV_ACCOUNTING_SAVE_IDS;
-constexpr int32_t kiMaskUserId = DM::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID;
-constexpr int32_t kiMaskAccountId = DM::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID;
-constexpr int32_t kiMaskBillingId = DM::FEAT_KVND_DEV_ACCOUNTING_MASK_BILLING_ID;
-constexpr int32_t kiEnterAtDeviceOption = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_FDI_OPTION_SELECTION;
-constexpr int32_t kiPromptToggled = DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED;
-constexpr int32_t kiProductFamily = DataModelIds::FEAT_INSTALLABLE_PRODUCT_FAMILY_ACTUAL;
-constexpr int32_t kiSuspendMinutes = DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT;
-constexpr int32_t kiSuspendEnable = DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE;
-constexpr int32_t kiSyncBlackAndWhite = DM::FEAT_KVND_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE;
-constexpr int32_t kiColorEffects = DM::FEAT_COLOR_EFFECTS_TYPE;
-constexpr int32_t kiColorCorrection = DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION;
-constexpr int32_t kiJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr int32_t kiUserId = DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID;
-constexpr int32_t kiAccountId = DM::FEAT_KVND_JOB_ACCOUNT_ID;
-constexpr int32_t kiAccountType = DM::FEAT_KVND_JOB_ACCOUNT_TYPE;
-constexpr int32_t kiUserPasscode = DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE;
-constexpr int32_t kiBillingPasscode = DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE;
-constexpr int32_t kiBillingId = DM::FEAT_KVND_JOB_BILLING_ID;
-constexpr int32_t kiXmlConfigAccountId = DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID;
-
-constexpr LONG klSystemNone = DM::VAL_NONE_7620;
-constexpr LONG klSystemStandard = DM::VAL_STANDARD_7621;
-constexpr LONG klSystemNetwork = DM::VAL_NETWORK;
-constexpr LONG klPromptNever = DM::VAL_NEVER_7640;
-constexpr LONG klPromptEveryJob = DM::VAL_EVERY_JOB;
-constexpr LONG klPromptForColor = DM::VAL_FOR_COLOR;
-constexpr LONG klPromptForFax = DM::VAL_FOR_FAX;
-constexpr LONG klPromptForColorAndFax = DM::VAL_FOR_COLOR_AND_FAX;
-constexpr LONG klPromptForMonochromeAndColor = DM::VAL_FOR_MONOCHROME_AND_COLOR;
-constexpr LONG klSaveIdsOn = DM::VAL_ON_7650;
-constexpr LONG klSaveIdsOff = DM::VAL_OFF_7651;
-constexpr LONG klToggledOff = DM::VAL_OFF_11297;
-constexpr LONG klEnterAtDeviceNotInstalled = DM::VAL_NOT_INSTALLED_7642;
-constexpr LONG klEnterAtDeviceInstalled = DM::VAL_INSTALLED_7643;
-constexpr LONG klSyncBwOn = DM::VAL_SYNC_BW_ON;
-constexpr LONG klMonochromeEffects = DM::VAL_MONOCHROME_GRAYSCALE_5971;
-constexpr LONG klMonochromeCorrection = DM::VAL_MONOCHROME_GRAYSCALE_6018;
-constexpr LONG klJobTypeFax = DM::VAL_FAX_7894;
-constexpr LONG klProductFamilyMfp = DM::VAL_DESKFORGE_MFP;
-constexpr LONG klDefaultGroupAccount = DM::VAL_DEFAULT_GROUP_ACCOUNT;
-constexpr LONG klGeneralAccount = DM::VAL_GENERAL_ACCOUNT;
-constexpr LONG klGroupAccount = DM::VAL_GROUP_ACCOUNT;
-
-constexpr LONG klPellor = DM::VAL_KVND_PELLOR;
-constexpr LONG klQuillon = DM::VAL_KVND_QUILLON;
-constexpr LONG klFennick = DM::VAL_KVND_FENNICK;
-constexpr LONG klCorvane = DataModelIds::VAL_KVND_SORVANE;
-constexpr LONG klTamsel = DataModelIds::VAL_KVND_TIDEWICK;
-constexpr LONG klTolve = DataModelIds::VAL_KVND_A1;
-constexpr LONG klMarlet = DataModelIds::VAL_KVND_DAREVI;
-
 constexpr const char16_t* kapszLastUserValues[] = {u"LastUserId", u"LastAcctId", u"LastBillId", u"LastUserPass",
                                                    u"LastBillPass"};
 constexpr const char16_t* kapszDecryptFailures[] = {
@@ -104,10 +49,10 @@ DataCache PrinterCache(HANDLE hPrinter) { return DataCache(hPrinter, false, 0xFF
 
 bool IsColourJob(const AttributeBytesReader& kroDevice, const AttributeBytesReader& kroJob,
                  MsDevmodeValueMapper* pJobSettingsView) {
-  if (ReadOption(kroDevice, kiSyncBlackAndWhite) == klSyncBwOn)
+  if (ReadOption(kroDevice, DM::FEAT_KVND_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE) == DM::VAL_SYNC_BW_ON)
     return pJobSettingsView == nullptr || !RenderingHelper::AsksForMonochrome(*pJobSettingsView);
-  return ReadOption(kroJob, kiColorEffects) != klMonochromeEffects &&
-         ReadOption(kroJob, kiColorCorrection) != klMonochromeCorrection;
+  return ReadOption(kroJob, DM::FEAT_COLOR_EFFECTS_TYPE) != DM::VAL_MONOCHROME_GRAYSCALE_5971 &&
+         ReadOption(kroJob, DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) != DM::VAL_MONOCHROME_GRAYSCALE_6018;
 }
 
 }  // namespace
@@ -116,18 +61,19 @@ bool JobAccountingVerticalFeature::IsPromptRequiredForAccounting(const Attribute
                                                                  const AttributeBytesReader& kroJobSettings,
                                                                  LONG lPromptOption, bool fUseGiven,
                                                                  MsDevmodeValueMapper* pJobSettingsView) {
-  const LONG klOption = fUseGiven ? lPromptOption : ReadOption(kroDevice, kiPromptOption);
-  const bool kfFax = ReadOption(kroJobSettings, kiJobType) == klJobTypeFax;
+  const LONG klOption =
+      fUseGiven ? lPromptOption : ReadOption(kroDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION);
+  const bool kfFax = ReadOption(kroJobSettings, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894;
   switch (klOption) {
-    case klPromptEveryJob:
+    case DM::VAL_EVERY_JOB:
       return true;
-    case klPromptForColor:
+    case DM::VAL_FOR_COLOR:
       return IsColourJob(kroDevice, kroJobSettings, pJobSettingsView);
-    case klPromptForColorAndFax:
+    case DM::VAL_FOR_COLOR_AND_FAX:
       return IsColourJob(kroDevice, kroJobSettings, pJobSettingsView) || kfFax;
-    case klPromptForFax:
+    case DM::VAL_FOR_FAX:
       return kfFax;
-    case klPromptForMonochromeAndColor:
+    case DM::VAL_FOR_MONOCHROME_AND_COLOR:
       return !kfFax;
     default:
       return false;
@@ -225,11 +171,14 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
       int32_t iFeature;
       uint8_t* pfFlag;
       CXString* pcsValue;
-    } aConfigured[] = {{kiUserId, &oData.fUserIdSupplied, &oData.csSuppliedUserId},
-                       {kiAccountId, &oData.fAccountIdSupplied, &oData.csSuppliedAccountId},
-                       {kiBillingId, &oData.fBillingIdSupplied, &oData.csSuppliedBillingId},
-                       {kiUserPasscode, &oData.fUserPasscodeSupplied, &oData.csSuppliedUserPasscode},
-                       {kiBillingPasscode, &oData.fBillingPasscodeSupplied, &oData.csSuppliedBillingPasscode}};
+    } aConfigured[] = {
+        {DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID, &oData.fUserIdSupplied, &oData.csSuppliedUserId},
+        {DM::FEAT_KVND_JOB_ACCOUNT_ID, &oData.fAccountIdSupplied, &oData.csSuppliedAccountId},
+        {DM::FEAT_KVND_JOB_BILLING_ID, &oData.fBillingIdSupplied, &oData.csSuppliedBillingId},
+        {DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE, &oData.fUserPasscodeSupplied,
+         &oData.csSuppliedUserPasscode},
+        {DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE, &oData.fBillingPasscodeSupplied,
+         &oData.csSuppliedBillingPasscode}};
     for (const Configured& krc : aConfigured) {
       ConfigSettingEntry oEntry;
       if (oConfig.FindConfiguredSetting(static_cast<DM::tagFeatureEnum>(krc.iFeature), oEntry) &&
@@ -241,42 +190,49 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
   }
 
   AttributeBytesIndexedList oInstalled;
-  oDevice.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kiInstalledOptions), oInstalled);
+  oDevice.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+                                          oInstalled);
   bool fSystemFound = false, fEnterOptionFound = false, fPromptFound = false;
-  LONG lSystem = oInstalled.GetOptionValue(AttributeBytesFeatureId(kiSystem), &fSystemFound);
-  LONG lEnterOption = oInstalled.GetOptionValue(AttributeBytesFeatureId(kiEnterAtDeviceOption), &fEnterOptionFound);
-  LONG lPrompt = ReadOption(oDevice, kiPromptOption, &fPromptFound);
+  LONG lSystem = oInstalled.GetOptionValue(
+      AttributeBytesFeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), &fSystemFound);
+  LONG lEnterOption = oInstalled.GetOptionValue(
+      AttributeBytesFeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_FDI_OPTION_SELECTION), &fEnterOptionFound);
+  LONG lPrompt = ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION, &fPromptFound);
   bool fEnterAtDevice = PrinterCache(m_hPrinter).GetCachedLongValue(u"AcctEnterAtDevice", 1, nullptr) != 0;
   oData.csProductCode = m_poProductData->GetPrinterProductUniqueId();
-  const bool kfMfpFax = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ACCOUNTING_MFP_FAX_JOBS,
-                                                         oData.csProductCode) &&
-                        oInstalled.GetOptionValue(AttributeBytesFeatureId(kiProductFamily)) == klProductFamilyMfp &&
-                        ReadOption(kroJobSettings, kiJobType) == klJobTypeFax;
-  if (!fSystemFound || !fPromptFound || lSystem == klSystemNone || lSystem == DM::VAL_UNSPECIFIED || kfMfpFax) {
-    lSystem = klSystemNone;
-    lPrompt = klPromptNever;
+  const bool kfMfpFax =
+      ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ACCOUNTING_MFP_FAX_JOBS,
+                                       oData.csProductCode) &&
+      oInstalled.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_PRODUCT_FAMILY_ACTUAL)) ==
+          DM::VAL_DESKFORGE_MFP &&
+      ReadOption(kroJobSettings, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894;
+  if (!fSystemFound || !fPromptFound || lSystem == DM::VAL_NONE_7620 || lSystem == DM::VAL_UNSPECIFIED ||
+      kfMfpFax) {
+    lSystem = DM::VAL_NONE_7620;
+    lPrompt = DM::VAL_NEVER_7640;
   }
-  LONG lSaveIds = ReadOption(oDevice, kiSaveIds);
+  LONG lSaveIds = ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_SAVE_IDS);
   bool fToggledFound = false;
-  const LONG klToggled = ReadOption(oDevice, kiPromptToggled, &fToggledFound);
-  if (klToggled == klToggledOff) lSaveIds = klSaveIdsOff;
-  const bool kfSavesIds = lSaveIds == klSaveIdsOn || lSaveIds == klSaveIdsOff;
+  const LONG klToggled =
+      ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, &fToggledFound);
+  if (klToggled == DM::VAL_OFF_11297) lSaveIds = DM::VAL_OFF_7651;
+  const bool kfSavesIds = lSaveIds == DM::VAL_ON_7650 || lSaveIds == DM::VAL_OFF_7651;
   if (kfSavesIds) {
-    oData.csUserId = printtimejob::ReadString(oDevice, kiUserId);
-    oData.csAccountId = printtimejob::ReadString(oDevice, kiAccountId);
-    oData.csBillingId = printtimejob::ReadString(oDevice, kiBillingId);
-    oData.csUserPasscode = printtimejob::ReadString(oDevice, kiUserPasscode);
-    oData.csBillingPasscode = printtimejob::ReadString(oDevice, kiBillingPasscode);
+    oData.csUserId = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID);
+    oData.csAccountId = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_ACCOUNT_ID);
+    oData.csBillingId = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_BILLING_ID);
+    oData.csUserPasscode = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE);
+    oData.csBillingPasscode = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE);
     if (LoadAccountIDs(oData.vAccountList) && !oData.vAccountList.empty()) oData.fAccountListInUse = 1;
-    const CXString kcsListAccount = printtimejob::ReadString(oDevice, kiXmlConfigAccountId);
+    const CXString kcsListAccount = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID);
     if (!kcsListAccount.IsEmpty()) oData.csSelectedAccount = kcsListAccount;
-    switch (ReadOption(oDevice, kiAccountType)) {
-      case klDefaultGroupAccount: oData.iStandardChoice = 0; break;
-      case klGeneralAccount: oData.iStandardChoice = 1; break;
-      case klGroupAccount: oData.iStandardChoice = 2; break;
+    switch (ReadOption(oDevice, DM::FEAT_KVND_JOB_ACCOUNT_TYPE)) {
+      case DM::VAL_DEFAULT_GROUP_ACCOUNT: oData.iStandardChoice = 0; break;
+      case DM::VAL_GENERAL_ACCOUNT: oData.iStandardChoice = 1; break;
+      case DM::VAL_GROUP_ACCOUNT: oData.iStandardChoice = 2; break;
       default: break;
     }
-    if (lSaveIds == klSaveIdsOn) {
+    if (lSaveIds == DM::VAL_ON_7650) {
       CXString csListAccount = oData.csSelectedAccount;
       ReadAndDecryptLastUserData(oData.csUserId, oData.csAccountId, oData.csBillingId, oData.csUserPasscode,
                                  oData.csBillingPasscode, csListAccount);
@@ -284,34 +240,43 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
       if (oData.csSelectedAccount.IsEmpty()) oData.csSelectedAccount = kcsListAccount;
     }
   }
-  if (lSystem == klSystemStandard) {
+  if (lSystem == DM::VAL_STANDARD_7621) {
     oData.fSingleChoice = m_poProductData->IsHideAccountType() ? 1 : 0;
     oData.fTwoChoices = m_poProductData->IsHideGroupAccount() ? 1 : 0;
   }
-  const bool kfEnterFamily = klFamily == klPellor || klFamily == klCorvane || klFamily == klTamsel ||
-                             klFamily == klTolve || klFamily == klMarlet;
-  if (!kfEnterFamily || lSystem != klSystemStandard) {
-    lEnterOption = klEnterAtDeviceNotInstalled;
+  const bool kfEnterFamily = klFamily == DM::VAL_KVND_PELLOR || klFamily == DM::VAL_KVND_SORVANE ||
+                             klFamily == DM::VAL_KVND_TIDEWICK || klFamily == DM::VAL_KVND_A1 ||
+                             klFamily == DM::VAL_KVND_DAREVI;
+  if (!kfEnterFamily || lSystem != DM::VAL_STANDARD_7621) {
+    lEnterOption = DM::VAL_NOT_INSTALLED_7642;
     fEnterAtDevice = false;
   }
-  oData.iUserIdMasking = ReadOption(oDevice, kiMaskUserId);
-  oData.iAccountIdMasking = ReadOption(oDevice, kiMaskAccountId);
-  oData.iBillingIdMasking = ReadOption(oDevice, kiMaskBillingId);
-  const bool kfNetwork = lSystem == klSystemNetwork;
+  oData.iUserIdMasking = ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID);
+  oData.iAccountIdMasking = ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID);
+  oData.iBillingIdMasking = ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_MASK_BILLING_ID);
+  const bool kfNetwork = lSystem == DM::VAL_NETWORK;
   switch (klFamily) {
-    case klPellor:
+    case DM::VAL_KVND_PELLOR:
       oData.iMaxIdLength = 65;
       oData.iCharacterRule = 0;
       oData.fLongIds =
           ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ACCOUNTING_NO_LONG_IDS, oData.csProductCode) ? 0
                                                                                                                  : 1;
       break;
-    case klQuillon: oData.iMaxIdLength = 33; oData.iCharacterRule = 1; oData.fLongIds = 0; break;
-    case klFennick: oData.iMaxIdLength = 33; oData.iCharacterRule = 2; oData.fLongIds = 0; break;
-    case klCorvane: oData.iMaxIdLength = 33; oData.iCharacterRule = 3; oData.fLongIds = kfNetwork ? 0 : 1; break;
-    case klTamsel:
-    case klTolve:
-    case klMarlet: oData.iMaxIdLength = 33; oData.iCharacterRule = 4; oData.fLongIds = kfNetwork ? 0 : 1; break;
+    case DM::VAL_KVND_QUILLON: oData.iMaxIdLength = 33; oData.iCharacterRule = 1; oData.fLongIds = 0; break;
+    case DM::VAL_KVND_FENNICK: oData.iMaxIdLength = 33; oData.iCharacterRule = 2; oData.fLongIds = 0; break;
+    case DM::VAL_KVND_SORVANE:
+      oData.iMaxIdLength = 33;
+      oData.iCharacterRule = 3;
+      oData.fLongIds = kfNetwork ? 0 : 1;
+      break;
+    case DM::VAL_KVND_TIDEWICK:
+    case DM::VAL_KVND_A1:
+    case DM::VAL_KVND_DAREVI:
+      oData.iMaxIdLength = 33;
+      oData.iCharacterRule = 4;
+      oData.fLongIds = kfNetwork ? 0 : 1;
+      break;
     default:
       // Families outside the table: the widest rule, as settled.
       oData.iMaxIdLength = 33;
@@ -326,8 +291,10 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
   TextResourceLoader::Initialize(m_hPrinter, false);
 
   bool fSuspendEnableFound = false;
-  const bool kfSuspendEnabled = ReadBoolean(oDevice, kiSuspendEnable, &fSuspendEnableFound);
-  const LONG klWindowMinutes = kfSuspendEnabled ? ReadInteger(oDevice, kiSuspendMinutes) : 0;
+  const bool kfSuspendEnabled =
+      ReadBoolean(oDevice, DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE, &fSuspendEnableFound);
+  const LONG klWindowMinutes =
+      kfSuspendEnabled ? ReadInteger(oDevice, DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT) : 0;
   const int64_t kllNow = (printtimejob::NowFileTime() - 116444736000000000LL) / 10000000LL;
   int64_t llTimeStamp = 0;
   bool fMayPrompt = false;
@@ -335,13 +302,14 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
   if (const auto* kpXDevmode = dynamic_cast<const XDevmode*>(&kroJobSettings))
     if (const_cast<XDevmode*>(kpXDevmode)->GetPPublicDevmode() != nullptr)
       apoJobSettings = MsFeatureManager::CreateJobSettingsView(m_hPrinter, *const_cast<XDevmode*>(kpXDevmode));
-  const bool kfRequired = lPrompt != klPromptNever && IsPromptRequiredForAccounting(oDevice, kroJobSettings, lPrompt,
-                                                                                    fPromptFound, apoJobSettings.get());
-  if (fSystemFound && fPromptFound && fToggledFound && klToggled != klToggledOff && lSystem != klSystemNone &&
-      lSystem != DM::VAL_UNSPECIFIED) {
+  const bool kfRequired =
+      lPrompt != DM::VAL_NEVER_7640 &&
+      IsPromptRequiredForAccounting(oDevice, kroJobSettings, lPrompt, fPromptFound, apoJobSettings.get());
+  if (fSystemFound && fPromptFound && fToggledFound && klToggled != DM::VAL_OFF_11297 &&
+      lSystem != DM::VAL_NONE_7620 && lSystem != DM::VAL_UNSPECIFIED) {
     const int64_t kllLast = ReadAccountingTimeStamp();
     const bool kfWithinWindow = kllNow - kllLast < int64_t(klWindowMinutes) * 60;
-    fMayPrompt = !(kfWithinWindow && kfRequired && lSaveIds == klSaveIdsOn);
+    fMayPrompt = !(kfWithinWindow && kfRequired && lSaveIds == DM::VAL_ON_7650);
     llTimeStamp = kllNow;
   }
   WriteAccountingTimeStamp(llTimeStamp);
@@ -363,7 +331,7 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
       EncryptAndWriteLastUserData(oData.csUserId, oData.csAccountId, oData.csBillingId, oData.csUserPasscode,
                                   oData.csBillingPasscode,
                                   oData.fAccountListInUse ? oData.csSelectedAccount : CXString());
-    if (lEnterOption == klEnterAtDeviceInstalled)
+    if (lEnterOption == DM::VAL_INSTALLED_7643)
       PrinterCache(m_hPrinter).SetCachedValue(u"AcctEnterAtDevice", LONG(oData.fSkipAccounting ? 1 : 0), false);
     ClientJobDataVerticalFeature oJobData(m_hPrinter, dwJobId, hDc);
     VirtualizedPDevJobDataMgr& roShared = oJobData.GetJobSharedData();
@@ -378,7 +346,7 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
     StoreLong(15, oData.iStandardChoice);
     oJobData.AddClientJobDataString(26, oData.csUserPasscode);
     oJobData.AddClientJobDataString(27, oData.csBillingPasscode);
-    if (lEnterOption == klEnterAtDeviceInstalled) StoreLong(29, oData.fSkipAccounting ? 1 : 0);
+    if (lEnterOption == DM::VAL_INSTALLED_7643) StoreLong(29, oData.fSkipAccounting ? 1 : 0);
     oJobData.CommitAdditions();
   }
   return true;

@@ -27,19 +27,6 @@
 
 namespace {
 
-constexpr int32_t kiLdapCollection = DataModelIds::FEAT_KVND_LDAP_PRINT_COL;
-constexpr int32_t kiLdapPrint = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT;
-constexpr int32_t kiAuthentication = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_AUTHENTICATION;
-constexpr int32_t kiPrompt = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_PROMPT;
-constexpr int32_t kiExpiration = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION;
-constexpr int32_t kiPrimaryHost = DataModelIds::FEAT_LDAP_PRIMARY_HOST, kiPrimaryPort = DataModelIds::FEAT_LDAP_PRIMARY_PORT, kiBackupHost = DataModelIds::FEAT_LDAP_BACKUP_HOST, kiBackupPort = DataModelIds::FEAT_LDAP_BACKUP_PORT;
-constexpr int32_t kiSearchRoot = DataModelIds::FEAT_LDAP_SEARCH_ROOT, kiLoginName = DataModelIds::FEAT_LDAP_LOGIN_NAME, kiEmailAddress = DataModelIds::FEAT_LDAP_EMAIL_ADDRESS;
-constexpr LONG klKindLdapServer = DataModelIds::VAL_LDAP_PRINT_AUTHENTICATION_LDAPSERVER;
-constexpr LONG klKindDomain = DataModelIds::VAL_LDAP_PRINT_AUTHENTICATION_DOMAIN;
-constexpr LONG klPromptEvery = DataModelIds::VAL_LDAP_PRINT_PROMPT_EVERY;
-constexpr LONG klExpireNever = DataModelIds::VAL_LDAP_PRINT_EXPIRE_NEVER;
-constexpr LONG klExpireEvery = DataModelIds::VAL_LDAP_PRINT_EXPIRE_EVERY;
-constexpr LONG klExpireLogon = DataModelIds::VAL_LDAP_PRINT_EXPIRE_LOGON;
 constexpr int64_t kllMinute = 600000000LL;
 constexpr size_t kcbTail = 28;
 
@@ -207,18 +194,26 @@ bool LDAPPrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobId, bo
   Printer oPrinter(m_hPrinter);
   DeviceSettingsManager oDevice(oPrinter);
   AttributeBytesIndexedList oServer;
-  if (!oDevice.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kiLdapCollection), oServer))
+  if (!oDevice.GetCollectionFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LDAP_PRINT_COL), oServer))
     return Fail(u"LDAPPrintVerticalFeature: Job CANCELED by user.");
   auto Text = [&](int32_t iMember) { return oServer.GetStringValue(AttributeBytesFeatureId(iMember)); };
   auto Port = [&](int32_t iMember) {
     const LONG kl = oServer.GetIntegerValue(AttributeBytesFeatureId(iMember));
     return kl == 0 ? ULONG(389) : ULONG(kl);
   };
-  const CXString kcsPrimary = Text(kiPrimaryHost), kcsBackup = Text(kiBackupHost), kcsRoot = Text(kiSearchRoot);
-  const CXString kcsLoginName = Text(kiLoginName), kcsEmail = Text(kiEmailAddress);
-  const ULONG kulPrimaryPort = Port(kiPrimaryPort), kulBackupPort = Port(kiBackupPort);
-  const LONG klKindValue = printtimejob::ReadOption(oDevice, kiAuthentication);
-  const int kiKind = klKindValue == klKindLdapServer ? 1 : klKindValue == klKindDomain ? 2 : 0;
+  const CXString kcsPrimary = Text(DataModelIds::FEAT_LDAP_PRIMARY_HOST),
+                 kcsBackup = Text(DataModelIds::FEAT_LDAP_BACKUP_HOST),
+                 kcsRoot = Text(DataModelIds::FEAT_LDAP_SEARCH_ROOT);
+  const CXString kcsLoginName = Text(DataModelIds::FEAT_LDAP_LOGIN_NAME),
+                 kcsEmail = Text(DataModelIds::FEAT_LDAP_EMAIL_ADDRESS);
+  const ULONG kulPrimaryPort = Port(DataModelIds::FEAT_LDAP_PRIMARY_PORT),
+              kulBackupPort = Port(DataModelIds::FEAT_LDAP_BACKUP_PORT);
+  const LONG klKindValue =
+      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_AUTHENTICATION);
+  const int kiKind = klKindValue == DataModelIds::VAL_LDAP_PRINT_AUTHENTICATION_LDAPSERVER ? 1
+                     : klKindValue == DataModelIds::VAL_LDAP_PRINT_AUTHENTICATION_DOMAIN   ? 2
+                                                                                           : 0;
   DWORD dwChecksum = Crc32::GetCrc(reinterpret_cast<const BYTE*>(kcsPrimary.GetLpcwstr()),
                                    DWORD(kcsPrimary.GetLength()) * 2);
   for (const CXString* kpcs : {&kcsBackup, &kcsRoot, &kcsLoginName, &kcsEmail}) dwChecksum = TextCrc(dwChecksum, *kpcs);
@@ -250,7 +245,7 @@ bool LDAPPrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobId, bo
     if (WorkflowBase* poBase = m_pWorkflow->GetWorkflowPtr()) csHelp = poBase->GetHelpFilePath(poBase->m_pFeatureServices);
   const LPCWSTR kpszHelp = csHelp.IsEmpty() ? nullptr : csHelp.GetLpcwstr();
 
-  const bool kfLdapPrint = printtimejob::ReadBoolean(oDevice, kiLdapPrint);
+  const bool kfLdapPrint = printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT);
   LoadLDAPAuthentication(kiKind == 1);
   auto Authenticate = [&]() {
     oPrompt.csAddress = m_csUserName;
@@ -287,17 +282,20 @@ bool LDAPPrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobId, bo
     return Accept();
   }
   if (!kfLdapPrint) return fResult;
-  const LONG klPrompt = printtimejob::ReadOption(oDevice, kiPrompt);
-  const LONG klExpiration = printtimejob::ReadOption(oDevice, kiExpiration);
+  const LONG klPrompt =
+      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_PROMPT);
+  const LONG klExpiration =
+      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION);
   bool fExpired = false;
-  if (klExpiration != klExpireNever) {
+  if (klExpiration != DataModelIds::VAL_LDAP_PRINT_EXPIRE_NEVER) {
     FILETIME ftLogon{};
     const bool kfLogonKnown = User::GetCurrentUserLogonTime(&ftLogon, false);
     const bool kfLoggedOnAgain =
         kfLogonKnown ? CompareFileTime(&ftLogon, &m_ftLogonTime) != 0 : GetTickCount() <= m_dwTickCount;
-    if (klExpiration == klExpireEvery || klPrompt == klPromptEvery || kfLoggedOnAgain) {
+    if (klExpiration == DataModelIds::VAL_LDAP_PRINT_EXPIRE_EVERY ||
+        klPrompt == DataModelIds::VAL_LDAP_PRINT_PROMPT_EVERY || kfLoggedOnAgain) {
       fExpired = true;
-    } else if (klExpiration == klExpireLogon) {
+    } else if (klExpiration == DataModelIds::VAL_LDAP_PRINT_EXPIRE_LOGON) {
       fExpired = kfLogonKnown && CompareFileTime(&ftLogon, &m_ftLogonTime) != 0;
     } else {
       int64_t llPeriod = ExpirationPeriod(klExpiration);

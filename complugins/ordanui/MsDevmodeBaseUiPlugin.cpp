@@ -18,7 +18,6 @@ using DataModelIds::tagFeatureEnum;
 
 namespace {
 
-constexpr LONG klUnspecifiedValue = DataModelIds::VAL_UNSPECIFIED;
 constexpr LONG klFirstValueNumber = 5002;
 constexpr LONG klLastValueNumber = 21000;
 // The probe DEVMODE of the platform's bin query: version 0x0401, 220 bytes,
@@ -49,7 +48,7 @@ LONG MsDevmodeBase::GetOptitemSelValueFromFeatureValue_Helper(tagFeatureEnum eFe
     if ((fIsValueEnum ? pRow->lValueEnum : pRow->lDmValue) == lValue) return pRow->lPosition;
   }
   const CXString kcsFeature = GetFeatureName(eFeature);
-  if (lValue == klUnspecifiedValue) {
+  if (lValue == DataModelIds::VAL_UNSPECIFIED) {
     X_THROW(ExceptionMicrosoftDevmodeValueMappingFailed,
             u"GetOptitemSelValueFromFeatureValue_Helper() failed for Feature: %s = VAL_UNSPECIFIED.  VAL_UNSPECIFIED "
             u"is not a valid value for this feature!",

@@ -17,8 +17,6 @@ constexpr DWORD kdwOptifEcbChecked = 0x40;
 constexpr DWORD kdwOptifHide = 0x02;
 constexpr DWORD kdwOptifChanged = 0x08;
 constexpr DWORD kdwOptifExtDisabled = 0x100;
-constexpr LONG klCollated = DataModelIds::VAL_COLLATED;
-constexpr LONG klUncollated = DataModelIds::VAL_UNCOLLATED;
 constexpr DWORD kdwDmPubDefSource = 4;
 constexpr int kcchOptitemName = 256;
 
@@ -163,7 +161,7 @@ LONG MsDevmodeUsingOptitems::GetMsFeatureValue(tagFeatureEnum eFeature, bool fAs
                 u"enabled if the optitem is checked OR hidden/disabled (win2k only)");
     fCollated = (pItem->Flags & (kdwOptifEcbChecked | kdwOptifHide | kdwOptifExtDisabled)) != 0;
   }
-  if (fAsValueEnum) return fCollated ? klCollated : klUncollated;
+  if (fAsValueEnum) return fCollated ? DataModelIds::VAL_COLLATED : DataModelIds::VAL_UNCOLLATED;
   return fCollated ? 1 : 0;
 }
 
@@ -174,7 +172,7 @@ void MsDevmodeUsingOptitems::SetMsFeatureValue(tagFeatureEnum eFeature, LONG lVa
     return;
   }
   if (eFeature == DataModelIds::FEAT_KVND_MS_COLLATION) {
-    const bool kfCollate = lValue == 1 || lValue == klCollated;
+    const bool kfCollate = lValue == 1 || lValue == DataModelIds::VAL_COLLATED;
     const bool kfChecked = (pItem->Flags & kdwOptifEcbChecked) != 0;
     if (kfCollate == kfChecked) return;
     if (kfCollate) {

@@ -63,11 +63,6 @@ constexpr DWORD kdwFullPublicDevmodeSize = 220;
 constexpr WORD kwApplicationNameItem = 2;
 // The DEVMODE feature manager's context of a caller without a user interface.
 constexpr LONG klContextNonGui = 5;
-// The value number a run-time value of a user-defined keyword takes.
-constexpr DM::tagValueEnum keWildcardValue = DM::VAL_UNSPECIFIED;
-// "media-size-name", a member of the media collection.
-constexpr DM::tagFeatureEnum kMediaSizeName = DM::FEAT_MEDIA_SIZE_NAME;
-constexpr DM::tagFeatureEnum kApplicationCol = DM::FEAT_KVND_APPLICATION_COL;  // kvnd-application-col
 
 // Features that are written but never read back through the interface.
 constexpr const char16_t* kaszNeverRead[] = {
@@ -456,7 +451,7 @@ bool OrdanPrintDriverApiHandler::ConvertPath(const CXString& krcsPath, SettingId
 
 void OrdanPrintDriverApiHandler::UseSizeOptionForUnofferedSizeName(DataModelFeatureServices& roServices,
                                                                    SettingIdentifier& roSetting) {
-  if (roSetting.GetNumberOfComponents() == 0 || roSetting.GetLeafFeatureEnum() != kMediaSizeName ||
+  if (roSetting.GetNumberOfComponents() == 0 || roSetting.GetLeafFeatureEnum() != DM::FEAT_MEDIA_SIZE_NAME ||
       roServices.IsFeatureSupported(roSetting, true))
     return;
   // The size name is a member of the media collection even where a path
@@ -467,7 +462,7 @@ void OrdanPrintDriverApiHandler::UseSizeOptionForUnofferedSizeName(DataModelFeat
   const bool kfJobLevel = oSizeOption.GetNumberOfComponents() == 0 ||
                           (oSizeOption.GetNumberOfComponents() == 1 &&
                            oSizeOption.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL);
-  if (kfJobLevel) oSizeOption = SettingIdentifier(kApplicationCol);
+  if (kfJobLevel) oSizeOption = SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL);
   if (oSizeOption.GetLeafFeatureEnum() != DM::FEAT_MEDIA_COL) oSizeOption.PushFeature(DM::FEAT_MEDIA_COL);
   oSizeOption.PushFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   if (roServices.IsFeatureSupported(oSizeOption, true)) roSetting = oSizeOption;
@@ -704,7 +699,7 @@ HRESULT OrdanPrintDriverApiHandler::SetOptionKeyword(DataModelFeatureServices& r
   ValueId oValue;
   if (!ValueId::FindValueId(kroFeatureId, krcsKeyword, oValue)) {
     if (!apoCaps || !apoCaps->SupportsUserDefinedValues()) return R::kUnknownValue;
-    oValue = ValueId::CreateNewValue(kroFeatureId, krcsKeyword, keWildcardValue);
+    oValue = ValueId::CreateNewValue(kroFeatureId, krcsKeyword, DM::VAL_UNSPECIFIED);
   }
   if (!apoCaps || !apoCaps->ValueIsSupported(oValue)) return R::kUnsupportedValue;
   // A value the device's restrictions take from this user stays offered

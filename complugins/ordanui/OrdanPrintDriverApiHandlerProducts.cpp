@@ -32,9 +32,6 @@ constexpr PdlBit kaPdlBits[] = {
     {0x200, u"pdl-ps"},   {0x400, u"pdl-xps"}, {0x80000, u"pdl-pdf"},
 };
 
-constexpr DM::tagFeatureEnum kePrinterControllerFamily =
-    DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;  // kvnd-printer-controller-family
-
 bool HasDot(const CXString& krcsText) { return krcsText.Find(u'.') >= 0; }
 
 }  // namespace
@@ -178,7 +175,7 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedModelsFromController(LPCWSTR psz
       std::vector<CXString> vModels;
       ValueId oFamily;
       // A keyword that names no controller family is no error: no models.
-      if (ValueId::FindValueId(FeatureId(kePrinterControllerFamily), kcsController, oFamily) &&
+      if (ValueId::FindValueId(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), kcsController, oFamily) &&
           (!poProduct->GetSupportedModelsFromController(oFamily.GetValueEnum(), vModels) || vModels.empty()))
         return R::kNoController;
       *pppszModels = StoreList(kcsController + u".models", vModels, plCount);

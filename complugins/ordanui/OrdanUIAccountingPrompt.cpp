@@ -52,9 +52,11 @@ struct AcctRule {
   int iUser, iUserPasscode, iAccount, iBilling, iBillingPasscode;
 };
 constexpr AcctRule kaoAcctRules[] = {
-    {kiAcctInternalLedgeron, 0, 2, 1, 1, 1}, {kiAcctNetworkBilling, 0, 1, 0, 1, 1},
-    {kiAcctLocalBillingSecure, 0, 2, 2, 1, 1}, {kiAcctBilling, 1, 1, 1, 0, 2},
-    {kiAcctUserOnly, 0, 2, 1, 1, 1},
+    {DataModelIds::VAL_INTERNAL_TALLOMER, 0, 2, 1, 1, 1},
+    {DataModelIds::VAL_NETWORK_BILLING, 0, 1, 0, 1, 1},
+    {DataModelIds::VAL_LOCAL_BILLING_SECURE, 0, 2, 2, 1, 1},
+    {DataModelIds::VAL_BILLING, 1, 1, 1, 0, 2},
+    {DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY, 0, 2, 1, 1, 1},
 };
 
 const AcctRule* RuleOf(int32_t iMode) {
@@ -63,21 +65,23 @@ const AcctRule* RuleOf(int32_t iMode) {
   return nullptr;
 }
 
-bool IsRuleTableMode(int32_t iMode) { return iMode >= kiAcctLocalBillingSecure && iMode <= kiAcctBilling; }
+bool IsRuleTableMode(int32_t iMode) {
+  return iMode >= DataModelIds::VAL_LOCAL_BILLING_SECURE && iMode <= DataModelIds::VAL_BILLING;
+}
 
 AcctUiThreadData* AcctRecord(HWND hDlg) { return static_cast<AcctUiThreadData*>(GetPropW(hDlg, kszAcctProperty)); }
 
 DWORD AcctDialogFor(const AcctPromptData& krData) {
   switch (krData.iMode) {
-    case kiAcctUserOnly: return 3;
-    case kiAcctAccountOnly: return 5;
-    case kiAcctBillingOnly: return 4;
-    case kiAcctUserAndAccount: return 2;
-    case kiAcctAll:
-    case kiAcctLocalBillingSecure:
-    case kiAcctNetworkBilling:
-    case kiAcctInternalLedgeron:
-    case kiAcctBilling: return 6;
+    case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY: return 3;
+    case DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY: return 5;
+    case DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY: return 4;
+    case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT: return 2;
+    case DataModelIds::VAL_ACCOUNTING_FENNICK_ALL:
+    case DataModelIds::VAL_LOCAL_BILLING_SECURE:
+    case DataModelIds::VAL_NETWORK_BILLING:
+    case DataModelIds::VAL_INTERNAL_TALLOMER:
+    case DataModelIds::VAL_BILLING: return 6;
     default:
       return krData.iInstalledOption == DataModelIds::VAL_INSTALLED_7643 ? 7 : 1;
   }
@@ -181,20 +185,21 @@ bool AcctValid(HWND hDlg, const AcctUiThreadData& krRecord) {
     if (IsBlankText(prompts::ItemText(hDlg, kidUser, krData.iMaxIdLength))) return false;
     const bool fFirstChoice = AcctSelection(hDlg, kidChoice) == 0;
     if (krData.fAccountListInUse) return AcctSelection(hDlg, kidAccountList) >= 0 || fFirstChoice;
-    return !IsBlankText(prompts::ItemText(hDlg, kidAccount)) || (krData.iMode == kiAcctStandard && fFirstChoice);
+    return !IsBlankText(prompts::ItemText(hDlg, kidAccount)) ||
+           (krData.iMode == DataModelIds::VAL_STANDARD_7621 && fFirstChoice);
   }
   if (krData.fAccountListInUse && AcctSelection(hDlg, kidAccountList) < 0) SelectSelectedAccount(hDlg, krData);
   const bool fUser = !IsBlankText(prompts::ItemText(hDlg, kidUser));
   const bool fBilling = !IsBlankText(prompts::ItemText(hDlg, kidBilling));
   switch (krData.iMode) {
-    case kiAcctUserOnly: {
+    case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY: {
       const CXString cs = prompts::ItemText(hDlg, kidUserPasscode);
       return fUser && (cs.IsEmpty() || !cs.IsBlank());
     }
-    case kiAcctAccountOnly: return AccountGiven(hDlg, krData);
-    case kiAcctBillingOnly: return fBilling;
-    case kiAcctUserAndAccount: return fUser && AccountGiven(hDlg, krData);
-    case kiAcctAll: return fUser && AccountGiven(hDlg, krData) && fBilling;
+    case DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY: return AccountGiven(hDlg, krData);
+    case DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY: return fBilling;
+    case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT: return fUser && AccountGiven(hDlg, krData);
+    case DataModelIds::VAL_ACCOUNTING_FENNICK_ALL: return fUser && AccountGiven(hDlg, krData) && fBilling;
     default: break;
   }
   const AcctRule* pRule = RuleOf(krData.iMode);
@@ -282,7 +287,7 @@ void ShowSupplied(HWND hDlg, int id, bool fSupplied, const CXString& krcsSupplie
 void InitStandardDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
   AcctPromptData& rData = *rRecord.pData;
   const HINSTANCE hText = rRecord.hTextLibrary;
-  const bool fStandard = rData.iMode == kiAcctStandard;
+  const bool fStandard = rData.iMode == DataModelIds::VAL_STANDARD_7621;
   if (rData.fAccountListInUse) {
     prompts::ShowItem(hDlg, kidAccount, false);
     for (const CXString& kcs : rData.vAccountList)
@@ -355,8 +360,10 @@ void InitStandardDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
 void InitIdDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
   AcctPromptData& rData = *rRecord.pData;
   if (rData.fAccountListInUse) {
-    if (rData.iMode == kiAcctAccountOnly) AcctMove(hDlg, {kidAccountList}, 0, -35);
-    if (rData.iMode == kiAcctUserAndAccount) AcctMove(hDlg, {kidAccountList}, 0, 2);
+    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY)
+      AcctMove(hDlg, {kidAccountList}, 0, -35);
+    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT)
+      AcctMove(hDlg, {kidAccountList}, 0, 2);
     prompts::ShowItem(hDlg, kidAccount, false);
     for (const CXString& kcs : rData.vAccountList)
       SendDlgItemMessageW(hDlg, kidAccountList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kcs.GetLpcwstr()));
@@ -380,11 +387,11 @@ void InitIdDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
     const bool fAccount = AccountGiven(hDlg, rData);
     const bool fBilling = !IsBlankText(prompts::ItemText(hDlg, kidBilling));
     bool fOk = IsRuleTableMode(rData.iMode);
-    if (rData.iMode == kiAcctUserOnly) fOk = fUser;
-    if (rData.iMode == kiAcctAccountOnly) fOk = fAccount;
-    if (rData.iMode == kiAcctBillingOnly) fOk = fBilling;
-    if (rData.iMode == kiAcctUserAndAccount) fOk = fUser && fAccount;
-    if (rData.iMode == kiAcctAll) fOk = fUser && fAccount && fBilling;
+    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY) fOk = fUser;
+    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY) fOk = fAccount;
+    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY) fOk = fBilling;
+    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT) fOk = fUser && fAccount;
+    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_ALL) fOk = fUser && fAccount && fBilling;
     prompts::EnableItem(hDlg, IDOK, fOk);
   }
   for (int id : {kidUser, kidAccount}) SendDlgItemMessageW(hDlg, id, EM_LIMITTEXT, 32, 0);
@@ -477,7 +484,9 @@ void AcctOk(HWND hDlg, AcctUiThreadData& rRecord) {
   if (dwDialog == 1 || dwDialog == 7) {
     rData.csUserId = prompts::ItemText(hDlg, kidUser, rData.iMaxIdLength);
     rData.csAccountId = prompts::ItemText(hDlg, kidAccount, rData.iMaxIdLength);
-    rData.iStandardChoice = rData.iMode == kiAcctStandard && rData.fSingleChoice ? 1 : AcctSelection(hDlg, kidChoice);
+    rData.iStandardChoice = rData.iMode == DataModelIds::VAL_STANDARD_7621 && rData.fSingleChoice
+                                ? 1
+                                : AcctSelection(hDlg, kidChoice);
     if (dwDialog == 7) rData.fSkipAccounting = IsDlgButtonChecked(hDlg, kidSkip) == BST_CHECKED ? 1 : 0;
   } else {
     if (dwDialog == 2 || dwDialog == 3 || dwDialog == 6) {
@@ -537,7 +546,8 @@ bool AcctContextHelp(const AcctUiThreadData& krRecord, HWND hControl, int id) {
 bool ItemLengthNonZero(HWND hDlg, int id) { return prompts::ItemLength(hDlg, id) > 0; }
 
 void EnableAccountBoxes(HWND hDlg, const AcctPromptData& krData) {
-  const bool fEnable = !(krData.iMode == kiAcctStandard && AcctSelection(hDlg, kidChoice) == 0);
+  const bool fEnable =
+      !(krData.iMode == DataModelIds::VAL_STANDARD_7621 && AcctSelection(hDlg, kidChoice) == 0);
   prompts::EnableItem(hDlg, kidAccountLabel, fEnable);
   prompts::EnableItem(hDlg, kidAccount, fEnable);
 }
@@ -552,7 +562,7 @@ void AcctCommand(HWND hDlg, AcctUiThreadData& rRecord, int id, int iCode) {
   }
   if (id == kidUser) {
     if (ItemLengthNonZero(hDlg, kidUser)) {
-      if (rData.iMode != kiAcctNetworkBilling) prompts::EnableItem(hDlg, kidUserPasscode, true);
+      if (rData.iMode != DataModelIds::VAL_NETWORK_BILLING) prompts::EnableItem(hDlg, kidUserPasscode, true);
     } else {
       SetDlgItemTextW(hDlg, kidUserPasscode, u"");
       prompts::EnableItem(hDlg, kidUserPasscode, false);
@@ -581,12 +591,15 @@ void AcctCommand(HWND hDlg, AcctUiThreadData& rRecord, int id, int iCode) {
         SendDlgItemMessageW(hDlg, kidAccount, EM_LIMITTEXT, 32, 0);
       } else {
         SetDlgItemTextW(hDlg, kidAccount, u"");
-        const bool fThird = rData.iMode == kiAcctStandard && AcctSelection(hDlg, kidChoice) == 2;
+        const bool fThird =
+            rData.iMode == DataModelIds::VAL_STANDARD_7621 && AcctSelection(hDlg, kidChoice) == 2;
         SendDlgItemMessageW(hDlg, kidAccount, EM_LIMITTEXT, fThird ? 3 : 5, 0);
       }
       UpdateAcctOk(hDlg, rRecord);
       if (rData.fAccountListInUse)
-        prompts::EnableItem(hDlg, kidAccountList, !(rData.iMode == kiAcctStandard && AcctSelection(hDlg, kidChoice) == 0));
+        prompts::EnableItem(
+            hDlg, kidAccountList,
+            !(rData.iMode == DataModelIds::VAL_STANDARD_7621 && AcctSelection(hDlg, kidChoice) == 0));
       EnableAccountBoxes(hDlg, rData);
       return;
     case kidAccountList:

@@ -47,20 +47,12 @@ constexpr WORD kwMergeItemApplicationVersion = 20;
 constexpr DWORD kdwMergeUniversalWorkflow = 3;
 constexpr LONG kMergeManagerKind = 5;
 constexpr ULONGLONG kullMergeDriverCollationPdl = 0x40;  // under the PDL mask 0x807C0
-constexpr LONG kMergeValueMsOn = DataModelIds::VAL_MS_ON_5151;
 constexpr WORD kwMergeFormSource = 15;   // automatic selection
 constexpr SHORT kwMergeCollateTrue = 1;
 constexpr WORD kwMergeItemAppDefaultsHash = 12;
 constexpr WORD kwMergeItemXmlHash = 24;
 constexpr WORD kwMergeItemDefaultsContext = 26;
-constexpr SHORT kMergeDmColorColor = 2;        // DMCOLOR_COLOR
-constexpr LONG kMergeValueColor = DataModelIds::VAL_COLOR;
-constexpr LONG kMergeValueMonochrome = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
-constexpr auto kMergeFeatureCustomMediaSource = DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
-constexpr auto kMergeFeatureConfigureSavedSettings = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS;
-constexpr auto kMergeFeatureAdaptiveLearning = DataModelIds::FEAT_KVND_PRIV_UI_DEV_ADAPTIVE_LEARNING;
-constexpr LONG kMergeFeatureAppDefaultsThenPreConfig = DataModelIds::FEAT_KVND_APP_DEFAULTS_THEN_XML_PRE_CONFIG;
-constexpr LONG kMergeValueAppDefaultsAfterPreConfig = DataModelIds::VAL_APPLY_APP_DEFAULTS_AFTER_PRE_CONFIG;
+constexpr SHORT kMergeDmColorColor = 2;  // DMCOLOR_COLOR
 
 // The papers that are taller than wide; one stored the other way is
 // turned upright.
@@ -145,15 +137,17 @@ void RecordConfiguredTracking(HANDLE hPrinter, const CXString& krcsModel, const 
   CommonFeatureConfigMgr oSettings;
   oSettings.Initialize(hPrinter, krcsModel, krcsPrinterName, int(dwWorkflowType));
   ConfigSettingEntry oEntry;
-  const CXString kcsSource = oSettings.FindConfiguredSetting(kMergeFeatureCustomMediaSource, oEntry)
-                                 ? oEntry.m_csStringValue
-                                 : CXString();
+  const CXString kcsSource =
+      oSettings.FindConfiguredSetting(DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE, oEntry)
+          ? oEntry.m_csStringValue
+          : CXString();
   CommonConfigurationDataManager().SetCustomMediaTypeSourceAvailableFlag(krcsPrinterName, kcsSource);
   const auto kfOff = [&oSettings](DataModelIds::tagFeatureEnum eFeature) {
     ConfigSettingEntry oFound;
     return oSettings.FindConfiguredSetting(eFeature, oFound) && oFound.m_iValueKind == 6 && oFound.m_fBooleanValue == 0;
   };
-  const bool kfDisableTracking = kfOff(kMergeFeatureAdaptiveLearning) || kfOff(kMergeFeatureConfigureSavedSettings);
+  const bool kfDisableTracking = kfOff(DataModelIds::FEAT_KVND_PRIV_UI_DEV_ADAPTIVE_LEARNING) ||
+                                 kfOff(DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS);
   if (!OperatingSystem::IsOkToWriteToHkcu()) return;
   try {
     RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
@@ -179,9 +173,9 @@ bool DeviceSettingsSelectAppDefaultsAfterPreConfig(HANDLE hPrinter) {
     Printer oPrinter(hPrinter);
     DeviceSettingsManager oSettings(oPrinter);
     bool fFound = false;
-    const LONG klValue =
-        oSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMergeFeatureAppDefaultsThenPreConfig), &fFound);
-    return fFound && klValue == kMergeValueAppDefaultsAfterPreConfig;
+    const LONG klValue = oSettings.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_APP_DEFAULTS_THEN_XML_PRE_CONFIG), &fFound);
+    return fFound && klValue == DataModelIds::VAL_APPLY_APP_DEFAULTS_AFTER_PRE_CONFIG;
   } catch (const OrdanException&) {
     // Device settings that cannot be read select nothing.
     return false;
@@ -292,7 +286,9 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
     dwAppDefaultsHash = SavedSettingsMgr::ReadAppSavedSettingsPersistedHash(csApplicationName, kcsProductId);
   }
 
-  const LONG klExpectedColor = pOut->dmColor == kMergeDmColorColor ? kMergeValueColor : kMergeValueMonochrome;
+  const LONG klExpectedColor = pOut->dmColor == kMergeDmColorColor
+                                   ? DataModelIds::VAL_COLOR
+                                   : DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
   bool fColorChanged = false;
   bool fChanged = false;
   if (dwAppDefaultsHash != 0 && dwAppDefaultsHash != MergeDwordItem(roXDm, kwMergeItemAppDefaultsHash)) {
@@ -351,7 +347,7 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
       (PrintDriver().GetDriverCapability(khPrinter, DRVCAP_PDL_MASK) & kullMergeDriverCollationPdl) != 0 &&
       pOut->dmCopies > 1 && pOut->dmCollate == kwMergeCollateTrue)
     poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT,
-                                       static_cast<LONG>(kMergeValueMsOn));
+                                       static_cast<LONG>(DataModelIds::VAL_MS_ON_5151));
 
   if (fChanged && apoList != nullptr)
     roXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), *apoList);

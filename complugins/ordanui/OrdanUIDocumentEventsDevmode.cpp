@@ -29,7 +29,6 @@ namespace {
 constexpr DWORD kcbDocEventPublicDevmode = sizeof(DEVMODEW);
 constexpr WORD kwDocEventItemSettings = 1;
 constexpr WORD kwDocEventItemModelName = 16;
-constexpr LONG klDocEventPrinterProductUid = DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID;
 // Not one of the property sheets' contexts, which the manager refuses.
 constexpr LONG klDocEventManagerContext = 5;
 
@@ -54,8 +53,8 @@ bool HoldsOwnSettings(XDevmode& roXDm, DEVMODEW* pDm, OEMDEV* pOemDm) {
 bool HoldsAnotherModelsSettings(XDevmode& roXDm, HANDLE hPrinter) {
   CXString csDevmodeModel;
   roXDm.GetStringItem(kwDocEventItemModelName, csDevmodeModel);
-  const CXString kcsDevmodeProduct =
-      roXDm.GetAttributeBytesIndexedListRef().GetStringValue(AttributeBytesFeatureId(klDocEventPrinterProductUid));
+  const CXString kcsDevmodeProduct = roXDm.GetAttributeBytesIndexedListRef().GetStringValue(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID));
   if (csDevmodeModel.IsEmpty() && kcsDevmodeProduct.IsEmpty()) return false;
   CXString csDriverName;
   Printer oPrinter;

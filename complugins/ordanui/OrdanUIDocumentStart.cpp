@@ -58,12 +58,10 @@
 namespace {
 
 constexpr ULONGLONG kullDocStartPdlMask = 0x807C0;
-constexpr int32_t kiFeatureHideJobName = DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME;
 constexpr WORD kwPrivateItemDefaultSource = 11;
 constexpr WORD kwPrivateItemUserName = 4;
 constexpr DWORD kdwWideWorkflow = 2;
 constexpr UINT kuMessageBoxTopmost = 0x00040000u;
-constexpr LONG klAdvancedPrintingOn = DataModelIds::VAL_MS_ON_5151;  // ms-on
 
 // Advanced printing as the job's platform settings have it: off when the
 // core driver has no such feature (it needs metafile spooling) or no
@@ -71,59 +69,35 @@ constexpr LONG klAdvancedPrintingOn = DataModelIds::VAL_MS_ON_5151;  // ms-on
 bool IsAdvancedPrintingOn(MsFeatureManager* poManager) {
   if (poManager == nullptr || !poManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT)) return false;
   try {
-    return poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT) == klAdvancedPrintingOn;
+    return poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT) ==
+           DataModelIds::VAL_MS_ON_5151;
   } catch (const OrdanException& kroException) {
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"Advanced printing cannot be read: %s",
                 kroException.GetExceptionMesage().GetLpcwstr());
     return false;
   }
 }
-constexpr int32_t kiFeatureLdapPrint = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT;
-constexpr int32_t kiFeatureJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr int32_t kiFeatureAccessAndVerification = DataModelIds::FEAT_KVND_ACCESS_AND_VERIFICATION;
-constexpr int32_t kiFeatureInstalledOptions = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr int32_t kiFeatureAuthenticationModule = DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL;
-constexpr int32_t kiFeatureHoldForAuthentication = DataModelIds::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL;
-constexpr int32_t kiFeatureSecurePrintOnly = DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY;
-constexpr int32_t kiFeatureJobPassword = DataModelIds::FEAT_JOB_PASSWORD;
-constexpr int32_t kiFeatureSaveJobPopupLaunched = DataModelIds::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED;
-constexpr int32_t kiFeatureConfigureNormal = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_NORMAL;
-constexpr int32_t kiFeatureConfigureSecurePrint = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_SECURE_PRINT;
-constexpr int32_t kiFeaturePasswordOverride = DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE;
-constexpr int32_t kiFeatureAdvancedSecurePrint = DataModelIds::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT;
-constexpr int32_t kiFeatureJobSaveDisposition = DataModelIds::FEAT_JOB_SAVE_DISPOSITION;
-constexpr int32_t kiFeatureSaveInfo = DataModelIds::FEAT_SAVE_INFO;
-constexpr int32_t kiFeatureSaveMailboxNumber = DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
-constexpr int32_t kiFeatureSaveName = DataModelIds::FEAT_SAVE_NAME;
-constexpr LONG klJobTypeNormal = DataModelIds::VAL_NORMAL_PRINT;
-constexpr LONG klJobTypeSecurePrint = DataModelIds::VAL_SECURE_PRINT;
-constexpr LONG klJobTypeFax = DataModelIds::VAL_FAX_7894;
-constexpr LONG klJobTypeSave = DataModelIds::VAL_SAVE;
-constexpr LONG klJobTypePersonalSavedPrint = DataModelIds::VAL_PERSONAL_SAVED_PRINT;
-constexpr LONG klJobTypeSavedPrint = DataModelIds::VAL_SAVED_PRINT;
-constexpr LONG klCommonAccessCard = DataModelIds::VAL_COMMON_ACCESS_CARD_PIV;
-constexpr LONG klHoldUserId = DataModelIds::VAL_USER_ID_10216;
-constexpr LONG klSecurePrintOnlyEnabled = DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED;
-constexpr LONG klFamilyFennick = DataModelIds::VAL_KVND_FENNICK;
 
 // The families whose saved jobs are named at print time.
 bool IsSavedJobFamily(LONG lFamily) {
-  return DWORD(lFamily) == kdwFamilyQuillon || DWORD(lFamily) == kdwFamilyOrsolan ||
-         DWORD(lFamily) == kdwFamilyVeltrane || DWORD(lFamily) == kdwFamilyTamsel ||
-         DWORD(lFamily) == kdwFamilyDarevi;
+  return DWORD(lFamily) == DataModelIds::VAL_KVND_QUILLON ||
+         DWORD(lFamily) == DataModelIds::VAL_KVND_SORVANE ||
+         DWORD(lFamily) == DataModelIds::VAL_KVND_TIDEWICK || DWORD(lFamily) == DataModelIds::VAL_KVND_A1 ||
+         DWORD(lFamily) == DataModelIds::VAL_KVND_DAREVI;
 }
 
 // Whether the first save-info entry of the job names a mailbox and a name.
 void SaveInfoPresence(const XDevmode& kroJob, bool& rfMailbox, bool& rfSaveName) {
   rfMailbox = rfSaveName = false;
   AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
-  if (!kroJob.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(kiFeatureJobSaveDisposition),
-                                                             oDisposition) ||
-      !oDisposition.GetCollection(AttributeBytesFeatureId(kiFeatureSaveInfo), oSaveInfo) ||
+  if (!kroJob.GetAttributeBytesIndexedListRef().GetCollection(
+          AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SAVE_DISPOSITION), oDisposition) ||
+      !oDisposition.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_INFO), oSaveInfo) ||
       !oSaveInfo.GetCollection(AttributeBytesListOfValuesItemId(0), oFirst))
     return;
-  rfMailbox = oFirst.GetAttributeBytesPtr(AttributeBytesFeatureId(kiFeatureSaveMailboxNumber)) != nullptr;
-  rfSaveName = oFirst.GetAttributeBytesPtr(AttributeBytesFeatureId(kiFeatureSaveName)) != nullptr;
+  rfMailbox = oFirst.GetAttributeBytesPtr(
+                  AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER)) != nullptr;
+  rfSaveName = oFirst.GetAttributeBytesPtr(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_NAME)) != nullptr;
 }
 
 HANDLE JobDataKey(HANDLE hPrinter, HDC hdc) {
@@ -139,7 +113,8 @@ bool HideJobNameRequested(HANDLE hPrinter) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
   bool fFound = false;
-  const bool kfHide = oSettings.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureHideJobName), &fFound);
+  const bool kfHide = oSettings.GetBooleanValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME), &fFound);
   return fFound && kfHide;
 }
 
@@ -406,7 +381,7 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
   poAccounting->Initialize(hPrinter, poProduct, poWorkflow);
 
   HRESULT hrStatus = S_OK;
-  if (printtimejob::ReadBoolean(oDevice, kiFeatureLdapPrint) &&
+  if (printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT) &&
       !poLdap->Handle_STARTDOCPOST(khJob, kdwJobId, kfInteractive))
     hrStatus = E_FAIL;
   if (hrStatus == S_OK) {
@@ -445,7 +420,8 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
   }
 
   AttributeBytesIndexedList oInstalled;
-  oDevice.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kiFeatureInstalledOptions), oInstalled);
+  oDevice.GetCollectionFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled);
   ClientJobDataReaderWriter oIdentity(hPrinter, kdwJobId);
   auto StoreIdentity = [&](LONG lItem, const CXString& krcsValue) {
     StoreJobDataText(hPrinter, hdc, lItem, krcsValue);
@@ -453,20 +429,24 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
     oIdentity.AddToParameterList(int(lItem), krcsValue);
   };
   bool fAccessFound = false;
-  const bool kfAccess =
-      apoJob->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureAccessAndVerification), &fAccessFound);
-  const bool kfCardModule =
-      oInstalled.GetOptionValue(AttributeBytesFeatureId(kiFeatureAuthenticationModule)) == klCommonAccessCard;
+  const bool kfAccess = apoJob->GetBooleanValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ACCESS_AND_VERIFICATION), &fAccessFound);
+  const bool kfCardModule = oInstalled.GetOptionValue(AttributeBytesFeatureId(
+                                DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL)) ==
+                            DataModelIds::VAL_COMMON_ACCESS_CARD_PIV;
   const bool kfHoldUserId =
-      oInstalled.GetOptionValue(AttributeBytesFeatureId(kiFeatureHoldForAuthentication)) == klHoldUserId;
+      oInstalled.GetOptionValue(AttributeBytesFeatureId(
+          DataModelIds::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL)) == DataModelIds::VAL_USER_ID_10216;
   const bool kfSecurePrintOnly =
-      printtimejob::ReadOption(oDevice, kiFeatureSecurePrintOnly) == klSecurePrintOnlyEnabled;
-  const LONG klJobType = apoJob->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureJobType), LONG(0));
+      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY) ==
+      DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED;
+  const LONG klJobType = apoJob->GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), LONG(0));
   CXString csCardUser, csCardDomain;
   if ((fAccessFound && kfAccess) || kfCardModule) {
     if (!(poCard->Handle_STARTDOCPOST(khJob, kfInteractive) &&
           ReadUserNameAndDomainNameFromSmartCard(csCardUser, csCardDomain))) {
-      if (kfHoldUserId && (kfSecurePrintOnly || klJobType == klJobTypeSecurePrint)) {
+      if (kfHoldUserId && (kfSecurePrintOnly || klJobType == DataModelIds::VAL_SECURE_PRINT)) {
         CancelPrintJob(hPrinter, hdc, kdwJobId);
         return DOCUMENTEVENT_SUCCESS;
       }
@@ -491,21 +471,25 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
     CXString csPasscode;
     {
       PasscodeManager oPasscodes(nullptr, &roWorkflow, hPrinter);
-      oPasscodes.GetPasscode(csPasscode, static_cast<DataModelIds::tagFeatureEnum>(kiFeatureJobPassword),
+      oPasscodes.GetPasscode(csPasscode, DataModelIds::FEAT_JOB_PASSWORD,
                              static_cast<DataModelIds::tagValueEnum>(klController));
     }
     bool fNormalFound = false, fSecureFound = false;
     const bool kfNormalAllowed =
-        printtimejob::ReadBoolean(oDevice, kiFeatureConfigureNormal, &fNormalFound) || !fNormalFound;
-    const bool kfSecureAllowed = printtimejob::ReadBoolean(oDevice, kiFeatureConfigureSecurePrint, &fSecureFound);
+        printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_NORMAL,
+                                  &fNormalFound) ||
+        !fNormalFound;
+    const bool kfSecureAllowed = printtimejob::ReadBoolean(
+        oDevice, DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_SECURE_PRINT, &fSecureFound);
     const bool kfNeedsSecurePrint =
-        (klJobType == klJobTypeNormal && !kfNormalAllowed && fSecureFound && kfSecureAllowed) ||
-        (!kfHoldUserId && (kfSecurePrintOnly || klJobType == klJobTypeSecurePrint));
+        (klJobType == DataModelIds::VAL_NORMAL_PRINT && !kfNormalAllowed && fSecureFound &&
+         kfSecureAllowed) ||
+        (!kfHoldUserId && (kfSecurePrintOnly || klJobType == DataModelIds::VAL_SECURE_PRINT));
     if (kfNeedsSecurePrint) {
-      const CXString kcsOverride =
-          apoJob->GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kiFeaturePasswordOverride));
+      const CXString kcsOverride = apoJob->GetStringValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE));
       if ((csPasscode.IsEmpty() && kcsOverride.IsEmpty()) ||
-          printtimejob::ReadBoolean(oDevice, kiFeatureAdvancedSecurePrint)) {
+          printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT)) {
         if (!poSecurePrint->Handle_STARTDOCPOST(khJob, kdwJobId, kfInteractive, 0)) {
           CancelPrintJob(hPrinter, hdc, kdwJobId);
           return DOCUMENTEVENT_SUCCESS;
@@ -514,17 +498,21 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
         CXString csPrinterName;
         oPrinter.GetPrinterName(csPrinterName);
         PasscodeManager oAgain(nullptr, &roWorkflow, hPrinter);
-        oAgain.GetPasscode(csPasscode, static_cast<DataModelIds::tagFeatureEnum>(kiFeatureJobPassword),
+        oAgain.GetPasscode(csPasscode, DataModelIds::FEAT_JOB_PASSWORD,
                            static_cast<DataModelIds::tagValueEnum>(klController));
       }
       StoreIdentity(30, csPasscode);
-    } else if (!apoJob->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureSaveJobPopupLaunched))) {
+    } else if (!apoJob->GetBooleanValueFromAttributeBytes(
+                   AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED))) {
       bool fMailbox = false, fSaveName = false;
       SaveInfoPresence(*apoJob, fMailbox, fSaveName);
       int iKind = -1;
-      if (klController == klFamilyFennick && klJobType == klJobTypeSave && !fMailbox && !fSaveName)
+      if (klController == DataModelIds::VAL_KVND_FENNICK && klJobType == DataModelIds::VAL_SAVE &&
+          !fMailbox && !fSaveName)
         iKind = 1;
-      else if (!fSaveName && (klJobType == klJobTypePersonalSavedPrint || klJobType == klJobTypeSavedPrint) &&
+      else if (!fSaveName &&
+               (klJobType == DataModelIds::VAL_PERSONAL_SAVED_PRINT ||
+                klJobType == DataModelIds::VAL_SAVED_PRINT) &&
                IsSavedJobFamily(klController))
         iKind = 2;
       if (iKind >= 0 && !poSecurePrint->Handle_STARTDOCPOST(khJob, kdwJobId, kfInteractive, iKind)) {
@@ -547,7 +535,8 @@ HRESULT OrdanUI::CheckFaxRecipientsAgain(ZevOzeVerticalFeature* poLanFax, HANDLE
   // A fax job without recipients cannot go on: in a service it is refused
   // silently, else the user hears and reads why.
   if (!fInteractive) return E_FAIL;
-  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureJobType), LONG(0)) != klJobTypeFax)
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
+                                             LONG(0)) != DataModelIds::VAL_FAX_7894)
     return S_OK;
   MessageBeep(MB_ICONWARNING);
   UINT uStyle = MB_ICONWARNING | MB_SETFOREGROUND | kuMessageBoxTopmost;

@@ -39,13 +39,6 @@ bool OrdanUiEcotideHoldsAnyOf(const CXString& krcsText, LPCWSTR kpszChars) {
   return false;
 }
 
-constexpr LONG klPageRanges = DataModelIds::FEAT_PAGE_RANGES;
-constexpr LONG klPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
-constexpr LONG klCopiesSelection = DataModelIds::FEAT_KVND_COPIES_SELECTION;
-constexpr LONG klOverrideApplicationCopies = DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES;
-constexpr LONG klCopies = DataModelIds::FEAT_COPIES;
-constexpr LONG klJobSheets = DataModelIds::FEAT_JOB_SHEETS;
-constexpr LONG klJobSheetsNone = DataModelIds::VAL_NONE_9585;
 constexpr WORD kwUserNameItem = 4;
 constexpr DWORD kdwUsersFolderRights = 0x1301DF;
 constexpr DWORD kdwEveryoneDeniedRight = 0x20;
@@ -130,13 +123,13 @@ bool OrdanUI::ReadEcotideJobFacts(HANDLE hPrinter, XDevmode& roXDm, LONG lPageCo
   LONG lLower = 0;
   LONG lUpper = 0;
   AttributeBytesIndexedList oRanges;
-  if (roXDm.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(klPageRanges), oRanges))
+  if (roXDm.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_RANGES), oRanges))
     oRanges.GetRangeOfIntegerValueByIndex(0, lLower, lUpper, &fFound);
   rFacts.fHasPageRange = fFound;
   rFacts.lRangeLower = lLower;
   rFacts.lRangeUpper = lUpper;
-  rFacts.lPagesPerSheet =
-      GetEcotidePagesPerSheet(roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klPageLayout)));
+  rFacts.lPagesPerSheet = GetEcotidePagesPerSheet(
+      roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT)));
   LONG lSides = pDm->dmDuplex;
   rFacts.lCopies = pDm->dmCopies;
   if (std::unique_ptr<MsFeatureManager> apoJob = MsFeatureManager::CreateJobSettingsView(hPrinter, roXDm)) {
@@ -144,13 +137,15 @@ bool OrdanUI::ReadEcotideJobFacts(HANDLE hPrinter, XDevmode& roXDm, LONG lPageCo
     rFacts.lCopies = apoJob->GetMsFeatureCurrentDmValue(DataModelIds::FEAT_KVND_MS_COPIES, rFacts.lCopies);
   }
   rFacts.fTwoSided = lSides == 2 || lSides == 3;
-  if (roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klCopiesSelection)) ==
-      klOverrideApplicationCopies) {
-    const LONG klOverride = roXDm.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(klCopies));
+  if (roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DataModelIds::FEAT_KVND_COPIES_SELECTION)) == DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES) {
+    const LONG klOverride =
+        roXDm.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES));
     if (klOverride != 0) rFacts.lCopies = klOverride;
   }
   rFacts.fNoBannerSheet =
-      roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klJobSheets)) == klJobSheetsNone;
+      roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SHEETS)) ==
+      DataModelIds::VAL_NONE_9585;
   return true;
 }
 

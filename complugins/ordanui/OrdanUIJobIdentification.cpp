@@ -29,14 +29,10 @@
 
 namespace {
 
-constexpr LONG klDeviceHideJobName = DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME;  // "kvnd-device-hide-job-name"
 constexpr ULONGLONG kullPdlMask = 0x807C0;
 constexpr ULONGLONG kullPdlPostScript = 0x200;
 constexpr ULONGLONG kullPdlPclXl = 0x40;
 constexpr int kiRecordFixedEntries = 5;
-constexpr LONG klJobIdentification = DataModelIds::FEAT_KVND_JOB_IDENTIFICATION;  // "kvnd-job-identification"
-constexpr LONG klPrintIdFirstPage = DataModelIds::VAL_PRINT_ID_FIRST_PAGE;
-constexpr LONG klPrintIdAllPages = DataModelIds::VAL_PRINT_ID_ALL_PAGES;
 constexpr LONG klAnnotationItem = 42;
 constexpr LONG klMeasurementItem = 43;
 
@@ -48,7 +44,8 @@ CXString OrdanUI::GetJobName(HANDLE hPrinter, const CXString& krcsDocumentName) 
   {
     Printer oPrinter(hPrinter);
     DeviceSettingsManager oDeviceSettings(oPrinter);
-    fHide = oDeviceSettings.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(klDeviceHideJobName), &fFound);
+    fHide = oDeviceSettings.GetBooleanValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME), &fFound);
   }
   if (fFound && fHide) return GetMaskedJobName();
   CXString csName(krcsDocumentName);
@@ -175,9 +172,11 @@ bool OrdanUI::ProcessJobIdentificationData(HANDLE hPrinter, HDC hdc, WorkflowObj
                                            DWORD dwJobId, int* pfError) {
   auto* poXDm = static_cast<XDevmode*>(roWorkflow.GetXDevmode());
   if (poXDm == nullptr) return true;
-  const LONG klIdentification =
-      poXDm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klJobIdentification));
-  if (klIdentification != klPrintIdFirstPage && klIdentification != klPrintIdAllPages) return true;
+  const LONG klIdentification = poXDm->GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION));
+  if (klIdentification != DataModelIds::VAL_PRINT_ID_FIRST_PAGE &&
+      klIdentification != DataModelIds::VAL_PRINT_ID_ALL_PAGES)
+    return true;
   PrintJob oJob;
   const auto* kpJob = reinterpret_cast<const JOB_INFO_2W*>(oJob.GetJobInfo(hPrinter, dwJobId, 2));
   if (kpJob == nullptr) return false;

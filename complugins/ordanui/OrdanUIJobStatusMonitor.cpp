@@ -22,27 +22,6 @@
 
 namespace {
 
-constexpr int32_t kiFeatureBidi = DataModelIds::FEAT_KVND_DEVICE_BIDI_COMMUNICATION;
-constexpr int32_t kiFeatureJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr int32_t kiFeatureJobNotification = DataModelIds::FEAT_KVND_JOB_NOTIFICATION;
-constexpr int32_t kiFeatureNotifyCompleted = DataModelIds::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS;
-constexpr int32_t kiFeatureNotifyOther = DataModelIds::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS;
-constexpr int32_t kiFeatureLdapPrint = DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT;
-constexpr LONG klBidiOff = DataModelIds::VAL_BIDI_COMMUNICATION_OFF;
-constexpr LONG klNotificationOff = DataModelIds::VAL_KVND_NOTIFICATION_OFF;
-constexpr LONG klNotifyCompletedEnable = DataModelIds::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE;
-constexpr LONG klNotifyOtherEnable = DataModelIds::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE;
-constexpr LONG klSecurePrint = DataModelIds::VAL_SECURE_PRINT;
-constexpr LONG klDelayedPrint = DataModelIds::VAL_DELAYED_PRINT;
-constexpr LONG klFax = DataModelIds::VAL_FAX_7894;
-constexpr LONG klPersonalPrint = DataModelIds::VAL_PERSONAL_PRINT;
-constexpr LONG klPersonalSavedPrint = DataModelIds::VAL_PERSONAL_SAVED_PRINT;
-constexpr LONG klProofPrint = DataModelIds::VAL_PROOF_PRINT;
-constexpr LONG klSavedPrint = DataModelIds::VAL_SAVED_PRINT;
-constexpr LONG klFamilyTarvos = DataModelIds::VAL_KVND_TARVOS;
-constexpr LONG klFamilyQuillon = DataModelIds::VAL_KVND_QUILLON;
-constexpr LONG klFamilyDarevi = DataModelIds::VAL_KVND_DAREVI;
-
 // A double quote would shift every later field of the line.
 CXString MonitorField(const CXString& krcs) {
   std::u16string str(krcs.GetLpcwstr(), krcs.GetLength());
@@ -105,29 +84,36 @@ void OrdanUI::LaunchJobStatusMonitorIfAllowed(WorkflowObjectWithReusableDataMode
   const LONG klFamily = poProduct != nullptr ? LONG(poProduct->GetControllerFamily(false)) : 0;
   const bool kfModelIndependent =
       poProduct != nullptr && poProduct->GetPrinterProductUniqueId().Compare(u"UPD0") == 0;
-  bool fNotification = oDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureJobNotification),
-                                                                LONG(0)) != klNotificationOff;
+  bool fNotification = oDevice.GetOptionValueFromAttributeBytes(
+                           AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NOTIFICATION), LONG(0)) !=
+                       DataModelIds::VAL_KVND_NOTIFICATION_OFF;
   if (fNotification)
-    fNotification = JobOption(kiFeatureNotifyCompleted) == klNotifyCompletedEnable ||
-                    JobOption(kiFeatureNotifyOther) == klNotifyOtherEnable;
-  const LONG klJobType = JobOption(kiFeatureJobType);
+    fNotification = JobOption(DataModelIds::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS) ==
+                        DataModelIds::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE ||
+                    JobOption(DataModelIds::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS) ==
+                        DataModelIds::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE;
+  const LONG klJobType = JobOption(DataModelIds::FEAT_KVND_JOB_TYPE);
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"Checking to see if we can launch Trackwell");
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"Printer Port = %s, File Name = %s",
               csHost.IsEmpty() ? u"NULL" : csHost.GetLpcwstr(),
               kcsOutputFile.IsEmpty() ? u"NULL" : kcsOutputFile.GetLpcwstr());
   bool fLdapFound = false;
-  const bool kfLdap =
-      oDevice.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureLdapPrint), &fLdapFound) &&
-      fLdapFound;
+  const bool kfLdap = oDevice.GetBooleanValueFromAttributeBytes(
+                          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT), &fLdapFound) &&
+                      fLdapFound;
   const bool kfLaunch =
       fNotification &&
-      oDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureBidi), LONG(0)) != klBidiOff &&
-      klJobType != klSecurePrint && klJobType != klDelayedPrint && klJobType != klPersonalPrint &&
-      klJobType != klPersonalSavedPrint && klJobType != klSavedPrint && klFamily != klFamilyDarevi &&
-      !(klJobType == klProofPrint && klFamily == klFamilyTarvos) && klFamily != klFamilyQuillon &&
-      klJobType != klFax && !csHost.IsEmpty() && kcsOutputFile.IsEmpty() && fNotify &&
-      !OrdanUtilities::MayBeANonInteractiveProcess() && !kfSideJob && !kfModelIndependent && !m_fJobCancelled &&
-      kcsPort.CompareNoCase(u"NUL") != 0 && !kfLdap;
+      oDevice.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_COMMUNICATION), LONG(0)) !=
+          DataModelIds::VAL_BIDI_COMMUNICATION_OFF &&
+      klJobType != DataModelIds::VAL_SECURE_PRINT && klJobType != DataModelIds::VAL_DELAYED_PRINT &&
+      klJobType != DataModelIds::VAL_PERSONAL_PRINT && klJobType != DataModelIds::VAL_PERSONAL_SAVED_PRINT &&
+      klJobType != DataModelIds::VAL_SAVED_PRINT && klFamily != DataModelIds::VAL_KVND_DAREVI &&
+      !(klJobType == DataModelIds::VAL_PROOF_PRINT && klFamily == DataModelIds::VAL_KVND_TARVOS) &&
+      klFamily != DataModelIds::VAL_KVND_QUILLON && klJobType != DataModelIds::VAL_FAX_7894 &&
+      !csHost.IsEmpty() && kcsOutputFile.IsEmpty() && fNotify &&
+      !OrdanUtilities::MayBeANonInteractiveProcess() && !kfSideJob && !kfModelIndependent &&
+      !m_fJobCancelled && kcsPort.CompareNoCase(u"NUL") != 0 && !kfLdap;
   if (!kfLaunch) return;
 
   WCHAR achUser[257] = {};

@@ -45,8 +45,6 @@ constexpr INT kiEventUpgrade = 10500;
 constexpr INT kiEventForceInstall = 10501;
 constexpr INT kiEventUserPrinterInstall = 10504;
 
-constexpr LONG klFeatureUniversalDriverModels = DataModelIds::FEAT_KVND_UNIVERSAL_DRIVER_MODELS;  // kvnd-universal-driver-models
-constexpr LONG klValueHylFamilyM = DataModelIds::VAL_KVND_HYL_FAMILY_M;
 constexpr ULONGLONG kullEventPdlMask = 0x807C0;
 constexpr ULONGLONG kullEventXpsOrPdf = 0x400 | 0x80000;
 constexpr ULONGLONG kullOwnPrintProcessor = 0x10000;
@@ -76,9 +74,9 @@ void ResetDeviceSettingsIfNeeded(Printer& roPrinter) {
   DWORD dwCrc = 0;
   if (!oSettings.GetDeviceSettingsDataFromStorage(bufData, dwCrc, false) || bufData.empty()) return;
   bool fFound = false;
-  const LONG klModel =
-      oSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klFeatureUniversalDriverModels), &fFound);
-  if (!fFound || klModel != klValueHylFamilyM) return;
+  const LONG klModel = oSettings.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_UNIVERSAL_DRIVER_MODELS), &fFound);
+  if (!fFound || klModel != DataModelIds::VAL_KVND_HYL_FAMILY_M) return;
   const HANDLE khPrinter = roPrinter.GetPrinterHandle(false);
   if (User::IsThreadRunningAsAdmin() && !roPrinter.IsRemotePrinterConnection(khPrinter))
     DeletePrinterDataExW(khPrinter, u"PrinterDriverData", u"OdqDeviceSettings");

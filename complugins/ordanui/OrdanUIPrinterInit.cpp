@@ -241,10 +241,6 @@ void OrdanUI::StoreAdministratorDefaultsOfModel(const CXString& krcsPrinterName,
 namespace {
 
 constexpr WORD kwInitFullPublicSize = 220;
-constexpr LONG klFeatureUniversalDriverModelsForConnection =
-    DataModelIds::FEAT_KVND_UNIVERSAL_DRIVER_MODELS;  // kvnd-universal-driver-models
-constexpr LONG klValueModelUnspecified = DataModelIds::VAL_UNSPECIFIED;
-constexpr LONG klValueModelNone = DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE;
 constexpr DWORD kdwUserDefaultsKeyAccess = 0x2001F;  // KEY_READ with the writing rights
 constexpr WORD kwItemSavedIcmMethod = 19;
 constexpr WORD kwItemBuiltByInstall = 25;
@@ -396,11 +392,13 @@ void OrdanUI::FindConnectionModel(Printer& roPrinter, DataModelFeatureServices* 
       X_ASSERT(0, u"The data model of the connection has no feature services: the universal driver's model "
                   u"(kvnd-universal-driver-models) cannot be read.");
     } else {
-      const ValueId koValue = poServices->GetOptionFeature(SettingIdentifier(FeatureId(DataModelIds::tagFeatureEnum(
-                                                                klFeatureUniversalDriverModelsForConnection))))
+      const ValueId koValue = poServices
+                                  ->GetOptionFeature(SettingIdentifier(
+                                      FeatureId(DataModelIds::FEAT_KVND_UNIVERSAL_DRIVER_MODELS)))
                                   .GetValue();
       const LONG klValue = LONG(koValue.GetValueEnum());
-      if (klValue != klValueModelUnspecified && klValue != klValueModelNone) rcsModel = koValue.GetDisplayString();
+      if (klValue != DataModelIds::VAL_UNSPECIFIED && klValue != DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE)
+        rcsModel = koValue.GetDisplayString();
     }
     if (rcsModel.IsEmpty() && roPrinter.IsRemotePrinterConnection(hPrinter))
       rcsModel = roPrinter.GetPrinterDataString(u"PrinterDriverData", u"xHylCurrentModel");

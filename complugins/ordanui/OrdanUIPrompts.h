@@ -13,13 +13,6 @@
 #include "DataModelVocabulary.h"
 #include "PlatformTypes.h"
 
-// Controller families that choose the saved-job dialog.
-constexpr DWORD kdwFamilyQuillon = DataModelIds::VAL_KVND_QUILLON;
-constexpr DWORD kdwFamilyOrsolan = DataModelIds::VAL_KVND_SORVANE;
-constexpr DWORD kdwFamilyVeltrane = DataModelIds::VAL_KVND_TIDEWICK;
-constexpr DWORD kdwFamilyTamsel = DataModelIds::VAL_KVND_A1;
-constexpr DWORD kdwFamilyDarevi = DataModelIds::VAL_KVND_DAREVI;
-
 struct SavedJobPromptData {
   CXString csJobName;         // empty when the placeholder entry was left
   CXString csFolderName;      // empty when the default folder was left
@@ -50,18 +43,6 @@ struct SecurePrintPromptData {
   uint8_t fSavedJobWording = 0;
 };
 
-// Accounting modes.
-constexpr int32_t kiAcctStandard = DataModelIds::VAL_STANDARD_7621;
-constexpr int32_t kiAcctUserOnly = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY;
-constexpr int32_t kiAcctAccountOnly = DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY;
-constexpr int32_t kiAcctBillingOnly = DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY;
-constexpr int32_t kiAcctUserAndAccount = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT;
-constexpr int32_t kiAcctAll = DataModelIds::VAL_ACCOUNTING_FENNICK_ALL;
-constexpr int32_t kiAcctLocalBillingSecure = DataModelIds::VAL_LOCAL_BILLING_SECURE;
-constexpr int32_t kiAcctNetworkBilling = DataModelIds::VAL_NETWORK_BILLING;
-constexpr int32_t kiAcctInternalLedgeron = DataModelIds::VAL_INTERNAL_TALLOMER;
-constexpr int32_t kiAcctBilling = DataModelIds::VAL_BILLING;
-
 struct AcctPromptData {
   CXString csUserId;
   CXString csAccountId;
@@ -70,7 +51,7 @@ struct AcctPromptData {
   std::vector<CXString> vAccountList;
   uint8_t fAccountListInUse = 0;
   int32_t iStandardChoice = 0;  // -1 after cancel
-  int32_t iMode = kiAcctStandard;
+  int32_t iMode = DataModelIds::VAL_STANDARD_7621;
   int32_t iPrefill = DataModelIds::VAL_ON_7650;  // or VAL_OFF_7651; others start empty
   int32_t iUserIdMasking = 0;
   int32_t iAccountIdMasking = 0;

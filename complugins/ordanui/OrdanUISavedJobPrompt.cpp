@@ -39,7 +39,8 @@ LRESULT SavedJobNameFilter(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SavedJobSecondFilter(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  return SavedJobFilter(goSavedJobSecondEdit, gdwSavedJobFamily == kdwFamilyQuillon, hwnd, uMsg, wParam, lParam);
+  return SavedJobFilter(goSavedJobSecondEdit, gdwSavedJobFamily == DataModelIds::VAL_KVND_QUILLON, hwnd, uMsg,
+                        wParam, lParam);
 }
 
 void SavedJobSubclassEdit(SavedJobSubclass& rSub, HWND hwnd, WNDPROC pfnFilter) {
@@ -48,24 +49,25 @@ void SavedJobSubclassEdit(SavedJobSubclass& rSub, HWND hwnd, WNDPROC pfnFilter) 
 }
 
 int SavedJobDialogId(DWORD dwFamily) {
-  if (dwFamily == kdwFamilyQuillon) return 110;
-  if (dwFamily == kdwFamilyOrsolan) return 111;
+  if (dwFamily == DataModelIds::VAL_KVND_QUILLON) return 110;
+  if (dwFamily == DataModelIds::VAL_KVND_SORVANE) return 111;
   return 1085;
 }
 int SavedJobOkId(DWORD dwFamily) {
-  if (dwFamily == kdwFamilyQuillon) return 1053;
-  if (dwFamily == kdwFamilyOrsolan) return 1074;
+  if (dwFamily == DataModelIds::VAL_KVND_QUILLON) return 1053;
+  if (dwFamily == DataModelIds::VAL_KVND_SORVANE) return 1074;
   return 1039;
 }
 int SavedJobNameId(DWORD dwFamily) {
-  if (dwFamily == kdwFamilyQuillon) return 1081;
-  if (dwFamily == kdwFamilyOrsolan) return 1032;
+  if (dwFamily == DataModelIds::VAL_KVND_QUILLON) return 1081;
+  if (dwFamily == DataModelIds::VAL_KVND_SORVANE) return 1032;
   return 1079;
 }
 
 bool SavedJobOKButtonToBeEnabled(HWND hDlg, const SavedJobPromptData& krData) {
   const CXString csName = prompts::ItemText(hDlg, SavedJobNameId(gdwSavedJobFamily));
-  if (gdwSavedJobFamily != kdwFamilyOrsolan) return !csName.IsEmpty() || krData.iPickedFromList == 1;
+  if (gdwSavedJobFamily != DataModelIds::VAL_KVND_SORVANE)
+    return !csName.IsEmpty() || krData.iPickedFromList == 1;
   const CXString csFolder = prompts::ItemText(hDlg, 1070);
   if (csName.IsEmpty() || csFolder.IsEmpty() || prompts::BeginsWithSpace(csName) || prompts::BeginsWithSpace(csFolder))
     return false;
@@ -103,7 +105,9 @@ void InitSavedJob(HWND hDlg, AdvSavedJobUiThreadData& rRecord) {
   const HINSTANCE hText = rRecord.hTextLibrary;
   const DWORD dwFamily = gdwSavedJobFamily;
   const int idName = SavedJobNameId(dwFamily);
-  const int idLabel = dwFamily == kdwFamilyQuillon ? 1080 : dwFamily == kdwFamilyOrsolan ? 1068 : 1029;
+  const int idLabel = dwFamily == DataModelIds::VAL_KVND_QUILLON   ? 1080
+                      : dwFamily == DataModelIds::VAL_KVND_SORVANE ? 1068
+                                                                   : 1029;
   prompts::SetControlText(hDlg, 0, hText, 2283);
   prompts::SetControlText(hDlg, idLabel, hText, 3830);
   const CXString csPlaceholder = prompts::LoadText(hText, kuTextPlaceholder);
@@ -115,7 +119,7 @@ void InitSavedJob(HWND hDlg, AdvSavedJobUiThreadData& rRecord) {
   SendDlgItemMessageW(hDlg, idName, CB_LIMITTEXT, static_cast<WPARAM>(rData.iMaxJobNameLength), 0);
   prompts::SetControlText(hDlg, SavedJobOkId(dwFamily), hText, 3705);
   prompts::SetControlText(hDlg, IDCANCEL, hText, 2433);
-  if (dwFamily == kdwFamilyQuillon) {
+  if (dwFamily == DataModelIds::VAL_KVND_QUILLON) {
     prompts::SetControlText(hDlg, 1088, hText, 1785);
     prompts::SetControlText(hDlg, 1083, hText, 1467);
     for (UINT uFormat : {2685u, 3559u, 3143u, 4325u}) {
@@ -126,7 +130,7 @@ void InitSavedJob(HWND hDlg, AdvSavedJobUiThreadData& rRecord) {
     SavedJobSubclassEdit(goSavedJobSecondEdit, GetDlgItem(hDlg, 1082), SavedJobSecondFilter);
     prompts::SetControlText(hDlg, 1049, hText, 3789);
     ApplyPrintAndSaveRule(hDlg, 1049, rData);
-  } else if (dwFamily == kdwFamilyOrsolan) {
+  } else if (dwFamily == DataModelIds::VAL_KVND_SORVANE) {
     prompts::SetControlText(hDlg, 1078, hText, 1785);
     prompts::SetControlText(hDlg, 1069, hText, 2822);
     prompts::SetControlText(hDlg, 1077, hText, 1785);
@@ -191,9 +195,9 @@ void SavedJobCommand(HWND hDlg, int id, int iCode) {
   }
   if (id == SavedJobOkId(dwFamily) && iCode == BN_CLICKED) {
     rData.csJobName = ReadJobName(hDlg, SavedJobNameId(dwFamily), rData, hText);
-    if (dwFamily == kdwFamilyQuillon) {
+    if (dwFamily == DataModelIds::VAL_KVND_QUILLON) {
       rData.csJobNameAsTyped = prompts::ItemText(hDlg, 1081, rData.iMaxFolderNameLength + 1);
-    } else if (dwFamily == kdwFamilyOrsolan) {
+    } else if (dwFamily == DataModelIds::VAL_KVND_SORVANE) {
       rData.csFolderName = prompts::ItemText(hDlg, 1070, rData.iMaxFolderNameLength + 1);
       const CXString csDefault = prompts::LoadText(hText, kuTextDefaultFolder);
       if (!csDefault.IsEmpty() && rData.csFolderName.Compare(csDefault) == 0) rData.csFolderName.Empty();
@@ -202,13 +206,13 @@ void SavedJobCommand(HWND hDlg, int id, int iCode) {
     EndSavedJob(hDlg, id);
     return;
   }
-  if (dwFamily == kdwFamilyQuillon) {
+  if (dwFamily == DataModelIds::VAL_KVND_QUILLON) {
     if (id == 1082 && iCode == CBN_SELCHANGE) {
       rData.llFormatIndex = SendDlgItemMessageW(hDlg, 1082, CB_GETCURSEL, 0, 0);
     } else if (id == 1049 && iCode == BN_CLICKED) {
       rData.iPrintAndSave = IsDlgButtonChecked(hDlg, 1049) == BST_CHECKED ? 1 : 0;
     }
-  } else if (dwFamily == kdwFamilyOrsolan) {
+  } else if (dwFamily == DataModelIds::VAL_KVND_SORVANE) {
     if (id == 1072 && iCode == BN_CLICKED) {
       rData.iPublic = 1;
       rData.iPrivate = 0;

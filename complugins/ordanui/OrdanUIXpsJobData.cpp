@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr LONG klSenderInfoHide = DataModelIds::VAL_ZEVOZE_SENDERINFO_HIDE;
-constexpr LONG klRecipientInfoCustom = DataModelIds::VAL_ZEVOZE_RECIPIENTINFO_CUSTOM;
 constexpr LONG klWatermarkTypeTimeStamp = 1;
 constexpr LONG klWatermarkTypePicture = 2;
 
@@ -52,9 +50,6 @@ LONG OrdanUiXpsTenthsMmTo96ths(LONG lTenthsMm) {
   return static_cast<LONG>(std::lround(static_cast<double>(lTenthsMm) / 254.0 * 96.0));
 }
 
-constexpr LONG klJobTypeFax = DataModelIds::VAL_FAX_7894;
-constexpr LONG klCoverSheetOn = DataModelIds::VAL_ZEVOZE_COVERSHEET_ON;
-constexpr LONG klDrawModeBlended = DataModelIds::VAL_BLENDED;
 constexpr LONG kiCoverSheetItem = 39;
 constexpr LONG kiRecipientsItem = 44;
 constexpr DWORD kdwRecipientsFileLimit = 0xA00000;
@@ -105,7 +100,7 @@ CXString OrdanUI::BuildZevOzeCoverSheetXml(const ZevOzeCoverSheetFields& krField
   OrdanUiXpsAppendNumber(csXml, u"PaperSizeX", OrdanUiXpsTenthsMmTo96ths(krFields.lMediaWidth));
   OrdanUiXpsAppendNumber(csXml, u"PaperSizeY", OrdanUiXpsTenthsMmTo96ths(krFields.lMediaHeight));
   OrdanUiXpsAppendNumber(csXml, u"SenderInfo", krFields.lSenderInfo);
-  if (krFields.lSenderInfo != klSenderInfoHide) {
+  if (krFields.lSenderInfo != DataModelIds::VAL_ZEVOZE_SENDERINFO_HIDE) {
     OrdanUiXpsAppendText(csXml, u"Name", krFields.csName, 31);
     OrdanUiXpsAppendText(csXml, u"Email", krFields.csEmail, 59);
     OrdanUiXpsAppendText(csXml, u"Organization", krFields.csOrganization, 59);
@@ -113,7 +108,7 @@ CXString OrdanUI::BuildZevOzeCoverSheetXml(const ZevOzeCoverSheetFields& krField
     OrdanUiXpsAppendText(csXml, u"VoiceNumber", krFields.csVoiceNumber, 46);
   }
   OrdanUiXpsAppendNumber(csXml, u"RecipientInfo", krFields.lRecipientInfo);
-  if (krFields.lRecipientInfo == klRecipientInfoCustom)
+  if (krFields.lRecipientInfo == DataModelIds::VAL_ZEVOZE_RECIPIENTINFO_CUSTOM)
     OrdanUiXpsAppendText(csXml, u"CustomRecipientText", krFields.csCustomRecipientText, 31);
   return csXml;
 }
@@ -189,11 +184,13 @@ bool OrdanUI::SetWatermarkAndZevOzeDataForXpsDrivers(ClientJobDataVerticalFeatur
       OrdanUiXpsSectionNumber(roJobDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK), &fFound));
   bool fCoverSheetOn = false;
   int iCoverSheetWatermark = 0;
-  LONG lDrawMode = klDrawModeBlended;
-  if (roJobDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)) == klJobTypeFax) {
+  LONG lDrawMode = DataModelIds::VAL_BLENDED;
+  if (roJobDevmode.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)) == DataModelIds::VAL_FAX_7894) {
     AttributeBytesIndexedList oFaxOut;
     roJobDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FAX_OUT_COL), oFaxOut);
-    if (oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET)) == klCoverSheetOn) {
+    if (oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET)) ==
+        DataModelIds::VAL_ZEVOZE_COVERSHEET_ON) {
       fCoverSheetOn = true;
       ZevOzeCoverSheetFields oFields;
       oFields.lSenderInfo = oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_SENDERINFO));

@@ -40,29 +40,9 @@ constexpr DWORD kdwAppDefaultsKeyWrite = 0x20006;
 constexpr const char16_t* kszAppDefaultsKey = u"ApplicationDefaults\\";
 constexpr const char16_t* kszAppDefaultsHashSuffix = u"_hash";
 
-constexpr LONG klCfgUnspecified = DM::VAL_UNSPECIFIED;
-constexpr LONG klCfgTwoSidedAny = DM::VAL_SIDES_UNNAMED_5423;
-constexpr LONG klCfgOneSided = DM::VAL_ONE_SIDED_5420;
-constexpr LONG klCfgTwoSidedLongEdge = DM::VAL_TWO_SIDED_LONG_EDGE;
-constexpr LONG klCfgSecurePrintOnlyEnabled = DM::VAL_SECURE_PRINT_ONLY_ENABLED;
-constexpr LONG klCfgSecurePrint = DM::VAL_SECURE_PRINT;
-constexpr LONG klCfgSyncBwOff = DM::VAL_SYNC_BW_OFF;
-constexpr LONG klCfgSyncBwOn = DM::VAL_SYNC_BW_ON;
 constexpr int kiCfgEnforcedSetting = 2;
 constexpr int kiCfgDocumentMode = 1;
 constexpr BYTE kbyCfgListOfValues = 0;
-
-enum CfgFeature : LONG {
-  kCfgMsTrueTypeOpt = DM::FEAT_KVND_MS_TRUE_TYPE_OPT,
-  kCfgMsIcmMethod = DM::FEAT_KVND_MS_ICM_METHOD,
-  kCfgMsDuplex = DM::FEAT_MS_INTERNAL_SIDES_IMAGED,
-  kCfgJobType = DM::FEAT_KVND_JOB_TYPE,
-  kCfgSides = DM::FEAT_SIDES,
-  kCfgColorEffectsType = DM::FEAT_COLOR_EFFECTS_TYPE,
-  kCfgFinishings = DM::FEAT_FINISHINGS,
-  kCfgDeviceSecurePrintOnly = DM::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY,
-  kCfgSyncAppAndDriverBlackAndWhite = DM::FEAT_KVND_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE,
-};
 
 // The features whose configured value replaces (or, unspecified, removes)
 // the private list's option.
@@ -152,7 +132,7 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
     oConfiguration.GetConfiguredSettings(vEntries);
 
     // The black-and-white synchronisation remembered for the printer.
-    LONG lRememberedBw = klCfgSyncBwOff;
+    LONG lRememberedBw = DM::VAL_SYNC_BW_OFF;
     std::unique_ptr<LowRightsStorage> apoCache;
     Printer oPrinter(hPrinter);
     CXString csPrinterName;
@@ -163,7 +143,7 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
                                                     nullptr, Hkey_None);
       const ByteBuffer kbufBw = apoCache->GetLowRightsDataValues(OrdanUtilities::GetBWSyncKey().GetLpcwstr(),
                                                                  ByteBuffer(), false, 0, nullptr, u".cache");
-      if (kbufBw.getDword() != 0 && kbufBw.getAsBoolValue()) lRememberedBw = klCfgSyncBwOn;
+      if (kbufBw.getDword() != 0 && kbufBw.getAsBoolValue()) lRememberedBw = DM::VAL_SYNC_BW_ON;
     }
     LONG lCurrentBw = lRememberedBw;
 
@@ -176,34 +156,34 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
       const LONG klValue = LONG(krEntry.m_eValue);
       const bool kfApplies = krEntry.m_iEnforcement == kiCfgEnforcedSetting || !fOnlyEnforced;
       switch (klFeature) {
-        case kCfgMsTrueTypeOpt:
+        case DM::FEAT_KVND_MS_TRUE_TYPE_OPT:
           if (kfApplies) roFeatureManager.SetMsOptionFeatureValue(DM::tagFeatureEnum(klFeature), klValue);
           break;
-        case kCfgMsIcmMethod:
+        case DM::FEAT_KVND_MS_ICM_METHOD:
           if (fColorCapable && kfApplies) roFeatureManager.SetMsOptionFeatureValue(DM::tagFeatureEnum(klFeature), klValue);
           break;
-        case kCfgJobType:
+        case DM::FEAT_KVND_JOB_TYPE:
           if (kfApplies && CfgPrivateOption(PrivateList(), klFeature) != klValue) {
             CfgSetPrivateOption(PrivateList(), klFeature, klValue);
             fChanged = true;
           }
           break;
-        case kCfgSides:
+        case DM::FEAT_SIDES:
           if (kfApplies) {
             LONG lTarget = klValue;
             // "TwoSidedAny" keeps a two-sided DEVMODE as it is and makes a
             // one-sided one long edge.
-            if (klValue == klCfgTwoSidedAny) {
-              lTarget = roFeatureManager.GetMsOptionFeatureCurrentValue(DM::tagFeatureEnum(kCfgMsDuplex));
-              if (lTarget == klCfgOneSided) lTarget = klCfgTwoSidedLongEdge;
+            if (klValue == DM::VAL_SIDES_UNNAMED_5423) {
+              lTarget = roFeatureManager.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED);
+              if (lTarget == DM::VAL_ONE_SIDED_5420) lTarget = DM::VAL_TWO_SIDED_LONG_EDGE;
             }
-            roFeatureManager.SetMsOptionFeatureValue(DM::tagFeatureEnum(kCfgMsDuplex), lTarget);
+            roFeatureManager.SetMsOptionFeatureValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, lTarget);
           }
           break;
-        case kCfgColorEffectsType:
+        case DM::FEAT_COLOR_EFFECTS_TYPE:
           if (kfApplies) {
             if (CfgPrivateOption(PrivateList(), klFeature) != klValue) {
-              if (klValue == klCfgUnspecified)
+              if (klValue == DM::VAL_UNSPECIFIED)
                 PrivateList().DeleteAttributesBytes(AttributeBytesFeatureId(DM::tagFeatureEnum(klFeature)));
               else
                 CfgSetPrivateOption(PrivateList(), klFeature, klValue);
@@ -218,7 +198,7 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
             }
           }
           break;
-        case kCfgFinishings:
+        case DM::FEAT_FINISHINGS:
           if (kfApplies) {
             AttributeBytesIndexedList oFinishings;
             const bool kfHeld = PrivateList().GetCollection(
@@ -234,19 +214,19 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
             }
           }
           break;
-        case kCfgDeviceSecurePrintOnly:
-          if (CfgPrivateOption(PrivateList(), klFeature) == klCfgSecurePrintOnlyEnabled) {
-            CfgSetPrivateOption(PrivateList(), kCfgJobType, klCfgSecurePrint);
+        case DM::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY:
+          if (CfgPrivateOption(PrivateList(), klFeature) == DM::VAL_SECURE_PRINT_ONLY_ENABLED) {
+            CfgSetPrivateOption(PrivateList(), DM::FEAT_KVND_JOB_TYPE, DM::VAL_SECURE_PRINT);
             fChanged = true;
           }
           break;
-        case kCfgSyncAppAndDriverBlackAndWhite:
+        case DM::FEAT_KVND_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE:
           lCurrentBw = klValue;
           break;
         default:
           if (IsCfgGenericOptionFeature(klFeature)) {
             if (kfApplies && CfgPrivateOption(PrivateList(), klFeature) != klValue) {
-              if (klValue == klCfgUnspecified)
+              if (klValue == DM::VAL_UNSPECIFIED)
                 PrivateList().DeleteAttributesBytes(AttributeBytesFeatureId(DM::tagFeatureEnum(klFeature)));
               else
                 CfgSetPrivateOption(PrivateList(), klFeature, klValue);
@@ -263,8 +243,8 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
     }
     if (lCurrentBw != lRememberedBw && apoCache) {
       apoCache->SetLowRightsDataValues(OrdanUtilities::GetBWSyncKey().GetLpcwstr(),
-                                       ByteBuffer::createFromBoolValue(lCurrentBw == klCfgSyncBwOn), false, nullptr,
-                                       u".cache");
+                                       ByteBuffer::createFromBoolValue(lCurrentBw == DM::VAL_SYNC_BW_ON),
+                                       false, nullptr, u".cache");
     }
   } catch (const OrdanException& kroException) {
     OrdanException::DisplayExceptionMessage(

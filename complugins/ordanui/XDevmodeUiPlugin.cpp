@@ -12,8 +12,6 @@
 
 bool XDevmode::MakeResolutionValid(ApplicationFeatureServicesBase* poApplicationFeatureServicesBase) {
   constexpr SHORT ksFaxDpi = 200;
-  constexpr LONG klJobTypeFeature = DataModelIds::FEAT_KVND_JOB_TYPE;  // kvnd-job-type
-  constexpr LONG klJobTypeFax = DataModelIds::VAL_FAX_7894;
   if (poApplicationFeatureServicesBase == nullptr) {
     X_ASSERT(poApplicationFeatureServicesBase);
     return true;
@@ -24,9 +22,9 @@ bool XDevmode::MakeResolutionValid(ApplicationFeatureServicesBase* poApplication
   if (pDm->dmPrintQuality == ksFaxDpi || pDm->dmYResolution == ksFaxDpi) {
     // 200 dpi is a fax resolution: any other job gets the default.
     bool fFound = false;
-    const LONG klJobType =
-        GetAttributeBytesIndexedListRef().GetOptionValue(AttributeBytesFeatureId(klJobTypeFeature), &fFound);
-    fReplace = !fFound || klJobType != klJobTypeFax;
+    const LONG klJobType = GetAttributeBytesIndexedListRef().GetOptionValue(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), &fFound);
+    fReplace = !fFound || klJobType != DataModelIds::VAL_FAX_7894;
   }
   const Resolution koCurrent(pDm->dmPrintQuality, pDm->dmYResolution, ResolutionValue::UNITS_DPI);
   if (fReplace || !poApplicationFeatureServicesBase->IsResolutionSupported(koCurrent)) {

@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr LONG klXpsMarginsFeature = DataModelIds::FEAT_KVND_MARGINS;  // kvnd-margins
-constexpr LONG klXpsMarginsStandard = DataModelIds::VAL_KVND_MARGINS_STANDARD;
-constexpr LONG klXpsUnspecified = DataModelIds::VAL_UNSPECIFIED;
-
 void XpsAdjustShowException(const std::exception* kpoException) {
   OrdanException::DisplayExceptionMessage(false, OperatingSystem::IsThreadWithLowPermissions(), kpoException,
                                           OrdanThrowSite::GetSiteFileName(__FILE__), __LINE__,
@@ -66,13 +62,15 @@ HRESULT XpsPdevAdjustmentInterface::AdjustImageableArea(HANDLE hPrinter, ULONG, 
     XDevmode oView;
     oView.Initialize(const_cast<DEVMODEW*>(pDevMode));
     bool fFound = false;
-    LONG lMargins =
-        oView.GetAttributeBytesIndexedListRef().GetOptionValue(AttributeBytesFeatureId(klXpsMarginsFeature), &fFound);
-    if (!fFound) lMargins = klXpsUnspecified;
+    LONG lMargins = oView.GetAttributeBytesIndexedListRef().GetOptionValue(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS), &fFound);
+    if (!fFound) lMargins = DataModelIds::VAL_UNSPECIFIED;
     X_DEBUG_MSG(DebugMessageCategories::devmode,
                 u"XpsPdevAdjustmentInterface::AdjustImageableArea(): dmPaperSize=%u, UseStandardMargins=%u",
-                DWORD(WORD(pDevMode->dmPaperSize)), lMargins == klXpsMarginsStandard ? 1u : 0u);
-    if ((lMargins == klXpsMarginsStandard || lMargins == klXpsUnspecified) && prclImageableArea != nullptr) {
+                DWORD(WORD(pDevMode->dmPaperSize)),
+                lMargins == DataModelIds::VAL_KVND_MARGINS_STANDARD ? 1u : 0u);
+    if ((lMargins == DataModelIds::VAL_KVND_MARGINS_STANDARD || lMargins == DataModelIds::VAL_UNSPECIFIED) &&
+        prclImageableArea != nullptr) {
       ProductData* poProduct = m_oWorkflowWrapper.GetProductDataObj();
       if (poProduct == nullptr) return E_FAIL;
       LayoutFeatureManager::GetImageableArea(*poProduct, hPrinter, pDevMode->dmPaperSize, *prclImageableArea,

@@ -52,10 +52,6 @@ namespace DM = DataModelIds;
 
 namespace zevozecover {
 
-constexpr LONG klBackground = DM::VAL_BACKGROUND, klBlended = DM::VAL_BLENDED;
-constexpr LONG klWmTypeBitmap = DM::VAL_WM_TYPE_BITMAP, klWmTypeText = DM::VAL_WM_TYPE_TEXT;
-constexpr LONG klCoverSheetOn = DM::VAL_ZEVOZE_COVERSHEET_ON;
-constexpr LONG klTarvos = DM::VAL_KVND_TARVOS;
 constexpr ULONGLONG kullPs = 0x200, kullPcl5 = 0x80, kullPclXl = 0x40;
 
 void ReportException(const std::exception* kpException, const char16_t* kpszMethod) {
@@ -113,10 +109,11 @@ void Append(ByteBuffer& rbuf, const MacroBlock& kro) {
 // ---------------------------------------------------------------------------
 
 int ZevOzeVerticalFeature::GetDrawOptions() {
-  const LONG klMode = m_bufCoverSheetRecord.size() == kcbCoverSheetRecord ? RecordInt32(m_bufCoverSheetRecord, 572)
-                                                                           : zevozecover::klBlended;
-  int iOptions = klMode == zevozecover::klBackground ? 0x4831 : klMode == zevozecover::klBlended ? 0x4823 : 0x4821;
-  if (m_eControllerFamily == zevozecover::klTarvos) iOptions |= 0x8000;
+  const LONG klMode = m_bufCoverSheetRecord.size() == kcbCoverSheetRecord
+                          ? RecordInt32(m_bufCoverSheetRecord, 572)
+                          : DM::VAL_BLENDED;
+  int iOptions = klMode == DM::VAL_BACKGROUND ? 0x4831 : klMode == DM::VAL_BLENDED ? 0x4823 : 0x4821;
+  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) iOptions |= 0x8000;
   X_ASSERT(m_eControllerFamily != DM::VAL_UNSPECIFIED,
            u"Unspecified controller family in GetDrawOptions!  Means that we never initialized the zevoze object "
            u"before use.");
@@ -124,12 +121,12 @@ int ZevOzeVerticalFeature::GetDrawOptions() {
 }
 
 DWORD ZevOzeVerticalFeature::GetMacroDrawOptions(LONG lDrawMode) const {
-  DWORD dw = lDrawMode == zevozecover::klBackground ? 0x4830 : lDrawMode == zevozecover::klBlended ? 0x4822 : 0x4820;
+  DWORD dw = lDrawMode == DM::VAL_BACKGROUND ? 0x4830 : lDrawMode == DM::VAL_BLENDED ? 0x4822 : 0x4820;
   if ((m_ullDriverCapability & zevozecover::kullPs) != 0)
     dw |= 0x4;
   else if ((m_ullDriverCapability & zevozecover::kullPcl5) != 0 && m_eGraphicsMode == DM::VAL_MS_RASTER)
     dw |= 0x8;
-  if (m_eControllerFamily == zevozecover::klTarvos) dw |= 0x8000;
+  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) dw |= 0x8000;
   return dw;
 }
 
@@ -199,7 +196,8 @@ HRESULT ZevOzeVerticalFeature::CreateCoverSheet(HANDLE hDc, DEVMODEW* pDevmode, 
                                                 void* pCoreHelper) {
   X_ASSERT(pDevmode != 0);
   if (hDc == nullptr || pDevmode == nullptr || m_bufFaxJobRecord.size() != kcbFaxJobRecord ||
-      RecordInt32(m_bufFaxJobRecord, 0) != zevozecover::klCoverSheetOn || m_bufCoverSheetRecord.size() != kcbCoverSheetRecord)
+      RecordInt32(m_bufFaxJobRecord, 0) != DM::VAL_ZEVOZE_COVERSHEET_ON ||
+      m_bufCoverSheetRecord.size() != kcbCoverSheetRecord)
     return E_NOTIMPL;
   const LONG klWidth = RecordInt32(m_bufCoverSheetRecord, 576), klHeight = RecordInt32(m_bufCoverSheetRecord, 580);
   if (klWidth <= 0 || klHeight <= 0 || klWidth > 32767 || klHeight > 32767) return E_FAIL;
@@ -213,8 +211,8 @@ HRESULT ZevOzeVerticalFeature::CreateCoverSheet(HANDLE hDc, DEVMODEW* pDevmode, 
     if (klNumber > 0) {
       CXString csIni = GetINIPath();
       const XWMTYPE_ENUM keType = xWmGetType(const_cast<LPWSTR>(csIni.GetLpcwstr()), klNumber);
-      if (keType == XWMTYPE_BITMAP) m_lWatermarkKind = zevozecover::klWmTypeBitmap;
-      if (keType == XWMTYPE_TEXT) m_lWatermarkKind = zevozecover::klWmTypeText;
+      if (keType == XWMTYPE_BITMAP) m_lWatermarkKind = DM::VAL_WM_TYPE_BITMAP;
+      if (keType == XWMTYPE_TEXT) m_lWatermarkKind = DM::VAL_WM_TYPE_TEXT;
     }
     // The sheet goes into the main job: its resolution and colour are the job's settings'.
     int iResolution = pDevmode->dmPrintQuality;
@@ -359,13 +357,13 @@ HRESULT ZevOzeVerticalFeature::GetZevOzeCoversheet(const PDLMACRO* kpMacro, cons
     }
   }
   ByteBuffer bufPdl;
-  if (kpMacro != nullptr && lDrawMode == klBackground && m_lWatermarkKind == klWmTypeText) {
+  if (kpMacro != nullptr && lDrawMode == DM::VAL_BACKGROUND && m_lWatermarkKind == DM::VAL_WM_TYPE_TEXT) {
     Append(bufPdl, oThird);
     Append(bufPdl, oSecond);
   }
   bufPdl.insert(bufPdl.end(), bufFile.begin() + static_cast<std::ptrdiff_t>(atStart),
                 bufFile.begin() + static_cast<std::ptrdiff_t>(atEnd));
-  if (kpMacro != nullptr && lDrawMode != klBackground) {
+  if (kpMacro != nullptr && lDrawMode != DM::VAL_BACKGROUND) {
     Append(bufPdl, oThird);
     Append(bufPdl, oFirst);
     Append(bufPdl, oSecond);
@@ -610,7 +608,7 @@ bool ZevOzeVerticalFeature::WritePostScriptCoverSheet(HDC hdc, DEVMODEW* pDevmod
   roEscape.SendString(" imagemask}\r>>matrix makepattern /mypattern exch d\r");
   roEscape.SendString(fColour ? "[/Pattern /DeviceRGB] setcolorspace\r0 0 0 mypattern setcolor\r"
                               : "[/Pattern /DeviceGray] setcolorspace\r0 mypattern setcolor\r");
-  if (kpMacro != nullptr && RecordInt32(m_bufCoverSheetRecord, 572) == zevozecover::klBackground) {
+  if (kpMacro != nullptr && RecordInt32(m_bufCoverSheetRecord, 572) == DM::VAL_BACKGROUND) {
     zevozecover::MacroBlock oFirst;
     if (zevozecover::MacroBlockAt(kpMacro, kpMacro->dwPageOffset, kpMacro->dwPageSize, oFirst) && oFirst.cb != 0)
       roEscape.SendBlockToBuffer(oFirst.kpb, oFirst.cb);

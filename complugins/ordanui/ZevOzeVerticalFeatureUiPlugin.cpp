@@ -60,13 +60,9 @@ namespace zevozeui {
 constexpr LONG klStarted = 0x474B5321;
 constexpr LONG klEnded = static_cast<LONG>(0xB8B4ACDEu);
 constexpr LONG klItemDevmode = 1, klItemSideJob = 11, klItemJobId = 16, klItemDocState = 19;
-constexpr LONG klFax = DM::VAL_FAX_7894;
-constexpr LONG klCoverSheetOn = DM::VAL_ZEVOZE_COVERSHEET_ON;
-constexpr LONG klRecipientInfoShow = DM::VAL_ZEVOZE_RECIPIENTINFO_SHOW;
 constexpr INT kiMaxNoteBytes = 32766;
 constexpr INT kiMaxEmailBytes = 1024;
 
-DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 AttributeBytesFeatureId AbId(int32_t i) { return AttributeBytesFeatureId(i); }
 
 void PutInt32(ByteBuffer& rbuf, size_t at, LONG l) {
@@ -113,9 +109,9 @@ LONG KindIndex(DM::tagValueEnum eKind) {
   return 1;
 }
 
-CXString StringOf(const ListOfFeaturesRef& kroList, int32_t iFeature) {
+CXString StringOf(const ListOfFeaturesRef& kroList, DM::tagFeatureEnum eFeature) {
   CXString cs;
-  kroList.GetStringFeature(FeatureId(Feat(iFeature))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  kroList.GetStringFeature(FeatureId(eFeature)).GetValue(cs, DM::E_UNSUPPORTED_OK);
   return cs;
 }
 
@@ -152,47 +148,53 @@ bool ZevOzeVerticalFeature::SaveDataFile() {
       UTF8Ini oIni;
       const LPCWSTR kpszFile = krcsFile.GetLpcwstr();
       oIni.WritePrivateProfileInt(u"General", u"Version", 6, kpszFile);
-      m_csCoverSheetNote = StringOf(oFax.GetListOfFeatures(FeatureId(Feat(ZI::kZevOzeCoverSheetCol))),
-                                    ZI::kZevOzeCoverSheetNotes);
+      m_csCoverSheetNote = StringOf(oFax.GetListOfFeatures(FeatureId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL)),
+                                    DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES);
       INT iSize = 0;
       ByteBuffer bufNote = TextStruct(m_csCoverSheetNote, kiMaxNoteBytes, iSize);
       oIni.WritePrivateProfileInt(u"Cover Sheet Note", u"Size", iSize, kpszFile);
       oIni.WritePrivateProfileStructW(u"Cover Sheet Note", u"Text", bufNote.data(), static_cast<UINT>(iSize), kpszFile);
-      const ListOfValuesRef oList = oFax.GetListOfValues(FeatureId(Feat(ZI::kRecipientsCol)));
+      const ListOfValuesRef oList = oFax.GetListOfValues(FeatureId(DM::FEAT_RECIPIENTS_COL));
       if (oList.IsSpecified()) {
         const unsigned int kuCount = oList.GetNumItems();
         oIni.WritePrivateProfileInt(u"General", u"Recipients", static_cast<INT>(kuCount), kpszFile);
-        const bool kfMailbox = poServices->IsFeatureSupported(
-            SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(ZI::kRecipientsCol), Feat(ZI::kRecipientMailboxNumber)), true);
+        const bool kfMailbox =
+            poServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL,
+                                                             DM::FEAT_RECIPIENT_MAILBOX_NUMBER),
+                                           true);
         for (unsigned int i = 0; i < kuCount; ++i) {
           const ListOfFeaturesRef oItem = oList.GetListOfFeatures(i);
           ByteBuffer bufRecord(kcbRecipientRecord, 0);
           int iValue = 0;
-          oItem.GetIntegerFeature(FeatureId(Feat(ZI::kPrivUiZevOzeRecipientId))).GetValue(iValue, DM::E_UNSUPPORTED_OK);
+          oItem.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID))
+              .GetValue(iValue, DM::E_UNSUPPORTED_OK);
           PutInt32(bufRecord, 0, iValue);
-          PutText(bufRecord, 4, 32, StringOf(oItem, ZI::kRecipientName));
-          PutText(bufRecord, 68, 47, StringOf(oItem, ZI::kDestinationUri));
-          PutText(bufRecord, 162, 60, StringOf(oItem, ZI::kRecipientOrganization));
-          PutText(bufRecord, 282, 47, StringOf(oItem, ZI::kRecipientVoicePhoneNumber));
-          const ListOfValuesRef oEmails = oItem.GetListOfValues(FeatureId(Feat(ZI::kRecipientEmailAddress)));
+          PutText(bufRecord, 4, 32, StringOf(oItem, DM::FEAT_RECIPIENT_NAME));
+          PutText(bufRecord, 68, 47, StringOf(oItem, DM::FEAT_DESTINATION_URI));
+          PutText(bufRecord, 162, 60, StringOf(oItem, DM::FEAT_RECIPIENT_ORGANIZATION));
+          PutText(bufRecord, 282, 47, StringOf(oItem, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER));
+          const ListOfValuesRef oEmails = oItem.GetListOfValues(FeatureId(DM::FEAT_RECIPIENT_EMAIL_ADDRESS));
           CXString csEmail;
           if (oEmails.GetNumItems() > 0) oEmails.GetStringFeature(0).GetValue(csEmail, DM::E_UNSUPPORTED_OK);
           PutText(bufRecord, 376, 60, csEmail);
           if (kfMailbox) {
             iValue = 0;
-            oItem.GetIntegerFeature(FeatureId(Feat(ZI::kRecipientMailboxNumber))).GetValue(iValue, DM::E_UNSUPPORTED_OK);
+            oItem.GetIntegerFeature(FeatureId(DM::FEAT_RECIPIENT_MAILBOX_NUMBER))
+                .GetValue(iValue, DM::E_UNSUPPORTED_OK);
             PutInt32(bufRecord, 496, iValue);
           }
           ValueId oKind;
-          oItem.GetOptionFeature(FeatureId(Feat(ZI::kPrivUiZevOzeRecipientType))).GetValue(oKind, DM::E_UNSUPPORTED_OK);
+          oItem.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
+              .GetValue(oKind, DM::E_UNSUPPORTED_OK);
           PutInt32(bufRecord, 500, KindIndex(oKind.GetValueEnum()));
           const CXString kcsKey = OrdanUtilities::formatString(u"Recipient_%d", static_cast<int>(i + 1));
           oIni.WritePrivateProfileStructW(u"Recipients", kcsKey.GetLpcwstr(), bufRecord.data(), kcbRecipientRecord,
                                           kpszFile);
         }
       }
-      if (poServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(ZI::kConfirmationSheetEmail)), true))
-        m_csConfirmationEmail = StringOf(oFax, ZI::kConfirmationSheetEmail);
+      if (poServices->IsFeatureSupported(
+              SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_CONFIRMATION_SHEET_EMAIL), true))
+        m_csConfirmationEmail = StringOf(oFax, DM::FEAT_CONFIRMATION_SHEET_EMAIL);
       ByteBuffer bufEmail = TextStruct(m_csConfirmationEmail, kiMaxEmailBytes, iSize);
       oIni.WritePrivateProfileInt(u"Confirmation Email", u"EmailLength", iSize, kpszFile);
       oIni.WritePrivateProfileStructW(u"Confirmation Email", u"EmailRecipients", bufEmail.data(),
@@ -246,7 +248,7 @@ bool ZevOzeVerticalFeature::VerifyFaxJobAndRecipients(HANDLE hDc, DEVMODEW* pDev
   }
   m_eJobType = static_cast<DM::tagValueEnum>(
       oXDevmode.GetAttributeBytesIndexedListRef().GetOptionValue(zevozeui::AbId(DM::FEAT_KVND_JOB_TYPE)));
-  if (m_eJobType != zevozeui::klFax) return false;
+  if (m_eJobType != DM::VAL_FAX_7894) return false;
   rfHasRecipients = CheckForRecipients();
   return true;
 }
@@ -290,9 +292,10 @@ HRESULT ZevOzeVerticalFeature::FaxJob(HANDLE hDc, DEVMODEW* pDevmode, Applicatio
       X_DEBUG_MSG(DebugMessageCategories::zevoze, u"Skipping Zevoze because the PDL type is unsupported!");
       return S_OK;
     }
-    const bool kfCoverSheetRecipients = m_bufFaxJobRecord.size() == kcbFaxJobRecord &&
-                                        RecordInt32(m_bufFaxJobRecord, 0) == klCoverSheetOn &&
-                                        RecordInt32(m_bufFaxJobRecord, 4) == klRecipientInfoShow;
+    const bool kfCoverSheetRecipients =
+        m_bufFaxJobRecord.size() == kcbFaxJobRecord &&
+        RecordInt32(m_bufFaxJobRecord, 0) == DM::VAL_ZEVOZE_COVERSHEET_ON &&
+        RecordInt32(m_bufFaxJobRecord, 4) == DM::VAL_ZEVOZE_RECIPIENTINFO_SHOW;
     if (!LoadDataFile(!m_fVtkqSupport || kfCoverSheetRecipients, true)) return S_OK;
     if (!m_fVtkqSupport) {
       bool fSent = SendRecipientsToDriver(hDc);
@@ -355,12 +358,14 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
   if (oXDevmode.IsAttributeBytesListEmpty()) return false;
   const AttributeBytesIndexedList& kroList = oXDevmode.GetAttributeBytesIndexedListRef();
   m_eJobType = static_cast<DM::tagValueEnum>(kroList.GetOptionValue(AbId(DM::FEAT_KVND_JOB_TYPE)));
-  if (m_eJobType != klFax) return false;
+  if (m_eJobType != DM::VAL_FAX_7894) return false;
   m_fVtkqSupport = m_fVtkqSupport || (m_pProductData != nullptr && !m_pProductData->GetInfo(CXString(u"VTKQ_SUPPORT")).IsBlank());
   if ((m_ullDriverCapability & 0x80) != 0) {
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         m_hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
-    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(Feat(DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE)));
+    if (apoManager)
+      m_eGraphicsMode = static_cast<DM::tagValueEnum>(
+          apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE));
   }
   m_bufFaxJobRecord.assign(kcbFaxJobRecord, 0);
   if (fWithCollections) {
@@ -405,9 +410,9 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
     m_bufFaxJobRecord[28] = fTime ? 1 : 0;
   }
   LoadPersistPreferences();
-  if (fWithCollections && RecordInt32(m_bufFaxJobRecord, 0) == klCoverSheetOn) {
+  if (fWithCollections && RecordInt32(m_bufFaxJobRecord, 0) == DM::VAL_ZEVOZE_COVERSHEET_ON) {
     AttributeBytesIndexedList oCover;
-    m_apoFaxOutCollection->GetCollection(AbId(ZI::kZevOzeCoverSheetCol), oCover);
+    m_apoFaxOutCollection->GetCollection(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL), oCover);
     m_bufCoverSheetRecord.assign(kcbCoverSheetRecord, 0);
     PutText(m_bufCoverSheetRecord, 0, 32, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_NAME)));
     PutText(m_bufCoverSheetRecord, 64, 47, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER)));
@@ -417,7 +422,7 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
     PutText(m_bufCoverSheetRecord, 492, 32, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT)));
     CXString csWatermark;
     bool fWatermark = false;
-    oCover.GetOptionValueOrNewId(AbId(ZI::kZevOzeCoverSheetWatermark), csWatermark, &fWatermark);
+    oCover.GetOptionValueOrNewId(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK), csWatermark, &fWatermark);
     m_fCoverSheetHasWatermark = fWatermark;
     PutText(m_bufCoverSheetRecord, 556, 5, csWatermark);
     // The number is the name's leading digits, bounded so that it cannot overflow.
@@ -546,7 +551,8 @@ void ZevOzeVerticalFeature::HandlePrinterEvent(int iEvent) {
       if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices)) {
         poServices->ProcessEvent(static_cast<int32_t>(keObtainRegistryValues));
         CXString csHelpPath;
-        poServices->GetStringFeature(SettingIdentifier(Feat(DM::FEAT_KVND_HELP_PATH))).GetValue(csHelpPath, DM::E_UNSUPPORTED_OK);
+        poServices->GetStringFeature(SettingIdentifier(DM::FEAT_KVND_HELP_PATH))
+            .GetValue(csHelpPath, DM::E_UNSUPPORTED_OK);
         if (!csHelpPath.IsBlank()) {
           try {
             RegistryKey oRoot(Hkey_Local_Machine_Ordan);
@@ -581,10 +587,11 @@ void ZevOzeVerticalFeature::OnUiButton(int iButton) {
       DM::tagValueEnum eJobType = m_eJobType;
       if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices)) {
         ValueId oJobType;
-        poServices->GetOptionFeature(SettingIdentifier(zevozeui::Feat(DM::FEAT_KVND_JOB_TYPE))).GetValue(oJobType, DM::E_UNSUPPORTED_OK);
+        poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE))
+            .GetValue(oJobType, DM::E_UNSUPPORTED_OK);
         eJobType = oJobType.GetValueEnum();
       }
-      if (eJobType == zevozeui::klFax) SaveDataFile();
+      if (eJobType == DM::VAL_FAX_7894) SaveDataFile();
     } else if (iButton == 5) {
       DeleteCoverSheetWatermark();
     }
@@ -596,7 +603,6 @@ void ZevOzeVerticalFeature::OnUiButton(int iButton) {
 }
 
 void ZevOzeVerticalFeature::DeleteCoverSheetWatermark() {
-  using zevozeui::Feat;
   const DM::tagValueEnum keSelected = GetCoverSheetWatermarkValue();
   if (keSelected == DM::VAL_UNSPECIFIED) return;
   const CXString kcsName = ValueId(keSelected).GetValueName();
@@ -615,8 +621,8 @@ void ZevOzeVerticalFeature::DeleteCoverSheetWatermark() {
     if (RebuildWatermarkValues() && m_eNoWatermarkValue != DM::VAL_UNSPECIFIED) {
       if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices))
         poServices
-            ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(ZI::kZevOzeCoverSheetCol),
-                                                 Feat(ZI::kZevOzeCoverSheetWatermark)))
+            ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                                 DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK))
             .SetValue(ValueId(m_eNoWatermarkValue), true, false);
     }
     return;
@@ -630,12 +636,14 @@ void ZevOzeVerticalFeature::DeleteCoverSheetWatermark() {
 void ZevOzeVerticalFeature::StoreFaxPasscodeInRegistry() {
   using namespace zevozeui;
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
-  const SettingIdentifier koPassword(DM::FEAT_FAX_OUT_COL, Feat(DM::FEAT_JOB_ORIGINATING_USER_PASSWORD));
+  const SettingIdentifier koPassword(DM::FEAT_FAX_OUT_COL, DM::FEAT_JOB_ORIGINATING_USER_PASSWORD);
   if (poServices == nullptr || !poServices->IsFeatureSupported(koPassword, true)) return;
   CXString csPasscode;
-  poServices->GetStringFeature(SettingIdentifier(Feat(ZI::kPrivUiZevOzePasscode))).GetValue(csPasscode, DM::E_UNSUPPORTED_OK);
+  poServices->GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE))
+      .GetValue(csPasscode, DM::E_UNSUPPORTED_OK);
   BytesFeatureRef oPassword = poServices->GetBytesFeature(koPassword);
-  OptionFeatureRef oEncryption = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(DM::FEAT_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION)));
+  OptionFeatureRef oEncryption = poServices->GetOptionFeature(
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION));
   if (!csPasscode.IsEmpty()) {
     oPassword.SetValue(DataEncrypter::EncryptStringWithOrdanSimple1(csPasscode));
     oPassword.SetIsSpecified(true, false);
@@ -660,7 +668,7 @@ void ZevOzeVerticalFeature::StoreFaxPasscodeInRegistry() {
 void ZevOzeVerticalFeature::ProcessUiNotification(const INotification& kroNotification) {
   if (const auto* kpoWithFeature = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
     if (kpoWithFeature->GetEventId().GetEventEnum() == zevozeui::keWmRemove &&
-        kpoWithFeature->GetFeatureEnum() == zevozeui::Feat(ZI::kZevOzeCoverSheetWatermark))
+        kpoWithFeature->GetFeatureEnum() == DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK)
       OnUiButton(5);
     return;
   }

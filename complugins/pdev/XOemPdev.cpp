@@ -3,14 +3,6 @@
 #include "OrdanAssert.h"
 #include "PDLEncryption.h"
 
-namespace {
-
-// Values of the job state that a fresh PDEV starts with: one-sided, 1-up.
-constexpr auto kXOemPdevOneSided = DataModelIds::VAL_ONE_SIDED_5420;
-constexpr auto kXOemPdevOneUp = DataModelIds::VAL_1_UP;
-
-}  // namespace
-
 XOemPdev::XOemPdev()
     : m_eCurrentInputTray(DataModelIds::VAL_UNSPECIFIED),
       m_eControllerFamily(DataModelIds::VAL_UNSPECIFIED),
@@ -18,8 +10,8 @@ XOemPdev::XOemPdev()
       m_fRotationStateBackSide(false),
       m_lCollationCopies(0),
       m_fDriverCollation(false),
-      m_eCollationSides(kXOemPdevOneSided),
-      m_eCollationPageLayout(kXOemPdevOneUp),
+      m_eCollationSides(DataModelIds::VAL_ONE_SIDED_5420),
+      m_eCollationPageLayout(DataModelIds::VAL_1_UP),
       m_lCollationScalingPercentage(100),
       m_eCollationPaperSize(DataModelIds::VAL_UNSPECIFIED),
       m_eCollationMediaType(DataModelIds::VAL_UNSPECIFIED),

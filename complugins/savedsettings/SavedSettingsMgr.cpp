@@ -52,20 +52,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-
-constexpr DM::tagFeatureEnum kSsSides = DM::FEAT_SIDES;
-constexpr DM::tagFeatureEnum kSsMargins = DM::FEAT_KVND_MARGINS;
-constexpr DM::tagFeatureEnum kSsColorEffectsType = DM::FEAT_COLOR_EFFECTS_TYPE;
-constexpr DM::tagFeatureEnum kSsSavedSettings = DM::FEAT_KVND_SAVED_SETTINGS;
-constexpr DM::tagFeatureEnum kSsSharedSavedSettings = DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
-constexpr DM::tagFeatureEnum kSsUserSettings = DM::FEAT_KVND_USER_SETTINGS;
-constexpr DM::tagFeatureEnum kSsSavedSettingsStatus = DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS;
-constexpr DM::tagFeatureEnum kSsOneTouchListModified = DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED;
-constexpr DM::tagFeatureEnum kSsPreviousPresetName = DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME;
-constexpr DM::tagFeatureEnum kSsOneTouchSettings = DM::FEAT_KVND_PRIV_1VODOR_SETTINGS;
-constexpr DM::tagValueEnum kSsDriverDefaults = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
-constexpr DM::tagValueEnum kSsApplicationDefaults = DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS;
-
 constexpr DM::EventEnum kaSsEvents[] = {DM::EVENT_DRIVER_UI_LOAD, DM::EVENT_DRIVER_UI_REMOVE,
                                         DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING, DM::EVENT_SHARE_SAVED_SETTING,
                                         DM::EVENT_UNSHARE_SAVED_SETTING};
@@ -85,9 +71,12 @@ constexpr DWORD kdwSsKeyReadWrite = KEY_READ | KEY_WRITE;
 
 DM::tagFeatureEnum StoreFeature(SavedSettingsMgr::NamedSettingStoreEnum eStore) {
   switch (eStore) {
-    case SavedSettingsMgr::NSS_SHARED: return kSsSharedSavedSettings;
-    case SavedSettingsMgr::NSS_ONE_TOUCH: return kSsOneTouchSettings;
-    default: return kSsSavedSettings;
+    case SavedSettingsMgr::NSS_SHARED:
+      return DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
+    case SavedSettingsMgr::NSS_ONE_TOUCH:
+      return DM::FEAT_KVND_PRIV_1VODOR_SETTINGS;
+    default:
+      return DM::FEAT_KVND_SAVED_SETTINGS;
   }
 }
 
@@ -104,7 +93,7 @@ std::unique_ptr<RegistryKey> OpenUserKey(const CXString& krcsKey, bool fWrite) {
 // field (the platform features of the strategy, and the model features the
 // mapper carries by rule).
 bool HasDevmodeCounterpart(const MsFeatureManager& kroManager, DM::tagFeatureEnum eFeature) {
-  if (eFeature == kSsSides || eFeature == kSsMargins) return true;
+  if (eFeature == DM::FEAT_SIDES || eFeature == DM::FEAT_KVND_MARGINS) return true;
   for (const MsFeatureRow& krRow : kroManager.GetStrategy().GetVectorOfFeatures()) {
     if (krRow.fInModel && krRow.eFeature == eFeature) return true;
   }
@@ -421,7 +410,8 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode, 
         roDataModelList);
     if (fColorCapable) {
       for (const ConfigSettingEntry& krEntry : vCache) {
-        if (krEntry.m_eFeature == kSsColorEffectsType && krEntry.m_iEnforcement == 2) rfColorChanged = true;
+        if (krEntry.m_eFeature == DM::FEAT_COLOR_EFFECTS_TYPE && krEntry.m_iEnforcement == 2)
+          rfColorChanged = true;
       }
     }
     return kfChanged;
@@ -497,7 +487,7 @@ bool SavedSettingsMgr::DoesColorEffectsEnforcedSettingsInXML(HANDLE hPrinter, co
     std::vector<ConfigSettingEntry> vEntries;
     oConfiguration.GetConfiguredSettings(vEntries);
     for (const ConfigSettingEntry& krEntry : vEntries) {
-      if (krEntry.m_eFeature == kSsColorEffectsType && krEntry.m_iEnforcement == 2) return true;
+      if (krEntry.m_eFeature == DM::FEAT_COLOR_EFFECTS_TYPE && krEntry.m_iEnforcement == 2) return true;
     }
   } catch (const OrdanException& kroException) {
     ShowException(&kroException, u"SavedSettingsMgr::DoesColorEffectsEnforcedSettingsInXML",
@@ -633,8 +623,9 @@ void SavedSettingsMgr::IntegrateSourceData(SourceDataIntegratorInterfaces& roInt
     const FeatureId koFeature(StoreFeature(eStore));
     std::vector<ValueId> vValues;
     if (eStore != NSS_ONE_TOUCH) {
-      vValues.push_back(ValueId(kSsDriverDefaults));
-      if (GetApplicationDefaultsBytes().getDword() != 0) vValues.push_back(ValueId(kSsApplicationDefaults));
+      vValues.push_back(ValueId(DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS));
+      if (GetApplicationDefaultsBytes().getDword() != 0)
+        vValues.push_back(ValueId(DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS));
     }
     for (const CXString& krcsName : GetNamedSettingNames(eStore)) {
       vValues.push_back(ValueId::GetValueIdForStringValue(koFeature, krcsName));
@@ -668,40 +659,45 @@ void SavedSettingsMgr::HandleLoad(DataModelFeatureServices& roServices, DM::tagF
   X_ASSERT(pvParam != nullptr, u"SavedSettingsMgr::ProcessNotification(): EVENT_DRIVER_UI_LOAD without a value.");
   if (pvParam == nullptr) return;
   const DM::tagValueEnum eValue = *static_cast<const DM::tagValueEnum*>(pvParam);
-  if (roServices.IsFeatureSupported(SettingIdentifier(kSsUserSettings), true)) {
-    roServices.GetBooleanFeature(SettingIdentifier(kSsUserSettings)).SetValue(false);
+  if (roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_USER_SETTINGS), true)) {
+    roServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_USER_SETTINGS)).SetValue(false);
   }
-  if (eValue == kSsDriverDefaults) {
+  if (eValue == DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS) {
     RestoreDriverDefaults(roServices);
     return;
   }
-  if (eValue == kSsApplicationDefaults) {
+  if (eValue == DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS) {
     ImportDocumentSettings(roServices, GetApplicationDefaultsBytes());
     return;
   }
-  const bool fShared = eFeature == kSsSharedSavedSettings;
+  const bool fShared = eFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
   if (!LoadNamedSetting(roServices, fShared ? NSS_SHARED : NSS_PERSONAL, ValueId(eValue).GetValueName())) return;
-  const SettingIdentifier koOther(fShared ? kSsSavedSettings : kSsSharedSavedSettings);
+  const SettingIdentifier koOther(fShared ? DM::FEAT_KVND_SAVED_SETTINGS
+                                          : DM::FEAT_KVND_SHARED_SAVED_SETTINGS);
   if (roServices.IsFeatureSupported(koOther, true)) {
     roServices.GetOptionFeature(koOther).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
   }
 }
 
 void SavedSettingsMgr::HandleRemove(DataModelFeatureServices& roServices, DM::tagFeatureEnum eFeature) {
-  if (eFeature == kSsOneTouchSettings) {
-    const ValueId koCurrent = roServices.GetOptionFeature(SettingIdentifier(kSsOneTouchSettings)).GetValue();
+  if (eFeature == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS) {
+    const ValueId koCurrent =
+        roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS)).GetValue();
     if (koCurrent.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
     RemoveNamedSetting(&roServices, NSS_ONE_TOUCH, koCurrent.GetValueName());
-    if (roServices.IsFeatureSupported(SettingIdentifier(kSsOneTouchListModified), true)) {
-      roServices.GetBooleanFeature(SettingIdentifier(kSsOneTouchListModified)).SetValue(true);
+    if (roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED),
+                                      true)) {
+      roServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED))
+          .SetValue(true);
     }
     return;
   }
   CXString csName;
-  roServices.GetStringFeature(SettingIdentifier(kSsPreviousPresetName))
+  roServices.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME))
       .GetValue(csName, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
   if (csName.IsEmpty()) return;
-  RemoveNamedSetting(&roServices, eFeature == kSsSharedSavedSettings ? NSS_SHARED : NSS_PERSONAL, csName);
+  RemoveNamedSetting(&roServices, eFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS ? NSS_SHARED : NSS_PERSONAL,
+                     csName);
 }
 
 void SavedSettingsMgr::ProcessNotification(const INotification& kroNotification, unsigned int /*uiPriority*/) {
@@ -710,18 +706,22 @@ void SavedSettingsMgr::ProcessNotification(const INotification& kroNotification,
   DataModelFeatureServices& roServices = *m_poFeatureServices;
   const DM::tagFeatureEnum eFeature = kpoEvent->GetFeatureEnum();
   const DM::EventEnum eEvent = kpoEvent->GetEventId().GetEventEnum();
-  const bool fNamedList = eFeature == kSsSavedSettings || eFeature == kSsSharedSavedSettings;
+  const bool fNamedList =
+      eFeature == DM::FEAT_KVND_SAVED_SETTINGS || eFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
   if (eEvent == DM::EVENT_DRIVER_UI_LOAD && fNamedList) {
     HandleLoad(roServices, eFeature, kpoEvent->GetParam());
-  } else if (eEvent == DM::EVENT_DRIVER_UI_REMOVE && (fNamedList || eFeature == kSsOneTouchSettings)) {
+  } else if (eEvent == DM::EVENT_DRIVER_UI_REMOVE &&
+             (fNamedList || eFeature == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS)) {
     HandleRemove(roServices, eFeature);
-  } else if (eEvent == DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING && eFeature == kSsOneTouchSettings) {
+  } else if (eEvent == DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING &&
+             eFeature == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS) {
     if (kpoEvent->GetParam() == nullptr) return;
     LoadNamedSetting(roServices, NSS_ONE_TOUCH, CXString(static_cast<LPCWSTR>(kpoEvent->GetParam())));
-    roServices.ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
-                                                         SettingIdentifier(kSsOneTouchSettings), nullptr));
+    roServices.ProcessEvent(
+        EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
+                                     SettingIdentifier(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS), nullptr));
   } else if ((eEvent == DM::EVENT_SHARE_SAVED_SETTING || eEvent == DM::EVENT_UNSHARE_SAVED_SETTING) &&
-             eFeature == kSsSavedSettingsStatus) {
+             eFeature == DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS) {
     if (kpoEvent->GetParam() == nullptr) return;
     ShareNamedSetting(&roServices, CXString(static_cast<LPCWSTR>(kpoEvent->GetParam())),
                       eEvent == DM::EVENT_SHARE_SAVED_SETTING);

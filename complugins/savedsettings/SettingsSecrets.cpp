@@ -18,12 +18,6 @@ namespace settingssecrets {
 
 namespace {
 
-// The configured accounting passcodes (kvnd-job-accounting-user-id-passcode,
-// kvnd-job-billing-id-passcode) are texts, not the octet-string secrets the
-// filters know, but secrets all the same.
-constexpr long klAccountingUserIdPasscode = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE;
-constexpr long klBillingIdPasscode = DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE;
-
 bool CopyLevel(const AttributeBytesList& kroList, AttributeBytesRawList& roOut, int iDepth) {
   if (iDepth > kiMaxNestingDepth) return false;
   const std::unique_ptr<AttributeBytesListIterator> apoIterator = kroList.GetIterator();
@@ -50,7 +44,8 @@ bool CopyLevel(const AttributeBytesList& kroList, AttributeBytesRawList& roOut, 
 }  // namespace
 
 bool IsSecretFeatureNumber(long lFeature) {
-  return lFeature == klAccountingUserIdPasscode || lFeature == klBillingIdPasscode ||
+  return lFeature == DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE ||
+         lFeature == DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE ||
          AttributeFilter::IsSecretFeature(static_cast<DataModelIds::tagFeatureEnum>(lFeature));
 }
 

@@ -16,34 +16,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr LONG kJavInstallableOptionsActualCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr LONG kJavAccountingSystemSelection = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
-constexpr LONG kJavAccountingPromptOption = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION;
-constexpr LONG kJavLastUpdatedByApi = DataModelIds::FEAT_KVND_DEV_LAST_UPDATED_BY_API;
-constexpr LONG kJavUseLoginNameStatus = DataModelIds::FEAT_KVND_DEV_USE_LOGIN_NAME_STATUS;
-constexpr LONG kJavUserId = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID;
-constexpr LONG kJavAccountId = DataModelIds::FEAT_KVND_JOB_ACCOUNT_ID;
-constexpr LONG kJavAccountType = DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE;
-constexpr LONG kJavUserIdPasscode = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE;
-constexpr LONG kJavBillingIdPasscode = DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE;
-constexpr LONG kJavBillingId = DataModelIds::FEAT_KVND_JOB_BILLING_ID;
-constexpr LONG kJavUserIdPasscodeEncryption = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE_ENCRYPTION;
-constexpr LONG kJavBillingIdPasscodeEncryption = DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE_ENCRYPTION;
-constexpr LONG kJavXmlConfigAccountId = DataModelIds::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT;
-
-constexpr LONG kJavSystemNone = DM::VAL_NONE_7620;
-constexpr LONG kJavSystemStandard = DM::VAL_STANDARD_7621;
-constexpr LONG kJavPromptNever = DM::VAL_NEVER_7640;
-constexpr LONG kJavPromptEveryJob = DM::VAL_EVERY_JOB;
-constexpr LONG kJavPromptForColor = DM::VAL_FOR_COLOR;
-constexpr LONG kJavPromptForFax = DM::VAL_FOR_FAX;
-constexpr LONG kJavPromptForColorAndFax = DM::VAL_FOR_COLOR_AND_FAX;
-constexpr LONG kJavPromptForMonochromeAndColor = DM::VAL_FOR_MONOCHROME_AND_COLOR;
-constexpr LONG kJavDefaultGroupAccount = DataModelIds::VAL_DEFAULT_GROUP_ACCOUNT;
-constexpr LONG kJavGeneralAccount = DataModelIds::VAL_GENERAL_ACCOUNT;
-constexpr LONG kJavGroupAccount = DataModelIds::VAL_GROUP_ACCOUNT;
-constexpr LONG kJavOrdanSimple1 = DM::VAL_ORDAN_SIMPLE_1;
-
 // PDEV items of the print-time accounting prompt.
 constexpr LONG kJavItemUserId = 13;
 constexpr LONG kJavItemAccountId = 14;
@@ -55,11 +27,11 @@ constexpr LONG kJavItemAccountingDone = 29;
 
 bool PromptsForTheJob(LONG lPrompt) {
   switch (lPrompt) {
-    case kJavPromptEveryJob:
-    case kJavPromptForColor:
-    case kJavPromptForFax:
-    case kJavPromptForColorAndFax:
-    case kJavPromptForMonochromeAndColor:
+    case DM::VAL_EVERY_JOB:
+    case DM::VAL_FOR_COLOR:
+    case DM::VAL_FOR_FAX:
+    case DM::VAL_FOR_COLOR_AND_FAX:
+    case DM::VAL_FOR_MONOCHROME_AND_COLOR:
       return true;
     default:
       return false;
@@ -69,11 +41,11 @@ bool PromptsForTheJob(LONG lPrompt) {
 DM::tagValueEnum AccountTypeOfItem(LONG lItem) {
   switch (lItem) {
     case 0:
-      return static_cast<DM::tagValueEnum>(kJavDefaultGroupAccount);
+      return DM::VAL_DEFAULT_GROUP_ACCOUNT;
     case 1:
-      return static_cast<DM::tagValueEnum>(kJavGeneralAccount);
+      return DM::VAL_GENERAL_ACCOUNT;
     case 2:
-      return static_cast<DM::tagValueEnum>(kJavGroupAccount);
+      return DM::VAL_GROUP_ACCOUNT;
     default:
       return DM::VAL_UNSPECIFIED;
   }
@@ -115,22 +87,22 @@ bool JobAccountingVerticalFeature::GetJobAccountingData(
   LONG lSystem = DM::VAL_UNSPECIFIED;
   bool fSystemFound = false;
   AttributeBytesIndexedList oInstalled;
-  if (oDevice.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kJavInstallableOptionsActualCol),
-                                              oInstalled))
-    lSystem =
-        oInstalled.GetOptionValue(AttributeBytesFeatureId(kJavAccountingSystemSelection), &fSystemFound);
-  if (fForceDefault &&
-      !oDevice.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kJavLastUpdatedByApi))) {
+  if (oDevice.GetCollectionFromAttributeBytes(
+          AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled))
+    lSystem = oInstalled.GetOptionValue(
+        AttributeBytesFeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), &fSystemFound);
+  if (fForceDefault && !oDevice.GetBooleanValueFromAttributeBytes(
+                           AttributeBytesFeatureId(DM::FEAT_KVND_DEV_LAST_UPDATED_BY_API))) {
     lSystem = eDefaultSystem;
     fSystemFound = eDefaultSystem != DM::VAL_UNSPECIFIED;
   }
   bool fPromptFound = false;
   const LONG klPrompt = oDevice.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(kJavAccountingPromptOption), &fPromptFound);
-  if (!fSystemFound || !fPromptFound || lSystem == DM::VAL_UNSPECIFIED || lSystem == kJavSystemNone ||
-      klPrompt == kJavPromptNever)
+      AttributeBytesFeatureId(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), &fPromptFound);
+  if (!fSystemFound || !fPromptFound || lSystem == DM::VAL_UNSPECIFIED || lSystem == DM::VAL_NONE_7620 ||
+      klPrompt == DM::VAL_NEVER_7640)
     return false;
-  if (lSystem == kJavSystemStandard && PromptsForTheJob(klPrompt)) {
+  if (lSystem == DM::VAL_STANDARD_7621 && PromptsForTheJob(klPrompt)) {
     // The print-time prompt was already answered for this job.
     LONG lDone = 0;
     if (roPdev.GetLongItem(kJavItemAccountingDone, lDone) && lDone != 0) return false;
@@ -146,32 +118,36 @@ bool JobAccountingVerticalFeature::GetJobAccountingData(
     if (roPdev.GetLongItem(kJavItemAccountType, lAccountTypeItem))
       reAccountType = AccountTypeOfItem(lAccountTypeItem);
   } else {
-    rcsUserId = kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavUserId));
+    rcsUserId = kroJobSettings.GetStringValueFromAttributeBytes(
+        AttributeBytesFeatureId(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID));
     bool fXmlConfigFound = false;
     rcsAccountId = kroJobSettings.GetNewValueIdFromAttributeBytes(
-        AttributeBytesFeatureId(kJavXmlConfigAccountId), &fXmlConfigFound);
+        AttributeBytesFeatureId(DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT), &fXmlConfigFound);
     if (!fXmlConfigFound || rcsAccountId.IsEmpty())
-      rcsAccountId = kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavAccountId));
+      rcsAccountId = kroJobSettings.GetStringValueFromAttributeBytes(
+          AttributeBytesFeatureId(DM::FEAT_KVND_JOB_ACCOUNT_ID));
     reAccountType = static_cast<DM::tagValueEnum>(kroJobSettings.GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(kJavAccountType), DM::VAL_UNSPECIFIED));
-    rcsBillingId = kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavBillingId));
-    csUserPasscode =
-        kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavUserIdPasscode));
-    csBillingPasscode =
-        kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavBillingIdPasscode));
+        AttributeBytesFeatureId(DM::FEAT_KVND_JOB_ACCOUNT_TYPE), DM::VAL_UNSPECIFIED));
+    rcsBillingId = kroJobSettings.GetStringValueFromAttributeBytes(
+        AttributeBytesFeatureId(DM::FEAT_KVND_JOB_BILLING_ID));
+    csUserPasscode = kroJobSettings.GetStringValueFromAttributeBytes(
+        AttributeBytesFeatureId(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE));
+    csBillingPasscode = kroJobSettings.GetStringValueFromAttributeBytes(
+        AttributeBytesFeatureId(DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE));
   }
   // The device accounts jobs to the logged-on user.
-  if (oDevice.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kJavUseLoginNameStatus)))
+  if (oDevice.GetBooleanValueFromAttributeBytes(
+          AttributeBytesFeatureId(DM::FEAT_KVND_DEV_USE_LOGIN_NAME_STATUS)))
     rcsUserId = User::GetUserNameW();
 
-  if (kroJobSettings.GetOptionValueFromAttributeBytes(
-          AttributeBytesFeatureId(kJavUserIdPasscodeEncryption)) == kJavOrdanSimple1)
+  if (kroJobSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE_ENCRYPTION)) == DM::VAL_ORDAN_SIMPLE_1)
     rbufUserIdPasscode = DataEncrypter::EncryptStringWithOrdanSimple1(csUserPasscode);
-  if (kroJobSettings.GetOptionValueFromAttributeBytes(
-          AttributeBytesFeatureId(kJavBillingIdPasscodeEncryption)) == kJavOrdanSimple1)
+  if (kroJobSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+          DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE_ENCRYPTION)) == DM::VAL_ORDAN_SIMPLE_1)
     rbufBillingIdPasscode = DataEncrypter::EncryptStringWithOrdanSimple1(csBillingPasscode);
 
-  if (lSystem != kJavSystemStandard) reAccountType = DM::VAL_UNSPECIFIED;
+  if (lSystem != DM::VAL_STANDARD_7621) reAccountType = DM::VAL_UNSPECIFIED;
   reAccountingSystem = static_cast<DM::tagValueEnum>(lSystem);
   return true;
 }

@@ -29,32 +29,8 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagValueEnum LfmValue(int32_t iValue) { return static_cast<DM::tagValueEnum>(iValue); }
-
-constexpr DM::tagFeatureEnum kLfmJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr DM::tagFeatureEnum kLfmCopies = DM::FEAT_COPIES;
-constexpr DM::tagFeatureEnum kLfmCopiesSelection = DM::FEAT_KVND_COPIES_SELECTION;
-constexpr DM::tagFeatureEnum kLfmMediaSize = DM::FEAT_MEDIA_SIZE;
-constexpr DM::tagFeatureEnum kLfmPageLayout = DM::FEAT_KVND_PAGE_LAYOUT;
-constexpr DM::tagFeatureEnum kLfmBooklet = DM::FEAT_KVND_BOOKLET;
-constexpr DM::tagFeatureEnum kLfmFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
-constexpr DM::tagFeatureEnum kLfmMargins = DM::FEAT_KVND_MARGINS;
-constexpr DM::tagFeatureEnum kLfmEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagFeatureEnum kLfmHonorOutputSize = DM::FEAT_KVND_HONOR_OUTPUT_SIZE;
-constexpr DM::tagFeatureEnum kLfmScalingFitTo = DM::FEAT_KVND_SCALING_FIT_TO;
-constexpr DM::tagFeatureEnum kLfmMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
 constexpr LONG kLfmPdevBookletItem = 8;
 
-constexpr DM::tagValueEnum kLfmMsPortrait = DM::VAL_MS_PORTRAIT;
-constexpr DM::tagValueEnum kLfmMsLandscape = DM::VAL_MS_LANDSCAPE;
-constexpr DM::tagValueEnum kLfmOneUp = DM::VAL_1_UP;
-constexpr DM::tagValueEnum kLfmTwoUp = DM::VAL_2_UP;
-constexpr DM::tagValueEnum kLfmSixUp = DM::VAL_6_UP;
-constexpr DM::tagValueEnum kLfmAutoScale = DM::VAL_AUTO_SCALE;
-constexpr DM::tagValueEnum kLfmManualScale = DM::VAL_MANUAL_SCALE;
-constexpr DM::tagValueEnum kLfmFax = DM::VAL_FAX_7894;
-constexpr DM::tagValueEnum kLfmHonorLastOutputSizeTrue = DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
-constexpr DM::tagValueEnum kLfmMixedSizes = DM::VAL_MIXED_SIZES;
 // The page-size type of the maker's envelope sizes.
 constexpr int32_t kLfmEnvelopeSizeType = 25002;
 
@@ -92,13 +68,14 @@ bool LfmIsTableEnvelope(LONG lWidth, LONG lLength) {
 // The effective media size of the settings, tenths of a millimetre.
 bool GetEffectiveMediaSize(const AttributeBytesReader& kroSettings, double& rdWidth, double& rdLength) {
   AttributeBytesIndexedList oEffective;
-  if (!kroSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kLfmEffectiveCol), oEffective))
+  if (!kroSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+                                                   oEffective))
     return false;
   AttributeBytesIndexedList oMediaCol;
   if (!oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) return false;
   Dimension oWidth, oLength;
   bool fFound = false;
-  oMediaCol.GetPaperSizeValues(AttributeBytesFeatureId(kLfmMediaSize), oWidth, oLength, &fFound);
+  oMediaCol.GetPaperSizeValues(AttributeBytesFeatureId(DM::FEAT_MEDIA_SIZE), oWidth, oLength, &fFound);
   if (!fFound) return false;
   rdWidth = oWidth.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS);
   rdLength = oLength.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS);
@@ -139,7 +116,7 @@ LayoutFeatureManager::LayoutFeatureManager()
       m_ullBaseDriverType(0),
       m_fInboxMode(false),
       m_fEmfBooklet(false),
-      m_ePageLayout(kLfmOneUp),
+      m_ePageLayout(DM::VAL_1_UP),
       m_fDriverBooklet(false),
       m_fAdvancedPrintingNeeded(false),
       m_eMargins(static_cast<DM::tagValueEnum>(0)),
@@ -158,27 +135,29 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
 
   if (roXDevmode.IsAttributeBytesListEmpty())
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"LayoutFeatureManager::Initialize(): Ordan Dm is EMPTY.");
-  const bool kfBooklet = roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kLfmBooklet));
+  const bool kfBooklet =
+      roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET));
   const LONG klPageLayout = roXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(kLfmPageLayout), DM::VAL_UNSPECIFIED);
-  const LONG klJobType =
-      roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmJobType), DM::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT), DM::VAL_UNSPECIFIED);
+  const LONG klJobType = roXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE), DM::VAL_UNSPECIFIED);
   const LONG klFitForce = roXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(kLfmFitForceToPage), DM::VAL_UNSPECIFIED);
-  m_eMargins = static_cast<DM::tagValueEnum>(
-      roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmMargins), DM::VAL_UNSPECIFIED));
+      AttributeBytesFeatureId(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_UNSPECIFIED);
+  m_eMargins = static_cast<DM::tagValueEnum>(roXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_MARGINS), DM::VAL_UNSPECIFIED));
   m_eCopiesSelection = static_cast<DM::tagValueEnum>(roXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(kLfmCopiesSelection), DM::VAL_UNSPECIFIED));
+      AttributeBytesFeatureId(DM::FEAT_KVND_COPIES_SELECTION), DM::VAL_UNSPECIFIED));
   bool fCopiesFound = false;
   const LONG klCopies =
-      roXDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kLfmCopies), &fCopiesFound);
+      roXDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_COPIES), &fCopiesFound);
   m_lCopies = fCopiesFound ? klCopies : 1;
 
-  const LONG klHonor = roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmHonorOutputSize),
-                                                                   DM::VAL_UNSPECIFIED);
+  const LONG klHonor = roXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_UNSPECIFIED);
   bool fOutputSize = false;
   AttributeBytesIndexedList oEffective, oMediaCol;
-  if (roXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kLfmEffectiveCol), oEffective) &&
+  if (roXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+                                                 oEffective) &&
       oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) {
     bool fFound = false;
     // kvnd-media-size-option; Mixed_Sizes (6732) sets no output size.
@@ -186,11 +165,11 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
     fOutputSize = fFound && klSize != DM::VAL_UNSPECIFIED && klSize != DM::VAL_MIXED_SIZES;
   }
   const bool kfFitToOutputSize =
-      klJobType != kLfmFax &&
-      (klFitForce == kLfmAutoScale || (klHonor == kLfmHonorLastOutputSizeTrue && fOutputSize));
+      klJobType != DM::VAL_FAX_7894 &&
+      (klFitForce == DM::VAL_AUTO_SCALE || (klHonor == DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE && fOutputSize));
 
   m_fEmfBooklet = false;
-  m_ePageLayout = kLfmOneUp;
+  m_ePageLayout = DM::VAL_1_UP;
   m_fDriverBooklet = false;
   m_fAdvancedPrintingNeeded = false;
   m_fScaling = false;
@@ -205,10 +184,10 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
   }
   if (klPageLayout != DM::VAL_UNSPECIFIED && !kfBooklet) {
     m_ePageLayout = static_cast<DM::tagValueEnum>(klPageLayout);
-    if (IsUnidrvBased(m_ullBaseDriverType) && m_ePageLayout != kLfmOneUp) m_fAdvancedPrintingNeeded = true;
+    if (IsUnidrvBased(m_ullBaseDriverType) && m_ePageLayout != DM::VAL_1_UP) m_fAdvancedPrintingNeeded = true;
   }
-  if (IsUnidrvBased(m_ullBaseDriverType) && klJobType != kLfmFax &&
-      (klFitForce == kLfmAutoScale || klFitForce == kLfmManualScale)) {
+  if (IsUnidrvBased(m_ullBaseDriverType) && klJobType != DM::VAL_FAX_7894 &&
+      (klFitForce == DM::VAL_AUTO_SCALE || klFitForce == DM::VAL_MANUAL_SCALE)) {
     m_fScaling = true;
     m_fAdvancedPrintingNeeded = true;
   }
@@ -266,15 +245,16 @@ void LayoutFeatureManager::UpdateCurrentSettings(FeatureServices& roFeatureServi
 
 void LayoutFeatureManager::GetJobPaperSize(const AttributeBytesReader& kroJob, MsFeatureManager& roDevmode,
                                            LONG& rlWidth, LONG& rlLength) {
-  const LONG klJobType =
-      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmJobType), DM::VAL_UNSPECIFIED);
-  const LONG klHonor = kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmHonorOutputSize),
-                                                               DM::VAL_UNSPECIFIED);
-  const LONG klFitForce = kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmFitForceToPage),
-                                                                  DM::VAL_UNSPECIFIED);
+  const LONG klJobType = kroJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE), DM::VAL_UNSPECIFIED);
+  const LONG klHonor = kroJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_UNSPECIFIED);
+  const LONG klFitForce = kroJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_UNSPECIFIED);
   double dWidth = 0;
   double dLength = 0;
-  if (klJobType != kLfmFax && (klHonor == kLfmHonorLastOutputSizeTrue || klFitForce == kLfmAutoScale) &&
+  if (klJobType != DM::VAL_FAX_7894 &&
+      (klHonor == DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE || klFitForce == DM::VAL_AUTO_SCALE) &&
       GetEffectiveMediaSize(kroJob, dWidth, dLength)) {
     rlWidth = RoundToLong(dWidth);
     rlLength = RoundToLong(dLength);
@@ -286,35 +266,39 @@ void LayoutFeatureManager::GetJobPaperSize(const AttributeBytesReader& kroJob, M
 
 bool LayoutFeatureManager::IsPostScriptFitToPageNeeded(HANDLE hPrinter, const AttributeBytesReader& kroJob,
                                                        const XOemPdev* pPdev) {
-  const LONG klFitForce =
-      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmFitForceToPage), DM::VAL_UNSPECIFIED);
+  const LONG klFitForce = kroJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_UNSPECIFIED);
   bool fScalingFound = false;
-  const LONG klScaling = kroJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kLfmScalingFitTo), &fScalingFound);
-  const bool kfManualScaling = klFitForce == kLfmManualScale && !(fScalingFound && klScaling == 100);
+  const LONG klScaling = kroJob.GetIntegerValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_SCALING_FIT_TO), &fScalingFound);
+  const bool kfManualScaling = klFitForce == DM::VAL_MANUAL_SCALE && !(fScalingFound && klScaling == 100);
   // The output size the effective media names.
   bool fOutputSize = false;
   AttributeBytesIndexedList oEffective, oMediaCol;
-  if (kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kLfmEffectiveCol), oEffective) &&
+  if (kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+                                             oEffective) &&
       oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) {
     bool fFound = false;
-    const LONG klOption = oMediaCol.GetOptionValue(AttributeBytesFeatureId(kLfmMediaSizeOption), &fFound);
-    fOutputSize = fFound && klOption != DM::VAL_UNSPECIFIED && klOption != kLfmMixedSizes;
+    const LONG klOption =
+        oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), &fFound);
+    fOutputSize = fFound && klOption != DM::VAL_UNSPECIFIED && klOption != DM::VAL_MIXED_SIZES;
   }
-  const LONG klJobType =
-      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmJobType), DM::VAL_UNSPECIFIED);
-  const LONG klHonor =
-      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmHonorOutputSize), DM::VAL_UNSPECIFIED);
+  const LONG klJobType = kroJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE), DM::VAL_UNSPECIFIED);
+  const LONG klHonor = kroJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_UNSPECIFIED);
   const bool kfFitToOutput =
-      klJobType != kLfmFax && (klFitForce == kLfmAutoScale || (klHonor == kLfmHonorLastOutputSizeTrue && fOutputSize));
+      klJobType != DM::VAL_FAX_7894 &&
+      (klFitForce == DM::VAL_AUTO_SCALE || (klHonor == DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE && fOutputSize));
   if (!kfFitToOutput && !kfManualScaling) return false;
 
   PrintDriver oDriver;
   if (!IsPostScriptDriver(oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK))) return false;
   LONG lBooklet = 0;
   if (pPdev != nullptr && pPdev->GetLongItem(kLfmPdevBookletItem, lBooklet) && lBooklet != 0) return false;
-  const LONG klPageLayout =
-      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmPageLayout), DM::VAL_UNSPECIFIED);
-  return klPageLayout == kLfmOneUp || klPageLayout == DM::VAL_UNSPECIFIED;
+  const LONG klPageLayout = kroJob.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT), DM::VAL_UNSPECIFIED);
+  return klPageLayout == DM::VAL_1_UP || klPageLayout == DM::VAL_UNSPECIFIED;
 }
 
 void LayoutFeatureManager::GetJobMediaSize(const AttributeBytesReader& kroPrivateDevmode,
@@ -371,8 +355,10 @@ bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, con
 DM::tagValueEnum LayoutFeatureManager::GetAdjustedOrientation(const AttributeBytesReader& kroJob,
                                                               MsDevmodeValueMapper& roDevmode) {
   // kvnd-page-layout (215) and kvnd-booklet (216) of the job.
-  const DM::tagValueEnum eOrientation = LfmValue(roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_ORIENTATION));
-  const DM::tagValueEnum eLayout = LfmValue(kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT)));
+  const DM::tagValueEnum eOrientation =
+      static_cast<DM::tagValueEnum>(roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_ORIENTATION));
+  const DM::tagValueEnum eLayout = static_cast<DM::tagValueEnum>(
+      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT)));
   return AdjustOrientationForLayout(eOrientation, eLayout,
                                     kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET)));
 }
@@ -380,24 +366,24 @@ DM::tagValueEnum LayoutFeatureManager::GetAdjustedOrientation(const AttributeByt
 DM::tagValueEnum LayoutFeatureManager::AdjustOrientationForLayout(DM::tagValueEnum eOrientation,
                                                                   DM::tagValueEnum ePageLayout,
                                                                   bool fBooklet) {
-  if (ePageLayout == kLfmTwoUp || ePageLayout == kLfmSixUp || fBooklet)
-    return eOrientation == kLfmMsPortrait ? kLfmMsLandscape : kLfmMsPortrait;
+  if (ePageLayout == DM::VAL_2_UP || ePageLayout == DM::VAL_6_UP || fBooklet)
+    return eOrientation == DM::VAL_MS_PORTRAIT ? DM::VAL_MS_LANDSCAPE : DM::VAL_MS_PORTRAIT;
   return eOrientation;
 }
 
 DM::tagValueEnum LayoutFeatureManager::GetPostScriptOrientation(const DEVMODEW& kroPublicDevmode,
                                                                 DataModelFeatureServices& roFeatureServices) {
-  return GetPostScriptOrientation(kroPublicDevmode.dmOrientation == 1 ? kLfmMsPortrait : kLfmMsLandscape,
-                                  roFeatureServices);
+  return GetPostScriptOrientation(
+      kroPublicDevmode.dmOrientation == 1 ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE, roFeatureServices);
 }
 
 DM::tagValueEnum LayoutFeatureManager::GetPostScriptOrientation(DM::tagValueEnum eOrientation,
                                                                 DataModelFeatureServices& roFeatureServices) {
   ValueId oLayout;
-  roFeatureServices.GetOptionFeature(SettingIdentifier(kLfmPageLayout))
+  roFeatureServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT))
       .GetValue(oLayout, DM::E_UNSUPPORTED_OK);
   bool fBooklet = false;
-  roFeatureServices.GetBooleanFeature(SettingIdentifier(kLfmBooklet))
+  roFeatureServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET))
       .GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
   return AdjustOrientationForLayout(eOrientation, oLayout.GetValueEnum(), fBooklet);
 }

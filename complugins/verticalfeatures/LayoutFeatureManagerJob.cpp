@@ -24,17 +24,6 @@ namespace {
 
 constexpr ULONGLONG kullLjPs = 0x200;
 constexpr ULONGLONG kullLjXpsOrPdf = 0x400 | 0x80000;
-constexpr LONG klLjUseApplicationCopies = DM::VAL_USE_APPLICATION_COPIES;
-constexpr LONG klLjOverrideApplicationCopies = DM::VAL_OVERRIDE_APPLICATION_COPIES;
-constexpr LONG klLjPrinterDefaultCopies = DM::VAL_PRINTER_DEFAULT_COPIES;
-constexpr LONG klLjCollated = DM::VAL_COLLATED;
-constexpr LONG klLjShortEdge = DM::VAL_TWO_SIDED_SHORT_EDGE;
-constexpr LONG klLjPortability = DM::VAL_MS_PORTABILITY;
-constexpr LONG klLjOn = DM::VAL_MS_ON_5151;
-constexpr LONG klLjNoBooklet = DM::VAL_MS_INTERNAL_BOOKLET_OFF;
-constexpr LONG klLjBooklet = DM::VAL_MS_INTERNAL_BOOKLET_ON;
-constexpr LONG klLjNormalPageOrder = DM::VAL_MS_NORMAL_5120;
-constexpr LONG klLjOutlines = DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES, klLjOutlinesOn = DM::VAL_ON_7610;
 constexpr WORD kwLjPhotoWizardItem = 25;
 constexpr DWORD kcbLjSavedDuplexOffset = 16;
 constexpr short kshLjSimplex = 1;
@@ -72,7 +61,7 @@ void LjSet(MsFeatureManager& roManager, DM::tagFeatureEnum eFeature, LONG lValue
 bool LjIsNormalPageOrder(MsFeatureManager& roManager) {
   if (!roManager.IsMsFeatureAvailable(DM::FEAT_KVND_MS_PAGE_ORDER)) return false;
   try {
-    return roManager.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PAGE_ORDER) == klLjNormalPageOrder;
+    return roManager.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PAGE_ORDER) == DM::VAL_MS_NORMAL_5120;
   } catch (const OrdanException&) {
     return false;
   }
@@ -100,10 +89,10 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
   if (pDevmode != nullptr && DoesDeviceCollate(hPrinter)) {
     switch (static_cast<LONG>(m_eCopiesSelection)) {
       case DM::VAL_UNSPECIFIED:
-      case klLjUseApplicationCopies:
+      case DM::VAL_USE_APPLICATION_COPIES:
         if (pDevmode->dmCopies == 1 && pDevmode->dmCollate == 0) pDevmode->dmCollate = 1;
         break;
-      case klLjOverrideApplicationCopies:
+      case DM::VAL_OVERRIDE_APPLICATION_COPIES:
         if (m_lCopies == 1 && pDevmode->dmCollate == 0) {
           pDevmode->dmCollate = 1;
           X_DEBUG_MSG(DebugMessageCategories::tracemsg,
@@ -112,7 +101,7 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
         }
         if (!kfApplication) pDevmode->dmCopies = 1;
         break;
-      case klLjPrinterDefaultCopies:
+      case DM::VAL_PRINTER_DEFAULT_COPIES:
         if (!kfApplication) pDevmode->dmCopies = 1;
         break;
       default:
@@ -132,11 +121,11 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
                 u"Job will silently degrade. (Requires EMF.)");
   if (roManager.IsMsFeatureAvailable(DM::FEAT_MS_INTERNAL_BOOKLET)) {
     if (!m_fEmfBooklet) {
-      LjSet(roManager, DM::FEAT_MS_INTERNAL_BOOKLET, klLjNoBooklet);
+      LjSet(roManager, DM::FEAT_MS_INTERNAL_BOOKLET, DM::VAL_MS_INTERNAL_BOOKLET_OFF);
     } else {
-      LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klLjShortEdge);
-      LjSet(roManager, DM::FEAT_MS_INTERNAL_BOOKLET, klLjBooklet);
-      LjSet(roManager, DM::FEAT_KVND_MS_COLLATION, klLjCollated);
+      LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, DM::VAL_TWO_SIDED_SHORT_EDGE);
+      LjSet(roManager, DM::FEAT_MS_INTERNAL_BOOKLET, DM::VAL_MS_INTERNAL_BOOKLET_ON);
+      LjSet(roManager, DM::FEAT_KVND_MS_COLLATION, DM::VAL_COLLATED);
     }
   } else {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
@@ -145,9 +134,9 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
   }
   const bool kfPs = (m_ullPdlType & kullLjPs) != 0;
   if (m_fDriverBooklet || (m_fEmfBooklet && kfPs && m_fInboxMode)) {
-    LjSet(roManager, DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT, klLjPortability);
-    LjSet(roManager, DM::FEAT_KVND_MS_COLLATION, klLjCollated);
-    LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klLjShortEdge);
+    LjSet(roManager, DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT, DM::VAL_MS_PORTABILITY);
+    LjSet(roManager, DM::FEAT_KVND_MS_COLLATION, DM::VAL_COLLATED);
+    LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, DM::VAL_TWO_SIDED_SHORT_EDGE);
   }
   if (roManager.IsMsFeatureAvailable(DM::FEAT_KVND_MS_ADV_PRINTING_FEAT)) {
     bool fPhotoWizard = false;
@@ -158,7 +147,7 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
                      (*kpItem)[2] == 0 && (*kpItem)[3] == 0;
     }
     if (m_fAdvancedPrintingNeeded || fPhotoWizard)
-      LjSet(roManager, DM::FEAT_KVND_MS_ADV_PRINTING_FEAT, klLjOn);
+      LjSet(roManager, DM::FEAT_KVND_MS_ADV_PRINTING_FEAT, DM::VAL_MS_ON_5151);
   } else {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
                 u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: FEAT_KVND_MS_ADV_PRINTING_FEAT cannot be "
@@ -219,8 +208,9 @@ HRESULT LayoutFeatureManager::Handle_QueryJobAttributes(HANDLE hPrinter, DWORD d
     pInfo->dwJobNumberOfPagesPerSide = kfPs ? 1 : LjPagesPerSide(m_ePageLayout);
   pInfo->dwDrvNumberOfPagesPerSide = 1;
   if (m_fEmfBooklet || m_ePageLayout != DM::VAL_1_UP) {
-    const LONG klOutlines = roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klLjOutlines));
-    pInfo->dwNupBorderFlags = klOutlines == klLjOutlinesOn ? BORDER_PRINT : NO_BORDER_PRINT;
+    const LONG klOutlines = roXDevmode.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES));
+    pInfo->dwNupBorderFlags = klOutlines == DM::VAL_ON_7610 ? BORDER_PRINT : NO_BORDER_PRINT;
   } else {
     pInfo->dwNupBorderFlags = NO_BORDER_PRINT;
   }

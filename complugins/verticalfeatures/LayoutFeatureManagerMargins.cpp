@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr LONG kLfmCustomSizeMarginLeft = DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_LEFT;
-constexpr LONG kLfmCustomSizeMarginRight = DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_RIGHT;
-constexpr LONG kLfmCustomSizeMarginTop = DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_TOP;
-constexpr LONG kLfmCustomSizeMarginBottom = DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_BOTTOM;
 constexpr LONG kLfmEnvelopeB5 = 34;
 
 // The section is first read with the buffer the platform's readers use; a
@@ -200,8 +196,8 @@ void LayoutFeatureManager::GetDeviceCustomSizeMargins(HANDLE hPrinter, RECTL& rr
         oSettings.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), &fFound);
     return fFound ? ToUnit(klValue, Dimension::UNITS_HUNDREDTHS_OF_POINTS, eUnit) : 0;
   };
-  rrcMargins.left = margin(kLfmCustomSizeMarginLeft);
-  rrcMargins.top = margin(kLfmCustomSizeMarginTop);
-  rrcMargins.right = margin(kLfmCustomSizeMarginRight);
-  rrcMargins.bottom = margin(kLfmCustomSizeMarginBottom);
+  rrcMargins.left = margin(DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_LEFT);
+  rrcMargins.top = margin(DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_TOP);
+  rrcMargins.right = margin(DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_RIGHT);
+  rrcMargins.bottom = margin(DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_BOTTOM);
 }

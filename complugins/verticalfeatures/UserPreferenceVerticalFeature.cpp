@@ -17,15 +17,9 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagValueEnum UpvValue(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
-constexpr DM::tagFeatureEnum UpvFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 constexpr char16_t kszUpvDriverStorage[] = u"PrinterDriver";
 constexpr char16_t kszUpvKey[] = u"UserPreferenceVerticalFeature";
 constexpr bool kfUpvVersionedPath = true;
-
-constexpr DM::tagFeatureEnum kUpvJobPassword = DM::FEAT_JOB_PASSWORD;
-constexpr DM::tagFeatureEnum kUpvSavePassword = DM::FEAT_SAVE_PASSWORD;
 
 using Prefs = UserPreferenceVerticalFeature::Preferences;
 
@@ -51,9 +45,10 @@ struct NumberPreference {
   LONG Prefs::*pMember;
 };
 const NumberPreference kaUpvNumbers[] = {
-    {u"RefreshRate", DM::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE, &Prefs::lRefreshRate},  // kvnd-device-bidi-refresh-rate
-    {u"NamedPaperColumns", UpvFeature(0), &Prefs::lNamedPaperColumns},
-    {u"NamedPaperOptions", UpvFeature(0), &Prefs::lNamedPaperOptions},
+    {u"RefreshRate", DM::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE,
+     &Prefs::lRefreshRate},  // kvnd-device-bidi-refresh-rate
+    {u"NamedPaperColumns", static_cast<DM::tagFeatureEnum>(0), &Prefs::lNamedPaperColumns},
+    {u"NamedPaperOptions", static_cast<DM::tagFeatureEnum>(0), &Prefs::lNamedPaperOptions},
 };
 
 struct TextPreference {
@@ -113,7 +108,7 @@ void UserPreferenceVerticalFeature::LoadUserPreferences() {
   User oUser{CXString(kszUpvDriverStorage)};
   const CXString kcsKey(kszUpvKey);
   for (const OptionPreference& kro : kaUpvOptions)
-    m_oPreferences.*kro.pMember = UpvValue(oUser.GetUserDataLongFromRegistry(
+    m_oPreferences.*kro.pMember = static_cast<DM::tagValueEnum>(oUser.GetUserDataLongFromRegistry(
         kcsKey, CXString(kro.pszValueName), m_oPreferences.*kro.pMember, kfUpvVersionedPath));
   for (const NumberPreference& kro : kaUpvNumbers)
     m_oPreferences.*kro.pMember = oUser.GetUserDataLongFromRegistry(kcsKey, CXString(kro.pszValueName),
@@ -233,6 +228,6 @@ void UserPreferenceVerticalFeature::SetPasscodeManager(std::unique_ptr<PasscodeM
 void UserPreferenceVerticalFeature::ReadStoredPasscodes() {
   PasscodeManager* poManager = GetPasscodeManager();
   const auto keFamily = static_cast<DM::tagValueEnum>(m_lCreationValue);
-  poManager->GetPasscode(m_csJobPasscode, kUpvJobPassword, keFamily);
-  poManager->GetPasscode(m_csSavePasscode, kUpvSavePassword, keFamily);
+  poManager->GetPasscode(m_csJobPasscode, DM::FEAT_JOB_PASSWORD, keFamily);
+  poManager->GetPasscode(m_csSavePasscode, DM::FEAT_SAVE_PASSWORD, keFamily);
 }

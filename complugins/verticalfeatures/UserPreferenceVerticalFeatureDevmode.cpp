@@ -18,23 +18,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr LONG klUdJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr LONG klUdJobName = DM::FEAT_JOB_NAME;
-constexpr LONG klUdRequestingUserName = DM::FEAT_REQUESTING_USER_NAME;
-constexpr LONG klUdRecipientName = DM::FEAT_JOB_RECIPIENT_NAME;
-constexpr LONG klUdJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
-constexpr LONG klUdSaveInfo = DM::FEAT_SAVE_INFO;
-constexpr LONG klUdDocNameAsJobName = DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME;
-constexpr LONG klUdLoginAsSender = DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME;
-constexpr LONG klUdLoginAsRecipient = DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME;
-constexpr LONG klUdJobPassword = DataModelIds::FEAT_JOB_PASSWORD;
-constexpr LONG klUdSavePassword = DataModelIds::FEAT_SAVE_PASSWORD;
-constexpr LONG klUdJobPasswordBackup = DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP;
-constexpr LONG klUdSecurePrint = DM::VAL_SECURE_PRINT;
-constexpr LONG klUdSave = DM::VAL_SAVE;
-constexpr LONG klUdPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
-constexpr LONG klUdSavedPrint = DM::VAL_SAVED_PRINT;
-
 // The kind byte of a stored list, the list of attributes when unknown.
 BYTE UdKindOfList(const AttributeBytesIndexedList& kroList, const AttributeBytesId& kroId) {
   const AttributeBytes* kpoRecord = kroList.GetAttributeBytesPtr(kroId);
@@ -53,15 +36,15 @@ void UdSetList(AttributeBytesIndexedList& roParent, const AttributeBytesId& kroI
 // Rebuilds job-save-disposition without the save-password of its first
 // save-info entry, level by level; true when there was one.
 bool UdRemoveFirstSavePassword(AttributeBytesIndexedList& roSettings) {
-  const AttributeBytesFeatureId koDispositionId(klUdJobSaveDisposition);
-  const AttributeBytesFeatureId koSaveInfoId(klUdSaveInfo);
+  const AttributeBytesFeatureId koDispositionId(DM::FEAT_JOB_SAVE_DISPOSITION);
+  const AttributeBytesFeatureId koSaveInfoId(DM::FEAT_SAVE_INFO);
   const AttributeBytesListOfValuesItemId koFirstId(0);
   AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
   if (!roSettings.GetCollection(koDispositionId, oDisposition) || !oDisposition.GetCollection(koSaveInfoId, oSaveInfo) ||
       !oSaveInfo.GetCollection(koFirstId, oFirst))
     return false;
-  if (oFirst.GetAttributeBytesPtr(AttributeBytesFeatureId(klUdSavePassword)) == nullptr) return false;
-  oFirst.DeleteAttributesBytes(AttributeBytesFeatureId(klUdSavePassword));
+  if (oFirst.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_SAVE_PASSWORD)) == nullptr) return false;
+  oFirst.DeleteAttributesBytes(AttributeBytesFeatureId(DM::FEAT_SAVE_PASSWORD));
   UdSetList(oSaveInfo, koFirstId, oFirst);
   UdSetList(oDisposition, koSaveInfoId, oSaveInfo);
   UdSetList(roSettings, koDispositionId, oDisposition);
@@ -82,9 +65,11 @@ bool UserPreferenceVerticalFeature::ApplyUserDataToDevmodeSettings(AttributeByte
     LONG lFlagEntry;
   };
   const JobNote kaNotes[] = {
-      {u"JobNameFlag", u"JobName", klUdJobName, klUdDocNameAsJobName},
-      {u"SenderNameFlag", u"SenderName", klUdRequestingUserName, klUdLoginAsSender},
-      {u"RecipientNameFlag", u"RecipientName", klUdRecipientName, klUdLoginAsRecipient},
+      {u"JobNameFlag", u"JobName", DM::FEAT_JOB_NAME, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME},
+      {u"SenderNameFlag", u"SenderName", DM::FEAT_REQUESTING_USER_NAME,
+       DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME},
+      {u"RecipientNameFlag", u"RecipientName", DM::FEAT_JOB_RECIPIENT_NAME,
+       DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME},
   };
   LONG alFlags[3] = {0, 0, 0};
   CXString acsTexts[3];
@@ -94,21 +79,23 @@ bool UserPreferenceVerticalFeature::ApplyUserDataToDevmodeSettings(AttributeByte
   }
   if (!m_apoPasscodeManager) m_apoPasscodeManager = std::make_unique<PasscodeManager>(nullptr, poWorkflowObject, hPrinter);
   bool fChanged = false;
-  const LONG klJobType = roSettings.GetOptionValue(AttributeBytesFeatureId(klUdJobType));
+  const LONG klJobType = roSettings.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE));
   const auto keFamily = static_cast<DM::tagValueEnum>(m_lCreationValue);
-  m_apoPasscodeManager->GetPasscode(m_csJobPasscode, static_cast<DM::tagFeatureEnum>(klUdJobPassword), keFamily);
-  if (klJobType == klUdSecurePrint &&
-      roSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(klUdJobPassword)) != nullptr) {
-    roSettings.DeleteAttributesBytes(AttributeBytesFeatureId(klUdJobPassword));
+  m_apoPasscodeManager->GetPasscode(m_csJobPasscode, DM::FEAT_JOB_PASSWORD, keFamily);
+  if (klJobType == DM::VAL_SECURE_PRINT &&
+      roSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD)) != nullptr) {
+    roSettings.DeleteAttributesBytes(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD));
     fChanged = true;
   }
-  if (klJobType == klUdSave || klJobType == klUdPersonalSavedPrint || klJobType == klUdSavedPrint) {
-    m_apoPasscodeManager->GetPasscode(m_csSavePasscode, static_cast<DM::tagFeatureEnum>(klUdSavePassword), keFamily);
+  if (klJobType == DM::VAL_SAVE || klJobType == DM::VAL_PERSONAL_SAVED_PRINT ||
+      klJobType == DM::VAL_SAVED_PRINT) {
+    m_apoPasscodeManager->GetPasscode(m_csSavePasscode, DM::FEAT_SAVE_PASSWORD, keFamily);
     if (UdRemoveFirstSavePassword(roSettings)) fChanged = true;
   }
   if (!m_csJobPasscode.IsBlank()) {
-    roSettings.SetAttributeBytes(AttributeBytesFeatureId(klUdJobPasswordBackup),
-                                 AttributeBytesStringValue(settingssecrets::ProtectSecretText(m_csJobPasscode), true));
+    roSettings.SetAttributeBytes(
+        AttributeBytesFeatureId(DM::FEAT_KVND_JOB_PASSWORD_BACKUP),
+        AttributeBytesStringValue(settingssecrets::ProtectSecretText(m_csJobPasscode), true));
     fChanged = true;
   }
   if (!m_fIsQuillon) return fChanged;

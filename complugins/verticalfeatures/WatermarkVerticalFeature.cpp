@@ -18,14 +18,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr auto kMsCopies = DM::FEAT_KVND_MS_COPIES;
-constexpr auto kMsCollation = DM::FEAT_KVND_MS_COLLATION;
-constexpr auto kWatermark = DM::FEAT_KVND_WATERMARK;
-constexpr auto kMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr auto kEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr auto kApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
-constexpr auto kUiSavedWatermarkSetting = DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING;
-
 // EVENT_DRIVER_UI_MAIN_OK, EVENT_DRIVER_UI_MAIN_CANCEL,
 // EVENT_DRIVER_UI_MAIN_APPLY, EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_MODIFY, EVENT_DRIVER_UI_WM_REMOVE,
 // EVENT_DRIVER_UI_TAB_ACTIVATED, EVENT_UPDATE_WATERMARK_LIST_NEW,
@@ -63,12 +55,12 @@ void WatermarkVerticalFeature::IntegrateSourceData(SourceDataIntegratorInterface
 void WatermarkVerticalFeature::RegisterOrUnregister(DataModelObserverInterfaces& roObserverInterfaces,
                                                     bool fRegister) {
   const SettingIdentifier kaWatched[] = {
-      SettingIdentifier(kWatermark),
-      SettingIdentifier(kUiSavedWatermarkSetting),
-      SettingIdentifier(kMsCopies),
-      SettingIdentifier(kMsCollation),
-      SettingIdentifier(kEffectiveCol, DM::FEAT_MEDIA_COL, kMediaSizeOption),
-      SettingIdentifier(kApplicationCol, DM::FEAT_MEDIA_COL, kMediaSizeOption),
+      SettingIdentifier(DM::FEAT_KVND_WATERMARK),
+      SettingIdentifier(DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING),
+      SettingIdentifier(DM::FEAT_KVND_MS_COPIES),
+      SettingIdentifier(DM::FEAT_KVND_MS_COLLATION),
+      SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
   };
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koChange(DM::FEAT_CHANGE_VALUE_CHANGED);
@@ -122,11 +114,12 @@ const CXString& WatermarkVerticalFeature::GetWatermarkINIPath() {
 ValueId WatermarkVerticalFeature::GetCurrentWatermarkValue() const {
   DataModelFeatureServices* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poServices == nullptr) return ValueId(DM::VAL_UNSPECIFIED);
-  return poServices->GetOptionFeature(SettingIdentifier(kWatermark)).GetValue();
+  return poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK)).GetValue();
 }
 
 void WatermarkVerticalFeature::SetWatermarkFeatureToSelectedValue(FeatureServices& roFeatureServices) {
   DataModelFeatureServices* poServices = dynamic_cast<DataModelFeatureServices*>(&roFeatureServices);
   if (poServices == nullptr) return;
-  poServices->GetOptionFeature(SettingIdentifier(kWatermark)).SetValue(m_oSelectedWatermarkValue, true, false);
+  poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK))
+      .SetValue(m_oSelectedWatermarkValue, true, false);
 }

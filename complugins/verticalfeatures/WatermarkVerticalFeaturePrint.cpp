@@ -43,17 +43,6 @@ constexpr LONG klWpEnded = static_cast<LONG>(0xB8B4ACDEu);
 constexpr DWORD kdwWpMacroEscape = 0xF4357504;
 constexpr LONG klWpItemDevmode = 1, klWpItemSideJob = 11, klWpItemDocState = 12, klWpItemJobId = 16;
 
-constexpr LONG klWpPortrait = DataModelIds::VAL_MS_PORTRAIT;
-constexpr LONG klWpLandscape = DM::VAL_MS_LANDSCAPE;
-constexpr LONG klWpRotatedLandscape = DM::VAL_MS_ROTATED_LANDSCAPE;
-constexpr LONG klWpOneUp = DM::VAL_1_UP;
-constexpr LONG klWpTwoUp = DM::VAL_2_UP;
-constexpr LONG klWpSixUp = DM::VAL_6_UP;
-constexpr LONG klWpSixteenUp = DM::VAL_16_UP;
-constexpr LONG klWpBlended = DM::VAL_BLENDED;
-constexpr LONG klWpForeground = DM::VAL_FOREGROUND;
-constexpr LONG klWpFirstPageOn = DM::VAL_WM_FIRST_PAGE_ONLY_ON;
-
 HANDLE WpKey(HANDLE hPrinter, HANDLE hDc) { return hDc == INVALID_HANDLE_VALUE ? hPrinter : hDc; }
 
 // A 32-bit little-endian item; false when it is missing or not 4 bytes.
@@ -79,8 +68,7 @@ std::unique_ptr<VirtualizedPDevJobDataMgr> WpJobData(HANDLE hPrinter, HANDLE hDc
 }
 
 DM::tagValueEnum WpSwap(DM::tagValueEnum e) {
-  return static_cast<LONG>(e) == klWpPortrait ? static_cast<DM::tagValueEnum>(klWpLandscape)
-                                              : static_cast<DM::tagValueEnum>(klWpPortrait);
+  return static_cast<LONG>(e) == DM::VAL_MS_PORTRAIT ? DM::VAL_MS_LANDSCAPE : DM::VAL_MS_PORTRAIT;
 }
 
 bool WpSameNoCase(const CXString& krcs, const char16_t* psz) { return krcs.CompareNoCase(psz) == 0; }
@@ -142,23 +130,23 @@ int WatermarkVerticalFeature::DrvDocumentEventHandler_STARTDOCPOST(HANDLE hPrint
 DWORD WatermarkVerticalFeature::GetWatermarkOptionBits(const OptionInputs& kro) const {
   DWORD dw = 0;
   const LONG klDraw = m_eDrawMode;
-  if (klDraw == klWpBlended) dw |= 0x2;
-  if (klDraw != klWpForeground && klDraw != klWpBlended) dw |= 0x10;
-  if (m_eFirstPageOnly == klWpFirstPageOn) dw |= 0x20;
+  if (klDraw == DM::VAL_BLENDED) dw |= 0x2;
+  if (klDraw != DM::VAL_FOREGROUND && klDraw != DM::VAL_BLENDED) dw |= 0x10;
+  if (m_eFirstPageOnly == DM::VAL_WM_FIRST_PAGE_ONLY_ON) dw |= 0x20;
   const bool kfPs = (m_ullPdlType & kullWpPs) != 0;
   if (kfPs) dw |= 0x4;
   if (!kfPs && (m_ullPdlType & kullWpPcl5) != 0 && m_eGraphicsMode == DM::VAL_MS_RASTER) dw |= 0x8;
   if (m_fDriverBooklet) dw |= 0x80;
   if (m_fDriverBooklet && m_fRightHandFold) dw |= 0x10000;
   const LONG klLayout = m_ePageLayout;
-  if (klLayout != klWpOneUp && klLayout != DM::VAL_UNSPECIFIED) dw |= 0x40;
-  if (klLayout == klWpTwoUp || klLayout == klWpSixUp) dw |= 0x1000000;
+  if (klLayout != DM::VAL_1_UP && klLayout != DM::VAL_UNSPECIFIED) dw |= 0x40;
+  if (klLayout == DM::VAL_2_UP || klLayout == DM::VAL_6_UP) dw |= 0x1000000;
   if (kfPs && kro.fMirrored) dw |= 0x8000000;
   if (kro.fSubsequentRotation) dw |= 0x2000000;
   if (kro.fIntelligentRotation) dw |= 0x4000000;
-  if (m_eOrientation == klWpLandscape)
+  if (m_eOrientation == DM::VAL_MS_LANDSCAPE)
     dw |= 0x1000;
-  else if (m_eOrientation == klWpRotatedLandscape)
+  else if (m_eOrientation == DM::VAL_MS_ROTATED_LANDSCAPE)
     dw |= 0x2000;
   else
     dw |= 0x800;
@@ -175,7 +163,7 @@ DWORD WatermarkVerticalFeature::GetWatermarkOptionBits(const OptionInputs& kro) 
       (m_eOrientation != kro.eEffectiveOrientation && (dw & 0x1000000) != 0 && (dw & 0x1000) != 0) ||
       ((dw & 0x40) != 0 && (dw & 0x1000) != 0 && (dw & 0x1000000) == 0 && m_eOrientation == kro.eEffectiveOrientation);
   if (kfRotate) dw |= 0x40000;
-  if (klLayout == klWpSixteenUp) dw |= 0x100000;
+  if (klLayout == DM::VAL_16_UP) dw |= 0x100000;
   return dw;
 }
 
@@ -209,7 +197,8 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
   }
   m_eControllerFamily = static_cast<DM::tagValueEnum>(
       oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), DM::VAL_UNSPECIFIED));
-  m_eDrawMode = static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE), klWpBlended));
+  m_eDrawMode = static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE), DM::VAL_BLENDED));
   m_eFirstPageOnly = static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_FIRSTPAGE),
       DataModelIds::VAL_WM_FIRST_PAGE_ONLY_OFF));
@@ -221,7 +210,7 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
   if ((m_ullPdlType & kullWpPcl5) != 0) {
     if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE));
     m_fDriverBooklet = false;
-    m_ePageLayout = static_cast<DM::tagValueEnum>(klWpOneUp);
+    m_ePageLayout = DM::VAL_1_UP;
   } else {
     LayoutFeatureManager oLayout;
     oLayout.Initialize(hPrinter, oXDevmode);
@@ -265,7 +254,8 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
     OptionInputs oInputs;
     oInputs.eEffectiveOrientation = m_eOrientation;
     const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT));
-    if (klLayout == klWpTwoUp || klLayout == klWpSixUp || oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET)))
+    if (klLayout == DM::VAL_2_UP || klLayout == DM::VAL_6_UP ||
+        oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET)))
       oInputs.eEffectiveOrientation = WpSwap(m_eOrientation);
     std::unique_ptr<VirtualizedPDevJobDataMgr> apoJobData = WpJobData(hPrinter, hDc);
     LONG lState = 0;

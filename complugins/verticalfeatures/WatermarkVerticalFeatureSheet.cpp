@@ -45,38 +45,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr auto kWsMsCopies = DM::FEAT_KVND_MS_COPIES;
-constexpr auto kWsMsCollation = DM::FEAT_KVND_MS_COLLATION;
-constexpr auto kWsWatermark = DM::FEAT_KVND_WATERMARK;
-constexpr auto kWsWatermarkType = DM::FEAT_KVND_WATERMARK_TYPE;
-constexpr auto kWsMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr auto kWsPageLayout = DM::FEAT_KVND_PAGE_LAYOUT;
-constexpr auto kWsBooklet = DM::FEAT_KVND_BOOKLET;
-constexpr auto kWsDriverPdl = DM::FEAT_KVND_DRIVER_PDL;
-constexpr auto kWsEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr auto kWsApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
-constexpr auto kWsDriverCollateReq = DM::FEAT_KVND_DRIVER_COLLATE_REQ;
-constexpr auto kWsDefaultButtonClickStatus = DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS;
-constexpr auto kWsSavedWatermarkSetting = DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING;
-constexpr auto kWsSelectWatermarkEnabled = DM::FEAT_KVND_PRIV_UI_SELECT_WATERMARK_ENABLED;
-constexpr auto kWsDraftWatermark = DM::FEAT_KVND_PRIV_UI_DRAFT_WATERMAK;
-
-constexpr auto kWsWmTypeNone = DM::VAL_WM_TYPE_NONE;
-constexpr auto kWsWmTypeBitmap = DM::VAL_WM_TYPE_BITMAP;
-constexpr auto kWsWmTypeText = DM::VAL_WM_TYPE_TEXT;
-constexpr auto kWsCollated = DM::VAL_COLLATED;
-constexpr auto kWsCollateEnabled = DM::VAL_ENABLED_11037;
-constexpr auto kWsCollateDisabled = DM::VAL_DISABLED_11038;
-constexpr auto kWsDraftOn = DM::VAL_DRAFT_ON;
-constexpr auto kWsDraftOff = DM::VAL_DRAFT_OFF;
-constexpr auto kWsPrivDraftOn = DM::VAL_ON_11175;
-constexpr auto kWsOneUp = DM::VAL_1_UP;
-constexpr auto kWsPdlPs = DM::VAL_PDL_PS;
-constexpr auto kWsPdlXps = DM::VAL_PDL_XPS;
-
-constexpr DM::EventEnum kWsEventOk = DM::EVENT_DRIVER_UI_MAIN_OK;
-constexpr DM::EventEnum kWsEventCancel = DM::EVENT_DRIVER_UI_MAIN_CANCEL;
-constexpr DM::EventEnum kWsEventApply = DM::EVENT_DRIVER_UI_MAIN_APPLY;
 constexpr DM::EventEnum kWsEventRemove = static_cast<DM::EventEnum>(21009);
 constexpr DM::EventEnum kWsEventTabActivated = static_cast<DM::EventEnum>(21023);
 constexpr DM::EventEnum kWsEventListNew = static_cast<DM::EventEnum>(21148);
@@ -144,7 +112,7 @@ int WatermarkVerticalFeature::WatermarkNumberOf(const ValueId& kroValue) {
 ValueId WatermarkVerticalFeature::WatermarkValue(int iNumber, const CXString& krcsName) {
   ICapabilitiesIntegrator& roCapabilities = m_pSourceDataIntegrator->GetCapabilitiesIntegrator();
   const CXString kcsKeyword = CXString::FormatString(u"%d", iNumber);
-  return roCapabilities.GetOrDefineValue(FeatureId(kWsWatermark), kcsKeyword, &krcsName);
+  return roCapabilities.GetOrDefineValue(FeatureId(DM::FEAT_KVND_WATERMARK), kcsKeyword, &krcsName);
 }
 
 // ---------------------------------------------------------------------------
@@ -202,7 +170,7 @@ void WatermarkVerticalFeature::RefreshWatermarkValues(bool fSingle, bool fEnumer
     else
       m_iWatermarkNumber = 0;
   }
-  roCapabilities.AddOptionsCapability(SettingIdentifier(kWsWatermark), vValues, fSingle);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_WATERMARK), vValues, fSingle);
   for (const ValueId& kroValue : vValues) {
     if (kroValue.GetValueEnum() == DM::VAL_UNSPECIFIED) continue;
     const int kiNumber = WatermarkNumberOf(kroValue);
@@ -227,11 +195,11 @@ void WatermarkVerticalFeature::RefreshWatermarkValuesOf(SourceDataIntegratorInte
 
 void WatermarkVerticalFeature::AddBitmapWatermarkConstraint() {
   const Condition koIf =
-      Condition(ConstrainableFeature(kWsDriverPdl), DM::NOT_EQUAL_TO, ValueId(kWsPdlXps)) |
-      Condition(ConstrainableFeature(kWsBooklet), DM::EQUAL_TO, true);
+      Condition(ConstrainableFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, ValueId(DM::VAL_PDL_XPS)) |
+      Condition(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
   const WatermarkTypeCondition koType(
-      ConstrainableFeature(FeatureId(kWsWatermark), ContextSet::Job(), DM::IN_SET), DM::NOT_EQUAL_TO,
-      static_cast<int>(XWMTYPE_BITMAP), *this, ConditionOptions());
+      ConstrainableFeature(FeatureId(DM::FEAT_KVND_WATERMARK), ContextSet::Job(), DM::IN_SET),
+      DM::NOT_EQUAL_TO, static_cast<int>(XWMTYPE_BITMAP), *this, ConditionOptions());
   m_pSourceDataIntegrator->GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
       new ConstraintMkIIDefinition(koIf, Condition(koType), ConstraintMkIIOptions())));
 }
@@ -247,9 +215,10 @@ void WatermarkVerticalFeature::AddSharedWatermarkConstraints() {
   }
   if ((ullCapability & kullWsXpsOrPdf) != 0) return;
   // Outside XPS and PDF a watermark needs a 1-up PostScript job.
-  const Condition koIf = Condition(ConstrainableFeature(kWsPageLayout), DM::NOT_EQUAL_TO, ValueId(kWsOneUp)) |
-                         Condition(ConstrainableFeature(kWsDriverPdl), DM::NOT_EQUAL_TO, ValueId(kWsPdlPs));
-  const Condition koThen(ConstrainableFeature(kWsWatermark), DM::EQUAL_TO, m_oNoneValue);
+  const Condition koIf =
+      Condition(ConstrainableFeature(DM::FEAT_KVND_PAGE_LAYOUT), DM::NOT_EQUAL_TO, ValueId(DM::VAL_1_UP)) |
+      Condition(ConstrainableFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, ValueId(DM::VAL_PDL_PS));
+  const Condition koThen(ConstrainableFeature(DM::FEAT_KVND_WATERMARK), DM::EQUAL_TO, m_oNoneValue);
   m_pSourceDataIntegrator->GetConstraintsIntegrator().AddConstraintMkIIDefinition(
       OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(koIf, koThen, ConstraintMkIIOptions())));
 }
@@ -275,13 +244,14 @@ void WatermarkVerticalFeature::UpdateWatermarkTypeConstraints() {
 void WatermarkVerticalFeature::UpdateWatermarkTypeFeature(FeatureServices& roFeatureServices) {
   DataModelFeatureServices* poServices = WsServices(&roFeatureServices);
   if (poServices == nullptr) return;
-  DM::tagValueEnum eType = kWsWmTypeNone;
+  DM::tagValueEnum eType = DM::VAL_WM_TYPE_NONE;
   if (m_iWatermarkNumber > 0) {
     const int kiType = WsGetType(GetWatermarkINIPath(), m_iWatermarkNumber);
-    if (kiType == XWMTYPE_BITMAP) eType = kWsWmTypeBitmap;
-    if (kiType == XWMTYPE_TEXT) eType = kWsWmTypeText;
+    if (kiType == XWMTYPE_BITMAP) eType = DM::VAL_WM_TYPE_BITMAP;
+    if (kiType == XWMTYPE_TEXT) eType = DM::VAL_WM_TYPE_TEXT;
   }
-  poServices->GetOptionFeature(SettingIdentifier(kWsWatermarkType)).SetValue(ValueId(eType), true, false);
+  poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK_TYPE))
+      .SetValue(ValueId(eType), true, false);
 }
 
 void WatermarkVerticalFeature::ApplySelectedWatermark() {
@@ -295,7 +265,8 @@ void WatermarkVerticalFeature::ProcessNotification(const INotification& kroNotif
   const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification);
   if (kpoEvent != nullptr && kpoEvent->GetEventId().GetEventEnum() == DM::EVENT_DRIVER_DEFAULT_ALL) {
     if (DataModelFeatureServices* poServices = WsServices(m_pFeatureServices))
-      poServices->GetBooleanFeature(SettingIdentifier(kWsDefaultButtonClickStatus)).SetValue(true);
+      poServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS))
+          .SetValue(true);
   }
   if (const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
     for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
@@ -303,18 +274,19 @@ void WatermarkVerticalFeature::ProcessNotification(const INotification& kroNotif
     return;
   }
   if (const auto* kpoWithFeature = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
-    if (kpoWithFeature->GetEventId().GetEventEnum() == kWsEventRemove && kpoWithFeature->GetFeatureEnum() == kWsWatermark)
+    if (kpoWithFeature->GetEventId().GetEventEnum() == kWsEventRemove &&
+        kpoWithFeature->GetFeatureEnum() == DM::FEAT_KVND_WATERMARK)
       OnUiButton(5);
     return;
   }
   if (kpoEvent == nullptr) return;
   const DM::EventEnum keEvent = kpoEvent->GetEventId().GetEventEnum();
   const int kiParameter = static_cast<int>(reinterpret_cast<intptr_t>(kpoEvent->GetParam()));
-  if (keEvent == kWsEventOk) {
+  if (keEvent == DM::EVENT_DRIVER_UI_MAIN_OK) {
     OnUiButton(0);
-  } else if (keEvent == kWsEventCancel) {
+  } else if (keEvent == DM::EVENT_DRIVER_UI_MAIN_CANCEL) {
     OnUiButton(2);
-  } else if (keEvent == kWsEventApply) {
+  } else if (keEvent == DM::EVENT_DRIVER_UI_MAIN_APPLY) {
     OnUiButton(1);
   } else if (keEvent == kWsEventTabActivated) {
     m_hwndOwner = static_cast<HWND>(kpoEvent->GetParam());
@@ -343,9 +315,9 @@ void WatermarkVerticalFeature::ProcessFeatureChange(const INotification& kroNoti
       kpoChange->GetFeatureChangeId().GetFeatureChangeEnum() != DM::FEAT_CHANGE_VALUE_CHANGED)
     return;
   const DM::tagFeatureEnum keFeature = kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum();
-  if (keFeature == kWsMsCopies || keFeature == kWsMsCollation) {
+  if (keFeature == DM::FEAT_KVND_MS_COPIES || keFeature == DM::FEAT_KVND_MS_COLLATION) {
     ApplyCollationRule();
-  } else if (keFeature == kWsMediaSizeOption) {
+  } else if (keFeature == DM::FEAT_KVND_MEDIA_SIZE_OPTION) {
     UpdateSelectEnabledFromMediaSizes();
   } else {
     ProcessWatermarkChange();
@@ -356,11 +328,17 @@ void WatermarkVerticalFeature::UpdateSelectEnabledFromMediaSizes() {
   DataModelFeatureServices* poServices = WsServices(m_pFeatureServices);
   if (poServices == nullptr) return;
   const ValueId koEffective =
-      poServices->GetOptionFeature(SettingIdentifier(kWsEffectiveCol, DM::FEAT_MEDIA_COL, kWsMediaSizeOption)).GetValue();
-  const ValueId koApplication =
-      poServices->GetOptionFeature(SettingIdentifier(kWsApplicationCol, DM::FEAT_MEDIA_COL, kWsMediaSizeOption))
+      poServices
+          ->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                               DM::FEAT_KVND_MEDIA_SIZE_OPTION))
           .GetValue();
-  poServices->GetBooleanFeature(SettingIdentifier(kWsSelectWatermarkEnabled)).SetValue(koEffective == koApplication);
+  const ValueId koApplication =
+      poServices
+          ->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                               DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+          .GetValue();
+  poServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_WATERMARK_ENABLED))
+      .SetValue(koEffective == koApplication);
 }
 
 void WatermarkVerticalFeature::ApplyCollationRule() {
@@ -369,14 +347,15 @@ void WatermarkVerticalFeature::ApplyCollationRule() {
   if (poServices == nullptr) return;
   int iCopies = 1;
   bool fCopiesRead = false;
-  if (poServices->IsFeatureSupported(SettingIdentifier(kWsMsCopies), true))
-    fCopiesRead = poServices->GetIntegerFeature(SettingIdentifier(kWsMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+  if (poServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), true))
+    fCopiesRead = poServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+                      .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
   ValueId oCollation(DM::VAL_UNSPECIFIED);
-  if (poServices->IsFeatureSupported(SettingIdentifier(kWsMsCollation), true))
-    oCollation = poServices->GetOptionFeature(SettingIdentifier(kWsMsCollation)).GetValue();
-  const bool kfEnabled = fCopiesRead && iCopies >= 2 && oCollation.GetValueEnum() == kWsCollated;
-  poServices->GetOptionFeature(SettingIdentifier(kWsDriverCollateReq))
-      .SetValue(ValueId(kfEnabled ? kWsCollateEnabled : kWsCollateDisabled), true, false);
+  if (poServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_MS_COLLATION), true))
+    oCollation = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MS_COLLATION)).GetValue();
+  const bool kfEnabled = fCopiesRead && iCopies >= 2 && oCollation.GetValueEnum() == DM::VAL_COLLATED;
+  poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_COLLATE_REQ))
+      .SetValue(ValueId(kfEnabled ? DM::VAL_ENABLED_11037 : DM::VAL_DISABLED_11038), true, false);
 }
 
 void WatermarkVerticalFeature::ProcessWatermarkChange() {
@@ -402,12 +381,18 @@ void WatermarkVerticalFeature::ProcessWatermarkChange() {
     if (iNext < 1 || fSeen) break;
     iNumber = iNext;
   }
-  if (!fDraftFound) poServices->GetOptionFeature(SettingIdentifier(kWsDraftWatermark)).SetValue(ValueId(kWsPrivDraftOn), true, false);
+  if (!fDraftFound)
+    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_DRAFT_WATERMAK))
+        .SetValue(ValueId(DM::VAL_ON_11175), true, false);
   ApplyCollationRule();
-  if (poServices->GetOptionFeature(SettingIdentifier(kWsSavedWatermarkSetting)).GetValue().GetValueEnum() == kWsDraftOn &&
+  if (poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING))
+              .GetValue()
+              .GetValueEnum() == DM::VAL_DRAFT_ON &&
       GetCurrentWatermarkValue() != m_oDraftValue) {
-    poServices->GetOptionFeature(SettingIdentifier(kWsWatermark)).SetValue(m_oDraftValue, true, false);
-    poServices->GetOptionFeature(SettingIdentifier(kWsSavedWatermarkSetting)).SetValue(ValueId(kWsDraftOff), true, false);
+    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK))
+        .SetValue(m_oDraftValue, true, false);
+    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING))
+        .SetValue(ValueId(DM::VAL_DRAFT_OFF), true, false);
   }
   int iNext = 0;
   const bool kfNamed = m_iWatermarkNumber > 0 && !WsFindWatermark(krcsPath, m_iWatermarkNumber, iNext).IsEmpty();
@@ -422,7 +407,8 @@ void WatermarkVerticalFeature::ProcessWatermarkChange() {
     RegisterOrUnregister(*poServices, true);
   }
   poServices->ProcessEvent(EventNotification(EventId(kWsEventWatermarkChanged)));
-  poServices->GetBooleanFeature(SettingIdentifier(kWsDefaultButtonClickStatus)).SetValue(false);
+  poServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS))
+      .SetValue(false);
 }
 
 void WatermarkVerticalFeature::OnUiButton(int iButton) {
@@ -437,7 +423,8 @@ void WatermarkVerticalFeature::OnUiButton(int iButton) {
     m_iWatermarkNumber = WatermarkNumberOf(koCurrent);
     DataModelFeatureServices* poServices = WsServices(m_pFeatureServices);
     if (m_iWatermarkNumber == 1 && poServices != nullptr)
-      poServices->GetOptionFeature(SettingIdentifier(kWsDraftWatermark)).SetValue(ValueId(kWsPrivDraftOn), true, false);
+      poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_DRAFT_WATERMAK))
+          .SetValue(ValueId(DM::VAL_ON_11175), true, false);
     if (m_iWatermarkNumber <= 0) return;
     std::u16string sPath(GetWatermarkINIPath().GetLpcwstr());
     if (xWmDelete(sPath.data(), m_iWatermarkNumber) != 0) {

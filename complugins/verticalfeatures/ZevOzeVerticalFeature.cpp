@@ -22,7 +22,6 @@
 #include "StringFeatureRef.h"
 #include "User.h"
 #include "ValueId.h"
-#include "ZevOzeVerticalFeatureIds.h"
 #include <algorithm>
 #include <string>
 #include "EventNotification.h"
@@ -34,7 +33,6 @@
 #include "CExtEscape.h"
 
 namespace DM = DataModelIds;
-namespace ZI = zevozeids;
 
 ZevOzeVerticalFeature::ZevOzeVerticalFeature()
     : m_fPersistRecipients(false),
@@ -159,12 +157,12 @@ void ZevOzeVerticalFeature::GenerateDataFileName(const CXString& krcsPrinterName
 void ZevOzeVerticalFeature::LoadFaxPreferences(DM::tagFeatureEnum eFeature, bool& rfValue, bool fDefault) {
   LPCWSTR pszName = nullptr;
   switch (static_cast<int32_t>(eFeature)) {
-    case ZI::kFirstTime: pszName = u"FirstTime"; break;
-    case ZI::kAddDuplicateRecipientsPrompt: pszName = u"AddDupRecPrompt"; break;
-    case ZI::kRemoveRecipientPrompt: pszName = u"RemoveRecPrompt"; break;
-    case ZI::kPersistRecipients: pszName = u"PersistRecipients"; break;
-    case ZI::kPersistCoverSheetNotes: pszName = u"PersistCoversheetNotes"; break;
-    case ZI::kPersistConfirmationEmail: pszName = u"PersistConfirmationEmail"; break;
+    case DM::FEAT_KVND_ZEVOZE_FIRSTTIME: pszName = u"FirstTime"; break;
+    case DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT: pszName = u"AddDupRecPrompt"; break;
+    case DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT: pszName = u"RemoveRecPrompt"; break;
+    case DM::FEAT_KVND_ZEVOZE_PERSIST_RECIPIENTS: pszName = u"PersistRecipients"; break;
+    case DM::FEAT_KVND_ZEVOZE_PERSIST_COVERSHEET_NOTES: pszName = u"PersistCoversheetNotes"; break;
+    case DM::FEAT_KVND_ZEVOZE_PERSIST_CONFIRMATION_EMAIL: pszName = u"PersistConfirmationEmail"; break;
     default:
       X_UNREACHABLE();
       rfValue = fDefault;
@@ -175,9 +173,9 @@ void ZevOzeVerticalFeature::LoadFaxPreferences(DM::tagFeatureEnum eFeature, bool
 }
 
 void ZevOzeVerticalFeature::LoadPersistPreferences() {
-  LoadFaxPreferences(static_cast<DM::tagFeatureEnum>(ZI::kPersistRecipients), m_fPersistRecipients, false);
-  LoadFaxPreferences(static_cast<DM::tagFeatureEnum>(ZI::kPersistCoverSheetNotes), m_fPersistCoverSheetNotes, false);
-  LoadFaxPreferences(static_cast<DM::tagFeatureEnum>(ZI::kPersistConfirmationEmail), m_fPersistConfirmationEmail, false);
+  LoadFaxPreferences(DM::FEAT_KVND_ZEVOZE_PERSIST_RECIPIENTS, m_fPersistRecipients, false);
+  LoadFaxPreferences(DM::FEAT_KVND_ZEVOZE_PERSIST_COVERSHEET_NOTES, m_fPersistCoverSheetNotes, false);
+  LoadFaxPreferences(DM::FEAT_KVND_ZEVOZE_PERSIST_CONFIRMATION_EMAIL, m_fPersistConfirmationEmail, false);
 }
 
 const CXString& ZevOzeVerticalFeature::GetINIPath() {
@@ -203,7 +201,7 @@ bool ZevOzeVerticalFeature::GetFaxPasscodeFromRegistry() {
     X_DEBUG_MSG(DebugMessageCategories::zevoze, u"ZevOzeVerticalFeature::GetFaxPasscodeFromRegistry: not readable");
     return false;
   }
-  const SettingIdentifier koPasscode(static_cast<DM::tagFeatureEnum>(ZI::kPrivUiZevOzePasscode));
+  const SettingIdentifier koPasscode(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE);
   if (!poServices->IsFeatureSupported(koPasscode, true)) return false;
   poServices->GetStringFeature(koPasscode).SetValue(csPasscode);
   return true;
@@ -215,15 +213,15 @@ bool ZevOzeVerticalFeature::GetFaxPasscodeFromRegistry() {
 
 void ZevOzeVerticalFeature::SetCoverSheetWatermarkValue(const ListOfFeaturesRef& kroFeatures, DM::tagValueEnum eValue) {
   kroFeatures.GetListOfFeatures(FeatureId(DM::FEAT_FAX_OUT_COL))
-      .GetListOfFeatures(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetCol)))
-      .GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark)))
+      .GetListOfFeatures(FeatureId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL))
+      .GetOptionFeature(FeatureId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK))
       .SetValue(ValueId(eValue), true, false);
 }
 
 bool ZevOzeVerticalFeature::RebuildWatermarkValues() {
   if (m_poSourceDataIntegratorInterfaces == nullptr) return false;
   ICapabilitiesIntegrator& roCapabilities = m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  const FeatureId koFeature(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark));
+  const FeatureId koFeature(DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK);
   std::vector<ValueId> vValues;
   const CXString kcsNone = TextResourceLoader::LoadStringW(1044);
   const ValueId koNone = roCapabilities.GetOrDefineValue(koFeature, CXString(u"0"), &kcsNone);
@@ -246,8 +244,8 @@ bool ZevOzeVerticalFeature::RebuildWatermarkValues() {
     iNumber = iNext;
   }
   roCapabilities.AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_FAX_OUT_COL, static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetCol),
-                        static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark)),
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                        DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK),
       vValues, false);
   return true;
 }
@@ -258,12 +256,11 @@ void ZevOzeVerticalFeature::OnWatermarkListChanged(int iNumber) {
   if (poServices == nullptr) return;
   ICapabilitiesIntegrator& roCapabilities = m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const ValueId koValue = roCapabilities.GetOrDefineValue(
-      FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark)), CXString::FormatString(u"%d", iNumber),
-      nullptr);
+      FeatureId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK), CXString::FormatString(u"%d", iNumber), nullptr);
   if (koValue.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
   poServices
-      ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetCol),
-                                           static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark)))
+      ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                           DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK))
       .SetValue(koValue, true, false);
 }
 
@@ -272,16 +269,16 @@ DM::tagValueEnum ZevOzeVerticalFeature::GetCoverSheetWatermarkValue() const {
   if (poServices == nullptr) return DM::VAL_UNSPECIFIED;
   ValueId oValue;
   poServices
-      ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetCol),
-                                           static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark)))
+      ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                           DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK))
       .GetValue(oValue, DM::E_UNSUPPORTED_OK);
   return oValue.GetValueEnum();
 }
 
 namespace {
 
-void SetZevOzeText(const ListOfFeaturesRef& kroList, int32_t iFeature, const CXString& krcsText) {
-  kroList.GetStringFeature(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature))).SetValue(krcsText);
+void SetZevOzeText(const ListOfFeaturesRef& kroList, DM::tagFeatureEnum eFeature, const CXString& krcsText) {
+  kroList.GetStringFeature(FeatureId(eFeature)).SetValue(krcsText);
 }
 
 }  // namespace
@@ -292,35 +289,34 @@ bool ZevOzeVerticalFeature::ApplyFaxDataToSettings(FeatureServices& roFeatureSer
   if (poServices == nullptr || !poServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_FAX_OUT_COL), true))
     return false;
   const ListOfFeaturesRef oFax = poServices->GetListOfFeatures(SettingIdentifier(DM::FEAT_FAX_OUT_COL));
-  SetZevOzeText(oFax.GetListOfFeatures(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetCol))),
-          ZI::kZevOzeCoverSheetNotes, m_csCoverSheetNote);
+  SetZevOzeText(oFax.GetListOfFeatures(FeatureId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL)),
+                DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES, m_csCoverSheetNote);
   if (!fNoteOnly) {
-    ListOfValuesRef oList = oFax.GetListOfValues(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kRecipientsCol)));
+    ListOfValuesRef oList = oFax.GetListOfValues(FeatureId(DM::FEAT_RECIPIENTS_COL));
     oList.DeleteAllItems();
     const bool kfMailbox = poServices->IsFeatureSupported(
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, static_cast<DM::tagFeatureEnum>(ZI::kRecipientsCol),
-                          static_cast<DM::tagFeatureEnum>(ZI::kRecipientMailboxNumber)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL, DM::FEAT_RECIPIENT_MAILBOX_NUMBER),
         true);
     for (const Recipient& kroRecipient : m_vRecipients) {
       const ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
-      oItem.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kPrivUiZevOzeRecipientId)))
+      oItem.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID))
           .SetValue(static_cast<int>(kroRecipient.lId));
-      SetZevOzeText(oItem, ZI::kRecipientName, kroRecipient.csName);
-      SetZevOzeText(oItem, ZI::kDestinationUri, kroRecipient.csFaxNumber);
-      SetZevOzeText(oItem, ZI::kRecipientOrganization, kroRecipient.csOrganization);
-      SetZevOzeText(oItem, ZI::kRecipientVoicePhoneNumber, kroRecipient.csVoiceNumber);
+      SetZevOzeText(oItem, DM::FEAT_RECIPIENT_NAME, kroRecipient.csName);
+      SetZevOzeText(oItem, DM::FEAT_DESTINATION_URI, kroRecipient.csFaxNumber);
+      SetZevOzeText(oItem, DM::FEAT_RECIPIENT_ORGANIZATION, kroRecipient.csOrganization);
+      SetZevOzeText(oItem, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER, kroRecipient.csVoiceNumber);
       if (!kroRecipient.csEmailAddress.IsEmpty())
-        oItem.GetListOfValues(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kRecipientEmailAddress)))
+        oItem.GetListOfValues(FeatureId(DM::FEAT_RECIPIENT_EMAIL_ADDRESS))
             .CreateStringFeature()
             .SetValue(kroRecipient.csEmailAddress);
       if (kfMailbox)
-        oItem.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kRecipientMailboxNumber)))
+        oItem.GetIntegerFeature(FeatureId(DM::FEAT_RECIPIENT_MAILBOX_NUMBER))
             .SetValue(static_cast<int>(kroRecipient.lMailboxNumber));
-      oItem.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kPrivUiZevOzeRecipientType)))
+      oItem.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
           .SetValue(ValueId(kroRecipient.eKind), true, false);
     }
   }
-  if (fWithConfirmationEmail) SetZevOzeText(oFax, ZI::kConfirmationSheetEmail, m_csConfirmationEmail);
+  if (fWithConfirmationEmail) SetZevOzeText(oFax, DM::FEAT_CONFIRMATION_SHEET_EMAIL, m_csConfirmationEmail);
   return true;
 }
 

@@ -31,11 +31,9 @@ constexpr char16_t kszPcmDatabaseIndexValue[] = u"PasscodeDatabaseIndex";
 constexpr char16_t kszPcmManagementValue[] = u"PasscodeManagement";
 constexpr char16_t kszPcmNextIndexValue[] = u"PasscodeNextAvailableIndex";
 constexpr char16_t kszPcmTimeValue[] = u"PasscodeTime";
-constexpr DM::tagFeatureEnum kPcmJobPassword = DM::FEAT_JOB_PASSWORD;
 constexpr bool kfPcmVersionedPath = true;
 
 constexpr ULONGLONG kullPcmDefaultNameText = 2366;
-constexpr DM::tagFeatureEnum kPcmPrinterName = DM::FEAT_KVND_PRINTER_NAME;
 constexpr int32_t kaiPcmPasscodeFeatures[] = {638, 2055, 640, 2318};
 
 bool IsPasscodeFeature(DM::tagFeatureEnum eFeature) {
@@ -55,7 +53,8 @@ PasscodeManager::PasscodeManager(DataModelFeatureServices* poFeatureServices, Wo
       m_iDatabaseIndex(-1) {
   if (m_poFeatureServices != nullptr) {
     try {
-      const OptionFeatureRef koName = m_poFeatureServices->GetOptionFeature(SettingIdentifier(kPcmPrinterName));
+      const OptionFeatureRef koName =
+          m_poFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_NAME));
       if (koName.IsSpecified()) m_csPrinterName = koName.GetValue().GetDisplayString();
     } catch (const std::exception&) {
       // A model without the printer's name has no printer key.
@@ -200,7 +199,7 @@ void PasscodeManager::AddNewPasscode(const CXString& krcsName, const ByteBuffer&
   if (!kcsPrinterKey.IsEmpty())
     oUser.StoreUserDataLongInRegistry(kcsPrinterKey, CXString(kszPcmDatabaseIndexValue), false, m_iDatabaseIndex,
                                       kfPcmVersionedPath);
-  if (ePasscodeFeature == kPcmJobPassword && fStoreTime) {
+  if (ePasscodeFeature == DM::FEAT_JOB_PASSWORD && fStoreTime) {
     FILETIME ftNow{};
     GetSystemTimeAsFileTime(&ftNow);
     const ULONGLONG kullNow = (static_cast<ULONGLONG>(ftNow.dwHighDateTime) << 32) | ftNow.dwLowDateTime;

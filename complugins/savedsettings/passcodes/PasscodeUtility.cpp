@@ -19,15 +19,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-
-constexpr DM::tagFeatureEnum kPcuJobPassword = DM::FEAT_JOB_PASSWORD;
-constexpr DM::tagFeatureEnum kPcuSecurePrintPasscode = DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE;
-constexpr DM::tagFeatureEnum kPcuSavePassword = DM::FEAT_SAVE_PASSWORD;
-constexpr DM::tagFeatureEnum kPcuSavePasscode = DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE;
-constexpr DM::tagFeatureEnum kPcuJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
-constexpr DM::tagFeatureEnum kPcuSaveInfo = DM::FEAT_SAVE_INFO;
-constexpr DM::tagFeatureEnum kPcuPrinterProductUid = DM::FEAT_KVND_PRINTER_PRODUCT_UID;
-
 constexpr int kiDefaultMinimum = 0;
 constexpr int kiDefaultSecurePrintMaximum = 12;
 constexpr int kiDefaultSavedJobMaximum = 20;
@@ -42,8 +33,11 @@ PasscodeUtility::PasscodeUtility(DataModelFeatureServices* poFeatureServices, Wo
 PasscodeUtility::~PasscodeUtility() = default;
 
 PasscodeUtility::PasscodeKindEnum PasscodeUtility::KindOf(DM::tagFeatureEnum ePasscodeFeature) {
-  if (ePasscodeFeature == kPcuJobPassword || ePasscodeFeature == kPcuSecurePrintPasscode) return PASSCODE_SECURE_PRINT;
-  if (ePasscodeFeature == kPcuSavePassword || ePasscodeFeature == kPcuSavePasscode) return PASSCODE_SAVED_JOB;
+  if (ePasscodeFeature == DM::FEAT_JOB_PASSWORD ||
+      ePasscodeFeature == DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE)
+    return PASSCODE_SECURE_PRINT;
+  if (ePasscodeFeature == DM::FEAT_SAVE_PASSWORD || ePasscodeFeature == DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE)
+    return PASSCODE_SAVED_JOB;
   return PASSCODE_OTHER;
 }
 
@@ -134,9 +128,6 @@ bool PasscodeUtility::IsValidPasscode(DM::tagFeatureEnum ePasscodeFeature, const
 
 void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& rfFromModel, int& riMinimum,
                                             int& riMaximum) {
-  constexpr DM::tagFeatureEnum keSaveName = DM::FEAT_SAVE_NAME;
-  constexpr DM::tagFeatureEnum keSaveLocation = DM::FEAT_SAVE_LOCATION;
-  constexpr DM::tagFeatureEnum keMailboxNumber = DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
   constexpr int kiSaveTextMaximum = 40;
   if (eFeature == 0) {
     X_UNREACHABLE();
@@ -145,16 +136,16 @@ void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& r
   const PasscodeWorkflowRules* kpoRules = PasscodeWorkflowRules::Installed();
   if (m_poWorkflowObject != nullptr && kpoRules != nullptr) {
     LONG lMinimumItem = 0;
-    if (eFeature == keSaveName) lMinimumItem = 13;
-    if (eFeature == keSaveLocation) lMinimumItem = 15;
-    if (eFeature == keMailboxNumber) lMinimumItem = 17;
+    if (eFeature == DM::FEAT_SAVE_NAME) lMinimumItem = 13;
+    if (eFeature == DM::FEAT_SAVE_LOCATION) lMinimumItem = 15;
+    if (eFeature == DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER) lMinimumItem = 17;
     if (lMinimumItem == 0) return;
     kpoRules->GetCachedLimits(m_poWorkflowObject, m_hPrinter, lMinimumItem, rfFromModel, riMinimum, riMaximum);
     return;
   }
   if (m_poFeatureServices == nullptr) return;
-  const SettingIdentifier koSetting(kPcuJobSaveDisposition, kPcuSaveInfo, eFeature);
-  if (eFeature == keSaveName) {
+  const SettingIdentifier koSetting(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, eFeature);
+  if (eFeature == DM::FEAT_SAVE_NAME) {
     rfFromModel = m_poFeatureServices->IsFeatureSupported(koSetting, false);
     riMinimum = 1;
     if (rfFromModel) {
@@ -163,11 +154,11 @@ void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& r
       if (kapoCapability) riMinimum = kapoCapability->GetMinCharacters();
     }
     riMaximum = kiSaveTextMaximum;
-  } else if (eFeature == keSaveLocation) {
+  } else if (eFeature == DM::FEAT_SAVE_LOCATION) {
     rfFromModel = false;
     riMinimum = 1;
     riMaximum = kiSaveTextMaximum;
-  } else if (eFeature == keMailboxNumber) {
+  } else if (eFeature == DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER) {
     rfFromModel = m_poFeatureServices->IsFeatureSupported(koSetting, false);
     if (rfFromModel) {
       const OdqUniquePtr<RangeCapability> kapoRange =
@@ -176,7 +167,7 @@ void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& r
       return;
     }
     CXString csProductCode;
-    m_poFeatureServices->GetStringFeature(SettingIdentifier(kPcuPrinterProductUid))
+    m_poFeatureServices->GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
         .GetValue(csProductCode, DM::E_UNSUPPORTED_OK);
     if (csProductCode.IsEmpty()) return;
     riMinimum = 1;
