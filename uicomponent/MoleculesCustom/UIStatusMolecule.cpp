@@ -57,8 +57,7 @@ constexpr int kiStatusMoleculeKind = 36;
 constexpr int kiRecordImage = 18, kiRecordSummary = 10, kiRecordBitmapButton = 15, kiRecordText = 12;
 constexpr int kiAlternativeBlackSet = 55;
 
-SmDM::tagFeatureEnum SmF(int i) { return static_cast<SmDM::tagFeatureEnum>(i); }
-FeatureId SmFeat(int i) { return FeatureId(SmF(i)); }
+FeatureId SmFeat(int i) { return FeatureId(static_cast<SmDM::tagFeatureEnum>(i)); }
 CXString SmText(int iId) { return TextResourceLoader::LoadStringW(static_cast<UINT>(iId)); }
 
 int SmOption(const OptionFeatureRef& kro) {

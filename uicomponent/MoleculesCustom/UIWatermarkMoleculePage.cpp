@@ -91,8 +91,6 @@ constexpr int kaFeatures[] = {DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_
                               DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
                               DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE};
 
-DM::tagFeatureEnum F(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 bool Blank(const CXString& krcs) {
   for (int i = 0; i < krcs.GetLength(); ++i)
     if (krcs.GetAt(i) != u' ' && krcs.GetAt(i) != u'\t') return false;
@@ -208,7 +206,7 @@ void UIWatermarkMolecule::updateTextPreview() {
 
 void UIWatermarkMolecule::updateVisibility() {
   if (m_pFeatureServices == nullptr) return;
-  const SettingIdentifier ko(wp::F(DM::FEAT_KVND_ANCHOR_POINT));
+  const SettingIdentifier ko(DM::FEAT_KVND_ANCHOR_POINT);
   if (!m_pFeatureServices->IsFeatureSupported(ko, true)) return;
   OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(ko);
   OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
@@ -218,7 +216,7 @@ void UIWatermarkMolecule::updateVisibility() {
 void UIWatermarkMolecule::centerWatermark() {
   if (m_pFeatureServices != nullptr) {
     for (int i : {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}) {
-      const SettingIdentifier ko(wp::F(i));
+      const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(i));
       if (m_pFeatureServices->IsFeatureSupported(ko, true))
         m_pFeatureServices->GetDimensionFeature(ko).SetValue(Dimension(0.0, Dimension::UNITS_TENTHS_OF_INCHES));
     }
@@ -238,7 +236,7 @@ void UIWatermarkMolecule::convertOffsetsToInches() {
                    DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, 0),
        DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}};
   for (const auto& krp : kaAxes) {
-    const SettingIdentifier ko(wp::F(krp.second));
+    const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(krp.second));
     if (!m_pFeatureServices->IsFeatureSupported(ko, true)) continue;
     m_pFeatureServices->GetDimensionFeature(ko).SetValue(
         Dimension(static_cast<double>(inchTenthsFromMillimetres(krp.first)), Dimension::UNITS_TENTHS_OF_INCHES));
@@ -255,7 +253,7 @@ void UIWatermarkMolecule::convertOffsetsToMillimeters() {
        {DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
         DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI}}};
   for (const auto& krp : kaAxes) {
-    const SettingIdentifier ko(wp::F(krp.first));
+    const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(krp.first));
     if (!m_pFeatureServices->IsFeatureSupported(ko, true)) continue;
     Dimension o;
     if (!m_pFeatureServices->GetDimensionFeature(ko).GetValue(o, wp::DM::E_UNSUPPORTED_OK)) continue;
@@ -318,7 +316,7 @@ void UIWatermarkMolecule::resetWatermarkSettings() {
   Values& r = m_oValues;
   if (m_pFeatureServices != nullptr)
     for (int i : {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}) {
-      const SettingIdentifier ko(wp::F(i));
+      const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(i));
       if (m_pFeatureServices->IsFeatureSupported(ko, true))
         m_pFeatureServices->GetDimensionFeature(ko).SetValue(Dimension(0.0, Dimension::UNITS_TENTHS_OF_INCHES));
     }
@@ -340,7 +338,7 @@ void UIWatermarkMolecule::resetWatermarkSettings() {
       m_pFeatureServices->GetOptionFeature(koSize).SetValue(
           ValueId(static_cast<wp::DM::tagValueEnum>(DM::VAL_NA_LETTER_6430)), true, false);
   }
-  const SettingIdentifier koJob(wp::F(DM::FEAT_KVND_MS_ORIENTATION));
+  const SettingIdentifier koJob(DM::FEAT_KVND_MS_ORIENTATION);
   int iOrientation = DM::VAL_MS_PORTRAIT;
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koJob, true))
     iOrientation = static_cast<int>(m_pFeatureServices->GetOptionFeature(koJob).GetValue().GetValueEnum());
@@ -360,7 +358,7 @@ void UIWatermarkMolecule::applyWatermarkToSettings() {
   setOptionFeature(DM::FEAT_KVND_UNITS, DM::VAL_DRV_UNITS_MILLIMETERS);
   if (m_pFeatureServices != nullptr)
     for (int i : {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}) {
-      const SettingIdentifier ko(wp::F(i));
+      const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(i));
       if (m_pFeatureServices->IsFeatureSupported(ko, true))
         m_pFeatureServices->GetDimensionFeature(ko).SetValue(Dimension(0.0, Dimension::UNITS_TENTHS_OF_INCHES));
     }
@@ -488,7 +486,7 @@ void UIWatermarkMolecule::loadSelectedWatermark(bool fSaveFirst) {
 
 void UIWatermarkMolecule::showMessage(int iText) {
   CXString csCaption;
-  const SettingIdentifier ko(wp::F(DM::FEAT_KVND_PRINTER_NAME));
+  const SettingIdentifier ko(DM::FEAT_KVND_PRINTER_NAME);
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(ko, true))
     csCaption = m_pFeatureServices->GetOptionFeature(ko).GetValue().GetDisplayString();
   UINT uFlags = MB_OK;
@@ -521,7 +519,7 @@ bool UIWatermarkMolecule::validateData() {
                                                  DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE));
     if (kfFile && m_hSourceDib != nullptr) return true;
     if (m_fPrintStore && m_pFeatureServices != nullptr) {
-      const SettingIdentifier koDefault(wp::F(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS));
+      const SettingIdentifier koDefault(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS);
       bool f = false;
       if (m_pFeatureServices->IsFeatureSupported(koDefault, true) &&
           m_pFeatureServices->GetBooleanFeature(koDefault).GetValue(f, wp::DM::E_UNSUPPORTED_OK) && f)
@@ -539,7 +537,7 @@ void UIWatermarkMolecule::registerFeatures(bool fRegister) {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koAny(wp::DM::SETTINGS_ANY);
   std::vector<SettingIdentifier> v;
-  for (int i : wp::kaFeatures) v.push_back(SettingIdentifier(wp::F(i)));
+  for (int i : wp::kaFeatures) v.push_back(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)));
   v.push_back(UIPaperMolecules::inContext(
       m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
   v.push_back(
@@ -653,15 +651,15 @@ void UIWatermarkMolecule::processEvent(int iEvent, const void* kpParam) {
         if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(ko, true)) {
           const CXString kcsId = CXString::FormatString(u"%d", m_iCurrentId);
           ValueId oBack;
-          if (ValueId::FindValueId(FeatureId(F(m_fPrintStore ? DM::FEAT_KVND_WATERMARK
-                                                             : DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK)),
+          if (ValueId::FindValueId(FeatureId(m_fPrintStore ? DM::FEAT_KVND_WATERMARK
+                                                           : DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK),
                                    kcsId, oBack))
             m_pFeatureServices->GetOptionFeature(ko).SetValue(oBack, true, false);
         }
         return;
       }
       bool fDefaultClick = false;
-      const SettingIdentifier koDefault(F(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS));
+      const SettingIdentifier koDefault(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS);
       if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koDefault, true))
         m_pFeatureServices->GetBooleanFeature(koDefault).GetValue(fDefaultClick, DM::E_UNSUPPORTED_OK);
       loadSelectedWatermark(!fDefaultClick);

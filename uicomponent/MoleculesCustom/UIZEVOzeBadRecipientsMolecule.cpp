@@ -45,10 +45,9 @@ constexpr int kaiBrFields[] = {DM::FEAT_RECIPIENT_NAME,          DM::FEAT_DESTIN
                                DM::FEAT_RECIPIENT_ORGANIZATION,  DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
                                DM::FEAT_RECIPIENT_EMAIL_ADDRESS, DM::FEAT_RECIPIENT_MAILBOX_NUMBER};
 
-DM::tagFeatureEnum BrF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 SettingIdentifier BrAt(std::initializer_list<int> il) {
   SettingIdentifier o;
-  for (int i : il) o.PushFeature(BrF(i));
+  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 

@@ -55,8 +55,6 @@ constexpr UIFeaturePathRecord kEditSavePasswordPathRecord = {kEditSavePasswordPa
 constexpr int kEditLabelOffset = 9;
 constexpr size_t kEditFaceNameRoom = 25;  // the face name's room, terminator included
 
-DM::tagFeatureEnum EditFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 // The passcode rules the model gives for a passcode (bytes) feature, with
 // the defaults of the passcode services.
 bool EditPasscodeRule(DataModelFeatureServices* pServices, int32_t iFeature, PasscodeModelRules::RuleEnum eRule,
@@ -188,7 +186,7 @@ CXString UIEditMolecule::resolveCharacters(DWORD dwOptions) {
   }
   if ((dwOptions & EDIT_OPT_CONTROLLER_CHARS) != 0) {
     if (m_pFeatureServices != nullptr) {
-      const SettingIdentifier koFamily(FeatureId(EditFeature(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)));
+      const SettingIdentifier koFamily(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY));
       ValueId oFamily;
       if (m_pFeatureServices->IsFeatureSupported(koFamily, true) &&
           m_pFeatureServices->GetOptionFeature(koFamily).GetValue(oFamily, DM::E_UNSUPPORTED_OK)) {

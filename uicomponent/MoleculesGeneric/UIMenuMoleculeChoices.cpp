@@ -47,11 +47,9 @@ constexpr int kNoDescription = 2707;
 constexpr int kDefaultSettingsText = 4861;
 constexpr unsigned short kMenuClosing = 0xFFFF;
 
-DM::tagFeatureEnum Feat(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 SettingIdentifier Under(const ListOfFeaturesRef& kroContext, std::initializer_list<int> il) {
   SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
-  for (int i : il) o.PushFeature(Feat(i));
+  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 

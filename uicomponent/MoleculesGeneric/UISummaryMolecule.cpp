@@ -60,8 +60,6 @@ constexpr int32_t kSumFinishingTemplate[] = {209, 146};      // finishings-col /
 constexpr UIFeaturePathRecord kSumTrimSelectionPath = {kSumTrimSelection, 3};
 constexpr UIFeaturePathRecord kSumFinishingTemplatePath = {kSumFinishingTemplate, 2};
 
-DM::tagFeatureEnum SumFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 }  // namespace
 
 UISummaryMolecule::UISummaryMolecule(const _UIMoleculeInitStruct& krInit)
@@ -163,8 +161,9 @@ std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind
       break;
     case 3:
       apo->setProductData(pProductData);
-      apo->setSummaryFeature(SettingIdentifier(FeatureId(SumFeature(DM::FEAT_KVND_EFFECTIVE_COL)), FeatureId(SumFeature(DM::FEAT_MEDIA_COL)),
-                                               FeatureId(SumFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION))));
+      apo->setSummaryFeature(SettingIdentifier(FeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+                                               FeatureId(DM::FEAT_MEDIA_COL),
+                                               FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
       apo->setShowUnspecified(false);
       break;
     case 4:
@@ -197,7 +196,7 @@ ListOfFeaturesRef UISummaryMolecule::getContext() {
   if (m_pSummaryControlData == nullptr) return oContext;
   const UISummaryRecord& kr = m_pSummaryControlData->kind();
   for (int32_t i = 0; i < kr.iContextCount && kr.piContext != nullptr; ++i)
-    oContext = oContext.GetListOfFeatures(FeatureId(SumFeature(kr.piContext[i])));
+    oContext = oContext.GetListOfFeatures(FeatureId(static_cast<DM::tagFeatureEnum>(kr.piContext[i])));
   return oContext;
 }
 
