@@ -42,11 +42,6 @@ namespace eventprocessor {
 
 namespace DM = DataModelIds;
 
-// Features and values the rules read (dictionary numbers).
-// The saved job's information list (an item of save-disposition's list).
-// The dictionary does not list job-accounting-required, insert-sheet and
-// page-overrides yet: the rules that need them treat them as unsupported.
-
 // Product codes of the maker (the catalogue's): the two models whose
 // pre-punched media warning exists, and the model whose packs are found
 // without a system object id.

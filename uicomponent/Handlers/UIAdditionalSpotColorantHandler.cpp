@@ -30,8 +30,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-// Features and values of the colorant set and its interface choices.
-
 SettingIdentifier ScIn(const SettingIdentifier& kroContext, int i) {
   return SettingIdentifier(kroContext, static_cast<DM::tagFeatureEnum>(i));
 }

@@ -102,8 +102,6 @@ Condition SfhIsNoneOf(DM::tagFeatureEnum eFeature, std::initializer_list<const c
   return Condition(ConstrainableFeature(eFeature), DM::NOT_EQUAL_TO, SfhSet(eFeature, il));
 }
 
-// Controller families by number: their keywords differ between sources.
-
 // The square-fold trimmer installed, or not installed (true while the
 // installed-option feature is unsupported).
 Condition SfhTrimmer(bool fInstalled) {

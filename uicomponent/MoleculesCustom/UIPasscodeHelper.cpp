@@ -213,7 +213,6 @@ void UIPasscodeHelper::handleEditRequest() {
 }
 
 bool UIPasscodeHelper::displaySecurePrintDialog() {
-  const auto keJobPassword = DM::FEAT_JOB_PASSWORD;
   switch (m_apoStore->GetManagementMode()) {
     case PasscodeManager::PM_SINGLE_PASSCODE: {
       if (!ph::Bytes(m_pFeatureServices, ph::Root(DM::FEAT_JOB_PASSWORD)).empty())
@@ -228,11 +227,12 @@ bool UIPasscodeHelper::displaySecurePrintDialog() {
         if (showDialog(266)) {
           m_apoStore->AddNewPasscode(
               ph::String(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME)), kbufPasscode,
-              PasscodeManager::PM_MULTIPLE_PASSCODES, keJobPassword);
+              PasscodeManager::PM_MULTIPLE_PASSCODES, DM::FEAT_JOB_PASSWORD);
           return true;
         }
       }
-      m_apoStore->AddNewPasscode(CXString(), kbufPasscode, PasscodeManager::PM_SINGLE_PASSCODE, keJobPassword);
+      m_apoStore->AddNewPasscode(CXString(), kbufPasscode, PasscodeManager::PM_SINGLE_PASSCODE,
+                                 DM::FEAT_JOB_PASSWORD);
       return true;
     }
     case PasscodeManager::PM_EMPTY_DATABASE:
